@@ -2,7 +2,8 @@
 // model on the starter document, shown and painted once.
 //
 // BM_StartupWithManyLayersPSD starts as the command line does with a PSD of
-// N one-pixel layers: the window shown and the file asked for at once, then
+// N one-pixel layers, and BM_StartupWithLargeCanvasPSD with one of ten layers
+// over a 4096 x 4096 canvas: the window shown and the file asked for at once, then
 // turns of the event loop until the layers panel lists the file and two
 // seconds more. It reports the longest turn after the window is first on
 // screen, in wall and in main-thread CPU time (the dock's mount, layout and
@@ -31,6 +32,8 @@
 #include <QThreadPool>
 #include <QTimer>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
 #include <QUrl>
 #include <QWindow>
 #include <benchmark/benchmark.h>
@@ -104,25 +107,17 @@ int startupInspectorPartsToMake(const nilt::NiltEditorWindow& window)
     return inspector ? inspector->partsToMake() : -1;
 }
 
-bool startupListsManyLayers(const nilt::NiltEditorWindow& window, int count)
+bool startupListsLayers(const nilt::NiltEditorWindow& window, int count)
 {
     const auto* panel = window.findChild<nilt::ImageEditorLayersPanel*>(QStringLiteral("image-editor-layers-panel"));
     return panel && window.viewModel().document.get().layers.size() > std::size_t(count)
            && panel->list()->shownLayerIDs().size() > std::size_t(count);
 }
 
-void BM_StartupWithManyLayersPSD(benchmark::State& state)
+// Starts the editor with the file at `path`, of `layers` layers above its
+// background, and reports its turns as the file comment above says.
+void runStartupWithFile(benchmark::State& state, const QString& path, int layers)
 {
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        state.SkipWithError("needs a QApplication");
-        return;
-    }
-    const int count = int(state.range(0));
-    const QString path = nilt::bench::manyLayersFile(nilt::bench::ManyLayersFile::psd, count);
-    if (path.isEmpty()) {
-        state.SkipWithError("could not write the file");
-        return;
-    }
     QTemporaryDir dir;
     nilt::UserDefaults defaults(
         std::make_unique<QSettings>(dir.filePath(QStringLiteral("defaults.conf")), QSettings::IniFormat));
@@ -171,7 +166,7 @@ void BM_StartupWithManyLayersPSD(benchmark::State& state)
                 }
             }
             exposed = exposed || (window->windowHandle() && window->windowHandle()->isExposed());
-            if (!settling.isValid() && startupListsManyLayers(*window, count)) {
+            if (!settling.isValid() && startupListsLayers(*window, layers)) {
                 listedSeconds = double(started.nsecsElapsed()) / 1e9;
                 settling.start();
             }
@@ -188,6 +183,62 @@ void BM_StartupWithManyLayersPSD(benchmark::State& state)
     state.counters["longest_turn_cpu_ms"] = longest.cpu;
     state.counters["idle_parts_with_a_paint"] = idlePartsWithAPaint;
 }
-BENCHMARK(BM_StartupWithManyLayersPSD)->Arg(1000)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_StartupWithManyLayersPSD(benchmark::State& state)
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        state.SkipWithError("needs a QApplication");
+        return;
+    }
+    const int count = int(state.range(0));
+    const QString path = nilt::bench::manyLayersFile(nilt::bench::ManyLayersFile::psd, count);
+    if (path.isEmpty()) {
+        state.SkipWithError("could not write the file");
+        return;
+    }
+    runStartupWithFile(state, path, count);
+}
+BENCHMARK(BM_StartupWithManyLayersPSD)->Arg(1000)->Arg(3000)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// A PSD of a 4096 x 4096 canvas: a white background and nine
+// half-transparent flat colours over the whole canvas, made once a run.
+QString largeCanvasPSD()
+{
+    static QTemporaryDir folder;
+    static QString path;
+    if (!path.isEmpty())
+        return path;
+    constexpr int side = 4096;
+    QImage background(side, side, nilt::workingFormat);
+    background.fill(Qt::white);
+    auto document = nilt::ImageEditorDocument::make(QStringLiteral("Large"), nilt::PlatformImage(background));
+    for (int i = 1; i < 10; ++i) {
+        auto layer = nilt::ImageEditorLayer::make(QStringLiteral("Layer %1").arg(i), QSizeF(side, side));
+        QImage pixels(side, side, nilt::workingFormat);
+        pixels.fill(QColor::fromHsv((i * 37) % 360, 180, 200, 128));
+        layer.image = nilt::PlatformImage(std::move(pixels));
+        document.layers.push_back(std::move(layer));
+    }
+    const QByteArray bytes = nilt::ImageEditorPSDCodec::write(document).value_or(QByteArray());
+    QFile out(folder.filePath(QStringLiteral("large.psd")));
+    if (!bytes.isEmpty() && out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size())
+        path = out.fileName();
+    return path;
+}
+
+void BM_StartupWithLargeCanvasPSD(benchmark::State& state)
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        state.SkipWithError("needs a QApplication");
+        return;
+    }
+    const QString path = largeCanvasPSD();
+    if (path.isEmpty()) {
+        state.SkipWithError("could not write the file");
+        return;
+    }
+    runStartupWithFile(state, path, 9);
+}
+BENCHMARK(BM_StartupWithLargeCanvasPSD)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -20,6 +20,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QScrollArea>
 #include <QShowEvent>
 #include <QStackedLayout>
 #include <QTimer>
@@ -109,8 +110,10 @@ private:
     double opacity_ = 0;
 };
 
-// The editor's picture in two parts, a frame each: all but the canvas,
-// then the canvas, which alone takes about as long to draw as the rest.
+// The editor's picture in parts, a frame each: all but the canvas and the
+// right dock, then the dock, then the canvas. The dock first drawn, its rows
+// and symbols made, and the canvas, its large document reduced for the
+// view, each take about as long as all the rest.
 bool takeEditorPicturePart(ImageEditorView& editor, QPixmap& picture, int part)
 {
     if (part == 0) {
@@ -119,18 +122,22 @@ bool takeEditorPicturePart(ImageEditorView& editor, QPixmap& picture, int part)
         picture.setDevicePixelRatio(ratio);
         picture.fill(editor.palette().window().color());
     }
-    const QWidget* canvas = editor.rootLayout() ? editor.rootLayout()->canvasView() : nullptr;
-    const QRect canvasRect =
-        canvas && canvas->isVisible() ? QRect(canvas->mapTo(&editor, QPoint()), canvas->size()) : QRect();
-    if (canvasRect.isEmpty()) {
-        editor.render(&picture);
+    const auto areaOf = [&editor](const QWidget* widget) {
+        return widget && widget->isVisible() ? QRegion(QRect(widget->mapTo(&editor, QPoint()), widget->size()))
+                                             : QRegion();
+    };
+    const ImageEditorRootLayout* root = editor.rootLayout();
+    const QRegion canvas = root ? areaOf(root->canvasView()) : QRegion();
+    const QRegion dock = root ? areaOf(root->rightDock()) - canvas : QRegion();
+    std::vector<QRegion> parts{QRegion(editor.rect()) - canvas - dock, dock, canvas};
+    std::erase_if(parts, [](const QRegion& region) { return region.isEmpty(); });
+    if (std::size_t(part) >= parts.size())
         return true;
-    }
     // Drawn where the part lies: a region is drawn from its bounding
     // rectangle's corner on, at the offset given.
-    const QRegion region = part == 0 ? QRegion(editor.rect()) - canvasRect : QRegion(canvasRect);
+    const QRegion& region = parts[std::size_t(part)];
     editor.render(&picture, region.boundingRect().topLeft(), region);
-    return part > 0;
+    return std::size_t(part) + 1 == parts.size();
 }
 
 // The switch between editor and loading view fades the incoming view in.
@@ -156,22 +163,24 @@ void fadeIn(QWidget* widget, QWidget* workspace, NiltWorkspaceFadeCover::Picture
 // window's first grab its hidden pages, panels and menus, some 20 ms at once.
 // While the loading view shows, the main thread mostly waits on the decode:
 // they are sent then, a few widgets a turn, as the grab would send them, so
-// that the editor's picture at the end of the open finds none owed.
+// that the editor's picture at the end of the open finds none owed. Widgets
+// keep being made meanwhile (the right dock mounts a moment after the window
+// first shows, the inspector makes its parts in idle moments), so the window
+// is looked over again once the owed are sent, for as long as the loading
+// view stands, whose child the sender is.
 class NiltOwedGeometrySender final : public QObject {
 public:
-    explicit NiltOwedGeometrySender(QWidget* window) : QObject(window)
+    NiltOwedGeometrySender(QWidget* window, QObject* loadingView) : QObject(loadingView), window_(window)
     {
-        for (QWidget* widget : window->findChildren<QWidget*>()) {
-            if (owes(*widget))
-                owed_.emplace_back(widget);
-        }
-        turns_.setInterval(0);
         connect(&turns_, &QTimer::timeout, this, [this] { sendSome(); });
+        lookOver();
         turns_.start();
     }
 
 private:
     static constexpr std::size_t widgetsPerTurn = 64;
+    // Between looks at a window that owed nothing the last time.
+    static constexpr int lookAgainMs = 50;
 
     static bool owes(const QWidget& widget)
     {
@@ -197,19 +206,33 @@ private:
             widget.setAttribute(Qt::WA_UpdatesDisabled, false);
     }
 
+    void lookOver()
+    {
+        owed_.clear();
+        next_ = 0;
+        if (window_) {
+            for (QWidget* widget : window_->findChildren<QWidget*>()) {
+                if (owes(*widget))
+                    owed_.emplace_back(widget);
+            }
+        }
+        turns_.setInterval(owed_.empty() ? lookAgainMs : 0);
+    }
+
     void sendSome()
     {
+        if (next_ == owed_.size()) {
+            lookOver();
+            return;
+        }
         const std::size_t end = std::min(owed_.size(), next_ + widgetsPerTurn);
         for (; next_ < end; ++next_) {
             if (QWidget* widget = owed_[next_].data())
                 sendOwed(*widget);
         }
-        if (next_ == owed_.size()) {
-            turns_.stop();
-            deleteLater();
-        }
     }
 
+    QPointer<QWidget> window_;
     std::vector<QPointer<QWidget>> owed_;
     std::size_t next_ = 0;
     QTimer turns_;
@@ -268,7 +291,7 @@ void NiltEditorWorkspaceView::showPresentation(const std::optional<NiltDocumentL
                 picture = view->picture();
             return true;
         });
-        new NiltOwedGeometrySender(window());
+        new NiltOwedGeometrySender(window(), loadingView_);
         return;
     }
     if (!loadingView_)

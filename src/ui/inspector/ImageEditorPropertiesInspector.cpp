@@ -92,7 +92,10 @@ void ImageEditorPropertiesInspector::makePartsLater()
     // on a turn busy with other work, like an open's install or first paint.
     // The loop says it is about to wait at the start of every turn, whatever
     // is queued, so the part is asked for behind all that is, and left to a
-    // later turn when the window painted before it.
+    // later turn when the window painted before it or the work before it
+    // took more than a sliver of the frame (the right dock coming in shows
+    // and places its rows on the turn after it is built, with the first part
+    // asked for then).
     const auto askForPart = [this] {
         if (QWidget* shown = window(); shown != paintWatchedWindow_) {
             if (paintWatchedWindow_)
@@ -102,6 +105,7 @@ void ImageEditorPropertiesInspector::makePartsLater()
                 shown->installEventFilter(this);
         }
         windowPaintedThisTurn_ = false;
+        partAskedFor_.start();
         QCoreApplication::postEvent(this, new QEvent(inspectorPartTurnEvent()), std::numeric_limits<int>::min());
     };
     if (QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance(thread()))
@@ -118,7 +122,9 @@ bool ImageEditorPropertiesInspector::event(QEvent* event)
             windowPaintedThisTurn_ = true;
         return QWidget::event(event);
     }
-    if (partsMade_ < partCount && (windowPaintedThisTurn_ || makeNextPart())) {
+    constexpr qint64 busyTurnNs = 2'000'000;
+    const bool isTurnBusy = windowPaintedThisTurn_ || partAskedFor_.nsecsElapsed() > busyTurnNs;
+    if (partsMade_ < partCount && (isTurnBusy || makeNextPart())) {
         makePartsLater();
     } else if (paintWatchedWindow_) {
         paintWatchedWindow_->removeEventFilter(this);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QWidget>
 
@@ -87,6 +88,9 @@ private:
     // painted in the turn of the part asked for.
     QPointer<QWidget> paintWatchedWindow_;
     bool windowPaintedThisTurn_ = false;
+    // Started as the part is asked for, at the start of the turn: how long
+    // the work queued before it took.
+    QElapsedTimer partAskedFor_;
 };
 
 } // namespace nilt

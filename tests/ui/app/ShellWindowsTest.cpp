@@ -2,6 +2,7 @@
 // buttons clicked with QTest.
 #include "support/EditorWindowFixture.h"
 #include "support/EventLoopSupport.h"
+#include "support/IdleLoopSupport.h"
 #include "support/SourcePaths.h"
 #include "support/UnsavedDocumentsStandIn.h"
 #include "support/ViewModelTestSupport.h"
@@ -26,9 +27,12 @@
 #include "ui/app/NiltUnsavedDocumentCloseAlert.h"
 #include "ui/app/glentorApp.h"
 #include "ui/canvas/ImageEditorCanvasView.h"
+#include "ui/inspector/ImageEditorPropertiesInspector.h"
+#include "ui/workspace/ImageEditorRightDockColumn.h"
 #include "ui/workspace/ImageEditorRootLayout.h"
 #include "ui/workspace/ImageEditorView.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
@@ -43,6 +47,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -190,6 +195,106 @@ TEST_F(ShellWindowsTest, TheEditorFadesInFromTheLoadingViewDrawnOnce)
     EXPECT_GE(canvasPaints, 1);
     EXPECT_LE(canvasPaints, 2);
     EXPECT_TRUE(editor->isVisible());
+}
+
+// The widgets of `root` that are owed a move or resize event since they were
+// made or last laid out while hidden: a picture of the editor sends them all
+// first, at once.
+int shellWindowsOwedGeometry(const QWidget& root)
+{
+    int owed = 0;
+    for (const QWidget* widget : root.findChildren<QWidget*>())
+        owed += widget->testAttribute(Qt::WA_PendingMoveEvent) || widget->testAttribute(Qt::WA_PendingResizeEvent);
+    return owed;
+}
+
+// The right dock and the inspector's parts are made while the loading view
+// stands, the window turned to it as soon as it showed: the editor's
+// picture at the end of the open finds none of their widgets owed.
+TEST_F(ShellWindowsTest, WidgetsMadeBehindTheLoadingViewAreLaidOutWhileItShows)
+{
+    auto* window = new NiltEditorWindow(test::testDefaults());
+    windows.push_back(window);
+    window->show();
+    auto& opener = NiltExternalDocumentOpenCoordinator::shared();
+    opener.presentation =
+        NiltDocumentLoadingPresentation{QStringLiteral("Poster.psd"), NiltDocumentLoadingStage::reading, {}};
+    settle();
+    ASSERT_NE(window->workspace().loadingView(), nullptr);
+    auto* editor = window->findChild<ImageEditorView*>();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_FALSE(editor->state().isRightDockMounted);
+    const auto inspector = [&] {
+        return window->findChild<ImageEditorPropertiesInspector*>(QStringLiteral("image-editor-properties-inspector"));
+    };
+    ASSERT_TRUE(test::waitIdleUntil([&] { return inspector() && inspector()->partsToMake() == 0; }));
+    ASSERT_TRUE(editor->state().isRightDockMounted);
+    test::waitIdleUntil([&] { return shellWindowsOwedGeometry(*editor) == 0; }, 3000);
+    EXPECT_EQ(shellWindowsOwedGeometry(*editor), 0);
+    opener.presentation = std::nullopt;
+    settle();
+    EXPECT_NE(window->workspace().editorView(), nullptr);
+}
+
+// The turn of the loop (a turn starts as it says it is about to wait) in
+// which each watched widget was first painted while the fade cover stood.
+class ShellWindowsFadePartTurns final : public QObject {
+public:
+    explicit ShellWindowsFadePartTurns(std::vector<QWidget*> watched)
+    {
+        for (QWidget* widget : watched) {
+            widget->installEventFilter(this);
+            firstTurns[widget] = -1;
+        }
+        connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+                [this] { ++turn_; });
+    }
+
+    QPointer<QWidget> cover;
+    std::map<QObject*, int> firstTurns;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && cover && firstTurns[watched] < 0)
+            firstTurns[watched] = turn_;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    int turn_ = 0;
+};
+
+// The editor's picture for the fade is taken a part a frame: the sidebar
+// and bars, the right dock, whose first drawing makes its rows and symbols,
+// and the canvas, which reduces a large document for the view, each in a
+// turn of its own.
+TEST_F(ShellWindowsTest, TheFadesPictureDrawsTheDockAndTheCanvasInTurnsOfTheirOwn)
+{
+    NiltEditorWindow* window = openWindow();
+    ImageEditorView* editor = window->workspace().editorView();
+    ASSERT_TRUE(test::waitIdleUntil([&] { return editor->rootLayout()->rightDock() != nullptr; }));
+    settle();
+    auto& opener = NiltExternalDocumentOpenCoordinator::shared();
+    opener.presentation =
+        NiltDocumentLoadingPresentation{QStringLiteral("Poster.psd"), NiltDocumentLoadingStage::reading, {}};
+    const auto cover = [&] { return window->findChild<QWidget*>(QStringLiteral("nilt.workspaceFadeCover")); };
+    ASSERT_TRUE(test::waitIdleUntil([&] { return !cover(); })) << "the loading view faded in";
+    QWidget* sidebar = editor->rootLayout()->leftSidebar();
+    QWidget* dock = editor->rootLayout()->rightDockColumn();
+    QWidget* canvas = editor->rootLayout()->canvasView()->surface();
+    ShellWindowsFadePartTurns turns({sidebar, dock, canvas});
+
+    opener.presentation = std::nullopt;
+    turns.cover = cover();
+    ASSERT_NE(turns.cover, nullptr);
+    ASSERT_TRUE(test::waitIdleUntil([&] { return turns.cover.isNull(); }));
+    const int sidebarTurn = turns.firstTurns[sidebar];
+    const int dockTurn = turns.firstTurns[dock];
+    const int canvasTurn = turns.firstTurns[canvas];
+    ASSERT_GE(sidebarTurn, 0);
+    EXPECT_GT(dockTurn, sidebarTurn);
+    EXPECT_GT(canvasTurn, dockTurn);
 }
 
 // Counts the paints a widget receives while the fade cover stands over it.

@@ -24,6 +24,7 @@
 #include <QChildEvent>
 #include <QLineEdit>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QTest>
 #include <QToolButton>
@@ -423,6 +424,43 @@ TEST(InspectorIdleParts, APartIsMadeInATurnOfItsOwnNeverInOneThatPaints)
     watch.endTurn();
     EXPECT_EQ(watch.partsMadeInAPaintedTurn, 0);
     EXPECT_EQ(watch.mostPartsInATurn, 1);
+}
+
+// A turn whose queued work took more than a sliver of the frame before the
+// part came up (the right dock coming in shows and places its rows on the
+// turn the first part is asked for) leaves the part to a later turn.
+TEST(InspectorIdleParts, APartWaitsOutATurnAlreadyBusyWithOtherWork)
+{
+    test::EditorViewFixture f;
+    f.open(test::EditorViewFixture::Properties::asTheyStart);
+    auto* inspector = f.find<ImageEditorPropertiesInspector>(QStringLiteral("image-editor-properties-inspector"));
+    ASSERT_TRUE(inspector);
+    ASSERT_GT(inspector->partsToMake(), 2);
+    // The first eight turns watched are busy.
+    constexpr int busyTurns = 8;
+    int turnsStarted = 0;
+    int partsMadeInBusyTurns = 0;
+    int partsToMake = inspector->partsToMake();
+    QObject watch;
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &watch, [&] {
+        const int made = std::exchange(partsToMake, inspector->partsToMake()) - partsToMake;
+        if (turnsStarted > 0 && turnsStarted <= busyTurns)
+            partsMadeInBusyTurns += made;
+        if (++turnsStarted > busyTurns)
+            return;
+        // Queued ahead of the part, as a turn's other work is.
+        QMetaObject::invokeMethod(
+            &watch,
+            [] {
+                QElapsedTimer busy;
+                busy.start();
+                while (busy.elapsed() < 5) {}
+            },
+            Qt::QueuedConnection);
+    });
+    ASSERT_TRUE(test::waitIdleUntil([&] { return turnsStarted > busyTurns; }));
+    EXPECT_EQ(partsMadeInBusyTurns, 0);
+    ASSERT_TRUE(test::waitIdleUntil([&] { return inspector->partsToMake() == 0; }));
 }
 
 } // namespace
