@@ -12,6 +12,7 @@
 #include "render/ImageEditorDocumentCompositor.h"
 #include "render/ImageEditorCompositeSource.h"
 #include "render/ImageEditorPreparedComposite.h"
+#include "render/ImageEditorFrameBudget.h"
 
 #include <QObject>
 
@@ -112,9 +113,6 @@ private:
     std::vector<ImageEditorViewModel::CompositeChange> changes_;
 };
 
-// About 4 megapixels of layers composite within a frame on one core.
-constexpr qint64 movePreviewPixelWorkDoneAtOnce = qint64(1) << 22;
-
 // At full size: the parts, and the pictures laid of them.
 struct MovePreviewFullSize {
     std::optional<MovePreviewParts> parts;
@@ -214,7 +212,7 @@ public:
                        (finestAskedLevel == 0 ? full.pending : pendingLevel.has_value()) && viewModel.cachedCurrentImage
                        && travelled && movedBy(document, *travelled)
                        && 2 * qint64(split->movingBounds.width()) * split->movingBounds.height()
-                              > movePreviewPixelWorkDoneAtOnce) {
+                              > pixelsWorkedInAFrame) {
                 // Released before its parts landed, the drag showed the
                 // composite it began with: that stands a moment longer
                 // rather than the window stop while the layers are
@@ -529,7 +527,7 @@ std::optional<PlatformImage> layerMovePreviewImage(ImageEditorViewModel& viewMod
     cache.finestAskedLevel = std::min(cache.finestAskedLevel, level);
     if (cache.split && level == 0) {
         if (!cache.full.parts && !cache.full.pending) {
-            if (cache.split->pixelWork <= movePreviewPixelWorkDoneAtOnce)
+            if (cache.split->pixelWork <= pixelsWorkedInAFrame)
                 cache.full.parts =
                     makeMovePreviewParts(viewModel.document.get(), *cache.split, 0, windowFillColors(viewModel));
             else
@@ -552,7 +550,7 @@ std::optional<PlatformImage> layerMovePreviewImage(ImageEditorViewModel& viewMod
     }
     // Parts finer than asked serve; coarser ones serve until finer ones land.
     if ((!cache.parts || cache.parts->level > level) && cache.pendingLevel != level) {
-        if (cache.split->pixelWork <= movePreviewPixelWorkDoneAtOnce) {
+        if (cache.split->pixelWork <= pixelsWorkedInAFrame) {
             cache.parts =
                 makeMovePreviewParts(viewModel.document.get(), *cache.split, level, windowFillColors(viewModel));
             if (!cache.parts)

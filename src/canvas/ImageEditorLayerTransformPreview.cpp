@@ -7,6 +7,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "editor/work/ImageEditorFileReadLanding.h"
 #include "platform/RectMath.h"
+#include "render/ImageEditorFrameBudget.h"
 
 #include <QObject>
 #include <QPainter>
@@ -92,9 +93,6 @@ private:
     PublishedSubscription subscription_;
 };
 
-// About 4 megapixels of layers composite within a frame on one core.
-constexpr qint64 transformBackdropWorkDoneAtOnce = qint64(1) << 22;
-
 ImageEditorFillLayerColors transformFillColors(const ImageEditorViewModel& viewModel)
 {
     return {viewModel.colors.foregroundColor.get(), viewModel.colors.backgroundColor.get()};
@@ -160,7 +158,7 @@ void askForTransformBackdrop(ImageEditorViewModel& viewModel, TransformPreviewCa
         return;
     const QSizeF canvas = cache.start->canvasSize;
     const qint64 work = qint64(canvas.width()) * qint64(canvas.height()) * qint64(cache.start->layers.size());
-    if (work <= transformBackdropWorkDoneAtOnce) {
+    if (work <= pixelsWorkedInAFrame) {
         tookTransformBackdrop(
             cache, madeTransformBackdrop(*cache.start, cache.layerIDs, level, transformFillColors(viewModel)));
         return;

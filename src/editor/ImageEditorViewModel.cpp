@@ -12,6 +12,7 @@
 #include "platform/UserDefaults.h"
 #include "render/ImageEditorDocumentCompositor.h"
 #include "render/ImageEditorPreparedComposite.h"
+#include "render/ImageEditorFrameBudget.h"
 
 #include <QThread>
 
@@ -95,16 +96,12 @@ const QStringList& ImageEditorViewModel::niltFigmaImageFillScaleModes()
 
 namespace {
 
-// Past about 4 megapixels, compositing a change again takes the write's turn
-// well over a frame on a document of a few layers.
-constexpr qint64 pixelsCompositedInAFrame = qint64(1) << 22;
-
 bool changesManyCompositePixels(std::span<const QRect> regions)
 {
     qint64 pixels = 0;
     for (const QRect& region : regions)
         pixels += qint64(region.width()) * region.height();
-    return pixels > pixelsCompositedInAFrame;
+    return pixels > pixelsWorkedInAFrame;
 }
 
 // A change only a whole composite can tell, of a canvas of that many pixels
@@ -113,7 +110,7 @@ bool changesManyPixelsOfTheSameCanvas(const ImageEditorDocument& replaced, const
 {
     const QSizeF size = current.canvasSize;
     return size.width() == replaced.canvasSize.width() && size.height() == replaced.canvasSize.height()
-           && size.width() * size.height() > double(pixelsCompositedInAFrame);
+           && canvasTakesOverAFrame(size);
 }
 
 } // namespace

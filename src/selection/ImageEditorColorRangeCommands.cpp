@@ -11,6 +11,7 @@
 #include "platform/L10n.h"
 #include "render/ImageEditorDocumentCompositor.h"
 #include "selection/ImageEditorSelectionOperations.h"
+#include "render/ImageEditorFrameBudget.h"
 
 #include <algorithm>
 #include <cmath>
@@ -177,14 +178,12 @@ void landColorRangePanel(ImageEditorViewModel& viewModel, const std::optional<Im
     applySelection(viewModel, *selection, QStringLiteral("imageEditor.history.selectionColorRange"));
 }
 
-// From this many canvas pixels a range over the composite takes longer than
-// a frame, and more where the composite is still to make.
+// A range over a large canvas's composite takes longer than a frame, and
+// more where the composite is still to make.
 bool rangesOnAWorker(const ImageEditorViewModel& viewModel)
 {
-    constexpr double pixelsRangedInAFrame = double(1 << 22);
-    const QSizeF canvas = viewModel.document.get().canvasSize;
     return ImageEditorBackgroundWork::runsInBackground(viewModel)
-           && canvas.width() * canvas.height() > pixelsRangedInAFrame;
+           && canvasTakesOverAFrame(viewModel.document.get().canvasSize);
 }
 
 // `make` (of the composite, on any thread) and then `land` its outcome as

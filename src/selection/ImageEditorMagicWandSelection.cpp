@@ -9,6 +9,7 @@
 #include "platform/L10n.h"
 #include "render/ImageEditorDocumentCompositor.h"
 #include "selection/ImageEditorSelectionOperations.h"
+#include "render/ImageEditorFrameBudget.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,15 +31,12 @@ double clampedTolerance(const ImageEditorViewModel& viewModel, std::optional<dou
     return value < 1 ? std::max(value, 0.0) : 1.0;
 }
 
-// From this many canvas pixels a click's composite and flood take longer
-// than a frame: the wand then selects on a worker, the window answering.
-constexpr qint64 magicWandPixelsSelectedInAFrame = qint64(1) << 22;
-
 bool selectsOnAWorker(const ImageEditorViewModel& viewModel, const std::optional<PlatformImage>& sampleImage)
 {
-    const QSizeF canvas = viewModel.document.get().canvasSize;
+    // Past a frame's pixels the click's composite and flood would hold the
+    // window: the wand then selects on a worker, the window answering.
     return !sampleImage && ImageEditorBackgroundWork::runsInBackground(viewModel)
-           && canvas.width() * canvas.height() > double(magicWandPixelsSelectedInAFrame);
+           && canvasTakesOverAFrame(viewModel.document.get().canvasSize);
 }
 
 // The wand's selection of the document's composite, made on a worker from

@@ -11,6 +11,7 @@
 #include "ui/selection/ImageEditorSelectionFillPanel.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "ui/workspace/ImageEditorViewSheets.h"
+#include "render/ImageEditorFrameBudget.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -239,8 +240,7 @@ void ImageEditorColorRangePanel::refreshPreviews()
     const QSizeF canvas = viewModel_.document.get().canvasSize;
     // A colour range reads every pixel of the composite: over a large canvas,
     // with the composite perhaps still to make, more than a frame's time.
-    constexpr double pixelsInAFrame = double(1 << 22);
-    if (canvas.width() * canvas.height() <= pixelsInAFrame) {
+    if (!canvasTakesOverAFrame(canvas)) {
         const PlatformImage composite = viewModel_.currentImage();
         static_cast<PreviewBox*>(sourcePreview_)->setImage(composite);
         static_cast<PreviewBox*>(selectionPreview_)->setImage(colorRangePreviewImage(composite, asked.settings));

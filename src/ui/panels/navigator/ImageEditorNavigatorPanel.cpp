@@ -19,6 +19,7 @@
 #include "ui/panels/navigator/ImageEditorNavigatorPreview.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/ImageEditorTheme.h"
+#include "render/ImageEditorFrameBudget.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -80,9 +81,7 @@ QLabel* swatch(const RGBAColor& color)
 // and count.
 bool rendersLayerOverAFrame(const ImageEditorViewModel& viewModel)
 {
-    constexpr double pixelsInAFrame = double(1 << 22);
-    const QSizeF canvas = viewModel.document.get().canvasSize;
-    return canvas.width() * canvas.height() > pixelsInAFrame;
+    return canvasTakesOverAFrame(viewModel.document.get().canvasSize);
 }
 
 } // namespace
