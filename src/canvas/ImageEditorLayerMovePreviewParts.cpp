@@ -8,6 +8,7 @@
 #include "platform/PlatformImage.h"
 #include "platform/WorkingFormat.h"
 #include "render/ImageEditorDocumentCompositor.h"
+#include "render/ImageEditorLayerRendering.h"
 #include "render/ImageEditorNormalBlendKernel.h"
 
 #include <algorithm>
@@ -64,7 +65,8 @@ std::optional<MovePreviewSplit> movePreviewSplit(const ImageEditorDocument& docu
             continue;
         if (moved.contains(layer.id)) {
             split.moving.insert(layer.id);
-            split.movingBounds |= layer.frame.toAlignedRect();
+            // With its effects around it.
+            split.movingBounds |= renderedBounds(layer, document.globalLightAngle).toAlignedRect();
             split.movingFrames.emplace_back(layer.id, layer.frame);
         } else {
             split.above.insert(layer.id);

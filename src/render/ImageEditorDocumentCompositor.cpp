@@ -164,17 +164,17 @@ namespace {
 
 // Whether the layer's own picture, drawn on clear pixels wherever its frame
 // lies, is carried unchanged by a move of a whole pixel: its text or shape
-// drawn in its frame, its masks with it when they are linked to it. An
-// unlinked mask stays where it was, a clipping reads the base below, and a
-// dissolve's pattern hangs on the canvas position. Effects, smart filters
-// and cutouts are left to a whole composite for now.
+// drawn in its frame, its masks with it when they are linked to it, its
+// effects drawn in its own space around it. An unlinked mask stays where it
+// was, a clipping reads the base below, and a dissolve's pattern hangs on
+// the canvas position. Smart filters and cutouts are left to a whole
+// composite for now.
 bool isCarriedWholeByAMove(const ImageEditorLayer& layer)
 {
     if (isPlainPixelLayer(layer))
         return true;
     if (layer.groupID || layer.isClippingMask || layer.postFilterCutoutMask || !layer.smartFilters.empty()
-        || hasEnabledEffect(layer.style) || layer.stackLayout || layer.niltFigmaImageFill
-        || layer.blendMode == ImageEditorBlendMode::dissolve)
+        || layer.stackLayout || layer.niltFigmaImageFill || layer.blendMode == ImageEditorBlendMode::dissolve)
         return false;
     if ((layer.mask || layer.vectorMask) && !layer.isMaskLinked)
         return false;

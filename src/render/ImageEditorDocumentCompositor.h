@@ -55,8 +55,8 @@ namespace nilt {
 // through to such layers do not.
 [[nodiscard]] bool laysApartFromItsBackdrop(const ImageEditorDocument& document, const ImageEditorLayerIDs& layers);
 // The same for a move, whose layers are carried whole rather than drawn
-// again: they may also be text, shapes and layers whose masks are linked to
-// them, each drawn apart as the compositor draws it.
+// again: they may also be text, shapes, layers whose masks are linked to
+// them and layers with effects, each drawn apart as the compositor draws it.
 [[nodiscard]] bool movesApartFromItsBackdrop(const ImageEditorDocument& document, const ImageEditorLayerIDs& layers);
 // Whether every visible layer the ids take (every one without ids) is
 // plain. Then the composite of a part of the canvas is the whole

@@ -327,6 +327,23 @@ std::vector<DraggedCase> draggedCases()
              return masked;
          },
          true},
+        {"text with a drop shadow and a stroke",
+         [] {
+             ImageEditorLayer text = textAbove(10.5, 6);
+             text.style.shadowEnabled = true;
+             text.style.strokeEnabled = true;
+             return text;
+         },
+         true},
+        {"a layer with an outer glow and a gradient overlay multiplied onto it",
+         [] {
+             ImageEditorLayer styled = blockLayer("styled", QRect(16, 12, 20, 16), 17, 255);
+             styled.style.outerGlowEnabled = true;
+             styled.style.gradientOverlayEnabled = true;
+             styled.style.gradientOverlayBlendMode = ImageEditorBlendMode::multiply;
+             return styled;
+         },
+         true},
         {"a layer whose mask stays where it was",
          [] {
              ImageEditorLayer masked = blockLayer("unlinked", movedFrame, 16, 220);
@@ -359,7 +376,7 @@ std::vector<DraggedCase> draggedCases()
     };
 }
 
-TEST(LayerDragUnderLayers, ADraggedTextShapeOrLinkedMaskIsLaidAsTheCompositeOfTheDocumentTheMoveLeaves)
+TEST(LayerDragUnderLayers, ADraggedTextShapeLinkedMaskOrEffectIsLaidAsTheCompositeOfTheDocumentTheMoveLeaves)
 {
     for (const DraggedCase& c : draggedCases()) {
         SCOPED_TRACE(c.name);
