@@ -9,8 +9,11 @@
 // canvas in view (or with `actual_pixels` 1, at one pixel a pixel, across
 // part of what shows); then its undo, with the turns after it. With `above`
 // 1, a group and a line of text lie over the layers (none reading what lies
-// beneath), the top `moved` full-canvas layers still the ones dragged. One
-// frame at 60 Hz is 16.7 ms: a turn longer than that is a lost frame.
+// beneath), the top `moved` full-canvas layers still the ones dragged. With
+// `masked` 1, the dragged layers carry a mask linked to them, half open over
+// their top half (what lies beneath and above, the drag and the view held
+// equal to the unmasked case). One frame at 60 Hz is 16.7 ms: a turn longer
+// than that is a lost frame.
 
 #include "LargeCanvasWindow.h"
 
@@ -18,6 +21,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 
 namespace nilt {
@@ -29,7 +33,7 @@ constexpr int dragSide = bench::LargeCanvasWindow::side;
 // The large-canvas window with the move tool in hand and the top `moved`
 // layers selected, or the bottom ones.
 struct LayerDragWindow : bench::LargeCanvasWindow {
-    LayerDragWindow(int layers, int moved, bool bottom, bool above) : LargeCanvasWindow(layers)
+    LayerDragWindow(int layers, int moved, bool bottom, bool above, bool masked) : LargeCanvasWindow(layers)
     {
         if (above)
             addGroupAndTextAbove();
@@ -37,8 +41,16 @@ struct LayerDragWindow : bench::LargeCanvasWindow {
             document.isGuideSnappingEnabled = false;
             document.selectedLayerIDs.clear();
             const int first = bottom ? 0 : layers - moved;
-            for (int i = first; i < first + moved; ++i)
+            for (int i = first; i < first + moved; ++i) {
                 document.selectedLayerIDs.insert(document.layers[std::size_t(i)].id);
+                if (masked) {
+                    QImage mask(dragSide, dragSide, workingFormat);
+                    mask.fill(Qt::white);
+                    for (int y = 0; y < dragSide / 2; ++y)
+                        std::fill_n(reinterpret_cast<QRgb*>(mask.scanLine(y)), dragSide, qRgba(128, 128, 128, 128));
+                    document.layers.edit(std::size_t(i)).setMask(PlatformImage(std::move(mask)));
+                }
+            }
             document.selectedLayerID = document.layers[std::size_t(first)].id;
         });
         model.tool.selectedTool = ImageEditorTool::move;
@@ -52,7 +64,7 @@ void BM_WindowLayerDragTurns(benchmark::State& state)
     const int moved = int(state.range(1));
     const bool actualPixels = state.range(2) != 0;
     const bool bottom = state.range(3) != 0;
-    LayerDragWindow editor(int(state.range(0)), moved, bottom, state.range(4) != 0);
+    LayerDragWindow editor(int(state.range(0)), moved, bottom, state.range(4) != 0, state.range(5) != 0);
     const auto movedAt = [&] {
         const ImageEditorDocument& document = editor.model.document.get();
         return document.layers[*document.layers.indexOf(*document.selectedLayerID)].frame.topLeft();
@@ -109,15 +121,16 @@ void BM_WindowLayerDragTurns(benchmark::State& state)
     report("undo", undo);
 }
 BENCHMARK(BM_WindowLayerDragTurns)
-    ->ArgNames({"layers", "moved", "actual_pixels", "bottom", "above"})
-    ->Args({4, 1, 0, 0, 0})
-    ->Args({4, 2, 0, 0, 0})
-    ->Args({10, 1, 0, 0, 0})
-    ->Args({10, 2, 0, 0, 0})
-    ->Args({4, 1, 1, 0, 0})
-    ->Args({10, 1, 0, 1, 0})
-    ->Args({10, 1, 1, 1, 0})
-    ->Args({10, 1, 0, 0, 1})
+    ->ArgNames({"layers", "moved", "actual_pixels", "bottom", "above", "masked"})
+    ->Args({4, 1, 0, 0, 0, 0})
+    ->Args({4, 2, 0, 0, 0, 0})
+    ->Args({10, 1, 0, 0, 0, 0})
+    ->Args({10, 2, 0, 0, 0, 0})
+    ->Args({4, 1, 1, 0, 0, 0})
+    ->Args({10, 1, 0, 1, 0, 0})
+    ->Args({10, 1, 1, 1, 0, 0})
+    ->Args({10, 1, 0, 0, 1, 0})
+    ->Args({10, 1, 0, 0, 1, 1})
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 

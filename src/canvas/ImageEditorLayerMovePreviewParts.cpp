@@ -8,6 +8,7 @@
 #include "platform/PlatformImage.h"
 #include "platform/WorkingFormat.h"
 #include "render/ImageEditorDocumentCompositor.h"
+#include "render/ImageEditorLayerRendering.h"
 #include "render/ImageEditorNormalBlendKernel.h"
 
 #include <algorithm>
@@ -48,7 +49,7 @@ std::atomic<std::int64_t> movePreviewPixelsLaidCount{0};
 
 std::optional<MovePreviewSplit> movePreviewSplit(const ImageEditorDocument& document, const std::set<QUuid>& moved)
 {
-    if (!laysApartFromItsBackdrop(document, moved))
+    if (!movesApartFromItsBackdrop(document, moved))
         return std::nullopt;
     const std::size_t lowest = std::ranges::min(document.layers.indicesOf(moved));
     const qint64 canvasPixels = qint64(document.canvasSize.width()) * qint64(document.canvasSize.height());
@@ -64,7 +65,8 @@ std::optional<MovePreviewSplit> movePreviewSplit(const ImageEditorDocument& docu
             continue;
         if (moved.contains(layer.id)) {
             split.moving.insert(layer.id);
-            split.movingBounds |= layer.frame.toAlignedRect();
+            // With its effects around it.
+            split.movingBounds |= renderedBounds(layer, document.globalLightAngle).toAlignedRect();
             split.movingFrames.emplace_back(layer.id, layer.frame);
         } else {
             split.above.insert(layer.id);
@@ -158,6 +160,10 @@ std::optional<ImageEditorLayerBackdrop> layerBackdrop(const ImageEditorDocument&
                                                       const ImageEditorLayerIDs& layers, int level,
                                                       const ImageEditorFillLayerColors& fillColors)
 {
+    // A scale or turn draws its layers' pixels again as it goes: only plain
+    // ones are drawn as the compositor would.
+    if (!laysApartFromItsBackdrop(document, layers))
+        return std::nullopt;
     std::optional<MovePreviewSplit> split = movePreviewSplit(document, layers);
     if (!split)
         return std::nullopt;

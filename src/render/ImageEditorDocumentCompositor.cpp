@@ -160,7 +160,34 @@ bool isLaidOverWhatLiesBeneath(const ImageEditorDocument& document, const LayerT
 
 } // namespace
 
-bool laysApartFromItsBackdrop(const ImageEditorDocument& document, const ImageEditorLayerIDs& layers)
+namespace {
+
+// Whether the layer's own picture, drawn on clear pixels wherever its frame
+// lies, is carried unchanged by a move of a whole pixel: its text or shape
+// drawn in its frame, its masks with it when they are linked to it, its
+// effects drawn in its own space around it. An unlinked mask stays where it
+// was, a clipping reads the base below, and a dissolve's pattern hangs on
+// the canvas position. Smart filters and cutouts are left to a whole
+// composite for now.
+bool isCarriedWholeByAMove(const ImageEditorLayer& layer)
+{
+    if (isPlainPixelLayer(layer))
+        return true;
+    if (layer.groupID || layer.isClippingMask || layer.postFilterCutoutMask || !layer.smartFilters.empty()
+        || layer.stackLayout || layer.niltFigmaImageFill || layer.blendMode == ImageEditorBlendMode::dissolve)
+        return false;
+    if ((layer.mask || layer.vectorMask) && !layer.isMaskLinked)
+        return false;
+    if (layer.isTextLayer() || layer.isShapeLayer())
+        return true;
+    const QRectF frame = layer.frame;
+    return layer.kind.get<ImageEditorLayerKind::Pixel>() && std::floor(frame.x()) == frame.x()
+           && std::floor(frame.y()) == frame.y() && frame.size() == QSizeF(layer.image.bitmap.size())
+           && layer.image.size == frame.size();
+}
+
+bool laysApartWhenDrawnAs(const ImageEditorDocument& document, const ImageEditorLayerIDs& layers,
+                          bool (*drawnApart)(const ImageEditorLayer&))
 {
     const std::vector<std::size_t> indices = document.layers.indicesOf(layers);
     if (indices.empty())
@@ -174,8 +201,8 @@ bool laysApartFromItsBackdrop(const ImageEditorDocument& document, const ImageEd
             continue;
         // Drawn alone on clear pixels and laid over its backdrop, the layer
         // gives what compositing it onto that backdrop does.
-        const bool laysOver = isPlainPixelLayer(layer) && layer.blendMode == ImageEditorBlendMode::normal
-                              && takesAllOfWhatLiesBeneath(layer);
+        const bool laysOver =
+            drawnApart(layer) && layer.blendMode == ImageEditorBlendMode::normal && takesAllOfWhatLiesBeneath(layer);
         if (!laysOver || !layers.contains(layer.id))
             return false;
     }
@@ -194,6 +221,18 @@ bool laysApartFromItsBackdrop(const ImageEditorDocument& document, const ImageEd
             return false;
     }
     return true;
+}
+
+} // namespace
+
+bool laysApartFromItsBackdrop(const ImageEditorDocument& document, const ImageEditorLayerIDs& layers)
+{
+    return laysApartWhenDrawnAs(document, layers, isPlainPixelLayer);
+}
+
+bool movesApartFromItsBackdrop(const ImageEditorDocument& document, const ImageEditorLayerIDs& layers)
+{
+    return laysApartWhenDrawnAs(document, layers, isCarriedWholeByAMove);
 }
 
 bool compositesInPlace(const ImageEditorLayer& layer)

@@ -54,6 +54,10 @@ namespace nilt {
 // mask, effects, text, shapes, and groups composited normally or passed
 // through to such layers do not.
 [[nodiscard]] bool laysApartFromItsBackdrop(const ImageEditorDocument& document, const ImageEditorLayerIDs& layers);
+// The same for a move, whose layers are carried whole rather than drawn
+// again: they may also be text, shapes, layers whose masks are linked to
+// them and layers with effects, each drawn apart as the compositor draws it.
+[[nodiscard]] bool movesApartFromItsBackdrop(const ImageEditorDocument& document, const ImageEditorLayerIDs& layers);
 // Whether every visible layer the ids take (every one without ids) is
 // plain. Then the composite of a part of the canvas is the whole
 // composite's pixels there, and a pixel changed in one layer changes only

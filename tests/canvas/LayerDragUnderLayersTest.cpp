@@ -291,5 +291,135 @@ TEST(LayerDragUnderLayers, ThePictureOfAMoveOrScaleIsTheCompositeWhereTheLayersA
     }
 }
 
+struct DraggedCase {
+    const char* name;
+    std::function<ImageEditorLayer()> dragged;
+    // Whether its own picture moves with it unchanged, laid over what lies
+    // beneath.
+    bool laysApart;
+};
+
+std::vector<DraggedCase> draggedCases()
+{
+    return {
+        {"text between pixels at part opacity",
+         [] {
+             ImageEditorLayer text = textAbove(10.5, 6.25);
+             text.opacity = 0.7;
+             return text;
+         },
+         true},
+        {"an ellipse", [] { return ellipseAbove(QRectF(9.5, 7.75, 30, 22)); }, true},
+        {"a layer whose mask is linked to it",
+         [] {
+             ImageEditorLayer masked = blockLayer("masked", movedFrame, 14, 220);
+             masked.setMask(rampMask(movedFrame.size()));
+             masked.maskFeather = 1.5;
+             return masked;
+         },
+         true},
+        {"a layer whose vector mask is linked to it",
+         [] {
+             ImageEditorLayer masked = blockLayer("vector", movedFrame, 15, 240);
+             ImageEditorShapeContent ellipse;
+             ellipse.kind = ImageEditorShapeKind::ellipse;
+             masked.vectorMask = ellipse;
+             return masked;
+         },
+         true},
+        {"text with a drop shadow and a stroke",
+         [] {
+             ImageEditorLayer text = textAbove(10.5, 6);
+             text.style.shadowEnabled = true;
+             text.style.strokeEnabled = true;
+             return text;
+         },
+         true},
+        {"a layer with an outer glow and a gradient overlay multiplied onto it",
+         [] {
+             ImageEditorLayer styled = blockLayer("styled", QRect(16, 12, 20, 16), 17, 255);
+             styled.style.outerGlowEnabled = true;
+             styled.style.gradientOverlayEnabled = true;
+             styled.style.gradientOverlayBlendMode = ImageEditorBlendMode::multiply;
+             return styled;
+         },
+         true},
+        {"a layer whose mask stays where it was",
+         [] {
+             ImageEditorLayer masked = blockLayer("unlinked", movedFrame, 16, 220);
+             masked.setMask(rampMask(movedFrame.size()));
+             masked.isMaskLinked = false;
+             return masked;
+         },
+         false},
+        {"text clipped to the layer beneath",
+         [] {
+             ImageEditorLayer text = textAbove(10, 6);
+             text.isClippingMask = true;
+             return text;
+         },
+         false},
+        {"a shape multiplied",
+         [] {
+             ImageEditorLayer shape = ellipseAbove(QRectF(10, 8, 30, 22));
+             shape.blendMode = ImageEditorBlendMode::multiply;
+             return shape;
+         },
+         false},
+        {"text that blends only over light pixels beneath",
+         [] {
+             ImageEditorLayer text = textAbove(10, 6);
+             text.blendIfUnderlyingBlack = 0.4;
+             return text;
+         },
+         false},
+    };
+}
+
+TEST(LayerDragUnderLayers, ADraggedTextShapeLinkedMaskOrEffectIsLaidAsTheCompositeOfTheDocumentTheMoveLeaves)
+{
+    for (const DraggedCase& c : draggedCases()) {
+        SCOPED_TRACE(c.name);
+        test::ViewModelFixture fixture{QStringLiteral("Dragged"), underCanvasWidth, underCanvasHeight, Qt::white};
+        ImageEditorViewModel& viewModel = fixture.model();
+        QUuid movedID;
+        viewModel.document.modify([&](ImageEditorDocument& document) {
+            document.isGuideSnappingEnabled = false;
+            document.layers.push_back(blockLayer("under", underFrame, 1, 255));
+            document.layers.push_back(c.dragged());
+            movedID = document.layers.back().id;
+            document.layers.push_back(blockLayer("above", QRect(24, 20, 40, 28), 5, 160));
+            document.selectedLayerID = movedID;
+            document.selectedLayerIDs = {movedID};
+        });
+        const ImageEditorDocument start = viewModel.document.get();
+        EXPECT_EQ(movesApartFromItsBackdrop(start, {movedID}), c.laysApart);
+        // A scale or turn draws the layer's pixels again: not these.
+        EXPECT_FALSE(layerBackdrop(start, {movedID}, 0, {}));
+
+        ASSERT_TRUE(beginLayerMove(viewModel));
+        moveSelectedLayersBy(viewModel, true, std::nullopt, QSizeF(moveBy.x(), moveBy.y()));
+        std::vector<QImage> pictures;
+        for (const int level : {0, 1}) {
+            const std::optional<PlatformImage> picture = layerMovePreviewImage(viewModel, level);
+            ASSERT_TRUE(picture);
+            pictures.push_back(picture->bitmap);
+        }
+        finishLayerMove(viewModel);
+        // Laid apart, the picture is the document as the move left it. A
+        // whole composite comes at full size, of the frames alone moved: the
+        // finish puts an unlinked mask back.
+        ImageEditorDocument framesMoved = start;
+        framesMoved.layers.edit(*start.layers.indexOf(movedID)).frame.translate(moveBy);
+        const QImage movedWhole = renderedImage(c.laysApart ? viewModel.document.get() : framesMoved).bitmap;
+        for (const int level : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "level " << level);
+            const QImage expected = c.laysApart ? halvedTo(movedWhole, level) : movedWhole;
+            EXPECT_LE(largestDifference(pictures[std::size_t(level)], expected),
+                      c.laysApart ? associationTolerance : 0);
+        }
+    }
+}
+
 } // namespace
 } // namespace nilt

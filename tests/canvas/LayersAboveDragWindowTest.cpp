@@ -168,5 +168,78 @@ TEST_F(LayersAboveDragWindow, ADragUnderAGroupAMaskedLayerAndTextCompositesNothi
     }
 }
 
+TEST_F(LayersAboveDragWindow, AMoveOfTextAShapeOrALayerWithALinkedMaskCompositesNothingOnTheWindowsThread)
+{
+    struct Case {
+        const char* name;
+        // Makes the red one what is dragged, or selects another layer.
+        std::function<void(ImageEditorDocument&)> dragged;
+    };
+    const Case cases[] = {
+        {"a layer with a linked mask",
+         [](ImageEditorDocument& document) {
+             ImageEditorLayer& red = document.layers.edit(*document.layers.indexOf(document.selectedLayerID.value()));
+             QImage mask(red.image.bitmap.size(), workingFormat);
+             mask.fill(QColor(255, 255, 255, 255));
+             for (int y = 0; y < mask.height() / 4; ++y)
+                 for (int x = 0; x < mask.width(); ++x)
+                     mask.setPixelColor(x, y, QColor(80, 80, 80, 80));
+             red.setMask(PlatformImage(std::move(mask)));
+         }},
+        {"a shape",
+         [](ImageEditorDocument& document) {
+             const std::size_t i = *document.layers.indexOf(document.selectedLayerID.value());
+             ImageEditorShapeContent content;
+             content.fillColor = {1, 0, 0, 1};
+             ImageEditorLayer shape = ImageEditorLayer::shape(QStringLiteral("red shape"), content, redSquare);
+             shape.id = document.layers[i].id;
+             document.layers.assign(i, std::move(shape));
+         }},
+        {"text",
+         [](ImageEditorDocument& document) {
+             const QUuid text = document.layers[document.layers.size() - 1].id;
+             document.selectedLayerID = text;
+             document.selectedLayerIDs = {text};
+         }},
+    };
+    // The layer selected moves wherever the drag starts.
+    model().tool.isMoveToolAutoSelectEnabled = false;
+    const ImageEditorDocument original = model().document.get();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model().document.modify([&](ImageEditorDocument& document) {
+            document = original;
+            c.dragged(document);
+        });
+        settle();
+        ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
+        const std::size_t draggedIndex =
+            *model().document.get().layers.indexOf(*model().document.get().selectedLayerID);
+        const QRectF startFrame = model().document.get().layers[draggedIndex].frame;
+        // Off the centre, where the transform box's reference point is.
+        const QPointF pressedAt = startFrame.center() + QPointF(startFrame.width(), startFrame.height()) / 4;
+        const int level = shownLevel();
+        const QImage before = canvasDisplayImage(model(), level).bitmap;
+        const std::int64_t composites = wholeCanvasCompositesMadeHere();
+        const QPointF pressed = at(pressedAt.x(), pressedAt.y());
+        const QPointF travel = at(pressedAt.x() + 600, pressedAt.y() - 200) - pressed;
+        pointer(QEvent::MouseButtonPress, pressed);
+        for (int step = 1; step <= 8; ++step)
+            pointer(QEvent::MouseMove, pressed + travel * (step / 8.0));
+        // Its parts, made on a worker, land: the drag shows where it went.
+        ASSERT_TRUE(waitUntil([&] { return canvasDisplayImage(model(), level).bitmap != before; }));
+        const QImage picture = canvasDisplayImage(model(), level).bitmap;
+        EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites);
+
+        pointer(QEvent::MouseButtonRelease, pressed + travel);
+        EXPECT_NE(model().document.get().layers[draggedIndex].frame, startFrame);
+        ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
+        QImage landed = model().currentImage().bitmap;
+        for (int i = 0; i < level; ++i)
+            landed = ImageEditorCanvasDisplayImageCache::halved(landed);
+        EXPECT_EQ(differingPixelCount(picture, landed), 0);
+    }
+}
+
 } // namespace
 } // namespace nilt
