@@ -3,6 +3,8 @@
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorLayer.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorLayerPanelRows.h"
+#include "layers/ImageEditorLayerAvailability.h"
 #include "layers/ImageEditorLayerHierarchyCommands.h"
 #include "layers/ImageEditorLayerStackingOrder.h"
 #include "support/ViewModelTestSupport.h"
@@ -358,6 +360,42 @@ TEST(StackingAnswers, IndexedStepAnswersAreTheStepsAndDropChecksOverRandomTrees)
     // Both kinds of step came up.
     EXPECT_GT(severalDrops, 0);
     EXPECT_GT(asked - severalDrops, severalDrops);
+}
+
+// The Layer menu's and the availability questions over the displayed rows
+// pass the kept list itself: after a change of selection they read none of
+// its ids to know it again.
+TEST(StackingAnswers, QuestionsOverTheDisplayedRowsReadNoneOfTheirIDs)
+{
+    const auto viewModel = test::makeViewModel();
+    ImageEditorViewModel& vm = *viewModel;
+    ImageEditorDocument document = vm.document.get();
+    for (int i = 0; i < 2000; ++i)
+        document.layers.push_back(ImageEditorLayer::make(QStringLiteral("L%1").arg(i), QSizeF(2, 2)));
+    vm.document = std::move(document);
+    const auto select = [&](std::size_t index) {
+        vm.document.modify([&](ImageEditorDocument& d) {
+            d.selectedLayerID = d.layers[index].id;
+            d.selectedLayerIDs = {d.layers[index].id};
+        });
+    };
+    select(500);
+    EXPECT_TRUE(canMoveSelectedLayersUp(vm));
+    const std::shared_ptr<const std::vector<QUuid>> rows = sharedDisplayedLayerIDs(vm);
+    EXPECT_EQ(rows->size(), vm.document.get().layers.size());
+    select(1500);
+    const std::int64_t read = stackingRowIDsRead();
+    EXPECT_TRUE(canMoveSelectedLayersUp(vm));
+    EXPECT_TRUE(canMoveSelectedLayersDown(vm));
+    EXPECT_EQ(stackingRowIDsRead() - read, 0);
+    EXPECT_EQ(sharedDisplayedLayerIDs(vm), rows);
+    // A move lists the rows anew, and the answers follow it.
+    select(1);
+    moveSelectedLayersToTop(vm, displayedLayerIDs(vm));
+    ASSERT_EQ(vm.document.get().layers.back().id, *vm.document.get().selectedLayerID);
+    EXPECT_NE(sharedDisplayedLayerIDs(vm), rows);
+    EXPECT_FALSE(canMoveSelectedLayersUp(vm));
+    EXPECT_TRUE(canMoveSelectedLayersDown(vm));
 }
 
 TEST(StackingAnswers, AMoveKeepsEveryLayersContentsAndEntersGroupsAsBefore)
