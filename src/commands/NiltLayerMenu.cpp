@@ -10,6 +10,7 @@
 #include "document/layers/ImageEditorLayerLockKind.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/components/NiltLeftSidebarTab.h"
+#include "editor/layers/ImageEditorLayerPanelRows.h"
 #include "editor/layers/ImageEditorLayerSelection.h"
 #include "editor/layers/ImageEditorLayerSelectionCommands.h"
 #include "editor/layers/ImageEditorPixelEditTargets.h"
@@ -267,7 +268,7 @@ std::vector<NiltMenuItem> orderItems(ImageEditorViewModel* model)
         auto answer = std::make_shared<std::optional<bool>>();
         return [model, direction, extent, answer] {
             if (!*answer)
-                *answer = canApplyStackingOrder(*model, layersPanelRowLayerIDs(*model), direction, extent);
+                *answer = canApplyStackingOrder(*model, sharedDisplayedLayerIDs(*model), direction, extent);
             return **answer;
         };
     };

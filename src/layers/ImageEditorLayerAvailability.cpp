@@ -50,10 +50,9 @@ std::set<QUuid> deletedIDs(const ImageEditorDocument& document, const std::set<Q
 bool canMoveInDisplayedRows(const ImageEditorViewModel& viewModel, ImageEditorVisibleLayerMove::Direction direction,
                             ImageEditorLayerStackExtent extent)
 {
-    return canApplyStackingOrderToDisplayedRows(viewModel,
-                                                [=](const ImageEditorViewModel& model, const std::vector<QUuid>& rows) {
-                                                    return canApplyStackingOrder(model, rows, direction, extent);
-                                                });
+    // The rows shared: the stacking answers know them again at no cost
+    // while the listing holds.
+    return canApplyStackingOrder(viewModel, sharedDisplayedLayerIDs(viewModel), direction, extent);
 }
 
 } // namespace

@@ -45,6 +45,9 @@ struct StackingPlanBasis {
     ImageEditorVisibleLayerMove::Entries entries;
     // The listed layers that are shown rows, top first.
     std::vector<QUuid> rows;
+    // Made for the kept basis the buttons ask of after every edit, not for
+    // one that only applies a move.
+    std::optional<ImageEditorLayerStackIndex> index;
 };
 
 std::atomic<std::int64_t> stackingPlanBasesMade{0};
@@ -53,7 +56,7 @@ std::atomic<std::int64_t> stackingPlansMade{0};
 StackingPlanBasis stackingPlanBasis(ImageEditorVisibleLayerMove::Entries entries, const std::vector<QUuid>& rowIDs)
 {
     ++stackingPlanBasesMade;
-    StackingPlanBasis basis{std::move(entries), {}};
+    StackingPlanBasis basis{std::move(entries), {}, {}};
     basis.rows = ImageEditorVisibleLayerMove::listedLayerIDs(basis.entries);
     // The panel shows every listed layer unless it filters them: the rows
     // are then the listed ones as they are, and no set of them is needed.
@@ -107,11 +110,20 @@ std::optional<ImageEditorVisibleLayerMove::Entries> plannedOrder(const StackingP
 
 // Whether the plan would change anything. A step whose rows move past one
 // neighbour is one drop, asked of the entries as they are: the question
-// then copies none of them.
+// then copies none of them, and through the basis's index it reads the
+// moving layers and their neighbours, not every row. `layers` are the
+// document's, of the basis's shape: their id table finds the entries.
 bool plannedOrderChanges(const StackingPlanBasis& basis, Direction direction, Extent extent,
-                         const std::set<QUuid>& movingIDs)
+                         const std::set<QUuid>& movingIDs, const ImageEditorDocumentLayers& layers)
 {
-    if (extent == Extent::oneStep && !basis.rows.empty()) {
+    if (extent == Extent::oneStep && basis.index) {
+        const ImageEditorLayerStackEntryLookup entryOf = [&](const QUuid& id) { return layers.indexOf(id); };
+        if (const std::optional<bool> changes = ImageEditorVisibleLayerMove::stepChanges(
+                direction, movingIDs, basis.entries, basis.rows, *basis.index, entryOf)) {
+            ++stackingPlansMade;
+            return *changes;
+        }
+    } else if (extent == Extent::oneStep && !basis.rows.empty()) {
         const std::vector<ImageEditorVisibleLayerMove> moves =
             ImageEditorVisibleLayerMove::stepMoves(direction, basis.rows, movingIDs, basis.entries);
         if (moves.size() <= 1) {
@@ -308,6 +320,7 @@ StackingAnswers& keptStackingAnswers(const ImageEditorViewModel& viewModel, Shar
     if (!entry.basis) {
         const ImageEditorKeptLayerTreeShape shape = keptLayerTreeShape(viewModel);
         entry.basis = stackingPlanBasis(stackEntriesOfShape(*shape.shape), *entry.rowIDs);
+        entry.basis->index = ImageEditorLayerStackIndex::of(entry.basis->entries, entry.basis->rows);
         entry.shapeGeneration = shape.generation;
     }
     return entry;
@@ -337,7 +350,8 @@ bool canApplyStackingOrder(const ImageEditorViewModel& viewModel, SharedRowIDs r
     const auto known = entry.answers.find({direction, extent});
     if (known != entry.answers.end())
         return known->second;
-    const bool answer = plannedOrderChanges(*entry.basis, direction, extent, entry.movingIDs);
+    const bool answer =
+        plannedOrderChanges(*entry.basis, direction, extent, entry.movingIDs, viewModel.document.get().layers);
     entry.answers.emplace(std::pair{direction, extent}, answer);
     return answer;
 }
@@ -376,7 +390,7 @@ bool canApplyStackContextAction(const ImageEditorViewModel& viewModel, const QUu
     // buttons', the plans its own.
     const StackingAnswers& kept = keptStackingAnswers(viewModel, std::move(rowIDs));
     return plannedOrderChanges(*kept.basis, directionOf(action), extentOf(action),
-                               contextActionLayerIDs(viewModel, clickedID));
+                               contextActionLayerIDs(viewModel, clickedID), viewModel.document.get().layers);
 }
 
 bool applyStackContextAction(ImageEditorViewModel& viewModel, const QUuid& clickedID, Action action,

@@ -38,12 +38,15 @@ private:
     QSet<QUuid> many_;
 };
 
+std::atomic<std::int64_t> stepEntriesReadCount{0};
+
 // The moves read the same fields of a layer and of its stack entry, so one
 // body serves plans over either list.
 template <typename Ls, typename L = typename Ls::value_type>
 const L* findStacked(const Ls& layers, const QUuid& id)
 {
     const auto found = std::ranges::find(layers, id, &L::id);
+    stepEntriesReadCount += std::int64_t(found - layers.begin()) + 1;
     return found == layers.end() ? nullptr : &*found;
 }
 
@@ -80,6 +83,7 @@ std::set<QUuid> movableRoots(const std::set<QUuid>& ids, const Ls& layers)
 {
     std::set<QUuid> nested;
     const StackMoveIDs wanted(ids);
+    stepEntriesReadCount += std::int64_t(layers.size());
     for (const L& layer : layers) {
         if (layer.isGroup() && wanted.contains(layer.id))
             nested.merge(ImageEditorLayerHierarchyGrouping::descendantLayerIDs(layer.id, layers));
@@ -221,6 +225,7 @@ bool dropChangesStack(const std::set<QUuid>& sourceIDs, const ImageEditorLayerDr
     const L* opened = nullptr;
     bool targetFound = false;
     for (const L& layer : layers) {
+        ++stepEntriesReadCount;
         if (inBlock.contains(layer.id))
             continue;
         if (!targetFound && layer.id == target.layerID) {
@@ -235,6 +240,7 @@ bool dropChangesStack(const std::set<QUuid>& sourceIDs, const ImageEditorLayerDr
     }
     std::size_t k = 0;
     const auto differs = [&](const L& layer, bool moved) {
+        ++stepEntriesReadCount;
         const L& before = layers[k++];
         const std::optional<QUuid>& groupID = moved && drop->roots.contains(layer.id) ? drop->parent : layer.groupID;
         const bool expanded = &layer == opened || layer.isGroupExpanded;
@@ -294,6 +300,7 @@ std::vector<ImageEditorVisibleLayerMove> stepsPast(Direction direction, const st
 {
     std::set<QUuid> movingRows;
     const StackMoveIDs isMoving(moving);
+    stepEntriesReadCount += std::int64_t(rows.size());
     for (const QUuid& id : rows) {
         if (isMoving.contains(id))
             movingRows.insert(id);
@@ -309,6 +316,7 @@ std::vector<ImageEditorVisibleLayerMove> stepsPast(Direction direction, const st
     };
     std::vector<Run> runs;
     const qsizetype count = qsizetype(rows.size());
+    stepEntriesReadCount += count;
     for (qsizetype i = 0; i < count;) {
         if (!block.contains(rows[size_t(i)])) {
             ++i;
@@ -345,7 +353,233 @@ std::vector<ImageEditorVisibleLayerMove> stepsPast(Direction direction, const st
     return moves;
 }
 
+// The steps above and the drop's checks, each search by id answered by the
+// index: the same rules, read from the moving layers outward.
+class IndexedStackStep {
+public:
+    IndexedStackStep(const Entries& entries, const std::vector<QUuid>& rows, const ImageEditorLayerStackIndex& index,
+                     const ImageEditorLayerStackEntryLookup& entryOf)
+        : entries_(entries),
+          rows_(rows),
+          index_(index),
+          entryOf_(entryOf)
+    {}
+
+    std::optional<bool> changes(Direction direction, const std::set<QUuid>& moving) const
+    {
+        std::set<QUuid> movingRows;
+        for (const QUuid& id : moving) {
+            if (rowOf(id))
+                movingRows.insert(id);
+        }
+        const std::set<QUuid> roots = movableRoots(movingRows);
+        if (roots.empty())
+            return false;
+        // The block's rows in order: each run of consecutive ones passes
+        // its neighbouring row.
+        std::vector<std::size_t> blockRows;
+        for (const QUuid& id : blockOf(roots)) {
+            if (const std::optional<std::size_t> row = rowOf(id))
+                blockRows.push_back(*row);
+        }
+        std::ranges::sort(blockRows);
+        std::optional<ImageEditorVisibleLayerMove> move;
+        const auto runEnd = [&](std::size_t i) {
+            while (i + 1 < blockRows.size() && blockRows[i + 1] == blockRows[i] + 1)
+                ++i;
+            return i;
+        };
+        for (std::size_t i = 0; i < blockRows.size(); i = runEnd(i) + 1) {
+            const std::size_t start = blockRows[i];
+            const std::size_t end = blockRows[runEnd(i)] + 1;
+            if (direction == Direction::up ? start == 0 : end >= rows_.size())
+                continue;
+            std::set<QUuid> sources;
+            for (std::size_t r = start; r < end; ++r) {
+                ++stepEntriesReadCount;
+                if (roots.contains(rows_[r]))
+                    sources.insert(rows_[r]);
+            }
+            const ImageEditorLayerStackEntry* next = find(rows_[direction == Direction::up ? start - 1 : end]);
+            if (sources.empty() || !next)
+                continue;
+            if (move)
+                return std::nullopt;
+            ImageEditorLayerDropPlacement placement = ImageEditorLayerDropPlacement::above;
+            if (direction == Direction::down)
+                placement = next->isGroup() && next->isGroupExpanded ? ImageEditorLayerDropPlacement::insideGroup
+                                                                     : ImageEditorLayerDropPlacement::below;
+            move = ImageEditorVisibleLayerMove{std::move(sources), {next->id, placement}};
+        }
+        return move && dropChanges(move->sourceIDs, move->target);
+    }
+
+private:
+    const Entries& entries_;
+    const std::vector<QUuid>& rows_;
+    const ImageEditorLayerStackIndex& index_;
+    const ImageEditorLayerStackEntryLookup& entryOf_;
+
+    const ImageEditorLayerStackEntry* find(const QUuid& id) const
+    {
+        ++stepEntriesReadCount;
+        const std::optional<std::size_t> at = entryOf_(id);
+        return at ? &entries_[*at] : nullptr;
+    }
+    std::optional<std::size_t> rowOf(const QUuid& id) const
+    {
+        ++stepEntriesReadCount;
+        const std::optional<std::size_t> at = entryOf_(id);
+        if (!at || index_.rowOfEntry[*at] == ImageEditorLayerStackIndex::noRow)
+            return std::nullopt;
+        return index_.rowOfEntry[*at];
+    }
+    std::size_t entryIndexOf(const QUuid& id) const
+    {
+        ++stepEntriesReadCount;
+        return *entryOf_(id);
+    }
+    bool locked(const ImageEditorLayerStackEntry& entry) const
+    {
+        if (entry.isLocked)
+            return true;
+        std::optional<QUuid> g = entry.groupID;
+        std::set<QUuid> visited;
+        while (g && visited.insert(*g).second) {
+            const ImageEditorLayerStackEntry* parent = find(*g);
+            if (!parent)
+                return false;
+            if (parent->isLocked)
+                return true;
+            g = parent->groupID;
+        }
+        return false;
+    }
+    std::set<QUuid> descendants(const QUuid& groupID) const
+    {
+        std::set<QUuid> result;
+        std::vector<QUuid> work{groupID};
+        while (!work.empty()) {
+            const QUuid parent = work.back();
+            work.pop_back();
+            const auto children = index_.childrenOf.constFind(parent);
+            if (children == index_.childrenOf.cend())
+                continue;
+            for (const std::size_t i : *children) {
+                ++stepEntriesReadCount;
+                const ImageEditorLayerStackEntry& child = entries_[i];
+                if (result.insert(child.id).second && child.isGroup())
+                    work.push_back(child.id);
+            }
+        }
+        return result;
+    }
+    std::set<QUuid> movableRoots(const std::set<QUuid>& ids) const
+    {
+        std::set<QUuid> nested;
+        for (const QUuid& id : ids) {
+            const ImageEditorLayerStackEntry* entry = find(id);
+            if (entry && entry->isGroup())
+                nested.merge(descendants(id));
+        }
+        std::set<QUuid> result;
+        for (const QUuid& id : ids) {
+            const ImageEditorLayerStackEntry* entry = find(id);
+            if (entry && !nested.contains(id) && !locked(*entry))
+                result.insert(id);
+        }
+        return result;
+    }
+    std::set<QUuid> blockOf(const std::set<QUuid>& roots) const
+    {
+        std::set<QUuid> result = roots;
+        for (const QUuid& root : roots) {
+            const ImageEditorLayerStackEntry* entry = find(root);
+            if (entry && entry->isGroup())
+                result.merge(descendants(root));
+        }
+        return result;
+    }
+    // The drop leaves the stack as it was only when the roots already have
+    // the spot's parent, the parent is open, and the block already lies
+    // together where it would be put.
+    bool dropChanges(const std::set<QUuid>& sourceIDs, const ImageEditorLayerDropTarget& target) const
+    {
+        const ImageEditorLayerStackEntry* anchor = find(target.layerID);
+        if (!anchor)
+            return false;
+        const bool inside = target.placement == ImageEditorLayerDropPlacement::insideGroup;
+        if (inside && !anchor->isGroup())
+            return false;
+        const std::set<QUuid> roots = movableRoots(sourceIDs);
+        if (roots.empty())
+            return false;
+        const std::set<QUuid> block = blockOf(roots);
+        if (block.contains(target.layerID))
+            return false;
+        const std::optional<QUuid> parent = inside ? std::optional<QUuid>(target.layerID) : anchor->groupID;
+        const ImageEditorLayerStackEntry* opened = parent ? find(*parent) : nullptr;
+        if (parent) {
+            if (!opened || !opened->isGroup() || locked(*opened))
+                return false;
+            for (const QUuid& root : roots) {
+                const ImageEditorLayerStackEntry* entry = find(root);
+                if (!entry || root == *parent)
+                    return false;
+                if (entry->isGroup() && descendants(root).contains(*parent))
+                    return false;
+            }
+        }
+        for (const QUuid& root : roots) {
+            if (find(root)->groupID != parent)
+                return true;
+        }
+        if (opened && !opened->isGroupExpanded)
+            return true;
+        std::vector<std::size_t> placed;
+        placed.reserve(block.size());
+        for (const QUuid& id : block)
+            placed.push_back(entryIndexOf(id));
+        std::ranges::sort(placed);
+        const std::size_t targetIndex = entryIndexOf(target.layerID);
+        const std::size_t blockBelowTarget =
+            std::size_t(std::ranges::lower_bound(placed, targetIndex) - placed.begin());
+        const std::size_t at =
+            targetIndex - blockBelowTarget + (target.placement == ImageEditorLayerDropPlacement::above ? 1 : 0);
+        const bool together = placed.back() - placed.front() + 1 == placed.size();
+        return !together || at != placed.front();
+    }
+};
+
 } // namespace
+
+ImageEditorLayerStackIndex ImageEditorLayerStackIndex::of(const std::vector<ImageEditorLayerStackEntry>& entries,
+                                                          const std::vector<QUuid>& rows)
+{
+    ImageEditorLayerStackIndex index;
+    index.rowOfEntry.assign(entries.size(), noRow);
+    // The rows come in the entries' order from the top: one walk down both.
+    std::size_t row = 0;
+    for (std::size_t i = entries.size(); i-- > 0 && row < rows.size();) {
+        if (entries[i].id == rows[row])
+            index.rowOfEntry[i] = std::uint32_t(row++);
+    }
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].groupID)
+            index.childrenOf[*entries[i].groupID].push_back(i);
+    }
+    return index;
+}
+
+std::optional<bool> ImageEditorVisibleLayerMove::stepChanges(Direction direction, const std::set<QUuid>& moving,
+                                                             const Entries& entries, const std::vector<QUuid>& rows,
+                                                             const ImageEditorLayerStackIndex& index,
+                                                             const ImageEditorLayerStackEntryLookup& entryOf)
+{
+    return IndexedStackStep(entries, rows, index, entryOf).changes(direction, moving);
+}
+
+std::int64_t ImageEditorVisibleLayerMove::stepEntriesRead() { return stepEntriesReadCount.load(); }
 
 bool ImageEditorVisibleLayerMove::isLockedInHierarchy(const ImageEditorLayer& layer, const Layers& layers)
 {

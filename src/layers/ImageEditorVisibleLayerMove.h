@@ -3,9 +3,12 @@
 #include "document/ImageEditorDocumentLayers.h"
 #include "document/ImageEditorLayerDropTarget.h"
 
+#include <QHash>
 #include <QUuid>
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <set>
 #include <vector>
@@ -28,6 +31,27 @@ struct ImageEditorLayerStackEntry {
     [[nodiscard]] bool isGroup() const { return isGroupLayer; }
 
     friend bool operator==(const ImageEditorLayerStackEntry&, const ImageEditorLayerStackEntry&) = default;
+};
+
+// The index of the first stack entry of an id, nothing when there is none.
+using ImageEditorLayerStackEntryLookup = std::function<std::optional<std::size_t>(const QUuid&)>;
+
+// What a one-step answer needs of one stack's shape besides a look-up of
+// entries by id, made once per shape: read through it, the answer looks at
+// the selection, what it holds, their enclosing groups and their
+// neighbouring rows, not at every row and entry. Made without hashing the
+// ids of layers at the top level, the stack's id table (the document's,
+// made for every search by id) answers the rest.
+struct ImageEditorLayerStackIndex {
+    static constexpr std::uint32_t noRow = UINT32_MAX;
+    // Of each entry, its row or noRow.
+    std::vector<std::uint32_t> rowOfEntry;
+    // The entries whose group is the key, bottom first.
+    QHash<QUuid, std::vector<std::size_t>> childrenOf;
+
+    // `rows` are some of the listed entries, top first, as stepMoves takes them.
+    [[nodiscard]] static ImageEditorLayerStackIndex of(const std::vector<ImageEditorLayerStackEntry>& entries,
+                                                       const std::vector<QUuid>& rows);
 };
 
 // One drop of layers at a spot of the tree: above or below a layer, or at the
@@ -57,6 +81,18 @@ struct ImageEditorVisibleLayerMove {
     // Whether apply would give a stack of another shape, without making it.
     [[nodiscard]] static bool changes(const std::set<QUuid>& sourceIDs, const ImageEditorLayerDropTarget& target,
                                       const Entries& entries);
+    // Whether one step of the moving rows (`rows` listed from `entries`, top
+    // first, `index` made of both, `entryOf` finding their entries) changes
+    // the stack, as stepMoves and changes would tell; nothing when the step
+    // is more than one drop.
+    [[nodiscard]] static std::optional<bool> stepChanges(Direction direction, const std::set<QUuid>& moving,
+                                                         const Entries& entries, const std::vector<QUuid>& rows,
+                                                         const ImageEditorLayerStackIndex& index,
+                                                         const ImageEditorLayerStackEntryLookup& entryOf);
+    // Rows and entries the one-step questions above read, in the process:
+    // the rows stepMoves goes through, the entries changes and the searches
+    // by id go through, and the ones stepChanges looks up.
+    [[nodiscard]] static std::int64_t stepEntriesRead();
     // Stacks apply made, in the process: each a copy of every entry or layer.
     [[nodiscard]] static std::int64_t arrangementsMade();
     [[nodiscard]] static Entries entries(const Layers& layers);

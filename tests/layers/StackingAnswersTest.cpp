@@ -3,6 +3,8 @@
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorLayer.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorLayerPanelRows.h"
+#include "layers/ImageEditorLayerAvailability.h"
 #include "layers/ImageEditorLayerHierarchyCommands.h"
 #include "layers/ImageEditorLayerStackingOrder.h"
 #include "support/ViewModelTestSupport.h"
@@ -11,7 +13,9 @@
 #include <QImage>
 
 #include <functional>
+#include <random>
 #include <set>
+#include <string>
 #include <tuple>
 
 #include <gtest/gtest.h>
@@ -175,8 +179,8 @@ TEST(StackingAnswers, EditsThatLeaveTheStacksShapeKeepTheWalkAndTheAnswers)
 // or disclosure.
 TEST(StackingAnswers, OneStepAnswersAreWhatTheMoveDoesAndMakeNoStack)
 {
-    // Bottom to top: B, L (locked), closed C holding C1, open G holding
-    // G1 and open H holding H1, then A.
+    // Bottom to top: B, L (locked), locked K holding K1, closed C holding
+    // C1, open G holding G1 and open H holding H1, then A.
     const auto viewModel = test::makeViewModel();
     ImageEditorViewModel& vm = *viewModel;
     ImageEditorDocument document = vm.document.get();
@@ -184,15 +188,17 @@ TEST(StackingAnswers, OneStepAnswersAreWhatTheMoveDoesAndMakeNoStack)
     const auto group = [](const char* name) {
         return ImageEditorLayer::group(QString::fromLatin1(name), QSizeF(2, 2));
     };
-    ImageEditorLayer b = layer("B"), l = layer("L"), c = group("C"), c1 = layer("C1"), g = group("G"), g1 = layer("G1"),
-                     h = group("H"), h1 = layer("H1"), a = layer("A");
+    ImageEditorLayer b = layer("B"), l = layer("L"), k = group("K"), k1 = layer("K1"), c = group("C"), c1 = layer("C1"),
+                     g = group("G"), g1 = layer("G1"), h = group("H"), h1 = layer("H1"), a = layer("A");
     l.isLocked = true;
+    k.isLocked = true;
+    k1.groupID = k.id;
     c.isGroupExpanded = false;
     c1.groupID = c.id;
     g1.groupID = g.id;
     h.groupID = g.id;
     h1.groupID = h.id;
-    document.layers = {b, l, c1, c, g1, h1, h, g, a};
+    document.layers = {b, l, k1, k, c1, c, g1, h1, h, g, a};
     vm.document = std::move(document);
     const ImageEditorDocument start = vm.document.get();
     const auto shapeOf = [](const ImageEditorDocument& d) {
@@ -201,19 +207,23 @@ TEST(StackingAnswers, OneStepAnswersAreWhatTheMoveDoesAndMakeNoStack)
             shape.emplace_back(each.id, each.groupID, each.isGroupExpanded);
         return shape;
     };
-    const std::vector<std::set<QUuid>> selections = {{b.id},       {l.id},         {c.id},       {g1.id},
-                                                     {h.id},       {h1.id},        {g.id},       {a.id},
-                                                     {b.id, a.id}, {g1.id, h1.id}, {c.id, g.id}, {l.id, b.id}};
-    const std::vector<QUuid> filtered = {a.id, g1.id, b.id};
+    const std::vector<std::set<QUuid>> selections = {
+        {b.id},         {l.id},       {k.id},       {k1.id},       {c.id},       {c1.id},
+        {g1.id},        {h.id},       {h1.id},      {g.id},        {a.id},       {b.id, a.id},
+        {g1.id, h1.id}, {c.id, g.id}, {l.id, b.id}, {g.id, g1.id}, {h.id, a.id}, {b.id, g1.id, a.id},
+        {c1.id, b.id},  {k1.id, c.id}};
+    // Filtered rows: some of the listed layers, groups left out.
+    const std::vector<std::vector<QUuid>> narrowings = {{a.id, g1.id, b.id}, {a.id, h1.id, g1.id, l.id, b.id}};
     for (const std::set<QUuid>& selection : selections) {
-        for (const bool narrowed : {false, true}) {
+        for (const int narrowed : {-1, 0, 1}) {
             for (const Direction direction : {Direction::up, Direction::down}) {
                 vm.document = start;
                 vm.document.modify([&](ImageEditorDocument& d) {
                     d.selectedLayerIDs = selection;
                     d.selectedLayerID = *selection.begin();
                 });
-                const std::vector<QUuid> rows = narrowed ? filtered : layersPanelRowLayerIDs(vm);
+                const std::vector<QUuid> rows =
+                    narrowed < 0 ? layersPanelRowLayerIDs(vm) : narrowings[std::size_t(narrowed)];
                 const std::int64_t made = ImageEditorVisibleLayerMove::arrangementsMade();
                 const bool can = canApplyStackingOrder(vm, rows, direction, Extent::oneStep);
                 // A selection of two rows apart is two drops, the second
@@ -223,10 +233,169 @@ TEST(StackingAnswers, OneStepAnswersAreWhatTheMoveDoesAndMakeNoStack)
                 moveSelectedLayers(vm, rows, direction);
                 EXPECT_EQ(can, shapeOf(vm.document.get()) != shapeOf(start))
                     << selection.size() << " selected, first " << vm.document.get().selectedLayer()->name.toStdString()
-                    << (narrowed ? ", filtered rows" : "") << (direction == Direction::up ? ", up" : ", down");
+                    << (narrowed >= 0 ? ", filtered rows " + std::to_string(narrowed) : "")
+                    << (direction == Direction::up ? ", up" : ", down");
             }
         }
     }
+}
+
+// Between edits of a long stack the buttons ask again after each change of
+// the selection: the answer reads the selected layers, what they hold and
+// their neighbours, as many at 200 layers as at 2,000.
+TEST(StackingAnswers, OneStepAnswersReadAsManyRowsInALongStackAsInAShortOne)
+{
+    struct Long {
+        std::shared_ptr<ImageEditorViewModel> viewModel = test::makeViewModel();
+        QUuid middle, above, group, member;
+        explicit Long(int count)
+        {
+            ImageEditorDocument document = viewModel->document.get();
+            for (int i = 0; i < count; ++i) {
+                document.layers.push_back(ImageEditorLayer::make(QStringLiteral("L%1").arg(i), QSizeF(2, 2)));
+                if (i == count / 2) {
+                    ImageEditorLayer g = ImageEditorLayer::group(QStringLiteral("G"), QSizeF(2, 2));
+                    for (const char* name : {"G1", "G2"}) {
+                        ImageEditorLayer m = ImageEditorLayer::make(QString::fromLatin1(name), QSizeF(2, 2));
+                        m.groupID = g.id;
+                        document.layers.push_back(m);
+                    }
+                    member = document.layers.back().id;
+                    group = g.id;
+                    document.layers.push_back(std::move(g));
+                }
+            }
+            middle = document.layers[std::size_t(count / 4)].id;
+            above = document.layers[std::size_t(count / 4 + 1)].id;
+            viewModel->document = std::move(document);
+        }
+        // Rows and entries read by the up and down answers of `selection`.
+        std::int64_t readsOf(const std::set<QUuid>& selection)
+        {
+            ImageEditorViewModel& vm = *viewModel;
+            vm.document.modify([&](ImageEditorDocument& d) {
+                d.selectedLayerIDs = selection;
+                d.selectedLayerID = *selection.begin();
+            });
+            const std::vector<QUuid> rows = layersPanelRowLayerIDs(vm);
+            const std::int64_t before = ImageEditorVisibleLayerMove::stepEntriesRead();
+            for (const Direction direction : {Direction::up, Direction::down})
+                EXPECT_TRUE(canApplyStackingOrder(vm, rows, direction, Extent::oneStep));
+            return ImageEditorVisibleLayerMove::stepEntriesRead() - before;
+        }
+    };
+    Long shorter(200), longer(2000);
+    // The first answers make the basis the later ones share.
+    (void)shorter.readsOf({shorter.middle});
+    (void)longer.readsOf({longer.middle});
+    const std::int64_t bases = stackingPlanBases();
+    EXPECT_EQ(longer.readsOf({longer.above}), shorter.readsOf({shorter.above}));
+    EXPECT_EQ(longer.readsOf({longer.group}), shorter.readsOf({shorter.group}));
+    EXPECT_EQ(longer.readsOf({longer.member}), shorter.readsOf({shorter.member}));
+    EXPECT_EQ(longer.readsOf({longer.middle, longer.above}), shorter.readsOf({shorter.middle, shorter.above}));
+    EXPECT_EQ(stackingPlanBases(), bases);
+}
+
+// The indexed answer against the steps and the drop check it stands for,
+// over trees of groups inside groups, locks and closed groups drawn at
+// random, under every direction, with all or some of the listed rows.
+TEST(StackingAnswers, IndexedStepAnswersAreTheStepsAndDropChecksOverRandomTrees)
+{
+    using Entries = ImageEditorVisibleLayerMove::Entries;
+    std::mt19937 random(59);
+    const auto chance = [&](int percent) { return int(random() % 100) < percent; };
+    int asked = 0, severalDrops = 0;
+    for (int tree = 0; tree < 300; ++tree) {
+        Entries entries;
+        // Members go below their group, as the document keeps them.
+        const std::function<void(const std::optional<QUuid>&, int)> fill = [&](const std::optional<QUuid>& parent,
+                                                                               int depth) {
+            const int children = 1 + int(random() % 4);
+            for (int i = 0; i < children; ++i) {
+                ImageEditorLayerStackEntry entry{QUuid::createUuid(), parent, chance(75), chance(12), false};
+                if (depth < 3 && chance(35)) {
+                    entry.isGroupLayer = true;
+                    fill(entry.id, depth + 1);
+                }
+                entries.push_back(entry);
+            }
+        };
+        fill(std::nullopt, 0);
+        std::vector<QUuid> rows = ImageEditorVisibleLayerMove::listedLayerIDs(entries);
+        if (chance(30))
+            std::erase_if(rows, [&](const QUuid&) { return chance(30); });
+        const ImageEditorLayerStackIndex index = ImageEditorLayerStackIndex::of(entries, rows);
+        const ImageEditorLayerStackEntryLookup entryOf = [&](const QUuid& id) -> std::optional<std::size_t> {
+            const auto found = std::ranges::find(entries, id, &ImageEditorLayerStackEntry::id);
+            return found == entries.end() ? std::nullopt : std::optional<std::size_t>(found - entries.begin());
+        };
+        for (int pick = 0; pick < 6; ++pick) {
+            std::set<QUuid> moving;
+            while (moving.empty()) {
+                for (const ImageEditorLayerStackEntry& entry : entries) {
+                    if (chance(pick < 3 ? 15 : 40))
+                        moving.insert(entry.id);
+                }
+            }
+            for (const Direction direction : {Direction::up, Direction::down}) {
+                const std::vector<ImageEditorVisibleLayerMove> moves =
+                    ImageEditorVisibleLayerMove::stepMoves(direction, rows, moving, entries);
+                const std::optional<bool> indexed =
+                    ImageEditorVisibleLayerMove::stepChanges(direction, moving, entries, rows, index, entryOf);
+                ++asked;
+                if (moves.size() > 1) {
+                    ++severalDrops;
+                    EXPECT_FALSE(indexed.has_value()) << "tree " << tree;
+                    continue;
+                }
+                const bool changes =
+                    !moves.empty()
+                    && ImageEditorVisibleLayerMove::changes(moves.front().sourceIDs, moves.front().target, entries);
+                ASSERT_TRUE(indexed.has_value()) << "tree " << tree;
+                EXPECT_EQ(*indexed, changes)
+                    << "tree " << tree << ", pick " << pick << (direction == Direction::up ? ", up" : ", down");
+            }
+        }
+    }
+    // Both kinds of step came up.
+    EXPECT_GT(severalDrops, 0);
+    EXPECT_GT(asked - severalDrops, severalDrops);
+}
+
+// The Layer menu's and the availability questions over the displayed rows
+// pass the kept list itself: after a change of selection they read none of
+// its ids to know it again.
+TEST(StackingAnswers, QuestionsOverTheDisplayedRowsReadNoneOfTheirIDs)
+{
+    const auto viewModel = test::makeViewModel();
+    ImageEditorViewModel& vm = *viewModel;
+    ImageEditorDocument document = vm.document.get();
+    for (int i = 0; i < 2000; ++i)
+        document.layers.push_back(ImageEditorLayer::make(QStringLiteral("L%1").arg(i), QSizeF(2, 2)));
+    vm.document = std::move(document);
+    const auto select = [&](std::size_t index) {
+        vm.document.modify([&](ImageEditorDocument& d) {
+            d.selectedLayerID = d.layers[index].id;
+            d.selectedLayerIDs = {d.layers[index].id};
+        });
+    };
+    select(500);
+    EXPECT_TRUE(canMoveSelectedLayersUp(vm));
+    const std::shared_ptr<const std::vector<QUuid>> rows = sharedDisplayedLayerIDs(vm);
+    EXPECT_EQ(rows->size(), vm.document.get().layers.size());
+    select(1500);
+    const std::int64_t read = stackingRowIDsRead();
+    EXPECT_TRUE(canMoveSelectedLayersUp(vm));
+    EXPECT_TRUE(canMoveSelectedLayersDown(vm));
+    EXPECT_EQ(stackingRowIDsRead() - read, 0);
+    EXPECT_EQ(sharedDisplayedLayerIDs(vm), rows);
+    // A move lists the rows anew, and the answers follow it.
+    select(1);
+    moveSelectedLayersToTop(vm, displayedLayerIDs(vm));
+    ASSERT_EQ(vm.document.get().layers.back().id, *vm.document.get().selectedLayerID);
+    EXPECT_NE(sharedDisplayedLayerIDs(vm), rows);
+    EXPECT_FALSE(canMoveSelectedLayersUp(vm));
+    EXPECT_TRUE(canMoveSelectedLayersDown(vm));
 }
 
 TEST(StackingAnswers, AMoveKeepsEveryLayersContentsAndEntersGroupsAsBefore)

@@ -34,7 +34,7 @@ void forEachListedLayer(const LayerTreeIndex& tree, const ImageEditorLayerPanelF
 // same shape.
 struct KeptDisplayedRows {
     ImageEditorDocumentStamp stamp;
-    std::vector<QUuid> ids;
+    std::shared_ptr<const std::vector<QUuid>> ids = std::make_shared<const std::vector<QUuid>>();
     std::uint64_t shapeGeneration = 0;
 };
 
@@ -57,6 +57,11 @@ std::vector<ImageEditorLayer> displayedLayers(const ImageEditorViewModel& viewMo
 
 std::vector<QUuid> displayedLayerIDs(const ImageEditorViewModel& viewModel)
 {
+    return *sharedDisplayedLayerIDs(viewModel);
+}
+
+std::shared_ptr<const std::vector<QUuid>> sharedDisplayedLayerIDs(const ImageEditorViewModel& viewModel)
+{
     KeptDisplayedRows& rows = keptPerViewModel<KeptDisplayedRows>(viewModel);
     const ImageEditorDocumentStamp stamp = documentStamp(viewModel);
     if (rows.stamp == stamp)
@@ -69,12 +74,13 @@ std::vector<QUuid> displayedLayerIDs(const ImageEditorViewModel& viewModel)
     const ImageEditorDocument& document = viewModel.document.get();
     ++displayedRowListingsMade;
     const LayerTreeIndex tree(document);
-    rows.ids.clear();
-    rows.ids.reserve(document.layers.size());
+    std::vector<QUuid> ids;
+    ids.reserve(document.layers.size());
     for (auto it = document.layers.rbegin(); it != document.layers.rend(); ++it) {
         if (tree.areEnclosingGroupsExpanded(*it))
-            rows.ids.push_back(it->id);
+            ids.push_back(it->id);
     }
+    rows.ids = std::make_shared<const std::vector<QUuid>>(std::move(ids));
     return rows.ids;
 }
 

@@ -11,6 +11,7 @@
 #include <QUuid>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -25,6 +26,9 @@ class ImageEditorViewModel;
 // Their ids, kept from one document state to the next while every layer's
 // place in the tree and disclosure stay.
 [[nodiscard]] std::vector<QUuid> displayedLayerIDs(const ImageEditorViewModel& viewModel);
+// The same list, not copied: one list while it holds, so a question that
+// keeps what it found for a list knows it again without reading its ids.
+[[nodiscard]] std::shared_ptr<const std::vector<QUuid>> sharedDisplayedLayerIDs(const ImageEditorViewModel& viewModel);
 // Walks of the whole stack the ids above were listed from, in the process.
 [[nodiscard]] std::int64_t displayedRowListings();
 
