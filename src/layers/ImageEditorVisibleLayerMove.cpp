@@ -60,15 +60,17 @@ typename Ls::value_type& visibleMoveEntryToWrite(Ls& list, std::size_t index)
         return list[index];
 }
 
-template <typename Ls, typename L = typename Ls::value_type>
-bool lockedInHierarchy(const L& layer, const Ls& layers)
+// Whether the layer or a group it is in is locked, its groups found by
+// `find` (a group missing from the stack ends the walk unlocked).
+template <typename L, typename Find>
+bool lockedInHierarchyFoundBy(const L& layer, Find&& find)
 {
     if (layer.isLocked)
         return true;
     std::optional<QUuid> g = layer.groupID;
     std::set<QUuid> visited;
     while (g && visited.insert(*g).second) {
-        const L* parent = findStacked(layers, *g);
+        const L* parent = find(*g);
         if (!parent)
             return false;
         if (parent->isLocked)
@@ -76,6 +78,12 @@ bool lockedInHierarchy(const L& layer, const Ls& layers)
         g = parent->groupID;
     }
     return false;
+}
+
+template <typename Ls, typename L = typename Ls::value_type>
+bool lockedInHierarchy(const L& layer, const Ls& layers)
+{
+    return lockedInHierarchyFoundBy(layer, [&](const QUuid& id) { return findStacked(layers, id); });
 }
 
 template <typename Ls, typename L = typename Ls::value_type>
@@ -441,19 +449,7 @@ private:
     }
     bool locked(const ImageEditorLayerStackEntry& entry) const
     {
-        if (entry.isLocked)
-            return true;
-        std::optional<QUuid> g = entry.groupID;
-        std::set<QUuid> visited;
-        while (g && visited.insert(*g).second) {
-            const ImageEditorLayerStackEntry* parent = find(*g);
-            if (!parent)
-                return false;
-            if (parent->isLocked)
-                return true;
-            g = parent->groupID;
-        }
-        return false;
+        return lockedInHierarchyFoundBy(entry, [&](const QUuid& id) { return find(id); });
     }
     std::set<QUuid> descendants(const QUuid& groupID) const
     {
