@@ -256,8 +256,7 @@ public:
     {
         auto& viewModel = *static_cast<ImageEditorViewModel*>(parent());
         std::optional<PlatformImage> standing = std::exchange(viewModel.compositeLeftStanding, std::nullopt);
-        if (!standing || viewModel.cachedCurrentImage || !layerIDs.empty() || !viewModel.liveEdit.movingLayerIDs.empty()
-            || transformDragRuns(viewModel))
+        if (!standing || viewModel.cachedCurrentImage || !layerIDs.empty() || transformDragRuns(viewModel))
             return;
         const ImageEditorDocument& document = viewModel.document.get();
         drop();
@@ -515,12 +514,24 @@ std::optional<PlatformImage> layerMovePreviewImage(ImageEditorViewModel& viewMod
             cache.drop();
         return std::nullopt;
     }
+    level = std::max(level, 0);
+    // Begun while the composite of the document it moves is being made, the
+    // drag shows the picture standing for it until its parts land: made
+    // here, that composite would stop the window for what a worker takes.
+    const auto standing = [&]() -> std::optional<PlatformImage> {
+        if (cache.settling && !viewModel.cachedCurrentImage)
+            return settledMovePreview(viewModel, *cache.settling, level);
+        return std::nullopt;
+    };
     const std::optional<QPointF> offset = layerMoveOffset(viewModel);
     if (!offset || offset->isNull())
-        return std::nullopt;
-    level = std::max(level, 0);
+        return standing();
     if (cache.layerIDs != live.movingLayerIDs) {
+        // Its composite still lands, and is taken, while nothing is written.
+        std::optional<MovePreviewCache::Settling> coming =
+            viewModel.cachedCurrentImage ? std::nullopt : std::exchange(cache.settling, std::nullopt);
         cache.drop();
+        cache.settling = std::move(coming);
         cache.layerIDs = live.movingLayerIDs;
         cache.split = movePreviewSplit(viewModel.document.get(), cache.layerIDs);
     }
@@ -533,7 +544,9 @@ std::optional<PlatformImage> layerMovePreviewImage(ImageEditorViewModel& viewMod
             else
                 makeMovePreviewPartsSoon(viewModel, cache, 0);
         }
-        return fullSizeMovePreview(viewModel, cache.full, *offset);
+        if (std::optional<PlatformImage> picture = fullSizeMovePreview(viewModel, cache.full, *offset))
+            return picture;
+        return standing();
     }
     if (!cache.split) {
         if (cache.image && cache.offset == *offset && cache.imageLevel == 0)
@@ -560,7 +573,7 @@ std::optional<PlatformImage> layerMovePreviewImage(ImageEditorViewModel& viewMod
         }
     }
     if (!cache.parts)
-        return std::nullopt;
+        return standing();
     if (!cache.image || cache.offset != *offset || cache.imageLevel != cache.parts->level) {
         cache.offset = *offset;
         cache.imageLevel = cache.parts->level;
@@ -573,7 +586,8 @@ void appendLayerMovePreviewChanges(ImageEditorViewModel& viewModel,
                                    std::vector<ImageEditorCanvasDisplayImageCache::SourceChange>& changes)
 {
     MovePreviewCache& cache = MovePreviewCache::of(viewModel);
-    if (cache.settling && cache.settling->full)
+    // A drag begun while a settling picture stands lays its own pictures.
+    if (cache.settling && cache.settling->full && cache.layerIDs.empty())
         cache.settling->full->pictures.appendChanges(changes);
     else
         cache.full.pictures.appendChanges(changes);
@@ -595,7 +609,8 @@ bool compositeComingFromAWorker(ImageEditorViewModel& viewModel)
     // As the canvas takes it when it draws next.
     MovePreviewCache& cache = MovePreviewCache::of(viewModel);
     cache.takeCompositeLeftStanding();
-    return cache.settling.has_value() && viewModel.liveEdit.movingLayerIDs.empty();
+    // A drag begun meanwhile shows the picture standing for it too.
+    return cache.settling.has_value();
 }
 
 bool standForLayerMoveSettling(ImageEditorViewModel& viewModel, PlatformImage picture, int level, QRect laid)

@@ -398,6 +398,50 @@ TEST_F(LargeWriteWindow, TheUndoAndRedoOfALargeDragLeaveThePictureStanding)
     }
 }
 
+// A drag begun while the undo's composite is still being made, its press
+// and its steps drawn before that composite or the drag's parts land: the
+// picture standing shows meanwhile, nothing is composited whole on the main
+// thread, and once the workers land theirs the drop shows where it went.
+TEST_F(LargeWriteWindow, ADragBegunWhileTheUndosCompositeIsComingCompositesNothingHere)
+{
+    const QPointF pressed(side / 3.0, side / 3.0);
+    const QPointF by(side / 4.0, side / 8.0);
+    const auto drag = [&](QEvent::Type type, QPointF point) {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        mouse(type, button, buttons, at(point.x(), point.y()));
+        settle();
+        (void)surface()->grab();
+    };
+    drag(QEvent::MouseButtonPress, pressed);
+    for (int step = 1; step <= 4; ++step)
+        drag(QEvent::MouseMove, pressed + by * (step / 4.0));
+    drag(QEvent::MouseButtonRelease, pressed + by);
+    ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
+    settle();
+    const QPointF uncovered(side / 8.0, side / 8.0);
+    ASSERT_EQ(shownAt(surface()->grab().toImage(), uncovered), QColor(Qt::blue));
+
+    holdWorkers();
+    const std::int64_t composites = wholeCanvasCompositesMade();
+    model().undo();
+    drag(QEvent::MouseButtonPress, pressed);
+    EXPECT_EQ(wholeCanvasCompositesMade(), composites);
+    for (int step = 1; step <= 4; ++step)
+        drag(QEvent::MouseMove, pressed + by * (step / 4.0));
+    EXPECT_EQ(wholeCanvasCompositesMade(), composites);
+    EXPECT_EQ(shownAt(surface()->grab().toImage(), uncovered), QColor(Qt::blue));
+    letWorkersGo();
+    ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
+    settle();
+    EXPECT_EQ(model().currentImage().bitmap.pixelColor(side / 8, side / 8), QColor(Qt::red));
+    drag(QEvent::MouseButtonRelease, pressed + by);
+    ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
+    settle();
+    EXPECT_EQ(shownAt(surface()->grab().toImage(), uncovered), QColor(Qt::blue));
+    EXPECT_EQ(compositeNow(), QColor(Qt::red));
+}
+
 // Writes made while a composite is being made: the picture stands for each,
 // only the last one's composite is made, and it lands.
 TEST_F(LargeWriteWindow, ALaterWriteSupersedesTheCompositeBeingMade)
