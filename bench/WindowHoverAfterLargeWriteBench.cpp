@@ -37,6 +37,14 @@ void reportHoverTurn(benchmark::State& state, const std::string& name, const Hov
     state.counters[name + "_cpu_ms"] = turn.cpu;
 }
 
+// The rounds' large write: the top full-canvas layer's opacity stepped
+// between two values, so each round's write changes the whole canvas.
+void stepTopLayerOpacity(ImageEditorDocument& document)
+{
+    ImageEditorLayer& top = document.layers.editBack();
+    top.opacity = top.opacity > 0.7 ? 0.5 : 0.8;
+}
+
 void BM_WindowFirstHoverAfterLargeWrite(benchmark::State& state)
 {
     bench::LargeCanvasWindow editor(int(state.range(0)), true);
@@ -101,12 +109,7 @@ void BM_WindowFirstHoverAfterLargeWriteOfKind(benchmark::State& state)
     HoverTurn after;
     int round = 0;
     for (auto _ : state) {
-        write.take(bench::LargeCanvasWindow::tracedTurn([&] {
-            editor.model.document.modify([&](ImageEditorDocument& document) {
-                ImageEditorLayer& top = document.layers.editBack();
-                top.opacity = top.opacity > 0.7 ? 0.5 : 0.8;
-            });
-        }));
+        write.take(bench::LargeCanvasWindow::tracedTurn([&] { editor.model.document.modify(stepTopLayerOpacity); }));
         write.take(bench::LargeCanvasWindow::tracedTurn([] { QApplication::processEvents(); }));
         const QPointF at(hoverSide * (0.2 + 0.05 * (round % 8)), hoverSide * 0.4);
         hover.take(editor.send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, at));
@@ -171,8 +174,7 @@ void BM_WindowMagicWandAfterLargeWrite(benchmark::State& state)
     for (auto _ : state) {
         editor.model.selectionSettings.isMagicWandContiguous = round % 2 == 0;
         editor.model.document.modify([&](ImageEditorDocument& document) {
-            ImageEditorLayer& top = document.layers.editBack();
-            top.opacity = top.opacity > 0.7 ? 0.5 : 0.8;
+            stepTopLayerOpacity(document);
             document.selection.reset();
         });
         QApplication::processEvents();
@@ -214,20 +216,14 @@ void BM_WindowColorRangeSheetAfterLargeWrite(benchmark::State& state)
     HoverTurn apply;
     int round = 0;
     for (auto _ : state) {
-        editor.model.document.modify([&](ImageEditorDocument& document) {
-            ImageEditorLayer& top = document.layers.editBack();
-            top.opacity = top.opacity > 0.7 ? 0.5 : 0.8;
-        });
+        editor.model.document.modify(stepTopLayerOpacity);
         QApplication::processEvents();
         open.take(bench::LargeCanvasWindow::tracedTurn([&] { colorRange->trigger(); }));
         open.take(editor.longestTurnFor(900));
         fuzziness.take(bench::LargeCanvasWindow::tracedTurn(
             [&] { editor.model.selectionSettings.colorRangeTolerance = 0.2 + 0.05 * (round % 4); }));
         fuzziness.take(editor.longestTurnFor(900));
-        editor.model.document.modify([&](ImageEditorDocument& document) {
-            ImageEditorLayer& top = document.layers.editBack();
-            top.opacity = top.opacity > 0.7 ? 0.5 : 0.8;
-        });
+        editor.model.document.modify(stepTopLayerOpacity);
         QApplication::processEvents();
         QPushButton* button = nullptr;
         for (QWidget* window : QApplication::topLevelWidgets()) {
@@ -271,8 +267,7 @@ void BM_WindowSimilarOrGrowAfterLargeWrite(benchmark::State& state)
     HoverTurn after;
     for (auto _ : state) {
         editor.model.document.modify([&](ImageEditorDocument& document) {
-            ImageEditorLayer& top = document.layers.editBack();
-            top.opacity = top.opacity > 0.7 ? 0.5 : 0.8;
+            stepTopLayerOpacity(document);
             document.selection = ImageEditorSelection::fromRect(QRectF(hoverSide * 0.4, hoverSide * 0.3, 64, 48));
         });
         QApplication::processEvents();

@@ -4,11 +4,10 @@
 // composites nothing at any step, and shows what the composite that lands
 // after the release does.
 #include "canvas/SquaresWindowFixture.h"
+#include "support/PeerSVGRendering.h"
 
-#include "canvas/ImageEditorCanvasDisplayGeometry.h"
 #include "canvas/ImageEditorCanvasDisplayImage.h"
 #include "canvas/ImageEditorCanvasDisplayImageCache.h"
-#include "canvas/ImageEditorRotationHandleHitRegion.h"
 #include "editor/ImageEditorViewModel.h"
 #include "render/ImageEditorDocumentCompositor.h"
 #include "ui/app/NiltEditorWindow.h"
@@ -17,10 +16,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdlib>
 #include <functional>
-#include <numbers>
 
 namespace nilt {
 namespace {
@@ -55,43 +51,7 @@ protected:
 
     // The knob's place after `t` of an eighth of a turn clockwise about the
     // canvas's centre.
-    QPointF knobTurnedBy(double t) const
-    {
-        const QRectF box(at(0, 0), at(side, side));
-        const QPointF knob = ImageEditorRotationHandleHitRegion::handleCenter(box);
-        const QPointF pivot = box.center();
-        const double angle = -std::numbers::pi / 2 + std::numbers::pi / 4 * t;
-        return pivot + QPointF(std::cos(angle), std::sin(angle)) * (pivot.y() - knob.y());
-    }
-
-    // The level the canvas draws the document at.
-    int shownLevel() const
-    {
-        return ImageEditorCanvasDisplayGeometry::reductionLevel((at(side, 0).x() - at(0, 0).x()) / side
-                                                                * surface()->devicePixelRatioF());
-    }
-
-    // The pixels of two pictures of one size that differ by more than
-    // a little in any channel.
-    static int differingPixels(const QImage& a, const QImage& b)
-    {
-        const QImage p = a.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        const QImage q = b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        if (p.size() != q.size())
-            return -1;
-        int differing = 0;
-        for (int y = 0; y < p.height(); ++y) {
-            const auto* u = reinterpret_cast<const QRgb*>(p.constScanLine(y));
-            const auto* v = reinterpret_cast<const QRgb*>(q.constScanLine(y));
-            for (int x = 0; x < p.width(); ++x) {
-                const auto near = [](int i, int j) { return std::abs(i - j) <= 4; };
-                if (!near(qRed(u[x]), qRed(v[x])) || !near(qGreen(u[x]), qGreen(v[x]))
-                    || !near(qBlue(u[x]), qBlue(v[x])) || !near(qAlpha(u[x]), qAlpha(v[x])))
-                    ++differing;
-            }
-        }
-        return differing;
-    }
+    QPointF knobTurnedBy(double t) const { return knobTurnedAbout(QRectF(0, 0, side, side), t); }
 
     // The checkerboard's light squares are not.
     static bool isWhite(QColor c) { return c.red() > 250 && c.green() > 250 && c.blue() > 250; }
@@ -150,7 +110,7 @@ TEST_F(BottomLayerDragWindow, ADragOfTheBottomLayerCompositesNothingOnTheWindows
         QImage landed = model().currentImage().bitmap;
         for (int i = 0; i < level; ++i)
             landed = ImageEditorCanvasDisplayImageCache::halved(landed);
-        const int differing = differingPixels(picture, landed);
+        const int differing = test::differingPixels(picture, landed, 4);
         EXPECT_GE(differing, 0) << "the picture is not of the composite's size";
         EXPECT_LE(differing, c.edgePixels);
 

@@ -3,7 +3,6 @@
 // worker instead of compositing the document at every step.
 #include "canvas/SquaresWindowFixture.h"
 
-#include "canvas/ImageEditorRotationHandleHitRegion.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorLayerRotation.h"
 #include "editor/layers/ImageEditorRotatedLayerCopy.h"
@@ -25,9 +24,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <memory>
-#include <numbers>
 
 namespace nilt {
 namespace {
@@ -71,14 +68,7 @@ protected:
     // The knob's place after `t` of an eighth of a turn clockwise about the
     // red square's centre: its corners reach past its upright sides, its
     // middle stays.
-    QPointF knobTurnedBy(double t) const
-    {
-        const QRectF box(at(redStart.left(), redStart.top()), at(redStart.right(), redStart.bottom()));
-        const QPointF knob = ImageEditorRotationHandleHitRegion::handleCenter(box);
-        const QPointF pivot = box.center();
-        const double angle = -std::numbers::pi / 2 + std::numbers::pi / 4 * t;
-        return pivot + QPointF(std::cos(angle), std::sin(angle)) * (pivot.y() - knob.y());
-    }
+    QPointF knobTurnedBy(double t) const { return knobTurnedAbout(redStart, t); }
 
     ImageEditorLayer redLayerNow() const
     {

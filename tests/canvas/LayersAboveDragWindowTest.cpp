@@ -4,11 +4,10 @@
 // above, each composited once on a worker: the window composites nothing at
 // any step, and shows what the composite that lands after the release does.
 #include "canvas/SquaresWindowFixture.h"
+#include "support/PeerSVGRendering.h"
 
-#include "canvas/ImageEditorCanvasDisplayGeometry.h"
 #include "canvas/ImageEditorCanvasDisplayImage.h"
 #include "canvas/ImageEditorCanvasDisplayImageCache.h"
-#include "canvas/ImageEditorRotationHandleHitRegion.h"
 #include "document/ImageEditorTextContent.h"
 #include "editor/ImageEditorViewModel.h"
 #include "render/ImageEditorDocumentCompositor.h"
@@ -18,10 +17,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdlib>
 #include <functional>
-#include <numbers>
 
 namespace nilt {
 namespace {
@@ -79,42 +75,7 @@ protected:
 
     // The knob's place after `t` of an eighth of a turn clockwise about the
     // red square's centre.
-    QPointF knobTurnedBy(double t) const
-    {
-        const QRectF box(at(redSquare.left(), redSquare.top()), at(redSquare.right(), redSquare.bottom()));
-        const QPointF knob = ImageEditorRotationHandleHitRegion::handleCenter(box);
-        const QPointF pivot = box.center();
-        const double angle = -std::numbers::pi / 2 + std::numbers::pi / 4 * t;
-        return pivot + QPointF(std::cos(angle), std::sin(angle)) * (pivot.y() - knob.y());
-    }
-
-    int shownLevel() const
-    {
-        return ImageEditorCanvasDisplayGeometry::reductionLevel((at(side, 0).x() - at(0, 0).x()) / side
-                                                                * surface()->devicePixelRatioF());
-    }
-
-    // The pixels of two pictures of one size that differ by more than a
-    // little in any channel.
-    static int differingPixelCount(const QImage& a, const QImage& b)
-    {
-        const QImage p = a.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        const QImage q = b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        if (p.size() != q.size())
-            return -1;
-        int differing = 0;
-        for (int y = 0; y < p.height(); ++y) {
-            const auto* u = reinterpret_cast<const QRgb*>(p.constScanLine(y));
-            const auto* v = reinterpret_cast<const QRgb*>(q.constScanLine(y));
-            for (int x = 0; x < p.width(); ++x) {
-                const auto near = [](int i, int j) { return std::abs(i - j) <= 4; };
-                if (!near(qRed(u[x]), qRed(v[x])) || !near(qGreen(u[x]), qGreen(v[x]))
-                    || !near(qBlue(u[x]), qBlue(v[x])) || !near(qAlpha(u[x]), qAlpha(v[x])))
-                    ++differing;
-            }
-        }
-        return differing;
-    }
+    QPointF knobTurnedBy(double t) const { return knobTurnedAbout(redSquare, t); }
 };
 
 TEST_F(LayersAboveDragWindow, ADragUnderAGroupAMaskedLayerAndTextCompositesNothingOnTheWindowsThread)
@@ -157,7 +118,7 @@ TEST_F(LayersAboveDragWindow, ADragUnderAGroupAMaskedLayerAndTextCompositesNothi
         QImage landed = model().currentImage().bitmap;
         for (int i = 0; i < level; ++i)
             landed = ImageEditorCanvasDisplayImageCache::halved(landed);
-        const int differing = differingPixelCount(picture, landed);
+        const int differing = test::differingPixels(picture, landed, 4);
         EXPECT_GE(differing, 0) << "the picture is not of the composite's size";
         EXPECT_LE(differing, c.edgePixels);
 
@@ -237,7 +198,7 @@ TEST_F(LayersAboveDragWindow, AMoveOfTextAShapeOrALayerWithALinkedMaskComposites
         QImage landed = model().currentImage().bitmap;
         for (int i = 0; i < level; ++i)
             landed = ImageEditorCanvasDisplayImageCache::halved(landed);
-        EXPECT_EQ(differingPixelCount(picture, landed), 0);
+        EXPECT_EQ(test::differingPixels(picture, landed, 4), 0);
     }
 }
 

@@ -3,12 +3,17 @@
 #include "support/EditorWindowFixture.h"
 #include "support/EventLoopSupport.h"
 
+#include "canvas/ImageEditorCanvasDisplayGeometry.h"
+#include "canvas/ImageEditorRotationHandleHitRegion.h"
 #include "editor/ImageEditorViewModel.h"
 #include "ui/app/NiltEditorWindow.h"
 #include "ui/canvas/ImageEditorCanvasView.h"
 
 #include <QImage>
 #include <QWidget>
+
+#include <cmath>
+#include <numbers>
 
 namespace nilt::test {
 
@@ -54,6 +59,24 @@ public:
     static bool isRed(QColor c) { return c.red() > 200 && c.green() < 60 && c.blue() < 60; }
     static bool isGreen(QColor c) { return c.green() > 200 && c.red() < 60 && c.blue() < 60; }
     bool showsRedAt(QPointF canvasPoint) const { return isRed(shownAt(surface()->grab().toImage(), canvasPoint)); }
+
+    // The rotation knob's place in the view after `t` of an eighth of a turn
+    // clockwise about the centre of `canvasBox`, a box in canvas points.
+    QPointF knobTurnedAbout(const QRectF& canvasBox, double t) const
+    {
+        const QRectF box(at(canvasBox.left(), canvasBox.top()), at(canvasBox.right(), canvasBox.bottom()));
+        const QPointF knob = ImageEditorRotationHandleHitRegion::handleCenter(box);
+        const QPointF pivot = box.center();
+        const double angle = -std::numbers::pi / 2 + std::numbers::pi / 4 * t;
+        return pivot + QPointF(std::cos(angle), std::sin(angle)) * (pivot.y() - knob.y());
+    }
+
+    // The level the canvas draws the document at.
+    int shownLevel() const
+    {
+        return ImageEditorCanvasDisplayGeometry::reductionLevel((at(canvasSide, 0).x() - at(0, 0).x()) / canvasSide
+                                                                * surface()->devicePixelRatioF());
+    }
 
     QUuid redID;
 
