@@ -41,9 +41,7 @@ protected:
 
     void pointer(QEvent::Type type, QPointF viewPoint) const
     {
-        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-        const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-        mouse(type, button, buttons, viewPoint);
+        dragEvent(type, viewPoint);
         settle();
     }
 

@@ -42,12 +42,7 @@ protected:
         settle();
     }
 
-    void pointer(QEvent::Type type, QPointF viewPoint) const
-    {
-        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-        const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-        mouse(type, button, buttons, viewPoint);
-    }
+    void pointer(QEvent::Type type, QPointF viewPoint) const { dragEvent(type, viewPoint); }
 
     // A drag whose steps, once its parts have landed, composite nothing;
     // `landed` tells when they have. Gives the picture shown at its end.

@@ -60,6 +60,14 @@ public:
     static bool isGreen(QColor c) { return c.green() > 200 && c.red() < 60 && c.blue() < 60; }
     bool showsRedAt(QPointF canvasPoint) const { return isRed(shownAt(surface()->grab().toImage(), canvasPoint)); }
 
+    // A left-button drag's press, move or release at a point of the view.
+    void dragEvent(QEvent::Type type, QPointF viewPoint) const
+    {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        mouse(type, button, buttons, viewPoint);
+    }
+
     // The rotation knob's place in the view after `t` of an eighth of a turn
     // clockwise about the centre of `canvasBox`, a box in canvas points.
     QPointF knobTurnedAbout(const QRectF& canvasBox, double t) const
