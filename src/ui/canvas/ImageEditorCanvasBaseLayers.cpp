@@ -17,7 +17,6 @@
 #include "pointer/ImageEditorObjectDistanceMeasurement.h"
 #include "pointer/ImageEditorRulerGuides.h"
 #include "canvas/ImageEditorCanvasDisplayImage.h"
-#include "canvas/ImageEditorCanvasOpenedDisplay.h"
 #include "ui/canvas/overlays/ImageEditorCanvasStrokes.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/ImageEditorTheme.h"
@@ -206,9 +205,6 @@ void ImageEditorCanvasDocumentImageLayer::paint(QPainter& painter, const ImageEd
         appendLayerMovePreviewChanges(context.viewModel, changes);
         if (std::optional<ImageEditorCanvasDisplayImageCache::Made> made =
                 takeLayerMoveSettledDisplay(context.viewModel, look.imageKey))
-            cache_.adopt(std::move(*made));
-        if (std::optional<ImageEditorCanvasDisplayImageCache::Made> made =
-                ImageEditorCanvasOpenedDisplay::take(context.viewModel, look.imageKey))
             cache_.adopt(std::move(*made));
         image = &cache_.image(full, look.level, changes);
     } else {
