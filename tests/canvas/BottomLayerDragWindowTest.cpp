@@ -7,7 +7,6 @@
 #include "support/PeerSVGRendering.h"
 
 #include "canvas/ImageEditorCanvasDisplayImage.h"
-#include "canvas/ImageEditorCanvasDisplayImageCache.h"
 #include "editor/ImageEditorViewModel.h"
 #include "render/ImageEditorDocumentCompositor.h"
 #include "ui/app/NiltEditorWindow.h"
@@ -104,10 +103,7 @@ TEST_F(BottomLayerDragWindow, ADragOfTheBottomLayerCompositesNothingOnTheWindows
         } else {
             EXPECT_GT(whiteFrameNow().width(), side * 1.3);
         }
-        ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
-        QImage landed = model().currentImage().bitmap;
-        for (int i = 0; i < level; ++i)
-            landed = ImageEditorCanvasDisplayImageCache::halved(landed);
+        const QImage landed = landedCompositeAt(level);
         const int differing = test::differingPixels(picture, landed, 4);
         EXPECT_GE(differing, 0) << "the picture is not of the composite's size";
         EXPECT_LE(differing, c.edgePixels);

@@ -46,9 +46,7 @@ class LayerMovePreviewWindow : public ::testing::Test, public test::SquaresWindo
 protected:
     void drag(QEvent::Type type, QPointF canvasPoint) const
     {
-        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-        const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-        mouse(type, button, buttons, at(canvasPoint.x(), canvasPoint.y()));
+        dragEvent(type, at(canvasPoint.x(), canvasPoint.y()));
         settle();
     }
 };
@@ -367,9 +365,7 @@ TEST_F(LargeWriteWindow, TheUndoAndRedoOfALargeDragLeaveThePictureStanding)
     const QPointF pressed(side / 3.0, side / 3.0);
     const QPointF by(side / 4.0, side / 8.0);
     const auto drag = [&](QEvent::Type type, QPointF point) {
-        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-        const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-        mouse(type, button, buttons, at(point.x(), point.y()));
+        dragEvent(type, at(point.x(), point.y()));
         settle();
     };
     drag(QEvent::MouseButtonPress, pressed);
@@ -407,9 +403,7 @@ TEST_F(LargeWriteWindow, ADragBegunWhileTheUndosCompositeIsComingCompositesNothi
     const QPointF pressed(side / 3.0, side / 3.0);
     const QPointF by(side / 4.0, side / 8.0);
     const auto drag = [&](QEvent::Type type, QPointF point) {
-        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-        const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-        mouse(type, button, buttons, at(point.x(), point.y()));
+        dragEvent(type, at(point.x(), point.y()));
         settle();
         (void)surface()->grab();
     };

@@ -7,7 +7,6 @@
 #include "support/PeerSVGRendering.h"
 
 #include "canvas/ImageEditorCanvasDisplayImage.h"
-#include "canvas/ImageEditorCanvasDisplayImageCache.h"
 #include "document/ImageEditorTextContent.h"
 #include "editor/ImageEditorViewModel.h"
 #include "render/ImageEditorDocumentCompositor.h"
@@ -112,10 +111,7 @@ TEST_F(LayersAboveDragWindow, ADragUnderAGroupAMaskedLayerAndTextCompositesNothi
 
         pointer(QEvent::MouseButtonRelease, c.pointAt(1));
         EXPECT_NE(redFrameNow(), redSquare);
-        ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
-        QImage landed = model().currentImage().bitmap;
-        for (int i = 0; i < level; ++i)
-            landed = ImageEditorCanvasDisplayImageCache::halved(landed);
+        const QImage landed = landedCompositeAt(level);
         const int differing = test::differingPixels(picture, landed, 4);
         EXPECT_GE(differing, 0) << "the picture is not of the composite's size";
         EXPECT_LE(differing, c.edgePixels);
@@ -192,10 +188,7 @@ TEST_F(LayersAboveDragWindow, AMoveOfTextAShapeOrALayerWithALinkedMaskComposites
 
         pointer(QEvent::MouseButtonRelease, pressed + travel);
         EXPECT_NE(model().document.get().layers[draggedIndex].frame, startFrame);
-        ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
-        QImage landed = model().currentImage().bitmap;
-        for (int i = 0; i < level; ++i)
-            landed = ImageEditorCanvasDisplayImageCache::halved(landed);
+        const QImage landed = landedCompositeAt(level);
         EXPECT_EQ(test::differingPixels(picture, landed, 4), 0);
     }
 }

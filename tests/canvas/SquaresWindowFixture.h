@@ -4,6 +4,7 @@
 #include "support/EventLoopSupport.h"
 
 #include "canvas/ImageEditorCanvasDisplayGeometry.h"
+#include "canvas/ImageEditorCanvasDisplayImageCache.h"
 #include "canvas/ImageEditorRotationHandleHitRegion.h"
 #include "editor/ImageEditorViewModel.h"
 #include "ui/app/NiltEditorWindow.h"
@@ -11,6 +12,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
@@ -77,6 +79,17 @@ public:
         const QPointF pivot = box.center();
         const double angle = -std::numbers::pi / 2 + std::numbers::pi / 4 * t;
         return pivot + QPointF(std::cos(angle), std::sin(angle)) * (pivot.y() - knob.y());
+    }
+
+    // The document's composite, once it lands, halved to `level` as the
+    // canvas's display cache halves it.
+    QImage landedCompositeAt(int level) const
+    {
+        EXPECT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
+        QImage landed = model().currentImage().bitmap;
+        for (int i = 0; i < level; ++i)
+            landed = ImageEditorCanvasDisplayImageCache::halved(landed);
+        return landed;
     }
 
     // The level the canvas draws the document at.
