@@ -1,7 +1,7 @@
 #include "canvas/ImageEditorLayerMovePreview.h"
 
-#include "canvas/ImageEditorLayerMovePreviewParts.h"
 #include "canvas/ImageEditorCanvasDisplayImageCache.h"
+#include "canvas/ImageEditorLayerMovePreviewParts.h"
 #include "document/adjustments/ImageEditorFillLayerColors.h"
 #include "editor/canvas/ImageEditorCanvasGeometry.h"
 #include "editor/ImageEditorViewModel.h"
@@ -9,10 +9,10 @@
 #include "editor/work/ImageEditorFileReadLanding.h"
 #include "layers/ImageEditorLayerMove.h"
 #include "panels/ImageEditorHistogramReadouts.h"
-#include "render/ImageEditorDocumentCompositor.h"
 #include "render/ImageEditorCompositeSource.h"
-#include "render/ImageEditorPreparedComposite.h"
+#include "render/ImageEditorDocumentCompositor.h"
 #include "render/ImageEditorFrameBudget.h"
+#include "render/ImageEditorPreparedComposite.h"
 
 #include <QObject>
 

@@ -11,8 +11,8 @@
 #include "platform/Numeric.h"
 #include "platform/UserDefaults.h"
 #include "render/ImageEditorDocumentCompositor.h"
-#include "render/ImageEditorPreparedComposite.h"
 #include "render/ImageEditorFrameBudget.h"
+#include "render/ImageEditorPreparedComposite.h"
 
 #include <QThread>
 

@@ -10,8 +10,9 @@
 #include "pixels/ImageEditorSelectionMaskImages.h"
 #include "platform/L10n.h"
 #include "render/ImageEditorDocumentCompositor.h"
-#include "selection/ImageEditorSelectionOperations.h"
 #include "render/ImageEditorFrameBudget.h"
+#include "selection/ImageEditorOverCompositeOnAWorker.h"
+#include "selection/ImageEditorSelectionOperations.h"
 
 #include <algorithm>
 #include <cmath>
@@ -197,16 +198,7 @@ void rangeThenLand(ImageEditorViewModel& viewModel, const char* statusKey, Make 
         land(viewModel, make(viewModel.currentImage()));
         return;
     }
-    if (ImageEditorBackgroundWork::refuseWhileRunning(viewModel))
-        return;
-    ImageEditorBackgroundWork::start(
-        viewModel, L10n::string(QString::fromLatin1(statusKey)),
-        [held = viewModel.cachedCurrentImage, document = viewModel.document.get(), make = std::move(make),
-         land = std::move(land)] {
-            auto outcome = make(held ? *held : renderedImage(document));
-            return ImageEditorBackgroundWork::Finish(
-                [outcome = std::move(outcome), land](ImageEditorViewModel& viewModel) { land(viewModel, outcome); });
-        });
+    overCompositeOnAWorker(viewModel, L10n::string(QString::fromLatin1(statusKey)), std::move(make), std::move(land));
 }
 
 // Similar's range: nothing sampled when the selection holds no colour.

@@ -8,8 +8,9 @@
 #include "editor/work/ImageEditorBackgroundWork.h"
 #include "platform/L10n.h"
 #include "render/ImageEditorDocumentCompositor.h"
-#include "selection/ImageEditorSelectionOperations.h"
 #include "render/ImageEditorFrameBudget.h"
+#include "selection/ImageEditorOverCompositeOnAWorker.h"
+#include "selection/ImageEditorSelectionOperations.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,25 +47,21 @@ bool selectsOnAWorker(const ImageEditorViewModel& viewModel, const std::optional
 bool magicWandSelectOnAWorker(ImageEditorViewModel& viewModel, QPointF point, double tolerance, bool contiguous,
                               std::optional<ImageEditorSelectionMode> mode)
 {
-    if (ImageEditorBackgroundWork::refuseWhileRunning(viewModel))
-        return false;
     const ImageEditorSelectionMode effective = mode.value_or(viewModel.selectionSettings.selectionMode.get());
-    std::optional<PlatformImage> held = viewModel.cachedCurrentImage;
-    return ImageEditorBackgroundWork::start(
+    return overCompositeOnAWorker(
         viewModel, L10n::string(QStringLiteral("imageEditor.status.magicWandRunning")),
-        [document = viewModel.document.get(), held = std::move(held), point, tolerance, contiguous, effective] {
-            const PlatformImage image = held ? *held : renderedImage(document);
+        [canvas = viewModel.document.get().canvasSize, point, tolerance, contiguous](const PlatformImage& image) {
             std::optional<ImageEditorSelection> selection;
             if (const std::optional<Sampling::RGBABitmap> bitmap = Sampling::rgbaBitmap(image))
-                selection = Sampling::selection(contiguous, *bitmap, point, document.canvasSize, tolerance, image.size);
-            return ImageEditorBackgroundWork::Finish([selection = std::move(selection),
-                                                      effective](ImageEditorViewModel& viewModel) {
-                if (!selection) {
-                    setStatus(viewModel, "imageEditor.status.operationFailed");
-                    return;
-                }
-                applySelection(viewModel, *selection, QStringLiteral("imageEditor.history.magicSelection"), effective);
-            });
+                selection = Sampling::selection(contiguous, *bitmap, point, canvas, tolerance, image.size);
+            return selection;
+        },
+        [effective](ImageEditorViewModel& viewModel, const std::optional<ImageEditorSelection>& selection) {
+            if (!selection) {
+                setStatus(viewModel, "imageEditor.status.operationFailed");
+                return;
+            }
+            applySelection(viewModel, *selection, QStringLiteral("imageEditor.history.magicSelection"), effective);
         });
 }
 

@@ -6,12 +6,12 @@
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
 #include "render/ImageEditorDocumentCompositor.h"
+#include "render/ImageEditorFrameBudget.h"
 #include "selection/ImageEditorColorRangeCommands.h"
 #include "ui/controls/ImageEditorColorWell.h"
 #include "ui/selection/ImageEditorSelectionFillPanel.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "ui/workspace/ImageEditorViewSheets.h"
-#include "render/ImageEditorFrameBudget.h"
 
 #include <QCheckBox>
 #include <QDialog>

@@ -14,12 +14,12 @@
 #include "panels/ImageEditorInfoReadouts.h"
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
+#include "render/ImageEditorFrameBudget.h"
 #include "ui/controls/ImageEditorGlyphButton.h"
 #include "ui/panels/navigator/ImageEditorHistogramSection.h"
 #include "ui/panels/navigator/ImageEditorNavigatorPreview.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/ImageEditorTheme.h"
-#include "render/ImageEditorFrameBudget.h"
 
 #include <QCheckBox>
 #include <QFrame>
