@@ -3,6 +3,7 @@
 #include "app/NiltExternalDocumentOpen.h"
 #include "app/NiltFilePanelFolder.h"
 #include "app/NiltRecentDocuments.h"
+#include "canvas/ImageEditorCanvasOpenedDisplay.h"
 #include "document/ImageEditorRetainedDocument.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
@@ -187,15 +188,18 @@ void openProjectInBackground(ImageEditorViewModel& viewModel, QByteArray data,
         std::expected<ImageEditorDecodedProject, QString> project;
         std::optional<ImageEditorRetainedDocument> retained;
         std::optional<ImageEditorPreparedComposite> composite;
+        ImageEditorCanvasDisplayImageCache::Made display;
     };
     runThenLandOnMainThread(
         viewModel,
         [data = std::move(data), fillColors = fillLayerColors(viewModel)]() mutable {
             // Its only copy: the decode lets go of the text as it reads it.
-            Decoded decoded{decodeProject(std::move(data)), std::nullopt, std::nullopt};
+            Decoded decoded{decodeProject(std::move(data)), std::nullopt, std::nullopt, {}};
             if (decoded.project) {
                 decoded.retained.emplace(decoded.project->document);
                 decoded.composite = ImageEditorPreparedComposite::of(decoded.project->document, fillColors);
+                if (decoded.composite)
+                    decoded.display = ImageEditorCanvasOpenedDisplay::madeFor(decoded.composite->image.bitmap);
                 digestBaselineBitmapsAhead(decoded.project->document);
             }
             return decoded;
@@ -206,8 +210,8 @@ void openProjectInBackground(ImageEditorViewModel& viewModel, QByteArray data,
             if (!decoded.project)
                 return completion(std::unexpected(decoded.project.error()));
             installOpenedProject(*target, std::move(*decoded.project));
-            if (decoded.composite)
-                target->adoptComposite(std::move(*decoded.composite));
+            if (decoded.composite && target->adoptComposite(std::move(*decoded.composite)))
+                ImageEditorCanvasOpenedDisplay::offer(*target, std::move(decoded.display));
             completion(std::expected<void, QString>());
         });
 }

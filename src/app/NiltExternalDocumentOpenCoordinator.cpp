@@ -4,6 +4,7 @@
 #include "app/NiltDocumentReplacementCoordinator.h"
 #include "app/NiltFilePanelFolder.h"
 #include "app/NiltRecentDocuments.h"
+#include "canvas/ImageEditorCanvasOpenedDisplay.h"
 #include "document/ImageEditorRetainedDocument.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
@@ -62,6 +63,8 @@ struct NiltExternalDocumentOpenCoordinator::LoadContext {
     // layers' skeletons and the registry's entries.
     std::optional<ImageEditorRetainedDocument> firstRetained;
     std::optional<ImageEditorPreparedComposite> firstComposite;
+    // Its reductions for the canvas's first draw, made beside it.
+    ImageEditorCanvasDisplayImageCache::Made firstDisplay;
 };
 
 // The merged image of a PSD and its loading view copy.
@@ -542,17 +545,20 @@ void NiltExternalDocumentOpenCoordinator::decodeProject(const std::shared_ptr<Lo
         std::expected<ImageEditorDecodedProject, OpenFailure> project;
         std::optional<ImageEditorRetainedDocument> retained;
         std::optional<ImageEditorPreparedComposite> composite;
+        ImageEditorCanvasDisplayImageCache::Made display;
     };
     runInBackground(
         [decode = services_.decodeProject, bytes = std::exchange(load->bytes, QByteArray()),
          fillColors = fillLayerColors(*load->viewModel)]() mutable -> Decoded {
-            Decoded decoded{std::unexpected(OpenFailure()), std::nullopt, std::nullopt};
+            Decoded decoded{std::unexpected(OpenFailure()), std::nullopt, std::nullopt, {}};
             if (!decode)
                 return decoded;
             decoded.project = decode(std::move(bytes));
             if (decoded.project) {
                 decoded.retained.emplace(decoded.project->document);
                 decoded.composite = ImageEditorPreparedComposite::of(decoded.project->document, fillColors);
+                if (decoded.composite)
+                    decoded.display = ImageEditorCanvasOpenedDisplay::madeFor(decoded.composite->image.bitmap);
                 digestBaselineBitmapsAhead(decoded.project->document);
             }
             return decoded;
@@ -566,6 +572,7 @@ void NiltExternalDocumentOpenCoordinator::decodeProject(const std::shared_ptr<Lo
             load->project = std::move(*decoded.project);
             load->firstRetained = std::move(decoded.retained);
             load->firstComposite = std::move(decoded.composite);
+            load->firstDisplay = std::move(decoded.display);
             finishDecoding(load);
         });
 }
@@ -577,6 +584,7 @@ void NiltExternalDocumentOpenCoordinator::decodePhotoshop(const std::shared_ptr<
         std::expected<ImageEditorDocument, OpenFailure> layered;
         std::optional<ImageEditorRetainedDocument> retained;
         std::optional<ImageEditorPreparedComposite> composite;
+        ImageEditorCanvasDisplayImageCache::Made display;
     };
     updateStage(NiltDocumentLoadingStage::decoding, load->requestID);
     // The merged image decodes beside the layers and shows in the loading
@@ -611,7 +619,7 @@ void NiltExternalDocumentOpenCoordinator::decodePhotoshop(const std::shared_ptr<
     runInBackground(
         [reportOf = services_.psdCompatibilityReport, openLayered = services_.openPSDDocument, bytes = load->bytes,
          fileName = load->fileName, fillColors = fillLayerColors(*load->viewModel)]() -> Parsed {
-            Parsed parsed{std::nullopt, std::unexpected(OpenFailure()), std::nullopt, std::nullopt};
+            Parsed parsed{std::nullopt, std::unexpected(OpenFailure()), std::nullopt, std::nullopt, {}};
             if (reportOf)
                 parsed.report = reportOf(bytes);
             if (openLayered)
@@ -619,6 +627,8 @@ void NiltExternalDocumentOpenCoordinator::decodePhotoshop(const std::shared_ptr<
             if (parsed.layered) {
                 parsed.retained.emplace(*parsed.layered);
                 parsed.composite = ImageEditorPreparedComposite::of(*parsed.layered, fillColors);
+                if (parsed.composite)
+                    parsed.display = ImageEditorCanvasOpenedDisplay::madeFor(parsed.composite->image.bitmap);
                 digestBaselineBitmapsAhead(*parsed.layered);
             }
             return parsed;
@@ -632,6 +642,7 @@ void NiltExternalDocumentOpenCoordinator::decodePhotoshop(const std::shared_ptr<
                 load->document = std::move(*parsed.layered);
                 load->firstRetained = std::move(parsed.retained);
                 load->firstComposite = std::move(parsed.composite);
+                load->firstDisplay = std::move(parsed.display);
                 load->isFlattened = false;
                 load->composite.reset();
                 finishDecoding(load);
@@ -706,9 +717,10 @@ void NiltExternalDocumentOpenCoordinator::install(const std::shared_ptr<LoadCont
 
 void NiltExternalDocumentOpenCoordinator::adoptFirstComposite(LoadContext& load)
 {
-    if (load.firstComposite && load.viewModel)
-        load.viewModel->adoptComposite(std::move(*load.firstComposite));
+    if (load.firstComposite && load.viewModel && load.viewModel->adoptComposite(std::move(*load.firstComposite)))
+        ImageEditorCanvasOpenedDisplay::offer(*load.viewModel, std::move(load.firstDisplay));
     load.firstComposite.reset();
+    load.firstDisplay = {};
     load.firstRetained.reset();
 }
 

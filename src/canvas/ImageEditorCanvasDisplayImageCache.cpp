@@ -141,7 +141,9 @@ const QImage& ImageEditorCanvasDisplayImageCache::image(const QImage& source, in
         // shared could not be written in place by its owner.
         reduced_.emplace_back();
     }
+    const qint64 madeBefore = pixelsMade_;
     const std::size_t index = reduceDisplayedLevel(source, reduced_, level, pixelsMade_);
+    pixelsHalved_ += pixelsMade_ - madeBefore;
     if (display_.size() < reduced_.size())
         display_.resize(reduced_.size());
     QImage& shown = display_[index];

@@ -55,6 +55,9 @@ public:
     // The pixels halved or converted for the screen since the cache was
     // made: what a change costs, for tests.
     [[nodiscard]] qint64 pixelsMade() const { return pixelsMade_; }
+    // Of those, the pixels of the levels halved whole as they were first
+    // asked for: what adopting levels made elsewhere saves.
+    [[nodiscard]] qint64 pixelsHalved() const { return pixelsHalved_; }
 
     // 2 × 2 pixel averages of a premultiplied 32-bit image, in its own
     // format (the average is taken byte by byte, so channel order does not
@@ -79,6 +82,7 @@ private:
     std::vector<QImage> reduced_; // in the source's format; [0] is the source, not kept
     std::vector<QImage> display_; // screen copies of the levels drawn so far
     qint64 pixelsMade_ = 0;
+    qint64 pixelsHalved_ = 0;
 };
 
 } // namespace nilt

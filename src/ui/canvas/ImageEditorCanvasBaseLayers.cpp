@@ -17,6 +17,7 @@
 #include "pointer/ImageEditorObjectDistanceMeasurement.h"
 #include "pointer/ImageEditorRulerGuides.h"
 #include "canvas/ImageEditorCanvasDisplayImage.h"
+#include "canvas/ImageEditorCanvasOpenedDisplay.h"
 #include "ui/canvas/overlays/ImageEditorCanvasStrokes.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/ImageEditorTheme.h"
@@ -205,6 +206,9 @@ void ImageEditorCanvasDocumentImageLayer::paint(QPainter& painter, const ImageEd
         appendLayerMovePreviewChanges(context.viewModel, changes);
         if (std::optional<ImageEditorCanvasDisplayImageCache::Made> made =
                 takeLayerMoveSettledDisplay(context.viewModel, look.imageKey))
+            cache_.adopt(std::move(*made));
+        if (std::optional<ImageEditorCanvasDisplayImageCache::Made> made =
+                ImageEditorCanvasOpenedDisplay::take(context.viewModel, look.imageKey))
             cache_.adopt(std::move(*made));
         image = &cache_.image(full, look.level, changes);
     } else {

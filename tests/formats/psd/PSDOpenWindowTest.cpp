@@ -16,12 +16,16 @@
 #include "render/ImageEditorDocumentCompositor.h"
 #include "ui/app/NiltEditorWindow.h"
 #include "ui/app/NiltEditorWorkspaceView.h"
+#include "ui/canvas/ImageEditorCanvasBaseLayers.h"
+#include "ui/canvas/ImageEditorCanvasView.h"
 #include "ui/panels/layers/ImageEditorLayerList.h"
 #include "ui/panels/layers/ImageEditorLayersPanel.h"
+#include "ui/workspace/ImageEditorRootLayout.h"
 #include "ui/workspace/ImageEditorView.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -143,6 +147,61 @@ TEST(PSDOpenWindow, OurTextReopensDrawnWhereItWas)
         EXPECT_EQ(opened.layers[i].frame, document.layers[i].frame);
     }
     EXPECT_EQ(test::psd::differingPixels(renderedImage(document).bitmap, renderedImage(opened).bitmap, 8), 0);
+}
+
+// A large file's first draw adopts the halvings made with its composite on
+// the open's worker: the window's thread halves nothing to show it fitted,
+// and shows what its own halvings would have.
+TEST(PSDOpenWindow, ALargeFileIsFirstDrawnFromHalvingsMadeWithItsComposite)
+{
+    ImageEditorDocument document;
+    document.canvasSize = QSizeF(2048, 2048);
+    document.layers = {test::psd::solidPixelLayer(QStringLiteral("Paper"), {0, 0, 2048, 2048}, QColor(255, 255, 255)),
+                       test::psd::solidPixelLayer(QStringLiteral("Red"), {300, 200, 900, 700}, QColor(200, 30, 20))};
+    const auto bytes = ImageEditorPSDCodec::write(document);
+    ASSERT_TRUE(bytes);
+    QTemporaryDir folderOnDisk;
+    const QString path = folderOnDisk.filePath(QStringLiteral("Large.psd"));
+    {
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(*bytes);
+    }
+    auto window = std::make_unique<NiltEditorWindow>(test::testDefaults());
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    window->resize(1400, 1000);
+    window->show();
+    ImageEditorView& view = *window->workspace().editorView();
+    ImageEditorCanvasView& canvas = *view.rootLayout()->canvasView();
+    auto* look = canvas.layerStack().find<ImageEditorCanvasDocumentImageLayer>();
+    ASSERT_NE(look, nullptr);
+    (void)canvas.surface()->grab();
+    const qint64 halvedBefore = look->cache().pixelsHalved();
+    auto& opener = NiltExternalDocumentOpenCoordinator::shared();
+    ASSERT_EQ(opener.attachedViewModel(), &window->viewModel());
+    opener.open(QUrl::fromLocalFile(path));
+    ASSERT_TRUE(test::waitUntil([&] {
+        return window->viewModel().document.get().sourceName == QStringLiteral("Large.psd")
+               && window->viewModel().cachedCurrentImage.has_value();
+    }));
+    test::settle();
+    (void)canvas.surface()->grab();
+    EXPECT_EQ(look->cache().pixelsHalved(), halvedBefore);
+
+    const ImageEditorCanvasOverlayContext context = canvas.overlayContext();
+    QWidget& surface = *canvas.surface();
+    const auto drawn = [&](ImageEditorCanvasDocumentImageLayer& layer) {
+        QImage image(surface.size() * surface.devicePixelRatioF(), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(surface.devicePixelRatioF());
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        layer.paint(painter, context);
+        return image;
+    };
+    ImageEditorCanvasDocumentImageLayer fresh;
+    EXPECT_EQ(drawn(*look), drawn(fresh));
+    // Fitted to the window the canvas is drawn halved, or the count shows nothing.
+    EXPECT_GT(fresh.cache().pixelsHalved(), 0);
 }
 
 // A file nested past the limit opens flattened, and the status says why.

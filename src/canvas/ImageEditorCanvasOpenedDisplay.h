@@ -1,0 +1,35 @@
+#pragma once
+
+#include "canvas/ImageEditorCanvasDisplayImageCache.h"
+
+#include <QImage>
+
+#include <optional>
+
+namespace nilt {
+
+class ImageEditorViewModel;
+
+// The reductions of a document's first composite, made on the worker that
+// made the composite as a document is opened, for the canvas to adopt as it
+// first draws it: halving a 4096² composite to the fitted size on the
+// window's thread takes a frame's time in that turn. Every level is made,
+// down to the smallest, since the worker cannot know the zoom the window
+// will fit; the levels past the fitted one cost a third of it together.
+namespace ImageEditorCanvasOpenedDisplay {
+
+// On any thread: the levels of `composite` the canvas may first draw.
+[[nodiscard]] ImageEditorCanvasDisplayImageCache::Made madeFor(const QImage& composite);
+
+// On the window's thread, as the composite the levels were made from is
+// adopted: held until the canvas draws it, or until the document's
+// composite is another one.
+void offer(ImageEditorViewModel& viewModel, ImageEditorCanvasDisplayImageCache::Made made);
+
+// The levels offered for the image with `imageKey`, once.
+[[nodiscard]] std::optional<ImageEditorCanvasDisplayImageCache::Made> take(ImageEditorViewModel& viewModel,
+                                                                           qint64 imageKey);
+
+} // namespace ImageEditorCanvasOpenedDisplay
+
+} // namespace nilt
