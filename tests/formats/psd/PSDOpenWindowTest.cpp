@@ -10,6 +10,7 @@
 
 #include "editor/ImageEditorViewModel.h"
 #include "app/NiltExternalDocumentOpenCoordinator.h"
+#include "canvas/ImageEditorCanvasDisplayGeometry.h"
 #include "formats/psd/ImageEditorPSDCodecError.h"
 #include "formats/psd/ImageEditorPSDWriter.h"
 #include "platform/L10n.h"
@@ -32,6 +33,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace nilt {
 namespace {
@@ -151,7 +153,8 @@ TEST(PSDOpenWindow, OurTextReopensDrawnWhereItWas)
 
 // A large file's first draw adopts the halvings made with its composite on
 // the open's worker: the window's thread halves nothing to show it fitted,
-// and shows what its own halvings would have.
+// nor when the right dock mounts or the window narrows after the first draw
+// and the fitted level changes, and shows what its own halvings would have.
 TEST(PSDOpenWindow, ALargeFileIsFirstDrawnFromHalvingsMadeWithItsComposite)
 {
     ImageEditorDocument document;
@@ -175,18 +178,34 @@ TEST(PSDOpenWindow, ALargeFileIsFirstDrawnFromHalvingsMadeWithItsComposite)
     ImageEditorCanvasView& canvas = *view.rootLayout()->canvasView();
     auto* look = canvas.layerStack().find<ImageEditorCanvasDocumentImageLayer>();
     ASSERT_NE(look, nullptr);
-    (void)canvas.surface()->grab();
-    const qint64 halvedBefore = look->cache().pixelsHalved();
+    // Counted from the write that installs the file: the window's first
+    // document may still be drawn again before it (the right dock mounts a
+    // moment after the show and the canvas refits), which is not this one.
+    std::optional<qint64> halvedBefore;
+    const PublishedSubscription installed = window->viewModel().document.subscribe([&](const ImageEditorDocument& d) {
+        if (!halvedBefore && d.sourceName == QStringLiteral("Large.psd"))
+            halvedBefore = look->cache().pixelsHalved();
+    });
     auto& opener = NiltExternalDocumentOpenCoordinator::shared();
     ASSERT_EQ(opener.attachedViewModel(), &window->viewModel());
     opener.open(QUrl::fromLocalFile(path));
     ASSERT_TRUE(test::waitUntil([&] {
-        return window->viewModel().document.get().sourceName == QStringLiteral("Large.psd")
-               && window->viewModel().cachedCurrentImage.has_value();
+        return halvedBefore && window->viewModel().cachedCurrentImage.has_value() && view.state().isRightDockMounted;
     }));
     test::settle();
+    // The level the canvas draws the document at.
+    const auto shownLevel = [&] {
+        return ImageEditorCanvasDisplayGeometry::reductionLevel(canvas.overlayContext().canvasRect.width() / 2048
+                                                                * canvas.surface()->devicePixelRatioF());
+    };
     (void)canvas.surface()->grab();
-    EXPECT_EQ(look->cache().pixelsHalved(), halvedBefore);
+    const int fittedLevel = shownLevel();
+    EXPECT_EQ(look->cache().pixelsHalved(), *halvedBefore);
+    window->resize(800, 1000);
+    test::settle();
+    (void)canvas.surface()->grab();
+    EXPECT_GT(shownLevel(), fittedLevel) << "narrowed, the canvas is drawn smaller";
+    EXPECT_EQ(look->cache().pixelsHalved(), *halvedBefore);
 
     const ImageEditorCanvasOverlayContext context = canvas.overlayContext();
     QWidget& surface = *canvas.surface();
