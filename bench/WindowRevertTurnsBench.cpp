@@ -1,0 +1,106 @@
+// File > Revert of the 10-layer 4096 × 4096 document, saved as a project,
+// after a change to all of it (its top layer hidden): the longest turn of the
+// event loop until the reverted document lands, and of those in the second
+// after (where it is first drawn), in wall and main-thread CPU time, and what
+// the window's thread composites and halves to draw it: the file is read and
+// decoded on a worker, and the composite left standing is made again there
+// with the canvas's level, so both counts should stay at nothing.
+#include "LargeCanvasWindow.h"
+
+#include "app/ImageEditorProjectFileOperations.h"
+#include "formats/project/ImageEditorProjectFilePresenter.h"
+#include "platform/L10n.h"
+#include "render/ImageEditorDocumentCompositor.h"
+#include "ui/canvas/ImageEditorCanvasBaseLayers.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+namespace nilt {
+namespace {
+
+// Answers the revert question yes, as the user would.
+class ConfirmingPresenter final : public ImageEditorProjectFilePresenter {
+public:
+    ConfirmingPresenter() : previous_(shared()) { setShared(this); }
+    ~ConfirmingPresenter() override { setShared(previous_); }
+
+    void presentOpenPanel(const ImageEditorProjectOpenPanelOptions&,
+                          std::function<void(std::optional<QUrl>)> completion) override
+    {
+        completion(std::nullopt);
+    }
+    void presentSavePanel(const ImageEditorProjectSavePanelOptions&,
+                          std::function<void(std::optional<QUrl>)> completion) override
+    {
+        completion(std::nullopt);
+    }
+    void presentRevertConfirmation(const ImageEditorProjectRevertConfirmation&,
+                                   std::function<void(bool)> completion) override
+    {
+        completion(true);
+    }
+
+private:
+    ImageEditorProjectFilePresenter* previous_;
+};
+
+void BM_WindowRevertLargeProjectTurns(benchmark::State& state)
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        state.SkipWithError("needs a QApplication");
+        return;
+    }
+    bench::LargeCanvasWindow editor(10);
+    const QUrl file = QUrl::fromLocalFile(editor.dir.filePath(QStringLiteral("large.niltproject")));
+    bool saved = false;
+    writeProject(
+        editor.model, file, {}, [](const QUrl&) {}, [&](bool done) { saved = done; });
+    while (!saved)
+        bench::LargeCanvasWindow::longestTurnFor(10);
+    const QString reverted =
+        L10n::format(QStringLiteral("imageEditor.status.projectReverted"), QStringLiteral("large.niltproject"));
+    ConfirmingPresenter presenter;
+    // The turn the reverted document lands in (its install, and the old
+    // document's memory given back), and those after it, where it is first
+    // drawn.
+    bench::EventLoopTurn landing;
+    bench::EventLoopTurn after;
+    std::int64_t compositedHere = 0;
+    // Halved or converted for the screen by the canvas on the window's thread.
+    qint64 pixelsMadeHere = 0;
+    auto* look = editor.canvas->layerStack().find<ImageEditorCanvasDocumentImageLayer>();
+    if (!look) {
+        state.SkipWithError("no document image layer");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        editor.model.recordUndoStep();
+        editor.model.document.modify(
+            [](ImageEditorDocument& document) { document.layers.editBack().isVisible = false; });
+        bench::LargeCanvasWindow::longestTurnFor(1500);
+        state.ResumeTiming();
+        const std::int64_t compositedBefore = wholeCanvasCompositesMadeHere();
+        const qint64 madeBefore = look->cache().pixelsMade();
+        landing.take(bench::LargeCanvasWindow::tracedTurn([&] { revertProject(editor.model); }));
+        while (editor.model.workspace.statusText.get() != reverted)
+            landing.take(bench::LargeCanvasWindow::tracedTurn([] { QApplication::processEvents(); }));
+        after.take(bench::LargeCanvasWindow::longestTurnFor(1000));
+        compositedHere += wholeCanvasCompositesMadeHere() - compositedBefore;
+        pixelsMadeHere += look->cache().pixelsMade() - madeBefore;
+    }
+    state.counters["window_thread_composites"] = double(compositedHere) / double(state.iterations());
+    state.counters["window_thread_pixels_made"] = double(pixelsMadeHere) / double(state.iterations());
+    state.counters["landing_turn_ms"] = landing.wall;
+    state.counters["landing_turn_cpu_ms"] = landing.cpu;
+    state.counters["longest_turn_after_ms"] = after.wall;
+    state.counters["longest_turn_after_cpu_ms"] = after.cpu;
+}
+BENCHMARK(BM_WindowRevertLargeProjectTurns)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace nilt
