@@ -71,6 +71,7 @@ int main(int argc, char* argv[])
     // never got a thread would show "loading" for ever.
     nilt::startEveryPoolThreadNow(*QThreadPool::globalInstance());
     nilt::startEveryPoolThreadNow(nilt::ImageEditorWorkerPools::fileReads());
+    nilt::startEveryPoolThreadNow(nilt::longWorkPool());
 
     nilt::glentorApp app;
     const nilt::NiltTerminationSignals quitOnSignals([&app] { app.requestQuit(); });

@@ -36,4 +36,10 @@ int startEveryPoolThreadNow(QThreadPool& pool)
     return started;
 }
 
+QThreadPool& longWorkPool()
+{
+    static QThreadPool pool;
+    return pool;
+}
+
 } // namespace nilt

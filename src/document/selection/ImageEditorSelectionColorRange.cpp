@@ -4,6 +4,7 @@
 #include "document/selection/ImageEditorSelectionCombining.h"
 #include "document/selection/ImageEditorSelectionRasterization.h"
 #include "pixels/ImageEditorSelectionMaskImages.h"
+#include "platform/PoolThreads.h"
 
 #include <QImage>
 #include <QPainter>
@@ -131,7 +132,7 @@ std::optional<ImageEditorSelection> colorRange(const std::vector<RGBAColor>& inc
         }
     };
     if (width * height >= 256 * 256)
-        QtConcurrent::blockingMap(rows, scanRow);
+        QtConcurrent::blockingMap(&longWorkPool(), rows, scanRow);
     else
         std::ranges::for_each(rows, scanRow);
 

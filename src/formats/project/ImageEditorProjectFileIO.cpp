@@ -2,6 +2,7 @@
 
 #include "platform/AtomicFileWriting.h"
 #include "platform/L10n.h"
+#include "platform/PoolThreads.h"
 #include "platform/RegularFileReading.h"
 
 #include <QFileInfo>
@@ -61,7 +62,7 @@ void readFileInBackground(const QUrl& url, QObject* context,
                          watcher->deleteLater();
                          completion(std::move(result));
                      });
-    watcher->setFuture(QtConcurrent::run([url] { return readFile(url); }));
+    watcher->setFuture(QtConcurrent::run(&longWorkPool(), [url] { return readFile(url); }));
 }
 
 } // namespace nilt::ImageEditorProjectFileIO

@@ -7,6 +7,7 @@
 #include "formats/psd/PSDImageResourceWriting.h"
 #include "formats/psd/PSDLayerPixelCapture.h"
 #include "formats/psd/PSDLayerRecordWriting.h"
+#include "platform/PoolThreads.h"
 
 #include <QFuture>
 #include <QtConcurrent/QtConcurrentMap>
@@ -64,8 +65,9 @@ std::expected<QByteArray, ImageEditorPSDCodecError> write(const ImageEditorDocum
             jobs.push_back(
                 {&channel.data, qint64(std::lround(layer.frame.width())), qint64(std::lround(layer.frame.height()))});
     }
-    QFuture<QByteArray> channelData = QtConcurrent::mapped(
-        jobs, [](const ChannelJob& job) { return compressedChannelData(*job.plane, job.width, job.height); });
+    QFuture<QByteArray> channelData = QtConcurrent::mapped(&longWorkPool(), jobs, [](const ChannelJob& job) {
+        return compressedChannelData(*job.plane, job.width, job.height);
+    });
 
     const size_t alphaCount =
         std::min(document.alphaChannels.size(), size_t(PSDFileLayout::maximumWrittenAlphaChannels));
@@ -81,8 +83,8 @@ std::expected<QByteArray, ImageEditorPSDCodecError> write(const ImageEditorDocum
         compositeList.push_back(alphaChannelPlane(document.alphaChannels[i], canvas));
     // The composite is one stream of all planes; it compresses beside the
     // layer channels.
-    QFuture<QByteArray> compositeData =
-        QtConcurrent::run([&] { return compositeImageData(compositeList, canvas.width(), canvas.height()); });
+    QFuture<QByteArray> compositeData = QtConcurrent::run(
+        &longWorkPool(), [&] { return compositeImageData(compositeList, canvas.width(), canvas.height()); });
     const QList<QByteArray> compressed = channelData.results();
 
     QByteArray layerInfo;

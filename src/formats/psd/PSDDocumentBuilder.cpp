@@ -10,6 +10,7 @@
 #include "formats/psd/PSDTextEngineData.h"
 #include "formats/psd/PSDVectorMask.h"
 #include "platform/ImageLimits.h"
+#include "platform/PoolThreads.h"
 
 #include <QTransform>
 #include <QtConcurrent/QtConcurrentMap>
@@ -415,7 +416,7 @@ std::expected<std::vector<ImageEditorLayer>, ImageEditorPSDCodecError> makeLayer
     std::vector<std::optional<ImageEditorLayer>> made(topDown.size());
     std::vector<size_t> indices(topDown.size());
     std::iota(indices.begin(), indices.end(), size_t(0));
-    QtConcurrent::blockingMap(indices, [&](size_t index) {
+    QtConcurrent::blockingMap(&longWorkPool(), indices, [&](size_t index) {
         const auto section = topDown[index]->record.sectionType.value_or(sectionOther);
         if (section == sectionOpenFolder || section == sectionClosedFolder || section == sectionDivider)
             return;

@@ -10,6 +10,7 @@
 #include "formats/psd/PSDVectorMask.h"
 #include "formats/psd/PSDVectorOrigination.h"
 #include "platform/ImageLimits.h"
+#include "platform/PoolThreads.h"
 #include "platform/TextRules.h"
 
 #include <QColorSpace>
@@ -387,6 +388,7 @@ std::expected<PSDParsedDocument, ImageEditorPSDCodecError> parse(QByteArrayView 
         const bool flat = document.layers.empty();
         const qint64 compositeOffset = cursor.offset();
         QFuture<std::expected<PSDCompositeChannels, ImageEditorPSDCodecError>> composite = QtConcurrent::run(
+            &longWorkPool(),
             [=, &names, &displayInfos]() -> std::expected<PSDCompositeChannels, ImageEditorPSDCodecError> {
                 try {
                     PSDReadCursor compositeCursor(bytes, compositeOffset);
@@ -398,7 +400,7 @@ std::expected<PSDParsedDocument, ImageEditorPSDCodecError> parse(QByteArrayView 
                     return std::unexpected(ImageEditorPSDCodecError::invalidFile);
                 }
             });
-        QtConcurrent::blockingMap(jobs, decode);
+        QtConcurrent::blockingMap(&longWorkPool(), jobs, decode);
         auto compositeResult = composite.result();
 
         for (ChannelJob& job : jobs) {

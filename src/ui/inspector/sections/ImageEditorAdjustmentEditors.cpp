@@ -16,6 +16,7 @@
 #include "import/ImageEditorColorLookupCubeImport.h"
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
+#include "platform/PoolThreads.h"
 #include "ui/adjustments/ImageEditorCurvesGraph.h"
 #include "ui/app/NiltFilePanelStart.h"
 #include "ui/inspector/sections/ImageEditorAdjustmentEditorRows.h"
@@ -358,7 +359,7 @@ QWidget* colorLookupEditor(ImageEditorViewModel& viewModel)
                 (void)finishColorLookupCubeImport(viewModel, watcher->result());
                 watcher->deleteLater();
             });
-            watcher->setFuture(QtConcurrent::run([path] { return readColorLookupCube(path); }));
+            watcher->setFuture(QtConcurrent::run(&longWorkPool(), [path] { return readColorLookupCube(path); }));
         });
         panel->open();
     });
