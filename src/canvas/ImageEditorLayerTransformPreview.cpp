@@ -84,9 +84,13 @@ public:
     };
     std::optional<Backdrop> backdrop;
     std::optional<int> pendingLevel;
-    // The composite shown as the drag began: it stands while the backdrop
-    // is made, as a move drag's unmoved picture does.
+    // The composite shown as the drag began (or the picture standing for
+    // it, drawn at `startLevel`, at full size over `startLaid` alone when
+    // that is not empty): it stands while the backdrop is made, as a move
+    // drag's unmoved picture does.
     std::optional<PlatformImage> startComposite;
+    int startLevel = 0;
+    QRect startLaid;
     // The turn the picture shows, kept for the picture after the release.
     double degrees = 0;
     QPointF pivot;
@@ -294,7 +298,7 @@ std::optional<PlatformImage> settledTransformPicture(ImageEditorViewModel& viewM
         // it began with: that stands a moment longer rather than the window
         // stop while the whole document is composited where it changed.
         picture = cache.startComposite;
-        if (!standForLayerMoveSettling(viewModel, *picture, level, QRect()))
+        if (!standForLayerMoveSettling(viewModel, *picture, std::max(level, cache.startLevel), cache.startLaid))
             picture.reset();
     }
     cache.drop();
@@ -319,6 +323,17 @@ bool followTransformDrag(ImageEditorViewModel& viewModel, TransformPreviewCache&
         cache.start = transformStartDocument(viewModel, rotates);
         cache.wholeComposite = !cache.start;
         cache.startComposite = viewModel.cachedCurrentImage;
+        cache.startLevel = 0;
+        cache.startLaid = QRect();
+        if (!cache.startComposite) {
+            // Begun while the composite is made on a worker: made here, it
+            // would stop the window for what the worker takes.
+            if (std::optional<StandingPicture> standing = pictureStandingForTheDocument(viewModel)) {
+                cache.startComposite = std::move(standing->image);
+                cache.startLevel = standing->level;
+                cache.startLaid = standing->laid;
+            }
+        }
     }
     if (rotates) {
         cache.degrees = live.rotatingPreviewDegrees.get().value_or(0);
@@ -341,7 +356,7 @@ std::optional<PlatformImage> layerTransformPreviewImage(ImageEditorViewModel& vi
     if (cache.wholeComposite)
         return std::nullopt;
     if (!cache.backdrop)
-        return cache.startComposite;
+        return cache.startLevel <= level ? cache.startComposite : std::nullopt;
     // A paint that shows the same step draws the same picture.
     const ImageEditorDocument& document = viewModel.document.get();
     std::vector<QRectF> frames;
