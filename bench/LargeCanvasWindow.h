@@ -20,6 +20,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <memory>
@@ -87,6 +88,36 @@ struct LargeCanvasWindow {
             document.layers.push_back(std::move(group));
             document.layers.push_back(std::move(band));
             document.layers.push_back(ImageEditorLayer::text(QStringLiteral("Title"), title, side * 0.1, side * 0.1));
+        });
+    }
+
+    // The top three full-canvas layers put into a group, the middle one of
+    // them selected, with one of the group's layers under it and one over
+    // it. `isolated` 1: a group composited as a unit, normally, at 80 % and
+    // under a mask half open over the canvas's left half; 2 (passed through):
+    // each layer composited straight onto what lies beneath.
+    void groupTopThree(int isolated)
+    {
+        model.document.modify([isolated](ImageEditorDocument& document) {
+            const std::size_t first = document.layers.size() - 3;
+            ImageEditorLayer group = ImageEditorLayer::group(QStringLiteral("Group"), document.canvasSize);
+            if (isolated == 1) {
+                group.blendMode = ImageEditorBlendMode::normal;
+                group.opacity = 0.8;
+                QImage mask(side, side, workingFormat);
+                mask.fill(Qt::white);
+                for (int y = 0; y < side; ++y)
+                    std::fill_n(reinterpret_cast<QRgb*>(mask.scanLine(y)), side / 2, qRgba(128, 128, 128, 128));
+                group.setMask(PlatformImage(std::move(mask)));
+            } else {
+                group.blendMode = ImageEditorBlendMode::passThrough;
+            }
+            for (std::size_t i = first; i < first + 3; ++i)
+                document.layers.edit(i).groupID = group.id;
+            document.layers.insert(document.layers.begin() + std::ptrdiff_t(first), std::move(group));
+            const QUuid middle = document.layers[first + 2].id;
+            document.selectedLayerID = middle;
+            document.selectedLayerIDs = {middle};
         });
     }
 

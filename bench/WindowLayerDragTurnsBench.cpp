@@ -12,7 +12,11 @@
 // beneath), the top `moved` full-canvas layers still the ones dragged. With
 // `masked` 1, the dragged layers carry a mask linked to them, half open over
 // their top half (what lies beneath and above, the drag and the view held
-// equal to the unmasked case). One frame at 60 Hz is 16.7 ms: a turn longer
+// equal to the unmasked case). With `group` 1 or 2, the top three layers
+// lie in a group (1: composited as a unit at 80 % under a half-open mask; 2:
+// passed through) and the middle one of them is dragged, one of the group's
+// layers under it and one over it (the layers, the drag and the view held
+// equal to the ungrouped case, but for which layer moves). One frame at 60 Hz is 16.7 ms: a turn longer
 // than that is a lost frame.
 
 #include "LargeCanvasWindow.h"
@@ -33,7 +37,7 @@ constexpr int dragSide = bench::LargeCanvasWindow::side;
 // The large-canvas window with the move tool in hand and the top `moved`
 // layers selected, or the bottom ones.
 struct LayerDragWindow : bench::LargeCanvasWindow {
-    LayerDragWindow(int layers, int moved, bool bottom, bool above, bool masked) : LargeCanvasWindow(layers)
+    LayerDragWindow(int layers, int moved, bool bottom, bool above, bool masked, int group) : LargeCanvasWindow(layers)
     {
         if (above)
             addGroupAndTextAbove();
@@ -53,9 +57,11 @@ struct LayerDragWindow : bench::LargeCanvasWindow {
             }
             document.selectedLayerID = document.layers[std::size_t(first)].id;
         });
+        if (group != 0)
+            groupTopThree(group);
         model.tool.selectedTool = ImageEditorTool::move;
         // Every layer covers the press: picking would take the top one.
-        model.tool.isMoveToolAutoSelectEnabled = !bottom && !above;
+        model.tool.isMoveToolAutoSelectEnabled = !bottom && !above && group == 0;
     }
 };
 
@@ -64,7 +70,8 @@ void BM_WindowLayerDragTurns(benchmark::State& state)
     const int moved = int(state.range(1));
     const bool actualPixels = state.range(2) != 0;
     const bool bottom = state.range(3) != 0;
-    LayerDragWindow editor(int(state.range(0)), moved, bottom, state.range(4) != 0, state.range(5) != 0);
+    LayerDragWindow editor(int(state.range(0)), moved, bottom, state.range(4) != 0, state.range(5) != 0,
+                           int(state.range(6)));
     const auto movedAt = [&] {
         const ImageEditorDocument& document = editor.model.document.get();
         return document.layers[*document.layers.indexOf(*document.selectedLayerID)].frame.topLeft();
@@ -121,16 +128,19 @@ void BM_WindowLayerDragTurns(benchmark::State& state)
     report("undo", undo);
 }
 BENCHMARK(BM_WindowLayerDragTurns)
-    ->ArgNames({"layers", "moved", "actual_pixels", "bottom", "above", "masked"})
-    ->Args({4, 1, 0, 0, 0, 0})
-    ->Args({4, 2, 0, 0, 0, 0})
-    ->Args({10, 1, 0, 0, 0, 0})
-    ->Args({10, 2, 0, 0, 0, 0})
-    ->Args({4, 1, 1, 0, 0, 0})
-    ->Args({10, 1, 0, 1, 0, 0})
-    ->Args({10, 1, 1, 1, 0, 0})
-    ->Args({10, 1, 0, 0, 1, 0})
-    ->Args({10, 1, 0, 0, 1, 1})
+    ->ArgNames({"layers", "moved", "actual_pixels", "bottom", "above", "masked", "group"})
+    ->Args({4, 1, 0, 0, 0, 0, 0})
+    ->Args({4, 2, 0, 0, 0, 0, 0})
+    ->Args({10, 1, 0, 0, 0, 0, 0})
+    ->Args({10, 2, 0, 0, 0, 0, 0})
+    ->Args({4, 1, 1, 0, 0, 0, 0})
+    ->Args({10, 1, 0, 1, 0, 0, 0})
+    ->Args({10, 1, 1, 1, 0, 0, 0})
+    ->Args({10, 1, 0, 0, 1, 0, 0})
+    ->Args({10, 1, 0, 0, 1, 1, 0})
+    ->Args({10, 1, 0, 0, 0, 0, 1})
+    ->Args({10, 1, 0, 0, 0, 0, 2})
+    ->Args({10, 1, 1, 0, 0, 0, 1})
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 

@@ -7,7 +7,12 @@
 // selected (or with `bottom` 1 the bottom one, the white background, with
 // nothing under it and every other layer over it), the move tool's
 // transform controls shown; with `above` 1, a group and a line of text over
-// the layers (none reading what lies beneath), the same layer transformed:
+// the layers (none reading what lies beneath), the same layer transformed;
+// with `group` 1 or 2 the top three layers in a group (1: composited as a
+// unit at 80 % under a half-open mask; 2: passed through) and the middle one
+// of them transformed; with `masked` 1 the transformed layer carrying a mask
+// linked to it, half open over its top half (the layers, the drag and the
+// view held equal to the plain case):
 // - BM_WindowTransformDragTurns: a drag of the bottom-right scale handle
 //   (`rotate` 0) or of the rotation knob (`rotate` 1), `steps` steps (60,
 //   or 6 for a flick released before the layers around the dragged one are
@@ -30,6 +35,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -44,11 +50,23 @@ constexpr int transformSide = bench::LargeCanvasWindow::side;
 // shown, seen whole or at one pixel a pixel centred on `centre`, the top
 // layer selected or the bottom one.
 struct TransformWindow : bench::LargeCanvasWindow {
-    TransformWindow(int layers, bool actualPixels, QPointF centre, bool bottom = false, bool above = false)
+    TransformWindow(int layers, bool actualPixels, QPointF centre, bool bottom = false, bool above = false,
+                    int group = 0, bool masked = false)
         : LargeCanvasWindow(layers)
     {
         if (above)
             addGroupAndTextAbove();
+        if (group != 0)
+            groupTopThree(group);
+        if (masked)
+            model.document.modify([](ImageEditorDocument& document) {
+                QImage mask(transformSide, transformSide, workingFormat);
+                mask.fill(Qt::white);
+                for (int y = 0; y < transformSide / 2; ++y)
+                    std::fill_n(reinterpret_cast<QRgb*>(mask.scanLine(y)), transformSide, qRgba(128, 128, 128, 128));
+                document.layers.edit(*document.layers.indexOf(*document.selectedLayerID))
+                    .setMask(PlatformImage(std::move(mask)));
+            });
         model.document.modify([bottom](ImageEditorDocument& document) {
             document.isGuideSnappingEnabled = false;
             document.areTransformControlsVisible = true;
@@ -104,7 +122,8 @@ void BM_WindowTransformDragTurns(benchmark::State& state)
     // At one pixel a pixel, the view shows the part of the canvas the grip
     // sits on: the top edge's middle for the knob, the corner for the handle.
     const QPointF shown = rotates ? QPointF(transformSide / 2.0, 0) : QPointF(transformSide, transformSide);
-    TransformWindow editor(int(state.range(0)), actualPixels, shown, bottom, state.range(5) != 0);
+    TransformWindow editor(int(state.range(0)), actualPixels, shown, bottom, state.range(5) != 0, int(state.range(6)),
+                           state.range(7) != 0);
     const QPointF corner = editor.viewAt(QPointF(transformSide, transformSide));
     const QPointF knob = ImageEditorRotationHandleHitRegion::handleCenter(
         QRectF(editor.viewAt(QPointF(0, 0)), editor.viewAt(QPointF(transformSide, transformSide))));
@@ -155,21 +174,27 @@ void BM_WindowTransformDragTurns(benchmark::State& state)
     reportTransformTurn(state, "after_release", afterRelease);
 }
 BENCHMARK(BM_WindowTransformDragTurns)
-    ->ArgNames({"layers", "rotate", "actual_pixels", "bottom", "steps", "above"})
-    ->Args({10, 0, 0, 0, 60, 0})
-    ->Args({10, 1, 0, 0, 60, 0})
-    ->Args({10, 0, 1, 0, 60, 0})
-    ->Args({10, 1, 1, 0, 60, 0})
-    ->Args({10, 0, 0, 1, 60, 0})
-    ->Args({10, 1, 0, 1, 60, 0})
-    ->Args({10, 0, 1, 1, 60, 0})
-    ->Args({10, 1, 1, 1, 60, 0})
-    ->Args({10, 0, 0, 0, 6, 0})
-    ->Args({10, 1, 0, 0, 6, 0})
-    ->Args({10, 0, 0, 1, 6, 0})
-    ->Args({10, 1, 0, 1, 6, 0})
-    ->Args({10, 0, 0, 0, 60, 1})
-    ->Args({10, 1, 0, 0, 60, 1})
+    ->ArgNames({"layers", "rotate", "actual_pixels", "bottom", "steps", "above", "group", "masked"})
+    ->Args({10, 0, 0, 0, 60, 0, 0, 0})
+    ->Args({10, 1, 0, 0, 60, 0, 0, 0})
+    ->Args({10, 0, 1, 0, 60, 0, 0, 0})
+    ->Args({10, 1, 1, 0, 60, 0, 0, 0})
+    ->Args({10, 0, 0, 1, 60, 0, 0, 0})
+    ->Args({10, 1, 0, 1, 60, 0, 0, 0})
+    ->Args({10, 0, 1, 1, 60, 0, 0, 0})
+    ->Args({10, 1, 1, 1, 60, 0, 0, 0})
+    ->Args({10, 0, 0, 0, 6, 0, 0, 0})
+    ->Args({10, 1, 0, 0, 6, 0, 0, 0})
+    ->Args({10, 0, 0, 1, 6, 0, 0, 0})
+    ->Args({10, 1, 0, 1, 6, 0, 0, 0})
+    ->Args({10, 0, 0, 0, 60, 1, 0, 0})
+    ->Args({10, 1, 0, 0, 60, 1, 0, 0})
+    ->Args({10, 0, 0, 0, 60, 0, 1, 0})
+    ->Args({10, 1, 0, 0, 60, 0, 1, 0})
+    ->Args({10, 0, 0, 0, 60, 0, 2, 0})
+    ->Args({10, 1, 0, 0, 60, 0, 2, 0})
+    ->Args({10, 0, 0, 0, 60, 0, 0, 1})
+    ->Args({10, 1, 0, 0, 60, 0, 0, 1})
     ->Iterations(2)
     ->Unit(benchmark::kMillisecond);
 

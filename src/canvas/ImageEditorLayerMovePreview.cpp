@@ -185,9 +185,14 @@ public:
         takeCompositeLeftStanding();
         if (transformDragRuns(viewModel)) {
             // Its own picture shows; it hands the last one over as it ends.
+            // Begun while a picture stands for a composite still coming, the
+            // drag shows that picture until its own backdrop lands.
+            if (settling && !viewModel.cachedCurrentImage)
+                standingAtTransform = std::move(settling);
             drop();
             return;
         }
+        standingAtTransform.reset();
         std::optional<Settling> settled;
         if (split) {
             if (parts && !(image && movedBy(document, offset)) && !split->movingFrames.empty()) {
@@ -256,9 +261,22 @@ public:
     {
         auto& viewModel = *static_cast<ImageEditorViewModel*>(parent());
         std::optional<PlatformImage> standing = std::exchange(viewModel.compositeLeftStanding, std::nullopt);
-        if (!standing || viewModel.cachedCurrentImage || !layerIDs.empty() || transformDragRuns(viewModel))
+        if (!standing || viewModel.cachedCurrentImage || !layerIDs.empty())
             return;
         const ImageEditorDocument& document = viewModel.document.get();
+        if (transformDragRuns(viewModel)) {
+            // Left by the write before a scale or turn began, it stands for
+            // the drag's start; the drag's own picture stands for the rest.
+            if (!standingAtTransform)
+                standingAtTransform = Settling{std::move(*standing),
+                                               std::nullopt,
+                                               document,
+                                               ImageEditorCompositeSource(document, settlingKey),
+                                               std::min(shownLevel, finestLevelSinceWrite.value_or(shownLevel)),
+                                               0,
+                                               QRect()};
+            return;
+        }
         drop();
         settling =
             Settling{std::move(*standing), std::nullopt, document, ImageEditorCompositeSource(document, settlingKey),
@@ -308,6 +326,9 @@ public:
     int imageLevel = 0;
     std::optional<PlatformImage> image;
     std::optional<Settling> settling;
+    // The picture that stood as a scale or turn began, the composite it
+    // stood for not landed.
+    std::optional<Settling> standingAtTransform;
     // The finest level asked for since the drop: the canvas's, where a
     // navigator asks too.
     int finestAskedLevel = std::numeric_limits<int>::max();
@@ -621,6 +642,24 @@ bool standForLayerMoveSettling(ImageEditorViewModel& viewModel, PlatformImage pi
         return false;
     cache.stand(std::move(picture), level, laid);
     return true;
+}
+
+std::optional<StandingPicture> pictureStandingForTheDocument(ImageEditorViewModel& viewModel)
+{
+    MovePreviewCache& cache = MovePreviewCache::of(viewModel);
+    cache.takeCompositeLeftStanding();
+    if (viewModel.cachedCurrentImage)
+        return std::nullopt;
+    std::optional<MovePreviewCache::Settling> taken = std::exchange(cache.standingAtTransform, std::nullopt);
+    MovePreviewCache::Settling* const settling = cache.settling ? &*cache.settling : taken ? &*taken : nullptr;
+    if (!settling)
+        return std::nullopt;
+    std::optional<PlatformImage> picture = settledMovePreview(viewModel, *settling, settling->level);
+    if (!picture)
+        return std::nullopt;
+    const bool full = settling->level == 0 && settling->full && settling->full->parts;
+    const QRect laid = full ? shownMovePreviewPixels(viewModel, settling->full->parts->below.rect()) : settling->laid;
+    return StandingPicture{std::move(*picture), full ? 0 : settling->level, laid};
 }
 
 QRect shownCanvasPixels(const ImageEditorViewModel& viewModel, const QRect& whole)

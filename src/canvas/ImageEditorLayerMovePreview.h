@@ -54,6 +54,17 @@ takeLayerMoveSettledDisplay(ImageEditorViewModel& viewModel, qint64 imageKey);
 // view model, rather than composite the canvas now.
 [[nodiscard]] bool compositeComingFromAWorker(ImageEditorViewModel& viewModel);
 
+// The picture standing for the document while its composite is made on a
+// worker (see compositeComingFromAWorker), drawn at `level` (at full size
+// over the canvas pixels `laid` alone, or all of them when empty): for a
+// scale or turn begun meanwhile, until its own picture's parts land.
+struct StandingPicture {
+    PlatformImage image;
+    int level = 0;
+    QRect laid;
+};
+[[nodiscard]] std::optional<StandingPicture> pictureStandingForTheDocument(ImageEditorViewModel& viewModel);
+
 // The canvas pixels the view shows of `whole`.
 [[nodiscard]] QRect shownCanvasPixels(const ImageEditorViewModel& viewModel, const QRect& whole);
 

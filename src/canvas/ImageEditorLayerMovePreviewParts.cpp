@@ -2,6 +2,7 @@
 
 #include "canvas/ImageEditorCanvasDisplayImageCache.h"
 #include "document/adjustments/ImageEditorFillLayerColors.h"
+#include "document/layers/LayerTreeIndex.h"
 #include "layers/ImageEditorLayerMove.h"
 #include "platform/ImageLimits.h"
 #include "platform/ParallelRows.h"
@@ -9,7 +10,11 @@
 #include "platform/WorkingFormat.h"
 #include "render/ImageEditorDocumentCompositor.h"
 #include "render/ImageEditorLayerRendering.h"
+#include "render/ImageEditorBlendRows.h"
 #include "render/ImageEditorNormalBlendKernel.h"
+#include "pixels/ImageEditorMaskImageHelpers.h"
+
+#include <QPainter>
 
 #include <algorithm>
 #include <atomic>
@@ -45,19 +50,98 @@ QImage clearCanvasAtLevel(const ImageEditorDocument& document, int level)
 
 std::atomic<std::int64_t> movePreviewPixelsLaidCount{0};
 
+// The layers alone, out of their group, on a canvas of the document's: a
+// direct member of a group composited as a unit is drawn on the group's
+// canvas as the compositor draws it on the document's.
+ImageEditorDocument layersOnTheirOwn(const ImageEditorDocument& document, const ImageEditorLayerIDs& ids)
+{
+    ImageEditorDocument part;
+    part.canvasSize = document.canvasSize;
+    part.globalLightAngle = document.globalLightAngle;
+    for (const std::size_t i : document.layers.indicesOf(ids)) {
+        part.layers.push_back(document.layers.record(i));
+        part.layers.editBack().groupID.reset();
+    }
+    return part;
+}
+
+// The masks over the group's content, its own and those of the groups
+// around it, stretched over the canvas as the compositor stretches them.
+QImage groupMaskOverCanvas(const ImageEditorDocument& document, const ImageEditorLayer& group, QSize pixels)
+{
+    const std::optional<PlatformImage> own = combinedMaskImage(group);
+    const std::optional<PlatformImage> around = enclosingGroupMaskImage(document, group, std::nullopt);
+    std::optional<PlatformImage> mask = own;
+    if (own && around)
+        mask = imageApplyingMask(*own, *around).value_or(*own);
+    else if (around)
+        mask = around;
+    if (!mask || !mask->hasBitmap())
+        return {};
+    QImage canvas = clearMovePreviewImage(pixels, workingFormat);
+    if (canvas.isNull())
+        return {};
+    QPainter painter(&canvas);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QRectF(canvas.rect()), mask->bitmap, QRectF(mask->bitmap.rect()));
+    return canvas;
+}
+
+std::optional<MovePreviewGroupParts> movePreviewGroupParts(const ImageEditorDocument& document,
+                                                           const MovePreviewGroup& split, int level, QSize size)
+{
+    const std::optional<std::size_t> index = document.layers.indexOf(split.id);
+    if (!index)
+        return std::nullopt;
+    const ImageEditorLayer& group = document.layers[*index];
+    MovePreviewGroupParts parts;
+    const auto content = [&](const ImageEditorLayerIDs& ids) {
+        return ids.empty() ? QImage() : halvedTimes(renderedImageLimitedTo(document, ids, split.id).bitmap, level);
+    };
+    parts.below = content(split.below);
+    parts.above = content(split.above);
+    const std::optional<QSize> pixels = pixelSizeForPoints(document.canvasSize);
+    if (pixels)
+        parts.mask = halvedTimes(groupMaskOverCanvas(document, group, *pixels), level);
+    parts.mode = group.blendMode;
+    parts.opacity = group.opacity * enclosingGroupsOpacity(document, group);
+    const auto fits = [&](const QImage& image) {
+        return image.isNull() || (image.size() == size && image.format() == workingFormat);
+    };
+    if (!fits(parts.below) || !fits(parts.above) || !fits(parts.mask))
+        return std::nullopt;
+    return parts;
+}
+
 } // namespace
 
-std::optional<MovePreviewSplit> movePreviewSplit(const ImageEditorDocument& document, const std::set<QUuid>& moved)
+std::optional<MovePreviewSplit> movePreviewSplit(const ImageEditorDocument& document, const std::set<QUuid>& moved,
+                                                 ImageEditorDrawnApart drawn)
 {
-    if (!movesApartFromItsBackdrop(document, moved))
+    const std::optional<ImageEditorApartPlace> place = apartPlace(document, moved, drawn);
+    if (!place)
         return std::nullopt;
     const std::size_t lowest = std::ranges::min(document.layers.indicesOf(moved));
     const qint64 canvasPixels = qint64(document.canvasSize.width()) * qint64(document.canvasSize.height());
+    const LayerTreeIndex tree(document);
+    // The groups around the moved layers take part through their layers
+    // alone: in the ids, each would take all of its layers along.
+    const std::vector<qsizetype> around = tree.enclosingGroupIndices(document.layers[lowest]);
+    const auto isAround = [&](std::size_t i) { return std::ranges::find(around, qsizetype(i)) != around.end(); };
     MovePreviewSplit split;
+    if (place->group)
+        split.group = MovePreviewGroup{document.layers[*place->group].id, {}, {}};
+    const auto inGroup = [&](const ImageEditorLayer& layer) {
+        const std::vector<qsizetype> groups = tree.enclosingGroupIndices(layer);
+        return std::ranges::find(groups, qsizetype(*place->group)) != groups.end();
+    };
     for (std::size_t i = 0; i < document.layers.size(); ++i) {
+        if (isAround(i))
+            continue;
         const ImageEditorLayer& layer = document.layers[i];
-        if (i < lowest) {
-            split.below.insert(layer.id);
+        const bool member = place->group && i > *place->group && inGroup(layer);
+        if (i < (member ? lowest : place->group.value_or(lowest))) {
+            (member ? split.group->below : split.below).insert(layer.id);
             split.pixelWork += canvasPixels;
             continue;
         }
@@ -69,7 +153,7 @@ std::optional<MovePreviewSplit> movePreviewSplit(const ImageEditorDocument& docu
             split.movingBounds |= renderedBounds(layer, document.globalLightAngle).toAlignedRect();
             split.movingFrames.emplace_back(layer.id, layer.frame);
         } else {
-            split.above.insert(layer.id);
+            (member ? split.group->above : split.above).insert(layer.id);
         }
         split.pixelWork += canvasPixels;
     }
@@ -86,6 +170,11 @@ std::optional<MovePreviewParts> makeMovePreviewParts(const ImageEditorDocument& 
                                       : halvedTimes(renderedImageLimitedTo(document, split.below).bitmap, level);
     if (parts.below.isNull())
         return std::nullopt;
+    if (split.group) {
+        parts.group = movePreviewGroupParts(document, *split.group, level, parts.below.size());
+        if (!parts.group)
+            return std::nullopt;
+    }
     if (!split.moving.empty() && !split.movingBounds.isEmpty()) {
         // On the level's grid, so that its pixels halve as the canvas's do.
         const int step = 1 << level;
@@ -93,7 +182,10 @@ std::optional<MovePreviewParts> makeMovePreviewParts(const ImageEditorDocument& 
         const auto down = [step](int v) { return int(std::floor(double(v) / step)) * step; };
         const QRect aligned(QPoint(down(bounds.left()), down(bounds.top())),
                             QPoint(down(bounds.right() + step) - 1, down(bounds.bottom() + step) - 1));
-        parts.moving = halvedTimes(renderedRegion(document, split.moving, aligned).bitmap, level);
+        parts.moving = halvedTimes(
+            renderedRegion(split.group ? layersOnTheirOwn(document, split.moving) : document, split.moving, aligned)
+                .bitmap,
+            level);
         parts.movingAt = QPoint(aligned.left() / step, aligned.top() / step);
     }
     if (!split.above.empty())
@@ -116,6 +208,23 @@ QPoint movePreviewMovingAt(const MovePreviewParts& parts, QPointF offset)
     return parts.movingAt + QPoint(int(std::lround(offset.x() / step)), int(std::lround(offset.y() / step)));
 }
 
+namespace {
+
+// Each byte of `count` pixels times the mask's alpha, as a destination-in
+// of the mask does.
+void keepUnderMaskRow(uint8_t* row, const uint8_t* mask, int count)
+{
+    for (int x = 0; x < count; ++x) {
+        const unsigned alpha = mask[4 * x + 3];
+        for (int c = 0; c < 4; ++c) {
+            const unsigned t = row[4 * x + c] * alpha + 128;
+            row[4 * x + c] = uint8_t((t + (t >> 8)) >> 8);
+        }
+    }
+}
+
+} // namespace
+
 void layMovePreviewParts(QImage& out, const MovePreviewParts& parts, QPoint at, const QRect& rect, bool forScreen)
 {
     const QRect laid = rect.intersected(out.rect());
@@ -125,18 +234,46 @@ void layMovePreviewParts(QImage& out, const MovePreviewParts& parts, QPoint at, 
     const QRect placed = QRect(at, parts.moving.size()).intersected(laid);
     const bool hasAbove = parts.above.size() == out.size() && parts.above.format() == parts.below.format();
     const bool hasMoving = !placed.isEmpty() && parts.moving.format() == parts.below.format();
+    const MovePreviewGroupParts* const group = parts.group ? &*parts.group : nullptr;
+    const double groupOpacity = group && std::isfinite(group->opacity) ? std::clamp(group->opacity, 0.0, 1.0) : 0;
+    // The group's content goes over what lies beneath it as the compositor
+    // puts it there; made once for every row.
+    const std::optional<ImageEditorBlendRows> groupRows =
+        groupOpacity > 0 ? std::optional<ImageEditorBlendRows>(std::in_place, group->mode, groupOpacity,
+                                                               qint64(laid.width()) * laid.height())
+                         : std::nullopt;
     uchar* const bits = out.bits();
     const qsizetype bytesPerLine = out.bytesPerLine();
     const qsizetype left = qsizetype(laid.left()) * 4;
     const std::size_t rowBytes = std::size_t(laid.width()) * 4;
     parallelRows(laid.height(), 64, [&](int first, int end) {
+        // The group's canvas, a row at a time.
+        std::vector<uint8_t> content(group ? rowBytes : 0);
         for (int y = laid.top() + first; y < laid.top() + end; ++y) {
             uchar* row = bits + y * bytesPerLine;
             std::memcpy(row + left, parts.below.constScanLine(y) + left, rowBytes);
+            // Where the moving part goes: onto the document's canvas, or
+            // onto the group's, which then goes there.
+            uint8_t* const onto = group ? content.data() : row + left;
+            if (group) {
+                if (group->below.isNull())
+                    std::memset(content.data(), 0, rowBytes);
+                else
+                    std::memcpy(content.data(), group->below.constScanLine(y) + left, rowBytes);
+            }
             if (hasMoving && y >= placed.top() && y <= placed.bottom())
                 ImageEditorNormalBlendKernel::blendRow(
-                    row + qsizetype(placed.left()) * 4,
+                    onto + qsizetype(placed.left() - laid.left()) * 4,
                     parts.moving.constScanLine(y - at.y()) + qsizetype(placed.left() - at.x()) * 4, placed.width(), 1);
+            if (group) {
+                if (!group->above.isNull())
+                    ImageEditorNormalBlendKernel::blendRow(content.data(), group->above.constScanLine(y) + left,
+                                                           laid.width(), 1);
+                if (!group->mask.isNull())
+                    keepUnderMaskRow(content.data(), group->mask.constScanLine(y) + left, laid.width());
+                if (groupRows)
+                    groupRows->blendRow(row + left, content.data(), laid.width(), laid.left(), y);
+            }
             if (hasAbove)
                 ImageEditorNormalBlendKernel::blendRow(row + left, parts.above.constScanLine(y) + left, laid.width(),
                                                        1);
@@ -158,26 +295,23 @@ std::int64_t layerMovePreviewPixelsLaid() { return movePreviewPixelsLaidCount.lo
 
 std::optional<ImageEditorLayerBackdrop> layerBackdrop(const ImageEditorDocument& document,
                                                       const ImageEditorLayerIDs& layers, int level,
-                                                      const ImageEditorFillLayerColors& fillColors)
+                                                      const ImageEditorFillLayerColors& fillColors, bool turns)
 {
-    // A scale or turn draws its layers' pixels again as it goes: only plain
-    // ones are drawn as the compositor would.
-    if (!laysApartFromItsBackdrop(document, layers))
-        return std::nullopt;
-    std::optional<MovePreviewSplit> split = movePreviewSplit(document, layers);
+    // A scale or turn draws its layers' pictures again as it goes.
+    std::optional<MovePreviewSplit> split =
+        movePreviewSplit(document, layers, turns ? ImageEditorDrawnApart::turn : ImageEditorDrawnApart::scale);
     if (!split)
         return std::nullopt;
     split->moving.clear();
-    std::optional<MovePreviewParts> parts = makeMovePreviewParts(document, *split, level, fillColors);
-    if (!parts)
-        return std::nullopt;
-    return ImageEditorLayerBackdrop{parts->level, std::move(parts->below), std::move(parts->above)};
+    return makeMovePreviewParts(document, *split, level, fillColors);
 }
 
 QImage laidOverLayerBackdrop(const ImageEditorLayerBackdrop& backdrop, const QImage& middle, QPoint middleAt,
                              std::optional<QRect> within)
 {
-    const MovePreviewParts parts{backdrop.level, backdrop.below, middle, middleAt, backdrop.above};
+    MovePreviewParts parts = backdrop;
+    parts.moving = middle;
+    parts.movingAt = middleAt;
     if (!within)
         return laidMovePreview(parts, QPointF());
     const bool forScreen = parts.below.format() == QImage::Format_RGBA8888_Premultiplied;

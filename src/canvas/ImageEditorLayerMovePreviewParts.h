@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/styles/ImageEditorBlendMode.h"
+#include "render/ImageEditorDocumentCompositor.h"
 #include "render/ImageEditorLayerIDs.h"
 
 #include <QImage>
@@ -21,13 +23,23 @@ namespace nilt {
 struct ImageEditorDocument;
 struct ImageEditorFillLayerColors;
 
+// The members of the group composited as a unit that the moved layers lie
+// in, below them and above them: composited on the group's canvas apart.
+struct MovePreviewGroup {
+    QUuid id;
+    ImageEditorLayerIDs below;
+    ImageEditorLayerIDs above;
+};
+
 // The layers a drag's picture is laid from: below the moved ones, the moved
-// ones, above them; `movingBounds` is what the moved ones cover, in canvas
-// pixels.
+// ones, above them (below and above the group they lie in, when they are
+// composited on its canvas); `movingBounds` is what the moved ones cover, in
+// canvas pixels.
 struct MovePreviewSplit {
     ImageEditorLayerIDs below;
     ImageEditorLayerIDs moving;
     ImageEditorLayerIDs above;
+    std::optional<MovePreviewGroup> group;
     QRect movingBounds;
     std::vector<std::pair<QUuid, QRectF>> movingFrames;
     // Canvas pixels times the layers composited: small enough, the parts
@@ -35,20 +47,35 @@ struct MovePreviewSplit {
     qint64 pixelWork = 0;
 };
 
-// Nothing when the moved layers do not lay apart from their backdrop: the
-// picture then needs the whole document composited.
-[[nodiscard]] std::optional<MovePreviewSplit> movePreviewSplit(const ImageEditorDocument& document,
-                                                               const std::set<QUuid>& moved);
+// Nothing when the moved layers do not lay apart from their backdrop, drawn
+// as `drawn` says: the picture then needs the whole document composited.
+[[nodiscard]] std::optional<MovePreviewSplit>
+movePreviewSplit(const ImageEditorDocument& document, const std::set<QUuid>& moved,
+                 ImageEditorDrawnApart drawn = ImageEditorDrawnApart::move);
+
+// The group's parts at a reduction level: its members below and above the
+// moving ones (null when none is) and the masks over it (null when there is
+// none), of the size of the canvas's part, with what the group's content is
+// put over what lies beneath it with.
+struct MovePreviewGroupParts {
+    QImage below;
+    QImage above;
+    QImage mask;
+    ImageEditorBlendMode mode = ImageEditorBlendMode::normal;
+    double opacity = 1;
+};
 
 // The parts at one reduction level: `below` of the canvas's size halved
 // `level` times, `moving` placed at `movingAt` on it, `above` (when any layer
-// is) of the same size as `below`.
+// is) of the same size as `below`; with `group`, the moving part is laid
+// between the group's parts and their result, masked, over `below`.
 struct MovePreviewParts {
     int level = 0;
     QImage below;
     QImage moving;
     QPoint movingAt;
     QImage above;
+    std::optional<MovePreviewGroupParts> group;
 };
 
 // On a worker: three composites of parts of the document and their halvings.
@@ -76,20 +103,17 @@ void layMovePreviewParts(QImage& out, const MovePreviewParts& parts, QPoint at, 
 // tests.
 [[nodiscard]] std::int64_t layerMovePreviewPixelsLaid();
 
-// For another gesture's picture laid as a move drag's: the layers below and
-// above `layers` composited apart and halved `level` times (`above` null
-// when none is), nothing where a move of `layers` would composite the
+// For another gesture's picture laid as a move drag's (a scale, or with
+// `turns` a turn, which draws its layers' pictures again): the parts of a move of `layers`
+// without the moving one, nothing where that gesture would composite the
 // whole document; `middle`, placed at `middleAt` on the level's pixels,
 // laid between them, where `within` says alone and in the screen's format
 // as a full-size move picture is.
-struct ImageEditorLayerBackdrop {
-    int level = 0;
-    QImage below;
-    QImage above;
-};
+using ImageEditorLayerBackdrop = MovePreviewParts;
 [[nodiscard]] std::optional<ImageEditorLayerBackdrop> layerBackdrop(const ImageEditorDocument& document,
                                                                     const ImageEditorLayerIDs& layers, int level,
-                                                                    const ImageEditorFillLayerColors& fillColors);
+                                                                    const ImageEditorFillLayerColors& fillColors,
+                                                                    bool turns = false);
 [[nodiscard]] QImage laidOverLayerBackdrop(const ImageEditorLayerBackdrop& backdrop, const QImage& middle,
                                            QPoint middleAt, std::optional<QRect> within);
 

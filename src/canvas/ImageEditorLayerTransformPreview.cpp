@@ -7,6 +7,8 @@
 #include "editor/ImageEditorViewModel.h"
 #include "editor/work/ImageEditorFileReadLanding.h"
 #include "platform/RectMath.h"
+#include "render/ImageEditorDocumentCompositor.h"
+#include "render/ImageEditorLayerRendering.h"
 #include "render/ImageEditorFrameBudget.h"
 
 #include <QObject>
@@ -68,16 +70,27 @@ public:
     std::optional<ImageEditorDocument> start;
     // The drag's picture needs the whole document composited.
     bool wholeComposite = false;
+    // A transformed layer's picture as the compositor draws it when the
+    // drag began (its masks, text or shape drawn), halved to the parts'
+    // level, the canvas rect it covered and the opacity it is put with.
+    struct Started {
+        QImage image;
+        QRectF bounds;
+        double opacity = 1;
+    };
     struct Backdrop {
         ImageEditorLayerBackdrop parts;
-        // The transformed layers' start images halved to the parts' level.
-        std::map<QUuid, QImage> startImages;
+        std::map<QUuid, Started> startImages;
     };
     std::optional<Backdrop> backdrop;
     std::optional<int> pendingLevel;
-    // The composite shown as the drag began: it stands while the backdrop
-    // is made, as a move drag's unmoved picture does.
+    // The composite shown as the drag began (or the picture standing for
+    // it, drawn at `startLevel`, at full size over `startLaid` alone when
+    // that is not empty): it stands while the backdrop is made, as a move
+    // drag's unmoved picture does.
     std::optional<PlatformImage> startComposite;
+    int startLevel = 0;
+    QRect startLaid;
     // The turn the picture shows, kept for the picture after the release.
     double degrees = 0;
     QPointF pivot;
@@ -127,17 +140,25 @@ void redrawTransformPreview(ImageEditorViewModel& viewModel)
 // The backdrop and the transformed layers' start images, halved alike.
 std::optional<TransformPreviewCache::Backdrop> madeTransformBackdrop(const ImageEditorDocument& start,
                                                                      const std::set<QUuid>& layers, int level,
-                                                                     const ImageEditorFillLayerColors& colors)
+                                                                     const ImageEditorFillLayerColors& colors,
+                                                                     bool turns)
 {
-    std::optional<ImageEditorLayerBackdrop> parts = layerBackdrop(start, layers, level, colors);
+    std::optional<ImageEditorLayerBackdrop> parts = layerBackdrop(start, layers, level, colors, turns);
     if (!parts)
         return std::nullopt;
     TransformPreviewCache::Backdrop backdrop{std::move(*parts), {}};
+    const ScopedFillLayerColors scoped(colors);
     for (const std::size_t i : start.layers.indicesOf(layers)) {
-        QImage image = start.layers[i].image.bitmap;
+        const ImageEditorLayer& layer = start.layers[i];
+        QImage image = renderedImage(layer, start.globalLightAngle).bitmap;
         for (int l = 0; l < level && (image.width() > 1 || image.height() > 1); ++l)
             image = ImageEditorCanvasDisplayImageCache::halved(image);
-        backdrop.startImages.emplace(start.layers[i].id, std::move(image));
+        // On a group's canvas a member is put with its own opacity alone;
+        // on the document's, with that of the groups passed through too.
+        const double opacity = layer.opacity * (backdrop.parts.group ? 1.0 : enclosingGroupsOpacity(start, layer));
+        backdrop.startImages.emplace(
+            layer.id,
+            TransformPreviewCache::Started{std::move(image), renderedBounds(layer, start.globalLightAngle), opacity});
     }
     return backdrop;
 }
@@ -159,17 +180,16 @@ void askForTransformBackdrop(ImageEditorViewModel& viewModel, TransformPreviewCa
     const QSizeF canvas = cache.start->canvasSize;
     const qint64 work = qint64(canvas.width()) * qint64(canvas.height()) * qint64(cache.start->layers.size());
     if (work <= pixelsWorkedInAFrame) {
-        tookTransformBackdrop(
-            cache, madeTransformBackdrop(*cache.start, cache.layerIDs, level, transformFillColors(viewModel)));
+        tookTransformBackdrop(cache, madeTransformBackdrop(*cache.start, cache.layerIDs, level,
+                                                           transformFillColors(viewModel), cache.rotates));
         return;
     }
     cache.pendingLevel = level;
     const quint64 generation = cache.generation;
     ImageEditorWorkerPools::readThenLand(
         &cache,
-        [document = *cache.start, layers = cache.layerIDs, level, colors = transformFillColors(viewModel)] {
-            return madeTransformBackdrop(document, layers, level, colors);
-        },
+        [document = *cache.start, layers = cache.layerIDs, level, colors = transformFillColors(viewModel),
+         turns = cache.rotates] { return madeTransformBackdrop(document, layers, level, colors, turns); },
         [&viewModel, &cache, generation, level](std::optional<TransformPreviewCache::Backdrop> backdrop) {
             if (generation != cache.generation || cache.pendingLevel != level)
                 return;
@@ -177,6 +197,19 @@ void askForTransformBackdrop(ImageEditorViewModel& viewModel, TransformPreviewCa
             tookTransformBackdrop(cache, std::move(backdrop));
             redrawTransformPreview(viewModel);
         });
+}
+
+// Where a picture that covered `bounds` goes when the frame `from` is
+// scaled to `to`: its parts outside the frame (text's, a stroke's) scaled
+// with it.
+QRectF resizedBounds(const QRectF& bounds, const QRectF& from, const QRectF& to)
+{
+    if (!(from.width() > 0) || !(from.height() > 0))
+        return to;
+    const double sx = to.width() / from.width();
+    const double sy = to.height() / from.height();
+    return QRectF(to.left() + (bounds.left() - from.left()) * sx, to.top() + (bounds.top() - from.top()) * sy,
+                  bounds.width() * sx, bounds.height() * sy);
 }
 
 // The backdrop with the transformed layers drawn between: a rotation turns
@@ -208,12 +241,13 @@ QImage laidTransformPicture(const ImageEditorViewModel& viewModel, TransformPrev
         const std::optional<std::size_t> now = document.layers.indexOf(layer.id);
         if (!layer.isVisible || !now)
             continue;
-        const auto image = cache.backdrop->startImages.find(layer.id);
-        if (image == cache.backdrop->startImages.end())
+        const auto started = cache.backdrop->startImages.find(layer.id);
+        if (started == cache.backdrop->startImages.end())
             continue;
-        const QRectF frame =
-            cache.rotates ? RectMath::standardized(layer.frame) : RectMath::standardized(document.layers[*now].frame);
-        drawn.push_back({&image->second, frame, layer.opacity * layer.fillOpacity});
+        const QRectF frame = cache.rotates ? started->second.bounds
+                                           : resizedBounds(started->second.bounds, RectMath::standardized(layer.frame),
+                                                           RectMath::standardized(document.layers[*now].frame));
+        drawn.push_back({&started->second.image, frame, started->second.opacity});
         covered |= turn.mapRect(frame);
     }
     QRect placed = QRectF(covered.topLeft() / step, covered.size() / step).toAlignedRect().intersected(whole);
@@ -264,7 +298,7 @@ std::optional<PlatformImage> settledTransformPicture(ImageEditorViewModel& viewM
         // it began with: that stands a moment longer rather than the window
         // stop while the whole document is composited where it changed.
         picture = cache.startComposite;
-        if (!standForLayerMoveSettling(viewModel, *picture, level, QRect()))
+        if (!standForLayerMoveSettling(viewModel, *picture, std::max(level, cache.startLevel), cache.startLaid))
             picture.reset();
     }
     cache.drop();
@@ -289,6 +323,17 @@ bool followTransformDrag(ImageEditorViewModel& viewModel, TransformPreviewCache&
         cache.start = transformStartDocument(viewModel, rotates);
         cache.wholeComposite = !cache.start;
         cache.startComposite = viewModel.cachedCurrentImage;
+        cache.startLevel = 0;
+        cache.startLaid = QRect();
+        if (!cache.startComposite) {
+            // Begun while the composite is made on a worker: made here, it
+            // would stop the window for what the worker takes.
+            if (std::optional<StandingPicture> standing = pictureStandingForTheDocument(viewModel)) {
+                cache.startComposite = std::move(standing->image);
+                cache.startLevel = standing->level;
+                cache.startLaid = standing->laid;
+            }
+        }
     }
     if (rotates) {
         cache.degrees = live.rotatingPreviewDegrees.get().value_or(0);
@@ -311,7 +356,7 @@ std::optional<PlatformImage> layerTransformPreviewImage(ImageEditorViewModel& vi
     if (cache.wholeComposite)
         return std::nullopt;
     if (!cache.backdrop)
-        return cache.startComposite;
+        return cache.startLevel <= level ? cache.startComposite : std::nullopt;
     // A paint that shows the same step draws the same picture.
     const ImageEditorDocument& document = viewModel.document.get();
     std::vector<QRectF> frames;

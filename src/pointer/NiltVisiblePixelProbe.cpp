@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <deque>
 
 namespace nilt {
@@ -47,11 +48,28 @@ int alphaAt(const QImage& bitmap, int column, int row)
     }
 }
 
+std::int64_t contentsMadeCount = 0;
+
+// Whether the kept content answers for `layer`: a pixel layer's masked
+// content is its image and masks alone, wherever its frame puts them, so a
+// drag that moves, scales or turns its frame at every step does not make it
+// again at each (a 4096² masked layer takes tens of milliseconds).
+bool probedContentServes(const ImageEditorLayer& probed, const ImageEditorLayer& layer)
+{
+    if (probed.id != layer.id)
+        return false;
+    if (probed.frame == layer.frame || !layer.kind.isPixel())
+        return probed == layer;
+    ImageEditorLayer framed = probed;
+    framed.frame = layer.frame;
+    return framed == layer;
+}
+
 const PlatformImage& madeContent(const ImageEditorLayer& layer)
 {
     auto& cache = probes();
     for (auto it = cache.begin(); it != cache.end(); ++it) {
-        if (it->layer.id != layer.id || !(it->layer == layer))
+        if (!probedContentServes(it->layer, layer))
             continue;
         if (it != cache.begin()) {
             Probe hit = std::move(*it);
@@ -61,6 +79,7 @@ const PlatformImage& madeContent(const ImageEditorLayer& layer)
         return cache.front().content;
     }
     PlatformImage content = maskedContentImage(layer);
+    ++contentsMadeCount;
     const qint64 owned =
         content.bitmap.cacheKey() == layer.image.bitmap.cacheKey() ? 0 : qint64(content.bitmap.sizeInBytes());
     cache.push_front({layer, std::move(content), owned});
@@ -112,5 +131,7 @@ bool hasVisibleContentAtPoint(const ImageEditorLayer& layer, QPointF point)
 }
 
 void clearVisiblePixelProbeCache() { probes().clear(); }
+
+std::int64_t visiblePixelProbeContentsMade() { return contentsMadeCount; }
 
 } // namespace nilt

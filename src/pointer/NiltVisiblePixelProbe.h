@@ -2,6 +2,8 @@
 
 #include <QPointF>
 
+#include <cstdint>
+
 namespace nilt {
 
 struct ImageEditorLayer;
@@ -26,10 +28,14 @@ struct PlatformImage;
 // text, filters) is made once and kept (at most 48 layers, 32 MiB of made
 // pixels), keyed by the layer value, whose images compare by identity: an
 // edit gives the layer a new image or a changed field and misses the cache,
-// so a changed layer never answers from stale pixels. Main thread only.
+// so a changed layer never answers from stale pixels (but for a pixel
+// layer's frame, which its masked content does not hang on). Main thread
+// only.
 [[nodiscard]] bool hasVisibleContentAtPoint(const ImageEditorLayer& layer, QPointF point);
 
 // Forgets every kept content image (tests; memory pressure).
 void clearVisiblePixelProbeCache();
+// The content images made so far, for tests.
+[[nodiscard]] std::int64_t visiblePixelProbeContentsMade();
 
 } // namespace nilt

@@ -129,12 +129,16 @@ bool blursWhatLiesBeneath(const ImageEditorLayer& layer)
 // filter layer, and clipping to a moving layer or one below read what lies
 // beneath. A group not passed through composites its content on a canvas of
 // its own, so its own blend alone reads beneath it; inside a pass-through
-// group each layer is composited straight onto what lies beneath.
+// group each layer is composited straight onto what lies beneath. The
+// groups `around` the moving layers too, and those from `stop` out, are
+// not asked: the split is made within them.
 bool isLaidOverWhatLiesBeneath(const ImageEditorDocument& document, const LayerTreeIndex& tree, std::size_t index,
-                               std::size_t highest)
+                               std::size_t highest, const std::vector<qsizetype>& around,
+                               const std::optional<QUuid>& stop)
 {
     const ImageEditorLayer& layer = document.layers[index];
-    const std::vector<qsizetype> groups = tree.enclosingGroupIndices(layer);
+    std::vector<qsizetype> groups = tree.enclosingGroupIndices(layer, stop);
+    std::erase_if(groups, [&](qsizetype g) { return std::ranges::find(around, g) != around.end(); });
     // A group under the moving layers around one above them (a crafted
     // stack): its content lands under them, not over.
     if (std::ranges::any_of(groups, [&](qsizetype g) { return std::size_t(g) <= highest; }))
@@ -158,10 +162,6 @@ bool isLaidOverWhatLiesBeneath(const ImageEditorDocument& document, const LayerT
     return true;
 }
 
-} // namespace
-
-namespace {
-
 // Whether the layer's own picture, drawn on clear pixels wherever its frame
 // lies, is carried unchanged by a move of a whole pixel: its text or shape
 // drawn in its frame, its masks with it when they are linked to it, its
@@ -171,10 +171,10 @@ namespace {
 // composite for now.
 bool isCarriedWholeByAMove(const ImageEditorLayer& layer)
 {
-    if (isPlainPixelLayer(layer))
+    if (isPlainPixelContent(layer))
         return true;
-    if (layer.groupID || layer.isClippingMask || layer.postFilterCutoutMask || !layer.smartFilters.empty()
-        || layer.stackLayout || layer.niltFigmaImageFill || layer.blendMode == ImageEditorBlendMode::dissolve)
+    if (layer.isClippingMask || layer.postFilterCutoutMask || !layer.smartFilters.empty() || layer.stackLayout
+        || layer.niltFigmaImageFill || layer.blendMode == ImageEditorBlendMode::dissolve)
         return false;
     if ((layer.mask || layer.vectorMask) && !layer.isMaskLinked)
         return false;
@@ -186,17 +186,54 @@ bool isCarriedWholeByAMove(const ImageEditorLayer& layer)
            && layer.image.size == frame.size();
 }
 
-bool laysApartWhenDrawnAs(const ImageEditorDocument& document, const ImageEditorLayerIDs& layers,
-                          bool (*drawnApart)(const ImageEditorLayer&))
+// The same for a scale or turn, which draws the layer's picture again in its
+// new frame: effects keep to the canvas's directions (a shadow's fall, a
+// stroke's width) rather than turn or scale with it.
+bool isDrawnWholeByAScale(const ImageEditorLayer& layer)
+{
+    return isCarriedWholeByAMove(layer) && !hasEnabledEffect(layer.style);
+}
+
+// A turned text layer draws its type again upright in its turned frame.
+bool isDrawnWholeByATurn(const ImageEditorLayer& layer) { return isDrawnWholeByAScale(layer) && !layer.isTextLayer(); }
+
+bool hasOwnMask(const ImageEditorLayer& group) { return group.mask || group.vectorMask || group.postFilterCutoutMask; }
+
+std::optional<ImageEditorApartPlace> apartPlaceWhenDrawnAs(const ImageEditorDocument& document,
+                                                           const ImageEditorLayerIDs& layers,
+                                                           bool (*drawnApart)(const ImageEditorLayer&))
 {
     const std::vector<std::size_t> indices = document.layers.indicesOf(layers);
     if (indices.empty())
-        return false;
+        return std::nullopt;
     const auto [lowest, highest] = std::ranges::minmax(indices);
+    const LayerTreeIndex tree(document);
+    const std::optional<QUuid> parent = document.layers[lowest].groupID;
+    // The groups around the moving layers, nearest first: passed through
+    // without a mask, they add their opacity to each layer alone; the
+    // nearest may be composited as a unit, on a canvas of its own.
+    const std::vector<qsizetype> around = tree.enclosingGroupIndices(document.layers[lowest]);
+    std::optional<std::size_t> isolated;
+    for (std::size_t k = 0; k < around.size(); ++k) {
+        const ImageEditorLayer& group = document.layers[std::size_t(around[k])];
+        if (!group.isVisible || group.isClippingMask || group.postFilterCutoutMask)
+            return std::nullopt;
+        if (group.blendMode != ImageEditorBlendMode::passThrough) {
+            // A group passed through between would put its opacity on each
+            // of its layers on that canvas; a dissolve's pattern hangs on
+            // the canvas position.
+            if (k != 0 || group.blendMode == ImageEditorBlendMode::dissolve)
+                return std::nullopt;
+            isolated = std::size_t(around[k]);
+        } else if (!isolated && hasOwnMask(group)) {
+            // Its mask would stay where it is under the moving layers.
+            return std::nullopt;
+        }
+    }
     for (std::size_t i = lowest; i <= highest; ++i) {
         const ImageEditorLayer& layer = document.layers[i];
-        if (layer.groupID || layer.isGroup())
-            return false;
+        if (layer.isGroup() || layer.groupID != parent)
+            return std::nullopt;
         if (!layer.isVisible)
             continue;
         // Drawn alone on clear pixels and laid over its backdrop, the layer
@@ -204,35 +241,76 @@ bool laysApartWhenDrawnAs(const ImageEditorDocument& document, const ImageEditor
         const bool laysOver =
             drawnApart(layer) && layer.blendMode == ImageEditorBlendMode::normal && takesAllOfWhatLiesBeneath(layer);
         if (!laysOver || !layers.contains(layer.id))
-            return false;
+            return std::nullopt;
     }
-    const LayerTreeIndex tree(document);
-    // A layer below in a group above (a crafted stack) would be composited
-    // with the layers above as well as under the moving ones.
-    for (std::size_t i = 0; i < lowest; ++i) {
+    // The first layer the moving picture's place takes: the group holding
+    // them, or the lowest of them.
+    const std::size_t from = isolated.value_or(lowest);
+    const std::optional<QUuid> stop = isolated ? std::optional(document.layers[*isolated].id) : std::nullopt;
+    const std::vector<qsizetype> beyond =
+        isolated ? tree.enclosingGroupIndices(document.layers[*isolated]) : std::vector<qsizetype>();
+    const auto isMember = [&](const ImageEditorLayer& layer) {
+        if (!isolated)
+            return false;
+        const std::vector<qsizetype> groups = tree.enclosingGroupIndices(layer);
+        return std::ranges::find(groups, qsizetype(*isolated)) != groups.end();
+    };
+    for (std::size_t i = 0; i < document.layers.size(); ++i) {
+        if (i >= lowest && i <= highest)
+            continue;
         const ImageEditorLayer& layer = document.layers[i];
-        if (layer.groupID && std::ranges::any_of(tree.enclosingGroupIndices(layer), [&](qsizetype g) {
-                return std::size_t(g) >= lowest;
-            }))
-            return false;
+        const bool member = i > from && isMember(layer);
+        if (i < (member ? lowest : from)) {
+            // A layer below in a group above (a crafted stack) would be
+            // composited with the layers above as well as under the moving
+            // ones.
+            if (layer.groupID
+                && std::ranges::any_of(tree.enclosingGroupIndices(layer, member ? stop : std::nullopt),
+                                       [&](qsizetype g) { return std::size_t(g) >= (member ? lowest : from); }))
+                return std::nullopt;
+            continue;
+        }
+        if (i <= from)
+            continue;
+        if (member ? !isLaidOverWhatLiesBeneath(document, tree, i, highest, around, stop)
+                   : !isLaidOverWhatLiesBeneath(document, tree, i, isolated ? from : highest,
+                                                isolated ? beyond : around, std::nullopt))
+            return std::nullopt;
     }
-    for (std::size_t i = highest + 1; i < document.layers.size(); ++i) {
-        if (!isLaidOverWhatLiesBeneath(document, tree, i, highest))
-            return false;
-    }
-    return true;
+    return ImageEditorApartPlace{isolated};
 }
 
 } // namespace
 
+std::optional<ImageEditorApartPlace> apartPlace(const ImageEditorDocument& document, const ImageEditorLayerIDs& layers,
+                                                ImageEditorDrawnApart drawn)
+{
+    switch (drawn) {
+    case ImageEditorDrawnApart::pixels:
+        return apartPlaceWhenDrawnAs(document, layers, isPlainPixelContent);
+    case ImageEditorDrawnApart::move:
+        return apartPlaceWhenDrawnAs(document, layers, isCarriedWholeByAMove);
+    case ImageEditorDrawnApart::scale:
+        return apartPlaceWhenDrawnAs(document, layers, isDrawnWholeByAScale);
+    case ImageEditorDrawnApart::turn:
+        return apartPlaceWhenDrawnAs(document, layers, isDrawnWholeByATurn);
+    }
+    return std::nullopt;
+}
+
 bool laysApartFromItsBackdrop(const ImageEditorDocument& document, const ImageEditorLayerIDs& layers)
 {
-    return laysApartWhenDrawnAs(document, layers, isPlainPixelLayer);
+    return apartPlace(document, layers, ImageEditorDrawnApart::pixels).has_value();
 }
 
 bool movesApartFromItsBackdrop(const ImageEditorDocument& document, const ImageEditorLayerIDs& layers)
 {
-    return laysApartWhenDrawnAs(document, layers, isCarriedWholeByAMove);
+    return apartPlace(document, layers, ImageEditorDrawnApart::move).has_value();
+}
+
+bool transformsApartFromItsBackdrop(const ImageEditorDocument& document, const ImageEditorLayerIDs& layers, bool turns)
+{
+    return apartPlace(document, layers, turns ? ImageEditorDrawnApart::turn : ImageEditorDrawnApart::scale).has_value();
 }
 
 bool compositesInPlace(const ImageEditorLayer& layer)

@@ -48,16 +48,39 @@ namespace nilt {
 [[nodiscard]] bool isPlainPixelLayer(const ImageEditorLayer& layer);
 // Whether `layers` may be drawn apart and laid between the composite of the
 // layers below the lowest of them and that of the layers above: they are
-// plain pixel layers outside groups, none between them stays, and nothing
+// plain pixel layers with one parent, none between them stays, and nothing
 // visible above them reads what lies beneath it (a blend mode, an
 // adjustment, blend-if, a backdrop blur, a clipping to them or below); a
 // mask, effects, text, shapes, and groups composited normally or passed
-// through to such layers do not.
+// through to such layers do not. Their parent may be a group passed through
+// without a mask (whose opacity they carry), or one composited as a unit
+// (see ImageEditorApartPlace).
 [[nodiscard]] bool laysApartFromItsBackdrop(const ImageEditorDocument& document, const ImageEditorLayerIDs& layers);
 // The same for a move, whose layers are carried whole rather than drawn
 // again: they may also be text, shapes, layers whose masks are linked to
 // them and layers with effects, each drawn apart as the compositor draws it.
 [[nodiscard]] bool movesApartFromItsBackdrop(const ImageEditorDocument& document, const ImageEditorLayerIDs& layers);
+// The same for a scale, or with `turns` a turn, which draws its layers' own
+// pictures again transformed: text (but for a turn, which turns its stored
+// image alone and draws its type again upright), shapes and layers whose
+// masks are linked to them, but no effects, which are drawn in the canvas's
+// directions around a layer.
+[[nodiscard]] bool transformsApartFromItsBackdrop(const ImageEditorDocument& document,
+                                                  const ImageEditorLayerIDs& layers, bool turns);
+// Where such layers' picture goes between their backdrop's parts: onto the
+// canvas (`group` empty), or onto the canvas of the group they lie in, at
+// index `group`, composited as a unit (not passed through, not dissolved, in
+// groups passed through alone). Its members below them and above them are
+// composited there apart, and its content is then put over what lies
+// beneath the group with its mask (and those of the groups around it), its
+// opacity and theirs and its blend mode, which reads only the layers below
+// the group: they do not move. Nothing when they do not lay apart.
+struct ImageEditorApartPlace {
+    std::optional<std::size_t> group;
+};
+enum class ImageEditorDrawnApart { pixels, move, scale, turn };
+[[nodiscard]] std::optional<ImageEditorApartPlace>
+apartPlace(const ImageEditorDocument& document, const ImageEditorLayerIDs& layers, ImageEditorDrawnApart drawn);
 // Whether every visible layer the ids take (every one without ids) is
 // plain. Then the composite of a part of the canvas is the whole
 // composite's pixels there, and a pixel changed in one layer changes only

@@ -295,8 +295,10 @@ struct DraggedCase {
     const char* name;
     std::function<ImageEditorLayer()> dragged;
     // Whether its own picture moves with it unchanged, laid over what lies
-    // beneath.
+    // beneath, and whether it is drawn again as a scale or turn goes (not
+    // its effects, which keep to the canvas's directions).
     bool laysApart;
+    bool transformsApart;
 };
 
 std::vector<DraggedCase> draggedCases()
@@ -308,8 +310,8 @@ std::vector<DraggedCase> draggedCases()
              text.opacity = 0.7;
              return text;
          },
-         true},
-        {"an ellipse", [] { return ellipseAbove(QRectF(9.5, 7.75, 30, 22)); }, true},
+         true, true},
+        {"an ellipse", [] { return ellipseAbove(QRectF(9.5, 7.75, 30, 22)); }, true, true},
         {"a layer whose mask is linked to it",
          [] {
              ImageEditorLayer masked = blockLayer("masked", movedFrame, 14, 220);
@@ -317,7 +319,7 @@ std::vector<DraggedCase> draggedCases()
              masked.maskFeather = 1.5;
              return masked;
          },
-         true},
+         true, true},
         {"a layer whose vector mask is linked to it",
          [] {
              ImageEditorLayer masked = blockLayer("vector", movedFrame, 15, 240);
@@ -326,7 +328,7 @@ std::vector<DraggedCase> draggedCases()
              masked.vectorMask = ellipse;
              return masked;
          },
-         true},
+         true, true},
         {"text with a drop shadow and a stroke",
          [] {
              ImageEditorLayer text = textAbove(10.5, 6);
@@ -334,7 +336,7 @@ std::vector<DraggedCase> draggedCases()
              text.style.strokeEnabled = true;
              return text;
          },
-         true},
+         true, false},
         {"a layer with an outer glow and a gradient overlay multiplied onto it",
          [] {
              ImageEditorLayer styled = blockLayer("styled", QRect(16, 12, 20, 16), 17, 255);
@@ -343,7 +345,7 @@ std::vector<DraggedCase> draggedCases()
              styled.style.gradientOverlayBlendMode = ImageEditorBlendMode::multiply;
              return styled;
          },
-         true},
+         true, false},
         {"a layer whose mask stays where it was",
          [] {
              ImageEditorLayer masked = blockLayer("unlinked", movedFrame, 16, 220);
@@ -351,28 +353,28 @@ std::vector<DraggedCase> draggedCases()
              masked.isMaskLinked = false;
              return masked;
          },
-         false},
+         false, false},
         {"text clipped to the layer beneath",
          [] {
              ImageEditorLayer text = textAbove(10, 6);
              text.isClippingMask = true;
              return text;
          },
-         false},
+         false, false},
         {"a shape multiplied",
          [] {
              ImageEditorLayer shape = ellipseAbove(QRectF(10, 8, 30, 22));
              shape.blendMode = ImageEditorBlendMode::multiply;
              return shape;
          },
-         false},
+         false, false},
         {"text that blends only over light pixels beneath",
          [] {
              ImageEditorLayer text = textAbove(10, 6);
              text.blendIfUnderlyingBlack = 0.4;
              return text;
          },
-         false},
+         false, false},
     };
 }
 
@@ -394,8 +396,7 @@ TEST(LayerDragUnderLayers, ADraggedTextShapeLinkedMaskOrEffectIsLaidAsTheComposi
         });
         const ImageEditorDocument start = viewModel.document.get();
         EXPECT_EQ(movesApartFromItsBackdrop(start, {movedID}), c.laysApart);
-        // A scale or turn draws the layer's pixels again: not these.
-        EXPECT_FALSE(layerBackdrop(start, {movedID}, 0, {}));
+        EXPECT_EQ(layerBackdrop(start, {movedID}, 0, {}).has_value(), c.transformsApart);
 
         ASSERT_TRUE(beginLayerMove(viewModel));
         moveSelectedLayersBy(viewModel, true, std::nullopt, QSizeF(moveBy.x(), moveBy.y()));
@@ -418,6 +419,151 @@ TEST(LayerDragUnderLayers, ADraggedTextShapeLinkedMaskOrEffectIsLaidAsTheComposi
             EXPECT_LE(largestDifference(pictures[std::size_t(level)], expected),
                       c.laysApart ? associationTolerance : 0);
         }
+    }
+}
+
+// A mask whose openness runs across the canvas on the halving's grid, so
+// that a masked content halved gives what the halved parts masked do.
+PlatformImage blockRampMask(QSize size)
+{
+    QImage mask(size, workingFormat);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x) {
+            const int a = (x / 2 * 510 / std::max(1, size.width() - 1) + y / 2 * 14) % 256;
+            mask.setPixelColor(x, y, QColor(a, a, a, a));
+        }
+    return PlatformImage(std::move(mask));
+}
+
+struct GroupCase {
+    const char* name;
+    // The group the moved layer, one of its members under it and one over
+    // it lie in; any group around it comes first.
+    std::function<std::vector<ImageEditorLayer>()> groups;
+    // Made of the member over the moved one, when given.
+    std::function<void(ImageEditorLayer&)> over;
+    bool laysApart;
+};
+
+std::vector<GroupCase> groupCases()
+{
+    const QSizeF canvas(underCanvasWidth, underCanvasHeight);
+    const auto group = [canvas](ImageEditorBlendMode mode, double opacity) {
+        ImageEditorLayer made = ImageEditorLayer::group(QStringLiteral("group"), canvas);
+        made.blendMode = mode;
+        made.opacity = opacity;
+        return made;
+    };
+    return {
+        {"a group composited normally, masked, at part opacity",
+         [=] {
+             ImageEditorLayer normal = group(ImageEditorBlendMode::normal, 0.8);
+             normal.setMask(blockRampMask(canvas.toSize()));
+             return std::vector{normal};
+         },
+         {},
+         true},
+        {"a group multiplied at part opacity",
+         [=] { return std::vector{group(ImageEditorBlendMode::multiply, 0.7)}; },
+         {},
+         true},
+        {"a group passed through at part opacity",
+         [=] { return std::vector{group(ImageEditorBlendMode::passThrough, 0.6)}; },
+         {},
+         true},
+        {"a group composited normally in a masked one passed through at part opacity",
+         [=] {
+             ImageEditorLayer through = group(ImageEditorBlendMode::passThrough, 0.7);
+             through.setMask(blockRampMask(canvas.toSize()));
+             return std::vector{through, inGroup(group(ImageEditorBlendMode::normal, 0.9), through)};
+         },
+         {},
+         true},
+        {"a masked group passed through, whose mask stays",
+         [=] {
+             ImageEditorLayer through = group(ImageEditorBlendMode::passThrough, 1);
+             through.setMask(blockRampMask(canvas.toSize()));
+             return std::vector{through};
+         },
+         {},
+         false},
+        {"a group passed through in one composited normally",
+         [=] {
+             ImageEditorLayer normal = group(ImageEditorBlendMode::normal, 0.8);
+             return std::vector{normal, inGroup(group(ImageEditorBlendMode::passThrough, 0.5), normal)};
+         },
+         {},
+         false},
+        {"a group that dissolves", [=] { return std::vector{group(ImageEditorBlendMode::dissolve, 0.8)}; }, {}, false},
+        {"a group composited normally whose member over the moved one multiplies",
+         [=] { return std::vector{group(ImageEditorBlendMode::normal, 1)}; },
+         [](ImageEditorLayer& over) { over.blendMode = ImageEditorBlendMode::multiply; }, false},
+    };
+}
+
+TEST(LayerDragUnderLayers, ThePictureOfAMoveOrScaleInAGroupIsTheCompositeOfTheDocumentItLeaves)
+{
+    for (const GroupCase& c : groupCases()) {
+        SCOPED_TRACE(c.name);
+        test::ViewModelFixture fixture{QStringLiteral("Grouped"), underCanvasWidth, underCanvasHeight, Qt::white};
+        ImageEditorViewModel& viewModel = fixture.model();
+        QUuid movedID;
+        viewModel.document.modify([&](ImageEditorDocument& document) {
+            document.isGuideSnappingEnabled = false;
+            document.layers.push_back(blockLayer("under", underFrame, 1, 255));
+            const std::vector<ImageEditorLayer> groups = c.groups();
+            for (const ImageEditorLayer& group : groups)
+                document.layers.push_back(group);
+            const ImageEditorLayer& parent = groups.back();
+            document.layers.push_back(inGroup(blockLayer("member under", QRect(4, 12, 36, 24), 3, 200), parent));
+            document.layers.push_back(inGroup(blockLayer("moved", movedFrame, 14, 220), parent));
+            movedID = document.layers.back().id;
+            ImageEditorLayer over = inGroup(blockLayer("member over", QRect(24, 20, 32, 24), 5, 160), parent);
+            if (c.over)
+                c.over(over);
+            document.layers.push_back(std::move(over));
+            document.layers.push_back(blockLayer("over all", QRect(40, 0, 24, 20), 6, 180));
+            document.selectedLayerID = movedID;
+            document.selectedLayerIDs = {movedID};
+        });
+        const ImageEditorDocument start = viewModel.document.get();
+        EXPECT_EQ(movesApartFromItsBackdrop(start, {movedID}), c.laysApart);
+        EXPECT_EQ(laysApartFromItsBackdrop(start, {movedID}), c.laysApart);
+        const std::size_t movedIndex = *start.layers.indexOf(movedID);
+
+        ImageEditorDocument scaled = start;
+        scaled.layers.edit(movedIndex).image = PlatformImage(blockPattern(scaledFrame.size(), 14, 220));
+        scaled.layers.edit(movedIndex).frame = QRectF(scaledFrame);
+        scaled.layers.edit(movedIndex).groupID.reset();
+        const QImage scaledMiddle = renderedImageLimitedTo(scaled, {movedID}).bitmap;
+        scaled.layers.edit(movedIndex).groupID = start.layers[movedIndex].groupID;
+        const QImage scaledWhole = renderedImage(scaled).bitmap;
+        ImageEditorDocument moved = start;
+        moved.layers.edit(movedIndex).frame.translate(moveBy);
+        const QImage movedWhole = renderedImage(moved).bitmap;
+
+        ASSERT_TRUE(beginLayerMove(viewModel));
+        moveSelectedLayersBy(viewModel, true, std::nullopt, QSizeF(moveBy.x(), moveBy.y()));
+        for (const int level : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "level " << level);
+            const std::optional<PlatformImage> picture = layerMovePreviewImage(viewModel, level);
+            ASSERT_TRUE(picture);
+            const QImage expected = c.laysApart ? halvedTo(movedWhole, level) : movedWhole;
+            EXPECT_LE(largestDifference(picture->bitmap, expected), c.laysApart ? associationTolerance : 0) << "move";
+
+            const std::optional<ImageEditorLayerBackdrop> backdrop = layerBackdrop(start, {movedID}, level, {});
+            ASSERT_EQ(backdrop.has_value(), c.laysApart);
+            if (!backdrop)
+                continue;
+            // The scaled layer drawn alone, as on its group's canvas (its
+            // own opacity alone) when that group is composited as a unit.
+            const QImage middle =
+                halvedTo(backdrop->group ? scaledMiddle : renderedImageLimitedTo(scaled, {movedID}).bitmap, level);
+            const QImage laid = laidOverLayerBackdrop(*backdrop, middle, QPoint(0, 0), std::nullopt);
+            EXPECT_LE(largestDifference(laid, halvedTo(scaledWhole, level)), associationTolerance) << "scale";
+        }
+        finishLayerMove(viewModel);
+        EXPECT_EQ(viewModel.currentImage().bitmap, movedWhole);
     }
 }
 

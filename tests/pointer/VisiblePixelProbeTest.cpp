@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -94,6 +95,30 @@ TEST(VisiblePixelProbe, KeptMaskedContentNeverAnswersForAChangedLayer)
     EXPECT_TRUE(hasVisibleContentAtPoint(layer, {8, 5}));
     layer.image = HitFixture::filled(QStringLiteral("Masked"), {0, 0, 10, 10}, Qt::transparent).image;
     EXPECT_FALSE(hasVisibleContentAtPoint(layer, {8, 5}));
+}
+
+TEST(VisiblePixelProbe, AMaskedPixelLayersContentIsMadeOnceWhereverItsFrameGoes)
+{
+    // Its left half masked off; a scale or turn drag moves the frame at
+    // every step.
+    ImageEditorLayer layer = HitFixture::filled(QStringLiteral("Masked"), {0, 0, 10, 10});
+    QImage half(10, 10, QImage::Format_RGBA8888_Premultiplied);
+    half.fill(Qt::white);
+    for (int y = 0; y < 10; ++y)
+        std::fill_n(half.scanLine(y), 5 * 4, uchar(0));
+    layer.mask = PlatformImage(half);
+    layer.isMaskEnabled = true;
+    clearVisiblePixelProbeCache();
+    const std::int64_t made = visiblePixelProbeContentsMade();
+    EXPECT_TRUE(hasVisibleContentAtPoint(layer, {8, 5}));
+    EXPECT_FALSE(hasVisibleContentAtPoint(layer, {2, 5}));
+    layer.frame = QRectF(100, 50, 20, 20);
+    EXPECT_TRUE(hasVisibleContentAtPoint(layer, {116, 60}));
+    EXPECT_FALSE(hasVisibleContentAtPoint(layer, {104, 60}));
+    EXPECT_EQ(visiblePixelProbeContentsMade() - made, 1);
+    // Another mask is another content.
+    layer.isMaskEnabled = false;
+    EXPECT_TRUE(hasVisibleContentAtPoint(layer, {104, 60}));
 }
 
 } // namespace

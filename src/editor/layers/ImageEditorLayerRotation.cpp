@@ -262,9 +262,9 @@ void beginLayerRotation(ImageEditorViewModel& viewModel, QPointF point)
     live.rotatingReferencePoint = pivot;
     live.rotatingStartAngleDegrees = angleDegrees(point, pivot);
     live.rotatingPreviewDegrees = 0.0;
-    // Plain layers are drawn apart by the canvas while the drag runs; their
-    // pixels are turned at full size once, as it ends.
-    live.rotatingTurnsPixelsAtRelease = laysApartFromItsBackdrop(viewModel.document.get(), ids);
+    // Layers the canvas draws apart while the drag runs (plain ones, shapes,
+    // layers with linked masks) are turned at full size once, as it ends.
+    live.rotatingTurnsPixelsAtRelease = transformsApartFromItsBackdrop(viewModel.document.get(), ids, true);
     live.activeAlignmentGuides = {};
     live.activeSpacingGuides = {};
 }

@@ -1,0 +1,239 @@
+// Through a whole editor window: a move, scale or rotation drag of a layer
+// in a group, and a scale or rotation drag of text, a shape or a layer whose
+// mask is linked to it. The drag's picture is laid over the layers below and
+// those above (within the group too), each composited once on a worker: the
+// window composites nothing at any step, and shows what the composite that
+// lands after the release does.
+#include "canvas/SquaresWindowFixture.h"
+#include "support/PeerSVGRendering.h"
+
+#include "canvas/ImageEditorCanvasDisplayImage.h"
+#include "document/ImageEditorTextContent.h"
+#include "editor/ImageEditorViewModel.h"
+#include "render/ImageEditorDocumentCompositor.h"
+#include "ui/app/NiltEditorWindow.h"
+
+#include <QImage>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace nilt {
+namespace {
+
+using test::settle;
+using test::waitUntil;
+
+constexpr int groupedCanvasSide = test::SquaresWindowFixture::canvasSide;
+const QRectF groupedRedStart = test::SquaresWindowFixture::redStart;
+
+class GroupedLayerDragWindow : public ::testing::Test, public test::SquaresWindowFixture {
+protected:
+    GroupedLayerDragWindow()
+    {
+        model().document.modify([](ImageEditorDocument& document) { document.areTransformControlsVisible = true; });
+        // The layer selected is dragged wherever the drag starts.
+        model().tool.isMoveToolAutoSelectEnabled = false;
+        settle();
+        original = model().document.get();
+    }
+
+    void pointer(QEvent::Type type, QPointF viewPoint) const
+    {
+        dragEvent(type, viewPoint);
+        settle();
+    }
+
+    // The red square and a blue one under it put into `group`, the green one
+    // over them left out of it.
+    static void groupRed(ImageEditorDocument& document, ImageEditorLayer group)
+    {
+        QImage pixels(600, 600, workingFormat);
+        pixels.fill(QColor(40, 60, 220, 200));
+        ImageEditorLayer blue = ImageEditorLayer::make(QStringLiteral("blue"), QSizeF(pixels.size()));
+        blue.image = PlatformImage(std::move(pixels));
+        blue.frame = QRectF(600, 500, 600, 600);
+        blue.groupID = group.id;
+        document.layers.edit(1).groupID = group.id;
+        document.layers.insert(document.layers.begin() + 1, std::move(blue));
+        document.layers.insert(document.layers.begin() + 1, std::move(group));
+    }
+
+    // The selected layer's frame.
+    QRectF draggedFrame() const
+    {
+        const ImageEditorDocument& document = model().document.get();
+        return document.layers[*document.layers.indexOf(*document.selectedLayerID)].frame;
+    }
+
+    // A drag along `pointAt` from 0 to 1: the whole composites the window's
+    // thread made over its steps, once its picture shows, and how many
+    // pixels of the picture it last showed differ from the composite that
+    // lands after the release.
+    struct Dragged {
+        std::int64_t composites = 0;
+        int differing = 0;
+    };
+    Dragged drag(const std::function<QPointF(double)>& pointAt)
+    {
+        const int level = shownLevel();
+        const QImage before = canvasDisplayImage(model(), level).bitmap;
+        const QRectF startFrame = draggedFrame();
+        pointer(QEvent::MouseButtonPress, pointAt(0));
+        pointer(QEvent::MouseMove, pointAt(0.5));
+        // Its parts, made on a worker, land: the drag shows where it went.
+        EXPECT_TRUE(waitUntil([&] { return canvasDisplayImage(model(), level).bitmap != before; }));
+        const std::int64_t composites = wholeCanvasCompositesMadeHere();
+        for (int step = 1; step <= 8; ++step)
+            pointer(QEvent::MouseMove, pointAt(0.5 + step / 16.0));
+        const QImage picture = canvasDisplayImage(model(), level).bitmap;
+        Dragged dragged{wholeCanvasCompositesMadeHere() - composites, 0};
+        pointer(QEvent::MouseButtonRelease, pointAt(1));
+        EXPECT_NE(draggedFrame(), startFrame);
+        dragged.differing = test::differingPixels(picture, landedCompositeAt(level), 4);
+        EXPECT_GE(dragged.differing, 0) << "the picture is not of the composite's size";
+        return dragged;
+    }
+
+    void restore(const std::function<void(ImageEditorDocument&)>& change)
+    {
+        model().document.modify([&](ImageEditorDocument& document) {
+            document = original;
+            change(document);
+        });
+        settle();
+        ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
+    }
+
+    // The gestures on the red square's box, or on `box`: a move from inside
+    // it, a scale from its bottom-right corner, a turn of its knob.
+    struct Gesture {
+        const char* name;
+        std::function<QPointF(double)> pointAt;
+        // Pixels on the turned layer's edges, smoothed apart by the picture
+        // and the turned pixels.
+        int edgePixels;
+    };
+    std::vector<Gesture> gestures(const QRectF& box, bool moves) const
+    {
+        const QPointF pressed = at(box.left() + box.width() * 0.3, box.top() + box.height() * 0.3);
+        const QPointF travel = at(box.left() + 900, box.top() + 700) - at(box.left(), box.top());
+        const QPointF corner = at(box.right(), box.bottom());
+        const QPointF outwards = at(box.right() + 400, box.bottom() + 300) - corner;
+        std::vector<Gesture> all;
+        if (moves)
+            all.push_back({"move", [=](double t) { return pressed + travel * t; }, 0});
+        all.push_back({"scale", [=](double t) { return corner + outwards * t; }, 1'000});
+        all.push_back({"rotation", [this, box](double t) { return knobTurnedAbout(box, t); }, 2'000});
+        return all;
+    }
+
+    ImageEditorDocument original;
+};
+
+TEST_F(GroupedLayerDragWindow, ADragOfALayerInAGroupCompositesNothingOnTheWindowsThread)
+{
+    struct Case {
+        const char* name;
+        ImageEditorBlendMode mode;
+        double opacity;
+        bool masked;
+    };
+    const Case cases[] = {
+        {"a group composited normally, masked, at part opacity", ImageEditorBlendMode::normal, 0.8, true},
+        {"a group multiplied", ImageEditorBlendMode::multiply, 1, false},
+        {"a group passed through at part opacity", ImageEditorBlendMode::passThrough, 0.7, false},
+    };
+    for (const Case& c : cases) {
+        for (const Gesture& gesture : gestures(groupedRedStart, true)) {
+            SCOPED_TRACE(testing::Message() << c.name << ", " << gesture.name);
+            restore([&](ImageEditorDocument& document) {
+                ImageEditorLayer group = ImageEditorLayer::group(QStringLiteral("group"), document.canvasSize);
+                group.blendMode = c.mode;
+                group.opacity = c.opacity;
+                if (c.masked) {
+                    QImage mask(groupedCanvasSide, groupedCanvasSide, workingFormat);
+                    mask.fill(Qt::white);
+                    for (int y = 0; y < groupedCanvasSide; ++y)
+                        std::fill_n(reinterpret_cast<QRgb*>(mask.scanLine(y)), groupedCanvasSide / 2,
+                                    qRgba(90, 90, 90, 90));
+                    group.setMask(PlatformImage(std::move(mask)));
+                }
+                groupRed(document, std::move(group));
+            });
+            const Dragged dragged = drag(gesture.pointAt);
+            EXPECT_EQ(dragged.composites, 0);
+            EXPECT_LE(dragged.differing, gesture.edgePixels);
+        }
+    }
+}
+
+TEST_F(GroupedLayerDragWindow,
+       AScaleOrTurnOfAShapeOrALayerWithALinkedMaskOrAScaleOfTextCompositesNothingOnTheWindowsThread)
+{
+    ImageEditorTextContent title;
+    title.text = QStringLiteral("Over the red");
+    title.fontSize = 160;
+    title.color = {0.1, 0.1, 0.8, 1};
+    const ImageEditorLayer text = ImageEditorLayer::text(QStringLiteral("text"), title, 300, 1200);
+    struct Case {
+        const char* name;
+        // Makes the red one what is dragged, or selects another layer.
+        std::function<void(ImageEditorDocument&)> dragged;
+        // Pixels the layer's picture, scaled, and the layer drawn again at
+        // its new size differ by: the type's and the shape's edges, smoothed
+        // by the scale.
+        int scaledEdgePixels;
+        // A turned text layer draws its type again upright in its turned
+        // frame, which the whole composite shows.
+        bool turns = true;
+    };
+    const Case cases[] = {
+        {"a layer with a linked mask",
+         [](ImageEditorDocument& document) {
+             ImageEditorLayer& red = document.layers.edit(1);
+             QImage mask(red.image.bitmap.size(), workingFormat);
+             mask.fill(QColor(255, 255, 255, 255));
+             for (int y = 0; y < mask.height() / 4; ++y)
+                 std::fill_n(reinterpret_cast<QRgb*>(mask.scanLine(y)), mask.width(), qRgba(80, 80, 80, 80));
+             red.setMask(PlatformImage(std::move(mask)));
+         },
+         0},
+        {"a shape",
+         [](ImageEditorDocument& document) {
+             ImageEditorShapeContent content;
+             content.kind = ImageEditorShapeKind::ellipse;
+             content.fillColor = {1, 0, 0, 1};
+             ImageEditorLayer shape = ImageEditorLayer::shape(QStringLiteral("red shape"), content, groupedRedStart);
+             shape.id = document.layers[1].id;
+             document.layers.assign(1, std::move(shape));
+         },
+         5'000},
+        {"text",
+         [&](ImageEditorDocument& document) {
+             document.layers.push_back(text);
+             document.selectedLayerID = text.id;
+             document.selectedLayerIDs = {text.id};
+         },
+         16'000, false},
+    };
+    for (const Case& c : cases) {
+        restore(c.dragged);
+        const QRectF box = draggedFrame();
+        for (const Gesture& gesture : gestures(box, false)) {
+            const bool scales = std::string(gesture.name) == "scale";
+            if (!scales && !c.turns)
+                continue;
+            SCOPED_TRACE(testing::Message() << c.name << ", " << gesture.name);
+            restore(c.dragged);
+            const Dragged dragged = drag(gesture.pointAt);
+            EXPECT_EQ(dragged.composites, 0);
+            EXPECT_LE(dragged.differing, scales ? std::max(gesture.edgePixels, c.scaledEdgePixels)
+                                                : gesture.edgePixels + c.scaledEdgePixels);
+        }
+    }
+}
+
+} // namespace
+} // namespace nilt
