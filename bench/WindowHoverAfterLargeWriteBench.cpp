@@ -9,8 +9,9 @@
 // same in documents of other kinds.
 // Then: a move drag seen at full size, its release and the turns after it;
 // the navigator's histogram of the selected layer over writes; a magic wand
-// click right after a write; and the Color Range sheet opened right after
-// one; and Select > Similar and Grow right after one. One frame at 60 Hz is
+// click right after a write; an eyedropper click right after one; the Color
+// Range sheet opened right after one; and Select > Similar and Grow right
+// after one. One frame at 60 Hz is
 // 16.7 ms.
 
 #include "LargeCanvasWindow.h"
@@ -83,17 +84,21 @@ BENCHMARK(BM_WindowFirstHoverAfterLargeWrite)
 
 // The same first hover in other documents: `kind` 1 gives the bottom layer
 // a drop shadow and 2 places it half a pixel off the grid (neither then
-// composites pixel by pixel), and 3 puts it in a group with the pointer
-// readout reading the selected layer and those below it. The writes: the
-// top layer's opacity stepped.
-void BM_WindowFirstHoverAfterLargeWriteOfKind(benchmark::State& state)
+// composites pixel by pixel), and 3 puts it in a group; from 3 on the
+// pointer readout reads the selected layer and those below it, 4 and 5 in
+// the documents of 1 and 2. The writes: the top layer's opacity stepped.
+// The document of `kind`: 0 as made, 1 with a drop shadow on the bottom
+// layer, 2 with it half a pixel off the grid (neither then composites pixel
+// by pixel), 3 with it in a group.
+void makeDocumentOfKind(bench::LargeCanvasWindow& editor, std::int64_t kind)
 {
-    bench::LargeCanvasWindow editor(int(state.range(0)), true);
+    if (kind == 0)
+        return;
     editor.model.document.modify([&](ImageEditorDocument& document) {
         ImageEditorLayer& bottom = document.layers.edit(0);
-        if (state.range(1) == 1) {
+        if (kind == 1) {
             bottom.style.shadowEnabled = true;
-        } else if (state.range(1) == 2) {
+        } else if (kind == 2) {
             bottom.frame.translate(0.5, 0.25);
         } else {
             ImageEditorLayer group = ImageEditorLayer::group(QStringLiteral("Group"), document.canvasSize);
@@ -101,7 +106,14 @@ void BM_WindowFirstHoverAfterLargeWriteOfKind(benchmark::State& state)
             document.layers.insert(document.layers.begin(), std::move(group));
         }
     });
-    if (state.range(1) == 3)
+}
+
+void BM_WindowFirstHoverAfterLargeWriteOfKind(benchmark::State& state)
+{
+    bench::LargeCanvasWindow editor(int(state.range(0)), true);
+    const std::int64_t kind = state.range(1);
+    makeDocumentOfKind(editor, kind > 3 ? kind - 3 : kind);
+    if (kind >= 3)
         editor.model.readouts.selectedColorSamplerSource = ImageEditorColorSamplerSource::currentAndBelow;
     editor.longestTurnFor(900);
     HoverTurn write;
@@ -125,6 +137,51 @@ BENCHMARK(BM_WindowFirstHoverAfterLargeWriteOfKind)
     ->Args({10, 1})
     ->Args({10, 2})
     ->Args({10, 3})
+    ->Args({10, 4})
+    ->Args({10, 5})
+    ->Iterations(4)
+    ->Unit(benchmark::kMillisecond);
+
+// An eyedropper click right after a write that left the composite to a
+// worker (the top layer's opacity stepped), in the documents of `kind` (as
+// for the hover above), reading the composite (`source` 0) or the selected
+// layer and those below it (1): the click's turns and those after it until
+// idle, the colour taken. The foreground colour is put back between rounds,
+// outside the measure.
+void BM_WindowEyedropperClickAfterLargeWrite(benchmark::State& state)
+{
+    bench::LargeCanvasWindow editor(int(state.range(0)), true);
+    makeDocumentOfKind(editor, state.range(1));
+    editor.model.tool.selectedTool = ImageEditorTool::eyedropper;
+    if (state.range(2) == 1)
+        editor.model.readouts.selectedColorSamplerSource = ImageEditorColorSamplerSource::currentAndBelow;
+    editor.longestTurnFor(900);
+    HoverTurn click;
+    HoverTurn after;
+    int round = 0;
+    for (auto _ : state) {
+        editor.model.colors.foregroundColor = RGBAColor{0, 0, 0, 1};
+        editor.model.document.modify(stepTopLayerOpacity);
+        QApplication::processEvents();
+        const QPointF at(hoverSide * (0.2 + 0.05 * (round % 8)), hoverSide * 0.4);
+        click.take(editor.send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at));
+        click.take(editor.longestTurnFor(0));
+        click.take(editor.send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at));
+        after.take(editor.longestTurnFor(900));
+        if (editor.model.colors.foregroundColor.get() == RGBAColor{0, 0, 0, 1})
+            state.SkipWithError("the eyedropper took no colour");
+        ++round;
+    }
+    reportHoverTurn(state, "click", click);
+    reportHoverTurn(state, "after", after);
+}
+BENCHMARK(BM_WindowEyedropperClickAfterLargeWrite)
+    ->ArgNames({"layers", "kind", "source"})
+    ->Args({10, 0, 0})
+    ->Args({10, 1, 0})
+    ->Args({10, 2, 0})
+    ->Args({10, 1, 1})
+    ->Args({10, 2, 1})
     ->Iterations(4)
     ->Unit(benchmark::kMillisecond);
 

@@ -289,6 +289,24 @@ std::optional<ImageEditorColorSampleSums> sampledColorSums(ImageEditorViewModel&
     });
 }
 
+std::optional<ImageEditorColorSampleSums> sampledColorSumsOf(const PlatformImage& image,
+                                                             ImageEditorColorSamplerSampleSize size, QPointF point)
+{
+    if (!std::isfinite(point.x()) || !std::isfinite(point.y()) || !image.hasBitmap())
+        return std::nullopt;
+    const int width = pointerSampleSide(image.size.width());
+    const int height = pointerSampleSide(image.size.height());
+    QImage bitmap = image.bitmap.format() == workingFormat ? image.bitmap : toWorkingFormat(image.bitmap);
+    if (bitmap.width() != width || bitmap.height() != height)
+        bitmap = bitmap.scaled(width, height, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    if (bitmap.isNull())
+        return std::nullopt;
+    const QPoint centre(sampledCell(point.x(), width, image.size.width()),
+                        sampledCell(point.y(), height, image.size.height()));
+    return summedSquare(centre, sideLength(size) / 2, QSize(width, height),
+                        [&](int x, int y) { return bitmap.constScanLine(y) + std::size_t(x) * 4; });
+}
+
 std::optional<RGBAColor> sampledColor(ImageEditorViewModel& viewModel, ImageEditorColorSamplerSampleSize size,
                                       ImageEditorColorSamplerSource source, std::optional<bool> ignoresAdjustmentLayers,
                                       QPointF point)

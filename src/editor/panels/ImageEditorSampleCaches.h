@@ -65,6 +65,10 @@ std::optional<ImageEditorColorSampleSums> sampledColorSums(ImageEditorViewModel&
                                                            ImageEditorColorSamplerSampleSize size,
                                                            ImageEditorColorSamplerSource source,
                                                            std::optional<bool> ignoresAdjustmentLayers, QPointF point);
+// The sums of the square around the point read off `image`, as the held
+// pixels of a source image are read; nothing without a bitmap.
+std::optional<ImageEditorColorSampleSums> sampledColorSumsOf(const PlatformImage& image,
+                                                             ImageEditorColorSamplerSampleSize size, QPointF point);
 // The premultiplied average at the point.
 std::optional<RGBAColor> sampledColor(ImageEditorViewModel& viewModel, ImageEditorColorSamplerSampleSize size,
                                       ImageEditorColorSamplerSource source, std::optional<bool> ignoresAdjustmentLayers,

@@ -377,3 +377,73 @@ TEST_F(SampledAfterALargeWrite, SimilarAndGrowRangeOnAWorkerWhatTheCompositeGive
 
 } // namespace
 } // namespace nilt
+
+namespace nilt {
+namespace {
+
+// In documents composited only whole, a bottom layer with a drop shadow or
+// one off the pixel grid, an eyedropper click right after a large write
+// takes its colour from an image made on a worker, of the composite or of
+// the layers its source reads, and the pointer readout of those layers
+// waits for theirs, without compositing the canvas here until all landed.
+TEST_F(SampledAfterALargeWrite, TheEyedropperAndReadoutReadOnAWorkerInDocumentsCompositedOnlyWhole)
+{
+    model().tool.selectedTool = ImageEditorTool::eyedropper;
+    model().readouts.selectedColorSamplerSampleSize = SampleSize::fiveByFive;
+    const QPointF point(side * 0.71, side * 0.43);
+    struct Kind {
+        const char* name;
+        std::function<void(ImageEditorLayer&)> place;
+    };
+    const std::vector<Kind> kinds = {
+        {"drop shadow", [](ImageEditorLayer& layer) { layer.style.shadowEnabled = true; }},
+        {"off the grid", [](ImageEditorLayer& layer) { layer.frame.translate(0.5, 0.25); }},
+    };
+    for (const Kind& kind : kinds) {
+        model().document.modify([&](ImageEditorDocument& document) { kind.place(document.layers.edit(0)); });
+        ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
+        settle();
+        for (const auto source :
+             {ImageEditorColorSamplerSource::composite, ImageEditorColorSamplerSource::currentAndBelow}) {
+            SCOPED_TRACE(std::string(kind.name) + " " + std::to_string(int(source)));
+            model().readouts.selectedColorSamplerSource = source;
+            hover(point);
+            settle();
+            const std::optional<QPointF> under = model().workspace.pointerCanvasPoint.get();
+            ASSERT_TRUE(under.has_value());
+            model().colors.foregroundColor = RGBAColor{0, 0, 0, 1};
+            holdWorkers();
+            changeTopLayer([](ImageEditorLayer& layer) { layer.opacity = layer.opacity > 0.5 ? 0.35 : 0.8; });
+            const std::int64_t composites = wholeCanvasCompositesMadeHere();
+            click(point);
+            settle();
+            EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites);
+            EXPECT_EQ(model().colors.foregroundColor.get(), (RGBAColor{0, 0, 0, 1}));
+            letWorkersGo();
+            ASSERT_TRUE(waitUntil([&] { return model().colors.foregroundColor.get() != RGBAColor{0, 0, 0, 1}; }));
+            ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
+            settle();
+            EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites);
+            EXPECT_EQ(model().colors.foregroundColor.get(), eyedropperColor(model(), *under));
+
+            // The readout of a hover right after another write.
+            hover(QPointF(side / 3.0, side / 5.0));
+            settle();
+            const QString before = pointerLine()->text();
+            holdWorkers();
+            changeTopLayer([](ImageEditorLayer& layer) { layer.opacity = layer.opacity > 0.5 ? 0.35 : 0.8; });
+            hover(point);
+            settle();
+            EXPECT_EQ(pointerLine()->text(), before);
+            letWorkersGo();
+            ASSERT_TRUE(waitUntil([&] { return pointerLine()->text() != before; }));
+            ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
+            settle();
+            EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites);
+            EXPECT_EQ(pointerLine()->text(), pointerColorReadoutText(model()));
+        }
+    }
+}
+
+} // namespace
+} // namespace nilt
