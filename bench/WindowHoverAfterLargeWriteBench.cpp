@@ -10,8 +10,8 @@
 // Then: a move drag seen at full size, its release and the turns after it;
 // the navigator's histogram of the selected layer over writes; a magic wand
 // click right after a write; an eyedropper click right after one; the Color
-// Range sheet opened right after one; and Select > Similar and Grow right
-// after one. One frame at 60 Hz is
+// Range sheet opened right after one, and its sample click; and Select >
+// Similar and Grow right after one. One frame at 60 Hz is
 // 16.7 ms.
 
 #include "LargeCanvasWindow.h"
@@ -305,6 +305,42 @@ void BM_WindowColorRangeSheetAfterLargeWrite(benchmark::State& state)
 BENCHMARK(BM_WindowColorRangeSheetAfterLargeWrite)
     ->ArgNames({"layers"})
     ->Arg(10)
+    ->Iterations(4)
+    ->Unit(benchmark::kMillisecond);
+
+// The Color Range sheet's sample click right after a write that left the
+// composite to a worker, in the documents of `kind` (as for the hover
+// above): the click's turn and those after it until idle, the colour taken.
+// The sheet's colour is put back between rounds, outside the measure.
+void BM_WindowColorRangeSampleAfterLargeWrite(benchmark::State& state)
+{
+    bench::LargeCanvasWindow editor(int(state.range(0)), true);
+    makeDocumentOfKind(editor, state.range(1));
+    editor.longestTurnFor(900);
+    const RGBAColor unsampled{0, 0, 0, 1};
+    HoverTurn click;
+    HoverTurn after;
+    int round = 0;
+    for (auto _ : state) {
+        editor.model.selectionSettings.colorRangeColor = unsampled;
+        editor.model.document.modify(stepTopLayerOpacity);
+        QApplication::processEvents();
+        const QPointF at(hoverSide * (0.2 + 0.05 * (round % 8)), hoverSide * 0.4);
+        // As the sheet's source image does on a click.
+        click.take(bench::LargeCanvasWindow::tracedTurn([&] { sampleColorRange(editor.model, at); }));
+        after.take(editor.longestTurnFor(900));
+        if (editor.model.selectionSettings.colorRangeColor.get() == unsampled)
+            state.SkipWithError("the sample took no colour");
+        ++round;
+    }
+    reportHoverTurn(state, "click", click);
+    reportHoverTurn(state, "after", after);
+}
+BENCHMARK(BM_WindowColorRangeSampleAfterLargeWrite)
+    ->ArgNames({"layers", "kind"})
+    ->Args({10, 0})
+    ->Args({10, 1})
+    ->Args({10, 2})
     ->Iterations(4)
     ->Unit(benchmark::kMillisecond);
 

@@ -447,3 +447,50 @@ TEST_F(SampledAfterALargeWrite, TheEyedropperAndReadoutReadOnAWorkerInDocumentsC
 
 } // namespace
 } // namespace nilt
+
+namespace nilt {
+namespace {
+
+// A click of the Color Range sheet's sample right after a large write reads
+// the one pixel where the layers composite in place, and otherwise reads
+// the composite on a worker, taking the pixel the composite has there.
+TEST_F(SampledAfterALargeWrite, TheColorRangeSampleReadsWithoutCompositingTheCanvasHere)
+{
+    const QPointF point(side * 0.71, side * 0.43);
+    const auto pixelThere = [&] {
+        return RGBAColor::fromQColor(model().currentImage().bitmap.pixelColor(int(point.x()), int(point.y())));
+    };
+    struct Kind {
+        const char* name;
+        std::function<void(ImageEditorLayer&)> place;
+        bool inPlace;
+    };
+    const std::vector<Kind> kinds = {
+        {"plain", [](ImageEditorLayer&) {}, true},
+        {"drop shadow", [](ImageEditorLayer& layer) { layer.style.shadowEnabled = true; }, false},
+    };
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        model().document.modify([&](ImageEditorDocument& document) { kind.place(document.layers.edit(0)); });
+        ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
+        settle();
+        const RGBAColor unsampled{0, 0, 0, 1};
+        model().selectionSettings.colorRangeColor = unsampled;
+        holdWorkers();
+        changeTopLayer([](ImageEditorLayer& layer) { layer.opacity = layer.opacity > 0.5 ? 0.35 : 0.8; });
+        const std::int64_t composites = wholeCanvasCompositesMadeHere();
+        sampleColorRange(model(), point);
+        settle();
+        EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites);
+        // Where the layers composite in place, taken in the click's turn.
+        if (kind.inPlace)
+            EXPECT_NE(model().selectionSettings.colorRangeColor.get(), unsampled);
+        letWorkersGo();
+        ASSERT_TRUE(waitUntil([&] { return model().selectionSettings.colorRangeColor.get() != unsampled; }));
+        ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
+        EXPECT_EQ(model().selectionSettings.colorRangeColor.get(), pixelThere());
+    }
+}
+
+} // namespace
+} // namespace nilt
