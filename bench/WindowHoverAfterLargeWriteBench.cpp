@@ -10,14 +10,17 @@
 // Then: a move drag seen at full size, its release and the turns after it;
 // the navigator's histogram of the selected layer over writes; a magic wand
 // click right after a write; an eyedropper click right after one; the Color
-// Range sheet opened right after one, and its sample click; and Select >
-// Similar and Grow right after one. One frame at 60 Hz is
+// Range sheet opened right after one, and its sample click; a quick
+// selection stroke right after one; and Select > Similar and Grow right
+// after one. One frame at 60 Hz is
 // 16.7 ms.
 
 #include "LargeCanvasWindow.h"
 
 #include "canvas/ImageEditorZoomOperations.h"
+#include "editor/work/ImageEditorBackgroundWork.h"
 #include "selection/ImageEditorColorRangeCommands.h"
+#include "selection/ImageEditorMagicWandSelection.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,6 +28,7 @@
 #include <QPushButton>
 
 #include <string>
+#include <vector>
 
 namespace nilt {
 namespace {
@@ -341,6 +345,47 @@ BENCHMARK(BM_WindowColorRangeSampleAfterLargeWrite)
     ->Args({10, 0})
     ->Args({10, 1})
     ->Args({10, 2})
+    ->Iterations(4)
+    ->Unit(benchmark::kMillisecond);
+
+// A quick selection stroke's release right after a write that left the
+// composite to a worker, in the documents of `kind` (as for the hover
+// above): the release's turn and those after it until idle, the selection
+// landed. Deselected between rounds, outside the measure.
+void BM_WindowQuickSelectionAfterLargeWrite(benchmark::State& state)
+{
+    bench::LargeCanvasWindow editor(int(state.range(0)), true);
+    makeDocumentOfKind(editor, state.range(1));
+    editor.longestTurnFor(900);
+    HoverTurn release;
+    HoverTurn after;
+    int round = 0;
+    for (auto _ : state) {
+        editor.model.document.modify([&](ImageEditorDocument& document) {
+            stepTopLayerOpacity(document);
+            document.selection.reset();
+        });
+        QApplication::processEvents();
+        const double x = hoverSide * (0.2 + 0.05 * (round % 8));
+        const std::vector<QPointF> stroke = {
+            {x, hoverSide * 0.4}, {x + 40, hoverSide * 0.41}, {x + 80, hoverSide * 0.42}};
+        // As the stroke's release does.
+        release.take(bench::LargeCanvasWindow::tracedTurn([&] { quickSelect(editor.model, stroke); }));
+        after.take(editor.longestTurnFor(900));
+        // Floods over a loaded machine's two cores may take longer.
+        while (ImageEditorBackgroundWork::isRunning(editor.model))
+            after.take(editor.longestTurnFor(100));
+        if (!editor.model.document.get().selection)
+            state.SkipWithError("the quick selection selected nothing");
+        ++round;
+    }
+    reportHoverTurn(state, "release", release);
+    reportHoverTurn(state, "after", after);
+}
+BENCHMARK(BM_WindowQuickSelectionAfterLargeWrite)
+    ->ArgNames({"layers", "kind"})
+    ->Args({10, 0})
+    ->Args({10, 1})
     ->Iterations(4)
     ->Unit(benchmark::kMillisecond);
 

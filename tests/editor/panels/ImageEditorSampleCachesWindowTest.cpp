@@ -3,12 +3,15 @@
 // readout, its histogram and the eyedropper read the new pixels without
 // compositing the canvas on the window's thread; the histogram of the
 // selected layer, the magic wand's selection, the Color Range sheet's
-// previews and range, Similar and Grow are made on workers.
+// previews, range and sample, Similar and Grow and a quick selection stroke
+// are made on workers, and in documents composited only whole the
+// eyedropper's pick and the readout of layers too.
 #include "canvas/LargeWriteWindowFixture.h"
 
 #include "document/selection/ImageEditorSelectionColorRange.h"
 #include "editor/panels/ImageEditorHistogramComputation.h"
 #include "editor/panels/ImageEditorSampleCaches.h"
+#include "editor/work/ImageEditorBackgroundWork.h"
 #include "panels/ImageEditorColorSampling.h"
 #include "panels/ImageEditorHistogramReadouts.h"
 #include "panels/ImageEditorInfoReadouts.h"
@@ -400,7 +403,12 @@ TEST_F(SampledAfterALargeWrite, TheEyedropperAndReadoutReadOnAWorkerInDocumentsC
         {"off the grid", [](ImageEditorLayer& layer) { layer.frame.translate(0.5, 0.25); }},
     };
     for (const Kind& kind : kinds) {
-        model().document.modify([&](ImageEditorDocument& document) { kind.place(document.layers.edit(0)); });
+        model().document.modify([&](ImageEditorDocument& document) {
+            ImageEditorLayer& bottom = document.layers.edit(0);
+            bottom.style.shadowEnabled = false;
+            bottom.frame = QRectF(0, 0, side, side);
+            kind.place(bottom);
+        });
         ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
         settle();
         for (const auto source :
@@ -413,8 +421,9 @@ TEST_F(SampledAfterALargeWrite, TheEyedropperAndReadoutReadOnAWorkerInDocumentsC
             ASSERT_TRUE(under.has_value());
             model().colors.foregroundColor = RGBAColor{0, 0, 0, 1};
             holdWorkers();
-            changeTopLayer([](ImageEditorLayer& layer) { layer.opacity = layer.opacity > 0.5 ? 0.35 : 0.8; });
+            // The write's own turns composite nothing here either.
             const std::int64_t composites = wholeCanvasCompositesMadeHere();
+            changeTopLayer([](ImageEditorLayer& layer) { layer.opacity = layer.opacity > 0.5 ? 0.35 : 0.8; });
             click(point);
             settle();
             EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites);
@@ -489,6 +498,49 @@ TEST_F(SampledAfterALargeWrite, TheColorRangeSampleReadsWithoutCompositingTheCan
         ASSERT_TRUE(waitUntil([&] { return model().selectionSettings.colorRangeColor.get() != unsampled; }));
         ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
         EXPECT_EQ(model().selectionSettings.colorRangeColor.get(), pixelThere());
+    }
+}
+
+} // namespace
+} // namespace nilt
+
+namespace nilt {
+namespace {
+
+// A quick selection stroke right after a large write floods on a worker
+// what the landed composite gives, in documents of either kind, in one step.
+TEST_F(SampledAfterALargeWrite, AQuickSelectionStrokeFloodsOnAWorker)
+{
+    model().selectionSettings.tolerance = 0.1;
+    const std::vector<QPointF> stroke = {
+        {side * 0.4, side * 0.3}, {side * 0.45, side * 0.32}, {side * 0.5, side * 0.35}};
+    for (const bool shadow : {false, true}) {
+        SCOPED_TRACE(shadow);
+        model().document.modify([&](ImageEditorDocument& document) {
+            document.layers.edit(0).style.shadowEnabled = shadow;
+            document.selection.reset();
+        });
+        ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
+        settle();
+        const std::size_t steps = model().undoStack.size();
+        holdWorkers();
+        changeTopLayer([](ImageEditorLayer& layer) { layer.opacity = layer.opacity > 0.5 ? 0.35 : 0.8; });
+        const std::int64_t composites = wholeCanvasCompositesMadeHere();
+        // As the stroke's release does.
+        EXPECT_TRUE(quickSelect(model(), stroke));
+        settle();
+        EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites);
+        letWorkersGo();
+        ASSERT_TRUE(waitUntil([&] { return model().document.get().selection.has_value(); }));
+        settle();
+        EXPECT_EQ(model().undoStack.size(), steps + 1);
+        const std::optional<ImageEditorSelection> landed = model().document.get().selection;
+        // The same stroke made here, over the composite now held.
+        model().document.modify([](ImageEditorDocument& document) { document.selection.reset(); });
+        ImageEditorBackgroundWork::setRunsInBackground(model(), false);
+        EXPECT_TRUE(quickSelect(model(), stroke));
+        ImageEditorBackgroundWork::setRunsInBackground(model(), true);
+        EXPECT_EQ(model().document.get().selection, landed);
     }
 }
 
