@@ -11,14 +11,16 @@
 // the navigator's histogram of the selected layer over writes; a magic wand
 // click right after a write; an eyedropper click right after one; the Color
 // Range sheet opened right after one, and its sample click; a quick
-// selection stroke right after one; and Select > Similar and Grow right
-// after one. One frame at 60 Hz is
+// selection stroke right after one; Select > Similar and Grow right after
+// one; and a write with a colour sampler pinned. One frame at 60 Hz is
 // 16.7 ms.
 
 #include "LargeCanvasWindow.h"
 
 #include "canvas/ImageEditorZoomOperations.h"
+#include "editor/ImageEditorEdit.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
+#include "panels/ImageEditorColorSampling.h"
 #include "selection/ImageEditorColorRangeCommands.h"
 #include "selection/ImageEditorMagicWandSelection.h"
 
@@ -186,6 +188,39 @@ BENCHMARK(BM_WindowEyedropperClickAfterLargeWrite)
     ->Args({10, 2, 0})
     ->Args({10, 1, 1})
     ->Args({10, 2, 1})
+    ->Iterations(4)
+    ->Unit(benchmark::kMillisecond);
+
+// A write with a history entry (the top layer's opacity stepped) right as a
+// colour sampler is pinned, in the documents of `kind` (as for the hover
+// above): the write's turns and those after it until idle, the sampler's
+// colour read again.
+void BM_WindowPinnedSamplerOverLargeWrite(benchmark::State& state)
+{
+    bench::LargeCanvasWindow editor(int(state.range(0)), true);
+    makeDocumentOfKind(editor, state.range(1));
+    editor.longestTurnFor(900);
+    addColorSampler(editor.model, QPointF(hoverSide * 0.3, hoverSide * 0.4));
+    editor.longestTurnFor(900);
+    HoverTurn write;
+    HoverTurn after;
+    for (auto _ : state) {
+        write.take(bench::LargeCanvasWindow::tracedTurn([&] {
+            ImageEditorEdit edit(editor.model);
+            stepTopLayerOpacity(edit.document());
+            edit.commit(QStringLiteral("Opacity"), QStringLiteral("Opacity changed"));
+        }));
+        write.take(bench::LargeCanvasWindow::tracedTurn([] { QApplication::processEvents(); }));
+        after.take(editor.longestTurnFor(900));
+    }
+    reportHoverTurn(state, "write", write);
+    reportHoverTurn(state, "after", after);
+}
+BENCHMARK(BM_WindowPinnedSamplerOverLargeWrite)
+    ->ArgNames({"layers", "kind"})
+    ->Args({10, 0})
+    ->Args({10, 1})
+    ->Args({10, 2})
     ->Iterations(4)
     ->Unit(benchmark::kMillisecond);
 

@@ -2,17 +2,11 @@
 
 #include "document/ImageEditorColorSamplerOptions.h"
 #include "document/ImageEditorColorSamplerPoint.h"
-#include "document/adjustments/ImageEditorFillLayerColors.h"
-#include "editor/ImageEditorDocumentRevision.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/panels/ImageEditorSampleCaches.h"
-#include "editor/work/ImageEditorBackgroundWork.h"
-#include "editor/work/ImageEditorFileReadLanding.h"
 #include "panels/ImageEditorColorSamplerOptions.h"
 #include "platform/L10n.h"
-#include "render/ImageEditorDocumentCompositor.h"
-#include "render/ImageEditorFrameBudget.h"
 
 #include <QImage>
 #include <QObject>
@@ -44,115 +38,54 @@ void takeSampledColor(ImageEditorViewModel& viewModel, ImageEditorColorSampleTar
 
 namespace {
 
-// The image the colour samplers read, made on a worker, and the
-// eyedropper's pick waiting for it: the latest one asked for while it is
-// made. The composite made there is read, not kept: the canvas's own, made
-// on a worker with what the window draws and summarises of it, lands as it
-// would have. The layers a source takes, composited alone, are kept for the
-// readout and the picks after. A child of the view model.
-class SamplerImageOnAWorker : public QObject {
+// The eyedropper's pick waiting for the image it reads, made on a worker:
+// the latest one asked for while it is made. A child of the view model.
+class EyedropperPickWaiting : public QObject {
 public:
     struct Pick {
         ImageEditorColorSampleTarget target = ImageEditorColorSampleTarget::foreground;
         QPointF point;
     };
 
-    explicit SamplerImageOnAWorker(ImageEditorViewModel& viewModel) : QObject(&viewModel) { setObjectName(name()); }
-    static QString name() { return QStringLiteral("nilt.samplerImageOnAWorker"); }
-    static SamplerImageOnAWorker& of(ImageEditorViewModel& viewModel)
+    explicit EyedropperPickWaiting(ImageEditorViewModel& viewModel) : QObject(&viewModel) { setObjectName(name()); }
+    static QString name() { return QStringLiteral("nilt.eyedropperPickWaiting"); }
+    static EyedropperPickWaiting& of(ImageEditorViewModel& viewModel)
     {
-        if (auto* found = viewModel.findChild<SamplerImageOnAWorker*>(name(), Qt::FindDirectChildrenOnly))
+        if (auto* found = viewModel.findChild<EyedropperPickWaiting*>(name(), Qt::FindDirectChildrenOnly))
             return *found;
-        return *new SamplerImageOnAWorker(viewModel);
+        return *new EyedropperPickWaiting(viewModel);
     }
 
-    void ask(std::optional<Pick> pick, std::function<void()> landed = {})
+    void ask(Pick pick)
     {
-        if (pick)
-            latest = pick;
-        // One call back waiting is enough: it reads the pointer as it is then.
-        if (landed && landings.empty())
-            landings.push_back(std::move(landed));
-        if (!making)
-            make();
+        latest = pick;
+        auto& viewModel = *static_cast<ImageEditorViewModel*>(parent());
+        (void)readSamplerSourceImageOnAWorker(viewModel, this, [this, &viewModel](const PlatformImage& image) {
+            const std::optional<Pick> pick = std::exchange(latest, std::nullopt);
+            if (!pick)
+                return;
+            if (const std::optional<ImageEditorColorSampleSums> sums =
+                    sampledColorSumsOf(image, viewModel.readouts.selectedColorSamplerSampleSize.get(), pick->point))
+                takeSampledColor(viewModel, pick->target, sums->straightColor(), "imageEditor.status.colorSampled",
+                                 "imageEditor.status.colorSampledBackground");
+        });
     }
 
 private:
-    ImageEditorViewModel& viewModel() const { return *static_cast<ImageEditorViewModel*>(parent()); }
-
-    void make()
-    {
-        ImageEditorViewModel& model = viewModel();
-        const ImageEditorDocument& document = model.document.get();
-        const ImageEditorColorSamplerSource source =
-            effectiveColorSamplerSource(document, model.readouts.selectedColorSamplerSource.get());
-        const bool ignores = model.readouts.colorSamplerIgnoresAdjustmentLayers.get();
-        const bool whole = source == ImageEditorColorSamplerSource::composite && !ignores;
-        std::optional<ImageEditorLayerIDs> ids;
-        if (!whole) {
-            ids = sampledLayerIDs(document, source, ignores);
-            if (!ids) {
-                latest.reset();
-                landings.clear();
-                return;
-            }
-        }
-        const ImageEditorFillLayerColors colors{model.colors.foregroundColor.get(), model.colors.backgroundColor.get()};
-        const std::optional<QUuid> layerID = whole ? std::nullopt : document.selectedLayerID;
-        making = true;
-        ImageEditorWorkerPools::readThenLand(
-            this,
-            [document, colors, ids = std::move(ids)] {
-                const ScopedFillLayerColors scoped(colors);
-                return ids ? renderedImageLimitedTo(document, *ids) : renderedImage(document);
-            },
-            [this, stamp = documentStamp(model), source, ignores, layerID](PlatformImage image) {
-                making = false;
-                const std::optional<Pick> pick = std::exchange(latest, std::nullopt);
-                ImageEditorViewModel& model = viewModel();
-                if (documentStamp(model) != stamp) {
-                    // Written meanwhile: the new document is read, on a worker.
-                    if (pick || !landings.empty())
-                        ask(pick);
-                    return;
-                }
-                if (source != ImageEditorColorSamplerSource::composite || ignores)
-                    model.cachedLayerColorSamplerImage =
-                        ImageEditorLayerColorSamplerImageCache{source, layerID, ignores, image};
-                if (pick) {
-                    if (const std::optional<ImageEditorColorSampleSums> sums =
-                            sampledColorSumsOf(image, model.readouts.selectedColorSamplerSampleSize.get(), pick->point))
-                        takeSampledColor(model, pick->target, sums->straightColor(), "imageEditor.status.colorSampled",
-                                         "imageEditor.status.colorSampledBackground");
-                }
-                for (const std::function<void()>& landed : std::exchange(landings, {}))
-                    landed();
-            });
-    }
-
     std::optional<Pick> latest;
-    std::vector<std::function<void()>> landings;
-    bool making = false;
 };
-
-// Whether the pick would composite a canvas larger than a frame on the
-// window's thread: right after a write left the composite to a worker in a
-// document composited only whole (effects reaching past a layer, a layer
-// off the pixel grid), or with the layers it reads not held.
-bool picksOnAWorker(const ImageEditorViewModel& viewModel)
-{
-    return ImageEditorBackgroundWork::runsInBackground(viewModel)
-           && canvasTakesOverAFrame(viewModel.document.get().canvasSize)
-           && colorSamplingCompositesWholeCanvas(viewModel);
-}
 
 } // namespace
 
 std::optional<RGBAColor> sampleColor(ImageEditorViewModel& viewModel, ImageEditorColorSampleTarget target,
                                      QPointF point)
 {
-    if (picksOnAWorker(viewModel)) {
-        SamplerImageOnAWorker::of(viewModel).ask(SamplerImageOnAWorker::Pick{target, point});
+    // Right after a write left a large canvas's composite to a worker in a
+    // document composited only whole (effects reaching past a layer, a layer
+    // off the pixel grid), or with the layers it reads not held, the read
+    // would hold the window for the whole canvas.
+    if (colorSamplingReadsOnAWorker(viewModel)) {
+        EyedropperPickWaiting::of(viewModel).ask({target, point});
         return std::nullopt;
     }
     const std::optional<RGBAColor> color = eyedropperColor(viewModel, point);
@@ -163,15 +96,14 @@ std::optional<RGBAColor> sampleColor(ImageEditorViewModel& viewModel, ImageEdito
     return color;
 }
 
-bool readLayerSamplerImageOnAWorker(ImageEditorViewModel& viewModel, std::function<void()> landed)
+bool readLayerSamplerImageOnAWorker(ImageEditorViewModel& viewModel, const void* key, std::function<void()> landed)
 {
     const ImageEditorColorSamplerSource source =
         effectiveColorSamplerSource(viewModel.document.get(), viewModel.readouts.selectedColorSamplerSource.get());
-    if ((source == ImageEditorColorSamplerSource::composite && !viewModel.readouts.colorSamplerIgnoresAdjustmentLayers)
-        || !picksOnAWorker(viewModel))
+    if (source == ImageEditorColorSamplerSource::composite && !viewModel.readouts.colorSamplerIgnoresAdjustmentLayers)
         return false;
-    SamplerImageOnAWorker::of(viewModel).ask(std::nullopt, std::move(landed));
-    return true;
+    return readSamplerSourceImageOnAWorker(viewModel, key,
+                                           [landed = std::move(landed)](const PlatformImage&) { landed(); });
 }
 
 bool addColorSampler(ImageEditorViewModel& viewModel, QPointF point)

@@ -34,9 +34,9 @@ std::optional<RGBAColor> sampleColor(ImageEditorViewModel& viewModel, ImageEdito
 
 // Where reading the colour under the pointer now would composite a large
 // canvas on the window's thread for a source of layers (not the composite),
-// their image is made on a worker and kept, and `landed` called as it lands;
-// false, nothing started, otherwise.
-bool readLayerSamplerImageOnAWorker(ImageEditorViewModel& viewModel, std::function<void()> landed);
+// their image is made on a worker and kept, and `landed` called as it lands
+// (one waiting a key); false, nothing started, otherwise.
+bool readLayerSamplerImageOnAWorker(ImageEditorViewModel& viewModel, const void* key, std::function<void()> landed);
 
 // A pinned sampler at the point (a fifth drops the oldest); nothing, and
 // false, off the canvas.

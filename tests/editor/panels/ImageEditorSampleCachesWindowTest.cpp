@@ -9,9 +9,11 @@
 #include "canvas/LargeWriteWindowFixture.h"
 
 #include "document/selection/ImageEditorSelectionColorRange.h"
+#include "editor/ImageEditorEdit.h"
 #include "editor/panels/ImageEditorHistogramComputation.h"
 #include "editor/panels/ImageEditorSampleCaches.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
+#include "panels/ImageEditorColorSamplerOptions.h"
 #include "panels/ImageEditorColorSampling.h"
 #include "panels/ImageEditorHistogramReadouts.h"
 #include "panels/ImageEditorInfoReadouts.h"
@@ -541,6 +543,52 @@ TEST_F(SampledAfterALargeWrite, AQuickSelectionStrokeFloodsOnAWorker)
         EXPECT_TRUE(quickSelect(model(), stroke));
         ImageEditorBackgroundWork::setRunsInBackground(model(), true);
         EXPECT_EQ(model().document.get().selection, landed);
+    }
+}
+
+} // namespace
+} // namespace nilt
+
+namespace nilt {
+namespace {
+
+// A pinned colour sampler in a document composited only whole (a bottom
+// layer with a drop shadow) keeps its colour through a large write with a
+// history entry until the image it reads, of the composite or of the layers
+// its source takes, lands from a worker, and then reads it off that.
+TEST_F(SampledAfterALargeWrite, APinnedSamplerReadsOnAWorkerInADocumentCompositedOnlyWhole)
+{
+    model().document.modify([](ImageEditorDocument& document) { document.layers.edit(0).style.shadowEnabled = true; });
+    ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
+    settle();
+    const QPointF point(side * 0.71, side * 0.43);
+    ASSERT_TRUE(addColorSampler(model(), point));
+    for (const auto source :
+         {ImageEditorColorSamplerSource::composite, ImageEditorColorSamplerSource::currentAndBelow}) {
+        SCOPED_TRACE(int(source));
+        setColorSamplerSource(model(), source);
+        ASSERT_TRUE(waitUntil([&] { return !colorSamplingCompositesWholeCanvas(model()); }));
+        settle();
+        const RGBAColor before = model().colors.colorSamplerPoints.get().front().color;
+        holdWorkers();
+        const std::int64_t composites = wholeCanvasCompositesMadeHere();
+        {
+            ImageEditorEdit edit(model());
+            ImageEditorLayer& top = edit.document().layers.edit(1);
+            top.opacity = top.opacity > 0.5 ? 0.35 : 0.8;
+            edit.commit(QStringLiteral("Opacity"), QStringLiteral("Opacity changed"));
+        }
+        settle();
+        EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites);
+        EXPECT_EQ(model().colors.colorSamplerPoints.get().front().color, before);
+        letWorkersGo();
+        ASSERT_TRUE(waitUntil([&] { return model().colors.colorSamplerPoints.get().front().color != before; }));
+        ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
+        settle();
+        EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites);
+        EXPECT_EQ(
+            model().colors.colorSamplerPoints.get().front().color,
+            sampledColor(model(), model().readouts.selectedColorSamplerSampleSize.get(), source, std::nullopt, point));
     }
 }
 

@@ -176,7 +176,7 @@ void ImageEditorNavigatorPanel::refreshPointerReadout()
     // the composite being made, or for the layers it reads made on a worker.
     if (colorSamplingCompositesWholeCanvas(viewModel)
         && (compositeComingFromAWorker(viewModel)
-            || readLayerSamplerImageOnAWorker(viewModel, [panel = QPointer(this)] {
+            || readLayerSamplerImageOnAWorker(viewModel, this, [panel = QPointer(this)] {
                    if (panel)
                        panel->refreshPointerReadout();
                })))
