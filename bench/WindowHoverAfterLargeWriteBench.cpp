@@ -9,14 +9,20 @@
 // same in documents of other kinds.
 // Then: a move drag seen at full size, its release and the turns after it;
 // the navigator's histogram of the selected layer over writes; a magic wand
-// click right after a write; and the Color Range sheet opened right after
-// one; and Select > Similar and Grow right after one. One frame at 60 Hz is
+// click right after a write; an eyedropper click right after one; the Color
+// Range sheet opened right after one, and its sample click; a quick
+// selection stroke right after one; Select > Similar and Grow right after
+// one; and a write with a colour sampler pinned. One frame at 60 Hz is
 // 16.7 ms.
 
 #include "LargeCanvasWindow.h"
 
 #include "canvas/ImageEditorZoomOperations.h"
+#include "editor/ImageEditorEdit.h"
+#include "editor/work/ImageEditorBackgroundWork.h"
+#include "panels/ImageEditorColorSampling.h"
 #include "selection/ImageEditorColorRangeCommands.h"
+#include "selection/ImageEditorMagicWandSelection.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,6 +30,7 @@
 #include <QPushButton>
 
 #include <string>
+#include <vector>
 
 namespace nilt {
 namespace {
@@ -83,17 +90,21 @@ BENCHMARK(BM_WindowFirstHoverAfterLargeWrite)
 
 // The same first hover in other documents: `kind` 1 gives the bottom layer
 // a drop shadow and 2 places it half a pixel off the grid (neither then
-// composites pixel by pixel), and 3 puts it in a group with the pointer
-// readout reading the selected layer and those below it. The writes: the
-// top layer's opacity stepped.
-void BM_WindowFirstHoverAfterLargeWriteOfKind(benchmark::State& state)
+// composites pixel by pixel), and 3 puts it in a group; from 3 on the
+// pointer readout reads the selected layer and those below it, 4 and 5 in
+// the documents of 1 and 2. The writes: the top layer's opacity stepped.
+// The document of `kind`: 0 as made, 1 with a drop shadow on the bottom
+// layer, 2 with it half a pixel off the grid (neither then composites pixel
+// by pixel), 3 with it in a group.
+void makeDocumentOfKind(bench::LargeCanvasWindow& editor, std::int64_t kind)
 {
-    bench::LargeCanvasWindow editor(int(state.range(0)), true);
+    if (kind == 0)
+        return;
     editor.model.document.modify([&](ImageEditorDocument& document) {
         ImageEditorLayer& bottom = document.layers.edit(0);
-        if (state.range(1) == 1) {
+        if (kind == 1) {
             bottom.style.shadowEnabled = true;
-        } else if (state.range(1) == 2) {
+        } else if (kind == 2) {
             bottom.frame.translate(0.5, 0.25);
         } else {
             ImageEditorLayer group = ImageEditorLayer::group(QStringLiteral("Group"), document.canvasSize);
@@ -101,7 +112,14 @@ void BM_WindowFirstHoverAfterLargeWriteOfKind(benchmark::State& state)
             document.layers.insert(document.layers.begin(), std::move(group));
         }
     });
-    if (state.range(1) == 3)
+}
+
+void BM_WindowFirstHoverAfterLargeWriteOfKind(benchmark::State& state)
+{
+    bench::LargeCanvasWindow editor(int(state.range(0)), true);
+    const std::int64_t kind = state.range(1);
+    makeDocumentOfKind(editor, kind > 3 ? kind - 3 : kind);
+    if (kind >= 3)
         editor.model.readouts.selectedColorSamplerSource = ImageEditorColorSamplerSource::currentAndBelow;
     editor.longestTurnFor(900);
     HoverTurn write;
@@ -125,6 +143,84 @@ BENCHMARK(BM_WindowFirstHoverAfterLargeWriteOfKind)
     ->Args({10, 1})
     ->Args({10, 2})
     ->Args({10, 3})
+    ->Args({10, 4})
+    ->Args({10, 5})
+    ->Iterations(4)
+    ->Unit(benchmark::kMillisecond);
+
+// An eyedropper click right after a write that left the composite to a
+// worker (the top layer's opacity stepped), in the documents of `kind` (as
+// for the hover above), reading the composite (`source` 0) or the selected
+// layer and those below it (1): the click's turns and those after it until
+// idle, the colour taken. The foreground colour is put back between rounds,
+// outside the measure.
+void BM_WindowEyedropperClickAfterLargeWrite(benchmark::State& state)
+{
+    bench::LargeCanvasWindow editor(int(state.range(0)), true);
+    makeDocumentOfKind(editor, state.range(1));
+    editor.model.tool.selectedTool = ImageEditorTool::eyedropper;
+    if (state.range(2) == 1)
+        editor.model.readouts.selectedColorSamplerSource = ImageEditorColorSamplerSource::currentAndBelow;
+    editor.longestTurnFor(900);
+    HoverTurn click;
+    HoverTurn after;
+    int round = 0;
+    for (auto _ : state) {
+        editor.model.colors.foregroundColor = RGBAColor{0, 0, 0, 1};
+        editor.model.document.modify(stepTopLayerOpacity);
+        QApplication::processEvents();
+        const QPointF at(hoverSide * (0.2 + 0.05 * (round % 8)), hoverSide * 0.4);
+        click.take(editor.send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at));
+        click.take(editor.longestTurnFor(0));
+        click.take(editor.send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at));
+        after.take(editor.longestTurnFor(900));
+        if (editor.model.colors.foregroundColor.get() == RGBAColor{0, 0, 0, 1})
+            state.SkipWithError("the eyedropper took no colour");
+        ++round;
+    }
+    reportHoverTurn(state, "click", click);
+    reportHoverTurn(state, "after", after);
+}
+BENCHMARK(BM_WindowEyedropperClickAfterLargeWrite)
+    ->ArgNames({"layers", "kind", "source"})
+    ->Args({10, 0, 0})
+    ->Args({10, 1, 0})
+    ->Args({10, 2, 0})
+    ->Args({10, 1, 1})
+    ->Args({10, 2, 1})
+    ->Iterations(4)
+    ->Unit(benchmark::kMillisecond);
+
+// A write with a history entry (the top layer's opacity stepped) right as a
+// colour sampler is pinned, in the documents of `kind` (as for the hover
+// above): the write's turns and those after it until idle, the sampler's
+// colour read again.
+void BM_WindowPinnedSamplerOverLargeWrite(benchmark::State& state)
+{
+    bench::LargeCanvasWindow editor(int(state.range(0)), true);
+    makeDocumentOfKind(editor, state.range(1));
+    editor.longestTurnFor(900);
+    addColorSampler(editor.model, QPointF(hoverSide * 0.3, hoverSide * 0.4));
+    editor.longestTurnFor(900);
+    HoverTurn write;
+    HoverTurn after;
+    for (auto _ : state) {
+        write.take(bench::LargeCanvasWindow::tracedTurn([&] {
+            ImageEditorEdit edit(editor.model);
+            stepTopLayerOpacity(edit.document());
+            edit.commit(QStringLiteral("Opacity"), QStringLiteral("Opacity changed"));
+        }));
+        write.take(bench::LargeCanvasWindow::tracedTurn([] { QApplication::processEvents(); }));
+        after.take(editor.longestTurnFor(900));
+    }
+    reportHoverTurn(state, "write", write);
+    reportHoverTurn(state, "after", after);
+}
+BENCHMARK(BM_WindowPinnedSamplerOverLargeWrite)
+    ->ArgNames({"layers", "kind"})
+    ->Args({10, 0})
+    ->Args({10, 1})
+    ->Args({10, 2})
     ->Iterations(4)
     ->Unit(benchmark::kMillisecond);
 
@@ -248,6 +344,83 @@ void BM_WindowColorRangeSheetAfterLargeWrite(benchmark::State& state)
 BENCHMARK(BM_WindowColorRangeSheetAfterLargeWrite)
     ->ArgNames({"layers"})
     ->Arg(10)
+    ->Iterations(4)
+    ->Unit(benchmark::kMillisecond);
+
+// The Color Range sheet's sample click right after a write that left the
+// composite to a worker, in the documents of `kind` (as for the hover
+// above): the click's turn and those after it until idle, the colour taken.
+// The sheet's colour is put back between rounds, outside the measure.
+void BM_WindowColorRangeSampleAfterLargeWrite(benchmark::State& state)
+{
+    bench::LargeCanvasWindow editor(int(state.range(0)), true);
+    makeDocumentOfKind(editor, state.range(1));
+    editor.longestTurnFor(900);
+    const RGBAColor unsampled{0, 0, 0, 1};
+    HoverTurn click;
+    HoverTurn after;
+    int round = 0;
+    for (auto _ : state) {
+        editor.model.selectionSettings.colorRangeColor = unsampled;
+        editor.model.document.modify(stepTopLayerOpacity);
+        QApplication::processEvents();
+        const QPointF at(hoverSide * (0.2 + 0.05 * (round % 8)), hoverSide * 0.4);
+        // As the sheet's source image does on a click.
+        click.take(bench::LargeCanvasWindow::tracedTurn([&] { sampleColorRange(editor.model, at); }));
+        after.take(editor.longestTurnFor(900));
+        if (editor.model.selectionSettings.colorRangeColor.get() == unsampled)
+            state.SkipWithError("the sample took no colour");
+        ++round;
+    }
+    reportHoverTurn(state, "click", click);
+    reportHoverTurn(state, "after", after);
+}
+BENCHMARK(BM_WindowColorRangeSampleAfterLargeWrite)
+    ->ArgNames({"layers", "kind"})
+    ->Args({10, 0})
+    ->Args({10, 1})
+    ->Args({10, 2})
+    ->Iterations(4)
+    ->Unit(benchmark::kMillisecond);
+
+// A quick selection stroke's release right after a write that left the
+// composite to a worker, in the documents of `kind` (as for the hover
+// above): the release's turn and those after it until idle, the selection
+// landed. Deselected between rounds, outside the measure.
+void BM_WindowQuickSelectionAfterLargeWrite(benchmark::State& state)
+{
+    bench::LargeCanvasWindow editor(int(state.range(0)), true);
+    makeDocumentOfKind(editor, state.range(1));
+    editor.longestTurnFor(900);
+    HoverTurn release;
+    HoverTurn after;
+    int round = 0;
+    for (auto _ : state) {
+        editor.model.document.modify([&](ImageEditorDocument& document) {
+            stepTopLayerOpacity(document);
+            document.selection.reset();
+        });
+        QApplication::processEvents();
+        const double x = hoverSide * (0.2 + 0.05 * (round % 8));
+        const std::vector<QPointF> stroke = {
+            {x, hoverSide * 0.4}, {x + 40, hoverSide * 0.41}, {x + 80, hoverSide * 0.42}};
+        // As the stroke's release does.
+        release.take(bench::LargeCanvasWindow::tracedTurn([&] { quickSelect(editor.model, stroke); }));
+        after.take(editor.longestTurnFor(900));
+        // Floods over a loaded machine's two cores may take longer.
+        while (ImageEditorBackgroundWork::isRunning(editor.model))
+            after.take(editor.longestTurnFor(100));
+        if (!editor.model.document.get().selection)
+            state.SkipWithError("the quick selection selected nothing");
+        ++round;
+    }
+    reportHoverTurn(state, "release", release);
+    reportHoverTurn(state, "after", after);
+}
+BENCHMARK(BM_WindowQuickSelectionAfterLargeWrite)
+    ->ArgNames({"layers", "kind"})
+    ->Args({10, 0})
+    ->Args({10, 1})
     ->Iterations(4)
     ->Unit(benchmark::kMillisecond);
 

@@ -9,9 +9,12 @@
 #include "platform/L10n.h"
 
 #include <QImage>
+#include <QObject>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace nilt {
@@ -33,15 +36,74 @@ void takeSampledColor(ImageEditorViewModel& viewModel, ImageEditorColorSampleTar
     setStatus(viewModel, isForeground ? foregroundStatusKey : backgroundStatusKey);
 }
 
+namespace {
+
+// The eyedropper's pick waiting for the image it reads, made on a worker:
+// the latest one asked for while it is made. A child of the view model.
+class EyedropperPickWaiting : public QObject {
+public:
+    struct Pick {
+        ImageEditorColorSampleTarget target = ImageEditorColorSampleTarget::foreground;
+        QPointF point;
+    };
+
+    explicit EyedropperPickWaiting(ImageEditorViewModel& viewModel) : QObject(&viewModel) { setObjectName(name()); }
+    static QString name() { return QStringLiteral("nilt.eyedropperPickWaiting"); }
+    static EyedropperPickWaiting& of(ImageEditorViewModel& viewModel)
+    {
+        if (auto* found = viewModel.findChild<EyedropperPickWaiting*>(name(), Qt::FindDirectChildrenOnly))
+            return *found;
+        return *new EyedropperPickWaiting(viewModel);
+    }
+
+    void ask(Pick pick)
+    {
+        latest = pick;
+        auto& viewModel = *static_cast<ImageEditorViewModel*>(parent());
+        (void)readSamplerSourceImageOnAWorker(viewModel, this, [this, &viewModel](const PlatformImage& image) {
+            const std::optional<Pick> pick = std::exchange(latest, std::nullopt);
+            if (!pick)
+                return;
+            if (const std::optional<ImageEditorColorSampleSums> sums =
+                    sampledColorSumsOf(image, viewModel.readouts.selectedColorSamplerSampleSize.get(), pick->point))
+                takeSampledColor(viewModel, pick->target, sums->straightColor(), "imageEditor.status.colorSampled",
+                                 "imageEditor.status.colorSampledBackground");
+        });
+    }
+
+private:
+    std::optional<Pick> latest;
+};
+
+} // namespace
+
 std::optional<RGBAColor> sampleColor(ImageEditorViewModel& viewModel, ImageEditorColorSampleTarget target,
                                      QPointF point)
 {
+    // Right after a write left a large canvas's composite to a worker in a
+    // document composited only whole (effects reaching past a layer, a layer
+    // off the pixel grid), or with the layers it reads not held, the read
+    // would hold the window for the whole canvas.
+    if (colorSamplingReadsOnAWorker(viewModel)) {
+        EyedropperPickWaiting::of(viewModel).ask({target, point});
+        return std::nullopt;
+    }
     const std::optional<RGBAColor> color = eyedropperColor(viewModel, point);
     if (!color)
         return std::nullopt;
     takeSampledColor(viewModel, target, *color, "imageEditor.status.colorSampled",
                      "imageEditor.status.colorSampledBackground");
     return color;
+}
+
+bool readLayerSamplerImageOnAWorker(ImageEditorViewModel& viewModel, const void* key, std::function<void()> landed)
+{
+    const ImageEditorColorSamplerSource source =
+        effectiveColorSamplerSource(viewModel.document.get(), viewModel.readouts.selectedColorSamplerSource.get());
+    if (source == ImageEditorColorSamplerSource::composite && !viewModel.readouts.colorSamplerIgnoresAdjustmentLayers)
+        return false;
+    return readSamplerSourceImageOnAWorker(viewModel, key,
+                                           [landed = std::move(landed)](const PlatformImage&) { landed(); });
 }
 
 bool addColorSampler(ImageEditorViewModel& viewModel, QPointF point)

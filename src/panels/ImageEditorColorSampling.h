@@ -7,6 +7,7 @@
 #include <QPointF>
 #include <QUuid>
 
+#include <functional>
 #include <optional>
 
 namespace nilt {
@@ -25,8 +26,17 @@ class ImageEditorViewModel;
 void takeSampledColor(ImageEditorViewModel& viewModel, ImageEditorColorSampleTarget target, const RGBAColor& color,
                       const char* foregroundStatusKey, const char* backgroundStatusKey);
 // Makes the colour under the point the foreground or background colour.
+// Where reading it would composite a large canvas on the window's thread,
+// the image it reads is made on a worker and the colour taken as it lands
+// (the latest point asked meanwhile): nothing is given then.
 std::optional<RGBAColor> sampleColor(ImageEditorViewModel& viewModel, ImageEditorColorSampleTarget target,
                                      QPointF point);
+
+// Where reading the colour under the pointer now would composite a large
+// canvas on the window's thread for a source of layers (not the composite),
+// their image is made on a worker and kept, and `landed` called as it lands
+// (one waiting a key); false, nothing started, otherwise.
+bool readLayerSamplerImageOnAWorker(ImageEditorViewModel& viewModel, const void* key, std::function<void()> landed);
 
 // A pinned sampler at the point (a fifth drops the oldest); nothing, and
 // false, off the canvas.

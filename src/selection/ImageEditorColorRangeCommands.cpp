@@ -36,21 +36,61 @@ PanelColors panelColors(const ImageEditorViewModel& viewModel)
     return {std::move(include), settings.colorRangeExcludeColors.get()};
 }
 
-// The one composite pixel under a canvas point (truncated, kept on the
-// image), straight colour. NOTE: the same read as the painting tools' image
-// sampler; the two can share one function once both are in.
-std::optional<RGBAColor> compositePixelColor(ImageEditorViewModel& viewModel, QPointF point)
+// The one pixel of `image` (the composite of a canvas of that size) under a
+// canvas point (truncated, kept on the image), straight colour. NOTE: the
+// same read as the painting tools' image sampler; the two can share one
+// function once both are in.
+std::optional<RGBAColor> compositePixelColor(const PlatformImage& image, QSizeF canvas, QPointF point)
 {
-    const PlatformImage image = viewModel.currentImage();
     if (!image.hasBitmap() || !std::isfinite(point.x()) || !std::isfinite(point.y()))
         return std::nullopt;
-    const QSizeF canvas = viewModel.document.get().canvasSize;
     const QImage& bitmap = image.bitmap;
     const double x = point.x() * (bitmap.width() / std::max(canvas.width(), 1.0));
     const double y = point.y() * (bitmap.height() / std::max(canvas.height(), 1.0));
     const int column = x >= bitmap.width() - 1 ? bitmap.width() - 1 : x > 0 ? int(x) : 0;
     const int row = y >= bitmap.height() - 1 ? bitmap.height() - 1 : y > 0 ? int(y) : 0;
     return RGBAColor::fromQColor(bitmap.pixelColor(column, row));
+}
+
+// The composite's pixel under the point composited alone, where a write
+// left the composite of a large canvas to be made and every layer
+// composites in place: then it is the whole composite's pixel there.
+std::optional<RGBAColor> compositePixelColorInPlace(const ImageEditorDocument& document, QPointF point)
+{
+    const QSizeF canvas = document.canvasSize;
+    const QSize pixels = canvas.toSize();
+    if (pixels.isEmpty() || QSizeF(pixels) != canvas || !std::isfinite(point.x()) || !std::isfinite(point.y()))
+        return std::nullopt;
+    const int column = std::clamp(point.x() > 0 ? int(point.x()) : 0, 0, pixels.width() - 1);
+    const int row = std::clamp(point.y() > 0 ? int(point.y()) : 0, 0, pixels.height() - 1);
+    const PlatformImage part = renderedRegion(document, std::nullopt, QRect(column, row, 1, 1));
+    if (!part.hasBitmap() || part.bitmap.size() != QSize(1, 1))
+        return std::nullopt;
+    return RGBAColor::fromQColor(part.bitmap.pixelColor(0, 0));
+}
+
+// A sampled colour put in the panel's colours by the sample mode.
+void takeColorRangeSample(ImageEditorViewModel& viewModel, const RGBAColor& color)
+{
+    auto& settings = viewModel.selectionSettings;
+    settings.colorRangeColor = color;
+    switch (settings.colorRangeSampleMode.get()) {
+    case ImageEditorColorRangeSampleMode::replace:
+        settings.colorRangeIncludeColors = std::vector<RGBAColor>{color};
+        settings.colorRangeExcludeColors = std::vector<RGBAColor>{};
+        setStatus(viewModel, "imageEditor.status.selectionColorRangeSampled");
+        return;
+    case ImageEditorColorRangeSampleMode::add:
+        settings.colorRangeIncludeColors.modify(
+            [&color](std::vector<RGBAColor>& colors) { appendDistinctColor(color, colors); });
+        setStatus(viewModel, "imageEditor.status.selectionColorRangeSampleAdded");
+        return;
+    case ImageEditorColorRangeSampleMode::subtract:
+        settings.colorRangeExcludeColors.modify(
+            [&color](std::vector<RGBAColor>& colors) { appendDistinctColor(color, colors); });
+        setStatus(viewModel, "imageEditor.status.selectionColorRangeSampleSubtracted");
+        return;
+    }
 }
 
 // The selection that a command samples or grows from, with the command's
@@ -111,28 +151,30 @@ void setColorRangeColor(ImageEditorViewModel& viewModel, const RGBAColor& color)
 
 void sampleColorRange(ImageEditorViewModel& viewModel, QPointF point)
 {
-    const std::optional<RGBAColor> color = compositePixelColor(viewModel, point);
-    if (!color)
-        return;
-    auto& settings = viewModel.selectionSettings;
-    settings.colorRangeColor = *color;
-    switch (settings.colorRangeSampleMode.get()) {
-    case ImageEditorColorRangeSampleMode::replace:
-        settings.colorRangeIncludeColors = std::vector<RGBAColor>{*color};
-        settings.colorRangeExcludeColors = std::vector<RGBAColor>{};
-        setStatus(viewModel, "imageEditor.status.selectionColorRangeSampled");
-        return;
-    case ImageEditorColorRangeSampleMode::add:
-        settings.colorRangeIncludeColors.modify(
-            [&color](std::vector<RGBAColor>& colors) { appendDistinctColor(*color, colors); });
-        setStatus(viewModel, "imageEditor.status.selectionColorRangeSampleAdded");
-        return;
-    case ImageEditorColorRangeSampleMode::subtract:
-        settings.colorRangeExcludeColors.modify(
-            [&color](std::vector<RGBAColor>& colors) { appendDistinctColor(*color, colors); });
-        setStatus(viewModel, "imageEditor.status.selectionColorRangeSampleSubtracted");
+    const ImageEditorDocument& document = viewModel.document.get();
+    const QSizeF canvas = document.canvasSize;
+    // Right after a write left a large canvas's composite to a worker, the
+    // click reads the one pixel where the layers composite in place, and
+    // otherwise reads it on a worker: made here, the composite would hold
+    // the window for all of its layers.
+    if (!viewModel.cachedCurrentImage && ImageEditorBackgroundWork::runsInBackground(viewModel)
+        && canvasTakesOverAFrame(canvas)) {
+        if (compositesInPlace(document)) {
+            if (const std::optional<RGBAColor> color = compositePixelColorInPlace(document, point))
+                takeColorRangeSample(viewModel, *color);
+            return;
+        }
+        overCompositeOnAWorker(
+            viewModel, L10n::string(QStringLiteral("imageEditor.status.selectionColorRangeRunning")),
+            [canvas, point](const PlatformImage& image) { return compositePixelColor(image, canvas, point); },
+            [](ImageEditorViewModel& viewModel, const std::optional<RGBAColor>& color) {
+                if (color)
+                    takeColorRangeSample(viewModel, *color);
+            });
         return;
     }
+    if (const std::optional<RGBAColor> color = compositePixelColor(viewModel.currentImage(), canvas, point))
+        takeColorRangeSample(viewModel, *color);
 }
 
 PlatformImage colorRangePreviewImage(ImageEditorViewModel& viewModel)

@@ -84,25 +84,45 @@ std::optional<ImageEditorSelection> magicWandSampledSelection(ImageEditorViewMod
                                image.size);
 }
 
-std::vector<ImageEditorSelection> quickSelectionSampledSelections(ImageEditorViewModel& viewModel,
-                                                                  const std::vector<QPointF>& seeds,
-                                                                  std::optional<double> tolerance)
+namespace {
+
+// The quick selection's floods from each seed inside the canvas.
+std::vector<ImageEditorSelection> quickSelectionSelectionsOf(const PlatformImage& image,
+                                                             const std::vector<QPointF>& seeds, QSizeF canvas,
+                                                             double tolerance)
 {
-    const PlatformImage image = viewModel.currentImage();
     const std::optional<Sampling::RGBABitmap> bitmap = Sampling::rgbaBitmap(image);
     if (!bitmap)
         return {};
-    const QSizeF canvas = viewModel.document.get().canvasSize;
-    const double t = clampedTolerance(viewModel, tolerance);
     std::vector<ImageEditorSelection> selections;
     for (const QPointF& seed : seeds) {
         if (!isInsideCanvas(seed, canvas))
             continue;
         if (std::optional<ImageEditorSelection> selection =
-                Sampling::selection(true, *bitmap, seed, canvas, t, image.size))
+                Sampling::selection(true, *bitmap, seed, canvas, tolerance, image.size))
             selections.push_back(std::move(*selection));
     }
     return selections;
+}
+
+// Their union: what a quick selection stroke adds.
+std::optional<ImageEditorSelection> quickSelectionUnion(const PlatformImage& image, const std::vector<QPointF>& seeds,
+                                                        QSizeF canvas, double tolerance)
+{
+    std::optional<ImageEditorSelection> united;
+    for (const ImageEditorSelection& selection : quickSelectionSelectionsOf(image, seeds, canvas, tolerance))
+        united = combined(united, selection, ImageEditorSelectionMode::add, canvas);
+    return united;
+}
+
+} // namespace
+
+std::vector<ImageEditorSelection> quickSelectionSampledSelections(ImageEditorViewModel& viewModel,
+                                                                  const std::vector<QPointF>& seeds,
+                                                                  std::optional<double> tolerance)
+{
+    return quickSelectionSelectionsOf(viewModel.currentImage(), seeds, viewModel.document.get().canvasSize,
+                                      clampedTolerance(viewModel, tolerance));
 }
 
 bool magicWandSelect(ImageEditorViewModel& viewModel, std::optional<QPointF> point, std::optional<double> tolerance,
@@ -140,9 +160,20 @@ bool quickSelect(ImageEditorViewModel& viewModel, const std::vector<QPointF>& po
                              quickSelectionSpacing(viewModel.brush.brushSize.get()));
     if (seeds.empty())
         return false;
-    std::optional<ImageEditorSelection> united;
-    for (const ImageEditorSelection& selection : quickSelectionSampledSelections(viewModel, seeds, tolerance))
-        united = combined(united, selection, ImageEditorSelectionMode::add, canvas);
+    const double t = clampedTolerance(viewModel, tolerance);
+    if (selectsOnAWorker(viewModel, std::nullopt)) {
+        // As the wand's: its floods over a large canvas's composite would
+        // hold the window, and more where the composite is still to make.
+        const ImageEditorSelectionMode effective = mode.value_or(viewModel.selectionSettings.selectionMode.get());
+        return overCompositeOnAWorker(
+            viewModel, L10n::string(QStringLiteral("imageEditor.status.quickSelectionRunning")),
+            [seeds, canvas, t](const PlatformImage& image) { return quickSelectionUnion(image, seeds, canvas, t); },
+            [effective](ImageEditorViewModel& viewModel, const std::optional<ImageEditorSelection>& united) {
+                if (united)
+                    applySelection(viewModel, *united, QStringLiteral("imageEditor.history.quickSelection"), effective);
+            });
+    }
+    const std::optional<ImageEditorSelection> united = quickSelectionUnion(viewModel.currentImage(), seeds, canvas, t);
     if (!united)
         return false;
     applySelection(viewModel, *united, QStringLiteral("imageEditor.history.quickSelection"), mode);

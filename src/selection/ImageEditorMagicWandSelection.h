@@ -41,7 +41,9 @@ inline constexpr int quickSelectionMaximumSeeds = 18;
 [[nodiscard]] double quickSelectionSpacing(double brushSize);
 // One stroke of the quick selection brush: the union of the similar-colour
 // regions under its seeds, applied with `mode`. False, without a status,
-// when the stroke selects nothing.
+// when the stroke selects nothing. Over a canvas larger than a frame
+// composites, where the view model runs work in the background, made on a
+// worker as the wand's is, landing as its step later; true once under way.
 bool quickSelect(ImageEditorViewModel& viewModel, const std::vector<QPointF>& points,
                  std::optional<double> tolerance = {}, std::optional<ImageEditorSelectionMode> mode = {});
 

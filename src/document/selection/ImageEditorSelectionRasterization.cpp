@@ -17,13 +17,17 @@ using ImageEditorSelectionMaskBounds::PixelBounds;
 
 ImageEditorSelectionMask alphaOf(const QImage& bitmap)
 {
-    ImageEditorSelectionMask mask{bitmap.width(), bitmap.height(), {}};
-    mask.alpha.resize(std::size_t(mask.width) * std::size_t(mask.height));
+    // The sides read once: asked of the bitmap in the loop, they were a call
+    // a pixel, half of the time a canvas-sized mask took.
+    const int width = bitmap.width();
+    const int height = bitmap.height();
+    ImageEditorSelectionMask mask{width, height, {}};
+    mask.alpha.resize(std::size_t(width) * std::size_t(height));
     std::uint8_t* bytes = mask.alpha.mutableData();
-    for (int y = 0; y < bitmap.height(); ++y) {
+    for (int y = 0; y < height; ++y) {
         const uchar* row = bitmap.constScanLine(y);
-        std::uint8_t* out = bytes + std::size_t(y) * std::size_t(bitmap.width());
-        for (int x = 0; x < bitmap.width(); ++x)
+        std::uint8_t* out = bytes + std::size_t(y) * std::size_t(width);
+        for (int x = 0; x < width; ++x)
             out[x] = row[4 * x + 3];
     }
     return mask;

@@ -1,11 +1,19 @@
 #include "editor/panels/ImageEditorSampleCaches.h"
 
+#include "document/adjustments/ImageEditorFillLayerColors.h"
+#include "editor/ImageEditorDocumentRevision.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/work/ImageEditorBackgroundWork.h"
+#include "editor/work/ImageEditorFileReadLanding.h"
 #include "platform/RectMath.h"
 #include "render/ImageEditorDocumentCompositor.h"
+#include "render/ImageEditorFrameBudget.h"
+
+#include <QObject>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace nilt {
 namespace {
@@ -289,6 +297,24 @@ std::optional<ImageEditorColorSampleSums> sampledColorSums(ImageEditorViewModel&
     });
 }
 
+std::optional<ImageEditorColorSampleSums> sampledColorSumsOf(const PlatformImage& image,
+                                                             ImageEditorColorSamplerSampleSize size, QPointF point)
+{
+    if (!std::isfinite(point.x()) || !std::isfinite(point.y()) || !image.hasBitmap())
+        return std::nullopt;
+    const int width = pointerSampleSide(image.size.width());
+    const int height = pointerSampleSide(image.size.height());
+    QImage bitmap = image.bitmap.format() == workingFormat ? image.bitmap : toWorkingFormat(image.bitmap);
+    if (bitmap.width() != width || bitmap.height() != height)
+        bitmap = bitmap.scaled(width, height, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    if (bitmap.isNull())
+        return std::nullopt;
+    const QPoint centre(sampledCell(point.x(), width, image.size.width()),
+                        sampledCell(point.y(), height, image.size.height()));
+    return summedSquare(centre, sideLength(size) / 2, QSize(width, height),
+                        [&](int x, int y) { return bitmap.constScanLine(y) + std::size_t(x) * 4; });
+}
+
 std::optional<RGBAColor> sampledColor(ImageEditorViewModel& viewModel, ImageEditorColorSamplerSampleSize size,
                                       ImageEditorColorSamplerSource source, std::optional<bool> ignoresAdjustmentLayers,
                                       QPointF point)
@@ -297,19 +323,144 @@ std::optional<RGBAColor> sampledColor(ImageEditorViewModel& viewModel, ImageEdit
     return sums ? std::optional(sums->premultipliedAverage()) : std::nullopt;
 }
 
-void revalidateColorSamplerPoints(ImageEditorViewModel& viewModel)
+namespace {
+
+// The image the colour samplers read, made on a worker, and those waiting
+// for it: one a key, each given the image as it lands on the document it
+// was made of. The composite made there is read, not kept: the canvas's
+// own, made on a worker with what the window draws and summarises of it,
+// lands as it would have. The layers a source takes, composited alone, are
+// kept as the image held for the source. A child of the view model.
+class SamplerImageOnAWorker : public QObject {
+public:
+    explicit SamplerImageOnAWorker(ImageEditorViewModel& viewModel) : QObject(&viewModel) { setObjectName(name()); }
+    static QString name() { return QStringLiteral("nilt.samplerImageOnAWorker"); }
+    static SamplerImageOnAWorker& of(ImageEditorViewModel& viewModel)
+    {
+        if (auto* found = viewModel.findChild<SamplerImageOnAWorker*>(name(), Qt::FindDirectChildrenOnly))
+            return *found;
+        return *new SamplerImageOnAWorker(viewModel);
+    }
+
+    void ask(const void* key, std::function<void(const PlatformImage&)> landed)
+    {
+        if (!std::ranges::any_of(waiting, [&](const Waiting& w) { return w.key == key; }))
+            waiting.push_back({key, std::move(landed)});
+        if (!making)
+            make();
+    }
+
+private:
+    struct Waiting {
+        const void* key = nullptr;
+        std::function<void(const PlatformImage&)> landed;
+    };
+
+    ImageEditorViewModel& viewModel() const { return *static_cast<ImageEditorViewModel*>(parent()); }
+
+    void make()
+    {
+        ImageEditorViewModel& model = viewModel();
+        const ImageEditorDocument& document = model.document.get();
+        const ImageEditorColorSamplerSource source =
+            effectiveColorSamplerSource(document, model.readouts.selectedColorSamplerSource.get());
+        const bool ignores = model.readouts.colorSamplerIgnoresAdjustmentLayers.get();
+        const bool whole = source == ImageEditorColorSamplerSource::composite && !ignores;
+        std::optional<ImageEditorLayerIDs> ids;
+        if (!whole) {
+            ids = sampledLayerIDs(document, source, ignores);
+            if (!ids) {
+                waiting.clear();
+                return;
+            }
+        }
+        const ImageEditorFillLayerColors colors{model.colors.foregroundColor.get(), model.colors.backgroundColor.get()};
+        making = true;
+        ImageEditorWorkerPools::readThenLand(
+            this,
+            [document, colors, ids = std::move(ids)] {
+                const ScopedFillLayerColors scoped(colors);
+                return ids ? renderedImageLimitedTo(document, *ids) : renderedImage(document);
+            },
+            [this, stamp = documentStamp(model), source, ignores, layerID = samplerImageLayerID(document, source),
+             whole](const PlatformImage& image) {
+                making = false;
+                ImageEditorViewModel& model = viewModel();
+                if (documentStamp(model) != stamp) {
+                    // Written meanwhile: the new document is read, on a worker.
+                    if (!waiting.empty())
+                        make();
+                    return;
+                }
+                if (!whole)
+                    model.cachedLayerColorSamplerImage =
+                        ImageEditorLayerColorSamplerImageCache{source, layerID, ignores, image};
+                for (const Waiting& w : std::exchange(waiting, {}))
+                    w.landed(image);
+            });
+    }
+
+    std::vector<Waiting> waiting;
+    bool making = false;
+};
+
+// The pinned samplers read again off `image` where given (the source's
+// image made on a worker), else as the readout reads.
+void revalidateColorSamplerPointsFrom(ImageEditorViewModel& viewModel, const PlatformImage* image)
 {
     if (viewModel.colors.colorSamplerPoints.get().empty())
         return;
+    const QRectF canvas(QPointF(0, 0), viewModel.document.get().canvasSize);
     std::vector<ImageEditorColorSamplerPoint> points;
     for (ImageEditorColorSamplerPoint point : viewModel.colors.colorSamplerPoints.get()) {
+        std::optional<RGBAColor> color;
+        if (!image) {
+            color = colorAt(viewModel, point.point);
+        } else if (RectMath::contains(canvas, point.point)) {
+            const auto sums =
+                sampledColorSumsOf(*image, viewModel.readouts.selectedColorSamplerSampleSize.get(), point.point);
+            color = sums ? std::optional(sums->premultipliedAverage()) : std::nullopt;
+        }
         // A sampler that can no longer read a colour would show a stale one.
-        if (const std::optional<RGBAColor> color = colorAt(viewModel, point.point)) {
+        if (color) {
             point.color = *color;
             points.push_back(point);
         }
     }
     viewModel.colors.colorSamplerPoints = std::move(points);
+}
+
+} // namespace
+
+bool colorSamplingReadsOnAWorker(const ImageEditorViewModel& viewModel)
+{
+    return ImageEditorBackgroundWork::runsInBackground(viewModel)
+           && canvasTakesOverAFrame(viewModel.document.get().canvasSize)
+           && colorSamplingCompositesWholeCanvas(viewModel);
+}
+
+bool readSamplerSourceImageOnAWorker(ImageEditorViewModel& viewModel, const void* key,
+                                     std::function<void(const PlatformImage&)> landed)
+{
+    if (!colorSamplingReadsOnAWorker(viewModel))
+        return false;
+    SamplerImageOnAWorker::of(viewModel).ask(key, std::move(landed));
+    return true;
+}
+
+void revalidateColorSamplerPoints(ImageEditorViewModel& viewModel)
+{
+    if (viewModel.colors.colorSamplerPoints.get().empty())
+        return;
+    // Right after a write left a large composite to a worker, in a document
+    // composited only whole, the colours stand until the image they read
+    // lands: read here, it would hold the window for the whole canvas.
+    static const char revalidation = 0;
+    if (readSamplerSourceImageOnAWorker(viewModel, &revalidation, [&viewModel](const PlatformImage& image) {
+            revalidateColorSamplerPointsFrom(viewModel, &image);
+        }))
+        return;
+    revalidateColorSamplerPointsFrom(viewModel, nullptr);
 }
 
 } // namespace nilt

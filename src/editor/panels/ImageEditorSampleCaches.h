@@ -8,6 +8,7 @@
 #include <QPointF>
 
 #include <cstdint>
+#include <functional>
 
 #include <optional>
 
@@ -21,7 +22,9 @@ void invalidatePointerSampleCaches(ImageEditorViewModel& viewModel);
 // Re-reads the colour of every placed colour sampler from the current
 // document with the source in force, the sample size and the adjustment
 // setting; returns at once when none is placed. A sampler outside the
-// canvas, or where no colour can be read, is dropped.
+// canvas, or where no colour can be read, is dropped. Where the read would
+// composite a large canvas on the window's thread, the colours stand until
+// the image of the source made on a worker lands, and are read off it.
 void revalidateColorSamplerPoints(ImageEditorViewModel& viewModel);
 
 // The colour a sampler at `point` reads now, as re-reading reads it;
@@ -32,6 +35,17 @@ std::optional<RGBAColor> colorSamplerColor(ImageEditorViewModel& viewModel, QPoi
 // settings, composites a whole canvas: no image of the source is held and
 // its layers do not composite in place, so no part stands for it.
 [[nodiscard]] bool colorSamplingCompositesWholeCanvas(const ImageEditorViewModel& viewModel);
+
+// Whether that read would hold the window past a frame: the canvas is
+// larger than a frame composites and the view model runs work in the
+// background.
+[[nodiscard]] bool colorSamplingReadsOnAWorker(const ImageEditorViewModel& viewModel);
+// Where it would, the image the readout's source reads is made on a worker
+// (the layers a source takes then kept as its held image), and `landed`
+// given it as it lands on the document it was made of, a write meanwhile
+// making it again: one waiting a key. False, nothing started, otherwise.
+bool readSamplerSourceImageOnAWorker(ImageEditorViewModel& viewModel, const void* key,
+                                     std::function<void(const PlatformImage&)> landed);
 
 // The image `source` reads (the composite itself for the plain composite);
 // nothing when the source is not available.
@@ -65,6 +79,10 @@ std::optional<ImageEditorColorSampleSums> sampledColorSums(ImageEditorViewModel&
                                                            ImageEditorColorSamplerSampleSize size,
                                                            ImageEditorColorSamplerSource source,
                                                            std::optional<bool> ignoresAdjustmentLayers, QPointF point);
+// The sums of the square around the point read off `image`, as the held
+// pixels of a source image are read; nothing without a bitmap.
+std::optional<ImageEditorColorSampleSums> sampledColorSumsOf(const PlatformImage& image,
+                                                             ImageEditorColorSamplerSampleSize size, QPointF point);
 // The premultiplied average at the point.
 std::optional<RGBAColor> sampledColor(ImageEditorViewModel& viewModel, ImageEditorColorSamplerSampleSize size,
                                       ImageEditorColorSamplerSource source, std::optional<bool> ignoresAdjustmentLayers,

@@ -3,12 +3,17 @@
 // readout, its histogram and the eyedropper read the new pixels without
 // compositing the canvas on the window's thread; the histogram of the
 // selected layer, the magic wand's selection, the Color Range sheet's
-// previews and range, Similar and Grow are made on workers.
+// previews, range and sample, Similar and Grow and a quick selection stroke
+// are made on workers, and in documents composited only whole the
+// eyedropper's pick and the readout of layers too.
 #include "canvas/LargeWriteWindowFixture.h"
 
 #include "document/selection/ImageEditorSelectionColorRange.h"
+#include "editor/ImageEditorEdit.h"
 #include "editor/panels/ImageEditorHistogramComputation.h"
 #include "editor/panels/ImageEditorSampleCaches.h"
+#include "editor/work/ImageEditorBackgroundWork.h"
+#include "panels/ImageEditorColorSamplerOptions.h"
 #include "panels/ImageEditorColorSampling.h"
 #include "panels/ImageEditorHistogramReadouts.h"
 #include "panels/ImageEditorInfoReadouts.h"
@@ -372,6 +377,218 @@ TEST_F(SampledAfterALargeWrite, SimilarAndGrowRangeOnAWorkerWhatTheCompositeGive
         letWorkersGo();
         ASSERT_TRUE(waitUntil([&] { return model().document.get().selection != seed; }));
         EXPECT_EQ(model().document.get().selection, command.expected(seed, model().currentImage()));
+    }
+}
+
+} // namespace
+} // namespace nilt
+
+namespace nilt {
+namespace {
+
+// In documents composited only whole, a bottom layer with a drop shadow or
+// one off the pixel grid, an eyedropper click right after a large write
+// takes its colour from an image made on a worker, of the composite or of
+// the layers its source reads, and the pointer readout of those layers
+// waits for theirs, without compositing the canvas here until all landed.
+TEST_F(SampledAfterALargeWrite, TheEyedropperAndReadoutReadOnAWorkerInDocumentsCompositedOnlyWhole)
+{
+    model().tool.selectedTool = ImageEditorTool::eyedropper;
+    model().readouts.selectedColorSamplerSampleSize = SampleSize::fiveByFive;
+    const QPointF point(side * 0.71, side * 0.43);
+    struct Kind {
+        const char* name;
+        std::function<void(ImageEditorLayer&)> place;
+    };
+    const std::vector<Kind> kinds = {
+        {"drop shadow", [](ImageEditorLayer& layer) { layer.style.shadowEnabled = true; }},
+        {"off the grid", [](ImageEditorLayer& layer) { layer.frame.translate(0.5, 0.25); }},
+    };
+    for (const Kind& kind : kinds) {
+        model().document.modify([&](ImageEditorDocument& document) {
+            ImageEditorLayer& bottom = document.layers.edit(0);
+            bottom.style.shadowEnabled = false;
+            bottom.frame = QRectF(0, 0, side, side);
+            kind.place(bottom);
+        });
+        ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
+        settle();
+        for (const auto source :
+             {ImageEditorColorSamplerSource::composite, ImageEditorColorSamplerSource::currentAndBelow}) {
+            SCOPED_TRACE(std::string(kind.name) + " " + std::to_string(int(source)));
+            model().readouts.selectedColorSamplerSource = source;
+            hover(point);
+            settle();
+            const std::optional<QPointF> under = model().workspace.pointerCanvasPoint.get();
+            ASSERT_TRUE(under.has_value());
+            model().colors.foregroundColor = RGBAColor{0, 0, 0, 1};
+            holdWorkers();
+            // The write's own turns composite nothing here either.
+            const std::int64_t composites = wholeCanvasCompositesMadeHere();
+            changeTopLayer([](ImageEditorLayer& layer) { layer.opacity = layer.opacity > 0.5 ? 0.35 : 0.8; });
+            click(point);
+            settle();
+            EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites);
+            EXPECT_EQ(model().colors.foregroundColor.get(), (RGBAColor{0, 0, 0, 1}));
+            letWorkersGo();
+            ASSERT_TRUE(waitUntil([&] { return model().colors.foregroundColor.get() != RGBAColor{0, 0, 0, 1}; }));
+            ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
+            settle();
+            EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites);
+            EXPECT_EQ(model().colors.foregroundColor.get(), eyedropperColor(model(), *under));
+
+            // The readout of a hover right after another write.
+            hover(QPointF(side / 3.0, side / 5.0));
+            settle();
+            const QString before = pointerLine()->text();
+            holdWorkers();
+            changeTopLayer([](ImageEditorLayer& layer) { layer.opacity = layer.opacity > 0.5 ? 0.35 : 0.8; });
+            hover(point);
+            settle();
+            EXPECT_EQ(pointerLine()->text(), before);
+            letWorkersGo();
+            ASSERT_TRUE(waitUntil([&] { return pointerLine()->text() != before; }));
+            ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
+            settle();
+            EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites);
+            EXPECT_EQ(pointerLine()->text(), pointerColorReadoutText(model()));
+        }
+    }
+}
+
+} // namespace
+} // namespace nilt
+
+namespace nilt {
+namespace {
+
+// A click of the Color Range sheet's sample right after a large write reads
+// the one pixel where the layers composite in place, and otherwise reads
+// the composite on a worker, taking the pixel the composite has there.
+TEST_F(SampledAfterALargeWrite, TheColorRangeSampleReadsWithoutCompositingTheCanvasHere)
+{
+    const QPointF point(side * 0.71, side * 0.43);
+    const auto pixelThere = [&] {
+        return RGBAColor::fromQColor(model().currentImage().bitmap.pixelColor(int(point.x()), int(point.y())));
+    };
+    struct Kind {
+        const char* name;
+        std::function<void(ImageEditorLayer&)> place;
+        bool inPlace;
+    };
+    const std::vector<Kind> kinds = {
+        {"plain", [](ImageEditorLayer&) {}, true},
+        {"drop shadow", [](ImageEditorLayer& layer) { layer.style.shadowEnabled = true; }, false},
+    };
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        model().document.modify([&](ImageEditorDocument& document) { kind.place(document.layers.edit(0)); });
+        ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
+        settle();
+        const RGBAColor unsampled{0, 0, 0, 1};
+        model().selectionSettings.colorRangeColor = unsampled;
+        holdWorkers();
+        changeTopLayer([](ImageEditorLayer& layer) { layer.opacity = layer.opacity > 0.5 ? 0.35 : 0.8; });
+        const std::int64_t composites = wholeCanvasCompositesMadeHere();
+        sampleColorRange(model(), point);
+        settle();
+        EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites);
+        // Where the layers composite in place, taken in the click's turn.
+        if (kind.inPlace)
+            EXPECT_NE(model().selectionSettings.colorRangeColor.get(), unsampled);
+        letWorkersGo();
+        ASSERT_TRUE(waitUntil([&] { return model().selectionSettings.colorRangeColor.get() != unsampled; }));
+        ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
+        EXPECT_EQ(model().selectionSettings.colorRangeColor.get(), pixelThere());
+    }
+}
+
+} // namespace
+} // namespace nilt
+
+namespace nilt {
+namespace {
+
+// A quick selection stroke right after a large write floods on a worker
+// what the landed composite gives, in documents of either kind, in one step.
+TEST_F(SampledAfterALargeWrite, AQuickSelectionStrokeFloodsOnAWorker)
+{
+    model().selectionSettings.tolerance = 0.1;
+    const std::vector<QPointF> stroke = {
+        {side * 0.4, side * 0.3}, {side * 0.45, side * 0.32}, {side * 0.5, side * 0.35}};
+    for (const bool shadow : {false, true}) {
+        SCOPED_TRACE(shadow);
+        model().document.modify([&](ImageEditorDocument& document) {
+            document.layers.edit(0).style.shadowEnabled = shadow;
+            document.selection.reset();
+        });
+        ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
+        settle();
+        const std::size_t steps = model().undoStack.size();
+        holdWorkers();
+        changeTopLayer([](ImageEditorLayer& layer) { layer.opacity = layer.opacity > 0.5 ? 0.35 : 0.8; });
+        const std::int64_t composites = wholeCanvasCompositesMadeHere();
+        // As the stroke's release does.
+        EXPECT_TRUE(quickSelect(model(), stroke));
+        settle();
+        EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites);
+        letWorkersGo();
+        ASSERT_TRUE(waitUntil([&] { return model().document.get().selection.has_value(); }));
+        settle();
+        EXPECT_EQ(model().undoStack.size(), steps + 1);
+        const std::optional<ImageEditorSelection> landed = model().document.get().selection;
+        // The same stroke made here, over the composite now held.
+        model().document.modify([](ImageEditorDocument& document) { document.selection.reset(); });
+        ImageEditorBackgroundWork::setRunsInBackground(model(), false);
+        EXPECT_TRUE(quickSelect(model(), stroke));
+        ImageEditorBackgroundWork::setRunsInBackground(model(), true);
+        EXPECT_EQ(model().document.get().selection, landed);
+    }
+}
+
+} // namespace
+} // namespace nilt
+
+namespace nilt {
+namespace {
+
+// A pinned colour sampler in a document composited only whole (a bottom
+// layer with a drop shadow) keeps its colour through a large write with a
+// history entry until the image it reads, of the composite or of the layers
+// its source takes, lands from a worker, and then reads it off that.
+TEST_F(SampledAfterALargeWrite, APinnedSamplerReadsOnAWorkerInADocumentCompositedOnlyWhole)
+{
+    model().document.modify([](ImageEditorDocument& document) { document.layers.edit(0).style.shadowEnabled = true; });
+    ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
+    settle();
+    const QPointF point(side * 0.71, side * 0.43);
+    ASSERT_TRUE(addColorSampler(model(), point));
+    for (const auto source :
+         {ImageEditorColorSamplerSource::composite, ImageEditorColorSamplerSource::currentAndBelow}) {
+        SCOPED_TRACE(int(source));
+        setColorSamplerSource(model(), source);
+        ASSERT_TRUE(waitUntil([&] { return !colorSamplingCompositesWholeCanvas(model()); }));
+        settle();
+        const RGBAColor before = model().colors.colorSamplerPoints.get().front().color;
+        holdWorkers();
+        const std::int64_t composites = wholeCanvasCompositesMadeHere();
+        {
+            ImageEditorEdit edit(model());
+            ImageEditorLayer& top = edit.document().layers.edit(1);
+            top.opacity = top.opacity > 0.5 ? 0.35 : 0.8;
+            edit.commit(QStringLiteral("Opacity"), QStringLiteral("Opacity changed"));
+        }
+        settle();
+        EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites);
+        EXPECT_EQ(model().colors.colorSamplerPoints.get().front().color, before);
+        letWorkersGo();
+        ASSERT_TRUE(waitUntil([&] { return model().colors.colorSamplerPoints.get().front().color != before; }));
+        ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
+        settle();
+        EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites);
+        EXPECT_EQ(
+            model().colors.colorSamplerPoints.get().front().color,
+            sampledColor(model(), model().readouts.selectedColorSamplerSampleSize.get(), source, std::nullopt, point));
     }
 }
 

@@ -9,6 +9,7 @@
 #include "editor/work/ImageEditorFileReadLanding.h"
 #include "layers/ImageEditorTransformInspector.h"
 #include "panels/ImageEditorColorCommands.h"
+#include "panels/ImageEditorColorSampling.h"
 #include "panels/ImageEditorColorSamplerOptions.h"
 #include "panels/ImageEditorHistogramReadouts.h"
 #include "panels/ImageEditorInfoReadouts.h"
@@ -26,6 +27,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -170,8 +172,16 @@ ImageEditorNavigatorPanel::ImageEditorNavigatorPanel(ImageEditorView& editorView
 void ImageEditorNavigatorPanel::refreshPointerReadout()
 {
     ImageEditorViewModel& viewModel = editorView_.viewModel();
-    if (!colorSamplingCompositesWholeCanvas(viewModel) || !compositeComingFromAWorker(viewModel))
-        infoLines_[pointerColor]->setText(pointerColorReadoutText(viewModel));
+    // Where the read would composite a large canvas, the readout waits: for
+    // the composite being made, or for the layers it reads made on a worker.
+    if (colorSamplingCompositesWholeCanvas(viewModel)
+        && (compositeComingFromAWorker(viewModel)
+            || readLayerSamplerImageOnAWorker(viewModel, this, [panel = QPointer(this)] {
+                   if (panel)
+                       panel->refreshPointerReadout();
+               })))
+        return;
+    infoLines_[pointerColor]->setText(pointerColorReadoutText(viewModel));
 }
 
 void ImageEditorNavigatorPanel::summarizeSelectedLayerOnAWorker()
