@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <numeric>
 
@@ -50,6 +51,12 @@ void expectListedAsWalked(const ImageEditorViewModel& vm, const char* edit)
         EXPECT_EQ(row.hasLinks, walked[i].hasLinks) << edit << ", " << name;
         EXPECT_EQ(row.smartFilterCount, walked[i].layer.smartFilters.size()) << edit << ", " << name;
     }
+    const ImageEditorDocumentLayers& layers = vm.document.get().layers;
+    const bool findsEveryGroup = std::ranges::all_of(layers, [&](const ImageEditorLayer& layer) {
+        const std::optional<std::size_t> group = layer.groupID ? layers.indexOf(*layer.groupID) : std::nullopt;
+        return !layer.groupID || (group && layers[*group].isGroup());
+    });
+    EXPECT_EQ(listing->findsEveryGroup, findsEveryGroup) << edit;
 }
 
 // An edit of a few layers of a stack works out those layers again; one that
@@ -108,6 +115,14 @@ TEST(DisplayedLayerListing, AStructuralEditWorksOutTheLayersItRewroteUnlessOther
              (void)displayedLayerListing(e.vm);
              const std::size_t at = e.indexOf("a");
              e.edit([&](auto& d) { d.layers.erase(d.layers.begin() + std::ptrdiff_t(at)); });
+         },
+         0},
+        {"a member given a group that is not there, then its neighbour deleted",
+         [](ListingEditor& e) {
+             e.change("a", [](ImageEditorLayer& l) { l.groupID = QUuid::createUuid(); });
+             (void)displayedLayerListing(e.vm);
+             const std::size_t at = e.indexOf("a");
+             e.edit([&](auto& d) { d.layers.erase(d.layers.begin() + std::ptrdiff_t(at) + 1); });
          },
          0},
         {"the group closed", [](ListingEditor& e) { e.change("G", [](auto& l) { l.isGroupExpanded = false; }); },

@@ -23,6 +23,8 @@ struct ListedPlace {
     bool isListed = true; // every enclosing group expanded
     bool isLockedInHierarchy = false;
     bool hasLinks = false;
+    // Its group is not found, or not as the first layer of its id.
+    bool isGroupAmiss = false;
 };
 
 struct KeptDisplayedListing {
@@ -36,6 +38,7 @@ struct KeptDisplayedListing {
     // Some chain of groups loops back on itself: the places along it are
     // only what the walk of the whole chain makes them.
     bool hasLoop = false;
+    std::size_t groupsAmiss = 0;
     std::shared_ptr<const ImageEditorLayerPanelListing> listing =
         std::make_shared<const ImageEditorLayerPanelListing>();
 };
@@ -87,6 +90,7 @@ void listWhole(KeptDisplayedListing& kept, const std::vector<ShapeEntry>& entrie
     kept.groupReferences.clear();
     kept.linkReferences.clear();
     kept.hasLoop = false;
+    kept.groupsAmiss = 0;
     QHash<QUuid, std::size_t> groupIndex;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (entries[i].isGroup && !groupIndex.contains(entries[i].id))
@@ -115,6 +119,11 @@ void listWhole(KeptDisplayedListing& kept, const std::vector<ShapeEntry>& entrie
             place.isLockedInHierarchy = place.isLockedInHierarchy || entries[g].isLocked;
         }
         place.hasLinks = hasListedLinks(entry, layers);
+        if (entry.groupID) {
+            const std::optional<std::size_t> first = layers.indexOf(*entry.groupID);
+            place.isGroupAmiss = !first || *first != parent[i];
+            kept.groupsAmiss += place.isGroupAmiss ? 1 : 0;
+        }
         countListingReferences(kept, entry, 1);
     }
     auto listing = std::make_shared<ImageEditorLayerPanelListing>();
@@ -124,6 +133,7 @@ void listWhole(KeptDisplayedListing& kept, const std::vector<ShapeEntry>& entrie
             listing->ids.push_back(entries[i].id);
         }
     }
+    listing->findsEveryGroup = kept.groupsAmiss == 0;
     kept.listing = std::move(listing);
 }
 
@@ -186,7 +196,9 @@ bool listRetaken(KeptDisplayedListing& kept, const std::vector<ShapeEntry>& entr
         }
         for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
             const ShapeEntry& entry = entries[*it];
-            ListedPlace place{.isLockedInHierarchy = entry.isLocked, .hasLinks = hasListedLinks(entry, layers)};
+            ListedPlace place{.isLockedInHierarchy = entry.isLocked,
+                              .hasLinks = hasListedLinks(entry, layers),
+                              .isGroupAmiss = entry.groupID && !groupPlace};
             if (groupPlace) {
                 place.depth = groupPlace->depth + 1;
                 place.isListed = groupPlace->isListed && entries[*group].isGroupExpanded;
@@ -198,14 +210,18 @@ bool listRetaken(KeptDisplayedListing& kept, const std::vector<ShapeEntry>& entr
         }
     }
     const auto from = kept.places.begin() + std::ptrdiff_t(first);
+    for (auto it = from; it != from + std::ptrdiff_t(removed); ++it)
+        kept.groupsAmiss -= it->isGroupAmiss ? 1 : 0;
     kept.places.erase(from, from + std::ptrdiff_t(removed));
     std::vector<ListedPlace> places;
     places.reserve(inserted);
     for (const std::optional<ListedPlace>& place : made)
         places.push_back(*place);
     kept.places.insert(kept.places.begin() + std::ptrdiff_t(first), places.begin(), places.end());
-    for (std::size_t i = first; i < first + inserted; ++i)
+    for (std::size_t i = first; i < first + inserted; ++i) {
         countListingReferences(kept, entries[i], 1);
+        kept.groupsAmiss += kept.places[i].isGroupAmiss ? 1 : 0;
+    }
     // The rows run down the stack: those above the rewritten part come
     // first, moved by what it gained or lost, then its own, then those below.
     const ImageEditorLayerPanelListing& was = *kept.listing;
@@ -227,6 +243,7 @@ bool listRetaken(KeptDisplayedListing& kept, const std::vector<ShapeEntry>& entr
     listing->rows.insert(listing->rows.end(), below, was.rows.end());
     for (const ImageEditorLayerPanelListedRow& row : listing->rows)
         listing->ids.push_back(row.id);
+    listing->findsEveryGroup = kept.groupsAmiss == 0;
     kept.listing = std::move(listing);
     return true;
 }

@@ -27,6 +27,10 @@ struct ImageEditorLayerPanelListedRow {
 struct ImageEditorLayerPanelListing {
     std::vector<ImageEditorLayerPanelListedRow> rows;
     std::vector<QUuid> ids;
+    // Every layer's group is found, a group and the first layer of its id:
+    // any walk up the tree, whichever layer of an id it takes for it and
+    // whatever it makes of a group that is not there, lists these rows.
+    bool findsEveryGroup = true;
 };
 
 // The rows under no filter (every layer whose enclosing groups are all
