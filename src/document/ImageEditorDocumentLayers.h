@@ -157,8 +157,10 @@ public:
     const ImageEditorLayer& at(std::size_t index) const { return records_.at(index)->layer; }
     // The index of the first layer whose id is `id`. A list asked again and
     // again between writes (the window's refresh asks for the selected layer
-    // from many places) answers from a table made once; a write that may move
-    // a layer drops it, one through edit() or replace() notes the index.
+    // from many places) answers from a table made once. A move, an insert or
+    // a delete of a few layers keeps it, the layers past them found where
+    // they moved; one through edit() or replace() notes the index; any other
+    // write that may move a layer, or many of these, drops it.
     [[nodiscard]] std::optional<std::size_t> indexOf(const QUuid& id) const;
     // The indices of every layer whose id is one of `ids`, bottom first: what
     // a walk testing each layer's id against `ids` meets, at the cost of the

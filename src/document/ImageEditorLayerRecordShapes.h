@@ -107,11 +107,20 @@ LayerShapesRetaken<Shape> retakeLayerShapes(std::vector<std::uint64_t>& serials,
     const auto from = shapes.begin() + std::ptrdiff_t(first);
     const auto to = shapes.end() - std::ptrdiff_t(last);
     retaken.removed.assign(std::make_move_iterator(from), std::make_move_iterator(to));
+    // The rewritten part takes the place of the old one, and the shapes
+    // above it move once, by the difference, if at all: a move of a layer
+    // keeps the count.
+    const std::size_t removed = noted - first - last;
     const auto splice = [&](auto& kept, auto& between) {
+        const std::size_t overlap = std::min(removed, between.size());
         const auto from = kept.begin() + std::ptrdiff_t(first);
-        kept.erase(from, kept.end() - std::ptrdiff_t(last));
-        kept.insert(kept.begin() + std::ptrdiff_t(first), std::make_move_iterator(between.begin()),
-                    std::make_move_iterator(between.end()));
+        std::move(between.begin(), between.begin() + std::ptrdiff_t(overlap), from);
+        if (between.size() > removed)
+            kept.insert(from + std::ptrdiff_t(overlap),
+                        std::make_move_iterator(between.begin() + std::ptrdiff_t(overlap)),
+                        std::make_move_iterator(between.end()));
+        else
+            kept.erase(from + std::ptrdiff_t(overlap), from + std::ptrdiff_t(removed));
     };
     splice(serials, madeSerials);
     splice(shapes, made);
