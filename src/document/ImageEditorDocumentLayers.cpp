@@ -86,10 +86,13 @@ namespace {
 constexpr unsigned layerSearchesBeforeTable = 2;
 
 std::atomic<std::int64_t> layerListCopyCount{0};
+std::atomic<std::int64_t> idTableCount{0};
 
 } // namespace
 
 std::int64_t ImageEditorDocumentLayers::layerListCopies() { return layerListCopyCount.load(); }
+
+std::int64_t ImageEditorDocumentLayers::idTablesMade() { return idTableCount.load(); }
 
 ImageEditorDocumentLayers::ImageEditorDocumentLayers(const ImageEditorDocumentLayers& other)
     : records_(other.records_),
@@ -103,6 +106,7 @@ ImageEditorDocumentLayers::ImageEditorDocumentLayers(const ImageEditorDocumentLa
         ids_.store(std::move(table), std::memory_order_relaxed);
         idSearches_.store(layerSearchesBeforeTable + 1, std::memory_order_relaxed);
         written_ = other.written_;
+        spliced_ = other.spliced_;
     }
 }
 
@@ -111,7 +115,8 @@ ImageEditorDocumentLayers::ImageEditorDocumentLayers(ImageEditorDocumentLayers&&
       identity_(other.identity_.exchange(0, std::memory_order_relaxed)),
       ids_(other.ids_.exchange(nullptr, std::memory_order_relaxed)),
       idSearches_(other.idSearches_.exchange(0, std::memory_order_relaxed)),
-      written_(std::exchange(other.written_, {}))
+      written_(std::exchange(other.written_, {})),
+      spliced_(std::exchange(other.spliced_, {}))
 {}
 
 ImageEditorDocumentLayers& ImageEditorDocumentLayers::operator=(const ImageEditorDocumentLayers& other)
@@ -129,6 +134,7 @@ ImageEditorDocumentLayers& ImageEditorDocumentLayers::operator=(ImageEditorDocum
         ids_.store(other.ids_.exchange(nullptr, std::memory_order_relaxed), std::memory_order_relaxed);
         idSearches_.store(other.idSearches_.exchange(0, std::memory_order_relaxed), std::memory_order_relaxed);
         written_ = std::exchange(other.written_, {});
+        spliced_ = std::exchange(other.spliced_, {});
     }
     return *this;
 }
@@ -142,6 +148,76 @@ void ImageEditorDocumentLayers::noteWritten(std::size_t index)
     if (written_.count == WrittenIndices::kept)
         forgetIDs();
     written_.indices[written_.count++] = index;
+}
+
+void ImageEditorDocumentLayers::noteSpliced(std::size_t first, std::size_t removed, std::size_t inserted)
+{
+    identity_.store(0, std::memory_order_relaxed);
+    if (!ids_.load(std::memory_order_relaxed)) {
+        forgetIDs();
+        return;
+    }
+    // The span the table does not answer for grows to cover this write's,
+    // with what lies between them: in the list before the write, and in the
+    // table's list.
+    std::size_t spanFrom = first;
+    std::size_t spanTo = first + removed;
+    std::size_t tableRemoved = removed;
+    if (spliced_.isActive) {
+        const std::size_t was = spliced_.ids.size();
+        spanFrom = std::min(spliced_.first, first);
+        spanTo = std::max(spliced_.first + was, first + removed);
+        tableRemoved = spanTo - was + spliced_.removed - spanFrom;
+    }
+    const std::size_t spanInserted = spanTo - removed + inserted - spanFrom;
+    // Many records put in cost more to look through at every search than
+    // the table costs to make again.
+    if (spanInserted > SplicedRecords::kept) {
+        forgetIDs();
+        return;
+    }
+    std::size_t keptWritten = 0;
+    for (std::size_t n = 0; n < written_.count; ++n) {
+        const std::size_t index = written_.indices[n];
+        if (index < first)
+            written_.indices[keptWritten++] = index;
+        else if (index >= first + removed)
+            written_.indices[keptWritten++] = index - removed + inserted;
+    }
+    written_.count = keptWritten;
+    spliced_.isActive = true;
+    spliced_.first = spanFrom;
+    spliced_.removed = tableRemoved;
+    spliced_.ids.resize(spanInserted);
+    for (std::size_t k = 0; k < spanInserted; ++k)
+        spliced_.ids[k] = records_[spanFrom + k]->layer.id;
+}
+
+template <typename OnIndex>
+void ImageEditorDocumentLayers::forEachTabledIndex(const IDTable& table, const QUuid& id, OnIndex&& onIndex) const
+{
+    // An entry of an index written since may name its old id, and a written
+    // index its new one.
+    table.forEachIndexOf(IDTable::entryOf(id, 0), [&](std::size_t index) {
+        if (spliced_.isActive && index >= spliced_.first) {
+            if (index < spliced_.first + spliced_.removed)
+                return true;
+            index = index - spliced_.removed + spliced_.ids.size();
+        }
+        if (holdsID(index, id))
+            onIndex(index);
+        return true;
+    });
+    if (spliced_.isActive) {
+        for (std::size_t k = 0; k < spliced_.ids.size(); ++k) {
+            if (spliced_.ids[k] == id && holdsID(spliced_.first + k, id))
+                onIndex(spliced_.first + k);
+        }
+    }
+    for (std::size_t n = 0; n < written_.count; ++n) {
+        if (holdsID(written_.indices[n], id))
+            onIndex(written_.indices[n]);
+    }
 }
 
 ImageEditorDocumentLayers::~ImageEditorDocumentLayers() = default;
@@ -168,6 +244,7 @@ std::shared_ptr<const ImageEditorDocumentLayers::IDTable> ImageEditorDocumentLay
     std::shared_ptr<const IDTable> table = ids_.load(std::memory_order_acquire);
     if (table || idSearches_.fetch_add(1, std::memory_order_relaxed) < layerSearchesBeforeTable)
         return table;
+    idTableCount.fetch_add(1, std::memory_order_relaxed);
     table = std::make_shared<const IDTable>(records_.size(),
                                             [&](std::size_t i) -> const QUuid& { return records_[i]->layer.id; });
     ids_.store(table, std::memory_order_release);
@@ -177,19 +254,11 @@ std::shared_ptr<const ImageEditorDocumentLayers::IDTable> ImageEditorDocumentLay
 std::optional<std::size_t> ImageEditorDocumentLayers::indexOf(const QUuid& id) const
 {
     if (const std::shared_ptr<const IDTable> table = searchedTable()) {
-        // The lowest index holding `id` now: an entry of an index written
-        // since may name its old id, and a written index its new one.
         std::optional<std::size_t> first;
-        table->forEachIndexOf(IDTable::entryOf(id, 0), [&](std::size_t index) {
-            if (holdsID(index, id))
+        forEachTabledIndex(*table, id, [&](std::size_t index) {
+            if (!first || index < *first)
                 first = index;
-            return !first;
         });
-        for (std::size_t n = 0; n < written_.count; ++n) {
-            const std::size_t index = written_.indices[n];
-            if ((!first || index < *first) && holdsID(index, id))
-                first = index;
-        }
         return first;
     }
     for (std::size_t i = 0; i < records_.size(); ++i) {
@@ -207,17 +276,8 @@ std::vector<std::size_t> ImageEditorDocumentLayers::indicesOf(const std::set<QUu
     // Many ids cost more looked up one by one than met in a walk.
     const std::shared_ptr<const IDTable> table = ids.size() * 16 < records_.size() ? searchedTable() : nullptr;
     if (table) {
-        for (const QUuid& id : ids) {
-            table->forEachIndexOf(IDTable::entryOf(id, 0), [&](std::size_t index) {
-                if (holdsID(index, id))
-                    indices.push_back(index);
-                return true;
-            });
-        }
-        for (std::size_t n = 0; n < written_.count; ++n) {
-            if (ids.contains(records_[written_.indices[n]]->layer.id))
-                indices.push_back(written_.indices[n]);
-        }
+        for (const QUuid& id : ids)
+            forEachTabledIndex(*table, id, [&](std::size_t index) { indices.push_back(index); });
         std::sort(indices.begin(), indices.end());
         indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
         return indices;
@@ -286,9 +346,9 @@ ImageEditorDocumentLayers::EditRange ImageEditorDocumentLayers::editAll()
 
 ImageEditorDocumentLayers::const_iterator ImageEditorDocumentLayers::insert(const_iterator at, Record record)
 {
-    forgetIDs();
     const std::ptrdiff_t offset = at - begin();
     records_.insert(records_.begin() + offset, std::move(record));
+    noteSpliced(std::size_t(offset), 0, 1);
     return begin() + offset;
 }
 
@@ -299,20 +359,38 @@ ImageEditorDocumentLayers::const_iterator ImageEditorDocumentLayers::erase(const
 
 ImageEditorDocumentLayers::const_iterator ImageEditorDocumentLayers::erase(const_iterator first, const_iterator last)
 {
-    forgetIDs();
     const std::ptrdiff_t offset = first - begin();
-    records_.erase(records_.begin() + offset, records_.begin() + (last - begin()));
+    const std::ptrdiff_t count = last - first;
+    records_.erase(records_.begin() + offset, records_.begin() + offset + count);
+    noteSpliced(std::size_t(offset), std::size_t(count), 0);
     return begin() + offset;
 }
 
 void ImageEditorDocumentLayers::reorder(const std::vector<std::size_t>& order)
 {
-    forgetIDs();
+    if (order.size() != records_.size()) {
+        forgetIDs();
+        std::vector<Record> arranged;
+        arranged.reserve(order.size());
+        for (const std::size_t from : order)
+            arranged.push_back(records_[from]);
+        records_ = std::move(arranged);
+        return;
+    }
+    // A move of a few layers in a long stack leaves the records at either
+    // end where they are: only the span between is arranged.
+    std::size_t first = 0;
+    while (first < order.size() && order[first] == first)
+        ++first;
+    std::size_t last = order.size();
+    while (last > first && order[last - 1] == last - 1)
+        --last;
     std::vector<Record> arranged;
-    arranged.reserve(order.size());
-    for (const std::size_t from : order)
-        arranged.push_back(records_[from]);
-    records_ = std::move(arranged);
+    arranged.reserve(last - first);
+    for (std::size_t i = first; i < last; ++i)
+        arranged.push_back(records_[order[i]]);
+    std::move(arranged.begin(), arranged.end(), records_.begin() + std::ptrdiff_t(first));
+    noteSpliced(first, last - first, last - first);
 }
 
 bool operator==(const ImageEditorDocumentLayers& a, const ImageEditorDocumentLayers& b)

@@ -157,8 +157,10 @@ public:
     const ImageEditorLayer& at(std::size_t index) const { return records_.at(index)->layer; }
     // The index of the first layer whose id is `id`. A list asked again and
     // again between writes (the window's refresh asks for the selected layer
-    // from many places) answers from a table made once; a write that may move
-    // a layer drops it, one through edit() or replace() notes the index.
+    // from many places) answers from a table made once. A move, an insert or
+    // a delete of a few layers keeps it, the layers past them found where
+    // they moved; one through edit() or replace() notes the index; any other
+    // write that may move a layer, or many of these, drops it.
     [[nodiscard]] std::optional<std::size_t> indexOf(const QUuid& id) const;
     // The indices of every layer whose id is one of `ids`, bottom first: what
     // a walk testing each layer's id against `ids` meets, at the cost of the
@@ -190,8 +192,8 @@ public:
     void push_back(ImageEditorLayer&& layer) { push_back(std::make_shared<Node>(std::move(layer))); }
     void push_back(Record record)
     {
-        forgetIDs();
         records_.push_back(std::move(record));
+        noteSpliced(records_.size() - 1, 0, 1);
     }
     template <typename... Args>
     ImageEditorLayer& emplace_back(Args&&... args)
@@ -211,8 +213,8 @@ public:
     void assign(std::size_t index, ImageEditorLayer layer) { replace(index, std::make_shared<Node>(std::move(layer))); }
     void pop_back()
     {
-        forgetIDs();
         records_.pop_back();
+        noteSpliced(records_.size(), 1, 0);
     }
 
     const_iterator insert(const_iterator at, const ImageEditorLayer& layer)
@@ -241,9 +243,9 @@ public:
             else
                 made.push_back(std::make_shared<Node>(ImageEditorLayer(*first)));
         }
-        forgetIDs();
         records_.insert(records_.begin() + offset, std::make_move_iterator(made.begin()),
                         std::make_move_iterator(made.end()));
+        noteSpliced(std::size_t(offset), 0, made.size());
         return begin() + offset;
     }
     const_iterator erase(const_iterator at);
@@ -273,6 +275,8 @@ public:
     // Lists copied while they held layers, in the process: each took a count
     // on every record, what an edit of a large document pays beyond its own.
     [[nodiscard]] static std::int64_t layerListCopies();
+    // Id tables made in the process, each of every layer of a list.
+    [[nodiscard]] static std::int64_t idTablesMade();
 
     // Layers sharing a record are equal without a look at their fields.
     friend bool operator==(const ImageEditorDocumentLayers& a, const ImageEditorDocumentLayers& b);
@@ -289,9 +293,17 @@ private:
     {
         identity_.store(0, std::memory_order_relaxed);
         written_.count = 0;
+        spliced_ = {};
         if (idSearches_.exchange(0, std::memory_order_relaxed) != 0)
             ids_.store(nullptr, std::memory_order_relaxed);
     }
+    // A write that put `inserted` records at `first` in place of `removed`
+    // ones: a table kept answers for the layers it moved past them.
+    void noteSpliced(std::size_t first, std::size_t removed, std::size_t inserted);
+    // `onIndex(index)` for each index the table, the spliced records or the
+    // written indices give for `id`, each holding it now; in no order.
+    template <typename OnIndex>
+    void forEachTabledIndex(const IDTable& table, const QUuid& id, OnIndex&& onIndex) const;
     // A write that keeps every layer in place but may change the id at
     // `index`, now or through the reference it hands out: the table keeps
     // answering for the other indices. Too many of them drop it.
@@ -314,6 +326,17 @@ private:
         std::array<std::size_t, kept> indices{};
         std::size_t count = 0;
     } written_;
+    // Records put in since the table was made, in one span of the list
+    // that took the place of `removed` entries of the table's from `first`:
+    // the table's indices past them moved by the difference. Their ids are
+    // kept as they came; a write since is among the written indices.
+    struct SplicedRecords {
+        static constexpr std::size_t kept = 32;
+        std::size_t first = 0;
+        std::size_t removed = 0;
+        std::vector<QUuid> ids;
+        bool isActive = false;
+    } spliced_;
 };
 
 class ImageEditorDocumentLayers::EditRange {

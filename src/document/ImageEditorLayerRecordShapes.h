@@ -56,6 +56,17 @@ void takeLayerShapes(std::vector<std::uint64_t>& serials, std::vector<Shape>& sh
     LayerRecordShapeCounts::layersRead += std::int64_t(layers.size());
 }
 
+// What a retake rewrote: from `first` on, the shapes `removed` gave way to
+// `inserted` shapes read again; every shape below and above is the one it
+// was, above moved by the difference. What was worked out from the shapes
+// can be brought up to date from this part alone.
+template <typename Shape>
+struct LayerShapesRetaken {
+    std::size_t first = 0;
+    std::vector<Shape> removed;
+    std::size_t inserted = 0;
+};
+
 // Takes the shapes again after `keepsLayerShapes` found them changed, as
 // `takeLayerShapes` would, reading only the layers between the records both
 // lists share at either end: a structural edit (a move, a group, a delete,
@@ -63,12 +74,14 @@ void takeLayerShapes(std::vector<std::uint64_t>& serials, std::vector<Shape>& sh
 // and every record it kept at the ends is the frozen one its shape was taken
 // of.
 template <typename Shape, typename ShapeOf>
-void retakeLayerShapes(std::vector<std::uint64_t>& serials, std::vector<Shape>& shapes,
-                       const ImageEditorDocumentLayers& layers, ShapeOf shapeOf)
+LayerShapesRetaken<Shape> retakeLayerShapes(std::vector<std::uint64_t>& serials, std::vector<Shape>& shapes,
+                                            const ImageEditorDocumentLayers& layers, ShapeOf shapeOf)
 {
     if (serials.size() != shapes.size()) {
+        LayerShapesRetaken<Shape> all{.removed = std::move(shapes)};
         takeLayerShapes(serials, shapes, layers, shapeOf);
-        return;
+        all.inserted = shapes.size();
+        return all;
     }
     ++LayerRecordShapeCounts::taken;
     const std::size_t count = layers.size();
@@ -90,14 +103,28 @@ void retakeLayerShapes(std::vector<std::uint64_t>& serials, std::vector<Shape>& 
         made.push_back(shapeOf(layers[i]));
     }
     LayerRecordShapeCounts::layersRead += std::int64_t(made.size());
+    LayerShapesRetaken<Shape> retaken{.first = first, .inserted = made.size()};
+    const auto from = shapes.begin() + std::ptrdiff_t(first);
+    const auto to = shapes.end() - std::ptrdiff_t(last);
+    retaken.removed.assign(std::make_move_iterator(from), std::make_move_iterator(to));
+    // The rewritten part takes the place of the old one, and the shapes
+    // above it move once, by the difference, if at all: a move of a layer
+    // keeps the count.
+    const std::size_t removed = noted - first - last;
     const auto splice = [&](auto& kept, auto& between) {
+        const std::size_t overlap = std::min(removed, between.size());
         const auto from = kept.begin() + std::ptrdiff_t(first);
-        kept.erase(from, kept.end() - std::ptrdiff_t(last));
-        kept.insert(kept.begin() + std::ptrdiff_t(first), std::make_move_iterator(between.begin()),
-                    std::make_move_iterator(between.end()));
+        std::move(between.begin(), between.begin() + std::ptrdiff_t(overlap), from);
+        if (between.size() > removed)
+            kept.insert(from + std::ptrdiff_t(overlap),
+                        std::make_move_iterator(between.begin() + std::ptrdiff_t(overlap)),
+                        std::make_move_iterator(between.end()));
+        else
+            kept.erase(from + std::ptrdiff_t(overlap), from + std::ptrdiff_t(removed));
     };
     splice(serials, madeSerials);
     splice(shapes, made);
+    return retaken;
 }
 
 // Whether each layer of `layers` still has its shape in `shapes`

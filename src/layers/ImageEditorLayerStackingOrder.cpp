@@ -8,6 +8,7 @@
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/components/NiltLeftSidebarTab.h"
+#include "editor/layers/ImageEditorDisplayedLayerListing.h"
 #include "editor/layers/ImageEditorKeptLayerTreeShape.h"
 #include "layers/ImageEditorLayerEditingState.h"
 #include "layers/ImageEditorLayerHierarchyCommands.h"
@@ -41,10 +42,13 @@ Extent extentOf(Action action)
 // What every plan over one document state and one set of rows starts
 // from: the stack's entries and the rows a move can pass, made once for
 // the four questions the menu and the panel ask.
+using SharedRowIDs = std::shared_ptr<const std::vector<QUuid>>;
+
 struct StackingPlanBasis {
     ImageEditorVisibleLayerMove::Entries entries;
-    // The listed layers that are shown rows, top first.
-    std::vector<QUuid> rows;
+    // The listed layers that are shown rows, top first: the rows themselves
+    // when they are the displayed ones and every group is found.
+    SharedRowIDs rows;
     // Made for the kept basis the buttons ask of after every edit, not for
     // one that only applies a move.
     std::optional<ImageEditorLayerStackIndex> index;
@@ -52,18 +56,21 @@ struct StackingPlanBasis {
 
 std::atomic<std::int64_t> stackingPlanBasesMade{0};
 std::atomic<std::int64_t> stackingPlansMade{0};
+std::atomic<std::int64_t> stackingBasisEntriesReadCount{0};
 
 StackingPlanBasis stackingPlanBasis(ImageEditorVisibleLayerMove::Entries entries, const std::vector<QUuid>& rowIDs)
 {
     ++stackingPlanBasesMade;
+    stackingBasisEntriesReadCount += std::int64_t(entries.size());
     StackingPlanBasis basis{std::move(entries), {}, {}};
-    basis.rows = ImageEditorVisibleLayerMove::listedLayerIDs(basis.entries);
+    std::vector<QUuid> rows = ImageEditorVisibleLayerMove::listedLayerIDs(basis.entries);
     // The panel shows every listed layer unless it filters them: the rows
     // are then the listed ones as they are, and no set of them is needed.
-    if (basis.rows != rowIDs) {
+    if (rows != rowIDs) {
         const QSet<QUuid> shown(rowIDs.begin(), rowIDs.end());
-        std::erase_if(basis.rows, [&](const QUuid& id) { return !shown.contains(id); });
+        std::erase_if(rows, [&](const QUuid& id) { return !shown.contains(id); });
     }
+    basis.rows = std::make_shared<const std::vector<QUuid>>(std::move(rows));
     return basis;
 }
 
@@ -72,7 +79,8 @@ std::optional<ImageEditorVisibleLayerMove::Entries> plannedOrder(const StackingP
                                                                  Extent extent, const std::set<QUuid>& movingIDs)
 {
     ++stackingPlansMade;
-    if (basis.rows.empty())
+    const std::vector<QUuid>& basisRows = *basis.rows;
+    if (basisRows.empty())
         return std::nullopt;
     std::optional<ImageEditorVisibleLayerMove::Entries> result;
     const auto current = [&]() -> const ImageEditorVisibleLayerMove::Entries& {
@@ -81,12 +89,12 @@ std::optional<ImageEditorVisibleLayerMove::Entries> plannedOrder(const StackingP
     // A pass after the first lists the rows again from the moved stack,
     // keeping those that were rows to begin with.
     std::optional<QSet<QUuid>> candidates;
-    const qsizetype passes = extent == Extent::oneStep ? 1 : qsizetype(basis.rows.size());
+    const qsizetype passes = extent == Extent::oneStep ? 1 : qsizetype(basisRows.size());
     for (qsizetype pass = 0; pass < passes; ++pass) {
         std::vector<QUuid> rows;
         if (pass > 0) {
             if (!candidates)
-                candidates.emplace(basis.rows.begin(), basis.rows.end());
+                candidates.emplace(basisRows.begin(), basisRows.end());
             for (const QUuid& id : ImageEditorVisibleLayerMove::listedLayerIDs(current())) {
                 if (candidates->contains(id))
                     rows.push_back(id);
@@ -94,7 +102,7 @@ std::optional<ImageEditorVisibleLayerMove::Entries> plannedOrder(const StackingP
         }
         bool moved = false;
         for (const ImageEditorVisibleLayerMove& move :
-             ImageEditorVisibleLayerMove::stepMoves(direction, pass > 0 ? rows : basis.rows, movingIDs, current())) {
+             ImageEditorVisibleLayerMove::stepMoves(direction, pass > 0 ? rows : basisRows, movingIDs, current())) {
             if (auto applied = ImageEditorVisibleLayerMove::apply(move.sourceIDs, move.target, current())) {
                 result = std::move(applied->layers);
                 moved = true;
@@ -119,13 +127,13 @@ bool plannedOrderChanges(const StackingPlanBasis& basis, Direction direction, Ex
     if (extent == Extent::oneStep && basis.index) {
         const ImageEditorLayerStackEntryLookup entryOf = [&](const QUuid& id) { return layers.indexOf(id); };
         if (const std::optional<bool> changes = ImageEditorVisibleLayerMove::stepChanges(
-                direction, movingIDs, basis.entries, basis.rows, *basis.index, entryOf)) {
+                direction, movingIDs, basis.entries, *basis.rows, *basis.index, entryOf)) {
             ++stackingPlansMade;
             return *changes;
         }
-    } else if (extent == Extent::oneStep && !basis.rows.empty()) {
+    } else if (extent == Extent::oneStep && !basis.rows->empty()) {
         const std::vector<ImageEditorVisibleLayerMove> moves =
-            ImageEditorVisibleLayerMove::stepMoves(direction, basis.rows, movingIDs, basis.entries);
+            ImageEditorVisibleLayerMove::stepMoves(direction, *basis.rows, movingIDs, basis.entries);
         if (moves.size() <= 1) {
             ++stackingPlansMade;
             return !moves.empty()
@@ -256,8 +264,6 @@ bool reorderLayers(ImageEditorViewModel& viewModel, const std::set<QUuid>& sourc
 
 namespace {
 
-using SharedRowIDs = std::shared_ptr<const std::vector<QUuid>>;
-
 // The menu and the layers panel's buttons ask the same four questions each
 // time they open; the answers hold while the stack's shape, the rows and the
 // selection stay. Most edits write a layer's contents, not its place: the
@@ -271,17 +277,72 @@ struct StackingAnswers {
     // The generation of the tree's shape the basis was made from.
     std::uint64_t shapeGeneration = 0;
     std::map<std::pair<Direction, Extent>, bool> answers;
+    // The entries of a basis let go, of the shape of `retiredGeneration`:
+    // the next basis takes them, brought up to date from what the shape's
+    // retake rewrote, rather than every entry of the shape again.
+    ImageEditorVisibleLayerMove::Entries retired;
+    std::uint64_t retiredGeneration = 0;
+    void retireBasis()
+    {
+        if (basis) {
+            retired = std::move(basis->entries);
+            retiredGeneration = shapeGeneration;
+            basis.reset();
+        }
+        answers.clear();
+    }
 };
 
 std::atomic<std::int64_t> stackingRowIDsReadCount{0};
 
-ImageEditorVisibleLayerMove::Entries stackEntriesOfShape(const ImageEditorLayerTreeShape& shape)
+ImageEditorLayerStackEntry stackEntryOf(const ImageEditorLayerTreeShape::Entry& entry)
 {
-    ImageEditorVisibleLayerMove::Entries entries;
-    entries.reserve(shape.entries().size());
-    for (const ImageEditorLayerTreeShape::Entry& entry : shape.entries())
-        entries.push_back({entry.id, entry.groupID, entry.isGroupExpanded, entry.isLocked, entry.isGroup});
+    return {entry.id, entry.groupID, entry.isGroupExpanded, entry.isLocked, entry.isGroup};
+}
+
+// The stack's entries of the kept shape: the retired ones when they are of
+// it, or of the shape it was retaken from, with what the retake rewrote.
+ImageEditorVisibleLayerMove::Entries stackEntriesOfShape(const ImageEditorKeptLayerTreeShape& shape,
+                                                         StackingAnswers& kept)
+{
+    ImageEditorVisibleLayerMove::Entries entries = std::move(kept.retired);
+    const std::uint64_t generation = std::exchange(kept.retiredGeneration, 0);
+    const std::vector<ImageEditorLayerTreeShape::Entry>& of = shape.shape->entries();
+    if (generation != 0 && generation == shape.generation && entries.size() == of.size())
+        return entries;
+    if (generation != 0 && shape.retaken && generation == shape.retakenFrom) {
+        const ImageEditorLayerTreeShape::Retaken& retaken = *shape.retaken;
+        if (entries.size() - retaken.removed.size() + retaken.inserted == of.size()
+            && retaken.first + retaken.removed.size() <= entries.size()) {
+            const auto from = entries.begin() + std::ptrdiff_t(retaken.first);
+            entries.erase(from, from + std::ptrdiff_t(retaken.removed.size()));
+            std::vector<ImageEditorLayerStackEntry> rewritten;
+            rewritten.reserve(retaken.inserted);
+            for (std::size_t i = retaken.first; i < retaken.first + retaken.inserted; ++i)
+                rewritten.push_back(stackEntryOf(of[i]));
+            entries.insert(entries.begin() + std::ptrdiff_t(retaken.first), rewritten.begin(), rewritten.end());
+            stackingBasisEntriesReadCount += std::int64_t(retaken.inserted);
+            return entries;
+        }
+    }
+    entries.clear();
+    entries.reserve(of.size());
+    for (const ImageEditorLayerTreeShape::Entry& entry : of)
+        entries.push_back(stackEntryOf(entry));
+    stackingBasisEntriesReadCount += std::int64_t(of.size());
     return entries;
+}
+
+// The basis of the kept shape's entries over `rowIDs`. The displayed rows,
+// every group found, are what listing the entries would give.
+StackingPlanBasis keptStackingPlanBasis(const ImageEditorViewModel& viewModel,
+                                        ImageEditorVisibleLayerMove::Entries entries, const SharedRowIDs& rowIDs)
+{
+    const std::shared_ptr<const ImageEditorLayerPanelListing> displayed = displayedLayerListing(viewModel);
+    if (!displayed->findsEveryGroup || rowIDs.get() != &displayed->ids)
+        return stackingPlanBasis(std::move(entries), *rowIDs);
+    ++stackingPlanBasesMade;
+    return {std::move(entries), rowIDs, {}};
 }
 
 bool sameStackingRows(const std::vector<QUuid>& kept, const std::vector<QUuid>& asked)
@@ -299,10 +360,8 @@ StackingAnswers& keptStackingAnswers(const ImageEditorViewModel& viewModel, Shar
     const ImageEditorDocumentStamp stamp = documentStamp(viewModel);
     if (entry.stamp != stamp) {
         entry.stamp = stamp;
-        if (entry.basis && keptLayerTreeShape(viewModel).generation != entry.shapeGeneration) {
-            entry.basis.reset();
-            entry.answers.clear();
-        }
+        if (entry.basis && keptLayerTreeShape(viewModel).generation != entry.shapeGeneration)
+            entry.retireBasis();
         if (entry.movingIDs != document.selectedLayerIDs) {
             entry.movingIDs = document.selectedLayerIDs;
             entry.answers.clear();
@@ -311,16 +370,14 @@ StackingAnswers& keptStackingAnswers(const ImageEditorViewModel& viewModel, Shar
     if (entry.rowIDs != rowIDs) {
         // Another list of the same rows (a search lists again on any change)
         // keeps what holds; with the basis gone there is nothing to keep.
-        if (!entry.basis || !entry.rowIDs || !sameStackingRows(*entry.rowIDs, *rowIDs)) {
-            entry.basis.reset();
-            entry.answers.clear();
-        }
+        if (!entry.basis || !entry.rowIDs || !sameStackingRows(*entry.rowIDs, *rowIDs))
+            entry.retireBasis();
         entry.rowIDs = std::move(rowIDs);
     }
     if (!entry.basis) {
         const ImageEditorKeptLayerTreeShape shape = keptLayerTreeShape(viewModel);
-        entry.basis = stackingPlanBasis(stackEntriesOfShape(*shape.shape), *entry.rowIDs);
-        entry.basis->index = ImageEditorLayerStackIndex::of(entry.basis->entries, entry.basis->rows);
+        entry.basis = keptStackingPlanBasis(viewModel, stackEntriesOfShape(shape, entry), entry.rowIDs);
+        entry.basis->index = ImageEditorLayerStackIndex::of(entry.basis->entries, *entry.basis->rows);
         entry.shapeGeneration = shape.generation;
     }
     return entry;
@@ -359,6 +416,8 @@ bool canApplyStackingOrder(const ImageEditorViewModel& viewModel, SharedRowIDs r
 std::int64_t stackingRowIDsRead() { return stackingRowIDsReadCount.load(); }
 
 std::int64_t stackingPlanBases() { return stackingPlanBasesMade.load(); }
+
+std::int64_t stackingBasisEntriesRead() { return stackingBasisEntriesReadCount.load(); }
 
 std::int64_t stackingPlans() { return stackingPlansMade.load(); }
 

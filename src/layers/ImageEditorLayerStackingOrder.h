@@ -62,6 +62,9 @@ bool reorderLayers(ImageEditorViewModel& viewModel, const std::set<QUuid>& sourc
 // the selection stays besides.
 [[nodiscard]] std::int64_t stackingPlanBases();
 [[nodiscard]] std::int64_t stackingPlans();
+// Stack entries the bases above took from the tree's shape or listed their
+// rows from, in the process: after a change of the shape, those it rewrote.
+[[nodiscard]] std::int64_t stackingBasisEntriesRead();
 void moveSelectedLayersToTop(ImageEditorViewModel& viewModel, const std::vector<QUuid>& rowIDs);
 void moveSelectedLayers(ImageEditorViewModel& viewModel, const std::vector<QUuid>& rowIDs,
                         ImageEditorVisibleLayerMove::Direction direction);

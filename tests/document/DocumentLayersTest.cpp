@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <numeric>
 #include <optional>
 #include <set>
 #include <thread>
@@ -262,6 +263,42 @@ TEST(DocumentLayers, IDLookUpsAnswerAsAWalkAfterEveryWrite)
         {"push_back", [](auto& l) { l.push_back(ImageEditorLayer::make(QStringLiteral("Top"), QSizeF(1, 1))); }},
         {"pop_back", [](auto& l) { l.pop_back(); }},
         {"replace", [&](auto& l) { l.replace(0, before.record(3)); }},
+        {"erase, then insert further up",
+         [](auto& l) {
+             l.erase(l.begin() + 3);
+             l.insert(l.begin() + 30, ImageEditorLayer::make(QStringLiteral("New"), QSizeF(1, 1)));
+         }},
+        {"a span erased, then the one below it",
+         [](auto& l) {
+             l.erase(l.begin() + 10, l.begin() + 15);
+             l.erase(l.begin() + 9);
+         }},
+        {"neighbours swapped at both ends",
+         [](auto& l) {
+             std::vector<std::size_t> order(l.size());
+             std::iota(order.begin(), order.end(), std::size_t(0));
+             std::swap(order[1], order[2]);
+             l.reorder(order);
+             std::swap(order[1], order[2]);
+             std::swap(order[37], order[38]);
+             l.reorder(order);
+         }},
+        {"an id written, then a layer put in below it",
+         [](auto& l) {
+             l.edit(20).id = l[0].id;
+             l.insert(l.begin() + 5, ImageEditorLayer::make(QStringLiteral("New"), QSizeF(1, 1)));
+         }},
+        {"a layer put in, then its id written",
+         [](auto& l) {
+             l.insert(l.begin() + 10, ImageEditorLayer::make(QStringLiteral("New"), QSizeF(1, 1)));
+             l.edit(10).id = l[1].id;
+         }},
+        {"the layer with the lower duplicate taken out and put back on top",
+         [](auto& l) {
+             const ImageEditorDocumentLayers::Record record = l.record(1);
+             l.erase(l.begin() + 1);
+             l.push_back(record);
+         }},
         {"resize", [](auto& l) { l.resize(3); }},
         {"clear", [](auto& l) { l.clear(); }},
         {"id written", [](auto& l) { l.edit(5).id = l[0].id; }},
@@ -322,6 +359,36 @@ TEST(DocumentLayers, IDLookUpsAnswerAsAWalkAfterEveryWrite)
     EXPECT_EQ(layers.indexOf(held.id), 2u);
     EXPECT_EQ(layers.indicesOf({old, before[0].id, held.id}), (std::vector<std::size_t>{0, 2, 20}));
     expectAnswersAsAWalk(layers, "held");
+}
+
+// A move, an insert or a delete of a few layers of a long list searched
+// often keeps its id table, the layers past them answered for where they
+// moved: the list and a copy of it, written near the same place as an edit
+// and its undo are, make none again. Writes far apart make it again.
+TEST(DocumentLayers, AFewLayersMovedPutInOrTakenOutKeepTheIDTable)
+{
+    ImageEditorDocumentLayers layers = namedLayers(1000);
+    for (int i = 0; i < 3; ++i)
+        (void)layers.indexOf(layers[500].id);
+    const std::int64_t tables = ImageEditorDocumentLayers::idTablesMade();
+    std::vector<std::size_t> order(layers.size());
+    std::iota(order.begin(), order.end(), std::size_t(0));
+    std::swap(order[500], order[501]);
+    layers.reorder(order);
+    layers.erase(layers.begin() + 505);
+    layers.insert(layers.begin() + 498, ImageEditorLayer::make(QStringLiteral("New"), QSizeF(1, 1)));
+    ImageEditorDocumentLayers copy = layers;
+    copy.erase(copy.begin() + 502, copy.begin() + 504);
+    const auto expectFoundWhereTheyAre = [](const ImageEditorDocumentLayers& list) {
+        for (std::size_t i = 0; i < list.size(); ++i)
+            ASSERT_EQ(list.indexOf(list[i].id), i);
+    };
+    expectFoundWhereTheyAre(layers);
+    expectFoundWhereTheyAre(copy);
+    EXPECT_EQ(ImageEditorDocumentLayers::idTablesMade() - tables, 0);
+    copy.insert(copy.begin() + 10, ImageEditorLayer::make(QStringLiteral("Far"), QSizeF(1, 1)));
+    expectFoundWhereTheyAre(copy);
+    EXPECT_EQ(ImageEditorDocumentLayers::idTablesMade() - tables, 1);
 }
 
 TEST(DocumentLayers, AFrozenRecordIsNeverWrittenInPlace)

@@ -107,9 +107,17 @@ TEST(LayerTreeShape, ARetakenShapeReadsOnlyTheLayersBetweenTheEndsTheEditKept)
         c.apply(layers);
         ASSERT_FALSE(shape.holdsFor(layers)) << c.edit;
         const std::int64_t read = layerRecordShapeLayersRead();
-        shape.retake(layers);
+        const std::vector<ImageEditorLayerTreeShape::Entry> was = shape.entries();
+        const ImageEditorLayerTreeShape::Retaken retaken = shape.retake(layers);
         EXPECT_EQ(layerRecordShapeLayersRead() - read, c.read) << c.edit;
         EXPECT_EQ(shape.entries(), ImageEditorLayerTreeShape(layers).entries()) << c.edit;
+        // What it answers it rewrote puts the old entries back.
+        EXPECT_EQ(retaken.inserted, std::size_t(c.read)) << c.edit;
+        std::vector<ImageEditorLayerTreeShape::Entry> undone = shape.entries();
+        const auto from = undone.begin() + std::ptrdiff_t(retaken.first);
+        undone.erase(from, from + std::ptrdiff_t(retaken.inserted));
+        undone.insert(undone.begin() + std::ptrdiff_t(retaken.first), retaken.removed.begin(), retaken.removed.end());
+        EXPECT_EQ(undone, was) << c.edit;
         EXPECT_TRUE(shape.holdsFor(layers)) << c.edit;
     }
 }

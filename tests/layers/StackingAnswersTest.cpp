@@ -398,6 +398,77 @@ TEST(StackingAnswers, QuestionsOverTheDisplayedRowsReadNoneOfTheirIDs)
     EXPECT_TRUE(canMoveSelectedLayersDown(vm));
 }
 
+// After a move, a group or a delete in a long stack, and their undo, the
+// answers start from the entries they had, with those the edit rewrote, and
+// from the displayed rows as they are: they read the layers the edit
+// touched, not every entry, and answer as a view model seeing the document
+// first does.
+TEST(StackingAnswers, StructuralEditsReadTheEntriesTheyRewroteAndAnswerAsANewBasis)
+{
+    const auto viewModel = test::makeViewModel();
+    ImageEditorViewModel& vm = *viewModel;
+    ImageEditorDocument document = vm.document.get();
+    ImageEditorLayer group = ImageEditorLayer::group(QStringLiteral("Group"), QSizeF(2, 2));
+    for (int i = 0; i < 300; ++i) {
+        ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("L%1").arg(i), QSizeF(2, 2));
+        if (i >= 100 && i < 150)
+            layer.groupID = group.id;
+        document.layers.push_back(std::move(layer));
+        if (i == 149)
+            document.layers.push_back(group);
+    }
+    vm.document = std::move(document);
+    const auto select = [&](std::size_t index) {
+        vm.document.modify([&](ImageEditorDocument& d) {
+            d.selectedLayerID = d.layers[index].id;
+            d.selectedLayerIDs = {d.layers[index].id};
+        });
+    };
+    const auto answers = [](const ImageEditorViewModel& model) {
+        std::vector<bool> all;
+        for (const Direction direction : {Direction::up, Direction::down}) {
+            for (const Extent extent : {Extent::oneStep, Extent::allTheWay})
+                all.push_back(canApplyStackingOrder(model, sharedDisplayedLayerIDs(model), direction, extent));
+        }
+        return all;
+    };
+    select(120);
+    (void)answers(vm);
+    const std::pair<const char*, std::function<void()>> edits[] = {
+        {"a member moved above its neighbour",
+         [&] {
+             const auto& layers = vm.document.get().layers;
+             reorderLayers(vm, {layers[120].id},
+                           ImageEditorLayerDropTarget{.layerID = layers[121].id,
+                                                      .placement = ImageEditorLayerDropPlacement::above});
+         }},
+        {"undone", [&] { vm.undo(); }},
+        {"a layer below the group grouped",
+         [&] {
+             select(50);
+             (void)answers(vm);
+             groupSelectedLayers(vm);
+         }},
+        {"undone", [&] { vm.undo(); }},
+        {"a member deleted",
+         [&] {
+             select(130);
+             (void)answers(vm);
+             deleteSelectedLayers(vm);
+         }},
+        {"undone", [&] { vm.undo(); }},
+    };
+    for (const auto& [what, edit] : edits) {
+        edit();
+        const std::int64_t read = stackingBasisEntriesRead();
+        const std::vector<bool> kept = answers(vm);
+        EXPECT_LE(stackingBasisEntriesRead() - read, 4) << what;
+        const auto fresh = test::makeViewModel();
+        fresh->document = vm.document.get();
+        EXPECT_EQ(kept, answers(*fresh)) << what;
+    }
+}
+
 TEST(StackingAnswers, AMoveKeepsEveryLayersContentsAndEntersGroupsAsBefore)
 {
     Stack s;

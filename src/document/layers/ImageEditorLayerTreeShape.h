@@ -33,9 +33,14 @@ public:
     {
         return keepsLayerShapes(serials_, entries_, layers, &Entry::of);
     }
+    struct Entry;
+    using Retaken = LayerShapesRetaken<Entry>;
     // Becomes the shape of `layers`, reading only the layers it does not
-    // share at either end with the list this was taken of.
-    void retake(const ImageEditorDocumentLayers& layers) { retakeLayerShapes(serials_, entries_, layers, &Entry::of); }
+    // share at either end with the list this was taken of; answers which.
+    Retaken retake(const ImageEditorDocumentLayers& layers)
+    {
+        return retakeLayerShapes(serials_, entries_, layers, &Entry::of);
+    }
 
     struct Entry {
         QUuid id;

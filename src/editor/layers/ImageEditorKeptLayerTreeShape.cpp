@@ -15,6 +15,8 @@ struct KeptTreeShapeOfDocument {
     ImageEditorDocumentStamp stamp;
     std::optional<ImageEditorLayerTreeShape> shape;
     std::uint64_t generation = 0;
+    std::uint64_t retakenFrom = 0;
+    ImageEditorLayerTreeShape::Retaken retaken;
 };
 
 // Numbered across view models, so no two shapes share one.
@@ -31,11 +33,15 @@ ImageEditorKeptLayerTreeShape keptLayerTreeShape(const ImageEditorViewModel& vie
         kept.shape.emplace(layers);
         kept.generation = ++layerTreeShapeGenerations;
     } else if (kept.stamp != stamp && !kept.shape->holdsFor(layers)) {
-        kept.shape->retake(layers);
+        kept.retaken = kept.shape->retake(layers);
+        kept.retakenFrom = kept.generation;
         kept.generation = ++layerTreeShapeGenerations;
     }
     kept.stamp = stamp;
-    return {kept.generation, &*kept.shape};
+    return {.generation = kept.generation,
+            .shape = &*kept.shape,
+            .retakenFrom = kept.retakenFrom,
+            .retaken = kept.retakenFrom != 0 ? &kept.retaken : nullptr};
 }
 
 } // namespace nilt

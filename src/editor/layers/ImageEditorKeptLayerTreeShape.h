@@ -1,10 +1,11 @@
 #pragma once
 
+#include "document/layers/ImageEditorLayerTreeShape.h"
+
 #include <cstdint>
 
 namespace nilt {
 
-class ImageEditorLayerTreeShape;
 class ImageEditorViewModel;
 
 // The shape of a view model's layer tree (ImageEditorLayerTreeShape), one
@@ -16,6 +17,11 @@ class ImageEditorViewModel;
 struct ImageEditorKeptLayerTreeShape {
     std::uint64_t generation = 0;
     const ImageEditorLayerTreeShape* shape = nullptr;
+    // The generation just before this one, when the shape was retaken from
+    // it, and what the retake rewrote: what was worked out for that one can
+    // be brought up to date from the rewritten part alone.
+    std::uint64_t retakenFrom = 0;
+    const ImageEditorLayerTreeShape::Retaken* retaken = nullptr;
 };
 
 [[nodiscard]] ImageEditorKeptLayerTreeShape keptLayerTreeShape(const ImageEditorViewModel& viewModel);

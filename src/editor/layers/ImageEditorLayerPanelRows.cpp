@@ -2,14 +2,10 @@
 
 #include "document/ImageEditorDocument.h"
 #include "document/layers/LayerTreeIndex.h"
-#include "editor/ImageEditorDocumentRevision.h"
-#include "editor/ImageEditorKeptPerViewModel.h"
 #include "editor/ImageEditorViewModel.h"
-#include "editor/layers/ImageEditorKeptLayerTreeShape.h"
+#include "editor/layers/ImageEditorDisplayedLayerListing.h"
 
 #include <algorithm>
-#include <atomic>
-#include <cstdint>
 #include <optional>
 
 namespace nilt {
@@ -29,16 +25,6 @@ void forEachListedLayer(const LayerTreeIndex& tree, const ImageEditorLayerPanelF
             take(layer, index);
     }
 }
-
-// The rows of a document state, kept for the next states whose tree has the
-// same shape.
-struct KeptDisplayedRows {
-    ImageEditorDocumentStamp stamp;
-    std::shared_ptr<const std::vector<QUuid>> ids = std::make_shared<const std::vector<QUuid>>();
-    std::uint64_t shapeGeneration = 0;
-};
-
-std::atomic<std::int64_t> displayedRowListingsMade = 0;
 
 } // namespace
 
@@ -62,29 +48,9 @@ std::vector<QUuid> displayedLayerIDs(const ImageEditorViewModel& viewModel)
 
 std::shared_ptr<const std::vector<QUuid>> sharedDisplayedLayerIDs(const ImageEditorViewModel& viewModel)
 {
-    KeptDisplayedRows& rows = keptPerViewModel<KeptDisplayedRows>(viewModel);
-    const ImageEditorDocumentStamp stamp = documentStamp(viewModel);
-    if (rows.stamp == stamp)
-        return rows.ids;
-    rows.stamp = stamp;
-    const std::uint64_t generation = keptLayerTreeShape(viewModel).generation;
-    if (rows.shapeGeneration == generation)
-        return rows.ids;
-    rows.shapeGeneration = generation;
-    const ImageEditorDocument& document = viewModel.document.get();
-    ++displayedRowListingsMade;
-    const LayerTreeIndex tree(document);
-    std::vector<QUuid> ids;
-    ids.reserve(document.layers.size());
-    for (auto it = document.layers.rbegin(); it != document.layers.rend(); ++it) {
-        if (tree.areEnclosingGroupsExpanded(*it))
-            ids.push_back(it->id);
-    }
-    rows.ids = std::make_shared<const std::vector<QUuid>>(std::move(ids));
-    return rows.ids;
+    std::shared_ptr<const ImageEditorLayerPanelListing> listing = displayedLayerListing(viewModel);
+    return {listing, &listing->ids};
 }
-
-std::int64_t displayedRowListings() { return displayedRowListingsMade.load(); }
 
 std::vector<ImageEditorLayer> filteredLayers(const ImageEditorViewModel& viewModel,
                                              const ImageEditorLayerPanelFilter& filter)

@@ -28,9 +28,8 @@ class ImageEditorViewModel;
 [[nodiscard]] std::vector<QUuid> displayedLayerIDs(const ImageEditorViewModel& viewModel);
 // The same list, not copied: one list while it holds, so a question that
 // keeps what it found for a list knows it again without reading its ids.
+// It is the ids of displayedLayerListing.
 [[nodiscard]] std::shared_ptr<const std::vector<QUuid>> sharedDisplayedLayerIDs(const ImageEditorViewModel& viewModel);
-// Walks of the whole stack the ids above were listed from, in the process.
-[[nodiscard]] std::int64_t displayedRowListings();
 
 // The rows that pass the panel's search text and filters, in row order. The
 // list is flat: a matching group does not bring its members, nor a matching

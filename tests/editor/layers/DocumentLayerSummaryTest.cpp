@@ -8,6 +8,7 @@
 #include "document/ImageEditorLayerAttributeFilter.h"
 #include "document/styles/ImageEditorLayerStyle.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorDisplayedLayerListing.h"
 #include "editor/layers/ImageEditorDocumentLayerSummary.h"
 #include "editor/layers/ImageEditorLayerPanelRows.h"
 #include "layers/ImageEditorLayerAvailability.h"
@@ -232,7 +233,7 @@ TEST(DocumentLayerSummary, EditsThatLeaveEveryLayersFlagsKeepTheSummaryAndTheRow
     for (const Case& row : cases) {
         row.apply(s);
         const std::int64_t walks = documentLayerSummaryWalks();
-        const std::int64_t listings = displayedRowListings();
+        const std::int64_t listings = displayedLayerListingsMade();
         EXPECT_EQ(summaryAnswers(*s.vm), walkedAnswers(*s.vm)) << row.edit;
         std::vector<QUuid> rows;
         const ImageEditorDocument& document = s.vm->document.get();
@@ -243,7 +244,7 @@ TEST(DocumentLayerSummary, EditsThatLeaveEveryLayersFlagsKeepTheSummaryAndTheRow
         }
         EXPECT_EQ(displayedLayerIDs(*s.vm), rows) << row.edit;
         EXPECT_EQ(documentLayerSummaryWalks() - walks, row.summaryWalks) << row.edit;
-        EXPECT_EQ(displayedRowListings() - listings, row.rowListings) << row.edit;
+        EXPECT_EQ(displayedLayerListingsMade() - listings, row.rowListings) << row.edit;
     }
 }
 

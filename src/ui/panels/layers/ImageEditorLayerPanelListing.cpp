@@ -31,6 +31,8 @@ std::shared_ptr<const ImageEditorLayerPanelListing> madeLayerPanelListing(const 
                                                                           const ImageEditorLayerPanelFilter& filter)
 {
     ++layerPanelListingCount;
+    if (filter == ImageEditorLayerPanelFilter{})
+        return displayedLayerListing(viewModel);
     auto made = std::make_shared<ImageEditorLayerPanelListing>();
     const std::vector<ImageEditorLayerPanelRow> listed = listedLayerRows(viewModel, filter);
     made->rows.reserve(listed.size());
