@@ -1,5 +1,5 @@
 #include "PSDTestFiles.h"
-#include "support/EventLoopSupport.h"
+#include "support/HeldThreadPool.h"
 
 #include "document/ImageEditorLayerNesting.h"
 #include "formats/psd/PSDChannelDecoding.h"
@@ -9,12 +9,10 @@
 #include "platform/L10n.h"
 
 #include <QImage>
-#include <QSemaphore>
 #include <QThreadPool>
 
 #include <gtest/gtest.h>
 
-#include <future>
 #include <limits>
 
 #include <zlib.h>
@@ -385,42 +383,24 @@ TEST(PSDReader, BrokenChannelDataFails)
     EXPECT_TRUE(PSDDocumentBuilder::makeLayers(*parsed, 4 * 4 * 4 * 10));
 }
 
-// The window's thread waits on Qt's global pool for the parts of its own
-// large fills and scalings, so a file being read must take none of that
-// pool's threads: with every one of them held, a layered file still opens.
+// A file being read takes no thread of Qt's global pool, which the window's
+// thread waits on (see HeldThreadPool): with every one of them held, a
+// layered file still opens.
 TEST(PSDReader, AReadTakesNoThreadOfQtsGlobalPool)
 {
-    QThreadPool& pool = *QThreadPool::globalInstance();
-    const int held = pool.maxThreadCount();
-    struct Gates {
-        QSemaphore started;
-        QSemaphore open;
-    };
-    const auto gates = std::make_shared<Gates>();
-    for (int i = 0; i < held; ++i)
-        pool.start([gates] {
-            gates->started.release();
-            gates->open.acquire();
-        });
-    ASSERT_TRUE(gates->started.tryAcquire(held, test::eventTimeoutMs));
-
+    test::HeldThreadPool held(*QThreadPool::globalInstance());
+    ASSERT_TRUE(held.holdsEveryThread());
     File file;
     file.layers = std::vector<Layer>{countingLayer(QStringLiteral("A"), 0, 0), countingLayer(QStringLiteral("B"), 2, 2),
                                      countingLayer(QStringLiteral("C"), 1, 1)};
     const QByteArray bytes = build(file);
-    // Read off this thread, so a read waiting on the pool fails the test
-    // instead of hanging it.
-    auto read = std::async(std::launch::async,
-                           [&bytes] { return PSDDocumentBuilder::openDocument(bytes, QStringLiteral("held.psd")); });
-    const bool readWhileHeld =
-        read.wait_for(std::chrono::milliseconds(test::eventTimeoutMs)) == std::future_status::ready;
-    gates->open.release(held);
-    EXPECT_TRUE(readWhileHeld) << "the read waited for Qt's global pool";
-    const auto document = read.get();
+    std::expected<ImageEditorDocument, Error> document = std::unexpected(Error::invalidFile);
+    EXPECT_TRUE(held.endsWhileHeld(
+        [&bytes] { return PSDDocumentBuilder::openDocument(bytes, QStringLiteral("held.psd")); }, document))
+        << "the read waited for Qt's global pool";
     ASSERT_TRUE(document);
     EXPECT_EQ(document->layers.size(), 3u);
     EXPECT_EQ(qRed(pixel(layerNamed(*document, QStringLiteral("B")), 1, 1)), 4);
-    pool.waitForDone();
 }
 
 TEST(PSDChannelDecoding, PackBitsAndZip)
