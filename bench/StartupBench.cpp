@@ -11,8 +11,9 @@
 // wait for events as the window's own loop does, so work left to the moments
 // the loop would wait runs where it would for a user; a timer wakes the loop
 // every millisecond, so a turn's wall time holds up to that much waiting.
-// NILT_BENCH_TRACE_TURNS_MS=N prints every turn over N ms of CPU with its
-// monotonic clock end, to find it in a profile.
+// NILT_BENCH_TRACE_TURNS_MS=N prints every turn over N ms of CPU, or over 4N
+// ms of wall time (a turn that waited), with its monotonic clock end, to
+// find it in a profile or a trace of the threads' switches.
 #include "EventLoopTurn.h"
 #include "ManyLayersFile.h"
 
@@ -156,7 +157,7 @@ void runStartupWithFile(benchmark::State& state, const QString& path, int layers
                 idlePartsWithAPaint += partsMade;
             if (exposed) {
                 longest.take(turn);
-                if (traceOverMs >= 0 && turn.cpu > traceOverMs) {
+                if (traceOverMs >= 0 && (turn.cpu > traceOverMs || turn.wall > 4 * traceOverMs)) {
                     timespec now{};
                     clock_gettime(CLOCK_MONOTONIC, &now);
                     std::fprintf(stderr,

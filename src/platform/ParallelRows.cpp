@@ -161,10 +161,29 @@ void RowBandHelpers::run(int threads, int rowCount, int minimumRowsPerBand, cons
     }
     // A few bands per thread even out rows of unequal cost.
     const int wantedBands = std::min(threads * 4, rowCount / minimumRows);
+    const int bandRows = (rowCount + wantedBands - 1) / wantedBands;
+    runBands(threads, rowCount, bandRows, work);
+}
+
+void RowBandHelpers::runEach(int threads, int count, const std::function<void(int)>& work)
+{
+    if (count <= 0)
+        return;
+    threads = std::clamp(threads, 1, this->count() + 1);
+    if (threads == 1 || count == 1) {
+        for (int item = 0; item < count; ++item)
+            work(item);
+        return;
+    }
+    runBands(threads, count, 1, [&work](int item, int) { work(item); });
+}
+
+void RowBandHelpers::runBands(int threads, int rowCount, int bandRows, const std::function<void(int, int)>& work)
+{
     auto job = std::make_shared<BandJob>();
     job->work = work;
     job->rowCount = rowCount;
-    job->bandRows = (rowCount + wantedBands - 1) / wantedBands;
+    job->bandRows = bandRows;
     job->bandCount = (rowCount + job->bandRows - 1) / job->bandRows;
     if (const int asked = std::min(threads, job->bandCount) - 1; asked > 0)
         state_->offer(job, asked);
@@ -183,6 +202,12 @@ void parallelRows(int rowCount, int minimumRowsPerBand, const std::function<void
     // decoded as the program ends) runs on the calling thread alone.
     const QThreadPool* pool = QThreadPool::globalInstance();
     RowBandHelpers::shared().run(pool ? pool->maxThreadCount() : 1, rowCount, minimumRowsPerBand, work);
+}
+
+void parallelItems(int count, const std::function<void(int)>& work)
+{
+    const QThreadPool* pool = QThreadPool::globalInstance();
+    RowBandHelpers::shared().runEach(pool ? pool->maxThreadCount() : 1, count, work);
 }
 
 } // namespace nilt

@@ -14,4 +14,10 @@ namespace nilt {
 // no band runs any more; the bands not yet begun are skipped.
 void parallelRows(int rowCount, int minimumRowsPerBand, const std::function<void(int, int)>& work);
 
+// Runs `work(item)` for each of [0, count) on the same helper threads, each
+// item claimed on its own: for a few items of very unequal cost, such as the
+// layers of a file, which bands of several would leave one thread working
+// on alone. Throws as parallelRows does.
+void parallelItems(int count, const std::function<void(int)>& work);
+
 } // namespace nilt

@@ -33,10 +33,14 @@ public:
     // When a band throws, the bands not yet begun are skipped and the first
     // exception is thrown here once no band runs any more.
     void run(int threads, int rowCount, int minimumRowsPerBand, const std::function<void(int, int)>& work);
+    // Runs `work(item)` for each of [0, count), an item claimed at a time,
+    // on up to `threads` threads as run() does.
+    void runEach(int threads, int count, const std::function<void(int)>& work);
 
 private:
     struct State;
     RowBandHelpers(int wanted, const ThreadStart& startThread);
+    void runBands(int threads, int rowCount, int bandRows, const std::function<void(int, int)>& work);
     std::shared_ptr<State> state_;
 };
 

@@ -3,10 +3,16 @@
 #include "platform/Numeric.h"
 
 #include <QSettings>
+#include <QThread>
 
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <condition_variable>
+#include <functional>
+#include <future>
+#include <mutex>
+#include <vector>
 
 namespace nilt {
 namespace {
@@ -64,7 +70,93 @@ QString doubleText(double value)
 
 } // namespace
 
-UserDefaults::UserDefaults(std::unique_ptr<QSettings> settings) : settings_(std::move(settings)) {}
+// The thread that owns the QSettings once the store is open: every change
+// is made there in order, and the file is synced after each batch of them.
+// The QSettings is moved to this thread, which runs no event loop, so the
+// sync QSettings asks of its own loop never comes and the window's thread
+// never runs one.
+class UserDefaults::Writer {
+public:
+    using Change = std::function<void(QSettings&)>;
+
+    explicit Writer(std::unique_ptr<QSettings> settings)
+        : settings_(std::move(settings)),
+          thread_(QThread::create([this] { serve(); }))
+    {
+        settings_->moveToThread(thread_.get());
+        thread_->start();
+    }
+
+    // The changes not yet made are made and written before the thread ends.
+    ~Writer()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_one();
+        thread_->wait();
+    }
+
+    void change(Change change)
+    {
+        {
+            std::lock_guard lock(mutex_);
+            queue_.push_back(std::move(change));
+        }
+        wake_.notify_one();
+    }
+
+    bool sync()
+    {
+        std::lock_guard wait(syncing_);
+        std::promise<bool> written;
+        std::future<bool> answer = written.get_future();
+        change([&written](QSettings& settings) {
+            settings.sync();
+            written.set_value(settings.status() == QSettings::NoError);
+        });
+        return answer.get();
+    }
+
+private:
+    void serve()
+    {
+        for (;;) {
+            std::vector<Change> batch;
+            bool stopping = false;
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [&] { return !queue_.empty() || stopping_; });
+                batch.swap(queue_);
+                stopping = stopping_;
+            }
+            for (const Change& change : batch)
+                change(*settings_);
+            if (!batch.empty())
+                settings_->sync();
+            if (stopping && batch.empty())
+                break;
+        }
+        // Its thread is ending; what is left to write was written above.
+        settings_.reset();
+    }
+
+    std::unique_ptr<QSettings> settings_;
+    std::unique_ptr<QThread> thread_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::vector<Change> queue_;
+    bool stopping_ = false;
+    std::mutex syncing_;
+};
+
+UserDefaults::UserDefaults(std::unique_ptr<QSettings> settings) : fileName_(settings->fileName())
+{
+    for (const QString& key : settings->allKeys())
+        values_.emplace(key, settings->value(key));
+    writer_ = std::make_unique<Writer>(std::move(settings));
+}
 
 UserDefaults::~UserDefaults() = default;
 
@@ -83,10 +175,10 @@ std::optional<QVariant> UserDefaults::value(const QString& key) const
 {
     if (key.isEmpty())
         return std::nullopt;
-    const QVariant stored = settings_->value(settingsKey(key));
-    if (!stored.isValid())
+    const auto stored = values_.find(settingsKey(key));
+    if (stored == values_.end() || !stored->second.isValid())
         return std::nullopt;
-    return stored;
+    return stored->second;
 }
 
 bool UserDefaults::contains(const QString& key) const { return value(key).has_value(); }
@@ -146,7 +238,9 @@ void UserDefaults::setValue(const QString& key, const QVariant& value)
 {
     if (key.isEmpty())
         return;
-    settings_->setValue(settingsKey(key), value);
+    const QString stored = settingsKey(key);
+    values_.insert_or_assign(stored, value);
+    writer_->change([stored, value](QSettings& settings) { settings.setValue(stored, value); });
 }
 
 void UserDefaults::setBool(const QString& key, bool value) { setValue(key, value); }
@@ -159,15 +253,18 @@ void UserDefaults::remove(const QString& key)
 {
     if (key.isEmpty())
         return;
-    settings_->remove(settingsKey(key));
+    const QString stored = settingsKey(key);
+    // QSettings takes the keys of a group by that name along, as a file
+    // written elsewhere may have them.
+    values_.erase(stored);
+    const QString group = stored + u'/';
+    for (auto it = values_.lower_bound(group); it != values_.end() && it->first.startsWith(group);)
+        it = values_.erase(it);
+    writer_->change([stored](QSettings& settings) { settings.remove(stored); });
 }
 
-bool UserDefaults::sync()
-{
-    settings_->sync();
-    return settings_->status() == QSettings::NoError;
-}
+bool UserDefaults::sync() { return writer_->sync(); }
 
-QString UserDefaults::fileName() const { return settings_->fileName(); }
+QString UserDefaults::fileName() const { return fileName_; }
 
 } // namespace nilt

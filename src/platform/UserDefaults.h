@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -22,8 +23,11 @@ namespace nilt {
 // the asked type, gives none. Data (the JSON of preference records) is
 // kept apart from strings and only reads back as data.
 //
-// Main thread only, like the editor that reads it: QSettings writes its
-// file from the event loop of the thread it was made on.
+// Main thread only, like the editor that reads it. The values are read
+// from memory, and the file is written on a thread of its own: QSettings
+// locks, writes and flushes its file to disk as it syncs, which on a busy
+// disk took the window's thread away for 100 ms and more after a change
+// (the recent documents noted as a file opens).
 class UserDefaults {
 public:
     // Tests hand in a QSettings on a file of their own, so they never touch
@@ -52,16 +56,23 @@ public:
     void setData(const QString& key, const QByteArray& value);
     void remove(const QString& key);
 
-    // Writes pending changes now (they are written on destruction and from
-    // the event loop anyway). False when the file could not be written.
+    // Waits until the changes made so far are in the file (they are written
+    // soon after each change, and on destruction, anyway). False when the
+    // file could not be written.
     bool sync();
     QString fileName() const;
 
 private:
+    class Writer;
+
     void setValue(const QString& key, const QVariant& value);
     std::optional<QVariant> value(const QString& key) const;
 
-    std::unique_ptr<QSettings> settings_;
+    // What QSettings holds, by its own keys: read from the file as the
+    // store opens, and changed here as the writer is told.
+    std::map<QString, QVariant> values_;
+    QString fileName_;
+    std::unique_ptr<Writer> writer_;
 };
 
 } // namespace nilt

@@ -168,7 +168,8 @@ TEST(RectMath, FollowsTheDocumentRulesNotQRectF)
 }
 
 // A helper thread the system cannot make is done without: the work still
-// covers every row exactly once and returns, on the threads that were made.
+// covers every row or item exactly once and returns, on the threads that
+// were made.
 TEST(RowBandHelpers, AThreadTheSystemCannotMakeIsDoneWithout)
 {
     for (const int madeBeforeFailing : {0, 1, 3}) {
@@ -195,12 +196,14 @@ TEST(RowBandHelpers, AThreadTheSystemCannotMakeIsDoneWithout)
                 for (int row = first; row < end; ++row)
                     ++shared->visits[std::size_t(row)];
             });
+            helpers->runEach(8, 64, [&](int item) { ++shared->visits[std::size_t(item)]; });
             shared->done.set_value();
         }).detach();
         ASSERT_EQ(done.wait_for(std::chrono::milliseconds(test::eventTimeoutMs)), std::future_status::ready)
             << madeBeforeFailing << " helpers made";
+        // Once by the bands of rows, once by the items.
         for (std::size_t row = 0; row < shared->visits.size(); ++row)
-            EXPECT_EQ(shared->visits[row].load(), 1) << "row " << row << ", " << madeBeforeFailing << " helpers made";
+            EXPECT_EQ(shared->visits[row].load(), 2) << "row " << row << ", " << madeBeforeFailing << " helpers made";
     }
 }
 

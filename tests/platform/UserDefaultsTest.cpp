@@ -1,13 +1,17 @@
 #include "platform/UserDefaults.h"
+#include "support/EventLoopSupport.h"
 
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <mutex>
 #include <variant>
+#include <vector>
 
 namespace nilt {
 namespace {
@@ -156,6 +160,49 @@ TEST_F(UserDefaultsTest, MissingKeysAndMismatchedTypesReadAsNone)
         EXPECT_FALSE(d->stringValue(u"data"_s));
         EXPECT_FALSE(d->boolValue(u"data"_s));
     }
+}
+
+// The threads a store's file was written on, through a format of QSettings'
+// whose writing notes its thread (and writes the keys, one a line).
+std::mutex writersMutex;
+std::vector<QThread*> writers;
+
+bool writeNotingTheThread(QIODevice& device, const QSettings::SettingsMap& map)
+{
+    {
+        std::lock_guard lock(writersMutex);
+        writers.push_back(QThread::currentThread());
+    }
+    for (auto it = map.begin(); it != map.end(); ++it)
+        device.write(it.key().toUtf8() + '\n');
+    return true;
+}
+
+bool readNothing(QIODevice&, QSettings::SettingsMap&) { return true; }
+
+// A change is written to the file on another thread than the one making it,
+// however many turns its loop runs; and a change made just before the store
+// goes is in the file all the same.
+TEST_F(UserDefaultsTest, TheFileIsWrittenOffTheThreadThatChangesIt)
+{
+    static const QSettings::Format noting = QSettings::registerFormat(u"noting"_s, readNothing, writeNotingTheThread);
+    const QString path = dir_.filePath(u"noted.noting"_s);
+    {
+        UserDefaults defaults(std::make_unique<QSettings>(path, noting));
+        defaults.setString(u"first"_s, u"a"_s);
+        test::settle();
+        defaults.setData(u"second"_s, QByteArray("{}"));
+        test::settle();
+        EXPECT_TRUE(defaults.sync());
+        defaults.setBool(u"last"_s, true);
+    }
+    std::lock_guard lock(writersMutex);
+    EXPECT_FALSE(writers.empty());
+    for (QThread* writer : writers)
+        EXPECT_NE(writer, QThread::currentThread()) << "the file was written on the thread that changed it";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("first\nlast\nsecond\n"));
 }
 
 TEST_F(UserDefaultsTest, TheStandardStoreLivesInTheUsersConfigFolder)

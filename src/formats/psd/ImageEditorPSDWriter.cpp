@@ -7,11 +7,7 @@
 #include "formats/psd/PSDImageResourceWriting.h"
 #include "formats/psd/PSDLayerPixelCapture.h"
 #include "formats/psd/PSDLayerRecordWriting.h"
-#include "platform/PoolThreads.h"
-
-#include <QFuture>
-#include <QtConcurrent/QtConcurrentMap>
-#include <QtConcurrent/QtConcurrentRun>
+#include "platform/ParallelRows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -57,35 +53,39 @@ std::expected<QByteArray, ImageEditorPSDCodecError> write(const ImageEditorDocum
     std::vector<PSDExportLayer> layers = std::move(*exported);
     std::reverse(layers.begin(), layers.end());
 
-    // The layer channels compress on the pool while this thread renders and
-    // captures the composite.
+    // The composite is rendered and compressed as one item, first, as the
+    // largest, and each layer channel is compressed as one, on the row
+    // helpers rather than on Qt's global pool: the window's thread waits
+    // there for the parts of its own large fills and image draws, which
+    // would queue behind a save taking every thread.
     std::vector<ChannelJob> jobs;
     for (const PSDExportLayer& layer : layers) {
         for (const PSDExportChannel& channel : layer.channels)
             jobs.push_back(
                 {&channel.data, qint64(std::lround(layer.frame.width())), qint64(std::lround(layer.frame.height()))});
     }
-    QFuture<QByteArray> channelData = QtConcurrent::mapped(&longWorkPool(), jobs, [](const ChannelJob& job) {
-        return compressedChannelData(*job.plane, job.width, job.height);
-    });
-
     const size_t alphaCount =
         std::min(document.alphaChannels.size(), size_t(PSDFileLayout::maximumWrittenAlphaChannels));
-    std::optional<PSDChannels> composite = compositePlanes(document, canvas);
-    if (!composite) {
-        channelData.cancel();
-        channelData.waitForFinished();
+    std::vector<QByteArray> compressed(jobs.size());
+    std::optional<QByteArray> compositeData;
+    parallelItems(int(jobs.size()) + 1, [&](int item) {
+        if (item > 0) {
+            const ChannelJob& job = jobs[size_t(item - 1)];
+            compressed[size_t(item - 1)] = compressedChannelData(*job.plane, job.width, job.height);
+            return;
+        }
+        std::optional<PSDChannels> composite = compositePlanes(document, canvas);
+        if (!composite)
+            return;
+        std::vector<QByteArray> compositeList{composite->red, composite->green, composite->blue, composite->alpha};
+        composite.reset();
+        for (size_t i = 0; i < alphaCount; ++i)
+            compositeList.push_back(alphaChannelPlane(document.alphaChannels[i], canvas));
+        // The composite is one stream of all planes.
+        compositeData = compositeImageData(compositeList, canvas.width(), canvas.height());
+    });
+    if (!compositeData)
         return std::unexpected(ImageEditorPSDCodecError::imageEncodingFailed);
-    }
-    std::vector<QByteArray> compositeList{composite->red, composite->green, composite->blue, composite->alpha};
-    composite.reset();
-    for (size_t i = 0; i < alphaCount; ++i)
-        compositeList.push_back(alphaChannelPlane(document.alphaChannels[i], canvas));
-    // The composite is one stream of all planes; it compresses beside the
-    // layer channels.
-    QFuture<QByteArray> compositeData = QtConcurrent::run(
-        &longWorkPool(), [&] { return compositeImageData(compositeList, canvas.width(), canvas.height()); });
-    const QList<QByteArray> compressed = channelData.results();
 
     QByteArray layerInfo;
     if (!layers.empty()) {
@@ -107,7 +107,7 @@ std::expected<QByteArray, ImageEditorPSDCodecError> write(const ImageEditorDocum
     }
 
     const QByteArray resources = imageResources(document);
-    const QByteArray compositeBytes = compositeData.result();
+    const QByteArray& compositeBytes = *compositeData;
     // Section lengths are 32-bit in a version 1 file.
     constexpr qint64 maximumSection = 0xffffffffLL - 8;
     if (qint64(layerInfo.size()) > maximumSection || qint64(resources.size()) > maximumSection)

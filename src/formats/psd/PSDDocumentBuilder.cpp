@@ -10,15 +10,13 @@
 #include "formats/psd/PSDTextEngineData.h"
 #include "formats/psd/PSDVectorMask.h"
 #include "platform/ImageLimits.h"
-#include "platform/PoolThreads.h"
+#include "platform/ParallelRows.h"
 
 #include <QTransform>
-#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <numeric>
 
 namespace nilt::PSDDocumentBuilder {
 
@@ -413,10 +411,11 @@ std::expected<std::vector<ImageEditorLayer>, ImageEditorPSDCodecError> makeLayer
         if (spent > budgetBytes)
             return std::unexpected(ImageEditorPSDCodecError::unsupportedDocument);
     }
+    // Off Qt's global pool, which the window's thread waits on for its own
+    // parallel fills and scalings.
     std::vector<std::optional<ImageEditorLayer>> made(topDown.size());
-    std::vector<size_t> indices(topDown.size());
-    std::iota(indices.begin(), indices.end(), size_t(0));
-    QtConcurrent::blockingMap(&longWorkPool(), indices, [&](size_t index) {
+    parallelItems(int(topDown.size()), [&](int item) {
+        const auto index = size_t(item);
         const auto section = topDown[index]->record.sectionType.value_or(sectionOther);
         if (section == sectionOpenFolder || section == sectionClosedFolder || section == sectionDivider)
             return;

@@ -10,13 +10,10 @@
 #include "formats/psd/PSDVectorMask.h"
 #include "formats/psd/PSDVectorOrigination.h"
 #include "platform/ImageLimits.h"
-#include "platform/PoolThreads.h"
+#include "platform/ParallelRows.h"
 #include "platform/TextRules.h"
 
 #include <QColorSpace>
-#include <QFuture>
-#include <QtConcurrent/QtConcurrentMap>
-#include <QtConcurrent/QtConcurrentRun>
 #include <QtEndian>
 
 #include <algorithm>
@@ -384,24 +381,29 @@ std::expected<PSDParsedDocument, ImageEditorPSDCodecError> parse(QByteArrayView 
         if (decodedBytes + compositeBytes > decodedBytesBudget)
             return std::unexpected(ImageEditorPSDCodecError::unsupportedDocument);
 
-        // The merged image decodes beside the layers' channels.
+        // The merged image decodes beside the layers' channels, first, as
+        // the largest item. None of it runs on Qt's global pool: the window's
+        // thread waits there for the parts of a large fill, a scaling or a
+        // conversion, which would queue behind a decode taking every thread.
         const bool flat = document.layers.empty();
         const qint64 compositeOffset = cursor.offset();
-        QFuture<std::expected<PSDCompositeChannels, ImageEditorPSDCodecError>> composite = QtConcurrent::run(
-            &longWorkPool(),
-            [=, &names, &displayInfos]() -> std::expected<PSDCompositeChannels, ImageEditorPSDCodecError> {
-                try {
-                    PSDReadCursor compositeCursor(bytes, compositeOffset);
-                    return readCompositeImage(compositeCursor, width, height, channels, mode,
-                                              compositeHasTransparency || flat, names, displayInfos, flat);
-                } catch (const PSDCodecFailure& failure) {
-                    return std::unexpected(failure.error);
-                } catch (const std::bad_alloc&) {
-                    return std::unexpected(ImageEditorPSDCodecError::invalidFile);
-                }
-            });
-        QtConcurrent::blockingMap(&longWorkPool(), jobs, decode);
-        auto compositeResult = composite.result();
+        std::expected<PSDCompositeChannels, ImageEditorPSDCodecError> compositeResult =
+            std::unexpected(ImageEditorPSDCodecError::invalidFile);
+        parallelItems(int(jobs.size()) + 1, [&](int item) {
+            if (item > 0) {
+                decode(jobs[size_t(item - 1)]);
+                return;
+            }
+            try {
+                PSDReadCursor compositeCursor(bytes, compositeOffset);
+                compositeResult = readCompositeImage(compositeCursor, width, height, channels, mode,
+                                                     compositeHasTransparency || flat, names, displayInfos, flat);
+            } catch (const PSDCodecFailure& failure) {
+                compositeResult = std::unexpected(failure.error);
+            } catch (const std::bad_alloc&) {
+                compositeResult = std::unexpected(ImageEditorPSDCodecError::invalidFile);
+            }
+        });
 
         for (ChannelJob& job : jobs) {
             if (job.error)

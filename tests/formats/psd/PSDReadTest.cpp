@@ -1,4 +1,5 @@
 #include "PSDTestFiles.h"
+#include "support/HeldThreadPool.h"
 
 #include "document/ImageEditorLayerNesting.h"
 #include "formats/psd/PSDChannelDecoding.h"
@@ -8,6 +9,7 @@
 #include "platform/L10n.h"
 
 #include <QImage>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -379,6 +381,26 @@ TEST(PSDReader, BrokenChannelDataFails)
     ASSERT_TRUE(parsed);
     EXPECT_EQ(PSDDocumentBuilder::makeLayers(*parsed, 4 * 4 * 4 * 9).error(), Error::unsupportedDocument);
     EXPECT_TRUE(PSDDocumentBuilder::makeLayers(*parsed, 4 * 4 * 4 * 10));
+}
+
+// A file being read takes no thread of Qt's global pool, which the window's
+// thread waits on (see HeldThreadPool): with every one of them held, a
+// layered file still opens.
+TEST(PSDReader, AReadTakesNoThreadOfQtsGlobalPool)
+{
+    test::HeldThreadPool held(*QThreadPool::globalInstance());
+    ASSERT_TRUE(held.holdsEveryThread());
+    File file;
+    file.layers = std::vector<Layer>{countingLayer(QStringLiteral("A"), 0, 0), countingLayer(QStringLiteral("B"), 2, 2),
+                                     countingLayer(QStringLiteral("C"), 1, 1)};
+    const QByteArray bytes = build(file);
+    std::expected<ImageEditorDocument, Error> document = std::unexpected(Error::invalidFile);
+    EXPECT_TRUE(held.endsWhileHeld(
+        [&bytes] { return PSDDocumentBuilder::openDocument(bytes, QStringLiteral("held.psd")); }, document))
+        << "the read waited for Qt's global pool";
+    ASSERT_TRUE(document);
+    EXPECT_EQ(document->layers.size(), 3u);
+    EXPECT_EQ(qRed(pixel(layerNamed(*document, QStringLiteral("B")), 1, 1)), 4);
 }
 
 TEST(PSDChannelDecoding, PackBitsAndZip)

@@ -8,8 +8,10 @@
 #include "formats/psd/PSDTextEngineData.h"
 #include "PSDWrittenLayers.h"
 #include "render/ImageEditorDocumentCompositor.h"
+#include "support/HeldThreadPool.h"
 
 #include <QDataStream>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -179,6 +181,30 @@ TEST(PSDWriterRoundTrip, OurReaderOpensWhatTheWriterWrote)
     ASSERT_TRUE(openedTitle->textContent()) << "TySh keeps the text editable";
     EXPECT_EQ(openedTitle->textContent()->text, QStringLiteral("Hi"));
     EXPECT_EQ(openedTitle->textContent()->fontSize, 14);
+}
+
+// A save takes no thread of Qt's global pool, which the window's thread
+// waits on (see HeldThreadPool): with every one of them held, a file of
+// layers is still written, and reads back.
+TEST(PSDWriterRoundTrip, AWriteTakesNoThreadOfQtsGlobalPool)
+{
+    ImageEditorDocument document;
+    document.canvasSize = QSizeF(40, 30);
+    document.layers = {solidPixelLayer(QStringLiteral("Background"), {0, 0, 40, 30}, QColor(255, 0, 0)),
+                       solidPixelLayer(QStringLiteral("Inner"), {4, 6, 10, 8}, QColor(0, 0, 255, 128))};
+    std::expected<QByteArray, ImageEditorPSDCodecError> written =
+        std::unexpected(ImageEditorPSDCodecError::invalidFile);
+    {
+        test::HeldThreadPool held(*QThreadPool::globalInstance());
+        ASSERT_TRUE(held.holdsEveryThread());
+        EXPECT_TRUE(held.endsWhileHeld([&document] { return ImageEditorPSDCodec::write(document); }, written))
+            << "the write waited for Qt's global pool";
+    }
+    ASSERT_TRUE(written);
+    const auto reread = PSDDocumentBuilder::openDocument(*written, QStringLiteral("held.psd"));
+    ASSERT_TRUE(reread);
+    ASSERT_EQ(reread->layers.size(), 2u);
+    EXPECT_EQ(reread->layers[1].name, QStringLiteral("Inner"));
 }
 
 TEST(PSDWriterRoundTrip, TextPastTheCanvasKeepsItsFrameAndSettings)
