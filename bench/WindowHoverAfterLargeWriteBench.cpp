@@ -92,7 +92,7 @@ void BM_WindowFirstHoverAfterLargeWriteOfKind(benchmark::State& state)
     editor.model.document.modify([&](ImageEditorDocument& document) {
         ImageEditorLayer& bottom = document.layers.edit(0);
         if (state.range(1) == 1) {
-            bottom.style.shadowEnabled = true;
+            bottom.style.edit().shadowEnabled = true;
         } else if (state.range(1) == 2) {
             bottom.frame.translate(0.5, 0.25);
         } else {
