@@ -640,5 +640,30 @@ TEST(ProjectReading, RecordsOfLayersAtTheDefaultStyleShareItAndTheirPixelKind)
     EXPECT_EQ(read->encodedData().value(), file);
 }
 
+// A record's vector mask is held out of line: a record without one holds
+// none, and copies of a record share its mask.
+TEST(ProjectReading, ARecordsVectorMaskIsSharedByItsCopies)
+{
+    ImageEditorLayer masked = pixelLayer(QStringLiteral("Masked"), filledImage(4, 3, Qt::red));
+    ImageEditorShapeContent mask;
+    mask.kind = ImageEditorShapeKind::ellipse;
+    masked.vectorMask = mask;
+    const auto written = projectOf(documentOf({pixelLayer(QStringLiteral("Paper"), patternedImage(4, 3)), masked}));
+    ASSERT_TRUE(written.has_value());
+    const QByteArray file = written->encodedData().value();
+    const auto read = ImageEditorProjectDocument::decoded(QByteArray(file));
+    ASSERT_TRUE(read.has_value()) << read.error().toStdString();
+    for (const auto* records : {&written->layers, &read->layers}) {
+        const auto& layers = *records;
+        ASSERT_EQ(layers.size(), 2u);
+        EXPECT_FALSE(layers[0].vectorMask);
+        ASSERT_TRUE(layers[1].vectorMask);
+        EXPECT_EQ(layers[1].vectorMask->kind, ImageEditorShapeKind::ellipse);
+        const ImageEditorProjectLayer copy = layers[1];
+        EXPECT_EQ(&*copy.vectorMask, &*layers[1].vectorMask);
+    }
+    EXPECT_EQ(read->encodedData().value(), file);
+}
+
 } // namespace
 } // namespace nilt
