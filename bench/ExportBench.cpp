@@ -145,7 +145,7 @@ void BM_ExportSlices16Layered(benchmark::State& state)
             layer.image = PlatformImage(bitmap);
             layer.frame = QRectF(i * 256, i * 256, 2048, 2048);
             layer.opacity = 0.8;
-            layer.style.shadowEnabled = i % 4 == 0;
+            layer.style.edit().shadowEnabled = i % 4 == 0;
             document.layers.push_back(std::move(layer));
         }
         model->document = std::move(document);

@@ -37,9 +37,9 @@ ImageEditorLayer textLikeLayer()
     painter.end();
     ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("Text"), QSizeF(side, side));
     layer.image = PlatformImage(image);
-    layer.style.shadowEnabled = true;
-    layer.style.strokeEnabled = true;
-    layer.style.outerGlowEnabled = true;
+    layer.style.edit().shadowEnabled = true;
+    layer.style.edit().strokeEnabled = true;
+    layer.style.edit().outerGlowEnabled = true;
     return layer;
 }
 

@@ -40,9 +40,9 @@ struct StyledEditor {
             layer.image = PlatformImage(QSizeF(side, side), pixels);
             layer.groupID = groupID;
             // Alternate values so half the rows read as mixed.
-            layer.style.strokeEnabled = true;
-            layer.style.strokeWidth = 2 + i % 2;
-            layer.style.shadowEnabled = i % 3 == 0;
+            layer.style.edit().strokeEnabled = true;
+            layer.style.edit().strokeWidth = 2 + i % 2;
+            layer.style.edit().shadowEnabled = i % 3 == 0;
             document.selectedLayerIDs.insert(layer.id);
             document.selectedLayerID = layer.id;
             document.layers.push_back(std::move(layer));

@@ -103,7 +103,7 @@ void makeDocumentOfKind(bench::LargeCanvasWindow& editor, std::int64_t kind)
     editor.model.document.modify([&](ImageEditorDocument& document) {
         ImageEditorLayer& bottom = document.layers.edit(0);
         if (kind == 1) {
-            bottom.style.shadowEnabled = true;
+            bottom.style.edit().shadowEnabled = true;
         } else if (kind == 2) {
             bottom.frame.translate(0.5, 0.25);
         } else {

@@ -52,7 +52,8 @@ struct ImageEditorLayer {
     double maskFeather = 0; // points
     std::optional<double> maskFeatherSamplingScale; // nothing counts as 1
     std::optional<PlatformImage> postFilterCutoutMask;
-    std::optional<ImageEditorShapeContent> vectorMask;
+    // Out of line and shared between copies, as most layers have none.
+    ImageEditorSharedOptional<ImageEditorShapeContent> vectorMask;
     bool isVectorMaskEnabled = true;
     bool isVectorMaskInverted = false;
     std::set<QUuid> linkedLayerIDs;
@@ -69,7 +70,9 @@ struct ImageEditorLayer {
     bool locksPixels = false;
     bool locksPosition = false;
     bool locksTransparentPixels = false;
-    ImageEditorLayerStyle style;
+    // Most layers carry no effects: out of line, shared while at the
+    // default. Write it through edit(), or assign a whole style.
+    ImageEditorSharedSection<ImageEditorLayerStyle> style;
     ImageEditorLayerKind kind;
     std::vector<ImageEditorSmartFilter> smartFilters;
     // Set on adjustment and filter layers alone: out of line, shared while

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace nilt {
@@ -79,6 +80,73 @@ private:
         return shared;
     }
 
+    std::shared_ptr<T> value_;
+};
+
+// An optional section most records leave empty (a layer's vector mask), held
+// out of line and shared between copies: an empty one holds nothing, a set
+// one is one value every copy of the record shares until one of them writes
+// it. Reads are an optional's: the test, * and ->. A value is set whole by
+// assignment; edit() first copies a value another record shares, and the
+// reference it gives is good only until this holder is copied or assigned.
+// Equality is of the values, an empty one equal to nothing but an empty one.
+template <typename T>
+class ImageEditorSharedOptional {
+public:
+    ImageEditorSharedOptional() = default;
+    // NOLINTNEXTLINE(google-explicit-constructor): as an optional is
+    ImageEditorSharedOptional(std::nullopt_t) {}
+    // NOLINTNEXTLINE(google-explicit-constructor): as an optional is
+    ImageEditorSharedOptional(T value) : value_(std::make_shared<T>(std::move(value))) {}
+    // NOLINTNEXTLINE(google-explicit-constructor): as an optional is
+    ImageEditorSharedOptional(std::optional<T> value) : value_(value ? std::make_shared<T>(std::move(*value)) : nullptr)
+    {}
+    ImageEditorSharedOptional& operator=(std::nullopt_t)
+    {
+        value_.reset();
+        return *this;
+    }
+    ImageEditorSharedOptional& operator=(T value)
+    {
+        value_ = std::make_shared<T>(std::move(value));
+        return *this;
+    }
+    ImageEditorSharedOptional& operator=(std::optional<T> value)
+    {
+        value_ = value ? std::make_shared<T>(std::move(*value)) : nullptr;
+        return *this;
+    }
+
+    [[nodiscard]] bool has_value() const { return value_ != nullptr; }
+    explicit operator bool() const { return has_value(); }
+    // The value; there must be one.
+    const T& operator*() const { return *value_; }
+    const T* operator->() const { return value_.get(); }
+    // A copy as a plain optional.
+    // NOLINTNEXTLINE(google-explicit-constructor): reads as the optional it holds
+    operator std::optional<T>() const { return value_ ? std::optional<T>(*value_) : std::nullopt; }
+
+    void reset() { value_.reset(); }
+
+    // The value to write in place; there must be one.
+    T& edit()
+    {
+        if (value_.use_count() != 1)
+            value_ = std::make_shared<T>(*value_);
+        return *value_;
+    }
+
+    friend bool operator==(const ImageEditorSharedOptional& a, const ImageEditorSharedOptional& b)
+    {
+        return a.value_ == b.value_ || (a.value_ && b.value_ && *a.value_ == *b.value_);
+    }
+    friend bool operator==(const ImageEditorSharedOptional& a, const std::optional<T>& b)
+    {
+        return a.has_value() ? b && *a.value_ == *b : !b;
+    }
+    friend bool operator==(const ImageEditorSharedOptional& a, std::nullopt_t) { return !a.has_value(); }
+
+private:
     std::shared_ptr<T> value_;
 };
 

@@ -310,7 +310,7 @@ void applyEffects(const std::vector<NiltFigmaPlanEffect>& effects, ImageEditorLa
         const double dy = effect.offsetY * s;
         const double distance = ImageEditorLayerStyle::vectorLength(dx, dy);
         const double angle = ImageEditorLayerStyle::vectorAngleDegrees(dx, dy);
-        ImageEditorLayerStyle& style = layer.style;
+        ImageEditorLayerStyle& style = layer.style.edit();
         switch (effect.kind) {
         case NiltFigmaPlanEffectKind::dropShadow:
         case NiltFigmaPlanEffectKind::innerShadow: {

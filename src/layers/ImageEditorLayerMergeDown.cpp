@@ -68,7 +68,7 @@ std::optional<ImageEditorLayer> mergedLayer(const ImageEditorViewModel& viewMode
     merged.isLocked = false;
     merged.setMask(std::nullopt);
     merged.postFilterCutoutMask.reset();
-    merged.style = ImageEditorLayerStyle();
+    merged.style.reset();
     merged.smartFilters.clear();
     merged.kind = ImageEditorLayerKind();
     if (u.isAdjustmentLayer())

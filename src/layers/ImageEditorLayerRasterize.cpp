@@ -268,7 +268,7 @@ ImageEditorLayer layerStyleRasterizedLayer(const ImageEditorViewModel& viewModel
     result.postFilterCutoutMask.reset();
     result.isVectorMaskEnabled = true;
     result.isVectorMaskInverted = false;
-    result.style = ImageEditorLayerStyle{};
+    result.style.reset();
     result.smartFilters.clear();
     result.fillOpacity = 1;
     result.blendIfSourceBlack = 0;

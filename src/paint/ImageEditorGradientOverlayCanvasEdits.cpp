@@ -102,7 +102,7 @@ std::optional<double> stopPosition(const ImageEditorLayer& layer, QPointF point)
     if (!geometry || !std::isfinite(point.x()) || !std::isfinite(point.y()))
         return std::nullopt;
     double t = 0;
-    if (layer.style.gradientOverlayStyle == Style::angle) {
+    if (layer.style->gradientOverlayStyle == Style::angle) {
         const double u =
             (turn(point - geometry->center) - turn(geometry->axisEndpoint - geometry->center)) / (2 * std::numbers::pi);
         t = u - std::floor(u);
@@ -114,7 +114,7 @@ std::optional<double> stopPosition(const ImageEditorLayer& layer, QPointF point)
         const QPointF v = point - geometry->axisStart;
         t = std::clamp((v.x() * d.x() + v.y() * d.y()) / lengthSquared, 0.0, 1.0);
     }
-    return layer.style.gradientOverlayReverse ? 1 - t : t;
+    return layer.style->gradientOverlayReverse ? 1 - t : t;
 }
 
 // Where a stop position lies on the canvas: around the centre for an angle
@@ -226,7 +226,7 @@ std::vector<ImageEditorGradientColorStop> activeGradientOverlayStops(const Image
 bool gradientOverlayCanvasReverse(const ImageEditorViewModel& viewModel)
 {
     const std::optional<ImageEditorLayer> target = gradientOverlayCanvasTargetLayer(viewModel);
-    return target && target->style.gradientOverlayReverse;
+    return target && target->style->gradientOverlayReverse;
 }
 
 std::vector<ImageEditorGradientOverlayStopHandlePoint>
@@ -240,8 +240,8 @@ gradientOverlayStopHandlePoints(const ImageEditorViewModel& viewModel)
     std::vector<ImageEditorGradientOverlayStopHandlePoint> points;
     for (std::size_t i = 0; i < stops.size(); ++i) {
         points.push_back({int(i),
-                          axisPoint(target->style.gradientOverlayStyle, *geometry, stops[i].position,
-                                    target->style.gradientOverlayReverse),
+                          axisPoint(target->style->gradientOverlayStyle, *geometry, stops[i].position,
+                                    target->style->gradientOverlayReverse),
                           stops[i], i == 0 || i + 1 == stops.size()});
     }
     return points;
@@ -259,7 +259,8 @@ gradientOverlayMidpointHandlePoints(const ImageEditorViewModel& viewModel)
     for (std::size_t j = 0; j + 1 < stops.size(); ++j) {
         const double at = stops[j].position + (stops[j + 1].position - stops[j].position) * stops[j].midpoint;
         points.push_back(
-            {int(j), axisPoint(target->style.gradientOverlayStyle, *geometry, at, target->style.gradientOverlayReverse),
+            {int(j),
+             axisPoint(target->style->gradientOverlayStyle, *geometry, at, target->style->gradientOverlayReverse),
              stops[j].midpoint});
     }
     return points;
@@ -273,7 +274,7 @@ bool beginGradientOverlayCenterEdit(ImageEditorViewModel& viewModel)
     if (!target)
         return false;
     viewModel.liveEdit.editingGradientOverlayCenterLayerID = target->id;
-    viewModel.liveEdit.editingGradientOverlayCenterOriginalPoint = target->style.gradientOverlayCenter;
+    viewModel.liveEdit.editingGradientOverlayCenterOriginalPoint = target->style->gradientOverlayCenter;
     return true;
 }
 
@@ -302,8 +303,8 @@ bool beginGradientOverlayAxisEdit(ImageEditorViewModel& viewModel)
     if (!target)
         return false;
     viewModel.liveEdit.editingGradientOverlayAxisLayerID = target->id;
-    viewModel.liveEdit.editingGradientOverlayAxisOriginalAngle = target->style.gradientOverlayAngle;
-    viewModel.liveEdit.editingGradientOverlayAxisOriginalScale = target->style.gradientOverlayScale;
+    viewModel.liveEdit.editingGradientOverlayAxisOriginalAngle = target->style->gradientOverlayAngle;
+    viewModel.liveEdit.editingGradientOverlayAxisOriginalScale = target->style->gradientOverlayScale;
     return true;
 }
 
@@ -322,7 +323,7 @@ void updateGradientOverlayAxisEdit(ImageEditorViewModel& viewModel, bool shift, 
     if (shift)
         angle = std::round(angle / 15) * 15;
     angle = ImageEditorGradientOverlayAxisGeometry::normalizedAngle(angle);
-    const double extent = axisExtent(layer->style.gradientOverlayStyle, RectMath::standardized(layer->frame), angle);
+    const double extent = axisExtent(layer->style->gradientOverlayStyle, RectMath::standardized(layer->frame), angle);
     const double scale = std::clamp(distance / extent, minimumScale, maximumScale);
     storeStyle(viewModel, layer->id, [&](ImageEditorLayerStyle& style) {
         style.gradientOverlayAngle = angle;
@@ -554,7 +555,7 @@ std::optional<int> setGradientOverlayStopPosition(ImageEditorViewModel& viewMode
     if (index <= 0 || std::size_t(index) + 1 >= stops.size())
         return std::nullopt;
     double wanted = std::clamp(position, 0.0, 1.0);
-    if (target.style.gradientOverlayReverse)
+    if (target.style->gradientOverlayReverse)
         wanted = 1 - wanted;
     Draft::Placement moved = Draft::moveStop(stops, index, wanted);
     if (!changesStops(stops, moved.stops))
@@ -571,7 +572,7 @@ bool nudgeGradientOverlayStop(ImageEditorViewModel& viewModel, int index, double
     auto& [target, stops] = *overlay;
     if (index <= 0 || std::size_t(index) + 1 >= stops.size())
         return false;
-    const double step = target.style.gradientOverlayReverse ? -delta : delta;
+    const double step = target.style->gradientOverlayReverse ? -delta : delta;
     Stops nudged = Draft::stopsWithPosition(stops, index, stops[std::size_t(index)].position + step);
     if (!changesStops(stops, nudged))
         return false;
@@ -592,7 +593,7 @@ bool nudgeGradientOverlayMidpoint(ImageEditorViewModel& viewModel, int lowerStop
     if (!(span > 0))
         return false;
     // The delta is along the axis; the midpoint is a fraction of its segment.
-    const double step = (target.style.gradientOverlayReverse ? -delta : delta) / span;
+    const double step = (target.style->gradientOverlayReverse ? -delta : delta) / span;
     Stops nudged = Draft::stopsWithMidpoint(stops, lowerStopIndex, stops[j].midpoint + step);
     if (!changesStops(stops, nudged))
         return false;

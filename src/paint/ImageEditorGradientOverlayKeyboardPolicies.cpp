@@ -79,7 +79,7 @@ int activeGradientOverlayStopCount(const ImageEditorViewModel& viewModel)
     const std::optional<ImageEditorLayer> layer = gradientOverlayCanvasTargetLayer(viewModel);
     if (!layer)
         return 0;
-    const auto& stops = layer->style.gradientOverlayColorStops;
+    const auto& stops = layer->style->gradientOverlayColorStops;
     return stops && stops->size() >= 2 ? int(stops->size()) : 2;
 }
 

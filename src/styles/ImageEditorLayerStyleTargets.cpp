@@ -41,7 +41,7 @@ bool anySelectedStyled(const ImageEditorViewModel& viewModel, bool effectsEnable
 {
     const ImageEditorDocument& document = viewModel.document.get();
     return std::ranges::any_of(selectedStyledLayerIndices(viewModel), [&](qsizetype i) {
-        return document.layers[size_t(i)].style.effectsEnabled == effectsEnabled;
+        return document.layers[size_t(i)].style->effectsEnabled == effectsEnabled;
     });
 }
 

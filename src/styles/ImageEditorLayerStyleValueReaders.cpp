@@ -35,7 +35,7 @@ const Style& activeStyleOrDefault(const ImageEditorViewModel& viewModel)
     static const Style defaults;
     const ImageEditorDocument& document = viewModel.document.get();
     const std::optional<qsizetype> active = document.selectedLayerIndex();
-    return active ? document.layers[std::size_t(*active)].style : defaults;
+    return active ? document.layers[std::size_t(*active)].style.get() : defaults;
 }
 
 double storedStyleNumber(const Style& s, const ImageEditorLayerStyleNumber& setting)
@@ -125,7 +125,7 @@ std::vector<const Style*> layerStyleTargetStyles(const ImageEditorViewModel& vie
     const ImageEditorDocument& document = viewModel.document.get();
     std::vector<const Style*> styles;
     for (qsizetype index : layerStyleTargetIndices(viewModel))
-        styles.push_back(&document.layers[size_t(index)].style);
+        styles.push_back(&document.layers[size_t(index)].style.get());
     return styles;
 }
 

@@ -81,11 +81,11 @@ protected:
     {
         ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("Overlaid"), QSizeF(200, 100));
         layer.frame = QRectF(100, 100, 200, 100);
-        layer.style.effectsEnabled = true;
-        layer.style.gradientOverlayEnabled = true;
-        layer.style.gradientOverlayColorStops = Stops{ImageEditorGradientColorStop::fromColor(0, {1, 0, 0, 1}),
-                                                      ImageEditorGradientColorStop::fromColor(0.5, {0, 1, 0, 1}),
-                                                      ImageEditorGradientColorStop::fromColor(1, {0, 0, 1, 1})};
+        layer.style.edit().effectsEnabled = true;
+        layer.style.edit().gradientOverlayEnabled = true;
+        layer.style.edit().gradientOverlayColorStops = Stops{ImageEditorGradientColorStop::fromColor(0, {1, 0, 0, 1}),
+                                                             ImageEditorGradientColorStop::fromColor(0.5, {0, 1, 0, 1}),
+                                                             ImageEditorGradientColorStop::fromColor(1, {0, 0, 1, 1})};
         layerID = f.fixture.addSelectedLayer(layer);
         test::settlePublishedChanges();
     }

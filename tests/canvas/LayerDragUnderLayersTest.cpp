@@ -153,9 +153,9 @@ std::vector<UnderCase> underCases()
         {"a drop shadow and a gradient overlay multiplied onto its own layer",
          [] {
              ImageEditorLayer styled = blockLayer("styled", QRect(20, 12, 24, 20), 4, 255);
-             styled.style.shadowEnabled = true;
-             styled.style.gradientOverlayEnabled = true;
-             styled.style.gradientOverlayBlendMode = ImageEditorBlendMode::multiply;
+             styled.style.edit().shadowEnabled = true;
+             styled.style.edit().gradientOverlayEnabled = true;
+             styled.style.edit().gradientOverlayBlendMode = ImageEditorBlendMode::multiply;
              styled.fillOpacity = 0.5;
              return std::vector{styled};
          },
@@ -332,17 +332,17 @@ std::vector<DraggedCase> draggedCases()
         {"text with a drop shadow and a stroke",
          [] {
              ImageEditorLayer text = textAbove(10.5, 6);
-             text.style.shadowEnabled = true;
-             text.style.strokeEnabled = true;
+             text.style.edit().shadowEnabled = true;
+             text.style.edit().strokeEnabled = true;
              return text;
          },
          true, false},
         {"a layer with an outer glow and a gradient overlay multiplied onto it",
          [] {
              ImageEditorLayer styled = blockLayer("styled", QRect(16, 12, 20, 16), 17, 255);
-             styled.style.outerGlowEnabled = true;
-             styled.style.gradientOverlayEnabled = true;
-             styled.style.gradientOverlayBlendMode = ImageEditorBlendMode::multiply;
+             styled.style.edit().outerGlowEnabled = true;
+             styled.style.edit().gradientOverlayEnabled = true;
+             styled.style.edit().gradientOverlayBlendMode = ImageEditorBlendMode::multiply;
              return styled;
          },
          true, false},

@@ -148,9 +148,9 @@ TEST(LayerMenuModel, StyleItemsActOnUnlockedTargetsAndEffectVisibilityIgnoresLoc
         return menuModelItem(menu, id);
     };
     ASSERT_TRUE(style("imageEditor.action.layerStroke").trigger());
-    EXPECT_TRUE(topLayer().style.strokeEnabled);
+    EXPECT_TRUE(topLayer().style->strokeEnabled);
     ASSERT_TRUE(style("imageEditor.action.layerStroke").trigger());
-    EXPECT_FALSE(topLayer().style.strokeEnabled);
+    EXPECT_FALSE(topLayer().style->strokeEnabled);
 
     // Pasting a style onto the layer it was copied from would change nothing.
     ASSERT_TRUE(style("imageEditor.action.layerShadow").trigger());
@@ -165,7 +165,7 @@ TEST(LayerMenuModel, StyleItemsActOnUnlockedTargetsAndEffectVisibilityIgnoresLoc
                            "imageEditor.action.layerStyleClear", "imageEditor.action.layerEffectsScale"})
         EXPECT_FALSE(style(id).available()) << id;
     ASSERT_TRUE(style("imageEditor.action.layerEffectsHideSelected").trigger());
-    EXPECT_FALSE(topLayer().style.effectsEnabled);
+    EXPECT_FALSE(topLayer().style->effectsEnabled);
     EXPECT_TRUE(style("imageEditor.action.layerEffectsShowAll").available());
 }
 

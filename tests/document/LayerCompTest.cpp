@@ -191,7 +191,7 @@ TEST(LayerCompApplication, RestoresCapturedStateUnderTheFlags)
 {
     ImageEditorLayer layer = pixelLayer("Layer");
     layer.frame = QRectF(0, 0, 8, 8);
-    layer.style.shadowEnabled = true;
+    layer.style.edit().shadowEnabled = true;
     layer.kind = ImageEditorLayerKind::Text{};
     const ImageEditorDocument original = documentOf({layer});
     ImageEditorLayerComp comp = ImageEditorLayerComp::make(QStringLiteral("A"), original);
@@ -211,7 +211,7 @@ TEST(LayerCompApplication, RestoresCapturedStateUnderTheFlags)
     apply(comp, restored, comp.id);
     EXPECT_TRUE(restored.layers[0].isVisible);
     EXPECT_EQ(restored.layers[0].frame, QRectF(0, 0, 8, 8));
-    EXPECT_TRUE(restored.layers[0].style.shadowEnabled);
+    EXPECT_TRUE(restored.layers[0].style->shadowEnabled);
     EXPECT_EQ(restored.layers[0].blendMode, ImageEditorBlendMode::normal);
     EXPECT_EQ(restored.layers[0].opacity, 1);
     EXPECT_EQ(restored.layers[0].blendIfSourceBlack, 0);
@@ -224,7 +224,7 @@ TEST(LayerCompApplication, RestoresCapturedStateUnderTheFlags)
     apply(comp, flagsOff, std::nullopt);
     EXPECT_FALSE(flagsOff.layers[0].isVisible);
     EXPECT_EQ(flagsOff.layers[0].frame, QRectF(5, 5, 2, 2));
-    EXPECT_FALSE(flagsOff.layers[0].style.shadowEnabled);
+    EXPECT_FALSE(flagsOff.layers[0].style->shadowEnabled);
     EXPECT_EQ(flagsOff.layers[0].blendMode, ImageEditorBlendMode::difference);
     // Not governed by the flags.
     EXPECT_EQ(flagsOff.layers[0].opacity, 1);

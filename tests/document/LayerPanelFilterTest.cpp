@@ -81,10 +81,10 @@ TEST(LayerAttributeFilter, CarriedAttributesCountWhetherOrNotEnabled)
     rasterMasked.setMask(PlatformImage(QSizeF(2, 2), QImage()));
     rasterMasked.isMaskEnabled = false;
     ImageEditorLayer styledButSwitchedOff = plain;
-    styledButSwitchedOff.style.effectsEnabled = false;
-    styledButSwitchedOff.style.strokeEnabled = true;
+    styledButSwitchedOff.style.edit().effectsEnabled = false;
+    styledButSwitchedOff.style.edit().strokeEnabled = true;
     ImageEditorLayer switchedOnWithoutEffects = plain;
-    switchedOnWithoutEffects.style.effectsEnabled = true;
+    switchedOnWithoutEffects.style.edit().effectsEnabled = true;
     ImageEditorLayer clipping = plain;
     clipping.isClippingMask = true;
     ImageEditorLayer linked = plain;

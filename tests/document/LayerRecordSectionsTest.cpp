@@ -1,7 +1,8 @@
-// A layer record holds its adjustment and filter settings and its kind's
-// payload out of line: records that leave them at the default hold none of
-// their own, copies share them (the history, the saved baseline and every
-// edit copy each record), and a write reaches only the record written.
+// A layer record holds its style, its vector mask, its adjustment and filter
+// settings and its kind's payload out of line: records that leave them at the
+// default hold none of their own, copies share them (the history, the saved
+// baseline and every edit copy each record), and a write reaches only the
+// record written.
 
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorLayer.h"
@@ -15,6 +16,27 @@ namespace {
 
 const ImageEditorAdjustmentSettings& adjustmentOf(const ImageEditorLayer& layer) { return layer.adjustmentSettings; }
 const ImageEditorFilterSettings& filterOf(const ImageEditorLayer& layer) { return layer.filterSettings; }
+const ImageEditorLayerStyle& styleOf(const ImageEditorLayer& layer) { return layer.style; }
+const ImageEditorShapeContent* vectorMaskOf(const ImageEditorLayer& layer)
+{
+    return layer.vectorMask ? &*layer.vectorMask : nullptr;
+}
+
+ImageEditorLayer shadowedLayer()
+{
+    ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("Shadowed"), QSizeF(1, 1));
+    ImageEditorLayerStyle style;
+    style.shadowEnabled = true;
+    layer.style = style;
+    return layer;
+}
+
+ImageEditorShapeContent rectangleMask()
+{
+    ImageEditorShapeContent mask;
+    mask.kind = ImageEditorShapeKind::rectangle;
+    return mask;
+}
 
 ImageEditorAdjustmentSettings brighter()
 {
@@ -36,6 +58,7 @@ TEST(LayerRecordSections, LayersAtTheDefaultsAndCopiesOfALayerShareOneValue)
     const ImageEditorLayer b = ImageEditorLayer::make(QStringLiteral("B"), QSizeF(1, 1));
     EXPECT_EQ(&adjustmentOf(a), &adjustmentOf(b));
     EXPECT_EQ(&filterOf(a), &filterOf(b));
+    EXPECT_EQ(&styleOf(a), &styleOf(b));
 
     const ImageEditorLayer adjusted = ImageEditorLayer::adjustmentLayer(
         QStringLiteral("Brighter"), ImageEditorAdjustment::brightnessContrast, brighter(), QSizeF(1, 1), 1);
@@ -48,6 +71,16 @@ TEST(LayerRecordSections, LayersAtTheDefaultsAndCopiesOfALayerShareOneValue)
     const ImageEditorLayer textCopy = text;
     ASSERT_TRUE(textCopy.kind.get<ImageEditorLayerKind::Text>());
     EXPECT_EQ(textCopy.kind.get<ImageEditorLayerKind::Text>(), text.kind.get<ImageEditorLayerKind::Text>());
+
+    ImageEditorLayer styled = shadowedLayer();
+    styled.vectorMask = rectangleMask();
+    const ImageEditorLayer styledCopy = styled;
+    EXPECT_EQ(&styleOf(styledCopy), &styleOf(styled));
+    EXPECT_NE(&styleOf(styled), &styleOf(a));
+    EXPECT_TRUE(styledCopy.style->shadowEnabled);
+    ASSERT_TRUE(vectorMaskOf(styledCopy));
+    EXPECT_EQ(vectorMaskOf(styledCopy), vectorMaskOf(styled));
+    EXPECT_FALSE(vectorMaskOf(a));
 }
 
 TEST(LayerRecordSections, TheHistorysCopyOfALayerSharesItsSettingsAndKind)
@@ -57,12 +90,17 @@ TEST(LayerRecordSections, TheHistorysCopyOfALayerSharesItsSettingsAndKind)
     document.layers.push_back(ImageEditorLayer::adjustmentLayer(
         QStringLiteral("Brighter"), ImageEditorAdjustment::brightnessContrast, brighter(), QSizeF(40, 12), 1));
     document.layers.push_back(textLayer());
+    ImageEditorLayer masked = shadowedLayer();
+    masked.vectorMask = rectangleMask();
+    document.layers.push_back(std::move(masked));
     const ImageEditorRetainedDocument retained(document);
     const ImageEditorDocument& kept = retained.withoutPixels();
-    ASSERT_EQ(kept.layers.size(), 2u);
+    ASSERT_EQ(kept.layers.size(), 3u);
     EXPECT_EQ(&adjustmentOf(kept.layers[0]), &adjustmentOf(document.layers[0]));
     EXPECT_EQ(kept.layers[1].kind.get<ImageEditorLayerKind::Text>(),
               document.layers[1].kind.get<ImageEditorLayerKind::Text>());
+    EXPECT_EQ(&styleOf(kept.layers[2]), &styleOf(document.layers[2]));
+    EXPECT_EQ(vectorMaskOf(kept.layers[2]), vectorMaskOf(document.layers[2]));
     EXPECT_EQ(retained.document(), document);
 }
 
@@ -96,6 +134,47 @@ TEST(LayerRecordSections, AWriteCopiesASharedSectionAndLeavesTheOthersAsTheyWere
     EXPECT_TRUE(
         decltype(held.adjustmentSettings)::sharedUnlessDefault(ImageEditorAdjustmentSettings()).isSharedDefault());
     EXPECT_FALSE(decltype(held.adjustmentSettings)::sharedUnlessDefault(brighter()).isSharedDefault());
+}
+
+TEST(LayerRecordSections, AStyleOrVectorMaskWrittenOnACopyIsTheCopysAlone)
+{
+    ImageEditorLayer original = shadowedLayer();
+    original.vectorMask = rectangleMask();
+    ImageEditorLayer copy = original;
+    copy.style.edit().shadowBlur = 20;
+    copy.vectorMask.edit().isPathClosed = true;
+    EXPECT_EQ(original.style->shadowBlur, ImageEditorLayerStyle().shadowBlur);
+    EXPECT_FALSE(original.vectorMask->isPathClosed);
+    EXPECT_EQ(copy.style->shadowBlur, 20);
+    EXPECT_TRUE(copy.vectorMask->isPathClosed);
+    EXPECT_NE(original, copy);
+
+    // Unshared, each is written in place.
+    const ImageEditorLayerStyle* ownStyle = &styleOf(copy);
+    const ImageEditorShapeContent* ownMask = vectorMaskOf(copy);
+    copy.style.edit().shadowBlur = 30;
+    copy.vectorMask.edit().isPathClosed = false;
+    EXPECT_EQ(&styleOf(copy), ownStyle);
+    EXPECT_EQ(vectorMaskOf(copy), ownMask);
+
+    // A write to a layer at the default style never reaches the default.
+    ImageEditorLayer plain = ImageEditorLayer::make(QStringLiteral("A"), QSizeF(1, 1));
+    plain.style.edit().strokeEnabled = true;
+    EXPECT_FALSE(ImageEditorLayer::make(QStringLiteral("B"), QSizeF(1, 1)).style->strokeEnabled);
+
+    // Equality is of the values, however they are held; no mask equals only
+    // no mask.
+    ImageEditorLayer apart = copy;
+    apart.vectorMask = ImageEditorShapeContent(*copy.vectorMask);
+    apart.style = ImageEditorLayerStyle(copy.style);
+    EXPECT_NE(vectorMaskOf(apart), vectorMaskOf(copy));
+    EXPECT_EQ(apart, copy);
+    apart.vectorMask.reset();
+    EXPECT_NE(apart, copy);
+    EXPECT_EQ(apart.vectorMask, std::nullopt);
+    EXPECT_EQ(apart.vectorMask, ImageEditorLayer().vectorMask);
+    EXPECT_EQ(copy.vectorMask, std::optional(*copy.vectorMask));
+    EXPECT_FALSE(apart.vectorMask == std::optional(*copy.vectorMask));
 }
 
 TEST(LayerRecordSections, AKindIsReplacedWholeAndReadsAsItsCase)

@@ -137,7 +137,7 @@ TEST(LayerThumbnail, MaskThumbnailsOnlyForMasksThatDraw)
     layer.vectorMask = triangle;
     layer.isVectorMaskEnabled = false;
     EXPECT_FALSE(vectorMaskThumbnail(layer)); // two anchors draw nothing
-    layer.vectorMask->pathPoints.push_back(QPointF(0, 20));
+    layer.vectorMask.edit().pathPoints.push_back(QPointF(0, 20));
     const auto vector = vectorMaskThumbnail(layer);
     ASSERT_TRUE(vector);
     EXPECT_EQ(vector->bitmap.size(), QSize(24, 24));

@@ -272,10 +272,14 @@ TEST(DocumentChange, AnEditRemakesTheCompositeOnlyWhereWhatItChangedIsComposited
         // An effect reaches past its layer, as far as the composite of
         // either side of the edit can tell.
         {"shadow on",
-         [&] { vm.document.modify([](ImageEditorDocument& d) { d.layers.edit(400).style.shadowEnabled = true; }); },
+         [&] {
+             vm.document.modify([](ImageEditorDocument& d) { d.layers.edit(400).style.edit().shadowEnabled = true; });
+         },
          true, true},
         {"shadow off",
-         [&] { vm.document.modify([](ImageEditorDocument& d) { d.layers.edit(400).style.shadowEnabled = false; }); },
+         [&] {
+             vm.document.modify([](ImageEditorDocument& d) { d.layers.edit(400).style.edit().shadowEnabled = false; });
+         },
          true, true},
         {"reorder the overlapping pair",
          [&] {
@@ -364,7 +368,7 @@ TEST(DocumentChange, APanelEditOfALayerThatIsNotPlainKeepsTheComposite)
         ImageEditorLayer::smartObjectLayer(QStringLiteral("Smart"), test::solidImage(8, 8, Qt::blue), QString()));
     document.layers.push_back(ImageEditorLayer::adjustmentLayer(QStringLiteral("Invert"), ImageEditorAdjustment::invert,
                                                                 {}, document.canvasSize, 1));
-    document.layers.edit(200).style.shadowEnabled = true;
+    document.layers.edit(200).style.edit().shadowEnabled = true;
     ImageEditorViewModel vm(std::move(document), std::nullopt, defaults.get());
     const std::size_t count = vm.document.get().layers.size();
     for (const std::size_t index : {std::size_t(200), count - 3, count - 2, count - 1}) {

@@ -36,8 +36,8 @@ struct GestureFixture : test::PaintFixture {
     GestureFixture() : test::PaintFixture(200, 100)
     {
         edit([](ImageEditorLayer& layer) {
-            layer.style.gradientOverlayEnabled = true;
-            layer.style.gradientOverlayColorStops =
+            layer.style.edit().gradientOverlayEnabled = true;
+            layer.style.edit().gradientOverlayColorStops =
                 std::vector{ImageEditorGradientColorStop::fromColor(0, RGBAColor{1, 0, 0, 1}),
                             ImageEditorGradientColorStop::fromColor(0.3, RGBAColor{0, 1, 0, 1}),
                             ImageEditorGradientColorStop::fromColor(0.6, RGBAColor{0, 0, 1, 1}),

@@ -47,7 +47,7 @@ struct LayeredDocument {
             for (int x = 12; x < 24; ++x)
                 mask.setPixelColor(x, y, Qt::black);
         red.mask = PlatformImage(QSizeF(24, 24), mask);
-        red.style.shadowEnabled = true;
+        red.style.edit().shadowEnabled = true;
         red.groupID = group.id;
         redID = red.id;
         ImageEditorLayer blue = solidLayer(QStringLiteral("Blue"), QRectF(30, 14, 26, 26), QColor(20, 60, 230));

@@ -137,7 +137,8 @@ TEST(VectorExportSource, WhatSVGCanSay)
          false},
         {"zero opacity", [](VectorDocument& d) { d.edit(d.redID, [](ImageEditorLayer& l) { l.opacity = 0; }); }, false},
         {"a drop shadow",
-         [](VectorDocument& d) { d.edit(d.redID, [](ImageEditorLayer& l) { l.style.shadowEnabled = true; }); }, false},
+         [](VectorDocument& d) { d.edit(d.redID, [](ImageEditorLayer& l) { l.style.edit().shadowEnabled = true; }); },
+         false},
         {"clipping", [](VectorDocument& d) { d.edit(d.redID, [](ImageEditorLayer& l) { l.isClippingMask = true; }); },
          false},
         {"blend-if",
@@ -395,7 +396,7 @@ TEST(SVGExport, PaintedDocumentsGiveNoSVGAndTheSheetFallsBackToPNG)
     EXPECT_EQ(d.model().documentLevel.exportSettings.get().scope, ImageEditorExportScope::composited);
     EXPECT_EQ(d.model().documentLevel.exportSettings.get().scale, 1.0);
 
-    d.edit(d.redID, [](ImageEditorLayer& l) { l.style.shadowEnabled = true; });
+    d.edit(d.redID, [](ImageEditorLayer& l) { l.style.edit().shadowEnabled = true; });
     ImageEditorExportSettings settings;
     settings.format = Format::svg;
     EXPECT_FALSE(exportData(d.model(), settings));

@@ -21,7 +21,7 @@ TEST(SliceBatch, EveryFileEqualsItsSliceExportedAlone)
     ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("Red"), QSizeF(30, 30));
     layer.image = PlatformImage(bitmap);
     layer.frame = QRectF(15, 5, 30, 30);
-    layer.style.shadowEnabled = true;
+    layer.style.edit().shadowEnabled = true;
     fixture.editDocument([&](ImageEditorDocument& d) {
         d.layers.push_back(layer);
         d.slices.push_back(

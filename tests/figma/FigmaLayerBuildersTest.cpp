@@ -372,10 +372,10 @@ TEST(FigmaLayerBuilders, AppliesMasksEffectsAndTheKeptAttributes)
     EXPECT_EQ(layer.opacity, 1);
     EXPECT_EQ(layer.blendMode, ImageEditorBlendMode::normal);
     EXPECT_EQ(layer.groupID, parent);
-    EXPECT_EQ(layer.style.shadowColor, (RGBAColor{1, 0, 0, 0.25}));
-    EXPECT_DOUBLE_EQ(layer.style.shadowDistance, 10);
-    EXPECT_DOUBLE_EQ(layer.style.shadowAngle, 90);
-    EXPECT_FALSE(layer.style.shadowUsesGlobalLight);
+    EXPECT_EQ(layer.style->shadowColor, (RGBAColor{1, 0, 0, 0.25}));
+    EXPECT_DOUBLE_EQ(layer.style->shadowDistance, 10);
+    EXPECT_DOUBLE_EQ(layer.style->shadowAngle, 90);
+    EXPECT_FALSE(layer.style->shadowUsesGlobalLight);
     ASSERT_EQ(layer.smartFilters.size(), 2u);
     EXPECT_DOUBLE_EQ(layer.smartFilters[0].intensity, 1);
     EXPECT_FALSE(layer.smartFilters[0].appliesToBackdrop);

@@ -36,9 +36,9 @@ struct WindowFixture : test::EditorWindowFixture {
     void overlay(std::vector<ImageEditorGradientColorStop> stops) const
     {
         ImageEditorDocument document = model().document.get();
-        document.layers.edit(1).style.effectsEnabled = true;
-        document.layers.edit(1).style.gradientOverlayEnabled = true;
-        document.layers.edit(1).style.gradientOverlayColorStops = std::move(stops);
+        document.layers.edit(1).style.edit().effectsEnabled = true;
+        document.layers.edit(1).style.edit().gradientOverlayEnabled = true;
+        document.layers.edit(1).style.edit().gradientOverlayColorStops = std::move(stops);
         model().document = document;
         settle();
     }
@@ -212,8 +212,8 @@ TEST(KeyboardWindow, TabStepsThroughTheGradientOverlayHandlesOnlyWhileTheyAreOnT
     f.view().setFocus(); // the unused Tab may have moved the focus on
 
     ImageEditorDocument document = f.model().document.get();
-    document.layers.edit(1).style.effectsEnabled = true;
-    document.layers.edit(1).style.gradientOverlayEnabled = true;
+    document.layers.edit(1).style.edit().effectsEnabled = true;
+    document.layers.edit(1).style.edit().gradientOverlayEnabled = true;
     f.model().document = document;
     settle();
     f.type(Qt::Key_Tab);
@@ -235,7 +235,7 @@ TEST(KeyboardWindow, DeleteOnASelectedGradientOverlayHandleRemovesInnerStopsAndK
 {
     WindowFixture f;
     f.overlay({{.position = 0}, {.position = 0.5, .red = 1, .midpoint = 0.3}, {.position = 1, .blue = 1}});
-    const auto stops = [&f] { return *f.model().document.get().layers[1].style.gradientOverlayColorStops; };
+    const auto stops = [&f] { return *f.model().document.get().layers[1].style->gradientOverlayColorStops; };
     const auto select = [&f](std::optional<int> stop, std::optional<int> midpoint) { f.selectHandle(stop, midpoint); };
 
     // An end stop takes the key and stays; the layer stays too.
@@ -265,7 +265,7 @@ TEST(KeyboardWindow, ArrowsHomeAndEndMoveTheSelectedGradientOverlayHandleAndNotT
     WindowFixture f;
     f.overlay({{.position = 0}, {.position = 0.2}, {.position = 0.6, .red = 1}, {.position = 1, .blue = 1}});
     const QRectF frame = f.editLayer().frame;
-    const auto stop = [&f](int i) { return (*f.editLayer().style.gradientOverlayColorStops)[std::size_t(i)]; };
+    const auto stop = [&f](int i) { return (*f.editLayer().style->gradientOverlayColorStops)[std::size_t(i)]; };
     const auto select = [&f](std::optional<int> stop, std::optional<int> midpoint) { f.selectHandle(stop, midpoint); };
 
     select(1, std::nullopt);

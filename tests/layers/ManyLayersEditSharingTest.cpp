@@ -291,8 +291,8 @@ TEST(ManyLayersEditSharing, EditsOfAFewLayersAmongManyCopyOnlyThose)
         add(ImageEditorLayer::shape(QStringLiteral("Shape"), gradientShape, QRectF(100, 100, 200, 100)));
 
     ImageEditorLayer overlaid = ImageEditorLayer::make(QStringLiteral("Overlaid"), QSizeF(200, 100));
-    overlaid.style.effectsEnabled = true;
-    overlaid.style.gradientOverlayEnabled = true;
+    overlaid.style.edit().effectsEnabled = true;
+    overlaid.style.edit().gradientOverlayEnabled = true;
     const QUuid overlay = add(overlaid);
 
     ImageEditorLayer componentGroup =

@@ -113,7 +113,7 @@ TEST(Rasterize, AClosedVectorMaskFoldsIntoTheRasterMask)
 
     ImageEditorLayer open = layer;
     open.id = QUuid::createUuid();
-    open.vectorMask->isPathClosed = false;
+    open.vectorMask.edit().isPathClosed = false;
     e.clearSelection();
     e.add(open);
     EXPECT_FALSE(canRasterizeSelectedLayers(e.vm, Target::layer));
@@ -142,7 +142,7 @@ TEST(Rasterize, LayerStyleBakesTheEffectsAndResetsTheStyle)
     RasterEditor e;
     e.clearSelection();
     ImageEditorLayer plain = ImageEditorLayer::make("plain", QSizeF(10, 10));
-    plain.style.effectsEnabled = true;
+    plain.style.edit().effectsEnabled = true;
     e.add(plain);
     EXPECT_FALSE(canRasterizeSelectedLayers(e.vm, Target::layerStyle)); // the master switch alone is no effect
 
@@ -151,13 +151,13 @@ TEST(Rasterize, LayerStyleBakesTheEffectsAndResetsTheStyle)
     pixels.fill(Qt::red);
     shadowed.image = PlatformImage(pixels);
     shadowed.frame = QRectF(10, 10, 10, 10);
-    shadowed.style.shadowEnabled = true;
+    shadowed.style.edit().shadowEnabled = true;
     shadowed.fillOpacity = 0.5;
     e.clearSelection();
     const QUuid id = e.add(shadowed);
     rasterizeLayers(e.vm, Target::layerStyle);
     const ImageEditorLayer done = e.layer(id);
-    EXPECT_FALSE(done.style.shadowEnabled);
+    EXPECT_FALSE(done.style->shadowEnabled);
     EXPECT_EQ(done.fillOpacity, 1);
     EXPECT_TRUE(RectMath::containsRect(done.frame, QRectF(10, 10, 10, 10)));
     EXPECT_GT(done.frame.width(), 10);

@@ -60,7 +60,7 @@ struct OverlayWindow : test::PictureLayerWindow {
     OverlayWindow()
     {
         model().document.modify([](ImageEditorDocument& document) {
-            ImageEditorLayerStyle& style = document.layers.editBack().style;
+            ImageEditorLayerStyle& style = document.layers.editBack().style.edit();
             style.gradientOverlayEnabled = true;
             style.gradientOverlayColorStops = std::vector<ImageEditorGradientColorStop>{
                 {0, 0, 0, 0, 1, 0.5}, {0.3, 1, 0, 0, 1, 0.5}, {0.6, 0, 1, 0, 1, 0.5}, {1, 1, 1, 1, 1, 0.5}};

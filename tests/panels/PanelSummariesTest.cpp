@@ -89,9 +89,9 @@ TEST(PanelSummaries, StylesListEnabledEffectsInTheirOrderAndSwatchesTheirNames)
                                                    L10n::string(QStringLiteral("imageEditor.stylesPanel.noEffects"))));
     vm.document.modify([](ImageEditorDocument& document) {
         for (ImageEditorLayer& l : document.layers.editAll()) {
-            l.style.satinEnabled = true;
-            l.style.strokeEnabled = true;
-            l.style.effectsEnabled = false; // the master switch is not consulted
+            l.style.edit().satinEnabled = true;
+            l.style.edit().strokeEnabled = true;
+            l.style.edit().effectsEnabled = false; // the master switch is not consulted
         }
     });
     EXPECT_EQ(stylesPanelSummary(vm),

@@ -45,8 +45,8 @@ TEST(LayerRender, APlainPixelLayerRendersToItsOwnImage)
         disabledVector.isVectorMaskEnabled = false;
         result.push_back(disabledVector);
         ImageEditorLayer switchedOff = layer;
-        switchedOff.style.colorOverlayEnabled = true;
-        switchedOff.style.effectsEnabled = false;
+        switchedOff.style.edit().colorOverlayEnabled = true;
+        switchedOff.style.edit().effectsEnabled = false;
         result.push_back(switchedOff);
         ImageEditorLayer backdropOnly = layer;
         backdropOnly.smartFilters.push_back(blurFilter(true));
@@ -105,7 +105,7 @@ TEST(LayerRender, FillOpacityAndEffects)
 
     // A visible effect grows the canvas by the effect margin on every side.
     layer.fillOpacity = 1;
-    layer.style.colorOverlayEnabled = true;
+    layer.style.edit().colorOverlayEnabled = true;
     const PlatformImage styled = renderedImage(layer);
     EXPECT_EQ(styled.bitmap.size(), QSize(6, 6));
     EXPECT_EQ(pixelAt(styled, 0, 0), clear);
@@ -120,17 +120,17 @@ TEST(LayerRender, BoundsConvertTheMarginToCanvasUnits)
     // size grows by 20 on every side.
     ImageEditorLayer layer = pixelLayer(filled(10, 10, red));
     layer.frame = QRectF(100, 50, 20, 20);
-    layer.style.strokeEnabled = true;
-    layer.style.strokeWidth = 8;
-    layer.style.strokePosition = ImageEditorStrokePosition::outside;
+    layer.style.edit().strokeEnabled = true;
+    layer.style.edit().strokeWidth = 8;
+    layer.style.edit().strokePosition = ImageEditorStrokePosition::outside;
     EXPECT_EQ(renderedBounds(layer), QRectF(80, 30, 60, 60));
 
     // The light angle matters only through light-dependent effects.
     EXPECT_EQ(renderedBounds(layer, 0), renderedBounds(layer, 90));
-    layer.style.strokeEnabled = false;
-    layer.style.shadowEnabled = true;
-    layer.style.shadowDistance = 30;
-    layer.style.shadowUsesGlobalLight = true;
+    layer.style.edit().strokeEnabled = false;
+    layer.style.edit().shadowEnabled = true;
+    layer.style.edit().shadowDistance = 30;
+    layer.style.edit().shadowUsesGlobalLight = true;
     EXPECT_NE(renderedBounds(layer, 0), renderedBounds(layer, 45));
 }
 
@@ -168,15 +168,15 @@ TEST(LayerRender, FineMasksRenderAtAFinerDensity)
     ImageEditorLayer layer = pixelLayer(filled(200, 200, red));
     layer.frame = QRectF(0, 0, 400, 400);
     layer.vectorMask = leftHalfPath(200, 200);
-    layer.style.colorOverlayEnabled = true;
-    layer.style.colorOverlayColor = RGBAColor{1, 0, 0, 1}; // red over red stays red
-    layer.style.strokeWidth = 4;
+    layer.style.edit().colorOverlayEnabled = true;
+    layer.style.edit().colorOverlayColor = RGBAColor{1, 0, 0, 1}; // red over red stays red
+    layer.style.edit().strokeWidth = 4;
     const auto upsampled = upsampledLayer(layer);
     ASSERT_TRUE(upsampled);
     EXPECT_EQ(upsampled->factor, 2);
     EXPECT_EQ(upsampled->layer.image.size, QSizeF(400, 400));
     EXPECT_EQ(upsampled->layer.vectorMask->pathPoints[2], QPointF(200, 400));
-    EXPECT_EQ(upsampled->layer.style.strokeWidth, 8);
+    EXPECT_EQ(upsampled->layer.style->strokeWidth, 8);
 
     // With effects, the finer render keeps the same points, margin included.
     const PlatformImage rendered = renderedImage(layer);

@@ -152,7 +152,7 @@ TEST(EffectRendering, ResultsAreReusedUntilTheStyleOrThePixelsChange)
     EXPECT_EQ(renderedImage(layer, -45.0).bitmap.cacheKey(), first.bitmap.cacheKey());
     EXPECT_NE(renderedImage(layer, 30.0).bitmap, first.bitmap);
 
-    layer.style.shadowColor = RGBAColor{0, 0, 1, 1};
+    layer.style.edit().shadowColor = RGBAColor{0, 0, 1, 1};
     const PlatformImage recoloured = renderedImage(layer, -45.0);
     EXPECT_NE(recoloured.bitmap, first.bitmap);
     layer.image.bitmap.setPixelColor(0, 0, Qt::white);
@@ -162,7 +162,7 @@ TEST(EffectRendering, ResultsAreReusedUntilTheStyleOrThePixelsChange)
     // still find the stored result.
     ImageEditorLayer fill =
         ImageEditorLayer::solidColorFillLayer(QStringLiteral("Fill"), QSizeF(12, 12), 0.2, 0.4, 0.6);
-    fill.style.strokeEnabled = true;
+    fill.style.edit().strokeEnabled = true;
     EXPECT_EQ(renderedImage(fill).bitmap.cacheKey(), renderedImage(fill).bitmap.cacheKey());
 }
 

@@ -62,7 +62,7 @@ protected:
     }
     void editStyle(int i, const std::function<void(ImageEditorLayerStyle&)>& change)
     {
-        fixture.editDocument([&](ImageEditorDocument& d) { change(layerIn(d, i).style); });
+        fixture.editDocument([&](ImageEditorDocument& d) { change(layerIn(d, i).style.edit()); });
     }
     QString status() { return model().workspace.statusText.get(); }
     size_t undoCount() { return model().undoStack.size(); }

@@ -38,8 +38,8 @@ TEST(LayerStyleMenus, RowMenuCopiesPastesAndClearsStylesAndTheMoreMenuHidesEffec
     ImageEditorViewModel& model = window->viewModel();
 
     ImageEditorLayer source = ImageEditorLayer::make(QStringLiteral("Source"), QSizeF(8, 8));
-    source.style.shadowEnabled = true;
-    source.style.shadowBlur = 3;
+    source.style.edit().shadowEnabled = true;
+    source.style.edit().shadowBlur = 3;
     const ImageEditorLayer target = ImageEditorLayer::make(QStringLiteral("Target"), QSizeF(8, 8));
     {
         ImageEditorDocument document = model.document.get();
@@ -65,7 +65,7 @@ TEST(LayerStyleMenus, RowMenuCopiesPastesAndClearsStylesAndTheMoreMenuHidesEffec
     const auto styleOf = [&](const QUuid& id) {
         for (const ImageEditorLayer& layer : model.document.get().layers)
             if (layer.id == id)
-                return layer.style;
+                return layer.style.get();
         return ImageEditorLayerStyle();
     };
 

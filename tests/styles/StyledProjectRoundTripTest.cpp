@@ -31,13 +31,13 @@ ImageEditorLayer textLikeLayer(QSize size)
     painter.end();
     ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("Title"), QSizeF(size));
     layer.image = PlatformImage(image);
-    layer.style.shadowEnabled = true;
-    layer.style.strokeEnabled = true;
-    layer.style.strokeColor = RGBAColor{1, 0.9, 0.2, 1};
-    layer.style.outerGlowEnabled = true;
-    layer.style.outerGlowTechnique = ImageEditorGlowTechnique::precise;
-    layer.style.bevelEnabled = true;
-    layer.style.bevelSoften = 1.5;
+    layer.style.edit().shadowEnabled = true;
+    layer.style.edit().strokeEnabled = true;
+    layer.style.edit().strokeColor = RGBAColor{1, 0.9, 0.2, 1};
+    layer.style.edit().outerGlowEnabled = true;
+    layer.style.edit().outerGlowTechnique = ImageEditorGlowTechnique::precise;
+    layer.style.edit().bevelEnabled = true;
+    layer.style.edit().bevelSoften = 1.5;
     return layer;
 }
 

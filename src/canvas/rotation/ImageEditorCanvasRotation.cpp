@@ -101,7 +101,7 @@ void transformContent(ImageEditorLayer& layer, Transform transform, QSizeF image
 {
     const auto map = [&](QPointF p) { return transformedPoint(p, transform, imageSize); };
     if (layer.vectorMask)
-        mapShapePoints(*layer.vectorMask, map);
+        mapShapePoints(layer.vectorMask.edit(), map);
     if (const auto* shape = layer.kind.get<ImageEditorLayerKind::Shape>()) {
         ImageEditorShapeContent content = shape->content;
         mapShapePoints(content, map);

@@ -45,7 +45,7 @@ struct LayerSummaryShape {
             .isLinked = matches(ImageEditorLayerAttributeFilter::linked, layer),
             .isSmartFiltered = matches(ImageEditorLayerAttributeFilter::smartFiltered, layer),
             .hasEffects = hasEnabledEffect(layer.style),
-            .areEffectsEnabled = layer.style.effectsEnabled,
+            .areEffectsEnabled = layer.style->effectsEnabled,
         };
     }
     friend bool operator==(const LayerSummaryShape&, const LayerSummaryShape&) = default;
@@ -81,8 +81,8 @@ ImageEditorDocumentLayerSummary summaryOfLayers(const ImageEditorDocument& docum
         summary.anySmartFiltered |= matches(ImageEditorLayerAttributeFilter::smartFiltered, layer);
         if (hasEnabledEffect(layer.style)) {
             summary.anyStyled = true;
-            summary.anyStyledWithEffectsOn |= layer.style.effectsEnabled;
-            summary.anyStyledWithEffectsOff |= !layer.style.effectsEnabled;
+            summary.anyStyledWithEffectsOn |= layer.style->effectsEnabled;
+            summary.anyStyledWithEffectsOff |= !layer.style->effectsEnabled;
         }
     }
     return summary;

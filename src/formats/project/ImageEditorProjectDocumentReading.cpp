@@ -158,6 +158,20 @@ decodeLayerImages(const ImageEditorProjectLayer& projectLayer, const ImageEditor
     return decoded;
 }
 
+// A record holding the default style opens to one style most layers share:
+// opening clamps and derives values, so that style is not the editor's
+// default but the one a default record opens to, made once.
+ImageEditorSharedSection<ImageEditorLayerStyle>
+openedLayerStyle(const ImageEditorSharedSection<ImageEditorProjectLayerStyle>& stored)
+{
+    // Never destroyed: documents may be opened during static destruction.
+    static const auto& openedDefault =
+        *new ImageEditorSharedSection<ImageEditorLayerStyle>(layerStyle(defaultProjectLayerStyle().get()));
+    if (&stored.get() == &defaultProjectLayerStyle().get())
+        return openedDefault;
+    return ImageEditorSharedSection<ImageEditorLayerStyle>::sharedIfEqual(layerStyle(stored.get()), openedDefault);
+}
+
 ImageEditorLayer assembleLayer(const ImageEditorProjectLayer& projectLayer, DecodedLayerImages decoded)
 {
     ImageEditorLayer layer;
@@ -193,7 +207,7 @@ ImageEditorLayer assembleLayer(const ImageEditorProjectLayer& projectLayer, Deco
     layer.locksPixels = projectLayer.locksPixels;
     layer.locksPosition = projectLayer.locksPosition;
     layer.locksTransparentPixels = projectLayer.locksTransparentPixels;
-    layer.style = layerStyle(projectLayer.style.get());
+    layer.style = openedLayerStyle(projectLayer.style);
     layer.kind = layerKind(projectLayer.kind.get());
     layer.smartFilters = projectLayer.smartFilters;
     // Normalising clamps read values, which gives no zero a sign either: a

@@ -134,7 +134,9 @@ std::expected<ImageEditorProjectLayer, QString> fromJson<ImageEditorProjectLayer
     reader.optional(QLatin1String("maskFeatherSamplingScale"), layer.maskFeatherSamplingScale);
     reader.optionalWith(QLatin1String("postFilterCutoutMaskData"), layer.postFilterCutoutMaskData, payloadFromJson);
     reader.optionalWith(QLatin1String("postFilterCutoutMaskSize"), layer.postFilterCutoutMaskSize, sizeFromJson);
-    reader.optionalWith(QLatin1String("vectorMask"), layer.vectorMask, fromJson<ImageEditorProjectShapeContent>);
+    std::optional<ImageEditorProjectShapeContent> vectorMask;
+    reader.optionalWith(QLatin1String("vectorMask"), vectorMask, fromJson<ImageEditorProjectShapeContent>);
+    layer.vectorMask = std::move(vectorMask);
     reader.required(QLatin1String("isVectorMaskEnabled"), layer.isVectorMaskEnabled);
     reader.optional(QLatin1String("isVectorMaskInverted"), layer.isVectorMaskInverted);
     reader.requiredWith(QLatin1String("linkedLayerIDs"), layer.linkedLayerIDs, idSetFromJson);

@@ -59,7 +59,8 @@ struct ImageEditorProjectLayer {
     std::optional<double> maskFeatherSamplingScale;
     std::optional<QByteArray> postFilterCutoutMaskData;
     std::optional<QSizeF> postFilterCutoutMaskSize;
-    std::optional<ImageEditorProjectShapeContent> vectorMask;
+    // Out of line, as most layers have none.
+    ImageEditorSharedOptional<ImageEditorProjectShapeContent> vectorMask;
     bool isVectorMaskEnabled = true;
     std::optional<bool> isVectorMaskInverted;
     std::set<QUuid> linkedLayerIDs;

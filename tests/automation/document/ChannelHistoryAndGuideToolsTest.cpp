@@ -230,7 +230,7 @@ TEST(LayerEffectTool, TurnsTheEffectOnForAllThenOffAndReportsLockedLayers)
     plain.id = QUuid::createUuid();
     ImageEditorLayer styled = plain;
     styled.id = QUuid::createUuid();
-    styled.style.strokeEnabled = true;
+    styled.style.edit().strokeEnabled = true;
     const QUuid first = fixture.addSelectedLayer(plain);
     const QUuid second = fixture.addSelectedLayer(styled);
     fixture.editDocument([&](ImageEditorDocument& document) { document.selectedLayerIDs = {first, second}; });
@@ -238,7 +238,7 @@ TEST(LayerEffectTool, TurnsTheEffectOnForAllThenOffAndReportsLockedLayers)
         std::vector<bool> on;
         for (const ImageEditorLayer& layer : viewModel.document.get().layers) {
             if (layer.id == first || layer.id == second)
-                on.push_back(layer.style.strokeEnabled);
+                on.push_back(layer.style->strokeEnabled);
         }
         return on;
     };

@@ -84,7 +84,7 @@ TEST_F(StyleSettingsTest, EveryArgumentErrorComesBeforeAnyChange)
 
 TEST_F(StyleSettingsTest, SettersClampSwitchTheEffectOnAndFailWithoutAChange)
 {
-    editSelected([](ImageEditorLayer& layer) { layer.style.strokeEnabled = true; });
+    editSelected([](ImageEditorLayer& layer) { layer.style.edit().strokeEnabled = true; });
     EXPECT_EQ(set({{u"property"_s, u"strokeWidth"_s}, {u"value"_s, 100}}),
               NiltJSONValue(NiltJSONObject{{u"updatedLayerCount"_s, 1}}));
     EXPECT_EQ(style().strokeWidth, 24);
@@ -151,7 +151,7 @@ TEST_F(StyleSettingsTest, EffectScaleNeedsAStyledLayer)
 {
     EXPECT_EQ(setError({{u"property"_s, u"effectScale"_s}, {u"value"_s, 150}}),
               u"No editable styled layer needs the requested effect scale"_s);
-    editSelected([](ImageEditorLayer& layer) { layer.style.shadowEnabled = true; });
+    editSelected([](ImageEditorLayer& layer) { layer.style.edit().shadowEnabled = true; });
     ASSERT_TRUE(set({{u"property"_s, u"effectScale"_s}, {u"value"_s, 150}}));
     EXPECT_EQ(style().effectScale, 1.5);
     EXPECT_TRUE(model().workspace.statusText.get().contains(u"150"_s));
@@ -161,15 +161,15 @@ TEST_F(StyleSettingsTest, LightAnglesReportWhetherTheGlobalLightMoved)
 {
     fixture.editDocument([](ImageEditorDocument& document) { document.globalLightAngle = 120; });
     editSelected([](ImageEditorLayer& layer) {
-        layer.style.shadowEnabled = true;
-        layer.style.shadowUsesGlobalLight = true;
+        layer.style.edit().shadowEnabled = true;
+        layer.style.edit().shadowUsesGlobalLight = true;
     });
     const auto linked = set({{u"property"_s, u"shadowAngle"_s}, {u"value"_s, 200}});
     ASSERT_TRUE(linked);
     EXPECT_EQ(object(*linked).at(u"globalLightUpdated"_s), NiltJSONValue(true));
     EXPECT_EQ(model().document.get().globalLightAngle, -160);
 
-    editSelected([](ImageEditorLayer& layer) { layer.style.shadowUsesGlobalLight = false; });
+    editSelected([](ImageEditorLayer& layer) { layer.style.edit().shadowUsesGlobalLight = false; });
     const auto unlinked = set({{u"property"_s, u"shadowAngle"_s}, {u"value"_s, 30}});
     ASSERT_TRUE(unlinked);
     EXPECT_EQ(*unlinked, NiltJSONValue(NiltJSONObject{{u"updatedLayerCount"_s, 1}, {u"globalLightUpdated"_s, false}}));
@@ -192,8 +192,8 @@ TEST_F(StyleSettingsTest, GlobalLightFoldsTheAngleAndCountsLinkedEffects)
                                            {u"bevelLayerCount"_s, 0}}));
 
     editSelected([](ImageEditorLayer& layer) {
-        layer.style.shadowEnabled = true;
-        layer.style.bevelEnabled = true;
+        layer.style.edit().shadowEnabled = true;
+        layer.style.edit().bevelEnabled = true;
     });
     const auto counted = set({{u"property"_s, u"globalLightAngle"_s}, {u"value"_s, 60}});
     ASSERT_TRUE(counted);

@@ -35,7 +35,7 @@ struct LayerStyleToolTest : ::testing::Test {
         fixture.editDocument([&](ImageEditorDocument& document) {
             for (ImageEditorLayer& layer : document.layers.editAll()) {
                 if (layer.id == document.selectedLayerID)
-                    change(layer.style);
+                    change(layer.style.edit());
             }
         });
     }

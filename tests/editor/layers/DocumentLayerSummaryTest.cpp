@@ -120,9 +120,9 @@ SummaryAnswers walkedAnswers(const ImageEditorViewModel& vm)
         {"visibleContent", visibleContent > 0},
         {"mergeVisible", visibleContent > 1},
         {"hideAllEffects",
-         any([](const auto& layer) { return hasEnabledEffect(layer.style) && layer.style.effectsEnabled; })},
+         any([](const auto& layer) { return hasEnabledEffect(layer.style) && layer.style->effectsEnabled; })},
         {"showAllEffects",
-         any([](const auto& layer) { return hasEnabledEffect(layer.style) && !layer.style.effectsEnabled; })},
+         any([](const auto& layer) { return hasEnabledEffect(layer.style) && !layer.style->effectsEnabled; })},
         {"isolateSelected", !kept.empty() && any([&](const auto& layer) {
              return required.contains(layer.id) ? !layer.isVisible : !kept.contains(layer.id) && layer.isVisible;
          })},
@@ -158,9 +158,10 @@ TEST(DocumentLayerSummary, AnswersAsEveryLayerWouldAfterEachKindOfEdit)
                  s.write(id, [](auto& layer) { layer.isLocked = true; });
          }},
         {"a mask", [](SummaryStack& s) { s.write(s.c, [](auto& layer) { layer.mask = layer.image; }); }},
-        {"an effect", [](SummaryStack& s) { s.write(s.a, [](auto& layer) { layer.style.strokeEnabled = true; }); }},
+        {"an effect",
+         [](SummaryStack& s) { s.write(s.a, [](auto& layer) { layer.style.edit().strokeEnabled = true; }); }},
         {"the effects switched off",
-         [](SummaryStack& s) { s.write(s.a, [](auto& layer) { layer.style.effectsEnabled = false; }); }},
+         [](SummaryStack& s) { s.write(s.a, [](auto& layer) { layer.style.edit().effectsEnabled = false; }); }},
         {"a clipping layer", [](SummaryStack& s) { s.write(s.d, [](auto& layer) { layer.isClippingMask = true; }); }},
         {"a link", [&](SummaryStack& s) { s.write(s.c, [&](auto& layer) { layer.linkedLayerIDs = {s.d}; }); }},
         {"a smart filter",
@@ -170,7 +171,7 @@ TEST(DocumentLayerSummary, AnswersAsEveryLayerWouldAfterEachKindOfEdit)
              s.vm->document.modify([](ImageEditorDocument& document) {
                  for (ImageEditorLayer& layer : document.layers.editAll()) {
                      layer.isVisible = true;
-                     layer.style = {};
+                     layer.style.reset();
                  }
              });
          }},

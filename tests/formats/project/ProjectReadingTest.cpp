@@ -549,9 +549,9 @@ TEST(ProjectReading, DocumentRoundTripKeepsEveryValue)
         g.niltFigmaImageFillSourceImage = e.niltFigmaImageFillSourceImage;
         // The style's default shadow offset (7, -7) is not the offset of its
         // default distance and angle; reading rebuilds it from those two.
-        EXPECT_EQ(g.style.shadowOffset,
+        EXPECT_EQ(g.style->shadowOffset,
                   QSizeF(shadowVectorFromOwnAngle(e.style).x(), shadowVectorFromOwnAngle(e.style).y()));
-        g.style.shadowOffset = e.style.shadowOffset;
+        g.style.edit().shadowOffset = e.style->shadowOffset;
         EXPECT_EQ(g, e) << "layer " << index
                         << differingKeys(toJson(*makeProjectLayer(g)), toJson(*makeProjectLayer(e)));
     }
@@ -604,7 +604,7 @@ TEST(ProjectReading, LayersAtTheDefaultSettingsShareThemAndTheOthersKeepTheirOwn
 TEST(ProjectReading, RecordsOfLayersAtTheDefaultStyleShareItAndTheirPixelKind)
 {
     ImageEditorLayer shadowed = pixelLayer(QStringLiteral("Shadowed"), filledImage(4, 3, Qt::red));
-    shadowed.style.shadowEnabled = true;
+    shadowed.style.edit().shadowEnabled = true;
     const ImageEditorDocument document =
         documentOf({pixelLayer(QStringLiteral("Paper"), patternedImage(4, 3)),
                     pixelLayer(QStringLiteral("Ink"), filledImage(4, 3, Qt::blue)), shadowed,
@@ -627,8 +627,41 @@ TEST(ProjectReading, RecordsOfLayersAtTheDefaultStyleShareItAndTheirPixelKind)
     }
     const auto opened = documentFromProject(*read);
     ASSERT_TRUE(opened.has_value());
-    EXPECT_TRUE(opened->layers[2].style.shadowEnabled);
-    EXPECT_TRUE(opened->layers[3].isGroup());
+    // The opened layers at the default style share one; the shadowed one
+    // has its own.
+    using LayerStyle = const ImageEditorLayerStyle&;
+    const auto& layers = opened->layers;
+    EXPECT_EQ(&static_cast<LayerStyle>(layers[0].style), &static_cast<LayerStyle>(layers[1].style));
+    EXPECT_EQ(&static_cast<LayerStyle>(layers[0].style), &static_cast<LayerStyle>(layers[3].style));
+    EXPECT_NE(&static_cast<LayerStyle>(layers[2].style), &static_cast<LayerStyle>(layers[0].style));
+    EXPECT_EQ(layers[0].style, layerStyle(defaultProjectLayerStyle().get()));
+    EXPECT_TRUE(layers[2].style->shadowEnabled);
+    EXPECT_TRUE(layers[3].isGroup());
+    EXPECT_EQ(read->encodedData().value(), file);
+}
+
+// A record's vector mask is held out of line: a record without one holds
+// none, and copies of a record share its mask.
+TEST(ProjectReading, ARecordsVectorMaskIsSharedByItsCopies)
+{
+    ImageEditorLayer masked = pixelLayer(QStringLiteral("Masked"), filledImage(4, 3, Qt::red));
+    ImageEditorShapeContent mask;
+    mask.kind = ImageEditorShapeKind::ellipse;
+    masked.vectorMask = mask;
+    const auto written = projectOf(documentOf({pixelLayer(QStringLiteral("Paper"), patternedImage(4, 3)), masked}));
+    ASSERT_TRUE(written.has_value());
+    const QByteArray file = written->encodedData().value();
+    const auto read = ImageEditorProjectDocument::decoded(QByteArray(file));
+    ASSERT_TRUE(read.has_value()) << read.error().toStdString();
+    for (const auto* records : {&written->layers, &read->layers}) {
+        const auto& layers = *records;
+        ASSERT_EQ(layers.size(), 2u);
+        EXPECT_FALSE(layers[0].vectorMask);
+        ASSERT_TRUE(layers[1].vectorMask);
+        EXPECT_EQ(layers[1].vectorMask->kind, ImageEditorShapeKind::ellipse);
+        const ImageEditorProjectLayer copy = layers[1];
+        EXPECT_EQ(&*copy.vectorMask, &*layers[1].vectorMask);
+    }
     EXPECT_EQ(read->encodedData().value(), file);
 }
 

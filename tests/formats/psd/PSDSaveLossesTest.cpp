@@ -43,8 +43,8 @@ ImageEditorLayer adjustment()
 
 ImageEditorLayer withShadow(ImageEditorLayer layer, bool effectsOn = true)
 {
-    layer.style.shadowEnabled = true;
-    layer.style.effectsEnabled = effectsOn;
+    layer.style.edit().shadowEnabled = true;
+    layer.style.edit().effectsEnabled = effectsOn;
     return layer;
 }
 

@@ -74,7 +74,7 @@ TEST(MergeDown, TheMergedLayerKeepsSomeOfTheLowerLayersFieldsAndDropsOthers)
         layer.opacity = 0.5;
         layer.blendMode = ImageEditorBlendMode::multiply;
         layer.setMask(PlatformImage(QImage(8, 8, workingFormat)));
-        layer.style.shadowEnabled = true;
+        layer.style.edit().shadowEnabled = true;
         layer.isClippingMask = false;
     });
     const QUuid lowerID = e.id("L");

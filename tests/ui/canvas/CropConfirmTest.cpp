@@ -151,9 +151,9 @@ TEST(CanvasChanges, RevealAllCountsEffectsAndSkipsHiddenLayers)
         ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("Square"), c.frame.size());
         layer.frame = c.frame;
         layer.isVisible = c.visible;
-        layer.style.shadowEnabled = c.shadow;
-        layer.style.shadowDistance = 200;
-        layer.style.shadowOffset = QSizeF(200, 0);
+        layer.style.edit().shadowEnabled = c.shadow;
+        layer.style.edit().shadowDistance = 200;
+        layer.style.edit().shadowOffset = QSizeF(200, 0);
         fixture.addSelectedLayer(layer);
         const bool grows = c.revealed || c.shadow;
         EXPECT_EQ(canRevealAll(viewModel), grows);

@@ -232,7 +232,7 @@ TEST(WindowSizes, TextsShowWholeAtTheDefaultSize)
     content.kind = ImageEditorShapeKind::rectangle;
     content.strokeWidth = 14;
     ImageEditorLayer shape = ImageEditorLayer::shape(QStringLiteral("Shape"), content, QRectF(10, 10, 80, 60));
-    shape.style.innerShadowDistance = 7;
+    shape.style.edit().innerShadowDistance = 7;
     w.viewModel->document.modify([&](ImageEditorDocument& document) {
         document.layers.push_back(shape);
         document.selectedLayerID = shape.id;

@@ -23,15 +23,15 @@ struct OverlayFixture : test::PaintFixture {
     OverlayFixture() : test::PaintFixture(40, 40)
     {
         edit([](ImageEditorLayer& layer) {
-            layer.style.gradientOverlayEnabled = true;
-            layer.style.gradientOverlayColorStops = std::vector{stop(0), stop(0.3), stop(0.6), stop(1)};
+            layer.style.edit().gradientOverlayEnabled = true;
+            layer.style.edit().gradientOverlayColorStops = std::vector{stop(0), stop(0.3), stop(0.6), stop(1)};
         });
         model.tool.selectedTool = ImageEditorTool::move;
     }
     std::vector<ImageEditorGradientColorStop> stops() const { return activeGradientOverlayStops(model); }
     void setReversed(bool reversed)
     {
-        edit([reversed](ImageEditorLayer& layer) { layer.style.gradientOverlayReverse = reversed; });
+        edit([reversed](ImageEditorLayer& layer) { layer.style.edit().gradientOverlayReverse = reversed; });
     }
     QString lastHistory() const { return model.document.get().history.back().title; }
 };
@@ -176,7 +176,7 @@ TEST(GradientOverlayStopEdits, ADoubleClickAddsIntoTheGapItFallsInAndNeverBefore
             std::vector<ImageEditorGradientColorStop> stops;
             for (double p : c.at)
                 stops.push_back(stop(p));
-            layer.style.gradientOverlayColorStops = stops;
+            layer.style.edit().gradientOverlayColorStops = stops;
         });
         EXPECT_EQ(addGradientOverlayStop(f.model, c.point), c.index);
         EXPECT_EQ(f.model.undoStack.size(), c.index ? 1u : 0u);
@@ -189,8 +189,8 @@ TEST(GradientOverlayStopEdits, AnAngleGradientReadsTheTurnAroundItsCentre)
 {
     OverlayFixture f;
     f.edit([](ImageEditorLayer& layer) {
-        layer.style.gradientOverlayStyle = ImageEditorGradientFillStyle::angle;
-        layer.style.gradientOverlayAngle = 90;
+        layer.style.edit().gradientOverlayStyle = ImageEditorGradientFillStyle::angle;
+        layer.style.edit().gradientOverlayAngle = 90;
     });
     // Right of the centre is three quarters of a turn from straight down.
     EXPECT_EQ(addGradientOverlayStop(f.model, {30, 20}), 3);
@@ -206,7 +206,7 @@ TEST(GradientOverlayStopEdits, ADraggedStopStopsShortOfTheOneItMeets)
 {
     OverlayFixture f;
     f.edit([](ImageEditorLayer& layer) {
-        layer.style.gradientOverlayColorStops = std::vector{stop(0), stop(0.3), stop(0.5), stop(1)};
+        layer.style.edit().gradientOverlayColorStops = std::vector{stop(0), stop(0.3), stop(0.5), stop(1)};
     });
     ASSERT_TRUE(beginGradientOverlayStopEdit(f.model, 1));
     EXPECT_EQ(updateGradientOverlayStopEdit(f.model, false, {20, 20}), 1);

@@ -439,7 +439,7 @@ void ImageEditorLayerRow::applyBadges(const ImageEditorLayerRowModel& model)
     const bool hasEffects = hasEnabledEffect(layer.style);
     setWanted(*effectsBadge_, hasEffects);
     if (hasEffects) {
-        const bool enabled = layer.style.effectsEnabled;
+        const bool enabled = layer.style->effectsEnabled;
         // A chip of switched-off effects fades as a whole.
         setChipColors(*effectsBadge_, ImageEditorTheme::accent(), 0.6, enabled ? 1.0 : 0.42);
         effectsBadge_->setToolTip(layerRowText(enabled ? "imageEditor.action.layerEffectsHideSelected"

@@ -101,7 +101,7 @@ TEST(GradientHandleOverlays, TheOverlayEditorNeedsTheToolsTab)
         for (ImageEditorLayer& layer : d.layers.editAll()) {
             if (d.selectedLayerIDs.contains(layer.id)) {
                 layer.frame = QRectF(0, 0, 200, 100);
-                layer.style.gradientOverlayEnabled = true;
+                layer.style.edit().gradientOverlayEnabled = true;
             }
         }
     });
@@ -112,7 +112,7 @@ TEST(GradientHandleOverlays, TheOverlayEditorNeedsTheToolsTab)
     vm.workspace.selectedLeftSidebarTab = NiltLeftSidebarTab::tools;
     fixture.editDocument([](ImageEditorDocument& d) {
         for (ImageEditorLayer& layer : d.layers.editAll())
-            layer.style.effectsEnabled = false;
+            layer.style.edit().effectsEnabled = false;
     });
     EXPECT_FALSE(G::gradientOverlayHandles(vm, ImageEditorTool::move, identityCanvas));
 }

@@ -82,8 +82,8 @@ protected:
 TEST_F(LayerStyleSection, MixedValuesStepFromTheActiveLayerWithOneHistoryEntryPerClick)
 {
     fixture.editDocument([&](ImageEditorDocument& d) {
-        layerIn(d, a).style.strokeWidth = 3;
-        layerIn(d, b).style.strokeWidth = 5;
+        layerIn(d, a).style.edit().strokeWidth = 3;
+        layerIn(d, b).style.edit().strokeWidth = 5;
     });
     settle();
     ImageEditorStyleStepperRow* width = stepper("image-editor-layer-style-stroke-width");
@@ -109,23 +109,23 @@ TEST_F(LayerStyleSection, HiddenRowsWaitForTheirShowToReadTheEditsMadeMeanwhile)
         return L10n::format(QStringLiteral("imageEditor.properties.strokeWidthValue"), value);
     };
     fixture.editDocument([&](ImageEditorDocument& d) {
-        layerIn(d, a).style.strokeWidth = 3;
-        layerIn(d, b).style.strokeWidth = 3;
+        layerIn(d, a).style.edit().strokeWidth = 3;
+        layerIn(d, b).style.edit().strokeWidth = 3;
     });
     settle();
     ASSERT_EQ(width->valueText(), widthText(3));
 
     section->hide();
     fixture.editDocument([&](ImageEditorDocument& d) {
-        layerIn(d, a).style.strokeWidth = 7;
-        layerIn(d, b).style.strokeWidth = 7;
+        layerIn(d, a).style.edit().strokeWidth = 7;
+        layerIn(d, b).style.edit().strokeWidth = 7;
     });
     settle();
     EXPECT_EQ(width->valueText(), widthText(3)) << "refreshed out of sight";
     section->show();
     EXPECT_EQ(width->valueText(), widthText(7));
     // Shown and changed again: refreshed as before.
-    fixture.editDocument([&](ImageEditorDocument& d) { layerIn(d, a).style.strokeWidth = 2; });
+    fixture.editDocument([&](ImageEditorDocument& d) { layerIn(d, a).style.edit().strokeWidth = 2; });
     settle();
     EXPECT_EQ(width->valueText(), multipleValues());
 }
@@ -159,8 +159,8 @@ TEST_F(LayerStyleSection, AStepperTakesATypedValueAndANarrowRowKeepsItsValueInSi
 TEST_F(LayerStyleSection, ChoicesShowTheNoValueItemWhileMixedAndFillRowsFollowTheFillType)
 {
     fixture.editDocument([&](ImageEditorDocument& d) {
-        layerIn(d, a).style.strokeFillType = ImageEditorStrokeFillType::color;
-        layerIn(d, b).style.strokeFillType = ImageEditorStrokeFillType::pattern;
+        layerIn(d, a).style.edit().strokeFillType = ImageEditorStrokeFillType::color;
+        layerIn(d, b).style.edit().strokeFillType = ImageEditorStrokeFillType::pattern;
     });
     settle();
     auto* fillType = row<QComboBox>("image-editor-layer-style-stroke-fill-type");
@@ -182,7 +182,7 @@ TEST_F(LayerStyleSection, ChoicesShowTheNoValueItemWhileMixedAndFillRowsFollowTh
 
     // The no-value item does nothing.
     fixture.editDocument(
-        [&](ImageEditorDocument& d) { layerIn(d, b).style.strokePosition = ImageEditorStrokePosition::inside; });
+        [&](ImageEditorDocument& d) { layerIn(d, b).style.edit().strokePosition = ImageEditorStrokePosition::inside; });
     settle();
     auto* position = row<QComboBox>("image-editor-layer-style-stroke-position");
     const size_t mixedBefore = historyCount();
@@ -252,7 +252,7 @@ TEST_F(LayerStyleSection, VisibilityAndCheckBoxRowsFollowTheTargets)
     EXPECT_EQ(visibility->text(), L10n::string(QStringLiteral("imageEditor.action.layerEffectsShowSelected")));
 
     auto* invertButton = row<QPushButton>("image-editor-satin-invert");
-    fixture.editDocument([&](ImageEditorDocument& d) { layerIn(d, a).style.satinInvert = true; });
+    fixture.editDocument([&](ImageEditorDocument& d) { layerIn(d, a).style.edit().satinInvert = true; });
     settle();
     auto* box = qobject_cast<ImageEditorStyleCheckBoxRow*>(invertButton->parentWidget());
     ASSERT_NE(box, nullptr);

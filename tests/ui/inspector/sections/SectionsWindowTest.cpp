@@ -29,7 +29,7 @@ protected:
         for (const char* name : {"A", "B"}) {
             ImageEditorLayer layer = ImageEditorLayer::make(QString::fromLatin1(name), QSizeF(40, 40));
             layer.image = test::ViewModelFixture::image(40, 40, Qt::red);
-            layer.style.strokeWidth = name[0] == 'A' ? 3 : 5;
+            layer.style.edit().strokeWidth = name[0] == 'A' ? 3 : 5;
             document.selectedLayerIDs.insert(layer.id);
             document.selectedLayerID = layer.id;
             document.layers.push_back(layer);
@@ -50,7 +50,7 @@ TEST_F(SectionsWindow, TheStyleRowsSitInTheInspectorAndStepBothLayers)
     EXPECT_EQ(viewModel->document.get().history.size(), before + 1);
     for (const ImageEditorLayer& layer : viewModel->document.get().layers) {
         if (viewModel->document.get().selectedLayerIDs.contains(layer.id))
-            EXPECT_EQ(layer.style.strokeWidth, 6); // the active layer B's 5, plus one
+            EXPECT_EQ(layer.style->strokeWidth, 6); // the active layer B's 5, plus one
     }
     for (const char* group : {"image-editor-layer-style-shadow-rows", "image-editor-layer-style-glow-rows",
                               "image-editor-layer-style-overlay-rows", "image-editor-layer-style-bevel-rows"})

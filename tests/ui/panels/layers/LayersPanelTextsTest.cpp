@@ -134,7 +134,7 @@ TEST(LayersPanelTexts, TheNameKeepsItsRoomBeforeTheModeAndBadges)
     QImage mask(4, 4, QImage::Format_RGBA8888_Premultiplied);
     mask.fill(Qt::white);
     busy.setMask(PlatformImage(QSizeF(4, 4), mask));
-    busy.style.shadowEnabled = true;
+    busy.style.edit().shadowEnabled = true;
     busy.isClippingMask = true;
     ImageEditorLayer& filtered = stack.add("Filtered");
     filtered.smartFilters.push_back(
