@@ -401,13 +401,13 @@ TEST_F(SampledAfterALargeWrite, TheEyedropperAndReadoutReadOnAWorkerInDocumentsC
         std::function<void(ImageEditorLayer&)> place;
     };
     const std::vector<Kind> kinds = {
-        {"drop shadow", [](ImageEditorLayer& layer) { layer.style.shadowEnabled = true; }},
+        {"drop shadow", [](ImageEditorLayer& layer) { layer.style.edit().shadowEnabled = true; }},
         {"off the grid", [](ImageEditorLayer& layer) { layer.frame.translate(0.5, 0.25); }},
     };
     for (const Kind& kind : kinds) {
         model().document.modify([&](ImageEditorDocument& document) {
             ImageEditorLayer& bottom = document.layers.edit(0);
-            bottom.style.shadowEnabled = false;
+            bottom.style.edit().shadowEnabled = false;
             bottom.frame = QRectF(0, 0, side, side);
             kind.place(bottom);
         });
@@ -478,7 +478,7 @@ TEST_F(SampledAfterALargeWrite, TheColorRangeSampleReadsWithoutCompositingTheCan
     };
     const std::vector<Kind> kinds = {
         {"plain", [](ImageEditorLayer&) {}, true},
-        {"drop shadow", [](ImageEditorLayer& layer) { layer.style.shadowEnabled = true; }, false},
+        {"drop shadow", [](ImageEditorLayer& layer) { layer.style.edit().shadowEnabled = true; }, false},
     };
     for (const Kind& kind : kinds) {
         SCOPED_TRACE(kind.name);
@@ -519,7 +519,7 @@ TEST_F(SampledAfterALargeWrite, AQuickSelectionStrokeFloodsOnAWorker)
     for (const bool shadow : {false, true}) {
         SCOPED_TRACE(shadow);
         model().document.modify([&](ImageEditorDocument& document) {
-            document.layers.edit(0).style.shadowEnabled = shadow;
+            document.layers.edit(0).style.edit().shadowEnabled = shadow;
             document.selection.reset();
         });
         ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
@@ -558,7 +558,8 @@ namespace {
 // its source takes, lands from a worker, and then reads it off that.
 TEST_F(SampledAfterALargeWrite, APinnedSamplerReadsOnAWorkerInADocumentCompositedOnlyWhole)
 {
-    model().document.modify([](ImageEditorDocument& document) { document.layers.edit(0).style.shadowEnabled = true; });
+    model().document.modify(
+        [](ImageEditorDocument& document) { document.layers.edit(0).style.edit().shadowEnabled = true; });
     ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
     settle();
     const QPointF point(side * 0.71, side * 0.43);
