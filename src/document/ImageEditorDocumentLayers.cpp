@@ -93,7 +93,8 @@ std::int64_t ImageEditorDocumentLayers::layerListCopies() { return layerListCopy
 
 ImageEditorDocumentLayers::ImageEditorDocumentLayers(const ImageEditorDocumentLayers& other)
     : records_(other.records_),
-      identity_(other.identity())
+      identity_(other.identity()),
+      lineage_(other.lineage_)
 {
     if (!records_.empty())
         layerListCopyCount.fetch_add(1, std::memory_order_relaxed);
@@ -111,7 +112,8 @@ ImageEditorDocumentLayers::ImageEditorDocumentLayers(ImageEditorDocumentLayers&&
       identity_(other.identity_.exchange(0, std::memory_order_relaxed)),
       ids_(other.ids_.exchange(nullptr, std::memory_order_relaxed)),
       idSearches_(other.idSearches_.exchange(0, std::memory_order_relaxed)),
-      written_(std::exchange(other.written_, {}))
+      written_(std::exchange(other.written_, {})),
+      lineage_(std::exchange(other.lineage_, {}))
 {}
 
 ImageEditorDocumentLayers& ImageEditorDocumentLayers::operator=(const ImageEditorDocumentLayers& other)
@@ -129,12 +131,50 @@ ImageEditorDocumentLayers& ImageEditorDocumentLayers::operator=(ImageEditorDocum
         ids_.store(other.ids_.exchange(nullptr, std::memory_order_relaxed), std::memory_order_relaxed);
         idSearches_.store(other.idSearches_.exchange(0, std::memory_order_relaxed), std::memory_order_relaxed);
         written_ = std::exchange(other.written_, {});
+        lineage_ = std::exchange(other.lineage_, {});
     }
     return *this;
 }
 
+void ImageEditorDocumentLayers::noteSpliced(std::size_t first, std::size_t removed, std::size_t inserted)
+{
+    const std::size_t count = records_.size();
+    // The first write since the list was named starts from all of it.
+    if (const std::uint64_t named = identity_.load(std::memory_order_relaxed); named != 0)
+        lineage_ = {named, count, count};
+    if (lineage_.since == 0 || (removed == 0 && inserted == 0))
+        return;
+    lineage_.keptBelow = std::min(lineage_.keptBelow, first);
+    lineage_.keptAbove = std::min(lineage_.keptAbove, count - first - removed);
+}
+
+std::optional<ImageEditorDocumentLayers::Lineage> ImageEditorDocumentLayers::lineage() const
+{
+    if (lineage_.since == 0)
+        return std::nullopt;
+    return lineage_;
+}
+
+ImageEditorDocumentLayers ImageEditorDocumentLayers::spliced(const ImageEditorDocumentLayers& from,
+                                                             std::size_t keptBelow, std::vector<Record> between,
+                                                             std::size_t keptAbove)
+{
+    ImageEditorDocumentLayers made;
+    const std::size_t count = from.records_.size();
+    keptBelow = std::min(keptBelow, count);
+    keptAbove = std::min(keptAbove, count - keptBelow);
+    made.records_.reserve(keptBelow + between.size() + keptAbove);
+    made.records_.insert(made.records_.end(), from.records_.begin(), from.records_.begin() + std::ptrdiff_t(keptBelow));
+    made.records_.insert(made.records_.end(), std::make_move_iterator(between.begin()),
+                         std::make_move_iterator(between.end()));
+    made.records_.insert(made.records_.end(), from.records_.end() - std::ptrdiff_t(keptAbove), from.records_.end());
+    made.lineage_ = {from.identity(), keptBelow, keptAbove};
+    return made;
+}
+
 void ImageEditorDocumentLayers::noteWritten(std::size_t index)
 {
+    noteSpliced(index, 1, 1);
     identity_.store(0, std::memory_order_relaxed);
     const auto noted = written_.indices.begin() + std::ptrdiff_t(written_.count);
     if (std::find(written_.indices.begin(), noted, index) != noted)
@@ -269,6 +309,8 @@ ImageEditorLayer& ImageEditorDocumentLayers::ownedLayer(Record& record)
 
 void ImageEditorDocumentLayers::resize(std::size_t count)
 {
+    const std::size_t was = records_.size();
+    noteSpliced(std::min(count, was), was - std::min(count, was), count - std::min(count, was));
     forgetIDs();
     if (count < records_.size())
         records_.erase(records_.begin() + std::ptrdiff_t(count), records_.end());
@@ -278,6 +320,7 @@ void ImageEditorDocumentLayers::resize(std::size_t count)
 
 ImageEditorDocumentLayers::EditRange ImageEditorDocumentLayers::editAll()
 {
+    noteSpliced(0, records_.size(), records_.size());
     forgetIDs();
     for (Record& record : records_)
         ownedLayer(record);
@@ -286,8 +329,9 @@ ImageEditorDocumentLayers::EditRange ImageEditorDocumentLayers::editAll()
 
 ImageEditorDocumentLayers::const_iterator ImageEditorDocumentLayers::insert(const_iterator at, Record record)
 {
-    forgetIDs();
     const std::ptrdiff_t offset = at - begin();
+    noteSpliced(std::size_t(offset), 0, 1);
+    forgetIDs();
     records_.insert(records_.begin() + offset, std::move(record));
     return begin() + offset;
 }
@@ -299,20 +343,49 @@ ImageEditorDocumentLayers::const_iterator ImageEditorDocumentLayers::erase(const
 
 ImageEditorDocumentLayers::const_iterator ImageEditorDocumentLayers::erase(const_iterator first, const_iterator last)
 {
-    forgetIDs();
     const std::ptrdiff_t offset = first - begin();
+    noteSpliced(std::size_t(offset), std::size_t(last - first), 0);
+    forgetIDs();
     records_.erase(records_.begin() + offset, records_.begin() + (last - begin()));
     return begin() + offset;
 }
 
 void ImageEditorDocumentLayers::reorder(const std::vector<std::size_t>& order)
 {
+    // The records before the first that moves and after the last stay.
+    std::size_t below = 0;
+    while (below < order.size() && below < records_.size() && order[below] == below)
+        ++below;
+    std::size_t above = 0;
+    while (above < order.size() - below && order.size() == records_.size()
+           && order[order.size() - 1 - above] == records_.size() - 1 - above)
+        ++above;
+    noteSpliced(below, records_.size() - below - std::min(above, records_.size() - below),
+                order.size() - below - above);
     forgetIDs();
     std::vector<Record> arranged;
     arranged.reserve(order.size());
     for (const std::size_t from : order)
         arranged.push_back(records_[from]);
     records_ = std::move(arranged);
+}
+
+void ImageEditorDocumentLayers::adopt(ImageEditorDocumentLayers planned)
+{
+    // The records compared by their pointers alone, which lie side by side.
+    const std::vector<Record>& next = planned.records_;
+    const std::size_t common = std::min(records_.size(), next.size());
+    std::size_t below = 0;
+    while (below < common && records_[below] == next[below])
+        ++below;
+    std::size_t above = 0;
+    while (above < common - below && records_[records_.size() - 1 - above] == next[next.size() - 1 - above])
+        ++above;
+    if (below == records_.size() && below == next.size())
+        return;
+    noteSpliced(below, records_.size() - below - above, next.size() - below - above);
+    forgetIDs();
+    records_ = std::move(planned.records_);
 }
 
 bool operator==(const ImageEditorDocumentLayers& a, const ImageEditorDocumentLayers& b)
