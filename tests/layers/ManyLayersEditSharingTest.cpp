@@ -12,6 +12,7 @@
 #include "layers/ImageEditorLayerStackingOrder.h"
 #include "layers/ImageEditorLayerVisibilityCommands.h"
 #include "components/NiltComponentTheming.h"
+#include "render/ImageEditorCompositeSource.h"
 #include "document/components/NiltComponentKindTitle.h"
 #include "document/ImageEditorShapeContent.h"
 #include "editor/vector/ImageEditorShapeGradientEdit.h"
@@ -183,9 +184,9 @@ TEST(ManyLayersEditSharing, AnEditCopiesOnlyTheLayersItChangesAndUndoCopiesNone)
 // entry's document; its step is the document the entry before retained), an
 // undo and a redo none (the document each replaces is the one the history
 // retained last, and the next edit's step is the one given back), and each
-// restore matches against the live layers only those the step touched.
-// Whatever the size of the stack, and every step undone and redone again
-// gives each document back.
+// restore matches against the live layers only those the step touched. The
+// composite's notes look at those layers alone too. Whatever the size of the
+// stack, and every step undone and redone again gives each document back.
 TEST(ManyLayersEditSharing, AnEditAndItsUndoAndRedoWalkOnlyTheLayersItTouched)
 {
     for (const int count : {200, 2000}) {
@@ -219,16 +220,22 @@ TEST(ManyLayersEditSharing, AnEditAndItsUndoAndRedoWalkOnlyTheLayersItTouched)
         for (const Case& c : cases) {
             selectLayer(model, middle, false, false);
             std::int64_t walked = retainedLayersWalked();
+            std::int64_t looked = ImageEditorCompositeSource::layersLookedAtOnThisThread();
             ASSERT_TRUE(c.apply()) << c.edit;
             EXPECT_LE(retainedLayersWalked() - walked, c.touched) << c.edit << " of " << count;
+            EXPECT_LE(ImageEditorCompositeSource::layersLookedAtOnThisThread() - looked, 4 * c.touched)
+                << c.edit << " of " << count;
             states.push_back(layers);
             for (const bool undoing : {true, false, true, false}) {
                 walked = retainedLayersWalked();
                 const std::int64_t matched = retainedLayersMatched();
+                looked = ImageEditorCompositeSource::layersLookedAtOnThisThread();
                 undoing ? model.undo() : model.redo();
                 const char* step = undoing ? " undone" : " redone";
                 EXPECT_EQ(retainedLayersWalked() - walked, 0) << c.edit << step;
                 EXPECT_LE(retainedLayersMatched() - matched, c.touched) << c.edit << step << " of " << count;
+                EXPECT_LE(ImageEditorCompositeSource::layersLookedAtOnThisThread() - looked, 4 * c.touched)
+                    << c.edit << step << " of " << count;
                 EXPECT_EQ(layers, states[states.size() - (undoing ? 2 : 1)]) << c.edit << step;
             }
         }
