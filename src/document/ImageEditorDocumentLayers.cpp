@@ -96,7 +96,8 @@ std::int64_t ImageEditorDocumentLayers::idTablesMade() { return idTableCount.loa
 
 ImageEditorDocumentLayers::ImageEditorDocumentLayers(const ImageEditorDocumentLayers& other)
     : records_(other.records_),
-      identity_(other.identity())
+      identity_(other.identity()),
+      lineage_(other.lineage_)
 {
     if (!records_.empty())
         layerListCopyCount.fetch_add(1, std::memory_order_relaxed);
@@ -116,7 +117,8 @@ ImageEditorDocumentLayers::ImageEditorDocumentLayers(ImageEditorDocumentLayers&&
       ids_(other.ids_.exchange(nullptr, std::memory_order_relaxed)),
       idSearches_(other.idSearches_.exchange(0, std::memory_order_relaxed)),
       written_(std::exchange(other.written_, {})),
-      spliced_(std::exchange(other.spliced_, {}))
+      spliced_(std::exchange(other.spliced_, {})),
+      lineage_(std::exchange(other.lineage_, {}))
 {}
 
 ImageEditorDocumentLayers& ImageEditorDocumentLayers::operator=(const ImageEditorDocumentLayers& other)
@@ -135,12 +137,50 @@ ImageEditorDocumentLayers& ImageEditorDocumentLayers::operator=(ImageEditorDocum
         idSearches_.store(other.idSearches_.exchange(0, std::memory_order_relaxed), std::memory_order_relaxed);
         written_ = std::exchange(other.written_, {});
         spliced_ = std::exchange(other.spliced_, {});
+        lineage_ = std::exchange(other.lineage_, {});
     }
     return *this;
 }
 
+void ImageEditorDocumentLayers::noteLineage(std::size_t first, std::size_t removed, std::size_t inserted)
+{
+    const std::size_t count = records_.size();
+    // The first write since the list was named starts from all of it.
+    if (const std::uint64_t named = identity_.load(std::memory_order_relaxed); named != 0)
+        lineage_ = {named, count, count};
+    if (lineage_.since == 0 || (removed == 0 && inserted == 0))
+        return;
+    lineage_.keptBelow = std::min(lineage_.keptBelow, first);
+    lineage_.keptAbove = std::min(lineage_.keptAbove, count - first - removed);
+}
+
+std::optional<ImageEditorDocumentLayers::Lineage> ImageEditorDocumentLayers::lineage() const
+{
+    if (lineage_.since == 0)
+        return std::nullopt;
+    return lineage_;
+}
+
+ImageEditorDocumentLayers ImageEditorDocumentLayers::spliced(const ImageEditorDocumentLayers& from,
+                                                             std::size_t keptBelow, std::vector<Record> between,
+                                                             std::size_t keptAbove)
+{
+    ImageEditorDocumentLayers made;
+    const std::size_t count = from.records_.size();
+    keptBelow = std::min(keptBelow, count);
+    keptAbove = std::min(keptAbove, count - keptBelow);
+    made.records_.reserve(keptBelow + between.size() + keptAbove);
+    made.records_.insert(made.records_.end(), from.records_.begin(), from.records_.begin() + std::ptrdiff_t(keptBelow));
+    made.records_.insert(made.records_.end(), std::make_move_iterator(between.begin()),
+                         std::make_move_iterator(between.end()));
+    made.records_.insert(made.records_.end(), from.records_.end() - std::ptrdiff_t(keptAbove), from.records_.end());
+    made.lineage_ = {from.identity(), keptBelow, keptAbove};
+    return made;
+}
+
 void ImageEditorDocumentLayers::noteWritten(std::size_t index)
 {
+    noteLineage(index, 1, 1);
     identity_.store(0, std::memory_order_relaxed);
     const auto noted = written_.indices.begin() + std::ptrdiff_t(written_.count);
     if (std::find(written_.indices.begin(), noted, index) != noted)
@@ -329,6 +369,8 @@ ImageEditorLayer& ImageEditorDocumentLayers::ownedLayer(Record& record)
 
 void ImageEditorDocumentLayers::resize(std::size_t count)
 {
+    const std::size_t was = records_.size();
+    noteLineage(std::min(count, was), was - std::min(count, was), count - std::min(count, was));
     forgetIDs();
     if (count < records_.size())
         records_.erase(records_.begin() + std::ptrdiff_t(count), records_.end());
@@ -338,6 +380,7 @@ void ImageEditorDocumentLayers::resize(std::size_t count)
 
 ImageEditorDocumentLayers::EditRange ImageEditorDocumentLayers::editAll()
 {
+    noteLineage(0, records_.size(), records_.size());
     forgetIDs();
     for (Record& record : records_)
         ownedLayer(record);
@@ -347,6 +390,7 @@ ImageEditorDocumentLayers::EditRange ImageEditorDocumentLayers::editAll()
 ImageEditorDocumentLayers::const_iterator ImageEditorDocumentLayers::insert(const_iterator at, Record record)
 {
     const std::ptrdiff_t offset = at - begin();
+    noteLineage(std::size_t(offset), 0, 1);
     records_.insert(records_.begin() + offset, std::move(record));
     noteSpliced(std::size_t(offset), 0, 1);
     return begin() + offset;
@@ -361,6 +405,7 @@ ImageEditorDocumentLayers::const_iterator ImageEditorDocumentLayers::erase(const
 {
     const std::ptrdiff_t offset = first - begin();
     const std::ptrdiff_t count = last - first;
+    noteLineage(std::size_t(offset), std::size_t(count), 0);
     records_.erase(records_.begin() + offset, records_.begin() + offset + count);
     noteSpliced(std::size_t(offset), std::size_t(count), 0);
     return begin() + offset;
@@ -369,6 +414,7 @@ ImageEditorDocumentLayers::const_iterator ImageEditorDocumentLayers::erase(const
 void ImageEditorDocumentLayers::reorder(const std::vector<std::size_t>& order)
 {
     if (order.size() != records_.size()) {
+        noteLineage(0, records_.size(), order.size());
         forgetIDs();
         std::vector<Record> arranged;
         arranged.reserve(order.size());
@@ -385,12 +431,31 @@ void ImageEditorDocumentLayers::reorder(const std::vector<std::size_t>& order)
     std::size_t last = order.size();
     while (last > first && order[last - 1] == last - 1)
         --last;
+    noteLineage(first, last - first, last - first);
     std::vector<Record> arranged;
     arranged.reserve(last - first);
     for (std::size_t i = first; i < last; ++i)
         arranged.push_back(records_[order[i]]);
     std::move(arranged.begin(), arranged.end(), records_.begin() + std::ptrdiff_t(first));
     noteSpliced(first, last - first, last - first);
+}
+
+void ImageEditorDocumentLayers::adopt(ImageEditorDocumentLayers planned)
+{
+    // The records compared by their pointers alone, which lie side by side.
+    const std::vector<Record>& next = planned.records_;
+    const std::size_t common = std::min(records_.size(), next.size());
+    std::size_t below = 0;
+    while (below < common && records_[below] == next[below])
+        ++below;
+    std::size_t above = 0;
+    while (above < common - below && records_[records_.size() - 1 - above] == next[next.size() - 1 - above])
+        ++above;
+    if (below == records_.size() && below == next.size())
+        return;
+    noteLineage(below, records_.size() - below - above, next.size() - below - above);
+    forgetIDs();
+    records_ = std::move(planned.records_);
 }
 
 bool operator==(const ImageEditorDocumentLayers& a, const ImageEditorDocumentLayers& b)

@@ -2,6 +2,7 @@
 
 #include "document/ImageEditorLayer.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstddef>
@@ -147,6 +148,7 @@ public:
     void reserve(std::size_t count) { records_.reserve(count); }
     void clear()
     {
+        noteLineage(0, records_.size(), 0);
         forgetIDs();
         records_.clear();
     }
@@ -192,6 +194,7 @@ public:
     void push_back(ImageEditorLayer&& layer) { push_back(std::make_shared<Node>(std::move(layer))); }
     void push_back(Record record)
     {
+        noteLineage(records_.size(), 0, 1);
         records_.push_back(std::move(record));
         noteSpliced(records_.size() - 1, 0, 1);
     }
@@ -213,6 +216,7 @@ public:
     void assign(std::size_t index, ImageEditorLayer layer) { replace(index, std::make_shared<Node>(std::move(layer))); }
     void pop_back()
     {
+        noteLineage(records_.size() - 1, 1, 0);
         records_.pop_back();
         noteSpliced(records_.size(), 1, 0);
     }
@@ -243,6 +247,7 @@ public:
             else
                 made.push_back(std::make_shared<Node>(ImageEditorLayer(*first)));
         }
+        noteLineage(std::size_t(offset), 0, made.size());
         records_.insert(records_.begin() + offset, std::make_move_iterator(made.begin()),
                         std::make_move_iterator(made.end()));
         noteSpliced(std::size_t(offset), 0, made.size());
@@ -255,13 +260,36 @@ public:
     template <typename Predicate>
     std::size_t eraseIf(Predicate remove)
     {
+        std::vector<bool> goes(records_.size());
+        std::size_t first = records_.size();
+        std::size_t last = 0;
+        std::size_t removed = 0;
+        for (std::size_t i = 0; i < records_.size(); ++i) {
+            goes[i] = remove(std::as_const(records_[i]->layer));
+            if (goes[i]) {
+                first = std::min(first, i);
+                last = i;
+                ++removed;
+            }
+        }
+        if (removed == 0)
+            return 0;
+        // As if every record from the first removed to the last went and
+        // those of them kept came again.
+        noteLineage(first, last + 1 - first, last + 1 - first - removed);
         forgetIDs();
-        return std::erase_if(records_, [&](const Record& record) { return remove(std::as_const(record->layer)); });
+        std::size_t next = 0;
+        std::erase_if(records_, [&](const Record&) { return goes[next++]; });
+        return removed;
     }
 
     // Puts the layers in a new order: the layer at `i` afterwards is the one
     // at `order[i]` before. Records move, layers are not copied.
     void reorder(const std::vector<std::size_t>& order);
+    // Becomes `planned`, a list planned from this one's records (a group
+    // made, layers deleted): written, as the lineage tells, only between
+    // the records the two share at either end.
+    void adopt(ImageEditorDocumentLayers planned);
 
     [[nodiscard]] std::vector<ImageEditorLayer> toVector() const { return {begin(), end()}; }
 
@@ -271,6 +299,25 @@ public:
     // same order. What was worked out from a list can be found again by it.
     // Made when first asked for (or when the list is copied); never zero.
     [[nodiscard]] std::uint64_t identity() const;
+
+    // How this list came from the list it was when last named (identity())
+    // before its latest writes: the records below `keptBelow` and the last
+    // `keptAbove` are that list's own first and last, unwritten, and only
+    // those between may differ. Nothing when the list was never named
+    // before a write. Lets what was worked out from the named list be
+    // carried over for the records kept, at the cost of those between.
+    struct Lineage {
+        std::uint64_t since = 0;
+        std::size_t keptBelow = 0;
+        std::size_t keptAbove = 0;
+    };
+    [[nodiscard]] std::optional<Lineage> lineage() const;
+
+    // A list of `from`'s first `keptBelow` records, then `between`, then
+    // `from`'s last `keptAbove`, whose lineage names `from` with those kept:
+    // for a list that differs from another only in a known range.
+    [[nodiscard]] static ImageEditorDocumentLayers spliced(const ImageEditorDocumentLayers& from, std::size_t keptBelow,
+                                                           std::vector<Record> between, std::size_t keptAbove);
 
     // Lists copied while they held layers, in the process: each took a count
     // on every record, what an edit of a large document pays beyond its own.
@@ -288,6 +335,10 @@ private:
     static ImageEditorLayer& ownedLayer(Record& record);
     // The table once this list has been searched often enough; counts the search.
     std::shared_ptr<const IDTable> searchedTable() const;
+    // Before a write at `first` that removes `removed` records and puts
+    // `inserted` in their place: the lineage narrows to the records on
+    // either side of it.
+    void noteLineage(std::size_t first, std::size_t removed, std::size_t inserted);
     // A write that may move a layer.
     void forgetIDs()
     {
@@ -337,6 +388,8 @@ private:
         std::vector<QUuid> ids;
         bool isActive = false;
     } spliced_;
+    // Zero `since` for none.
+    Lineage lineage_;
 };
 
 class ImageEditorDocumentLayers::EditRange {

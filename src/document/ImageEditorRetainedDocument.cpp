@@ -1,7 +1,7 @@
 #include "document/ImageEditorRetainedDocument.h"
 
-#include "document/ImageEditorRetainedBitmapWriting.h"
 #include "document/ImageEditorRetainedLayerTables.h"
+#include "document/ImageEditorRetainedLayerPixels.h"
 #include "document/ImageEditorRetainedMemory.h"
 #include "document/ImageEditorRetainedRegistry.h"
 #include "pixels/ImageEditorPixelEquality.h"
@@ -18,10 +18,10 @@
 namespace nilt {
 namespace {
 
+using namespace ImageEditorRetainedLayerPixels;
 using ImageEditorRetainedRegistry::Field;
 using ImageEditorRetainedRegistry::Pixels;
 using ImageEditorRetainedRegistry::Slot;
-using ImageEditorRetainedRegistry::smallBitmapBytes;
 
 using Record = ImageEditorDocumentLayers::Record;
 using RetainedPixelsList = std::vector<std::shared_ptr<const Pixels>>;
@@ -72,6 +72,7 @@ Record strippedLayerRecord(const ImageEditorLayer& layer)
 std::atomic<std::int64_t> retainedLayerLookupCount{0};
 std::atomic<std::int64_t> retainedLayersWalkedCount{0};
 std::atomic<std::int64_t> retainedLiveLookupCount{0};
+std::atomic<std::int64_t> retainedLayersMatchedCount{0};
 
 // What retained pixels each live bitmap is, if any, asked at once.
 RetainedPixelsList retainedPixelsOfLive(const std::vector<const QImage*>& bitmaps)
@@ -114,7 +115,11 @@ struct ImageEditorRetainedDocument::State {
     mutable std::once_flag skeletonMade;
     mutable ImageEditorDocument skeleton;
 
-    [[nodiscard]] const LayerList& layers() const { return *layerList; }
+    [[nodiscard]] const std::vector<std::shared_ptr<const ImageEditorRetainedLayerTables::RetainedLayer>>&
+    layers() const
+    {
+        return layerList->layers;
+    }
 
 private:
     static const std::shared_ptr<const LayerList>& noLayers()
@@ -161,33 +166,71 @@ private:
     }
 };
 
-// For each layer of a retained document, the live layer of `current` that
-// it was retained from, or nothing: restoring that layer gives back the live
-// one itself. Found walking both stacks side by side; a layer the walk does
-// not meet near where it expects is looked up by its id.
+// The live layers a restore gives back as they are without a look at them:
+// the first `keptBelow` and the last `keptAbove`, which the retained list
+// and the live document's own (the one retained from it) both keep from
+// one list when either was made from the other but for the layers between.
+struct RetainedSpan {
+    std::size_t keptBelow = 0;
+    std::size_t keptAbove = 0;
+};
+
+RetainedSpan keptBesideLive(const ImageEditorRetainedDocument::State& state, const ImageEditorDocument& current)
+{
+    const std::size_t liveCount = current.layers.size();
+    const std::shared_ptr<const RetainedLayerList>& target = state.layerList;
+    const std::shared_ptr<const RetainedLayerList> live = RetainedLayerLists::shared().find(current.layers.identity());
+    if (!live || live->layers.size() != liveCount)
+        return {};
+    if (live == target)
+        return {liveCount, 0};
+    const RetainedLayerList* made = live->base.lock() == target   ? live.get()
+                                    : target->base.lock() == live ? target.get()
+                                                                  : nullptr;
+    if (!made || made->keptBelow + made->keptAbove > std::min(liveCount, target->layers.size()))
+        return {};
+    return {made->keptBelow, made->keptAbove};
+}
+
+// For each layer of a retained document between those `span` keeps, the
+// live layer of `current` that it was retained from, or nothing: restoring
+// that layer gives back the live one itself. Found walking both stacks side
+// by side; a layer the walk does not meet near where it expects is looked up
+// by its id. `liveKept` tells which live layers are given back, those the
+// span keeps among them.
 std::vector<Record> unchangedLiveLayers(const ImageEditorRetainedDocument::State& state,
-                                        const ImageEditorDocument& current, std::vector<bool>& liveKept)
+                                        const ImageEditorDocument& current, const RetainedSpan& span,
+                                        std::vector<bool>& liveKept)
 {
     const ImageEditorDocumentLayers& layers = current.layers;
-    std::vector<Record> unchanged(state.layers().size());
+    const std::size_t liveEnd = layers.size() - span.keptAbove;
+    const std::size_t retainedEnd = state.layers().size() - span.keptAbove;
+    std::vector<Record> unchanged(retainedEnd - span.keptBelow);
     liveKept.assign(layers.size(), false);
-    std::size_t cursor = 0;
-    for (std::size_t i = 0; i < unchanged.size(); ++i) {
+    std::fill(liveKept.begin(), liveKept.begin() + std::ptrdiff_t(span.keptBelow), true);
+    std::fill(liveKept.begin() + std::ptrdiff_t(liveEnd), liveKept.end(), true);
+    retainedLayersMatchedCount += std::int64_t(unchanged.size());
+    std::size_t cursor = span.keptBelow;
+    for (std::size_t i = span.keptBelow; i < retainedEnd; ++i) {
         const RetainedLayer& retained = *state.layers()[i];
-        std::optional<std::size_t> found = retainedIndexNear(layers.size(), &cursor, retained.source,
+        std::optional<std::size_t> found = retainedIndexNear(liveEnd, &cursor, retained.source,
                                                              [&](std::size_t j) { return layers.record(j)->serial; });
         if (!found) {
             ++retainedLayerLookupCount;
             found = layers.indexOf(retained.skeleton->layer.id);
             // A live record an earlier restore rebuilt from this very layer
-            // is that layer too, though its serial is its own.
-            if (found && layers.record(*found)->serial != retained.source
-                && RetainedLayerRecords::shared().find(layers.record(*found)).retained.lock() != state.layers()[i])
+            // is that layer too, though its serial is its own; one given
+            // back already is not given twice.
+            if (found
+                && (liveKept[*found]
+                    || (layers.record(*found)->serial != retained.source
+                        && RetainedLayerRecords::shared().find(layers.record(*found)).retained.lock()
+                               != state.layers()[i])))
                 found.reset();
         }
         if (!found)
             continue;
-        unchanged[i] = layers.record(*found);
+        unchanged[i - span.keptBelow] = layers.record(*found);
         liveKept[*found] = true;
     }
     return unchanged;
@@ -197,14 +240,15 @@ std::vector<Record> unchangedLiveLayers(const ImageEditorRetainedDocument::State
 // `kept`): a layer given back as it is keeps its bitmaps, which no restored
 // one needs looked up. Walking a non-const document writes those layers.
 template <typename Document, typename OnBitmap>
-void forEachReplacedLiveBitmap(Document& current, const std::vector<bool>& kept, OnBitmap&& onBitmap)
+void forEachReplacedLiveBitmap(Document& current, const RetainedSpan& span, const std::vector<bool>& kept,
+                               OnBitmap&& onBitmap)
 {
     const auto onImage = [&](const Slot& slot, auto& image) {
         if (image.hasBitmap())
             onBitmap(slot, image.bitmap);
     };
     const auto onMask = [](const Slot&, const ImageEditorSelectionMask&) {};
-    for (std::size_t i = 0; i < current.layers.size(); ++i) {
+    for (std::size_t i = span.keptBelow; i < current.layers.size() - span.keptAbove; ++i) {
         if (kept[i])
             continue;
         if constexpr (std::is_const_v<Document>)
@@ -214,111 +258,37 @@ void forEachReplacedLiveBitmap(Document& current, const std::vector<bool>& kept,
     }
 }
 
-// Whether `bitmap` carries the settings `pixels` were retained with.
-bool hasSettingsOf(const QImage& bitmap, const Pixels& pixels)
-{
-    return bitmap.dotsPerMeterX() == pixels.dotsPerMeterX && bitmap.dotsPerMeterY() == pixels.dotsPerMeterY
-           && bitmap.devicePixelRatio() == pixels.devicePixelRatio && bitmap.offset() == pixels.offset
-           && bitmap.colorTable() == pixels.colorTable && bitmap.colorSpace() == pixels.colorSpace;
-}
-
-// The very bitmap `pixels` are kept as, when they are kept whole.
-QImage wholeImageOf(const Pixels& pixels)
-{
-    const std::shared_ptr<const PixelTiles> tiles = ImageEditorRetainedRegistry::tilesOf(pixels);
-    // A source shared because its bytes were equal may be another bitmap
-    // than the one retained: it stands in only with the same settings.
-    if (const std::shared_ptr<const void>& whole = tiles->wholeSource()) {
-        const QImage& source = *std::static_pointer_cast<const QImage>(whole);
-        if (hasSettingsOf(source, pixels))
-            return source;
-    }
-    return {};
-}
-
-QImage imageOf(const Pixels& pixels, std::weak_ptr<const void>& alive)
-{
-    if (QImage whole = wholeImageOf(pixels); !whole.isNull())
-        return whole;
-    const std::shared_ptr<const PixelTiles> tiles = ImageEditorRetainedRegistry::tilesOf(pixels);
-    // Written whole at once. A bitmap the history may tile owns its memory,
-    // so that `alive` tells when it has gone.
-    QImage bitmap = freshBitmap(pixels.width, pixels.height, pixels.format, smallBitmapBytes, alive);
-    if (bitmap.isNull())
-        return bitmap;
-    tiles->copyTo(bitmap.bits(), bitmap.bytesPerLine());
-    if (!pixels.colorTable.isEmpty())
-        bitmap.setColorTable(pixels.colorTable);
-    bitmap.setDotsPerMeterX(pixels.dotsPerMeterX);
-    bitmap.setDotsPerMeterY(pixels.dotsPerMeterY);
-    bitmap.setDevicePixelRatio(pixels.devicePixelRatio);
-    bitmap.setOffset(pixels.offset);
-    if (pixels.colorSpace.isValid())
-        bitmap.setColorSpace(pixels.colorSpace);
-    for (const auto& [textKey, text] : pixels.texts)
-        bitmap.setText(textKey, text);
-    return bitmap;
-}
-
-SharedBytes bytesOf(const Pixels& pixels)
-{
-    const std::shared_ptr<const PixelTiles> tiles = ImageEditorRetainedRegistry::tilesOf(pixels);
-    if (const std::shared_ptr<const void>& whole = tiles->wholeSource())
-        return *std::static_pointer_cast<const SharedBytes>(whole);
-    std::vector<std::uint8_t> bytes(pixels.byteCount);
-    tiles->copyTo(bytes.data(), tiles->rowBytes());
-    return SharedBytes(std::move(bytes));
-}
-
-// A bitmap or mask made again from retained pixels, which name it from now on.
-QImage restoredImage(const std::shared_ptr<const Pixels>& pixels)
-{
-    std::weak_ptr<const void> alive;
-    QImage bitmap = imageOf(*pixels, alive);
-    ImageEditorRetainedRegistry::remember(bitmap, pixels, alive);
-    return bitmap;
-}
-
-SharedBytes restoredMask(const std::shared_ptr<const Pixels>& pixels)
-{
-    SharedBytes bytes = bytesOf(*pixels);
-    ImageEditorRetainedRegistry::rememberMask(bytes, pixels);
-    return bytes;
-}
-
-void restoreMaskFrom(const std::shared_ptr<const Pixels>& pixels, ImageEditorSelectionMask& mask)
-{
-    if (pixels)
-        mask.alpha = restoredMask(pixels);
-}
-
 // The retained layers put back into `restored` (the document's fields, no
-// layers yet): a layer in `unchanged` as that live record itself, any other
+// layers yet) over `live`: the live layers `span` keeps as they are, and
+// between them a layer in `unchanged` as that live record itself, any other
 // as a copy of its skeleton given its pixels, `restoreImage(slot, image,
 // pixels)` for the images and the masks made again; then the document's
 // masks. A layer made again is the one it was made from to the history.
 template <typename RestoreImage>
 void restoreRetainedLayers(ImageEditorDocument& restored, const ImageEditorRetainedDocument::State& state,
+                           const ImageEditorDocumentLayers& live, const RetainedSpan& span,
                            const std::vector<Record>& unchanged, RestoreImage& restoreImage)
 {
-    const RetainedLayerList& layers = state.layers();
-    restored.layers.reserve(layers.size());
-    for (std::size_t i = 0; i < layers.size(); ++i) {
-        if (unchanged[i]) {
-            restored.layers.push_back(unchanged[i]);
+    const auto& layers = state.layers();
+    std::vector<Record> between;
+    between.reserve(unchanged.size());
+    for (std::size_t k = 0; k < unchanged.size(); ++k) {
+        if (unchanged[k]) {
+            between.push_back(unchanged[k]);
             continue;
         }
-        const RetainedLayer& retained = *layers[i];
-        restored.layers.push_back(retained.skeleton);
+        const std::shared_ptr<const RetainedLayer>& retained = layers[span.keptBelow + k];
+        ImageEditorLayer layer = retained->skeleton->layer;
         std::size_t next = 0;
         forEachLayerPixelField(
-            restored.layers.edit(i),
-            [&](const Slot& slot, PlatformImage& image) { restoreImage(slot, image, retained.pixels[next++]); },
-            [&](const Slot&, ImageEditorSelectionMask& mask) { restoreMaskFrom(retained.pixels[next++], mask); });
-        const Record& made = restored.layers.record(i);
+            layer, [&](const Slot& slot, PlatformImage& image) { restoreImage(slot, image, retained->pixels[next++]); },
+            [&](const Slot&, ImageEditorSelectionMask& mask) { restoreMaskFrom(retained->pixels[next++], mask); });
+        const Record made = std::make_shared<ImageEditorDocumentLayers::Node>(std::move(layer));
         made->freeze();
-        RetainedLayerRecords::shared().keep(made, {retained.skeleton, layers[i]});
+        RetainedLayerRecords::shared().keep(made, {retained->skeleton, retained});
+        between.push_back(made);
     }
+    restored.layers = ImageEditorDocumentLayers::spliced(live, span.keptBelow, std::move(between), span.keptAbove);
     // Every record given back is frozen and stands for its retained layer:
     // retaining this list again, unwritten, is retaining these layers.
     RetainedLayerLists::shared().keep(restored.layers.identity(), state.layerList);
@@ -367,11 +337,23 @@ const ImageEditorDocument& ImageEditorRetainedDocument::withoutLayers() const { 
 
 bool ImageEditorRetainedDocument::hasTheLayersOf(const ImageEditorRetainedDocument& other) const
 {
-    if (state().layerList == other.state().layerList)
+    const std::shared_ptr<const RetainedLayerList>& mine = state().layerList;
+    const std::shared_ptr<const RetainedLayerList>& theirs = other.state().layerList;
+    if (mine == theirs)
         return true;
-    return std::ranges::equal(state().layers(), other.state().layers(), [](const auto& a, const auto& b) {
-        return a == b || a->skeleton == b->skeleton || a->skeleton->layer == b->skeleton->layer;
-    });
+    if (mine->layers.size() != theirs->layers.size())
+        return false;
+    // A list made from the other shares its layers on either side of the
+    // ones it retained anew.
+    const RetainedLayerList* made = mine->base.lock() == theirs   ? mine.get()
+                                    : theirs->base.lock() == mine ? theirs.get()
+                                                                  : nullptr;
+    const std::size_t below = made ? made->keptBelow : 0;
+    const std::size_t end = mine->layers.size() - (made ? made->keptAbove : 0);
+    return std::equal(mine->layers.begin() + std::ptrdiff_t(below), mine->layers.begin() + std::ptrdiff_t(end),
+                      theirs->layers.begin() + std::ptrdiff_t(below), [](const auto& a, const auto& b) {
+                          return a == b || a->skeleton == b->skeleton || a->skeleton->layer == b->skeleton->layer;
+                      });
 }
 
 std::size_t ImageEditorRetainedDocument::layerBytesOfItsOwn() const
@@ -391,11 +373,15 @@ std::size_t ImageEditorRetainedDocument::layerBytesOfItsOwn() const
 
 namespace {
 
-// Every layer of `layers` as the history keeps it, walking beside the
-// document retained last and taking each layer it retained unchanged.
-std::shared_ptr<const RetainedLayerList> retainedLayersOf(const ImageEditorDocumentLayers& layers)
+// The live layers of `layers` from `first` to `last` as the history keeps
+// them, added to `retained`, walking beside `previous` (the layers of a
+// document retained before, from `previousFirst` to `previousLast`) and
+// taking each layer it retained unchanged.
+void retainLiveLayers(const ImageEditorDocumentLayers& layers, std::size_t first, std::size_t last,
+                      const RetainedLayerList* previous, std::size_t previousFirst, std::size_t previousLast,
+                      RetainedLayerList& retained)
 {
-    retainedLayersWalkedCount += std::int64_t(layers.size());
+    retainedLayersWalkedCount += std::int64_t(last - first);
     RetainedPixelsList* into = nullptr;
     const auto retainImage = [&](const Slot& slot, const PlatformImage& image) {
         into->push_back(image.hasBitmap() ? ImageEditorRetainedRegistry::retainImage(slot, image.bitmap) : nullptr);
@@ -403,28 +389,24 @@ std::shared_ptr<const RetainedLayerList> retainedLayersOf(const ImageEditorDocum
     const auto retainMask = [&](const Slot& slot, const ImageEditorSelectionMask& mask) {
         into->push_back(mask.alpha.empty() ? nullptr : ImageEditorRetainedRegistry::retainMask(slot, mask));
     };
-    const RetainedState previous = LastRetained::get();
-    std::size_t previousCursor = 0;
-    const auto previousSource = [&](std::size_t j) { return previous->layers()[j]->source; };
-    auto made = std::make_shared<RetainedLayerList>();
-    RetainedLayerList& retained = *made;
-    retained.reserve(layers.size());
-    for (std::size_t i = 0; i < layers.size(); ++i) {
+    std::size_t previousCursor = previousFirst;
+    const auto previousSource = [&](std::size_t j) { return previous->layers[j]->source; };
+    for (std::size_t i = first; i < last; ++i) {
         const Record& live = layers.record(i);
         if (!live->isFrozen.load(std::memory_order_relaxed))
             live->freeze();
         // A frozen record the last retained document was made from is the
         // very layer it retained.
         if (const std::optional<std::size_t> j =
-                previous ? retainedIndexNear(previous->layers().size(), &previousCursor, live->serial, previousSource)
+                previous ? retainedIndexNear(previousLast, &previousCursor, live->serial, previousSource)
                          : std::nullopt) {
-            retained.push_back(previous->layers()[*j]);
+            retained.layers.push_back(previous->layers[*j]);
             continue;
         }
         ++retainedLayerLookupCount;
         RetainedLayerRecords::Kept kept = RetainedLayerRecords::shared().find(live);
         if (std::shared_ptr<const RetainedLayer> layer = kept.retained.lock()) {
-            retained.push_back(std::move(layer));
+            retained.layers.push_back(std::move(layer));
             continue;
         }
         auto layer = std::make_shared<RetainedLayer>();
@@ -433,8 +415,38 @@ std::shared_ptr<const RetainedLayerList> retainedLayersOf(const ImageEditorDocum
         forEachLayerPixelField(live->layer, retainImage, retainMask);
         layer->skeleton = kept.skeleton ? std::move(kept.skeleton) : strippedLayerRecord(live->layer);
         RetainedLayerRecords::shared().keep(live, {layer->skeleton, layer});
-        retained.push_back(std::move(layer));
+        retained.layers.push_back(std::move(layer));
     }
+}
+
+// Every layer of `layers` as the history keeps it. A list written since it
+// was last named, when the history holds what it retained of that one,
+// shares those layers on either side of the writes and walks only the
+// layers between; any other walks beside the document retained last.
+std::shared_ptr<const RetainedLayerList> retainedLayersOf(const ImageEditorDocumentLayers& layers)
+{
+    auto made = std::make_shared<RetainedLayerList>();
+    RetainedLayerList& retained = *made;
+    retained.layers.reserve(layers.size());
+    const std::size_t count = layers.size();
+    const std::optional<ImageEditorDocumentLayers::Lineage> lineage = layers.lineage();
+    const std::shared_ptr<const RetainedLayerList> base =
+        lineage ? RetainedLayerLists::shared().find(lineage->since) : nullptr;
+    if (base && lineage->keptBelow + lineage->keptAbove <= std::min(count, base->layers.size())) {
+        const auto& from = base->layers;
+        const std::size_t baseAbove = from.size() - lineage->keptAbove;
+        retained.layers.insert(retained.layers.end(), from.begin(), from.begin() + std::ptrdiff_t(lineage->keptBelow));
+        retainLiveLayers(layers, lineage->keptBelow, count - lineage->keptAbove, base.get(), lineage->keptBelow,
+                         baseAbove, retained);
+        retained.layers.insert(retained.layers.end(), from.begin() + std::ptrdiff_t(baseAbove), from.end());
+        retained.base = base;
+        retained.keptBelow = lineage->keptBelow;
+        retained.keptAbove = lineage->keptAbove;
+        return made;
+    }
+    const RetainedState previous = LastRetained::get();
+    const RetainedLayerList* previousList = previous ? previous->layerList.get() : nullptr;
+    retainLiveLayers(layers, 0, count, previousList, 0, previousList ? previousList->layers.size() : 0, retained);
     return made;
 }
 
@@ -474,11 +486,13 @@ ImageEditorDocument ImageEditorRetainedDocument::document(const ImageEditorDocum
 {
     const State& state = this->state();
     std::vector<bool> kept;
-    const std::vector<Record> unchanged = unchangedLiveLayers(state, current, kept);
+    const RetainedSpan span = keptBesideLive(state, current);
+    const std::vector<Record> unchanged = unchangedLiveLayers(state, current, span, kept);
     // The live bitmaps whose bytes some retained pixels hold already, asked
     // of the registry at once.
     std::vector<const QImage*> replaced;
-    forEachReplacedLiveBitmap(current, kept, [&](const Slot&, const QImage& bitmap) { replaced.push_back(&bitmap); });
+    forEachReplacedLiveBitmap(current, span, kept,
+                              [&](const Slot&, const QImage& bitmap) { replaced.push_back(&bitmap); });
     const RetainedPixelsList replacedAs = retainedPixelsOfLive(replaced);
     std::map<const Pixels*, QImage> live;
     for (std::size_t i = 0; i < replaced.size(); ++i) {
@@ -497,60 +511,9 @@ ImageEditorDocument ImageEditorRetainedDocument::document(const ImageEditorDocum
         image.bitmap = restoredImage(pixels);
         live.emplace(pixels.get(), image.bitmap);
     };
-    restoreRetainedLayers(restored, state, unchanged, restoreImage);
+    restoreRetainedLayers(restored, state, current.layers, span, unchanged, restoreImage);
     return restored;
 }
-
-namespace {
-
-// `bitmap`, which nothing but the history shares, written in place to be
-// `pixels` where its bytes differ from theirs, the pixels written added to
-// `written`; false, with nothing written, when the history holds the bitmap
-// with something else or the two do not fit. The history's versions
-// pointing into the bitmap keep the bytes it had.
-bool writeInPlace(QImage& bitmap, const Pixels& pixels, std::vector<QRect>& written)
-{
-    if (!pixels.isImage || bitmap.format() != pixels.format || bitmap.width() != pixels.width
-        || bitmap.height() != pixels.height || bitmap.sizeInBytes() < smallBitmapBytes || bitmap.depth() % 8 != 0
-        || !hasSettingsOf(bitmap, pixels))
-        return false;
-    std::vector<std::pair<QString, QString>> texts;
-    for (const QString& textKey : bitmap.textKeys())
-        texts.emplace_back(textKey, bitmap.text(textKey));
-    if (texts != pixels.texts)
-        return false;
-    InPlaceBitmapWrite write(bitmap);
-    if (!bitmap.isDetached())
-        return false;
-    const std::shared_ptr<const PixelTiles> tiles = ImageEditorRetainedRegistry::tilesOf(pixels);
-    const std::ptrdiff_t stride = bitmap.bytesPerLine();
-    // Where most tiles differ, the history would take a copy of most of the
-    // bitmap as it was and the write another: a bitmap made again costs one.
-    const std::ptrdiff_t tileCount = ((tiles->rowBytes() + PixelTiles::tileRowBytes - 1) / PixelTiles::tileRowBytes)
-                                     * ((tiles->rows() + PixelTiles::tileRows - 1) / PixelTiles::tileRows);
-    const std::optional<std::vector<PixelTiles::Span>> spans =
-        tiles->tilesDifferingAt(bitmap.constBits(), stride, tileCount / 2);
-    if (!spans)
-        return false;
-    const int pixelBytes = bitmap.depth() / 8;
-    std::vector<WrittenBlock> blocks;
-    blocks.reserve(spans->size());
-    for (const PixelTiles::Span& span : *spans) {
-        const QRect rect(int(span.left / pixelBytes), int(span.top), int((span.right - span.left) / pixelBytes),
-                         int(span.bottom - span.top));
-        blocks.push_back({rect, bitmap.copy(rect)});
-    }
-    // Not detached: the bits are the bitmap's own.
-    uchar* bits = bitmap.bits();
-    for (const PixelTiles::Span& span : *spans)
-        tiles->copyPartTo(span, bits + span.top * stride + span.left, stride);
-    write.finish(blocks);
-    for (const WrittenBlock& block : blocks)
-        written.push_back(block.rect);
-    return true;
-}
-
-} // namespace
 
 ImageEditorDocument ImageEditorRetainedDocument::documentWrittenOver(
     ImageEditorDocument& live, std::optional<std::vector<ImageEditorLayerPixelsWrite>>* layerWrites) const
@@ -569,13 +532,14 @@ ImageEditorDocument ImageEditorRetainedDocument::documentWrittenOver(
     };
     // The live layers given back as they are, which nothing here writes.
     std::vector<bool> kept;
-    const std::vector<Record> unchanged = unchangedLiveLayers(state, live, kept);
+    const RetainedSpan span = keptBesideLive(state, live);
+    const std::vector<Record> unchanged = unchangedLiveLayers(state, live, span, kept);
     // Every other live bitmap by its field, and those whose bytes some
     // retained pixels hold already, asked of the registry at once. Pointers:
     // a handle held here would keep a bitmap from being written in place.
     std::map<Slot, QImage*> bySlot;
     std::vector<const QImage*> replaced;
-    forEachReplacedLiveBitmap(live, kept, [&](const Slot& slot, QImage& bitmap) {
+    forEachReplacedLiveBitmap(live, span, kept, [&](const Slot& slot, QImage& bitmap) {
         replaced.push_back(&bitmap);
         bySlot.emplace(slot, &bitmap);
     });
@@ -620,7 +584,7 @@ ImageEditorDocument ImageEditorRetainedDocument::documentWrittenOver(
         image.bitmap = restoredImage(pixels);
         noteReplaced(slot, image.bitmap);
     };
-    restoreRetainedLayers(restored, state, unchanged, restoreImage);
+    restoreRetainedLayers(restored, state, live.layers, span, unchanged, restoreImage);
     if (layerWrites)
         *layerWrites = replacedOtherwise ? std::nullopt : std::optional(std::move(writes));
     return restored;
@@ -731,5 +695,7 @@ std::int64_t retainedLayerLookups() { return retainedLayerLookupCount.load(); }
 std::int64_t retainedLiveLookups() { return retainedLiveLookupCount.load(); }
 
 std::int64_t retainedLayersWalked() { return retainedLayersWalkedCount.load(); }
+
+std::int64_t retainedLayersMatched() { return retainedLayersMatchedCount.load(); }
 
 } // namespace nilt

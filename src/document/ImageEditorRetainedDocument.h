@@ -142,7 +142,14 @@ void noteMaskChangedOnlyIn(const ImageEditorSelectionMask& changed, const ImageE
 
 // Layers the history walked to retain documents, in the process: a document
 // whose layer list was not written since it was last retained or given back
-// shares what was retained of it then, walking none.
+// shares what was retained of it then, walking none, and one written in a
+// range since walks those layers alone.
 [[nodiscard]] std::int64_t retainedLayersWalked();
+
+// Layers of retained documents that restores matched against the live
+// document's, in the process: a restore over a live list that differs from
+// the one restored only in a range (an undo or a redo of one step) matches
+// the layers there alone.
+[[nodiscard]] std::int64_t retainedLayersMatched();
 
 } // namespace nilt

@@ -29,8 +29,16 @@ struct RetainedLayer {
     std::uint64_t source = 0;
     std::vector<std::shared_ptr<const ImageEditorRetainedRegistry::Pixels>> pixels;
 };
-// Bottom first.
-using RetainedLayerList = std::vector<std::shared_ptr<const RetainedLayer>>;
+// A document's layers as the history keeps them, bottom first, and the
+// list this one was made from when it is that one's but for a range: its
+// first `keptBelow` layers and last `keptAbove` are that list's own, and
+// retaining or restoring between the two costs the layers between.
+struct RetainedLayerList {
+    std::vector<std::shared_ptr<const RetainedLayer>> layers;
+    std::weak_ptr<const RetainedLayerList> base;
+    std::size_t keptBelow = 0;
+    std::size_t keptAbove = 0;
+};
 
 // What each live layer record was last retained as, kept while the record
 // lives: retaining it again, from any document, shares that layer while the

@@ -161,16 +161,19 @@ void ImageEditorViewModel::documentDidChange(const ImageEditorDocument& replaced
             invalidateRenderedImageCaches();
         }
     }
-    noteCompositeSource();
+    noteCompositeSource(&replaced);
 }
 
-void ImageEditorViewModel::noteCompositeSource()
+void ImageEditorViewModel::noteCompositeSource(const ImageEditorDocument* replaced)
 {
-    if (cachedCurrentImage && cachedCurrentImage->hasBitmap())
-        cachedCurrentImageSource = ImageEditorCompositeSource(document.get(), cachedCurrentImage->bitmap.cacheKey(),
-                                                              std::move(cachedCurrentImageSource));
-    else
+    if (!cachedCurrentImage || !cachedCurrentImage->hasBitmap()) {
         cachedCurrentImageSource = {};
+        return;
+    }
+    const qint64 key = cachedCurrentImage->bitmap.cacheKey();
+    cachedCurrentImageSource =
+        replaced ? ImageEditorCompositeSource(document.get(), key, std::move(cachedCurrentImageSource), *replaced)
+                 : ImageEditorCompositeSource(document.get(), key, std::move(cachedCurrentImageSource));
 }
 
 namespace {

@@ -219,8 +219,10 @@ public:
     // when it cannot be. `recordsChange` notes the regions for the holders
     // of copies of it.
     bool recompositeRegions(std::vector<QRect> regions, bool recordsChange);
-    // Notes the current document as what the cached composite is made from.
-    void noteCompositeSource();
+    // Notes the current document as what the cached composite is made from;
+    // given the document it replaced, the notes of the layers the two keep
+    // from the one noted before stay as they were.
+    void noteCompositeSource(const ImageEditorDocument* replaced = nullptr);
 
     // === undo and redo ===================================================
     // A step alone, for tests and benchmarks that stage a history: an edit

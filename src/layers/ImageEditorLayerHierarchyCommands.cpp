@@ -57,7 +57,7 @@ bool applyPlannedLayers(ImageEditorViewModel& viewModel, ImageEditorDocumentLaye
     }
     ImageEditorEdit edit(viewModel);
     ImageEditorDocument& document = edit.document();
-    document.layers = std::move(layers);
+    document.layers.adopt(std::move(layers));
     document.releaseOrphanedClippingMasks();
     document.selectedLayerIDs = selection.ids;
     document.selectedLayerID = selection.primaryID;
@@ -133,7 +133,7 @@ bool deleteLayers(ImageEditorViewModel& viewModel, const QString& historyTitle)
     }
     ImageEditorEdit edit(viewModel);
     ImageEditorDocument& changed = edit.document();
-    changed.layers = std::move(plan->layers);
+    changed.layers.adopt(std::move(plan->layers));
     changed.selectedLayerIDs = plan->selectedLayerIDs;
     changed.selectedLayerID = plan->primarySelectionID;
     viewModel.documentLevel.layerSelectionAnchorID = plan->primarySelectionID;

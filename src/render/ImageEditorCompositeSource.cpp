@@ -104,6 +104,7 @@ bool namesRecord(const std::weak_ptr<const void>& noted, const ImageEditorDocume
 }
 
 thread_local std::int64_t clearLayerBytesRead = 0;
+thread_local std::int64_t compositeSourceLayersLookedAt = 0;
 
 // A layer of the normal mode, composited in place, whose bitmap is all
 // zeros leaves the canvas as it was wherever it lies: a new empty layer, or
@@ -135,14 +136,90 @@ bool sourceLayerAddsNothing(const ImageEditorLayer& layer)
 
 std::int64_t ImageEditorCompositeSource::clearLayerBytesReadOnThisThread() { return clearLayerBytesRead; }
 
+std::int64_t ImageEditorCompositeSource::layersLookedAtOnThisThread() { return compositeSourceLayersLookedAt; }
+
+ImageEditorCompositeSource::Kept ImageEditorCompositeSource::keptBeside(const ImageEditorDocument& replaced,
+                                                                        const ImageEditorDocument& document) const
+{
+    const ImageEditorDocumentLayers& was = replaced.layers;
+    const ImageEditorDocumentLayers& is = document.layers;
+    const std::size_t noted = layers_.size();
+    // Of one list against the one it was made from: all of it when it is
+    // that list still.
+    const auto keptOf = [](const ImageEditorDocumentLayers& list, std::uint64_t from,
+                           std::size_t fromCount) -> std::optional<Kept> {
+        if (from == 0)
+            return std::nullopt;
+        if (list.identity() == from)
+            return list.size() == fromCount ? std::optional(Kept{fromCount, fromCount}) : std::nullopt;
+        const std::optional<ImageEditorDocumentLayers::Lineage> lineage = list.lineage();
+        if (!lineage || lineage->since != from)
+            return std::nullopt;
+        return Kept{lineage->keptBelow, lineage->keptAbove};
+    };
+    const std::optional<Kept> fromNotes = keptOf(was, listIdentity_, noted);
+    const std::optional<Kept> fromReplaced = fromNotes ? keptOf(is, was.identity(), was.size()) : std::nullopt;
+    if (!fromReplaced)
+        return {};
+    const std::size_t count = std::min({noted, was.size(), is.size()});
+    Kept kept{std::min({fromNotes->below, fromReplaced->below, count}),
+              std::min(fromNotes->above, fromReplaced->above)};
+    kept.above = std::min(kept.above, count - kept.below);
+    return kept;
+}
+
+ImageEditorCompositeSource::ImageEditorCompositeSource(const ImageEditorDocument& document, qint64 compositeKey,
+                                                       ImageEditorCompositeSource&& earlier,
+                                                       const ImageEditorDocument& replaced)
+{
+    const Kept kept = earlier.keptBeside(replaced, document);
+    const std::size_t count = document.layers.size();
+    if (kept.below + kept.above == 0 && count != 0) {
+        *this = ImageEditorCompositeSource(document, compositeKey, std::move(earlier));
+        return;
+    }
+    compositeKey_ = compositeKey;
+    canvasSize_ = document.canvasSize;
+    globalLightAngle_ = document.globalLightAngle;
+    listIdentity_ = document.layers.identity();
+    layers_ = std::exchange(earlier.layers_, {});
+    notInPlace_ = earlier.notInPlace_;
+    earlier = {};
+    // The notes between the kept ends give way to those of the layers now
+    // there; the others stay where they are, counted from their end.
+    const auto noteGone = layers_.begin() + std::ptrdiff_t(kept.below);
+    const auto notesGoneEnd = layers_.end() - std::ptrdiff_t(kept.above);
+    for (auto it = noteGone; it != notesGoneEnd; ++it)
+        notInPlace_ -= it->inPlace ? 0 : 1;
+    std::vector<Layer> between;
+    between.reserve(count - kept.below - kept.above);
+    for (std::size_t i = kept.below; i < count - kept.above; ++i) {
+        const ImageEditorDocumentLayers::Record& record = document.layers.record(i);
+        between.push_back(Layer{record, record->layer.id, compositedBitmapKeys(record->layer),
+                                record->isFrozen.load(std::memory_order_relaxed), compositesInPlace(record->layer)});
+        notInPlace_ += between.back().inPlace ? 0 : 1;
+    }
+    compositeSourceLayersLookedAt += std::int64_t(between.size());
+    const std::size_t common = std::min(between.size(), std::size_t(notesGoneEnd - noteGone));
+    std::move(between.begin(), between.begin() + std::ptrdiff_t(common), noteGone);
+    if (common < between.size())
+        layers_.insert(noteGone + std::ptrdiff_t(common),
+                       std::make_move_iterator(between.begin() + std::ptrdiff_t(common)),
+                       std::make_move_iterator(between.end()));
+    else
+        layers_.erase(noteGone + std::ptrdiff_t(common), notesGoneEnd);
+}
+
 ImageEditorCompositeSource::ImageEditorCompositeSource(const ImageEditorDocument& document, qint64 compositeKey,
                                                        ImageEditorCompositeSource&& earlier)
     : compositeKey_(compositeKey),
       canvasSize_(document.canvasSize),
-      globalLightAngle_(document.globalLightAngle)
+      globalLightAngle_(document.globalLightAngle),
+      listIdentity_(document.layers.identity())
 {
     const ImageEditorDocumentLayers& layers = document.layers;
     const std::size_t count = layers.size();
+    compositeSourceLayersLookedAt += std::int64_t(count);
     // Taken, not copied: copying a large document's notes cost a count on
     // every record's block, once here and once again when the earlier went.
     std::vector<Layer> noted = std::exchange(earlier.layers_, {});
@@ -208,16 +285,19 @@ std::optional<std::vector<QRect>> ImageEditorCompositeSource::changedRegions(con
     const std::size_t after = is.size();
     if (was.size() != before)
         return std::nullopt;
-    for (std::size_t i = 0; i < before; ++i) {
+    // The records all three keep at either end composite as they did.
+    const Kept kept = keptBeside(replaced, document);
+    compositeSourceLayersLookedAt += std::int64_t(before - kept.below - kept.above);
+    for (std::size_t i = kept.below; i < before - kept.above; ++i) {
         if (!notes(i, replaced, i))
             return std::nullopt;
     }
     // The layers past the same ids at both ends are the ones inserted,
     // removed or moved: the others keep their order among themselves.
-    std::size_t first = 0;
-    while (first < std::min(before, after) && notes(first, document, first))
+    std::size_t first = kept.below;
+    while (first + kept.above < std::min(before, after) && notes(first, document, first))
         ++first;
-    std::size_t last = 0;
+    std::size_t last = kept.above;
     while (last < std::min(before, after) - first && notes(before - 1 - last, document, after - 1 - last))
         ++last;
     // The layers of both sides that differ, and those only one side has
@@ -236,9 +316,9 @@ std::optional<std::vector<QRect>> ImageEditorCompositeSource::changedRegions(con
             return;
         differing.push_back({i, j, samePixels});
     };
-    for (std::size_t i = 0; i < first; ++i)
+    for (std::size_t i = kept.below; i < first; ++i)
         compare(i, i);
-    for (std::size_t k = 0; k < last; ++k)
+    for (std::size_t k = kept.above; k < last; ++k)
         compare(before - 1 - k, after - 1 - k);
     std::vector<QRect> regions;
     if (differing.empty() && first + last == before && first + last == after)

@@ -35,6 +35,12 @@ public:
     // are not read again after an edit of a few.
     ImageEditorCompositeSource(const ImageEditorDocument& document, qint64 compositeKey,
                                ImageEditorCompositeSource&& earlier);
+    // The same for `document`, which replaced `replaced`, that replaced the
+    // source's document: where the three lists keep the same records at
+    // either end (each made from the one before, written between), the
+    // notes of those are kept without a look at them.
+    ImageEditorCompositeSource(const ImageEditorDocument& document, qint64 compositeKey,
+                               ImageEditorCompositeSource&& earlier, const ImageEditorDocument& replaced);
 
     // Whether this is the source of the composite whose bitmap has `key`.
     [[nodiscard]] bool describes(qint64 key) const { return key != 0 && compositeKey_ == key; }
@@ -47,6 +53,9 @@ public:
     // The bitmap bytes the calling thread has read so far to learn that a
     // layer coming or going is clear, for tests that pin a turn's reads.
     [[nodiscard]] static std::int64_t clearLayerBytesReadOnThisThread();
+    // The layers the calling thread has looked at so far to note a source
+    // or to tell what changed, for tests that pin how many an edit costs.
+    [[nodiscard]] static std::int64_t layersLookedAtOnThisThread();
 
 private:
     struct Layer {
@@ -58,12 +67,22 @@ private:
         bool wasFrozen = false;
         bool inPlace = true;
     };
+    // The first and the last layers of the notes, of `replaced` and of
+    // `document` that are the same records, unwritten since they were
+    // noted: known from the lists' lineage, none when it does not tell.
+    struct Kept {
+        std::size_t below = 0;
+        std::size_t above = 0;
+    };
+    [[nodiscard]] Kept keptBeside(const ImageEditorDocument& replaced, const ImageEditorDocument& document) const;
     [[nodiscard]] bool notes(std::size_t i, const ImageEditorDocument& document, std::size_t j) const;
     [[nodiscard]] bool notesUnchanged(std::size_t i, const ImageEditorDocument& document, std::size_t j) const;
     qint64 compositeKey_ = 0;
     QSizeF canvasSize_;
     double globalLightAngle_ = 0;
     std::vector<Layer> layers_;
+    // The identity of the layer list noted.
+    std::uint64_t listIdentity_ = 0;
     // The layers that do not composite in place.
     std::size_t notInPlace_ = 0;
 };

@@ -198,6 +198,92 @@ TEST(DocumentLayers, EveryWriteChangesTheIdentityThatCopiesAndMovesKeep)
     EXPECT_NE(namedLayers(3).identity(), namedLayers(3).identity());
 }
 
+// Each write narrows what the list keeps of the one it was when last named
+// to the records on either side of it, which are that list's very records;
+// a write after the list is named again starts from that name.
+TEST(DocumentLayers, TheLineageKeepsTheRecordsOnEitherSideOfTheWrites)
+{
+    const ImageEditorDocumentLayers other = namedLayers(2);
+    const ImageEditorLayer extra = ImageEditorLayer::make(QStringLiteral("extra"), QSizeF(1, 1));
+    struct Write {
+        const char* name;
+        std::function<void(ImageEditorDocumentLayers&)> apply;
+        std::size_t below;
+        std::size_t above;
+    };
+    const Write writes[] = {
+        {"edit", [](auto& l) { l.edit(2).name = QStringLiteral("x"); }, 2, 5},
+        {"edit by iterator", [](auto& l) { (void)l.edit(l.begin() + 1); }, 1, 6},
+        {"editFront", [](auto& l) { (void)l.editFront(); }, 0, 7},
+        {"editBack", [](auto& l) { (void)l.editBack(); }, 7, 0},
+        {"editAll", [](auto& l) { (void)l.editAll(); }, 0, 0},
+        {"assign", [&](auto& l) { l.assign(1, extra); }, 1, 6},
+        {"replace", [](auto& l) { l.replace(0, l.record(4)); }, 0, 7},
+        {"push_back", [&](auto& l) { l.push_back(extra); }, 8, 0},
+        {"pop_back", [](auto& l) { l.pop_back(); }, 7, 0},
+        {"insert", [&](auto& l) { l.insert(l.begin() + 2, extra); }, 2, 6},
+        {"insert from a list", [&](auto& l) { l.insert(l.end(), other.begin(), other.end()); }, 8, 0},
+        {"erase", [](auto& l) { l.erase(l.begin() + 3); }, 3, 4},
+        {"erase a range", [](auto& l) { l.erase(l.begin(), l.begin() + 2); }, 0, 6},
+        {"eraseIf",
+         [](auto& l) { (void)l.eraseIf([](const ImageEditorLayer& x) { return x.name == u"L1" || x.name == u"L4"; }); },
+         1, 3},
+        {"reorder",
+         [](auto& l) {
+             l.reorder({0, 1, 5, 3, 4, 2, 6, 7});
+         },
+         2, 2},
+        {"resize", [](auto& l) { l.resize(3); }, 3, 0},
+        {"clear", [](auto& l) { l.clear(); }, 0, 0},
+        {"two edits",
+         [](auto& l) {
+             (void)l.edit(2);
+             (void)l.edit(5);
+         },
+         2, 2},
+    };
+    for (const Write& w : writes) {
+        const ImageEditorDocumentLayers original = namedLayers(8);
+        ImageEditorDocumentLayers copy = original;
+        w.apply(copy);
+        const std::optional<ImageEditorDocumentLayers::Lineage> lineage = copy.lineage();
+        ASSERT_TRUE(lineage) << w.name;
+        EXPECT_EQ(lineage->since, original.identity()) << w.name;
+        EXPECT_EQ(lineage->keptBelow, w.below) << w.name;
+        EXPECT_EQ(lineage->keptAbove, w.above) << w.name;
+        for (std::size_t i = 0; i < lineage->keptBelow; ++i)
+            EXPECT_EQ(copy.record(i), original.record(i)) << w.name << " below " << i;
+        for (std::size_t k = 0; k < lineage->keptAbove; ++k)
+            EXPECT_EQ(copy.record(copy.size() - 1 - k), original.record(original.size() - 1 - k))
+                << w.name << " above " << k;
+        // A copy or a move keeps the lineage of the records it holds.
+        const ImageEditorDocumentLayers copied = copy;
+        EXPECT_EQ(copied.lineage()->since, lineage->since) << w.name;
+        const ImageEditorDocumentLayers moved = std::move(copy);
+        EXPECT_EQ(moved.lineage()->keptAbove, lineage->keptAbove) << w.name;
+    }
+
+    ImageEditorDocumentLayers layers = namedLayers(8);
+    EXPECT_FALSE(layers.lineage()) << "never named";
+    (void)layers.edit(2);
+    EXPECT_FALSE(layers.lineage()) << "written before it was named";
+    const std::uint64_t named = layers.identity();
+    (void)layers.edit(6);
+    EXPECT_EQ(layers.lineage()->since, named);
+    EXPECT_EQ(layers.lineage()->keptBelow, 6u);
+    EXPECT_EQ(layers.lineage()->keptAbove, 1u);
+
+    const ImageEditorDocumentLayers spliced =
+        ImageEditorDocumentLayers::spliced(layers, 2, {std::make_shared<ImageEditorDocumentLayers::Node>(extra)}, 3);
+    ASSERT_EQ(spliced.size(), 6u);
+    EXPECT_EQ(spliced.record(1), layers.record(1));
+    EXPECT_EQ(spliced[2].name, extra.name);
+    EXPECT_EQ(spliced.record(3), layers.record(5));
+    EXPECT_EQ(spliced.lineage()->since, layers.identity());
+    EXPECT_EQ(spliced.lineage()->keptBelow, 2u);
+    EXPECT_EQ(spliced.lineage()->keptAbove, 3u);
+}
+
 // The answer of a plain walk, to hold the look-up against.
 std::optional<std::size_t> firstWithID(const ImageEditorDocumentLayers& layers, const QUuid& id)
 {

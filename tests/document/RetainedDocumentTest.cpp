@@ -586,8 +586,9 @@ TEST(RetainedDocument, AStepThatWroteNoLayerTakesTheLayersOfTheStepBeforeAndKeep
 
 // A document whose layer list was not written since it was retained, or
 // since a retained document gave it back, is retained walking no layer;
-// after any write the list is walked again and what is retained is what was
-// written, not what the list held before.
+// after any write the layers between those it kept on either side are
+// walked again and what is retained is what was written, not what the list
+// held before.
 TEST(RetainedDocument, AnUnwrittenLayerListIsRetainedWholeAndAWrittenOneAnew)
 {
     ImageEditorDocument document;
@@ -601,24 +602,33 @@ TEST(RetainedDocument, AnUnwrittenLayerListIsRetainedWholeAndAWrittenOneAnew)
     struct Write {
         const char* name;
         std::function<void(ImageEditorDocumentLayers&)> apply;
+        std::int64_t walks;
     };
     const Write writes[] = {
-        {"rename", [](auto& l) { l.edit(7).name = QStringLiteral("renamed"); }},
-        {"paint", [](auto& l) { l.edit(8).image = PlatformImage(solid(Qt::red).copy(0, 0, 1, 1)); }},
-        {"assign", [&](auto& l) { l.assign(9, extra); }},
-        {"insert", [&](auto& l) { l.insert(l.begin() + 10, extra); }},
-        {"erase", [](auto& l) { l.erase(l.begin() + 11); }},
+        {"rename", [](auto& l) { l.edit(7).name = QStringLiteral("renamed"); }, 1},
+        {"paint", [](auto& l) { l.edit(8).image = PlatformImage(solid(Qt::red).copy(0, 0, 1, 1)); }, 1},
+        {"assign", [&](auto& l) { l.assign(9, extra); }, 1},
+        {"insert", [&](auto& l) { l.insert(l.begin() + 10, extra); }, 1},
+        {"erase", [](auto& l) { l.erase(l.begin() + 11); }, 0},
+        {"two renames",
+         [](auto& l) {
+             l.edit(3).name = QStringLiteral("renamed");
+             l.edit(30).name = QStringLiteral("renamed");
+         },
+         28},
         {"reorder",
          [](auto& l) {
              std::vector<std::size_t> order(l.size());
              std::iota(order.rbegin(), order.rend(), std::size_t(0));
              l.reorder(order);
-         }},
+         },
+         40},
         {"hide all",
          [](auto& l) {
              for (ImageEditorLayer& layer : l.editAll())
                  layer.isVisible = false;
-         }},
+         },
+         40},
     };
     const auto walkedRetaining = [](const ImageEditorDocument& d) {
         const std::int64_t before = retainedLayersWalked();
@@ -639,7 +649,7 @@ TEST(RetainedDocument, AnUnwrittenLayerListIsRetainedWholeAndAWrittenOneAnew)
             EXPECT_TRUE(unwritten->document().layers == document.layers) << w.name << which;
             w.apply(d->layers);
             const auto [writtenWalked, written] = walkedRetaining(*d);
-            EXPECT_EQ(writtenWalked, std::int64_t(d->layers.size())) << w.name << which;
+            EXPECT_EQ(writtenWalked, w.walks) << w.name << which;
             EXPECT_TRUE(written->document().layers == d->layers) << w.name << which;
             EXPECT_TRUE(unwritten->document().layers == document.layers) << w.name << which;
         }

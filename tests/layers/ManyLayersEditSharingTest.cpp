@@ -12,6 +12,7 @@
 #include "layers/ImageEditorLayerStackingOrder.h"
 #include "layers/ImageEditorLayerVisibilityCommands.h"
 #include "components/NiltComponentTheming.h"
+#include "render/ImageEditorCompositeSource.h"
 #include "document/components/NiltComponentKindTitle.h"
 #include "document/ImageEditorShapeContent.h"
 #include "editor/vector/ImageEditorShapeGradientEdit.h"
@@ -178,12 +179,15 @@ TEST(ManyLayersEditSharing, AnEditCopiesOnlyTheLayersItChangesAndUndoCopiesNone)
 }
 
 // The history walks a document's layers only to retain one it has not
-// retained unwritten: an edit walks them once (its history entry's
-// document; its step is the document the entry before retained), an undo
-// and a redo none (the document each replaces is the one the history
-// retained last, and the next edit's step is the one given back), at any
-// size of stack.
-TEST(ManyLayersEditSharing, AnEditWalksTheLayersOnceAndUndoAndRedoNone)
+// retained unwritten, and then only those between the layers kept on either
+// side of its writes: an edit walks the layers it touched (its history
+// entry's document; its step is the document the entry before retained), an
+// undo and a redo none (the document each replaces is the one the history
+// retained last, and the next edit's step is the one given back), and each
+// restore matches against the live layers only those the step touched. The
+// composite's notes look at those layers alone too. Whatever the size of the
+// stack, and every step undone and redone again gives each document back.
+TEST(ManyLayersEditSharing, AnEditAndItsUndoAndRedoWalkOnlyTheLayersItTouched)
 {
     for (const int count : {200, 2000}) {
         const auto viewModel = manyLayersViewModel(count);
@@ -193,32 +197,55 @@ TEST(ManyLayersEditSharing, AnEditWalksTheLayersOnceAndUndoAndRedoNone)
         const QUuid next = layers[layers.size() / 2 + 1].id;
         selectLayer(model, middle, false, false);
         model.resetHistorySnapshots();
+        (void)model.currentImage();
         struct Case {
             const char* edit;
             std::function<bool()> apply;
+            std::int64_t touched; // layers written, added, removed or moved
         };
         const Case cases[] = {
-            {"rename", [&] { return renameLayer(model, middle, QStringLiteral("Renamed")); }},
-            {"nudge", [&] { return nudgeSelectedLayers(model, 1, 0); }},
+            {"rename", [&] { return renameLayer(model, middle, QStringLiteral("Renamed")); }, 1},
+            {"nudge", [&] { return nudgeSelectedLayers(model, 1, 0); }, 1},
             {"reorder",
              [&] {
                  return reorderLayers(
                      model, {middle},
                      ImageEditorLayerDropTarget{.layerID = next, .placement = ImageEditorLayerDropPlacement::above});
-             }},
-            {"group", [&] { return groupSelectedLayers(model); }},
-            {"delete", [&] { return deleteSelectedLayers(model); }},
+             },
+             2},
+            {"group", [&] { return groupSelectedLayers(model); }, 2},
+            {"delete", [&] { return deleteSelectedLayers(model); }, 1},
         };
+        std::vector<ImageEditorDocumentLayers> states{layers};
         for (const Case& c : cases) {
             selectLayer(model, middle, false, false);
             std::int64_t walked = retainedLayersWalked();
+            std::int64_t looked = ImageEditorCompositeSource::layersLookedAtOnThisThread();
             ASSERT_TRUE(c.apply()) << c.edit;
-            EXPECT_EQ(retainedLayersWalked() - walked, std::int64_t(layers.size())) << c.edit << " of " << count;
-            for (const bool undoing : {true, false, true}) {
+            EXPECT_LE(retainedLayersWalked() - walked, c.touched) << c.edit << " of " << count;
+            EXPECT_LE(ImageEditorCompositeSource::layersLookedAtOnThisThread() - looked, 4 * c.touched)
+                << c.edit << " of " << count;
+            states.push_back(layers);
+            for (const bool undoing : {true, false, true, false}) {
                 walked = retainedLayersWalked();
+                const std::int64_t matched = retainedLayersMatched();
+                looked = ImageEditorCompositeSource::layersLookedAtOnThisThread();
                 undoing ? model.undo() : model.redo();
-                EXPECT_EQ(retainedLayersWalked() - walked, 0) << c.edit << (undoing ? " undone" : " redone");
+                const char* step = undoing ? " undone" : " redone";
+                EXPECT_EQ(retainedLayersWalked() - walked, 0) << c.edit << step;
+                EXPECT_LE(retainedLayersMatched() - matched, c.touched) << c.edit << step << " of " << count;
+                EXPECT_LE(ImageEditorCompositeSource::layersLookedAtOnThisThread() - looked, 4 * c.touched)
+                    << c.edit << step << " of " << count;
+                EXPECT_EQ(layers, states[states.size() - (undoing ? 2 : 1)]) << c.edit << step;
             }
+        }
+        for (std::size_t back = states.size() - 1; back > 0; --back) {
+            model.undo();
+            EXPECT_EQ(layers, states[back - 1]) << back << " undone of " << count;
+        }
+        for (std::size_t ahead = 1; ahead < states.size(); ++ahead) {
+            model.redo();
+            EXPECT_EQ(layers, states[ahead]) << ahead << " redone of " << count;
         }
     }
 }

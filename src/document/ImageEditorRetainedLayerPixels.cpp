@@ -1,0 +1,141 @@
+#include "document/ImageEditorRetainedLayerPixels.h"
+
+#include "document/ImageEditorRetainedBitmapWriting.h"
+#include "platform/FreshBitmap.h"
+
+#include <string>
+#include <utility>
+
+namespace nilt {
+namespace ImageEditorRetainedLayerPixels {
+
+using ImageEditorRetainedRegistry::smallBitmapBytes;
+
+bool hasSettingsOf(const QImage& bitmap, const Pixels& pixels)
+{
+    return bitmap.dotsPerMeterX() == pixels.dotsPerMeterX && bitmap.dotsPerMeterY() == pixels.dotsPerMeterY
+           && bitmap.devicePixelRatio() == pixels.devicePixelRatio && bitmap.offset() == pixels.offset
+           && bitmap.colorTable() == pixels.colorTable && bitmap.colorSpace() == pixels.colorSpace;
+}
+
+QImage wholeImageOf(const Pixels& pixels)
+{
+    const std::shared_ptr<const PixelTiles> tiles = ImageEditorRetainedRegistry::tilesOf(pixels);
+    // A source shared because its bytes were equal may be another bitmap
+    // than the one retained: it stands in only with the same settings.
+    if (const std::shared_ptr<const void>& whole = tiles->wholeSource()) {
+        const QImage& source = *std::static_pointer_cast<const QImage>(whole);
+        if (hasSettingsOf(source, pixels))
+            return source;
+    }
+    return {};
+}
+
+namespace {
+
+QImage imageOf(const Pixels& pixels, std::weak_ptr<const void>& alive)
+{
+    if (QImage whole = wholeImageOf(pixels); !whole.isNull())
+        return whole;
+    const std::shared_ptr<const PixelTiles> tiles = ImageEditorRetainedRegistry::tilesOf(pixels);
+    // Written whole at once. A bitmap the history may tile owns its memory,
+    // so that `alive` tells when it has gone.
+    QImage bitmap = freshBitmap(pixels.width, pixels.height, pixels.format, smallBitmapBytes, alive);
+    if (bitmap.isNull())
+        return bitmap;
+    tiles->copyTo(bitmap.bits(), bitmap.bytesPerLine());
+    if (!pixels.colorTable.isEmpty())
+        bitmap.setColorTable(pixels.colorTable);
+    bitmap.setDotsPerMeterX(pixels.dotsPerMeterX);
+    bitmap.setDotsPerMeterY(pixels.dotsPerMeterY);
+    bitmap.setDevicePixelRatio(pixels.devicePixelRatio);
+    bitmap.setOffset(pixels.offset);
+    if (pixels.colorSpace.isValid())
+        bitmap.setColorSpace(pixels.colorSpace);
+    for (const auto& [textKey, text] : pixels.texts)
+        bitmap.setText(textKey, text);
+    return bitmap;
+}
+
+} // namespace
+
+SharedBytes bytesOf(const Pixels& pixels)
+{
+    const std::shared_ptr<const PixelTiles> tiles = ImageEditorRetainedRegistry::tilesOf(pixels);
+    if (const std::shared_ptr<const void>& whole = tiles->wholeSource())
+        return *std::static_pointer_cast<const SharedBytes>(whole);
+    std::vector<std::uint8_t> bytes(pixels.byteCount);
+    tiles->copyTo(bytes.data(), tiles->rowBytes());
+    return SharedBytes(std::move(bytes));
+}
+
+QImage restoredImage(const std::shared_ptr<const Pixels>& pixels)
+{
+    std::weak_ptr<const void> alive;
+    QImage bitmap = imageOf(*pixels, alive);
+    ImageEditorRetainedRegistry::remember(bitmap, pixels, alive);
+    return bitmap;
+}
+
+namespace {
+
+SharedBytes restoredMask(const std::shared_ptr<const Pixels>& pixels)
+{
+    SharedBytes bytes = bytesOf(*pixels);
+    ImageEditorRetainedRegistry::rememberMask(bytes, pixels);
+    return bytes;
+}
+
+} // namespace
+
+void restoreMaskFrom(const std::shared_ptr<const Pixels>& pixels, ImageEditorSelectionMask& mask)
+{
+    if (pixels)
+        mask.alpha = restoredMask(pixels);
+}
+
+bool writeInPlace(QImage& bitmap, const Pixels& pixels, std::vector<QRect>& written)
+{
+    if (!pixels.isImage || bitmap.format() != pixels.format || bitmap.width() != pixels.width
+        || bitmap.height() != pixels.height || bitmap.sizeInBytes() < smallBitmapBytes || bitmap.depth() % 8 != 0
+        || !hasSettingsOf(bitmap, pixels))
+        return false;
+    std::vector<std::pair<QString, QString>> texts;
+    for (const QString& textKey : bitmap.textKeys())
+        texts.emplace_back(textKey, bitmap.text(textKey));
+    if (texts != pixels.texts)
+        return false;
+    InPlaceBitmapWrite write(bitmap);
+    if (!bitmap.isDetached())
+        return false;
+    const std::shared_ptr<const PixelTiles> tiles = ImageEditorRetainedRegistry::tilesOf(pixels);
+    const std::ptrdiff_t stride = bitmap.bytesPerLine();
+    // Where most tiles differ, the history would take a copy of most of the
+    // bitmap as it was and the write another: a bitmap made again costs one.
+    const std::ptrdiff_t tileCount = ((tiles->rowBytes() + PixelTiles::tileRowBytes - 1) / PixelTiles::tileRowBytes)
+                                     * ((tiles->rows() + PixelTiles::tileRows - 1) / PixelTiles::tileRows);
+    const std::optional<std::vector<PixelTiles::Span>> spans =
+        tiles->tilesDifferingAt(bitmap.constBits(), stride, tileCount / 2);
+    if (!spans)
+        return false;
+    const int pixelBytes = bitmap.depth() / 8;
+    std::vector<WrittenBlock> blocks;
+    blocks.reserve(spans->size());
+    for (const PixelTiles::Span& span : *spans) {
+        const QRect rect(int(span.left / pixelBytes), int(span.top), int((span.right - span.left) / pixelBytes),
+                         int(span.bottom - span.top));
+        blocks.push_back({rect, bitmap.copy(rect)});
+    }
+    // Not detached: the bits are the bitmap's own.
+    uchar* bits = bitmap.bits();
+    for (const PixelTiles::Span& span : *spans)
+        tiles->copyPartTo(span, bits + span.top * stride + span.left, stride);
+    write.finish(blocks);
+    for (const WrittenBlock& block : blocks)
+        written.push_back(block.rect);
+    return true;
+}
+
+} // namespace ImageEditorRetainedLayerPixels
+
+} // namespace nilt
