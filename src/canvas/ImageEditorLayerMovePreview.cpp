@@ -211,8 +211,12 @@ public:
             const bool picturedFull = full.parts && full.offset && movedBy(document, *full.offset);
             if (finestAskedLevel == 0 ? picturedFull : pictured) {
                 settled = Settling{pictured ? image : std::nullopt,
-                                   picturedFull ? std::optional(std::move(full)) : std::nullopt, document,
-                                   ImageEditorCompositeSource(document, settlingKey), finestAskedLevel};
+                                   picturedFull ? std::optional(std::move(full)) : std::nullopt,
+                                   document,
+                                   ImageEditorCompositeSource(document, settlingKey),
+                                   finestAskedLevel,
+                                   0,
+                                   QRect()};
             } else if (const std::optional<QPointF> travelled = layerMoveOffset(viewModel);
                        (finestAskedLevel == 0 ? full.pending : pendingLevel.has_value()) && viewModel.cachedCurrentImage
                        && travelled && movedBy(document, *travelled)
@@ -222,8 +226,13 @@ public:
                 // composite it began with: that stands a moment longer
                 // rather than the window stop while the layers are
                 // composited again where they moved.
-                settled = Settling{*viewModel.cachedCurrentImage, std::nullopt, document,
-                                   ImageEditorCompositeSource(document, settlingKey), finestAskedLevel};
+                settled = Settling{*viewModel.cachedCurrentImage,
+                                   std::nullopt,
+                                   document,
+                                   ImageEditorCompositeSource(document, settlingKey),
+                                   finestAskedLevel,
+                                   0,
+                                   QRect()};
             }
         }
         if (finestLevelSinceWrite)
@@ -278,9 +287,13 @@ public:
             return;
         }
         drop();
-        settling =
-            Settling{std::move(*standing), std::nullopt, document, ImageEditorCompositeSource(document, settlingKey),
-                     std::min(shownLevel, finestLevelSinceWrite.value_or(shownLevel))};
+        settling = Settling{std::move(*standing),
+                            std::nullopt,
+                            document,
+                            ImageEditorCompositeSource(document, settlingKey),
+                            std::min(shownLevel, finestLevelSinceWrite.value_or(shownLevel)),
+                            0,
+                            QRect()};
         settle(false);
     }
 

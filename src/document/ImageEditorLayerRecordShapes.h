@@ -103,7 +103,7 @@ LayerShapesRetaken<Shape> retakeLayerShapes(std::vector<std::uint64_t>& serials,
         made.push_back(shapeOf(layers[i]));
     }
     LayerRecordShapeCounts::layersRead += std::int64_t(made.size());
-    LayerShapesRetaken<Shape> retaken{.first = first, .inserted = made.size()};
+    LayerShapesRetaken<Shape> retaken{.first = first, .removed = {}, .inserted = made.size()};
     const auto from = shapes.begin() + std::ptrdiff_t(first);
     const auto to = shapes.end() - std::ptrdiff_t(last);
     retaken.removed.assign(std::make_move_iterator(from), std::make_move_iterator(to));

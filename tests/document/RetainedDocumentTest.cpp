@@ -376,8 +376,9 @@ TEST(RetainedDocument, AVersionRestoredOverTheLiveDocumentWritesOnlyTheTilesThat
         const std::int64_t tilesBefore = retainedTileBytes();
         const std::int64_t made = retainedWrittenTiles();
         ImageEditorDocument restored = before.documentWrittenOver(document);
-        if (c.inPlace)
+        if (c.inPlace) {
             EXPECT_EQ(retainedWrittenTiles(), made) << "none made by the restore";
+        }
         const QImage& bitmap = restored.layers[0].image.bitmap;
         EXPECT_EQ(bitmap, solid(Qt::white));
         EXPECT_EQ(std::as_const(bitmap).constBits() == liveBytes, c.inPlace);
@@ -396,8 +397,9 @@ TEST(RetainedDocument, AVersionRestoredOverTheLiveDocumentWritesOnlyTheTilesThat
         const std::int64_t tilesBeforeRedo = retainedTileBytes();
         const std::int64_t madeBeforeRedo = retainedWrittenTiles();
         const ImageEditorDocument redone = replaced.documentWrittenOver(restored);
-        if (c.inPlace)
+        if (c.inPlace) {
             EXPECT_EQ(retainedWrittenTiles(), madeBeforeRedo);
+        }
         EXPECT_EQ(redone.layers[0].image.bitmap, expectedLive);
         if (c.inPlace) {
             EXPECT_EQ(std::as_const(redone.layers[0].image.bitmap).constBits(), liveBytes);

@@ -236,8 +236,9 @@ TEST(LayersPanelWindow, AnEditReadsTheLayersItTouchedAndTheRowsMadeWhateverTheLa
             read.emplace_back(layerRecordShapeLayersRead() - shapes, layerSmartFilterRowsLayersRead() - filterRows);
             // The selections and the rename keep the listing, and with it
             // the rows' places in the column.
-            if (i < 3)
+            if (i < 3) {
                 EXPECT_EQ(f.list().measuredRowCount(), measured) << "step " << i << " at " << count;
+            }
         }
         return read;
     };
