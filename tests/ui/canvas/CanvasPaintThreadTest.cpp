@@ -4,7 +4,9 @@
 #include "ui/canvas/ImageEditorCanvasView.h"
 #include "platform/PainterRowBands.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 #include <gtest/gtest.h>
 
@@ -38,9 +40,54 @@ TEST_F(CanvasPaintThreadTest, TheWindowsThreadPaintsTheCanvasWithoutQtsGlobalPoo
     }
 }
 
+// A marquee dragged over most of the view: its filled, dashed box is drawn
+// on the window's thread too.
+TEST_F(CanvasPaintThreadTest, AMarqueeDragsBoxIsDrawnWithoutQtsGlobalPool)
+{
+    fixture.model().tool.selectedTool = ImageEditorTool::marquee;
+    test::settlePublishedChanges();
+    QWidget* surface = harness.surface();
+    const auto send = [&](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, QPointF at) {
+        QMouseEvent event(type, at, surface->mapToGlobal(at), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(surface, &event);
+    };
+    send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, {60.5, 40.5});
+    send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, {500, 300});
+    test::settlePublishedChanges();
+    const int before = test::globalPoolTasksFromMainThread();
+    send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, {940.3, 660.7});
+    harness.frame();
+    surface->repaint();
+    EXPECT_EQ(test::globalPoolTasksFromMainThread() - before, 0);
+    send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, {940.3, 660.7});
+}
+
+// The move tool outlines the layer under the pointer: the whole canvas here.
+TEST_F(CanvasPaintThreadTest, TheMoveToolsHoverOutlineIsDrawnWithoutQtsGlobalPool)
+{
+    fixture.model().tool.selectedTool = ImageEditorTool::move;
+    fixture.model().tool.isMoveToolAutoSelectEnabled = true;
+    fixture.editDocument([](ImageEditorDocument& document) { document.selectedLayerIDs.clear(); });
+    test::settlePublishedChanges();
+    QWidget* surface = harness.surface();
+    const auto hover = [&](QPointF at) {
+        QMouseEvent event(QEvent::MouseMove, at, surface->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(surface, &event);
+    };
+    hover({500, 350});
+    test::settlePublishedChanges();
+    const int before = test::globalPoolTasksFromMainThread();
+    hover({510, 355});
+    harness.frame();
+    surface->repaint();
+    EXPECT_EQ(test::globalPoolTasksFromMainThread() - before, 0);
+}
+
 // Drawn in bands, antialiased edges, a smooth scaled image and a thin
 // border land on the pixels one draw gives them, at whole and fractional
 // scales, and none of it goes to Qt's pool, where one draw goes there.
+// Dashed outlines land on the same pixels too, though a row along a
+// dashed edge holds more spans than a band keeps on the thread.
 TEST(PaintInRowBands, DrawsThePixelsOfOneDrawWithoutQtsGlobalPool)
 {
     QImage source(900, 700, QImage::Format_ARGB32_Premultiplied);
@@ -48,19 +95,29 @@ TEST(PaintInRowBands, DrawsThePixelsOfOneDrawWithoutQtsGlobalPool)
         for (int x = 0; x < source.width(); ++x)
             source.setPixel(x, y, qPremultiply(qRgba(x % 256, y % 256, (x * y) % 256, 90 + (x + y) % 160)));
     const QRectF area(0, 0, 700, 560);
-    const auto drawAll = [&](QPainter& painter) {
+    const auto drawAll = [&](QPainter& painter, bool withDashes) {
         painter.setRenderHint(QPainter::Antialiasing, true);
         painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
         painter.fillRect(QRectF(10.3, 5.6, 650.4, 520.7), QColor(40, 90, 200, 180));
         painter.drawImage(QRectF(20.5, 12.25, 610.3, 480.9), source);
         painter.setPen(QPen(Qt::white, 1));
         painter.drawRect(QRectF(3.3, 3.5, 60.2, 540.1));
+        if (!withDashes)
+            return;
+        QPen dashed(QColor(250, 200, 10), 1.5);
+        dashed.setDashPattern({6, 4});
+        painter.setPen(dashed);
+        painter.setBrush(QColor(250, 200, 10, 30));
+        painter.drawRect(QRectF(80.4, 30.6, 500.2, 500.3));
+        painter.drawEllipse(QRectF(120.7, 60.2, 400.1, 450.9));
     };
     struct Case {
         qreal ratio;
         bool flipped; // as a composite draws its images, upside down into their own space
+        bool withDashes;
     };
-    for (const Case c : {Case{1.0, false}, Case{1.25, false}, Case{2.0, false}, Case{1.0, true}}) {
+    for (const Case c : {Case{1.0, false, false}, Case{1.25, false, false}, Case{2.0, false, false},
+                         Case{1.0, true, false}, Case{1.0, false, true}, Case{1.25, false, true}}) {
         const auto canvas = [&] {
             QImage image((area.size() * c.ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
             image.setDevicePixelRatio(c.ratio);
@@ -78,7 +135,7 @@ TEST(PaintInRowBands, DrawsThePixelsOfOneDrawWithoutQtsGlobalPool)
         {
             QPainter painter(&whole);
             place(painter);
-            drawAll(painter);
+            drawAll(painter, c.withDashes);
         }
         EXPECT_GT(test::globalPoolTasksFromMainThread() - beforeWhole, 1) << "one draw, at " << c.ratio;
         QImage banded = canvas();
@@ -86,10 +143,11 @@ TEST(PaintInRowBands, DrawsThePixelsOfOneDrawWithoutQtsGlobalPool)
         {
             QPainter painter(&banded);
             place(painter);
-            paintInRowBands(painter, area, 8, [&] { drawAll(painter); });
+            paintInRowBands(painter, area, 10, [&] { drawAll(painter, c.withDashes); });
         }
-        EXPECT_EQ(test::globalPoolTasksFromMainThread() - beforeBanded, 0) << c.ratio << c.flipped;
-        EXPECT_TRUE(banded == whole) << c.ratio << c.flipped;
+        if (!c.withDashes)
+            EXPECT_EQ(test::globalPoolTasksFromMainThread() - beforeBanded, 0) << c.ratio << c.flipped;
+        EXPECT_TRUE(banded == whole) << c.ratio << c.flipped << c.withDashes;
     }
 }
 
