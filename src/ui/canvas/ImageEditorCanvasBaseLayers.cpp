@@ -18,6 +18,7 @@
 #include "pointer/ImageEditorRulerGuides.h"
 #include "canvas/ImageEditorCanvasDisplayImage.h"
 #include "canvas/ImageEditorCanvasOpenedDisplay.h"
+#include "platform/PainterRowBands.h"
 #include "ui/canvas/overlays/ImageEditorCanvasStrokes.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/ImageEditorTheme.h"
@@ -239,14 +240,17 @@ void ImageEditorCanvasDocumentImageLayer::paint(QPainter& painter, const ImageEd
     if (!damage.isEmpty()) {
         QPainter bufferPainter(&buffer_);
         bufferPainter.setRenderHint(QPainter::Antialiasing, true);
-        bufferPainter.setClipRegion(damage);
-        drawLook(bufferPainter, context, image ? *image : QImage());
-        for (const QRect& part : damage)
+        for (const QRect& part : damage) {
+            bufferPainter.setClipRect(part);
+            paintInRowBands(bufferPainter, part, 3,
+                            [&] { drawLook(bufferPainter, context, image ? *image : QImage()); });
             bufferPixelsDrawn_ += qint64(std::ceil(part.width() * ratio)) * qint64(std::ceil(part.height() * ratio));
+        }
     }
-    // The buffer is opaque: copied, not blended.
+    // The buffer is opaque: copied, not blended. Onto a surface of another
+    // format the copy converts as a fill does.
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(QPointF(0, 0), buffer_);
+    paintInRowBands(painter, viewBounds(context), 1, [&] { painter.drawImage(QPointF(0, 0), buffer_); });
 }
 
 // --- patch preview ----------------------------------------------------------

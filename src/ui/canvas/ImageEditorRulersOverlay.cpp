@@ -6,6 +6,7 @@
 #include "platform/L10n.h"
 #include "platform/Numeric.h"
 #include "pointer/ImageEditorRulerGuides.h"
+#include "platform/PainterRowBands.h"
 #include "ui/canvas/overlays/ImageEditorCanvasStrokes.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/ImageEditorTheme.h"
@@ -48,13 +49,19 @@ void drawRulers(QPainter& painter, QSizeF viewSize, const QRectF& r, QSizeF canv
         return;
     const Ruler::Bands bands = Ruler::bands(viewSize);
     const QColor background = grey(0.29, 0.94);
-    painter.fillRect(bands.top, background);
-    painter.fillRect(bands.left, background);
-    painter.fillRect(bands.corner, grey(0.29, 0.94 * 0.9));
+    // The left band is as tall as the view. A row of it: the fill, and each
+    // side of the border over up to three pixels at a fractional scale.
+    paintInRowBands(painter, bands.top.united(bands.left).adjusted(-1, -1, 1, 1), 8, [&] {
+        painter.fillRect(bands.top, background);
+        painter.fillRect(bands.left, background);
+        painter.fillRect(bands.corner, grey(0.29, 0.94 * 0.9));
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(S::solid(S::white(0.24), 1));
+        painter.drawRect(bands.top);
+        painter.drawRect(bands.left);
+    });
     painter.setBrush(Qt::NoBrush);
     painter.setPen(S::solid(S::white(0.24), 1));
-    painter.drawRect(bands.top);
-    painter.drawRect(bands.left);
 
     const double sx = r.width() / std::max(1.0, canvasSize.width());
     const double sy = r.height() / std::max(1.0, canvasSize.height());

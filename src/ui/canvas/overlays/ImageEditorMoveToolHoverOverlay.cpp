@@ -1,5 +1,6 @@
 #include "ui/canvas/overlays/ImageEditorMoveToolHoverOverlay.h"
 
+#include "platform/PainterRowBands.h"
 #include "ui/icons/NiltSymbolIcons.h"
 #include "workspace/ImageEditorTheme.h"
 
@@ -93,7 +94,10 @@ void ImageEditorMoveToolHoverOverlay::paintContent(QPainter& painter,
         pen.setDashPattern({4, 3});
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
-    painter.drawRect(content.outlineRect);
+    // A large layer's outline is as tall as the view. A row: each side over
+    // up to three pixels.
+    paintInRowBands(painter, content.outlineRect.adjusted(-1, -1, 1, 1), 8,
+                    [&] { painter.drawRect(content.outlineRect); });
     if (!content.name.isEmpty())
         drawNameTag(painter, content, color);
 }

@@ -2,6 +2,7 @@
 
 #include "canvas/ImageEditorToolPreviewOverlayContent.h"
 #include "editor/ImageEditorViewModel.h"
+#include "platform/PainterRowBands.h"
 #include "ui/canvas/overlays/ImageEditorCanvasStrokes.h"
 #include "ui/canvas/overlays/ImageEditorToolPreviewRenderers.h"
 #include "workspace/ImageEditorTheme.h"
@@ -38,12 +39,18 @@ void ImageEditorToolPreviewOverlay::paint(QPainter& painter, const ImageEditorCa
     if (content.dragRect) {
         namespace S = ImageEditorCanvasStrokes;
         const QRectF& rect = content.dragRect->viewRect;
-        painter.setPen(S::dashed(ImageEditorTheme::qColor(ImageEditorTheme::accent()), 1.5, 6, 4));
-        painter.setBrush(ImageEditorTheme::qColor(ImageEditorTheme::accent(), 0.12));
-        if (content.dragRect->isElliptical)
-            painter.drawEllipse(rect);
-        else
-            painter.drawRect(rect);
+        const QPen pen = S::dashed(ImageEditorTheme::qColor(ImageEditorTheme::accent()), 1.5, 6, 4);
+        const QColor fill = ImageEditorTheme::qColor(ImageEditorTheme::accent(), 0.12);
+        // As tall as the view at times. A row: the fill, and each side's
+        // dash over up to three pixels.
+        paintInRowBands(painter, rect.adjusted(-2, -2, 2, 2), 10, [&] {
+            painter.setPen(pen);
+            painter.setBrush(fill);
+            if (content.dragRect->isElliptical)
+                painter.drawEllipse(rect);
+            else
+                painter.drawRect(rect);
+        });
     }
 }
 

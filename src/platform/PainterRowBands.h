@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QRectF>
+
+#include <functional>
+
+class QPainter;
+
+namespace nilt {
+
+// Qt's raster engine hands a call of more than 95 spans (runs of pixels of
+// one coverage in a row: a fill or an image draw more than about 95 rows
+// tall) to Qt's global thread pool in pieces, and the painting thread waits
+// for them: behind the composite's workers for the processors, a paint of
+// 3 ms of work took 7-16 ms and more. Runs `draw` once per band of device
+// rows over `area` (the painter's coordinates), clipped to the band, each
+// band as many rows as keep `spansPerRow` (the most the draw makes in a row
+// of the device: three for a filled rect or a scaled image with an
+// antialiased edge each side) under that, so the window's thread does the
+// whole draw itself. The bands meet on whole device rows, so the pixels are
+// those one unclipped draw makes. Under a turn or a shear the draw runs
+// once, unclipped.
+void paintInRowBands(QPainter& painter, const QRectF& area, int spansPerRow, const std::function<void()>& draw);
+
+// paintInRowBands on the application's thread, the one the window answers
+// on; elsewhere `draw` runs once, for Qt to split: a worker gains from the
+// pieces and no window waits for it.
+void paintInRowBandsOnTheWindowsThread(QPainter& painter, const QRectF& area, int spansPerRow,
+                                       const std::function<void()>& draw);
+
+} // namespace nilt

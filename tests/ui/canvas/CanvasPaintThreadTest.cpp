@@ -1,0 +1,155 @@
+#include "support/CanvasViewHarness.h"
+#include "support/GlobalPoolTasks.h"
+
+#include "ui/canvas/ImageEditorCanvasView.h"
+#include "platform/PainterRowBands.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+namespace nilt {
+namespace {
+
+// A document far larger than the view, half see-through so the checkerboard
+// and the scaled image are both drawn over the whole canvas rect.
+class CanvasPaintThreadTest : public ::testing::Test {
+protected:
+    CanvasPaintThreadTest()
+        : fixture(QStringLiteral("large.png"), 3000, 2000, QColor(200, 40, 30, 128)),
+          harness(fixture, test::CanvasViewHarness::TransformControls::hidden)
+    {}
+
+    test::ViewModelFixture fixture;
+    test::CanvasViewHarness harness;
+};
+
+// Qt hands a fill of more than about a hundred rows to its global pool and
+// the painting thread waits for the pieces, behind whatever else runs then;
+// the canvas keeps each of its draws under that on the window's thread.
+TEST_F(CanvasPaintThreadTest, TheWindowsThreadPaintsTheCanvasWithoutQtsGlobalPool)
+{
+    for (const double zoom : {1.0, 0.37, 1.7}) {
+        const int before = test::globalPoolTasksFromMainThread();
+        fixture.model().tool.zoom = zoom;
+        harness.frame();
+        harness.surface()->repaint();
+        EXPECT_EQ(test::globalPoolTasksFromMainThread() - before, 0) << zoom;
+    }
+}
+
+// A marquee dragged over most of the view: its filled, dashed box is drawn
+// on the window's thread too.
+TEST_F(CanvasPaintThreadTest, AMarqueeDragsBoxIsDrawnWithoutQtsGlobalPool)
+{
+    fixture.model().tool.selectedTool = ImageEditorTool::marquee;
+    test::settlePublishedChanges();
+    QWidget* surface = harness.surface();
+    const auto send = [&](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, QPointF at) {
+        QMouseEvent event(type, at, surface->mapToGlobal(at), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(surface, &event);
+    };
+    send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, {60.5, 40.5});
+    send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, {500, 300});
+    test::settlePublishedChanges();
+    const int before = test::globalPoolTasksFromMainThread();
+    send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, {940.3, 660.7});
+    harness.frame();
+    surface->repaint();
+    EXPECT_EQ(test::globalPoolTasksFromMainThread() - before, 0);
+    send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, {940.3, 660.7});
+}
+
+// The move tool outlines the layer under the pointer: the whole canvas here.
+TEST_F(CanvasPaintThreadTest, TheMoveToolsHoverOutlineIsDrawnWithoutQtsGlobalPool)
+{
+    fixture.model().tool.selectedTool = ImageEditorTool::move;
+    fixture.model().tool.isMoveToolAutoSelectEnabled = true;
+    fixture.editDocument([](ImageEditorDocument& document) { document.selectedLayerIDs.clear(); });
+    test::settlePublishedChanges();
+    QWidget* surface = harness.surface();
+    const auto hover = [&](QPointF at) {
+        QMouseEvent event(QEvent::MouseMove, at, surface->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(surface, &event);
+    };
+    hover({500, 350});
+    test::settlePublishedChanges();
+    const int before = test::globalPoolTasksFromMainThread();
+    hover({510, 355});
+    harness.frame();
+    surface->repaint();
+    EXPECT_EQ(test::globalPoolTasksFromMainThread() - before, 0);
+}
+
+// Drawn in bands, antialiased edges, a smooth scaled image and a thin
+// border land on the pixels one draw gives them, at whole and fractional
+// scales, and none of it goes to Qt's pool, where one draw goes there.
+// Dashed outlines land on the same pixels too, though a row along a
+// dashed edge holds more spans than a band keeps on the thread.
+TEST(PaintInRowBands, DrawsThePixelsOfOneDrawWithoutQtsGlobalPool)
+{
+    QImage source(900, 700, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < source.height(); ++y)
+        for (int x = 0; x < source.width(); ++x)
+            source.setPixel(x, y, qPremultiply(qRgba(x % 256, y % 256, (x * y) % 256, 90 + (x + y) % 160)));
+    const QRectF area(0, 0, 700, 560);
+    const auto drawAll = [&](QPainter& painter, bool withDashes) {
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        painter.fillRect(QRectF(10.3, 5.6, 650.4, 520.7), QColor(40, 90, 200, 180));
+        painter.drawImage(QRectF(20.5, 12.25, 610.3, 480.9), source);
+        painter.setPen(QPen(Qt::white, 1));
+        painter.drawRect(QRectF(3.3, 3.5, 60.2, 540.1));
+        if (!withDashes)
+            return;
+        QPen dashed(QColor(250, 200, 10), 1.5);
+        dashed.setDashPattern({6, 4});
+        painter.setPen(dashed);
+        painter.setBrush(QColor(250, 200, 10, 30));
+        painter.drawRect(QRectF(80.4, 30.6, 500.2, 500.3));
+        painter.drawEllipse(QRectF(120.7, 60.2, 400.1, 450.9));
+    };
+    struct Case {
+        qreal ratio;
+        bool flipped; // as a composite draws its images, upside down into their own space
+        bool withDashes;
+    };
+    for (const Case c : {Case{1.0, false, false}, Case{1.25, false, false}, Case{2.0, false, false},
+                         Case{1.0, true, false}, Case{1.0, false, true}, Case{1.25, false, true}}) {
+        const auto canvas = [&] {
+            QImage image((area.size() * c.ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(c.ratio);
+            image.fill(Qt::darkGray);
+            return image;
+        };
+        const auto place = [&](QPainter& painter) {
+            if (!c.flipped)
+                return;
+            painter.translate(0, area.height());
+            painter.scale(1, -1);
+        };
+        QImage whole = canvas();
+        const int beforeWhole = test::globalPoolTasksFromMainThread();
+        {
+            QPainter painter(&whole);
+            place(painter);
+            drawAll(painter, c.withDashes);
+        }
+        EXPECT_GT(test::globalPoolTasksFromMainThread() - beforeWhole, 1) << "one draw, at " << c.ratio;
+        QImage banded = canvas();
+        const int beforeBanded = test::globalPoolTasksFromMainThread();
+        {
+            QPainter painter(&banded);
+            place(painter);
+            paintInRowBands(painter, area, 10, [&] { drawAll(painter, c.withDashes); });
+        }
+        if (!c.withDashes)
+            EXPECT_EQ(test::globalPoolTasksFromMainThread() - beforeBanded, 0) << c.ratio << c.flipped;
+        EXPECT_TRUE(banded == whole) << c.ratio << c.flipped << c.withDashes;
+    }
+}
+
+} // namespace
+} // namespace nilt
