@@ -2,9 +2,13 @@
 
 #include "platform/Numeric.h"
 
+#include <QEvent>
+#include <QObject>
 #include <QSettings>
+#include <QThreadPool>
 
 #include <array>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 
@@ -62,11 +66,59 @@ QString doubleText(double value)
     return QString::fromLatin1(buffer.data(), result.ptr - buffer.data());
 }
 
+// QSettings writes its pending changes from the event loop of the thread it
+// was made on, through an update request it posts itself.
+class SettingsSyncRefusal final : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::UpdateRequest)
+            return true;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 } // namespace
 
-UserDefaults::UserDefaults(std::unique_ptr<QSettings> settings) : settings_(std::move(settings)) {}
+// NOTE: QSettings objects on one file in one process share what was written
+// through any of them and not yet synced, so a sync made through another
+// object, on the worker, writes this one's changes. One thread: a sync never
+// overtakes an earlier one, and one that starts after a write carries it.
+struct UserDefaults::Saving {
+    QString fileName;
+    QSettings::Format format = QSettings::NativeFormat;
+    std::atomic<bool> queued = false;
+    QThreadPool worker;
+};
 
-UserDefaults::~UserDefaults() = default;
+UserDefaults::UserDefaults(std::unique_ptr<QSettings> settings)
+    : settings_(std::move(settings)),
+      ownSyncRefusal_(std::make_unique<SettingsSyncRefusal>()),
+      saving_(std::make_shared<Saving>())
+{
+    settings_->installEventFilter(ownSyncRefusal_.get());
+    saving_->fileName = settings_->fileName();
+    saving_->format = settings_->format();
+    saving_->worker.setMaxThreadCount(1);
+}
+
+UserDefaults::~UserDefaults()
+{
+    saving_->worker.waitForDone();
+    // Whatever is still pending is written here, by QSettings' own
+    // destructor, on this thread.
+}
+
+void UserDefaults::saveLater()
+{
+    if (saving_->queued.exchange(true))
+        return;
+    saving_->worker.start([saving = saving_] {
+        // A write made from here on is carried by the next sync.
+        saving->queued.store(false);
+        QSettings(saving->fileName, saving->format).sync();
+    });
+}
 
 UserDefaults& UserDefaults::standard()
 {
@@ -147,6 +199,7 @@ void UserDefaults::setValue(const QString& key, const QVariant& value)
     if (key.isEmpty())
         return;
     settings_->setValue(settingsKey(key), value);
+    saveLater();
 }
 
 void UserDefaults::setBool(const QString& key, bool value) { setValue(key, value); }
@@ -160,10 +213,12 @@ void UserDefaults::remove(const QString& key)
     if (key.isEmpty())
         return;
     settings_->remove(settingsKey(key));
+    saveLater();
 }
 
 bool UserDefaults::sync()
 {
+    saving_->worker.waitForDone();
     settings_->sync();
     return settings_->status() == QSettings::NoError;
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+class QObject;
 class QSettings;
 
 namespace nilt {
@@ -22,8 +23,12 @@ namespace nilt {
 // the asked type, gives none. Data (the JSON of preference records) is
 // kept apart from strings and only reads back as data.
 //
-// Main thread only, like the editor that reads it: QSettings writes its
-// file from the event loop of the thread it was made on.
+// Main thread only, like the editor that reads it. The file is written on a
+// worker of its own, never in the caller's turn (a write syncs the file to
+// the disk, tens of milliseconds on a busy one, and the first document
+// opened notes itself in the recent list at once): writes go to the file in
+// the order they were made, each written whole, and the last of them has
+// reached the file before the defaults are destroyed or sync() returns.
 class UserDefaults {
 public:
     // Tests hand in a QSettings on a file of their own, so they never touch
@@ -52,16 +57,21 @@ public:
     void setData(const QString& key, const QByteArray& value);
     void remove(const QString& key);
 
-    // Writes pending changes now (they are written on destruction and from
-    // the event loop anyway). False when the file could not be written.
+    // Writes pending changes now, once those on their way to the file have
+    // reached it. False when the file could not be written.
     bool sync();
     QString fileName() const;
 
 private:
     void setValue(const QString& key, const QVariant& value);
     std::optional<QVariant> value(const QString& key) const;
+    void saveLater();
 
+    struct Saving;
     std::unique_ptr<QSettings> settings_;
+    // Keeps QSettings from writing its file from this thread's event loop.
+    std::unique_ptr<QObject> ownSyncRefusal_;
+    std::shared_ptr<Saving> saving_;
 };
 
 } // namespace nilt
