@@ -205,6 +205,40 @@ TEST_F(UserDefaultsTest, TheFileIsWrittenOffTheThreadThatChangesIt)
     EXPECT_EQ(file.readAll(), QByteArray("first\nlast\nsecond\n"));
 }
 
+TEST_F(UserDefaultsTest, WritesReachTheFileInTheirOrderAndTheLastBeforeTheDefaultsGo)
+{
+    const QString path = dir_.filePath(u"order.conf"_s);
+    const auto written = [&] {
+        // A copy under a new name is read from the disk, not from what this
+        // process holds of the file.
+        const QString copy = dir_.filePath(u"order-copy.conf"_s);
+        QFile::remove(copy);
+        EXPECT_TRUE(QFile::copy(path, copy));
+        return std::make_unique<UserDefaults>(std::make_unique<QSettings>(copy, QSettings::IniFormat));
+    };
+    {
+        UserDefaults defaults(std::make_unique<QSettings>(path, QSettings::IniFormat));
+        for (qint64 i = 0; i <= 300; ++i) {
+            defaults.setInteger(u"count"_s, i);
+            defaults.setInteger(u"slot%1"_s.arg(i % 5), i);
+        }
+        defaults.remove(u"slot3"_s);
+        ASSERT_TRUE(defaults.sync());
+        EXPECT_EQ(written()->integerValue(u"count"_s), 300);
+        // Written after a sync and never synced again: the defaults' end
+        // waits for it.
+        defaults.setString(u"last"_s, u"at the end"_s);
+        defaults.setInteger(u"count"_s, 301);
+        defaults.remove(u"slot4"_s);
+    }
+    const auto reopened = written();
+    EXPECT_EQ(reopened->integerValue(u"count"_s), 301);
+    EXPECT_EQ(reopened->stringValue(u"last"_s), u"at the end"_s);
+    EXPECT_EQ(reopened->integerValue(u"slot2"_s), 297);
+    EXPECT_FALSE(reopened->contains(u"slot3"_s));
+    EXPECT_FALSE(reopened->contains(u"slot4"_s));
+}
+
 TEST_F(UserDefaultsTest, TheStandardStoreLivesInTheUsersConfigFolder)
 {
     // Point the config folder somewhere harmless before QSettings first
