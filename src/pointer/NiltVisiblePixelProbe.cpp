@@ -52,14 +52,16 @@ int alphaAt(const QImage& bitmap, int column, int row)
 std::int64_t contentsMadeCount = 0;
 
 // Whether the kept content answers for `layer`: a pixel layer's masked
-// content is its image and masks alone, wherever its frame puts them, so a
-// drag that moves, scales or turns its frame at every step does not make it
-// again at each (a 4096² masked layer takes tens of milliseconds).
+// content is its image and masks alone, wherever its frame puts them, and
+// an unmasked shape's is its outline drawn at its image size, so a drag
+// that moves, scales or turns its frame at every step does not make it
+// again at each (a 4096² masked layer or shape takes tens of milliseconds).
 bool probedContentServes(const ImageEditorLayer& probed, const ImageEditorLayer& layer)
 {
     if (probed.id != layer.id)
         return false;
-    if (probed.frame == layer.frame || !layer.kind.isPixel())
+    const bool unmaskedShape = layer.isShapeLayer() && !layer.mask && !layer.vectorMask && !layer.postFilterCutoutMask;
+    if (probed.frame == layer.frame || !(layer.kind.isPixel() || unmaskedShape))
         return probed == layer;
     ImageEditorLayer framed = probed;
     framed.frame = layer.frame;

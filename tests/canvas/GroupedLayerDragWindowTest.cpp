@@ -250,43 +250,71 @@ TEST_F(GroupedLayerDragWindow,
 }
 
 // With auto-select on, the pointer's hover finds the layer under it at every
-// paint: a scale or turn of a layer whose mask is linked to it gives the
+// paint. A scale or turn of a layer whose mask is linked to it gives the
 // layer new pixels and a new mask, which the hit test reads where the
-// pointer is rather than make the layer's masked content, and it finds the
-// layer there as that content shows it.
-TEST_F(GroupedLayerDragWindow, AHoverOverALayerWithALinkedMaskAfterItsScaleOrTurnMakesNoContent)
+// pointer is rather than make the layer's masked content; a shape's content,
+// drawn from its outline, is made once for the steps, which write its frame
+// alone, and once for what the release gives it. Either is hit where its
+// content shows.
+TEST_F(GroupedLayerDragWindow, AHoverOverAScaledOrTurnedLayerMakesItsContentAtMostOnceForWhatItShows)
 {
     model().tool.isMoveToolAutoSelectEnabled = true;
-    const auto maskTopQuarter = [](ImageEditorDocument& document) {
-        ImageEditorLayer& red = document.layers.edit(1);
-        QImage mask(red.image.bitmap.size(), workingFormat);
-        mask.fill(QColor(255, 255, 255, 255));
-        for (int y = 0; y < mask.height() / 4; ++y)
-            std::fill_n(reinterpret_cast<QRgb*>(mask.scanLine(y)), mask.width(), qRgba(0, 0, 0, 0));
-        red.setMask(PlatformImage(std::move(mask)));
+    struct Case {
+        const char* name;
+        std::function<void(ImageEditorDocument&)> dragged;
+        // At most the contents made from the press until the composite
+        // lands (a shape's as it began and as the release left it, where
+        // the pointer is over it) and after it.
+        std::int64_t drag;
+        std::int64_t after;
     };
-    for (const Gesture& gesture : gestures(groupedRedStart, false)) {
-        SCOPED_TRACE(gesture.name);
-        restore(maskTopQuarter);
-        const Dragged dragged = drag(gesture.pointAt);
-        EXPECT_EQ(dragged.probed, 0);
-        EXPECT_EQ(dragged.untilLanded, 0);
-        const std::int64_t probed = visiblePixelProbeContentsMade();
-        const ImageEditorLayer red = model().document.get().layers[1];
-        const QRectF frame = red.frame;
-        const PlatformImage content = maskedContentImage(red);
-        // Down the frame's middle, from the masked-off top to the red below
-        // it: the red layer is hit where its content shows, but where a
-        // layer over it is.
-        for (const double down : {0.1, 0.2, 0.35, 0.5, 0.8}) {
-            const QPointF point(frame.center().x(), frame.top() + frame.height() * down);
-            mouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, at(point.x(), point.y()));
-            settle();
-            const std::optional<qsizetype> hit = topmostVisibleLayerIndexAtPoint(model(), point);
-            const bool showsRed = isPixelVisible(content, content.size.width() / 2, content.size.height() * down);
-            EXPECT_EQ(hit == 1, showsRed && !(hit && *hit > 1)) << down;
+    const Case cases[] = {
+        {"a layer with a linked mask",
+         [](ImageEditorDocument& document) {
+             ImageEditorLayer& red = document.layers.edit(1);
+             QImage mask(red.image.bitmap.size(), workingFormat);
+             mask.fill(QColor(255, 255, 255, 255));
+             for (int y = 0; y < mask.height() / 4; ++y)
+                 std::fill_n(reinterpret_cast<QRgb*>(mask.scanLine(y)), mask.width(), qRgba(0, 0, 0, 0));
+             red.setMask(PlatformImage(std::move(mask)));
+         },
+         0, 0},
+        {"a shape",
+         [](ImageEditorDocument& document) {
+             ImageEditorShapeContent content;
+             content.kind = ImageEditorShapeKind::ellipse;
+             content.fillColor = {1, 0, 0, 1};
+             ImageEditorLayer shape = ImageEditorLayer::shape(QStringLiteral("red shape"), content, groupedRedStart);
+             shape.id = document.layers[1].id;
+             document.layers.assign(1, std::move(shape));
+         },
+         2, 1},
+    };
+    for (const Case& c : cases) {
+        for (const Gesture& gesture : gestures(groupedRedStart, false)) {
+            SCOPED_TRACE(testing::Message() << c.name << ", " << gesture.name);
+            restore(c.dragged);
+            clearVisiblePixelProbeCache();
+            const Dragged dragged = drag(gesture.pointAt);
+            EXPECT_LE(dragged.probed, c.drag);
+            EXPECT_EQ(dragged.untilLanded, 0);
+            const std::int64_t probed = visiblePixelProbeContentsMade();
+            const ImageEditorLayer red = model().document.get().layers[1];
+            const QRectF frame = red.frame;
+            const PlatformImage content = maskedContentImage(red);
+            // Down the frame's middle, from the top (masked off, or outside
+            // the ellipse) to the red below it: the red layer is hit where
+            // its content shows, but where a layer over it is.
+            for (const double down : {0.02, 0.1, 0.2, 0.35, 0.5, 0.8}) {
+                const QPointF point(frame.center().x(), frame.top() + frame.height() * down);
+                mouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, at(point.x(), point.y()));
+                settle();
+                const std::optional<qsizetype> hit = topmostVisibleLayerIndexAtPoint(model(), point);
+                const bool showsRed = isPixelVisible(content, content.size.width() / 2, content.size.height() * down);
+                EXPECT_EQ(hit == 1, showsRed && !(hit && *hit > 1)) << down;
+            }
+            EXPECT_LE(visiblePixelProbeContentsMade() - probed, c.after);
         }
-        EXPECT_EQ(visiblePixelProbeContentsMade(), probed);
     }
 }
 
