@@ -11,8 +11,9 @@
 // with `group` 1 or 2 the top three layers in a group (1: composited as a
 // unit at 80 % under a half-open mask; 2: passed through) and the middle one
 // of them transformed; with `masked` 1 the transformed layer carrying a mask
-// linked to it, half open over its top half (the layers, the drag and the
-// view held equal to the plain case):
+// linked to it, half open over its top half, and with `shape` 1 the
+// transformed layer a full-canvas ellipse in its place (the layers, the
+// drag and the view held equal to the plain case):
 // - BM_WindowTransformDragTurns: a drag of the bottom-right scale handle
 //   (`rotate` 0) or of the rotation knob (`rotate` 1), `steps` steps (60,
 //   or 6 for a flick released before the layers around the dragged one are
@@ -51,9 +52,20 @@ constexpr int transformSide = bench::LargeCanvasWindow::side;
 // layer selected or the bottom one.
 struct TransformWindow : bench::LargeCanvasWindow {
     TransformWindow(int layers, bool actualPixels, QPointF centre, bool bottom = false, bool above = false,
-                    int group = 0, bool masked = false)
+                    int group = 0, bool masked = false, bool shape = false)
         : LargeCanvasWindow(layers)
     {
+        if (shape)
+            model.document.modify([](ImageEditorDocument& document) {
+                const std::size_t i = *document.layers.indexOf(*document.selectedLayerID);
+                ImageEditorShapeContent content;
+                content.kind = ImageEditorShapeKind::ellipse;
+                content.fillColor = {0.8, 0.2, 0.1, 1};
+                ImageEditorLayer ellipse = ImageEditorLayer::shape(QStringLiteral("ellipse"), content,
+                                                                   QRectF(0, 0, transformSide, transformSide));
+                ellipse.id = document.layers[i].id;
+                document.layers.assign(i, std::move(ellipse));
+            });
         if (above)
             addGroupAndTextAbove();
         if (group != 0)
@@ -123,7 +135,7 @@ void BM_WindowTransformDragTurns(benchmark::State& state)
     // sits on: the top edge's middle for the knob, the corner for the handle.
     const QPointF shown = rotates ? QPointF(transformSide / 2.0, 0) : QPointF(transformSide, transformSide);
     TransformWindow editor(int(state.range(0)), actualPixels, shown, bottom, state.range(5) != 0, int(state.range(6)),
-                           state.range(7) != 0);
+                           state.range(7) != 0, state.range(8) != 0);
     const QPointF corner = editor.viewAt(QPointF(transformSide, transformSide));
     const QPointF knob = ImageEditorRotationHandleHitRegion::handleCenter(
         QRectF(editor.viewAt(QPointF(0, 0)), editor.viewAt(QPointF(transformSide, transformSide))));
@@ -174,27 +186,29 @@ void BM_WindowTransformDragTurns(benchmark::State& state)
     reportTransformTurn(state, "after_release", afterRelease);
 }
 BENCHMARK(BM_WindowTransformDragTurns)
-    ->ArgNames({"layers", "rotate", "actual_pixels", "bottom", "steps", "above", "group", "masked"})
-    ->Args({10, 0, 0, 0, 60, 0, 0, 0})
-    ->Args({10, 1, 0, 0, 60, 0, 0, 0})
-    ->Args({10, 0, 1, 0, 60, 0, 0, 0})
-    ->Args({10, 1, 1, 0, 60, 0, 0, 0})
-    ->Args({10, 0, 0, 1, 60, 0, 0, 0})
-    ->Args({10, 1, 0, 1, 60, 0, 0, 0})
-    ->Args({10, 0, 1, 1, 60, 0, 0, 0})
-    ->Args({10, 1, 1, 1, 60, 0, 0, 0})
-    ->Args({10, 0, 0, 0, 6, 0, 0, 0})
-    ->Args({10, 1, 0, 0, 6, 0, 0, 0})
-    ->Args({10, 0, 0, 1, 6, 0, 0, 0})
-    ->Args({10, 1, 0, 1, 6, 0, 0, 0})
-    ->Args({10, 0, 0, 0, 60, 1, 0, 0})
-    ->Args({10, 1, 0, 0, 60, 1, 0, 0})
-    ->Args({10, 0, 0, 0, 60, 0, 1, 0})
-    ->Args({10, 1, 0, 0, 60, 0, 1, 0})
-    ->Args({10, 0, 0, 0, 60, 0, 2, 0})
-    ->Args({10, 1, 0, 0, 60, 0, 2, 0})
-    ->Args({10, 0, 0, 0, 60, 0, 0, 1})
-    ->Args({10, 1, 0, 0, 60, 0, 0, 1})
+    ->ArgNames({"layers", "rotate", "actual_pixels", "bottom", "steps", "above", "group", "masked", "shape"})
+    ->Args({10, 0, 0, 0, 60, 0, 0, 0, 0})
+    ->Args({10, 1, 0, 0, 60, 0, 0, 0, 0})
+    ->Args({10, 0, 1, 0, 60, 0, 0, 0, 0})
+    ->Args({10, 1, 1, 0, 60, 0, 0, 0, 0})
+    ->Args({10, 0, 0, 1, 60, 0, 0, 0, 0})
+    ->Args({10, 1, 0, 1, 60, 0, 0, 0, 0})
+    ->Args({10, 0, 1, 1, 60, 0, 0, 0, 0})
+    ->Args({10, 1, 1, 1, 60, 0, 0, 0, 0})
+    ->Args({10, 0, 0, 0, 6, 0, 0, 0, 0})
+    ->Args({10, 1, 0, 0, 6, 0, 0, 0, 0})
+    ->Args({10, 0, 0, 1, 6, 0, 0, 0, 0})
+    ->Args({10, 1, 0, 1, 6, 0, 0, 0, 0})
+    ->Args({10, 0, 0, 0, 60, 1, 0, 0, 0})
+    ->Args({10, 1, 0, 0, 60, 1, 0, 0, 0})
+    ->Args({10, 0, 0, 0, 60, 0, 1, 0, 0})
+    ->Args({10, 1, 0, 0, 60, 0, 1, 0, 0})
+    ->Args({10, 0, 0, 0, 60, 0, 2, 0, 0})
+    ->Args({10, 1, 0, 0, 60, 0, 2, 0, 0})
+    ->Args({10, 0, 0, 0, 60, 0, 0, 1, 0})
+    ->Args({10, 1, 0, 0, 60, 0, 0, 1, 0})
+    ->Args({10, 0, 0, 0, 60, 0, 0, 0, 1})
+    ->Args({10, 1, 0, 0, 60, 0, 0, 0, 1})
     ->Iterations(2)
     ->Unit(benchmark::kMillisecond);
 

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <deque>
+#include <optional>
 
 namespace nilt {
 namespace {
@@ -51,14 +52,16 @@ int alphaAt(const QImage& bitmap, int column, int row)
 std::int64_t contentsMadeCount = 0;
 
 // Whether the kept content answers for `layer`: a pixel layer's masked
-// content is its image and masks alone, wherever its frame puts them, so a
-// drag that moves, scales or turns its frame at every step does not make it
-// again at each (a 4096² masked layer takes tens of milliseconds).
+// content is its image and masks alone, wherever its frame puts them, and
+// an unmasked shape's is its outline drawn at its image size, so a drag
+// that moves, scales or turns its frame at every step does not make it
+// again at each (a 4096² masked layer or shape takes tens of milliseconds).
 bool probedContentServes(const ImageEditorLayer& probed, const ImageEditorLayer& layer)
 {
     if (probed.id != layer.id)
         return false;
-    if (probed.frame == layer.frame || !layer.kind.isPixel())
+    const bool unmaskedShape = layer.isShapeLayer() && !layer.mask && !layer.vectorMask && !layer.postFilterCutoutMask;
+    if (probed.frame == layer.frame || !(layer.kind.isPixel() || unmaskedShape))
         return probed == layer;
     ImageEditorLayer framed = probed;
     framed.frame = layer.frame;
@@ -93,6 +96,48 @@ const PlatformImage& madeContent(const ImageEditorLayer& layer)
     return cache.front().content;
 }
 
+// Qt's rounding of a byte times a byte over 255, as its DestinationIn
+// composition keeps a pixel's alpha under a mask's.
+int alphaTimesAlpha(int a, int b)
+{
+    const int t = a * b;
+    return (t + (t >> 8) + 0x80) >> 8;
+}
+
+// A pixel layer's own image under a raster mask of its very pixels and
+// point size, neither feathered nor thinned, reads as its masked content
+// does at one pixel of each (a turn's fractional size draws both alike).
+// Making that content for a 4096² layer, larger once turned, held the
+// window's thread for tens of milliseconds on the first hover after a
+// scale, a turn or an undo of either.
+std::optional<bool> maskedPixelVisibleInPlace(const ImageEditorLayer& layer, double x, double y)
+{
+    if (!layer.kind.isPixel() || layer.niltFigmaImageFill || layer.postFilterCutoutMask
+        || (layer.isVectorMaskEnabled && layer.vectorMask) || !layer.isMaskEnabled || !layer.mask)
+        return std::nullopt;
+    if (std::ranges::any_of(layer.smartFilters, [](const ImageEditorSmartFilter& filter) {
+            return filter.isEnabled && !filter.appliesToBackdrop;
+        }))
+        return std::nullopt;
+    if (!(layer.maskFeather <= 0) || !(std::isnan(layer.maskDensity) || layer.maskDensity >= 1))
+        return std::nullopt;
+    const PlatformImage& image = layer.image;
+    const PlatformImage& mask = *layer.mask;
+    const QSize pixels = image.bitmap.size();
+    const QSizeF points = image.size;
+    if (pixels.isEmpty() || mask.bitmap.size() != pixels || mask.size != points || !(points.width() > 0)
+        || !(points.height() > 0))
+        return std::nullopt;
+    if (!std::isfinite(x) || !std::isfinite(y))
+        return false;
+    const auto cell = [](double value, double pointSide, int count) {
+        return int(std::clamp(std::floor(count * value / pointSide), 0.0, double(count - 1)));
+    };
+    const int column = cell(x, points.width(), pixels.width());
+    const int row = cell(y, points.height(), pixels.height());
+    return alphaTimesAlpha(alphaAt(image.bitmap, column, row), alphaAt(mask.bitmap, column, row)) >= lowestVisibleAlpha;
+}
+
 } // namespace
 
 bool isPixelVisible(const PlatformImage& image, double x, double y)
@@ -121,6 +166,13 @@ bool hasVisibleContentAtPoint(const ImageEditorLayer& layer, QPointF point)
     const QRectF frame = RectMath::standardized(layer.frame);
     if (!(frame.width() > 0.1) || !(frame.height() > 0.1) || !RectMath::contains(frame, point))
         return false;
+    const QSizeF imageSize = layer.image.size;
+    if (imageSize.width() > 0 && imageSize.height() > 0) {
+        const double x = (point.x() - frame.x()) / frame.width() * imageSize.width();
+        const double y = (point.y() - frame.y()) / frame.height() * imageSize.height();
+        if (const std::optional<bool> visible = maskedPixelVisibleInPlace(layer, x, y))
+            return *visible;
+    }
     const PlatformImage& content = isMaskedContentTheLayerImage(layer) ? layer.image : madeContent(layer);
     const QSizeF size = content.size;
     if (!(size.width() > 0) || !(size.height() > 0))

@@ -10,6 +10,9 @@
 #include "canvas/ImageEditorCanvasDisplayImage.h"
 #include "document/ImageEditorTextContent.h"
 #include "editor/ImageEditorViewModel.h"
+#include "pointer/ImageEditorMoveToolHitTesting.h"
+#include "pointer/NiltVisiblePixelProbe.h"
+#include "render/ImageEditorLayerRendering.h"
 #include "render/ImageEditorDocumentCompositor.h"
 #include "ui/app/NiltEditorWindow.h"
 
@@ -68,18 +71,24 @@ protected:
     }
 
     // A drag along `pointAt` from 0 to 1: the whole composites the window's
-    // thread made over its steps, once its picture shows, and how many
-    // pixels of the picture it last showed differ from the composite that
-    // lands after the release.
+    // thread made over its steps, once its picture shows, and from the press
+    // until the composite after the release lands, and how many pixels of
+    // the picture it last showed differ from that composite.
     struct Dragged {
         std::int64_t composites = 0;
+        std::int64_t untilLanded = 0;
         int differing = 0;
+        // Layer contents the hover's hit test made on the window's thread
+        // from the press until the composite landed.
+        std::int64_t probed = 0;
     };
     Dragged drag(const std::function<QPointF(double)>& pointAt)
     {
         const int level = shownLevel();
         const QImage before = canvasDisplayImage(model(), level).bitmap;
         const QRectF startFrame = draggedFrame();
+        const std::int64_t atPress = wholeCanvasCompositesMadeHere();
+        const std::int64_t probedAtPress = visiblePixelProbeContentsMade();
         pointer(QEvent::MouseButtonPress, pointAt(0));
         pointer(QEvent::MouseMove, pointAt(0.5));
         // Its parts, made on a worker, land: the drag shows where it went.
@@ -88,10 +97,13 @@ protected:
         for (int step = 1; step <= 8; ++step)
             pointer(QEvent::MouseMove, pointAt(0.5 + step / 16.0));
         const QImage picture = canvasDisplayImage(model(), level).bitmap;
-        Dragged dragged{wholeCanvasCompositesMadeHere() - composites, 0};
+        Dragged dragged{wholeCanvasCompositesMadeHere() - composites, 0, 0, 0};
         pointer(QEvent::MouseButtonRelease, pointAt(1));
         EXPECT_NE(draggedFrame(), startFrame);
-        dragged.differing = test::differingPixels(picture, landedCompositeAt(level), 4);
+        const QImage landed = landedCompositeAt(level);
+        dragged.untilLanded = wholeCanvasCompositesMadeHere() - atPress;
+        dragged.probed = visiblePixelProbeContentsMade() - probedAtPress;
+        dragged.differing = test::differingPixels(picture, landed, 4);
         EXPECT_GE(dragged.differing, 0) << "the picture is not of the composite's size";
         return dragged;
     }
@@ -164,6 +176,7 @@ TEST_F(GroupedLayerDragWindow, ADragOfALayerInAGroupCompositesNothingOnTheWindow
             });
             const Dragged dragged = drag(gesture.pointAt);
             EXPECT_EQ(dragged.composites, 0);
+            EXPECT_EQ(dragged.untilLanded, 0);
             EXPECT_LE(dragged.differing, gesture.edgePixels);
         }
     }
@@ -229,8 +242,78 @@ TEST_F(GroupedLayerDragWindow,
             restore(c.dragged);
             const Dragged dragged = drag(gesture.pointAt);
             EXPECT_EQ(dragged.composites, 0);
+            EXPECT_EQ(dragged.untilLanded, 0);
             EXPECT_LE(dragged.differing, scales ? std::max(gesture.edgePixels, c.scaledEdgePixels)
                                                 : gesture.edgePixels + c.scaledEdgePixels);
+        }
+    }
+}
+
+// With auto-select on, the pointer's hover finds the layer under it at every
+// paint. A scale or turn of a layer whose mask is linked to it gives the
+// layer new pixels and a new mask, which the hit test reads where the
+// pointer is rather than make the layer's masked content; a shape's content,
+// drawn from its outline, is made once for the steps, which write its frame
+// alone, and once for what the release gives it. Either is hit where its
+// content shows.
+TEST_F(GroupedLayerDragWindow, AHoverOverAScaledOrTurnedLayerMakesItsContentAtMostOnceForWhatItShows)
+{
+    model().tool.isMoveToolAutoSelectEnabled = true;
+    struct Case {
+        const char* name;
+        std::function<void(ImageEditorDocument&)> dragged;
+        // At most the contents made from the press until the composite
+        // lands (a shape's as it began and as the release left it, where
+        // the pointer is over it) and after it.
+        std::int64_t drag;
+        std::int64_t after;
+    };
+    const Case cases[] = {
+        {"a layer with a linked mask",
+         [](ImageEditorDocument& document) {
+             ImageEditorLayer& red = document.layers.edit(1);
+             QImage mask(red.image.bitmap.size(), workingFormat);
+             mask.fill(QColor(255, 255, 255, 255));
+             for (int y = 0; y < mask.height() / 4; ++y)
+                 std::fill_n(reinterpret_cast<QRgb*>(mask.scanLine(y)), mask.width(), qRgba(0, 0, 0, 0));
+             red.setMask(PlatformImage(std::move(mask)));
+         },
+         0, 0},
+        {"a shape",
+         [](ImageEditorDocument& document) {
+             ImageEditorShapeContent content;
+             content.kind = ImageEditorShapeKind::ellipse;
+             content.fillColor = {1, 0, 0, 1};
+             ImageEditorLayer shape = ImageEditorLayer::shape(QStringLiteral("red shape"), content, groupedRedStart);
+             shape.id = document.layers[1].id;
+             document.layers.assign(1, std::move(shape));
+         },
+         2, 1},
+    };
+    for (const Case& c : cases) {
+        for (const Gesture& gesture : gestures(groupedRedStart, false)) {
+            SCOPED_TRACE(testing::Message() << c.name << ", " << gesture.name);
+            restore(c.dragged);
+            clearVisiblePixelProbeCache();
+            const Dragged dragged = drag(gesture.pointAt);
+            EXPECT_LE(dragged.probed, c.drag);
+            EXPECT_EQ(dragged.untilLanded, 0);
+            const std::int64_t probed = visiblePixelProbeContentsMade();
+            const ImageEditorLayer red = model().document.get().layers[1];
+            const QRectF frame = red.frame;
+            const PlatformImage content = maskedContentImage(red);
+            // Down the frame's middle, from the top (masked off, or outside
+            // the ellipse) to the red below it: the red layer is hit where
+            // its content shows, but where a layer over it is.
+            for (const double down : {0.02, 0.1, 0.2, 0.35, 0.5, 0.8}) {
+                const QPointF point(frame.center().x(), frame.top() + frame.height() * down);
+                mouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, at(point.x(), point.y()));
+                settle();
+                const std::optional<qsizetype> hit = topmostVisibleLayerIndexAtPoint(model(), point);
+                const bool showsRed = isPixelVisible(content, content.size.width() / 2, content.size.height() * down);
+                EXPECT_EQ(hit == 1, showsRed && !(hit && *hit > 1)) << down;
+            }
+            EXPECT_LE(visiblePixelProbeContentsMade() - probed, c.after);
         }
     }
 }

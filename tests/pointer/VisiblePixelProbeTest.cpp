@@ -4,6 +4,7 @@
 
 #include "platform/PlatformImage.h"
 #include "pointer/NiltVisiblePixelProbe.h"
+#include "render/ImageEditorLayerRendering.h"
 
 #include <gtest/gtest.h>
 
@@ -101,12 +102,13 @@ TEST(VisiblePixelProbe, AMaskedPixelLayersContentIsMadeOnceWhereverItsFrameGoes)
 {
     // Its left half masked off; a scale or turn drag moves the frame at
     // every step.
+    // The mask finer than the layer: its content is made to be read.
     ImageEditorLayer layer = HitFixture::filled(QStringLiteral("Masked"), {0, 0, 10, 10});
-    QImage half(10, 10, QImage::Format_RGBA8888_Premultiplied);
+    QImage half(20, 20, QImage::Format_RGBA8888_Premultiplied);
     half.fill(Qt::white);
-    for (int y = 0; y < 10; ++y)
-        std::fill_n(half.scanLine(y), 5 * 4, uchar(0));
-    layer.mask = PlatformImage(half);
+    for (int y = 0; y < 20; ++y)
+        std::fill_n(half.scanLine(y), 10 * 4, uchar(0));
+    layer.mask = PlatformImage(QSizeF(10, 10), half);
     layer.isMaskEnabled = true;
     clearVisiblePixelProbeCache();
     const std::int64_t made = visiblePixelProbeContentsMade();
@@ -119,6 +121,77 @@ TEST(VisiblePixelProbe, AMaskedPixelLayersContentIsMadeOnceWhereverItsFrameGoes)
     // Another mask is another content.
     layer.isMaskEnabled = false;
     EXPECT_TRUE(hasVisibleContentAtPoint(layer, {104, 60}));
+}
+
+// A pixel layer under a mask of its own pixels is read where the point
+// falls, as its masked content shows it; masks it cannot read so (thinned,
+// feathered, of other pixels, with a vector mask) make the content.
+TEST(VisiblePixelProbe, AMaskOfTheLayersPixelsIsReadWhereThePointFalls)
+{
+    // Alphas across the columns, the mask's down the rows, through the
+    // threshold's neighbourhood and both ends.
+    constexpr int side = 12;
+    const int alphas[side] = {0, 8, 9, 10, 17, 18, 30, 31, 100, 128, 254, 255};
+    QImage pixels(side, side, QImage::Format_RGBA8888_Premultiplied);
+    QImage maskPixels(side, side, QImage::Format_RGBA8888_Premultiplied);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            std::fill_n(pixels.scanLine(y) + x * 4, 4, uchar(alphas[x]));
+            std::fill_n(maskPixels.scanLine(y) + x * 4, 4, uchar(alphas[y]));
+        }
+    ImageEditorLayer base = ImageEditorLayer::make(QStringLiteral("Masked"), QSizeF(side, side));
+    base.image = PlatformImage(pixels);
+    base.frame = QRectF(20, 10, side * 2, side * 2);
+    base.setMask(PlatformImage(maskPixels));
+    struct Case {
+        const char* what;
+        std::function<void(ImageEditorLayer&)> change;
+        bool inPlace;
+    } cases[] = {
+        {"a mask of its pixels", {}, true},
+        {"a grey mask, no alpha of its own",
+         [](ImageEditorLayer& l) {
+             QImage grey(side, side, QImage::Format_Grayscale8);
+             grey.fill(90);
+             l.setMask(PlatformImage(grey));
+         },
+         true},
+        // A turn gives both a size between whole pixels.
+        {"both of a fractional size",
+         [](ImageEditorLayer& l) {
+             l.image.size = QSizeF(side - 0.3, side - 0.3);
+             l.setMask(PlatformImage(l.image.size, l.mask->bitmap));
+         },
+         true},
+        {"a thinned mask", [](ImageEditorLayer& l) { l.maskDensity = 0.5; }, false},
+        {"a feathered mask", [](ImageEditorLayer& l) { l.maskFeather = 2; }, false},
+        {"a mask of half the pixels",
+         [](ImageEditorLayer& l) {
+             l.setMask(PlatformImage(QSizeF(side, side), l.mask->bitmap.scaled(side / 2, side / 2)));
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ImageEditorLayer layer = base;
+        if (c.change)
+            c.change(layer);
+        ASSERT_TRUE(layer.mask && layer.isMaskEnabled);
+        const PlatformImage content = maskedContentImage(layer);
+        clearVisiblePixelProbeCache();
+        const std::int64_t made = visiblePixelProbeContentsMade();
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) {
+                const double across = (x + 0.5) / side;
+                const double down = (y + 0.5) / side;
+                const QPointF point =
+                    layer.frame.topLeft() + QPointF(across * layer.frame.width(), down * layer.frame.height());
+                EXPECT_EQ(hasVisibleContentAtPoint(layer, point),
+                          isPixelVisible(content, across * content.size.width(), down * content.size.height()))
+                    << x << ", " << y;
+            }
+        EXPECT_EQ(visiblePixelProbeContentsMade() - made, c.inPlace ? 0 : 1);
+    }
 }
 
 } // namespace
