@@ -31,6 +31,18 @@ using test::waitUntil;
 constexpr int groupedCanvasSide = test::SquaresWindowFixture::canvasSide;
 const QRectF groupedRedStart = test::SquaresWindowFixture::redStart;
 
+// Gives the red square a linked mask showing all of it but its top quarter,
+// which shows by `top`.
+void maskRedsTopQuarter(ImageEditorDocument& document, QRgb top)
+{
+    ImageEditorLayer& red = document.layers.edit(1);
+    QImage mask(red.image.bitmap.size(), workingFormat);
+    mask.fill(QColor(255, 255, 255, 255));
+    for (int y = 0; y < mask.height() / 4; ++y)
+        std::fill_n(reinterpret_cast<QRgb*>(mask.scanLine(y)), mask.width(), top);
+    red.setMask(PlatformImage(std::move(mask)));
+}
+
 class GroupedLayerDragWindow : public ::testing::Test, public test::SquaresWindowFixture {
 protected:
     GroupedLayerDragWindow()
@@ -204,15 +216,7 @@ TEST_F(GroupedLayerDragWindow,
     };
     const Case cases[] = {
         {"a layer with a linked mask",
-         [](ImageEditorDocument& document) {
-             ImageEditorLayer& red = document.layers.edit(1);
-             QImage mask(red.image.bitmap.size(), workingFormat);
-             mask.fill(QColor(255, 255, 255, 255));
-             for (int y = 0; y < mask.height() / 4; ++y)
-                 std::fill_n(reinterpret_cast<QRgb*>(mask.scanLine(y)), mask.width(), qRgba(80, 80, 80, 80));
-             red.setMask(PlatformImage(std::move(mask)));
-         },
-         0},
+         [](ImageEditorDocument& document) { maskRedsTopQuarter(document, qRgba(80, 80, 80, 80)); }, 0},
         {"a shape",
          [](ImageEditorDocument& document) {
              ImageEditorShapeContent content;
@@ -270,15 +274,7 @@ TEST_F(GroupedLayerDragWindow, AHoverOverAScaledOrTurnedLayerMakesItsContentAtMo
     };
     const Case cases[] = {
         {"a layer with a linked mask",
-         [](ImageEditorDocument& document) {
-             ImageEditorLayer& red = document.layers.edit(1);
-             QImage mask(red.image.bitmap.size(), workingFormat);
-             mask.fill(QColor(255, 255, 255, 255));
-             for (int y = 0; y < mask.height() / 4; ++y)
-                 std::fill_n(reinterpret_cast<QRgb*>(mask.scanLine(y)), mask.width(), qRgba(0, 0, 0, 0));
-             red.setMask(PlatformImage(std::move(mask)));
-         },
-         0, 0},
+         [](ImageEditorDocument& document) { maskRedsTopQuarter(document, qRgba(0, 0, 0, 0)); }, 0, 0},
         {"a shape",
          [](ImageEditorDocument& document) {
              ImageEditorShapeContent content;

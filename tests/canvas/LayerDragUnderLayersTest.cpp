@@ -236,6 +236,33 @@ std::vector<UnderCase> underCases()
 // from their being put over it one by one, by a level or two.
 constexpr int associationTolerance = 2;
 
+// The start with the moved layer scaled to `scaledFrame`.
+ImageEditorDocument withMovedLayerScaled(const ImageEditorDocument& start, std::size_t movedIndex)
+{
+    ImageEditorDocument scaled = start;
+    scaled.layers.edit(movedIndex).image = PlatformImage(blockPattern(scaledFrame.size(), 14, 220));
+    scaled.layers.edit(movedIndex).frame = QRectF(scaledFrame);
+    return scaled;
+}
+
+// The composite of the start with the moved layer moved by `moveBy`.
+QImage compositeWithMovedLayerMoved(const ImageEditorDocument& start, std::size_t movedIndex)
+{
+    ImageEditorDocument moved = start;
+    moved.layers.edit(movedIndex).frame.translate(moveBy);
+    return renderedImage(moved).bitmap;
+}
+
+// The move drag's picture at `level`: a whole composite comes at full size;
+// one laid apart is the composite's halving, within the rounding.
+void expectMovePictureAt(ImageEditorViewModel& viewModel, int level, const QImage& movedWhole, bool laysApart)
+{
+    const std::optional<PlatformImage> picture = layerMovePreviewImage(viewModel, level);
+    ASSERT_TRUE(picture);
+    const QImage expected = laysApart ? halvedTo(movedWhole, level) : movedWhole;
+    EXPECT_LE(largestDifference(picture->bitmap, expected), laysApart ? associationTolerance : 0) << "move";
+}
+
 TEST(LayerDragUnderLayers, ThePictureOfAMoveOrScaleIsTheCompositeWhereTheLayersAboveReadNothingBeneath)
 {
     for (const UnderCase& c : underCases()) {
@@ -257,23 +284,15 @@ TEST(LayerDragUnderLayers, ThePictureOfAMoveOrScaleIsTheCompositeWhereTheLayersA
         EXPECT_EQ(laysApartFromItsBackdrop(start, {movedID}), c.laysApart);
         const std::size_t movedIndex = *start.layers.indexOf(movedID);
 
-        ImageEditorDocument scaled = start;
-        scaled.layers.edit(movedIndex).image = PlatformImage(blockPattern(scaledFrame.size(), 14, 220));
-        scaled.layers.edit(movedIndex).frame = QRectF(scaledFrame);
+        ImageEditorDocument scaled = withMovedLayerScaled(start, movedIndex);
         const QImage scaledWhole = renderedImage(scaled).bitmap;
-        ImageEditorDocument moved = start;
-        moved.layers.edit(movedIndex).frame.translate(moveBy);
-        const QImage movedWhole = renderedImage(moved).bitmap;
+        const QImage movedWhole = compositeWithMovedLayerMoved(start, movedIndex);
 
         ASSERT_TRUE(beginLayerMove(viewModel));
         moveSelectedLayersBy(viewModel, true, std::nullopt, QSizeF(moveBy.x(), moveBy.y()));
         for (const int level : {0, 1}) {
             SCOPED_TRACE(testing::Message() << "level " << level);
-            const std::optional<PlatformImage> picture = layerMovePreviewImage(viewModel, level);
-            ASSERT_TRUE(picture);
-            // A whole composite comes at full size.
-            const QImage expected = c.laysApart ? halvedTo(movedWhole, level) : movedWhole;
-            EXPECT_LE(largestDifference(picture->bitmap, expected), c.laysApart ? associationTolerance : 0) << "move";
+            expectMovePictureAt(viewModel, level, movedWhole, c.laysApart);
 
             // The scale drag lays the scaled layer, drawn as it goes, over
             // its backdrop: here drawn as the compositor draws it, so that
@@ -531,25 +550,18 @@ TEST(LayerDragUnderLayers, ThePictureOfAMoveOrScaleInAGroupIsTheCompositeOfTheDo
         EXPECT_EQ(laysApartFromItsBackdrop(start, {movedID}), c.laysApart);
         const std::size_t movedIndex = *start.layers.indexOf(movedID);
 
-        ImageEditorDocument scaled = start;
-        scaled.layers.edit(movedIndex).image = PlatformImage(blockPattern(scaledFrame.size(), 14, 220));
-        scaled.layers.edit(movedIndex).frame = QRectF(scaledFrame);
+        ImageEditorDocument scaled = withMovedLayerScaled(start, movedIndex);
         scaled.layers.edit(movedIndex).groupID.reset();
         const QImage scaledMiddle = renderedImageLimitedTo(scaled, {movedID}).bitmap;
         scaled.layers.edit(movedIndex).groupID = start.layers[movedIndex].groupID;
         const QImage scaledWhole = renderedImage(scaled).bitmap;
-        ImageEditorDocument moved = start;
-        moved.layers.edit(movedIndex).frame.translate(moveBy);
-        const QImage movedWhole = renderedImage(moved).bitmap;
+        const QImage movedWhole = compositeWithMovedLayerMoved(start, movedIndex);
 
         ASSERT_TRUE(beginLayerMove(viewModel));
         moveSelectedLayersBy(viewModel, true, std::nullopt, QSizeF(moveBy.x(), moveBy.y()));
         for (const int level : {0, 1}) {
             SCOPED_TRACE(testing::Message() << "level " << level);
-            const std::optional<PlatformImage> picture = layerMovePreviewImage(viewModel, level);
-            ASSERT_TRUE(picture);
-            const QImage expected = c.laysApart ? halvedTo(movedWhole, level) : movedWhole;
-            EXPECT_LE(largestDifference(picture->bitmap, expected), c.laysApart ? associationTolerance : 0) << "move";
+            expectMovePictureAt(viewModel, level, movedWhole, c.laysApart);
 
             const std::optional<ImageEditorLayerBackdrop> backdrop = layerBackdrop(start, {movedID}, level, {});
             ASSERT_EQ(backdrop.has_value(), c.laysApart);
