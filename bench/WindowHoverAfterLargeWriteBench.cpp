@@ -44,6 +44,10 @@ void reportHoverTurn(benchmark::State& state, const std::string& name, const Hov
     state.counters[name + "_cpu_ms"] = turn.cpu;
 }
 
+// Where round `round` hovers, clicks or samples: eight places along a
+// line, so a round reads no pixel the round before it read.
+QPointF roundsPoint(int round) { return {hoverSide * (0.2 + 0.05 * (round % 8)), hoverSide * 0.4}; }
+
 // The rounds' large write: the top full-canvas layer's opacity stepped
 // between two values, so each round's write changes the whole canvas.
 void stepTopLayerOpacity(ImageEditorDocument& document)
@@ -73,7 +77,7 @@ void BM_WindowFirstHoverAfterLargeWrite(benchmark::State& state)
         }));
         // The write's own refresh and paint, then the pointer moves on at once.
         write.take(bench::LargeCanvasWindow::tracedTurn([] { QApplication::processEvents(); }));
-        const QPointF at(hoverSide * (0.2 + 0.05 * (round % 8)), hoverSide * 0.4);
+        const QPointF at = roundsPoint(round);
         hover.take(editor.send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, at));
         after.take(editor.longestTurnFor(500));
         ++round;
@@ -129,7 +133,7 @@ void BM_WindowFirstHoverAfterLargeWriteOfKind(benchmark::State& state)
     for (auto _ : state) {
         write.take(bench::LargeCanvasWindow::tracedTurn([&] { editor.model.document.modify(stepTopLayerOpacity); }));
         write.take(bench::LargeCanvasWindow::tracedTurn([] { QApplication::processEvents(); }));
-        const QPointF at(hoverSide * (0.2 + 0.05 * (round % 8)), hoverSide * 0.4);
+        const QPointF at = roundsPoint(round);
         hover.take(editor.send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, at));
         after.take(editor.longestTurnFor(700));
         ++round;
@@ -169,7 +173,7 @@ void BM_WindowEyedropperClickAfterLargeWrite(benchmark::State& state)
         editor.model.colors.foregroundColor = RGBAColor{0, 0, 0, 1};
         editor.model.document.modify(stepTopLayerOpacity);
         QApplication::processEvents();
-        const QPointF at(hoverSide * (0.2 + 0.05 * (round % 8)), hoverSide * 0.4);
+        const QPointF at = roundsPoint(round);
         click.take(editor.send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at));
         click.take(editor.longestTurnFor(0));
         click.take(editor.send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at));
@@ -274,7 +278,7 @@ void BM_WindowMagicWandAfterLargeWrite(benchmark::State& state)
             document.selection.reset();
         });
         QApplication::processEvents();
-        const QPointF at(hoverSide * (0.2 + 0.05 * (round % 8)), hoverSide * 0.4);
+        const QPointF at = roundsPoint(round);
         click.take(editor.send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at));
         click.take(editor.longestTurnFor(0));
         click.take(editor.send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at));
@@ -364,7 +368,7 @@ void BM_WindowColorRangeSampleAfterLargeWrite(benchmark::State& state)
         editor.model.selectionSettings.colorRangeColor = unsampled;
         editor.model.document.modify(stepTopLayerOpacity);
         QApplication::processEvents();
-        const QPointF at(hoverSide * (0.2 + 0.05 * (round % 8)), hoverSide * 0.4);
+        const QPointF at = roundsPoint(round);
         // As the sheet's source image does on a click.
         click.take(bench::LargeCanvasWindow::tracedTurn([&] { sampleColorRange(editor.model, at); }));
         after.take(editor.longestTurnFor(900));
@@ -401,7 +405,7 @@ void BM_WindowQuickSelectionAfterLargeWrite(benchmark::State& state)
             document.selection.reset();
         });
         QApplication::processEvents();
-        const double x = hoverSide * (0.2 + 0.05 * (round % 8));
+        const double x = roundsPoint(round).x();
         const std::vector<QPointF> stroke = {
             {x, hoverSide * 0.4}, {x + 40, hoverSide * 0.41}, {x + 80, hoverSide * 0.42}};
         // As the stroke's release does.

@@ -43,6 +43,17 @@ void maskRedsTopQuarter(ImageEditorDocument& document, QRgb top)
     red.setMask(PlatformImage(std::move(mask)));
 }
 
+// Puts a red ellipse shape in the red square's place, under its id.
+void redAsAShape(ImageEditorDocument& document)
+{
+    ImageEditorShapeContent content;
+    content.kind = ImageEditorShapeKind::ellipse;
+    content.fillColor = {1, 0, 0, 1};
+    ImageEditorLayer shape = ImageEditorLayer::shape(QStringLiteral("red shape"), content, groupedRedStart);
+    shape.id = document.layers[1].id;
+    document.layers.assign(1, std::move(shape));
+}
+
 class GroupedLayerDragWindow : public ::testing::Test, public test::SquaresWindowFixture {
 protected:
     GroupedLayerDragWindow()
@@ -217,16 +228,7 @@ TEST_F(GroupedLayerDragWindow,
     const Case cases[] = {
         {"a layer with a linked mask",
          [](ImageEditorDocument& document) { maskRedsTopQuarter(document, qRgba(80, 80, 80, 80)); }, 0},
-        {"a shape",
-         [](ImageEditorDocument& document) {
-             ImageEditorShapeContent content;
-             content.kind = ImageEditorShapeKind::ellipse;
-             content.fillColor = {1, 0, 0, 1};
-             ImageEditorLayer shape = ImageEditorLayer::shape(QStringLiteral("red shape"), content, groupedRedStart);
-             shape.id = document.layers[1].id;
-             document.layers.assign(1, std::move(shape));
-         },
-         5'000},
+        {"a shape", [](ImageEditorDocument& document) { redAsAShape(document); }, 5'000},
         {"text",
          [&](ImageEditorDocument& document) {
              document.layers.push_back(text);
@@ -275,16 +277,7 @@ TEST_F(GroupedLayerDragWindow, AHoverOverAScaledOrTurnedLayerMakesItsContentAtMo
     const Case cases[] = {
         {"a layer with a linked mask",
          [](ImageEditorDocument& document) { maskRedsTopQuarter(document, qRgba(0, 0, 0, 0)); }, 0, 0},
-        {"a shape",
-         [](ImageEditorDocument& document) {
-             ImageEditorShapeContent content;
-             content.kind = ImageEditorShapeKind::ellipse;
-             content.fillColor = {1, 0, 0, 1};
-             ImageEditorLayer shape = ImageEditorLayer::shape(QStringLiteral("red shape"), content, groupedRedStart);
-             shape.id = document.layers[1].id;
-             document.layers.assign(1, std::move(shape));
-         },
-         2, 1},
+        {"a shape", [](ImageEditorDocument& document) { redAsAShape(document); }, 2, 1},
     };
     for (const Case& c : cases) {
         for (const Gesture& gesture : gestures(groupedRedStart, false)) {
