@@ -86,7 +86,7 @@ void BM_LayersPanelRowsNestedDocumentWalks(benchmark::State& state)
             // The unlocked filter, as the document answers it.
             const bool locked = document.isLayerLockedInHierarchy(*it);
             if (shown && !locked)
-                rows.push_back({*it, document.nestingDepth(*it), locked, false});
+                rows.push_back({*it, std::size_t(document.nestingDepth(*it)), locked, false});
         }
         benchmark::DoNotOptimize(rows);
     }

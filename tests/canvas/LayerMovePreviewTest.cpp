@@ -324,8 +324,9 @@ TEST(LayerMovePreview, AtFullSizeTwoPicturesAreLaidInTurnWhereTheMovingLayerWasA
         ASSERT_TRUE(picture);
         ASSERT_EQ(picture->bitmap, whole);
         // Laid before: again where the layer was on it and is.
-        if (!pictures.insert(picture->bitmap.constBits()).second)
+        if (!pictures.insert(picture->bitmap.constBits()).second) {
             EXPECT_LE(layerMovePreviewPixelsLaid() - laid, 2 * movedPixels);
+        }
         if (before) {
             std::vector<ImageEditorCanvasDisplayImageCache::SourceChange> changes;
             appendLayerMovePreviewChanges(viewModel, changes);
@@ -338,8 +339,9 @@ TEST(LayerMovePreview, AtFullSizeTwoPicturesAreLaidInTurnWhereTheMovingLayerWasA
                     told += rect;
             for (int y = 0; y < whole.height(); ++y)
                 for (int x = 0; x < whole.width(); ++x)
-                    if (before->bitmap.pixel(x, y) != whole.pixel(x, y))
+                    if (before->bitmap.pixel(x, y) != whole.pixel(x, y)) {
                         ASSERT_TRUE(told.contains(QPoint(x, y))) << x << ", " << y;
+                    }
         }
         before = picture;
     }

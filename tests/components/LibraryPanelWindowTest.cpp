@@ -139,8 +139,9 @@ TEST(LibraryPanelWindow, ButtonsFollowTheSelectionAndTheLocalTokens)
     w.click(QStringLiteral("nilt-component-theme-keep-local"));
     EXPECT_TRUE(w.vm.document.get().layers.front().id != child);
     for (const ImageEditorLayer& layer : w.vm.document.get().layers)
-        if (layer.id == child)
+        if (layer.id == child) {
             EXPECT_TRUE(layer.isNiltThemeOverride);
+        }
 
     // Make master, then a second card links to it.
     w.click(QStringLiteral("nilt-component-instance-make-master"));
@@ -230,8 +231,9 @@ TEST(LibraryPanelWindow, SyncFromTheMasterKeepsAnInstancesKeptChildAndItsOwnCont
     EXPECT_EQ(editedAfter.frame, editedBefore.frame);
     // Its colour is the master's, of the same kind of text.
     for (const QUuid& id : children(master))
-        if (const auto text = layer(id).textContent(); text && text->isBold == editedAfter.textContent()->isBold)
+        if (const auto text = layer(id).textContent(); text && text->isBold == editedAfter.textContent()->isBold) {
             EXPECT_EQ(editedAfter.textContent()->color, text->color);
+        }
     EXPECT_EQ(children(instance).size(), children(master).size()) << "no child added or removed";
 }
 

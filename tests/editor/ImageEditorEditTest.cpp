@@ -261,8 +261,9 @@ TEST(ImageEditorGestureStep, EachEndLeavesTheStacksAndTheDocumentAsItShould)
         const Stacks kept{stacks.undo + 1, 0, stacks.undoThemes + 1, 0};
         EXPECT_EQ(stacksOf(vm), c.keepsStep ? kept : stacks);
         EXPECT_EQ(f.doc().layers.back().name, c.keepsWrite ? QStringLiteral("dragged") : before.layers.back().name);
-        if (!c.keepsStep)
+        if (!c.keepsStep) {
             EXPECT_EQ(f.doc(), before);
+        }
     }
 }
 

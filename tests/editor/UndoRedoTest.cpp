@@ -608,8 +608,9 @@ TEST(UndoRedo, SmallEditsOnALargeDocumentRetainOnlyTheTilesTheyTouch)
         ASSERT_EQ(f.doc().layers.size(), original.layers.size());
         for (std::size_t i = 0; i < original.layers.size(); ++i) {
             EXPECT_EQ(f.doc().layers[i].image.bitmap, original.layers[i].image.bitmap) << "layer " << i;
-            if (original.layers[i].mask)
+            if (original.layers[i].mask) {
                 EXPECT_EQ(f.doc().layers[i].mask->bitmap, original.layers[i].mask->bitmap) << "mask " << i;
+            }
         }
         while (vm.canRedo())
             vm.redo();

@@ -128,8 +128,9 @@ TEST(ExportSettings, NormalisationClampsTheExportingCopyOnly)
         const Settings once = normalizedExportSettings(f.model(), c.in);
         c.check(once);
         EXPECT_EQ(normalizedExportSettings(f.model(), once), once);
-        if (!std::isnan(c.in.scale))
+        if (!std::isnan(c.in.scale)) {
             EXPECT_EQ(f.model().documentLevel.exportSettings.get(), c.in);
+        }
     }
 }
 

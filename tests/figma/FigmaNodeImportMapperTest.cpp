@@ -235,11 +235,11 @@ TEST(FigmaNodeImportMapper, ASingleMaskMasksTheSiblingsAfterIt)
     const NiltFigmaPlanRect maskFrame{10, 20, 40, 50};
     EXPECT_EQ(itemNamed(items, u"F"_qs).maskFrame, maskFrame);
     EXPECT_FALSE(itemNamed(items, u"F"_qs).hasIssue(Issue::maskFlattened));
-    for (const QString id : {u"A"_qs, u"M"_qs}) {
+    for (const QString& id : {u"A"_qs, u"M"_qs}) {
         EXPECT_EQ(itemNamed(items, id).siblingMaskFrame, std::nullopt) << id.toStdString();
         EXPECT_EQ(itemNamed(items, id).siblingMaskShape, std::nullopt) << id.toStdString();
     }
-    for (const QString id : {u"B"_qs, u"C"_qs}) {
+    for (const QString& id : {u"B"_qs, u"C"_qs}) {
         EXPECT_EQ(itemNamed(items, id).siblingMaskFrame, maskFrame) << id.toStdString();
         EXPECT_EQ(itemNamed(items, id).siblingMaskShape, NiltFigmaPlanMaskShape::rectangle) << id.toStdString();
     }

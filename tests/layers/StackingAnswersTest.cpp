@@ -228,8 +228,9 @@ TEST(StackingAnswers, OneStepAnswersAreWhatTheMoveDoesAndMakeNoStack)
                 const bool can = canApplyStackingOrder(vm, rows, direction, Extent::oneStep);
                 // A selection of two rows apart is two drops, the second
                 // made over the first.
-                if (selection.size() == 1)
+                if (selection.size() == 1) {
                     EXPECT_EQ(ImageEditorVisibleLayerMove::arrangementsMade(), made);
+                }
                 moveSelectedLayers(vm, rows, direction);
                 EXPECT_EQ(can, shapeOf(vm.document.get()) != shapeOf(start))
                     << selection.size() << " selected, first " << vm.document.get().selectedLayer()->name.toStdString()

@@ -66,9 +66,10 @@ TEST_F(PaintStrokeCommitTest, BrushPencilAndEraserGoThroughTheEngine)
     EXPECT_EQ(historyCount(), 2u);
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 60; ++x)
-            if (pixels().pixel(x, y) != beforePencil.pixel(x, y))
+            if (pixels().pixel(x, y) != beforePencil.pixel(x, y)) {
                 ASSERT_EQ(pixels().pixelColor(x, y), QColor(0, 0, 255))
                     << "pencil left partial alpha at " << x << "," << y;
+            }
 
     commitPaintStroke(*viewModel, line, ImageEditorPaintStrokeTool::eraser);
     EXPECT_EQ(historyCount(), 3u);

@@ -140,8 +140,9 @@ TEST(PaintToolsWindow, CloneStampTakesItsSourceFromAnAltClickThenPaintsIt)
         for (int x = 0; x < 400; ++x) {
             const double dx = x + 0.5 < 300 ? 300 - (x + 0.5) : (x + 0.5 > 320 ? x + 0.5 - 320 : 0);
             const double dy = y + 0.5 - 220;
-            if (std::hypot(dx, dy) > 12)
+            if (std::hypot(dx, dy) > 12) {
                 ASSERT_EQ(f.pixels().pixel(x, y), before.pixel(x, y)) << x << "," << y;
+            }
         }
 }
 

@@ -51,8 +51,9 @@ TEST_F(RedEyeTool, RefusalsChangeNothingAndSayWhy)
         act();
         EXPECT_EQ(vm.document.get().layers[1].image.bitmap, before.layers[1].image.bitmap) << expectedStatus;
         EXPECT_EQ(vm.canUndo(), couldUndo) << expectedStatus;
-        if (expectedStatus)
+        if (expectedStatus) {
             EXPECT_EQ(vm.workspace.statusText.get(), status(expectedStatus));
+        }
     };
     vm.workspace.statusText = QStringLiteral("kept");
     unchangedAfter([&] { applyRedEye(vm, std::nullopt); }, nullptr);

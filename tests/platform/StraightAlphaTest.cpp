@@ -96,8 +96,9 @@ TEST(StraightAlpha, ConvertingInPlaceGivesTheCopyingConversionsBytes)
         const QImage fromOwned = toPremultipliedRgba8888(std::move(owned));
         ASSERT_EQ(fromOwned.format(), QImage::Format_RGBA8888_Premultiplied) << format;
         EXPECT_EQ(fromOwned, expected) << format;
-        if (format == QImage::Format_RGBA8888 || format == QImage::Format_ARGB32)
+        if (format == QImage::Format_RGBA8888 || format == QImage::Format_ARGB32) {
             EXPECT_EQ(fromOwned.constBits(), bits) << format << ": converted into a new buffer";
+        }
     }
 }
 

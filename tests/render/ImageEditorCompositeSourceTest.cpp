@@ -88,8 +88,9 @@ TEST(ImageEditorCompositeSource, ASourceNotedFromAnEarlierOneTellsWhatAFreshOneW
         const auto expected = fresh.changedRegions(document, after);
         const auto told = source.changedRegions(document, after);
         ASSERT_EQ(told.has_value(), expected.has_value());
-        if (told)
+        if (told) {
             EXPECT_EQ(*told, *expected);
+        }
         EXPECT_EQ(!expected ? Told::whole : expected->empty() ? Told::kept : Told::regions, step.told);
         if (edited)
             document = std::move(*edited);
@@ -142,8 +143,9 @@ TEST(ImageEditorCompositeSource, AClearLayerChangesNothingCompositedWhereverItGo
             ASSERT_TRUE(told.has_value());
             EXPECT_EQ(told->empty(), c.kept);
         }
-        if (c.kept)
+        if (c.kept) {
             EXPECT_TRUE(samePixels(renderedImage(before), renderedImage(after)));
+        }
     }
 }
 

@@ -166,8 +166,9 @@ TEST(ContentAwareFillLayer, GivesTheWholeLayerKernelsBytesWhereverTheSelectionAn
                                   c.options.opacity);
         const QImage& after = viewModel.document.get().layers.back().image.bitmap;
         EXPECT_EQ(contentAwareBytes(after), expected.value_or(originalBytes));
-        if (!held.isNull())
+        if (!held.isNull()) {
             EXPECT_EQ(contentAwareBytes(held), originalBytes) << "a bitmap held elsewhere is not written";
+        }
         const bool changes = expected && *expected != originalBytes;
         EXPECT_EQ(viewModel.undoStack.size(), steps + (changes ? 1 : 0));
         if (changes) {

@@ -201,8 +201,9 @@ TEST(HistoryFillBox, GivesTheWholeLayersBytesWhereverTheSelectionAndFramesLie)
                                                     c.mode, c.opacity, locks)
                           : std::nullopt;
         ASSERT_EQ(boxed.has_value(), c.boxed);
-        if (boxed)
+        if (boxed) {
             EXPECT_EQ(historyBoxBytes(boxed->bitmap), expected) << "the box alone";
+        }
 
         const bool changes = expected != historyBoxBytes(d.layer().image.bitmap);
         const std::size_t steps = d.vm.undoStack.size();

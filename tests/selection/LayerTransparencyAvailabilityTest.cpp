@@ -118,8 +118,9 @@ TEST_F(LayerTransparencyAvailability, EveryKindAnswersAsItsSelectionDoesBeforeAn
         moveSpareLayer();
         const std::uint64_t read = layerTransparencyPixelsRead();
         EXPECT_EQ(isLayerTransparencySelectionAvailable(viewModel), c.available) << c.name << ", remembered";
-        if (!c.layers.back().isClippingMask)
+        if (!c.layers.back().isClippingMask) {
             EXPECT_EQ(layerTransparencyPixelsRead(), read) << c.name << ": read again after an unrelated edit";
+        }
     }
 }
 

@@ -323,8 +323,9 @@ TEST(ContentAwareFillKernel, TheBoxFormGivesTheWholeBuffersBytesAndAsksForTheMea
                 const auto withoutMean =
                     CAF::filledBoxBytes(f.pixels, 100, 80, box, boxCoverage, mode, adapts, 0.8, std::nullopt, radius);
                 EXPECT_EQ(!withoutMean, !adapts || c.takesMean);
-                if (withoutMean)
+                if (withoutMean) {
                     EXPECT_EQ(*withoutMean, expected);
+                }
                 EXPECT_EQ(CAF::filledBoxBytes(f.pixels, 100, 80, box, boxCoverage, mode, adapts, 0.8, mean, radius),
                           expected);
             }
@@ -499,8 +500,9 @@ TEST(ClipboardFiles, APlantedLinkOrAWideFolderIsNotUsedAsIs)
                         QFile::encodeName(runtime.filePath(QStringLiteral("nilt"))).constData()),
               0);
     const auto path = ClipboardTemporaryFiles::write(QStringLiteral("x.png"), QStringLiteral("png"), "data");
-    if (path)
+    if (path) {
         EXPECT_FALSE(path->startsWith(runtime.path()));
+    }
     EXPECT_TRUE(QDir(elsewhere.path()).isEmpty());
     qunsetenv("XDG_RUNTIME_DIR");
 }

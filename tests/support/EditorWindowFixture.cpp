@@ -34,8 +34,9 @@ EditorWindowFixture::EditorWindowFixture(Options options) : window(std::make_uni
     window->show();
     window->activateWindow();
     EXPECT_TRUE(waitUntil([this] { return QApplication::activeWindow() == window.get(); }));
-    if (options.waitForRightDock)
+    if (options.waitForRightDock) {
         EXPECT_TRUE(waitUntil([this] { return view().state().isRightDockMounted; }));
+    }
     settle();
     if (options.focus == Focus::editor)
         view().setFocus();

@@ -228,7 +228,7 @@ TEST_F(PathEdits, SteppingWalksAnchorsOverSubpathsAndSubpathsRound)
                     viewModel->readouts.selectedPathAnchorIndex.get()};
     };
     selectAnchor(0, 2);
-    for (const Pair expected : {Pair{1, 0}, Pair{1, 1}, Pair{0, 0}}) {
+    for (const Pair& expected : {Pair{1, 0}, Pair{1, 1}, Pair{0, 0}}) {
         selectNextPathAnchor(*viewModel);
         EXPECT_EQ(selection(), expected);
     }

@@ -84,7 +84,7 @@ void ImageEditorColorPanel::makeKeyAndOrderFront(QWidget* over)
 {
     // Shared by every window, the panel belongs to none; it is transient
     // for the window it serves, which keeps it in front of that window.
-    dialog();
+    static_cast<void>(dialog());
     if (over && over->window()->windowHandle()) {
         dialog_->winId();
         dialog_->windowHandle()->setTransientParent(over->window()->windowHandle());

@@ -494,8 +494,9 @@ TEST_F(SampledAfterALargeWrite, TheColorRangeSampleReadsWithoutCompositingTheCan
         settle();
         EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites);
         // Where the layers composite in place, taken in the click's turn.
-        if (kind.inPlace)
+        if (kind.inPlace) {
             EXPECT_NE(model().selectionSettings.colorRangeColor.get(), unsampled);
+        }
         letWorkersGo();
         ASSERT_TRUE(waitUntil([&] { return model().selectionSettings.colorRangeColor.get() != unsampled; }));
         ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));

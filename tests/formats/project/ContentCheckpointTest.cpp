@@ -137,15 +137,17 @@ TEST(ContentCheckpoint, AnswersAsTheEncoderWould)
         if (!answer)
             continue;
         EXPECT_EQ(*answer, *c.expected) << c.change;
-        if (answer->has_value())
+        if (answer->has_value()) {
             EXPECT_EQ(**answer, encodedRest(changed) == savedRest) << c.change << ": the encoder disagrees";
+        }
 
         // The full comparison, made without encoding, against the encoder's.
         const auto whole = changed.encodedData();
         const auto asSaved = checkpoint->encodesAsSaved(changed);
         ASSERT_EQ(asSaved.has_value(), whole.has_value()) << c.change;
-        if (asSaved)
+        if (asSaved) {
             EXPECT_EQ(*asSaved, *whole == savedWhole) << c.change;
+        }
     }
 }
 

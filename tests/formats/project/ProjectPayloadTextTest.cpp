@@ -76,10 +76,11 @@ bool expectReadAsThroughValues(const QByteArray& file, const std::string& label)
     const auto actual = ImageEditorProjectDocument::decoded(file);
     EXPECT_EQ(actual.has_value(), expected.has_value())
         << label << ": " << (expected ? actual.error() : expected.error()).toStdString();
-    if (expected && actual)
+    if (expected && actual) {
         EXPECT_EQ(writtenThroughValues(*actual), writtenThroughValues(*expected)) << label;
-    else if (!expected && !actual)
+    } else if (!expected && !actual) {
         EXPECT_EQ(actual.error(), expected.error()) << label;
+    }
     return expected.has_value();
 }
 
@@ -181,8 +182,9 @@ TEST(ProjectPayloadBase64, decodesOnlyStrictBase64WithSlashEscapes)
         const auto decoded =
             ProjectPayloadBase64::decodeEscaped(QByteArrayView(c.body, qsizetype(std::strlen(c.body))));
         EXPECT_EQ(decoded.has_value(), c.decoded) << c.body;
-        if (decoded && c.decoded)
+        if (decoded && c.decoded) {
             EXPECT_EQ(*decoded, QByteArray::fromBase64(QByteArray(c.body).replace("\\/", "/"))) << c.body;
+        }
     }
 }
 

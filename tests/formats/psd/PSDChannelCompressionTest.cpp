@@ -95,7 +95,9 @@ QByteArray decodedData(const QByteArray& encoded, int planeCount, int width, int
     qsizetype offset = 2 * rows;
     for (int row = 0; row < rows; ++row) {
         const int length = (uchar(payload[2 * row]) << 8) | uchar(payload[2 * row + 1]);
-        out += unpackBits(payload.sliced(offset, length).toByteArray());
+        const QByteArray unpacked = unpackBits(payload.sliced(offset, length).toByteArray());
+        EXPECT_EQ(unpacked.size(), width) << "row " << row;
+        out += unpacked;
         offset += length;
     }
     EXPECT_EQ(offset, payload.size()) << "nothing after the rows";

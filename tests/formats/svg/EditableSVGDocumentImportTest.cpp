@@ -349,8 +349,9 @@ TEST(EditableSVGDocumentImport, EachShapeKindComesBackAsItself)
             EXPECT_DOUBLE_EQ(read->content.strokeOpacity, 0.8) << what;
             // A path's frame holds its whole stroke, which the original's
             // may not; the other kinds' frame is their outline's.
-            if (content.kind != ImageEditorShapeKind::path)
+            if (content.kind != ImageEditorShapeKind::path) {
                 EXPECT_EQ(read->layerFrame().size(), frame.size()) << what;
+            }
         }
     }
 }

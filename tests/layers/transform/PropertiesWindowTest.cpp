@@ -168,8 +168,9 @@ TEST(PropertySlider, ValuesSnapToTheGridAnchoredAtTheMinimum)
         const std::optional<double> got =
             ImageEditorLayerPropertyNativeSlider::snappedValue(c.value, c.minimum, c.maximum, c.step);
         ASSERT_EQ(got.has_value(), c.expected.has_value()) << c.value;
-        if (got)
+        if (got) {
             EXPECT_NEAR(*got, *c.expected, 1e-12) << c.value;
+        }
     }
 }
 

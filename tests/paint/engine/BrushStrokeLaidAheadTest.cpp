@@ -191,8 +191,9 @@ TEST(BrushStrokeLaidAhead, CopiesTheReplacedPixelsWhileDrawnFromTheBitmapItWrite
                                                   ImageEditorBlendMode::normal);
         ASSERT_TRUE(blocks && wholeBlocks);
         EXPECT_EQ(bitmap, whole);
-        if (c.sharedAtRelease)
+        if (c.sharedAtRelease) {
             EXPECT_EQ(holder, atRelease);
+        }
         ASSERT_EQ(blocks->blocks.size(), wholeBlocks->blocks.size());
         std::int64_t tiles = 0;
         for (std::size_t i = 0; i < blocks->blocks.size(); ++i) {

@@ -325,8 +325,9 @@ TEST_F(ShellFilesTest, SaveEncodesOffTheMainThreadAndWritesWhatASynchronousSaveW
     ASSERT_NE(busy, nullptr);
     // A save that landed while the changes settled hides the bar a turn
     // later, which the end of the test checks.
-    if (ImageEditorBackgroundWork::isRunning(model))
+    if (ImageEditorBackgroundWork::isRunning(model)) {
         EXPECT_TRUE(busy->isVisible());
+    }
 
     ASSERT_TRUE(waitUntil([&] { return !ImageEditorBackgroundWork::isRunning(model); }));
     EXPECT_EQ(model.workspace.statusText.get(),

@@ -145,8 +145,9 @@ TEST(PaintInRowBands, DrawsThePixelsOfOneDrawWithoutQtsGlobalPool)
             place(painter);
             paintInRowBands(painter, area, 10, [&] { drawAll(painter, c.withDashes); });
         }
-        if (!c.withDashes)
+        if (!c.withDashes) {
             EXPECT_EQ(test::globalPoolTasksFromMainThread() - beforeBanded, 0) << c.ratio << c.flipped;
+        }
         EXPECT_TRUE(banded == whole) << c.ratio << c.flipped << c.withDashes;
     }
 }

@@ -192,8 +192,9 @@ TEST(PanelWheel, AnUnfocusedControlLetsThePanelScroll)
     ASSERT_NE(slider, nullptr);
     EXPECT_NE(slider->focusPolicy(), Qt::WheelFocus);
     QComboBox* popUp = dock->findChild<QComboBox*>();
-    if (popUp)
+    if (popUp) {
         EXPECT_NE(popUp->focusPolicy(), Qt::WheelFocus);
+    }
 
     const int before = slider->value();
     dock->verticalScrollBar()->setValue(0);

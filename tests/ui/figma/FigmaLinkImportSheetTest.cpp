@@ -244,8 +244,9 @@ TEST_F(FigmaLinkImportSheet, PasteTakesOnlyOneTrustedLinkAndTheCanonicalFormRepl
         EXPECT_EQ(message->isVisible() ? message->text() : QString(),
                   c.message ? L10n::string(QString::fromLatin1(*c.message)) : QString())
             << c.name;
-        if (c.field)
+        if (c.field) {
             EXPECT_EQ(link->text(), *c.field) << c.name;
+        }
     }
 }
 

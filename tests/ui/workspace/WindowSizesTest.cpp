@@ -277,8 +277,9 @@ TEST(WindowSizes, EveryToolOfTheRailCanBeReached)
                 QRect(rail->mapTo(scroll->viewport(), tile.topLeft()), tile.size()));
         };
         const std::vector<ImageEditorTool>& tools = Geometry::tools();
-        if (!shown(tools.back()))
+        if (!shown(tools.back())) {
             EXPECT_TRUE(scroll->verticalScrollBar()->isVisible()) << "the rail scrolls, and shows it";
+        }
         scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
         settle();
         EXPECT_TRUE(shown(tools.back()));

@@ -180,8 +180,9 @@ TEST(GradientOverlayStopEdits, ADoubleClickAddsIntoTheGapItFallsInAndNeverBefore
         });
         EXPECT_EQ(addGradientOverlayStop(f.model, c.point), c.index);
         EXPECT_EQ(f.model.undoStack.size(), c.index ? 1u : 0u);
-        if (c.index)
+        if (c.index) {
             EXPECT_NEAR(f.stops()[std::size_t(*c.index)].position, c.position, 1e-12);
+        }
     }
 }
 
@@ -249,9 +250,10 @@ TEST(GradientOverlayStopEdits, NudgesMoveAStopAlongTheAxisAndAMidpointByItsSegme
         const ImageEditorGradientColorStop edited = f.stops()[std::size_t(c.index)];
         EXPECT_NEAR(c.midpoint ? edited.midpoint : edited.position, c.value, 1e-12);
         EXPECT_EQ(f.model.undoStack.size(), c.changed ? 1u : 0u);
-        if (c.changed)
+        if (c.changed) {
             EXPECT_EQ(f.lastHistory(), text(c.midpoint ? "imageEditor.history.gradientOverlayMidpointNudged"
                                                        : "imageEditor.history.gradientOverlayStopNudged"));
+        }
     }
 }
 

@@ -45,14 +45,14 @@ ImageEditorShapeGradientHandlesOverlay::accessibleHandles(const ImageEditorCanva
     };
     const auto help = [](const QString& key) { return L10n::string(key); };
     if (const auto& linear = content->linear) {
-        for (const auto [handle, point] : {std::pair{ImageEditorShapeGradientHandle::start, linear->start},
-                                           std::pair{ImageEditorShapeGradientHandle::end, linear->end}})
+        for (const auto& [handle, point] : {std::pair{ImageEditorShapeGradientHandle::start, linear->start},
+                                            std::pair{ImageEditorShapeGradientHandle::end, linear->end}})
             add(QStringLiteral("image-editor-shape-gradient-handle-") + toString(handle),
                 help(QStringLiteral("imageEditor.help.shapeGradientHandle.") + toString(handle)), point);
     }
     if (const auto& radial = content->radial) {
-        for (const auto [handle, point] : {std::pair{ImageEditorShapeRadialGradientHandle::center, radial->center},
-                                           std::pair{ImageEditorShapeRadialGradientHandle::radius, radial->radius}})
+        for (const auto& [handle, point] : {std::pair{ImageEditorShapeRadialGradientHandle::center, radial->center},
+                                            std::pair{ImageEditorShapeRadialGradientHandle::radius, radial->radius}})
             add(QStringLiteral("image-editor-shape-radial-gradient-handle-") + toString(handle),
                 help(QStringLiteral("imageEditor.help.shapeRadialGradientHandle.") + toString(handle)), point);
         handles.push_back({QStringLiteral("image-editor-shape-radial-gradient-boundary"), QString(), radial->boundary});

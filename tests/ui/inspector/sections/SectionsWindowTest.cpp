@@ -49,8 +49,9 @@ TEST_F(SectionsWindow, TheStyleRowsSitInTheInspectorAndStepBothLayers)
     test::settlePublishedChanges();
     EXPECT_EQ(viewModel->document.get().history.size(), before + 1);
     for (const ImageEditorLayer& layer : viewModel->document.get().layers) {
-        if (viewModel->document.get().selectedLayerIDs.contains(layer.id))
+        if (viewModel->document.get().selectedLayerIDs.contains(layer.id)) {
             EXPECT_EQ(layer.style->strokeWidth, 6); // the active layer B's 5, plus one
+        }
     }
     for (const char* group : {"image-editor-layer-style-shadow-rows", "image-editor-layer-style-glow-rows",
                               "image-editor-layer-style-overlay-rows", "image-editor-layer-style-bevel-rows"})

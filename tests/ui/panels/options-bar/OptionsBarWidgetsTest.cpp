@@ -301,8 +301,9 @@ TEST(OptionsBarWidgets, TheOverflowPanelOfAnEightHundredPixelWindowFitsIt)
     settle();
     ASSERT_FALSE(panel->isAncestorOf(group));
     for (QWidget* control : group->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (control->isVisibleTo(group))
+        if (control->isVisibleTo(group)) {
             EXPECT_TRUE(group->rect().contains(control->geometry())) << control->objectName().toStdString();
+        }
     }
 }
 
