@@ -39,6 +39,15 @@ void takeSampledColor(ImageEditorViewModel& viewModel, ImageEditorColorSampleTar
 
 namespace {
 
+// The one `Waiting` child of the view model, made on first use.
+template <typename Waiting>
+Waiting& waitingOf(ImageEditorViewModel& viewModel)
+{
+    if (auto* found = viewModel.findChild<Waiting*>(Waiting::name(), Qt::FindDirectChildrenOnly))
+        return *found;
+    return *new Waiting(viewModel);
+}
+
 // The eyedropper's pick waiting for the image it reads, made on a worker:
 // the latest one asked for while it is made. A child of the view model.
 class EyedropperPickWaiting : public QObject {
@@ -50,12 +59,6 @@ public:
 
     explicit EyedropperPickWaiting(ImageEditorViewModel& viewModel) : QObject(&viewModel) { setObjectName(name()); }
     static QString name() { return QStringLiteral("nilt.eyedropperPickWaiting"); }
-    static EyedropperPickWaiting& of(ImageEditorViewModel& viewModel)
-    {
-        if (auto* found = viewModel.findChild<EyedropperPickWaiting*>(name(), Qt::FindDirectChildrenOnly))
-            return *found;
-        return *new EyedropperPickWaiting(viewModel);
-    }
 
     void ask(Pick pick)
     {
@@ -86,7 +89,7 @@ std::optional<RGBAColor> sampleColor(ImageEditorViewModel& viewModel, ImageEdito
     // off the pixel grid), or with the layers it reads not held, the read
     // would hold the window for the whole canvas.
     if (colorSamplingReadsOnAWorker(viewModel)) {
-        EyedropperPickWaiting::of(viewModel).ask({target, point});
+        waitingOf<EyedropperPickWaiting>(viewModel).ask({target, point});
         return std::nullopt;
     }
     const std::optional<RGBAColor> color = eyedropperColor(viewModel, point);
@@ -131,12 +134,6 @@ class ColorSamplerPinsWaiting : public QObject {
 public:
     explicit ColorSamplerPinsWaiting(ImageEditorViewModel& viewModel) : QObject(&viewModel) { setObjectName(name()); }
     static QString name() { return QStringLiteral("nilt.colorSamplerPinsWaiting"); }
-    static ColorSamplerPinsWaiting& of(ImageEditorViewModel& viewModel)
-    {
-        if (auto* found = viewModel.findChild<ColorSamplerPinsWaiting*>(name(), Qt::FindDirectChildrenOnly))
-            return *found;
-        return *new ColorSamplerPinsWaiting(viewModel);
-    }
 
     void ask(QPointF point)
     {
@@ -230,7 +227,7 @@ bool pinColorSampler(ImageEditorViewModel& viewModel, QPointF point)
         return addColorSampler(viewModel, point);
     if (!RectMath::contains(QRectF(QPointF(0, 0), viewModel.document.get().canvasSize), point))
         return false;
-    ColorSamplerPinsWaiting::of(viewModel).ask(point);
+    waitingOf<ColorSamplerPinsWaiting>(viewModel).ask(point);
     return true;
 }
 
