@@ -1,7 +1,8 @@
 // The dock panels' work per frame: the histogram of a large composite
 // (cached per document state, so this is the cost after every edit), one
 // pointer colour read (per pointer move, pixels already held), one
-// navigator preview repaint, and 200 shape gradient handle drag updates
+// navigator preview repaint, the dock's surfaces repainted while Qt's
+// global pool is busy, and 200 shape gradient handle drag updates
 // with the composite rendered after each. Each must fit a 16 ms frame.
 
 // libvips (through GLib) names a field "signals", which Qt defines as a
@@ -24,17 +25,22 @@
 #include "canvas/ImageEditorZoomOperations.h"
 #include "platform/UserDefaults.h"
 #include "ui/panels/navigator/ImageEditorNavigatorPreview.h"
+#include "ui/workspace/EditorDockDisclosure.h"
+#include "ui/workspace/ImageEditorToolHintOverlay.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "vector/ImageEditorShapeGradientEdits.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QThreadPool>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 
 #include <memory>
+#include <vector>
 
 namespace nilt {
 namespace {
@@ -122,6 +128,56 @@ void BM_NavigatorRepaint(benchmark::State& state)
     }
 }
 BENCHMARK(BM_NavigatorRepaint)->Unit(benchmark::kMillisecond);
+
+// A repaint of the dock's own surfaces at a 2x screen's pixels: a section
+// 1000 points tall, the navigator preview and the tool hint card, while
+// every thread of Qt's global pool is held by a task of 20 ms (`busy` 1),
+// as work of Qt's own started from a worker may hold it, or with the pool
+// idle (0, the peer: the same widgets, sizes and target). A paint Qt splits
+// over that pool waits for the tasks ahead of its pieces.
+void BM_DockSurfacesRepaintBesideQtsPool(benchmark::State& state)
+{
+    Editor editor(4000, 3000);
+    ImageEditorView view(editor.viewModel, editor.defaults);
+    ImageEditorNavigatorPreview preview(view);
+    preview.resize(360, 92);
+    auto* content = new QWidget;
+    content->setFixedSize(340, 1000);
+    EditorDockDisclosure section(
+        QStringLiteral("Layers"), QStringLiteral("square.3.layers.3d"), [] { return true; }, {}, content);
+    section.resize(360, 1030);
+    QWidget host;
+    host.resize(1400, 900);
+    auto* hint = new ImageEditorToolHintOverlay(&host);
+    hint->setContent({.title = QStringLiteral("Brush"), .subtitle = QStringLiteral("Drag to paint.")}, 8);
+    const std::vector<QWidget*> widgets = {&preview, &section, hint};
+    QThreadPool& pool = *QThreadPool::globalInstance();
+    const bool busy = state.range(0) == 1;
+    for (auto _ : state) {
+        if (busy) {
+            state.PauseTiming();
+            for (int i = 0; i < pool.maxThreadCount(); ++i)
+                pool.start([] { QThread::msleep(20); });
+            state.ResumeTiming();
+        }
+        for (QWidget* widget : widgets) {
+            QImage target(widget->size() * 2, QImage::Format_ARGB32_Premultiplied);
+            target.setDevicePixelRatio(2);
+            target.fill(Qt::transparent);
+            widget->render(&target, QPoint(), QRegion(), {});
+            benchmark::DoNotOptimize(target.constBits());
+        }
+        state.PauseTiming();
+        pool.waitForDone();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DockSurfacesRepaintBesideQtsPool)
+    ->ArgNames({"busy"})
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_ShapeGradientHandleDrag(benchmark::State& state)
 {

@@ -12,13 +12,15 @@
 // click right after a write; an eyedropper click right after one; the Color
 // Range sheet opened right after one, and its sample click; a quick
 // selection stroke right after one; Select > Similar and Grow right after
-// one; and a write with a colour sampler pinned. One frame at 60 Hz is
+// one; a write with a colour sampler pinned; and the colour sampler tool's
+// click and drag, and samplers restored, right after one. One frame at 60 Hz is
 // 16.7 ms.
 
 #include "LargeCanvasWindow.h"
 
 #include "canvas/ImageEditorZoomOperations.h"
 #include "editor/ImageEditorEdit.h"
+#include "editor/panels/ImageEditorColorSamplerRestore.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
 #include "panels/ImageEditorColorSampling.h"
 #include "selection/ImageEditorColorRangeCommands.h"
@@ -225,6 +227,63 @@ BENCHMARK(BM_WindowPinnedSamplerOverLargeWrite)
     ->Args({10, 0})
     ->Args({10, 1})
     ->Args({10, 2})
+    ->Iterations(4)
+    ->Unit(benchmark::kMillisecond);
+
+// The colour sampler tool right after a write that left the composite to a
+// worker (the top layer's opacity stepped), in the documents of `kind` (as
+// for the hover above): `gesture` 0 pins a sampler with a click, 1 drags the
+// one pinned to the round's place, 2 restores two saved samplers as an
+// opened project does. Its turns and those after it until idle, the colours
+// read. The samplers are put back between rounds, outside the measure.
+void BM_WindowColorSamplerGestureAfterLargeWrite(benchmark::State& state)
+{
+    bench::LargeCanvasWindow editor(int(state.range(0)), true);
+    makeDocumentOfKind(editor, state.range(1));
+    const std::int64_t gesture = state.range(2);
+    editor.model.tool.selectedTool = ImageEditorTool::colorSampler;
+    editor.longestTurnFor(900);
+    const QPointF pinned(hoverSide * 0.6, hoverSide * 0.7);
+    HoverTurn act;
+    HoverTurn after;
+    int round = 0;
+    for (auto _ : state) {
+        editor.model.colors.colorSamplerPoints = {};
+        if (gesture == 1)
+            addColorSampler(editor.model, pinned);
+        editor.model.document.modify(stepTopLayerOpacity);
+        QApplication::processEvents();
+        const QPointF at = roundsPoint(round);
+        if (gesture == 2) {
+            act.take(bench::LargeCanvasWindow::tracedTurn([&] {
+                restoreColorSamplers(editor.model, {{QUuid::createUuid(), at}, {QUuid::createUuid(), pinned}},
+                                     ImageEditorColorSamplerReadoutMode::rgb,
+                                     ImageEditorColorSamplerSampleSize::fiveByFive,
+                                     ImageEditorColorSamplerSource::composite, false);
+            }));
+        } else {
+            const QPointF from = gesture == 1 ? pinned : at;
+            act.take(editor.send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, from));
+            if (gesture == 1) {
+                act.take(editor.send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, (from + at) / 2));
+                act.take(editor.send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, at));
+            }
+            act.take(editor.send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at));
+        }
+        after.take(editor.longestTurnFor(900));
+        if (editor.model.colors.colorSamplerPoints.get().empty())
+            state.SkipWithError("no colour sampler stands");
+        ++round;
+    }
+    reportHoverTurn(state, "gesture", act);
+    reportHoverTurn(state, "after", after);
+}
+BENCHMARK(BM_WindowColorSamplerGestureAfterLargeWrite)
+    ->ArgNames({"layers", "kind", "gesture"})
+    ->Args({10, 1, 0})
+    ->Args({10, 1, 1})
+    ->Args({10, 1, 2})
+    ->Args({10, 2, 0})
     ->Iterations(4)
     ->Unit(benchmark::kMillisecond);
 

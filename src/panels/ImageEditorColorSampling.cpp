@@ -7,6 +7,7 @@
 #include "editor/panels/ImageEditorSampleCaches.h"
 #include "panels/ImageEditorColorSamplerOptions.h"
 #include "platform/L10n.h"
+#include "platform/RectMath.h"
 
 #include <QImage>
 #include <QObject>
@@ -38,6 +39,15 @@ void takeSampledColor(ImageEditorViewModel& viewModel, ImageEditorColorSampleTar
 
 namespace {
 
+// The one `Waiting` child of the view model, made on first use.
+template <typename Waiting>
+Waiting& waitingOf(ImageEditorViewModel& viewModel)
+{
+    if (auto* found = viewModel.findChild<Waiting*>(Waiting::name(), Qt::FindDirectChildrenOnly))
+        return *found;
+    return *new Waiting(viewModel);
+}
+
 // The eyedropper's pick waiting for the image it reads, made on a worker:
 // the latest one asked for while it is made. A child of the view model.
 class EyedropperPickWaiting : public QObject {
@@ -49,12 +59,6 @@ public:
 
     explicit EyedropperPickWaiting(ImageEditorViewModel& viewModel) : QObject(&viewModel) { setObjectName(name()); }
     static QString name() { return QStringLiteral("nilt.eyedropperPickWaiting"); }
-    static EyedropperPickWaiting& of(ImageEditorViewModel& viewModel)
-    {
-        if (auto* found = viewModel.findChild<EyedropperPickWaiting*>(name(), Qt::FindDirectChildrenOnly))
-            return *found;
-        return *new EyedropperPickWaiting(viewModel);
-    }
 
     void ask(Pick pick)
     {
@@ -85,7 +89,7 @@ std::optional<RGBAColor> sampleColor(ImageEditorViewModel& viewModel, ImageEdito
     // off the pixel grid), or with the layers it reads not held, the read
     // would hold the window for the whole canvas.
     if (colorSamplingReadsOnAWorker(viewModel)) {
-        EyedropperPickWaiting::of(viewModel).ask({target, point});
+        waitingOf<EyedropperPickWaiting>(viewModel).ask({target, point});
         return std::nullopt;
     }
     const std::optional<RGBAColor> color = eyedropperColor(viewModel, point);
@@ -106,21 +110,80 @@ bool readLayerSamplerImageOnAWorker(ImageEditorViewModel& viewModel, const void*
                                            [landed = std::move(landed)](const PlatformImage&) { landed(); });
 }
 
-bool addColorSampler(ImageEditorViewModel& viewModel, QPointF point)
+namespace {
+
+// Pins a sampler of `color` at the point, the oldest dropped for a fifth.
+void pinColorSamplerOf(ImageEditorViewModel& viewModel, QPointF point, const RGBAColor& color)
 {
-    const std::optional<RGBAColor> color = colorSamplerColor(viewModel, point);
-    if (!color)
-        return false;
     std::vector<ImageEditorColorSamplerPoint> points = viewModel.colors.colorSamplerPoints.get();
     if (points.size() >= std::size_t(ImageEditorColorSamplerPoint::maximumCount))
         points.erase(points.begin());
     ImageEditorColorSamplerPoint sampler;
     sampler.point = point;
-    sampler.color = *color;
+    sampler.color = color;
     points.push_back(sampler);
     const qint64 count = qint64(points.size());
     viewModel.colors.colorSamplerPoints = std::move(points);
     setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.colorSamplerAdded"), count));
+}
+
+// The samplers clicked while the image they read is made on a worker, in
+// the order clicked, each pinned with its colour as the image lands. A child
+// of the view model.
+class ColorSamplerPinsWaiting : public QObject {
+public:
+    explicit ColorSamplerPinsWaiting(ImageEditorViewModel& viewModel) : QObject(&viewModel) { setObjectName(name()); }
+    static QString name() { return QStringLiteral("nilt.colorSamplerPinsWaiting"); }
+
+    void ask(QPointF point)
+    {
+        auto& viewModel = *static_cast<ImageEditorViewModel*>(parent());
+        points.push_back(point);
+        const bool asked =
+            readSamplerSourceImageOnAWorker(viewModel, this, [this, &viewModel](const PlatformImage& image) {
+                for (const QPointF at : std::exchange(points, {}))
+                    if (const std::optional<RGBAColor> color = colorSamplerColorOf(viewModel, image, at))
+                        pinColorSamplerOf(viewModel, at, *color);
+            });
+        // Read here after all (the source's image is held by now, say).
+        if (!asked)
+            for (const QPointF at : std::exchange(points, {}))
+                addColorSampler(viewModel, at);
+    }
+
+private:
+    std::vector<QPointF> points;
+};
+
+// Moves the sampler, reading its colour again here or, where `readsHere` is
+// false, keeping it for the caller to read.
+bool moveColorSamplerReading(ImageEditorViewModel& viewModel, const QUuid& id, QPointF point, bool readsHere)
+{
+    const QSizeF canvasSize = viewModel.document.get().canvasSize;
+    if (!std::isfinite(point.x()) || !std::isfinite(point.y()))
+        return false;
+    const QPointF kept(std::clamp(point.x(), 0.0, std::max(canvasSize.width() - 1, 0.0)),
+                       std::clamp(point.y(), 0.0, std::max(canvasSize.height() - 1, 0.0)));
+    std::vector<ImageEditorColorSamplerPoint> points = viewModel.colors.colorSamplerPoints.get();
+    const auto it = std::find_if(points.begin(), points.end(), [&](const auto& p) { return p.id == id; });
+    if (it == points.end())
+        return false;
+    it->point = kept;
+    if (readsHere)
+        it->color = colorSamplerColor(viewModel, kept).value_or(it->color);
+    viewModel.colors.colorSamplerPoints = std::move(points);
+    setStatus(viewModel, "imageEditor.status.colorSamplerMoved");
+    return true;
+}
+
+} // namespace
+
+bool addColorSampler(ImageEditorViewModel& viewModel, QPointF point)
+{
+    const std::optional<RGBAColor> color = colorSamplerColor(viewModel, point);
+    if (!color)
+        return false;
+    pinColorSamplerOf(viewModel, point, *color);
     return true;
 }
 
@@ -145,20 +208,7 @@ bool addColorSampler(ImageEditorViewModel& viewModel, QPointF point,
 
 bool moveColorSampler(ImageEditorViewModel& viewModel, const QUuid& id, QPointF point)
 {
-    const QSizeF canvasSize = viewModel.document.get().canvasSize;
-    if (!std::isfinite(point.x()) || !std::isfinite(point.y()))
-        return false;
-    const QPointF kept(std::clamp(point.x(), 0.0, std::max(canvasSize.width() - 1, 0.0)),
-                       std::clamp(point.y(), 0.0, std::max(canvasSize.height() - 1, 0.0)));
-    std::vector<ImageEditorColorSamplerPoint> points = viewModel.colors.colorSamplerPoints.get();
-    const auto it = std::find_if(points.begin(), points.end(), [&](const auto& p) { return p.id == id; });
-    if (it == points.end())
-        return false;
-    it->point = kept;
-    it->color = colorSamplerColor(viewModel, kept).value_or(it->color);
-    viewModel.colors.colorSamplerPoints = std::move(points);
-    setStatus(viewModel, "imageEditor.status.colorSamplerMoved");
-    return true;
+    return moveColorSamplerReading(viewModel, id, point, true);
 }
 
 void removeColorSampler(ImageEditorViewModel& viewModel, const QUuid& id)
@@ -169,6 +219,27 @@ void removeColorSampler(ImageEditorViewModel& viewModel, const QUuid& id)
         return;
     viewModel.colors.colorSamplerPoints = std::move(points);
     setStatus(viewModel, "imageEditor.status.colorSamplerRemoved");
+}
+
+bool pinColorSampler(ImageEditorViewModel& viewModel, QPointF point)
+{
+    if (!colorSamplingReadsOnAWorker(viewModel))
+        return addColorSampler(viewModel, point);
+    if (!RectMath::contains(QRectF(QPointF(0, 0), viewModel.document.get().canvasSize), point))
+        return false;
+    waitingOf<ColorSamplerPinsWaiting>(viewModel).ask(point);
+    return true;
+}
+
+bool dropColorSampler(ImageEditorViewModel& viewModel, const QUuid& id, QPointF point)
+{
+    const bool readsHere = !colorSamplingReadsOnAWorker(viewModel);
+    if (!moveColorSamplerReading(viewModel, id, point, readsHere))
+        return false;
+    // Every sampler is read again off the image as it lands.
+    if (!readsHere)
+        revalidateColorSamplerPoints(viewModel);
+    return true;
 }
 
 } // namespace nilt

@@ -51,4 +51,13 @@ bool addColorSampler(ImageEditorViewModel& viewModel, QPointF point,
 bool moveColorSampler(ImageEditorViewModel& viewModel, const QUuid& id, QPointF point);
 void removeColorSampler(ImageEditorViewModel& viewModel, const QUuid& id);
 
+// The colour sampler tool's click and a marker's release: as addColorSampler
+// and moveColorSampler, except where reading the colour would composite a
+// large canvas on the window's thread (colorSamplingReadsOnAWorker). Then
+// the image it reads is made on a worker: a new sampler is pinned with its
+// colour as that lands (true unless off the canvas), and a moved one moves
+// at once, keeping the colour it had until then.
+bool pinColorSampler(ImageEditorViewModel& viewModel, QPointF point);
+bool dropColorSampler(ImageEditorViewModel& viewModel, const QUuid& id, QPointF point);
+
 } // namespace nilt

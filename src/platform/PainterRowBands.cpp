@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace nilt {
 namespace {
@@ -16,34 +17,96 @@ constexpr int mostSpansOnTheCallingThread = 95;
 
 } // namespace
 
-void paintInRowBands(QPainter& painter, const QRectF& area, int spansPerRow, const std::function<void()>& draw)
+namespace {
+
+int rowsPerBandFor(int spansPerRow) { return std::max(1, mostSpansOnTheCallingThread / std::max(1, spansPerRow)); }
+
+// The device rows a draw in `area` touches, and the columns a pixel wider
+// than it each side (a band cuts rows only); nothing where the painter
+// turns or shears, or the area is empty.
+struct DeviceRows {
+    QTransform toDevice;
+    int top = 0;
+    int bottom = 0;
+    double left = 0;
+    double right = 0;
+};
+std::optional<DeviceRows> deviceRowsOf(const QPainter& painter, const QRectF& area)
 {
-    const int rowsPerPaintBand = std::max(1, mostSpansOnTheCallingThread / std::max(1, spansPerRow));
-    if (area.isEmpty())
-        return;
     const QTransform toDevice = painter.deviceTransform();
-    if (toDevice.type() > QTransform::TxScale || !toDevice.isInvertible()) {
-        draw();
-        return;
-    }
+    if (area.isEmpty() || toDevice.type() > QTransform::TxScale || !toDevice.isInvertible())
+        return std::nullopt;
     const QRectF device = toDevice.mapRect(area);
-    const int top = int(std::floor(device.top()));
-    const int bottom = int(std::ceil(device.bottom()));
-    if (bottom - top <= rowsPerPaintBand) {
-        draw();
-        return;
-    }
-    const QTransform fromDevice = toDevice.inverted();
-    // Columns a pixel wider than the area each side: the band cuts rows only.
-    const double left = std::floor(device.left()) - 1;
-    const double right = std::ceil(device.right()) + 1;
-    for (int y = top; y < bottom; y += rowsPerPaintBand) {
-        const QRectF band(QPointF(left, y), QPointF(right, std::min(y + rowsPerPaintBand, bottom)));
+    return DeviceRows{toDevice, int(std::floor(device.top())), int(std::ceil(device.bottom())),
+                      std::floor(device.left()) - 1, std::ceil(device.right()) + 1};
+}
+
+// Runs `draw` clipped to each band of `rowsPerBand` device rows from `top`
+// to `bottom`, telling it the band's rows.
+void drawInBands(QPainter& painter, const DeviceRows& rows, int top, int bottom, int rowsPerBand,
+                 const std::function<void(const QRectF&)>& draw)
+{
+    const QTransform fromDevice = rows.toDevice.inverted();
+    for (int y = top; y < bottom; y += rowsPerBand) {
+        const QRectF band =
+            fromDevice.mapRect(QRectF(QPointF(rows.left, y), QPointF(rows.right, std::min(y + rowsPerBand, bottom))));
         painter.save();
-        painter.setClipRect(fromDevice.mapRect(band), Qt::IntersectClip);
-        draw();
+        painter.setClipRect(band, Qt::IntersectClip);
+        draw(band);
         painter.restore();
     }
+}
+
+} // namespace
+
+void paintInRowBands(QPainter& painter, const QRectF& area, int spansPerRow, const std::function<void()>& draw)
+{
+    if (area.isEmpty())
+        return;
+    const std::optional<DeviceRows> rows = deviceRowsOf(painter, area);
+    const int rowsPerPaintBand = rowsPerBandFor(spansPerRow);
+    if (!rows || rows->bottom - rows->top <= rowsPerPaintBand) {
+        draw();
+        return;
+    }
+    drawInBands(painter, *rows, rows->top, rows->bottom, rowsPerPaintBand, [&](const QRectF&) { draw(); });
+}
+
+void paintRoundedInRowBands(QPainter& painter, const QRectF& area, double radius, int spansPerStraightRow,
+                            const std::function<void(const RoundedRowBand&)>& draw)
+{
+    // Rows the clip leaves out are not drawn at all: a repaint of a row of
+    // a tall panel takes a band or two.
+    const QRectF shown = painter.hasClipping() ? area.intersected(painter.clipBoundingRect()) : area;
+    if (shown.isEmpty())
+        return;
+    const std::optional<DeviceRows> whole = deviceRowsOf(painter, area);
+    const std::optional<DeviceRows> rows = deviceRowsOf(painter, shown);
+    if (!whole || !rows) {
+        draw({area, true});
+        return;
+    }
+    const double scale = std::max(1.0, std::abs(whole->toDevice.m22()));
+    // Past the arcs by the antialiased pixels and a hairline's width.
+    const int cornerRows = int(std::ceil((std::max(0.0, radius) + 2) * scale));
+    // An arc's row holds about a span for every two device pixels of the
+    // radius, its outline's as many again; counted half as many again here,
+    // so a band never holds more than Qt keeps.
+    const int cornerBand = rowsPerBandFor(int(std::ceil(0.75 * std::max(0.0, radius) * scale)) + spansPerStraightRow);
+    const int straightBand = rowsPerBandFor(spansPerStraightRow);
+    const int straightTop = std::min(whole->top + cornerRows, whole->bottom);
+    const int straightBottom = std::max(whole->bottom - cornerRows, straightTop);
+    const auto part = [&](int top, int bottom, int rowsPerBand, bool throughCorners) {
+        top = std::max(top, rows->top);
+        bottom = std::min(bottom, rows->bottom);
+        if (top < bottom)
+            drawInBands(painter, *rows, top, bottom, rowsPerBand, [&](const QRectF& band) {
+                draw({band, throughCorners});
+            });
+    };
+    part(whole->top, straightTop, cornerBand, true);
+    part(straightTop, straightBottom, straightBand, false);
+    part(straightBottom, whole->bottom, cornerBand, true);
 }
 
 void paintInRowBandsOnTheWindowsThread(QPainter& painter, const QRectF& area, int spansPerRow,

@@ -22,6 +22,22 @@ namespace nilt {
 // once, unclipped.
 void paintInRowBands(QPainter& painter, const QRectF& area, int spansPerRow, const std::function<void()>& draw);
 
+// paintInRowBands for draws within `area` rounded by `radius`: antialiased
+// fills and hairline outlines of it, in whose rows through the corners a
+// span runs for every few pixels of the arcs, while the rows between the
+// corners hold at most `spansPerStraightRow`. The corners' rows take bands
+// of their own, so a tall panel is drawn in tens of bands, not hundreds,
+// and only the rows the painter's clip leaves are drawn. `draw` is told
+// each band's rows (in the painter's coordinates) and whether they run
+// through the corners: between them, a draw may stand a plain rectangle
+// for the rounded one, far cheaper for Qt to rasterize once a band.
+struct RoundedRowBand {
+    QRectF rows;
+    bool throughCorners = true;
+};
+void paintRoundedInRowBands(QPainter& painter, const QRectF& area, double radius, int spansPerStraightRow,
+                            const std::function<void(const RoundedRowBand&)>& draw);
+
 // paintInRowBands on the application's thread, the one the window answers
 // on; elsewhere `draw` runs once, for Qt to split: a worker gains from the
 // pieces and no window waits for it.

@@ -48,6 +48,28 @@ public:
         return ended;
     }
 
+    // Whether `work`, run on this thread (a paint, which only the window's
+    // thread may do), ends while the pool is held. Work that waits on the
+    // pool ends only once a guard lets the pool go after `guardMs`.
+    template <typename Work>
+    [[nodiscard]] bool endsHereWhileHeld(Work work, int guardMs)
+    {
+        std::promise<void> ended;
+        auto guard = std::async(std::launch::async,
+                                [gates = gates_, held = held_, done = ended.get_future(), guardMs]() mutable {
+                                    if (done.wait_for(std::chrono::milliseconds(guardMs)) == std::future_status::ready)
+                                        return false;
+                                    gates->open.release(held);
+                                    return true;
+                                });
+        work();
+        ended.set_value();
+        const bool fired = guard.get();
+        if (fired)
+            released_ = true;
+        return !fired;
+    }
+
 private:
     void release()
     {

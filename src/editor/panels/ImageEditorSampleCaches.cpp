@@ -215,6 +215,16 @@ std::optional<RGBAColor> colorSamplerColor(ImageEditorViewModel& viewModel, QPoi
     return colorAt(viewModel, point);
 }
 
+std::optional<RGBAColor> colorSamplerColorOf(const ImageEditorViewModel& viewModel, const PlatformImage& image,
+                                             QPointF point)
+{
+    const QRectF canvas(QPointF(0, 0), viewModel.document.get().canvasSize);
+    if (!RectMath::contains(canvas, point))
+        return std::nullopt;
+    const auto sums = sampledColorSumsOf(image, viewModel.readouts.selectedColorSamplerSampleSize.get(), point);
+    return sums ? std::optional(sums->premultipliedAverage()) : std::nullopt;
+}
+
 bool colorSamplingCompositesWholeCanvas(const ImageEditorViewModel& viewModel)
 {
     const ImageEditorColorSamplerSource source =
@@ -410,17 +420,10 @@ void revalidateColorSamplerPointsFrom(ImageEditorViewModel& viewModel, const Pla
 {
     if (viewModel.colors.colorSamplerPoints.get().empty())
         return;
-    const QRectF canvas(QPointF(0, 0), viewModel.document.get().canvasSize);
     std::vector<ImageEditorColorSamplerPoint> points;
     for (ImageEditorColorSamplerPoint point : viewModel.colors.colorSamplerPoints.get()) {
-        std::optional<RGBAColor> color;
-        if (!image) {
-            color = colorAt(viewModel, point.point);
-        } else if (RectMath::contains(canvas, point.point)) {
-            const auto sums =
-                sampledColorSumsOf(*image, viewModel.readouts.selectedColorSamplerSampleSize.get(), point.point);
-            color = sums ? std::optional(sums->premultipliedAverage()) : std::nullopt;
-        }
+        const std::optional<RGBAColor> color =
+            image ? colorSamplerColorOf(viewModel, *image, point.point) : colorAt(viewModel, point.point);
         // A sampler that can no longer read a colour would show a stale one.
         if (color) {
             point.color = *color;

@@ -30,6 +30,10 @@ void revalidateColorSamplerPoints(ImageEditorViewModel& viewModel);
 // The colour a sampler at `point` reads now, as re-reading reads it;
 // nothing outside the canvas or where no colour can be read.
 std::optional<RGBAColor> colorSamplerColor(ImageEditorViewModel& viewModel, QPointF point);
+// The colour a sampler at `point` reads off `image`, the image of the
+// source made on a worker: what colorSamplerColor reads once it is held.
+std::optional<RGBAColor> colorSamplerColorOf(const ImageEditorViewModel& viewModel, const PlatformImage& image,
+                                             QPointF point);
 
 // Whether reading a colour under the pointer now, with the readout's
 // settings, composites a whole canvas: no image of the source is held and

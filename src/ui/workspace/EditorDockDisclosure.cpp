@@ -3,13 +3,13 @@
 #include "platform/L10n.h"
 #include "ui/icons/NiltSymbolIcons.h"
 #include "ui/workspace/EditorDivider.h"
+#include "ui/workspace/EditorRoundedFill.h"
 #include "ui/workspace/EditorFonts.h"
 #include "ui/workspace/ImageEditorDockDisclosureLabel.h"
 #include "workspace/ImageEditorTheme.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace nilt {
@@ -120,15 +120,11 @@ void EditorDockDisclosure::sync()
 void EditorDockDisclosure::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     // The outline is stroked on the edge itself, so half of it lies outside
     // the fill; inset by half a point to keep it inside the widget.
-    const QRectF bounds = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    QPainterPath section;
-    section.addRoundedRect(bounds, sectionCornerRadius, sectionCornerRadius);
-    painter.fillPath(section, ImageEditorTheme::qColor(ImageEditorTheme::controlBackground(), 0.48));
-    painter.setPen(QPen(ImageEditorTheme::qColor(ImageEditorTheme::border(), 0.75), 1));
-    painter.drawPath(section);
+    paintRoundedRect(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), sectionCornerRadius,
+                     ImageEditorTheme::qColor(ImageEditorTheme::controlBackground(), 0.48),
+                     ImageEditorTheme::qColor(ImageEditorTheme::border(), 0.75));
 }
 
 } // namespace nilt

@@ -2,13 +2,13 @@
 
 #include "ui/controls/ImageEditorPaintBucketSymbol.h"
 #include "ui/icons/NiltSymbolIcons.h"
+#include "ui/workspace/EditorRoundedFill.h"
 #include "workspace/ImageEditorTheme.h"
 
 #include <QEvent>
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <algorithm>
 
@@ -93,19 +93,12 @@ void ImageEditorToolHintOverlay::paintEvent(QPaintEvent*)
     const QRect cardRect = rect().adjusted(shadowMargin, shadowMargin, -shadowMargin, -shadowMargin);
     // A soft shadow from nested outlines whose alphas add up towards the
     // card's edge, approximating a blur without an offscreen pass.
-    painter.setPen(Qt::NoPen);
-    for (int step = shadowRadius; step >= 1; --step) {
-        QPainterPath ring;
-        ring.addRoundedRect(QRectF(cardRect.translated(0, shadowOffsetY)).adjusted(-step, -step, step, step),
-                            cornerRadius + step, cornerRadius + step);
-        painter.fillPath(ring, QColor::fromRgbF(0, 0, 0, float(shadowOpacity / (shadowRadius + 1))));
-    }
-    const QRectF card = QRectF(cardRect).adjusted(0.5, 0.5, -0.5, -0.5);
-    QPainterPath shape;
-    shape.addRoundedRect(card, cornerRadius, cornerRadius);
-    painter.fillPath(shape, QColor::fromRgbF(0.29f, 0.29f, 0.29f, 0.96f));
-    painter.setPen(QPen(ImageEditorTheme::qColor(ImageEditorTheme::border(), 0.65), 1));
-    painter.drawPath(shape);
+    for (int step = shadowRadius; step >= 1; --step)
+        paintRoundedRect(painter, QRectF(cardRect.translated(0, shadowOffsetY)).adjusted(-step, -step, step, step),
+                         cornerRadius + step, QColor::fromRgbF(0, 0, 0, float(shadowOpacity / (shadowRadius + 1))));
+    paintRoundedRect(painter, QRectF(cardRect).adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius,
+                     QColor::fromRgbF(0.29f, 0.29f, 0.29f, 0.96f),
+                     ImageEditorTheme::qColor(ImageEditorTheme::border(), 0.65));
 
     const QRect text = cardRect.adjusted(horizontalPadding, verticalPadding, -horizontalPadding, -verticalPadding);
     const QFontMetrics titleMetrics(cardFont(true));

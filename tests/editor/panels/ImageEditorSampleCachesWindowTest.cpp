@@ -11,6 +11,7 @@
 #include "document/selection/ImageEditorSelectionColorRange.h"
 #include "editor/ImageEditorEdit.h"
 #include "editor/panels/ImageEditorHistogramComputation.h"
+#include "editor/panels/ImageEditorColorSamplerRestore.h"
 #include "editor/panels/ImageEditorSampleCaches.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
 #include "panels/ImageEditorColorSamplerOptions.h"
@@ -26,11 +27,13 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineF>
 #include <QLinearGradient>
 #include <QPainter>
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace nilt {
@@ -591,6 +594,102 @@ TEST_F(SampledAfterALargeWrite, APinnedSamplerReadsOnAWorkerInADocumentComposite
         EXPECT_EQ(
             model().colors.colorSamplerPoints.get().front().color,
             sampledColor(model(), model().readouts.selectedColorSamplerSampleSize.get(), source, std::nullopt, point));
+    }
+}
+
+} // namespace
+} // namespace nilt
+
+namespace nilt {
+namespace {
+
+// In a document composited only whole (a bottom layer with a drop shadow),
+// the colour sampler tool's click and a marker's drag right after a large
+// write, and samplers restored from a project then, read their colours off
+// the image made on a worker without compositing the canvas here: a new
+// sampler is pinned as the image lands, a moved one moves at once keeping
+// its colour, and restored ones stand where saved; then each has the colour
+// read with the image held.
+TEST_F(SampledAfterALargeWrite, PinnedMovedAndRestoredSamplersReadOnAWorkerInADocumentCompositedOnlyWhole)
+{
+    model().document.modify(
+        [](ImageEditorDocument& document) { document.layers.edit(0).style.edit().shadowEnabled = true; });
+    model().tool.selectedTool = ImageEditorTool::colorSampler;
+    model().readouts.selectedColorSamplerSampleSize = SampleSize::fiveByFive;
+    ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
+    settle();
+    const QPointF first(side * 0.71, side * 0.43);
+    const QPointF second(side * 0.3, side * 0.6);
+    const auto samplers = [&] { return model().colors.colorSamplerPoints.get(); };
+    struct Case {
+        const char* name;
+        std::function<void(SampledAfterALargeWrite&)> act;
+        // What stands before the image lands.
+        std::function<void(const std::vector<ImageEditorColorSamplerPoint>&)> waiting;
+    };
+    RGBAColor movedColor;
+    const std::vector<Case> cases = {
+        {"pin", [&](SampledAfterALargeWrite& w) { w.click(first); },
+         [](const auto& points) { EXPECT_TRUE(points.empty()); }},
+        {"move",
+         [&](SampledAfterALargeWrite& w) {
+             w.dragEvent(QEvent::MouseButtonPress, w.at(first.x(), first.y()));
+             w.dragEvent(QEvent::MouseMove, w.at((first.x() + second.x()) / 2, (first.y() + second.y()) / 2));
+             w.dragEvent(QEvent::MouseMove, w.at(second.x(), second.y()));
+             w.dragEvent(QEvent::MouseButtonRelease, w.at(second.x(), second.y()));
+         },
+         [&](const auto& points) {
+             ASSERT_EQ(points.size(), 1u);
+             EXPECT_LT(QLineF(points[0].point, second).length(), 4.0);
+             EXPECT_EQ(points[0].color, movedColor);
+         }},
+        {"restore",
+         [&](SampledAfterALargeWrite& w) {
+             restoreColorSamplers(
+                 w.model(),
+                 {{QUuid::createUuid(), second}, {QUuid::createUuid(), {-1, 5}}, {QUuid::createUuid(), first}},
+                 ImageEditorColorSamplerReadoutMode::rgb, SampleSize::fiveByFive,
+                 ImageEditorColorSamplerSource::composite, false);
+         },
+         [&](const auto& points) {
+             ASSERT_EQ(points.size(), 2u);
+             EXPECT_EQ(points[0].point, second);
+             EXPECT_EQ(points[1].point, first);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model().colors.colorSamplerPoints = {};
+        if (std::string(c.name) == "move") {
+            ASSERT_TRUE(addColorSampler(model(), first));
+            movedColor = samplers().front().color;
+        }
+        settle();
+        holdWorkers();
+        changeTopLayer([](ImageEditorLayer& layer) { layer.opacity = layer.opacity > 0.5 ? 0.35 : 0.8; });
+        ASSERT_TRUE(colorSamplingReadsOnAWorker(model()));
+        const std::int64_t composites = wholeCanvasCompositesMadeHere();
+        c.act(*this);
+        settle();
+        EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites);
+        c.waiting(samplers());
+        const auto shown = [&] {
+            std::vector<std::pair<QPointF, RGBAColor>> read;
+            for (const ImageEditorColorSamplerPoint& sampler : samplers())
+                read.emplace_back(sampler.point, sampler.color);
+            return read;
+        };
+        const auto before = shown();
+        letWorkersGo();
+        ASSERT_TRUE(waitUntil([&] { return shown() != before; }));
+        ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
+        settle();
+        EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites);
+        ASSERT_FALSE(samplers().empty());
+        for (const ImageEditorColorSamplerPoint& sampler : samplers())
+            EXPECT_EQ(sampler.color,
+                      sampledColor(model(), SampleSize::fiveByFive, ImageEditorColorSamplerSource::composite,
+                                   std::nullopt, sampler.point));
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <gtest/gtest.h>
 
 namespace nilt {
@@ -149,6 +150,49 @@ TEST(PaintInRowBands, DrawsThePixelsOfOneDrawWithoutQtsGlobalPool)
             EXPECT_EQ(test::globalPoolTasksFromMainThread() - beforeBanded, 0) << c.ratio << c.flipped;
         }
         EXPECT_TRUE(banded == whole) << c.ratio << c.flipped << c.withDashes;
+    }
+}
+
+// A tall rounded surface drawn in bands, its corners' rows in bands of their
+// own: an antialiased fill and hairline outline land on the pixels one draw
+// gives them, at whole and fractional scales and large radii, and none of
+// it goes to Qt's pool, where one draw goes there.
+TEST(PaintRoundedInRowBands, DrawsThePixelsOfOneDrawWithoutQtsGlobalPool)
+{
+    const QRectF area(0, 0, 420, 1100);
+    for (const qreal ratio : {1.0, 1.25, 2.0}) {
+        for (const double radius : {4.0, 12.0, 30.0}) {
+            const QRectF shape = area.adjusted(0.5, 0.5, -0.5, -0.5);
+            const auto drawAll = [&](QPainter& painter) {
+                painter.setRenderHint(QPainter::Antialiasing, true);
+                QPainterPath path;
+                path.addRoundedRect(shape, radius, radius);
+                painter.fillPath(path, QColor(255, 255, 255, 40));
+                painter.setPen(QPen(QColor(250, 200, 10, 200), 1));
+                painter.drawPath(path);
+            };
+            const auto canvas = [&] {
+                QImage image((area.size() * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+                image.setDevicePixelRatio(ratio);
+                image.fill(Qt::darkGray);
+                return image;
+            };
+            QImage whole = canvas();
+            const int beforeWhole = test::globalPoolTasksFromMainThread();
+            {
+                QPainter painter(&whole);
+                drawAll(painter);
+            }
+            EXPECT_GT(test::globalPoolTasksFromMainThread() - beforeWhole, 1) << ratio << " " << radius;
+            QImage banded = canvas();
+            const int beforeBanded = test::globalPoolTasksFromMainThread();
+            {
+                QPainter painter(&banded);
+                paintRoundedInRowBands(painter, area, radius, 4, [&](const RoundedRowBand&) { drawAll(painter); });
+            }
+            EXPECT_EQ(test::globalPoolTasksFromMainThread() - beforeBanded, 0) << ratio << " " << radius;
+            EXPECT_TRUE(banded == whole) << ratio << " " << radius;
+        }
     }
 }
 

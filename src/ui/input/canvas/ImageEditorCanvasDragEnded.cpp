@@ -94,9 +94,9 @@ void commitColorSampler(ImageEditorView& view, const ImageEditorCanvasDragSample
             removeColorSampler(viewModel, *state.pendingColorSamplerRemovalID);
     } else if (!state.colorSamplerDrag) {
         if (sample.point)
-            addColorSampler(viewModel, *sample.point);
+            pinColorSampler(viewModel, *sample.point);
     } else {
-        moveColorSampler(viewModel, state.colorSamplerDrag->id, state.colorSamplerDrag->previewPoint);
+        dropColorSampler(viewModel, state.colorSamplerDrag->id, state.colorSamplerDrag->previewPoint);
     }
 }
 

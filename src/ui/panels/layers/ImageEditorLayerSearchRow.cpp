@@ -4,13 +4,13 @@
 #include "platform/L10n.h"
 #include "ui/controls/ImageEditorLayerSearchField.h"
 #include "ui/icons/NiltSymbolIcons.h"
+#include "ui/workspace/EditorRoundedFill.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/ImageEditorTheme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QToolButton>
 
 namespace nilt {
@@ -84,12 +84,8 @@ void ImageEditorLayerSearchRow::refresh()
 void ImageEditorLayerSearchRow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
-    painter.fillPath(shape, QColor(255, 255, 255, int(0.06 * 255)));
-    painter.setPen(QPen(QColor(255, 255, 255, int(0.08 * 255)), 1));
-    painter.drawPath(shape);
+    paintRoundedRect(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, QColor(255, 255, 255, int(0.06 * 255)),
+                     QColor(255, 255, 255, int(0.08 * 255)));
 }
 
 } // namespace nilt

@@ -22,7 +22,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -47,14 +46,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), radius_, radius_);
-        painter.fillPath(path, fill_);
-        if (stroke_.alpha() > 0) {
-            painter.setPen(QPen(stroke_, 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
-            painter.drawPath(path);
-        }
+        paintRoundedRect(painter, QRectF(rect()), radius_, fill_, stroke_);
     }
 
 private:
