@@ -11,9 +11,10 @@
 // with `group` 1 or 2 the top three layers in a group (1: composited as a
 // unit at 80 % under a half-open mask; 2: passed through) and the middle one
 // of them transformed; with `masked` 1 the transformed layer carrying a mask
-// linked to it, half open over its top half, and with `shape` 1 the
-// transformed layer a full-canvas ellipse in its place (the layers, the
-// drag and the view held equal to the plain case):
+// linked to it, half open over its top half, with `shape` 1 the
+// transformed layer a full-canvas ellipse in its place, and with `styled` 1
+// the transformed layer casting a drop shadow (the layers, the drag and the
+// view held equal to the plain case):
 // - BM_WindowTransformDragTurns: a drag of the bottom-right scale handle
 //   (`rotate` 0) or of the rotation knob (`rotate` 1), `steps` steps (60,
 //   or 6 for a flick released before the layers around the dragged one are
@@ -52,7 +53,7 @@ constexpr int transformSide = bench::LargeCanvasWindow::side;
 // layer selected or the bottom one.
 struct TransformWindow : bench::LargeCanvasWindow {
     TransformWindow(int layers, bool actualPixels, QPointF centre, bool bottom = false, bool above = false,
-                    int group = 0, bool masked = false, bool shape = false)
+                    int group = 0, bool masked = false, bool shape = false, bool styled = false)
         : LargeCanvasWindow(layers)
     {
         if (shape)
@@ -78,6 +79,11 @@ struct TransformWindow : bench::LargeCanvasWindow {
                     std::fill_n(reinterpret_cast<QRgb*>(mask.scanLine(y)), transformSide, qRgba(128, 128, 128, 128));
                 document.layers.edit(*document.layers.indexOf(*document.selectedLayerID))
                     .setMask(PlatformImage(std::move(mask)));
+            });
+        if (styled)
+            model.document.modify([](ImageEditorDocument& document) {
+                document.layers.edit(*document.layers.indexOf(*document.selectedLayerID)).style.edit().shadowEnabled =
+                    true;
             });
         model.document.modify([bottom](ImageEditorDocument& document) {
             document.isGuideSnappingEnabled = false;
@@ -135,7 +141,7 @@ void BM_WindowTransformDragTurns(benchmark::State& state)
     // sits on: the top edge's middle for the knob, the corner for the handle.
     const QPointF shown = rotates ? QPointF(transformSide / 2.0, 0) : QPointF(transformSide, transformSide);
     TransformWindow editor(int(state.range(0)), actualPixels, shown, bottom, state.range(5) != 0, int(state.range(6)),
-                           state.range(7) != 0, state.range(8) != 0);
+                           state.range(7) != 0, state.range(8) != 0, state.range(9) != 0);
     const QPointF corner = editor.viewAt(QPointF(transformSide, transformSide));
     const QPointF knob = ImageEditorRotationHandleHitRegion::handleCenter(
         QRectF(editor.viewAt(QPointF(0, 0)), editor.viewAt(QPointF(transformSide, transformSide))));
@@ -186,29 +192,31 @@ void BM_WindowTransformDragTurns(benchmark::State& state)
     reportTransformTurn(state, "after_release", afterRelease);
 }
 BENCHMARK(BM_WindowTransformDragTurns)
-    ->ArgNames({"layers", "rotate", "actual_pixels", "bottom", "steps", "above", "group", "masked", "shape"})
-    ->Args({10, 0, 0, 0, 60, 0, 0, 0, 0})
-    ->Args({10, 1, 0, 0, 60, 0, 0, 0, 0})
-    ->Args({10, 0, 1, 0, 60, 0, 0, 0, 0})
-    ->Args({10, 1, 1, 0, 60, 0, 0, 0, 0})
-    ->Args({10, 0, 0, 1, 60, 0, 0, 0, 0})
-    ->Args({10, 1, 0, 1, 60, 0, 0, 0, 0})
-    ->Args({10, 0, 1, 1, 60, 0, 0, 0, 0})
-    ->Args({10, 1, 1, 1, 60, 0, 0, 0, 0})
-    ->Args({10, 0, 0, 0, 6, 0, 0, 0, 0})
-    ->Args({10, 1, 0, 0, 6, 0, 0, 0, 0})
-    ->Args({10, 0, 0, 1, 6, 0, 0, 0, 0})
-    ->Args({10, 1, 0, 1, 6, 0, 0, 0, 0})
-    ->Args({10, 0, 0, 0, 60, 1, 0, 0, 0})
-    ->Args({10, 1, 0, 0, 60, 1, 0, 0, 0})
-    ->Args({10, 0, 0, 0, 60, 0, 1, 0, 0})
-    ->Args({10, 1, 0, 0, 60, 0, 1, 0, 0})
-    ->Args({10, 0, 0, 0, 60, 0, 2, 0, 0})
-    ->Args({10, 1, 0, 0, 60, 0, 2, 0, 0})
-    ->Args({10, 0, 0, 0, 60, 0, 0, 1, 0})
-    ->Args({10, 1, 0, 0, 60, 0, 0, 1, 0})
-    ->Args({10, 0, 0, 0, 60, 0, 0, 0, 1})
-    ->Args({10, 1, 0, 0, 60, 0, 0, 0, 1})
+    ->ArgNames({"layers", "rotate", "actual_pixels", "bottom", "steps", "above", "group", "masked", "shape", "styled"})
+    ->Args({10, 0, 0, 0, 60, 0, 0, 0, 0, 0})
+    ->Args({10, 1, 0, 0, 60, 0, 0, 0, 0, 0})
+    ->Args({10, 0, 1, 0, 60, 0, 0, 0, 0, 0})
+    ->Args({10, 1, 1, 0, 60, 0, 0, 0, 0, 0})
+    ->Args({10, 0, 0, 1, 60, 0, 0, 0, 0, 0})
+    ->Args({10, 1, 0, 1, 60, 0, 0, 0, 0, 0})
+    ->Args({10, 0, 1, 1, 60, 0, 0, 0, 0, 0})
+    ->Args({10, 1, 1, 1, 60, 0, 0, 0, 0, 0})
+    ->Args({10, 0, 0, 0, 6, 0, 0, 0, 0, 0})
+    ->Args({10, 1, 0, 0, 6, 0, 0, 0, 0, 0})
+    ->Args({10, 0, 0, 1, 6, 0, 0, 0, 0, 0})
+    ->Args({10, 1, 0, 1, 6, 0, 0, 0, 0, 0})
+    ->Args({10, 0, 0, 0, 60, 1, 0, 0, 0, 0})
+    ->Args({10, 1, 0, 0, 60, 1, 0, 0, 0, 0})
+    ->Args({10, 0, 0, 0, 60, 0, 1, 0, 0, 0})
+    ->Args({10, 1, 0, 0, 60, 0, 1, 0, 0, 0})
+    ->Args({10, 0, 0, 0, 60, 0, 2, 0, 0, 0})
+    ->Args({10, 1, 0, 0, 60, 0, 2, 0, 0, 0})
+    ->Args({10, 0, 0, 0, 60, 0, 0, 1, 0, 0})
+    ->Args({10, 1, 0, 0, 60, 0, 0, 1, 0, 0})
+    ->Args({10, 0, 0, 0, 60, 0, 0, 0, 1, 0})
+    ->Args({10, 1, 0, 0, 60, 0, 0, 0, 1, 0})
+    ->Args({10, 0, 0, 0, 60, 0, 0, 0, 0, 1})
+    ->Args({10, 0, 1, 0, 60, 0, 0, 0, 0, 1})
     ->Iterations(2)
     ->Unit(benchmark::kMillisecond);
 

@@ -176,21 +176,27 @@ std::optional<MovePreviewParts> makeMovePreviewParts(const ImageEditorDocument& 
             return std::nullopt;
     }
     if (!split.moving.empty() && !split.movingBounds.isEmpty()) {
-        // On the level's grid, so that its pixels halve as the canvas's do.
-        const int step = 1 << level;
-        const QRect& bounds = split.movingBounds;
-        const auto down = [step](int v) { return int(std::floor(double(v) / step)) * step; };
-        const QRect aligned(QPoint(down(bounds.left()), down(bounds.top())),
-                            QPoint(down(bounds.right() + step) - 1, down(bounds.bottom() + step) - 1));
-        parts.moving = halvedTimes(
-            renderedRegion(split.group ? layersOnTheirOwn(document, split.moving) : document, split.moving, aligned)
-                .bitmap,
-            level);
-        parts.movingAt = QPoint(aligned.left() / step, aligned.top() / step);
+        MovePreviewLayersPicture moving =
+            movePreviewLayersPicture(document, split.moving, split.movingBounds, split.group.has_value(), level);
+        parts.moving = std::move(moving.image);
+        parts.movingAt = moving.at;
     }
     if (!split.above.empty())
         parts.above = halvedTimes(renderedImageLimitedTo(document, split.above).bitmap, level);
     return parts;
+}
+
+MovePreviewLayersPicture movePreviewLayersPicture(const ImageEditorDocument& document, const ImageEditorLayerIDs& ids,
+                                                  const QRect& bounds, bool onTheirGroupsCanvas, int level)
+{
+    // On the level's grid, so that its pixels halve as the canvas's do.
+    const int step = 1 << level;
+    const auto down = [step](int v) { return int(std::floor(double(v) / step)) * step; };
+    const QRect aligned(QPoint(down(bounds.left()), down(bounds.top())),
+                        QPoint(down(bounds.right() + step) - 1, down(bounds.bottom() + step) - 1));
+    QImage image = halvedTimes(
+        renderedRegion(onTheirGroupsCanvas ? layersOnTheirOwn(document, ids) : document, ids, aligned).bitmap, level);
+    return {std::move(image), QPoint(aligned.left() / step, aligned.top() / step)};
 }
 
 QImage clearMovePreviewImage(QSize size, QImage::Format format)

@@ -186,16 +186,19 @@ bool isCarriedWholeByAMove(const ImageEditorLayer& layer)
            && layer.image.size == frame.size();
 }
 
-// The same for a scale or turn, which draws the layer's picture again in its
-// new frame: effects keep to the canvas's directions (a shadow's fall, a
-// stroke's width) rather than turn or scale with it.
-bool isDrawnWholeByAScale(const ImageEditorLayer& layer)
-{
-    return isCarriedWholeByAMove(layer) && !hasEnabledEffect(layer.style);
-}
+// The same for a scale, which draws the layer's picture again in its new
+// frame; its effects, which keep to the canvas's directions (a shadow's
+// fall, a stroke's width) rather than scale with it, are drawn again from
+// the scaled layer alone.
+bool isDrawnWholeByAScale(const ImageEditorLayer& layer) { return isCarriedWholeByAMove(layer); }
 
-// A turned text layer draws its type again upright in its turned frame.
-bool isDrawnWholeByATurn(const ImageEditorLayer& layer) { return isDrawnWholeByAScale(layer) && !layer.isTextLayer(); }
+// A turn draws its layers' turned pictures, effects and all, from what they
+// showed as it began; a turned text layer draws its type again upright in
+// its turned frame.
+bool isDrawnWholeByATurn(const ImageEditorLayer& layer)
+{
+    return isCarriedWholeByAMove(layer) && !hasEnabledEffect(layer.style) && !layer.isTextLayer();
+}
 
 bool hasOwnMask(const ImageEditorLayer& group) { return group.mask || group.vectorMask || group.postFilterCutoutMask; }
 

@@ -63,8 +63,9 @@ namespace nilt {
 // The same for a scale, or with `turns` a turn, which draws its layers' own
 // pictures again transformed: text (but for a turn, which turns its stored
 // image alone and draws its type again upright), shapes and layers whose
-// masks are linked to them, but no effects, which are drawn in the canvas's
-// directions around a layer.
+// masks are linked to them, and for a scale alone effects, which are drawn
+// in the canvas's directions around a layer (a scale's picture draws them
+// again from the scaled layer).
 [[nodiscard]] bool transformsApartFromItsBackdrop(const ImageEditorDocument& document,
                                                   const ImageEditorLayerIDs& layers, bool turns);
 // Where such layers' picture goes between their backdrop's parts: onto the

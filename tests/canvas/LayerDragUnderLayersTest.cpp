@@ -6,12 +6,16 @@
 // cannot stand for it and the drag composites the document.
 #include "canvas/ImageEditorLayerMovePreview.h"
 #include "canvas/ImageEditorLayerMovePreviewParts.h"
+#include "canvas/ImageEditorLayerTransformPreview.h"
 
 #include "canvas/ImageEditorCanvasDisplayImageCache.h"
 #include "document/ImageEditorTextContent.h"
 #include "document/adjustments/ImageEditorFillLayerColors.h"
+#include "document/styles/ImageEditorLayerStyle.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorLayerTransformGestures.h"
 #include "layers/ImageEditorLayerMove.h"
+#include "layers/ImageEditorLayerResize.h"
 #include "platform/WorkingFormat.h"
 #include "render/ImageEditorDocumentCompositor.h"
 #include "support/ViewModelTestSupport.h"
@@ -314,8 +318,8 @@ struct DraggedCase {
     const char* name;
     std::function<ImageEditorLayer()> dragged;
     // Whether its own picture moves with it unchanged, laid over what lies
-    // beneath, and whether it is drawn again as a scale or turn goes (not
-    // its effects, which keep to the canvas's directions).
+    // beneath, and whether it is drawn again as a scale goes (its effects,
+    // which keep to the canvas's directions, drawn again from it).
     bool laysApart;
     bool transformsApart;
 };
@@ -355,7 +359,7 @@ std::vector<DraggedCase> draggedCases()
              text.style.edit().strokeEnabled = true;
              return text;
          },
-         true, false},
+         true, true},
         {"a layer with an outer glow and a gradient overlay multiplied onto it",
          [] {
              ImageEditorLayer styled = blockLayer("styled", QRect(16, 12, 20, 16), 17, 255);
@@ -364,7 +368,7 @@ std::vector<DraggedCase> draggedCases()
              styled.style.edit().gradientOverlayBlendMode = ImageEditorBlendMode::multiply;
              return styled;
          },
-         true, false},
+         true, true},
         {"a layer whose mask stays where it was",
          [] {
              ImageEditorLayer masked = blockLayer("unlinked", movedFrame, 16, 220);
@@ -437,6 +441,58 @@ TEST(LayerDragUnderLayers, ADraggedTextShapeLinkedMaskOrEffectIsLaidAsTheComposi
             const QImage expected = c.laysApart ? halvedTo(movedWhole, level) : movedWhole;
             EXPECT_LE(largestDifference(pictures[std::size_t(level)], expected),
                       c.laysApart ? associationTolerance : 0);
+        }
+    }
+}
+
+// A scale drag of a layer with effects draws it again at each step, its
+// effects drawn from the scaled layer as the compositor draws them: the
+// picture is the composite of the document the step leaves, and it turns a
+// stroke's width or a shadow's fall no more than the compositor does.
+TEST(LayerDragUnderLayers, AScaledLayerWithEffectsIsDrawnAgainAsTheCompositeOfEachStep)
+{
+    for (const DraggedCase& c : draggedCases()) {
+        if (!c.transformsApart || !hasEnabledEffect(c.dragged().style))
+            continue;
+        for (const int level : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", level " << level);
+            test::ViewModelFixture fixture{QStringLiteral("Scaled"), underCanvasWidth, underCanvasHeight, Qt::white};
+            ImageEditorViewModel& viewModel = fixture.model();
+            QUuid scaledID;
+            viewModel.document.modify([&](ImageEditorDocument& document) {
+                document.isGuideSnappingEnabled = false;
+                document.layers.push_back(blockLayer("under", underFrame, 1, 255));
+                document.layers.push_back(c.dragged());
+                scaledID = document.layers.back().id;
+                document.selectedLayerID = scaledID;
+                document.selectedLayerIDs = {scaledID};
+                document.layers.push_back(blockLayer("above", QRect(24, 20, 40, 28), 5, 160));
+            });
+            const auto scaledFrameNow = [&] {
+                const ImageEditorDocumentLayers& layers = viewModel.document.get().layers;
+                return layers[*layers.indexOf(scaledID)].frame;
+            };
+            const QRectF before = scaledFrameNow();
+            beginLayerResize(viewModel);
+            ASSERT_TRUE(viewModel.liveEdit.resizingOriginalTransformFrame);
+            const QRectF box = *viewModel.liveEdit.resizingOriginalTransformFrame;
+            // The first step composites the backdrop once; the next one
+            // draws the scaled layer alone.
+            for (const double right : {box.right() + 6, box.right() + 14}) {
+                SCOPED_TRACE(testing::Message() << "right edge at " << right);
+                const std::int64_t composites = wholeCanvasCompositesMadeHere();
+                updateLayerResize(viewModel, ImageEditorLayerResizeHandle::right, QPointF(right, box.center().y()),
+                                  false, false);
+                ASSERT_NE(scaledFrameNow(), before);
+                const std::optional<PlatformImage> picture = layerTransformPreviewImage(viewModel, level);
+                ASSERT_TRUE(picture);
+                if (right > box.right() + 6)
+                    EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites);
+                EXPECT_LE(
+                    largestDifference(picture->bitmap, halvedTo(renderedImage(viewModel.document.get()).bitmap, level)),
+                    associationTolerance);
+            }
+            finishLayerResize(viewModel);
         }
     }
 }
