@@ -99,6 +99,11 @@ struct TransformWindow : bench::LargeCanvasWindow {
             centerCanvasOnPoint(model, centre.x(), centre.y());
         }
         longestTurnFor(500);
+        // A layer's effects make the first composite take longer than that
+        // on a loaded machine, and the window lays itself out after it: the
+        // drag begins over the settled view.
+        if (styled)
+            longestTurnFor(1500);
     }
 
     // One pointer event at a point of the view.
