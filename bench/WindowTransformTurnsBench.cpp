@@ -20,7 +20,9 @@
 //   or 6 for a flick released before the layers around the dragged one are
 //   composited for its picture), the whole canvas in view or, with
 //   `actual_pixels` 1, at one pixel a pixel over the handle's part of the
-//   canvas.
+//   canvas. Then the first hover over the transformed layer after it, with
+//   auto-select on (the move tool's hit test reads its new content at the
+//   paint).
 // - BM_WindowNudgeTurns: the right arrow held down, 30 repeats (each one a
 //   nudge, followed by the frame that paints it), its release and the turns
 //   after; then the undo of the last nudge and its redo, each with the turns
@@ -163,11 +165,17 @@ void BM_WindowTransformDragTurns(benchmark::State& state)
         const double angle = -std::numbers::pi / 2 + turn * t;
         return pivot + QPointF(std::cos(angle), std::sin(angle)) * radius;
     };
+    // Over the transformed layer: its middle, or the part of it the view
+    // shows nearest to that.
+    const QRectF inView = QRectF(QPointF(0, 0), QSizeF(editor.surface->size())).adjusted(50, 50, -50, -50);
+    const QPointF hoverAt(std::clamp(pivot.x() + 3, inView.left(), inView.right()),
+                          std::clamp(pivot.y() + 5, inView.top(), inView.bottom()));
     const QRectF before = editor.selectedFrame();
     TransformTurn press;
     TransformTurn moves;
     TransformTurn release;
     TransformTurn afterRelease;
+    TransformTurn hover;
     for (auto _ : state) {
         press.take(editor.sendAtView(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, stepAt(0))
                    + TransformWindow::longestTurnFor(0));
@@ -183,6 +191,12 @@ void BM_WindowTransformDragTurns(benchmark::State& state)
             afterRelease.take(TransformWindow::longestTurnFor(50));
         afterRelease.take(TransformWindow::longestTurnFor(600));
         state.PauseTiming();
+        editor.model.tool.isMoveToolAutoSelectEnabled = true;
+        state.ResumeTiming();
+        hover.take(editor.sendAtView(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, hoverAt)
+                   + TransformWindow::longestTurnFor(0));
+        state.PauseTiming();
+        editor.model.tool.isMoveToolAutoSelectEnabled = false;
         if (editor.selectedFrame() == before) {
             state.SkipWithError("the drag left the layer as it was");
             return;
@@ -195,6 +209,7 @@ void BM_WindowTransformDragTurns(benchmark::State& state)
     reportTransformTurn(state, "moves", moves);
     reportTransformTurn(state, "release", release);
     reportTransformTurn(state, "after_release", afterRelease);
+    reportTransformTurn(state, "hover", hover);
 }
 BENCHMARK(BM_WindowTransformDragTurns)
     ->ArgNames({"layers", "rotate", "actual_pixels", "bottom", "steps", "above", "group", "masked", "shape", "styled"})
