@@ -52,7 +52,8 @@ std::atomic<std::int64_t> movePreviewPixelsLaidCount{0};
 
 // The layers alone, out of their group, on a canvas of the document's: a
 // direct member of a group composited as a unit is drawn on the group's
-// canvas as the compositor draws it on the document's.
+// canvas as the compositor draws it on the document's. A group among them
+// keeps its own layers.
 ImageEditorDocument layersOnTheirOwn(const ImageEditorDocument& document, const ImageEditorLayerIDs& ids)
 {
     ImageEditorDocument part;
@@ -60,7 +61,8 @@ ImageEditorDocument layersOnTheirOwn(const ImageEditorDocument& document, const 
     part.globalLightAngle = document.globalLightAngle;
     for (const std::size_t i : document.layers.indicesOf(ids)) {
         part.layers.push_back(document.layers.record(i));
-        part.layers.editBack().groupID.reset();
+        if (const std::optional<QUuid>& parent = document.layers[i].groupID; !parent || !ids.contains(*parent))
+            part.layers.editBack().groupID.reset();
     }
     return part;
 }

@@ -635,5 +635,96 @@ TEST(LayerDragUnderLayers, ThePictureOfAMoveOrScaleInAGroupIsTheCompositeOfTheDo
     }
 }
 
+// A group dragged whole, with all its layers, is laid apart from its
+// backdrop where the compositor composites it alone as it puts it there:
+// composited as a unit in the normal mode (its layers may blend and clip on
+// its canvas), or passed through to layers that each lay over.
+TEST(LayerDragUnderLayers, AGroupDraggedWholeIsLaidAsTheCompositeOfTheDocumentTheMoveLeaves)
+{
+    const QSizeF canvas(underCanvasWidth, underCanvasHeight);
+    struct WholeGroupCase {
+        const char* name;
+        ImageEditorBlendMode mode;
+        // Made of the group's top layer.
+        std::function<void(ImageEditorLayer&)> top;
+        bool laysApart;
+        // In a group composited as a unit, with a layer of its own over it.
+        bool inAUnit = false;
+    };
+    const WholeGroupCase cases[] = {
+        {"composited as a unit, its top layer multiplied and clipped", ImageEditorBlendMode::normal,
+         [](ImageEditorLayer& top) {
+             top.blendMode = ImageEditorBlendMode::multiply;
+             top.isClippingMask = true;
+         },
+         true},
+        {"passed through", ImageEditorBlendMode::passThrough, {}, true},
+        {"composited as a unit in another", ImageEditorBlendMode::normal,
+         [](ImageEditorLayer& top) { top.blendMode = ImageEditorBlendMode::multiply; }, true, true},
+        {"passed through to a layer multiplied", ImageEditorBlendMode::passThrough,
+         [](ImageEditorLayer& top) { top.blendMode = ImageEditorBlendMode::multiply; }, false},
+        {"composited as a unit, its top layer dissolving", ImageEditorBlendMode::normal,
+         [](ImageEditorLayer& top) { top.blendMode = ImageEditorBlendMode::dissolve; }, false},
+        {"multiplied", ImageEditorBlendMode::multiply, {}, false},
+    };
+    for (const WholeGroupCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ViewModelFixture fixture{QStringLiteral("Whole"), underCanvasWidth, underCanvasHeight, Qt::white};
+        ImageEditorViewModel& viewModel = fixture.model();
+        ImageEditorLayer group = ImageEditorLayer::group(QStringLiteral("group"), canvas);
+        group.blendMode = c.mode;
+        group.opacity = 0.8;
+        ImageEditorLayer unit = ImageEditorLayer::group(QStringLiteral("unit"), canvas);
+        unit.blendMode = ImageEditorBlendMode::normal;
+        unit.opacity = 0.9;
+        if (c.inAUnit)
+            group.groupID = unit.id;
+        viewModel.document.modify([&](ImageEditorDocument& document) {
+            document.isGuideSnappingEnabled = false;
+            document.layers.push_back(blockLayer("under", underFrame, 1, 255));
+            if (c.inAUnit)
+                document.layers.push_back(unit);
+            document.layers.push_back(group);
+            document.layers.push_back(inGroup(blockLayer("inside", movedFrame, 14, 220), group));
+            ImageEditorLayer top = inGroup(blockLayer("top", QRect(16, 12, 24, 20), 3, 200), group);
+            if (c.top)
+                c.top(top);
+            document.layers.push_back(std::move(top));
+            if (c.inAUnit)
+                document.layers.push_back(inGroup(blockLayer("over in the unit", QRect(0, 24, 30, 24), 7, 180), unit));
+            document.layers.push_back(blockLayer("above", QRect(24, 20, 40, 28), 5, 160));
+            document.selectedLayerID = group.id;
+            document.selectedLayerIDs = {group.id};
+        });
+        ASSERT_TRUE(beginLayerMove(viewModel));
+        EXPECT_EQ(movesApartFromItsBackdrop(viewModel.document.get(), viewModel.liveEdit.movingLayerIDs), c.laysApart);
+        EXPECT_EQ(viewModel.liveEdit.movingLayerIDs.size(), 3u);
+        // Half the way, where the parts are made, then the rest, where
+        // laid apart they are laid again alone.
+        const QSizeF half(moveBy.x() / 2, moveBy.y() / 2);
+        std::vector<QImage> pictures;
+        std::int64_t composites = 0;
+        for (const int step : {1, 2}) {
+            composites = wholeCanvasCompositesMadeHere();
+            moveSelectedLayersBy(viewModel, true, std::nullopt, half);
+            pictures.clear();
+            for (const int level : {0, 1}) {
+                const std::optional<PlatformImage> picture = layerMovePreviewImage(viewModel, level);
+                ASSERT_TRUE(picture) << step;
+                pictures.push_back(picture->bitmap);
+            }
+        }
+        EXPECT_EQ(wholeCanvasCompositesMadeHere() == composites, c.laysApart);
+        finishLayerMove(viewModel);
+        const QImage movedWhole = renderedImage(viewModel.document.get()).bitmap;
+        for (const int level : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "level " << level);
+            const QImage expected = c.laysApart ? halvedTo(movedWhole, level) : movedWhole;
+            EXPECT_LE(largestDifference(pictures[std::size_t(level)], expected),
+                      c.laysApart ? associationTolerance : 0);
+        }
+    }
+}
+
 } // namespace
 } // namespace nilt
