@@ -401,22 +401,29 @@ std::vector<DraggedCase> draggedCases()
     };
 }
 
+// Puts `dragged`, selected, between a layer under it and one above it;
+// gives its id.
+QUuid putBetweenLayers(ImageEditorViewModel& viewModel, ImageEditorLayer dragged)
+{
+    const QUuid id = dragged.id;
+    viewModel.document.modify([&](ImageEditorDocument& document) {
+        document.isGuideSnappingEnabled = false;
+        document.layers.push_back(blockLayer("under", underFrame, 1, 255));
+        document.layers.push_back(std::move(dragged));
+        document.layers.push_back(blockLayer("above", QRect(24, 20, 40, 28), 5, 160));
+        document.selectedLayerID = id;
+        document.selectedLayerIDs = {id};
+    });
+    return id;
+}
+
 TEST(LayerDragUnderLayers, ADraggedTextShapeLinkedMaskOrEffectIsLaidAsTheCompositeOfTheDocumentTheMoveLeaves)
 {
     for (const DraggedCase& c : draggedCases()) {
         SCOPED_TRACE(c.name);
         test::ViewModelFixture fixture{QStringLiteral("Dragged"), underCanvasWidth, underCanvasHeight, Qt::white};
         ImageEditorViewModel& viewModel = fixture.model();
-        QUuid movedID;
-        viewModel.document.modify([&](ImageEditorDocument& document) {
-            document.isGuideSnappingEnabled = false;
-            document.layers.push_back(blockLayer("under", underFrame, 1, 255));
-            document.layers.push_back(c.dragged());
-            movedID = document.layers.back().id;
-            document.layers.push_back(blockLayer("above", QRect(24, 20, 40, 28), 5, 160));
-            document.selectedLayerID = movedID;
-            document.selectedLayerIDs = {movedID};
-        });
+        const QUuid movedID = putBetweenLayers(viewModel, c.dragged());
         const ImageEditorDocument start = viewModel.document.get();
         EXPECT_EQ(movesApartFromItsBackdrop(start, {movedID}), c.laysApart);
         EXPECT_EQ(layerBackdrop(start, {movedID}, 0, {}).has_value(), c.transformsApart);
@@ -458,16 +465,7 @@ TEST(LayerDragUnderLayers, AScaledLayerWithEffectsIsDrawnAgainAsTheCompositeOfEa
             SCOPED_TRACE(testing::Message() << c.name << ", level " << level);
             test::ViewModelFixture fixture{QStringLiteral("Scaled"), underCanvasWidth, underCanvasHeight, Qt::white};
             ImageEditorViewModel& viewModel = fixture.model();
-            QUuid scaledID;
-            viewModel.document.modify([&](ImageEditorDocument& document) {
-                document.isGuideSnappingEnabled = false;
-                document.layers.push_back(blockLayer("under", underFrame, 1, 255));
-                document.layers.push_back(c.dragged());
-                scaledID = document.layers.back().id;
-                document.selectedLayerID = scaledID;
-                document.selectedLayerIDs = {scaledID};
-                document.layers.push_back(blockLayer("above", QRect(24, 20, 40, 28), 5, 160));
-            });
+            const QUuid scaledID = putBetweenLayers(viewModel, c.dragged());
             const auto scaledFrameNow = [&] {
                 const ImageEditorDocumentLayers& layers = viewModel.document.get().layers;
                 return layers[*layers.indexOf(scaledID)].frame;
