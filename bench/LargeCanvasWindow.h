@@ -94,14 +94,18 @@ struct LargeCanvasWindow {
     // The top three full-canvas layers put into a group, the middle one of
     // them selected, with one of the group's layers under it and one over
     // it. `isolated` 1: a group composited as a unit, normally, at 80 % and
-    // under a mask half open over the canvas's left half; 2 (passed through):
-    // each layer composited straight onto what lies beneath.
-    void groupTopThree(int isolated)
+    // under a mask half open over the canvas's left half (without one when
+    // not `masked`); 2 (passed through): each layer composited straight onto
+    // what lies beneath.
+    void groupTopThree(int isolated, bool masked = true)
     {
-        model.document.modify([isolated](ImageEditorDocument& document) {
+        model.document.modify([isolated, masked](ImageEditorDocument& document) {
             const std::size_t first = document.layers.size() - 3;
             ImageEditorLayer group = ImageEditorLayer::group(QStringLiteral("Group"), document.canvasSize);
-            if (isolated == 1) {
+            if (isolated == 1 && !masked) {
+                group.blendMode = ImageEditorBlendMode::normal;
+                group.opacity = 0.8;
+            } else if (isolated == 1) {
                 group.blendMode = ImageEditorBlendMode::normal;
                 group.opacity = 0.8;
                 QImage mask(side, side, workingFormat);

@@ -16,7 +16,9 @@
 // lie in a group (1: composited as a unit at 80 % under a half-open mask; 2:
 // passed through) and the middle one of them is dragged, one of the group's
 // layers under it and one over it (the layers, the drag and the view held
-// equal to the ungrouped case, but for which layer moves). One frame at 60 Hz is 16.7 ms: a turn longer
+// equal to the ungrouped case, but for which layer moves); with `group` 3
+// or 4 the group itself (3: composited as a unit at 80 %, without a mask;
+// 4: passed through) is selected and dragged whole. One frame at 60 Hz is 16.7 ms: a turn longer
 // than that is a lost frame.
 
 #include "LargeCanvasWindow.h"
@@ -58,7 +60,14 @@ struct LayerDragWindow : bench::LargeCanvasWindow {
             document.selectedLayerID = document.layers[std::size_t(first)].id;
         });
         if (group != 0)
-            groupTopThree(group);
+            groupTopThree(group == 3 ? 1 : group == 4 ? 2 : group, group < 3);
+        if (group >= 3)
+            model.document.modify([](ImageEditorDocument& document) {
+                const QUuid whole =
+                    *document.layers[std::size_t(*document.layers.indexOf(*document.selectedLayerID))].groupID;
+                document.selectedLayerID = whole;
+                document.selectedLayerIDs = {whole};
+            });
         model.tool.selectedTool = ImageEditorTool::move;
         // Every layer covers the press: picking would take the top one.
         model.tool.isMoveToolAutoSelectEnabled = !bottom && !above && group == 0;
@@ -140,6 +149,8 @@ BENCHMARK(BM_WindowLayerDragTurns)
     ->Args({10, 1, 0, 0, 1, 1, 0})
     ->Args({10, 1, 0, 0, 0, 0, 1})
     ->Args({10, 1, 0, 0, 0, 0, 2})
+    ->Args({10, 1, 0, 0, 0, 0, 3})
+    ->Args({10, 1, 0, 0, 0, 0, 4})
     ->Args({10, 1, 1, 0, 0, 0, 1})
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);

@@ -11,15 +11,18 @@
 // with `group` 1 or 2 the top three layers in a group (1: composited as a
 // unit at 80 % under a half-open mask; 2: passed through) and the middle one
 // of them transformed; with `masked` 1 the transformed layer carrying a mask
-// linked to it, half open over its top half, and with `shape` 1 the
-// transformed layer a full-canvas ellipse in its place (the layers, the
-// drag and the view held equal to the plain case):
+// linked to it, half open over its top half, with `shape` 1 the
+// transformed layer a full-canvas ellipse in its place, and with `styled` 1
+// the transformed layer casting a drop shadow (the layers, the drag and the
+// view held equal to the plain case):
 // - BM_WindowTransformDragTurns: a drag of the bottom-right scale handle
 //   (`rotate` 0) or of the rotation knob (`rotate` 1), `steps` steps (60,
 //   or 6 for a flick released before the layers around the dragged one are
 //   composited for its picture), the whole canvas in view or, with
 //   `actual_pixels` 1, at one pixel a pixel over the handle's part of the
-//   canvas.
+//   canvas. Then the first hover over the transformed layer after it, with
+//   auto-select on (the move tool's hit test reads its new content at the
+//   paint).
 // - BM_WindowNudgeTurns: the right arrow held down, 30 repeats (each one a
 //   nudge, followed by the frame that paints it), its release and the turns
 //   after; then the undo of the last nudge and its redo, each with the turns
@@ -52,7 +55,7 @@ constexpr int transformSide = bench::LargeCanvasWindow::side;
 // layer selected or the bottom one.
 struct TransformWindow : bench::LargeCanvasWindow {
     TransformWindow(int layers, bool actualPixels, QPointF centre, bool bottom = false, bool above = false,
-                    int group = 0, bool masked = false, bool shape = false)
+                    int group = 0, bool masked = false, bool shape = false, bool styled = false)
         : LargeCanvasWindow(layers)
     {
         if (shape)
@@ -79,6 +82,11 @@ struct TransformWindow : bench::LargeCanvasWindow {
                 document.layers.edit(*document.layers.indexOf(*document.selectedLayerID))
                     .setMask(PlatformImage(std::move(mask)));
             });
+        if (styled)
+            model.document.modify([](ImageEditorDocument& document) {
+                document.layers.edit(*document.layers.indexOf(*document.selectedLayerID)).style.edit().shadowEnabled =
+                    true;
+            });
         model.document.modify([bottom](ImageEditorDocument& document) {
             document.isGuideSnappingEnabled = false;
             document.areTransformControlsVisible = true;
@@ -93,6 +101,11 @@ struct TransformWindow : bench::LargeCanvasWindow {
             centerCanvasOnPoint(model, centre.x(), centre.y());
         }
         longestTurnFor(500);
+        // A layer's effects make the first composite take longer than that
+        // on a loaded machine, and the window lays itself out after it: the
+        // drag begins over the settled view.
+        if (styled)
+            longestTurnFor(1500);
     }
 
     // One pointer event at a point of the view.
@@ -135,7 +148,7 @@ void BM_WindowTransformDragTurns(benchmark::State& state)
     // sits on: the top edge's middle for the knob, the corner for the handle.
     const QPointF shown = rotates ? QPointF(transformSide / 2.0, 0) : QPointF(transformSide, transformSide);
     TransformWindow editor(int(state.range(0)), actualPixels, shown, bottom, state.range(5) != 0, int(state.range(6)),
-                           state.range(7) != 0, state.range(8) != 0);
+                           state.range(7) != 0, state.range(8) != 0, state.range(9) != 0);
     const QPointF corner = editor.viewAt(QPointF(transformSide, transformSide));
     const QPointF knob = ImageEditorRotationHandleHitRegion::handleCenter(
         QRectF(editor.viewAt(QPointF(0, 0)), editor.viewAt(QPointF(transformSide, transformSide))));
@@ -152,11 +165,17 @@ void BM_WindowTransformDragTurns(benchmark::State& state)
         const double angle = -std::numbers::pi / 2 + turn * t;
         return pivot + QPointF(std::cos(angle), std::sin(angle)) * radius;
     };
+    // Over the transformed layer: its middle, or the part of it the view
+    // shows nearest to that.
+    const QRectF inView = QRectF(QPointF(0, 0), QSizeF(editor.surface->size())).adjusted(50, 50, -50, -50);
+    const QPointF hoverAt(std::clamp(pivot.x() + 3, inView.left(), inView.right()),
+                          std::clamp(pivot.y() + 5, inView.top(), inView.bottom()));
     const QRectF before = editor.selectedFrame();
     TransformTurn press;
     TransformTurn moves;
     TransformTurn release;
     TransformTurn afterRelease;
+    TransformTurn hover;
     for (auto _ : state) {
         press.take(editor.sendAtView(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, stepAt(0))
                    + TransformWindow::longestTurnFor(0));
@@ -172,6 +191,12 @@ void BM_WindowTransformDragTurns(benchmark::State& state)
             afterRelease.take(TransformWindow::longestTurnFor(50));
         afterRelease.take(TransformWindow::longestTurnFor(600));
         state.PauseTiming();
+        editor.model.tool.isMoveToolAutoSelectEnabled = true;
+        state.ResumeTiming();
+        hover.take(editor.sendAtView(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, hoverAt)
+                   + TransformWindow::longestTurnFor(0));
+        state.PauseTiming();
+        editor.model.tool.isMoveToolAutoSelectEnabled = false;
         if (editor.selectedFrame() == before) {
             state.SkipWithError("the drag left the layer as it was");
             return;
@@ -184,31 +209,34 @@ void BM_WindowTransformDragTurns(benchmark::State& state)
     reportTransformTurn(state, "moves", moves);
     reportTransformTurn(state, "release", release);
     reportTransformTurn(state, "after_release", afterRelease);
+    reportTransformTurn(state, "hover", hover);
 }
 BENCHMARK(BM_WindowTransformDragTurns)
-    ->ArgNames({"layers", "rotate", "actual_pixels", "bottom", "steps", "above", "group", "masked", "shape"})
-    ->Args({10, 0, 0, 0, 60, 0, 0, 0, 0})
-    ->Args({10, 1, 0, 0, 60, 0, 0, 0, 0})
-    ->Args({10, 0, 1, 0, 60, 0, 0, 0, 0})
-    ->Args({10, 1, 1, 0, 60, 0, 0, 0, 0})
-    ->Args({10, 0, 0, 1, 60, 0, 0, 0, 0})
-    ->Args({10, 1, 0, 1, 60, 0, 0, 0, 0})
-    ->Args({10, 0, 1, 1, 60, 0, 0, 0, 0})
-    ->Args({10, 1, 1, 1, 60, 0, 0, 0, 0})
-    ->Args({10, 0, 0, 0, 6, 0, 0, 0, 0})
-    ->Args({10, 1, 0, 0, 6, 0, 0, 0, 0})
-    ->Args({10, 0, 0, 1, 6, 0, 0, 0, 0})
-    ->Args({10, 1, 0, 1, 6, 0, 0, 0, 0})
-    ->Args({10, 0, 0, 0, 60, 1, 0, 0, 0})
-    ->Args({10, 1, 0, 0, 60, 1, 0, 0, 0})
-    ->Args({10, 0, 0, 0, 60, 0, 1, 0, 0})
-    ->Args({10, 1, 0, 0, 60, 0, 1, 0, 0})
-    ->Args({10, 0, 0, 0, 60, 0, 2, 0, 0})
-    ->Args({10, 1, 0, 0, 60, 0, 2, 0, 0})
-    ->Args({10, 0, 0, 0, 60, 0, 0, 1, 0})
-    ->Args({10, 1, 0, 0, 60, 0, 0, 1, 0})
-    ->Args({10, 0, 0, 0, 60, 0, 0, 0, 1})
-    ->Args({10, 1, 0, 0, 60, 0, 0, 0, 1})
+    ->ArgNames({"layers", "rotate", "actual_pixels", "bottom", "steps", "above", "group", "masked", "shape", "styled"})
+    ->Args({10, 0, 0, 0, 60, 0, 0, 0, 0, 0})
+    ->Args({10, 1, 0, 0, 60, 0, 0, 0, 0, 0})
+    ->Args({10, 0, 1, 0, 60, 0, 0, 0, 0, 0})
+    ->Args({10, 1, 1, 0, 60, 0, 0, 0, 0, 0})
+    ->Args({10, 0, 0, 1, 60, 0, 0, 0, 0, 0})
+    ->Args({10, 1, 0, 1, 60, 0, 0, 0, 0, 0})
+    ->Args({10, 0, 1, 1, 60, 0, 0, 0, 0, 0})
+    ->Args({10, 1, 1, 1, 60, 0, 0, 0, 0, 0})
+    ->Args({10, 0, 0, 0, 6, 0, 0, 0, 0, 0})
+    ->Args({10, 1, 0, 0, 6, 0, 0, 0, 0, 0})
+    ->Args({10, 0, 0, 1, 6, 0, 0, 0, 0, 0})
+    ->Args({10, 1, 0, 1, 6, 0, 0, 0, 0, 0})
+    ->Args({10, 0, 0, 0, 60, 1, 0, 0, 0, 0})
+    ->Args({10, 1, 0, 0, 60, 1, 0, 0, 0, 0})
+    ->Args({10, 0, 0, 0, 60, 0, 1, 0, 0, 0})
+    ->Args({10, 1, 0, 0, 60, 0, 1, 0, 0, 0})
+    ->Args({10, 0, 0, 0, 60, 0, 2, 0, 0, 0})
+    ->Args({10, 1, 0, 0, 60, 0, 2, 0, 0, 0})
+    ->Args({10, 0, 0, 0, 60, 0, 0, 1, 0, 0})
+    ->Args({10, 1, 0, 0, 60, 0, 0, 1, 0, 0})
+    ->Args({10, 0, 0, 0, 60, 0, 0, 0, 1, 0})
+    ->Args({10, 1, 0, 0, 60, 0, 0, 0, 1, 0})
+    ->Args({10, 0, 0, 0, 60, 0, 0, 0, 0, 1})
+    ->Args({10, 0, 1, 0, 60, 0, 0, 0, 0, 1})
     ->Iterations(2)
     ->Unit(benchmark::kMillisecond);
 

@@ -52,7 +52,8 @@ std::atomic<std::int64_t> movePreviewPixelsLaidCount{0};
 
 // The layers alone, out of their group, on a canvas of the document's: a
 // direct member of a group composited as a unit is drawn on the group's
-// canvas as the compositor draws it on the document's.
+// canvas as the compositor draws it on the document's. A group among them
+// keeps its own layers.
 ImageEditorDocument layersOnTheirOwn(const ImageEditorDocument& document, const ImageEditorLayerIDs& ids)
 {
     ImageEditorDocument part;
@@ -60,7 +61,8 @@ ImageEditorDocument layersOnTheirOwn(const ImageEditorDocument& document, const 
     part.globalLightAngle = document.globalLightAngle;
     for (const std::size_t i : document.layers.indicesOf(ids)) {
         part.layers.push_back(document.layers.record(i));
-        part.layers.editBack().groupID.reset();
+        if (const std::optional<QUuid>& parent = document.layers[i].groupID; !parent || !ids.contains(*parent))
+            part.layers.editBack().groupID.reset();
     }
     return part;
 }
@@ -176,21 +178,27 @@ std::optional<MovePreviewParts> makeMovePreviewParts(const ImageEditorDocument& 
             return std::nullopt;
     }
     if (!split.moving.empty() && !split.movingBounds.isEmpty()) {
-        // On the level's grid, so that its pixels halve as the canvas's do.
-        const int step = 1 << level;
-        const QRect& bounds = split.movingBounds;
-        const auto down = [step](int v) { return int(std::floor(double(v) / step)) * step; };
-        const QRect aligned(QPoint(down(bounds.left()), down(bounds.top())),
-                            QPoint(down(bounds.right() + step) - 1, down(bounds.bottom() + step) - 1));
-        parts.moving = halvedTimes(
-            renderedRegion(split.group ? layersOnTheirOwn(document, split.moving) : document, split.moving, aligned)
-                .bitmap,
-            level);
-        parts.movingAt = QPoint(aligned.left() / step, aligned.top() / step);
+        MovePreviewLayersPicture moving =
+            movePreviewLayersPicture(document, split.moving, split.movingBounds, split.group.has_value(), level);
+        parts.moving = std::move(moving.image);
+        parts.movingAt = moving.at;
     }
     if (!split.above.empty())
         parts.above = halvedTimes(renderedImageLimitedTo(document, split.above).bitmap, level);
     return parts;
+}
+
+MovePreviewLayersPicture movePreviewLayersPicture(const ImageEditorDocument& document, const ImageEditorLayerIDs& ids,
+                                                  const QRect& bounds, bool onTheirGroupsCanvas, int level)
+{
+    // On the level's grid, so that its pixels halve as the canvas's do.
+    const int step = 1 << level;
+    const auto down = [step](int v) { return int(std::floor(double(v) / step)) * step; };
+    const QRect aligned(QPoint(down(bounds.left()), down(bounds.top())),
+                        QPoint(down(bounds.right() + step) - 1, down(bounds.bottom() + step) - 1));
+    QImage image = halvedTimes(
+        renderedRegion(onTheirGroupsCanvas ? layersOnTheirOwn(document, ids) : document, ids, aligned).bitmap, level);
+    return {std::move(image), QPoint(aligned.left() / step, aligned.top() / step)};
 }
 
 QImage clearMovePreviewImage(QSize size, QImage::Format format)

@@ -83,6 +83,19 @@ struct MovePreviewParts {
                                                                    const MovePreviewSplit& split, int level,
                                                                    const ImageEditorFillLayerColors& fillColors);
 
+// The layers `ids` alone over the canvas pixels `bounds`, widened to the
+// level's grid, composited as the document's composite draws them (on their
+// group's canvas, with their own opacity alone, when `onTheirGroupsCanvas`)
+// and halved `level` times; `at` is where the picture lies in the level's
+// pixels.
+struct MovePreviewLayersPicture {
+    QImage image;
+    QPoint at;
+};
+[[nodiscard]] MovePreviewLayersPicture movePreviewLayersPicture(const ImageEditorDocument& document,
+                                                                const ImageEditorLayerIDs& ids, const QRect& bounds,
+                                                                bool onTheirGroupsCanvas, int level);
+
 // Of clear pixels, with pages the system maps only once they are written:
 // a full-size picture laid where the view shows leaves most of it untouched.
 [[nodiscard]] QImage clearMovePreviewImage(QSize size, QImage::Format format);

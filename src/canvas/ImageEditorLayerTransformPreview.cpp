@@ -59,6 +59,8 @@ public:
         pendingLevel.reset();
         startComposite.reset();
         picture.reset();
+        restyled.clear();
+        restylePending = false;
     }
 
     // Counts the drops: a backdrop made for an earlier one lands for
@@ -72,11 +74,14 @@ public:
     bool wholeComposite = false;
     // A transformed layer's picture as the compositor draws it when the
     // drag began (its masks, text or shape drawn), halved to the parts'
-    // level, the canvas rect it covered and the opacity it is put with.
+    // level, the canvas rect it covered and the opacity it is put with;
+    // whether a scale draws it again at each step (its effects, which do not
+    // scale with it).
     struct Started {
         QImage image;
         QRectF bounds;
         double opacity = 1;
+        bool drawnAgain = false;
     };
     struct Backdrop {
         ImageEditorLayerBackdrop parts;
@@ -84,6 +89,18 @@ public:
     };
     std::optional<Backdrop> backdrop;
     std::optional<int> pendingLevel;
+    // A scaled layer with effects drawn again alone, as a step's document
+    // has it: its picture at a level, where it lies in the level's pixels,
+    // and the frame it shows. A large one is drawn on a worker, one at a
+    // time, the last one drawn showing meanwhile.
+    struct Restyled {
+        QImage image;
+        QPoint at;
+        QRectF frame;
+        int level = 0;
+    };
+    std::map<QUuid, Restyled> restyled;
+    bool restylePending = false;
     // The composite shown as the drag began (or the picture standing for
     // it, drawn at `startLevel`, at full size over `startLaid` alone when
     // that is not empty): it stands while the backdrop is made, as a move
@@ -157,8 +174,8 @@ std::optional<TransformPreviewCache::Backdrop> madeTransformBackdrop(const Image
         // on the document's, with that of the groups passed through too.
         const double opacity = layer.opacity * (backdrop.parts.group ? 1.0 : enclosingGroupsOpacity(start, layer));
         backdrop.startImages.emplace(
-            layer.id,
-            TransformPreviewCache::Started{std::move(image), renderedBounds(layer, start.globalLightAngle), opacity});
+            layer.id, TransformPreviewCache::Started{std::move(image), renderedBounds(layer, start.globalLightAngle),
+                                                     opacity, !turns && hasEnabledEffect(layer)});
     }
     return backdrop;
 }
@@ -199,6 +216,79 @@ void askForTransformBackdrop(ImageEditorViewModel& viewModel, TransformPreviewCa
         });
 }
 
+// The layers `ids` as `document` has them, each drawn alone, effects and
+// all, at `level`.
+std::map<QUuid, TransformPreviewCache::Restyled> restyledLayers(const ImageEditorDocument& document,
+                                                                const std::vector<QUuid>& ids, bool onTheirGroupsCanvas,
+                                                                int level, const ImageEditorFillLayerColors& colors)
+{
+    const ScopedFillLayerColors scoped(colors);
+    std::map<QUuid, TransformPreviewCache::Restyled> made;
+    for (const QUuid& id : ids) {
+        const std::optional<std::size_t> i = document.layers.indexOf(id);
+        if (!i)
+            continue;
+        const ImageEditorLayer& layer = document.layers[*i];
+        const QRect bounds = renderedBounds(layer, document.globalLightAngle).toAlignedRect();
+        MovePreviewLayersPicture picture =
+            bounds.isEmpty() ? MovePreviewLayersPicture{}
+                             : movePreviewLayersPicture(document, {id}, bounds, onTheirGroupsCanvas, level);
+        made.insert_or_assign(
+            id, TransformPreviewCache::Restyled{std::move(picture.image), picture.at, layer.frame, level});
+    }
+    return made;
+}
+
+// Draws again the scaled layers with effects whose pictures do not show them
+// as `document` has them: at once when small, otherwise on a worker.
+void askForRestyledLayers(ImageEditorViewModel& viewModel, TransformPreviewCache& cache,
+                          const ImageEditorDocument& document)
+{
+    const int level = cache.backdrop->parts.level;
+    std::vector<QUuid> stale;
+    qint64 work = 0;
+    for (const auto& [id, started] : cache.backdrop->startImages) {
+        const std::optional<std::size_t> i = document.layers.indexOf(id);
+        if (!started.drawnAgain || !i)
+            continue;
+        const ImageEditorLayer& layer = document.layers[*i];
+        const auto made = cache.restyled.find(id);
+        if (made != cache.restyled.end() && made->second.frame == layer.frame && made->second.level == level)
+            continue;
+        stale.push_back(id);
+        // Its effects read its pixels several times over.
+        const QRectF bounds = renderedBounds(layer, document.globalLightAngle);
+        work += 4 * qint64(bounds.width()) * qint64(bounds.height());
+    }
+    if (stale.empty())
+        return;
+    const bool onTheirGroupsCanvas = cache.backdrop->parts.group.has_value();
+    if (work <= pixelsWorkedInAFrame) {
+        for (auto& [id, made] :
+             restyledLayers(document, stale, onTheirGroupsCanvas, level, transformFillColors(viewModel)))
+            cache.restyled.insert_or_assign(id, std::move(made));
+        return;
+    }
+    if (cache.restylePending)
+        return;
+    cache.restylePending = true;
+    const quint64 generation = cache.generation;
+    ImageEditorWorkerPools::readThenLand(
+        &cache,
+        [document, stale, onTheirGroupsCanvas, level, colors = transformFillColors(viewModel)] {
+            return restyledLayers(document, stale, onTheirGroupsCanvas, level, colors);
+        },
+        [&viewModel, &cache, generation](std::map<QUuid, TransformPreviewCache::Restyled> made) {
+            if (generation != cache.generation)
+                return;
+            cache.restylePending = false;
+            for (auto& [id, picture] : made)
+                cache.restyled.insert_or_assign(id, std::move(picture));
+            cache.picture.reset();
+            redrawTransformPreview(viewModel);
+        });
+}
+
 // Where a picture that covered `bounds` goes when the frame `from` is
 // scaled to `to`: its parts outside the frame (text's, a stroke's) scaled
 // with it.
@@ -228,10 +318,12 @@ QImage laidTransformPicture(const ImageEditorViewModel& viewModel, TransformPrev
         turn.translate(cache.pivot.x(), cache.pivot.y())
             .rotate(cache.degrees)
             .translate(-cache.pivot.x(), -cache.pivot.y());
+    // A layer drawn again is laid as it was drawn, on the level's pixels.
     struct Drawn {
         const QImage* image;
         QRectF frame;
         double opacity;
+        std::optional<QPoint> laidAt;
     };
     std::vector<Drawn> drawn;
     QRectF covered;
@@ -244,10 +336,19 @@ QImage laidTransformPicture(const ImageEditorViewModel& viewModel, TransformPrev
         const auto started = cache.backdrop->startImages.find(layer.id);
         if (started == cache.backdrop->startImages.end())
             continue;
+        // Until it is first drawn again, its picture as the drag began is
+        // scaled with it.
+        if (const auto again = cache.restyled.find(layer.id);
+            started->second.drawnAgain && again != cache.restyled.end() && again->second.level == backdrop.level) {
+            const TransformPreviewCache::Restyled& made = again->second;
+            drawn.push_back({&made.image, QRectF(), 1, made.at});
+            covered |= QRectF(QPointF(made.at) * step, QSizeF(made.image.size()) * step);
+            continue;
+        }
         const QRectF frame = cache.rotates ? started->second.bounds
                                            : resizedBounds(started->second.bounds, RectMath::standardized(layer.frame),
                                                            RectMath::standardized(document.layers[*now].frame));
-        drawn.push_back({&started->second.image, frame, started->second.opacity});
+        drawn.push_back({&started->second.image, frame, started->second.opacity, std::nullopt});
         covered |= turn.mapRect(frame);
     }
     QRect placed = QRectF(covered.topLeft() / step, covered.size() / step).toAlignedRect().intersected(whole);
@@ -262,9 +363,16 @@ QImage laidTransformPicture(const ImageEditorViewModel& viewModel, TransformPrev
         painter.translate(-placed.topLeft());
         painter.scale(1.0 / step, 1.0 / step);
         painter.setTransform(turn, true);
+        const QTransform scaled = painter.transform();
         for (const Drawn& layer : drawn) {
             painter.setOpacity(layer.opacity);
-            painter.drawImage(layer.frame, *layer.image);
+            if (layer.laidAt) {
+                painter.setTransform(QTransform::fromTranslate(-placed.left(), -placed.top()));
+                painter.drawImage(*layer.laidAt, *layer.image);
+                painter.setTransform(scaled);
+            } else {
+                painter.drawImage(layer.frame, *layer.image);
+            }
         }
     }
     return laidOverLayerBackdrop(backdrop, middle, placed.topLeft(), within);
@@ -288,6 +396,7 @@ std::optional<PlatformImage> settledTransformPicture(ImageEditorViewModel& viewM
     });
     std::optional<PlatformImage> picture;
     if (transformed && cache.backdrop && cache.backdrop->parts.level <= level && !viewModel.cachedCurrentImage) {
+        askForRestyledLayers(viewModel, cache, document);
         const ImageEditorLayerBackdrop& parts = cache.backdrop->parts;
         picture = PlatformImage(laidTransformPicture(viewModel, cache, document));
         const QRect laid = parts.level == 0 ? shownCanvasPixels(viewModel, parts.below.rect()) : QRect();
@@ -359,6 +468,7 @@ std::optional<PlatformImage> layerTransformPreviewImage(ImageEditorViewModel& vi
         return cache.startLevel <= level ? cache.startComposite : std::nullopt;
     // A paint that shows the same step draws the same picture.
     const ImageEditorDocument& document = viewModel.document.get();
+    askForRestyledLayers(viewModel, cache, document);
     std::vector<QRectF> frames;
     for (const std::size_t i : document.layers.indicesOf(cache.layerIDs))
         frames.push_back(document.layers[i].frame);

@@ -87,6 +87,9 @@ struct ImageEditorShapeContent {
     // The shape's bitmap at `size` (fill, stroke, end marks). A clear image
     // of the size when no bitmap can be made.
     [[nodiscard]] PlatformImage renderedImage(QSizeF size) const;
+    // The alpha of one pixel of that bitmap, drawn alone: what a hit test
+    // reads of a large shape without drawing all of it.
+    [[nodiscard]] int renderedAlphaAt(QSizeF size, QPoint pixel) const;
 
     // The vector mask of a closed path shape: opaque white inside (outside
     // when inverted). Nothing for other shapes, fewer than three anchors or

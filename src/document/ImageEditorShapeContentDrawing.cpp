@@ -267,6 +267,23 @@ PlatformImage ImageEditorShapeContent::renderedImage(QSizeF size) const
     return image ? *image : clearImage(size);
 }
 
+int ImageEditorShapeContent::renderedAlphaAt(QSizeF size, QPoint pixel) const
+{
+    const std::optional<QSize> pixels = pixelSizeForPoints(size);
+    if (!pixels || !(size.width() > 0) || !(size.height() > 0))
+        return 0;
+    const ImageEditorShapeContent s = sanitized(size);
+    // The bitmap's one pixel, drawn as renderedImage draws them all.
+    QImage pixelAlone(1, 1, workingFormat);
+    pixelAlone.fill(Qt::transparent);
+    QPainter painter(&pixelAlone);
+    painter.translate(-pixel.x(), -pixel.y());
+    painter.scale(pixels->width() / size.width(), pixels->height() / size.height());
+    drawSanitizedShape(painter, s, QRectF(QPointF(0, 0), size));
+    painter.end();
+    return qAlpha(pixelAlone.pixel(0, 0));
+}
+
 std::optional<PlatformImage> shapeImageBetweenPixels(const ImageEditorShapeContent& content, QSizeF size,
                                                      QPointF fraction)
 {

@@ -68,7 +68,8 @@ bool probedContentServes(const ImageEditorLayer& probed, const ImageEditorLayer&
     return framed == layer;
 }
 
-const PlatformImage& madeContent(const ImageEditorLayer& layer)
+// The kept content that answers for `layer`, made the most recently used.
+const PlatformImage* keptContent(const ImageEditorLayer& layer)
 {
     auto& cache = probes();
     for (auto it = cache.begin(); it != cache.end(); ++it) {
@@ -79,8 +80,16 @@ const PlatformImage& madeContent(const ImageEditorLayer& layer)
             cache.erase(it);
             cache.push_front(std::move(hit));
         }
-        return cache.front().content;
+        return &cache.front().content;
     }
+    return nullptr;
+}
+
+const PlatformImage& madeContent(const ImageEditorLayer& layer)
+{
+    if (const PlatformImage* kept = keptContent(layer))
+        return *kept;
+    auto& cache = probes();
     PlatformImage content = maskedContentImage(layer);
     ++contentsMadeCount;
     const qint64 owned =
@@ -138,6 +147,34 @@ std::optional<bool> maskedPixelVisibleInPlace(const ImageEditorLayer& layer, dou
     return alphaTimesAlpha(alphaAt(image.bitmap, column, row), alphaAt(mask.bitmap, column, row)) >= lowestVisibleAlpha;
 }
 
+// Past this many pixels a shape's content is not drawn whole for a hit test
+// that keeps none: its pixel under the point is drawn alone. A turn gives a
+// 4096² shape a new outline, and drawing all of it held the window's thread
+// for about a hundred milliseconds on the first hover after.
+constexpr qint64 shapePixelsDrawnWhole = qint64(1) << 20;
+
+// Whether an unmasked shape, too large to draw whole, shows a pixel at the
+// point of its image (in points): nothing when the shape is small, masked,
+// filtered, or its content kept.
+std::optional<bool> largeShapePixelVisible(const ImageEditorLayer& layer, double x, double y)
+{
+    const auto* shape = layer.kind.get<ImageEditorLayerKind::Shape>();
+    if (!shape || layer.mask || layer.vectorMask || layer.postFilterCutoutMask || layer.niltFigmaImageFill
+        || !layer.smartFilters.empty())
+        return std::nullopt;
+    const QSizeF points = layer.image.size;
+    const std::optional<QSize> pixels = pixelSizeForPoints(points);
+    if (!pixels || qint64(pixels->width()) * pixels->height() <= shapePixelsDrawnWhole || keptContent(layer))
+        return std::nullopt;
+    if (!std::isfinite(x) || !std::isfinite(y) || !(points.width() > 0) || !(points.height() > 0))
+        return false;
+    const auto cell = [](double value, double pointSide, int count) {
+        return int(std::clamp(std::floor(count * value / pointSide), 0.0, double(count - 1)));
+    };
+    const QPoint pixel(cell(x, points.width(), pixels->width()), cell(y, points.height(), pixels->height()));
+    return shape->content.renderedAlphaAt(points, pixel) >= lowestVisibleAlpha;
+}
+
 } // namespace
 
 bool isPixelVisible(const PlatformImage& image, double x, double y)
@@ -171,6 +208,8 @@ bool hasVisibleContentAtPoint(const ImageEditorLayer& layer, QPointF point)
         const double x = (point.x() - frame.x()) / frame.width() * imageSize.width();
         const double y = (point.y() - frame.y()) / frame.height() * imageSize.height();
         if (const std::optional<bool> visible = maskedPixelVisibleInPlace(layer, x, y))
+            return *visible;
+        if (const std::optional<bool> visible = largeShapePixelVisible(layer, x, y))
             return *visible;
     }
     const PlatformImage& content = isMaskedContentTheLayerImage(layer) ? layer.image : madeContent(layer);

@@ -169,12 +169,12 @@ bool isLaidOverWhatLiesBeneath(const ImageEditorDocument& document, const LayerT
 // was, a clipping reads the base below, and a dissolve's pattern hangs on
 // the canvas position. Smart filters and cutouts are left to a whole
 // composite for now.
-bool isCarriedWholeByAMove(const ImageEditorLayer& layer)
+bool isCarriedWholeByAMove(const ImageEditorLayer& layer, bool baseMovesAlong)
 {
     if (isPlainPixelContent(layer))
         return true;
-    if (layer.isClippingMask || layer.postFilterCutoutMask || !layer.smartFilters.empty() || layer.stackLayout
-        || layer.niltFigmaImageFill || layer.blendMode == ImageEditorBlendMode::dissolve)
+    if ((layer.isClippingMask && !baseMovesAlong) || layer.postFilterCutoutMask || !layer.smartFilters.empty()
+        || layer.stackLayout || layer.niltFigmaImageFill || layer.blendMode == ImageEditorBlendMode::dissolve)
         return false;
     if ((layer.mask || layer.vectorMask) && !layer.isMaskLinked)
         return false;
@@ -186,28 +186,91 @@ bool isCarriedWholeByAMove(const ImageEditorLayer& layer)
            && layer.image.size == frame.size();
 }
 
-// The same for a scale or turn, which draws the layer's picture again in its
-// new frame: effects keep to the canvas's directions (a shadow's fall, a
-// stroke's width) rather than turn or scale with it.
-bool isDrawnWholeByAScale(const ImageEditorLayer& layer)
+bool isCarriedWholeByAMove(const ImageEditorLayer& layer) { return isCarriedWholeByAMove(layer, false); }
+
+// Whether the group at `group`, moved with every layer in it (those up to
+// `end`), is carried unchanged by the move, composited alone on clear pixels
+// as the compositor composites it: a group composited as a unit in the
+// normal mode, whose content is drawn on a canvas of its own (its layers may
+// blend and clip there, on what moves with them), or one passed through
+// whose layers are each laid over what lies beneath; nothing in it that
+// stays where it was or hangs on the canvas position. Its own mask, drawn
+// over the canvas and redrawn where the move puts it, is left to a whole
+// composite.
+bool isGroupCarriedWholeByAMove(const ImageEditorDocument& document, std::size_t group, std::size_t end)
 {
-    return isCarriedWholeByAMove(layer) && !hasEnabledEffect(layer.style);
+    const ImageEditorLayer& moved = document.layers[group];
+    const bool isolated = moved.blendMode == ImageEditorBlendMode::normal;
+    const auto keepsItsMasks = [](const ImageEditorLayer& layer) {
+        return !(layer.mask || layer.vectorMask) || layer.isMaskLinked;
+    };
+    if (!moved.isVisible || moved.isClippingMask || moved.postFilterCutoutMask || moved.mask || moved.vectorMask
+        || !moved.smartFilters.empty() || moved.stackLayout || moved.niltFigmaImageFill
+        || !takesAllOfWhatLiesBeneath(moved) || blursWhatLiesBeneath(moved))
+        return false;
+    if (!isolated && moved.blendMode != ImageEditorBlendMode::passThrough)
+        return false;
+    for (std::size_t i = group + 1; i < end; ++i) {
+        const ImageEditorLayer& layer = document.layers[i];
+        if (layer.blendMode == ImageEditorBlendMode::dissolve)
+            return false;
+        if (layer.isGroup()) {
+            if (!isolated || layer.postFilterCutoutMask || !layer.smartFilters.empty() || !keepsItsMasks(layer))
+                return false;
+            continue;
+        }
+        if (!isCarriedWholeByAMove(layer, isolated))
+            return false;
+        if (!isolated
+            && (layer.blendMode != ImageEditorBlendMode::normal || !takesAllOfWhatLiesBeneath(layer)
+                || blursWhatLiesBeneath(layer)))
+            return false;
+    }
+    return true;
 }
 
-// A turned text layer draws its type again upright in its turned frame.
-bool isDrawnWholeByATurn(const ImageEditorLayer& layer) { return isDrawnWholeByAScale(layer) && !layer.isTextLayer(); }
+// The same for a scale, which draws the layer's picture again in its new
+// frame; its effects, which keep to the canvas's directions (a shadow's
+// fall, a stroke's width) rather than scale with it, are drawn again from
+// the scaled layer alone.
+bool isDrawnWholeByAScale(const ImageEditorLayer& layer) { return isCarriedWholeByAMove(layer); }
+
+// A turn draws its layers' turned pictures, effects and all, from what they
+// showed as it began; a turned text layer draws its type again upright in
+// its turned frame.
+bool isDrawnWholeByATurn(const ImageEditorLayer& layer)
+{
+    return isCarriedWholeByAMove(layer) && !hasEnabledEffect(layer.style) && !layer.isTextLayer();
+}
 
 bool hasOwnMask(const ImageEditorLayer& group) { return group.mask || group.vectorMask || group.postFilterCutoutMask; }
 
 std::optional<ImageEditorApartPlace> apartPlaceWhenDrawnAs(const ImageEditorDocument& document,
                                                            const ImageEditorLayerIDs& layers,
-                                                           bool (*drawnApart)(const ImageEditorLayer&))
+                                                           bool (*drawnApart)(const ImageEditorLayer&),
+                                                           bool carriesGroupsWhole = false)
 {
     const std::vector<std::size_t> indices = document.layers.indicesOf(layers);
     if (indices.empty())
         return std::nullopt;
     const auto [lowest, highest] = std::ranges::minmax(indices);
     const LayerTreeIndex tree(document);
+    // A group moved with all its layers, and nothing else.
+    const bool wholeGroup = carriesGroupsWhole && document.layers[lowest].isGroup();
+    if (wholeGroup) {
+        std::size_t end = lowest + 1;
+        while (end < document.layers.size()) {
+            const std::vector<qsizetype> groups = tree.enclosingGroupIndices(document.layers[end]);
+            if (std::ranges::find(groups, qsizetype(lowest)) == groups.end())
+                break;
+            ++end;
+        }
+        if (highest + 1 != end || !isGroupCarriedWholeByAMove(document, lowest, end))
+            return std::nullopt;
+        for (std::size_t i = lowest; i < end; ++i)
+            if (!layers.contains(document.layers[i].id))
+                return std::nullopt;
+    }
     const std::optional<QUuid> parent = document.layers[lowest].groupID;
     // The groups around the moving layers, nearest first: passed through
     // without a mask, they add their opacity to each layer alone; the
@@ -230,7 +293,7 @@ std::optional<ImageEditorApartPlace> apartPlaceWhenDrawnAs(const ImageEditorDocu
             return std::nullopt;
         }
     }
-    for (std::size_t i = lowest; i <= highest; ++i) {
+    for (std::size_t i = wholeGroup ? highest + 1 : lowest; i <= highest; ++i) {
         const ImageEditorLayer& layer = document.layers[i];
         if (layer.isGroup() || layer.groupID != parent)
             return std::nullopt;
@@ -289,7 +352,7 @@ std::optional<ImageEditorApartPlace> apartPlace(const ImageEditorDocument& docum
     case ImageEditorDrawnApart::pixels:
         return apartPlaceWhenDrawnAs(document, layers, isPlainPixelContent);
     case ImageEditorDrawnApart::move:
-        return apartPlaceWhenDrawnAs(document, layers, isCarriedWholeByAMove);
+        return apartPlaceWhenDrawnAs(document, layers, isCarriedWholeByAMove, true);
     case ImageEditorDrawnApart::scale:
         return apartPlaceWhenDrawnAs(document, layers, isDrawnWholeByAScale);
     case ImageEditorDrawnApart::turn:

@@ -58,13 +58,17 @@ namespace nilt {
 [[nodiscard]] bool laysApartFromItsBackdrop(const ImageEditorDocument& document, const ImageEditorLayerIDs& layers);
 // The same for a move, whose layers are carried whole rather than drawn
 // again: they may also be text, shapes, layers whose masks are linked to
-// them and layers with effects, each drawn apart as the compositor draws it.
+// them and layers with effects, each drawn apart as the compositor draws it,
+// or a group moved with all its layers, composited as a unit in the normal
+// mode or passed through to layers that each lay over, without a mask of
+// its own.
 [[nodiscard]] bool movesApartFromItsBackdrop(const ImageEditorDocument& document, const ImageEditorLayerIDs& layers);
 // The same for a scale, or with `turns` a turn, which draws its layers' own
 // pictures again transformed: text (but for a turn, which turns its stored
 // image alone and draws its type again upright), shapes and layers whose
-// masks are linked to them, but no effects, which are drawn in the canvas's
-// directions around a layer.
+// masks are linked to them, and for a scale alone effects, which are drawn
+// in the canvas's directions around a layer (a scale's picture draws them
+// again from the scaled layer).
 [[nodiscard]] bool transformsApartFromItsBackdrop(const ImageEditorDocument& document,
                                                   const ImageEditorLayerIDs& layers, bool turns);
 // Where such layers' picture goes between their backdrop's parts: onto the

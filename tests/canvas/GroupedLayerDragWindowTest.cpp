@@ -205,6 +205,28 @@ TEST_F(GroupedLayerDragWindow, ADragOfALayerInAGroupCompositesNothingOnTheWindow
     }
 }
 
+// The group itself selected, the move carries it whole: its picture is
+// laid over the layers under and over it alone.
+TEST_F(GroupedLayerDragWindow, AMoveOfAWholeGroupCompositesNothingOnTheWindowsThread)
+{
+    for (const ImageEditorBlendMode mode : {ImageEditorBlendMode::normal, ImageEditorBlendMode::passThrough}) {
+        SCOPED_TRACE(mode == ImageEditorBlendMode::normal ? "composited as a unit" : "passed through");
+        restore([&](ImageEditorDocument& document) {
+            ImageEditorLayer group = ImageEditorLayer::group(QStringLiteral("group"), document.canvasSize);
+            group.blendMode = mode;
+            group.opacity = 0.7;
+            const QUuid id = group.id;
+            groupRed(document, std::move(group));
+            document.selectedLayerID = id;
+            document.selectedLayerIDs = {id};
+        });
+        const Dragged dragged = drag(gestures(groupedRedStart, true).front().pointAt);
+        EXPECT_EQ(dragged.composites, 0);
+        EXPECT_EQ(dragged.untilLanded, 0);
+        EXPECT_EQ(dragged.differing, 0);
+    }
+}
+
 TEST_F(GroupedLayerDragWindow,
        AScaleOrTurnOfAShapeOrALayerWithALinkedMaskOrAScaleOfTextCompositesNothingOnTheWindowsThread)
 {

@@ -6,12 +6,16 @@
 // cannot stand for it and the drag composites the document.
 #include "canvas/ImageEditorLayerMovePreview.h"
 #include "canvas/ImageEditorLayerMovePreviewParts.h"
+#include "canvas/ImageEditorLayerTransformPreview.h"
 
 #include "canvas/ImageEditorCanvasDisplayImageCache.h"
 #include "document/ImageEditorTextContent.h"
 #include "document/adjustments/ImageEditorFillLayerColors.h"
+#include "document/styles/ImageEditorLayerStyle.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorLayerTransformGestures.h"
 #include "layers/ImageEditorLayerMove.h"
+#include "layers/ImageEditorLayerResize.h"
 #include "platform/WorkingFormat.h"
 #include "render/ImageEditorDocumentCompositor.h"
 #include "support/ViewModelTestSupport.h"
@@ -314,8 +318,8 @@ struct DraggedCase {
     const char* name;
     std::function<ImageEditorLayer()> dragged;
     // Whether its own picture moves with it unchanged, laid over what lies
-    // beneath, and whether it is drawn again as a scale or turn goes (not
-    // its effects, which keep to the canvas's directions).
+    // beneath, and whether it is drawn again as a scale goes (its effects,
+    // which keep to the canvas's directions, drawn again from it).
     bool laysApart;
     bool transformsApart;
 };
@@ -355,7 +359,7 @@ std::vector<DraggedCase> draggedCases()
              text.style.edit().strokeEnabled = true;
              return text;
          },
-         true, false},
+         true, true},
         {"a layer with an outer glow and a gradient overlay multiplied onto it",
          [] {
              ImageEditorLayer styled = blockLayer("styled", QRect(16, 12, 20, 16), 17, 255);
@@ -364,7 +368,7 @@ std::vector<DraggedCase> draggedCases()
              styled.style.edit().gradientOverlayBlendMode = ImageEditorBlendMode::multiply;
              return styled;
          },
-         true, false},
+         true, true},
         {"a layer whose mask stays where it was",
          [] {
              ImageEditorLayer masked = blockLayer("unlinked", movedFrame, 16, 220);
@@ -397,22 +401,29 @@ std::vector<DraggedCase> draggedCases()
     };
 }
 
+// Puts `dragged`, selected, between a layer under it and one above it;
+// gives its id.
+QUuid putBetweenLayers(ImageEditorViewModel& viewModel, ImageEditorLayer dragged)
+{
+    const QUuid id = dragged.id;
+    viewModel.document.modify([&](ImageEditorDocument& document) {
+        document.isGuideSnappingEnabled = false;
+        document.layers.push_back(blockLayer("under", underFrame, 1, 255));
+        document.layers.push_back(std::move(dragged));
+        document.layers.push_back(blockLayer("above", QRect(24, 20, 40, 28), 5, 160));
+        document.selectedLayerID = id;
+        document.selectedLayerIDs = {id};
+    });
+    return id;
+}
+
 TEST(LayerDragUnderLayers, ADraggedTextShapeLinkedMaskOrEffectIsLaidAsTheCompositeOfTheDocumentTheMoveLeaves)
 {
     for (const DraggedCase& c : draggedCases()) {
         SCOPED_TRACE(c.name);
         test::ViewModelFixture fixture{QStringLiteral("Dragged"), underCanvasWidth, underCanvasHeight, Qt::white};
         ImageEditorViewModel& viewModel = fixture.model();
-        QUuid movedID;
-        viewModel.document.modify([&](ImageEditorDocument& document) {
-            document.isGuideSnappingEnabled = false;
-            document.layers.push_back(blockLayer("under", underFrame, 1, 255));
-            document.layers.push_back(c.dragged());
-            movedID = document.layers.back().id;
-            document.layers.push_back(blockLayer("above", QRect(24, 20, 40, 28), 5, 160));
-            document.selectedLayerID = movedID;
-            document.selectedLayerIDs = {movedID};
-        });
+        const QUuid movedID = putBetweenLayers(viewModel, c.dragged());
         const ImageEditorDocument start = viewModel.document.get();
         EXPECT_EQ(movesApartFromItsBackdrop(start, {movedID}), c.laysApart);
         EXPECT_EQ(layerBackdrop(start, {movedID}, 0, {}).has_value(), c.transformsApart);
@@ -437,6 +448,49 @@ TEST(LayerDragUnderLayers, ADraggedTextShapeLinkedMaskOrEffectIsLaidAsTheComposi
             const QImage expected = c.laysApart ? halvedTo(movedWhole, level) : movedWhole;
             EXPECT_LE(largestDifference(pictures[std::size_t(level)], expected),
                       c.laysApart ? associationTolerance : 0);
+        }
+    }
+}
+
+// A scale drag of a layer with effects draws it again at each step, its
+// effects drawn from the scaled layer as the compositor draws them: the
+// picture is the composite of the document the step leaves, and it turns a
+// stroke's width or a shadow's fall no more than the compositor does.
+TEST(LayerDragUnderLayers, AScaledLayerWithEffectsIsDrawnAgainAsTheCompositeOfEachStep)
+{
+    for (const DraggedCase& c : draggedCases()) {
+        if (!c.transformsApart || !hasEnabledEffect(c.dragged().style))
+            continue;
+        for (const int level : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", level " << level);
+            test::ViewModelFixture fixture{QStringLiteral("Scaled"), underCanvasWidth, underCanvasHeight, Qt::white};
+            ImageEditorViewModel& viewModel = fixture.model();
+            const QUuid scaledID = putBetweenLayers(viewModel, c.dragged());
+            const auto scaledFrameNow = [&] {
+                const ImageEditorDocumentLayers& layers = viewModel.document.get().layers;
+                return layers[*layers.indexOf(scaledID)].frame;
+            };
+            const QRectF before = scaledFrameNow();
+            beginLayerResize(viewModel);
+            ASSERT_TRUE(viewModel.liveEdit.resizingOriginalTransformFrame);
+            const QRectF box = *viewModel.liveEdit.resizingOriginalTransformFrame;
+            // The first step composites the backdrop once; the next one
+            // draws the scaled layer alone.
+            for (const double right : {box.right() + 6, box.right() + 14}) {
+                SCOPED_TRACE(testing::Message() << "right edge at " << right);
+                const std::int64_t composites = wholeCanvasCompositesMadeHere();
+                updateLayerResize(viewModel, ImageEditorLayerResizeHandle::right, QPointF(right, box.center().y()),
+                                  false, false);
+                ASSERT_NE(scaledFrameNow(), before);
+                const std::optional<PlatformImage> picture = layerTransformPreviewImage(viewModel, level);
+                ASSERT_TRUE(picture);
+                if (right > box.right() + 6)
+                    EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites);
+                EXPECT_LE(
+                    largestDifference(picture->bitmap, halvedTo(renderedImage(viewModel.document.get()).bitmap, level)),
+                    associationTolerance);
+            }
+            finishLayerResize(viewModel);
         }
     }
 }
@@ -576,6 +630,97 @@ TEST(LayerDragUnderLayers, ThePictureOfAMoveOrScaleInAGroupIsTheCompositeOfTheDo
         }
         finishLayerMove(viewModel);
         EXPECT_EQ(viewModel.currentImage().bitmap, movedWhole);
+    }
+}
+
+// A group dragged whole, with all its layers, is laid apart from its
+// backdrop where the compositor composites it alone as it puts it there:
+// composited as a unit in the normal mode (its layers may blend and clip on
+// its canvas), or passed through to layers that each lay over.
+TEST(LayerDragUnderLayers, AGroupDraggedWholeIsLaidAsTheCompositeOfTheDocumentTheMoveLeaves)
+{
+    const QSizeF canvas(underCanvasWidth, underCanvasHeight);
+    struct WholeGroupCase {
+        const char* name;
+        ImageEditorBlendMode mode;
+        // Made of the group's top layer.
+        std::function<void(ImageEditorLayer&)> top;
+        bool laysApart;
+        // In a group composited as a unit, with a layer of its own over it.
+        bool inAUnit = false;
+    };
+    const WholeGroupCase cases[] = {
+        {"composited as a unit, its top layer multiplied and clipped", ImageEditorBlendMode::normal,
+         [](ImageEditorLayer& top) {
+             top.blendMode = ImageEditorBlendMode::multiply;
+             top.isClippingMask = true;
+         },
+         true},
+        {"passed through", ImageEditorBlendMode::passThrough, {}, true},
+        {"composited as a unit in another", ImageEditorBlendMode::normal,
+         [](ImageEditorLayer& top) { top.blendMode = ImageEditorBlendMode::multiply; }, true, true},
+        {"passed through to a layer multiplied", ImageEditorBlendMode::passThrough,
+         [](ImageEditorLayer& top) { top.blendMode = ImageEditorBlendMode::multiply; }, false},
+        {"composited as a unit, its top layer dissolving", ImageEditorBlendMode::normal,
+         [](ImageEditorLayer& top) { top.blendMode = ImageEditorBlendMode::dissolve; }, false},
+        {"multiplied", ImageEditorBlendMode::multiply, {}, false},
+    };
+    for (const WholeGroupCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ViewModelFixture fixture{QStringLiteral("Whole"), underCanvasWidth, underCanvasHeight, Qt::white};
+        ImageEditorViewModel& viewModel = fixture.model();
+        ImageEditorLayer group = ImageEditorLayer::group(QStringLiteral("group"), canvas);
+        group.blendMode = c.mode;
+        group.opacity = 0.8;
+        ImageEditorLayer unit = ImageEditorLayer::group(QStringLiteral("unit"), canvas);
+        unit.blendMode = ImageEditorBlendMode::normal;
+        unit.opacity = 0.9;
+        if (c.inAUnit)
+            group.groupID = unit.id;
+        viewModel.document.modify([&](ImageEditorDocument& document) {
+            document.isGuideSnappingEnabled = false;
+            document.layers.push_back(blockLayer("under", underFrame, 1, 255));
+            if (c.inAUnit)
+                document.layers.push_back(unit);
+            document.layers.push_back(group);
+            document.layers.push_back(inGroup(blockLayer("inside", movedFrame, 14, 220), group));
+            ImageEditorLayer top = inGroup(blockLayer("top", QRect(16, 12, 24, 20), 3, 200), group);
+            if (c.top)
+                c.top(top);
+            document.layers.push_back(std::move(top));
+            if (c.inAUnit)
+                document.layers.push_back(inGroup(blockLayer("over in the unit", QRect(0, 24, 30, 24), 7, 180), unit));
+            document.layers.push_back(blockLayer("above", QRect(24, 20, 40, 28), 5, 160));
+            document.selectedLayerID = group.id;
+            document.selectedLayerIDs = {group.id};
+        });
+        ASSERT_TRUE(beginLayerMove(viewModel));
+        EXPECT_EQ(movesApartFromItsBackdrop(viewModel.document.get(), viewModel.liveEdit.movingLayerIDs), c.laysApart);
+        EXPECT_EQ(viewModel.liveEdit.movingLayerIDs.size(), 3u);
+        // Half the way, where the parts are made, then the rest, where
+        // laid apart they are laid again alone.
+        const QSizeF half(moveBy.x() / 2, moveBy.y() / 2);
+        std::vector<QImage> pictures;
+        std::int64_t composites = 0;
+        for (const int step : {1, 2}) {
+            composites = wholeCanvasCompositesMadeHere();
+            moveSelectedLayersBy(viewModel, true, std::nullopt, half);
+            pictures.clear();
+            for (const int level : {0, 1}) {
+                const std::optional<PlatformImage> picture = layerMovePreviewImage(viewModel, level);
+                ASSERT_TRUE(picture) << step;
+                pictures.push_back(picture->bitmap);
+            }
+        }
+        EXPECT_EQ(wholeCanvasCompositesMadeHere() == composites, c.laysApart);
+        finishLayerMove(viewModel);
+        const QImage movedWhole = renderedImage(viewModel.document.get()).bitmap;
+        for (const int level : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "level " << level);
+            const QImage expected = c.laysApart ? halvedTo(movedWhole, level) : movedWhole;
+            EXPECT_LE(largestDifference(pictures[std::size_t(level)], expected),
+                      c.laysApart ? associationTolerance : 0);
+        }
     }
 }
 

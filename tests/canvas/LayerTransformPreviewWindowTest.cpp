@@ -154,6 +154,53 @@ TEST_F(LayerTransformPreviewWindow, AScaleHandleDragIsLaidOverPartsAndCommitsThe
     EXPECT_FALSE(showsRedAt(grownOnly));
 }
 
+// A layer casting a shadow is drawn again as it is scaled, its shadow cast
+// by the scaled layer, at the same distance: when large, on a worker, the
+// window's thread compositing nothing meanwhile.
+TEST_F(LayerTransformPreviewWindow, AScaleHandleDragOfALayerWithAShadowDrawsItsShadowAgainWithoutComposites)
+{
+    model().document.modify([&](ImageEditorDocument& document) {
+        ImageEditorLayerStyle& style = document.layers.edit(*document.layers.indexOf(redID)).style.edit();
+        style.shadowEnabled = true;
+        style.shadowUsesGlobalLight = false;
+        style.shadowAngle = 45;
+        style.shadowDistance = 300;
+        style.shadowBlur = 0;
+        style.shadowOpacity = 1;
+    });
+    settle();
+    const QPointF corner = at(redStart.right(), redStart.bottom());
+    const QPointF travel = at(1024, 1024) - corner;
+    const auto isDark = [](QColor c) { return c.red() < 60 && c.green() < 60 && c.blue() < 60; };
+    // Cast by the grown layer alone, and by its shadow as it began scaled
+    // with it alone.
+    const QPointF castWhenGrown(1170, 630);
+    const QPointF castWhenStretched(1400, 1400);
+    ASSERT_FALSE(isDark(shownAt(surface()->grab().toImage(), castWhenGrown)));
+
+    pointer(QEvent::MouseButtonPress, corner);
+    pointer(QEvent::MouseMove, corner + travel * 0.5);
+    ASSERT_TRUE(waitUntil([&] { return showsRedAt(QPointF(850, 850)); }));
+    const std::int64_t composites = wholeCanvasCompositesMadeHere();
+    for (int step = 1; step <= 8; ++step) {
+        pointer(QEvent::MouseMove, corner + travel * (0.5 + step / 16.0));
+        QApplication::processEvents();
+    }
+    ASSERT_TRUE(waitUntil([&] { return isDark(shownAt(surface()->grab().toImage(), castWhenGrown)); }));
+    settle();
+    const QImage shown = surface()->grab().toImage();
+    EXPECT_TRUE(isRed(shownAt(shown, QPointF(1000, 1000))));
+    EXPECT_FALSE(isDark(shownAt(shown, castWhenStretched)));
+    EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites);
+
+    pointer(QEvent::MouseButtonRelease, corner + travel);
+    EXPECT_NEAR(redFrameNow().right(), 1024, 4);
+    expectLandedComposite([&](const QImage& landed) {
+        EXPECT_TRUE(isDark(shownAt(landed, castWhenGrown)));
+        EXPECT_FALSE(isDark(shownAt(landed, castWhenStretched)));
+    });
+}
+
 TEST_F(LayerTransformPreviewWindow, AKnobDragTurnsTheLayerOverPartsAndCommitsTheTurn)
 {
     const auto turnedBy = [&](double t) { return knobTurnedBy(t); };

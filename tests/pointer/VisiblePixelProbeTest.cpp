@@ -2,6 +2,8 @@
 // that kept content never answers for a changed layer.
 #include "PointerHitTestSupport.h"
 
+#include "document/ImageEditorLayer.h"
+#include "document/ImageEditorShapeContent.h"
 #include "platform/PlatformImage.h"
 #include "pointer/NiltVisiblePixelProbe.h"
 #include "render/ImageEditorLayerRendering.h"
@@ -121,6 +123,49 @@ TEST(VisiblePixelProbe, AMaskedPixelLayersContentIsMadeOnceWhereverItsFrameGoes)
     // Another mask is another content.
     layer.isMaskEnabled = false;
     EXPECT_TRUE(hasVisibleContentAtPoint(layer, {104, 60}));
+}
+
+// A shape too large to draw whole for a hover (one a turn has given a new
+// outline) is read where the point falls, its pixel there drawn alone: it
+// answers as its whole content does, fill, stroke and its anti-aliased
+// edges, and makes none.
+TEST(VisiblePixelProbe, ALargeShapeIsReadWhereThePointFallsWithoutMakingItsContent)
+{
+    ImageEditorShapeContent ellipse;
+    ellipse.kind = ImageEditorShapeKind::ellipse;
+    ellipse.fillColor = {0.8, 0.2, 0.1, 1};
+    ImageEditorShapeContent outlined;
+    outlined.fillOpacity = 0;
+    outlined.strokeOpacity = 1;
+    outlined.strokeWidth = 40;
+    outlined.cornerRadius = 200;
+    ImageEditorShapeContent outside = outlined;
+    outside.strokePosition = ImageEditorStrokePosition::outside;
+    outside.fillOpacity = 0.5;
+    const struct {
+        const char* name;
+        ImageEditorShapeContent content;
+    } cases[] = {{"a filled ellipse", ellipse},
+                 {"a rounded outline stroked inside", outlined},
+                 {"a half-filled rectangle stroked outside", outside}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ImageEditorLayer shape =
+            ImageEditorLayer::shape(QStringLiteral("shape"), c.content, QRectF(30, 20, 1300, 1100));
+        const PlatformImage whole = maskedContentImage(shape);
+        clearVisiblePixelProbeCache();
+        const std::int64_t made = visiblePixelProbeContentsMade();
+        int shown = 0;
+        // Across the frame and through its edges, at fractions of a point.
+        for (double x = 30.3; x < 1330; x += 37.7)
+            for (const double y : {20.4, 25.0, 59.9, 60.5, 575.0, 1083.2, 1119.7}) {
+                const bool visible = isPixelVisible(whole, x - 30, y - 20);
+                shown += visible ? 1 : 0;
+                EXPECT_EQ(hasVisibleContentAtPoint(shape, {x, y}), visible) << x << ", " << y;
+            }
+        EXPECT_GT(shown, 0);
+        EXPECT_EQ(visiblePixelProbeContentsMade(), made);
+    }
 }
 
 // A pixel layer under a mask of its own pixels is read where the point
