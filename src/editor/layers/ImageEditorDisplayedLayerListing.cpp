@@ -240,10 +240,15 @@ bool listRetaken(KeptDisplayedListing& kept, const std::vector<ShapeEntry>& entr
         if (kept.places[i].isListed)
             listing->rows.push_back(listedRowOf(entries[i], kept.places[i], i));
     }
+    const std::size_t insertedRows = listing->rows.size() - std::size_t(above - was.rows.begin());
     listing->rows.insert(listing->rows.end(), below, was.rows.end());
     for (const ImageEditorLayerPanelListedRow& row : listing->rows)
         listing->ids.push_back(row.id);
     listing->findsEveryGroup = kept.groupsAmiss == 0;
+    listing->rewrite = ImageEditorLayerPanelListing::Rewrite{.from = kept.listing,
+                                                             .firstRow = std::size_t(above - was.rows.begin()),
+                                                             .removedRows = std::size_t(below - above),
+                                                             .insertedRows = insertedRows};
     kept.listing = std::move(listing);
     return true;
 }
