@@ -10,6 +10,7 @@
 #include "layers/ImageEditorLayerHierarchyCommands.h"
 #include "layers/ImageEditorLayerRename.h"
 #include "layers/ImageEditorLayerStackingOrder.h"
+#include "layers/ImageEditorVisibleLayerMove.h"
 #include "ui/icons/NiltSymbolIcons.h"
 #include "ui/panels/layers/ImageEditorLayerRow.h"
 #include "ui/panels/layers/ImageEditorLayerSmartFilterRows.h"
@@ -130,7 +131,8 @@ TEST(LayersPanelWindow, AnEditRefreshesTheWindowOnceAndListsItsLayersOnlyWhenThe
 }
 
 // The action bar's up and down ask after every edit; at many layers they
-// must cost what the selection costs, not a read of every listed id. The
+// must cost what the selection costs, not a read of every listed id nor a
+// numbering of every stack entry. The
 // same round at two sizes reads the same number of ids, and the buttons
 // still say what a step would do.
 TEST(LayersPanelWindow, TheBarsUpAndDownReadNoListedIdsPerEditWhateverTheLayers)
@@ -175,16 +177,22 @@ TEST(LayersPanelWindow, TheBarsUpAndDownReadNoListedIdsPerEditWhateverTheLayers)
             {"undo the delete", [&] { f.model().undo(); }, true, true},
         };
         std::vector<std::int64_t> read;
+        std::vector<std::int64_t> numbered;
         for (const Step& step : steps) {
             const std::int64_t before = stackingRowIDsRead();
+            const std::int64_t numberedBefore = ImageEditorLayerStackIndex::entriesNumbered();
             step.run();
             settle();
             read.push_back(stackingRowIDsRead() - before);
+            numbered.push_back(ImageEditorLayerStackIndex::entriesNumbered() - numberedBefore);
             if (up && down) {
                 EXPECT_EQ(up->isEnabled(), step.upEnabled) << step.what << " at " << count;
                 EXPECT_EQ(down->isEnabled(), step.downEnabled) << step.what << " at " << count;
             }
         }
+        // Nor does the index of the rows' places number the entries: the
+        // displayed listing knows where each row's layer is.
+        read.insert(read.end(), numbered.begin(), numbered.end());
         return read;
     };
     const std::vector<std::int64_t> few = idsReadPerEdit(20);
