@@ -266,6 +266,49 @@ TEST(LayersPanelWindow, AnEditReadsTheLayersItTouchedAndTheRowsMadeWhateverTheLa
     }
 }
 
+// The rows' places carried over a structural edit are those a measure of
+// every row gives: scrolled to the bottom of the list, the last rows stand
+// one row's height and spacing apart, the last where the listing puts it.
+TEST(LayersPanelWindow, RowsStandWhereTheirPlaceInTheListingPutsThemAfterStructuralEdits)
+{
+    LayersPanelWindowPanelFixture f;
+    constexpr int count = 300;
+    for (int i = 0; i < count; ++i)
+        f.stack.add((QByteArray("L") + QByteArray::number(i)).constData());
+    f.install({QStringLiteral("L150")});
+    const QUuid m = f.layer("L150").id;
+    const QUuid bottom = f.layer("L0").id;
+    const QUuid next = f.layer("L1").id;
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"group", [&] { groupSelectedLayers(f.model()); }},
+        {"undo the group", [&] { f.model().undo(); }},
+        {"delete", [&] { deleteSelectedLayers(f.model()); }},
+        {"undo the delete", [&] { f.model().undo(); }},
+        {"move to the bottom",
+         [&] {
+             reorderLayers(
+                 f.model(), {m},
+                 ImageEditorLayerDropTarget{.layerID = bottom, .placement = ImageEditorLayerDropPlacement::below});
+         }},
+    };
+    for (const auto& [what, run] : steps) {
+        const std::size_t measured = f.list().measuredRowCount();
+        run();
+        settle();
+        EXPECT_LT(f.list().measuredRowCount() - measured, std::size_t(count)) << what;
+        f.list().scrollToLayer(bottom);
+        settle();
+        const std::vector<QUuid>& shown = f.list().shownLayerIDs();
+        const std::size_t last = shown.size() - 1;
+        const ImageEditorLayerRow* lastRow = f.list().row(shown[last]);
+        const ImageEditorLayerRow* aboveRow = f.list().row(shown[last - 1]);
+        ASSERT_TRUE(lastRow && aboveRow) << what;
+        const int pitch = lastRow->y() - aboveRow->y();
+        EXPECT_EQ(lastRow->y(), int(last) * pitch) << what;
+        EXPECT_TRUE(f.list().row(next)) << what;
+    }
+}
+
 // An edit refreshes the whole window: the parts of the panel and the dock
 // that it did not change (the tab strip, the search field, the section
 // headers) are not painted again, and a tab switch still repaints the strip.
