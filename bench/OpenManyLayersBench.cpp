@@ -17,7 +17,9 @@
 // undo) and reports the longest event-loop turn an edit and what follows it
 // take, in wall time and in main-thread CPU time for each kind of edit; the
 // 100- and 1,000-layer documents are the yardsticks, the same edits on fewer
-// rows. NILT_BENCH_TRACE_TURNS_MS prints its turns too, with their kind.
+// rows. It counts too what the panel's side reads per edit (serials,
+// stack entries, rows measured), which should not grow with the layers.
+// NILT_BENCH_TRACE_TURNS_MS prints its turns too, with their kind.
 #include "EventLoopTurn.h"
 #include "ManyLayersFile.h"
 #include "ManyLayersPanelEditRound.h"
@@ -25,6 +27,7 @@
 
 #include "app/NiltExternalDocumentOpenCoordinator.h"
 #include "document/ImageEditorDocument.h"
+#include "document/ImageEditorLayerRecordShapes.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/work/ImageEditorWorkerPools.h"
 #include "formats/project/ImageEditorProjectDocument.h"
@@ -339,8 +342,24 @@ void BM_ManyLayersPanelEdits(benchmark::State& state)
         for (int i = 0; i < 3; ++i)
             take(bench::timedTurn([] { QCoreApplication::processEvents(); }));
     };
+    // What the panel's side reads per edit, counted: the serials the tree's
+    // shape compares, the stack entries the stacking answers take or number
+    // against their rows, and the rows whose place the list works out.
+    const ImageEditorLayerList* list = mountedLayersPanel(window)->list();
+    const std::int64_t serialsBefore = layerRecordShapeSerialsRead();
+    const std::int64_t entriesBefore = stackingBasisEntriesRead() + ImageEditorLayerStackIndex::entriesNumbered();
+    const std::size_t rowsBefore = list->measuredRowCount();
+    int edits = 0;
+    const auto countedEdit = [&](std::string_view kind, const auto& change) {
+        ++edits;
+        edit(kind, change);
+    };
     for (auto _ : state)
-        bench::manyLayersPanelEditRound(model, ++round, edit);
+        bench::manyLayersPanelEditRound(model, ++round, countedEdit);
+    state.counters["serials_read_per_edit"] = double(layerRecordShapeSerialsRead() - serialsBefore) / edits;
+    state.counters["stack_entries_read_per_edit"] =
+        double(stackingBasisEntriesRead() + ImageEditorLayerStackIndex::entriesNumbered() - entriesBefore) / edits;
+    state.counters["rows_measured_per_edit"] = double(list->measuredRowCount() - rowsBefore) / edits;
     bench::EventLoopTurn longestTurn;
     for (const auto& [kind, turn] : longest) {
         state.counters[kind + "_cpu_ms"] = turn.cpu;

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 namespace nilt {
@@ -15,6 +16,7 @@ struct LayerRecordShapeCounts {
     static inline std::atomic<std::int64_t> taken{0};
     static inline std::atomic<std::int64_t> checks{0};
     static inline std::atomic<std::int64_t> layersRead{0};
+    static inline std::atomic<std::int64_t> serialsRead{0};
 };
 
 // In the process: the shapes taken of every layer, the looks over every
@@ -22,6 +24,8 @@ struct LayerRecordShapeCounts {
 [[nodiscard]] inline std::int64_t layerRecordShapesTaken() { return LayerRecordShapeCounts::taken.load(); }
 [[nodiscard]] inline std::int64_t layerRecordShapeChecks() { return LayerRecordShapeCounts::checks.load(); }
 [[nodiscard]] inline std::int64_t layerRecordShapeLayersRead() { return LayerRecordShapeCounts::layersRead.load(); }
+// Record serials the checks and retakes compared, in the process.
+[[nodiscard]] inline std::int64_t layerRecordShapeSerialsRead() { return LayerRecordShapeCounts::serialsRead.load(); }
 
 // What was worked out from a document state's layers can outlive the state
 // when the next one keeps what it was worked out from: `shapes` holds, for
@@ -41,6 +45,33 @@ inline std::vector<std::uint64_t> frozenLayerRecordSerials(const ImageEditorDocu
         serials[i] = layers.record(i)->serial;
     }
     return serials;
+}
+
+// How many records at either end of a list are known to be those of the
+// list shapes were last brought to: none is then read again.
+struct LayerRecordsKept {
+    std::size_t below = 0;
+    std::size_t above = 0;
+};
+
+// The records `layers` keeps at either end of the list named `identity`
+// (ImageEditorDocumentLayers::identity()) of `noted` records: all of them
+// when it is that list still, those its lineage kept when it was written
+// from it, none otherwise. A structural edit in the middle of a large stack
+// then costs the records it wrote, not a look at every record's serial.
+inline LayerRecordsKept keptLayerRecords(std::uint64_t identity, std::size_t noted,
+                                         const ImageEditorDocumentLayers& layers)
+{
+    if (identity == 0)
+        return {};
+    if (layers.identity() == identity)
+        return layers.size() == noted ? LayerRecordsKept{noted, 0} : LayerRecordsKept{};
+    const std::optional<ImageEditorDocumentLayers::Lineage> lineage = layers.lineage();
+    if (!lineage || lineage->since != identity)
+        return {};
+    const std::size_t shorter = std::min(noted, layers.size());
+    const std::size_t below = std::min(lineage->keptBelow, shorter);
+    return {below, std::min(lineage->keptAbove, shorter - below)};
 }
 
 // Takes every layer's shape and record for `keepsLayerShapes` to check.
@@ -72,10 +103,11 @@ struct LayerShapesRetaken {
 // lists share at either end: a structural edit (a move, a group, a delete,
 // their undo) writes or moves a few records in the middle of a large stack,
 // and every record it kept at the ends is the frozen one its shape was taken
-// of.
+// of. The records `kept` at the ends are not read at all.
 template <typename Shape, typename ShapeOf>
 LayerShapesRetaken<Shape> retakeLayerShapes(std::vector<std::uint64_t>& serials, std::vector<Shape>& shapes,
-                                            const ImageEditorDocumentLayers& layers, ShapeOf shapeOf)
+                                            const ImageEditorDocumentLayers& layers, ShapeOf shapeOf,
+                                            LayerRecordsKept kept = {})
 {
     if (serials.size() != shapes.size()) {
         LayerShapesRetaken<Shape> all{.removed = std::move(shapes)};
@@ -87,12 +119,18 @@ LayerShapesRetaken<Shape> retakeLayerShapes(std::vector<std::uint64_t>& serials,
     const std::size_t count = layers.size();
     const std::size_t noted = serials.size();
     const std::size_t shorter = std::min(count, noted);
-    std::size_t first = 0;
-    while (first < shorter && layers.record(first)->serial == serials[first])
+    std::int64_t read = 0;
+    const auto sameSerial = [&](std::size_t index, std::size_t notedIndex) {
+        ++read;
+        return layers.record(index)->serial == serials[notedIndex];
+    };
+    std::size_t first = std::min(kept.below, shorter);
+    while (first < shorter && sameSerial(first, first))
         ++first;
-    std::size_t last = 0;
-    while (last < shorter - first && layers.record(count - 1 - last)->serial == serials[noted - 1 - last])
+    std::size_t last = std::min(kept.above, shorter - first);
+    while (last < shorter - first && sameSerial(count - 1 - last, noted - 1 - last))
         ++last;
+    LayerRecordShapeCounts::serialsRead += read;
     std::vector<std::uint64_t> madeSerials;
     std::vector<Shape> made;
     madeSerials.reserve(count - first - last);
@@ -129,14 +167,17 @@ LayerShapesRetaken<Shape> retakeLayerShapes(std::vector<std::uint64_t>& serials,
 
 // Whether each layer of `layers` still has its shape in `shapes`
 // (`shapeOf(layer)`); notes (and freezes) the records found to have it.
+// The records `kept` at the ends are not read.
 template <typename Shape, typename ShapeOf>
 bool keepsLayerShapes(std::vector<std::uint64_t>& serials, const std::vector<Shape>& shapes,
-                      const ImageEditorDocumentLayers& layers, ShapeOf shapeOf)
+                      const ImageEditorDocumentLayers& layers, ShapeOf shapeOf, LayerRecordsKept kept = {})
 {
     if (serials.size() != layers.size() || shapes.size() != layers.size())
         return false;
     ++LayerRecordShapeCounts::checks;
-    for (std::size_t i = 0; i < layers.size(); ++i) {
+    const std::size_t end = layers.size() - std::min(kept.above, layers.size());
+    for (std::size_t i = std::min(kept.below, end); i < end; ++i) {
+        ++LayerRecordShapeCounts::serialsRead;
         const std::uint64_t serial = layers.record(i)->serial;
         if (serial == serials[i])
             continue;

@@ -4,26 +4,6 @@
 
 namespace nilt {
 
-NiltFigmaComponentProperties selectedLayerNiltFigmaComponentProperties(const ImageEditorViewModel& viewModel)
-{
-    const ImageEditorDocument& document = viewModel.document.get();
-    for (const ImageEditorLayer& layer : document.layers) {
-        if (document.selectedLayerID && layer.id == *document.selectedLayerID)
-            return layer.niltFigmaComponentProperties;
-    }
-    return {};
-}
-
-std::optional<NiltFigmaSizeConstraints> selectedLayerNiltFigmaSizeConstraints(const ImageEditorViewModel& viewModel)
-{
-    const ImageEditorDocument& document = viewModel.document.get();
-    for (const ImageEditorLayer& layer : document.layers) {
-        if (document.selectedLayerID && layer.id == *document.selectedLayerID)
-            return layer.niltFigmaSizeConstraints;
-    }
-    return std::nullopt;
-}
-
 namespace {
 
 const ImageEditorLayer* layerFigmaQueriesSelectedLayer(const ImageEditorViewModel& viewModel)
@@ -34,6 +14,18 @@ const ImageEditorLayer* layerFigmaQueriesSelectedLayer(const ImageEditorViewMode
 }
 
 } // namespace
+
+NiltFigmaComponentProperties selectedLayerNiltFigmaComponentProperties(const ImageEditorViewModel& viewModel)
+{
+    const ImageEditorLayer* layer = layerFigmaQueriesSelectedLayer(viewModel);
+    return layer ? layer->niltFigmaComponentProperties : NiltFigmaComponentProperties{};
+}
+
+std::optional<NiltFigmaSizeConstraints> selectedLayerNiltFigmaSizeConstraints(const ImageEditorViewModel& viewModel)
+{
+    const ImageEditorLayer* layer = layerFigmaQueriesSelectedLayer(viewModel);
+    return layer ? layer->niltFigmaSizeConstraints : std::nullopt;
+}
 
 std::optional<QString> selectedLayerNiltFigmaSourceID(const ImageEditorViewModel& viewModel)
 {

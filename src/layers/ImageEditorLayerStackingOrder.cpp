@@ -377,7 +377,15 @@ StackingAnswers& keptStackingAnswers(const ImageEditorViewModel& viewModel, Shar
     if (!entry.basis) {
         const ImageEditorKeptLayerTreeShape shape = keptLayerTreeShape(viewModel);
         entry.basis = keptStackingPlanBasis(viewModel, stackEntriesOfShape(shape, entry), entry.rowIDs);
-        entry.basis->index = ImageEditorLayerStackIndex::of(entry.basis->entries, *entry.basis->rows);
+        // The displayed rows know their entries' places: their listing,
+        // brought up to date from what an edit rewrote, numbers them.
+        std::shared_ptr<const ImageEditorLayerPanelListing> displayed = displayedLayerListing(viewModel);
+        if (entry.basis->rows.get() == &displayed->ids && displayed->findsEveryGroup)
+            entry.basis->index = ImageEditorLayerStackIndex::ofListedRows(
+                entry.basis->entries,
+                [displayed = std::move(displayed)](std::size_t row) { return displayed->rows[row].documentIndex; });
+        else
+            entry.basis->index = ImageEditorLayerStackIndex::of(entry.basis->entries, *entry.basis->rows);
         entry.shapeGeneration = shape.generation;
     }
     return entry;

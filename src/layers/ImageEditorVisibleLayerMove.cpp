@@ -39,6 +39,7 @@ private:
 };
 
 std::atomic<std::int64_t> stepEntriesReadCount{0};
+std::atomic<std::int64_t> stackIndexEntriesNumbered{0};
 
 // The moves read the same fields of a layer and of its stack entry, so one
 // body serves plans over either list.
@@ -438,9 +439,7 @@ private:
     {
         ++stepEntriesReadCount;
         const std::optional<std::size_t> at = entryOf_(id);
-        if (!at || index_.rowOfEntry[*at] == ImageEditorLayerStackIndex::noRow)
-            return std::nullopt;
-        return index_.rowOfEntry[*at];
+        return at ? index_.rowOf(*at, rows_.size()) : std::nullopt;
     }
     std::size_t entryIndexOf(const QUuid& id) const
     {
@@ -552,20 +551,53 @@ private:
 ImageEditorLayerStackIndex ImageEditorLayerStackIndex::of(const std::vector<ImageEditorLayerStackEntry>& entries,
                                                           const std::vector<QUuid>& rows)
 {
-    ImageEditorLayerStackIndex index;
+    ImageEditorLayerStackIndex index = ofListedRows(entries, {});
     index.rowOfEntry.assign(entries.size(), noRow);
     // The rows come in the entries' order from the top: one walk down both.
     std::size_t row = 0;
-    for (std::size_t i = entries.size(); i-- > 0 && row < rows.size();) {
+    std::size_t i = entries.size();
+    while (i-- > 0 && row < rows.size()) {
         if (entries[i].id == rows[row])
             index.rowOfEntry[i] = std::uint32_t(row++);
     }
+    stackIndexEntriesNumbered += std::int64_t(entries.size() - i - 1);
+    return index;
+}
+
+ImageEditorLayerStackIndex
+ImageEditorLayerStackIndex::ofListedRows(const std::vector<ImageEditorLayerStackEntry>& entries,
+                                         std::function<std::size_t(std::size_t row)> entryOfRow)
+{
+    ImageEditorLayerStackIndex index;
+    index.entryOfRow = std::move(entryOfRow);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (entries[i].groupID)
             index.childrenOf[*entries[i].groupID].push_back(i);
     }
     return index;
 }
+
+std::optional<std::size_t> ImageEditorLayerStackIndex::rowOf(std::size_t entry, std::size_t rowCount) const
+{
+    if (!entryOfRow) {
+        if (entry >= rowOfEntry.size() || rowOfEntry[entry] == noRow)
+            return std::nullopt;
+        return rowOfEntry[entry];
+    }
+    // The first row whose entry is at or below `entry`.
+    std::size_t low = 0;
+    std::size_t high = rowCount;
+    while (low < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        if (entryOfRow(middle) > entry)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low < rowCount && entryOfRow(low) == entry ? std::optional<std::size_t>(low) : std::nullopt;
+}
+
+std::int64_t ImageEditorLayerStackIndex::entriesNumbered() { return stackIndexEntriesNumbered.load(); }
 
 std::optional<bool> ImageEditorVisibleLayerMove::stepChanges(Direction direction, const std::set<QUuid>& moving,
                                                              const Entries& entries, const std::vector<QUuid>& rows,

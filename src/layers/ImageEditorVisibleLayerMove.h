@@ -44,14 +44,28 @@ using ImageEditorLayerStackEntryLookup = std::function<std::optional<std::size_t
 // made for every search by id) answers the rest.
 struct ImageEditorLayerStackIndex {
     static constexpr std::uint32_t noRow = UINT32_MAX;
-    // Of each entry, its row or noRow.
+    // Of each entry, its row or noRow; empty when `entryOfRow` answers.
     std::vector<std::uint32_t> rowOfEntry;
+    // Of each row, the index of its entry: lower with each row, as the rows
+    // run down the stack. Given by whoever listed the rows with their
+    // entries' places, so that no walk of the entries numbers them.
+    std::function<std::size_t(std::size_t row)> entryOfRow;
     // The entries whose group is the key, bottom first.
     QHash<QUuid, std::vector<std::size_t>> childrenOf;
+
+    // The row of the entry at `entry`, of `rowCount` rows.
+    [[nodiscard]] std::optional<std::size_t> rowOf(std::size_t entry, std::size_t rowCount) const;
 
     // `rows` are some of the listed entries, top first, as stepMoves takes them.
     [[nodiscard]] static ImageEditorLayerStackIndex of(const std::vector<ImageEditorLayerStackEntry>& entries,
                                                        const std::vector<QUuid>& rows);
+    // The same, of rows whose entries `entryOfRow` tells.
+    [[nodiscard]] static ImageEditorLayerStackIndex
+    ofListedRows(const std::vector<ImageEditorLayerStackEntry>& entries,
+                 std::function<std::size_t(std::size_t row)> entryOfRow);
+    // Entries the indices above compared with rows to number them, in the
+    // process.
+    [[nodiscard]] static std::int64_t entriesNumbered();
 };
 
 // One drop of layers at a spot of the tree: above or below a layer, or at the

@@ -5,9 +5,15 @@
 
 #include <QObject>
 
+#include <atomic>
 #include <map>
 
 namespace nilt {
+namespace {
+
+std::atomic<std::int64_t> hierarchyIndicesMade{0};
+
+} // namespace
 
 ImageEditorLayerHierarchyIndex::ImageEditorLayerHierarchyIndex(const ImageEditorDocument& document)
 {
@@ -60,16 +66,15 @@ ImageEditorLayerHierarchyIndex::ImageEditorLayerHierarchyIndex(const ImageEditor
 std::shared_ptr<const ImageEditorLayerHierarchyIndex>
 ImageEditorLayerHierarchyIndex::of(const ImageEditorViewModel& viewModel)
 {
-    // One entry per view model, dropped when its document is about to be
-    // written (the announcement comes before every write) and when the view
-    // model goes. The layer buffer's address backs that up for a query made
-    // while a write is being published, before the new value is stored: the
-    // new buffer is allocated while the old one lives, so they never share
-    // an address.
+    // One entry per view model, of the layer list it was made from, by the
+    // list's identity: a write of the document that leaves the layers as
+    // they were (a selection, a pixel mask) keeps it, so the hover after a
+    // click in a large document does not walk every layer again. The
+    // identity changes with every write of the list, and two lists of one
+    // identity hold the very same records.
     struct Entry {
         std::shared_ptr<const ImageEditorLayerHierarchyIndex> index;
-        const void* layers = nullptr;
-        std::size_t count = 0;
+        std::uint64_t listIdentity = 0;
     };
     // Never destroyed: a view model may outlive static destruction.
     static auto& entries = *new std::map<const ImageEditorViewModel*, Entry>;
@@ -77,24 +82,19 @@ ImageEditorLayerHierarchyIndex::of(const ImageEditorViewModel& viewModel)
     auto found = entries.find(key);
     if (found == entries.end()) {
         found = entries.emplace(key, Entry{}).first;
-        const int documentGroup = viewModel.document.group();
-        QObject::connect(&viewModel, &ObservableObject::objectWillChange, &viewModel, [key, documentGroup](int group) {
-            if (group != documentGroup)
-                return;
-            if (const auto entry = entries.find(key); entry != entries.end())
-                entry->second.index.reset();
-        });
         QObject::connect(&viewModel, &QObject::destroyed, [key] { entries.erase(key); });
     }
     Entry& entry = found->second;
     const ImageEditorDocumentLayers& layers = viewModel.document.get().layers;
-    if (!entry.index || entry.layers != layers.storage() || entry.count != layers.size()) {
+    if (!entry.index || entry.listIdentity != layers.identity()) {
         entry.index = std::make_shared<const ImageEditorLayerHierarchyIndex>(viewModel.document.get());
-        entry.layers = layers.storage();
-        entry.count = layers.size();
+        entry.listIdentity = layers.identity();
+        ++hierarchyIndicesMade;
     }
     return entry.index;
 }
+
+std::int64_t ImageEditorLayerHierarchyIndex::made() { return hierarchyIndicesMade.load(); }
 
 std::optional<qsizetype> ImageEditorLayerHierarchyIndex::indexOf(const QUuid& id) const
 {

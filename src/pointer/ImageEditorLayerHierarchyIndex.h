@@ -24,9 +24,12 @@ public:
     explicit ImageEditorLayerHierarchyIndex(const ImageEditorDocument& document);
 
     // The index shared by every query on the view model's current document.
-    // It is made again only after the document has been written, so hover,
-    // cursor and click queries share one until the next edit.
+    // It is made again only after the document's layers have been written,
+    // so hover, cursor and click queries share one until the next edit of a
+    // layer.
     static std::shared_ptr<const ImageEditorLayerHierarchyIndex> of(const ImageEditorViewModel& viewModel);
+    // Indices `of` made, in the process: each a walk of every layer.
+    [[nodiscard]] static std::int64_t made();
 
     // The first layer with the id.
     [[nodiscard]] std::optional<qsizetype> indexOf(const QUuid& id) const;

@@ -122,5 +122,46 @@ TEST(LayerTreeShape, ARetakenShapeReadsOnlyTheLayersBetweenTheEndsTheEditKept)
     }
 }
 
+// Asked of a list written from the one it was last asked of, the shape
+// reads the serials between the ends the writes kept, not every record's;
+// of a list of other records it reads them all, and answers the same.
+TEST(LayerTreeShape, ReadsOnlyTheSerialsBetweenTheEndsAWriteKept)
+{
+    ImageEditorDocumentLayers layers;
+    for (int i = 0; i < 1000; ++i)
+        layers.push_back(ImageEditorLayer::make(QStringLiteral("L%1").arg(i), QSizeF(4, 4)));
+    ImageEditorLayerTreeShape shape(layers);
+    const auto serialsRead = [&](const auto& ask) {
+        const std::int64_t before = layerRecordShapeSerialsRead();
+        ask();
+        return layerRecordShapeSerialsRead() - before;
+    };
+    EXPECT_EQ(serialsRead([&] { EXPECT_TRUE(shape.holdsFor(layers)); }), 0) << "the same list";
+
+    // As an edit does: a copy written in the middle.
+    ImageEditorDocumentLayers renamed = layers;
+    renamed.edit(500).name = QStringLiteral("Renamed");
+    EXPECT_EQ(serialsRead([&] { EXPECT_TRUE(shape.holdsFor(renamed)); }), 1) << "a rename";
+
+    ImageEditorDocumentLayers deleted = renamed;
+    deleted.erase(deleted.begin() + 400);
+    EXPECT_EQ(serialsRead([&] {
+                  EXPECT_FALSE(shape.holdsFor(deleted));
+                  (void)shape.retake(deleted);
+              }),
+              1)
+        << "a delete: the record now in its place";
+    EXPECT_EQ(shape.entries(), ImageEditorLayerTreeShape(deleted).entries());
+
+    // Back to the list before the delete, as an undo gives it: no lineage
+    // leads to it, so every serial is read.
+    EXPECT_GE(serialsRead([&] {
+                  EXPECT_FALSE(shape.holdsFor(renamed));
+                  (void)shape.retake(renamed);
+              }),
+              999);
+    EXPECT_EQ(shape.entries(), ImageEditorLayerTreeShape(renamed).entries());
+}
+
 } // namespace
 } // namespace nilt

@@ -330,6 +330,13 @@ TEST(StackingAnswers, IndexedStepAnswersAreTheStepsAndDropChecksOverRandomTrees)
             const auto found = std::ranges::find(entries, id, &ImageEditorLayerStackEntry::id);
             return found == entries.end() ? std::nullopt : std::optional<std::size_t>(found - entries.begin());
         };
+        // The same rows numbered by whoever listed them, as the displayed
+        // listing does.
+        std::vector<std::size_t> rowEntries;
+        for (const QUuid& id : rows)
+            rowEntries.push_back(*entryOf(id));
+        const ImageEditorLayerStackIndex listed =
+            ImageEditorLayerStackIndex::ofListedRows(entries, [&](std::size_t row) { return rowEntries[row]; });
         for (int pick = 0; pick < 6; ++pick) {
             std::set<QUuid> moving;
             while (moving.empty()) {
@@ -343,6 +350,9 @@ TEST(StackingAnswers, IndexedStepAnswersAreTheStepsAndDropChecksOverRandomTrees)
                     ImageEditorVisibleLayerMove::stepMoves(direction, rows, moving, entries);
                 const std::optional<bool> indexed =
                     ImageEditorVisibleLayerMove::stepChanges(direction, moving, entries, rows, index, entryOf);
+                EXPECT_EQ(ImageEditorVisibleLayerMove::stepChanges(direction, moving, entries, rows, listed, entryOf),
+                          indexed)
+                    << "tree " << tree << ", rows numbered by their listing";
                 ++asked;
                 if (moves.size() > 1) {
                     ++severalDrops;

@@ -5,6 +5,7 @@
 
 #include "layers/ImageEditorMoveToolSelection.h"
 #include "platform/L10n.h"
+#include "pointer/ImageEditorLayerHierarchyIndex.h"
 #include "pointer/ImageEditorMoveToolHitTesting.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +58,21 @@ TEST_F(MoveToolPickTest, PicksFallThroughTransparencyToTheTopmostVisiblePixel)
     f.change(groupID, [](ImageEditorLayer& l) { l.isVisible = false; });
     EXPECT_EQ(topmostVisibleLayerAtPoint(vm, {45, 45})->id, backID);
     EXPECT_FALSE(topmostVisibleLayerAtPoint(vm, {70, 70}));
+}
+
+// The tree the hover's hit tests resolve is made once per layer list: a
+// click that only selects keeps it (in a large document it walks every
+// layer), and a write of a layer makes it again, its locks then counting.
+TEST_F(MoveToolPickTest, TheHoverKeepsItsLayerTreeOverASelectionAndNotOverALayerWrite)
+{
+    EXPECT_EQ(canvasContentHit(vm, {10, 10}), NiltCanvasContentHit::movable);
+    const std::int64_t made = ImageEditorLayerHierarchyIndex::made();
+    f.select({innerID});
+    EXPECT_EQ(canvasContentHit(vm, {10, 10}), NiltCanvasContentHit::movable);
+    EXPECT_EQ(ImageEditorLayerHierarchyIndex::made(), made) << "a selection";
+    f.change(backID, [](ImageEditorLayer& l) { l.locksPosition = true; });
+    EXPECT_EQ(canvasContentHit(vm, {10, 10}), NiltCanvasContentHit::blocked);
+    EXPECT_EQ(ImageEditorLayerHierarchyIndex::made(), made + 1) << "a lock";
 }
 
 TEST_F(MoveToolPickTest, ContentHitFollowsTheAutoSelectTargetAndItsLocks)

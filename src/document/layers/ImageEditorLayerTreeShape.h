@@ -19,19 +19,24 @@ namespace nilt {
 // selections, pixel and style edits leave it as it was, so what was worked
 // out from the tree (the layers panel's rows) holds over them; the records
 // it was taken from are frozen, so asking after an edit looks only at the
-// records written since.
+// records written since, and of a list written from the one last asked of,
+// only at the serials between the ends its lineage kept.
 class ImageEditorLayerTreeShape {
 public:
     ImageEditorLayerTreeShape() = default;
     explicit ImageEditorLayerTreeShape(const ImageEditorDocumentLayers& layers)
     {
         takeLayerShapes(serials_, entries_, layers, &Entry::of);
+        listIdentity_ = layers.identity();
     }
 
     // Notes the records found to keep their shape, for the next question.
     [[nodiscard]] bool holdsFor(const ImageEditorDocumentLayers& layers)
     {
-        return keepsLayerShapes(serials_, entries_, layers, &Entry::of);
+        if (!keepsLayerShapes(serials_, entries_, layers, &Entry::of, kept(layers)))
+            return false;
+        listIdentity_ = layers.identity();
+        return true;
     }
     struct Entry;
     using Retaken = LayerShapesRetaken<Entry>;
@@ -39,7 +44,9 @@ public:
     // share at either end with the list this was taken of; answers which.
     Retaken retake(const ImageEditorDocumentLayers& layers)
     {
-        return retakeLayerShapes(serials_, entries_, layers, &Entry::of);
+        Retaken retaken = retakeLayerShapes(serials_, entries_, layers, &Entry::of, kept(layers));
+        listIdentity_ = layers.identity();
+        return retaken;
     }
 
     struct Entry {
@@ -67,8 +74,15 @@ public:
     [[nodiscard]] const std::vector<Entry>& entries() const { return entries_; }
 
 private:
+    [[nodiscard]] LayerRecordsKept kept(const ImageEditorDocumentLayers& layers) const
+    {
+        return keptLayerRecords(listIdentity_, serials_.size(), layers);
+    }
+
     std::vector<std::uint64_t> serials_;
     std::vector<Entry> entries_;
+    // The list the serials are of, as last asked of.
+    std::uint64_t listIdentity_ = 0;
 };
 
 } // namespace nilt

@@ -230,20 +230,30 @@ bool listRetaken(KeptDisplayedListing& kept, const std::vector<ShapeEntry>& entr
     const auto below =
         std::partition_point(above, was.rows.end(), [&](const auto& row) { return row.documentIndex >= first; });
     auto listing = std::make_shared<ImageEditorLayerPanelListing>();
+    const std::size_t firstRow = std::size_t(above - was.rows.begin());
+    const std::size_t belowRow = std::size_t(below - was.rows.begin());
     listing->rows.reserve(was.rows.size() + inserted);
     listing->ids.reserve(was.rows.size() + inserted);
-    for (auto it = was.rows.begin(); it != above; ++it) {
-        listing->rows.push_back(*it);
-        listing->rows.back().documentIndex = it->documentIndex - removed + inserted;
+    // The kept rows and their ids are copied whole, not one by one: a large
+    // stack copies thousands of them per edit.
+    listing->rows.assign(was.rows.begin(), above);
+    if (inserted != removed) {
+        for (ImageEditorLayerPanelListedRow& row : listing->rows)
+            row.documentIndex = row.documentIndex - removed + inserted;
     }
+    listing->ids.assign(was.ids.begin(), was.ids.begin() + std::ptrdiff_t(firstRow));
     for (std::size_t i = first + inserted; i-- > first;) {
-        if (kept.places[i].isListed)
+        if (kept.places[i].isListed) {
             listing->rows.push_back(listedRowOf(entries[i], kept.places[i], i));
+            listing->ids.push_back(entries[i].id);
+        }
     }
+    const std::size_t insertedRows = listing->rows.size() - firstRow;
     listing->rows.insert(listing->rows.end(), below, was.rows.end());
-    for (const ImageEditorLayerPanelListedRow& row : listing->rows)
-        listing->ids.push_back(row.id);
+    listing->ids.insert(listing->ids.end(), was.ids.begin() + std::ptrdiff_t(belowRow), was.ids.end());
     listing->findsEveryGroup = kept.groupsAmiss == 0;
+    listing->rewrite = ImageEditorLayerPanelListing::Rewrite{
+        .from = kept.listing, .firstRow = firstRow, .removedRows = belowRow - firstRow, .insertedRows = insertedRows};
     kept.listing = std::move(listing);
     return true;
 }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace nilt {
@@ -31,6 +32,18 @@ struct ImageEditorLayerPanelListing {
     // any walk up the tree, whichever layer of an id it takes for it and
     // whatever it makes of a group that is not there, lists these rows.
     bool findsEveryGroup = true;
+    // When brought up to date from another listing (`from`, not kept alive
+    // by this one): its rows before `firstRow` and after the `removedRows`
+    // from there are this one's, in order, around `insertedRows` rows made
+    // anew. What was worked out per row of that listing can be carried over
+    // for the rows it kept.
+    struct Rewrite {
+        std::weak_ptr<const ImageEditorLayerPanelListing> from;
+        std::size_t firstRow = 0;
+        std::size_t removedRows = 0;
+        std::size_t insertedRows = 0;
+    };
+    std::optional<Rewrite> rewrite;
 };
 
 // The rows under no filter (every layer whose enclosing groups are all

@@ -148,10 +148,34 @@ void ImageEditorLayerList::measureOffsets()
 {
     // Every refresh places the rows; a large listing's places are worked
     // out again only when it or the heights they come from changed.
-    const bool sameListing = !measuredListing_.owner_before(listing_) && !listing_.owner_before(measuredListing_);
-    if (sameListing && measuredRowHeight_ == rowHeight_ && offsets_.size() == listed().size() + 1)
+    const auto isMeasured = [&](const std::weak_ptr<const ImageEditorLayerPanelListing>& listing) {
+        return !measuredListing_.owner_before(listing) && !listing.owner_before(measuredListing_);
+    };
+    const bool sameHeights = measuredRowHeight_ == rowHeight_;
+    if (isMeasured(listing_) && sameHeights && offsets_.size() == listed().size() + 1)
         return;
+    // A listing brought up to date from the one measured keeps the places
+    // of the rows it kept: those above the rewritten rows stand, those below
+    // move by what the rewritten ones gained or lost, so a move, a group or
+    // a delete in a large stack measures the rows it made.
+    const std::optional<ImageEditorLayerPanelListing::Rewrite>& rewrite = listing_->rewrite;
+    if (rewrite && sameHeights && isMeasured(rewrite->from)
+        && offsets_.size() > rewrite->firstRow + rewrite->removedRows
+        && listed().size() + 1 == offsets_.size() - rewrite->removedRows + rewrite->insertedRows) {
+        measureRewrittenOffsets(*rewrite);
+        return;
+    }
     measureOffsetsAgain();
+}
+
+int ImageEditorLayerList::measuredHeight(std::size_t row) const
+{
+    int height = rowHeight_;
+    if (const std::size_t filters = listed()[row].smartFilterCount) {
+        if (const auto known = layerListSmartFilterHeight(smartFilterHeights_, filters))
+            height += rowsLayout_->spacing() + *known;
+    }
+    return height + rowsLayout_->spacing();
 }
 
 void ImageEditorLayerList::measureOffsetsAgain()
@@ -159,19 +183,39 @@ void ImageEditorLayerList::measureOffsetsAgain()
     measuredListing_ = listing_;
     measuredRowHeight_ = rowHeight_;
     measuredRowCount_ += listed().size();
-    const int spacing = rowsLayout_->spacing();
     offsets_.resize(listed().size() + 1);
     int y = 0;
     for (std::size_t i = 0; i < listed().size(); ++i) {
         offsets_[i] = y;
-        int height = rowHeight_;
-        if (const std::size_t filters = listed()[i].smartFilterCount) {
-            if (const auto known = layerListSmartFilterHeight(smartFilterHeights_, filters))
-                height += spacing + *known;
-        }
-        y += height + spacing;
+        y += measuredHeight(i);
     }
     offsets_.back() = y;
+}
+
+void ImageEditorLayerList::measureRewrittenOffsets(const ImageEditorLayerPanelListing::Rewrite& rewrite)
+{
+    measuredListing_ = listing_;
+    measuredRowCount_ += rewrite.insertedRows;
+    const std::size_t first = rewrite.firstRow;
+    const auto from = offsets_.begin() + std::ptrdiff_t(first);
+    const int keptBelowAt = offsets_[first + rewrite.removedRows];
+    std::vector<int> made(rewrite.insertedRows);
+    int y = offsets_[first];
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        made[i] = y;
+        y += measuredHeight(first + i);
+    }
+    const int moved = y - keptBelowAt;
+    const std::size_t overlap = std::min(made.size(), rewrite.removedRows);
+    std::copy(made.begin(), made.begin() + std::ptrdiff_t(overlap), from);
+    if (made.size() > overlap)
+        offsets_.insert(from + std::ptrdiff_t(overlap), made.begin() + std::ptrdiff_t(overlap), made.end());
+    else
+        offsets_.erase(from + std::ptrdiff_t(overlap), from + std::ptrdiff_t(rewrite.removedRows));
+    if (moved != 0) {
+        for (auto it = offsets_.begin() + std::ptrdiff_t(first + made.size()); it != offsets_.end(); ++it)
+            *it += moved;
+    }
 }
 
 std::size_t ImageEditorLayerList::rowAt(int y) const

@@ -73,6 +73,9 @@ private:
     // block found of another height works them out again at once.
     void measureOffsets();
     void measureOffsetsAgain();
+    void measureRewrittenOffsets(const ImageEditorLayerPanelListing::Rewrite& rewrite);
+    // A listed row's height and the spacing after it.
+    [[nodiscard]] int measuredHeight(std::size_t row) const;
     [[nodiscard]] std::size_t rowAt(int y) const;
 
     ImageEditorView& editorView_;
