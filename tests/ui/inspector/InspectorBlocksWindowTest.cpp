@@ -426,6 +426,38 @@ TEST(InspectorIdleParts, APartIsMadeInATurnOfItsOwnNeverInOneThatPaints)
     EXPECT_EQ(watch.mostPartsInATurn, 1);
 }
 
+// Each part is laid out in an idle turn after the one that makes it: left
+// owed, the hidden sections' widgets were all sent their move and resize
+// events at once by the first picture taken of the window, some 500 at a
+// large open.
+TEST(InspectorIdleParts, APartsWidgetsAreOwedNoGeometryOnceMade)
+{
+    test::EditorViewFixture f;
+    f.open(test::EditorViewFixture::Properties::asTheyStart);
+    auto* inspector = f.find<ImageEditorPropertiesInspector>(QStringLiteral("image-editor-properties-inspector"));
+    ASSERT_TRUE(inspector);
+    ASSERT_GT(inspector->partsToMake(), 2);
+    ASSERT_FALSE(inspector->isVisible());
+    int widgets = 0;
+    const auto owed = [&] {
+        widgets = 0;
+        int owing = 0;
+        for (int section = 0; section < ImageEditorPropertiesInspector::sectionCount; ++section) {
+            QWidget* frame = inspector->sectionFrame(ImageEditorPropertiesInspector::Section(section));
+            for (const QWidget* widget : frame->findChildren<QWidget*>()) {
+                ++widgets;
+                owing +=
+                    widget->testAttribute(Qt::WA_PendingMoveEvent) || widget->testAttribute(Qt::WA_PendingResizeEvent);
+            }
+        }
+        return owing;
+    };
+    ASSERT_TRUE(test::waitIdleUntil([&] { return inspector->partsToMake() == 0; }));
+    test::waitIdleUntil([&] { return owed() == 0; }, 3000);
+    ASSERT_GT(widgets, 100);
+    EXPECT_EQ(owed(), 0) << "of " << widgets << " widgets";
+}
+
 // A turn whose queued work took more than a sliver of the frame before the
 // part came up (the right dock coming in shows and places its rows on the
 // turn the first part is asked for) leaves the part to a later turn.
