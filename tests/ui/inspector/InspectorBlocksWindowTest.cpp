@@ -410,15 +410,22 @@ private:
     bool painted_ = false;
 };
 
+// The inspector of `f` opened as it starts, with parts still to make in
+// idle moments; nullptr when it has none left.
+ImageEditorPropertiesInspector* inspectorWithPartsLeft(test::EditorViewFixture& f)
+{
+    f.open(test::EditorViewFixture::Properties::asTheyStart);
+    auto* inspector = f.find<ImageEditorPropertiesInspector>(QStringLiteral("image-editor-properties-inspector"));
+    return inspector && inspector->partsToMake() > 2 ? inspector : nullptr;
+}
+
 // The loop says it is about to wait at the start of every turn, a paint
 // still queued or not: a part asked for then ran in the pass that painted.
 TEST(InspectorIdleParts, APartIsMadeInATurnOfItsOwnNeverInOneThatPaints)
 {
     test::EditorViewFixture f;
-    f.open(test::EditorViewFixture::Properties::asTheyStart);
-    auto* inspector = f.find<ImageEditorPropertiesInspector>(QStringLiteral("image-editor-properties-inspector"));
-    ASSERT_TRUE(inspector);
-    ASSERT_GT(inspector->partsToMake(), 2);
+    ImageEditorPropertiesInspector* inspector = inspectorWithPartsLeft(f);
+    ASSERT_TRUE(inspector) << "an inspector with parts left to make";
     IdlePartTurnWatch watch(*inspector, *f.surface()->window(), *f.surface());
     ASSERT_TRUE(test::waitIdleUntil([&] { return inspector->partsToMake() == 0; }));
     watch.endTurn();
@@ -433,10 +440,8 @@ TEST(InspectorIdleParts, APartIsMadeInATurnOfItsOwnNeverInOneThatPaints)
 TEST(InspectorIdleParts, APartsWidgetsAreOwedNoGeometryOnceMade)
 {
     test::EditorViewFixture f;
-    f.open(test::EditorViewFixture::Properties::asTheyStart);
-    auto* inspector = f.find<ImageEditorPropertiesInspector>(QStringLiteral("image-editor-properties-inspector"));
-    ASSERT_TRUE(inspector);
-    ASSERT_GT(inspector->partsToMake(), 2);
+    ImageEditorPropertiesInspector* inspector = inspectorWithPartsLeft(f);
+    ASSERT_TRUE(inspector) << "an inspector with parts left to make";
     ASSERT_FALSE(inspector->isVisible());
     int widgets = 0;
     const auto owed = [&] {
@@ -464,10 +469,8 @@ TEST(InspectorIdleParts, APartsWidgetsAreOwedNoGeometryOnceMade)
 TEST(InspectorIdleParts, APartWaitsOutATurnAlreadyBusyWithOtherWork)
 {
     test::EditorViewFixture f;
-    f.open(test::EditorViewFixture::Properties::asTheyStart);
-    auto* inspector = f.find<ImageEditorPropertiesInspector>(QStringLiteral("image-editor-properties-inspector"));
-    ASSERT_TRUE(inspector);
-    ASSERT_GT(inspector->partsToMake(), 2);
+    ImageEditorPropertiesInspector* inspector = inspectorWithPartsLeft(f);
+    ASSERT_TRUE(inspector) << "an inspector with parts left to make";
     // The first eight turns watched are busy.
     constexpr int busyTurns = 8;
     int turnsStarted = 0;
