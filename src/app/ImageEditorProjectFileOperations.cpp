@@ -192,14 +192,15 @@ void openProjectInBackground(ImageEditorViewModel& viewModel, QByteArray data,
     };
     runThenLandOnMainThread(
         viewModel,
-        [data = std::move(data), fillColors = fillLayerColors(viewModel)]() mutable {
+        [data = std::move(data), fillColors = fillLayerColors(viewModel),
+         view = ImageEditorCanvasOpenedDisplay::largestView(viewModel)]() mutable {
             // Its only copy: the decode lets go of the text as it reads it.
             Decoded decoded{decodeProject(std::move(data)), std::nullopt, std::nullopt, {}};
             if (decoded.project) {
                 decoded.retained.emplace(decoded.project->document);
                 decoded.composite = ImageEditorPreparedComposite::of(decoded.project->document, fillColors);
                 if (decoded.composite)
-                    decoded.display = ImageEditorCanvasOpenedDisplay::madeFor(decoded.composite->image.bitmap);
+                    decoded.display = ImageEditorCanvasOpenedDisplay::madeFor(decoded.composite->image.bitmap, view);
                 digestBaselineBitmapsAhead(decoded.project->document);
             }
             return decoded;

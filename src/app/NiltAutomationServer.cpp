@@ -11,8 +11,11 @@
 #include <QSaveFile>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 #include <QUuid>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <sys/stat.h>
 
@@ -22,6 +25,20 @@
 namespace nilt {
 
 using namespace NiltAutomationRequestFraming;
+
+namespace {
+
+QThreadPool& endpointFileWrites()
+{
+    static QThreadPool& pool = [] -> QThreadPool& {
+        static QThreadPool writes;
+        writes.setMaxThreadCount(1);
+        return writes;
+    }();
+    return pool;
+}
+
+} // namespace
 
 NiltAutomationServer& NiltAutomationServer::shared()
 {
@@ -101,10 +118,14 @@ void NiltAutomationServer::stop()
         listener_->close();
         delete listener_.data();
     }
+    // A write still under way would put the file back once it is removed.
+    waitForEndpointFile();
     removeEndpointFile();
 }
 
-void NiltAutomationServer::writeEndpointFile(std::uint16_t port) const
+void NiltAutomationServer::waitForEndpointFile() { endpointWrite_.waitForFinished(); }
+
+void NiltAutomationServer::writeEndpointFile(std::uint16_t port)
 {
     const auto folder = AppDataFolder::ensureExists();
     if (!folder)
@@ -117,19 +138,23 @@ void NiltAutomationServer::writeEndpointFile(std::uint16_t port) const
     const std::optional<QByteArray> bytes = endpoint.encode();
     if (!bytes)
         return;
-    const QString path = endpointFilePath();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    // Private before the token is in it, whatever the umask.
-    ::fchmod(file.handle(), 0600);
-    if (file.write(*bytes) != bytes->size()) {
-        file.cancelWriting();
-        return;
-    }
-    if (!file.commit())
-        return;
-    ::chmod(QFile::encodeName(path).constData(), 0600);
+    // On a thread of its own, so that no open's work queues ahead of it:
+    // the file is whole or absent (QSaveFile), and clients wait for it.
+    endpointWrite_ = QtConcurrent::run(&endpointFileWrites(), [this, path = endpointFilePath(), bytes = *bytes] {
+        endpointFileWriter_ = QThread::currentThread();
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return;
+        // Private before the token is in it, whatever the umask.
+        ::fchmod(file.handle(), 0600);
+        if (file.write(bytes) != bytes.size()) {
+            file.cancelWriting();
+            return;
+        }
+        if (!file.commit())
+            return;
+        ::chmod(QFile::encodeName(path).constData(), 0600);
+    });
 }
 
 void NiltAutomationServer::removeEndpointFile()

@@ -4,10 +4,12 @@
 #include "automation/NiltAutomationWireRecords.h"
 
 #include <QByteArray>
+#include <QFuture>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -16,6 +18,7 @@
 class QHostAddress;
 class QTcpServer;
 class QTcpSocket;
+class QThread;
 
 namespace nilt {
 
@@ -24,8 +27,10 @@ namespace nilt {
 // run's token, lets the automation registry answer against the active editor
 // window, writes one response line and closes. A tool whose work lands later
 // (a file written on a worker) is answered then; the connection waits. Clients find it through the
-// endpoint file, which exists only while the server listens. Main thread
-// only; one instance for the life of the process.
+// endpoint file, which exists only while the server listens: written on a
+// worker a moment after it starts (no client can find the server before
+// it), taken away as it stops. Main thread only; one instance for the life
+// of the process.
 class NiltAutomationServer : public QObject {
     Q_OBJECT
 public:
@@ -34,7 +39,8 @@ public:
     // Listens unless already listening; a failure leaves the server idle
     // without a word, and the next start tries again.
     void start();
-    // Stops listening and removes the endpoint file.
+    // Stops listening and removes the endpoint file, once a write of it
+    // still under way has ended.
     void stop();
 
     [[nodiscard]] bool isListening() const;
@@ -44,6 +50,11 @@ public:
     // Application Support folder + "automation-endpoint.json"; empty when
     // the user has no data folder.
     static QString endpointFilePath();
+    // Waits for the endpoint file that the last start writes on a worker:
+    // its flush to the disk took a few milliseconds of the window's first
+    // turns. For tests, with the thread that wrote it.
+    void waitForEndpointFile();
+    [[nodiscard]] QThread* endpointFileWriter() const { return endpointFileWriter_.load(); }
 
     // --- the pieces of one connection, open for tests ----------------------
 
@@ -81,10 +92,12 @@ private:
     // clients.
     void forget(QTcpSocket* socket);
     void send(QTcpSocket* socket, const NiltAutomationWireResponse& response);
-    void writeEndpointFile(std::uint16_t port) const;
+    void writeEndpointFile(std::uint16_t port);
     static void removeEndpointFile();
 
     const QString token_;
+    QFuture<void> endpointWrite_;
+    std::atomic<QThread*> endpointFileWriter_{nullptr};
     QPointer<QTcpServer> listener_;
     NiltAutomationRequestFraming::Limits limits_;
     int openConnections_ = 0;

@@ -549,7 +549,8 @@ void NiltExternalDocumentOpenCoordinator::decodeProject(const std::shared_ptr<Lo
     };
     runInBackground(
         [decode = services_.decodeProject, bytes = std::exchange(load->bytes, QByteArray()),
-         fillColors = fillLayerColors(*load->viewModel)]() mutable -> Decoded {
+         fillColors = fillLayerColors(*load->viewModel),
+         view = ImageEditorCanvasOpenedDisplay::largestView(*load->viewModel)]() mutable -> Decoded {
             Decoded decoded{std::unexpected(OpenFailure()), std::nullopt, std::nullopt, {}};
             if (!decode)
                 return decoded;
@@ -558,7 +559,7 @@ void NiltExternalDocumentOpenCoordinator::decodeProject(const std::shared_ptr<Lo
                 decoded.retained.emplace(decoded.project->document);
                 decoded.composite = ImageEditorPreparedComposite::of(decoded.project->document, fillColors);
                 if (decoded.composite)
-                    decoded.display = ImageEditorCanvasOpenedDisplay::madeFor(decoded.composite->image.bitmap);
+                    decoded.display = ImageEditorCanvasOpenedDisplay::madeFor(decoded.composite->image.bitmap, view);
                 digestBaselineBitmapsAhead(decoded.project->document);
             }
             return decoded;
@@ -618,7 +619,8 @@ void NiltExternalDocumentOpenCoordinator::decodePhotoshop(const std::shared_ptr<
         });
     runInBackground(
         [reportOf = services_.psdCompatibilityReport, openLayered = services_.openPSDDocument, bytes = load->bytes,
-         fileName = load->fileName, fillColors = fillLayerColors(*load->viewModel)]() -> Parsed {
+         fileName = load->fileName, fillColors = fillLayerColors(*load->viewModel),
+         view = ImageEditorCanvasOpenedDisplay::largestView(*load->viewModel)]() -> Parsed {
             Parsed parsed{std::nullopt, std::unexpected(OpenFailure()), std::nullopt, std::nullopt, {}};
             if (reportOf)
                 parsed.report = reportOf(bytes);
@@ -628,7 +630,7 @@ void NiltExternalDocumentOpenCoordinator::decodePhotoshop(const std::shared_ptr<
                 parsed.retained.emplace(*parsed.layered);
                 parsed.composite = ImageEditorPreparedComposite::of(*parsed.layered, fillColors);
                 if (parsed.composite)
-                    parsed.display = ImageEditorCanvasOpenedDisplay::madeFor(parsed.composite->image.bitmap);
+                    parsed.display = ImageEditorCanvasOpenedDisplay::madeFor(parsed.composite->image.bitmap, view);
                 digestBaselineBitmapsAhead(*parsed.layered);
             }
             return parsed;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <span>
 
 namespace nilt {
@@ -211,7 +212,24 @@ ImageEditorCanvasDisplayImageCache::Made ImageEditorCanvasDisplayImageCache::mad
     made.reduced.emplace_back();
     qint64 pixels = 0;
     const std::size_t index = reduceDisplayedLevel(source, made.reduced, level, pixels);
-    made.display = displayedCopy(index == 0 ? source : made.reduced[index], pixels);
+    made.display.resize(made.reduced.size());
+    made.display[index] = displayedCopy(index == 0 ? source : made.reduced[index], pixels);
+    return made;
+}
+
+ImageEditorCanvasDisplayImageCache::Made ImageEditorCanvasDisplayImageCache::madeForViewsUpTo(const QImage& source,
+                                                                                              QSize viewPixels)
+{
+    // The level drawn is the smallest one shown at half its size or more
+    // (see reductionLevel): one wider or taller than twice a view, a side
+    // rounded up, is never drawn fitted in it.
+    Made made = ImageEditorCanvasDisplayImageCache::made(source, std::numeric_limits<int>::max());
+    qint64 pixels = 0;
+    for (std::size_t level = 0; level + 1 < made.reduced.size(); ++level) {
+        const QImage& reduced = level == 0 ? source : made.reduced[level];
+        if (reduced.width() <= 2 * viewPixels.width() + 1 && reduced.height() <= 2 * viewPixels.height() + 1)
+            made.display[level] = displayedCopy(reduced, pixels);
+    }
     return made;
 }
 
@@ -220,8 +238,8 @@ void ImageEditorCanvasDisplayImageCache::adopt(Made made)
     if (made.sourceKey == 0 || (!reduced_.empty() && key_ == made.sourceKey) || made.reduced.empty())
         return;
     key_ = made.sourceKey;
-    display_.assign(made.reduced.size(), QImage());
-    display_.back() = std::move(made.display);
+    display_ = std::move(made.display);
+    display_.resize(made.reduced.size());
     reduced_ = std::move(made.reduced);
 }
 

@@ -43,9 +43,12 @@ public:
     struct Made {
         qint64 sourceKey = 0;
         std::vector<QImage> reduced; // [0] stays null, as in the cache
-        QImage display;
+        std::vector<QImage> display; // by level, null where not converted
     };
     [[nodiscard]] static Made made(const QImage& source, int level);
+    // Every level down to the smallest, each converted for the screen that
+    // could be drawn fitted in a view of at most `viewPixels` device pixels.
+    [[nodiscard]] static Made madeForViewsUpTo(const QImage& source, QSize viewPixels);
     // Holds `made` in place of what the cache holds, if it is not for the
     // source held already.
     void adopt(Made made);

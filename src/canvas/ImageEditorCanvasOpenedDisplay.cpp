@@ -2,9 +2,11 @@
 
 #include "editor/ImageEditorViewModel.h"
 
+#include <QGuiApplication>
 #include <QObject>
+#include <QScreen>
 
-#include <limits>
+#include <algorithm>
 #include <utility>
 
 namespace nilt {
@@ -29,10 +31,23 @@ public:
 
 } // namespace
 
-ImageEditorCanvasDisplayImageCache::Made ImageEditorCanvasOpenedDisplay::madeFor(const QImage& composite)
+QSize ImageEditorCanvasOpenedDisplay::largestView(const ImageEditorViewModel& viewModel)
 {
-    // A level past the smallest stops at the smallest.
-    return ImageEditorCanvasDisplayImageCache::made(composite, std::numeric_limits<int>::max());
+    // The canvas's view as it stands, or the screen's where the window is
+    // grown to it before the first draw: a view larger than both draws a
+    // level converted on the window's thread, as before.
+    QSizeF view = viewModel.tool.canvasViewportSize.get();
+    qreal ratio = 1;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        view = view.expandedTo(screen->size());
+        ratio = std::max(ratio, screen->devicePixelRatio());
+    }
+    return (view * ratio).toSize();
+}
+
+ImageEditorCanvasDisplayImageCache::Made ImageEditorCanvasOpenedDisplay::madeFor(const QImage& composite, QSize view)
+{
+    return ImageEditorCanvasDisplayImageCache::madeForViewsUpTo(composite, view);
 }
 
 void ImageEditorCanvasOpenedDisplay::offer(ImageEditorViewModel& viewModel,

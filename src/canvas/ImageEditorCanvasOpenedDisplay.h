@@ -3,6 +3,7 @@
 #include "canvas/ImageEditorCanvasDisplayImageCache.h"
 
 #include <QImage>
+#include <QSize>
 
 #include <optional>
 
@@ -18,8 +19,15 @@ class ImageEditorViewModel;
 // will fit; the levels past the fitted one cost a third of it together.
 namespace ImageEditorCanvasOpenedDisplay {
 
-// On any thread: the levels of `composite` the canvas may first draw.
-[[nodiscard]] ImageEditorCanvasDisplayImageCache::Made madeFor(const QImage& composite);
+// On the window's thread as the open begins: the largest view, in device
+// pixels, the canvas of `viewModel` may first draw the document in.
+[[nodiscard]] QSize largestView(const ImageEditorViewModel& viewModel);
+
+// On any thread: the levels of `composite` the canvas may first draw, those
+// it could draw fitted in `view` (from largestView) converted for the
+// screen, which on the window's thread took some 5 ms of the first draw of
+// a 4096² document.
+[[nodiscard]] ImageEditorCanvasDisplayImageCache::Made madeFor(const QImage& composite, QSize view);
 
 // On the window's thread, as the composite the levels were made from is
 // adopted: held until the canvas draws it, or until the document's

@@ -20,6 +20,7 @@
 #include <QTcpSocket>
 #include <QThreadPool>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -106,6 +107,7 @@ struct AutomationServerTest : ::testing::Test {
         server.stop();
         server.start();
         ASSERT_TRUE(server.isListening());
+        server.waitForEndpointFile();
         token = endpoint().token;
     }
     void TearDown() override
@@ -163,6 +165,22 @@ TEST_F(AutomationServerTest, EndpointFileIsPrivateAndNamesTheListener)
     EXPECT_FALSE(send(requestLine(token, u"status"_s)).connected);
 }
 
+// The file is flushed to the disk as it is written, a few milliseconds of
+// the window's first turns when the window's thread wrote it; and a stop
+// right after a start leaves none behind for a write that ends later.
+TEST_F(AutomationServerTest, EndpointFileIsWrittenOffTheStartingThread)
+{
+    EXPECT_NE(server.endpointFileWriter(), nullptr);
+    EXPECT_NE(server.endpointFileWriter(), QThread::currentThread());
+    const QString path = NiltAutomationServer::endpointFilePath();
+    for (int round = 0; round < 20; ++round) {
+        server.stop();
+        server.start();
+        server.stop();
+        ASSERT_FALSE(QFile::exists(path)) << "round " << round;
+    }
+}
+
 TEST_F(AutomationServerTest, EndpointFileStaysPrivateUnderAnOpenUmaskAndReplacesAStaleOne)
 {
     server.stop();
@@ -174,6 +192,7 @@ TEST_F(AutomationServerTest, EndpointFileStaysPrivateUnderAnOpenUmaskAndReplaces
     }
     const mode_t previousMask = ::umask(0);
     server.start();
+    server.waitForEndpointFile();
     ::umask(previousMask);
     struct stat info {};
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);

@@ -13,13 +13,12 @@
 #include "ui/canvas/ImageEditorCanvasView.h"
 #include "ui/workspace/ImageEditorRootLayout.h"
 #include "ui/workspace/ImageEditorView.h"
+#include "ui/workspace/OwedGeometryEvents.h"
 
 #include <QHideEvent>
-#include <QMoveEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
-#include <QResizeEvent>
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QStackedLayout>
@@ -182,37 +181,13 @@ private:
     // Between looks at a window that owed nothing the last time.
     static constexpr int lookAgainMs = 50;
 
-    static bool owes(const QWidget& widget)
-    {
-        return widget.testAttribute(Qt::WA_PendingMoveEvent) || widget.testAttribute(Qt::WA_PendingResizeEvent);
-    }
-
-    static void sendOwed(QWidget& widget)
-    {
-        const bool quiets = !widget.testAttribute(Qt::WA_UpdatesDisabled);
-        if (quiets)
-            widget.setAttribute(Qt::WA_UpdatesDisabled);
-        if (widget.testAttribute(Qt::WA_PendingMoveEvent)) {
-            QMoveEvent moved(widget.geometry().topLeft(), widget.geometry().topLeft());
-            QCoreApplication::sendEvent(&widget, &moved);
-            widget.setAttribute(Qt::WA_PendingMoveEvent, false);
-        }
-        if (widget.testAttribute(Qt::WA_PendingResizeEvent)) {
-            QResizeEvent resized(widget.size(), QSize());
-            QCoreApplication::sendEvent(&widget, &resized);
-            widget.setAttribute(Qt::WA_PendingResizeEvent, false);
-        }
-        if (quiets)
-            widget.setAttribute(Qt::WA_UpdatesDisabled, false);
-    }
-
     void lookOver()
     {
         owed_.clear();
         next_ = 0;
         if (window_) {
             for (QWidget* widget : window_->findChildren<QWidget*>()) {
-                if (owes(*widget))
+                if (OwedGeometryEvents::owes(*widget))
                     owed_.emplace_back(widget);
             }
         }
@@ -228,7 +203,7 @@ private:
         const std::size_t end = std::min(owed_.size(), next_ + widgetsPerTurn);
         for (; next_ < end; ++next_) {
             if (QWidget* widget = owed_[next_].data())
-                sendOwed(*widget);
+                OwedGeometryEvents::send(*widget);
         }
     }
 

@@ -16,6 +16,7 @@
 #include "ui/inspector/ImageEditorInspectorTextSection.h"
 #include "ui/workspace/EditorDivider.h"
 #include "ui/workspace/ImageEditorView.h"
+#include "ui/workspace/OwedGeometryEvents.h"
 
 #include <QAbstractEventDispatcher>
 #include <QComboBox>
@@ -124,13 +125,25 @@ bool ImageEditorPropertiesInspector::event(QEvent* event)
     }
     constexpr qint64 busyTurnNs = 2'000'000;
     const bool isTurnBusy = windowPaintedThisTurn_ || partAskedFor_.nsecsElapsed() > busyTurnNs;
-    if (partsMade_ < partCount && (isTurnBusy || makeNextPart())) {
+    if ((partsMade_ < partCount || !owedParts_.empty()) && (isTurnBusy || takeNextStep())) {
         makePartsLater();
     } else if (paintWatchedWindow_) {
         paintWatchedWindow_->removeEventFilter(this);
         paintWatchedWindow_ = nullptr;
     }
     return true;
+}
+
+bool ImageEditorPropertiesInspector::takeNextStep()
+{
+    if (owedParts_.empty()) {
+        makeNextPart();
+    } else {
+        if (QWidget* part = owedParts_.front())
+            OwedGeometryEvents::sendWithin(*part);
+        owedParts_.erase(owedParts_.begin());
+    }
+    return partsMade_ < partCount || !owedParts_.empty();
 }
 
 bool ImageEditorPropertiesInspector::makeNextPart()
@@ -194,8 +207,10 @@ bool ImageEditorPropertiesInspector::makeNextPart()
         break;
     case firstStylePart + styleParts + 1:
         if (QWidget* block = static_cast<ImageEditorInspectorShapeSection*>(sectionContent(Section::shapeAndLayout))
-                                 ->makeStyleBlock())
+                                 ->makeStyleBlock()) {
             adjustPickers(*block);
+            owedParts_.emplace_back(block);
+        }
         break;
     case firstStylePart + styleParts + 2: {
         auto* documentTransform = new QWidget(sectionFrame(Section::documentTransform));
@@ -236,6 +251,7 @@ void ImageEditorPropertiesInspector::place(Section section, QWidget* content)
     if (content)
         entry.frame->layout()->addWidget(content);
     adjustPickers(*entry.frame);
+    owedParts_.emplace_back(entry.frame);
 }
 
 void ImageEditorPropertiesInspector::adjustPickers(QWidget& within)

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <array>
+#include <vector>
 
 namespace nilt {
 
@@ -79,11 +80,20 @@ private:
     void makePartsLater();
     // Makes the next section's contents; whether any is still to make.
     bool makeNextPart();
+    // The next part made, or the layout of one made, in an idle turn of its
+    // own; whether any step is left.
+    bool takeNextStep();
     void makeRemainingParts();
 
     ImageEditorView& view_;
     std::array<Entry, sectionCount> entries_;
     int partsMade_ = 0;
+    // Parts made whose hidden widgets are still owed their move and resize
+    // events, sent a part an idle turn: left to the first grab of the
+    // window, which sends every widget beneath it what it is owed, some 500
+    // of them were laid out at once in the turn the editor's picture was
+    // first taken after a large open.
+    std::vector<QPointer<QWidget>> owedParts_;
     // The window watched for its paints while parts are left, and whether it
     // painted in the turn of the part asked for.
     QPointer<QWidget> paintWatchedWindow_;

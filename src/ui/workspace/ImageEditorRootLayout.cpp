@@ -156,14 +156,15 @@ void ImageEditorRootLayout::refresh()
         leftSidebarContent_->refresh();
 
     const bool showsDock = Policy::showsRightDock(viewModel, state);
-    // A dock just mounted is read here, once: every refresh of its layers
-    // list applies each row it made again.
     if (showsDock && !rightDock_)
         mountRightDock();
     rightDockDivider_->setVisible(showsDock && !isRightDockComingIn_);
     if (rightDock_) {
         rightDock_->setVisible(showsDock && !isRightDockComingIn_);
-        rightDockColumn_->refresh();
+        // A dock just mounted is read once, on the turn after: every refresh
+        // of its layers list applies each row it made again.
+        if (!isRightDockUnread_)
+            rightDockColumn_->refresh();
     }
 
     statusBar_->setVisible(Policy::showsStatusBar(viewModel));
@@ -203,16 +204,26 @@ void ImageEditorRootLayout::mountRightDock()
     fillBackground(*rightDock_->viewport(), ImageEditorTheme::panelBackground());
     mainRowLayout_->addWidget(rightDock_);
     marqueeShapeMenu_->raise();
-    // Shown on a turn after the one that builds it: the window's layout and
-    // paint with the dock in it, made with it, held that turn some 20 ms more.
+    // Built, read and shown a turn each: reading its panels (the layers
+    // list making and placing its rows) held the turn that built it some
+    // 6 ms more, and the window's layout and paint with the dock in it some
+    // 20 ms more.
     isRightDockComingIn_ = true;
+    isRightDockUnread_ = true;
     QMetaObject::invokeMethod(
         this,
         [this] {
-            isRightDockComingIn_ = false;
-            const bool showsDock = Policy::showsRightDock(editorView_.viewModel(), editorView_.state());
-            rightDockDivider_->setVisible(showsDock);
-            rightDock_->setVisible(showsDock);
+            isRightDockUnread_ = false;
+            rightDockColumn_->refresh();
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    isRightDockComingIn_ = false;
+                    const bool showsDock = Policy::showsRightDock(editorView_.viewModel(), editorView_.state());
+                    rightDockDivider_->setVisible(showsDock);
+                    rightDock_->setVisible(showsDock);
+                },
+                Qt::QueuedConnection);
         },
         Qt::QueuedConnection);
 }

@@ -68,8 +68,9 @@ private:
     ImageEditorCanvasView* canvasView_;
     QWidget* rightDockDivider_;
     QScrollArea* rightDock_ = nullptr;
-    // Built, and to show on the next turn.
+    // Built, and to be read and shown on the turns after.
     bool isRightDockComingIn_ = false;
+    bool isRightDockUnread_ = false;
     ImageEditorRightDockColumn* rightDockColumn_ = nullptr;
     QWidget* statusBar_;
     ImageEditorStatusReadouts* statusReadouts_;

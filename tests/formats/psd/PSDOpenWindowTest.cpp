@@ -152,9 +152,10 @@ TEST(PSDOpenWindow, OurTextReopensDrawnWhereItWas)
 }
 
 // A large file's first draw adopts the halvings made with its composite on
-// the open's worker: the window's thread halves nothing to show it fitted,
-// nor when the right dock mounts or the window narrows after the first draw
-// and the fitted level changes, and shows what its own halvings would have.
+// the open's worker, converted there for the screen: the window's thread
+// halves or converts nothing to show it fitted, nor when the right dock
+// mounts or the window narrows after the first draw and the fitted level
+// changes, and shows what its own halvings would have.
 TEST(PSDOpenWindow, ALargeFileIsFirstDrawnFromHalvingsMadeWithItsComposite)
 {
     ImageEditorDocument document;
@@ -182,9 +183,12 @@ TEST(PSDOpenWindow, ALargeFileIsFirstDrawnFromHalvingsMadeWithItsComposite)
     // document may still be drawn again before it (the right dock mounts a
     // moment after the show and the canvas refits), which is not this one.
     std::optional<qint64> halvedBefore;
+    qint64 madeBefore = 0;
     const PublishedSubscription installed = window->viewModel().document.subscribe([&](const ImageEditorDocument& d) {
-        if (!halvedBefore && d.sourceName == QStringLiteral("Large.psd"))
+        if (!halvedBefore && d.sourceName == QStringLiteral("Large.psd")) {
             halvedBefore = look->cache().pixelsHalved();
+            madeBefore = look->cache().pixelsMade();
+        }
     });
     auto& opener = NiltExternalDocumentOpenCoordinator::shared();
     ASSERT_EQ(opener.attachedViewModel(), &window->viewModel());
@@ -201,11 +205,13 @@ TEST(PSDOpenWindow, ALargeFileIsFirstDrawnFromHalvingsMadeWithItsComposite)
     (void)canvas.surface()->grab();
     const int fittedLevel = shownLevel();
     EXPECT_EQ(look->cache().pixelsHalved(), *halvedBefore);
+    EXPECT_EQ(look->cache().pixelsMade(), madeBefore) << "converted for the screen at level " << fittedLevel;
     window->resize(800, 1000);
     test::settle();
     (void)canvas.surface()->grab();
     EXPECT_GT(shownLevel(), fittedLevel) << "narrowed, the canvas is drawn smaller";
     EXPECT_EQ(look->cache().pixelsHalved(), *halvedBefore);
+    EXPECT_EQ(look->cache().pixelsMade(), madeBefore);
 
     const ImageEditorCanvasOverlayContext context = canvas.overlayContext();
     QWidget& surface = *canvas.surface();

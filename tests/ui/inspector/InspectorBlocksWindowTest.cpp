@@ -410,20 +410,57 @@ private:
     bool painted_ = false;
 };
 
+// The inspector of `f` opened as it starts, with parts still to make in
+// idle moments; nullptr when it has none left.
+ImageEditorPropertiesInspector* inspectorWithPartsLeft(test::EditorViewFixture& f)
+{
+    f.open(test::EditorViewFixture::Properties::asTheyStart);
+    auto* inspector = f.find<ImageEditorPropertiesInspector>(QStringLiteral("image-editor-properties-inspector"));
+    return inspector && inspector->partsToMake() > 2 ? inspector : nullptr;
+}
+
 // The loop says it is about to wait at the start of every turn, a paint
 // still queued or not: a part asked for then ran in the pass that painted.
 TEST(InspectorIdleParts, APartIsMadeInATurnOfItsOwnNeverInOneThatPaints)
 {
     test::EditorViewFixture f;
-    f.open(test::EditorViewFixture::Properties::asTheyStart);
-    auto* inspector = f.find<ImageEditorPropertiesInspector>(QStringLiteral("image-editor-properties-inspector"));
-    ASSERT_TRUE(inspector);
-    ASSERT_GT(inspector->partsToMake(), 2);
+    ImageEditorPropertiesInspector* inspector = inspectorWithPartsLeft(f);
+    ASSERT_TRUE(inspector) << "an inspector with parts left to make";
     IdlePartTurnWatch watch(*inspector, *f.surface()->window(), *f.surface());
     ASSERT_TRUE(test::waitIdleUntil([&] { return inspector->partsToMake() == 0; }));
     watch.endTurn();
     EXPECT_EQ(watch.partsMadeInAPaintedTurn, 0);
     EXPECT_EQ(watch.mostPartsInATurn, 1);
+}
+
+// Each part is laid out in an idle turn after the one that makes it: left
+// owed, the hidden sections' widgets were all sent their move and resize
+// events at once by the first picture taken of the window, some 500 at a
+// large open.
+TEST(InspectorIdleParts, APartsWidgetsAreOwedNoGeometryOnceMade)
+{
+    test::EditorViewFixture f;
+    ImageEditorPropertiesInspector* inspector = inspectorWithPartsLeft(f);
+    ASSERT_TRUE(inspector) << "an inspector with parts left to make";
+    ASSERT_FALSE(inspector->isVisible());
+    int widgets = 0;
+    const auto owed = [&] {
+        widgets = 0;
+        int owing = 0;
+        for (int section = 0; section < ImageEditorPropertiesInspector::sectionCount; ++section) {
+            QWidget* frame = inspector->sectionFrame(ImageEditorPropertiesInspector::Section(section));
+            for (const QWidget* widget : frame->findChildren<QWidget*>()) {
+                ++widgets;
+                owing +=
+                    widget->testAttribute(Qt::WA_PendingMoveEvent) || widget->testAttribute(Qt::WA_PendingResizeEvent);
+            }
+        }
+        return owing;
+    };
+    ASSERT_TRUE(test::waitIdleUntil([&] { return inspector->partsToMake() == 0; }));
+    test::waitIdleUntil([&] { return owed() == 0; }, 3000);
+    ASSERT_GT(widgets, 100);
+    EXPECT_EQ(owed(), 0) << "of " << widgets << " widgets";
 }
 
 // A turn whose queued work took more than a sliver of the frame before the
@@ -432,10 +469,8 @@ TEST(InspectorIdleParts, APartIsMadeInATurnOfItsOwnNeverInOneThatPaints)
 TEST(InspectorIdleParts, APartWaitsOutATurnAlreadyBusyWithOtherWork)
 {
     test::EditorViewFixture f;
-    f.open(test::EditorViewFixture::Properties::asTheyStart);
-    auto* inspector = f.find<ImageEditorPropertiesInspector>(QStringLiteral("image-editor-properties-inspector"));
-    ASSERT_TRUE(inspector);
-    ASSERT_GT(inspector->partsToMake(), 2);
+    ImageEditorPropertiesInspector* inspector = inspectorWithPartsLeft(f);
+    ASSERT_TRUE(inspector) << "an inspector with parts left to make";
     // The first eight turns watched are busy.
     constexpr int busyTurns = 8;
     int turnsStarted = 0;

@@ -102,7 +102,8 @@ TEST(EditorView, TheRightDockIsBuiltAMomentAfterTheFirstShowingAndStays)
     }
     ASSERT_TRUE(waitUntil([&] { return f.view->state().isRightDockMounted; }));
     ASSERT_NE(f.layout().rightDock(), nullptr);
-    EXPECT_TRUE(f.layout().rightDock()->isVisible());
+    // Read and shown on the turns after the one that builds it.
+    EXPECT_TRUE(waitUntil([&] { return f.layout().rightDock()->isVisible(); }));
     EXPECT_EQ(f.layout().rightDock()->width(), 384);
     EXPECT_EQ(f.layout().rightDock()->objectName(), QStringLiteral("image-editor-right-dock"));
 
@@ -149,11 +150,11 @@ TEST(EditorView, TheDockLeavesAClosedPropertiesInspectorsSectionsToIdleMoments)
     EXPECT_TRUE(inspector->sectionFrame(ImageEditorPropertiesInspector::Section::layerHeader)->isVisible());
 }
 
-// The dock comes in with its layers listed once (each further refresh in
-// the turn that mounts it applied every row it had made again), and shows
-// on a later turn, so the window's layout and paint with it are not that
-// turn's too.
-TEST(EditorView, TheDockMountsWithItsLayersListedOnceAndShowsOnALaterTurn)
+// The dock is built, has its layers listed once (each further refresh
+// applied every row it had made again), and shows, a turn each, so that
+// neither the list's rows nor the window's layout and paint with the dock
+// are the building turn's too.
+TEST(EditorView, TheDockIsBuiltListsItsLayersOnceAndShowsInTurnsOfTheirOwn)
 {
     ViewFixture f;
     f.view->updateState([](ImageEditorViewState& state) { state.isRightDockMounted = true; });
@@ -161,7 +162,9 @@ TEST(EditorView, TheDockMountsWithItsLayersListedOnceAndShowsOnALaterTurn)
     ImageEditorRightDockColumn* column = f.layout().rightDockColumn();
     ASSERT_NE(column, nullptr);
     const ImageEditorLayerList* list = column->layersPanel()->list();
-    EXPECT_EQ(list->refreshCount(), 1u);
+    EXPECT_EQ(list->refreshCount(), 0u) << "the turn that builds the dock";
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(list->refreshCount(), 1u) << "the turn that reads it";
     EXPECT_FALSE(f.layout().rightDock()->isVisible());
     EXPECT_FALSE(f.layout().rightDockDivider()->isVisible());
     settle();
@@ -192,7 +195,8 @@ TEST(EditorView, TheDockMountingAmongManyLayersMakesOnlyTheRowsItsListMustShow)
     f.viewModel->document = std::move(document);
     settle();
     f.view->updateState([](ImageEditorViewState& state) { state.isRightDockMounted = true; });
-    // The turn that mounts the dock.
+    // The turns that build the dock and read it.
+    QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents();
     ImageEditorRightDockColumn* column = f.layout().rightDockColumn();
     ASSERT_NE(column, nullptr);
