@@ -39,9 +39,13 @@ bool exactlyEqualRects(const QRectF& a, const QRectF& b)
 
 } // namespace
 
-ImageEditorProjectLayerStyle ImageEditorLayerCompLayerState::defaultStyle()
+ImageEditorProjectLayerStyle ImageEditorLayerCompLayerState::defaultStyle() { return sharedDefaultStyle().get(); }
+
+const ImageEditorSharedSection<ImageEditorProjectLayerStyle>& ImageEditorLayerCompLayerState::sharedDefaultStyle()
 {
-    static const ImageEditorProjectLayerStyle style = ImageEditorProjectLayerStyle::make(ImageEditorLayerStyle{});
+    // Never destroyed: states may be made or read during static destruction.
+    static const auto& style = *new ImageEditorSharedSection<ImageEditorProjectLayerStyle>(
+        ImageEditorProjectLayerStyle::make(ImageEditorLayerStyle{}));
     return style;
 }
 
@@ -70,7 +74,10 @@ ImageEditorLayerCompLayerState ImageEditorLayerCompLayerState::make(const ImageE
     state.postFilterCutoutMaskData = cutout.data;
     state.isVectorMaskEnabled = layer.isVectorMaskEnabled;
     state.isVectorMaskInverted = layer.isVectorMaskInverted;
-    state.style = ImageEditorProjectLayerStyle::make(layer.style);
+    // A layer at the default style holds none of its own, so neither does its state.
+    if (!layer.style.isSharedDefault())
+        state.style = ImageEditorSharedSection<ImageEditorProjectLayerStyle>::sharedIfEqual(
+            ImageEditorProjectLayerStyle::make(layer.style), sharedDefaultStyle());
     state.blendMode = layer.blendMode;
     state.kind = ImageEditorProjectLayerKind::make(layer.kind);
     state.smartFilters = layer.smartFilters;
@@ -131,7 +138,7 @@ QJsonObject toJson(const ImageEditorLayerCompLayerState& state)
         {QStringLiteral("hasPostFilterCutoutMaskSnapshot"), state.hasPostFilterCutoutMaskSnapshot},
         {QStringLiteral("isVectorMaskEnabled"), state.isVectorMaskEnabled},
         {QStringLiteral("isVectorMaskInverted"), state.isVectorMaskInverted},
-        {QStringLiteral("style"), toJson(state.style)},
+        {QStringLiteral("style"), toJson(state.style.get())},
         {QStringLiteral("blendMode"), toString(state.blendMode)},
         {QStringLiteral("hasVectorMaskSnapshot"), state.hasVectorMaskSnapshot},
         {QStringLiteral("linkedLayerIDs"), idsToJson(state.linkedLayerIDs)},
@@ -200,7 +207,14 @@ std::expected<ImageEditorLayerCompLayerState, QString> fromJson<ImageEditorLayer
     reader.optionalWith(QLatin1String("postFilterCutoutMaskData"), state.postFilterCutoutMaskData, payloadFromJson);
     reader.optional(QLatin1String("isVectorMaskEnabled"), state.isVectorMaskEnabled);
     reader.optional(QLatin1String("isVectorMaskInverted"), state.isVectorMaskInverted);
-    reader.optionalWith(QLatin1String("style"), state.style, fromJson<ImageEditorProjectLayerStyle>);
+    reader.optionalWith(QLatin1String("style"), state.style, [](const QJsonValue& style) {
+        using Shared = ImageEditorSharedSection<ImageEditorProjectLayerStyle>;
+        std::expected<ImageEditorProjectLayerStyle, QString> read = fromJson<ImageEditorProjectLayerStyle>(style);
+        if (!read)
+            return std::expected<Shared, QString>(std::unexpected(std::move(read.error())));
+        return std::expected<Shared, QString>(
+            Shared::sharedIfEqual(std::move(*read), ImageEditorLayerCompLayerState::sharedDefaultStyle()));
+    });
     reader.required(QLatin1String("blendMode"), state.blendMode);
     reader.optionalWith(QLatin1String("kind"), state.kind, fromJson<ImageEditorProjectLayerKind>);
     reader.optionalWith(QLatin1String("smartFilters"), state.smartFilters, smartFilters);

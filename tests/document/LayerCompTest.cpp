@@ -187,6 +187,39 @@ TEST(LayerCompRecords, CapturedCompRoundTripsThroughItsStoredForm)
     EXPECT_NE(other, other); // a NaN equals nothing, itself included
 }
 
+// A comp captures every layer of a document and the history copies every
+// comp, so a state holds its style out of line: one default every state of
+// an unstyled layer shares, and one value per captured style that the copies
+// share.
+TEST(LayerCompRecords, StatesShareTheirStyleInsteadOfCopyingIt)
+{
+    // The record itself stays small: its style was 1,144 bytes of it.
+    EXPECT_LE(sizeof(ImageEditorLayerCompLayerState), 3400u);
+
+    ImageEditorLayer shadowed = pixelLayer("Shadowed");
+    shadowed.style.edit().shadowEnabled = true;
+    ImageEditorLayer reset = pixelLayer("Reset");
+    reset.style = ImageEditorLayerStyle{};
+    const ImageEditorDocument document = documentOf({pixelLayer("A"), pixelLayer("B"), reset, shadowed});
+    const ImageEditorLayerComp comp = ImageEditorLayerComp::make(QStringLiteral("Desktop"), document);
+    ASSERT_EQ(comp.layerStates.size(), 4u);
+    const ImageEditorProjectLayerStyle* common = &ImageEditorLayerCompLayerState::sharedDefaultStyle().get();
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(&comp.layerStates[i].style.get(), common) << "state " << i;
+    EXPECT_NE(&comp.layerStates[3].style.get(), common);
+    EXPECT_EQ(layerStyle(comp.layerStates[3].style).shadowEnabled, true);
+    const ImageEditorLayerComp copy = comp;
+    EXPECT_EQ(&copy.layerStates[3].style.get(), &comp.layerStates[3].style.get());
+
+    // Read back from its stored form, a default style is the shared one again.
+    const auto back =
+        fromJson<ImageEditorLayerComp>(QJsonDocument::fromJson(QJsonDocument(toJson(comp)).toJson()).object());
+    ASSERT_TRUE(back.has_value()) << back.error().toStdString();
+    EXPECT_EQ(*back, comp);
+    EXPECT_EQ(&back->layerStates[0].style.get(), common);
+    EXPECT_EQ(toJson(*back), toJson(comp));
+}
+
 TEST(LayerCompApplication, RestoresCapturedStateUnderTheFlags)
 {
     ImageEditorLayer layer = pixelLayer("Layer");
