@@ -9,7 +9,7 @@ NiltFigmaComponentProperties selectedLayerNiltFigmaComponentProperties(const Ima
     const ImageEditorDocument& document = viewModel.document.get();
     for (const ImageEditorLayer& layer : document.layers) {
         if (document.selectedLayerID && layer.id == *document.selectedLayerID)
-            return layer.niltFigmaComponentProperties;
+            return layer.niltFigma->niltFigmaComponentProperties;
     }
     return {};
 }
@@ -19,7 +19,7 @@ std::optional<NiltFigmaSizeConstraints> selectedLayerNiltFigmaSizeConstraints(co
     const ImageEditorDocument& document = viewModel.document.get();
     for (const ImageEditorLayer& layer : document.layers) {
         if (document.selectedLayerID && layer.id == *document.selectedLayerID)
-            return layer.niltFigmaSizeConstraints;
+            return layer.niltFigma->niltFigmaSizeConstraints;
     }
     return std::nullopt;
 }
@@ -38,19 +38,19 @@ const ImageEditorLayer* layerFigmaQueriesSelectedLayer(const ImageEditorViewMode
 std::optional<QString> selectedLayerNiltFigmaSourceID(const ImageEditorViewModel& viewModel)
 {
     const ImageEditorLayer* layer = layerFigmaQueriesSelectedLayer(viewModel);
-    return layer ? layer->niltFigmaSourceID : std::nullopt;
+    return layer ? layer->niltFigma->niltFigmaSourceID : std::nullopt;
 }
 
 std::optional<QString> selectedLayerNiltFigmaNodeType(const ImageEditorViewModel& viewModel)
 {
     const ImageEditorLayer* layer = layerFigmaQueriesSelectedLayer(viewModel);
-    return layer ? layer->niltFigmaNodeType : std::nullopt;
+    return layer ? layer->niltFigma->niltFigmaNodeType : std::nullopt;
 }
 
 std::optional<NiltFigmaComponentRole> selectedLayerNiltFigmaComponentRole(const ImageEditorViewModel& viewModel)
 {
     const ImageEditorLayer* layer = layerFigmaQueriesSelectedLayer(viewModel);
-    return layer ? layer->niltFigmaComponentRole : std::nullopt;
+    return layer ? layer->niltFigma->niltFigmaComponentRole : std::nullopt;
 }
 
 } // namespace nilt

@@ -112,7 +112,7 @@ int alphaTimesAlpha(int a, int b)
 // scale, a turn or an undo of either.
 std::optional<bool> maskedPixelVisibleInPlace(const ImageEditorLayer& layer, double x, double y)
 {
-    if (!layer.kind.isPixel() || layer.niltFigmaImageFill || layer.postFilterCutoutMask
+    if (!layer.kind.isPixel() || layer.niltFigma->niltFigmaImageFill || layer.postFilterCutoutMask
         || (layer.isVectorMaskEnabled && layer.vectorMask) || !layer.isMaskEnabled || !layer.mask)
         return std::nullopt;
     if (std::ranges::any_of(layer.smartFilters, [](const ImageEditorSmartFilter& filter) {

@@ -95,7 +95,7 @@ bool isPlainPixelContent(const ImageEditorLayer& layer)
     const QRectF frame = layer.frame;
     return layer.kind.get<ImageEditorLayerKind::Pixel>() && !layer.isClippingMask && !layer.mask
            && !layer.postFilterCutoutMask && !layer.vectorMask && layer.smartFilters.empty()
-           && !hasEnabledEffect(layer.style) && !layer.stackLayout && !layer.niltFigmaImageFill
+           && !hasEnabledEffect(layer.style) && !layer.stackLayout && !layer.niltFigma->niltFigmaImageFill
            && layer.blendMode != ImageEditorBlendMode::dissolve && std::floor(frame.x()) == frame.x()
            && std::floor(frame.y()) == frame.y() && frame.size() == QSizeF(layer.image.bitmap.size())
            && layer.image.size == frame.size();
@@ -174,7 +174,7 @@ bool isCarriedWholeByAMove(const ImageEditorLayer& layer)
     if (isPlainPixelContent(layer))
         return true;
     if (layer.isClippingMask || layer.postFilterCutoutMask || !layer.smartFilters.empty() || layer.stackLayout
-        || layer.niltFigmaImageFill || layer.blendMode == ImageEditorBlendMode::dissolve)
+        || layer.niltFigma->niltFigmaImageFill || layer.blendMode == ImageEditorBlendMode::dissolve)
         return false;
     if ((layer.mask || layer.vectorMask) && !layer.isMaskLinked)
         return false;
