@@ -32,6 +32,33 @@ MaskSnapshot maskSnapshot(const std::optional<PlatformImage>& mask)
     return {true, std::move(png)};
 }
 
+// The default settings, held once for every state of a layer that has them.
+template <typename Settings>
+const ImageEditorSharedOptional<Settings>& sharedDefault()
+{
+    // Never destroyed: states may be made or read during static destruction.
+    static const auto& settings = *new ImageEditorSharedOptional<Settings>(Settings());
+    return settings;
+}
+
+template <typename Settings>
+ImageEditorSharedOptional<Settings> sharedUnlessDefault(const ImageEditorSharedSection<Settings>& settings)
+{
+    return settings.isSharedDefault() ? sharedDefault<Settings>() : ImageEditorSharedOptional<Settings>(settings.get());
+}
+
+// A value read, held as the shared default when it is one.
+template <typename Settings>
+std::expected<ImageEditorSharedOptional<Settings>, QString> sharedSettingsFromJson(const QJsonValue& value)
+{
+    std::expected<Settings, QString> read = fromJson<Settings>(value);
+    if (!read)
+        return std::unexpected(std::move(read.error()));
+    if (*read == *sharedDefault<Settings>())
+        return sharedDefault<Settings>();
+    return ImageEditorSharedOptional<Settings>(std::move(*read));
+}
+
 bool exactlyEqualRects(const QRectF& a, const QRectF& b)
 {
     return a.x() == b.x() && a.y() == b.y() && a.width() == b.width() && a.height() == b.height();
@@ -74,15 +101,16 @@ ImageEditorLayerCompLayerState ImageEditorLayerCompLayerState::make(const ImageE
     state.postFilterCutoutMaskData = cutout.data;
     state.isVectorMaskEnabled = layer.isVectorMaskEnabled;
     state.isVectorMaskInverted = layer.isVectorMaskInverted;
-    // A layer at the default style holds none of its own, so neither does its state.
+    // A layer at the default style holds none of its own, so neither does its
+    // state. A value of its own is kept even when equal: its zeros may carry
+    // a sign, which the stored form keeps.
     if (!layer.style.isSharedDefault())
-        state.style = ImageEditorSharedSection<ImageEditorProjectLayerStyle>::sharedIfEqual(
-            ImageEditorProjectLayerStyle::make(layer.style), sharedDefaultStyle());
+        state.style = ImageEditorProjectLayerStyle::make(layer.style);
     state.blendMode = layer.blendMode;
     state.kind = ImageEditorProjectLayerKind::make(layer.kind);
     state.smartFilters = layer.smartFilters;
-    state.adjustmentSettings = layer.adjustmentSettings.get();
-    state.filterSettings = layer.filterSettings.get();
+    state.adjustmentSettings = sharedUnlessDefault(layer.adjustmentSettings);
+    state.filterSettings = sharedUnlessDefault(layer.filterSettings);
     state.hasVectorMaskSnapshot = true;
     if (layer.vectorMask)
         state.vectorMask = ImageEditorProjectShapeContent::make(*layer.vectorMask);
@@ -219,8 +247,9 @@ std::expected<ImageEditorLayerCompLayerState, QString> fromJson<ImageEditorLayer
     reader.optionalWith(QLatin1String("kind"), state.kind, fromJson<ImageEditorProjectLayerKind>);
     reader.optionalWith(QLatin1String("smartFilters"), state.smartFilters, smartFilters);
     reader.optionalWith(QLatin1String("adjustmentSettings"), state.adjustmentSettings,
-                        fromJson<ImageEditorAdjustmentSettings>);
-    reader.optionalWith(QLatin1String("filterSettings"), state.filterSettings, fromJson<ImageEditorFilterSettings>);
+                        sharedSettingsFromJson<ImageEditorAdjustmentSettings>);
+    reader.optionalWith(QLatin1String("filterSettings"), state.filterSettings,
+                        sharedSettingsFromJson<ImageEditorFilterSettings>);
     reader.optional(QLatin1String("hasVectorMaskSnapshot"), state.hasVectorMaskSnapshot);
     reader.optionalWith(QLatin1String("vectorMask"), state.vectorMask, fromJson<ImageEditorProjectShapeContent>);
     reader.optionalWith(QLatin1String("linkedLayerIDs"), state.linkedLayerIDs, idSetFromJson);

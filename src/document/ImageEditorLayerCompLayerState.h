@@ -28,8 +28,9 @@ struct ImageEditorLayer;
 // and no editor colours: masks are PNG payloads, and the style, kind and
 // vector mask are their project-file records.
 //
-// The style is shared between states and their copies until one is
-// written: a comp captures every layer, and most layers have no effects.
+// The style and the adjustment and filter settings are shared between
+// states and their copies until one is written: a comp captures every
+// layer, and most layers have no effects and no settings of their own.
 //
 // The three snapshot flags say that the state carries the raster mask, the
 // post-filter cut-out mask and the vector mask, absent data then meaning
@@ -60,8 +61,8 @@ struct ImageEditorLayerCompLayerState {
     ImageEditorBlendMode blendMode = ImageEditorBlendMode::normal;
     std::optional<ImageEditorProjectLayerKind> kind;
     std::optional<std::vector<ImageEditorSmartFilter>> smartFilters;
-    std::optional<ImageEditorAdjustmentSettings> adjustmentSettings;
-    std::optional<ImageEditorFilterSettings> filterSettings;
+    ImageEditorSharedOptional<ImageEditorAdjustmentSettings> adjustmentSettings;
+    ImageEditorSharedOptional<ImageEditorFilterSettings> filterSettings;
     bool hasVectorMaskSnapshot = false;
     std::optional<ImageEditorProjectShapeContent> vectorMask;
     std::set<QUuid> linkedLayerIDs;

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 namespace nilt {
 namespace {
@@ -188,28 +189,35 @@ TEST(LayerCompRecords, CapturedCompRoundTripsThroughItsStoredForm)
 }
 
 // A comp captures every layer of a document and the history copies every
-// comp, so a state holds its style out of line: one default every state of
-// an unstyled layer shares, and one value per captured style that the copies
-// share.
-TEST(LayerCompRecords, StatesShareTheirStyleInsteadOfCopyingIt)
+// comp, so a state holds its style and settings out of line: one default
+// every state of a layer at the default shares, and one value per captured
+// style or settings that the copies share.
+TEST(LayerCompRecords, StatesShareTheirStyleAndSettingsInsteadOfCopyingThem)
 {
-    // The record itself stays small: its style was 1,144 bytes of it.
-    EXPECT_LE(sizeof(ImageEditorLayerCompLayerState), 3400u);
+    // The record itself stays small: its style and settings were 3,040 bytes of it.
+    EXPECT_LE(sizeof(ImageEditorLayerCompLayerState), 1500u);
 
     ImageEditorLayer shadowed = pixelLayer("Shadowed");
     shadowed.style.edit().shadowEnabled = true;
-    ImageEditorLayer reset = pixelLayer("Reset");
-    reset.style = ImageEditorLayerStyle{};
-    const ImageEditorDocument document = documentOf({pixelLayer("A"), pixelLayer("B"), reset, shadowed});
+    shadowed.filterSettings.edit().gaussianBlurRadius = 3;
+    const ImageEditorDocument document = documentOf({pixelLayer("A"), pixelLayer("B"), shadowed});
     const ImageEditorLayerComp comp = ImageEditorLayerComp::make(QStringLiteral("Desktop"), document);
-    ASSERT_EQ(comp.layerStates.size(), 4u);
+    ASSERT_EQ(comp.layerStates.size(), 3u);
     const ImageEditorProjectLayerStyle* common = &ImageEditorLayerCompLayerState::sharedDefaultStyle().get();
-    for (std::size_t i = 0; i < 3; ++i)
-        EXPECT_EQ(&comp.layerStates[i].style.get(), common) << "state " << i;
-    EXPECT_NE(&comp.layerStates[3].style.get(), common);
-    EXPECT_EQ(layerStyle(comp.layerStates[3].style).shadowEnabled, true);
+    const auto& [a, b, styled] = std::tie(comp.layerStates[0], comp.layerStates[1], comp.layerStates[2]);
+    EXPECT_EQ(&a.style.get(), common);
+    EXPECT_EQ(&b.style.get(), common);
+    ASSERT_TRUE(a.adjustmentSettings && a.filterSettings);
+    EXPECT_EQ(&*a.adjustmentSettings, &*b.adjustmentSettings);
+    EXPECT_EQ(&*a.filterSettings, &*b.filterSettings);
+    EXPECT_EQ(&*a.adjustmentSettings, &*styled.adjustmentSettings);
+    EXPECT_NE(&styled.style.get(), common);
+    EXPECT_NE(&*styled.filterSettings, &*a.filterSettings);
+    EXPECT_TRUE(layerStyle(styled.style).shadowEnabled);
+    EXPECT_EQ(styled.filterSettings->gaussianBlurRadius, 3);
     const ImageEditorLayerComp copy = comp;
-    EXPECT_EQ(&copy.layerStates[3].style.get(), &comp.layerStates[3].style.get());
+    EXPECT_EQ(&copy.layerStates[2].style.get(), &styled.style.get());
+    EXPECT_EQ(&*copy.layerStates[2].filterSettings, &*styled.filterSettings);
 
     // Read back from its stored form, a default style is the shared one again.
     const auto back =
@@ -217,6 +225,7 @@ TEST(LayerCompRecords, StatesShareTheirStyleInsteadOfCopyingIt)
     ASSERT_TRUE(back.has_value()) << back.error().toStdString();
     EXPECT_EQ(*back, comp);
     EXPECT_EQ(&back->layerStates[0].style.get(), common);
+    EXPECT_EQ(&*back->layerStates[0].adjustmentSettings, &*a.adjustmentSettings);
     EXPECT_EQ(toJson(*back), toJson(comp));
 }
 
