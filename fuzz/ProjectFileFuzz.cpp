@@ -5,10 +5,12 @@
 #include "FuzzSupport.h"
 
 #include "formats/project/ImageEditorProjectDocument.h"
+#include "document/project/ProjectTextCompaction.h"
 #include "formats/project/ImageEditorProjectDocumentReading.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -22,6 +24,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     using namespace nilt;
     std::expected<ImageEditorProjectDocument, QString> project =
         ImageEditorProjectDocument::decoded(fuzz::bytesOf(data, size));
+    // Files are opened compacted: the compacted text reads the same, or fails alike.
+    QByteArray compacted;
+    ProjectTextCompaction().append(QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)), compacted);
+    const std::expected<ImageEditorProjectDocument, QString> fromCompacted =
+        ImageEditorProjectDocument::decoded(std::move(compacted));
+    if (fromCompacted.has_value() != project.has_value()
+        || (project ? project->encodedData() != fromCompacted->encodedData()
+                    : project.error() != fromCompacted.error()))
+        std::abort();
     if (!project)
         return 0;
     // Whatever was read must write back without harm.

@@ -50,7 +50,7 @@ ImageEditorProjectDataReader readerOrDefault(ImageEditorProjectDataReader reader
 {
     if (reader)
         return reader;
-    return [](const QUrl& url) { return ImageEditorProjectFileIO::readFile(url); };
+    return [](const QUrl& url) { return ImageEditorProjectFileIO::readProjectFile(url); };
 }
 
 ImageEditorRecentDocumentRegistrar registrarOrDefault(ImageEditorRecentDocumentRegistrar registrar)
@@ -498,7 +498,7 @@ void revertProject(ImageEditorViewModel& viewModel)
         runThenLandOnMainThread(
             *weak,
             [url = *url]() -> std::expected<ImageEditorDecodedProject, QString> {
-                auto data = ImageEditorProjectFileIO::readFile(url);
+                auto data = ImageEditorProjectFileIO::readProjectFile(url);
                 if (!data)
                     return std::unexpected(data.error());
                 return decodeProject(std::move(*data));

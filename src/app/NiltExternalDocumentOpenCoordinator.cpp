@@ -103,6 +103,9 @@ NiltExternalDocumentOpenCoordinator::Services NiltExternalDocumentOpenCoordinato
 {
     Services services;
     services.readFile = [](const QString& path, NiltExternalDocumentKind kind) {
+        // A project is read compacted: its text is held whole while its layers are built.
+        if (kind == NiltExternalDocumentKind::nativeProject)
+            return ImageEditorProjectFileIO::readProjectFile(QUrl::fromLocalFile(path), maximumFileSize(kind));
         return ImageEditorProjectFileIO::readFile(QUrl::fromLocalFile(path), maximumFileSize(kind));
     };
     services.decodeImage = [](const QByteArray& bytes) -> std::expected<PlatformImage, OpenFailure> {

@@ -91,7 +91,7 @@ NiltAutomationResult<NiltJSONValue> figmaComponentPropertiesTool(const NiltJSONO
             return nullptr;
         return &document.layers[std::size_t(*index)];
     };
-    if (const ImageEditorLayer* layer = layerAt(); !layer || layer->niltFigmaComponentProperties.empty())
+    if (const ImageEditorLayer* layer = layerAt(); !layer || layer->niltFigma->niltFigmaComponentProperties.empty())
         return std::unexpected(figmaToolsInvalid(u"No selected Figma component properties"_s));
     const QString locked = u"Selected Figma component properties are locked"_s;
     std::optional<int> appliedCount;
@@ -138,9 +138,9 @@ NiltAutomationResult<NiltJSONValue> figmaComponentPropertiesTool(const NiltJSONO
     } else if (action == u"reset"_s) {
         NILT_TRY(key, requiredStringArgument(u"key"_s, arguments));
         const ImageEditorLayer& layer = *layerAt();
-        if (!layer.niltFigmaComponentProperties.contains(key))
+        if (!layer.niltFigma->niltFigmaComponentProperties.contains(key))
             return std::unexpected(NiltAutomationCallError::notFound(u"Figma component property "_s + key));
-        if (!layer.niltFigmaComponentPropertyDefaults.contains(key))
+        if (!layer.niltFigma->niltFigmaComponentPropertyDefaults.contains(key))
             return std::unexpected(failed(u"Figma component property "_s + key + u" has no imported default"_s));
         if (!canEditSelectedLayerNiltFigmaComponentProperties(viewModel))
             return std::unexpected(failed(locked));
@@ -190,10 +190,10 @@ NiltAutomationResult<NiltJSONValue> figmaSizeConstraintsTool(const NiltJSONObjec
 {
     NILT_TRY(action, requiredStringArgument(u"action"_s, arguments));
     const std::optional<ImageEditorLayer> layer = viewModel.document.get().selectedLayer();
-    if (!layer || !layer->niltFigmaSourceID)
+    if (!layer || !layer->niltFigma->niltFigmaSourceID)
         return std::unexpected(figmaToolsInvalid(u"No selected Figma source layer"_s));
     const auto requireDefaults = [&]() -> NiltAutomationResult<void> {
-        if (!layer->niltFigmaSizeConstraintDefaults)
+        if (!layer->niltFigma->niltFigmaSizeConstraintDefaults)
             return std::unexpected(failed(u"Selected Figma layer has no imported size constraint defaults"_s));
         return {};
     };
@@ -231,12 +231,12 @@ namespace {
 NiltJSONObject automationFigmaImageFillState(const ImageEditorViewModel& viewModel)
 {
     const std::optional<ImageEditorLayer> layer = viewModel.document.get().selectedLayer();
-    if (!layer || !layer->niltFigmaImageFill)
+    if (!layer || !layer->niltFigma->niltFigmaImageFill)
         return {{u"imageFill"_s, NiltJSONValue()}};
     return {
         {u"layerId"_s, automationUUIDText(layer->id)},
         {u"editable"_s, canEditSelectedLayerNiltFigmaImageFill(viewModel)},
-        {u"imageFill"_s, automationFigmaImageFillMetadataObject(layer->niltFigmaImageFill)},
+        {u"imageFill"_s, automationFigmaImageFillMetadataObject(layer->niltFigma->niltFigmaImageFill)},
     };
 }
 
@@ -246,7 +246,7 @@ NiltAutomationResult<NiltJSONValue> figmaImageFillTool(const NiltJSONObject& arg
 {
     NILT_TRY(action, requiredStringArgument(u"action"_s, arguments));
     const std::optional<ImageEditorLayer> layer = viewModel.document.get().selectedLayer();
-    if (!layer || !layer->niltFigmaImageFill)
+    if (!layer || !layer->niltFigma->niltFigmaImageFill)
         return std::unexpected(figmaToolsInvalid(u"No selected Figma image fill"_s));
     if (action == u"set"_s) {
         if (!canEditSelectedLayerNiltFigmaImageFill(viewModel))

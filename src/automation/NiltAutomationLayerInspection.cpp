@@ -58,8 +58,8 @@ NiltJSONArray conflictNames(const NiltFigmaSizeConstraints& constraints)
 NiltJSONValue layerSizeConstraintsValue(const ImageEditorLayer& layer)
 {
     const NiltFigmaSizeConstraints current =
-        layer.niltFigmaSizeConstraints.value_or(NiltFigmaSizeConstraints::unconstrained());
-    const std::optional<NiltFigmaSizeConstraints>& defaults = layer.niltFigmaSizeConstraintDefaults;
+        layer.niltFigma->niltFigmaSizeConstraints.value_or(NiltFigmaSizeConstraints::unconstrained());
+    const std::optional<NiltFigmaSizeConstraints>& defaults = layer.niltFigma->niltFigmaSizeConstraintDefaults;
     if (current.isEmpty() && !defaults)
         return {};
     NiltJSONArray conflicts = conflictNames(current);
@@ -144,7 +144,7 @@ NiltJSONObject optionalSizeConstraintsValue(const std::optional<NiltFigmaSizeCon
 std::optional<NiltFigmaLinkPreview> figmaSourceLinkPreview(const ImageEditorLayer& layer)
 {
     const std::optional<QUrl> link =
-        NiltFigmaLinkParser::linkSelectingNode(layer.niltFigmaSourceURL, layer.niltFigmaSourceID);
+        NiltFigmaLinkParser::linkSelectingNode(layer.niltFigma->niltFigmaSourceURL, layer.niltFigma->niltFigmaSourceID);
     if (!link)
         return std::nullopt;
     const QString text = absoluteText(*link);
@@ -156,18 +156,19 @@ std::optional<NiltFigmaLinkPreview> figmaSourceLinkPreview(const ImageEditorLaye
 
 NiltJSONValue figmaSourceValue(const ImageEditorLayer& layer)
 {
-    if (!layer.niltFigmaSourceID)
+    if (!layer.niltFigma->niltFigmaSourceID)
         return {};
     const std::optional<NiltFigmaLinkPreview> preview = figmaSourceLinkPreview(layer);
     NiltJSONObject source{
-        {u"id"_s, *layer.niltFigmaSourceID},
+        {u"id"_s, *layer.niltFigma->niltFigmaSourceID},
         {u"fileKey"_s, preview ? NiltJSONValue(preview->fileKey) : NiltJSONValue()},
         {u"resourceType"_s, preview ? NiltJSONValue(rawValue(preview->resourceType)) : NiltJSONValue()},
         {u"importScope"_s, preview ? NiltJSONValue(toString(preview->plannedImportScope())) : NiltJSONValue()},
         {u"url"_s, preview ? NiltJSONValue(absoluteText(preview->canonicalURL)) : NiltJSONValue()},
-        {u"nodeType"_s, optionalText(layer.niltFigmaNodeType)},
-        {u"componentRole"_s,
-         layer.niltFigmaComponentRole ? NiltJSONValue(toString(*layer.niltFigmaComponentRole)) : NiltJSONValue()},
+        {u"nodeType"_s, optionalText(layer.niltFigma->niltFigmaNodeType)},
+        {u"componentRole"_s, layer.niltFigma->niltFigmaComponentRole
+                                 ? NiltJSONValue(toString(*layer.niltFigma->niltFigmaComponentRole))
+                                 : NiltJSONValue()},
     };
     return source;
 }
@@ -177,7 +178,7 @@ NiltJSONObject layerSummaryValue(const ImageEditorLayer& layer, const ImageEdito
     const ImageEditorDocument& document = viewModel.document.get();
     const QRectF frame = RectMath::standardized(layer.frame);
     NiltJSONArray bindings;
-    for (const NiltFigmaVariableBinding& binding : layer.niltFigmaVariableBindings)
+    for (const NiltFigmaVariableBinding& binding : layer.niltFigma->niltFigmaVariableBindings)
         bindings.emplace_back(NiltJSONObject{
             {u"id"_s, binding.id()}, {u"field"_s, binding.field}, {u"variableId"_s, binding.variableID}});
     return {
@@ -194,9 +195,9 @@ NiltJSONObject layerSummaryValue(const ImageEditorLayer& layer, const ImageEdito
         {u"y"_s, frame.y()},
         {u"width"_s, frame.width()},
         {u"height"_s, frame.height()},
-        {u"figmaVariableBindingCount"_s, layer.niltFigmaVariableBindings.size()},
+        {u"figmaVariableBindingCount"_s, layer.niltFigma->niltFigmaVariableBindings.size()},
         {u"figmaVariableBindings"_s, std::move(bindings)},
-        {u"figmaImageFill"_s, automationFigmaImageFillMetadataObject(layer.niltFigmaImageFill)},
+        {u"figmaImageFill"_s, automationFigmaImageFillMetadataObject(layer.niltFigma->niltFigmaImageFill)},
         {u"figmaSizeConstraints"_s, layerSizeConstraintsValue(layer)},
         {u"figmaSource"_s, figmaSourceValue(layer)},
     };
@@ -210,14 +211,15 @@ NiltJSONObject automationFigmaComponentPropertiesObject(std::optional<int> appli
         return {};
     const ImageEditorLayer& layer = document.layers[std::size_t(layerIndex)];
     const bool editable = canEditSelectedLayerNiltFigmaComponentProperties(viewModel);
-    const auto health = NiltFigmaComponentPropertyHealthSummary::summarize(layer.niltFigmaComponentProperties);
+    const auto health =
+        NiltFigmaComponentPropertyHealthSummary::summarize(layer.niltFigma->niltFigmaComponentProperties);
     NiltJSONObject properties;
     int overrideCount = 0;
-    for (const auto& [name, property] : layer.niltFigmaComponentProperties) {
+    for (const auto& [name, property] : layer.niltFigma->niltFigmaComponentProperties) {
         NiltJSONObject entry = componentPropertyObject(property);
-        const auto found = layer.niltFigmaComponentPropertyDefaults.find(name);
+        const auto found = layer.niltFigma->niltFigmaComponentPropertyDefaults.find(name);
         const NiltFigmaComponentProperty* imported =
-            found == layer.niltFigmaComponentPropertyDefaults.end() ? nullptr : &found->second;
+            found == layer.niltFigma->niltFigmaComponentPropertyDefaults.end() ? nullptr : &found->second;
         const bool overridden = imported && *imported != property;
         overrideCount += overridden ? 1 : 0;
         const NiltFigmaComponentPropertyDiagnosis diagnosis = diagnose(property);
@@ -256,12 +258,12 @@ NiltJSONObject automationFigmaSizeConstraintsObject(const ImageEditorViewModel& 
     for (NiltFigmaSizeConstraintField field : allCases<NiltFigmaSizeConstraintField>())
         overrides.emplace(toString(field), isFigmaSizeConstraintOverridden(viewModel, field));
     NiltJSONArray conflicts =
-        conflictNames(layer->niltFigmaSizeConstraints.value_or(NiltFigmaSizeConstraints::unconstrained()));
+        conflictNames(layer->niltFigma->niltFigmaSizeConstraints.value_or(NiltFigmaSizeConstraints::unconstrained()));
     return {
         {u"layerId"_s, automationUUIDText(layer->id)},
-        {u"current"_s, optionalSizeConstraintsValue(layer->niltFigmaSizeConstraints)},
-        {u"importedDefaults"_s, optionalSizeConstraintsValue(layer->niltFigmaSizeConstraintDefaults)},
-        {u"hasImportedDefaults"_s, layer->niltFigmaSizeConstraintDefaults.has_value()},
+        {u"current"_s, optionalSizeConstraintsValue(layer->niltFigma->niltFigmaSizeConstraints)},
+        {u"importedDefaults"_s, optionalSizeConstraintsValue(layer->niltFigma->niltFigmaSizeConstraintDefaults)},
+        {u"hasImportedDefaults"_s, layer->niltFigma->niltFigmaSizeConstraintDefaults.has_value()},
         {u"hasOverrides"_s, hasOverriddenFigmaSizeConstraints(viewModel)},
         {u"overrides"_s, std::move(overrides)},
         {u"hasConflicts"_s, !conflicts.empty()},
@@ -402,11 +404,11 @@ NiltAutomationResult<LayerListFilters> readLayerListFilters(const NiltJSONObject
 
 bool passes(const LayerListFilters& filters, const ImageEditorLayer& layer)
 {
-    const bool bound = !layer.niltFigmaVariableBindings.empty();
+    const bool bound = !layer.niltFigma->niltFigmaVariableBindings.empty();
     if ((filters.bindings == BindingFilter::bound && !bound) || (filters.bindings == BindingFilter::unbound && bound))
         return false;
     const NiltFigmaSizeConstraints current =
-        layer.niltFigmaSizeConstraints.value_or(NiltFigmaSizeConstraints::unconstrained());
+        layer.niltFigma->niltFigmaSizeConstraints.value_or(NiltFigmaSizeConstraints::unconstrained());
     switch (filters.constraints) {
     case ConstraintFilter::all:
         break;
@@ -415,7 +417,8 @@ bool passes(const LayerListFilters& filters, const ImageEditorLayer& layer)
             return false;
         break;
     case ConstraintFilter::overridden:
-        if (!layer.niltFigmaSizeConstraintDefaults || current == *layer.niltFigmaSizeConstraintDefaults)
+        if (!layer.niltFigma->niltFigmaSizeConstraintDefaults
+            || current == *layer.niltFigma->niltFigmaSizeConstraintDefaults)
             return false;
         break;
     case ConstraintFilter::conflicted:
@@ -423,14 +426,15 @@ bool passes(const LayerListFilters& filters, const ImageEditorLayer& layer)
             return false;
         break;
     }
-    const bool imported = layer.niltFigmaSourceID.has_value();
+    const bool imported = layer.niltFigma->niltFigmaSourceID.has_value();
     if ((filters.source == SourceFilter::imported && !imported) || (filters.source == SourceFilter::local && imported))
         return false;
-    if (filters.nodeType && (!layer.niltFigmaNodeType || layer.niltFigmaNodeType->toUpper() != *filters.nodeType))
+    if (filters.nodeType
+        && (!layer.niltFigma->niltFigmaNodeType || layer.niltFigma->niltFigmaNodeType->toUpper() != *filters.nodeType))
         return false;
-    if (filters.nodeID && layer.niltFigmaSourceID != filters.nodeID)
+    if (filters.nodeID && layer.niltFigma->niltFigmaSourceID != filters.nodeID)
         return false;
-    if (filters.componentRole && layer.niltFigmaComponentRole != *filters.componentRole)
+    if (filters.componentRole && layer.niltFigma->niltFigmaComponentRole != *filters.componentRole)
         return false;
     if (filters.fileKey || filters.resourceType || filters.importScope) {
         const std::optional<NiltFigmaLinkPreview> preview = figmaSourceLinkPreview(layer);

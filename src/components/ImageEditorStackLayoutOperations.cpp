@@ -121,12 +121,12 @@ void relayout(ImageEditorDocument& document, const QUuid& groupID, const ImageEd
         const ImageEditorLayer& child = document.layers[std::size_t(index)];
         frames.push_back(RectMath::standardized(child.frame));
         childLayouts.push_back(child.stackChildLayout.value_or(ImageEditorStackChildLayout{}));
-        constraints.push_back(child.niltFigmaSizeConstraints);
+        constraints.push_back(child.niltFigma->niltFigmaSizeConstraints);
         baselines.push_back(stackBaseline(child));
     }
     const ImageEditorStackLayoutResult result =
-        ImageEditorStackLayoutEngine::layout(frames, group->niltFigmaSizeConstraints, childLayouts, constraints,
-                                             baselines, layout, RectMath::standardized(group->frame));
+        ImageEditorStackLayoutEngine::layout(frames, group->niltFigma->niltFigmaSizeConstraints, childLayouts,
+                                             constraints, baselines, layout, RectMath::standardized(group->frame));
 
     document.layers.edit(groupIndex).frame = result.containerFrame;
     for (qsizetype index : stackBackgroundIndices(document, groupID))

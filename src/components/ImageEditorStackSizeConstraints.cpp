@@ -44,9 +44,9 @@ void changeSelectedConstraints(ImageEditorViewModel& viewModel, bool recordsDefa
     ImageEditorEdit edit(viewModel);
     ImageEditorDocument& document = edit.document();
     ImageEditorLayer& layer = document.layers.edit(std::size_t(*index));
-    if (recordsDefaults && !layer.niltFigmaSizeConstraintDefaults)
-        layer.niltFigmaSizeConstraintDefaults =
-            layer.niltFigmaSizeConstraints.value_or(NiltFigmaSizeConstraints::unconstrained());
+    if (recordsDefaults && !layer.niltFigma->niltFigmaSizeConstraintDefaults)
+        layer.niltFigma.edit().niltFigmaSizeConstraintDefaults =
+            layer.niltFigma->niltFigmaSizeConstraints.value_or(NiltFigmaSizeConstraints::unconstrained());
     change(layer);
     if (target)
         relayoutStackLayouts(document, target->first, target->second);
@@ -72,7 +72,7 @@ std::optional<NiltFigmaSizeConstraints>
 selectedLayerNiltFigmaSizeConstraintDefaults(const ImageEditorViewModel& viewModel)
 {
     const ImageEditorLayer* layer = selectedLayer(viewModel.document.get());
-    return layer ? layer->niltFigmaSizeConstraintDefaults : std::nullopt;
+    return layer ? layer->niltFigma->niltFigmaSizeConstraintDefaults : std::nullopt;
 }
 
 void setFigmaSizeConstraint(ImageEditorViewModel& viewModel, NiltFigmaSizeConstraintField field,
@@ -85,7 +85,8 @@ void setFigmaSizeConstraint(ImageEditorViewModel& viewModel, NiltFigmaSizeConstr
         return;
     const std::optional<double> v =
         value ? std::optional(std::clamp(*value, minimumConstraint, maximumConstraint)) : std::nullopt;
-    const NiltFigmaSizeConstraints current = layer->niltFigmaSizeConstraints.value_or(NiltFigmaSizeConstraints{});
+    const NiltFigmaSizeConstraints current =
+        layer->niltFigma->niltFigmaSizeConstraints.value_or(NiltFigmaSizeConstraints{});
     if (current.value(field) == v)
         return;
     const QString title = L10n::string(localizationKey(field));
@@ -94,7 +95,7 @@ void setFigmaSizeConstraint(ImageEditorViewModel& viewModel, NiltFigmaSizeConstr
         [&](ImageEditorLayer& edited) {
             NiltFigmaSizeConstraints next = current;
             next.setValue(v, field);
-            edited.niltFigmaSizeConstraints = next.isEmpty() ? std::nullopt : std::optional(next);
+            edited.niltFigma.edit().niltFigmaSizeConstraints = next.isEmpty() ? std::nullopt : std::optional(next);
         },
         L10n::format(QStringLiteral("imageEditor.history.figmaSizeConstraintChanged"), title),
         L10n::format(QStringLiteral("imageEditor.status.figmaSizeConstraintUpdated"), title));
@@ -111,15 +112,16 @@ void resetFigmaSizeConstraint(ImageEditorViewModel& viewModel, NiltFigmaSizeCons
 void resetFigmaSizeConstraints(ImageEditorViewModel& viewModel)
 {
     const ImageEditorLayer* layer = selectedLayer(viewModel.document.get());
-    if (!layer || !layer->niltFigmaSizeConstraintDefaults)
+    if (!layer || !layer->niltFigma->niltFigmaSizeConstraintDefaults)
         return;
-    const NiltFigmaSizeConstraints defaults = *layer->niltFigmaSizeConstraintDefaults;
-    if (layer->niltFigmaSizeConstraints.value_or(NiltFigmaSizeConstraints{}) == defaults)
+    const NiltFigmaSizeConstraints defaults = *layer->niltFigma->niltFigmaSizeConstraintDefaults;
+    if (layer->niltFigma->niltFigmaSizeConstraints.value_or(NiltFigmaSizeConstraints{}) == defaults)
         return;
     changeSelectedConstraints(
         viewModel, false,
         [&](ImageEditorLayer& edited) {
-            edited.niltFigmaSizeConstraints = defaults.isEmpty() ? std::nullopt : std::optional(defaults);
+            edited.niltFigma.edit().niltFigmaSizeConstraints =
+                defaults.isEmpty() ? std::nullopt : std::optional(defaults);
         },
         L10n::string(QStringLiteral("imageEditor.history.figmaSizeConstraintsReset")),
         L10n::string(QStringLiteral("imageEditor.status.figmaSizeConstraintsReset")));
@@ -128,9 +130,9 @@ void resetFigmaSizeConstraints(ImageEditorViewModel& viewModel)
 void resolveFigmaSizeConstraintConflict(ImageEditorViewModel& viewModel, NiltFigmaSizeConstraintConflict conflict)
 {
     const ImageEditorLayer* layer = selectedLayer(viewModel.document.get());
-    if (!layer || !layer->niltFigmaSizeConstraints)
+    if (!layer || !layer->niltFigma->niltFigmaSizeConstraints)
         return;
-    const NiltFigmaSizeConstraints constraints = *layer->niltFigmaSizeConstraints;
+    const NiltFigmaSizeConstraints constraints = *layer->niltFigma->niltFigmaSizeConstraints;
     const std::vector<NiltFigmaSizeConstraintConflict> conflicts = constraints.conflicts();
     if (std::ranges::find(conflicts, conflict) == conflicts.end())
         return;
@@ -143,11 +145,12 @@ void resolveFigmaSizeConstraintConflict(ImageEditorViewModel& viewModel, NiltFig
 void resolveFigmaSizeConstraintConflicts(ImageEditorViewModel& viewModel)
 {
     const ImageEditorLayer* layer = selectedLayer(viewModel.document.get());
-    if (!layer || !layer->niltFigmaSizeConstraints || layer->niltFigmaSizeConstraints->conflicts().empty())
+    if (!layer || !layer->niltFigma->niltFigmaSizeConstraints
+        || layer->niltFigma->niltFigmaSizeConstraints->conflicts().empty())
         return;
-    const NiltFigmaSizeConstraints resolved = layer->niltFigmaSizeConstraints->resolvingConflicts();
+    const NiltFigmaSizeConstraints resolved = layer->niltFigma->niltFigmaSizeConstraints->resolvingConflicts();
     changeSelectedConstraints(
-        viewModel, true, [&](ImageEditorLayer& edited) { edited.niltFigmaSizeConstraints = resolved; },
+        viewModel, true, [&](ImageEditorLayer& edited) { edited.niltFigma.edit().niltFigmaSizeConstraints = resolved; },
         L10n::string(QStringLiteral("imageEditor.history.figmaSizeConstraintConflictsResolved")),
         L10n::string(QStringLiteral("imageEditor.status.figmaSizeConstraintConflictsResolved")));
 }
@@ -155,11 +158,12 @@ void resolveFigmaSizeConstraintConflicts(ImageEditorViewModel& viewModel)
 bool isFigmaSizeConstraintOverridden(const ImageEditorViewModel& viewModel, NiltFigmaSizeConstraintField field)
 {
     const ImageEditorLayer* layer = selectedLayer(viewModel.document.get());
-    if (!layer || !layer->niltFigmaSizeConstraintDefaults)
+    if (!layer || !layer->niltFigma->niltFigmaSizeConstraintDefaults)
         return false;
-    const std::optional<double> current =
-        layer->niltFigmaSizeConstraints ? layer->niltFigmaSizeConstraints->value(field) : std::nullopt;
-    return current != layer->niltFigmaSizeConstraintDefaults->value(field);
+    const std::optional<double> current = layer->niltFigma->niltFigmaSizeConstraints
+                                              ? layer->niltFigma->niltFigmaSizeConstraints->value(field)
+                                              : std::nullopt;
+    return current != layer->niltFigma->niltFigmaSizeConstraintDefaults->value(field);
 }
 
 bool hasOverriddenFigmaSizeConstraints(const ImageEditorViewModel& viewModel)
@@ -174,8 +178,9 @@ niltFigmaSizeConstraintSourcePresentation(const ImageEditorViewModel& viewModel,
 {
     using P = NiltFigmaSizeConstraintSourcePresentation;
     const ImageEditorLayer* layer = selectedLayer(viewModel.document.get());
-    if (!layer || !layer->niltFigmaSizeConstraintDefaults) {
-        const bool hasValue = layer && layer->niltFigmaSizeConstraints && layer->niltFigmaSizeConstraints->value(field);
+    if (!layer || !layer->niltFigma->niltFigmaSizeConstraintDefaults) {
+        const bool hasValue = layer && layer->niltFigma->niltFigmaSizeConstraints
+                              && layer->niltFigma->niltFigmaSizeConstraints->value(field);
         return hasValue ? P::localOnly : P::unset;
     }
     return isFigmaSizeConstraintOverridden(viewModel, field) ? P::overridden : P::importedDefault;

@@ -7,11 +7,7 @@
 #include "document/components/ImageEditorStackChildLayout.h"
 #include "document/components/ImageEditorStackLayout.h"
 #include "document/components/NiltComponentInstance.h"
-#include "document/figma/NiltFigmaComponentProperty.h"
-#include "document/figma/NiltFigmaComponentRole.h"
-#include "document/figma/NiltFigmaImageFillMetadata.h"
-#include "document/figma/NiltFigmaSizeConstraints.h"
-#include "document/figma/NiltFigmaVariableBinding.h"
+#include "document/figma/NiltFigmaLayerImport.h"
 #include "document/filters/ImageEditorFilterSettings.h"
 #include "document/filters/ImageEditorSmartFilter.h"
 #include "document/styles/ImageEditorBlendMode.h"
@@ -21,7 +17,6 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
-#include <QUrl>
 #include <QUuid>
 
 #include <map>
@@ -89,18 +84,9 @@ struct ImageEditorLayer {
     std::optional<ImageEditorLayerLabelColor> labelColor;
     std::optional<NiltComponentInstance> niltComponentInstance;
     bool isNiltThemeOverride = false;
-    std::vector<NiltFigmaVariableBinding> niltFigmaVariableBindings;
-    std::optional<NiltFigmaSizeConstraints> niltFigmaSizeConstraints;
-    std::optional<NiltFigmaSizeConstraints> niltFigmaSizeConstraintDefaults;
-    std::optional<QString> niltFigmaSourceID;
-    std::optional<QString> niltFigmaNodeType;
-    std::optional<NiltFigmaComponentRole> niltFigmaComponentRole;
-    NiltFigmaComponentProperties niltFigmaComponentProperties;
-    NiltFigmaComponentProperties niltFigmaComponentPropertyDefaults;
-    std::optional<NiltFigmaImageFillMetadata> niltFigmaImageFill;
-    std::optional<PlatformImage> niltFigmaImageFillSourceImage;
-    bool niltFigmaImageFillFiltersEnabled = true;
-    std::optional<QUrl> niltFigmaSourceURL;
+    // Set on layers imported from a design file alone: out of line, shared
+    // while at the default. Write it through edit().
+    ImageEditorSharedSection<NiltFigmaLayerImport> niltFigma;
 
     // Factories. Every field they do not name keeps its default above.
 

@@ -32,6 +32,33 @@ MaskSnapshot maskSnapshot(const std::optional<PlatformImage>& mask)
     return {true, std::move(png)};
 }
 
+// The default settings, held once for every state of a layer that has them.
+template <typename Settings>
+const ImageEditorSharedOptional<Settings>& sharedDefault()
+{
+    // Never destroyed: states may be made or read during static destruction.
+    static const auto& settings = *new ImageEditorSharedOptional<Settings>(Settings());
+    return settings;
+}
+
+template <typename Settings>
+ImageEditorSharedOptional<Settings> sharedUnlessDefault(const ImageEditorSharedSection<Settings>& settings)
+{
+    return settings.isSharedDefault() ? sharedDefault<Settings>() : ImageEditorSharedOptional<Settings>(settings.get());
+}
+
+// A value read, held as the shared default when it is one.
+template <typename Settings>
+std::expected<ImageEditorSharedOptional<Settings>, QString> sharedSettingsFromJson(const QJsonValue& value)
+{
+    std::expected<Settings, QString> read = fromJson<Settings>(value);
+    if (!read)
+        return std::unexpected(std::move(read.error()));
+    if (*read == *sharedDefault<Settings>())
+        return sharedDefault<Settings>();
+    return ImageEditorSharedOptional<Settings>(std::move(*read));
+}
+
 bool exactlyEqualRects(const QRectF& a, const QRectF& b)
 {
     return a.x() == b.x() && a.y() == b.y() && a.width() == b.width() && a.height() == b.height();
@@ -39,9 +66,13 @@ bool exactlyEqualRects(const QRectF& a, const QRectF& b)
 
 } // namespace
 
-ImageEditorProjectLayerStyle ImageEditorLayerCompLayerState::defaultStyle()
+ImageEditorProjectLayerStyle ImageEditorLayerCompLayerState::defaultStyle() { return sharedDefaultStyle().get(); }
+
+const ImageEditorSharedSection<ImageEditorProjectLayerStyle>& ImageEditorLayerCompLayerState::sharedDefaultStyle()
 {
-    static const ImageEditorProjectLayerStyle style = ImageEditorProjectLayerStyle::make(ImageEditorLayerStyle{});
+    // Never destroyed: states may be made or read during static destruction.
+    static const auto& style = *new ImageEditorSharedSection<ImageEditorProjectLayerStyle>(
+        ImageEditorProjectLayerStyle::make(ImageEditorLayerStyle{}));
     return style;
 }
 
@@ -70,12 +101,16 @@ ImageEditorLayerCompLayerState ImageEditorLayerCompLayerState::make(const ImageE
     state.postFilterCutoutMaskData = cutout.data;
     state.isVectorMaskEnabled = layer.isVectorMaskEnabled;
     state.isVectorMaskInverted = layer.isVectorMaskInverted;
-    state.style = ImageEditorProjectLayerStyle::make(layer.style);
+    // A layer at the default style holds none of its own, so neither does its
+    // state. A value of its own is kept even when equal: its zeros may carry
+    // a sign, which the stored form keeps.
+    if (!layer.style.isSharedDefault())
+        state.style = ImageEditorProjectLayerStyle::make(layer.style);
     state.blendMode = layer.blendMode;
     state.kind = ImageEditorProjectLayerKind::make(layer.kind);
     state.smartFilters = layer.smartFilters;
-    state.adjustmentSettings = layer.adjustmentSettings.get();
-    state.filterSettings = layer.filterSettings.get();
+    state.adjustmentSettings = sharedUnlessDefault(layer.adjustmentSettings);
+    state.filterSettings = sharedUnlessDefault(layer.filterSettings);
     state.hasVectorMaskSnapshot = true;
     if (layer.vectorMask)
         state.vectorMask = ImageEditorProjectShapeContent::make(*layer.vectorMask);
@@ -131,7 +166,7 @@ QJsonObject toJson(const ImageEditorLayerCompLayerState& state)
         {QStringLiteral("hasPostFilterCutoutMaskSnapshot"), state.hasPostFilterCutoutMaskSnapshot},
         {QStringLiteral("isVectorMaskEnabled"), state.isVectorMaskEnabled},
         {QStringLiteral("isVectorMaskInverted"), state.isVectorMaskInverted},
-        {QStringLiteral("style"), toJson(state.style)},
+        {QStringLiteral("style"), toJson(state.style.get())},
         {QStringLiteral("blendMode"), toString(state.blendMode)},
         {QStringLiteral("hasVectorMaskSnapshot"), state.hasVectorMaskSnapshot},
         {QStringLiteral("linkedLayerIDs"), idsToJson(state.linkedLayerIDs)},
@@ -200,13 +235,21 @@ std::expected<ImageEditorLayerCompLayerState, QString> fromJson<ImageEditorLayer
     reader.optionalWith(QLatin1String("postFilterCutoutMaskData"), state.postFilterCutoutMaskData, payloadFromJson);
     reader.optional(QLatin1String("isVectorMaskEnabled"), state.isVectorMaskEnabled);
     reader.optional(QLatin1String("isVectorMaskInverted"), state.isVectorMaskInverted);
-    reader.optionalWith(QLatin1String("style"), state.style, fromJson<ImageEditorProjectLayerStyle>);
+    reader.optionalWith(QLatin1String("style"), state.style, [](const QJsonValue& style) {
+        using Shared = ImageEditorSharedSection<ImageEditorProjectLayerStyle>;
+        std::expected<ImageEditorProjectLayerStyle, QString> read = fromJson<ImageEditorProjectLayerStyle>(style);
+        if (!read)
+            return std::expected<Shared, QString>(std::unexpected(std::move(read.error())));
+        return std::expected<Shared, QString>(
+            Shared::sharedIfEqual(std::move(*read), ImageEditorLayerCompLayerState::sharedDefaultStyle()));
+    });
     reader.required(QLatin1String("blendMode"), state.blendMode);
     reader.optionalWith(QLatin1String("kind"), state.kind, fromJson<ImageEditorProjectLayerKind>);
     reader.optionalWith(QLatin1String("smartFilters"), state.smartFilters, smartFilters);
     reader.optionalWith(QLatin1String("adjustmentSettings"), state.adjustmentSettings,
-                        fromJson<ImageEditorAdjustmentSettings>);
-    reader.optionalWith(QLatin1String("filterSettings"), state.filterSettings, fromJson<ImageEditorFilterSettings>);
+                        sharedSettingsFromJson<ImageEditorAdjustmentSettings>);
+    reader.optionalWith(QLatin1String("filterSettings"), state.filterSettings,
+                        sharedSettingsFromJson<ImageEditorFilterSettings>);
     reader.optional(QLatin1String("hasVectorMaskSnapshot"), state.hasVectorMaskSnapshot);
     reader.optionalWith(QLatin1String("vectorMask"), state.vectorMask, fromJson<ImageEditorProjectShapeContent>);
     reader.optionalWith(QLatin1String("linkedLayerIDs"), state.linkedLayerIDs, idSetFromJson);

@@ -7,6 +7,7 @@
 #include "document/project/ImageEditorProjectLayerKind.h"
 #include "document/project/ImageEditorProjectLayerStyle.h"
 #include "document/project/ImageEditorProjectShapeContent.h"
+#include "document/ImageEditorSharedSection.h"
 #include "document/styles/ImageEditorBlendMode.h"
 #include "platform/JsonFields.h"
 
@@ -26,6 +27,10 @@ struct ImageEditorLayer;
 // How one layer stood when a layer comp was captured. It holds no images
 // and no editor colours: masks are PNG payloads, and the style, kind and
 // vector mask are their project-file records.
+//
+// The style and the adjustment and filter settings are shared between
+// states and their copies until one is written: a comp captures every
+// layer, and most layers have no effects and no settings of their own.
 //
 // The three snapshot flags say that the state carries the raster mask, the
 // post-filter cut-out mask and the vector mask, absent data then meaning
@@ -52,12 +57,12 @@ struct ImageEditorLayerCompLayerState {
     std::optional<QByteArray> postFilterCutoutMaskData;
     bool isVectorMaskEnabled = true;
     bool isVectorMaskInverted = false;
-    ImageEditorProjectLayerStyle style = defaultStyle();
+    ImageEditorSharedSection<ImageEditorProjectLayerStyle> style = sharedDefaultStyle();
     ImageEditorBlendMode blendMode = ImageEditorBlendMode::normal;
     std::optional<ImageEditorProjectLayerKind> kind;
     std::optional<std::vector<ImageEditorSmartFilter>> smartFilters;
-    std::optional<ImageEditorAdjustmentSettings> adjustmentSettings;
-    std::optional<ImageEditorFilterSettings> filterSettings;
+    ImageEditorSharedOptional<ImageEditorAdjustmentSettings> adjustmentSettings;
+    ImageEditorSharedOptional<ImageEditorFilterSettings> filterSettings;
     bool hasVectorMaskSnapshot = false;
     std::optional<ImageEditorProjectShapeContent> vectorMask;
     std::set<QUuid> linkedLayerIDs;
@@ -73,6 +78,8 @@ struct ImageEditorLayerCompLayerState {
     // The file form of the default layer style: what a stored state without
     // a style holds.
     static ImageEditorProjectLayerStyle defaultStyle();
+    // The same, held once for every state that has it.
+    static const ImageEditorSharedSection<ImageEditorProjectLayerStyle>& sharedDefaultStyle();
 
     // Captures a layer: every field copied, the style, kind and vector mask
     // in their file forms, the masks as PNG payloads, every snapshot flag

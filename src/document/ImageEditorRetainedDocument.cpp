@@ -35,8 +35,13 @@ void forEachLayerPixelField(Layer& layer, OnImage&& onImage, OnMask&& onMask)
         onImage(Slot{layer.id, {}, Field::layerMask}, *layer.mask);
     if (layer.postFilterCutoutMask)
         onImage(Slot{layer.id, {}, Field::cutoutMask}, *layer.postFilterCutoutMask);
-    if (layer.niltFigmaImageFillSourceImage)
-        onImage(Slot{layer.id, {}, Field::imageFillSource}, *layer.niltFigmaImageFillSourceImage);
+    if (layer.niltFigma->niltFigmaImageFillSourceImage) {
+        const Slot slot{layer.id, {}, Field::imageFillSource};
+        if constexpr (std::is_const_v<Layer>)
+            onImage(slot, *layer.niltFigma->niltFigmaImageFillSourceImage);
+        else
+            onImage(slot, *layer.niltFigma.edit().niltFigmaImageFillSourceImage);
+    }
     for (auto& filter : layer.smartFilters) {
         if (filter.mask)
             onMask(Slot{layer.id, filter.id, Field::smartFilterMask}, *filter.mask);

@@ -106,7 +106,7 @@ void applyNiltFigmaComponentPropertyValues(
     for (const auto& [name, property] : properties) {
         std::vector<qsizetype> retexted;
         const NiltFigmaComponentProperties& current =
-            document.layers[std::size_t(componentIndex)].niltFigmaComponentProperties;
+            document.layers[std::size_t(componentIndex)].niltFigma->niltFigmaComponentProperties;
         if (const auto old = current.find(name); old != current.end() && isTextType(old->second.type)
                                                  && isTextType(property.type)
                                                  && !canonicallyEqual(old->second.value, property.value)) {
@@ -120,7 +120,8 @@ void applyNiltFigmaComponentPropertyValues(
                     retexted.push_back(i);
             }
         }
-        document.layers.edit(std::size_t(componentIndex)).niltFigmaComponentProperties[name] = property;
+        document.layers.edit(std::size_t(componentIndex)).niltFigma.edit().niltFigmaComponentProperties[name] =
+            property;
         for (const qsizetype index : retexted)
             retextNiltFigmaTextLayer(document.layers.edit(std::size_t(index)), property.value);
     }
@@ -134,7 +135,7 @@ void applyNiltFigmaComponentPropertyOverrides(ImageEditorDocument& document,
     if (!isLayerIndex(document, componentIndex))
         return;
     NiltFigmaComponentProperties& properties =
-        document.layers.edit(std::size_t(componentIndex)).niltFigmaComponentProperties;
+        document.layers.edit(std::size_t(componentIndex)).niltFigma.edit().niltFigmaComponentProperties;
     for (const auto& [name, property] : overrides)
         properties[name] = property;
     for (const auto& [index, text] : textChanges) {
@@ -146,8 +147,9 @@ void applyNiltFigmaComponentPropertyOverrides(ImageEditorDocument& document,
 bool isNiltFigmaComponentPropertyOverrideChange(const ImageEditorLayer& componentLayer, const QString& name,
                                                 const NiltFigmaComponentProperty& pasted)
 {
-    const auto existing = componentLayer.niltFigmaComponentProperties.find(name);
-    return existing == componentLayer.niltFigmaComponentProperties.end() || !propertiesEqual(existing->second, pasted);
+    const auto existing = componentLayer.niltFigma->niltFigmaComponentProperties.find(name);
+    return existing == componentLayer.niltFigma->niltFigmaComponentProperties.end()
+           || !propertiesEqual(existing->second, pasted);
 }
 
 } // namespace nilt

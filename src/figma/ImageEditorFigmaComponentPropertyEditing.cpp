@@ -41,8 +41,8 @@ void writeProperties(ImageEditorViewModel& viewModel, qsizetype index,
     ImageEditorDocument& document = edit.document();
     if (recordDefault) {
         ImageEditorLayer& layer = document.layers.edit(std::size_t(index));
-        layer.niltFigmaComponentPropertyDefaults.try_emplace(*recordDefault,
-                                                             layer.niltFigmaComponentProperties.at(*recordDefault));
+        layer.niltFigma.edit().niltFigmaComponentPropertyDefaults.try_emplace(
+            *recordDefault, layer.niltFigma->niltFigmaComponentProperties.at(*recordDefault));
     }
     const std::set<QUuid> members = textMembers(document, document.layers[std::size_t(index)]);
     applyNiltFigmaComponentPropertyValues(document, pairs, index, members);
@@ -56,7 +56,8 @@ bool canEditSelectedLayerNiltFigmaComponentProperties(const ImageEditorViewModel
 {
     const ImageEditorDocument& document = viewModel.document.get();
     const ImageEditorLayer* layer = selectedLayer(document);
-    return layer && !layer->niltFigmaComponentProperties.empty() && !document.arePixelsLockedInHierarchy(*layer);
+    return layer && !layer->niltFigma->niltFigmaComponentProperties.empty()
+           && !document.arePixelsLockedInHierarchy(*layer);
 }
 
 bool isNiltFigmaComponentPropertyOverridden(const ImageEditorViewModel& viewModel, const QString& name,
@@ -65,8 +66,8 @@ bool isNiltFigmaComponentPropertyOverridden(const ImageEditorViewModel& viewMode
     const ImageEditorLayer* layer = selectedLayer(viewModel.document.get());
     if (!layer)
         return false;
-    const auto found = layer->niltFigmaComponentPropertyDefaults.find(name);
-    return found != layer->niltFigmaComponentPropertyDefaults.end() && !(found->second == property);
+    const auto found = layer->niltFigma->niltFigmaComponentPropertyDefaults.find(name);
+    return found != layer->niltFigma->niltFigmaComponentPropertyDefaults.end() && !(found->second == property);
 }
 
 std::vector<QString> overriddenNiltFigmaComponentPropertyKeys(const ImageEditorViewModel& viewModel)
@@ -77,9 +78,9 @@ std::vector<QString> overriddenNiltFigmaComponentPropertyKeys(const ImageEditorV
         return keys;
     // The map is ordered by QString's operator<, which compares code units:
     // "Zoom" before "alpha".
-    for (const auto& [name, property] : layer->niltFigmaComponentProperties) {
-        const auto found = layer->niltFigmaComponentPropertyDefaults.find(name);
-        if (found != layer->niltFigmaComponentPropertyDefaults.end() && !(found->second == property))
+    for (const auto& [name, property] : layer->niltFigma->niltFigmaComponentProperties) {
+        const auto found = layer->niltFigma->niltFigmaComponentPropertyDefaults.find(name);
+        if (found != layer->niltFigma->niltFigmaComponentPropertyDefaults.end() && !(found->second == property))
             keys.push_back(name);
     }
     return keys;
@@ -91,7 +92,7 @@ niltFigmaComponentPropertySourcePresentation(const ImageEditorViewModel& viewMod
 {
     using P = NiltFigmaComponentPropertySourcePresentation;
     const ImageEditorLayer* layer = selectedLayer(viewModel.document.get());
-    if (!layer || !layer->niltFigmaComponentPropertyDefaults.contains(name))
+    if (!layer || !layer->niltFigma->niltFigmaComponentPropertyDefaults.contains(name))
         return P::localOnly;
     return isNiltFigmaComponentPropertyOverridden(viewModel, name, property) ? P::overridden : P::importedDefault;
 }
@@ -122,11 +123,11 @@ NiltFigmaComponentPropertyFilterResult filterNiltFigmaComponentProperties(const 
     const ImageEditorLayer* layer = selectedLayer(viewModel.document.get());
     if (!layer)
         return result;
-    result.totalCount = int(layer->niltFigmaComponentProperties.size());
-    for (const auto& [name, property] : layer->niltFigmaComponentProperties) {
+    result.totalCount = int(layer->niltFigma->niltFigmaComponentProperties.size());
+    for (const auto& [name, property] : layer->niltFigma->niltFigmaComponentProperties) {
         if (overridesOnly) {
-            const auto found = layer->niltFigmaComponentPropertyDefaults.find(name);
-            if (found == layer->niltFigmaComponentPropertyDefaults.end() || found->second == property)
+            const auto found = layer->niltFigma->niltFigmaComponentPropertyDefaults.find(name);
+            if (found == layer->niltFigma->niltFigmaComponentPropertyDefaults.end() || found->second == property)
                 continue;
         }
         if (diagnosticsOnly && !diagnose(property).diagnostic)
@@ -148,8 +149,8 @@ NiltFigmaComponentPropertyUpdateResult setNiltFigmaComponentPropertyValue(ImageE
     if (!index)
         return R::notFound;
     const ImageEditorLayer& layer = document.layers[std::size_t(*index)];
-    const auto found = layer.niltFigmaComponentProperties.find(name);
-    if (found == layer.niltFigmaComponentProperties.end())
+    const auto found = layer.niltFigma->niltFigmaComponentProperties.find(name);
+    if (found == layer.niltFigma->niltFigmaComponentProperties.end())
         return R::notFound;
     const NiltFigmaComponentProperty old = found->second;
     if (!canEditSelectedLayerNiltFigmaComponentProperties(viewModel)) {
@@ -184,10 +185,10 @@ void resetNiltFigmaComponentProperty(ImageEditorViewModel& viewModel, const QStr
     if (!index)
         return;
     const ImageEditorLayer& layer = document.layers[std::size_t(*index)];
-    const auto current = layer.niltFigmaComponentProperties.find(name);
-    const auto imported = layer.niltFigmaComponentPropertyDefaults.find(name);
-    if (current == layer.niltFigmaComponentProperties.end()
-        || imported == layer.niltFigmaComponentPropertyDefaults.end() || current->second == imported->second)
+    const auto current = layer.niltFigma->niltFigmaComponentProperties.find(name);
+    const auto imported = layer.niltFigma->niltFigmaComponentPropertyDefaults.find(name);
+    if (current == layer.niltFigma->niltFigmaComponentProperties.end()
+        || imported == layer.niltFigma->niltFigmaComponentPropertyDefaults.end() || current->second == imported->second)
         return;
     if (!canEditSelectedLayerNiltFigmaComponentProperties(viewModel)) {
         reportLocked(viewModel);
@@ -203,7 +204,7 @@ void resetAllNiltFigmaComponentPropertyOverrides(ImageEditorViewModel& viewModel
 {
     const ImageEditorDocument& document = viewModel.document.get();
     const std::optional<qsizetype> index = document.selectedLayerIndex();
-    if (!index || document.layers[std::size_t(*index)].niltFigmaComponentProperties.empty())
+    if (!index || document.layers[std::size_t(*index)].niltFigma->niltFigmaComponentProperties.empty())
         return;
     const std::vector<QString> keys = overriddenNiltFigmaComponentPropertyKeys(viewModel);
     if (keys.empty())
@@ -215,7 +216,7 @@ void resetAllNiltFigmaComponentPropertyOverrides(ImageEditorViewModel& viewModel
     const ImageEditorLayer& layer = document.layers[std::size_t(*index)];
     std::vector<std::pair<QString, NiltFigmaComponentProperty>> pairs;
     for (const QString& key : keys)
-        pairs.emplace_back(key, layer.niltFigmaComponentPropertyDefaults.at(key));
+        pairs.emplace_back(key, layer.niltFigma->niltFigmaComponentPropertyDefaults.at(key));
     const qsizetype count = qsizetype(pairs.size());
     writeProperties(viewModel, *index, pairs,
                     L10n::string(QStringLiteral("imageEditor.history.figmaComponentPropertyOverridesResetAll")),

@@ -65,10 +65,10 @@ std::optional<PasteSource> readSource(const QMimeData* source)
 bool fits(const ImageEditorLayer& layer, const QString& name, const NiltFigmaComponentProperty& pasted,
           const std::optional<NiltFigmaComponentProperties>& copiedDefaults)
 {
-    if (name.trimmed().isEmpty() || !isValid(pasted) || !layer.niltFigmaComponentProperties.contains(name))
+    if (name.trimmed().isEmpty() || !isValid(pasted) || !layer.niltFigma->niltFigmaComponentProperties.contains(name))
         return false;
-    const auto targetDefault = layer.niltFigmaComponentPropertyDefaults.find(name);
-    if (targetDefault == layer.niltFigmaComponentPropertyDefaults.end())
+    const auto targetDefault = layer.niltFigma->niltFigmaComponentPropertyDefaults.find(name);
+    if (targetDefault == layer.niltFigma->niltFigmaComponentPropertyDefaults.end())
         return false;
     if (copiedDefaults) {
         const auto copied = copiedDefaults->find(name);
@@ -108,9 +108,10 @@ void copyNiltFigmaComponentProperties(ImageEditorViewModel& viewModel, QClipboar
 {
     const ImageEditorDocument& document = viewModel.document.get();
     const std::optional<qsizetype> index = document.selectedLayerIndex();
-    if (!index || document.layers[std::size_t(*index)].niltFigmaComponentProperties.empty())
+    if (!index || document.layers[std::size_t(*index)].niltFigma->niltFigmaComponentProperties.empty())
         return;
-    const NiltFigmaComponentProperties properties = document.layers[std::size_t(*index)].niltFigmaComponentProperties;
+    const NiltFigmaComponentProperties properties =
+        document.layers[std::size_t(*index)].niltFigma->niltFigmaComponentProperties;
     writeNiltFigmaComponentPropertiesToPasteboard(viewModel, properties,
                                                   QStringLiteral("imageEditor.status.figmaComponentPropertiesCopied"),
                                                   std::nullopt, clipboard);
@@ -125,9 +126,9 @@ bool copyNiltFigmaComponentPropertyOverrides(ImageEditorViewModel& viewModel, QC
     const ImageEditorLayer& layer = document.layers[std::size_t(*index)];
     NiltFigmaComponentPropertyOverridesPayload payload;
     for (const QString& name : overriddenNiltFigmaComponentPropertyKeys(viewModel)) {
-        payload.overrides[name] = layer.niltFigmaComponentProperties.at(name);
-        if (const auto found = layer.niltFigmaComponentPropertyDefaults.find(name);
-            found != layer.niltFigmaComponentPropertyDefaults.end())
+        payload.overrides[name] = layer.niltFigma->niltFigmaComponentProperties.at(name);
+        if (const auto found = layer.niltFigma->niltFigmaComponentPropertyDefaults.find(name);
+            found != layer.niltFigma->niltFigmaComponentPropertyDefaults.end())
             payload.importedDefaults[name] = found->second;
     }
     if (payload.overrides.empty() || payload.importedDefaults.size() < payload.overrides.size())
@@ -142,7 +143,7 @@ PasteResult pasteNiltFigmaComponentPropertyOverrides(ImageEditorViewModel& viewM
 {
     const ImageEditorDocument& document = viewModel.document.get();
     const std::optional<qsizetype> index = document.selectedLayerIndex();
-    if (!index || document.layers[std::size_t(*index)].niltFigmaComponentProperties.empty())
+    if (!index || document.layers[std::size_t(*index)].niltFigma->niltFigmaComponentProperties.empty())
         return refuse(viewModel, PasteError::invalidPayload);
     if (!canEditSelectedLayerNiltFigmaComponentProperties(viewModel)) {
         setStatus(viewModel, "imageEditor.status.layerLocked");
@@ -157,7 +158,7 @@ PasteResult pasteNiltFigmaComponentPropertyOverrides(ImageEditorViewModel& viewM
     for (const auto& [name, property] : pasted->overrides) {
         if (!fits(layer, name, property, pasted->importedDefaults))
             return refuse(viewModel, PasteError::incompatiblePayload);
-        if (!(layer.niltFigmaComponentProperties.at(name) == property))
+        if (!(layer.niltFigma->niltFigmaComponentProperties.at(name) == property))
             changes[name] = property;
     }
     if (changes.empty()) {
@@ -169,7 +170,7 @@ PasteResult pasteNiltFigmaComponentPropertyOverrides(ImageEditorViewModel& viewM
     // one new text only.
     std::map<QString, QString> texts;
     for (const auto& [name, property] : changes) {
-        const NiltFigmaComponentProperty& current = layer.niltFigmaComponentProperties.at(name);
+        const NiltFigmaComponentProperty& current = layer.niltFigma->niltFigmaComponentProperties.at(name);
         if (current.type != QLatin1String("TEXT") || property.type != QLatin1String("TEXT")
             || current.value == property.value)
             continue;

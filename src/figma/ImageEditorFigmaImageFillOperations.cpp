@@ -86,7 +86,7 @@ void changeFill(ImageEditorViewModel& viewModel, const std::function<bool(ImageE
         return;
     // Changed on a copy first: a change that does not apply records nothing.
     ImageEditorLayer edited = viewModel.document.get().layers[std::size_t(*index)];
-    if (!edited.niltFigmaImageFill || !edited.niltFigmaImageFillSourceImage || !change(edited))
+    if (!edited.niltFigma->niltFigmaImageFill || !edited.niltFigma->niltFigmaImageFillSourceImage || !change(edited))
         return;
     ImageEditorEdit edit(viewModel);
     edit.document().layers.assign(std::size_t(*index), std::move(edited));
@@ -106,7 +106,7 @@ const QStringList& niltFigmaImageScaleModes()
 std::optional<NiltFigmaImageFillMetadata> selectedLayerNiltFigmaImageFill(const ImageEditorViewModel& viewModel)
 {
     const ImageEditorLayer* layer = imageFillOperationsSelectedLayer(viewModel.document.get());
-    return layer ? layer->niltFigmaImageFill : std::nullopt;
+    return layer ? layer->niltFigma->niltFigmaImageFill : std::nullopt;
 }
 
 QString selectedLayerNiltFigmaImageFillScaleMode(const ImageEditorViewModel& viewModel)
@@ -138,14 +138,14 @@ double selectedLayerNiltFigmaImageFillTransformValue(const ImageEditorViewModel&
 bool selectedLayerNiltFigmaImageFillFiltersEnabled(const ImageEditorViewModel& viewModel)
 {
     const ImageEditorLayer* layer = imageFillOperationsSelectedLayer(viewModel.document.get());
-    return layer && layer->niltFigmaImageFillFiltersEnabled;
+    return layer && layer->niltFigma->niltFigmaImageFillFiltersEnabled;
 }
 
 bool canEditSelectedLayerNiltFigmaImageFill(const ImageEditorViewModel& viewModel)
 {
     const ImageEditorDocument& document = viewModel.document.get();
     const ImageEditorLayer* layer = imageFillOperationsSelectedLayer(document);
-    return layer && layer->niltFigmaImageFill && layer->niltFigmaImageFillSourceImage
+    return layer && layer->niltFigma->niltFigmaImageFill && layer->niltFigma->niltFigmaImageFillSourceImage
            && !document.arePixelsLockedInHierarchy(*layer);
 }
 
@@ -157,9 +157,9 @@ void setNiltFigmaImageFillScaleMode(ImageEditorViewModel& viewModel, const QStri
     changeFill(
         viewModel,
         [&](ImageEditorLayer& layer) {
-            if (layer.niltFigmaImageFill->scaleMode == upper)
+            if (layer.niltFigma->niltFigmaImageFill->scaleMode == upper)
                 return false;
-            layer.niltFigmaImageFill->scaleMode = upper;
+            layer.niltFigma.edit().niltFigmaImageFill->scaleMode = upper;
             return true;
         },
         QStringLiteral("ScaleMode"));
@@ -171,9 +171,9 @@ void setNiltFigmaImageFillScalingFactor(ImageEditorViewModel& viewModel, double 
     changeFill(
         viewModel,
         [&](ImageEditorLayer& layer) {
-            if (std::abs(layer.niltFigmaImageFill->scalingFactor.value_or(1) - clamped) <= changeTolerance)
+            if (std::abs(layer.niltFigma->niltFigmaImageFill->scalingFactor.value_or(1) - clamped) <= changeTolerance)
                 return false;
-            layer.niltFigmaImageFill->scalingFactor = clamped;
+            layer.niltFigma.edit().niltFigmaImageFill->scalingFactor = clamped;
             return true;
         },
         QStringLiteral("ScalingFactor"));
@@ -185,9 +185,9 @@ void setNiltFigmaImageFillRotation(ImageEditorViewModel& viewModel, double degre
     changeFill(
         viewModel,
         [&](ImageEditorLayer& layer) {
-            if (std::abs(layer.niltFigmaImageFill->rotation.value_or(0) - value) <= changeTolerance)
+            if (std::abs(layer.niltFigma->niltFigmaImageFill->rotation.value_or(0) - value) <= changeTolerance)
                 return false;
-            layer.niltFigmaImageFill->rotation = value;
+            layer.niltFigma.edit().niltFigmaImageFill->rotation = value;
             return true;
         },
         QStringLiteral("Rotation"));
@@ -199,7 +199,7 @@ void setNiltFigmaImageFillTransformValue(ImageEditorViewModel& viewModel, Compon
     changeFill(
         viewModel,
         [&](ImageEditorLayer& layer) {
-            std::optional<NiltFigmaPlanTransform>& stored = layer.niltFigmaImageFill->imageTransform;
+            std::optional<NiltFigmaPlanTransform>& stored = layer.niltFigma.edit().niltFigmaImageFill->imageTransform;
             NiltFigmaPlanTransform next = stored.value_or(NiltFigmaPlanTransform{});
             field(next, component) = clamped;
             if (isIdentity(next)) {
@@ -223,9 +223,9 @@ void setNiltFigmaImageFillFiltersEnabled(ImageEditorViewModel& viewModel, bool e
     changeFill(
         viewModel,
         [&](ImageEditorLayer& layer) {
-            if (layer.niltFigmaImageFillFiltersEnabled == enabled)
+            if (layer.niltFigma->niltFigmaImageFillFiltersEnabled == enabled)
                 return false;
-            layer.niltFigmaImageFillFiltersEnabled = enabled;
+            layer.niltFigma.edit().niltFigmaImageFillFiltersEnabled = enabled;
             return true;
         },
         enabled ? QStringLiteral("FiltersEnabled") : QStringLiteral("FiltersDisabled"));
@@ -249,11 +249,12 @@ void copyNiltFigmaImageFill(ImageEditorViewModel& viewModel, QClipboard* clipboa
 void copyNiltFigmaSource(ImageEditorViewModel& viewModel, QClipboard* clipboard)
 {
     const ImageEditorLayer* layer = imageFillOperationsSelectedLayer(viewModel.document.get());
-    if (!layer || !layer->niltFigmaSourceID || layer->niltFigmaSourceID->trimmed().isEmpty())
+    if (!layer || !layer->niltFigma->niltFigmaSourceID || layer->niltFigma->niltFigmaSourceID->trimmed().isEmpty())
         return;
-    const QString& id = *layer->niltFigmaSourceID;
-    const bool typed = layer->niltFigmaNodeType && !layer->niltFigmaNodeType->isEmpty();
-    NiltFigmaClipboardWriter::writeText(typed ? *layer->niltFigmaNodeType + QLatin1Char(':') + id : id, clipboard);
+    const QString& id = *layer->niltFigma->niltFigmaSourceID;
+    const bool typed = layer->niltFigma->niltFigmaNodeType && !layer->niltFigma->niltFigmaNodeType->isEmpty();
+    NiltFigmaClipboardWriter::writeText(typed ? *layer->niltFigma->niltFigmaNodeType + QLatin1Char(':') + id : id,
+                                        clipboard);
     setStatus(viewModel, "imageEditor.status.figmaSourceCopied");
 }
 

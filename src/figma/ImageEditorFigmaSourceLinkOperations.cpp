@@ -24,9 +24,10 @@ bool report(ImageEditorViewModel& viewModel, bool succeeded, const char* success
 std::optional<QUrl> niltFigmaSourceNodeURL(const ImageEditorViewModel& viewModel, const QUuid& layerID)
 {
     const ImageEditorLayer* layer = findLayer(viewModel.document.get().layers, layerID);
-    if (!layer || !layer->niltFigmaSourceURL)
+    if (!layer || !layer->niltFigma->niltFigmaSourceURL)
         return std::nullopt;
-    return NiltFigmaLinkParser::linkSelectingNode(layer->niltFigmaSourceURL, layer->niltFigmaSourceID);
+    return NiltFigmaLinkParser::linkSelectingNode(layer->niltFigma->niltFigmaSourceURL,
+                                                  layer->niltFigma->niltFigmaSourceID);
 }
 
 std::optional<QUrl> selectedLayerNiltFigmaSourceNodeURL(const ImageEditorViewModel& viewModel)

@@ -23,7 +23,7 @@ std::vector<NiltFigmaVariableBinding> selectedLayersNiltFigmaVariableBindings(co
     for (const ImageEditorLayer& layer : document.layers) {
         if (!wanted.contains(layer.id))
             continue;
-        for (const NiltFigmaVariableBinding& binding : layer.niltFigmaVariableBindings) {
+        for (const NiltFigmaVariableBinding& binding : layer.niltFigma->niltFigmaVariableBindings) {
             if (seen.insert(binding.id()).second)
                 bindings.push_back(binding);
         }

@@ -18,31 +18,31 @@ const ImageEditorLayer* layerFigmaQueriesSelectedLayer(const ImageEditorViewMode
 NiltFigmaComponentProperties selectedLayerNiltFigmaComponentProperties(const ImageEditorViewModel& viewModel)
 {
     const ImageEditorLayer* layer = layerFigmaQueriesSelectedLayer(viewModel);
-    return layer ? layer->niltFigmaComponentProperties : NiltFigmaComponentProperties{};
+    return layer ? layer->niltFigma->niltFigmaComponentProperties : NiltFigmaComponentProperties{};
 }
 
 std::optional<NiltFigmaSizeConstraints> selectedLayerNiltFigmaSizeConstraints(const ImageEditorViewModel& viewModel)
 {
     const ImageEditorLayer* layer = layerFigmaQueriesSelectedLayer(viewModel);
-    return layer ? layer->niltFigmaSizeConstraints : std::nullopt;
+    return layer ? layer->niltFigma->niltFigmaSizeConstraints : std::nullopt;
 }
 
 std::optional<QString> selectedLayerNiltFigmaSourceID(const ImageEditorViewModel& viewModel)
 {
     const ImageEditorLayer* layer = layerFigmaQueriesSelectedLayer(viewModel);
-    return layer ? layer->niltFigmaSourceID : std::nullopt;
+    return layer ? layer->niltFigma->niltFigmaSourceID : std::nullopt;
 }
 
 std::optional<QString> selectedLayerNiltFigmaNodeType(const ImageEditorViewModel& viewModel)
 {
     const ImageEditorLayer* layer = layerFigmaQueriesSelectedLayer(viewModel);
-    return layer ? layer->niltFigmaNodeType : std::nullopt;
+    return layer ? layer->niltFigma->niltFigmaNodeType : std::nullopt;
 }
 
 std::optional<NiltFigmaComponentRole> selectedLayerNiltFigmaComponentRole(const ImageEditorViewModel& viewModel)
 {
     const ImageEditorLayer* layer = layerFigmaQueriesSelectedLayer(viewModel);
-    return layer ? layer->niltFigmaComponentRole : std::nullopt;
+    return layer ? layer->niltFigma->niltFigmaComponentRole : std::nullopt;
 }
 
 } // namespace nilt

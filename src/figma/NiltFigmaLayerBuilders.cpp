@@ -228,7 +228,7 @@ std::optional<ImageEditorLayer> makeImageLayer(const NiltFigmaNodeImportItem& it
     ImageEditorLayer layer = ImageEditorLayer::make(item.sourceName, size);
     layer.image = drawn ? std::move(*drawn) : makeClearImage(size);
     layer.frame = QRectF(placed.topLeft(), size);
-    layer.niltFigmaImageFillSourceImage = source;
+    layer.niltFigma.edit().niltFigmaImageFillSourceImage = source;
     return layer;
 }
 
@@ -492,28 +492,28 @@ std::optional<ImageEditorLayer> makeLayer(const NiltFigmaNodeImportItem& item, c
     layer.groupID = parentGroupID;
     if (!isGroup)
         applyEffects(item.effects, layer, s);
-    layer.niltFigmaVariableBindings = item.variableBindings;
+    layer.niltFigma.edit().niltFigmaVariableBindings = item.variableBindings;
     if (const auto& constraints = item.sizeConstraints) {
         const auto scaled = [s](std::optional<double> bound) {
             return bound ? std::optional(*bound * s) : std::nullopt;
         };
         const NiltFigmaSizeConstraints kept{scaled(constraints->minWidth), scaled(constraints->maxWidth),
                                             scaled(constraints->minHeight), scaled(constraints->maxHeight)};
-        layer.niltFigmaSizeConstraints = kept;
-        layer.niltFigmaSizeConstraintDefaults = kept;
+        layer.niltFigma.edit().niltFigmaSizeConstraints = kept;
+        layer.niltFigma.edit().niltFigmaSizeConstraintDefaults = kept;
     } else {
-        layer.niltFigmaSizeConstraints = std::nullopt;
-        layer.niltFigmaSizeConstraintDefaults = NiltFigmaSizeConstraints::unconstrained();
+        layer.niltFigma.edit().niltFigmaSizeConstraints = std::nullopt;
+        layer.niltFigma.edit().niltFigmaSizeConstraintDefaults = NiltFigmaSizeConstraints::unconstrained();
     }
-    layer.niltFigmaSourceID = item.sourceID;
-    layer.niltFigmaNodeType = item.sourceType;
-    layer.niltFigmaComponentRole = item.componentRole;
+    layer.niltFigma.edit().niltFigmaSourceID = item.sourceID;
+    layer.niltFigma.edit().niltFigmaNodeType = item.sourceType;
+    layer.niltFigma.edit().niltFigmaComponentRole = item.componentRole;
     // The imported values are what later edits count as overrides against.
-    layer.niltFigmaComponentProperties = item.componentProperties;
-    layer.niltFigmaComponentPropertyDefaults = item.componentProperties;
+    layer.niltFigma.edit().niltFigmaComponentProperties = item.componentProperties;
+    layer.niltFigma.edit().niltFigmaComponentPropertyDefaults = item.componentProperties;
     if (item.imageReference) {
         const auto asset = imageAssets.find(*item.imageReference);
-        layer.niltFigmaImageFill = NiltFigmaImageFillMetadata::make(
+        layer.niltFigma.edit().niltFigmaImageFill = NiltFigmaImageFillMetadata::make(
             *item.imageReference, item.imageScaleMode, item.imageTransform, item.imageScalingFactor, item.imageRotation,
             item.imageFilters, asset == imageAssets.end() ? std::nullopt : std::optional(asset->second.pixelSize), s);
     }

@@ -133,7 +133,7 @@ struct Materialization {
         }
         if (lacksPixels(*layer))
             result.outOfMemory = true;
-        layer->niltFigmaSourceURL = plan.sourceCanonicalURL;
+        layer->niltFigma.edit().niltFigmaSourceURL = plan.sourceCanonicalURL;
         layerIDsBySourceID[item.sourceID] = layer->id;
         result.layers.push_back(std::move(*layer));
     }

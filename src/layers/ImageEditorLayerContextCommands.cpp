@@ -235,9 +235,10 @@ bool exportLayersFromContext(ImageEditorViewModel& viewModel, const QUuid& click
 std::optional<QUrl> figmaSourceURL(const ImageEditorViewModel& viewModel, const QUuid& layerID)
 {
     const ImageEditorLayer* layer = findLayer(viewModel.document.get().layers, layerID);
-    if (!layer || !layer->niltFigmaSourceURL)
+    if (!layer || !layer->niltFigma->niltFigmaSourceURL)
         return std::nullopt;
-    return NiltFigmaLinkParser::linkSelectingNode(layer->niltFigmaSourceURL, layer->niltFigmaSourceID);
+    return NiltFigmaLinkParser::linkSelectingNode(layer->niltFigma->niltFigmaSourceURL,
+                                                  layer->niltFigma->niltFigmaSourceID);
 }
 
 } // namespace nilt

@@ -39,6 +39,13 @@ QString describe(const RegularFileReadError& error)
 
 std::expected<QByteArray, RegularFileReadError> readRegularFile(const QString& path, qint64 maximumSize)
 {
+    return readRegularFile(path, maximumSize, [](QByteArrayView chunk, QByteArray& kept) { kept.append(chunk); });
+}
+
+std::expected<QByteArray, RegularFileReadError>
+readRegularFile(const QString& path, qint64 maximumSize,
+                const std::function<void(QByteArrayView chunk, QByteArray& kept)>& append)
+{
     using Kind = RegularFileReadError::Kind;
     // Non-blocking, so that opening a FIFO cannot hang the caller; the type is
     // then checked on the descriptor itself, not on a path that may change.
@@ -66,20 +73,26 @@ std::expected<QByteArray, RegularFileReadError> readRegularFile(const QString& p
     }
     // The size is known from the descriptor, but the file may still grow
     // while it is read: read in chunks and stop one byte past the limit.
+    // Reserved, not written: room the kept form does not fill costs nothing
+    // until it is given back.
     QByteArray data;
     data.reserve(qsizetype(status.st_size));
     constexpr qint64 chunkSize = qint64(1) << 20;
-    while (qint64(data.size()) <= maximumSize) {
-        const qint64 wanted = std::min(chunkSize, maximumSize + 1 - qint64(data.size()));
+    qint64 read = 0;
+    while (read <= maximumSize) {
+        const qint64 wanted = std::min(chunkSize, maximumSize + 1 - read);
         const QByteArray chunk = file.read(wanted);
         if (file.error() != QFileDevice::NoError)
             return failure(Kind::unreadable, file.errorString());
         if (chunk.isEmpty())
             break;
-        data.append(chunk);
+        read += chunk.size();
+        append(chunk, data);
     }
-    if (qint64(data.size()) > maximumSize)
+    if (read > maximumSize)
         return failure(Kind::tooLarge);
+    if (data.capacity() > data.size())
+        data.squeeze();
     return data;
 }
 

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <expected>
+#include <functional>
 
 namespace nilt {
 
@@ -25,5 +26,11 @@ struct RegularFileReadError {
 [[nodiscard]] QString describe(const RegularFileReadError& error);
 
 [[nodiscard]] std::expected<QByteArray, RegularFileReadError> readRegularFile(const QString& path, qint64 maximumSize);
+
+// The same, each chunk read handed to `append` to add to what is kept in
+// its own form (compacted, say): `maximumSize` bounds the file's bytes.
+[[nodiscard]] std::expected<QByteArray, RegularFileReadError>
+readRegularFile(const QString& path, qint64 maximumSize,
+                const std::function<void(QByteArrayView chunk, QByteArray& kept)>& append);
 
 } // namespace nilt

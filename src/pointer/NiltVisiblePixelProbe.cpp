@@ -121,7 +121,7 @@ int alphaTimesAlpha(int a, int b)
 // scale, a turn or an undo of either.
 std::optional<bool> maskedPixelVisibleInPlace(const ImageEditorLayer& layer, double x, double y)
 {
-    if (!layer.kind.isPixel() || layer.niltFigmaImageFill || layer.postFilterCutoutMask
+    if (!layer.kind.isPixel() || layer.niltFigma->niltFigmaImageFill || layer.postFilterCutoutMask
         || (layer.isVectorMaskEnabled && layer.vectorMask) || !layer.isMaskEnabled || !layer.mask)
         return std::nullopt;
     if (std::ranges::any_of(layer.smartFilters, [](const ImageEditorSmartFilter& filter) {
@@ -159,7 +159,7 @@ constexpr qint64 shapePixelsDrawnWhole = qint64(1) << 20;
 std::optional<bool> largeShapePixelVisible(const ImageEditorLayer& layer, double x, double y)
 {
     const auto* shape = layer.kind.get<ImageEditorLayerKind::Shape>();
-    if (!shape || layer.mask || layer.vectorMask || layer.postFilterCutoutMask || layer.niltFigmaImageFill
+    if (!shape || layer.mask || layer.vectorMask || layer.postFilterCutoutMask || layer.niltFigma->niltFigmaImageFill
         || !layer.smartFilters.empty())
         return std::nullopt;
     const QSizeF points = layer.image.size;

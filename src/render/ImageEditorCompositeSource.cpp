@@ -16,7 +16,7 @@ std::array<qint64, 4> compositedBitmapKeys(const ImageEditorLayer& layer)
 {
     const auto key = [](const std::optional<PlatformImage>& image) { return image ? image->bitmap.cacheKey() : 0; };
     return {layer.image.bitmap.cacheKey(), key(layer.mask), key(layer.postFilterCutoutMask),
-            key(layer.niltFigmaImageFillSourceImage)};
+            key(layer.niltFigma->niltFigmaImageFillSourceImage)};
 }
 
 // Whether `after` composites as `before` did, bitmaps aside: equal in every
@@ -44,7 +44,9 @@ bool compositesAlikeButBitmaps(const ImageEditorLayer& before, const ImageEditor
     asBefore.image.bitmap = before.image.bitmap;
     bitmapOf(asBefore.mask, before.mask);
     bitmapOf(asBefore.postFilterCutoutMask, before.postFilterCutoutMask);
-    bitmapOf(asBefore.niltFigmaImageFillSourceImage, before.niltFigmaImageFillSourceImage);
+    if (asBefore.niltFigma->niltFigmaImageFillSourceImage && before.niltFigma->niltFigmaImageFillSourceImage)
+        bitmapOf(asBefore.niltFigma.edit().niltFigmaImageFillSourceImage,
+                 before.niltFigma->niltFigmaImageFillSourceImage);
     return asBefore == before;
 }
 

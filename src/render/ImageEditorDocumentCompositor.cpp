@@ -95,7 +95,7 @@ bool isPlainPixelContent(const ImageEditorLayer& layer)
     const QRectF frame = layer.frame;
     return layer.kind.get<ImageEditorLayerKind::Pixel>() && !layer.isClippingMask && !layer.mask
            && !layer.postFilterCutoutMask && !layer.vectorMask && layer.smartFilters.empty()
-           && !hasEnabledEffect(layer.style) && !layer.stackLayout && !layer.niltFigmaImageFill
+           && !hasEnabledEffect(layer.style) && !layer.stackLayout && !layer.niltFigma->niltFigmaImageFill
            && layer.blendMode != ImageEditorBlendMode::dissolve && std::floor(frame.x()) == frame.x()
            && std::floor(frame.y()) == frame.y() && frame.size() == QSizeF(layer.image.bitmap.size())
            && layer.image.size == frame.size();
@@ -174,7 +174,8 @@ bool isCarriedWholeByAMove(const ImageEditorLayer& layer, bool baseMovesAlong)
     if (isPlainPixelContent(layer))
         return true;
     if ((layer.isClippingMask && !baseMovesAlong) || layer.postFilterCutoutMask || !layer.smartFilters.empty()
-        || layer.stackLayout || layer.niltFigmaImageFill || layer.blendMode == ImageEditorBlendMode::dissolve)
+        || layer.stackLayout || layer.niltFigma->niltFigmaImageFill
+        || layer.blendMode == ImageEditorBlendMode::dissolve)
         return false;
     if ((layer.mask || layer.vectorMask) && !layer.isMaskLinked)
         return false;
@@ -205,7 +206,7 @@ bool isGroupCarriedWholeByAMove(const ImageEditorDocument& document, std::size_t
         return !(layer.mask || layer.vectorMask) || layer.isMaskLinked;
     };
     if (!moved.isVisible || moved.isClippingMask || moved.postFilterCutoutMask || moved.mask || moved.vectorMask
-        || !moved.smartFilters.empty() || moved.stackLayout || moved.niltFigmaImageFill
+        || !moved.smartFilters.empty() || moved.stackLayout || moved.niltFigma->niltFigmaImageFill
         || !takesAllOfWhatLiesBeneath(moved) || blursWhatLiesBeneath(moved))
         return false;
     if (!isolated && moved.blendMode != ImageEditorBlendMode::passThrough)

@@ -69,13 +69,13 @@ PlatformImage withSmartFilter(const PlatformImage& content, const ImageEditorSma
 PlatformImage contentImage(const ImageEditorLayer& layer)
 {
     PlatformImage content = baseContent(layer);
-    if (layer.niltFigmaImageFill) {
-        if (layer.niltFigmaImageFillSourceImage)
-            content = NiltFigmaNodeMaterializer::renderImageFill(*layer.niltFigmaImageFillSourceImage,
-                                                                 *layer.niltFigmaImageFill, content.size.width(),
-                                                                 content.size.height());
-        if (layer.niltFigmaImageFillFiltersEnabled)
-            content = NiltFigmaImageFilterBaker::bake(layer.niltFigmaImageFill->filters, content);
+    if (layer.niltFigma->niltFigmaImageFill) {
+        if (layer.niltFigma->niltFigmaImageFillSourceImage)
+            content = NiltFigmaNodeMaterializer::renderImageFill(*layer.niltFigma->niltFigmaImageFillSourceImage,
+                                                                 *layer.niltFigma->niltFigmaImageFill,
+                                                                 content.size.width(), content.size.height());
+        if (layer.niltFigma->niltFigmaImageFillFiltersEnabled)
+            content = NiltFigmaImageFilterBaker::bake(layer.niltFigma->niltFigmaImageFill->filters, content);
     }
     for (const ImageEditorSmartFilter& filter : layer.smartFilters) {
         if (filter.isEnabled && !filter.appliesToBackdrop)

@@ -73,7 +73,7 @@ bool isMaskedContentTheLayerImage(const ImageEditorLayer& layer)
     if (layer.kind.get<Kind::SolidColorFill>() || layer.kind.get<Kind::PatternFill>()
         || layer.kind.get<Kind::GradientFill>() || layer.kind.get<Kind::Text>() || layer.kind.get<Kind::Shape>())
         return false;
-    if (layer.niltFigmaImageFill || layer.postFilterCutoutMask)
+    if (layer.niltFigma->niltFigmaImageFill || layer.postFilterCutoutMask)
         return false;
     if ((layer.isMaskEnabled && layer.mask) || (layer.isVectorMaskEnabled && layer.vectorMask))
         return false;
@@ -131,7 +131,7 @@ std::optional<std::pair<PlatformImage, QRectF>> shapeLayerImageBetweenPixels(con
     const bool plain =
         !(layer.isMaskEnabled && layer.mask) && !(layer.isVectorMaskEnabled && layer.vectorMask)
         && std::ranges::none_of(layer.smartFilters, [](const ImageEditorSmartFilter& f) { return f.isEnabled; })
-        && !layer.niltFigmaImageFill && !layer.postFilterCutoutMask && !hasVisibleEffect(layer.style)
+        && !layer.niltFigma->niltFigmaImageFill && !layer.postFilterCutoutMask && !hasVisibleEffect(layer.style)
         && layer.blendIfSourceBlack == 0 && layer.blendIfSourceWhite == 1;
     if (!plain)
         return std::nullopt;

@@ -17,11 +17,12 @@ protected:
     InspectorActionsTest()
     {
         ImageEditorLayer first = ImageEditorLayer::make(QStringLiteral("First"), QSizeF(10, 10));
-        first.niltFigmaVariableBindings = {{QStringLiteral("fill"), QStringLiteral("VariableID:1")},
-                                           {QStringLiteral("stroke"), QString()}};
+        first.niltFigma.edit().niltFigmaVariableBindings = {{QStringLiteral("fill"), QStringLiteral("VariableID:1")},
+                                                            {QStringLiteral("stroke"), QString()}};
         ImageEditorLayer second = ImageEditorLayer::make(QStringLiteral("Second"), QSizeF(10, 10));
-        second.niltFigmaVariableBindings = {{QStringLiteral("fill"), QStringLiteral("VariableID:1")},
-                                            {QStringLiteral("radius"), QStringLiteral("VariableID:2")}};
+        second.niltFigma.edit().niltFigmaVariableBindings = {
+            {QStringLiteral("fill"), QStringLiteral("VariableID:1")},
+            {QStringLiteral("radius"), QStringLiteral("VariableID:2")}};
         firstID = first.id;
         f.fixture.addSelectedLayer(first);
         secondID = f.fixture.addSelectedLayer(second);

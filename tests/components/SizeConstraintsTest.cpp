@@ -29,7 +29,7 @@ protected:
 
     std::optional<NiltFigmaSizeConstraints> constraints(const QUuid& id) const
     {
-        return doc.layer(id).niltFigmaSizeConstraints;
+        return doc.layer(id).niltFigma->niltFigmaSizeConstraints;
     }
 };
 
@@ -38,7 +38,7 @@ TEST_F(SizeConstraints, SettingClampsRefusesNonFiniteValuesAndRecordsTheDefaults
     doc.commit(loose);
     setFigmaSizeConstraint(*doc.viewModel, F::minWidth, 0.5);
     EXPECT_EQ(constraints(loose)->minWidth, 1);
-    EXPECT_EQ(doc.layer(loose).niltFigmaSizeConstraintDefaults, NiltFigmaSizeConstraints::unconstrained());
+    EXPECT_EQ(doc.layer(loose).niltFigma->niltFigmaSizeConstraintDefaults, NiltFigmaSizeConstraints::unconstrained());
     EXPECT_EQ(doc.lastHistory(),
               L10n::format(QStringLiteral("imageEditor.history.figmaSizeConstraintChanged"), title(F::minWidth)));
     EXPECT_EQ(doc.status(),
@@ -63,7 +63,7 @@ TEST_F(SizeConstraints, SettingClampsRefusesNonFiniteValuesAndRecordsTheDefaults
 
 TEST_F(SizeConstraints, WithoutDefaultsNothingIsOverriddenAndResetsDoNothing)
 {
-    doc.draftLayer(loose).niltFigmaSizeConstraints = test::limits(5);
+    doc.draftLayer(loose).niltFigma.edit().niltFigmaSizeConstraints = test::limits(5);
     doc.commit(loose);
     const size_t before = doc.steps();
     EXPECT_FALSE(isFigmaSizeConstraintOverridden(*doc.viewModel, F::minWidth));
@@ -103,17 +103,17 @@ TEST_F(SizeConstraints, AStackChildsConstraintsLayTheParentOutUnlessItIsLocked)
 
 TEST_F(SizeConstraints, ConflictsResolveOneAxisOrBothInOneStep)
 {
-    doc.draftLayer(loose).niltFigmaSizeConstraints = test::limits(300, 200, 50, 10);
+    doc.draftLayer(loose).niltFigma.edit().niltFigmaSizeConstraints = test::limits(300, 200, 50, 10);
     doc.commit(loose);
     resolveFigmaSizeConstraintConflict(*doc.viewModel, NiltFigmaSizeConstraintConflict::width);
     EXPECT_EQ(constraints(loose)->maxWidth, 300);
     EXPECT_EQ(doc.lastHistory(),
               L10n::format(QStringLiteral("imageEditor.history.figmaSizeConstraintChanged"), title(F::maxWidth)));
     // The defaults hold the values from before the first change.
-    EXPECT_EQ(doc.layer(loose).niltFigmaSizeConstraintDefaults->maxWidth, 200);
+    EXPECT_EQ(doc.layer(loose).niltFigma->niltFigmaSizeConstraintDefaults->maxWidth, 200);
 
     doc.draft = doc.viewModel->document.get();
-    doc.draftLayer(loose).niltFigmaSizeConstraints->maxWidth = 100;
+    doc.draftLayer(loose).niltFigma.edit().niltFigmaSizeConstraints->maxWidth = 100;
     doc.commit(loose);
     const size_t before = doc.steps();
     resolveFigmaSizeConstraintConflicts(*doc.viewModel);
@@ -128,8 +128,8 @@ TEST_F(SizeConstraints, ConflictsResolveOneAxisOrBothInOneStep)
 TEST_F(SizeConstraints, ResetAllKeepsTheDefaults)
 {
     const NiltFigmaSizeConstraints imported = test::limits(10, {}, {}, 80);
-    doc.draftLayer(loose).niltFigmaSizeConstraints = imported;
-    doc.draftLayer(loose).niltFigmaSizeConstraintDefaults = imported;
+    doc.draftLayer(loose).niltFigma.edit().niltFigmaSizeConstraints = imported;
+    doc.draftLayer(loose).niltFigma.edit().niltFigmaSizeConstraintDefaults = imported;
     doc.commit(loose);
     const size_t before = doc.steps();
     resetFigmaSizeConstraints(*doc.viewModel);
@@ -139,7 +139,7 @@ TEST_F(SizeConstraints, ResetAllKeepsTheDefaults)
               NiltFigmaSizeConstraintSourcePresentation::overridden);
     resetFigmaSizeConstraints(*doc.viewModel);
     EXPECT_EQ(constraints(loose), imported);
-    EXPECT_EQ(doc.layer(loose).niltFigmaSizeConstraintDefaults, imported);
+    EXPECT_EQ(doc.layer(loose).niltFigma->niltFigmaSizeConstraintDefaults, imported);
     EXPECT_FALSE(hasOverriddenFigmaSizeConstraints(*doc.viewModel));
 }
 

@@ -145,9 +145,9 @@ TEST_F(StackInspector, AStackChildPicksItsSizingAndANestedStackShowsBothBlocks)
 TEST_F(StackInspector, TheSizeConstraintsBlockCommitsTypedValuesAndResolvesConflicts)
 {
     ImageEditorLayer& figma = doc.draftLayer(a);
-    figma.niltFigmaSourceID = QStringLiteral("1:2");
-    figma.niltFigmaSizeConstraints = test::limits({}, {}, 50, 30);
-    figma.niltFigmaSizeConstraintDefaults = figma.niltFigmaSizeConstraints;
+    figma.niltFigma.edit().niltFigmaSourceID = QStringLiteral("1:2");
+    figma.niltFigma.edit().niltFigmaSizeConstraints = test::limits({}, {}, 50, 30);
+    figma.niltFigma.edit().niltFigmaSizeConstraintDefaults = figma.niltFigma.edit().niltFigmaSizeConstraints;
     open(a);
     ASSERT_TRUE(shown("image-editor-figma-size-constraints"));
     EXPECT_TRUE(shown("image-editor-figma-size-constraint-conflict-height"));
@@ -160,7 +160,7 @@ TEST_F(StackInspector, TheSizeConstraintsBlockCommitsTypedValuesAndResolvesConfl
     QTest::keyClicks(field, QStringLiteral("70"));
     QTest::keyClick(field, Qt::Key_Return);
     test::settlePublishedChanges();
-    EXPECT_EQ(doc.layer(a).niltFigmaSizeConstraints->minWidth, 70);
+    EXPECT_EQ(doc.layer(a).niltFigma->niltFigmaSizeConstraints->minWidth, 70);
     EXPECT_EQ(doc.layer(a).frame.width(), 70) << "the stack was laid out again";
     EXPECT_TRUE(shown("image-editor-figma-size-constraints-reset-all"));
     EXPECT_TRUE(shown("image-editor-figma-size-constraint-minWidth-reset"));
@@ -169,13 +169,14 @@ TEST_F(StackInspector, TheSizeConstraintsBlockCommitsTypedValuesAndResolvesConfl
 
     QTest::mouseClick(find<QWidget>("image-editor-figma-size-constraint-conflict-height-resolve"), Qt::LeftButton);
     test::settlePublishedChanges();
-    EXPECT_EQ(doc.layer(a).niltFigmaSizeConstraints->maxHeight, 50);
+    EXPECT_EQ(doc.layer(a).niltFigma->niltFigmaSizeConstraints->maxHeight, 50);
     EXPECT_FALSE(shown("image-editor-figma-size-constraint-conflict-height"));
     EXPECT_EQ(find<QLineEdit>("image-editor-figma-size-constraint-maxHeight-field")->text(), QStringLiteral("50"));
 
     QTest::mouseClick(find<QWidget>("image-editor-figma-size-constraints-reset-all"), Qt::LeftButton);
     test::settlePublishedChanges();
-    EXPECT_EQ(doc.layer(a).niltFigmaSizeConstraints, doc.layer(a).niltFigmaSizeConstraintDefaults);
+    EXPECT_EQ(doc.layer(a).niltFigma->niltFigmaSizeConstraints,
+              doc.layer(a).niltFigma->niltFigmaSizeConstraintDefaults);
     EXPECT_EQ(field->text(), QString());
 
     select(b);

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 namespace nilt {
 namespace {
@@ -185,6 +186,47 @@ TEST(LayerCompRecords, CapturedCompRoundTripsThroughItsStoredForm)
     ImageEditorLayerComp other = comp;
     other.layerStates[1].opacity = std::numeric_limits<double>::quiet_NaN();
     EXPECT_NE(other, other); // a NaN equals nothing, itself included
+}
+
+// A comp captures every layer of a document and the history copies every
+// comp, so a state holds its style and settings out of line: one default
+// every state of a layer at the default shares, and one value per captured
+// style or settings that the copies share.
+TEST(LayerCompRecords, StatesShareTheirStyleAndSettingsInsteadOfCopyingThem)
+{
+    // The record itself stays small: its style and settings were 3,040 bytes of it.
+    EXPECT_LE(sizeof(ImageEditorLayerCompLayerState), 1500u);
+
+    ImageEditorLayer shadowed = pixelLayer("Shadowed");
+    shadowed.style.edit().shadowEnabled = true;
+    shadowed.filterSettings.edit().gaussianBlurRadius = 3;
+    const ImageEditorDocument document = documentOf({pixelLayer("A"), pixelLayer("B"), shadowed});
+    const ImageEditorLayerComp comp = ImageEditorLayerComp::make(QStringLiteral("Desktop"), document);
+    ASSERT_EQ(comp.layerStates.size(), 3u);
+    const ImageEditorProjectLayerStyle* common = &ImageEditorLayerCompLayerState::sharedDefaultStyle().get();
+    const auto& [a, b, styled] = std::tie(comp.layerStates[0], comp.layerStates[1], comp.layerStates[2]);
+    EXPECT_EQ(&a.style.get(), common);
+    EXPECT_EQ(&b.style.get(), common);
+    ASSERT_TRUE(a.adjustmentSettings && a.filterSettings);
+    EXPECT_EQ(&*a.adjustmentSettings, &*b.adjustmentSettings);
+    EXPECT_EQ(&*a.filterSettings, &*b.filterSettings);
+    EXPECT_EQ(&*a.adjustmentSettings, &*styled.adjustmentSettings);
+    EXPECT_NE(&styled.style.get(), common);
+    EXPECT_NE(&*styled.filterSettings, &*a.filterSettings);
+    EXPECT_TRUE(layerStyle(styled.style).shadowEnabled);
+    EXPECT_EQ(styled.filterSettings->gaussianBlurRadius, 3);
+    const ImageEditorLayerComp copy = comp;
+    EXPECT_EQ(&copy.layerStates[2].style.get(), &styled.style.get());
+    EXPECT_EQ(&*copy.layerStates[2].filterSettings, &*styled.filterSettings);
+
+    // Read back from its stored form, a default style is the shared one again.
+    const auto back =
+        fromJson<ImageEditorLayerComp>(QJsonDocument::fromJson(QJsonDocument(toJson(comp)).toJson()).object());
+    ASSERT_TRUE(back.has_value()) << back.error().toStdString();
+    EXPECT_EQ(*back, comp);
+    EXPECT_EQ(&back->layerStates[0].style.get(), common);
+    EXPECT_EQ(&*back->layerStates[0].adjustmentSettings, &*a.adjustmentSettings);
+    EXPECT_EQ(toJson(*back), toJson(comp));
 }
 
 TEST(LayerCompApplication, RestoresCapturedStateUnderTheFlags)

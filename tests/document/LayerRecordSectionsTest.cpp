@@ -83,6 +83,26 @@ TEST(LayerRecordSections, LayersAtTheDefaultsAndCopiesOfALayerShareOneValue)
     EXPECT_FALSE(vectorMaskOf(a));
 }
 
+// Every document copy (the history, the saved baseline, each edit) copies
+// every record, so the record holds inline only what most layers use. The
+// design-file import's fields were 640 bytes of it.
+TEST(LayerRecordSections, ImportFieldsAreOutOfLineAndSharedByCopies)
+{
+    EXPECT_LE(sizeof(ImageEditorLayer), 880u);
+
+    const ImageEditorLayer plain = ImageEditorLayer::make(QStringLiteral("A"), QSizeF(1, 1));
+    EXPECT_TRUE(plain.niltFigma.isSharedDefault());
+    ImageEditorLayer imported = plain;
+    imported.niltFigma.edit().niltFigmaSourceID = QStringLiteral("1:2");
+    EXPECT_TRUE(plain.niltFigma.isSharedDefault());
+    ImageEditorLayer copy = imported;
+    EXPECT_EQ(&copy.niltFigma.get(), &imported.niltFigma.get());
+    copy.niltFigma.edit().niltFigmaNodeType = QStringLiteral("FRAME");
+    EXPECT_FALSE(imported.niltFigma->niltFigmaNodeType);
+    EXPECT_NE(copy, imported);
+    EXPECT_EQ(imported.niltFigma->niltFigmaSourceID, copy.niltFigma->niltFigmaSourceID);
+}
+
 TEST(LayerRecordSections, TheHistorysCopyOfALayerSharesItsSettingsAndKind)
 {
     ImageEditorDocument document;

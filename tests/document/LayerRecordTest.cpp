@@ -59,7 +59,7 @@ TEST(LayerRecord, FactoriesGiveKindBlendModeImageAndFrame)
         EXPECT_FALSE(row.layer.isLocked || row.layer.locksPixels || row.layer.locksPosition);
         EXPECT_FALSE(row.layer.mask || row.layer.vectorMask || row.layer.groupID || row.layer.labelColor);
         EXPECT_TRUE(row.layer.isVisible && row.layer.isMaskEnabled && row.layer.isMaskLinked
-                    && row.layer.isGroupExpanded && row.layer.niltFigmaImageFillFiltersEnabled);
+                    && row.layer.isGroupExpanded && row.layer.niltFigma->niltFigmaImageFillFiltersEnabled);
         EXPECT_EQ(row.layer.opacity, 1);
         EXPECT_EQ(row.layer.blendIfSourceWhite, 1);
         EXPECT_EQ(row.layer.blendIfUnderlyingBlack, 0);

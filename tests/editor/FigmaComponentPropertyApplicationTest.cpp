@@ -100,7 +100,7 @@ TEST(FigmaComponentProperty, AnOverrideIsAChangeUnlessItEqualsTheCurrentProperty
     const NiltFigmaComponentPreferredValue a{QStringLiteral("a"), QStringLiteral("A")};
     const NiltFigmaComponentPreferredValue b{QStringLiteral("b"), QStringLiteral("B")};
     ImageEditorLayer layer = ImageEditorLayer::group(QStringLiteral("Card"), {10, 10});
-    layer.niltFigmaComponentProperties[QStringLiteral("Size")] =
+    layer.niltFigma.edit().niltFigmaComponentProperties[QStringLiteral("Size")] =
         componentPropertyApplicationProperty("VARIANT", QStringLiteral("Caf\u00e9"), {a, b});
     struct Case {
         const char* name;
@@ -174,7 +174,7 @@ struct Component {
     Component()
     {
         ImageEditorLayer group = ImageEditorLayer::group(QStringLiteral("Card"), {200, 200});
-        group.niltFigmaComponentProperties[QStringLiteral("Title")] =
+        group.niltFigma.edit().niltFigmaComponentProperties[QStringLiteral("Title")] =
             componentPropertyApplicationProperty("TEXT", QStringLiteral("Caf\u00e9"));
         ImageEditorLayer lockedGroup = ImageEditorLayer::group(QStringLiteral("Locked"), {200, 200});
         lockedGroup.isLocked = true;
@@ -224,7 +224,8 @@ TEST(FigmaComponentProperty, ATextValueChangeRetextsOnlyUnlockedMembersShowingTh
         const ImageEditorDocument before = comp.document;
         applyNiltFigmaComponentPropertyValues(comp.document, {{QStringLiteral("Title"), c.applied}},
                                               comp.indexOf(comp.card), comp.members());
-        EXPECT_EQ(comp.layer(comp.card).niltFigmaComponentProperties.at(QStringLiteral("Title")), c.applied) << c.name;
+        EXPECT_EQ(comp.layer(comp.card).niltFigma->niltFigmaComponentProperties.at(QStringLiteral("Title")), c.applied)
+            << c.name;
         if (c.retextsPlainMember) {
             EXPECT_EQ(textOf(comp.layer(comp.plain)), c.applied.value) << c.name;
             EXPECT_EQ(comp.layer(comp.plain).name, textLayerName(c.applied.value)) << c.name;
@@ -248,8 +249,8 @@ TEST(FigmaComponentProperty, ValuesAreAppliedInOrderAndMissingNamesAdded)
         comp.indexOf(comp.card), comp.members());
     // The second change found the text the first one had written.
     EXPECT_EQ(textOf(comp.layer(comp.plain)), QStringLiteral("Milk"));
-    EXPECT_EQ(comp.layer(comp.card).niltFigmaComponentProperties.size(), 2u);
-    EXPECT_EQ(comp.layer(comp.card).niltFigmaComponentProperties.at(QStringLiteral("Dark")).value,
+    EXPECT_EQ(comp.layer(comp.card).niltFigma->niltFigmaComponentProperties.size(), 2u);
+    EXPECT_EQ(comp.layer(comp.card).niltFigma->niltFigmaComponentProperties.at(QStringLiteral("Dark")).value,
               QStringLiteral("false"));
 }
 
@@ -257,7 +258,7 @@ TEST(FigmaComponentProperty, WithoutMembersOnlyATextComponentLayerItselfIsRetext
 {
     ImageEditorDocument document;
     ImageEditorLayer component = textLayer(QStringLiteral("Caf\u00e9"));
-    component.niltFigmaComponentProperties[QStringLiteral("Title")] =
+    component.niltFigma.edit().niltFigmaComponentProperties[QStringLiteral("Title")] =
         componentPropertyApplicationProperty("TEXT", QStringLiteral("Caf\u00e9"));
     const ImageEditorLayer sameText = textLayer(QStringLiteral("Caf\u00e9"));
     document.layers = {sameText, component};
@@ -280,7 +281,7 @@ TEST(FigmaComponentProperty, OverridesAreStoredAndTheListedTextLayersRetextedWit
          {comp.indexOf(comp.inLockedGroup), QStringLiteral("Milk")},
          {cardIndex, QStringLiteral("not a text layer")},
          {qsizetype(before.layers.size()), QStringLiteral("out of range")}});
-    const auto& properties = comp.layer(comp.card).niltFigmaComponentProperties;
+    const auto& properties = comp.layer(comp.card).niltFigma->niltFigmaComponentProperties;
     EXPECT_EQ(properties.at(QStringLiteral("Title")).value, QStringLiteral("Caf\u00e9"));
     EXPECT_EQ(properties.at(QStringLiteral("Size")).value, QStringLiteral("Large"));
     EXPECT_EQ(textOf(comp.layer(comp.pixelLocked)), QStringLiteral("Tea"));

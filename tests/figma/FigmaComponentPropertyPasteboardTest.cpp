@@ -54,8 +54,8 @@ TEST(FigmaComponentPropertyPasteboard, CopiedOverridesPasteOntoAnotherInstanceWi
 {
     Instance source;
     source.editGroup([](ImageEditorLayer& layer) {
-        layer.niltFigmaComponentProperties[QStringLiteral("Confirm")] = text("Yes");
-        layer.niltFigmaComponentProperties[QStringLiteral("Cancel")] = text("Yes");
+        layer.niltFigma.edit().niltFigmaComponentProperties[QStringLiteral("Confirm")] = text("Yes");
+        layer.niltFigma.edit().niltFigmaComponentProperties[QStringLiteral("Cancel")] = text("Yes");
     });
     QClipboard* clipboard = QGuiApplication::clipboard();
     ASSERT_TRUE(copyNiltFigmaComponentPropertyOverrides(*source.model));
@@ -69,8 +69,9 @@ TEST(FigmaComponentPropertyPasteboard, CopiedOverridesPasteOntoAnotherInstanceWi
     EXPECT_EQ(pasteNiltFigmaComponentPropertyOverrides(*target.model), 2);
     EXPECT_EQ(target.value("Confirm"), QStringLiteral("Yes"));
     EXPECT_EQ(target.layer(target.textID).textContent()->text, QStringLiteral("Yes"));
-    EXPECT_EQ(target.layer(target.groupID).niltFigmaComponentPropertyDefaults.at(QStringLiteral("Cancel")).value,
-              QStringLiteral("OK"))
+    EXPECT_EQ(
+        target.layer(target.groupID).niltFigma->niltFigmaComponentPropertyDefaults.at(QStringLiteral("Cancel")).value,
+        QStringLiteral("OK"))
         << "defaults stay as imported";
     EXPECT_EQ(target.model->undoStack.size(), undo + 1);
     EXPECT_EQ(target.model->workspace.statusText.get(),
@@ -150,8 +151,9 @@ TEST(FigmaComponentPropertyPasteboard, ALockedTargetOrAPropertyWithoutDefaultRef
     EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasFormat(typedFormat));
 
     Instance withoutDefault;
-    withoutDefault.editGroup(
-        [](ImageEditorLayer& layer) { layer.niltFigmaComponentPropertyDefaults.erase(QStringLiteral("Cancel")); });
+    withoutDefault.editGroup([](ImageEditorLayer& layer) {
+        layer.niltFigma.edit().niltFigmaComponentPropertyDefaults.erase(QStringLiteral("Cancel"));
+    });
     auto data = std::make_unique<QMimeData>();
     data->setText(copied);
     EXPECT_EQ(pasteNiltFigmaComponentPropertyOverrides(*withoutDefault.model, data.get()),

@@ -24,8 +24,8 @@ struct FigmaInstanceFixture {
         ImageEditorDocument document = model->document.get();
         ImageEditorLayer group = ImageEditorLayer::make(name, QSizeF(100, 40));
         group.kind = ImageEditorLayerKind::Group{};
-        group.niltFigmaComponentProperties = std::move(properties);
-        group.niltFigmaComponentPropertyDefaults = std::move(defaults);
+        group.niltFigma.edit().niltFigmaComponentProperties = std::move(properties);
+        group.niltFigma.edit().niltFigmaComponentPropertyDefaults = std::move(defaults);
         ImageEditorLayer text = ImageEditorLayer::make(shownText, QSizeF(30, 12));
         ImageEditorTextContent content;
         content.text = shownText;
@@ -49,7 +49,7 @@ struct FigmaInstanceFixture {
     }
     QString value(const char* name) const
     {
-        return layer(groupID).niltFigmaComponentProperties.at(QString::fromUtf8(name)).value;
+        return layer(groupID).niltFigma->niltFigmaComponentProperties.at(QString::fromUtf8(name)).value;
     }
     void editGroup(const std::function<void(ImageEditorLayer&)>& change)
     {

@@ -287,10 +287,10 @@ TEST(FigmaLayerBuilders, DrawsImagesAndPlaceholdersAndKeepsTheFill)
     ImageEditorLayer layer = build(item, 0.5, assets);
     EXPECT_EQ(layer.frame, QRectF(0, 0, 10, 5));
     EXPECT_EQ(layer.image.bitmap.pixelColor(5, 2), QColor(Qt::red));
-    ASSERT_TRUE(layer.niltFigmaImageFill);
-    EXPECT_EQ(layer.niltFigmaImageFill->sourcePixelSize, (NiltFigmaPlanSize{4, 2}));
-    EXPECT_DOUBLE_EQ(layer.niltFigmaImageFill->importScale, 0.5);
-    EXPECT_TRUE(layer.niltFigmaImageFillSourceImage);
+    ASSERT_TRUE(layer.niltFigma->niltFigmaImageFill);
+    EXPECT_EQ(layer.niltFigma->niltFigmaImageFill->sourcePixelSize, (NiltFigmaPlanSize{4, 2}));
+    EXPECT_DOUBLE_EQ(layer.niltFigma->niltFigmaImageFill->importScale, 0.5);
+    EXPECT_TRUE(layer.niltFigma->niltFigmaImageFillSourceImage);
 
     // Bytes that are no image give clear pixels, not a missing layer.
     assets[u"ref"_qs].data = "not an image";
@@ -381,14 +381,14 @@ TEST(FigmaLayerBuilders, AppliesMasksEffectsAndTheKeptAttributes)
     EXPECT_FALSE(layer.smartFilters[0].appliesToBackdrop);
     EXPECT_DOUBLE_EQ(layer.smartFilters[1].intensity, 0.5);
     EXPECT_TRUE(layer.smartFilters[1].appliesToBackdrop);
-    EXPECT_EQ(layer.niltFigmaSizeConstraintDefaults, NiltFigmaSizeConstraints::unconstrained());
-    EXPECT_FALSE(layer.niltFigmaSizeConstraints);
-    EXPECT_EQ(layer.niltFigmaSourceID, u"7:1"_qs);
+    EXPECT_EQ(layer.niltFigma->niltFigmaSizeConstraintDefaults, NiltFigmaSizeConstraints::unconstrained());
+    EXPECT_FALSE(layer.niltFigma->niltFigmaSizeConstraints);
+    EXPECT_EQ(layer.niltFigma->niltFigmaSourceID, u"7:1"_qs);
 
     shape.sizeConstraints = NiltFigmaSizeConstraints{.minWidth = 10, .maxHeight = 40};
     layer = *makeLayer(shape, scaled(0.5), std::nullopt, parent, {}, QSizeF(100, 100));
-    EXPECT_EQ(layer.niltFigmaSizeConstraints, (NiltFigmaSizeConstraints{.minWidth = 5, .maxHeight = 20}));
-    EXPECT_EQ(layer.niltFigmaSizeConstraintDefaults, layer.niltFigmaSizeConstraints);
+    EXPECT_EQ(layer.niltFigma->niltFigmaSizeConstraints, (NiltFigmaSizeConstraints{.minWidth = 5, .maxHeight = 20}));
+    EXPECT_EQ(layer.niltFigma->niltFigmaSizeConstraintDefaults, layer.niltFigma->niltFigmaSizeConstraints);
 }
 
 // Both shadows map alike, sizes by the import's scale, the inner shadow's

@@ -242,7 +242,7 @@ TEST(FigmaComponentPropertyEditing, AFirstEditRecordsTheDefaultAndResetAllRestor
 {
     InstanceFixture f;
     EXPECT_EQ(setNiltFigmaComponentPropertyBoolean(*f.model, QStringLiteral("Shown"), false), Result::changed);
-    EXPECT_EQ(f.layer(f.groupID).niltFigmaComponentPropertyDefaults.at(QStringLiteral("Shown")).value,
+    EXPECT_EQ(f.layer(f.groupID).niltFigma->niltFigmaComponentPropertyDefaults.at(QStringLiteral("Shown")).value,
               QStringLiteral("true"));
     EXPECT_EQ(
         niltFigmaComponentPropertySourcePresentation(*f.model, QStringLiteral("Shown"), property("BOOLEAN", "false")),
@@ -267,8 +267,8 @@ TEST(FigmaComponentPropertyEditing, FilterFoldsCaseAndAccentsAndSortsByCodePoint
 {
     InstanceFixture f;
     f.editGroup([](ImageEditorLayer& group) {
-        group.niltFigmaComponentProperties[QStringLiteral("\u00C9tat")] = property("TEXT", "on");
-        group.niltFigmaComponentProperties[QStringLiteral("alpha")] = property("TEXT", "\u00C4rger");
+        group.niltFigma.edit().niltFigmaComponentProperties[QStringLiteral("\u00C9tat")] = property("TEXT", "on");
+        group.niltFigma.edit().niltFigmaComponentProperties[QStringLiteral("alpha")] = property("TEXT", "\u00C4rger");
     });
 
     const auto filter = [&](bool overrides, bool diagnostics, const char* query) {
@@ -294,16 +294,19 @@ struct FillFixture {
     {
         ImageEditorDocument document = model->document.get();
         ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("Photo"), QSizeF(40, 40));
-        layer.niltFigmaImageFill = NiltFigmaImageFillMetadata{};
-        layer.niltFigmaImageFill->imageReference = QStringLiteral("abc123");
-        layer.niltFigmaImageFillSourceImage = makeWorkingImage(QSizeF(4, 4));
-        layer.niltFigmaSourceID = QStringLiteral("1:2");
+        layer.niltFigma.edit().niltFigmaImageFill = NiltFigmaImageFillMetadata{};
+        layer.niltFigma.edit().niltFigmaImageFill->imageReference = QStringLiteral("abc123");
+        layer.niltFigma.edit().niltFigmaImageFillSourceImage = makeWorkingImage(QSizeF(4, 4));
+        layer.niltFigma.edit().niltFigmaSourceID = QStringLiteral("1:2");
         document.layers.push_back(layer);
         document.selectedLayerID = layer.id;
         document.selectedLayerIDs = {layer.id};
         model->document = std::move(document);
     }
-    const NiltFigmaImageFillMetadata& fill() const { return *model->document.get().layers.back().niltFigmaImageFill; }
+    const NiltFigmaImageFillMetadata& fill() const
+    {
+        return *model->document.get().layers.back().niltFigma->niltFigmaImageFill;
+    }
     ImageEditorLayer& edit(ImageEditorDocument& document) const { return document.layers.editBack(); }
 };
 
@@ -341,7 +344,7 @@ TEST(FigmaImageFill, SettersClampReplaceNonFiniteValuesAndSkipNoChange)
         {"mode tile", [&] { setNiltFigmaImageFillScaleMode(*f.model, QStringLiteral("tile")); },
          [&] { return f.fill().scaleMode == QStringLiteral("TILE"); }},
         {"filters off", [&] { setNiltFigmaImageFillFiltersEnabled(*f.model, false); },
-         [&] { return !f.model->document.get().layers.back().niltFigmaImageFillFiltersEnabled; }},
+         [&] { return !f.model->document.get().layers.back().niltFigma->niltFigmaImageFillFiltersEnabled; }},
     };
     for (const Case& c : cases) {
         const std::size_t before = f.model->undoStack.size();
@@ -374,7 +377,7 @@ TEST(FigmaImageFill, ALockedLayerIgnoresSettersButItsFillAndSourceCanBeCopied)
         group.kind = ImageEditorLayerKind::Group{};
         group.isLocked = true;
         f.edit(document).groupID = group.id;
-        f.edit(document).niltFigmaNodeType = QStringLiteral("INSTANCE");
+        f.edit(document).niltFigma.edit().niltFigmaNodeType = QStringLiteral("INSTANCE");
         document.layers.insert(document.layers.begin(), group);
         f.model->document = std::move(document);
     }
@@ -404,7 +407,7 @@ TEST(FigmaSourceCopy, TheBareIdWithoutANodeTypeAndNothingForABlankId)
     EXPECT_EQ(clipboard->text(), QStringLiteral("1:2"));
 
     ImageEditorDocument document = f.model->document.get();
-    f.edit(document).niltFigmaSourceID = QStringLiteral(" \n");
+    f.edit(document).niltFigma.edit().niltFigmaSourceID = QStringLiteral(" \n");
     f.model->document = std::move(document);
     clipboard->setText(QStringLiteral("kept"));
     f.model->workspace.statusText = QString();

@@ -123,8 +123,9 @@ TEST(FigmaNodeMaterializer, KeepsTheHierarchyAsGroupsWithChildrenBelowTheirGroup
     EXPECT_TRUE(result.layers[0].isStackLayoutBackground);
     EXPECT_EQ(result.importedCount, 5);
     EXPECT_EQ(result.omittedCount, 0);
-    EXPECT_EQ(result.layers[1].niltFigmaSourceURL, QUrl(u"https://www.figma.com/design/abc/File?node-id=1-1"_qs));
-    EXPECT_EQ(result.layers[1].niltFigmaSourceID, u"3"_qs);
+    EXPECT_EQ(result.layers[1].niltFigma->niltFigmaSourceURL,
+              QUrl(u"https://www.figma.com/design/abc/File?node-id=1-1"_qs));
+    EXPECT_EQ(result.layers[1].niltFigma->niltFigmaSourceID, u"3"_qs);
 }
 
 // Memory grows with what the layers cover, not with groups times canvas:
@@ -147,7 +148,7 @@ TEST(FigmaNodeMaterializer, GroupsShareOneClearCanvasAndClipWithoutABitmap)
         EXPECT_TRUE(group.isGroup());
         EXPECT_EQ(group.image.bitmap.constBits(), shared);
         EXPECT_FALSE(group.mask);
-        EXPECT_EQ(bool(group.vectorMask), group.niltFigmaSourceID != u"1"_qs);
+        EXPECT_EQ(bool(group.vectorMask), group.niltFigma->niltFigmaSourceID != u"1"_qs);
     }
     // The clip shows the frame and hides the rest of the canvas.
     const ImageEditorLayer& clipped = result.layers.front();

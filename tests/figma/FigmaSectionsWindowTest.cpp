@@ -90,13 +90,13 @@ protected:
 TEST_F(FigmaSectionsWindow, VariablesAndSourceSectionsListTheSelectionAndCopyThroughTheirButtons)
 {
     ImageEditorLayer hero = ImageEditorLayer::make(QStringLiteral("Hero"), QSizeF(20, 20));
-    hero.niltFigmaSourceID = QStringLiteral("1:2");
-    hero.niltFigmaSourceURL = fileLink;
-    hero.niltFigmaComponentRole = NiltFigmaComponentRole::componentSet;
-    hero.niltFigmaVariableBindings = {{QStringLiteral("fills"), QStringLiteral("V1")},
-                                      {QStringLiteral("strokes"), QStringLiteral("V1")}};
+    hero.niltFigma.edit().niltFigmaSourceID = QStringLiteral("1:2");
+    hero.niltFigma.edit().niltFigmaSourceURL = fileLink;
+    hero.niltFigma.edit().niltFigmaComponentRole = NiltFigmaComponentRole::componentSet;
+    hero.niltFigma.edit().niltFigmaVariableBindings = {{QStringLiteral("fills"), QStringLiteral("V1")},
+                                                       {QStringLiteral("strokes"), QStringLiteral("V1")}};
     ImageEditorLayer other = ImageEditorLayer::make(QStringLiteral("Other"), QSizeF(20, 20));
-    other.niltFigmaVariableBindings = {{QStringLiteral("fills"), QStringLiteral("V1")}};
+    other.niltFigma.edit().niltFigmaVariableBindings = {{QStringLiteral("fills"), QStringLiteral("V1")}};
     addLayers({hero, other}, {hero.id, other.id});
 
     ASSERT_TRUE(shown(QStringLiteral("image-editor-figma-variables")));
@@ -123,9 +123,10 @@ TEST_F(FigmaSectionsWindow, VariablesAndSourceSectionsListTheSelectionAndCopyThr
 
     // A link to another host: no link buttons; a node type; no role line.
     editSelected([](ImageEditorLayer& layer) {
-        layer.niltFigmaSourceURL = QUrl(QStringLiteral("https://figma.com.example.net/design/abcdef/X"));
-        layer.niltFigmaNodeType = QStringLiteral("FRAME");
-        layer.niltFigmaComponentRole.reset();
+        layer.niltFigma.edit().niltFigmaSourceURL =
+            QUrl(QStringLiteral("https://figma.com.example.net/design/abcdef/X"));
+        layer.niltFigma.edit().niltFigmaNodeType = QStringLiteral("FRAME");
+        layer.niltFigma.edit().niltFigmaComponentRole.reset();
     });
     EXPECT_FALSE(shown(QStringLiteral("image-editor-open-figma-source-url")));
     EXPECT_FALSE(shown(QStringLiteral("image-editor-copy-figma-source-url")));
@@ -133,11 +134,11 @@ TEST_F(FigmaSectionsWindow, VariablesAndSourceSectionsListTheSelectionAndCopyThr
     EXPECT_EQ(find<QLabel>(QStringLiteral("image-editor-figma-source-type"))->text(), QStringLiteral("FRAME"));
 
     // An empty id still counts as a source; no id hides the section.
-    editSelected([](ImageEditorLayer& layer) { layer.niltFigmaSourceID = QString(); });
+    editSelected([](ImageEditorLayer& layer) { layer.niltFigma.edit().niltFigmaSourceID = QString(); });
     EXPECT_TRUE(shown(QStringLiteral("image-editor-figma-source")));
     editSelected([](ImageEditorLayer& layer) {
-        layer.niltFigmaSourceID.reset();
-        layer.niltFigmaVariableBindings.clear();
+        layer.niltFigma.edit().niltFigmaSourceID.reset();
+        layer.niltFigma.edit().niltFigmaVariableBindings.clear();
     });
     EXPECT_FALSE(shown(QStringLiteral("image-editor-figma-source")));
     EXPECT_TRUE(shown(QStringLiteral("image-editor-figma-variables"))) << "the other selected layer keeps its binding";
@@ -146,9 +147,9 @@ TEST_F(FigmaSectionsWindow, VariablesAndSourceSectionsListTheSelectionAndCopyThr
 TEST_F(FigmaSectionsWindow, ImageFillControlsWriteThroughTheViewModelAndLockWithTheLayer)
 {
     ImageEditorLayer photo = ImageEditorLayer::make(QStringLiteral("Photo"), QSizeF(40, 40));
-    photo.niltFigmaImageFill = NiltFigmaImageFillMetadata{};
-    photo.niltFigmaImageFill->imageReference = QStringLiteral("abc123");
-    photo.niltFigmaImageFillSourceImage = makeWorkingImage(QSizeF(4, 4));
+    photo.niltFigma.edit().niltFigmaImageFill = NiltFigmaImageFillMetadata{};
+    photo.niltFigma.edit().niltFigmaImageFill->imageReference = QStringLiteral("abc123");
+    photo.niltFigma.edit().niltFigmaImageFillSourceImage = makeWorkingImage(QSizeF(4, 4));
     addLayers({photo}, {});
     ASSERT_TRUE(shown(QStringLiteral("image-editor-inspector-figma-image-fill")));
 
@@ -163,14 +164,14 @@ TEST_F(FigmaSectionsWindow, ImageFillControlsWriteThroughTheViewModelAndLockWith
     EXPECT_EQ(mode->itemText(4), QStringLiteral("STRETCH"));
 
     click(scaling->incrementButton());
-    EXPECT_DOUBLE_EQ(*selected().niltFigmaImageFill->scalingFactor, 1.1);
+    EXPECT_DOUBLE_EQ(*selected().niltFigma->niltFigmaImageFill->scalingFactor, 1.1);
     click(m12->incrementButton());
-    ASSERT_TRUE(selected().niltFigmaImageFill->imageTransform);
-    EXPECT_DOUBLE_EQ(selected().niltFigmaImageFill->imageTransform->m12, 0.01);
+    ASSERT_TRUE(selected().niltFigma->niltFigmaImageFill->imageTransform);
+    EXPECT_DOUBLE_EQ(selected().niltFigma->niltFigmaImageFill->imageTransform->m12, 0.01);
     click(m12->decrementButton());
-    EXPECT_FALSE(selected().niltFigmaImageFill->imageTransform) << "back at the identity";
+    EXPECT_FALSE(selected().niltFigma->niltFigmaImageFill->imageTransform) << "back at the identity";
     choose(mode, 1);
-    EXPECT_EQ(selected().niltFigmaImageFill->scaleMode, QStringLiteral("FIT"));
+    EXPECT_EQ(selected().niltFigma->niltFigmaImageFill->scaleMode, QStringLiteral("FIT"));
     EXPECT_EQ(viewModel->document.get().history.back().title,
               L10n::string(QStringLiteral("imageEditor.history.figmaImageFillScaleMode")));
 
@@ -182,7 +183,7 @@ TEST_F(FigmaSectionsWindow, ImageFillControlsWriteThroughTheViewModelAndLockWith
     EXPECT_TRUE(filters->isEnabled());
     EXPECT_TRUE(find<EditorButtonSurface>(QStringLiteral("image-editor-copy-figma-image-fill"))->isEnabled());
     click(filters);
-    EXPECT_TRUE(selected().niltFigmaImageFillFiltersEnabled) << "a locked fill keeps its filters";
+    EXPECT_TRUE(selected().niltFigma->niltFigmaImageFillFiltersEnabled) << "a locked fill keeps its filters";
     EXPECT_TRUE(filters->isChecked()) << "the toggle shows the stored state again";
 }
 
@@ -191,14 +192,14 @@ TEST_F(FigmaSectionsWindow, ComponentPropertyRowsEditWithTheEditorTheirDiagnosis
     const std::vector<NiltFigmaComponentPreferredValue> sizes{{QStringLiteral("1"), QStringLiteral("Small")},
                                                               {QStringLiteral("2"), QStringLiteral("Large")}};
     ImageEditorLayer button = ImageEditorLayer::make(QStringLiteral("Button"), QSizeF(40, 20));
-    button.niltFigmaComponentProperties = {
+    button.niltFigma.edit().niltFigmaComponentProperties = {
         {QStringLiteral("Label"), {QStringLiteral("TEXT"), QStringLiteral("Buy"), {}}},
         {QStringLiteral("Icon on"), {QStringLiteral("BOOLEAN"), QStringLiteral("1"), {}}},
         {QStringLiteral("Size"), {QStringLiteral("VARIANT"), QStringLiteral("Medium"), sizes}},
         {QStringLiteral("Slot"), {QStringLiteral("SLOT"), QStringLiteral("x"), {}}},
         {QStringLiteral("Shown"), {QStringLiteral("BOOLEAN"), QStringLiteral("True"), {}}},
     };
-    button.niltFigmaComponentPropertyDefaults = {
+    button.niltFigma.edit().niltFigmaComponentPropertyDefaults = {
         {QStringLiteral("Label"), {QStringLiteral("TEXT"), QStringLiteral("Buy"), {}}},
     };
     addLayers({button}, {});
@@ -219,9 +220,11 @@ TEST_F(FigmaSectionsWindow, ComponentPropertyRowsEditWithTheEditorTheirDiagnosis
     ASSERT_EQ(picker->count(), 3);
     EXPECT_EQ(picker->itemText(0), QStringLiteral("Medium"));
     choose(picker, 0);
-    EXPECT_EQ(selected().niltFigmaComponentProperties.at(QStringLiteral("Size")).value, QStringLiteral("Medium"));
+    EXPECT_EQ(selected().niltFigma->niltFigmaComponentProperties.at(QStringLiteral("Size")).value,
+              QStringLiteral("Medium"));
     choose(picker, 1);
-    EXPECT_EQ(selected().niltFigmaComponentProperties.at(QStringLiteral("Size")).value, QStringLiteral("Small"));
+    EXPECT_EQ(selected().niltFigma->niltFigmaComponentProperties.at(QStringLiteral("Size")).value,
+              QStringLiteral("Small"));
 
     // Return submits the draft; the property is then overridden and resets.
     auto* label = find<QLineEdit>(QStringLiteral("image-editor-figma-property-text-Label"));
@@ -232,11 +235,13 @@ TEST_F(FigmaSectionsWindow, ComponentPropertyRowsEditWithTheEditorTheirDiagnosis
     QTest::keyClicks(label, QStringLiteral("Sell"));
     QTest::keyClick(label, Qt::Key_Return);
     settle();
-    EXPECT_EQ(selected().niltFigmaComponentProperties.at(QStringLiteral("Label")).value, QStringLiteral("Sell"));
+    EXPECT_EQ(selected().niltFigma->niltFigmaComponentProperties.at(QStringLiteral("Label")).value,
+              QStringLiteral("Sell"));
     auto* reset = find<QPushButton>(QStringLiteral("image-editor-figma-property-reset-Label"));
     ASSERT_TRUE(reset && reset->isVisible());
     click(reset);
-    EXPECT_EQ(selected().niltFigmaComponentProperties.at(QStringLiteral("Label")).value, QStringLiteral("Buy"));
+    EXPECT_EQ(selected().niltFigma->niltFigmaComponentProperties.at(QStringLiteral("Label")).value,
+              QStringLiteral("Buy"));
 
     // The filters: search folds case; clear brings every row back.
     auto* search = find<QLineEdit>(QStringLiteral("image-editor-figma-component-property-search"));

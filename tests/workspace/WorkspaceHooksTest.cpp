@@ -198,7 +198,7 @@ TEST(WorkspaceHooks, SizeConstraintDraftsAreWrittenForEveryFieldAndClearedWithou
     constraints.minWidth = 12.5;
     constraints.maxHeight = 1200;
     constraints.minHeight = 0.333;
-    document.layers.editBack().niltFigmaSizeConstraints = constraints;
+    document.layers.editBack().niltFigma.edit().niltFigmaSizeConstraints = constraints;
     viewModel->document = document;
 
     ImageEditorViewState state;

@@ -251,7 +251,7 @@ const PlatformImage* layerBitmap(const ImageEditorLayer& layer, ImageEditorProje
     case ImageEditorProjectBitmapSlot::postFilterCutoutMask:
         return present(layer.postFilterCutoutMask);
     case ImageEditorProjectBitmapSlot::figmaImageFillSource:
-        return present(layer.niltFigmaImageFillSourceImage);
+        return present(layer.niltFigma->niltFigmaImageFillSourceImage);
     }
     return nullptr;
 }

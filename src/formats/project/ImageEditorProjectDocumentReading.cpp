@@ -226,18 +226,21 @@ ImageEditorLayer assembleLayer(const ImageEditorProjectLayer& projectLayer, Deco
     layer.labelColor = projectLayer.labelColor;
     layer.niltComponentInstance = projectLayer.niltComponentInstance;
     layer.isNiltThemeOverride = projectLayer.isNiltThemeOverride.value_or(false);
-    layer.niltFigmaVariableBindings = projectLayer.niltFigmaVariableBindings;
-    layer.niltFigmaSizeConstraints = projectLayer.niltFigmaSizeConstraints;
-    layer.niltFigmaSizeConstraintDefaults = projectLayer.niltFigmaSizeConstraintDefaults;
-    layer.niltFigmaSourceID = projectLayer.niltFigmaSourceID;
-    layer.niltFigmaNodeType = projectLayer.niltFigmaNodeType;
-    layer.niltFigmaComponentRole = projectLayer.niltFigmaComponentRole;
-    layer.niltFigmaComponentProperties = projectLayer.niltFigmaComponentProperties;
-    layer.niltFigmaComponentPropertyDefaults = projectLayer.niltFigmaComponentPropertyDefaults;
-    layer.niltFigmaImageFill = projectLayer.niltFigmaImageFill;
-    layer.niltFigmaImageFillSourceImage = std::move(decoded.figmaImageFillSource);
-    layer.niltFigmaImageFillFiltersEnabled = projectLayer.niltFigmaImageFillFiltersEnabled.value_or(true);
-    layer.niltFigmaSourceURL = projectLayer.niltFigmaSourceURL;
+    // Most layers were never imported: those hold no section of their own.
+    NiltFigmaLayerImport figma;
+    figma.niltFigmaVariableBindings = projectLayer.niltFigmaVariableBindings;
+    figma.niltFigmaSizeConstraints = projectLayer.niltFigmaSizeConstraints;
+    figma.niltFigmaSizeConstraintDefaults = projectLayer.niltFigmaSizeConstraintDefaults;
+    figma.niltFigmaSourceID = projectLayer.niltFigmaSourceID;
+    figma.niltFigmaNodeType = projectLayer.niltFigmaNodeType;
+    figma.niltFigmaComponentRole = projectLayer.niltFigmaComponentRole;
+    figma.niltFigmaComponentProperties = projectLayer.niltFigmaComponentProperties;
+    figma.niltFigmaComponentPropertyDefaults = projectLayer.niltFigmaComponentPropertyDefaults;
+    figma.niltFigmaImageFill = projectLayer.niltFigmaImageFill;
+    figma.niltFigmaImageFillSourceImage = std::move(decoded.figmaImageFillSource);
+    figma.niltFigmaImageFillFiltersEnabled = projectLayer.niltFigmaImageFillFiltersEnabled.value_or(true);
+    figma.niltFigmaSourceURL = projectLayer.niltFigmaSourceURL;
+    layer.niltFigma = ImageEditorSharedSection<NiltFigmaLayerImport>::sharedUnlessDefault(std::move(figma));
     return layer;
 }
 

@@ -78,8 +78,8 @@ LayerJobs addLayerJobs(std::vector<EncodingJob>& jobs, const ImageEditorLayer& l
         layerJobs.mask = addJob(jobs, *layer.mask);
     if (layer.postFilterCutoutMask)
         layerJobs.cutoutMask = addJob(jobs, *layer.postFilterCutoutMask);
-    if (layer.niltFigmaImageFillSourceImage)
-        layerJobs.figmaImageFillSource = addJob(jobs, *layer.niltFigmaImageFillSourceImage);
+    if (layer.niltFigma->niltFigmaImageFillSourceImage)
+        layerJobs.figmaImageFillSource = addJob(jobs, *layer.niltFigma->niltFigmaImageFillSourceImage);
     return layerJobs;
 }
 
@@ -142,17 +142,17 @@ ImageEditorProjectLayer projectLayerFields(const ImageEditorLayer& layer)
     record.niltComponentInstance = layer.niltComponentInstance;
     record.isNiltThemeOverride = layer.isNiltThemeOverride;
     // The record writes the three Figma lists only when they are not empty.
-    record.niltFigmaVariableBindings = layer.niltFigmaVariableBindings;
-    record.niltFigmaSizeConstraints = layer.niltFigmaSizeConstraints;
-    record.niltFigmaSizeConstraintDefaults = layer.niltFigmaSizeConstraintDefaults;
-    record.niltFigmaSourceID = layer.niltFigmaSourceID;
-    record.niltFigmaNodeType = layer.niltFigmaNodeType;
-    record.niltFigmaComponentRole = layer.niltFigmaComponentRole;
-    record.niltFigmaComponentProperties = layer.niltFigmaComponentProperties;
-    record.niltFigmaComponentPropertyDefaults = layer.niltFigmaComponentPropertyDefaults;
-    record.niltFigmaImageFill = layer.niltFigmaImageFill;
-    record.niltFigmaImageFillFiltersEnabled = layer.niltFigmaImageFillFiltersEnabled;
-    record.niltFigmaSourceURL = layer.niltFigmaSourceURL;
+    record.niltFigmaVariableBindings = layer.niltFigma->niltFigmaVariableBindings;
+    record.niltFigmaSizeConstraints = layer.niltFigma->niltFigmaSizeConstraints;
+    record.niltFigmaSizeConstraintDefaults = layer.niltFigma->niltFigmaSizeConstraintDefaults;
+    record.niltFigmaSourceID = layer.niltFigma->niltFigmaSourceID;
+    record.niltFigmaNodeType = layer.niltFigma->niltFigmaNodeType;
+    record.niltFigmaComponentRole = layer.niltFigma->niltFigmaComponentRole;
+    record.niltFigmaComponentProperties = layer.niltFigma->niltFigmaComponentProperties;
+    record.niltFigmaComponentPropertyDefaults = layer.niltFigma->niltFigmaComponentPropertyDefaults;
+    record.niltFigmaImageFill = layer.niltFigma->niltFigmaImageFill;
+    record.niltFigmaImageFillFiltersEnabled = layer.niltFigma->niltFigmaImageFillFiltersEnabled;
+    record.niltFigmaSourceURL = layer.niltFigma->niltFigmaSourceURL;
     return record;
 }
 

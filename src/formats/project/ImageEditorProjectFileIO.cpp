@@ -1,5 +1,6 @@
 #include "formats/project/ImageEditorProjectFileIO.h"
 
+#include "document/project/ProjectTextCompaction.h"
 #include "platform/AtomicFileWriting.h"
 #include "platform/L10n.h"
 #include "platform/PoolThreads.h"
@@ -22,12 +23,16 @@ QString readFailure(const QString& path, const QString& reason)
 
 } // namespace
 
-std::expected<QByteArray, QString> readFile(const QUrl& url, qint64 maximumSize)
+namespace {
+
+std::expected<QByteArray, QString>
+readLocalFile(const QUrl& url, qint64 maximumSize,
+              const std::function<std::expected<QByteArray, RegularFileReadError>(const QString&, qint64)>& read)
 {
     if (!url.isLocalFile())
         return std::unexpected(L10n::string(QStringLiteral("imageEditor.error.fileNotLocal")));
     const QString path = url.toLocalFile();
-    auto data = readRegularFile(path, maximumSize);
+    auto data = read(path, maximumSize);
     if (data)
         return std::move(*data);
     switch (data.error().kind) {
@@ -41,6 +46,23 @@ std::expected<QByteArray, QString> readFile(const QUrl& url, qint64 maximumSize)
         return std::unexpected(L10n::format(QStringLiteral("imageEditor.error.fileTooLarge"), displayName(path)));
     }
     return std::unexpected(readFailure(path, data.error().reason));
+}
+
+} // namespace
+
+std::expected<QByteArray, QString> readFile(const QUrl& url, qint64 maximumSize)
+{
+    return readLocalFile(url, maximumSize,
+                         [](const QString& path, qint64 maximum) { return readRegularFile(path, maximum); });
+}
+
+std::expected<QByteArray, QString> readProjectFile(const QUrl& url, qint64 maximumSize)
+{
+    return readLocalFile(url, maximumSize, [](const QString& path, qint64 maximum) {
+        ProjectTextCompaction compaction;
+        return readRegularFile(
+            path, maximum, [&compaction](QByteArrayView chunk, QByteArray& kept) { compaction.append(chunk, kept); });
+    });
 }
 
 // The one writer of ours, which leaves no temporary a kill could strand.
@@ -62,7 +84,7 @@ void readFileInBackground(const QUrl& url, QObject* context,
                          watcher->deleteLater();
                          completion(std::move(result));
                      });
-    watcher->setFuture(QtConcurrent::run(&longWorkPool(), [url] { return readFile(url); }));
+    watcher->setFuture(QtConcurrent::run(&longWorkPool(), [url] { return readProjectFile(url); }));
 }
 
 } // namespace nilt::ImageEditorProjectFileIO

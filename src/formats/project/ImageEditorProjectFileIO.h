@@ -24,11 +24,17 @@ inline constexpr qint64 maximumProjectFileSize = qint64(1) << 30;
 // is a file larger than `maximumSize`.
 std::expected<QByteArray, QString> readFile(const QUrl& url, qint64 maximumSize = maximumProjectFileSize);
 
+// A project file's text at a local file URL, read as readFile reads it
+// (the same checks and errors) but with the white space between its tokens
+// taken out as it is read (ProjectTextCompaction): what the project reader
+// reads the same, in about two thirds of the bytes.
+std::expected<QByteArray, QString> readProjectFile(const QUrl& url, qint64 maximumSize = maximumProjectFileSize);
+
 // Writes the bytes to a local file URL atomically: either the whole new
 // file takes the name or the previous file stays as it was.
 std::expected<void, QString> writeFileAtomically(const QByteArray& data, const QUrl& url);
 
-// readFile on a worker thread; `completion` runs on `context`'s thread
+// readProjectFile on a worker thread; `completion` runs on `context`'s thread
 // afterwards, and not at all when `context` is gone by then.
 void readFileInBackground(const QUrl& url, QObject* context,
                           std::function<void(std::expected<QByteArray, QString>)> completion);

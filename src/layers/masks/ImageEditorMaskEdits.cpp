@@ -112,8 +112,11 @@ std::optional<ImageEditorLayer> pixelsThroughMask(ImageEditorLayer layer, const 
     layer.kind = ImageEditorLayerKind();
     layer.smartFilters.clear();
     layer.postFilterCutoutMask.reset();
-    layer.niltFigmaImageFill.reset();
-    layer.niltFigmaImageFillSourceImage.reset();
+    if (layer.niltFigma->niltFigmaImageFill || layer.niltFigma->niltFigmaImageFillSourceImage) {
+        NiltFigmaLayerImport& figma = layer.niltFigma.edit();
+        figma.niltFigmaImageFill.reset();
+        figma.niltFigmaImageFillSourceImage.reset();
+    }
     return layer;
 }
 

@@ -59,8 +59,11 @@ std::optional<UpsampledLayer> upsampledLayer(const ImageEditorLayer& layer)
     copy.image = std::move(*image);
     copy.kind = ImageEditorLayerKind::Pixel{};
     copy.smartFilters.clear();
-    copy.niltFigmaImageFill.reset();
-    copy.niltFigmaImageFillSourceImage.reset();
+    if (copy.niltFigma->niltFigmaImageFill || copy.niltFigma->niltFigmaImageFillSourceImage) {
+        NiltFigmaLayerImport& figma = copy.niltFigma.edit();
+        figma.niltFigmaImageFill.reset();
+        figma.niltFigmaImageFillSourceImage.reset();
+    }
     copy.setMask(std::nullopt);
 
     ImageEditorLayer unmasked = layer;

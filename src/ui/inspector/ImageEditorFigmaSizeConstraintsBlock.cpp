@@ -257,7 +257,7 @@ void ImageEditorFigmaSizeConstraintsBlock::refreshFromViewModel()
 {
     const ImageEditorViewModel& viewModel = view_.viewModel();
     const ImageEditorLayer* layer = selectedLayer(viewModel);
-    const bool shown = layer && layer->niltFigmaSourceID;
+    const bool shown = layer && layer->niltFigma->niltFigmaSourceID;
     setVisible(shown);
     if (!shown)
         return;

@@ -42,10 +42,10 @@ struct FigmaLayer {
 TEST(FigmaBindingsTool, ListsTheSelectionsBindingsOnceAndCopiesTheirVariables)
 {
     FigmaLayer a([](ImageEditorLayer& layer) {
-        layer.niltFigmaVariableBindings = {{u"fill"_s, u"V1"_s}, {u"width"_s, u"V2"_s}};
+        layer.niltFigma.edit().niltFigmaVariableBindings = {{u"fill"_s, u"V1"_s}, {u"width"_s, u"V2"_s}};
     });
     ImageEditorLayer b = ImageEditorLayer::make(u"Twin"_s, QSizeF(4, 4));
-    b.niltFigmaVariableBindings = {{u"fill"_s, u"V1"_s}, {u"stroke"_s, u"V2"_s}};
+    b.niltFigma.edit().niltFigmaVariableBindings = {{u"fill"_s, u"V1"_s}, {u"stroke"_s, u"V2"_s}};
     a.fixture.editDocument([&](ImageEditorDocument& document) {
         document.layers.push_back(b);
         document.selectedLayerIDs.insert(b.id);
@@ -119,12 +119,12 @@ TEST(FigmaLinkTool, DescribesAValidLinkAndNamesEachRejection)
 void setUpButton(ImageEditorLayer& layer)
 {
     const std::vector<NiltFigmaComponentPreferredValue> sizes{{u"s"_s, u"Small"_s}, {u"l"_s, u"Large"_s}};
-    layer.niltFigmaSourceID = u"4:5"_s;
-    layer.niltFigmaComponentProperties = {{u"Label"_s, {u"TEXT"_s, u"Buy"_s, {}}},
-                                          {u"Size"_s, {u"VARIANT"_s, u"Large"_s, sizes}},
-                                          {u"Icon"_s, {u"BOOLEAN"_s, u"true"_s, {}}}};
-    layer.niltFigmaComponentPropertyDefaults = {{u"Label"_s, {u"TEXT"_s, u"Buy"_s, {}}},
-                                                {u"Size"_s, {u"VARIANT"_s, u"Small"_s, sizes}}};
+    layer.niltFigma.edit().niltFigmaSourceID = u"4:5"_s;
+    layer.niltFigma.edit().niltFigmaComponentProperties = {{u"Label"_s, {u"TEXT"_s, u"Buy"_s, {}}},
+                                                           {u"Size"_s, {u"VARIANT"_s, u"Large"_s, sizes}},
+                                                           {u"Icon"_s, {u"BOOLEAN"_s, u"true"_s, {}}}};
+    layer.niltFigma.edit().niltFigmaComponentPropertyDefaults = {{u"Label"_s, {u"TEXT"_s, u"Buy"_s, {}}},
+                                                                 {u"Size"_s, {u"VARIANT"_s, u"Small"_s, sizes}}};
 }
 
 NiltJSONObject propertyOf(const NiltJSONObject& report, const QString& name)
@@ -207,7 +207,7 @@ TEST(FigmaComponentPropertiesTool, EditsThroughTheInspectorsRulesAndRefusesInOrd
               u"Invalid argument: No selected Figma component property overrides"_s);
     const NiltJSONObject pasted = test::resultObject(call({{u"action"_s, u"pasteOverrides"_s}}));
     EXPECT_EQ(member(pasted, u"appliedCount"_s), NiltJSONValue(2));
-    EXPECT_EQ(button.layer().niltFigmaComponentProperties.at(u"Label"_s).value, u"Sell"_s);
+    EXPECT_EQ(button.layer().niltFigma->niltFigmaComponentProperties.at(u"Label"_s).value, u"Sell"_s);
 
     QGuiApplication::clipboard()->setText(u"not overrides"_s);
     EXPECT_EQ(test::failureText(call({{u"action"_s, u"pasteOverrides"_s}})),
@@ -222,7 +222,7 @@ TEST(FigmaComponentPropertiesTool, EditsThroughTheInspectorsRulesAndRefusesInOrd
           NiltJSONObject{{u"action"_s, u"resetAll"_s}},
           NiltJSONObject{{u"action"_s, u"set"_s}, {u"key"_s, u"Label"_s}, {u"value"_s, u"x"_s}}})
         EXPECT_EQ(test::failureText(call(arguments)), u"Selected Figma component properties are locked"_s);
-    EXPECT_EQ(button.layer().niltFigmaComponentProperties.at(u"Label"_s).value, u"Sell"_s);
+    EXPECT_EQ(button.layer().niltFigma->niltFigmaComponentProperties.at(u"Label"_s).value, u"Sell"_s);
 
     FigmaLayer plain;
     for (const QString& action : {u"list"_s, u"resetAll"_s, u"zzz"_s})
@@ -235,8 +235,8 @@ TEST(FigmaComponentPropertiesTool, EditsThroughTheInspectorsRulesAndRefusesInOrd
 TEST(FigmaSizeConstraintsTool, ListsSetsClearsAndResolvesTheSelectedLayersConstraints)
 {
     FigmaLayer frame([](ImageEditorLayer& layer) {
-        layer.niltFigmaSourceID = u"7:8"_s;
-        layer.niltFigmaSizeConstraints = NiltFigmaSizeConstraints{50, 20, std::nullopt, std::nullopt};
+        layer.niltFigma.edit().niltFigmaSourceID = u"7:8"_s;
+        layer.niltFigma.edit().niltFigmaSizeConstraints = NiltFigmaSizeConstraints{50, 20, std::nullopt, std::nullopt};
     });
     const QString tool = u"nilt.figma.size_constraints"_s;
     const auto call = [&](const NiltJSONObject& arguments) { return frame.call(tool, arguments); };
@@ -285,7 +285,7 @@ TEST(FigmaSizeConstraintsTool, ListsSetsClearsAndResolvesTheSelectedLayersConstr
 
     // With imported defaults, the overrides are told field by field.
     frame.fixture.editDocument([](ImageEditorDocument& document) {
-        document.layers.editBack().niltFigmaSizeConstraintDefaults =
+        document.layers.editBack().niltFigma.edit().niltFigmaSizeConstraintDefaults =
             NiltFigmaSizeConstraints{std::nullopt, 50, 5, std::nullopt};
     });
     const NiltJSONObject overridden = test::resultObject(call({{u"action"_s, u"list"_s}}));
@@ -305,11 +305,11 @@ TEST(FigmaSizeConstraintsTool, ListsSetsClearsAndResolvesTheSelectedLayersConstr
 
 void setUpPhoto(ImageEditorLayer& layer)
 {
-    layer.niltFigmaSourceID = u"9:1"_s;
-    layer.niltFigmaImageFill = NiltFigmaImageFillMetadata{};
-    layer.niltFigmaImageFill->imageReference = u"abc123"_s;
-    layer.niltFigmaImageFill->scaleMode = u"FILL"_s;
-    layer.niltFigmaImageFillSourceImage = test::ViewModelFixture::image(4, 4, Qt::blue);
+    layer.niltFigma.edit().niltFigmaSourceID = u"9:1"_s;
+    layer.niltFigma.edit().niltFigmaImageFill = NiltFigmaImageFillMetadata{};
+    layer.niltFigma.edit().niltFigmaImageFill->imageReference = u"abc123"_s;
+    layer.niltFigma.edit().niltFigmaImageFill->scaleMode = u"FILL"_s;
+    layer.niltFigma.edit().niltFigmaImageFillSourceImage = test::ViewModelFixture::image(4, 4, Qt::blue);
 }
 
 TEST(FigmaImageFillTool, EditsOneControlAtATimeThroughTheSetters)
@@ -344,7 +344,7 @@ TEST(FigmaImageFillTool, EditsOneControlAtATimeThroughTheSetters)
     EXPECT_EQ(test::resultObject(photo.call(
                   tool, {{u"action"_s, u"set"_s}, {u"property"_s, u"filtersEnabled"_s}, {u"enabled"_s, false}})),
               before);
-    EXPECT_FALSE(photo.layer().niltFigmaImageFillFiltersEnabled);
+    EXPECT_FALSE(photo.layer().niltFigma->niltFigmaImageFillFiltersEnabled);
 
     const struct {
         NiltJSONObject arguments;

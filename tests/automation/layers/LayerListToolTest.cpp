@@ -22,22 +22,26 @@ struct FigmaStack {
     {
         ImageEditorLayer hero = ImageEditorLayer::make(u"Hero"_s, QSizeF(12, 8));
         hero.frame = QRectF(20, 10, -12, 8); // drawn right to left: reported standardised
-        hero.niltFigmaSourceID = u"1:2"_s;
-        hero.niltFigmaSourceURL = QUrl(u"https://www.figma.com/design/abcdef/Poster-Kit?node-id=3-4&t=x"_s);
-        hero.niltFigmaNodeType = u"FRAME"_s;
-        hero.niltFigmaComponentRole = NiltFigmaComponentRole::instance;
-        hero.niltFigmaVariableBindings = {{u"fill"_s, u"VariableID:1"_s}, {u"width"_s, u"VariableID:2"_s}};
-        hero.niltFigmaSizeConstraints = NiltFigmaSizeConstraints{50, 20, std::nullopt, std::nullopt};
-        hero.niltFigmaSizeConstraintDefaults = NiltFigmaSizeConstraints{50, 80, std::nullopt, std::nullopt};
-        hero.niltFigmaImageFill = NiltFigmaImageFillMetadata{};
-        hero.niltFigmaImageFill->imageReference = u"img-7"_s;
-        hero.niltFigmaImageFill->filters.exposure = 0.5;
+        hero.niltFigma.edit().niltFigmaSourceID = u"1:2"_s;
+        hero.niltFigma.edit().niltFigmaSourceURL =
+            QUrl(u"https://www.figma.com/design/abcdef/Poster-Kit?node-id=3-4&t=x"_s);
+        hero.niltFigma.edit().niltFigmaNodeType = u"FRAME"_s;
+        hero.niltFigma.edit().niltFigmaComponentRole = NiltFigmaComponentRole::instance;
+        hero.niltFigma.edit().niltFigmaVariableBindings = {{u"fill"_s, u"VariableID:1"_s},
+                                                           {u"width"_s, u"VariableID:2"_s}};
+        hero.niltFigma.edit().niltFigmaSizeConstraints = NiltFigmaSizeConstraints{50, 20, std::nullopt, std::nullopt};
+        hero.niltFigma.edit().niltFigmaSizeConstraintDefaults =
+            NiltFigmaSizeConstraints{50, 80, std::nullopt, std::nullopt};
+        hero.niltFigma.edit().niltFigmaImageFill = NiltFigmaImageFillMetadata{};
+        hero.niltFigma.edit().niltFigmaImageFill->imageReference = u"img-7"_s;
+        hero.niltFigma.edit().niltFigmaImageFill->filters.exposure = 0.5;
         heroID = hero.id;
 
         ImageEditorLayer label = ImageEditorLayer::make(u"Label"_s, QSizeF(4, 4));
-        label.niltFigmaSourceID = u"5:6"_s;
-        label.niltFigmaNodeType = u"TEXT"_s;
-        label.niltFigmaSizeConstraints = NiltFigmaSizeConstraints{std::nullopt, std::nullopt, 10, std::nullopt};
+        label.niltFigma.edit().niltFigmaSourceID = u"5:6"_s;
+        label.niltFigma.edit().niltFigmaNodeType = u"TEXT"_s;
+        label.niltFigma.edit().niltFigmaSizeConstraints =
+            NiltFigmaSizeConstraints{std::nullopt, std::nullopt, 10, std::nullopt};
 
         fixture.editDocument([&](ImageEditorDocument& document) {
             document.layers.resize(1); // the starter document also holds an empty layer
@@ -199,11 +203,11 @@ TEST(LayerDescriptions, NameEveryKindAndDropAnUnusableSourceLink)
         EXPECT_EQ(layerKindName(k.layer.kind), k.kind);
 
     ImageEditorLayer forged = ImageEditorLayer::make(u"Forged"_s, size);
-    forged.niltFigmaSourceID = u"1:2"_s;
-    forged.niltFigmaSourceURL = QUrl(u"https://figma.com.example.net/design/abcdef/X"_s);
+    forged.niltFigma.edit().niltFigmaSourceID = u"1:2"_s;
+    forged.niltFigma.edit().niltFigmaSourceURL = QUrl(u"https://figma.com.example.net/design/abcdef/X"_s);
     EXPECT_FALSE(figmaSourceLinkPreview(forged));
-    forged.niltFigmaSourceURL = QUrl(u"https://www.figma.com/design/abcdef/X"_s);
-    forged.niltFigmaSourceID = u"not a node"_s;
+    forged.niltFigma.edit().niltFigmaSourceURL = QUrl(u"https://www.figma.com/design/abcdef/X"_s);
+    forged.niltFigma.edit().niltFigmaSourceID = u"not a node"_s;
     EXPECT_FALSE(figmaSourceLinkPreview(forged));
 }
 

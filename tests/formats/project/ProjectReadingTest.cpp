@@ -90,7 +90,7 @@ TEST(ProjectReading, AbsentLayerFieldsTakeTheirDefaultsAndBlendIfIsFitted)
     EXPECT_FALSE(opened.isStackLayoutExcluded);
     EXPECT_FALSE(opened.isStackLayoutBackground);
     EXPECT_FALSE(opened.isNiltThemeOverride);
-    EXPECT_TRUE(opened.niltFigmaImageFillFiltersEnabled);
+    EXPECT_TRUE(opened.niltFigma->niltFigmaImageFillFiltersEnabled);
     EXPECT_EQ(opened.blendIfSourceBlack, 0.7);
     EXPECT_EQ(opened.blendIfSourceWhite, 0.7);
     EXPECT_EQ(opened.blendIfUnderlyingBlack, 0);
@@ -157,7 +157,7 @@ TEST(ProjectReading, ImageErrorsComeInLayerOrderAndNameTheLayer)
     project.layers[0].niltFigmaImageFillSourceImageData = QByteArray("junk");
     document = documentFromProject(project);
     ASSERT_TRUE(document.has_value());
-    EXPECT_FALSE(document->layers[0].niltFigmaImageFillSourceImage.has_value());
+    EXPECT_FALSE(document->layers[0].niltFigma->niltFigmaImageFillSourceImage.has_value());
 }
 
 // Opening a large file hands the payloads over as their bitmaps are made;
@@ -496,7 +496,7 @@ TEST(ProjectReading, DocumentRoundTripKeepsEveryValue)
     paper.blendIfSourceBlack = 0.25;
     paper.opacity = 0.375;
     paper.labelColor = ImageEditorLayerLabelColor::red;
-    paper.niltFigmaImageFillSourceImage = patternedImage(2, 2);
+    paper.niltFigma.edit().niltFigmaImageFillSourceImage = patternedImage(2, 2);
     paper.linkedLayerIDs = {QUuid::createUuid(), QUuid::createUuid()};
     ImageEditorLayer group = ImageEditorLayer::group(QStringLiteral("Group"), QSizeF(4, 3));
     group.blendMode = ImageEditorBlendMode::passThrough;
@@ -541,12 +541,15 @@ TEST(ProjectReading, DocumentRoundTripKeepsEveryValue)
         };
         EXPECT_TRUE(samePixelsIfAny(g.mask, e.mask)) << index;
         EXPECT_TRUE(samePixelsIfAny(g.postFilterCutoutMask, e.postFilterCutoutMask)) << index;
-        EXPECT_TRUE(samePixelsIfAny(g.niltFigmaImageFillSourceImage, e.niltFigmaImageFillSourceImage)) << index;
+        EXPECT_TRUE(
+            samePixelsIfAny(g.niltFigma->niltFigmaImageFillSourceImage, e.niltFigma->niltFigmaImageFillSourceImage))
+            << index;
         // Images compare by shared bitmap; the pixels were compared above.
         g.image = e.image;
         g.mask = e.mask;
         g.postFilterCutoutMask = e.postFilterCutoutMask;
-        g.niltFigmaImageFillSourceImage = e.niltFigmaImageFillSourceImage;
+        if (e.niltFigma->niltFigmaImageFillSourceImage)
+            g.niltFigma.edit().niltFigmaImageFillSourceImage = e.niltFigma->niltFigmaImageFillSourceImage;
         // The style's default shadow offset (7, -7) is not the offset of its
         // default distance and angle; reading rebuilds it from those two.
         EXPECT_EQ(g.style->shadowOffset,
@@ -599,6 +602,25 @@ TEST(ProjectReading, LayersAtTheDefaultSettingsShareThemAndTheOthersKeepTheirOwn
         const QJsonObject written = toJson(*makeProjectLayer(document.layers[i]));
         EXPECT_EQ(reread, written) << differingKeys(reread, written);
     }
+}
+
+// Only layers imported from a design file set the import's fields: every
+// other layer read holds none of them, however many a file has.
+TEST(ProjectReading, OnlyImportedLayersHoldImportFieldsOfTheirOwn)
+{
+    ImageEditorLayer imported = pixelLayer(QStringLiteral("Imported"), filledImage(4, 3, Qt::red));
+    imported.niltFigma.edit().niltFigmaSourceID = QStringLiteral("12:34");
+    imported.niltFigma.edit().niltFigmaImageFillFiltersEnabled = false;
+    const ImageEditorDocument document =
+        documentOf({pixelLayer(QStringLiteral("Paper"), patternedImage(4, 3)), imported});
+    const auto decoded = ImageEditorProjectDocument::decoded(projectOf(document)->encodedData().value());
+    ASSERT_TRUE(decoded.has_value()) << decoded.error().toStdString();
+    const auto opened = documentFromProject(*decoded);
+    ASSERT_TRUE(opened.has_value());
+    ASSERT_EQ(opened->layers.size(), 2u);
+    EXPECT_TRUE(opened->layers[0].niltFigma.isSharedDefault());
+    EXPECT_FALSE(opened->layers[1].niltFigma.isSharedDefault());
+    EXPECT_EQ(opened->layers[1].niltFigma, imported.niltFigma.get());
 }
 
 TEST(ProjectReading, RecordsOfLayersAtTheDefaultStyleShareItAndTheirPixelKind)

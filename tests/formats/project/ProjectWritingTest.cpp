@@ -134,7 +134,7 @@ TEST(ProjectWriting, EncodingFailuresNameTheLayerInTheirOrder)
 
     // A Figma fill source that does not encode is only left out.
     ImageEditorLayer filled = pixelLayer(QStringLiteral("Filled"), filledImage(4, 3, Qt::white));
-    filled.niltFigmaImageFillSourceImage = refused;
+    filled.niltFigma.edit().niltFigmaImageFillSourceImage = refused;
     const auto record = makeProjectLayer(filled, {}, refusing);
     ASSERT_TRUE(record.has_value());
     EXPECT_FALSE(record->niltFigmaImageFillSourceImageData.has_value());

@@ -280,12 +280,12 @@ TEST_F(InspectorRestWindow, FigmaSectionsShowTheImportedFillAndComponentProperti
     EXPECT_FALSE(inspector->isSectionShown(Section::figmaComponentProperties));
 
     ImageEditorLayer imported = ImageEditorLayer::make(QStringLiteral("Card"), QSizeF(20, 20));
-    imported.niltFigmaImageFill = NiltFigmaImageFillMetadata{};
-    imported.niltFigmaImageFill->imageReference = QStringLiteral("<img src=/etc/passwd>");
-    imported.niltFigmaImageFill->scaleMode = QStringLiteral("FILL");
-    imported.niltFigmaComponentProperties[QStringLiteral("Label")] = {
+    imported.niltFigma.edit().niltFigmaImageFill = NiltFigmaImageFillMetadata{};
+    imported.niltFigma.edit().niltFigmaImageFill->imageReference = QStringLiteral("<img src=/etc/passwd>");
+    imported.niltFigma.edit().niltFigmaImageFill->scaleMode = QStringLiteral("FILL");
+    imported.niltFigma.edit().niltFigmaComponentProperties[QStringLiteral("Label")] = {
         QStringLiteral("TEXT"), QStringLiteral("Buy"), {}};
-    imported.niltFigmaComponentProperties[QStringLiteral("Shown")] = {
+    imported.niltFigma.edit().niltFigmaComponentProperties[QStringLiteral("Shown")] = {
         QStringLiteral("BOOLEAN"), QStringLiteral("true"), {}};
     const QUuid importedID = addLayer(imported);
     ASSERT_TRUE(inspector->isSectionShown(Section::figmaImageFill));

@@ -149,8 +149,9 @@ TEST(LayerRowContextCommands, ExportSelectsTheClickedLayerAndOpensTheSheetOnItsS
 TEST(LayerRowContextCommands, TheFigmaSourceLinkSelectsTheLayersNode)
 {
     ContextFixture f;
-    f.stack["Top"].niltFigmaSourceURL = QUrl(QStringLiteral("https://www.figma.com/design/AbCdEf123/Poster"));
-    f.stack["Top"].niltFigmaSourceID = QStringLiteral("12:34");
+    f.stack["Top"].niltFigma.edit().niltFigmaSourceURL =
+        QUrl(QStringLiteral("https://www.figma.com/design/AbCdEf123/Poster"));
+    f.stack["Top"].niltFigma.edit().niltFigmaSourceID = QStringLiteral("12:34");
     f.install({"Top"});
     EXPECT_FALSE(figmaSourceURL(f.vm, f.id("Bottom")).has_value());
     const std::optional<QUrl> link = figmaSourceURL(f.vm, f.id("Top"));

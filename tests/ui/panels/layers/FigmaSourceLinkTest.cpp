@@ -41,11 +41,12 @@ struct LinkedStack {
     {
         stack.add("Back");
         ImageEditorLayer& hero = stack.add("Hero");
-        hero.niltFigmaSourceURL = QUrl(stored);
-        hero.niltFigmaSourceID = QStringLiteral("1:2");
+        hero.niltFigma.edit().niltFigmaSourceURL = QUrl(stored);
+        hero.niltFigma.edit().niltFigmaSourceID = QStringLiteral("1:2");
         ImageEditorLayer& forged = stack.add("Forged");
-        forged.niltFigmaSourceURL = QUrl(QStringLiteral("https://figma.com.example.net/design/abcdef/X"));
-        forged.niltFigmaSourceID = QStringLiteral("1:2");
+        forged.niltFigma.edit().niltFigmaSourceURL =
+            QUrl(QStringLiteral("https://figma.com.example.net/design/abcdef/X"));
+        forged.niltFigma.edit().niltFigmaSourceID = QStringLiteral("1:2");
     }
     void install(ImageEditorViewModel& model, const char* selected)
     {
