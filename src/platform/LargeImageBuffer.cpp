@@ -1,6 +1,10 @@
 #include "platform/LargeImageBuffer.h"
 
+#include "platform/LettingGo.h"
+
 #include <QColorSpace>
+#include <QCoreApplication>
+#include <QThread>
 
 #include <algorithm>
 #include <array>
@@ -59,9 +63,24 @@ void* takeSpareMapping(std::size_t length)
     return nullptr;
 }
 
+std::atomic<std::int64_t> bytesLetGo{0};
+std::atomic<std::int64_t> bytesLetGoOnMainThread{0};
+
+void countLetGo(std::size_t length)
+{
+    bytesLetGo.fetch_add(std::int64_t(length), std::memory_order_relaxed);
+    // The letting-go thread is none of Qt's: asked, Qt would adopt it.
+    if (LettingGo::isLettingGoThread())
+        return;
+    const QCoreApplication* application = QCoreApplication::instance();
+    if (application && QThread::currentThread() == application->thread())
+        bytesLetGoOnMainThread.fetch_add(std::int64_t(length), std::memory_order_relaxed);
+}
+
 void releaseMapping(void* info)
 {
     auto* mapping = static_cast<Mapping*>(info);
+    countLetGo(mapping->length);
     Mapping evicted = *mapping;
     delete mapping;
     if (evicted.keptWhenFreed && evicted.length <= SpareMappings::maximumBytes / SpareMappings::count) {
@@ -130,6 +149,24 @@ void* mappedBuffer(std::size_t length, std::size_t used)
 // starts at a page's start either: the C library's copy into an ordinary
 // QImage, whose pixels begin 16 bytes into a page, ran at a third of its
 // speed from there (its loads waiting on stores 16 bytes behind them).
+std::int64_t largeBufferBytesLetGo()
+{
+#ifdef __linux__
+    return bytesLetGo.load(std::memory_order_relaxed);
+#else
+    return 0;
+#endif
+}
+
+std::int64_t largeBufferBytesLetGoOnMainThread()
+{
+#ifdef __linux__
+    return bytesLetGoOnMainThread.load(std::memory_order_relaxed);
+#else
+    return 0;
+#endif
+}
+
 std::size_t staggeredPixelStart()
 {
     static std::atomic<unsigned> turn{0};
