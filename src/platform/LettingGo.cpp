@@ -1,21 +1,36 @@
 #include "platform/LettingGo.h"
 
 #include <QCoreApplication>
+#include <QThread>
 
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <utility>
+#include <vector>
+
+#ifdef __linux__
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
 
 namespace nilt::LettingGo {
 namespace {
+
+using Work = std::move_only_function<void()>;
 
 struct Thread {
     std::mutex mutex;
     std::condition_variable given;
     std::condition_variable done;
-    std::deque<std::move_only_function<void()>> queue;
-    // Given and not yet done, the running one included.
+    std::deque<Work> queue;
+    // Given on the main thread in a turn that has not ended. That turn goes
+    // on to retain the new document's history, and would wait on the
+    // history registry's lock for a piece of the old one being freed.
+    std::vector<Work> held;
+    bool handOverQueued = false;
+    // Given and not yet done, the held and the running ones included.
     std::int64_t pending = 0;
     bool stopping = false;
     bool stopped = false;
@@ -24,12 +39,17 @@ struct Thread {
 
     void run()
     {
+#ifdef __linux__
+        // Behind the window's thread for a processor: only exit and the
+        // memory figures wait for what this does.
+        setpriority(PRIO_PROCESS, id_t(gettid()), 10);
+#endif
         std::unique_lock lock(mutex);
         for (;;) {
             given.wait(lock, [&] { return stopping || !queue.empty(); });
             if (queue.empty())
                 return;
-            std::move_only_function<void()> work = std::move(queue.front());
+            Work work = std::move(queue.front());
             queue.pop_front();
             lock.unlock();
             work();
@@ -39,6 +59,16 @@ struct Thread {
             --pending;
             done.notify_all();
         }
+    }
+
+    // Under the lock.
+    void queueHeld()
+    {
+        handOverQueued = false;
+        for (Work& work : held)
+            queue.push_back(std::move(work));
+        held.clear();
+        given.notify_one();
     }
 };
 
@@ -59,6 +89,7 @@ struct Joiner {
         {
             const std::lock_guard lock(t.mutex);
             t.stopping = true;
+            t.queueHeld();
         }
         t.given.notify_all();
         if (t.thread.joinable())
@@ -90,20 +121,63 @@ Thread& started()
     return t;
 }
 
+// Whether work given now is held until the turn ends. Never asked on the
+// letting-go thread, which is none of Qt's: asked, Qt would adopt it.
+bool holdsBack(const Thread& t)
+{
+    if (std::this_thread::get_id() == t.id)
+        return false;
+    const QCoreApplication* application = QCoreApplication::instance();
+    return application && QThread::currentThread() == application->thread();
+}
+
+// After the turn, and after what the turn queued for the next one (the
+// registry's settling of what it retained).
+void handOverAfterThisTurn()
+{
+    QCoreApplication* application = QCoreApplication::instance();
+    QMetaObject::invokeMethod(
+        application,
+        [application] {
+            QMetaObject::invokeMethod(
+                application,
+                [] {
+                    Thread& t = shared();
+                    const std::lock_guard lock(t.mutex);
+                    t.queueHeld();
+                },
+                Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
+}
+
 } // namespace
 
-void post(std::move_only_function<void()> work)
+void post(Work work)
 {
     Thread& t = started();
+    const bool holds = holdsBack(t);
+    bool handsOver = false;
     {
         const std::lock_guard lock(t.mutex);
         if (!t.stopping) {
-            t.queue.push_back(std::move(work));
             ++t.pending;
-            t.given.notify_one();
-            return;
+            if (!holds) {
+                t.queue.push_back(std::move(work));
+                t.given.notify_one();
+                return;
+            }
+            t.held.push_back(std::move(work));
+            if (std::exchange(t.handOverQueued, true))
+                return;
+            handsOver = true;
         }
     }
+    if (handsOver) {
+        handOverAfterThisTurn();
+        return;
+    }
+    // At exit: nobody is left to free it later.
     work();
 }
 
@@ -114,6 +188,7 @@ void drain()
     // Work that waits for itself would wait for ever.
     if (std::this_thread::get_id() == t.id)
         return;
+    t.queueHeld();
     t.done.wait(lock, [&] { return t.pending == 0 || t.stopped; });
 }
 
