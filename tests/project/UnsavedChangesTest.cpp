@@ -675,7 +675,8 @@ TEST(EncodedImageCache, AStrokeTakesBackABitmapWaitingToBeWarmed)
         released.wait();
         return std::optional(QByteArray(1, 'x'));
     });
-    cache.warm(test::solidImage(2, 2).bitmap); // holds the one warming thread
+    const QImage holding = test::solidImage(2, 2).bitmap;
+    cache.warm(holding); // holds the one warming thread
     cache.warm(paintedBitmap(viewModel));
 
     const std::int64_t copies = ImageEditorBrushStrokeKernel::sharedBitmapsCopiedForWriting();
@@ -687,6 +688,29 @@ TEST(EncodedImageCache, AStrokeTakesBackABitmapWaitingToBeWarmed)
     release.set_value();
     cache.waitForWarming();
     EXPECT_EQ(encodes, 1) << "only the bitmap no write wanted";
+}
+
+// A bitmap its document let go of (replaced or closed) while it waited to
+// be warmed is not encoded: reverts in a row queued every replaced
+// document's layers behind seconds of encodes, and kept them all till then.
+TEST(EncodedImageCache, ABitmapLetGoOfWhileWaitingToBeWarmedIsNotEncoded)
+{
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    std::atomic<int> encodes = 0;
+    ImageEditorProjectEncodedImageCache cache([&](const QImage&) {
+        ++encodes;
+        released.wait();
+        return std::optional(QByteArray(1, 'x'));
+    });
+    const QImage holding = test::solidImage(2, 2).bitmap;
+    cache.warm(holding); // holds the one warming thread
+    QImage replaced = test::solidImage(64, 64).bitmap;
+    cache.warm(replaced);
+    replaced = QImage();
+    release.set_value();
+    cache.waitForWarming();
+    EXPECT_EQ(encodes, 1) << "only the bitmap still held";
 }
 
 TEST(EncodedImageCache, KeepsWithinItsBudgetAndNeverKeepsFailures)
