@@ -23,6 +23,9 @@
 namespace nilt {
 namespace {
 
+std::atomic<std::int64_t> bytesLetGo{0};
+std::atomic<std::int64_t> bytesLetGoOnMainThread{0};
+
 #ifdef __linux__
 constexpr std::size_t hugePage = std::size_t(2) << 20;
 // Below this a buffer spans few pages; the plain copy is as quick.
@@ -62,9 +65,6 @@ void* takeSpareMapping(std::size_t length)
     }
     return nullptr;
 }
-
-std::atomic<std::int64_t> bytesLetGo{0};
-std::atomic<std::int64_t> bytesLetGoOnMainThread{0};
 
 void countLetGo(std::size_t length)
 {
@@ -149,29 +149,15 @@ void* mappedBuffer(std::size_t length, std::size_t used)
 // starts at a page's start either: the C library's copy into an ordinary
 // QImage, whose pixels begin 16 bytes into a page, ran at a third of its
 // speed from there (its loads waiting on stores 16 bytes behind them).
-std::int64_t largeBufferBytesLetGo()
-{
-#ifdef __linux__
-    return bytesLetGo.load(std::memory_order_relaxed);
-#else
-    return 0;
-#endif
-}
-
-std::int64_t largeBufferBytesLetGoOnMainThread()
-{
-#ifdef __linux__
-    return bytesLetGoOnMainThread.load(std::memory_order_relaxed);
-#else
-    return 0;
-#endif
-}
-
 std::size_t staggeredPixelStart()
 {
     static std::atomic<unsigned> turn{0};
     return std::size_t(turn.fetch_add(1, std::memory_order_relaxed) % 16) * 256 + 64;
 }
+
+std::int64_t largeBufferBytesLetGo() { return bytesLetGo.load(std::memory_order_relaxed); }
+
+std::int64_t largeBufferBytesLetGoOnMainThread() { return bytesLetGoOnMainThread.load(std::memory_order_relaxed); }
 
 QImage largeImageCopy(const QImage& image, LargeBufferReuse reuse)
 {
