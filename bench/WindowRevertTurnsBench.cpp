@@ -4,12 +4,19 @@
 // after (where it is first drawn), in wall and main-thread CPU time, and what
 // the window's thread composites and halves to draw it: the file is read and
 // decoded on a worker, and the composite left standing is made again there
-// with the canvas's level, so both counts should stay at nothing.
+// with the canvas's level, so both counts should stay at nothing. The
+// document and history the revert replaces are freed on the letting-go
+// thread, which each round waits for before the next: `resident_growth_mib`
+// is how far resident memory grew from after the second revert to after
+// the last, nothing when each gives back what it let go of. (The first
+// leaves the freed layers' mapped buffers kept for reuse, 130 MiB.)
 #include "LargeCanvasWindow.h"
+#include "ResidentBytes.h"
 
 #include "app/ImageEditorProjectFileOperations.h"
 #include "formats/project/ImageEditorProjectFilePresenter.h"
 #include "platform/L10n.h"
+#include "platform/LettingGo.h"
 #include "render/ImageEditorDocumentCompositor.h"
 #include "ui/canvas/ImageEditorCanvasBaseLayers.h"
 
@@ -18,6 +25,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <optional>
 
 namespace nilt {
 namespace {
@@ -77,6 +85,9 @@ void BM_WindowRevertLargeProjectTurns(benchmark::State& state)
         state.SkipWithError("no document image layer");
         return;
     }
+    std::optional<long> residentAfterSecond;
+    int round = 0;
+    long residentAfterLast = 0;
     for (auto _ : state) {
         state.PauseTiming();
         editor.model.recordUndoStep();
@@ -92,6 +103,12 @@ void BM_WindowRevertLargeProjectTurns(benchmark::State& state)
         after.take(bench::LargeCanvasWindow::longestTurnFor(1000));
         compositedHere += wholeCanvasCompositesMadeHere() - compositedBefore;
         pixelsMadeHere += look->cache().pixelsMade() - madeBefore;
+        state.PauseTiming();
+        LettingGo::drain();
+        residentAfterLast = bench::residentBytes();
+        if (++round == 2)
+            residentAfterSecond = residentAfterLast;
+        state.ResumeTiming();
     }
     state.counters["window_thread_composites"] = double(compositedHere) / double(state.iterations());
     state.counters["window_thread_pixels_made"] = double(pixelsMadeHere) / double(state.iterations());
@@ -99,8 +116,10 @@ void BM_WindowRevertLargeProjectTurns(benchmark::State& state)
     state.counters["landing_turn_cpu_ms"] = landing.cpu;
     state.counters["longest_turn_after_ms"] = after.wall;
     state.counters["longest_turn_after_cpu_ms"] = after.cpu;
+    state.counters["resident_growth_mib"] =
+        double(residentAfterLast - residentAfterSecond.value_or(residentAfterLast)) / (1 << 20);
 }
-BENCHMARK(BM_WindowRevertLargeProjectTurns)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowRevertLargeProjectTurns)->Iterations(4)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace nilt

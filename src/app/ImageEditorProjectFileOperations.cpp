@@ -4,6 +4,7 @@
 #include "app/NiltFilePanelFolder.h"
 #include "app/NiltRecentDocuments.h"
 #include "canvas/ImageEditorCanvasOpenedDisplay.h"
+#include "document/ImageEditorHistoryLettingGo.h"
 #include "document/ImageEditorRetainedDocument.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
@@ -125,7 +126,7 @@ namespace {
 void installDecodedProject(ImageEditorViewModel& viewModel, ImageEditorDecodedProject project)
 {
     viewModel.documentLevel.setCurrentProjectURL(std::nullopt);
-    viewModel.document = std::move(project.document);
+    ImageEditorDocument replaced = viewModel.document.exchange(std::move(project.document));
     viewModel.documentLevel.psdCompatibilityReport = std::nullopt;
     viewModel.documentLevel.psdCompatibilityFileName = QString();
     viewModel.documentLevel.isPSDCompatibilityReportPresented = false;
@@ -140,6 +141,7 @@ void installDecodedProject(ImageEditorViewModel& viewModel, ImageEditorDecodedPr
                          project.colorSamplerSampleSize, project.colorSamplerSource,
                          project.colorSamplerIgnoresAdjustmentLayers);
     resetForOpenedDocumentKeepingProjectURL(viewModel);
+    ImageEditorHistoryLettingGo::later(std::move(replaced));
 }
 
 // openProject once the data is decoded.

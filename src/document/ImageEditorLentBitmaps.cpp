@@ -82,6 +82,15 @@ std::optional<ImageEditorLentBitmaps::Reading> ImageEditorLentBitmaps::read(std:
     return Reading(this, number, loan.bitmap, giving);
 }
 
+bool ImageEditorLentBitmaps::letGoIfLentAlone(std::size_t number)
+{
+    const std::lock_guard lock(mutex_);
+    Loan& loan = loans_.at(number);
+    if (loan.bitmap.isDetached())
+        loan.bitmap = QImage();
+    return loan.bitmap.isNull();
+}
+
 void ImageEditorLentBitmaps::reclaimHere(qint64 key)
 {
     std::unique_lock lock(mutex_);

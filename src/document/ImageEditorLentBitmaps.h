@@ -58,6 +58,9 @@ public:
     };
     // Nothing once a writer took the bitmap back, or while one waits for it.
     [[nodiscard]] std::optional<Reading> read(std::size_t number, Giving giving = Giving::whenDone);
+    // Lets go of the lent bitmap when nothing but the loan holds it any more
+    // (its document replaced or closed); whether it did, or had before.
+    bool letGoIfLentAlone(std::size_t number);
 
     // Whether a writer took back any bitmap lent here, or is asking for one:
     // what the reader made of its copy of the state no longer tells the

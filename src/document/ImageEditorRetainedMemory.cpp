@@ -1,17 +1,25 @@
 #include "document/ImageEditorRetainedMemory.h"
 
 #include "document/ImageEditorRetainedRegistry.h"
+#include "platform/LettingGo.h"
 #include "platform/PixelTiles.h"
 
 namespace nilt {
 
+// The figures count what was let go of as gone: they wait for the
+// letting-go thread to have freed it.
 std::int64_t retainedTileBytes()
 {
+    LettingGo::drain();
     ImageEditorRetainedRegistry::makeWrittenTilesNow();
     return PixelTiles::copiedTileBytes();
 }
 
-std::int64_t retainedBytes() { return ImageEditorRetainedRegistry::heldBytes(); }
+std::int64_t retainedBytes()
+{
+    LettingGo::drain();
+    return ImageEditorRetainedRegistry::heldBytes();
+}
 
 std::int64_t retainedComparedTiles()
 {

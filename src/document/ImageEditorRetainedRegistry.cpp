@@ -3,6 +3,7 @@
 #include "document/ImageEditorLentBitmaps.h"
 #include "document/ImageEditorRetainedBitmapWriting.h"
 #include "document/ImageEditorRetainedMoves.h"
+#include "document/ImageEditorRetainedRestores.h"
 
 #include <QCoreApplication>
 
@@ -27,7 +28,9 @@ class Registry {
 public:
     static Registry& shared()
     {
-        static Registry registry;
+        // Never destroyed: the letting-go thread may free retained documents
+        // through it while statics go away at exit.
+        static Registry& registry = *new Registry;
         return registry;
     }
 
@@ -179,9 +182,7 @@ public:
             return;
         const std::shared_ptr<const void>& whole = pixels->tiles->wholeSource();
         const bool held = whole ? static_cast<const SharedBytes*>(whole.get())->isSharedWith(basis.alpha)
-                                : std::ranges::any_of(restored_, [&](const Restored& entry) {
-                                      return entry.pixels == pixels && entry.bytes.isSharedWith(basis.alpha);
-                                  });
+                                : restores_.holdsMaskBytes(pixels, basis.alpha);
         if (!held)
             return;
         maskHints_.push_back({changed.alpha, pixels, rect});
@@ -201,8 +202,7 @@ public:
         settle();
         // Written, the bitmap is no longer the version it was restored from;
         // whoever retained it before the write holds that version now.
-        std::erase_if(restored_,
-                      [&](const Restored& entry) { return entry.pixels->isImage && entry.key == bitmap.cacheKey(); });
+        restores_.forgetWritten(bitmap.cacheKey());
         const std::shared_ptr<QImage> hold = heldAs(bitmap);
         if (!hold || writing_)
             return;
@@ -376,10 +376,9 @@ public:
         const qint64 key = bitmap.cacheKey();
         insert(byImage_, key, pixels);
         const bool handedBackWhole = holdsWhole(*pixels, bitmap);
-        if ((!handedBackWhole && alive.expired())
-            || std::ranges::any_of(restored_, [&](const Restored& entry) { return entry.key == key; }))
+        if ((!handedBackWhole && alive.expired()) || restores_.names(key))
             return;
-        restored_.push_back(
+        restores_.add(
             {pixels, key, handedBackWhole ? std::weak_ptr<const void>() : alive, {}, handedBackWhole, false, {}});
     }
 
@@ -394,9 +393,9 @@ public:
         const qint64 key = bitmap.cacheKey();
         insert(byImage_, key, pixels);
         const std::shared_ptr<QImage> hold = heldAs(bitmap);
-        if (!hold || std::ranges::any_of(restored_, [&](const Restored& entry) { return entry.key == key; }))
+        if (!hold || restores_.names(key))
             return;
-        restored_.push_back({pixels, key, {}, {}, false, true, hold});
+        restores_.add({pixels, key, {}, {}, false, true, hold});
     }
 
     // The same for a mask's bytes. Bytes made from tiles are named by their
@@ -407,14 +406,24 @@ public:
         completeWrittenTiles();
         const std::shared_ptr<const void>& whole = pixels->tiles->wholeSource();
         const bool handedBackWhole = whole && static_cast<const SharedBytes*>(whole.get())->isSharedWith(bytes);
-        if (bytes.empty() || std::ranges::any_of(restored_, [&](const Restored& entry) {
-                return entry.pixels == pixels
-                       && (handedBackWhole ? entry.handedBackWhole : entry.bytes.isSharedWith(bytes));
-            }))
+        if (bytes.empty() || restores_.namesMask(pixels, handedBackWhole, bytes))
             return;
         if (!handedBackWhole)
             insert(byBuffer_, static_cast<const void*>(bytes.data()), pixels);
-        restored_.push_back({pixels, 0, {}, handedBackWhole ? SharedBytes() : bytes, handedBackWhole, false, {}});
+        restores_.add({pixels, 0, {}, handedBackWhole ? SharedBytes() : bytes, handedBackWhole, false, {}});
+    }
+
+    // Frees under the lock what `freeing` lets go of, with the restored
+    // versions it leaves unheld: run on the letting-go thread, so that no
+    // lookup of the window's thread takes a share of a version as its last
+    // holder lets go of it (to free it there, or to tile it first).
+    void letGo(const std::function<void()>& freeing)
+    {
+        const std::lock_guard lock(mutex_);
+        // Tiles still owed to a bitmap let go of hold it whole.
+        completeWrittenTiles();
+        freeing();
+        forgetRestoredLetGo();
     }
 
 private:
@@ -451,16 +460,6 @@ private:
     {
         const std::shared_ptr<const void>& whole = pixels.tiles->wholeSource();
         return pixels.isImage && whole && static_cast<const QImage*>(whole.get())->constBits() == bitmap.constBits();
-    }
-
-    // Whether nothing but the history holds the source of whole pixels.
-    static bool isHeldByHistoryAlone(const Pixels& pixels)
-    {
-        const std::shared_ptr<const void>& whole = pixels.tiles->wholeSource();
-        if (!whole)
-            return false;
-        return pixels.isImage ? static_cast<const QImage*>(whole.get())->isDetached()
-                              : static_cast<const SharedBytes*>(whole.get())->isDetached();
     }
 
     // NOTE: a mask's bytes are never written in place (a writer of shared
@@ -549,6 +548,14 @@ private:
             Qt::QueuedConnection);
     }
 
+    void forgetRestoredLetGo()
+    {
+        restores_.forgetLetGo([this](const void* data, const std::shared_ptr<const Pixels>& pixels) {
+            if (find(byBuffer_, data) == pixels)
+                byBuffer_.erase(data);
+        });
+    }
+
     // Turns the whole pixels that only the history holds into tiles shared
     // with the version before them, oldest first, so that a version is never
     // made to point into a source that is about to be let go.
@@ -561,25 +568,7 @@ private:
             return;
         }
         successors_.moveReady(viewers_);
-        // Restored bitmaps let go of: their versions live on only where
-        // the history keeps them.
-        std::erase_if(restored_, [this](const Restored& entry) {
-            if (entry.handedBackWhole)
-                return !entry.pixels->tiles->wholeSource() || isHeldByHistoryAlone(*entry.pixels);
-            if (entry.wasWrittenOver) {
-                const std::shared_ptr<QImage> hold = entry.writtenOver.lock();
-                return !hold || hold->isDetached();
-            }
-            if (entry.pixels->isImage)
-                return entry.alive.expired();
-            if (!entry.bytes.isDetached())
-                return false;
-            // The address may be another buffer's once these bytes go.
-            const auto* data = static_cast<const void*>(entry.bytes.data());
-            if (find(byBuffer_, data) == entry.pixels)
-                byBuffer_.erase(data);
-            return true;
-        });
+        forgetRestoredLetGo();
         std::vector<const Pixels*> waiting;
         std::erase_if(pending_, [&](const std::weak_ptr<const Pixels>& entry) {
             const std::shared_ptr<const Pixels> pixels = entry.lock();
@@ -672,22 +661,7 @@ private:
         QRect rect;
     };
     std::vector<MaskHint> maskHints_;
-    // NOTE: the step a bitmap is restored from is usually let go of by the
-    // restore itself (undo takes it off its stack), and with it the only
-    // record that the bitmap's bytes are that version's tiles: the next
-    // stroke's note would name a bitmap the history no longer knows, and
-    // every tile of the layer would be compared with the version retained
-    // last. A restored bitmap keeps its version until it is written or let go.
-    struct Restored {
-        std::shared_ptr<const Pixels> pixels;
-        qint64 key = 0;
-        std::weak_ptr<const void> alive; // a bitmap made from tiles
-        SharedBytes bytes; // a mask made from tiles
-        bool handedBackWhole = false;
-        bool wasWrittenOver = false;
-        std::weak_ptr<QImage> writtenOver; // the hold of a live bitmap written in place
-    };
-    std::vector<Restored> restored_;
+    Restores restores_;
     std::unordered_map<const uchar*, std::weak_ptr<QImage>> holds_;
     Viewers viewers_;
     struct Writing {
@@ -744,6 +718,8 @@ void rememberMask(const SharedBytes& bytes, const std::shared_ptr<const Pixels>&
 }
 
 void makeWrittenTilesNow() { Registry::shared().makeWrittenTilesNow(); }
+
+void letGoUnderLock(const std::function<void()>& freeing) { Registry::shared().letGo(freeing); }
 
 std::int64_t heldBytes() { return Registry::shared().heldBytes(); }
 std::int64_t writtenTilesMade() { return Registry::shared().writtenTilesMade(); }

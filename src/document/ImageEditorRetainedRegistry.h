@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QUuid>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -75,6 +76,13 @@ void remember(const QImage& bitmap, const std::shared_ptr<const Pixels>& pixels,
 void rememberWrittenOver(const QImage& bitmap, const std::shared_ptr<const Pixels>& pixels);
 // The same for a mask's bytes.
 void rememberMask(const SharedBytes& bytes, const std::shared_ptr<const Pixels>& pixels);
+
+// Runs `freeing`, which lets go of retained documents (or documents whose
+// bitmaps they may share), under the registry's lock, and then lets go of
+// the versions of restored bitmaps and masks it left unheld: for the
+// letting-go thread, so that what the history alone held goes there whole,
+// none of it taken up (tiled or freed) by the window's thread meanwhile.
+void letGoUnderLock(const std::function<void()>& freeing);
 
 // What the history's memory figures read: the tiles still owed by writes in
 // place made now, the bytes held, the tiles made for writes, the pixels

@@ -1,5 +1,6 @@
 #include "editor/ImageEditorViewModel.h"
 
+#include "document/ImageEditorHistoryLettingGo.h"
 #include "document/adjustments/ImageEditorFillLayerColors.h"
 #include "document/layers/LayerContentImages.h"
 #include "editor/layers/ImageEditorLayerTurnLanding.h"
@@ -8,6 +9,7 @@
 #include "pixels/ImageEditorImageProcessing.h"
 #include "pixels/ImageEditorPixelEquality.h"
 #include "platform/L10n.h"
+#include "platform/LettingGo.h"
 #include "platform/Numeric.h"
 #include "platform/UserDefaults.h"
 #include "render/ImageEditorDocumentCompositor.h"
@@ -68,7 +70,18 @@ ImageEditorViewModel::ImageEditorViewModel(ImageEditorDocument readyDocument, st
     setUp(defaults, std::move(onApply), std::move(composite));
 }
 
-ImageEditorViewModel::~ImageEditorViewModel() = default;
+// A closing window's document and history go as a replaced one's do, on
+// the letting-go thread, the history first; so does the composite.
+ImageEditorViewModel::~ImageEditorViewModel()
+{
+    ImageEditorHistoryLettingGo::later(std::move(undoStack));
+    ImageEditorHistoryLettingGo::later(std::move(redoStack));
+    ImageEditorHistoryLettingGo::later(std::move(historySnapshots));
+    ImageEditorHistoryLettingGo::later(documentLevel.namedHistorySnapshots.takeForTeardown());
+    ImageEditorHistoryLettingGo::later(document.takeForTeardown());
+    LettingGo::later(std::move(cachedCurrentImage));
+    LettingGo::later(std::move(compositeLeftStanding));
+}
 
 ImageEditorViewModel::Pointer ImageEditorViewModel::makeShared(const QString& sourceName, const PlatformImage& image,
                                                                UserDefaults& defaults, ApplyCallback onApply)

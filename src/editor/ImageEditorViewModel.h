@@ -252,6 +252,11 @@ public:
                                  const ImageEditorRetainedDocument& replaced);
     void reconcileSelectionAfterHistoryRestore();
     void resetUndoHistory();
+    // The same, with the entries' snapshots: the stacks and snapshots go to
+    // the letting-go thread, so that a large history is not freed in the
+    // window's turn. A caller replacing the document gives the one it
+    // replaced there after this.
+    void letGoOfHistory();
     // The theme state recorded beside the current document.
     [[nodiscard]] ImageEditorNiltThemeUndoState currentThemeUndoState() const;
 

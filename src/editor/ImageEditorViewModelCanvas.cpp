@@ -2,6 +2,7 @@
 
 #include "editor/ImageEditorViewModel.h"
 
+#include "document/ImageEditorHistoryLettingGo.h"
 #include "document/NiltCanvasDraft.h"
 #include "document/selection/ImageEditorSelectionRasterization.h"
 #include "editor/ImageEditorStatus.h"
@@ -24,9 +25,8 @@ namespace {
 // document, and the view reset.
 void forgetPreviousDocument(ImageEditorViewModel& viewModel)
 {
-    viewModel.resetUndoHistory();
-    viewModel.historySnapshots.clear();
-    viewModel.documentLevel.namedHistorySnapshots = {};
+    viewModel.letGoOfHistory();
+    ImageEditorHistoryLettingGo::later(viewModel.documentLevel.namedHistorySnapshots.exchange({}));
     viewModel.documentLevel.selectedHistorySnapshotID = std::nullopt;
     viewModel.documentLevel.selectedHistoryEntryID = std::nullopt;
     viewModel.tool.zoom = 1;
@@ -73,7 +73,7 @@ void ImageEditorViewModel::createCanvas(const NiltCanvasDraft& draft)
     discardOpenLiveEdits();
     exitQuickMaskMode();
     documentLevel.currentProjectURL = std::nullopt;
-    document = std::move(canvas);
+    ImageEditorDocument replaced = document.exchange(std::move(canvas));
     clearLayerMaskPreview();
     clearDocumentReports(*this);
     cachedCurrentImage = *background;
@@ -82,6 +82,7 @@ void ImageEditorViewModel::createCanvas(const NiltCanvasDraft& draft)
     setStatusText(*this, L10n::format(QStringLiteral("nilt.newCanvas.createdStatus"), qint64(size.width()),
                                       qint64(size.height()), draft.clampedExportScale()));
     recordSavedBaseline(*this);
+    ImageEditorHistoryLettingGo::later(std::move(replaced));
 }
 
 bool ImageEditorViewModel::canCreateCanvasFromClipboard()

@@ -198,8 +198,7 @@ bool ImageEditorViewModel::canTruncateHistoryAtSelectedEntry() const
 
 void ImageEditorViewModel::clearHistory()
 {
-    resetUndoHistory();
-    historySnapshots.clear();
+    letGoOfHistory();
     document.modify([](ImageEditorDocument& current) {
         current.history = {ImageEditorHistoryEntry(L10n::string(QStringLiteral("imageEditor.history.currentState")))};
     });

@@ -3,6 +3,8 @@
 
 #include "editor/ImageEditorViewModel.h"
 
+#include "document/ImageEditorHistoryLettingGo.h"
+
 #include "editor/adjustments/ImageEditorAdjustmentControlLoading.h"
 #include "editor/export/ImageEditorSliceExportSync.h"
 #include "editor/filters/ImageEditorFilterControlLoading.h"
@@ -392,8 +394,8 @@ void ImageEditorViewModel::resetUndoHistory()
     pixelSelectionMoveTransaction.reset();
     resetLayerPropertyTransactions(*this);
     discardLayerResizeAndRotateState(*this);
-    undoStack.clear();
-    redoStack.clear();
+    ImageEditorHistoryLettingGo::later(std::exchange(undoStack, {}));
+    ImageEditorHistoryLettingGo::later(std::exchange(redoStack, {}));
     undoTransactionState.undoThemes.clear();
     undoTransactionState.redoThemes.clear();
     // The stacks every open live edit would roll back to are gone: leaving one
@@ -406,6 +408,12 @@ void ImageEditorViewModel::resetUndoHistory()
         selectionSettings.quickMaskSelectionOriginUndoIndex =
             wholeCanvas ? std::optional<qint64>(0) : std::optional<qint64>();
     }
+}
+
+void ImageEditorViewModel::letGoOfHistory()
+{
+    resetUndoHistory();
+    ImageEditorHistoryLettingGo::later(std::exchange(historySnapshots, {}));
 }
 
 void ImageEditorViewModel::discardOpenLiveEdits()

@@ -102,19 +102,7 @@ public:
 
     void set(T newValue)
     {
-        // Taken before anyone is told, so that running out of memory here
-        // fails the write with nothing written and nobody told.
-        const Subscribers told = subscribersToTell();
-        announce();
-        tell(told, newValue);
-        if (handlerWithOld_) {
-            T old = std::exchange(value_, std::move(newValue));
-            handlerWithOld_(&old);
-        } else {
-            value_ = std::move(newValue);
-        }
-        if (handler_)
-            handler_();
+        write(std::move(newValue), [](T&) {});
     }
 
     Published& operator=(T newValue)
@@ -122,6 +110,19 @@ public:
         set(std::move(newValue));
         return *this;
     }
+
+    // A write, as set() makes it, that gives back the value it replaced
+    // instead of destroying it: for a caller that lets go of a large value
+    // elsewhere.
+    [[nodiscard]] T exchange(T newValue)
+    {
+        T replaced;
+        write(std::move(newValue), [&replaced](T& old) { replaced = std::move(old); });
+        return replaced;
+    }
+
+    // The value, moved out with nobody told: for the owner's teardown alone.
+    [[nodiscard]] T takeForTeardown() { return std::exchange(value_, T()); }
 
     // An in-place change counts as one write, of a changed copy: a change or
     // a write that fails leaves the value and its observers as they were.
@@ -175,6 +176,26 @@ public:
     int group() const { return group_; }
 
 private:
+    // The old value is given to `keep` after the handler that is given it,
+    // and goes before the other handler runs, unless `keep` took it.
+    template <typename Keep>
+    void write(T newValue, Keep keep)
+    {
+        // Taken before anyone is told, so that running out of memory here
+        // fails the write with nothing written and nobody told.
+        const Subscribers told = subscribersToTell();
+        announce();
+        tell(told, newValue);
+        {
+            T old = std::exchange(value_, std::move(newValue));
+            if (handlerWithOld_)
+                handlerWithOld_(&old);
+            keep(old);
+        }
+        if (handler_)
+            handler_();
+    }
+
     // The value's type is erased from what is stored, so that a value that is
     // only read instantiates no callable machinery of its own type.
     using Erased = std::function<void(const void*)>;

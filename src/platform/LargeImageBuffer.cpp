@@ -1,6 +1,10 @@
 #include "platform/LargeImageBuffer.h"
 
+#include "platform/LettingGo.h"
+
 #include <QColorSpace>
+#include <QCoreApplication>
+#include <QThread>
 
 #include <algorithm>
 #include <array>
@@ -18,6 +22,9 @@
 
 namespace nilt {
 namespace {
+
+std::atomic<std::int64_t> bytesLetGo{0};
+std::atomic<std::int64_t> bytesLetGoOnMainThread{0};
 
 #ifdef __linux__
 constexpr std::size_t hugePage = std::size_t(2) << 20;
@@ -59,9 +66,21 @@ void* takeSpareMapping(std::size_t length)
     return nullptr;
 }
 
+void countLetGo(std::size_t length)
+{
+    bytesLetGo.fetch_add(std::int64_t(length), std::memory_order_relaxed);
+    // The letting-go thread is none of Qt's: asked, Qt would adopt it.
+    if (LettingGo::isLettingGoThread())
+        return;
+    const QCoreApplication* application = QCoreApplication::instance();
+    if (application && QThread::currentThread() == application->thread())
+        bytesLetGoOnMainThread.fetch_add(std::int64_t(length), std::memory_order_relaxed);
+}
+
 void releaseMapping(void* info)
 {
     auto* mapping = static_cast<Mapping*>(info);
+    countLetGo(mapping->length);
     Mapping evicted = *mapping;
     delete mapping;
     if (evicted.keptWhenFreed && evicted.length <= SpareMappings::maximumBytes / SpareMappings::count) {
@@ -135,6 +154,10 @@ std::size_t staggeredPixelStart()
     static std::atomic<unsigned> turn{0};
     return std::size_t(turn.fetch_add(1, std::memory_order_relaxed) % 16) * 256 + 64;
 }
+
+std::int64_t largeBufferBytesLetGo() { return bytesLetGo.load(std::memory_order_relaxed); }
+
+std::int64_t largeBufferBytesLetGoOnMainThread() { return bytesLetGoOnMainThread.load(std::memory_order_relaxed); }
 
 QImage largeImageCopy(const QImage& image, LargeBufferReuse reuse)
 {

@@ -3,6 +3,7 @@
 #include <QImage>
 
 #include <cstddef>
+#include <cstdint>
 
 namespace nilt {
 
@@ -41,6 +42,12 @@ enum class LargeBufferReuse { kept, returned };
 // it shows nothing. False says nothing either way. A written copy is a new
 // image; the others stay known.
 [[nodiscard]] bool isKnownClear(const QImage& image);
+
+// Bytes of large buffers made here that images let go of, in the process:
+// in all, and on the thread of the application object (where a free of a
+// 4096 x 4096 layer's pages holds the window's turn for milliseconds).
+[[nodiscard]] std::int64_t largeBufferBytesLetGo();
+[[nodiscard]] std::int64_t largeBufferBytesLetGoOnMainThread();
 
 // Where in its memory the next large bitmap's first byte goes, counted
 // from a page's start: one of sixteen places 256 bytes apart, in turn. Every bitmap made here starts at

@@ -1,5 +1,6 @@
 #include "project/ImageEditorOpenedDocumentInstalling.h"
 
+#include "document/ImageEditorHistoryLettingGo.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/project/ImageEditorProjectSaveBaseline.h"
@@ -29,8 +30,7 @@ void finishInstall(ImageEditorViewModel& viewModel, const QString& historyKey, c
 
 void resetForOpenedDocumentKeepingProjectURL(ImageEditorViewModel& viewModel)
 {
-    viewModel.resetUndoHistory();
-    viewModel.historySnapshots.clear();
+    viewModel.letGoOfHistory();
     // Every title stands for the same document: retained once, its copies
     // share the layer records and the pixels.
     const std::vector<ImageEditorHistoryEntry>& history = viewModel.document.get().history;
@@ -55,7 +55,7 @@ void resetForOpenedDocument(ImageEditorViewModel& viewModel)
 void installOpenedPSDDocument(ImageEditorViewModel& viewModel, ImageEditorDocument document, bool flattened,
                               std::optional<ImageEditorPSDCompatibilityReport> report, const QString& flattenedReason)
 {
-    viewModel.document = std::move(document);
+    ImageEditorDocument replaced = viewModel.document.exchange(std::move(document));
     const bool presentsReport = report && report->hasIssues();
     viewModel.documentLevel.psdCompatibilityReport = std::move(report);
     viewModel.documentLevel.psdCompatibilityFileName = viewModel.document.get().sourceName;
@@ -68,22 +68,25 @@ void installOpenedPSDDocument(ImageEditorViewModel& viewModel, ImageEditorDocume
     if (flattened && !flattenedReason.isEmpty())
         setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.psdOpenedFlattenedBecause"),
                                               viewModel.document.get().sourceName, flattenedReason));
+    ImageEditorHistoryLettingGo::later(std::move(replaced));
 }
 
 void installOpenedImageDocument(ImageEditorViewModel& viewModel, ImageEditorDocument document)
 {
-    viewModel.document = std::move(document);
+    ImageEditorDocument replaced = viewModel.document.exchange(std::move(document));
     clearCompatibilityReport(viewModel);
     finishInstall(viewModel, QStringLiteral("imageEditor.history.imageOpen"),
                   QStringLiteral("imageEditor.status.imageOpened"));
+    ImageEditorHistoryLettingGo::later(std::move(replaced));
 }
 
 void installOpenedEditableSVGDocument(ImageEditorViewModel& viewModel, ImageEditorDocument document)
 {
-    viewModel.document = std::move(document);
+    ImageEditorDocument replaced = viewModel.document.exchange(std::move(document));
     clearCompatibilityReport(viewModel);
     finishInstall(viewModel, QStringLiteral("imageEditor.history.editableSVGOpen"),
                   QStringLiteral("imageEditor.status.editableSVGOpened"));
+    ImageEditorHistoryLettingGo::later(std::move(replaced));
 }
 
 } // namespace nilt

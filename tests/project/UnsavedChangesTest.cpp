@@ -654,6 +654,22 @@ TEST(EncodedImageCache, KeysByPixelsNotByObject)
     EXPECT_FALSE(cache.encoded(PlatformImage(QSizeF(2, 2), QImage())));
 }
 
+// A cache whose encodes count themselves and wait for `release`, its one
+// warming thread held by the encode of a small bitmap until then.
+struct HeldWarming {
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    std::atomic<int> encodes = 0;
+    ImageEditorProjectEncodedImageCache cache{[this](const QImage&) {
+        ++encodes;
+        released.wait();
+        return std::optional(QByteArray(1, 'x'));
+    }};
+    const QImage holding = test::solidImage(2, 2).bitmap;
+
+    HeldWarming() { cache.warm(holding); }
+};
+
 // A bitmap waiting its turn to be warmed is lent, not shared: a stroke
 // written in place before that turn takes it back instead of copying the
 // layer, and the pixels it wrote over are not encoded.
@@ -667,16 +683,8 @@ TEST(EncodedImageCache, AStrokeTakesBackABitmapWaitingToBeWarmed)
     ImageEditorWorkerPools::baselineDigests().waitForDone();
     ImageEditorProjectEncodedImageCache::sharedPNG().waitForWarming();
     const uchar* const before = bits();
-    std::promise<void> release;
-    const std::shared_future<void> released = release.get_future().share();
-    std::atomic<int> encodes = 0;
-    ImageEditorProjectEncodedImageCache cache([&](const QImage&) {
-        ++encodes;
-        released.wait();
-        return std::optional(QByteArray(1, 'x'));
-    });
-    cache.warm(test::solidImage(2, 2).bitmap); // holds the one warming thread
-    cache.warm(paintedBitmap(viewModel));
+    HeldWarming held;
+    held.cache.warm(paintedBitmap(viewModel));
 
     const std::int64_t copies = ImageEditorBrushStrokeKernel::sharedBitmapsCopiedForWriting();
     commitPaintStroke(viewModel,
@@ -684,9 +692,23 @@ TEST(EncodedImageCache, AStrokeTakesBackABitmapWaitingToBeWarmed)
                       ImageEditorPaintStrokeTool::brush);
     EXPECT_EQ(ImageEditorBrushStrokeKernel::sharedBitmapsCopiedForWriting() - copies, 0);
     EXPECT_EQ(bits(), before) << "written where it lies";
-    release.set_value();
-    cache.waitForWarming();
-    EXPECT_EQ(encodes, 1) << "only the bitmap no write wanted";
+    held.release.set_value();
+    held.cache.waitForWarming();
+    EXPECT_EQ(held.encodes, 1) << "only the bitmap no write wanted";
+}
+
+// A bitmap its document let go of (replaced or closed) while it waited to
+// be warmed is not encoded: reverts in a row queued every replaced
+// document's layers behind seconds of encodes, and kept them all till then.
+TEST(EncodedImageCache, ABitmapLetGoOfWhileWaitingToBeWarmedIsNotEncoded)
+{
+    HeldWarming held;
+    QImage replaced = test::solidImage(64, 64).bitmap;
+    held.cache.warm(replaced);
+    replaced = QImage();
+    held.release.set_value();
+    held.cache.waitForWarming();
+    EXPECT_EQ(held.encodes, 1) << "only the bitmap still held";
 }
 
 TEST(EncodedImageCache, KeepsWithinItsBudgetAndNeverKeepsFailures)

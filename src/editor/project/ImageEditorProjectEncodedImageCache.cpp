@@ -55,6 +55,12 @@ void ImageEditorProjectEncodedImageCache::warm(const QImage& bitmap)
     const std::size_t number = loans->lend(bitmap);
     warmers_.start([this, loans, number] {
         using Giving = ImageEditorLentBitmaps::Giving;
+        // A bitmap its document let go of while it waited is not worth
+        // encoding, and is given back now: reverts in a row queued a
+        // replaced document's layers behind seconds of encodes, which kept
+        // every one of them until their turn.
+        if (loans->letGoIfLentAlone(number))
+            return;
         const std::optional<ImageEditorLentBitmaps::Reading> reading =
             loans->read(number, stops_ ? Giving::whenAsked : Giving::whenDone);
         if (!reading)

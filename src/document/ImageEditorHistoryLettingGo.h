@@ -1,0 +1,32 @@
+#pragma once
+
+#include "document/ImageEditorDocument.h"
+#include "document/ImageEditorHistorySnapshot.h"
+#include "document/ImageEditorRetainedDocument.h"
+
+#include <QUuid>
+
+#include <map>
+#include <vector>
+
+// What a replaced document and its history leave behind (File > Revert, an
+// open over the window's document, a new canvas, Clear History, a window
+// closing), freed on the letting-go thread: a 10-layer 4096 x 4096
+// document and its history are hundreds of megabytes whose pages the
+// system took back in the window's turn for 40-120 ms.
+//
+// Each is freed under the history registry's lock, a retained document or
+// a layer at a time, so that nothing the window's thread looks up in the
+// registry can take a share of a version it frees (and be left its last
+// holder, or tile it for nothing), and the window waits at most a piece's
+// time for the lock. Give the history before the document it was kept
+// beside: a version the document still shares is not the history's alone,
+// so nothing settles it while the rest of the history goes.
+namespace nilt::ImageEditorHistoryLettingGo {
+
+void later(std::vector<ImageEditorRetainedDocument> documents);
+void later(std::map<QUuid, ImageEditorRetainedDocument> documents);
+void later(std::vector<ImageEditorHistorySnapshot> snapshots);
+void later(ImageEditorDocument document);
+
+} // namespace nilt::ImageEditorHistoryLettingGo

@@ -1,0 +1,209 @@
+#include "platform/LettingGo.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#ifdef __linux__
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
+namespace nilt::LettingGo {
+namespace {
+
+using Work = std::move_only_function<void()>;
+
+struct Thread {
+    std::mutex mutex;
+    std::condition_variable given;
+    std::condition_variable done;
+    std::deque<Work> queue;
+    // Given on the main thread in a turn that has not ended. That turn goes
+    // on to retain the new document's history, and would wait on the
+    // history registry's lock for a piece of the old one being freed.
+    std::vector<Work> held;
+    bool handOverQueued = false;
+    // Given and not yet done, the held and the running ones included.
+    std::int64_t pending = 0;
+    bool stopping = false;
+    bool stopped = false;
+    std::thread thread;
+    std::thread::id id;
+
+    void run()
+    {
+#ifdef __linux__
+        // Behind the window's thread for a processor: only exit and the
+        // memory figures wait for what this does.
+        setpriority(PRIO_PROCESS, id_t(gettid()), 10);
+#endif
+        std::unique_lock lock(mutex);
+        for (;;) {
+            given.wait(lock, [&] { return stopping || !queue.empty(); });
+            if (queue.empty())
+                return;
+            Work work = std::move(queue.front());
+            queue.pop_front();
+            lock.unlock();
+            work();
+            // Whatever the work held goes here too, not under the lock.
+            work = nullptr;
+            lock.lock();
+            --pending;
+            done.notify_all();
+        }
+    }
+
+    // Under the lock.
+    void queueHeld()
+    {
+        handOverQueued = false;
+        for (Work& work : held)
+            queue.push_back(std::move(work));
+        held.clear();
+        given.notify_one();
+    }
+};
+
+// Never destroyed: work may be given while statics go away, and is then
+// done at once. The thread itself is joined by `Joiner` at exit, having
+// finished its queue, so nothing it was given outlives the process's end
+// unfreed (a leak checker would count it).
+Thread& shared()
+{
+    static Thread* const thread = new Thread;
+    return *thread;
+}
+
+struct Joiner {
+    ~Joiner()
+    {
+        Thread& t = shared();
+        {
+            const std::lock_guard lock(t.mutex);
+            t.stopping = true;
+            t.queueHeld();
+        }
+        t.given.notify_all();
+        if (t.thread.joinable())
+            t.thread.join();
+        const std::lock_guard lock(t.mutex);
+        t.stopped = true;
+    }
+};
+
+// Starts the thread on first use, with the joiner made then: statics made
+// before it (those the work frees into) go after it.
+Thread& started()
+{
+    static Joiner joiner;
+    Thread& t = shared();
+    static const bool once = [&t] {
+        {
+            const std::lock_guard lock(t.mutex);
+            t.thread = std::thread([&t] { t.run(); });
+            t.id = t.thread.get_id();
+        }
+        // Most of it is freed while Qt's own statics, which freeing images
+        // may reach, are still there.
+        if (QCoreApplication::instance())
+            qAddPostRoutine(drain);
+        return true;
+    }();
+    (void)once;
+    return t;
+}
+
+// Whether work given now is held until the turn ends. Never asked on the
+// letting-go thread, which is none of Qt's: asked, Qt would adopt it.
+bool holdsBack(const Thread& t)
+{
+    if (std::this_thread::get_id() == t.id)
+        return false;
+    const QCoreApplication* application = QCoreApplication::instance();
+    return application && QThread::currentThread() == application->thread();
+}
+
+// After the turn, and after what the turn queued for the next one (the
+// registry's settling of what it retained).
+void handOverAfterThisTurn()
+{
+    QCoreApplication* application = QCoreApplication::instance();
+    QMetaObject::invokeMethod(
+        application,
+        [application] {
+            QMetaObject::invokeMethod(
+                application,
+                [] {
+                    Thread& t = shared();
+                    const std::lock_guard lock(t.mutex);
+                    t.queueHeld();
+                },
+                Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace
+
+void post(Work work)
+{
+    Thread& t = started();
+    const bool holds = holdsBack(t);
+    bool handsOver = false;
+    {
+        const std::lock_guard lock(t.mutex);
+        if (!t.stopping) {
+            ++t.pending;
+            if (!holds) {
+                t.queue.push_back(std::move(work));
+                t.given.notify_one();
+                return;
+            }
+            t.held.push_back(std::move(work));
+            if (std::exchange(t.handOverQueued, true))
+                return;
+            handsOver = true;
+        }
+    }
+    if (handsOver) {
+        handOverAfterThisTurn();
+        return;
+    }
+    // At exit: nobody is left to free it later.
+    work();
+}
+
+void drain()
+{
+    Thread& t = shared();
+    std::unique_lock lock(t.mutex);
+    // Work that waits for itself would wait for ever.
+    if (std::this_thread::get_id() == t.id)
+        return;
+    t.queueHeld();
+    t.done.wait(lock, [&] { return t.pending == 0 || t.stopped; });
+}
+
+std::int64_t pending()
+{
+    Thread& t = shared();
+    const std::lock_guard lock(t.mutex);
+    return t.pending;
+}
+
+bool isLettingGoThread()
+{
+    Thread& t = shared();
+    const std::lock_guard lock(t.mutex);
+    return std::this_thread::get_id() == t.id;
+}
+
+} // namespace nilt::LettingGo

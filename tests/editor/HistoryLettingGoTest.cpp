@@ -1,0 +1,86 @@
+// A replaced document and its history are freed on the letting-go thread:
+// none of their pixels are given back in the window's turn, and all of
+// them are once that thread has drained.
+#include "EditorTestSupport.h"
+
+#include "document/NiltCanvasDraft.h"
+#include "platform/LargeImageBuffer.h"
+#include "platform/LettingGo.h"
+#include "project/ImageEditorOpenedDocumentInstalling.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace nilt::test {
+namespace {
+
+// Past the size whose buffers are mapped (and counted) apart: 9 MiB.
+constexpr int side = 1536;
+
+QImage largeFilled(QColor color)
+{
+    QImage bitmap = largeImage(QSize(side, side), workingFormat);
+    bitmap.fill(color);
+    return bitmap;
+}
+
+TEST(HistoryLettingGo, ReplacedDocumentAndHistoryAreFreedOffTheWindowsThread)
+{
+    struct Case {
+        const char* name;
+        void (*replace)(std::optional<EditorFixture>&);
+        // Large bitmaps the replacement lets go of: the document's two
+        // layers and the one the history alone keeps, or that one alone.
+        int bitmapsLetGo;
+    };
+    const Case cases[] = {
+        {"new canvas",
+         [](std::optional<EditorFixture>& f) {
+             f->viewModel.createCanvas(
+                 NiltCanvasDraft::make(NiltCanvasPreset::socialSquare, NiltCanvasBackground::white));
+         },
+         3},
+        {"open over",
+         [](std::optional<EditorFixture>& f) {
+             installOpenedImageDocument(f->viewModel,
+                                        ImageEditorDocument::make(QStringLiteral("opened"), solidImage(8, 6)));
+         },
+         3},
+        {"clear history", [](std::optional<EditorFixture>& f) { f->viewModel.clearHistory(); }, 1},
+        {"window closes", [](std::optional<EditorFixture>& f) { f.reset(); }, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<EditorFixture> f(std::in_place);
+        f->viewModel.document.modify([](ImageEditorDocument& d) {
+            d.layers.editBack().image = PlatformImage(largeFilled(Qt::red));
+            d.layers.push_back(d.layers.back());
+            d.layers.editBack().id = QUuid::createUuid();
+            d.layers.editBack().image = PlatformImage(largeFilled(Qt::green));
+        });
+        f->rename(QStringLiteral("named"));
+        // The history alone keeps the green bitmap once the top layer is
+        // painted over.
+        f->edit(QStringLiteral("painted"),
+                [](ImageEditorDocument& d) { d.layers.editBack().image = PlatformImage(largeFilled(Qt::blue)); });
+        QCoreApplication::processEvents();
+        const qint64 bitmapBytes = qint64(side) * side * 4;
+        LettingGo::drain();
+        const std::int64_t letGoBefore = largeBufferBytesLetGo();
+        const std::int64_t onMainBefore = largeBufferBytesLetGoOnMainThread();
+
+        c.replace(f);
+        QCoreApplication::processEvents();
+
+        EXPECT_EQ(largeBufferBytesLetGoOnMainThread() - onMainBefore, 0);
+        LettingGo::drain();
+        EXPECT_EQ(LettingGo::pending(), 0);
+        EXPECT_GE(largeBufferBytesLetGo() - letGoBefore, c.bitmapsLetGo * bitmapBytes);
+    }
+}
+
+} // namespace
+} // namespace nilt::test

@@ -1,0 +1,59 @@
+#include "platform/LettingGo.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace nilt {
+namespace {
+
+// What is handed over is destroyed on the letting-go thread, in the order
+// given, and drain() returns once all of it is.
+TEST(LettingGo, FreesOnItsOwnThreadInOrderAndDrains)
+{
+    struct Noted {
+        std::vector<int>* order;
+        int number;
+        std::thread::id* freedOn;
+        ~Noted()
+        {
+            if (!order)
+                return;
+            order->push_back(number);
+            *freedOn = std::this_thread::get_id();
+        }
+    };
+    std::vector<int> order;
+    std::thread::id freedOn;
+    for (int number = 0; number < 3; ++number)
+        LettingGo::later(std::make_unique<Noted>(&order, number, &freedOn));
+    LettingGo::drain();
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
+    EXPECT_NE(freedOn, std::this_thread::get_id());
+    EXPECT_EQ(LettingGo::pending(), 0);
+    EXPECT_FALSE(LettingGo::isLettingGoThread());
+}
+
+// In a process of its own: work still queued as the process exits is done
+// before it ends, so nothing it holds is left unfreed.
+[[noreturn]] void exitWithWorkQueued()
+{
+    LettingGo::post([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::fputs("freed before the end\n", stderr);
+    });
+    std::exit(0);
+}
+
+TEST(LettingGo, ExitWaitsForWhatWasGiven)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(exitWithWorkQueued(), testing::ExitedWithCode(0), "freed before the end");
+}
+
+} // namespace
+} // namespace nilt
