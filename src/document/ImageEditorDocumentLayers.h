@@ -331,6 +331,9 @@ public:
 private:
     struct IDTable;
 
+    // Takes on `other`'s id table, when it has one, with what it notes of
+    // the writes since the table was made.
+    void shareIDTableOf(const ImageEditorDocumentLayers& other);
     ImageEditorLayer& writable(std::size_t index);
     static ImageEditorLayer& ownedLayer(Record& record);
     // The table once this list has been searched often enough; counts the search.
