@@ -203,7 +203,10 @@ void ImageEditorDocumentLayers::noteWritten(std::size_t index)
 void ImageEditorDocumentLayers::noteSpliced(std::size_t first, std::size_t removed, std::size_t inserted)
 {
     identity_.store(0, std::memory_order_relaxed);
-    if (!ids_.load(std::memory_order_relaxed)) {
+    // A table is kept only while the count of searches is above zero: the
+    // count answers without the table's lock, which a list built layer by
+    // layer (a plan's) would take at every layer.
+    if (idSearches_.load(std::memory_order_relaxed) == 0 || !ids_.load(std::memory_order_relaxed)) {
         forgetIDs();
         return;
     }
