@@ -101,6 +101,11 @@ ImageEditorDocumentLayers::ImageEditorDocumentLayers(const ImageEditorDocumentLa
 {
     if (!records_.empty())
         layerListCopyCount.fetch_add(1, std::memory_order_relaxed);
+    shareIDTableOf(other);
+}
+
+void ImageEditorDocumentLayers::shareIDTableOf(const ImageEditorDocumentLayers& other)
+{
     // Another reader of `other` may be making its table meanwhile: only a
     // table already made is shared, with a count that keeps it.
     if (std::shared_ptr<const IDTable> table = other.ids_.load(std::memory_order_acquire)) {
@@ -174,6 +179,11 @@ ImageEditorDocumentLayers ImageEditorDocumentLayers::spliced(const ImageEditorDo
     made.records_.insert(made.records_.end(), std::make_move_iterator(between.begin()),
                          std::make_move_iterator(between.end()));
     made.records_.insert(made.records_.end(), from.records_.end() - std::ptrdiff_t(keptAbove), from.records_.end());
+    // A restore's list is searched at once (for the selection) and differs
+    // from the live one in a few records: the live table answers for it as
+    // for a splice of those, instead of a table of every layer made again.
+    made.shareIDTableOf(from);
+    made.noteSpliced(keptBelow, count - keptBelow - keptAbove, between.size());
     made.lineage_ = {from.identity(), keptBelow, keptAbove};
     return made;
 }
@@ -193,7 +203,10 @@ void ImageEditorDocumentLayers::noteWritten(std::size_t index)
 void ImageEditorDocumentLayers::noteSpliced(std::size_t first, std::size_t removed, std::size_t inserted)
 {
     identity_.store(0, std::memory_order_relaxed);
-    if (!ids_.load(std::memory_order_relaxed)) {
+    // A table is kept only while the count of searches is above zero: the
+    // count answers without the table's lock, which a list built layer by
+    // layer (a plan's) would take at every layer.
+    if (idSearches_.load(std::memory_order_relaxed) == 0 || !ids_.load(std::memory_order_relaxed)) {
         forgetIDs();
         return;
     }
@@ -453,9 +466,13 @@ void ImageEditorDocumentLayers::adopt(ImageEditorDocumentLayers planned)
         ++above;
     if (below == records_.size() && below == next.size())
         return;
-    noteLineage(below, records_.size() - below - above, next.size() - below - above);
-    forgetIDs();
+    const std::size_t removed = records_.size() - below - above;
+    const std::size_t inserted = next.size() - below - above;
+    noteLineage(below, removed, inserted);
+    // This list's table, kept as for a splice of the records between: a
+    // plan's list, made by copies and writes of this one, forgot its own.
     records_ = std::move(planned.records_);
+    noteSpliced(below, removed, inserted);
 }
 
 bool operator==(const ImageEditorDocumentLayers& a, const ImageEditorDocumentLayers& b)

@@ -331,6 +331,9 @@ public:
 private:
     struct IDTable;
 
+    // Takes on `other`'s id table, when it has one, with what it notes of
+    // the writes since the table was made.
+    void shareIDTableOf(const ImageEditorDocumentLayers& other);
     ImageEditorLayer& writable(std::size_t index);
     static ImageEditorLayer& ownedLayer(Record& record);
     // The table once this list has been searched often enough; counts the search.
@@ -345,8 +348,13 @@ private:
         identity_.store(0, std::memory_order_relaxed);
         written_.count = 0;
         spliced_ = {};
-        if (idSearches_.exchange(0, std::memory_order_relaxed) != 0)
+        // No reader runs during a write, so plain loads and stores do: a
+        // locked exchange at every push_back made a plan's list of a long
+        // stack cost a locked instruction a layer.
+        if (idSearches_.load(std::memory_order_relaxed) != 0) {
+            idSearches_.store(0, std::memory_order_relaxed);
             ids_.store(nullptr, std::memory_order_relaxed);
+        }
     }
     // A write that put `inserted` records at `first` in place of `removed`
     // ones: a table kept answers for the layers it moved past them.

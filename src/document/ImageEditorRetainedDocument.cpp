@@ -120,11 +120,7 @@ struct ImageEditorRetainedDocument::State {
     mutable std::once_flag skeletonMade;
     mutable ImageEditorDocument skeleton;
 
-    [[nodiscard]] const std::vector<std::shared_ptr<const ImageEditorRetainedLayerTables::RetainedLayer>>&
-    layers() const
-    {
-        return layerList->layers;
-    }
+    [[nodiscard]] const ImageEditorRetainedLayerTables::RetainedLayerRuns& layers() const { return layerList->layers; }
 
 private:
     static const std::shared_ptr<const LayerList>& noLayers()
@@ -355,10 +351,13 @@ bool ImageEditorRetainedDocument::hasTheLayersOf(const ImageEditorRetainedDocume
                                                                   : nullptr;
     const std::size_t below = made ? made->keptBelow : 0;
     const std::size_t end = mine->layers.size() - (made ? made->keptAbove : 0);
-    return std::equal(mine->layers.begin() + std::ptrdiff_t(below), mine->layers.begin() + std::ptrdiff_t(end),
-                      theirs->layers.begin() + std::ptrdiff_t(below), [](const auto& a, const auto& b) {
-                          return a == b || a->skeleton == b->skeleton || a->skeleton->layer == b->skeleton->layer;
-                      });
+    for (std::size_t i = below; i < end; ++i) {
+        const auto& a = mine->layers[i];
+        const auto& b = theirs->layers[i];
+        if (a != b && a->skeleton != b->skeleton && a->skeleton->layer != b->skeleton->layer)
+            return false;
+    }
+    return true;
 }
 
 std::size_t ImageEditorRetainedDocument::layerBytesOfItsOwn() const
@@ -367,13 +366,10 @@ std::size_t ImageEditorRetainedDocument::layerBytesOfItsOwn() const
     // A list shared with another retained document is neither's own.
     if (state.layerList.use_count() > 1)
         return 0;
-    std::size_t bytes = state.layers().capacity() * sizeof(state.layers()[0]);
-    for (const std::shared_ptr<const RetainedLayer>& layer : state.layers()) {
-        if (layer.use_count() == 1)
-            bytes += sizeof(RetainedLayer) + sizeof(ImageEditorDocumentLayers::Node)
-                     + layer->pixels.capacity() * sizeof(layer->pixels[0]);
-    }
-    return bytes;
+    return state.layers().bytesOfItsOwn([](const RetainedLayer& layer) {
+        return sizeof(RetainedLayer) + sizeof(ImageEditorDocumentLayers::Node)
+               + layer.pixels.capacity() * sizeof(layer.pixels[0]);
+    });
 }
 
 namespace {
@@ -440,10 +436,10 @@ std::shared_ptr<const RetainedLayerList> retainedLayersOf(const ImageEditorDocum
     if (base && lineage->keptBelow + lineage->keptAbove <= std::min(count, base->layers.size())) {
         const auto& from = base->layers;
         const std::size_t baseAbove = from.size() - lineage->keptAbove;
-        retained.layers.insert(retained.layers.end(), from.begin(), from.begin() + std::ptrdiff_t(lineage->keptBelow));
+        retained.layers.append(from, 0, lineage->keptBelow);
         retainLiveLayers(layers, lineage->keptBelow, count - lineage->keptAbove, base.get(), lineage->keptBelow,
                          baseAbove, retained);
-        retained.layers.insert(retained.layers.end(), from.begin() + std::ptrdiff_t(baseAbove), from.end());
+        retained.layers.append(from, baseAbove, from.size());
         retained.base = base;
         retained.keptBelow = lineage->keptBelow;
         retained.keptAbove = lineage->keptAbove;

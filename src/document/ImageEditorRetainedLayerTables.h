@@ -8,7 +8,9 @@
 #include "document/ImageEditorRetainedRegistry.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -29,12 +31,161 @@ struct RetainedLayer {
     std::uint64_t source = 0;
     std::vector<std::shared_ptr<const ImageEditorRetainedRegistry::Pixels>> pixels;
 };
+// A retained document's layers, bottom first, in runs shared with the
+// lists made from the same one: a list that is another's but for a range
+// shares that one's runs on either side of it and copies only the pointers
+// of the runs the range cuts, so a step of a long stack does not cost a
+// pointer per layer (nor the history a count on every layer, twice, as the
+// step comes and goes). Written only while it is made, by appending.
+class RetainedLayerRuns {
+public:
+    using Layer = std::shared_ptr<const RetainedLayer>;
+
+    class const_iterator {
+    public:
+        using iterator_concept = std::forward_iterator_tag;
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = Layer;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const Layer*;
+        using reference = const Layer&;
+
+        const_iterator() = default;
+        reference operator*() const { return (*runs_)[run_]->at(offset_); }
+        pointer operator->() const { return &**this; }
+        const_iterator& operator++()
+        {
+            if (++offset_ == (*runs_)[run_]->size()) {
+                ++run_;
+                offset_ = 0;
+            }
+            return *this;
+        }
+        const_iterator operator++(int)
+        {
+            const_iterator was = *this;
+            ++*this;
+            return was;
+        }
+        friend bool operator==(const const_iterator& a, const const_iterator& b)
+        {
+            return a.run_ == b.run_ && a.offset_ == b.offset_;
+        }
+
+    private:
+        friend class RetainedLayerRuns;
+        const_iterator(const std::vector<std::shared_ptr<const std::vector<Layer>>>* runs, std::size_t run)
+            : runs_(runs),
+              run_(run)
+        {}
+        const std::vector<std::shared_ptr<const std::vector<Layer>>>* runs_ = nullptr;
+        std::size_t run_ = 0;
+        std::size_t offset_ = 0;
+    };
+
+    RetainedLayerRuns() = default;
+    // A copy appends to runs of its own: the last run is shared like the others.
+    RetainedLayerRuns(const RetainedLayerRuns& other) : runs_(other.runs_), starts_(other.starts_), size_(other.size_)
+    {}
+    RetainedLayerRuns& operator=(const RetainedLayerRuns& other)
+    {
+        if (this != &other)
+            *this = RetainedLayerRuns(other);
+        return *this;
+    }
+    RetainedLayerRuns(RetainedLayerRuns&&) noexcept = default;
+    RetainedLayerRuns& operator=(RetainedLayerRuns&&) noexcept = default;
+
+    [[nodiscard]] std::size_t size() const { return size_; }
+    [[nodiscard]] bool empty() const { return size_ == 0; }
+    [[nodiscard]] const Layer& operator[](std::size_t index) const
+    {
+        const std::size_t run =
+            std::size_t(std::upper_bound(starts_.begin(), starts_.end(), index) - starts_.begin()) - 1;
+        return (*runs_[run])[index - starts_[run]];
+    }
+    // Runs never empty, so the end is the first past the last run.
+    [[nodiscard]] const_iterator begin() const { return const_iterator(&runs_, 0); }
+    [[nodiscard]] const_iterator end() const { return const_iterator(&runs_, runs_.size()); }
+
+    // The list will hold about `count` layers: runs made hold no more room
+    // than that.
+    void reserve(std::size_t count) { expected_ = count; }
+    void push_back(Layer layer)
+    {
+        if (!open_ || open_->size() >= longestRun) {
+            auto run = std::make_shared<std::vector<Layer>>();
+            run->reserve(std::clamp(expected_ > size_ ? expected_ - size_ : 0, std::size_t(1), longestRun));
+            open_ = run.get();
+            starts_.push_back(size_);
+            runs_.push_back(std::move(run));
+        }
+        open_->push_back(std::move(layer));
+        ++size_;
+    }
+    // `from`'s layers from `first` to `last`: its runs that lie wholly among
+    // them shared, the pointers of those cut copied.
+    void append(const RetainedLayerRuns& from, std::size_t first, std::size_t last)
+    {
+        for (std::size_t run = 0; run < from.runs_.size() && first < last; ++run) {
+            const std::size_t start = from.starts_[run];
+            const std::vector<Layer>& layers = *from.runs_[run];
+            if (start + layers.size() <= first)
+                continue;
+            const std::size_t end = std::min(last, start + layers.size());
+            // A short run being made takes a whole one rather than ending
+            // short: runs stay long however often a list is made again.
+            const bool whole = first == start && end == start + layers.size()
+                               && (!open_ || open_->size() + layers.size() > longestRun);
+            if (whole) {
+                open_ = nullptr;
+                starts_.push_back(size_);
+                runs_.push_back(from.runs_[run]);
+                size_ += layers.size();
+            } else {
+                for (std::size_t i = first; i < end; ++i)
+                    push_back(layers[i - start]);
+            }
+            first = end;
+        }
+    }
+
+    // What this list alone holds, in bytes: the runs no other list shares,
+    // its table of them, and `layerBytes(layer)` of each layer in those
+    // runs that no other run holds.
+    template <typename LayerBytes>
+    [[nodiscard]] std::size_t bytesOfItsOwn(LayerBytes&& layerBytes) const
+    {
+        std::size_t bytes = runs_.capacity() * sizeof(runs_[0]) + starts_.capacity() * sizeof(starts_[0]);
+        for (const auto& run : runs_) {
+            if (run.use_count() != 1)
+                continue;
+            bytes += sizeof(*run) + run->capacity() * sizeof(Layer);
+            for (const Layer& layer : *run) {
+                if (layer.use_count() == 1)
+                    bytes += layerBytes(*layer);
+            }
+        }
+        return bytes;
+    }
+
+private:
+    static constexpr std::size_t longestRun = 512;
+    std::vector<std::shared_ptr<const std::vector<Layer>>> runs_;
+    // The index of each run's first layer.
+    std::vector<std::size_t> starts_;
+    // The last run while this list makes it, not yet shared.
+    std::vector<Layer>* open_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t expected_ = 0;
+};
+
 // A document's layers as the history keeps them, bottom first, and the
 // list this one was made from when it is that one's but for a range: its
 // first `keptBelow` layers and last `keptAbove` are that list's own, and
 // retaining or restoring between the two costs the layers between.
 struct RetainedLayerList {
-    std::vector<std::shared_ptr<const RetainedLayer>> layers;
+    RetainedLayerRuns layers;
     std::weak_ptr<const RetainedLayerList> base;
     std::size_t keptBelow = 0;
     std::size_t keptAbove = 0;

@@ -81,8 +81,9 @@ std::optional<ImageEditorLayerGroupingPlan> makeGroupPlan(const Layers& layers, 
     const std::optional<std::set<QUuid>> grouped = groupableLayerIDs(layers, selected, isLocked);
     if (!grouped)
         return std::nullopt;
-    // The grouped layers are visited through the id table; only the split
-    // of the stack into the block and the rest walks it.
+    // The grouped layers and their members are visited through the id
+    // table, and the layers outside the span they lie in keep their places:
+    // only the span is split into the block and the rest.
     const std::vector<std::size_t> groupedIndices = layers.indicesOf(*grouped);
     std::set<QUuid> members = *grouped;
     for (const std::size_t i : groupedIndices) {
@@ -96,23 +97,33 @@ std::optional<ImageEditorLayerGroupingPlan> makeGroupPlan(const Layers& layers, 
     group.groupID = effectiveParent(*lowest, *grouped, layers);
     group.isGroupExpanded = true;
 
-    Layers block;
-    Layers rest;
-    qsizetype insertion = 0;
-    for (qsizetype i = 0; i < qsizetype(layers.size()); ++i) {
-        const ImageEditorLayer& layer = layers[size_t(i)];
-        if (!members.contains(layer.id)) {
-            rest.push_back(layers.record(size_t(i)));
-            if (i < top)
+    const std::vector<std::size_t> memberIndices = layers.indicesOf(members);
+    const std::size_t first = memberIndices.front();
+    const std::size_t last = memberIndices.back();
+    std::vector<ImageEditorDocumentLayers::Record> block;
+    std::vector<ImageEditorDocumentLayers::Record> between;
+    std::size_t insertion = 0;
+    auto member = memberIndices.begin();
+    for (std::size_t i = first; i <= last; ++i) {
+        const ImageEditorLayer& layer = layers[i];
+        if (member == memberIndices.end() || *member != i) {
+            between.push_back(layers.record(i));
+            if (qsizetype(i) < top)
                 ++insertion;
             continue;
         }
-        block.push_back(layers.record(size_t(i)));
-        if (grouped->contains(layer.id))
-            block.editBack().groupID = group.id;
+        ++member;
+        if (!grouped->contains(layer.id)) {
+            block.push_back(layers.record(i));
+            continue;
+        }
+        ImageEditorLayer moved = layer;
+        moved.groupID = group.id;
+        block.push_back(std::make_shared<ImageEditorDocumentLayers::Node>(std::move(moved)));
     }
-    block.push_back(group);
-    rest.insert(rest.begin() + insertion, block.begin(), block.end());
+    block.push_back(std::make_shared<ImageEditorDocumentLayers::Node>(group));
+    between.insert(between.begin() + std::ptrdiff_t(insertion), block.begin(), block.end());
+    Layers rest = Layers::spliced(layers, first, std::move(between), layers.size() - 1 - last);
 
     ImageEditorLayerGroupingPlan plan;
     for (const std::size_t i : rest.indicesOf(selected)) {

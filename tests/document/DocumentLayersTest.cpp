@@ -404,6 +404,36 @@ TEST(DocumentLayers, IDLookUpsAnswerAsAWalkAfterEveryWrite)
              for (ImageEditorLayer& layer : l.editAll())
                  layer.id = QUuid::createUuid();
          }},
+        {"a plan adopted",
+         [](auto& l) {
+             ImageEditorDocumentLayers planned = l;
+             planned.erase(planned.begin() + 3);
+             planned.insert(planned.begin() + 10, ImageEditorLayer::make(QStringLiteral("New"), QSizeF(1, 1)));
+             planned.edit(20).id = l[1].id;
+             l.adopt(std::move(planned));
+         }},
+        {"a plan reversing the list adopted",
+         [&](auto& l) {
+             ImageEditorDocumentLayers planned = l;
+             planned.reorder(reversed);
+             l.adopt(std::move(planned));
+         }},
+        {"spliced from after an id was written",
+         [](auto& l) {
+             l.edit(2).id = QUuid::createUuid();
+             l = ImageEditorDocumentLayers::spliced(
+                 l, 4,
+                 {l.record(30), std::make_shared<ImageEditorDocumentLayers::Node>(
+                                    ImageEditorLayer::make(QStringLiteral("New"), QSizeF(1, 1)))},
+                 30);
+         }},
+        {"spliced with every record between",
+         [](auto& l) {
+             std::vector<ImageEditorDocumentLayers::Record> between;
+             for (std::size_t i = l.size(); i-- > 0;)
+                 between.push_back(l.record(i));
+             l = ImageEditorDocumentLayers::spliced(l, 0, std::move(between), 0);
+         }},
         {"assigned", [](auto& l) { l = namedLayers(2); }},
         {"assigned a searched list",
          [](auto& l) {
@@ -450,7 +480,9 @@ TEST(DocumentLayers, IDLookUpsAnswerAsAWalkAfterEveryWrite)
 // A move, an insert or a delete of a few layers of a long list searched
 // often keeps its id table, the layers past them answered for where they
 // moved: the list and a copy of it, written near the same place as an edit
-// and its undo are, make none again. Writes far apart make it again.
+// and its undo are, make none again, nor does a plan adopted or a list
+// spliced from it that differs in a few records. Writes far apart make it
+// again.
 TEST(DocumentLayers, AFewLayersMovedPutInOrTakenOutKeepTheIDTable)
 {
     ImageEditorDocumentLayers layers = namedLayers(1000);
@@ -469,8 +501,21 @@ TEST(DocumentLayers, AFewLayersMovedPutInOrTakenOutKeepTheIDTable)
         for (std::size_t i = 0; i < list.size(); ++i)
             ASSERT_EQ(list.indexOf(list[i].id), i);
     };
+    // A plan's list (a group made of two layers) adopted, and an undo's
+    // list spliced from the live one around the records it gives back.
+    ImageEditorDocumentLayers planned = layers;
+    planned.insert(planned.begin() + 520, ImageEditorLayer::make(QStringLiteral("Group"), QSizeF(1, 1)));
+    planned.edit(518).name = QStringLiteral("Grouped");
+    planned.edit(519).name = QStringLiteral("Grouped");
+    ImageEditorDocumentLayers adopting = layers;
+    adopting.adopt(std::move(planned));
+    const ImageEditorDocumentLayers restored =
+        ImageEditorDocumentLayers::spliced(adopting, 518, {layers.record(518), layers.record(519)}, 480);
     expectFoundWhereTheyAre(layers);
     expectFoundWhereTheyAre(copy);
+    expectFoundWhereTheyAre(adopting);
+    expectFoundWhereTheyAre(restored);
+    EXPECT_EQ(restored, layers);
     EXPECT_EQ(ImageEditorDocumentLayers::idTablesMade() - tables, 0);
     copy.insert(copy.begin() + 10, ImageEditorLayer::make(QStringLiteral("Far"), QSizeF(1, 1)));
     expectFoundWhereTheyAre(copy);

@@ -69,6 +69,30 @@ TEST(LayerNesting, TheIndexAnswersAsTheDocumentsOwnWalks)
     }
 }
 
+// An edit's few questions of a long stack (the layers a group made or
+// undone moved) go up through the list's id table: no table of every layer
+// is made until many are asked, and then once.
+TEST(LayerNesting, TheIndexTablesTheStackOnlyForManyQuestions)
+{
+    ImageEditorDocument document;
+    for (int i = 0; i < 1000; ++i)
+        document.layers.push_back(member("sibling", std::nullopt));
+    document.layers.push_back(group("group", std::nullopt));
+    const QUuid groupID = document.layers.back().id;
+    for (int i = 0; i < 40; ++i)
+        document.layers.push_back(member("in group", groupID));
+    const LayerTreeIndex index(document);
+    const std::int64_t tabled = LayerTreeIndex::layersTabled();
+    for (std::size_t i = 1001; i < 1005; ++i) {
+        EXPECT_EQ(index.enclosingGroupIndices(document.layers[i]), std::vector<qsizetype>{1000});
+        EXPECT_EQ(index.nestingDepth(document.layers[i]), 1);
+    }
+    EXPECT_EQ(LayerTreeIndex::layersTabled() - tabled, 0);
+    for (std::size_t i = 1001; i < document.layers.size(); ++i)
+        EXPECT_EQ(index.enclosingGroupIndices(document.layers[i]), std::vector<qsizetype>{1000});
+    EXPECT_EQ(LayerTreeIndex::layersTabled() - tabled, std::int64_t(document.layers.size()));
+}
+
 TEST(LayerNesting, TheDeepestLayerIsFoundInOnePassWhateverTheShape)
 {
     const ImageEditorDocument awkward = awkwardTree();

@@ -658,5 +658,70 @@ TEST(RetainedDocument, AnUnwrittenLayerListIsRetainedWholeAndAWrittenOneAnew)
     }
 }
 
+// A step of a long stack holds of its own the pointers of the runs of
+// layers its write cut, not one a layer, however many steps were made in
+// one place; and each step gives back the very list it was retained from.
+TEST(RetainedDocument, AStepOfALongStackHoldsOnlyTheRunsItsWriteCut)
+{
+    ImageEditorDocument document;
+    document.canvasSize = QSizeF(64, 64);
+    const QImage pixel = solid(Qt::blue).copy(0, 0, 1, 1);
+    for (int i = 0; i < 10000; ++i) {
+        ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("layer %1").arg(i), QSizeF(1, 1));
+        layer.image = PlatformImage(pixel);
+        document.layers.push_back(std::move(layer));
+    }
+    const ImageEditorLayer extra = ImageEditorLayer::make(QStringLiteral("extra"), QSizeF(1, 1));
+    // A run is at most 512 pointers; the table of runs is a few words a run.
+    const auto stepBytes = [](std::size_t touched) {
+        return 4 * 512 * sizeof(std::shared_ptr<void>) + 8192
+               + touched * (sizeof(ImageEditorLayer) + 64 * sizeof(void*));
+    };
+    struct Write {
+        const char* name;
+        std::function<void(ImageEditorDocumentLayers&)> apply;
+        std::size_t touched;
+        int times = 1;
+    };
+    const Write writes[] = {
+        {"rename", [](auto& l) { l.edit(5000).name = QStringLiteral("renamed"); }, 1},
+        {"insert", [&](auto& l) { l.insert(l.begin() + 5000, extra); }, 1},
+        {"erase", [](auto& l) { l.erase(l.begin() + 4000); }, 0},
+        {"swap",
+         [](auto& l) {
+             std::vector<std::size_t> order(l.size());
+             std::iota(order.begin(), order.end(), std::size_t(0));
+             std::swap(order[7000], order[7001]);
+             l.reorder(order);
+         },
+         0},
+        {"bottom", [](auto& l) { l.editFront().name = QStringLiteral("bottom"); }, 1},
+        {"top", [](auto& l) { l.editBack().name = QStringLiteral("top"); }, 1},
+        {"inserts in one place", [&](auto& l) { l.insert(l.begin() + 6000, extra); }, 1, 300},
+    };
+    std::vector<std::unique_ptr<ImageEditorRetainedDocument>> steps;
+    std::vector<ImageEditorDocumentLayers> lists;
+    steps.push_back(std::make_unique<ImageEditorRetainedDocument>(document));
+    lists.push_back(document.layers);
+    for (const Write& w : writes) {
+        for (int n = 0; n < w.times; ++n) {
+            w.apply(document.layers);
+            steps.push_back(std::make_unique<ImageEditorRetainedDocument>(document));
+            lists.push_back(document.layers);
+            ASSERT_LE(steps.back()->layerBytesOfItsOwn(), stepBytes(w.touched)) << w.name << " " << n;
+            ASSERT_TRUE(steps.back()->document().layers == document.layers) << w.name << " " << n;
+        }
+    }
+    // Undone step by step over the live list, and each retained list walked.
+    for (std::size_t k = steps.size() - 1; k-- > 0;) {
+        document = steps[k]->document(document);
+        ASSERT_TRUE(document.layers == lists[k]) << k;
+        ASSERT_TRUE(std::ranges::equal(
+            steps[k]->withoutPixels().layers, lists[k],
+            [](const ImageEditorLayer& a, const ImageEditorLayer& b) { return a.id == b.id && a.name == b.name; }))
+            << k;
+    }
+}
+
 } // namespace
 } // namespace nilt

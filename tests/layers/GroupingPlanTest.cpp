@@ -93,6 +93,8 @@ TEST(GroupPlan, TheGroupTakesThePlaceOfTheTopmostGroupedLayer)
     const Case cases[] = {
         {{"A", "X", "B"}, {"X", "A", "B", "Group"}},
         {{"A", "B", "X"}, {"A", "B", "Group", "X"}},
+        // The layers outside the grouped ones keep their places and records.
+        {{"U", "A", "X", "B", "V", "W"}, {"U", "X", "A", "B", "Group", "V", "W"}},
     };
     for (const Case& c : cases) {
         LayerStack s;
@@ -105,6 +107,10 @@ TEST(GroupPlan, TheGroupTakesThePlaceOfTheTopmostGroupedLayer)
         EXPECT_EQ(LayerStack::parentName(plan->layers, "A"), "Group");
         EXPECT_EQ(LayerStack::parentName(plan->layers, "B"), "Group");
         EXPECT_EQ(LayerStack::parentName(plan->layers, "X"), "");
+        for (const ImageEditorLayer& layer : s.layers) {
+            if (layer.name != "A" && layer.name != "B")
+                EXPECT_EQ(&LayerStack::find(plan->layers, layer.name), &layer) << layer.name.toStdString();
+        }
         EXPECT_EQ(plan->selectedLayerIDs, std::set<QUuid>{group.id});
         EXPECT_EQ(plan->primarySelectionID, group.id);
     }

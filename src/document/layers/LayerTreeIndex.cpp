@@ -3,8 +3,16 @@
 #include "document/ImageEditorDocument.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace nilt {
+namespace {
+
+std::atomic<std::int64_t> layersTabledCount{0};
+
+} // namespace
+
+std::int64_t LayerTreeIndex::layersTabled() { return layersTabledCount.load(); }
 
 void LayerTreeIndex::build() const
 {
@@ -12,6 +20,7 @@ void LayerTreeIndex::build() const
         return;
     m_built = true;
     const ImageEditorDocumentLayers& layers = m_document.layers;
+    layersTabledCount.fetch_add(std::int64_t(layers.size()), std::memory_order_relaxed);
     // An id resolves to the first group that has it, as the document's own
     // look-up does.
     for (std::size_t i = 0; i < layers.size(); ++i) {
@@ -58,6 +67,14 @@ std::vector<qsizetype> LayerTreeIndex::enclosingGroupIndices(const ImageEditorLa
     std::vector<qsizetype> result;
     if (!layer.groupID)
         return result;
+    // An edit asks of the few layers it changed: the document's own walk,
+    // each step a look-up in the list's id table, answers those without
+    // tables of every layer (two whole trees made for each group edit of a
+    // long stack). Many questions pay for the tables once.
+    if (!m_built && m_walksWithoutTables < walksBeforeTables) {
+        ++m_walksWithoutTables;
+        return m_document.enclosingGroupIndices(layer, stopGroupID);
+    }
     ++m_walk;
     for (qsizetype g = parentOf(layer); g >= 0; g = m_parent[std::size_t(g)]) {
         const ImageEditorLayer& group = m_document.layers[std::size_t(g)];

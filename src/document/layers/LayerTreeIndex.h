@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QUuid>
 
+#include <cstdint>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -15,9 +16,10 @@ struct ImageEditorLayer;
 // The document's walks up the layer tree with each step a table look-up
 // instead of a search of the stack: the same answers as
 // ImageEditorDocument::enclosingGroupIndices and isLayerVisibleInHierarchy,
-// for callers that ask them of many layers. The tables are made on the first
-// question that needs them (a layer outside any group needs none). Valid
-// while the document's layers do not change.
+// for callers that ask them of many layers. The tables are made once enough
+// questions need them (a layer outside any group needs none, and a few walks
+// go up through the list's id table). Valid while the document's layers do
+// not change.
 class LayerTreeIndex {
 public:
     explicit LayerTreeIndex(const ImageEditorDocument& document) : m_document(document) {}
@@ -34,6 +36,8 @@ public:
     [[nodiscard]] bool areEnclosingGroupsExpanded(const ImageEditorLayer& layer) const;
 
     [[nodiscard]] const ImageEditorDocument& document() const { return m_document; }
+    // Layers the indices' tables were made of, in the process.
+    [[nodiscard]] static std::int64_t layersTabled();
     // The index of a layer of the document itself; -1 for another one (a
     // copy handed in by a caller).
     [[nodiscard]] qsizetype indexOf(const ImageEditorLayer& layer) const;
@@ -43,8 +47,12 @@ private:
     qsizetype parentOf(const ImageEditorLayer& layer) const;
     bool isVisibleAlongChain(const ImageEditorLayer& layer) const;
 
+    // Walks answered before the tables are made.
+    static constexpr unsigned walksBeforeTables = 32;
+
     const ImageEditorDocument& m_document;
     mutable bool m_built = false;
+    mutable unsigned m_walksWithoutTables = 0;
     mutable QHash<QUuid, qsizetype> m_groupIndex;
     // Layers sit apart in memory: which of them a reference is, by address,
     // made for the first layer its id does not find.
