@@ -230,19 +230,12 @@ bool isGroupCarriedWholeByAMove(const ImageEditorDocument& document, std::size_t
     return true;
 }
 
-// The same for a scale, which draws the layer's picture again in its new
-// frame; its effects, which keep to the canvas's directions (a shadow's
-// fall, a stroke's width) rather than scale with it, are drawn again from
-// the scaled layer alone.
-bool isDrawnWholeByAScale(const ImageEditorLayer& layer) { return isCarriedWholeByAMove(layer); }
-
-// A turn draws its layers' turned pictures, effects and all, from what they
-// showed as it began; a turned text layer draws its type again upright in
-// its turned frame.
-bool isDrawnWholeByATurn(const ImageEditorLayer& layer)
-{
-    return isCarriedWholeByAMove(layer) && !hasEnabledEffect(layer.style) && !layer.isTextLayer();
-}
+// The same for a scale or a turn, which draw the layer's picture again in
+// its new frame; its effects, which keep to the canvas's directions (a
+// shadow's fall, a stroke's width) rather than scale or turn with it, and a
+// turned text layer's type, laid out upright again in its turned frame, are
+// drawn again from the transformed layer alone.
+bool isDrawnWholeByATransform(const ImageEditorLayer& layer) { return isCarriedWholeByAMove(layer); }
 
 bool hasOwnMask(const ImageEditorLayer& group) { return group.mask || group.vectorMask || group.postFilterCutoutMask; }
 
@@ -355,9 +348,8 @@ std::optional<ImageEditorApartPlace> apartPlace(const ImageEditorDocument& docum
     case ImageEditorDrawnApart::move:
         return apartPlaceWhenDrawnAs(document, layers, isCarriedWholeByAMove, true);
     case ImageEditorDrawnApart::scale:
-        return apartPlaceWhenDrawnAs(document, layers, isDrawnWholeByAScale);
     case ImageEditorDrawnApart::turn:
-        return apartPlaceWhenDrawnAs(document, layers, isDrawnWholeByATurn);
+        return apartPlaceWhenDrawnAs(document, layers, isDrawnWholeByATransform);
     }
     return std::nullopt;
 }

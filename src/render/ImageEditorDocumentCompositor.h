@@ -64,11 +64,11 @@ namespace nilt {
 // its own.
 [[nodiscard]] bool movesApartFromItsBackdrop(const ImageEditorDocument& document, const ImageEditorLayerIDs& layers);
 // The same for a scale, or with `turns` a turn, which draws its layers' own
-// pictures again transformed: text (but for a turn, which turns its stored
-// image alone and draws its type again upright), shapes and layers whose
-// masks are linked to them, and for a scale alone effects, which are drawn
-// in the canvas's directions around a layer (a scale's picture draws them
-// again from the scaled layer).
+// pictures again transformed: text, shapes, layers whose masks are linked
+// to them and layers with effects. Effects are drawn in the canvas's
+// directions around a layer, and a turned text layer lays its type out
+// upright again in its turned frame: the picture draws those layers again
+// from the transformed layer.
 [[nodiscard]] bool transformsApartFromItsBackdrop(const ImageEditorDocument& document,
                                                   const ImageEditorLayerIDs& layers, bool turns);
 // Where such layers' picture goes between their backdrop's parts: onto the

@@ -7,6 +7,7 @@
 #include "canvas/ImageEditorLayerMovePreview.h"
 #include "canvas/ImageEditorLayerMovePreviewParts.h"
 #include "canvas/ImageEditorLayerTransformPreview.h"
+#include "canvas/UnderLayersTestSupport.h"
 
 #include "canvas/ImageEditorCanvasDisplayImageCache.h"
 #include "document/ImageEditorTextContent.h"
@@ -29,86 +30,7 @@
 namespace nilt {
 namespace {
 
-constexpr int underCanvasWidth = 64;
-constexpr int underCanvasHeight = 48;
-
-// Colours that change every two pixels, alpha every four (with clear
-// holes), on frames and moves on that grid: what lies under the layers
-// above is even across each block the canvas halves, so halving the parts
-// before they are laid gives what halving the composite does, to rounding.
-QImage blockPattern(QSize size, int seed, int alpha)
-{
-    QImage pixels(size, workingFormat);
-    for (int y = 0; y < size.height(); ++y)
-        for (int x = 0; x < size.width(); ++x)
-            pixels.setPixelColor(x, y,
-                                 QColor((x / 2 * 53 + seed) % 256, (y / 2 * 71 + seed * 3) % 256,
-                                        (x / 2 + y / 2) * 29 % 256, ((x / 4) * (y / 4) + seed) % 5 == 0 ? 0 : alpha));
-    return pixels;
-}
-
-ImageEditorLayer blockLayer(const QString& name, const QRect& frame, int seed, int alpha)
-{
-    ImageEditorLayer layer = ImageEditorLayer::make(name, QSizeF(frame.size()));
-    layer.image = PlatformImage(blockPattern(frame.size(), seed, alpha));
-    layer.frame = QRectF(frame);
-    return layer;
-}
-
-// A mask whose openness runs across the layer, pixel by pixel.
-PlatformImage rampMask(QSize size)
-{
-    QImage mask(size, workingFormat);
-    for (int y = 0; y < size.height(); ++y)
-        for (int x = 0; x < size.width(); ++x) {
-            const int a = (x * 255 / std::max(1, size.width() - 1) + y * 7) % 256;
-            mask.setPixelColor(x, y, QColor(a, a, a, a));
-        }
-    return PlatformImage(std::move(mask));
-}
-
-ImageEditorLayer textAbove(double x, double y)
-{
-    ImageEditorTextContent content;
-    content.text = QStringLiteral("Wg");
-    content.fontSize = 30;
-    content.color = {0.1, 0.2, 0.9, 1};
-    return ImageEditorLayer::text(QStringLiteral("text"), content, x, y);
-}
-
-ImageEditorLayer ellipseAbove(const QRectF& frame)
-{
-    ImageEditorShapeContent content;
-    content.kind = ImageEditorShapeKind::ellipse;
-    content.fillColor = {0.9, 0.6, 0.1, 1};
-    return ImageEditorLayer::shape(QStringLiteral("shape"), content, frame);
-}
-
-ImageEditorLayer inGroup(ImageEditorLayer layer, const ImageEditorLayer& group)
-{
-    layer.groupID = group.id;
-    return layer;
-}
-
-int largestDifference(const QImage& a, const QImage& b)
-{
-    const QImage p = a.convertToFormat(workingFormat);
-    const QImage q = b.convertToFormat(workingFormat);
-    if (p.size() != q.size())
-        return 256;
-    int largest = 0;
-    for (int y = 0; y < p.height(); ++y)
-        for (int x = 0; x < p.width() * 4; ++x)
-            largest = std::max(largest, std::abs(int(p.constScanLine(y)[x]) - int(q.constScanLine(y)[x])));
-    return largest;
-}
-
-QImage halvedTo(QImage image, int level)
-{
-    for (int i = 0; i < level; ++i)
-        image = ImageEditorCanvasDisplayImageCache::halved(image);
-    return image;
-}
+using namespace test;
 
 struct UnderCase {
     const char* name;
@@ -118,8 +40,6 @@ struct UnderCase {
     bool laysApart;
 };
 
-const QRect underFrame(0, 4, 40, 32);
-const QRect movedFrame(8, 8, 32, 28);
 const QPoint moveBy(8, -4);
 // The scale drag's last step: larger, the top left corner held.
 const QRect scaledFrame(8, 8, 44, 36);
@@ -233,12 +153,6 @@ std::vector<UnderCase> underCases()
          false},
     };
 }
-
-// The compositor's 8-bit premultiplied steps do not associate exactly: a
-// layer at part opacity (or masked) put over clear pixels and then over what
-// lies beneath, and layers put over one another before that, round apart
-// from their being put over it one by one, by a level or two.
-constexpr int associationTolerance = 2;
 
 // The start with the moved layer scaled to `scaledFrame`.
 ImageEditorDocument withMovedLayerScaled(const ImageEditorDocument& start, std::size_t movedIndex)
@@ -401,22 +315,6 @@ std::vector<DraggedCase> draggedCases()
     };
 }
 
-// Puts `dragged`, selected, between a layer under it and one above it;
-// gives its id.
-QUuid putBetweenLayers(ImageEditorViewModel& viewModel, ImageEditorLayer dragged)
-{
-    const QUuid id = dragged.id;
-    viewModel.document.modify([&](ImageEditorDocument& document) {
-        document.isGuideSnappingEnabled = false;
-        document.layers.push_back(blockLayer("under", underFrame, 1, 255));
-        document.layers.push_back(std::move(dragged));
-        document.layers.push_back(blockLayer("above", QRect(24, 20, 40, 28), 5, 160));
-        document.selectedLayerID = id;
-        document.selectedLayerIDs = {id};
-    });
-    return id;
-}
-
 TEST(LayerDragUnderLayers, ADraggedTextShapeLinkedMaskOrEffectIsLaidAsTheCompositeOfTheDocumentTheMoveLeaves)
 {
     for (const DraggedCase& c : draggedCases()) {
@@ -493,19 +391,6 @@ TEST(LayerDragUnderLayers, AScaledLayerWithEffectsIsDrawnAgainAsTheCompositeOfEa
             finishLayerResize(viewModel);
         }
     }
-}
-
-// A mask whose openness runs across the canvas on the halving's grid, so
-// that a masked content halved gives what the halved parts masked do.
-PlatformImage blockRampMask(QSize size)
-{
-    QImage mask(size, workingFormat);
-    for (int y = 0; y < size.height(); ++y)
-        for (int x = 0; x < size.width(); ++x) {
-            const int a = (x / 2 * 510 / std::max(1, size.width() - 1) + y / 2 * 14) % 256;
-            mask.setPixelColor(x, y, QColor(a, a, a, a));
-        }
-    return PlatformImage(std::move(mask));
 }
 
 struct GroupCase {
