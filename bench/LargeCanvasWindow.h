@@ -96,7 +96,7 @@ struct LargeCanvasWindow {
     // it. `isolated` 1: a group composited as a unit, normally, at 80 % and
     // under a mask half open over the canvas's left half (without one when
     // not `masked`); 2 (passed through): each layer composited straight onto
-    // what lies beneath.
+    // what lies beneath; 3: passed through under that mask.
     void groupTopThree(int isolated, bool masked = true)
     {
         model.document.modify([isolated, masked](ImageEditorDocument& document) {
@@ -115,6 +115,13 @@ struct LargeCanvasWindow {
                 group.setMask(PlatformImage(std::move(mask)));
             } else {
                 group.blendMode = ImageEditorBlendMode::passThrough;
+            }
+            if (isolated == 3) {
+                QImage mask(side, side, workingFormat);
+                mask.fill(Qt::white);
+                for (int y = 0; y < side; ++y)
+                    std::fill_n(reinterpret_cast<QRgb*>(mask.scanLine(y)), side / 2, qRgba(128, 128, 128, 128));
+                group.setMask(PlatformImage(std::move(mask)));
             }
             for (std::size_t i = first; i < first + 3; ++i)
                 document.layers.edit(i).groupID = group.id;

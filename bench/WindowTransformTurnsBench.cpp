@@ -8,8 +8,9 @@
 // nothing under it and every other layer over it), the move tool's
 // transform controls shown; with `above` 1, a group and a line of text over
 // the layers (none reading what lies beneath), the same layer transformed;
-// with `group` 1 or 2 the top three layers in a group (1: composited as a
-// unit at 80 % under a half-open mask; 2: passed through) and the middle one
+// with `group` 1, 2 or 3 the top three layers in a group (1: composited as a
+// unit at 80 % under a half-open mask; 2: passed through; 3: passed through
+// under that mask) and the middle one
 // of them transformed; with `masked` 1 the transformed layer carrying a mask
 // linked to it, half open over its top half, with `shape` 1 the
 // transformed layer a full-canvas ellipse in its place, with `styled` 1
@@ -247,6 +248,8 @@ BENCHMARK(BM_WindowTransformDragTurns)
     ->Args({10, 1, 0, 0, 60, 0, 1, 0, 0, 0, 0})
     ->Args({10, 0, 0, 0, 60, 0, 2, 0, 0, 0, 0})
     ->Args({10, 1, 0, 0, 60, 0, 2, 0, 0, 0, 0})
+    ->Args({10, 0, 0, 0, 60, 0, 3, 0, 0, 0, 0})
+    ->Args({10, 1, 0, 0, 60, 0, 3, 0, 0, 0, 0})
     ->Args({10, 0, 0, 0, 60, 0, 0, 1, 0, 0, 0})
     ->Args({10, 1, 0, 0, 60, 0, 0, 1, 0, 0, 0})
     ->Args({10, 0, 0, 0, 60, 0, 0, 0, 1, 0, 0})

@@ -266,11 +266,13 @@ std::optional<ImageEditorApartPlace> apartPlaceWhenDrawnAs(const ImageEditorDocu
                 return std::nullopt;
     }
     const std::optional<QUuid> parent = document.layers[lowest].groupID;
-    // The groups around the moving layers, nearest first: passed through
-    // without a mask, they add their opacity to each layer alone; the
-    // nearest may be composited as a unit, on a canvas of its own.
+    // The groups around the moving layers, nearest first: passed through,
+    // they add their opacity to each layer alone, and their masks, which
+    // stay where they are, lie over the moving picture; the nearest may be
+    // composited as a unit, on a canvas of its own.
     const std::vector<qsizetype> around = tree.enclosingGroupIndices(document.layers[lowest]);
     std::optional<std::size_t> isolated;
+    bool underMasks = false;
     for (std::size_t k = 0; k < around.size(); ++k) {
         const ImageEditorLayer& group = document.layers[std::size_t(around[k])];
         if (!group.isVisible || group.isClippingMask || group.postFilterCutoutMask)
@@ -283,8 +285,7 @@ std::optional<ImageEditorApartPlace> apartPlaceWhenDrawnAs(const ImageEditorDocu
                 return std::nullopt;
             isolated = std::size_t(around[k]);
         } else if (!isolated && hasOwnMask(group)) {
-            // Its mask would stay where it is under the moving layers.
-            return std::nullopt;
+            underMasks = true;
         }
     }
     for (std::size_t i = wholeGroup ? highest + 1 : lowest; i <= highest; ++i) {
@@ -334,7 +335,7 @@ std::optional<ImageEditorApartPlace> apartPlaceWhenDrawnAs(const ImageEditorDocu
                                                 isolated ? beyond : around, std::nullopt))
             return std::nullopt;
     }
-    return ImageEditorApartPlace{isolated};
+    return ImageEditorApartPlace{isolated, underMasks};
 }
 
 } // namespace

@@ -53,8 +53,8 @@ namespace nilt {
 // adjustment, blend-if, a backdrop blur, a clipping to them or below); a
 // mask, effects, text, shapes, and groups composited normally or passed
 // through to such layers do not. Their parent may be a group passed through
-// without a mask (whose opacity they carry), or one composited as a unit
-// (see ImageEditorApartPlace).
+// (whose opacity they carry, and whose mask, staying where it is, lies over
+// their picture), or one composited as a unit (see ImageEditorApartPlace).
 [[nodiscard]] bool laysApartFromItsBackdrop(const ImageEditorDocument& document, const ImageEditorLayerIDs& layers);
 // The same for a move, whose layers are carried whole rather than drawn
 // again: they may also be text, shapes, layers whose masks are linked to
@@ -78,9 +78,13 @@ namespace nilt {
 // composited there apart, and its content is then put over what lies
 // beneath the group with its mask (and those of the groups around it), its
 // opacity and theirs and its blend mode, which reads only the layers below
-// the group: they do not move. Nothing when they do not lay apart.
+// the group: they do not move. With `underMasks`, onto the canvas under the
+// masks of the groups passed through around them, which stay where they
+// are: their picture is drawn without those masks and laid under them.
+// Nothing when they do not lay apart.
 struct ImageEditorApartPlace {
     std::optional<std::size_t> group;
+    bool underMasks = false;
 };
 enum class ImageEditorDrawnApart { pixels, move, scale, turn };
 [[nodiscard]] std::optional<ImageEditorApartPlace>

@@ -179,6 +179,7 @@ TEST_F(GroupedLayerDragWindow, ADragOfALayerInAGroupCompositesNothingOnTheWindow
         {"a group composited normally, masked, at part opacity", ImageEditorBlendMode::normal, 0.8, true},
         {"a group multiplied", ImageEditorBlendMode::multiply, 1, false},
         {"a group passed through at part opacity", ImageEditorBlendMode::passThrough, 0.7, false},
+        {"a group passed through, masked, at part opacity", ImageEditorBlendMode::passThrough, 0.7, true},
     };
     for (const Case& c : cases) {
         for (const Gesture& gesture : gestures(groupedRedStart, true)) {
@@ -227,8 +228,7 @@ TEST_F(GroupedLayerDragWindow, AMoveOfAWholeGroupCompositesNothingOnTheWindowsTh
     }
 }
 
-TEST_F(GroupedLayerDragWindow,
-       AScaleOrTurnOfAShapeOrALayerWithALinkedMaskOrAScaleOfTextCompositesNothingOnTheWindowsThread)
+TEST_F(GroupedLayerDragWindow, AScaleOrTurnOfAShapeTextOrALayerWithALinkedMaskCompositesNothingOnTheWindowsThread)
 {
     ImageEditorTextContent title;
     title.text = QStringLiteral("Over the red");
@@ -243,9 +243,6 @@ TEST_F(GroupedLayerDragWindow,
         // its new size differ by: the type's and the shape's edges, smoothed
         // by the scale.
         int scaledEdgePixels;
-        // A turned text layer draws its type again upright in its turned
-        // frame, which the whole composite shows.
-        bool turns = true;
     };
     const Case cases[] = {
         {"a layer with a linked mask",
@@ -257,15 +254,13 @@ TEST_F(GroupedLayerDragWindow,
              document.selectedLayerID = text.id;
              document.selectedLayerIDs = {text.id};
          },
-         16'000, false},
+         16'000},
     };
     for (const Case& c : cases) {
         restore(c.dragged);
         const QRectF box = draggedFrame();
         for (const Gesture& gesture : gestures(box, false)) {
             const bool scales = std::string(gesture.name) == "scale";
-            if (!scales && !c.turns)
-                continue;
             SCOPED_TRACE(testing::Message() << c.name << ", " << gesture.name);
             restore(c.dragged);
             const Dragged dragged = drag(gesture.pointAt);

@@ -437,14 +437,22 @@ std::vector<GroupCase> groupCases()
          },
          {},
          true},
-        {"a masked group passed through, whose mask stays",
+        {"a masked group passed through at part opacity, whose mask stays where it is",
          [=] {
-             ImageEditorLayer through = group(ImageEditorBlendMode::passThrough, 1);
+             ImageEditorLayer through = group(ImageEditorBlendMode::passThrough, 0.6);
              through.setMask(blockRampMask(canvas.toSize()));
              return std::vector{through};
          },
          {},
-         false},
+         true},
+        {"a group passed through in a masked one passed through",
+         [=] {
+             ImageEditorLayer through = group(ImageEditorBlendMode::passThrough, 0.8);
+             through.setMask(blockRampMask(canvas.toSize()));
+             return std::vector{through, inGroup(group(ImageEditorBlendMode::passThrough, 0.7), through)};
+         },
+         {},
+         true},
         {"a group passed through in one composited normally",
          [=] {
              ImageEditorLayer normal = group(ImageEditorBlendMode::normal, 0.8);
@@ -493,6 +501,13 @@ TEST(LayerDragUnderLayers, ThePictureOfAMoveOrScaleInAGroupIsTheCompositeOfTheDo
         scaled.layers.edit(movedIndex).groupID.reset();
         const QImage scaledMiddle = renderedImageLimitedTo(scaled, {movedID}).bitmap;
         scaled.layers.edit(movedIndex).groupID = start.layers[movedIndex].groupID;
+        // Laid under the masks of the groups passed through around it, it
+        // is drawn without them, with their opacity.
+        ImageEditorDocument bare = scaled;
+        for (std::size_t i = 0; i < bare.layers.size(); ++i)
+            if (bare.layers[i].isGroup())
+                bare.layers.edit(i).setMask(std::nullopt);
+        const QImage bareMiddle = renderedImageLimitedTo(bare, {movedID}).bitmap;
         const QImage scaledWhole = renderedImage(scaled).bitmap;
         const QImage movedWhole = compositeWithMovedLayerMoved(start, movedIndex);
 
@@ -508,8 +523,7 @@ TEST(LayerDragUnderLayers, ThePictureOfAMoveOrScaleInAGroupIsTheCompositeOfTheDo
                 continue;
             // The scaled layer drawn alone, as on its group's canvas (its
             // own opacity alone) when that group is composited as a unit.
-            const QImage middle =
-                halvedTo(backdrop->group ? scaledMiddle : renderedImageLimitedTo(scaled, {movedID}).bitmap, level);
+            const QImage middle = halvedTo(backdrop->group ? scaledMiddle : bareMiddle, level);
             const QImage laid = laidOverLayerBackdrop(*backdrop, middle, QPoint(0, 0), std::nullopt);
             EXPECT_LE(largestDifference(laid, halvedTo(scaledWhole, level)), associationTolerance) << "scale";
         }
