@@ -89,6 +89,11 @@ void BM_WindowLayerDragTurns(benchmark::State& state)
     if (actualPixels)
         zoomToActualPixels(editor.model);
     LayerDragWindow::longestTurnFor(500);
+    // A masked group makes the first composite take longer than that on a
+    // loaded machine, and the window lays itself out after it: the drag
+    // begins over the settled view.
+    if (state.range(6) == 5)
+        LayerDragWindow::longestTurnFor(1500);
     DragTurn press;
     DragTurn moves;
     DragTurn release;

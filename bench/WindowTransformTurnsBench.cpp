@@ -116,10 +116,10 @@ struct TransformWindow : bench::LargeCanvasWindow {
             centerCanvasOnPoint(model, centre.x(), centre.y());
         }
         longestTurnFor(500);
-        // A layer's effects make the first composite take longer than that
-        // on a loaded machine, and the window lays itself out after it: the
-        // drag begins over the settled view.
-        if (styled || text)
+        // A layer's effects, text or a group's mask make the first composite
+        // take longer than that on a loaded machine, and the window lays
+        // itself out after it: the drag begins over the settled view.
+        if (styled || text || group == 3)
             longestTurnFor(1500);
     }
 
