@@ -51,9 +51,10 @@ QImage clearCanvasAtLevel(const ImageEditorDocument& document, int level)
 std::atomic<std::int64_t> movePreviewPixelsLaidCount{0};
 
 // The layers alone, out of their group, on a canvas of the document's: a
-// direct member of a group composited as a unit is drawn on the group's
-// canvas as the compositor draws it on the document's. A group among them
-// keeps its own layers.
+// member of a group composited as a unit is drawn on the group's canvas as
+// the compositor draws it on the document's, with the opacity of the groups
+// passed through between (their masks, which stay where they are, are laid
+// over it apart). A group among them keeps its own layers.
 ImageEditorDocument layersOnTheirOwn(const ImageEditorDocument& document, const ImageEditorLayerIDs& ids)
 {
     ImageEditorDocument part;
@@ -61,8 +62,11 @@ ImageEditorDocument layersOnTheirOwn(const ImageEditorDocument& document, const 
     part.globalLightAngle = document.globalLightAngle;
     for (const std::size_t i : document.layers.indicesOf(ids)) {
         part.layers.push_back(document.layers.record(i));
-        if (const std::optional<QUuid>& parent = document.layers[i].groupID; !parent || !ids.contains(*parent))
-            part.layers.editBack().groupID.reset();
+        if (const std::optional<QUuid>& parent = document.layers[i].groupID; !parent || !ids.contains(*parent)) {
+            ImageEditorLayer& layer = part.layers.editBack();
+            layer.groupID.reset();
+            layer.opacity = passedThroughOpacity(document, document.layers[i]);
+        }
     }
     return part;
 }
@@ -151,6 +155,21 @@ std::optional<MovePreviewGroupParts> movePreviewGroupParts(const ImageEditorDocu
 
 } // namespace
 
+double passedThroughOpacity(const ImageEditorDocument& document, const ImageEditorLayer& layer)
+{
+    double opacity = layer.opacity;
+    std::optional<QUuid> parent = layer.groupID;
+    // A stack whose groups name one another in a circle ends with it.
+    for (std::size_t depth = 0; parent && depth < document.layers.size(); ++depth) {
+        const std::optional<std::size_t> g = document.layers.indexOf(*parent);
+        if (!g || document.layers[*g].blendMode != ImageEditorBlendMode::passThrough)
+            break;
+        opacity *= document.layers[*g].opacity;
+        parent = document.layers[*g].groupID;
+    }
+    return opacity;
+}
+
 std::optional<MovePreviewSplit> movePreviewSplit(const ImageEditorDocument& document, const std::set<QUuid>& moved,
                                                  ImageEditorDrawnApart drawn)
 {
@@ -218,8 +237,11 @@ std::optional<MovePreviewParts> makeMovePreviewParts(const ImageEditorDocument& 
         const std::optional<QSize> pixels = pixelSizeForPoints(document.canvasSize);
         if (!masked || !pixels)
             return std::nullopt;
+        // Within the group composited as a unit, whose parts carry its mask
+        // and those around it.
+        const std::optional<QUuid> within = split.group ? std::optional(split.group->id) : std::nullopt;
         parts.movingMask = halvedTimes(
-            maskOverCanvas(enclosingGroupMaskImage(document, document.layers[*masked], std::nullopt), *pixels), level);
+            maskOverCanvas(enclosingGroupMaskImage(document, document.layers[*masked], within), *pixels), level);
         if (parts.movingMask.size() != parts.below.size() || parts.movingMask.format() != workingFormat)
             return std::nullopt;
     }

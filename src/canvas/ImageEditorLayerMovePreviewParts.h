@@ -102,6 +102,11 @@ struct MovePreviewLayersPicture {
                                                                 const ImageEditorLayerIDs& ids, const QRect& bounds,
                                                                 bool onTheirGroupsCanvas, int level);
 
+// The layer's opacity with that of the groups passed through around it, out
+// to the first composited as a unit: what its picture is put with on that
+// group's canvas, or on the document's.
+[[nodiscard]] double passedThroughOpacity(const ImageEditorDocument& document, const ImageEditorLayer& layer);
+
 // Of clear pixels, with pages the system maps only once they are written:
 // a full-size picture laid where the view shows leaves most of it untouched.
 [[nodiscard]] QImage clearMovePreviewImage(QSize size, QImage::Format format);

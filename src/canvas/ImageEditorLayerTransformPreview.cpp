@@ -174,9 +174,9 @@ std::optional<TransformPreviewCache::Backdrop> madeTransformBackdrop(const Image
         QImage image = renderedImage(layer, start.globalLightAngle).bitmap;
         for (int l = 0; l < level && (image.width() > 1 || image.height() > 1); ++l)
             image = ImageEditorCanvasDisplayImageCache::halved(image);
-        // On a group's canvas a member is put with its own opacity alone;
-        // on the document's, with that of the groups passed through too.
-        const double opacity = layer.opacity * (backdrop.parts.group ? 1.0 : enclosingGroupsOpacity(start, layer));
+        // With that of the groups passed through around it, on the
+        // document's canvas or on that of the group composited as a unit.
+        const double opacity = passedThroughOpacity(start, layer);
         backdrop.startImages.emplace(layer.id, TransformPreviewCache::Started{
                                                    std::move(image), renderedBounds(layer, start.globalLightAngle),
                                                    opacity, hasEnabledEffect(layer) || (turns && layer.isTextLayer())});

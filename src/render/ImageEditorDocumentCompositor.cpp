@@ -268,7 +268,7 @@ std::optional<ImageEditorApartPlace> apartPlaceWhenDrawnAs(const ImageEditorDocu
     const std::optional<QUuid> parent = document.layers[lowest].groupID;
     // The groups around the moving layers, nearest first: passed through,
     // they add their opacity to each layer alone, and their masks, which
-    // stay where they are, lie over the moving picture; the nearest may be
+    // stay where they are, lie over the moving picture; one may be
     // composited as a unit, on a canvas of its own.
     const std::vector<qsizetype> around = tree.enclosingGroupIndices(document.layers[lowest]);
     std::optional<std::size_t> isolated;
@@ -278,10 +278,9 @@ std::optional<ImageEditorApartPlace> apartPlaceWhenDrawnAs(const ImageEditorDocu
         if (!group.isVisible || group.isClippingMask || group.postFilterCutoutMask)
             return std::nullopt;
         if (group.blendMode != ImageEditorBlendMode::passThrough) {
-            // A group passed through between would put its opacity on each
-            // of its layers on that canvas; a dissolve's pattern hangs on
-            // the canvas position.
-            if (k != 0 || group.blendMode == ImageEditorBlendMode::dissolve)
+            // Another one around it would take its result onto a canvas of
+            // its own; a dissolve's pattern hangs on the canvas position.
+            if (isolated || group.blendMode == ImageEditorBlendMode::dissolve)
                 return std::nullopt;
             isolated = std::size_t(around[k]);
         } else if (!isolated && hasOwnMask(group)) {

@@ -74,13 +74,15 @@ namespace nilt {
 // Where such layers' picture goes between their backdrop's parts: onto the
 // canvas (`group` empty), or onto the canvas of the group they lie in, at
 // index `group`, composited as a unit (not passed through, not dissolved, in
-// groups passed through alone). Its members below them and above them are
+// groups passed through alone), perhaps through groups passed through (whose
+// opacity they carry there, and whose masks lie over them as `underMasks`
+// says). Its members below them and above them are
 // composited there apart, and its content is then put over what lies
 // beneath the group with its mask (and those of the groups around it), its
 // opacity and theirs and its blend mode, which reads only the layers below
-// the group: they do not move. With `underMasks`, onto the canvas under the
-// masks of the groups passed through around them, which stay where they
-// are: their picture is drawn without those masks and laid under them.
+// the group: they do not move. With `underMasks`, under the masks of the
+// groups passed through around them (within that group), which stay where
+// they are: their picture is drawn without those masks and laid under them.
 // Nothing when they do not lay apart.
 struct ImageEditorApartPlace {
     std::optional<std::size_t> group;

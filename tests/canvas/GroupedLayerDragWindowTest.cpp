@@ -174,12 +174,16 @@ TEST_F(GroupedLayerDragWindow, ADragOfALayerInAGroupCompositesNothingOnTheWindow
         ImageEditorBlendMode mode;
         double opacity;
         bool masked;
+        // In a group composited as a unit at part opacity.
+        bool inAUnit = false;
     };
     const Case cases[] = {
         {"a group composited normally, masked, at part opacity", ImageEditorBlendMode::normal, 0.8, true},
         {"a group multiplied", ImageEditorBlendMode::multiply, 1, false},
         {"a group passed through at part opacity", ImageEditorBlendMode::passThrough, 0.7, false},
         {"a group passed through, masked, at part opacity", ImageEditorBlendMode::passThrough, 0.7, true},
+        {"a group passed through, masked, in one composited as a unit", ImageEditorBlendMode::passThrough, 0.7, true,
+         true},
     };
     for (const Case& c : cases) {
         for (const Gesture& gesture : gestures(groupedRedStart, true)) {
@@ -196,7 +200,14 @@ TEST_F(GroupedLayerDragWindow, ADragOfALayerInAGroupCompositesNothingOnTheWindow
                                     qRgba(90, 90, 90, 90));
                     group.setMask(PlatformImage(std::move(mask)));
                 }
+                ImageEditorLayer unit = ImageEditorLayer::group(QStringLiteral("unit"), document.canvasSize);
+                unit.blendMode = ImageEditorBlendMode::normal;
+                unit.opacity = 0.9;
+                if (c.inAUnit)
+                    group.groupID = unit.id;
                 groupRed(document, std::move(group));
+                if (c.inAUnit)
+                    document.layers.insert(document.layers.begin() + 1, std::move(unit));
             });
             const Dragged dragged = drag(gesture.pointAt);
             EXPECT_EQ(dragged.composites, 0);

@@ -453,10 +453,31 @@ std::vector<GroupCase> groupCases()
          },
          {},
          true},
-        {"a group passed through in one composited normally",
+        {"a group passed through at part opacity in one composited normally",
          [=] {
              ImageEditorLayer normal = group(ImageEditorBlendMode::normal, 0.8);
              return std::vector{normal, inGroup(group(ImageEditorBlendMode::passThrough, 0.5), normal)};
+         },
+         {},
+         true},
+        {"a masked group passed through in one composited normally, masked",
+         [=] {
+             ImageEditorLayer normal = group(ImageEditorBlendMode::normal, 0.9);
+             normal.setMask(blockRampMask(canvas.toSize()));
+             ImageEditorLayer through = inGroup(group(ImageEditorBlendMode::passThrough, 0.7), normal);
+             QImage half(canvas.toSize(), workingFormat);
+             half.fill(Qt::white);
+             for (int y = 0; y < half.height() / 2; ++y)
+                 std::fill_n(reinterpret_cast<QRgb*>(half.scanLine(y)), half.width(), qRgba(100, 100, 100, 100));
+             through.setMask(PlatformImage(std::move(half)));
+             return std::vector{normal, through};
+         },
+         {},
+         true},
+        {"a group composited normally in another",
+         [=] {
+             ImageEditorLayer outer = group(ImageEditorBlendMode::normal, 0.8);
+             return std::vector{outer, inGroup(group(ImageEditorBlendMode::normal, 0.9), outer)};
          },
          {},
          false},
@@ -497,10 +518,19 @@ TEST(LayerDragUnderLayers, ThePictureOfAMoveOrScaleInAGroupIsTheCompositeOfTheDo
         EXPECT_EQ(laysApartFromItsBackdrop(start, {movedID}), c.laysApart);
         const std::size_t movedIndex = *start.layers.indexOf(movedID);
 
+        // On the canvas of a group composited as a unit, with the opacity of
+        // those passed through between.
         ImageEditorDocument scaled = withMovedLayerScaled(start, movedIndex);
+        for (std::optional<QUuid> g = start.layers[movedIndex].groupID; g;) {
+            const ImageEditorLayer& around = start.layers[*start.layers.indexOf(*g)];
+            if (around.blendMode != ImageEditorBlendMode::passThrough)
+                break;
+            scaled.layers.edit(movedIndex).opacity *= around.opacity;
+            g = around.groupID;
+        }
         scaled.layers.edit(movedIndex).groupID.reset();
         const QImage scaledMiddle = renderedImageLimitedTo(scaled, {movedID}).bitmap;
-        scaled.layers.edit(movedIndex).groupID = start.layers[movedIndex].groupID;
+        scaled = withMovedLayerScaled(start, movedIndex);
         // Laid under the masks of the groups passed through around it, it
         // is drawn without them, with their opacity.
         ImageEditorDocument bare = scaled;
