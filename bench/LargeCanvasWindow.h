@@ -96,11 +96,12 @@ struct LargeCanvasWindow {
     // it. `isolated` 1: a group composited as a unit, normally, at 80 % and
     // under a mask half open over the canvas's left half (without one when
     // not `masked`); 2 (passed through): each layer composited straight onto
-    // what lies beneath.
+    // what lies beneath; 3: passed through under that mask; 4: passed through
+    // under that mask, in a group composited as a unit at 80 %.
     void groupTopThree(int isolated, bool masked = true)
     {
         model.document.modify([isolated, masked](ImageEditorDocument& document) {
-            const std::size_t first = document.layers.size() - 3;
+            std::size_t first = document.layers.size() - 3;
             ImageEditorLayer group = ImageEditorLayer::group(QStringLiteral("Group"), document.canvasSize);
             if (isolated == 1 && !masked) {
                 group.blendMode = ImageEditorBlendMode::normal;
@@ -116,10 +117,27 @@ struct LargeCanvasWindow {
             } else {
                 group.blendMode = ImageEditorBlendMode::passThrough;
             }
+            if (isolated >= 3) {
+                QImage mask(side, side, workingFormat);
+                mask.fill(Qt::white);
+                for (int y = 0; y < side; ++y)
+                    std::fill_n(reinterpret_cast<QRgb*>(mask.scanLine(y)), side / 2, qRgba(128, 128, 128, 128));
+                group.setMask(PlatformImage(std::move(mask)));
+            }
             for (std::size_t i = first; i < first + 3; ++i)
                 document.layers.edit(i).groupID = group.id;
+            std::size_t member = first + 2;
+            if (isolated == 4) {
+                ImageEditorLayer unit = ImageEditorLayer::group(QStringLiteral("Unit"), document.canvasSize);
+                unit.blendMode = ImageEditorBlendMode::normal;
+                unit.opacity = 0.8;
+                group.groupID = unit.id;
+                document.layers.insert(document.layers.begin() + std::ptrdiff_t(first), std::move(unit));
+                ++first;
+                ++member;
+            }
             document.layers.insert(document.layers.begin() + std::ptrdiff_t(first), std::move(group));
-            const QUuid middle = document.layers[first + 2].id;
+            const QUuid middle = document.layers[member].id;
             document.selectedLayerID = middle;
             document.selectedLayerIDs = {middle};
         });

@@ -18,8 +18,10 @@
 // layers under it and one over it (the layers, the drag and the view held
 // equal to the ungrouped case, but for which layer moves); with `group` 3
 // or 4 the group itself (3: composited as a unit at 80 %, without a mask;
-// 4: passed through) is selected and dragged whole. One frame at 60 Hz is 16.7 ms: a turn longer
-// than that is a lost frame.
+// 4: passed through) is selected and dragged whole; with `group` 5 the
+// middle one dragged in a group passed through under the half-open mask,
+// and with 6 that group in one composited as a unit at 80 %.
+// One frame at 60 Hz is 16.7 ms: a turn longer than that is a lost frame.
 
 #include "LargeCanvasWindow.h"
 
@@ -60,8 +62,8 @@ struct LayerDragWindow : bench::LargeCanvasWindow {
             document.selectedLayerID = document.layers[std::size_t(first)].id;
         });
         if (group != 0)
-            groupTopThree(group == 3 ? 1 : group == 4 ? 2 : group, group < 3);
-        if (group >= 3)
+            groupTopThree(group == 3 ? 1 : group == 4 ? 2 : group >= 5 ? group - 2 : group, group < 3);
+        if (group == 3 || group == 4)
             model.document.modify([](ImageEditorDocument& document) {
                 const QUuid whole =
                     *document.layers[std::size_t(*document.layers.indexOf(*document.selectedLayerID))].groupID;
@@ -88,6 +90,11 @@ void BM_WindowLayerDragTurns(benchmark::State& state)
     if (actualPixels)
         zoomToActualPixels(editor.model);
     LayerDragWindow::longestTurnFor(500);
+    // A masked group makes the first composite take longer than that on a
+    // loaded machine, and the window lays itself out after it: the drag
+    // begins over the settled view.
+    if (state.range(6) >= 5)
+        LayerDragWindow::longestTurnFor(1500);
     DragTurn press;
     DragTurn moves;
     DragTurn release;
@@ -151,6 +158,8 @@ BENCHMARK(BM_WindowLayerDragTurns)
     ->Args({10, 1, 0, 0, 0, 0, 2})
     ->Args({10, 1, 0, 0, 0, 0, 3})
     ->Args({10, 1, 0, 0, 0, 0, 4})
+    ->Args({10, 1, 0, 0, 0, 0, 5})
+    ->Args({10, 1, 0, 0, 0, 0, 6})
     ->Args({10, 1, 1, 0, 0, 0, 1})
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);

@@ -8,13 +8,16 @@
 // nothing under it and every other layer over it), the move tool's
 // transform controls shown; with `above` 1, a group and a line of text over
 // the layers (none reading what lies beneath), the same layer transformed;
-// with `group` 1 or 2 the top three layers in a group (1: composited as a
-// unit at 80 % under a half-open mask; 2: passed through) and the middle one
+// with `group` 1, 2 or 3 the top three layers in a group (1: composited as a
+// unit at 80 % under a half-open mask; 2: passed through; 3: passed through
+// under that mask) and the middle one
 // of them transformed; with `masked` 1 the transformed layer carrying a mask
 // linked to it, half open over its top half, with `shape` 1 the
-// transformed layer a full-canvas ellipse in its place, and with `styled` 1
-// the transformed layer casting a drop shadow (the layers, the drag and the
-// view held equal to the plain case):
+// transformed layer a full-canvas ellipse in its place, with `styled` 1
+// the transformed layer casting a drop shadow, and with `text` 1 the
+// transformed layer a line of large type in its place (the layers, the drag
+// and the view held equal to the plain case; the knob is the transformed
+// layer's own):
 // - BM_WindowTransformDragTurns: a drag of the bottom-right scale handle
 //   (`rotate` 0) or of the rotation knob (`rotate` 1), `steps` steps (60,
 //   or 6 for a flick released before the layers around the dragged one are
@@ -55,9 +58,21 @@ constexpr int transformSide = bench::LargeCanvasWindow::side;
 // layer selected or the bottom one.
 struct TransformWindow : bench::LargeCanvasWindow {
     TransformWindow(int layers, bool actualPixels, QPointF centre, bool bottom = false, bool above = false,
-                    int group = 0, bool masked = false, bool shape = false, bool styled = false)
+                    int group = 0, bool masked = false, bool shape = false, bool styled = false, bool text = false)
         : LargeCanvasWindow(layers)
     {
+        if (text)
+            model.document.modify([](ImageEditorDocument& document) {
+                const std::size_t i = *document.layers.indexOf(*document.selectedLayerID);
+                ImageEditorTextContent content;
+                content.text = QStringLiteral("Large documents");
+                content.fontSize = 420;
+                content.color = {0.1, 0.2, 0.6, 1};
+                ImageEditorLayer type =
+                    ImageEditorLayer::text(QStringLiteral("type"), content, transformSide * 0.05, transformSide * 0.4);
+                type.id = document.layers[i].id;
+                document.layers.assign(i, std::move(type));
+            });
         if (shape)
             model.document.modify([](ImageEditorDocument& document) {
                 const std::size_t i = *document.layers.indexOf(*document.selectedLayerID);
@@ -101,10 +116,10 @@ struct TransformWindow : bench::LargeCanvasWindow {
             centerCanvasOnPoint(model, centre.x(), centre.y());
         }
         longestTurnFor(500);
-        // A layer's effects make the first composite take longer than that
-        // on a loaded machine, and the window lays itself out after it: the
-        // drag begins over the settled view.
-        if (styled)
+        // A layer's effects, text or a group's mask make the first composite
+        // take longer than that on a loaded machine, and the window lays
+        // itself out after it: the drag begins over the settled view.
+        if (styled || text || group == 3)
             longestTurnFor(1500);
     }
 
@@ -148,11 +163,12 @@ void BM_WindowTransformDragTurns(benchmark::State& state)
     // sits on: the top edge's middle for the knob, the corner for the handle.
     const QPointF shown = rotates ? QPointF(transformSide / 2.0, 0) : QPointF(transformSide, transformSide);
     TransformWindow editor(int(state.range(0)), actualPixels, shown, bottom, state.range(5) != 0, int(state.range(6)),
-                           state.range(7) != 0, state.range(8) != 0, state.range(9) != 0);
-    const QPointF corner = editor.viewAt(QPointF(transformSide, transformSide));
-    const QPointF knob = ImageEditorRotationHandleHitRegion::handleCenter(
-        QRectF(editor.viewAt(QPointF(0, 0)), editor.viewAt(QPointF(transformSide, transformSide))));
-    const QPointF pivot = editor.viewAt(QPointF(transformSide / 2.0, transformSide / 2.0));
+                           state.range(7) != 0, state.range(8) != 0, state.range(9) != 0, state.range(10) != 0);
+    const QRectF frame = editor.selectedFrame();
+    const QPointF corner = editor.viewAt(frame.bottomRight());
+    const QPointF knob =
+        ImageEditorRotationHandleHitRegion::handleCenter(QRectF(editor.viewAt(frame.topLeft()), corner));
+    const QPointF pivot = editor.viewAt(frame.center());
     const double radius = std::hypot(knob.x() - pivot.x(), knob.y() - pivot.y());
     // Fitted, a quarter of the side in and a sixth of a turn; at one pixel
     // a pixel, what the view shows.
@@ -212,31 +228,38 @@ void BM_WindowTransformDragTurns(benchmark::State& state)
     reportTransformTurn(state, "hover", hover);
 }
 BENCHMARK(BM_WindowTransformDragTurns)
-    ->ArgNames({"layers", "rotate", "actual_pixels", "bottom", "steps", "above", "group", "masked", "shape", "styled"})
-    ->Args({10, 0, 0, 0, 60, 0, 0, 0, 0, 0})
-    ->Args({10, 1, 0, 0, 60, 0, 0, 0, 0, 0})
-    ->Args({10, 0, 1, 0, 60, 0, 0, 0, 0, 0})
-    ->Args({10, 1, 1, 0, 60, 0, 0, 0, 0, 0})
-    ->Args({10, 0, 0, 1, 60, 0, 0, 0, 0, 0})
-    ->Args({10, 1, 0, 1, 60, 0, 0, 0, 0, 0})
-    ->Args({10, 0, 1, 1, 60, 0, 0, 0, 0, 0})
-    ->Args({10, 1, 1, 1, 60, 0, 0, 0, 0, 0})
-    ->Args({10, 0, 0, 0, 6, 0, 0, 0, 0, 0})
-    ->Args({10, 1, 0, 0, 6, 0, 0, 0, 0, 0})
-    ->Args({10, 0, 0, 1, 6, 0, 0, 0, 0, 0})
-    ->Args({10, 1, 0, 1, 6, 0, 0, 0, 0, 0})
-    ->Args({10, 0, 0, 0, 60, 1, 0, 0, 0, 0})
-    ->Args({10, 1, 0, 0, 60, 1, 0, 0, 0, 0})
-    ->Args({10, 0, 0, 0, 60, 0, 1, 0, 0, 0})
-    ->Args({10, 1, 0, 0, 60, 0, 1, 0, 0, 0})
-    ->Args({10, 0, 0, 0, 60, 0, 2, 0, 0, 0})
-    ->Args({10, 1, 0, 0, 60, 0, 2, 0, 0, 0})
-    ->Args({10, 0, 0, 0, 60, 0, 0, 1, 0, 0})
-    ->Args({10, 1, 0, 0, 60, 0, 0, 1, 0, 0})
-    ->Args({10, 0, 0, 0, 60, 0, 0, 0, 1, 0})
-    ->Args({10, 1, 0, 0, 60, 0, 0, 0, 1, 0})
-    ->Args({10, 0, 0, 0, 60, 0, 0, 0, 0, 1})
-    ->Args({10, 0, 1, 0, 60, 0, 0, 0, 0, 1})
+    ->ArgNames({"layers", "rotate", "actual_pixels", "bottom", "steps", "above", "group", "masked", "shape", "styled",
+                "text"})
+    ->Args({10, 0, 0, 0, 60, 0, 0, 0, 0, 0, 0})
+    ->Args({10, 1, 0, 0, 60, 0, 0, 0, 0, 0, 0})
+    ->Args({10, 0, 1, 0, 60, 0, 0, 0, 0, 0, 0})
+    ->Args({10, 1, 1, 0, 60, 0, 0, 0, 0, 0, 0})
+    ->Args({10, 0, 0, 1, 60, 0, 0, 0, 0, 0, 0})
+    ->Args({10, 1, 0, 1, 60, 0, 0, 0, 0, 0, 0})
+    ->Args({10, 0, 1, 1, 60, 0, 0, 0, 0, 0, 0})
+    ->Args({10, 1, 1, 1, 60, 0, 0, 0, 0, 0, 0})
+    ->Args({10, 0, 0, 0, 6, 0, 0, 0, 0, 0, 0})
+    ->Args({10, 1, 0, 0, 6, 0, 0, 0, 0, 0, 0})
+    ->Args({10, 0, 0, 1, 6, 0, 0, 0, 0, 0, 0})
+    ->Args({10, 1, 0, 1, 6, 0, 0, 0, 0, 0, 0})
+    ->Args({10, 0, 0, 0, 60, 1, 0, 0, 0, 0, 0})
+    ->Args({10, 1, 0, 0, 60, 1, 0, 0, 0, 0, 0})
+    ->Args({10, 0, 0, 0, 60, 0, 1, 0, 0, 0, 0})
+    ->Args({10, 1, 0, 0, 60, 0, 1, 0, 0, 0, 0})
+    ->Args({10, 0, 0, 0, 60, 0, 2, 0, 0, 0, 0})
+    ->Args({10, 1, 0, 0, 60, 0, 2, 0, 0, 0, 0})
+    ->Args({10, 0, 0, 0, 60, 0, 3, 0, 0, 0, 0})
+    ->Args({10, 1, 0, 0, 60, 0, 3, 0, 0, 0, 0})
+    ->Args({10, 0, 0, 0, 60, 0, 0, 1, 0, 0, 0})
+    ->Args({10, 1, 0, 0, 60, 0, 0, 1, 0, 0, 0})
+    ->Args({10, 0, 0, 0, 60, 0, 0, 0, 1, 0, 0})
+    ->Args({10, 1, 0, 0, 60, 0, 0, 0, 1, 0, 0})
+    ->Args({10, 0, 0, 0, 60, 0, 0, 0, 0, 1, 0})
+    ->Args({10, 0, 1, 0, 60, 0, 0, 0, 0, 1, 0})
+    ->Args({10, 1, 0, 0, 60, 0, 0, 0, 0, 1, 0})
+    ->Args({10, 1, 1, 0, 60, 0, 0, 0, 0, 1, 0})
+    ->Args({10, 1, 0, 0, 60, 0, 0, 0, 0, 0, 1})
+    ->Args({10, 0, 0, 0, 60, 0, 0, 0, 0, 0, 1})
     ->Iterations(2)
     ->Unit(benchmark::kMillisecond);
 

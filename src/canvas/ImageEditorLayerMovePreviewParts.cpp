@@ -51,9 +51,10 @@ QImage clearCanvasAtLevel(const ImageEditorDocument& document, int level)
 std::atomic<std::int64_t> movePreviewPixelsLaidCount{0};
 
 // The layers alone, out of their group, on a canvas of the document's: a
-// direct member of a group composited as a unit is drawn on the group's
-// canvas as the compositor draws it on the document's. A group among them
-// keeps its own layers.
+// member of a group composited as a unit is drawn on the group's canvas as
+// the compositor draws it on the document's, with the opacity of the groups
+// passed through between (their masks, which stay where they are, are laid
+// over it apart). A group among them keeps its own layers.
 ImageEditorDocument layersOnTheirOwn(const ImageEditorDocument& document, const ImageEditorLayerIDs& ids)
 {
     ImageEditorDocument part;
@@ -61,23 +62,46 @@ ImageEditorDocument layersOnTheirOwn(const ImageEditorDocument& document, const 
     part.globalLightAngle = document.globalLightAngle;
     for (const std::size_t i : document.layers.indicesOf(ids)) {
         part.layers.push_back(document.layers.record(i));
-        if (const std::optional<QUuid>& parent = document.layers[i].groupID; !parent || !ids.contains(*parent))
-            part.layers.editBack().groupID.reset();
+        if (const std::optional<QUuid>& parent = document.layers[i].groupID; !parent || !ids.contains(*parent)) {
+            ImageEditorLayer& layer = part.layers.editBack();
+            layer.groupID.reset();
+            layer.opacity = passedThroughOpacity(document, document.layers[i]);
+        }
     }
     return part;
 }
 
-// The masks over the group's content, its own and those of the groups
-// around it, stretched over the canvas as the compositor stretches them.
-QImage groupMaskOverCanvas(const ImageEditorDocument& document, const ImageEditorLayer& group, QSize pixels)
+// The layers with the masks of the groups around the lowest of them left
+// off, as they are drawn to be laid under those masks; the document itself
+// when none of them has one.
+ImageEditorDocument withoutMasksAround(const ImageEditorDocument& document, const ImageEditorLayerIDs& ids)
 {
-    const std::optional<PlatformImage> own = combinedMaskImage(group);
-    const std::optional<PlatformImage> around = enclosingGroupMaskImage(document, group, std::nullopt);
-    std::optional<PlatformImage> mask = own;
-    if (own && around)
-        mask = imageApplyingMask(*own, *around).value_or(*own);
-    else if (around)
-        mask = around;
+    const std::vector<std::size_t> indices = document.layers.indicesOf(ids);
+    if (indices.empty())
+        return document;
+    const std::vector<qsizetype> around =
+        LayerTreeIndex(document).enclosingGroupIndices(document.layers[std::ranges::min(indices)]);
+    const auto masked = [&](qsizetype g) {
+        const ImageEditorLayer& group = document.layers[std::size_t(g)];
+        return !ids.contains(group.id) && (group.mask || group.vectorMask);
+    };
+    if (std::ranges::none_of(around, masked))
+        return document;
+    ImageEditorDocument bare = document;
+    for (const qsizetype g : around) {
+        if (!masked(g))
+            continue;
+        ImageEditorLayer& group = bare.layers.edit(std::size_t(g));
+        group.setMask(std::nullopt);
+        group.vectorMask = std::nullopt;
+    }
+    return bare;
+}
+
+// A mask stretched over the canvas as the compositor stretches it; null
+// without one.
+QImage maskOverCanvas(const std::optional<PlatformImage>& mask, QSize pixels)
+{
     if (!mask || !mask->hasBitmap())
         return {};
     QImage canvas = clearMovePreviewImage(pixels, workingFormat);
@@ -87,6 +111,20 @@ QImage groupMaskOverCanvas(const ImageEditorDocument& document, const ImageEdito
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(QRectF(canvas.rect()), mask->bitmap, QRectF(mask->bitmap.rect()));
     return canvas;
+}
+
+// The masks over the group's content, its own and those of the groups
+// around it.
+QImage groupMaskOverCanvas(const ImageEditorDocument& document, const ImageEditorLayer& group, QSize pixels)
+{
+    const std::optional<PlatformImage> own = combinedMaskImage(group);
+    const std::optional<PlatformImage> around = enclosingGroupMaskImage(document, group, std::nullopt);
+    std::optional<PlatformImage> mask = own;
+    if (own && around)
+        mask = imageApplyingMask(*own, *around).value_or(*own);
+    else if (around)
+        mask = around;
+    return maskOverCanvas(mask, pixels);
 }
 
 std::optional<MovePreviewGroupParts> movePreviewGroupParts(const ImageEditorDocument& document,
@@ -117,6 +155,21 @@ std::optional<MovePreviewGroupParts> movePreviewGroupParts(const ImageEditorDocu
 
 } // namespace
 
+double passedThroughOpacity(const ImageEditorDocument& document, const ImageEditorLayer& layer)
+{
+    double opacity = layer.opacity;
+    std::optional<QUuid> parent = layer.groupID;
+    // A stack whose groups name one another in a circle ends with it.
+    for (std::size_t depth = 0; parent && depth < document.layers.size(); ++depth) {
+        const std::optional<std::size_t> g = document.layers.indexOf(*parent);
+        if (!g || document.layers[*g].blendMode != ImageEditorBlendMode::passThrough)
+            break;
+        opacity *= document.layers[*g].opacity;
+        parent = document.layers[*g].groupID;
+    }
+    return opacity;
+}
+
 std::optional<MovePreviewSplit> movePreviewSplit(const ImageEditorDocument& document, const std::set<QUuid>& moved,
                                                  ImageEditorDrawnApart drawn)
 {
@@ -133,6 +186,8 @@ std::optional<MovePreviewSplit> movePreviewSplit(const ImageEditorDocument& docu
     MovePreviewSplit split;
     if (place->group)
         split.group = MovePreviewGroup{document.layers[*place->group].id, {}, {}};
+    if (place->underMasks)
+        split.underMasksOf = document.layers[lowest].id;
     const auto inGroup = [&](const ImageEditorLayer& layer) {
         const std::vector<qsizetype> groups = tree.enclosingGroupIndices(layer);
         return std::ranges::find(groups, qsizetype(*place->group)) != groups.end();
@@ -177,6 +232,19 @@ std::optional<MovePreviewParts> makeMovePreviewParts(const ImageEditorDocument& 
         if (!parts.group)
             return std::nullopt;
     }
+    if (split.underMasksOf) {
+        const std::optional<std::size_t> masked = document.layers.indexOf(*split.underMasksOf);
+        const std::optional<QSize> pixels = pixelSizeForPoints(document.canvasSize);
+        if (!masked || !pixels)
+            return std::nullopt;
+        // Within the group composited as a unit, whose parts carry its mask
+        // and those around it.
+        const std::optional<QUuid> within = split.group ? std::optional(split.group->id) : std::nullopt;
+        parts.movingMask = halvedTimes(
+            maskOverCanvas(enclosingGroupMaskImage(document, document.layers[*masked], within), *pixels), level);
+        if (parts.movingMask.size() != parts.below.size() || parts.movingMask.format() != workingFormat)
+            return std::nullopt;
+    }
     if (!split.moving.empty() && !split.movingBounds.isEmpty()) {
         MovePreviewLayersPicture moving =
             movePreviewLayersPicture(document, split.moving, split.movingBounds, split.group.has_value(), level);
@@ -197,7 +265,10 @@ MovePreviewLayersPicture movePreviewLayersPicture(const ImageEditorDocument& doc
     const QRect aligned(QPoint(down(bounds.left()), down(bounds.top())),
                         QPoint(down(bounds.right() + step) - 1, down(bounds.bottom() + step) - 1));
     QImage image = halvedTimes(
-        renderedRegion(onTheirGroupsCanvas ? layersOnTheirOwn(document, ids) : document, ids, aligned).bitmap, level);
+        renderedRegion(onTheirGroupsCanvas ? layersOnTheirOwn(document, ids) : withoutMasksAround(document, ids), ids,
+                       aligned)
+            .bitmap,
+        level);
     return {std::move(image), QPoint(aligned.left() / step, aligned.top() / step)};
 }
 
@@ -242,6 +313,7 @@ void layMovePreviewParts(QImage& out, const MovePreviewParts& parts, QPoint at, 
     const QRect placed = QRect(at, parts.moving.size()).intersected(laid);
     const bool hasAbove = parts.above.size() == out.size() && parts.above.format() == parts.below.format();
     const bool hasMoving = !placed.isEmpty() && parts.moving.format() == parts.below.format();
+    const bool movingMasked = !parts.movingMask.isNull() && parts.movingMask.size() == out.size();
     const MovePreviewGroupParts* const group = parts.group ? &*parts.group : nullptr;
     const double groupOpacity = group && std::isfinite(group->opacity) ? std::clamp(group->opacity, 0.0, 1.0) : 0;
     // The group's content goes over what lies beneath it as the compositor
@@ -255,8 +327,10 @@ void layMovePreviewParts(QImage& out, const MovePreviewParts& parts, QPoint at, 
     const qsizetype left = qsizetype(laid.left()) * 4;
     const std::size_t rowBytes = std::size_t(laid.width()) * 4;
     parallelRows(laid.height(), 64, [&](int first, int end) {
-        // The group's canvas, a row at a time.
+        // The group's canvas, and the moving part under its masks, a row at
+        // a time.
         std::vector<uint8_t> content(group ? rowBytes : 0);
+        std::vector<uint8_t> masked(movingMasked ? std::size_t(placed.width()) * 4 : 0);
         for (int y = laid.top() + first; y < laid.top() + end; ++y) {
             uchar* row = bits + y * bytesPerLine;
             std::memcpy(row + left, parts.below.constScanLine(y) + left, rowBytes);
@@ -269,10 +343,17 @@ void layMovePreviewParts(QImage& out, const MovePreviewParts& parts, QPoint at, 
                 else
                     std::memcpy(content.data(), group->below.constScanLine(y) + left, rowBytes);
             }
-            if (hasMoving && y >= placed.top() && y <= placed.bottom())
-                ImageEditorNormalBlendKernel::blendRow(
-                    onto + qsizetype(placed.left() - laid.left()) * 4,
-                    parts.moving.constScanLine(y - at.y()) + qsizetype(placed.left() - at.x()) * 4, placed.width(), 1);
+            if (hasMoving && y >= placed.top() && y <= placed.bottom()) {
+                const uint8_t* moving = parts.moving.constScanLine(y - at.y()) + qsizetype(placed.left() - at.x()) * 4;
+                if (movingMasked) {
+                    std::memcpy(masked.data(), moving, masked.size());
+                    keepUnderMaskRow(masked.data(), parts.movingMask.constScanLine(y) + qsizetype(placed.left()) * 4,
+                                     placed.width());
+                    moving = masked.data();
+                }
+                ImageEditorNormalBlendKernel::blendRow(onto + qsizetype(placed.left() - laid.left()) * 4, moving,
+                                                       placed.width(), 1);
+            }
             if (group) {
                 if (!group->above.isNull())
                     ImageEditorNormalBlendKernel::blendRow(content.data(), group->above.constScanLine(y) + left,

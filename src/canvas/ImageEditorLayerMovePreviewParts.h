@@ -40,6 +40,9 @@ struct MovePreviewSplit {
     ImageEditorLayerIDs moving;
     ImageEditorLayerIDs above;
     std::optional<MovePreviewGroup> group;
+    // The layer whose groups' masks lie over the moved ones' picture (see
+    // ImageEditorApartPlace::underMasks).
+    std::optional<QUuid> underMasksOf;
     QRect movingBounds;
     std::vector<std::pair<QUuid, QRectF>> movingFrames;
     // Canvas pixels times the layers composited: small enough, the parts
@@ -68,7 +71,8 @@ struct MovePreviewGroupParts {
 // The parts at one reduction level: `below` of the canvas's size halved
 // `level` times, `moving` placed at `movingAt` on it, `above` (when any layer
 // is) of the same size as `below`; with `group`, the moving part is laid
-// between the group's parts and their result, masked, over `below`.
+// between the group's parts and their result, masked, over `below`; with
+// `movingMask` (of the size of `below`), the moving part is laid under it.
 struct MovePreviewParts {
     int level = 0;
     QImage below;
@@ -76,6 +80,7 @@ struct MovePreviewParts {
     QPoint movingAt;
     QImage above;
     std::optional<MovePreviewGroupParts> group;
+    QImage movingMask;
 };
 
 // On a worker: three composites of parts of the document and their halvings.
@@ -85,9 +90,10 @@ struct MovePreviewParts {
 
 // The layers `ids` alone over the canvas pixels `bounds`, widened to the
 // level's grid, composited as the document's composite draws them (on their
-// group's canvas, with their own opacity alone, when `onTheirGroupsCanvas`)
-// and halved `level` times; `at` is where the picture lies in the level's
-// pixels.
+// group's canvas, with their own opacity alone, when `onTheirGroupsCanvas`;
+// else without the masks of the groups around them, which a moving picture
+// is laid under) and halved `level` times; `at` is where the picture lies in
+// the level's pixels.
 struct MovePreviewLayersPicture {
     QImage image;
     QPoint at;
@@ -95,6 +101,11 @@ struct MovePreviewLayersPicture {
 [[nodiscard]] MovePreviewLayersPicture movePreviewLayersPicture(const ImageEditorDocument& document,
                                                                 const ImageEditorLayerIDs& ids, const QRect& bounds,
                                                                 bool onTheirGroupsCanvas, int level);
+
+// The layer's opacity with that of the groups passed through around it, out
+// to the first composited as a unit: what its picture is put with on that
+// group's canvas, or on the document's.
+[[nodiscard]] double passedThroughOpacity(const ImageEditorDocument& document, const ImageEditorLayer& layer);
 
 // Of clear pixels, with pages the system maps only once they are written:
 // a full-size picture laid where the view shows leaves most of it untouched.

@@ -5,6 +5,7 @@
 #include "canvas/ImageEditorLayerMovePreviewParts.h"
 #include "document/adjustments/ImageEditorFillLayerColors.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorLayerRotation.h"
 #include "editor/work/ImageEditorFileReadLanding.h"
 #include "platform/RectMath.h"
 #include "render/ImageEditorDocumentCompositor.h"
@@ -75,8 +76,9 @@ public:
     // A transformed layer's picture as the compositor draws it when the
     // drag began (its masks, text or shape drawn), halved to the parts'
     // level, the canvas rect it covered and the opacity it is put with;
-    // whether a scale draws it again at each step (its effects, which do not
-    // scale with it).
+    // whether the drag draws it again at each step: its effects, which
+    // neither scale nor turn with it, and a turned text layer's type, laid
+    // out upright again in its turned frame.
     struct Started {
         QImage image;
         QRectF bounds;
@@ -89,14 +91,16 @@ public:
     };
     std::optional<Backdrop> backdrop;
     std::optional<int> pendingLevel;
-    // A scaled layer with effects drawn again alone, as a step's document
-    // has it: its picture at a level, where it lies in the level's pixels,
-    // and the frame it shows. A large one is drawn on a worker, one at a
+    // A transformed layer drawn again alone, as a step's document has it
+    // (a turn's with its pixels turned, as the release lands them): its
+    // picture at a level, where it lies in the level's pixels, and the
+    // frame and turn it shows. A large one is drawn on a worker, one at a
     // time, the last one drawn showing meanwhile.
     struct Restyled {
         QImage image;
         QPoint at;
         QRectF frame;
+        double degrees = 0;
         int level = 0;
     };
     std::map<QUuid, Restyled> restyled;
@@ -170,12 +174,12 @@ std::optional<TransformPreviewCache::Backdrop> madeTransformBackdrop(const Image
         QImage image = renderedImage(layer, start.globalLightAngle).bitmap;
         for (int l = 0; l < level && (image.width() > 1 || image.height() > 1); ++l)
             image = ImageEditorCanvasDisplayImageCache::halved(image);
-        // On a group's canvas a member is put with its own opacity alone;
-        // on the document's, with that of the groups passed through too.
-        const double opacity = layer.opacity * (backdrop.parts.group ? 1.0 : enclosingGroupsOpacity(start, layer));
-        backdrop.startImages.emplace(
-            layer.id, TransformPreviewCache::Started{std::move(image), renderedBounds(layer, start.globalLightAngle),
-                                                     opacity, !turns && hasEnabledEffect(layer)});
+        // With that of the groups passed through around it, on the
+        // document's canvas or on that of the group composited as a unit.
+        const double opacity = passedThroughOpacity(start, layer);
+        backdrop.startImages.emplace(layer.id, TransformPreviewCache::Started{
+                                                   std::move(image), renderedBounds(layer, start.globalLightAngle),
+                                                   opacity, hasEnabledEffect(layer) || (turns && layer.isTextLayer())});
     }
     return backdrop;
 }
@@ -216,31 +220,56 @@ void askForTransformBackdrop(ImageEditorViewModel& viewModel, TransformPreviewCa
         });
 }
 
-// The layers `ids` as `document` has them, each drawn alone, effects and
-// all, at `level`.
+// A turn's step as its release lands it: the layers it carries turned
+// about the pivot, their pixels and all.
+struct TransformStepTurn {
+    double degrees = 0;
+    QPointF pivot;
+};
+
+// The layers `ids` as `document` has them (turned by `turn` when given, from
+// the drag's start), each drawn alone, effects and all, at `level`.
 std::map<QUuid, TransformPreviewCache::Restyled> restyledLayers(const ImageEditorDocument& document,
-                                                                const std::vector<QUuid>& ids, bool onTheirGroupsCanvas,
-                                                                int level, const ImageEditorFillLayerColors& colors)
+                                                                const std::vector<QUuid>& ids,
+                                                                std::optional<TransformStepTurn> turn,
+                                                                bool onTheirGroupsCanvas, int level,
+                                                                const ImageEditorFillLayerColors& colors)
 {
     const ScopedFillLayerColors scoped(colors);
     std::map<QUuid, TransformPreviewCache::Restyled> made;
+    // Each layer is drawn alone, on the canvas of a document holding it
+    // alone turned: the others do not take part.
+    ImageEditorDocument turned;
+    if (turn)
+        turned = document;
     for (const QUuid& id : ids) {
         const std::optional<std::size_t> i = document.layers.indexOf(id);
         if (!i)
             continue;
-        const ImageEditorLayer& layer = document.layers[*i];
+        if (turn) {
+            const std::optional<std::map<QUuid, ImageEditorLayer>> layers =
+                rotatedLayers({{id, document.layers[*i]}}, turn->degrees, turn->pivot);
+            // One that cannot be turned keeps its start picture turned; the
+            // release fails for it alike.
+            if (!layers)
+                continue;
+            turned.layers.assign(*i, layers->at(id));
+        }
+        const ImageEditorDocument& drawn = turn ? turned : document;
+        const ImageEditorLayer& layer = drawn.layers[*i];
         const QRect bounds = renderedBounds(layer, document.globalLightAngle).toAlignedRect();
         MovePreviewLayersPicture picture =
             bounds.isEmpty() ? MovePreviewLayersPicture{}
-                             : movePreviewLayersPicture(document, {id}, bounds, onTheirGroupsCanvas, level);
-        made.insert_or_assign(
-            id, TransformPreviewCache::Restyled{std::move(picture.image), picture.at, layer.frame, level});
+                             : movePreviewLayersPicture(drawn, {id}, bounds, onTheirGroupsCanvas, level);
+        made.insert_or_assign(id, TransformPreviewCache::Restyled{std::move(picture.image), picture.at, layer.frame,
+                                                                  turn ? turn->degrees : 0, level});
     }
     return made;
 }
 
-// Draws again the scaled layers with effects whose pictures do not show them
-// as `document` has them: at once when small, otherwise on a worker.
+// Draws again the transformed layers whose pictures do not show them as
+// `document` has them (a turn's, as its release will land them): at once
+// when small, otherwise on a worker.
 void askForRestyledLayers(ImageEditorViewModel& viewModel, TransformPreviewCache& cache,
                           const ImageEditorDocument& document)
 {
@@ -253,19 +282,27 @@ void askForRestyledLayers(ImageEditorViewModel& viewModel, TransformPreviewCache
             continue;
         const ImageEditorLayer& layer = document.layers[*i];
         const auto made = cache.restyled.find(id);
-        if (made != cache.restyled.end() && made->second.frame == layer.frame && made->second.level == level)
+        // Turned either way about its centre, a layer takes the same frame.
+        if (made != cache.restyled.end() && made->second.frame == layer.frame && made->second.level == level
+            && (!cache.rotates || made->second.degrees == cache.degrees))
             continue;
         stale.push_back(id);
-        // Its effects read its pixels several times over.
+        // Its effects read its pixels several times over; a turn reads them
+        // once more.
         const QRectF bounds = renderedBounds(layer, document.globalLightAngle);
-        work += 4 * qint64(bounds.width()) * qint64(bounds.height());
+        work += (cache.rotates ? 5 : 4) * qint64(bounds.width()) * qint64(bounds.height());
     }
     if (stale.empty())
         return;
     const bool onTheirGroupsCanvas = cache.backdrop->parts.group.has_value();
+    // A turn's steps leave the pixels as they began: its layers are turned
+    // here from the drag's start, as its release turns them.
+    const std::optional<TransformStepTurn> turn =
+        cache.rotates ? std::optional(TransformStepTurn{cache.degrees, cache.pivot}) : std::nullopt;
+    const ImageEditorDocument& from = cache.rotates ? *cache.start : document;
     if (work <= pixelsWorkedInAFrame) {
         for (auto& [id, made] :
-             restyledLayers(document, stale, onTheirGroupsCanvas, level, transformFillColors(viewModel)))
+             restyledLayers(from, stale, turn, onTheirGroupsCanvas, level, transformFillColors(viewModel)))
             cache.restyled.insert_or_assign(id, std::move(made));
         return;
     }
@@ -275,8 +312,8 @@ void askForRestyledLayers(ImageEditorViewModel& viewModel, TransformPreviewCache
     const quint64 generation = cache.generation;
     ImageEditorWorkerPools::readThenLand(
         &cache,
-        [document, stale, onTheirGroupsCanvas, level, colors = transformFillColors(viewModel)] {
-            return restyledLayers(document, stale, onTheirGroupsCanvas, level, colors);
+        [from, stale, turn, onTheirGroupsCanvas, level, colors = transformFillColors(viewModel)] {
+            return restyledLayers(from, stale, turn, onTheirGroupsCanvas, level, colors);
         },
         [&viewModel, &cache, generation](std::map<QUuid, TransformPreviewCache::Restyled> made) {
             if (generation != cache.generation)
@@ -313,17 +350,24 @@ QImage laidTransformPicture(const ImageEditorViewModel& viewModel, TransformPrev
     const QRect whole = backdrop.below.rect();
     const std::optional<QRect> within =
         backdrop.level == 0 ? std::optional(shownCanvasPixels(viewModel, whole)) : std::nullopt;
-    QTransform turn;
-    if (cache.rotates)
-        turn.translate(cache.pivot.x(), cache.pivot.y())
-            .rotate(cache.degrees)
-            .translate(-cache.pivot.x(), -cache.pivot.y());
-    // A layer drawn again is laid as it was drawn, on the level's pixels.
+    const auto turnBy = [&](double degrees) {
+        QTransform turn;
+        if (cache.rotates)
+            turn.translate(cache.pivot.x(), cache.pivot.y())
+                .rotate(degrees)
+                .translate(-cache.pivot.x(), -cache.pivot.y());
+        return turn;
+    };
+    const QTransform turn = turnBy(cache.degrees);
+    // A layer drawn again for the step is laid as it was drawn, on the
+    // level's pixels; one drawn for an earlier turn is turned on by the rest
+    // until it is drawn again.
     struct Drawn {
         const QImage* image;
         QRectF frame;
         double opacity;
         std::optional<QPoint> laidAt;
+        QTransform turn;
     };
     std::vector<Drawn> drawn;
     QRectF covered;
@@ -341,14 +385,21 @@ QImage laidTransformPicture(const ImageEditorViewModel& viewModel, TransformPrev
         if (const auto again = cache.restyled.find(layer.id);
             started->second.drawnAgain && again != cache.restyled.end() && again->second.level == backdrop.level) {
             const TransformPreviewCache::Restyled& made = again->second;
-            drawn.push_back({&made.image, QRectF(), 1, made.at});
-            covered |= QRectF(QPointF(made.at) * step, QSizeF(made.image.size()) * step);
+            const QRectF madeFrame(QPointF(made.at) * step, QSizeF(made.image.size()) * step);
+            if (!cache.rotates || made.degrees == cache.degrees) {
+                drawn.push_back({&made.image, QRectF(), 1, made.at, {}});
+                covered |= madeFrame;
+            } else {
+                const QTransform rest = turnBy(cache.degrees - made.degrees);
+                drawn.push_back({&made.image, madeFrame, 1, std::nullopt, rest});
+                covered |= rest.mapRect(madeFrame);
+            }
             continue;
         }
         const QRectF frame = cache.rotates ? started->second.bounds
                                            : resizedBounds(started->second.bounds, RectMath::standardized(layer.frame),
                                                            RectMath::standardized(document.layers[*now].frame));
-        drawn.push_back({&started->second.image, frame, started->second.opacity, std::nullopt});
+        drawn.push_back({&started->second.image, frame, started->second.opacity, std::nullopt, turn});
         covered |= turn.mapRect(frame);
     }
     QRect placed = QRectF(covered.topLeft() / step, covered.size() / step).toAlignedRect().intersected(whole);
@@ -360,17 +411,15 @@ QImage laidTransformPicture(const ImageEditorViewModel& viewModel, TransformPrev
         middle.fill(Qt::transparent);
         QPainter painter(&middle);
         painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-        painter.translate(-placed.topLeft());
-        painter.scale(1.0 / step, 1.0 / step);
-        painter.setTransform(turn, true);
-        const QTransform scaled = painter.transform();
+        const QTransform scaled =
+            QTransform::fromTranslate(-placed.left(), -placed.top()).scale(1.0 / step, 1.0 / step);
         for (const Drawn& layer : drawn) {
             painter.setOpacity(layer.opacity);
             if (layer.laidAt) {
                 painter.setTransform(QTransform::fromTranslate(-placed.left(), -placed.top()));
                 painter.drawImage(*layer.laidAt, *layer.image);
-                painter.setTransform(scaled);
             } else {
+                painter.setTransform(layer.turn * scaled);
                 painter.drawImage(layer.frame, *layer.image);
             }
         }

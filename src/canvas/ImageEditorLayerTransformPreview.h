@@ -12,7 +12,9 @@ class ImageEditorViewModel;
 // that would lay over their backdrop in a move drag (see
 // layerMovePreviewImage): the layers below and above them composited once a
 // drag, halved up to `level` times, with the transformed layers drawn
-// between at that scale from the images they had when the drag began. At
+// between at that scale from the images they had when the drag began (those
+// with effects, and turned text, drawn again as the step leaves them: a
+// turn's with their pixels turned as its release lands them). At
 // full size it is laid where the view shows alone. For a moment after the
 // drag begins, while the parts are made on a worker, the composite it began
 // from stands. Nothing when no such drag runs, or for any other drag (the

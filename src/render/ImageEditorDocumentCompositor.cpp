@@ -230,19 +230,12 @@ bool isGroupCarriedWholeByAMove(const ImageEditorDocument& document, std::size_t
     return true;
 }
 
-// The same for a scale, which draws the layer's picture again in its new
-// frame; its effects, which keep to the canvas's directions (a shadow's
-// fall, a stroke's width) rather than scale with it, are drawn again from
-// the scaled layer alone.
-bool isDrawnWholeByAScale(const ImageEditorLayer& layer) { return isCarriedWholeByAMove(layer); }
-
-// A turn draws its layers' turned pictures, effects and all, from what they
-// showed as it began; a turned text layer draws its type again upright in
-// its turned frame.
-bool isDrawnWholeByATurn(const ImageEditorLayer& layer)
-{
-    return isCarriedWholeByAMove(layer) && !hasEnabledEffect(layer.style) && !layer.isTextLayer();
-}
+// The same for a scale or a turn, which draw the layer's picture again in
+// its new frame; its effects, which keep to the canvas's directions (a
+// shadow's fall, a stroke's width) rather than scale or turn with it, and a
+// turned text layer's type, laid out upright again in its turned frame, are
+// drawn again from the transformed layer alone.
+bool isDrawnWholeByATransform(const ImageEditorLayer& layer) { return isCarriedWholeByAMove(layer); }
 
 bool hasOwnMask(const ImageEditorLayer& group) { return group.mask || group.vectorMask || group.postFilterCutoutMask; }
 
@@ -273,25 +266,25 @@ std::optional<ImageEditorApartPlace> apartPlaceWhenDrawnAs(const ImageEditorDocu
                 return std::nullopt;
     }
     const std::optional<QUuid> parent = document.layers[lowest].groupID;
-    // The groups around the moving layers, nearest first: passed through
-    // without a mask, they add their opacity to each layer alone; the
-    // nearest may be composited as a unit, on a canvas of its own.
+    // The groups around the moving layers, nearest first: passed through,
+    // they add their opacity to each layer alone, and their masks, which
+    // stay where they are, lie over the moving picture; one may be
+    // composited as a unit, on a canvas of its own.
     const std::vector<qsizetype> around = tree.enclosingGroupIndices(document.layers[lowest]);
     std::optional<std::size_t> isolated;
+    bool underMasks = false;
     for (std::size_t k = 0; k < around.size(); ++k) {
         const ImageEditorLayer& group = document.layers[std::size_t(around[k])];
         if (!group.isVisible || group.isClippingMask || group.postFilterCutoutMask)
             return std::nullopt;
         if (group.blendMode != ImageEditorBlendMode::passThrough) {
-            // A group passed through between would put its opacity on each
-            // of its layers on that canvas; a dissolve's pattern hangs on
-            // the canvas position.
-            if (k != 0 || group.blendMode == ImageEditorBlendMode::dissolve)
+            // Another one around it would take its result onto a canvas of
+            // its own; a dissolve's pattern hangs on the canvas position.
+            if (isolated || group.blendMode == ImageEditorBlendMode::dissolve)
                 return std::nullopt;
             isolated = std::size_t(around[k]);
         } else if (!isolated && hasOwnMask(group)) {
-            // Its mask would stay where it is under the moving layers.
-            return std::nullopt;
+            underMasks = true;
         }
     }
     for (std::size_t i = wholeGroup ? highest + 1 : lowest; i <= highest; ++i) {
@@ -341,7 +334,7 @@ std::optional<ImageEditorApartPlace> apartPlaceWhenDrawnAs(const ImageEditorDocu
                                                 isolated ? beyond : around, std::nullopt))
             return std::nullopt;
     }
-    return ImageEditorApartPlace{isolated};
+    return ImageEditorApartPlace{isolated, underMasks};
 }
 
 } // namespace
@@ -355,9 +348,8 @@ std::optional<ImageEditorApartPlace> apartPlace(const ImageEditorDocument& docum
     case ImageEditorDrawnApart::move:
         return apartPlaceWhenDrawnAs(document, layers, isCarriedWholeByAMove, true);
     case ImageEditorDrawnApart::scale:
-        return apartPlaceWhenDrawnAs(document, layers, isDrawnWholeByAScale);
     case ImageEditorDrawnApart::turn:
-        return apartPlaceWhenDrawnAs(document, layers, isDrawnWholeByATurn);
+        return apartPlaceWhenDrawnAs(document, layers, isDrawnWholeByATransform);
     }
     return std::nullopt;
 }

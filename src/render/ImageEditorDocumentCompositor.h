@@ -53,8 +53,8 @@ namespace nilt {
 // adjustment, blend-if, a backdrop blur, a clipping to them or below); a
 // mask, effects, text, shapes, and groups composited normally or passed
 // through to such layers do not. Their parent may be a group passed through
-// without a mask (whose opacity they carry), or one composited as a unit
-// (see ImageEditorApartPlace).
+// (whose opacity they carry, and whose mask, staying where it is, lies over
+// their picture), or one composited as a unit (see ImageEditorApartPlace).
 [[nodiscard]] bool laysApartFromItsBackdrop(const ImageEditorDocument& document, const ImageEditorLayerIDs& layers);
 // The same for a move, whose layers are carried whole rather than drawn
 // again: they may also be text, shapes, layers whose masks are linked to
@@ -64,23 +64,29 @@ namespace nilt {
 // its own.
 [[nodiscard]] bool movesApartFromItsBackdrop(const ImageEditorDocument& document, const ImageEditorLayerIDs& layers);
 // The same for a scale, or with `turns` a turn, which draws its layers' own
-// pictures again transformed: text (but for a turn, which turns its stored
-// image alone and draws its type again upright), shapes and layers whose
-// masks are linked to them, and for a scale alone effects, which are drawn
-// in the canvas's directions around a layer (a scale's picture draws them
-// again from the scaled layer).
+// pictures again transformed: text, shapes, layers whose masks are linked
+// to them and layers with effects. Effects are drawn in the canvas's
+// directions around a layer, and a turned text layer lays its type out
+// upright again in its turned frame: the picture draws those layers again
+// from the transformed layer.
 [[nodiscard]] bool transformsApartFromItsBackdrop(const ImageEditorDocument& document,
                                                   const ImageEditorLayerIDs& layers, bool turns);
 // Where such layers' picture goes between their backdrop's parts: onto the
 // canvas (`group` empty), or onto the canvas of the group they lie in, at
 // index `group`, composited as a unit (not passed through, not dissolved, in
-// groups passed through alone). Its members below them and above them are
+// groups passed through alone), perhaps through groups passed through (whose
+// opacity they carry there, and whose masks lie over them as `underMasks`
+// says). Its members below them and above them are
 // composited there apart, and its content is then put over what lies
 // beneath the group with its mask (and those of the groups around it), its
 // opacity and theirs and its blend mode, which reads only the layers below
-// the group: they do not move. Nothing when they do not lay apart.
+// the group: they do not move. With `underMasks`, under the masks of the
+// groups passed through around them (within that group), which stay where
+// they are: their picture is drawn without those masks and laid under them.
+// Nothing when they do not lay apart.
 struct ImageEditorApartPlace {
     std::optional<std::size_t> group;
+    bool underMasks = false;
 };
 enum class ImageEditorDrawnApart { pixels, move, scale, turn };
 [[nodiscard]] std::optional<ImageEditorApartPlace>

@@ -174,11 +174,16 @@ TEST_F(GroupedLayerDragWindow, ADragOfALayerInAGroupCompositesNothingOnTheWindow
         ImageEditorBlendMode mode;
         double opacity;
         bool masked;
+        // In a group composited as a unit at part opacity.
+        bool inAUnit = false;
     };
     const Case cases[] = {
         {"a group composited normally, masked, at part opacity", ImageEditorBlendMode::normal, 0.8, true},
         {"a group multiplied", ImageEditorBlendMode::multiply, 1, false},
         {"a group passed through at part opacity", ImageEditorBlendMode::passThrough, 0.7, false},
+        {"a group passed through, masked, at part opacity", ImageEditorBlendMode::passThrough, 0.7, true},
+        {"a group passed through, masked, in one composited as a unit", ImageEditorBlendMode::passThrough, 0.7, true,
+         true},
     };
     for (const Case& c : cases) {
         for (const Gesture& gesture : gestures(groupedRedStart, true)) {
@@ -195,7 +200,14 @@ TEST_F(GroupedLayerDragWindow, ADragOfALayerInAGroupCompositesNothingOnTheWindow
                                     qRgba(90, 90, 90, 90));
                     group.setMask(PlatformImage(std::move(mask)));
                 }
+                ImageEditorLayer unit = ImageEditorLayer::group(QStringLiteral("unit"), document.canvasSize);
+                unit.blendMode = ImageEditorBlendMode::normal;
+                unit.opacity = 0.9;
+                if (c.inAUnit)
+                    group.groupID = unit.id;
                 groupRed(document, std::move(group));
+                if (c.inAUnit)
+                    document.layers.insert(document.layers.begin() + 1, std::move(unit));
             });
             const Dragged dragged = drag(gesture.pointAt);
             EXPECT_EQ(dragged.composites, 0);
@@ -227,8 +239,7 @@ TEST_F(GroupedLayerDragWindow, AMoveOfAWholeGroupCompositesNothingOnTheWindowsTh
     }
 }
 
-TEST_F(GroupedLayerDragWindow,
-       AScaleOrTurnOfAShapeOrALayerWithALinkedMaskOrAScaleOfTextCompositesNothingOnTheWindowsThread)
+TEST_F(GroupedLayerDragWindow, AScaleOrTurnOfAShapeTextOrALayerWithALinkedMaskCompositesNothingOnTheWindowsThread)
 {
     ImageEditorTextContent title;
     title.text = QStringLiteral("Over the red");
@@ -243,9 +254,6 @@ TEST_F(GroupedLayerDragWindow,
         // its new size differ by: the type's and the shape's edges, smoothed
         // by the scale.
         int scaledEdgePixels;
-        // A turned text layer draws its type again upright in its turned
-        // frame, which the whole composite shows.
-        bool turns = true;
     };
     const Case cases[] = {
         {"a layer with a linked mask",
@@ -257,15 +265,13 @@ TEST_F(GroupedLayerDragWindow,
              document.selectedLayerID = text.id;
              document.selectedLayerIDs = {text.id};
          },
-         16'000, false},
+         16'000},
     };
     for (const Case& c : cases) {
         restore(c.dragged);
         const QRectF box = draggedFrame();
         for (const Gesture& gesture : gestures(box, false)) {
             const bool scales = std::string(gesture.name) == "scale";
-            if (!scales && !c.turns)
-                continue;
             SCOPED_TRACE(testing::Message() << c.name << ", " << gesture.name);
             restore(c.dragged);
             const Dragged dragged = drag(gesture.pointAt);

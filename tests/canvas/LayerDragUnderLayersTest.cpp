@@ -7,6 +7,7 @@
 #include "canvas/ImageEditorLayerMovePreview.h"
 #include "canvas/ImageEditorLayerMovePreviewParts.h"
 #include "canvas/ImageEditorLayerTransformPreview.h"
+#include "canvas/UnderLayersTestSupport.h"
 
 #include "canvas/ImageEditorCanvasDisplayImageCache.h"
 #include "document/ImageEditorTextContent.h"
@@ -29,86 +30,7 @@
 namespace nilt {
 namespace {
 
-constexpr int underCanvasWidth = 64;
-constexpr int underCanvasHeight = 48;
-
-// Colours that change every two pixels, alpha every four (with clear
-// holes), on frames and moves on that grid: what lies under the layers
-// above is even across each block the canvas halves, so halving the parts
-// before they are laid gives what halving the composite does, to rounding.
-QImage blockPattern(QSize size, int seed, int alpha)
-{
-    QImage pixels(size, workingFormat);
-    for (int y = 0; y < size.height(); ++y)
-        for (int x = 0; x < size.width(); ++x)
-            pixels.setPixelColor(x, y,
-                                 QColor((x / 2 * 53 + seed) % 256, (y / 2 * 71 + seed * 3) % 256,
-                                        (x / 2 + y / 2) * 29 % 256, ((x / 4) * (y / 4) + seed) % 5 == 0 ? 0 : alpha));
-    return pixels;
-}
-
-ImageEditorLayer blockLayer(const QString& name, const QRect& frame, int seed, int alpha)
-{
-    ImageEditorLayer layer = ImageEditorLayer::make(name, QSizeF(frame.size()));
-    layer.image = PlatformImage(blockPattern(frame.size(), seed, alpha));
-    layer.frame = QRectF(frame);
-    return layer;
-}
-
-// A mask whose openness runs across the layer, pixel by pixel.
-PlatformImage rampMask(QSize size)
-{
-    QImage mask(size, workingFormat);
-    for (int y = 0; y < size.height(); ++y)
-        for (int x = 0; x < size.width(); ++x) {
-            const int a = (x * 255 / std::max(1, size.width() - 1) + y * 7) % 256;
-            mask.setPixelColor(x, y, QColor(a, a, a, a));
-        }
-    return PlatformImage(std::move(mask));
-}
-
-ImageEditorLayer textAbove(double x, double y)
-{
-    ImageEditorTextContent content;
-    content.text = QStringLiteral("Wg");
-    content.fontSize = 30;
-    content.color = {0.1, 0.2, 0.9, 1};
-    return ImageEditorLayer::text(QStringLiteral("text"), content, x, y);
-}
-
-ImageEditorLayer ellipseAbove(const QRectF& frame)
-{
-    ImageEditorShapeContent content;
-    content.kind = ImageEditorShapeKind::ellipse;
-    content.fillColor = {0.9, 0.6, 0.1, 1};
-    return ImageEditorLayer::shape(QStringLiteral("shape"), content, frame);
-}
-
-ImageEditorLayer inGroup(ImageEditorLayer layer, const ImageEditorLayer& group)
-{
-    layer.groupID = group.id;
-    return layer;
-}
-
-int largestDifference(const QImage& a, const QImage& b)
-{
-    const QImage p = a.convertToFormat(workingFormat);
-    const QImage q = b.convertToFormat(workingFormat);
-    if (p.size() != q.size())
-        return 256;
-    int largest = 0;
-    for (int y = 0; y < p.height(); ++y)
-        for (int x = 0; x < p.width() * 4; ++x)
-            largest = std::max(largest, std::abs(int(p.constScanLine(y)[x]) - int(q.constScanLine(y)[x])));
-    return largest;
-}
-
-QImage halvedTo(QImage image, int level)
-{
-    for (int i = 0; i < level; ++i)
-        image = ImageEditorCanvasDisplayImageCache::halved(image);
-    return image;
-}
+using namespace test;
 
 struct UnderCase {
     const char* name;
@@ -118,8 +40,6 @@ struct UnderCase {
     bool laysApart;
 };
 
-const QRect underFrame(0, 4, 40, 32);
-const QRect movedFrame(8, 8, 32, 28);
 const QPoint moveBy(8, -4);
 // The scale drag's last step: larger, the top left corner held.
 const QRect scaledFrame(8, 8, 44, 36);
@@ -233,12 +153,6 @@ std::vector<UnderCase> underCases()
          false},
     };
 }
-
-// The compositor's 8-bit premultiplied steps do not associate exactly: a
-// layer at part opacity (or masked) put over clear pixels and then over what
-// lies beneath, and layers put over one another before that, round apart
-// from their being put over it one by one, by a level or two.
-constexpr int associationTolerance = 2;
 
 // The start with the moved layer scaled to `scaledFrame`.
 ImageEditorDocument withMovedLayerScaled(const ImageEditorDocument& start, std::size_t movedIndex)
@@ -401,22 +315,6 @@ std::vector<DraggedCase> draggedCases()
     };
 }
 
-// Puts `dragged`, selected, between a layer under it and one above it;
-// gives its id.
-QUuid putBetweenLayers(ImageEditorViewModel& viewModel, ImageEditorLayer dragged)
-{
-    const QUuid id = dragged.id;
-    viewModel.document.modify([&](ImageEditorDocument& document) {
-        document.isGuideSnappingEnabled = false;
-        document.layers.push_back(blockLayer("under", underFrame, 1, 255));
-        document.layers.push_back(std::move(dragged));
-        document.layers.push_back(blockLayer("above", QRect(24, 20, 40, 28), 5, 160));
-        document.selectedLayerID = id;
-        document.selectedLayerIDs = {id};
-    });
-    return id;
-}
-
 TEST(LayerDragUnderLayers, ADraggedTextShapeLinkedMaskOrEffectIsLaidAsTheCompositeOfTheDocumentTheMoveLeaves)
 {
     for (const DraggedCase& c : draggedCases()) {
@@ -495,19 +393,6 @@ TEST(LayerDragUnderLayers, AScaledLayerWithEffectsIsDrawnAgainAsTheCompositeOfEa
     }
 }
 
-// A mask whose openness runs across the canvas on the halving's grid, so
-// that a masked content halved gives what the halved parts masked do.
-PlatformImage blockRampMask(QSize size)
-{
-    QImage mask(size, workingFormat);
-    for (int y = 0; y < size.height(); ++y)
-        for (int x = 0; x < size.width(); ++x) {
-            const int a = (x / 2 * 510 / std::max(1, size.width() - 1) + y / 2 * 14) % 256;
-            mask.setPixelColor(x, y, QColor(a, a, a, a));
-        }
-    return PlatformImage(std::move(mask));
-}
-
 struct GroupCase {
     const char* name;
     // The group the moved layer, one of its members under it and one over
@@ -552,18 +437,47 @@ std::vector<GroupCase> groupCases()
          },
          {},
          true},
-        {"a masked group passed through, whose mask stays",
+        {"a masked group passed through at part opacity, whose mask stays where it is",
          [=] {
-             ImageEditorLayer through = group(ImageEditorBlendMode::passThrough, 1);
+             ImageEditorLayer through = group(ImageEditorBlendMode::passThrough, 0.6);
              through.setMask(blockRampMask(canvas.toSize()));
              return std::vector{through};
          },
          {},
-         false},
-        {"a group passed through in one composited normally",
+         true},
+        {"a group passed through in a masked one passed through",
+         [=] {
+             ImageEditorLayer through = group(ImageEditorBlendMode::passThrough, 0.8);
+             through.setMask(blockRampMask(canvas.toSize()));
+             return std::vector{through, inGroup(group(ImageEditorBlendMode::passThrough, 0.7), through)};
+         },
+         {},
+         true},
+        {"a group passed through at part opacity in one composited normally",
          [=] {
              ImageEditorLayer normal = group(ImageEditorBlendMode::normal, 0.8);
              return std::vector{normal, inGroup(group(ImageEditorBlendMode::passThrough, 0.5), normal)};
+         },
+         {},
+         true},
+        {"a masked group passed through in one composited normally, masked",
+         [=] {
+             ImageEditorLayer normal = group(ImageEditorBlendMode::normal, 0.9);
+             normal.setMask(blockRampMask(canvas.toSize()));
+             ImageEditorLayer through = inGroup(group(ImageEditorBlendMode::passThrough, 0.7), normal);
+             QImage half(canvas.toSize(), workingFormat);
+             half.fill(Qt::white);
+             for (int y = 0; y < half.height() / 2; ++y)
+                 std::fill_n(reinterpret_cast<QRgb*>(half.scanLine(y)), half.width(), qRgba(100, 100, 100, 100));
+             through.setMask(PlatformImage(std::move(half)));
+             return std::vector{normal, through};
+         },
+         {},
+         true},
+        {"a group composited normally in another",
+         [=] {
+             ImageEditorLayer outer = group(ImageEditorBlendMode::normal, 0.8);
+             return std::vector{outer, inGroup(group(ImageEditorBlendMode::normal, 0.9), outer)};
          },
          {},
          false},
@@ -604,10 +518,26 @@ TEST(LayerDragUnderLayers, ThePictureOfAMoveOrScaleInAGroupIsTheCompositeOfTheDo
         EXPECT_EQ(laysApartFromItsBackdrop(start, {movedID}), c.laysApart);
         const std::size_t movedIndex = *start.layers.indexOf(movedID);
 
+        // On the canvas of a group composited as a unit, with the opacity of
+        // those passed through between.
         ImageEditorDocument scaled = withMovedLayerScaled(start, movedIndex);
+        for (std::optional<QUuid> g = start.layers[movedIndex].groupID; g;) {
+            const ImageEditorLayer& around = start.layers[*start.layers.indexOf(*g)];
+            if (around.blendMode != ImageEditorBlendMode::passThrough)
+                break;
+            scaled.layers.edit(movedIndex).opacity *= around.opacity;
+            g = around.groupID;
+        }
         scaled.layers.edit(movedIndex).groupID.reset();
         const QImage scaledMiddle = renderedImageLimitedTo(scaled, {movedID}).bitmap;
-        scaled.layers.edit(movedIndex).groupID = start.layers[movedIndex].groupID;
+        scaled = withMovedLayerScaled(start, movedIndex);
+        // Laid under the masks of the groups passed through around it, it
+        // is drawn without them, with their opacity.
+        ImageEditorDocument bare = scaled;
+        for (std::size_t i = 0; i < bare.layers.size(); ++i)
+            if (bare.layers[i].isGroup())
+                bare.layers.edit(i).setMask(std::nullopt);
+        const QImage bareMiddle = renderedImageLimitedTo(bare, {movedID}).bitmap;
         const QImage scaledWhole = renderedImage(scaled).bitmap;
         const QImage movedWhole = compositeWithMovedLayerMoved(start, movedIndex);
 
@@ -623,8 +553,7 @@ TEST(LayerDragUnderLayers, ThePictureOfAMoveOrScaleInAGroupIsTheCompositeOfTheDo
                 continue;
             // The scaled layer drawn alone, as on its group's canvas (its
             // own opacity alone) when that group is composited as a unit.
-            const QImage middle =
-                halvedTo(backdrop->group ? scaledMiddle : renderedImageLimitedTo(scaled, {movedID}).bitmap, level);
+            const QImage middle = halvedTo(backdrop->group ? scaledMiddle : bareMiddle, level);
             const QImage laid = laidOverLayerBackdrop(*backdrop, middle, QPoint(0, 0), std::nullopt);
             EXPECT_LE(largestDifference(laid, halvedTo(scaledWhole, level)), associationTolerance) << "scale";
         }

@@ -3,6 +3,8 @@
 // worker instead of compositing the document at every step.
 #include "canvas/SquaresWindowFixture.h"
 
+#include "document/ImageEditorTextContent.h"
+#include "document/styles/ImageEditorLayerStyle.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorLayerRotation.h"
 #include "editor/layers/ImageEditorRotatedLayerCopy.h"
@@ -24,7 +26,9 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace nilt {
 namespace {
@@ -365,6 +369,97 @@ TEST_F(LayerTransformPreviewWindow, ADragReleasedBeforeItsBackdropLandsLeavesThe
         ASSERT_TRUE(waitUntil([&] { return !isLayerTurnBeingMade(model()) && model().cachedCurrentImage; }));
         settle();
         EXPECT_TRUE(showsRedAt(c.landsRed));
+        model().undo();
+        ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
+        settle();
+    }
+}
+
+// A layer casting a shadow, or text, turned by the knob: drawn again at each
+// step as its release lands it (the shadow cast by the turned layer in the
+// canvas's direction, the type upright in its turned frame), over parts
+// composited once; the window's thread composites nothing over the steps,
+// and the release turns the full-size layer on a worker.
+TEST_F(LayerTransformPreviewWindow, AKnobDragOfALayerWithEffectsOrOfTextCompositesNothingHere)
+{
+    const auto isDark = [](QColor c) { return c.red() < 60 && c.green() < 60 && c.blue() < 60; };
+    struct Case {
+        const char* name;
+        std::function<void(ImageEditorLayer&)> make;
+        // Dark in the picture once the layer is drawn again, and where its
+        // start picture turned would cast its shadow instead.
+        std::optional<QPointF> castWhenTurned;
+        std::optional<QPointF> castWhenItsPictureTurns;
+    };
+    const Case cases[] = {
+        {"a shadow",
+         [](ImageEditorLayer& red) {
+             ImageEditorLayerStyle& style = red.style.edit();
+             style.shadowEnabled = true;
+             style.shadowUsesGlobalLight = false;
+             style.shadowAngle = 45;
+             style.shadowDistance = 300;
+             style.shadowBlur = 0;
+             style.shadowOpacity = 1;
+         },
+         QPointF(724, 40), QPointF(1100, 512)},
+        {"text",
+         [](ImageEditorLayer& red) {
+             ImageEditorTextContent content;
+             content.text = QStringLiteral("Wg");
+             content.fontSize = 300;
+             content.color = {0.9, 0.1, 0.1, 1};
+             ImageEditorLayer text = ImageEditorLayer::textLayer(QStringLiteral("text"), content, redStart.size());
+             text.id = red.id;
+             text.frame = redStart;
+             red = std::move(text);
+         },
+         std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model().document.modify(
+            [&](ImageEditorDocument& document) { c.make(document.layers.edit(*document.layers.indexOf(redID))); });
+        ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
+        settle();
+        const std::int64_t turnsBefore = rotatedPixelLayersMade();
+        pointer(QEvent::MouseButtonPress, knobTurnedBy(0));
+        pointer(QEvent::MouseMove, knobTurnedBy(0.5));
+        ASSERT_TRUE(model().liveEdit.rotatingTurnsPixelsAtRelease);
+        settle();
+        const std::int64_t composites = wholeCanvasCompositesMadeHere();
+        for (int step = 1; step <= 8; ++step) {
+            pointer(QEvent::MouseMove, knobTurnedBy(0.5 + step / 16.0));
+            QApplication::processEvents();
+        }
+        if (c.castWhenTurned)
+            EXPECT_TRUE(waitUntil([&] { return isDark(shownAt(surface()->grab().toImage(), *c.castWhenTurned)); }));
+        settle();
+        const QImage shown = surface()->grab().toImage();
+        EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites);
+        if (c.castWhenItsPictureTurns)
+            EXPECT_FALSE(isDark(shownAt(shown, *c.castWhenItsPictureTurns)));
+
+        // Without a turn of the event loop after it, which would land a
+        // small turn at once.
+        const QPointF end = knobTurnedBy(1);
+        QMouseEvent release(QEvent::MouseButtonRelease, end, surface()->mapToGlobal(end), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(surface(), &release);
+        EXPECT_TRUE(isLayerTurnBeingMade(model()));
+        EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites);
+        ASSERT_TRUE(waitUntil([&] { return !isLayerTurnBeingMade(model()); }));
+        // The pictures drawn the layer again turned it too.
+        EXPECT_GT(rotatedPixelLayersMade(), turnsBefore);
+        expectLandedComposite([&](const QImage& landed) {
+            if (c.castWhenTurned)
+                EXPECT_TRUE(isDark(shownAt(landed, *c.castWhenTurned)));
+            if (c.castWhenItsPictureTurns)
+                EXPECT_FALSE(isDark(shownAt(landed, *c.castWhenItsPictureTurns)));
+            // What the drag showed last is what lands, the handles aside.
+            const QPointF inside = redStart.center() + QPointF(0, 120);
+            EXPECT_EQ(shownAt(landed, inside), shownAt(shown, inside));
+        });
         model().undo();
         ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
         settle();

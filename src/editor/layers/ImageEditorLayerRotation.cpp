@@ -263,7 +263,8 @@ void beginLayerRotation(ImageEditorViewModel& viewModel, QPointF point)
     live.rotatingStartAngleDegrees = angleDegrees(point, pivot);
     live.rotatingPreviewDegrees = 0.0;
     // Layers the canvas draws apart while the drag runs (plain ones, shapes,
-    // layers with linked masks) are turned at full size once, as it ends.
+    // text, layers with linked masks or effects) are turned at full size
+    // once, as it ends.
     live.rotatingTurnsPixelsAtRelease = transformsApartFromItsBackdrop(viewModel.document.get(), ids, true);
     live.activeAlignmentGuides = {};
     live.activeSpacingGuides = {};
