@@ -168,7 +168,7 @@ std::optional<ImageEditorDocumentLayers::Lineage> ImageEditorDocumentLayers::lin
 
 ImageEditorDocumentLayers ImageEditorDocumentLayers::spliced(const ImageEditorDocumentLayers& from,
                                                              std::size_t keptBelow, std::vector<Record> between,
-                                                             std::size_t keptAbove)
+                                                             std::size_t keptAbove, std::uint64_t since)
 {
     ImageEditorDocumentLayers made;
     const std::size_t count = from.records_.size();
@@ -184,7 +184,7 @@ ImageEditorDocumentLayers ImageEditorDocumentLayers::spliced(const ImageEditorDo
     // for a splice of those, instead of a table of every layer made again.
     made.shareIDTableOf(from);
     made.noteSpliced(keptBelow, count - keptBelow - keptAbove, between.size());
-    made.lineage_ = {from.identity(), keptBelow, keptAbove};
+    made.lineage_ = {since != 0 ? since : from.identity(), keptBelow, keptAbove};
     return made;
 }
 

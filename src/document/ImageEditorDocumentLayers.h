@@ -315,9 +315,14 @@ public:
 
     // A list of `from`'s first `keptBelow` records, then `between`, then
     // `from`'s last `keptAbove`, whose lineage names `from` with those kept:
-    // for a list that differs from another only in a known range.
+    // for a list that differs from another only in a known range. `since`,
+    // when given, is the identity `from` had before writes between those
+    // ends alone (a restore takes the bitmaps of the live layers it
+    // replaces), which the lineage then names instead: what was worked out
+    // from that list still holds for the records kept.
     [[nodiscard]] static ImageEditorDocumentLayers spliced(const ImageEditorDocumentLayers& from, std::size_t keptBelow,
-                                                           std::vector<Record> between, std::size_t keptAbove);
+                                                           std::vector<Record> between, std::size_t keptAbove,
+                                                           std::uint64_t since = 0);
 
     // Lists copied while they held layers, in the process: each took a count
     // on every record, what an edit of a large document pays beyond its own.

@@ -174,23 +174,28 @@ private:
 struct RetainedSpan {
     std::size_t keptBelow = 0;
     std::size_t keptAbove = 0;
+    // The live list's identity before the restore: taking its bitmaps
+    // writes the live layers between the ends, which names it anew, and
+    // the restored list comes from the list as it was.
+    std::uint64_t liveIdentity = 0;
 };
 
 RetainedSpan keptBesideLive(const ImageEditorRetainedDocument::State& state, const ImageEditorDocument& current)
 {
     const std::size_t liveCount = current.layers.size();
+    const std::uint64_t liveIdentity = current.layers.identity();
     const std::shared_ptr<const RetainedLayerList>& target = state.layerList;
-    const std::shared_ptr<const RetainedLayerList> live = RetainedLayerLists::shared().find(current.layers.identity());
+    const std::shared_ptr<const RetainedLayerList> live = RetainedLayerLists::shared().find(liveIdentity);
     if (!live || live->layers.size() != liveCount)
-        return {};
+        return {.liveIdentity = liveIdentity};
     if (live == target)
-        return {liveCount, 0};
+        return {liveCount, 0, liveIdentity};
     const RetainedLayerList* made = live->base.lock() == target   ? live.get()
                                     : target->base.lock() == live ? target.get()
                                                                   : nullptr;
     if (!made || made->keptBelow + made->keptAbove > std::min(liveCount, target->layers.size()))
-        return {};
-    return {made->keptBelow, made->keptAbove};
+        return {.liveIdentity = liveIdentity};
+    return {made->keptBelow, made->keptAbove, liveIdentity};
 }
 
 // For each layer of a retained document between those `span` keeps, the
@@ -289,7 +294,8 @@ void restoreRetainedLayers(ImageEditorDocument& restored, const ImageEditorRetai
         RetainedLayerRecords::shared().keep(made, {retained->skeleton, retained});
         between.push_back(made);
     }
-    restored.layers = ImageEditorDocumentLayers::spliced(live, span.keptBelow, std::move(between), span.keptAbove);
+    restored.layers =
+        ImageEditorDocumentLayers::spliced(live, span.keptBelow, std::move(between), span.keptAbove, span.liveIdentity);
     // Every record given back is frozen and stands for its retained layer:
     // retaining this list again, unwritten, is retaining these layers.
     RetainedLayerLists::shared().keep(restored.layers.identity(), state.layerList);

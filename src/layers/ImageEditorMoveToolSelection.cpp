@@ -195,8 +195,8 @@ bool selectTextLayerAtPoint(ImageEditorViewModel& viewModel, const std::optional
 bool selectCanvasLayerChoice(ImageEditorViewModel& viewModel, const QUuid& id)
 {
     const auto hierarchy = ImageEditorLayerHierarchyIndex::of(viewModel);
-    const auto index = hierarchy->indexOf(id);
-    if (!index || !hierarchy->isVisibleInHierarchy(*index))
+    const auto index = viewModel.document.get().layers.indexOf(id);
+    if (!index || !hierarchy->isVisibleInHierarchy(qsizetype(*index)))
         return false;
     selectLayer(viewModel, id, false, false);
     reportSelectedCount(viewModel);

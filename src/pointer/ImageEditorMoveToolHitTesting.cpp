@@ -266,7 +266,7 @@ std::optional<ImageEditorMoveToolHoverTarget> moveToolHoverTarget(const ImageEdi
     using Intent = ImageEditorMoveToolHoverSelectionIntent;
     if (tab == NiltLeftSidebarTab::components) {
         if (const auto object = canvasObjectAtPoint(viewModel, point)) {
-            const auto group = hierarchy->indexOf(object->groupID);
+            const auto group = document.layers.indexOf(object->groupID);
             const QString name = group ? document.layers[std::size_t(*group)].name : QString();
             return ImageEditorMoveToolHoverTarget{object->groupID, name.isEmpty() ? localizedTitle(object->kind) : name,
                                                   RectMath::standardized(object->frame),

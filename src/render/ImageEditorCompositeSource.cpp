@@ -159,6 +159,16 @@ ImageEditorCompositeSource::Kept ImageEditorCompositeSource::keptBeside(const Im
             return std::nullopt;
         return Kept{lineage->keptBelow, lineage->keptAbove};
     };
+    // A list made from the noted one itself keeps what its lineage says,
+    // whatever was written of the replaced one meanwhile: a restore takes
+    // the bitmaps of the live layers it replaces, and names the live list
+    // as it was.
+    if (const std::optional<Kept> direct = keptOf(is, listIdentity_, noted)) {
+        const std::size_t count = std::min(noted, is.size());
+        Kept kept{std::min(direct->below, count), direct->above};
+        kept.above = std::min(kept.above, count - kept.below);
+        return kept;
+    }
     const std::optional<Kept> fromNotes = keptOf(was, listIdentity_, noted);
     const std::optional<Kept> fromReplaced = fromNotes ? keptOf(is, was.identity(), was.size()) : std::nullopt;
     if (!fromReplaced)

@@ -1,6 +1,8 @@
 #include "editor/layers/ImageEditorDisplayedLayerListing.h"
+#include "document/ImageEditorLayerRecordShapes.h"
 #include "editor/layers/ImageEditorLayerPanelRows.h"
 #include "layers/ImageEditorLayerHierarchyCommands.h"
+#include "layers/ImageEditorLayerRename.h"
 #include "layers/SelectFixture.h"
 
 #include <gtest/gtest.h>
@@ -177,6 +179,43 @@ TEST(DisplayedLayerListing, GroupingDeletingAndTheirUndoKeepTheListingAsWalked)
         expectListedAsWalked(e.vm, what);
     }
     EXPECT_LT(displayedLayerListingLayersWorkedOut() - workedOut, 20);
+}
+
+// An undo or a redo gives back a list whose lineage leads from the live one,
+// even where the restore took the bitmaps of the live layers it replaced:
+// the tree's shape reads the serials of the layers the step rewrote, not
+// every layer's.
+TEST(DisplayedLayerListing, AnUndoOrRedoReadsTheSerialsOfTheLayersItsStepRewrote)
+{
+    const std::pair<const char*, std::function<void(ListingEditor&)>> edits[] = {
+        {"a rename", [](ListingEditor& e) { renameLayer(e.vm, e.id("L10"), QStringLiteral("Renamed")); }},
+        {"a group made",
+         [](ListingEditor& e) {
+             e.select({"L10", "L11"}, "L11");
+             groupSelectedLayers(e.vm);
+         }},
+        {"a group undone",
+         [](ListingEditor& e) {
+             e.select({"H"}, "H");
+             ungroupSelectedLayers(e.vm);
+         }},
+        {"a delete",
+         [](ListingEditor& e) {
+             e.select({"T3"}, "T3");
+             deleteSelectedLayers(e.vm);
+         }},
+    };
+    for (const auto& [what, apply] : edits) {
+        ListingEditor e;
+        apply(e);
+        expectListedAsWalked(e.vm, what);
+        for (const bool undoing : {true, false}) {
+            const std::int64_t before = layerRecordShapeSerialsRead();
+            undoing ? e.vm.undo() : e.vm.redo();
+            expectListedAsWalked(e.vm, what);
+            EXPECT_LE(layerRecordShapeSerialsRead() - before, 4) << what << (undoing ? ", undone" : ", redone");
+        }
+    }
 }
 
 } // namespace

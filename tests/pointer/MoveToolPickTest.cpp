@@ -3,6 +3,7 @@
 // entry and Escape.
 #include "PointerHitTestSupport.h"
 
+#include "layers/ImageEditorLayerHierarchyCommands.h"
 #include "layers/ImageEditorMoveToolSelection.h"
 #include "platform/L10n.h"
 #include "pointer/ImageEditorLayerHierarchyIndex.h"
@@ -10,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
+#include <utility>
 
 namespace nilt {
 namespace {
@@ -60,16 +63,30 @@ TEST_F(MoveToolPickTest, PicksFallThroughTransparencyToTheTopmostVisiblePixel)
     EXPECT_FALSE(topmostVisibleLayerAtPoint(vm, {70, 70}));
 }
 
-// The tree the hover's hit tests resolve is made once per layer list: a
-// click that only selects keeps it (in a large document it walks every
-// layer), and a write of a layer makes it again, its locks then counting.
-TEST_F(MoveToolPickTest, TheHoverKeepsItsLayerTreeOverASelectionAndNotOverALayerWrite)
+// The tree the hover's hit tests resolve is made again only when a write
+// changes the tree: a click that only selects keeps it, and so do a move, a
+// rename and a group made and undone (in a large document each making
+// walks every layer); a lock makes it again, and counts at once.
+TEST_F(MoveToolPickTest, TheHoverKeepsItsLayerTreeUntilAWriteChangesTheTree)
 {
     EXPECT_EQ(canvasContentHit(vm, {10, 10}), NiltCanvasContentHit::movable);
     const std::int64_t made = ImageEditorLayerHierarchyIndex::made();
-    f.select({innerID});
-    EXPECT_EQ(canvasContentHit(vm, {10, 10}), NiltCanvasContentHit::movable);
-    EXPECT_EQ(ImageEditorLayerHierarchyIndex::made(), made) << "a selection";
+    const std::pair<const char*, std::function<void()>> keeping[] = {
+        {"a selection", [&] { f.select({innerID}); }},
+        {"a move", [&] { f.change(backID, [](ImageEditorLayer& l) { l.frame.translate(1, 0); }); }},
+        {"a rename", [&] { f.change(backID, [](ImageEditorLayer& l) { l.name = QStringLiteral("Renamed"); }); }},
+        {"a group made and undone",
+         [&] {
+             f.select({backID}, backID);
+             ASSERT_TRUE(groupSelectedLayers(vm));
+             vm.undo();
+         }},
+    };
+    for (const auto& [what, run] : keeping) {
+        run();
+        EXPECT_EQ(canvasContentHit(vm, {10, 10}), NiltCanvasContentHit::movable) << what;
+        EXPECT_EQ(ImageEditorLayerHierarchyIndex::made(), made) << what;
+    }
     f.change(backID, [](ImageEditorLayer& l) { l.locksPosition = true; });
     EXPECT_EQ(canvasContentHit(vm, {10, 10}), NiltCanvasContentHit::blocked);
     EXPECT_EQ(ImageEditorLayerHierarchyIndex::made(), made + 1) << "a lock";

@@ -1,5 +1,8 @@
 #include "ProjectFilesTestSupport.h"
 
+#include "formats/psd/ImageEditorPSDWriter.h"
+#include "formats/psd/PSDDocumentBuilder.h"
+#include "layers/ImageEditorLayerHierarchyCommands.h"
 #include "platform/L10n.h"
 #include "project/ImageEditorOpenedDocumentInstalling.h"
 #include "project/ImageEditorProjectUnsavedChanges.h"
@@ -125,6 +128,45 @@ TEST(OpenedDocumentInstalling, KeepsTheThemeAndSamplerSettings)
     EXPECT_EQ(fixture.viewModel.readouts.selectedColorSamplerReadoutMode.get(),
               ImageEditorColorSamplerReadoutMode::hsb);
     EXPECT_EQ(fixture.viewModel.workspace.niltComponentTheme.get(), theme);
+}
+
+// A group made in an opened PSD and undone gives back the opened state, so
+// the window does not ask to save it; the layers selected for the group stay
+// selected after the undo, and the layer selection is part of what a project
+// file holds, so a selection other than the opened one is a change of its own.
+TEST(OpenedDocumentInstalling, AGroupUndoneIsUnchangedUnlessTheSelectionMadeForItDiffers)
+{
+    QImage background(16, 16, workingFormat);
+    background.fill(Qt::white);
+    ImageEditorDocument source = ImageEditorDocument::make(QStringLiteral("Layers"), PlatformImage(background));
+    for (int i = 0; i < 4; ++i) {
+        ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("Layer %1").arg(i), QSizeF(1, 1));
+        QImage pixel(1, 1, workingFormat);
+        pixel.fill(QColor::fromHsv(i * 60, 200, 220));
+        layer.image = PlatformImage(pixel);
+        layer.frame = QRectF(i, i, 1, 1);
+        source.layers.push_back(std::move(layer));
+    }
+    const QByteArray bytes = ImageEditorPSDCodec::write(source).value();
+    for (const bool selectsTwo : {false, true}) {
+        SCOPED_TRACE(selectsTwo ? "two layers selected first" : "the opened selection");
+        std::expected<ImageEditorDocument, ImageEditorPSDCodecError> opened =
+            PSDDocumentBuilder::openDocument(bytes, QStringLiteral("file.psd"));
+        ASSERT_TRUE(opened);
+        test::ProjectFixture fixture;
+        ImageEditorViewModel& vm = fixture.viewModel;
+        installOpenedPSDDocument(vm, std::move(*opened), false, reportWithIssues(false));
+        if (selectsTwo) {
+            vm.document.modify([](ImageEditorDocument& d) {
+                d.selectedLayerIDs = {d.layers[1].id, d.layers[2].id};
+                d.selectedLayerID = d.layers[2].id;
+            });
+        }
+        ASSERT_TRUE(groupSelectedLayers(vm));
+        EXPECT_TRUE(hasUnsavedChanges(vm));
+        vm.undo();
+        EXPECT_EQ(hasUnsavedChanges(vm), selectsTwo);
+    }
 }
 
 } // namespace

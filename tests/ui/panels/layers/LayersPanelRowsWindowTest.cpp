@@ -256,12 +256,8 @@ TEST(LayersPanelWindow, AnEditReadsTheLayersItTouchedAndTheRowsMadeWhateverTheLa
         return read;
     };
     const auto few = layersReadPerEdit(200);
-    auto many = layersReadPerEdit(800);
+    const auto many = layersReadPerEdit(800);
     for (std::size_t i = 0; i < few.size(); ++i) {
-        // The group's undo gives back a list whose lineage does not lead
-        // from the grouped one, so the shape compares every serial there.
-        if (i == 6)
-            many[i][1] = few[i][1];
         EXPECT_EQ(many[i], few[i]) << "step " << i << ": layers, serials, filter rows' layers, rows measured";
     }
 }
