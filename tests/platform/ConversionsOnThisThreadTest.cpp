@@ -5,6 +5,7 @@
 #include "support/HeldThreadPool.h"
 
 #include "platform/ConversionsOnThisThread.h"
+#include "platform/ImageCodecs.h"
 #include "platform/StraightAlpha.h"
 
 #include <QColorSpace>
@@ -137,20 +138,17 @@ TEST(ConversionsOnThisThread, ColourSpaceConversionsTakeNoThreadOfQtsGlobalPool)
 namespace nilt {
 namespace {
 
-// Decoded layers come to the working format, and go to straight alpha for
-// PNG and the codecs, on workers as files open and save.
-TEST(StraightAlpha, LargeImagesConvertWithoutQtsGlobalPool)
+// A save or an export writes an opaque layer with three bytes a pixel, on
+// a worker.
+TEST(ImageCodecs, WritingALargeOpaqueLayerTakesNoThreadOfQtsGlobalPool)
 {
-    const QImage straight = varied(QImage::Format_ARGB32);
-    const QImage opaque = varied(QImage::Format_RGB888);
-    const QImage working = toPremultipliedRgba8888(straight);
-    const QImage argbWorking = working.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const auto ends = [](auto work) { return madeWithThePoolHeld(std::move(work)).has_value(); };
-    EXPECT_TRUE(ends([&] { return toPremultipliedRgba8888(straight); }));
-    EXPECT_TRUE(ends([&] { return toPremultipliedRgba8888(straight.copy()); }));
-    EXPECT_TRUE(ends([&] { return toPremultipliedRgba8888(opaque); }));
-    EXPECT_TRUE(ends([&] { return toStraightRgba8888(working); }));
-    EXPECT_TRUE(ends([&] { return toStraightRgba8888(argbWorking); }));
+    const QImage layer = toPremultipliedRgba8888(varied(QImage::Format_RGB888));
+    const std::optional<QImage> decoded = madeWithThePoolHeld([&] {
+        const std::expected<QByteArray, ImageCodecError> png = ImageCodecs::encodePNG(layer, 0);
+        return png ? ImageCodecs::decode(*png).value_or(QImage()) : QImage();
+    });
+    ASSERT_TRUE(decoded) << "the write waited for Qt's global pool";
+    EXPECT_TRUE(*decoded == layer);
 }
 
 } // namespace
