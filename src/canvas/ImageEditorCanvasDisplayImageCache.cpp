@@ -1,5 +1,6 @@
 #include "canvas/ImageEditorCanvasDisplayImageCache.h"
 
+#include "platform/ConversionsOnThisThread.h"
 #include "platform/ParallelRows.h"
 #include "render/CanvasBufferPool.h"
 
@@ -172,14 +173,14 @@ QImage ImageEditorCanvasDisplayImageCache::displayedCopy(const QImage& reduced, 
         return reduced;
     pixelsMade += qint64(reduced.width()) * reduced.height();
     if (reduced.format() != QImage::Format_RGBA8888_Premultiplied)
-        return reduced.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        return convertedOnThisThread(reduced, QImage::Format_ARGB32_Premultiplied);
     // Pooled: a full-size copy freed as a drag begins or a composite lands
     // would give 64 MiB of pages back to the system, and its successor fault
     // them in again, for some 5 ms of the turn each.
     std::optional<QImage> copy =
         CanvasBufferPool::uninitializedBitmap(reduced.size(), QImage::Format_ARGB32_Premultiplied);
     if (!copy)
-        return reduced.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        return convertedOnThisThread(reduced, QImage::Format_ARGB32_Premultiplied);
     uchar* const bits = copy->bits();
     const qsizetype bytesPerLine = copy->bytesPerLine();
     const auto rows = [&](int first, int end) {
@@ -296,7 +297,7 @@ void ImageEditorCanvasDisplayImageCache::update(const QImage& source, std::span<
                     swapRedAndBlue(from.constScanLine(y) + left, shown.scanLine(y) + left, rect.width());
                 continue;
             }
-            const QImage part = from.copy(rect).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            const QImage part = convertedOnThisThread(from.copy(rect), QImage::Format_ARGB32_Premultiplied);
             for (int y = 0; y < rect.height(); ++y)
                 std::memcpy(shown.scanLine(rect.top() + y) + left, part.constScanLine(y),
                             std::size_t(rect.width()) * 4);
@@ -314,7 +315,7 @@ void ImageEditorCanvasDisplayImageCache::clear()
 QImage ImageEditorCanvasDisplayImageCache::halved(const QImage& image)
 {
     const QImage source =
-        isPremultiplied32(image.format()) ? image : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        isPremultiplied32(image.format()) ? image : convertedOnThisThread(image, QImage::Format_ARGB32_Premultiplied);
     if (source.width() <= 0 || source.height() <= 0)
         return {};
     // From the pool: the levels are made on workers and let go on the

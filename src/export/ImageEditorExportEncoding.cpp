@@ -1,5 +1,6 @@
 #include "export/ImageEditorExportEncoding.h"
 
+#include "platform/ConversionsOnThisThread.h"
 #include "platform/ImageCodecs.h"
 #include "platform/WorkingFormat.h"
 
@@ -34,7 +35,7 @@ struct PDFImagePlanes {
 
 PDFImagePlanes planes(const QImage& bitmap)
 {
-    const QImage straight = bitmap.convertToFormat(QImage::Format_RGBA8888);
+    const QImage straight = convertedOnThisThread(bitmap, QImage::Format_RGBA8888);
     PDFImagePlanes result;
     const int width = straight.width();
     const int height = straight.height();

@@ -10,6 +10,7 @@
 #include "document/adjustments/ImageEditorGradientFillContent.h"
 #include "document/styles/ImageEditorLayerStyle.h"
 #include "pixels/ImageEditorVisiblePixelBounds.h"
+#include "platform/ConversionsOnThisThread.h"
 #include "platform/L10n.h"
 
 #include <QPainter>
@@ -172,7 +173,7 @@ std::optional<PlatformImage> selectionExportImage(const ImageEditorDocument& doc
     for (int y = 0; y < maskBitmap.height(); ++y)
         std::memcpy(maskBitmap.scanLine(y), mask->alpha.data() + qsizetype(y) * mask->width, std::size_t(mask->width));
     const std::optional<PlatformImage> croppedMask =
-        croppedExportImage(*rect, PlatformImage(document.canvasSize, maskBitmap.convertToFormat(workingFormat)));
+        croppedExportImage(*rect, PlatformImage(document.canvasSize, convertedOnThisThread(maskBitmap, workingFormat)));
     if (!croppedMask || croppedMask->size != cropped->size)
         return std::nullopt;
     const qint64 width = std::max<qint64>(qint64(std::round(cropped->size.width())), 1);

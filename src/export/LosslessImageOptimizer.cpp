@@ -1,6 +1,7 @@
 #include "export/LosslessImageOptimizer.h"
 
 #include "document/import/ImagePNGData.h"
+#include "platform/ConversionsOnThisThread.h"
 #include "platform/ImageCodecs.h"
 #include "platform/L10n.h"
 
@@ -30,7 +31,7 @@ std::optional<QImage> exactPixels(const QByteArray& data)
     if (image.isNull())
         return std::nullopt;
     image.setColorSpace(QColorSpace());
-    return image.convertToFormat(QImage::Format_RGBA64);
+    return convertedOnThisThread(image, QImage::Format_RGBA64);
 }
 
 bool samePixels(const QImage& a, const QImage& b)

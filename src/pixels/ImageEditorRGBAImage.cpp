@@ -1,5 +1,6 @@
 #include "pixels/ImageEditorRGBAImage.h"
 
+#include "platform/ConversionsOnThisThread.h"
 #include "platform/ImageLimits.h"
 
 #include <cstring>
@@ -13,7 +14,7 @@ std::optional<std::vector<std::uint8_t>> premultipliedBytes(const PlatformImage&
     QImage source = image.bitmap;
     if (source.size() != QSize(width, height))
         source = source.scaled(width, height, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    source = source.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    source = convertedOnThisThread(source, QImage::Format_RGBA8888_Premultiplied);
     if (source.isNull())
         return std::nullopt;
     const auto rowBytes = std::size_t(width) * 4;

@@ -1,5 +1,6 @@
 #include "pixels/ImageEditorVisiblePixelBounds.h"
 
+#include "platform/ConversionsOnThisThread.h"
 #include "platform/LargeImageBuffer.h"
 
 #include <algorithm>
@@ -74,7 +75,7 @@ std::optional<QRect> visiblePixelBounds(const QImage& source)
     QImage converted;
     std::optional<int> offset = alphaOffset(source.format());
     if (!offset) {
-        converted = source.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+        converted = convertedOnThisThread(source, QImage::Format_RGBA8888_Premultiplied);
         offset = 3;
     }
     const QImage& image = converted.isNull() ? source : converted;

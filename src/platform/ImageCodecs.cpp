@@ -1,5 +1,6 @@
 #include "platform/ImageCodecs.h"
 
+#include "platform/ConversionsOnThisThread.h"
 #include "platform/HeifCodec.h"
 #include "platform/ImageFileIntegrity.h"
 #include "platform/ImageLimits.h"
@@ -66,8 +67,8 @@ QImage toWorkingImage(QImage image)
         const bool deep = image.depth() > 32;
         const QImage::Format format = image.hasAlphaChannel() ? (deep ? QImage::Format_RGBA64 : QImage::Format_ARGB32)
                                                               : (deep ? QImage::Format_RGBX64 : QImage::Format_RGB32);
-        image.convertTo(format);
-        image.convertToColorSpace(QColorSpace::SRgb);
+        convertOnThisThread(image, format);
+        convertToColorSpaceOnThisThread(image, QColorSpace::SRgb);
     }
     // The source goes first, so the result is the only owner of its pixels
     // and dropping the tag below cannot copy them.
@@ -119,7 +120,7 @@ QImage straightForWriting(const QImage& image)
 {
     QImage straight = toStraightRgba8888(image);
     if (!straight.isNull() && isOpaque(straight))
-        straight.convertTo(QImage::Format_RGB888);
+        convertOnThisThread(straight, QImage::Format_RGB888);
     return straight;
 }
 

@@ -109,6 +109,29 @@ void paintRoundedInRowBands(QPainter& painter, const QRectF& area, double radius
     part(straightBottom, whole->bottom, cornerBand, true);
 }
 
+void paintInColumns(QPainter& painter, const QRectF& area, int columnWidth, int spansPerColumnRow,
+                    const std::function<void(const QRectF& columns)>& draw)
+{
+    if (area.isEmpty())
+        return;
+    const std::optional<DeviceRows> rows = deviceRowsOf(painter, area);
+    if (!rows) {
+        draw(area);
+        return;
+    }
+    const QTransform fromDevice = rows->toDevice.inverted();
+    const int step = std::max(1, columnWidth);
+    // Columns meet on whole device pixels, each drawn within its own only.
+    for (double x = rows->left; x < rows->right; x += step) {
+        const QRectF columns =
+            fromDevice.mapRect(QRectF(QPointF(x, rows->top), QPointF(std::min(x + step, rows->right), rows->bottom)));
+        painter.save();
+        painter.setClipRect(columns, Qt::IntersectClip);
+        paintInRowBands(painter, columns, spansPerColumnRow, [&] { draw(columns); });
+        painter.restore();
+    }
+}
+
 void paintInRowBandsOnTheWindowsThread(QPainter& painter, const QRectF& area, int spansPerRow,
                                        const std::function<void()>& draw)
 {

@@ -38,6 +38,16 @@ struct RoundedRowBand {
 void paintRoundedInRowBands(QPainter& painter, const QRectF& area, double radius, int spansPerStraightRow,
                             const std::function<void(const RoundedRowBand&)>& draw);
 
+// paintInRowBands for draws of many shapes side by side, whose rows hold
+// more spans than a band of one row keeps on the thread (a row of bars):
+// `area` is cut into columns `columnWidth` device pixels wide, each column
+// then into bands of rows by `spansPerColumnRow`, the most the draw makes in
+// a row of one column. `draw` is told each column's extent (in the painter's
+// coordinates) and may leave out what lies wholly to one side of it: a
+// shape there adds nothing to the column's pixels.
+void paintInColumns(QPainter& painter, const QRectF& area, int columnWidth, int spansPerColumnRow,
+                    const std::function<void(const QRectF& columns)>& draw);
+
 // paintInRowBands on the application's thread, the one the window answers
 // on; elsewhere `draw` runs once, for Qt to split: a worker gains from the
 // pieces and no window waits for it.

@@ -1,5 +1,6 @@
 #include "platform/PngCodec.h"
 
+#include "platform/ConversionsOnThisThread.h"
 #include "platform/PngSupport.h"
 #include "platform/StraightAlpha.h"
 #include "platform/WorkingFormat.h"
@@ -243,8 +244,8 @@ std::optional<std::expected<QByteArray, ImageCodecError>> encode(const QImage& i
     // general writer does.
     const bool premultiplied =
         image.hasAlphaChannel() && image.pixelFormat().premultiplied() == QPixelFormat::Premultiplied;
-    const QImage source =
-        premultiplied ? image.convertToFormat(workingFormat) : image.convertToFormat(QImage::Format_RGBA8888);
+    const QImage source = premultiplied ? convertedOnThisThread(image, workingFormat)
+                                        : convertedOnThisThread(image, QImage::Format_RGBA8888);
     if (source.isNull())
         return failed(QStringLiteral("out of memory"));
     const std::optional<bool> opaque = everyAlphaIsOpaque(source, stops);

@@ -1,5 +1,6 @@
 #include "platform/StraightAlpha.h"
 
+#include "platform/ConversionsOnThisThread.h"
 #include "platform/WorkingFormat.h"
 
 #include <array>
@@ -91,11 +92,11 @@ QImage toPremultipliedRgba8888(QImage&& image)
     if (owned.isNull() || owned.format() == workingFormat)
         return owned;
     if (!hasStraightAlpha(owned)) {
-        owned.convertTo(workingFormat);
+        convertOnThisThread(owned, workingFormat);
         return owned;
     }
     // Qt re-lays ARGB32 as RGBA8888 in its own buffer.
-    owned.convertTo(QImage::Format_RGBA8888);
+    convertOnThisThread(owned, QImage::Format_RGBA8888);
     if (owned.isNull())
         return owned;
     for (int y = 0; y < owned.height(); ++y) {
@@ -111,8 +112,8 @@ QImage toStraightRgba8888(const QImage& image)
     if (image.isNull())
         return image;
     if (!image.hasAlphaChannel() || hasStraightAlpha(image))
-        return image.convertToFormat(QImage::Format_RGBA8888);
-    const QImage premultiplied = image.convertToFormat(workingFormat);
+        return convertedOnThisThread(image, QImage::Format_RGBA8888);
+    const QImage premultiplied = convertedOnThisThread(image, workingFormat);
     QImage straight(premultiplied.size(), QImage::Format_RGBA8888);
     if (straight.isNull())
         return straight;
@@ -128,8 +129,8 @@ QImage toPremultipliedRgba8888(const QImage& image)
     if (image.isNull() || image.format() == workingFormat)
         return image;
     if (!hasStraightAlpha(image))
-        return image.convertToFormat(workingFormat);
-    const QImage straight = image.convertToFormat(QImage::Format_RGBA8888);
+        return convertedOnThisThread(image, workingFormat);
+    const QImage straight = convertedOnThisThread(image, QImage::Format_RGBA8888);
     QImage premultiplied(straight.size(), workingFormat);
     if (premultiplied.isNull())
         return premultiplied;

@@ -1,5 +1,6 @@
 #include "render/ImageEditorCompositorEngine.h"
 
+#include "platform/ConversionsOnThisThread.h"
 #include "platform/ImageLimits.h"
 #include "platform/ParallelRows.h"
 #include "platform/RectMath.h"
@@ -30,7 +31,7 @@ bool isWhole(double value) { return std::isfinite(value) && std::floor(value) ==
 // painter would round a pure translation to whole pixels instead.
 QImage subpixelShiftedImage(const QImage& source, double fx, double fy)
 {
-    const QImage image = source.format() == workingFormat ? source : source.convertToFormat(workingFormat);
+    const QImage image = source.format() == workingFormat ? source : convertedOnThisThread(source, workingFormat);
     QImage shifted(image.width() + 1, image.height() + 1, workingFormat);
     if (shifted.isNull())
         return shifted;

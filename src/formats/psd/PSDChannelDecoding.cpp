@@ -1,6 +1,7 @@
 #include "formats/psd/PSDChannelDecoding.h"
 
 #include "formats/psd/PSDFileLayout.h"
+#include "platform/ConversionsOnThisThread.h"
 #include "platform/LargeImageBuffer.h"
 #include "platform/StraightAlpha.h"
 
@@ -471,7 +472,7 @@ std::optional<PlatformImage> image(const PSDChannels& channels, qint64 width, qi
     }
     if (convertsColor) {
         bitmap.setColorSpace(*colorSpace);
-        bitmap.convertToColorSpace(QColorSpace::SRgb);
+        convertToColorSpaceOnThisThread(bitmap, QColorSpace::SRgb);
         if (bitmap.isNull())
             return std::nullopt;
     }

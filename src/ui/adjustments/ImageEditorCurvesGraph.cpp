@@ -2,6 +2,7 @@
 
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
+#include "platform/PainterRowBands.h"
 #include "render/adjustments/ImageEditorCurvesMapping.h"
 #include "ui/controls/AccessibleInterfaces.h"
 
@@ -126,7 +127,6 @@ void ImageEditorCurvesGraph::paintEvent(QPaintEvent*)
     QPainterPath clip;
     clip.addRoundedRect(QRectF(rect()), 5, 5);
     painter.setClipPath(clip);
-    painter.fillRect(rect(), QColor(0, 0, 0, qRound(0.18 * 255)));
 
     const QRectF plot = plotRect();
     QPainterPath grid;
@@ -138,22 +138,37 @@ void ImageEditorCurvesGraph::paintEvent(QPaintEvent*)
         grid.moveTo(plot.left(), y);
         grid.lineTo(plot.right(), y);
     }
-    painter.strokePath(grid, QPen(QColor(255, 255, 255, qRound(0.14 * 255)), 0.5));
-
+    const QPen gridPen(QColor(255, 255, 255, qRound(0.14 * 255)), 0.5);
     const QColor color = channelColor();
-    QPainterPath bars;
-    for (const QRectF& bar : Geometry::histogramBars(plot, histogram_, histogramChannel_))
-        bars.addRect(bar);
+    const std::vector<QRectF> bars = Geometry::histogramBars(plot, histogram_, histogramChannel_);
     QColor barColor = color;
     barColor.setAlphaF(0.24f);
-    painter.fillPath(bars, barColor);
-
     const std::vector<QPointF> vertices = Geometry::curvePolyline(plot, curve_);
     QPainterPath line;
     line.moveTo(vertices.front());
     for (std::size_t i = 1; i < vertices.size(); ++i)
         line.lineTo(vertices[i]);
-    painter.strokePath(line, QPen(color, 2));
+
+    // In passes, each pixel taking the draws in the order of one paint. The
+    // grid's hairlines stay one draw: Qt draws them a span a pixel, over two
+    // pixels across, and a band's edge cutting one lengthwise changes them.
+    const QRectF whole(rect());
+    paintRoundedInRowBands(painter, whole, 5, 3, [&](const RoundedRowBand&) {
+        painter.fillRect(rect(), QColor(0, 0, 0, qRound(0.18 * 255)));
+    });
+    painter.strokePath(grid, gridPen);
+    // The bars are one fill, each bar three spans of a row (its edges and
+    // what lies between): drawn in columns of a few bars, each filling the
+    // bars that touch it.
+    paintInColumns(painter, whole, 24, 30, [&](const QRectF& columns) {
+        QPainterPath touching;
+        for (const QRectF& bar : bars)
+            if (bar.right() > columns.left() - 2 && bar.left() < columns.right() + 2)
+                touching.addRect(bar);
+        painter.fillPath(touching, barColor);
+    });
+    paintRoundedInRowBands(painter, whole, 5, 12,
+                           [&](const RoundedRowBand&) { painter.strokePath(line, QPen(color, 2)); });
 }
 
 void ImageEditorCurvesGraph::resizeEvent(QResizeEvent* event)

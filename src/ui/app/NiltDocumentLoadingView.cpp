@@ -1,6 +1,7 @@
 #include "ui/app/NiltDocumentLoadingView.h"
 
 #include "editor/work/ImageEditorWorkerPools.h"
+#include "platform/PainterRowBands.h"
 
 #include <QFontMetricsF>
 #include <QLinearGradient>
@@ -214,9 +215,13 @@ void NiltDocumentLoadingView::paintCapsule(QPainter& painter, const QString& tex
     const double radius = capsule.height() / 2.0;
     QPainterPath outline;
     outline.addRoundedRect(capsule, radius, radius);
-    painter.fillPath(outline, black(0.32 * opacity));
     painter.setPen(QPen(white(0.12 * opacity), 1));
-    painter.drawPath(outline);
+    // The outline's hairline is drawn a span a pixel, some hundreds along
+    // its top and bottom.
+    paintRoundedInRowBands(painter, capsule.adjusted(-1, -1, 1, 1), radius, 4, [&](const RoundedRowBand&) {
+        painter.fillPath(outline, black(0.32 * opacity));
+        painter.drawPath(outline);
+    });
 
     const QRectF content = capsule.adjusted(capsuleHorizontalPadding, capsuleVerticalPadding, -capsuleHorizontalPadding,
                                             -capsuleVerticalPadding);
@@ -267,7 +272,7 @@ void NiltDocumentLoadingView::paintContent(QPainter& painter) const
             const QRectF target(room.center().x() - drawn.width() / 2.0, room.center().y() - drawn.height() / 2.0,
                                 drawn.width(), drawn.height());
             painter.fillRect(target, QColor(0x3a, 0x3a, 0x3a));
-            painter.drawImage(target, preview);
+            paintInRowBands(painter, target, 3, [&] { painter.drawImage(target, preview); });
         }
     } else if (!artwork.isNull() && artwork.width() > 0 && artwork.height() > 0) {
         // The artwork fills the view keeping its aspect ratio; what
@@ -276,7 +281,7 @@ void NiltDocumentLoadingView::paintContent(QPainter& painter) const
         const QSizeF drawn(artwork.width() * scale, artwork.height() * scale);
         const QRectF target(bounds.center().x() - drawn.width() / 2.0, bounds.center().y() - drawn.height() / 2.0,
                             drawn.width(), drawn.height());
-        painter.drawImage(target, artwork);
+        paintInRowBands(painter, target.intersected(bounds), 3, [&] { painter.drawImage(target, artwork); });
     }
 
     // The shade keeps the capsule readable over the artwork; the merged
@@ -286,7 +291,8 @@ void NiltDocumentLoadingView::paintContent(QPainter& painter) const
         shade.setColorAt(0.0, black(0));
         shade.setColorAt(0.5, black(0.08));
         shade.setColorAt(1.0, black(0.68));
-        painter.fillRect(QRectF(0, bounds.center().y(), bounds.width(), bounds.height() / 2.0), shade);
+        const QRectF shaded(0, bounds.center().y(), bounds.width(), bounds.height() / 2.0);
+        paintInRowBands(painter, shaded, 3, [&] { painter.fillRect(shaded, shade); });
     }
 
     if (transition_ < 1.0 && !previousMessage_.isEmpty())

@@ -2,6 +2,7 @@
 
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
+#include "platform/PainterRowBands.h"
 #include "ui/controls/ControlTextStyles.h"
 #include "workspace/ImageEditorTheme.h"
 
@@ -108,14 +109,16 @@ void NiltNewCanvasPresetTile::paintEvent(QPaintEvent*)
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()), tileCornerRadius, tileCornerRadius);
     painter.setClipPath(shape);
-    painter.fillPath(shape, isSelectedTile_ ? ImageEditorTheme::qColor(ImageEditorTheme::accent(), 0.16)
-                                            : secondaryColor(*this, 0.08));
     // The border lies inside the edge.
     QPainterPath border;
     const double inset = lineWidth / 2;
     border.addRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), tileCornerRadius - inset,
                           tileCornerRadius - inset);
-    painter.strokePath(border, QPen(isSelectedTile_ ? accent : secondaryColor(*this, 0.24), lineWidth));
+    paintRoundedInRowBands(painter, QRectF(rect()), tileCornerRadius, 4, [&](const RoundedRowBand&) {
+        painter.fillPath(shape, isSelectedTile_ ? ImageEditorTheme::qColor(ImageEditorTheme::accent(), 0.16)
+                                                : secondaryColor(*this, 0.08));
+        painter.strokePath(border, QPen(isSelectedTile_ ? accent : secondaryColor(*this, 0.24), lineWidth));
+    });
 
     const double width = this->width() - tilePadding * 2;
     double y = tilePadding;

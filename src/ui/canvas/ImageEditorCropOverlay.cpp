@@ -1,6 +1,7 @@
 #include "ui/canvas/ImageEditorCropOverlay.h"
 
 #include "canvas/ImageEditorCropOverlayPlan.h"
+#include "platform/PainterRowBands.h"
 #include "workspace/ImageEditorTheme.h"
 #include "workspace/state/ImageEditorViewState.h"
 
@@ -23,35 +24,36 @@ void ImageEditorCropOverlay::paint(QPainter& painter, const ImageEditorCanvasOve
         return;
     const QColor accent = ImageEditorTheme::qColor(ImageEditorTheme::accent());
 
-    if (!plan->shieldRects.empty()) {
-        QPainterPath shield;
-        shield.setFillRule(Qt::WindingFill);
-        for (const QRectF& rect : plan->shieldRects)
-            shield.addRect(rect);
-        painter.fillPath(shield, plan->shieldColor.toQColor());
-    }
-
-    painter.fillRect(plan->box, ImageEditorTheme::qColor(ImageEditorTheme::accent(), 0.1));
+    QPainterPath shield;
+    shield.setFillRule(Qt::WindingFill);
+    for (const QRectF& rect : plan->shieldRects)
+        shield.addRect(rect);
     QPen outline(accent, 1.5);
     // Qt measures dashes in line widths: 6 on, 4 off in points.
     outline.setDashPattern({6 / 1.5, 4 / 1.5});
     outline.setDashOffset(0);
     outline.setCapStyle(Qt::FlatCap);
     outline.setJoinStyle(Qt::MiterJoin);
-    painter.setPen(outline);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(plan->box);
-
-    if (!plan->guides.empty()) {
-        QPainterPath guides;
-        for (const ImageEditorCropGuideSegment& segment : plan->guides) {
-            guides.moveTo(segment.start);
-            guides.lineTo(segment.end);
-        }
-        QPen pen(QColor::fromRgbF(1, 1, 1, 0.72f), 1);
-        pen.setCapStyle(Qt::FlatCap);
-        painter.strokePath(guides, pen);
+    QPainterPath guides;
+    for (const ImageEditorCropGuideSegment& segment : plan->guides) {
+        guides.moveTo(segment.start);
+        guides.lineTo(segment.end);
     }
+    QPen guidePen(QColor::fromRgbF(1, 1, 1, 0.72f), 1);
+    guidePen.setCapStyle(Qt::FlatCap);
+
+    // The shield and the box are as tall as the view. A row of the shield:
+    // its part each side of the box, each with an antialiased edge each side.
+    paintInRowBands(painter, shield.boundingRect().united(plan->box).adjusted(-2, -2, 2, 2), 8, [&] {
+        if (!shield.isEmpty())
+            painter.fillPath(shield, plan->shieldColor.toQColor());
+        painter.fillRect(plan->box, ImageEditorTheme::qColor(ImageEditorTheme::accent(), 0.1));
+        painter.setPen(outline);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(plan->box);
+        if (!guides.isEmpty())
+            painter.strokePath(guides, guidePen);
+    });
 
     painter.setPen(QPen(accent, 1));
     painter.setBrush(QColor::fromRgbF(1, 1, 1, 0.96f));

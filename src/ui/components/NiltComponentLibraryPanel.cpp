@@ -12,6 +12,7 @@
 #include "panels/NiltComponentLibraryCursorPolicy.h"
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
+#include "platform/PainterRowBands.h"
 #include "ui/app/NiltFilePanelStart.h"
 #include "ui/components/NiltComponentThumbnail.h"
 #include "ui/controls/AccessibleInterfaces.h"
@@ -146,15 +147,17 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const bool highlighted = isHighlighted();
         const QRectF box = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
-        if (highlighted) {
-            // A soft glow in place of the shadow.
-            painter.setPen(QPen(highlightBlue(0.24), 3));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRoundedRect(box.adjusted(-1, -1, 1, 1), 8, 8);
-        }
-        painter.setBrush(highlighted ? highlightBlue(0.22) : grey(0.29));
-        painter.setPen(highlighted ? QPen(highlightBlue(0.92), 1.5) : QPen(grey(0.38), 1));
-        painter.drawRoundedRect(box, 7, 7);
+        paintRoundedInRowBands(painter, QRectF(rect()), 8, 6, [&](const RoundedRowBand&) {
+            if (highlighted) {
+                // A soft glow in place of the shadow.
+                painter.setPen(QPen(highlightBlue(0.24), 3));
+                painter.setBrush(Qt::NoBrush);
+                painter.drawRoundedRect(box.adjusted(-1, -1, 1, 1), 8, 8);
+            }
+            painter.setBrush(highlighted ? highlightBlue(0.22) : grey(0.29));
+            painter.setPen(highlighted ? QPen(highlightBlue(0.92), 1.5) : QPen(grey(0.38), 1));
+            painter.drawRoundedRect(box, 7, 7);
+        });
         const QRectF content = box.adjusted(7, 7, -7, -7);
         paintComponentThumbnail(painter, QRectF(content.left(), content.top(), content.width(), 38), kind_,
                                 currentNiltThemeTokens(viewModel_));

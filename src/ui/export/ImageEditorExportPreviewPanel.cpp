@@ -3,6 +3,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
+#include "platform/PainterRowBands.h"
 #include "canvas/ImageEditorCanvasDisplayImage.h"
 #include "ui/controls/LayoutClearing.h"
 #include "ui/workspace/ImageEditorDarkPanelControlAppearance.h"
@@ -84,7 +85,10 @@ protected:
         const PlatformImage image = interaction_.displayImage();
         if (image.hasBitmap() && !frame.isEmpty()) {
             painter.setRenderHint(QPainter::SmoothPixmapTransform, interpolates(mode));
-            painter.drawImage(frame, image.bitmap, QRectF(image.bitmap.rect()));
+            // A smooth scaled draw this tall would go to Qt's global pool
+            // in pieces, the window's thread waiting for them.
+            paintInRowBands(painter, frame.intersected(QRectF(rect())), 3,
+                            [&] { painter.drawImage(frame, image.bitmap, QRectF(image.bitmap.rect())); });
         }
         painter.translate(frame.topLeft());
         painter.setRenderHint(QPainter::Antialiasing);

@@ -5,6 +5,7 @@
 #include "editor/work/ImageEditorFileReadLanding.h"
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
+#include "platform/PainterRowBands.h"
 #include "render/ImageEditorDocumentCompositor.h"
 #include "render/ImageEditorFrameBudget.h"
 #include "selection/ImageEditorColorRangeCommands.h"
@@ -62,9 +63,8 @@ protected:
                 std::min(std::max(1.0, box.width() - 2 * previewInset) / std::max(1.0, size.width()),
                          std::max(1.0, box.height() - 2 * previewInset) / std::max(1.0, size.height()));
             const QSizeF drawn(scale * size.width(), scale * size.height());
-            painter.drawImage(
-                QRectF(QPointF((box.width() - drawn.width()) / 2, (box.height() - drawn.height()) / 2), drawn),
-                image_.bitmap);
+            const QRectF target(QPointF((box.width() - drawn.width()) / 2, (box.height() - drawn.height()) / 2), drawn);
+            paintInRowBands(painter, target, 3, [&] { painter.drawImage(target, image_.bitmap); });
         }
         painter.setPen(QColor::fromRgbF(0.38, 0.38, 0.38, 0.75));
         painter.drawRect(rect().adjusted(0, 0, -1, -1));

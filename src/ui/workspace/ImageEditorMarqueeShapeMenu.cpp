@@ -3,6 +3,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "panels/ImageEditorWorkspaceCommands.h"
 #include "platform/EnumNames.h"
+#include "platform/PainterRowBands.h"
 #include "ui/controls/EditorMarqueeShapeActionRow.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/ImageEditorRootLayoutPolicy.h"
@@ -67,9 +68,11 @@ void ImageEditorMarqueeShapeMenu::paintEvent(QPaintEvent*)
     const QRectF bounds = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath shape;
     shape.addRoundedRect(bounds, menuCornerRadius, menuCornerRadius);
-    painter.fillPath(shape, ImageEditorTheme::qColor(ImageEditorTheme::controlBackground()));
     painter.setPen(QPen(ImageEditorTheme::qColor(ImageEditorTheme::border()), 1));
-    painter.drawPath(shape);
+    paintRoundedInRowBands(painter, QRectF(rect()), menuCornerRadius, 4, [&](const RoundedRowBand&) {
+        painter.fillPath(shape, ImageEditorTheme::qColor(ImageEditorTheme::controlBackground()));
+        painter.drawPath(shape);
+    });
 }
 
 } // namespace nilt

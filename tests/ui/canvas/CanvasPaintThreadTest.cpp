@@ -1,7 +1,10 @@
 #include "support/CanvasViewHarness.h"
 #include "support/GlobalPoolTasks.h"
 
+#include "document/ImageEditorSelection.h"
+#include "editor/ImageEditorViewModel.h"
 #include "ui/canvas/ImageEditorCanvasView.h"
+#include "workspace/state/ImageEditorViewState.h"
 #include "platform/PainterRowBands.h"
 
 #include <QApplication>
@@ -10,6 +13,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace nilt {
 namespace {
@@ -82,6 +87,38 @@ TEST_F(CanvasPaintThreadTest, TheMoveToolsHoverOutlineIsDrawnWithoutQtsGlobalPoo
     harness.frame();
     surface->repaint();
     EXPECT_EQ(test::globalPoolTasksFromMainThread() - before, 0);
+}
+
+// A crop box drawn over a tall, narrow strip: the shade over the rest of
+// the canvas, the box and its outline are drawn on the window's thread.
+TEST_F(CanvasPaintThreadTest, ACropBoxsShadeIsDrawnWithoutQtsGlobalPool)
+{
+    harness.frame();
+    const int before = test::globalPoolTasksFromMainThread();
+    harness.editorView.updateState(
+        [](ImageEditorViewState& state) { state.pendingCropRect = QRectF(1200.5, 80.25, 140, 1800); });
+    harness.frame();
+    harness.surface()->repaint();
+    EXPECT_EQ(test::globalPoolTasksFromMainThread() - before, 0);
+}
+
+// The quick mask's overlay, stretched over the whole canvas.
+TEST_F(CanvasPaintThreadTest, TheQuickMasksOverlayIsDrawnWithoutQtsGlobalPool)
+{
+    fixture.editDocument([](ImageEditorDocument& document) {
+        document.selection = ImageEditorSelection::fromRect({0, 0, 1500, 900});
+    });
+    ImageEditorViewModel& model = fixture.model();
+    model.selectionSettings.isQuickMaskMode = true;
+    model.refreshQuickMaskOverlay();
+    harness.frame();
+    for (const double zoom : {0.37, 1.7}) {
+        model.tool.zoom = zoom;
+        harness.frame();
+        const int before = test::globalPoolTasksFromMainThread();
+        harness.surface()->repaint();
+        EXPECT_EQ(test::globalPoolTasksFromMainThread() - before, 0) << zoom;
+    }
 }
 
 // Drawn in bands, antialiased edges, a smooth scaled image and a thin
@@ -193,6 +230,58 @@ TEST(PaintRoundedInRowBands, DrawsThePixelsOfOneDrawWithoutQtsGlobalPool)
             EXPECT_EQ(test::globalPoolTasksFromMainThread() - beforeBanded, 0) << ratio << " " << radius;
             EXPECT_TRUE(banded == whole) << ratio << " " << radius;
         }
+    }
+}
+
+} // namespace
+} // namespace nilt
+
+namespace nilt {
+namespace {
+
+// A row of thin bars with gaps under a pixel, filled as one shape: drawn in
+// columns, each filling only the bars that touch it, they land on the
+// pixels one fill gives them, where one fill goes to Qt's pool.
+TEST(PaintInColumns, DrawsThePixelsOfOneFillWithoutQtsGlobalPool)
+{
+    const QRectF area(0, 0, 300, 180);
+    std::vector<QRectF> bars;
+    for (int i = 0; i < 96; ++i)
+        bars.emplace_back(3.3 + i * 3.05, 170.0 - (i * 37 % 160), 2.55, (i * 37 % 160) + 4.2);
+    const QColor color(90, 200, 250, 70);
+    for (const qreal ratio : {1.0, 1.25, 2.0}) {
+        const auto canvas = [&] {
+            QImage image((area.size() * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(ratio);
+            image.fill(Qt::darkGray);
+            return image;
+        };
+        QImage whole = canvas();
+        const int beforeWhole = test::globalPoolTasksFromMainThread();
+        {
+            QPainter painter(&whole);
+            painter.setRenderHint(QPainter::Antialiasing);
+            QPainterPath all;
+            for (const QRectF& bar : bars)
+                all.addRect(bar);
+            painter.fillPath(all, color);
+        }
+        EXPECT_GT(test::globalPoolTasksFromMainThread() - beforeWhole, 1) << ratio;
+        QImage columned = canvas();
+        const int beforeColumned = test::globalPoolTasksFromMainThread();
+        {
+            QPainter painter(&columned);
+            painter.setRenderHint(QPainter::Antialiasing);
+            paintInColumns(painter, area, 24, 30, [&](const QRectF& columns) {
+                QPainterPath touching;
+                for (const QRectF& bar : bars)
+                    if (bar.right() > columns.left() - 2 && bar.left() < columns.right() + 2)
+                        touching.addRect(bar);
+                painter.fillPath(touching, color);
+            });
+        }
+        EXPECT_EQ(test::globalPoolTasksFromMainThread() - beforeColumned, 0) << ratio;
+        EXPECT_TRUE(columned == whole) << ratio;
     }
 }
 

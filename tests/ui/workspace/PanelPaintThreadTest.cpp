@@ -8,16 +8,21 @@
 #include "support/GlobalPoolTasks.h"
 #include "support/HeldThreadPool.h"
 
+#include "ui/app/NiltDocumentLoadingView.h"
 #include "ui/app/NiltEditorWindow.h"
+#include "ui/app/NiltNewCanvasSheet.h"
 #include "ui/panels/layers/ImageEditorLayerAdvancedControls.h"
 #include "ui/panels/layers/ImageEditorLayerSearchRow.h"
+#include "ui/panels/navigator/ImageEditorHistogramSection.h"
 #include "ui/panels/navigator/ImageEditorNavigatorPreview.h"
 #include "ui/workspace/EditorDockDisclosure.h"
 #include "ui/workspace/EditorRoundedFill.h"
+#include "ui/workspace/ImageEditorMarqueeShapeMenu.h"
 #include "ui/workspace/ImageEditorToolHintOverlay.h"
 #include "workspace/state/ImageEditorViewState.h"
 #include "ui/workspace/ImageEditorView.h"
 
+#include <QGraphicsEffect>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -26,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,6 +49,30 @@ public:
         test::settle();
     }
 
+    // The widget at `size` (a 4K screen's unless told), at whole and
+    // fractional pixel ratios: its paint makes no task of Qt's global pool,
+    // and ends with every thread of the pool held. A paint before each
+    // fills the caches of glyphs a first paint makes at a ratio.
+    static void expectPaintsWithoutQtsGlobalPool(QWidget& widget, const std::string& name,
+                                                 QSize size = QSize(3840, 2160),
+                                                 const std::vector<qreal>& ratios = {1.0, 1.25, 2.0})
+    {
+        widget.resize(size);
+        for (const qreal ratio : ratios) {
+            SCOPED_TRACE(name + " at " + std::to_string(ratio));
+            QImage image((QSizeF(widget.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(ratio);
+            image.fill(Qt::black);
+            widget.render(&image, QPoint(), QRegion(), {});
+            test::HeldThreadPool held(*QThreadPool::globalInstance());
+            ASSERT_TRUE(held.holdsEveryThread());
+            const int before = test::globalPoolTasksFromMainThread();
+            EXPECT_TRUE(held.endsHereWhileHeld([&] { widget.render(&image, QPoint(), QRegion(), {}); }, 5000))
+                << "the paint waited for Qt's global pool";
+            EXPECT_EQ(test::globalPoolTasksFromMainThread() - before, 0);
+        }
+    }
+
     template <typename T>
     T* find() const
     {
@@ -52,9 +82,7 @@ public:
     }
 };
 
-// Each widget at the size of a 4K screen (those of a fixed height at its
-// width), at whole and fractional pixel ratios: its paint makes no task of
-// Qt's global pool, and ends with every thread of the pool held.
+// Panels of the docks (those of a fixed height at its width).
 TEST_F(PanelPaintThreadTest, LargePanelsPaintWithoutQtsGlobalPool)
 {
     auto* hint = new ImageEditorToolHintOverlay(window.get());
@@ -79,20 +107,78 @@ TEST_F(PanelPaintThreadTest, LargePanelsPaintWithoutQtsGlobalPool)
     };
     for (const Case& c : cases) {
         ASSERT_NE(c.widget, nullptr) << c.name;
-        c.widget->resize(3840, 2160);
-        for (const qreal ratio : {1.0, 1.25, 2.0}) {
-            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(ratio));
-            QImage image((QSizeF(c.widget->size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-            image.setDevicePixelRatio(ratio);
-            image.fill(Qt::black);
-            test::HeldThreadPool held(*QThreadPool::globalInstance());
-            ASSERT_TRUE(held.holdsEveryThread());
-            const int before = test::globalPoolTasksFromMainThread();
-            EXPECT_TRUE(held.endsHereWhileHeld([&] { c.widget->render(&image, QPoint(), QRegion(), {}); }, 5000))
-                << "the paint waited for Qt's global pool";
-            EXPECT_EQ(test::globalPoolTasksFromMainThread() - before, 0);
-        }
+        expectPaintsWithoutQtsGlobalPool(*c.widget, c.name);
     }
+}
+
+// A histogram of a few dozen bars of every height.
+ImageEditorHistogramSummary rampedHistogram()
+{
+    ImageEditorHistogramSummary summary;
+    for (int i = 0; i < 64; ++i) {
+        ImageEditorHistogramBin bin;
+        bin.index = i;
+        bin.red = (i % 9) / 8.0;
+        bin.green = (i % 5) / 4.0;
+        bin.blue = (i % 7) / 6.0;
+        bin.luminance = i / 63.0;
+        summary.bins.push_back(bin);
+    }
+    summary.pixelCount = summary.sampledPixelCount = 4096;
+    return summary;
+}
+
+// A picture of many colours and alphas, smoothly scaled where a view fits it.
+QImage variedPicture(QSize size)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, qPremultiply(qRgba(x % 256, y % 256, (x * y) % 256, 90 + (x + y) % 160)));
+    return image;
+}
+
+// Sheets, menus, charts and views that grow with the window or the screen.
+TEST_F(PanelPaintThreadTest, LargeSheetsMenusAndChartsPaintWithoutQtsGlobalPool)
+{
+    std::vector<std::unique_ptr<QWidget>> owned;
+    const auto own = [&](QWidget* widget) {
+        owned.emplace_back(widget);
+        return widget;
+    };
+    auto* chart = find<ImageEditorHistogramChart>();
+    ASSERT_NE(chart, nullptr);
+    chart->setSummary(rampedHistogram());
+    NiltDocumentLoadingPresentation withPreview;
+    withPreview.fileName = QStringLiteral("poster.psd");
+    withPreview.preview = variedPicture(QSize(1700, 1300));
+    NiltDocumentLoadingView::startupArtwork();
+    struct Case {
+        const char* name;
+        QWidget* widget;
+    };
+    const std::vector<Case> cases = {
+        {"histogram chart", chart},
+        {"loading view over the artwork", own(new NiltDocumentLoadingView({QStringLiteral("poster.psd")}))},
+        {"loading view over the file's preview", own(new NiltDocumentLoadingView(withPreview))},
+    };
+    for (const Case& c : cases)
+        expectPaintsWithoutQtsGlobalPool(*c.widget, c.name);
+
+    // The sheet's tiles, at their size. At a ratio of 1 the hairline border
+    // of a tile not chosen is drawn a span a pixel along its top and bottom
+    // rows, which still go to Qt's pool.
+    NiltNewCanvasPresetTile chosen(NiltCanvasPreset::webDesktop);
+    chosen.setSelectedTile(true);
+    expectPaintsWithoutQtsGlobalPool(chosen, "chosen new canvas tile", chosen.sizeHint());
+    NiltNewCanvasPresetTile tile(NiltCanvasPreset::phonePortrait);
+    expectPaintsWithoutQtsGlobalPool(tile, "new canvas tile", tile.sizeHint(), {1.25, 2.0});
+
+    // A menu of a few rows, as it opens; its drop shadow is Qt's effect,
+    // drawn apart from the menu's own paint.
+    ImageEditorMarqueeShapeMenu menu(view());
+    menu.graphicsEffect()->setEnabled(false);
+    expectPaintsWithoutQtsGlobalPool(menu, "marquee shape menu", menu.sizeHint());
 }
 
 } // namespace

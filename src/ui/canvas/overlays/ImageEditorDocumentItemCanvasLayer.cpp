@@ -3,6 +3,7 @@
 #include "canvas/ImageEditorDocumentItemLayersContent.h"
 #include "editor/ImageEditorViewModel.h"
 #include "export/ImageEditorDeliveryObjects.h"
+#include "platform/PainterRowBands.h"
 #include "ui/canvas/overlays/ImageEditorOverlayPalette.h"
 #include "vector/ImageEditorCanvasSavedPaths.h"
 #include "workspace/state/ImageEditorDeliveryDrag.h"
@@ -44,7 +45,9 @@ struct DeliveryLook {
 
 void drawDeliveryRect(QPainter& painter, const QRectF& viewRect, const DeliveryLook& look)
 {
-    painter.fillRect(viewRect, withOpacity(look.color, look.fill));
+    // A slice may be as tall as the view. Its outline, a hairline at times,
+    // stays one draw: a band's edge across one would change it.
+    paintInRowBands(painter, viewRect, 3, [&] { painter.fillRect(viewRect, withOpacity(look.color, look.fill)); });
     painter.setBrush(Qt::NoBrush);
     painter.setPen(dashedPen(withOpacity(look.color, look.strokeOpacity), look.width, look.dash, look.gap));
     painter.drawRect(viewRect);

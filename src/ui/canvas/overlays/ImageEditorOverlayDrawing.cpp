@@ -1,5 +1,7 @@
 #include "ui/canvas/overlays/ImageEditorOverlayDrawing.h"
 
+#include "platform/PainterRowBands.h"
+
 #include <QImage>
 #include <QPainter>
 
@@ -17,7 +19,9 @@ void drawStretchedImageVisiblePart(QPainter& painter, const QRectF& target, cons
     const double sy = image.height() / target.height();
     const QRectF source((shown.x() - target.x()) * sx, (shown.y() - target.y()) * sy, shown.width() * sx,
                         shown.height() * sy);
-    painter.drawImage(shown, image, source);
+    // As large as the view at times. A row: the image, and an antialiased
+    // edge each side.
+    paintInRowBands(painter, shown, 3, [&] { painter.drawImage(shown, image, source); });
 }
 
 } // namespace nilt

@@ -1,6 +1,7 @@
 #include "ui/canvas/overlays/ImageEditorTransformHandles.h"
 
 #include "canvas/ImageEditorRotationHandleHitRegion.h"
+#include "platform/PainterRowBands.h"
 #include "ui/canvas/overlays/ImageEditorCanvasStrokes.h"
 #include "ui/icons/NiltSymbolIcons.h"
 #include "workspace/ImageEditorTheme.h"
@@ -108,15 +109,20 @@ void drawComponentBoundsOutline(QPainter& painter, NiltComponentKind kind, bool 
     const QPainterPath shape = componentShape(kind, frame);
     painter.save();
     painter.setBrush(Qt::NoBrush);
-    if (isMoving) {
-        drawGlow(painter, shape, transformHandlesAccent(0.10), 2);
-        painter.fillPath(shape, transformHandlesAccent(0.08));
-        painter.strokePath(shape, S::dashed(S::gray(0.82), 1.5, 6, 4, travellingDashPhase(frameTime)));
-    } else {
-        drawGlow(painter, shape, transformHandlesAccent(0.24), 5);
-        painter.fillPath(shape, transformHandlesAccent(0.055));
-        painter.strokePath(shape, S::dashed(S::gray(0.72), 1.25, 6, 4));
-    }
+    // A component may be as large as the view. A row: each side of a ring
+    // of the glow, of the fill or of a dash, over up to three pixels.
+    const double glow = isMoving ? 2 : 5;
+    paintInRowBands(painter, shape.boundingRect().adjusted(-glow - 2, -glow - 2, glow + 2, glow + 2), 8, [&] {
+        if (isMoving) {
+            drawGlow(painter, shape, transformHandlesAccent(0.10), glow);
+            painter.fillPath(shape, transformHandlesAccent(0.08));
+            painter.strokePath(shape, S::dashed(S::gray(0.82), 1.5, 6, 4, travellingDashPhase(frameTime)));
+        } else {
+            drawGlow(painter, shape, transformHandlesAccent(0.24), glow);
+            painter.fillPath(shape, transformHandlesAccent(0.055));
+            painter.strokePath(shape, S::dashed(S::gray(0.72), 1.25, 6, 4));
+        }
+    });
     painter.restore();
 }
 

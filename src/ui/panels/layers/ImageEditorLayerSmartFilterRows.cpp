@@ -13,6 +13,7 @@
 #include "input/ImageEditorSmartFilterRowDrag.h"
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
+#include "platform/PainterRowBands.h"
 #include "ui/controls/ImageEditorDarkFilterPickers.h"
 #include "ui/controls/ImageEditorElidedLabel.h"
 #include "ui/filters/ImageEditorSmartFilterMaskThumbnail.h"
@@ -308,7 +309,8 @@ void ImageEditorLayerSmartFilterRow::paintEvent(QPaintEvent*)
                                   : ImageEditorTheme::qColor(ImageEditorTheme::primaryText(), 0.05);
     painter.setPen(isLoaded_ ? QPen(ImageEditorTheme::qColor(ImageEditorTheme::accent(), 0.72), 1) : QPen(Qt::NoPen));
     painter.setBrush(fill);
-    painter.drawRoundedRect(box, 5, 5);
+    paintRoundedInRowBands(painter, QRectF(rect()), 5, 4,
+                           [&](const RoundedRowBand&) { painter.drawRoundedRect(box, 5, 5); });
 }
 
 ImageEditorLayerSmartFilterRows::ImageEditorLayerSmartFilterRows(ImageEditorView& editorView, const QUuid& layerID,

@@ -5,6 +5,7 @@
 #include "panels/ImageEditorHistogramReadouts.h"
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
+#include "platform/PainterRowBands.h"
 #include "ui/controls/ImageEditorGlyphButton.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/ImageEditorTheme.h"
@@ -87,6 +88,13 @@ void ImageEditorHistogramChart::paintEvent(QPaintEvent*)
     QPainterPath clip;
     clip.addRoundedRect(QRectF(rect()), 4, 4);
     painter.setClipPath(clip);
+    // The bars are each a fill of their own, a few spans a row.
+    paintRoundedInRowBands(painter, QRectF(rect()), 4, 4, [&](const RoundedRowBand&) { paintChart(painter); });
+}
+
+void ImageEditorHistogramChart::paintChart(QPainter& painter) const
+{
+    painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(rect(), QColor::fromRgbF(0, 0, 0, 0.18f));
     const int bins = int(summary_.bins.size());
     const double inset = ImageEditorHistogram::chartHorizontalInset;

@@ -7,6 +7,7 @@
 #include <vector>
 
 class QLabel;
+class QPainter;
 class QToolButton;
 
 namespace nilt {
@@ -31,6 +32,7 @@ protected:
 
 private:
     std::optional<int> barAt(double x) const;
+    void paintChart(QPainter& painter) const;
 
     ImageEditorView& editorView_;
     ImageEditorHistogramSummary summary_;

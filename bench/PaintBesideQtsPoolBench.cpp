@@ -1,0 +1,171 @@
+// How the window's thread paints while Qt's global pool is busy. Qt's
+// raster engine splits a large fill, path fill or smooth image draw over
+// that pool and waits for the parts; Qt's image conversions on our workers
+// split over the same pool.
+//
+// BM_SheetAndViewPaintsWhileQtsPoolIsBusy: the pool's threads each run a
+// queue of 5 ms tasks (as long conversions or a composite's draws would),
+// and this thread renders the loading view over a file's preview at the
+// editor window's size, a row of the new-canvas sheet's tiles and the
+// curves graph, as their paints would. It reports the render's time: a
+// part handed to the pool waits for a running task to end.
+//
+// BM_WindowFillWhileLayersEncode: a worker writes opaque 4096 x 4096 layers
+// as PNG (stored, so that the conversion to three bytes a pixel weighs), as
+// a save or an export does, while this thread fills a window-sized picture
+// with a half-transparent colour again and again (a fill Qt splits over the
+// pool); it reports the longest fill and how many were made.
+//
+// Held equal between runs: the widgets and their sizes, the pool's load
+// (its thread count of task queues, the same tasks), the layers converted,
+// the fill, and the cores (pin them with taskset).
+#include "platform/ImageCodecs.h"
+#include "platform/WorkingFormat.h"
+#include "ui/adjustments/ImageEditorCurvesGraph.h"
+#include "ui/app/NiltDocumentLoadingView.h"
+#include "ui/app/NiltNewCanvasSheet.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QThreadPool>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <memory>
+#include <vector>
+
+namespace nilt {
+namespace {
+
+QImage variedPicture(QSize size)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, qPremultiply(qRgba(x % 256, y % 256, (x * y) % 256, 255)));
+    return image;
+}
+
+ImageEditorHistogramSummary rampedHistogram()
+{
+    ImageEditorHistogramSummary summary;
+    for (int i = 0; i < 32; ++i) {
+        ImageEditorHistogramBin bin;
+        bin.index = i;
+        bin.luminance = (i % 9) / 8.0;
+        summary.bins.push_back(bin);
+    }
+    summary.pixelCount = summary.sampledPixelCount = 4096;
+    return summary;
+}
+
+// Keeps every thread of Qt's global pool running tasks of `taskMs` until it
+// goes, queued ahead so a thread that ends one starts the next.
+class BusyPool {
+public:
+    explicit BusyPool(int taskMs) : taskMs_(taskMs)
+    {
+        QThreadPool& pool = *QThreadPool::globalInstance();
+        for (int i = 0; i < pool.maxThreadCount() * 2; ++i)
+            queue();
+    }
+    ~BusyPool()
+    {
+        stopping_->store(true);
+        QThreadPool::globalInstance()->waitForDone();
+    }
+    BusyPool(const BusyPool&) = delete;
+    BusyPool& operator=(const BusyPool&) = delete;
+
+private:
+    void queue()
+    {
+        QThreadPool::globalInstance()->start([this, stopping = stopping_] {
+            const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(taskMs_);
+            while (std::chrono::steady_clock::now() < end) {}
+            if (!stopping->load())
+                queue();
+        });
+    }
+
+    const int taskMs_;
+    std::shared_ptr<std::atomic<bool>> stopping_ = std::make_shared<std::atomic<bool>>(false);
+};
+
+void render(QWidget& widget)
+{
+    QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    widget.render(&image, QPoint(), QRegion(), {});
+    benchmark::DoNotOptimize(image.constBits());
+}
+
+void BM_SheetAndViewPaintsWhileQtsPoolIsBusy(benchmark::State& state)
+{
+    NiltDocumentLoadingPresentation presentation;
+    presentation.fileName = QStringLiteral("poster.psd");
+    presentation.preview = variedPicture(QSize(1600, 1000));
+    NiltDocumentLoadingView loading(presentation);
+    loading.resize(1400, 900);
+    std::vector<std::unique_ptr<NiltNewCanvasPresetTile>> tiles;
+    for (const NiltCanvasPreset preset : {NiltCanvasPreset::phonePortrait, NiltCanvasPreset::phoneLandscape,
+                                          NiltCanvasPreset::tabletPortrait, NiltCanvasPreset::webDesktop}) {
+        tiles.push_back(std::make_unique<NiltNewCanvasPresetTile>(preset));
+        tiles.back()->resize(tiles.back()->sizeHint());
+    }
+    tiles.back()->setSelectedTile(true);
+    ImageEditorCurvesGraph curves;
+    curves.setHistogram(rampedHistogram(), ImageEditorHistogramChannel::luminance);
+    curves.resize(curves.sizeHint());
+    const auto paintAll = [&] {
+        render(loading);
+        for (const auto& tile : tiles)
+            render(*tile);
+        render(curves);
+    };
+    paintAll(); // glyph caches and the like
+    const BusyPool busy(5);
+    for (auto _ : state)
+        paintAll();
+}
+BENCHMARK(BM_SheetAndViewPaintsWhileQtsPoolIsBusy)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+
+void BM_WindowFillWhileLayersEncode(benchmark::State& state)
+{
+    static const QImage layer = [] {
+        QImage image(4096, 4096, workingFormat);
+        image.fill(QColor(200, 120, 40));
+        return image;
+    }();
+    QImage window(1400, 900, QImage::Format_ARGB32_Premultiplied);
+    double longestMs = 0;
+    int fills = 0;
+    for (auto _ : state) {
+        auto converting = std::async(std::launch::async, [] {
+            qint64 bytes = 0;
+            for (int i = 0; i < 3; ++i)
+                bytes += ImageCodecs::encodePNG(layer, 0).value_or(QByteArray()).size();
+            return bytes;
+        });
+        while (converting.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) {
+            const auto start = std::chrono::steady_clock::now();
+            QPainter painter(&window);
+            painter.fillRect(window.rect(), QColor(40, 80, 120, 128));
+            painter.end();
+            const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+            longestMs = std::max(longestMs, took.count());
+            ++fills;
+        }
+        benchmark::DoNotOptimize(converting.get());
+    }
+    state.counters["longest_fill_ms"] = longestMs;
+    state.counters["fills"] = benchmark::Counter(fills, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_WindowFillWhileLayersEncode)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+} // namespace nilt
