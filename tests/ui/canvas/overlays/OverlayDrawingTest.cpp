@@ -120,6 +120,36 @@ TEST_F(OverlayCanvasTest, GridMajorLinesAreBrighterThanMinorOnesAndNeedExtras)
     EXPECT_GT(edgeWithGrid, qGray(image.pixel(insideRightEdge)));
 }
 
+TEST_F(OverlayCanvasTest, GridPictureIsMadeAgainOnlyWhenTheGridOrTheZoomChanges)
+{
+    edit([](ImageEditorDocument& d) {
+        d.isGridVisible = true;
+        d.gridSpacing = 32;
+    });
+    const auto* grid = canvas.layerStack().find<ImageEditorCanvasGridLayer>();
+    ASSERT_NE(grid, nullptr);
+    const int y = int(viewPoint({0, 150}).y());
+    const QImage first = render();
+    const QImage again = render();
+    EXPECT_EQ(grid->picturesMade(), 1);
+    EXPECT_EQ(again, first);
+
+    edit([](ImageEditorDocument& d) { d.gridSpacing = 16; });
+    const QImage finer = render();
+    EXPECT_EQ(grid->picturesMade(), 2);
+    EXPECT_GT(brightestAcross(finer, viewPoint({48, 0}).x(), y),
+              qGray(first.pixel(viewPoint({48, 0}).toPoint().x(), y)))
+        << "a line where a cell was";
+
+    vm().tool.zoom = 2;
+    const QImage zoomed = render();
+    EXPECT_EQ(grid->picturesMade(), 3);
+    const int zoomedY = int(viewPoint({0, 150}).y());
+    EXPECT_GT(brightestAcross(zoomed, viewPoint({128, 0}).x(), zoomedY),
+              qGray(zoomed.pixel(viewPoint({136, 0}).toPoint().x(), zoomedY)) + 10)
+        << "the major line moved with the zoom";
+}
+
 TEST_F(OverlayCanvasTest, GuidesSpanTheCanvasAndTheDraggedGuideShowsWhenGuidesAreHidden)
 {
     edit([](ImageEditorDocument& d) { d.guides = {{QUuid::createUuid(), Orientation::vertical, 100}}; });
