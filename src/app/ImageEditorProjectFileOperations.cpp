@@ -424,6 +424,7 @@ bool writeProject(ImageEditorViewModel& viewModel, const QUrl& url, ImageEditorP
         return {
             true, [destination, registrar, parts, bitmaps](ImageEditorViewModel& target) {
                 target.documentLevel.setCurrentProjectURL(destination);
+                letGoOfSavedBaseline(target);
                 target.documentLevel.projectSaveState.record(std::move(parts->dataDigest), std::move(parts->metadata),
                                                              std::move(parts->contentCheckpoint), std::move(*bitmaps));
                 registrar(destination);

@@ -5,6 +5,7 @@
 
 #include "editor/ImageEditorViewModel.h"
 
+#include "document/ImageEditorHistoryLettingGo.h"
 #include "document/selection/ImageEditorSelectionCoverage.h"
 #include "document/selection/ImageEditorSelectionMaskImage.h"
 #include "document/selection/ImageEditorSelectionRasterization.h"
@@ -22,11 +23,25 @@
 namespace nilt {
 namespace {
 
-template <typename Map>
-void emptyKeepingStorage(Map& map)
+// A picture past this size that a write drops goes to the letting-go
+// thread: a channel or mask preview of a 4096 x 4096 canvas is 16-64 MiB,
+// whose pages the system takes back for milliseconds of the window's turn.
+constexpr qsizetype droppedApartBytes = qsizetype(8) << 20;
+
+void dropCachedPicture(PlatformImage& picture, std::vector<PlatformImage>& large)
 {
-    if (!map.empty())
-        map.clear();
+    if (picture.bitmap.sizeInBytes() >= droppedApartBytes)
+        large.push_back(std::move(picture));
+}
+
+template <typename Map>
+void dropCachedPictures(Map& map, std::vector<PlatformImage>& large)
+{
+    if (map.empty())
+        return;
+    for (auto& entry : map)
+        dropCachedPicture(entry.second, large);
+    map.clear();
 }
 
 // `rect`, in the image's points, as a rectangle of its bitmap's pixels.
@@ -156,17 +171,25 @@ PlatformImage ImageEditorViewModel::alphaChannelPreviewImage(const ImageEditorAl
 // document or its composite makes stale; the maps keep their storage.
 void ImageEditorViewModel::invalidateRenderedImageCaches()
 {
+    // The composite's memory is pooled for the next one, given back at once.
     cachedCurrentImage.reset();
+    std::vector<PlatformImage> large;
+    if (cachedLayerColorSamplerImage)
+        dropCachedPicture(cachedLayerColorSamplerImage->image, large);
     invalidatePointerSampleCaches(*this);
+    if (cachedCloneStampOverlaySource)
+        dropCachedPicture(cachedCloneStampOverlaySource->image, large);
     cachedCloneStampOverlaySource.reset();
-    emptyKeepingStorage(cachedChannelPreviewImages);
-    emptyKeepingStorage(cachedAlphaChannelPreviewImages);
-    emptyKeepingStorage(cachedLayerMaskSoloPreviewImages);
-    emptyKeepingStorage(cachedLayerMaskRubylithOverlayImages);
-    emptyKeepingStorage(cachedSmartFilterMaskOverlayImages);
-    emptyKeepingStorage(cachedSmartFilterMaskSoloPreviewImages);
-    emptyKeepingStorage(cachedChannelThumbnailImages);
-    emptyKeepingStorage(cachedAlphaChannelThumbnailImages);
+    dropCachedPictures(cachedChannelPreviewImages, large);
+    dropCachedPictures(cachedAlphaChannelPreviewImages, large);
+    dropCachedPictures(cachedLayerMaskSoloPreviewImages, large);
+    dropCachedPictures(cachedLayerMaskRubylithOverlayImages, large);
+    dropCachedPictures(cachedSmartFilterMaskOverlayImages, large);
+    dropCachedPictures(cachedSmartFilterMaskSoloPreviewImages, large);
+    dropCachedPictures(cachedChannelThumbnailImages, large);
+    dropCachedPictures(cachedAlphaChannelThumbnailImages, large);
+    if (!large.empty())
+        ImageEditorHistoryLettingGo::laterWhole(std::move(large));
     cachedHistogramSummary.reset();
     cachedSelectedLayerHistogramSummary.reset();
     cachedSelectionHistogramSummary.reset();

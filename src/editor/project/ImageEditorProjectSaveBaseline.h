@@ -22,6 +22,13 @@ void recordSavedBaseline(ImageEditorViewModel& viewModel);
 void recordSavedBaseline(ImageEditorViewModel& viewModel, ImageEditorProjectEncodedImageCache& pngCache);
 void recordSavedBaseline(ImageEditorViewModel& viewModel, const ImageEditorProjectImageEncoder& imageEncoder);
 
+// Gives up the window's saved baseline for the one about to be recorded:
+// what it kept (a pending baseline's copy of the document, the bitmaps it
+// shared, their payloads) is freed on the letting-go thread, as a replaced
+// document is, for it may be the last to hold a layer's pixels as they were
+// saved or opened.
+void letGoOfSavedBaseline(ImageEditorViewModel& viewModel);
+
 // The same baseline as the first form, taken now but encoded only when
 // first asked for (by the unsaved-changes check, mostly on a worker): a
 // document just opened shows without waiting for its whole record.
