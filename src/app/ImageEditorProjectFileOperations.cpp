@@ -424,7 +424,10 @@ bool writeProject(ImageEditorViewModel& viewModel, const QUrl& url, ImageEditorP
         return {
             true, [destination, registrar, parts, bitmaps](ImageEditorViewModel& target) {
                 target.documentLevel.setCurrentProjectURL(destination);
-                letGoOfSavedBaseline(target);
+                // Not let go of apart, as a replaced document's baseline is:
+                // it shares the bitmaps of the document still shown, and a
+                // share held past this turn would make the next stroke on a
+                // layer copy it.
                 target.documentLevel.projectSaveState.record(std::move(parts->dataDigest), std::move(parts->metadata),
                                                              std::move(parts->contentCheckpoint), std::move(*bitmaps));
                 registrar(destination);

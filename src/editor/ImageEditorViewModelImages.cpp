@@ -28,19 +28,15 @@ namespace {
 // whose pages the system takes back for milliseconds of the window's turn.
 constexpr qsizetype droppedApartBytes = qsizetype(8) << 20;
 
-void dropCachedPicture(PlatformImage& picture, std::vector<PlatformImage>& large)
-{
-    if (picture.bitmap.sizeInBytes() >= droppedApartBytes)
-        large.push_back(std::move(picture));
-}
-
 template <typename Map>
 void dropCachedPictures(Map& map, std::vector<PlatformImage>& large)
 {
     if (map.empty())
         return;
-    for (auto& entry : map)
-        dropCachedPicture(entry.second, large);
+    for (auto& entry : map) {
+        if (entry.second.bitmap.sizeInBytes() >= droppedApartBytes)
+            large.push_back(std::move(entry.second));
+    }
     map.clear();
 }
 
@@ -171,15 +167,15 @@ PlatformImage ImageEditorViewModel::alphaChannelPreviewImage(const ImageEditorAl
 // document or its composite makes stale; the maps keep their storage.
 void ImageEditorViewModel::invalidateRenderedImageCaches()
 {
-    // The composite's memory is pooled for the next one, given back at once.
+    // The composite's memory is pooled for the next one, given back at
+    // once; the colour sampler's and the clone stamp's pictures may be a
+    // layer's own bitmap, which a share held past this turn would make the
+    // next write in place copy.
     cachedCurrentImage.reset();
-    std::vector<PlatformImage> large;
-    if (cachedLayerColorSamplerImage)
-        dropCachedPicture(cachedLayerColorSamplerImage->image, large);
     invalidatePointerSampleCaches(*this);
-    if (cachedCloneStampOverlaySource)
-        dropCachedPicture(cachedCloneStampOverlaySource->image, large);
     cachedCloneStampOverlaySource.reset();
+    // The previews are pictures of their own.
+    std::vector<PlatformImage> large;
     dropCachedPictures(cachedChannelPreviewImages, large);
     dropCachedPictures(cachedAlphaChannelPreviewImages, large);
     dropCachedPictures(cachedLayerMaskSoloPreviewImages, large);
