@@ -150,6 +150,34 @@ TEST_F(OverlayCanvasTest, GridPictureIsMadeAgainOnlyWhenTheGridOrTheZoomChanges)
         << "the major line moved with the zoom";
 }
 
+// On a screen of two device pixels a point the grid's lines fall where the
+// view puts them, in device pixels.
+TEST_F(OverlayCanvasTest, GridLinesLandOnTheirDevicePixelsOnASharperScreen)
+{
+    edit([](ImageEditorDocument& d) {
+        d.isGridVisible = true;
+        d.gridSpacing = 32;
+    });
+    test::settlePublishedChanges();
+    QImage image(canvas.viewSize().toSize() * 2, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    canvas.renderCanvas(painter);
+    painter.end();
+    const int y = int(2 * viewPoint({0, 150}).y());
+    for (const double canvasX : {128.0, 256.0}) {
+        const double x = 2 * viewPoint({canvasX, 0}).x();
+        int brightest = int(x) - 4;
+        for (int column = int(x) - 4; column <= int(x) + 4; ++column)
+            if (qGray(image.pixel(column, y)) > qGray(image.pixel(brightest, y)))
+                brightest = column;
+        EXPECT_NEAR(brightest + 0.5, x, 1.0) << "major line at " << canvasX;
+        EXPECT_GT(qGray(image.pixel(brightest, y)), qGray(image.pixel(int(x) + 12, y)) + 10) << canvasX;
+    }
+}
+
 TEST_F(OverlayCanvasTest, GuidesSpanTheCanvasAndTheDraggedGuideShowsWhenGuidesAreHidden)
 {
     edit([](ImageEditorDocument& d) { d.guides = {{QUuid::createUuid(), Orientation::vertical, 100}}; });
