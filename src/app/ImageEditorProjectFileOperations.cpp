@@ -25,6 +25,7 @@
 #include "platform/AtomicFileWriting.h"
 #include "platform/FileManagerReveal.h"
 #include "platform/L10n.h"
+#include "platform/LettingGo.h"
 #include "project/ImageEditorOpenedDocumentInstalling.h"
 #include "render/ImageEditorPreparedComposite.h"
 
@@ -153,16 +154,27 @@ void installOpenedProject(ImageEditorViewModel& viewModel, ImageEditorDecodedPro
     recordSavedBaselineLater(viewModel);
 }
 
+// A decoded project no window takes (its window closed first, its file no
+// longer the window's, the application gone before it landed) goes as a
+// replaced document goes, freed on the letting-go thread.
+void letGoOfDecoded(std::expected<ImageEditorDecodedProject, QString> project)
+{
+    if (project)
+        ImageEditorHistoryLettingGo::later(std::move(project->document));
+}
+
 // Runs `work` on a file worker and hands what it gives to `land` on the main
-// thread, with the view model, or null when the view model went first.
-template <typename Work, typename Land>
-void runThenLandOnMainThread(ImageEditorViewModel& viewModel, Work work, Land land)
+// thread, with the view model, or null when the view model went first; a
+// result that never lands goes to `letGo`.
+template <typename Work, typename Land, typename LetGo>
+void runThenLandOnMainThread(ImageEditorViewModel& viewModel, Work work, Land land, LetGo letGo)
 {
     using Result = std::invoke_result_t<Work>;
     const ViewModelPointer weak(&viewModel);
     ImageEditorWorkerPools::readThenLand(
         QCoreApplication::instance(), std::move(work),
-        [weak, land = std::move(land)](Result result) mutable { land(weak.data(), std::move(result)); });
+        [weak, land = std::move(land)](Result result) mutable { land(weak.data(), std::move(result)); },
+        std::move(letGo));
 }
 
 } // namespace
@@ -192,6 +204,19 @@ void openProjectInBackground(ImageEditorViewModel& viewModel, QByteArray data,
         std::optional<ImageEditorPreparedComposite> composite;
         ImageEditorCanvasDisplayImageCache::Made display;
     };
+    // The history's copy before the document it was kept beside.
+    const auto letGo = [](Decoded decoded) {
+        if (decoded.retained) {
+            std::vector<ImageEditorRetainedDocument> retained;
+            retained.push_back(std::move(*decoded.retained));
+            ImageEditorHistoryLettingGo::later(std::move(retained));
+        }
+        if (decoded.composite)
+            ImageEditorHistoryLettingGo::later(std::move(decoded.composite->madeFrom));
+        LettingGo::later(std::move(decoded.composite));
+        LettingGo::later(std::move(decoded.display));
+        letGoOfDecoded(std::move(decoded.project));
+    };
     runThenLandOnMainThread(
         viewModel,
         [data = std::move(data), fillColors = fillLayerColors(viewModel),
@@ -207,16 +232,19 @@ void openProjectInBackground(ImageEditorViewModel& viewModel, QByteArray data,
             }
             return decoded;
         },
-        [completion = std::move(completion)](ImageEditorViewModel* target, Decoded decoded) {
-            if (!target)
+        [completion = std::move(completion), letGo](ImageEditorViewModel* target, Decoded decoded) {
+            if (!target) {
+                letGo(std::move(decoded));
                 return completion(std::nullopt);
+            }
             if (!decoded.project)
                 return completion(std::unexpected(decoded.project.error()));
             installOpenedProject(*target, std::move(*decoded.project));
             if (decoded.composite && target->adoptComposite(std::move(*decoded.composite)))
                 ImageEditorCanvasOpenedDisplay::offer(*target, std::move(decoded.display));
             completion(std::expected<void, QString>());
-        });
+        },
+        letGo);
 }
 
 bool openProjectFile(ImageEditorViewModel& viewModel, const QByteArray& data, const QUrl& fileURL)
@@ -396,6 +424,10 @@ bool writeProject(ImageEditorViewModel& viewModel, const QUrl& url, ImageEditorP
         return {
             true, [destination, registrar, parts, bitmaps](ImageEditorViewModel& target) {
                 target.documentLevel.setCurrentProjectURL(destination);
+                // Not let go of apart, as a replaced document's baseline is:
+                // it shares the bitmaps of the document still shown, and a
+                // share held past this turn would make the next stroke on a
+                // layer copy it.
                 target.documentLevel.projectSaveState.record(std::move(parts->dataDigest), std::move(parts->metadata),
                                                              std::move(parts->contentCheckpoint), std::move(*bitmaps));
                 registrar(destination);
@@ -508,7 +540,10 @@ void revertProject(ImageEditorViewModel& viewModel)
             [url = *url](ImageEditorViewModel* target, std::expected<ImageEditorDecodedProject, QString> project) {
                 if (target && target->documentLevel.currentProjectURL.get() == url)
                     landReload(*target, url, std::move(project));
-            });
+                else
+                    letGoOfDecoded(std::move(project));
+            },
+            letGoOfDecoded);
     });
 }
 

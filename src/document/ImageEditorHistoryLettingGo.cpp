@@ -68,4 +68,11 @@ void later(ImageEditorDocument document)
     });
 }
 
+void laterWholeHeldBy(std::move_only_function<void()> holder)
+{
+    LettingGo::post([holder = std::move(holder)]() mutable {
+        ImageEditorRetainedRegistry::letGoUnderLock([&holder] { holder = nullptr; });
+    });
+}
+
 } // namespace nilt::ImageEditorHistoryLettingGo

@@ -6,7 +6,10 @@
 
 #include <QUuid>
 
+#include <functional>
+
 #include <map>
+#include <utility>
 #include <vector>
 
 // What a replaced document and its history leave behind (File > Revert, an
@@ -28,5 +31,14 @@ void later(std::vector<ImageEditorRetainedDocument> documents);
 void later(std::map<QUuid, ImageEditorRetainedDocument> documents);
 void later(std::vector<ImageEditorHistorySnapshot> snapshots);
 void later(ImageEditorDocument document);
+
+// Anything else that may share a document's bitmaps (a saved baseline's
+// copy of it, a picture cached of a layer), freed whole under the lock.
+void laterWholeHeldBy(std::move_only_function<void()> holder);
+template <typename T>
+void laterWhole(T value)
+{
+    laterWholeHeldBy([held = std::move(value)]() mutable { (void)held; });
+}
 
 } // namespace nilt::ImageEditorHistoryLettingGo

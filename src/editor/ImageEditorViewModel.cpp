@@ -81,6 +81,10 @@ ImageEditorViewModel::~ImageEditorViewModel()
     ImageEditorHistoryLettingGo::later(document.takeForTeardown());
     LettingGo::later(std::move(cachedCurrentImage));
     LettingGo::later(std::move(compositeLeftStanding));
+    // The saved baseline may hold a layer's pixels as they were opened, and
+    // the pointer's sample a copy of the composite's.
+    ImageEditorHistoryLettingGo::laterWhole(std::move(documentLevel.projectSaveState));
+    LettingGo::later(std::move(cachedPointerSamplePixels));
 }
 
 ImageEditorViewModel::Pointer ImageEditorViewModel::makeShared(const QString& sourceName, const PlatformImage& image,

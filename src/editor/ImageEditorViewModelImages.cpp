@@ -5,6 +5,7 @@
 
 #include "editor/ImageEditorViewModel.h"
 
+#include "document/ImageEditorHistoryLettingGo.h"
 #include "document/selection/ImageEditorSelectionCoverage.h"
 #include "document/selection/ImageEditorSelectionMaskImage.h"
 #include "document/selection/ImageEditorSelectionRasterization.h"
@@ -22,11 +23,21 @@
 namespace nilt {
 namespace {
 
+// A picture past this size that a write drops goes to the letting-go
+// thread: a channel or mask preview of a 4096 x 4096 canvas is 16-64 MiB,
+// whose pages the system takes back for milliseconds of the window's turn.
+constexpr qsizetype droppedApartBytes = qsizetype(8) << 20;
+
 template <typename Map>
-void emptyKeepingStorage(Map& map)
+void dropCachedPictures(Map& map, std::vector<PlatformImage>& large)
 {
-    if (!map.empty())
-        map.clear();
+    if (map.empty())
+        return;
+    for (auto& entry : map) {
+        if (entry.second.bitmap.sizeInBytes() >= droppedApartBytes)
+            large.push_back(std::move(entry.second));
+    }
+    map.clear();
 }
 
 // `rect`, in the image's points, as a rectangle of its bitmap's pixels.
@@ -156,17 +167,25 @@ PlatformImage ImageEditorViewModel::alphaChannelPreviewImage(const ImageEditorAl
 // document or its composite makes stale; the maps keep their storage.
 void ImageEditorViewModel::invalidateRenderedImageCaches()
 {
+    // The composite's memory is pooled for the next one, given back at
+    // once; the colour sampler's and the clone stamp's pictures may be a
+    // layer's own bitmap, which a share held past this turn would make the
+    // next write in place copy.
     cachedCurrentImage.reset();
     invalidatePointerSampleCaches(*this);
     cachedCloneStampOverlaySource.reset();
-    emptyKeepingStorage(cachedChannelPreviewImages);
-    emptyKeepingStorage(cachedAlphaChannelPreviewImages);
-    emptyKeepingStorage(cachedLayerMaskSoloPreviewImages);
-    emptyKeepingStorage(cachedLayerMaskRubylithOverlayImages);
-    emptyKeepingStorage(cachedSmartFilterMaskOverlayImages);
-    emptyKeepingStorage(cachedSmartFilterMaskSoloPreviewImages);
-    emptyKeepingStorage(cachedChannelThumbnailImages);
-    emptyKeepingStorage(cachedAlphaChannelThumbnailImages);
+    // The previews are pictures of their own.
+    std::vector<PlatformImage> large;
+    dropCachedPictures(cachedChannelPreviewImages, large);
+    dropCachedPictures(cachedAlphaChannelPreviewImages, large);
+    dropCachedPictures(cachedLayerMaskSoloPreviewImages, large);
+    dropCachedPictures(cachedLayerMaskRubylithOverlayImages, large);
+    dropCachedPictures(cachedSmartFilterMaskOverlayImages, large);
+    dropCachedPictures(cachedSmartFilterMaskSoloPreviewImages, large);
+    dropCachedPictures(cachedChannelThumbnailImages, large);
+    dropCachedPictures(cachedAlphaChannelThumbnailImages, large);
+    if (!large.empty())
+        ImageEditorHistoryLettingGo::laterWhole(std::move(large));
     cachedHistogramSummary.reset();
     cachedSelectedLayerHistogramSummary.reset();
     cachedSelectionHistogramSummary.reset();

@@ -4,6 +4,7 @@
 #include "EditorTestSupport.h"
 
 #include "document/NiltCanvasDraft.h"
+#include "editor/project/ImageEditorProjectSaveBaseline.h"
 #include "platform/LargeImageBuffer.h"
 #include "platform/LettingGo.h"
 #include "project/ImageEditorOpenedDocumentInstalling.h"
@@ -80,6 +81,56 @@ TEST(HistoryLettingGo, ReplacedDocumentAndHistoryAreFreedOffTheWindowsThread)
         EXPECT_EQ(LettingGo::pending(), 0);
         EXPECT_GE(largeBufferBytesLetGo() - letGoBefore, c.bitmapsLetGo * bitmapBytes);
     }
+}
+
+// A baseline recorded to be encoded later keeps a copy of the document it
+// was taken of: once the layer it had is painted over and no history keeps
+// it, the baseline alone holds those pixels, and a new canvas (or a save)
+// that replaces the baseline lets go of them.
+TEST(HistoryLettingGo, ASavedBaselineAloneHoldingALayerIsFreedOffTheWindowsThread)
+{
+    EditorFixture f;
+    f.viewModel.document.modify(
+        [](ImageEditorDocument& d) { d.layers.editBack().image = PlatformImage(largeFilled(Qt::red)); });
+    recordSavedBaselineLater(f.viewModel);
+    f.viewModel.document.modify(
+        [](ImageEditorDocument& d) { d.layers.editBack().image = PlatformImage(largeFilled(Qt::green)); });
+    QCoreApplication::processEvents();
+    LettingGo::drain();
+    const std::int64_t letGoBefore = largeBufferBytesLetGo();
+    const std::int64_t onMainBefore = largeBufferBytesLetGoOnMainThread();
+
+    f.viewModel.createCanvas(NiltCanvasDraft::make(NiltCanvasPreset::socialSquare, NiltCanvasBackground::white));
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(largeBufferBytesLetGoOnMainThread() - onMainBefore, 0);
+    LettingGo::drain();
+    EXPECT_GE(largeBufferBytesLetGo() - letGoBefore, 2 * qint64(side) * side * 4);
+}
+
+// Pictures made of the document for a preview (a channel, a mask shown
+// alone) are dropped by every write; a large one goes to the letting-go
+// thread, a small one where it is.
+TEST(HistoryLettingGo, LargePicturesAWriteDropsAreFreedOffTheWindowsThread)
+{
+    EditorFixture f;
+    f.viewModel.cachedChannelPreviewImages.insert_or_assign(QStringLiteral("red"),
+                                                            PlatformImage(largeFilled(Qt::gray)));
+    f.viewModel.cachedLayerMaskSoloPreviewImages.insert_or_assign(QUuid::createUuid(),
+                                                                  PlatformImage(largeFilled(Qt::black)));
+    f.viewModel.cachedChannelThumbnailImages.insert_or_assign(QStringLiteral("red"), solidImage(84, 56));
+    LettingGo::drain();
+    const std::int64_t letGoBefore = largeBufferBytesLetGo();
+    const std::int64_t onMainBefore = largeBufferBytesLetGoOnMainThread();
+
+    f.rename(QStringLiteral("written"));
+    QCoreApplication::processEvents();
+
+    EXPECT_TRUE(f.viewModel.cachedChannelPreviewImages.empty());
+    EXPECT_TRUE(f.viewModel.cachedChannelThumbnailImages.empty());
+    EXPECT_EQ(largeBufferBytesLetGoOnMainThread() - onMainBefore, 0);
+    LettingGo::drain();
+    EXPECT_GE(largeBufferBytesLetGo() - letGoBefore, 2 * qint64(side) * side * 4);
 }
 
 } // namespace

@@ -4,10 +4,13 @@
 #include "app/ImageEditorProjectFileOperations.h"
 #include "editor/project/ImageEditorProjectEncodedImageCache.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
+#include "editor/work/ImageEditorWorkerPools.h"
 #include "formats/project/ImageEditorProjectContentCheckpoint.h"
 #include "formats/project/ImageEditorProjectFileIO.h"
 #include "platform/AtomicFileWriting.h"
 #include "platform/L10n.h"
+#include "platform/LargeImageBuffer.h"
+#include "platform/LettingGo.h"
 #include "project/ImageEditorProjectUnsavedChanges.h"
 
 #include <QDir>
@@ -418,6 +421,39 @@ TEST(ProjectRevert, ReloadsTheWindowsFileWithoutANewEntry)
         L10n::format(QStringLiteral("imageEditor.status.projectRevertFailedWithReason"), QString())));
     EXPECT_EQ(fixture.selectedLayerName(), QStringLiteral("edited again"));
     EXPECT_EQ(fixture.viewModel.documentLevel.currentProjectURL.get(), url);
+}
+
+// A revert read and decoded for a window that closed before it landed: the
+// decoded document, hundreds of megabytes in a large project, is freed on
+// the letting-go thread, none of it in the window's turn.
+TEST(ProjectRevert, ADecodedDocumentItsWindowNeverTakesIsFreedOffTheWindowsThread)
+{
+    std::optional<test::ProjectFixture> fixture(std::in_place);
+    test::ScriptedPresenter presenter;
+    // Past the size whose decoded buffers are mapped (and counted) apart.
+    constexpr int side = 1536;
+    fixture->viewModel.document.modify([](ImageEditorDocument& d) {
+        QImage pixels(side, side, workingFormat);
+        pixels.fill(QColor(200, 40, 40));
+        d.canvasSize = QSizeF(side, side);
+        d.layers.editBack().frame = QRectF(0, 0, side, side);
+        d.layers.editBack().image = PlatformImage(std::move(pixels));
+    });
+    const QUrl url = fixture->fileURL(QStringLiteral("large.niltproject"));
+    ASSERT_TRUE(writeProject(fixture->viewModel, url, {}, [](const QUrl&) {}));
+    presenter.confirmationAnswers.push_back(true);
+    revertProject(fixture->viewModel);
+    ImageEditorWorkerPools::fileReads().waitForDone();
+    LettingGo::drain();
+    const std::int64_t letGoBefore = largeBufferBytesLetGo();
+    const std::int64_t onMainBefore = largeBufferBytesLetGoOnMainThread();
+
+    fixture.reset();
+    test::settle();
+
+    EXPECT_EQ(largeBufferBytesLetGoOnMainThread() - onMainBefore, 0);
+    LettingGo::drain();
+    EXPECT_GE(largeBufferBytesLetGo() - letGoBefore, qint64(side) * side * 4);
 }
 
 TEST(ProjectReveal, RevealsOnlyAWindowsFile)

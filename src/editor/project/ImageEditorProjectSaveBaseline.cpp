@@ -1,11 +1,14 @@
 #include "editor/project/ImageEditorProjectSaveBaseline.h"
 
+#include "document/ImageEditorHistoryLettingGo.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/project/ImageEditorProjectBaselineBitmaps.h"
 #include "editor/project/ImageEditorProjectBaselineRecording.h"
 #include "editor/project/ImageEditorProjectDocumentFromEditor.h"
 #include "editor/project/ImageEditorProjectEncodedImageCache.h"
 #include "editor/project/ImageEditorProjectSaveState.h"
+
+#include <utility>
 
 namespace nilt {
 
@@ -14,15 +17,22 @@ namespace {
 void recordBaseline(ImageEditorViewModel& viewModel, const ImageEditorProjectImageEncoder& imageEncoder,
                     const std::function<std::optional<ImageEditorProjectBaselineBitmaps>()>& bitmaps)
 {
+    letGoOfSavedBaseline(viewModel);
     recordProjectBaseline(viewModel.documentLevel.projectSaveState, projectSource(viewModel), imageEncoder, bitmaps);
 }
 
 } // namespace
 
+void letGoOfSavedBaseline(ImageEditorViewModel& viewModel)
+{
+    ImageEditorHistoryLettingGo::laterWhole(
+        std::exchange(viewModel.documentLevel.projectSaveState, ImageEditorProjectSaveState()));
+}
+
 void recordSavedBaselineLater(ImageEditorViewModel& viewModel)
 {
+    letGoOfSavedBaseline(viewModel);
     ImageEditorProjectSaveState& state = viewModel.documentLevel.projectSaveState;
-    state = ImageEditorProjectSaveState();
     state.pending = pendingProjectBaseline(projectSource(viewModel));
 }
 

@@ -17,10 +17,18 @@ class ImageEditorViewModel;
 // cache compares pixels where it would otherwise encode them. Through a
 // cache, bitmaps it does not hold yet are not encoded here: the baseline
 // keeps pending payloads for them (see pendingPayload), so its bytes are for
-// comparing only, never for writing.
+// comparing only, never for writing. The baseline it replaces goes as
+// letGoOfSavedBaseline says.
 void recordSavedBaseline(ImageEditorViewModel& viewModel);
 void recordSavedBaseline(ImageEditorViewModel& viewModel, ImageEditorProjectEncodedImageCache& pngCache);
 void recordSavedBaseline(ImageEditorViewModel& viewModel, const ImageEditorProjectImageEncoder& imageEncoder);
+
+// Gives up the window's saved baseline for the one about to be recorded
+// over a new document: what it kept (a pending baseline's copy of the
+// document it replaced, the bitmaps it shared, their payloads) is freed on
+// the letting-go thread, as that document is, for it may be the last to
+// hold a layer's pixels as they were saved or opened.
+void letGoOfSavedBaseline(ImageEditorViewModel& viewModel);
 
 // The same baseline as the first form, taken now but encoded only when
 // first asked for (by the unsaved-changes check, mostly on a worker): a

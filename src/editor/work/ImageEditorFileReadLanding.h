@@ -8,22 +8,46 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <type_traits>
+#include <utility>
 
 namespace nilt::ImageEditorWorkerPools {
 
+// The watcher of one read. Gone before its finished read landed (its
+// context destroyed first, or the application at exit, where the read's
+// turn never comes), it hands the result to `letGo` rather than free it
+// where it goes: a decoded document is hundreds of megabytes. A read still
+// running then is freed with its task, on the worker.
+template <typename Result, typename LetGo>
+class ReadLandingWatcher final : public QFutureWatcher<Result> {
+public:
+    ReadLandingWatcher(QObject* context, LetGo letGo) : QFutureWatcher<Result>(context), letGo_(std::move(letGo)) {}
+    ReadLandingWatcher(const ReadLandingWatcher&) = delete;
+    ReadLandingWatcher& operator=(const ReadLandingWatcher&) = delete;
+    ~ReadLandingWatcher() override
+    {
+        QFuture<Result> unlanded = this->future();
+        if (unlanded.isFinished() && unlanded.isValid() && unlanded.resultCount() > 0)
+            letGo_(unlanded.takeResult());
+    }
+
+private:
+    LetGo letGo_;
+};
+
 // Runs `work` on a file-read worker and hands what it gives to `land` on
 // `context`'s thread, always on a later turn than this call's and not at all
-// once `context` is gone. Through a watcher that `context` owns: a
-// continuation attached to the future with a context is called at once,
-// inside the attaching call, when the work has finished already, and the
-// one that runs on the worker reaches for its context unguarded while the
-// context may be being destroyed on its own thread. The result is moved,
-// never copied: a decoded document may hold thousands of layers.
-template <typename Work, typename Land>
-void readThenLand(QObject* context, Work work, Land land)
+// once `context` is gone: a finished result that never lands goes to
+// `letGo`. Through a watcher that `context` owns: a continuation attached
+// to the future with a context is called at once, inside the attaching
+// call, when the work has finished already, and the one that runs on the
+// worker reaches for its context unguarded while the context may be being
+// destroyed on its own thread. The result is moved, never copied: a
+// decoded document may hold thousands of layers.
+template <typename Work, typename Land, typename LetGo>
+void readThenLand(QObject* context, Work work, Land land, LetGo letGo)
 {
     using Result = std::invoke_result_t<Work>;
-    auto* watcher = new QFutureWatcher<Result>(context);
+    auto* watcher = new ReadLandingWatcher<Result, LetGo>(context, std::move(letGo));
     QObject::connect(watcher, &QFutureWatcherBase::finished, watcher, [watcher, land = std::move(land)]() mutable {
         watcher->deleteLater();
         QFuture<Result> done = watcher->future();
@@ -37,6 +61,14 @@ void readThenLand(QObject* context, Work work, Land land)
         landing(done.takeResult());
     });
     watcher->setFuture(QtConcurrent::run(&fileReads(), std::move(work)));
+}
+
+// The same, a result that never lands freed where the watcher goes.
+template <typename Work, typename Land>
+void readThenLand(QObject* context, Work work, Land land)
+{
+    using Result = std::invoke_result_t<Work>;
+    readThenLand(context, std::move(work), std::move(land), [](Result) {});
 }
 
 } // namespace nilt::ImageEditorWorkerPools

@@ -275,49 +275,115 @@ bool ImageEditorCanvasGridLayer::isPresent(const ImageEditorCanvasOverlayContext
     return document.areExtrasVisible && document.isGridVisible;
 }
 
-void ImageEditorCanvasGridLayer::paint(QPainter& painter, const ImageEditorCanvasOverlayContext& context)
+namespace {
+
+// Width (points) and opacity of white of the minor lines, and of every
+// fourth line, stronger.
+constexpr double minorGridWidth = 0.55;
+constexpr double minorGridOpacity = 0.18;
+constexpr double majorGridWidth = 0.85;
+constexpr double majorGridOpacity = 0.34;
+
+// The grid's lines that land in the view, in view points: x of the
+// vertical ones and y of the horizontal ones, and the part of the canvas
+// in the view they run across.
+struct VisibleGrid {
+    QRectF span;
+    std::vector<double> minorXs, minorYs, majorXs, majorYs;
+};
+
+VisibleGrid visibleGrid(const ImageEditorCanvasOverlayContext& context, double step)
 {
     namespace Grid = ImageEditorDocumentGridGeometry;
-    const ImageEditorDocument& document = context.viewModel.document.get();
     const QSizeF canvas = context.canvasSize;
-    const double step = Grid::step(document.gridSpacing);
-    // Only what lands in the view is stroked: a large canvas zoomed in would
-    // otherwise stroke thousands of lines off screen on every frame of the
+    // Only what lands in the view is drawn: a large canvas zoomed in would
+    // otherwise draw thousands of lines off screen on every frame of the
     // selection ants. Cut this way the picture is the same.
     const QRectF view = viewBounds(context).adjusted(-2, -2, 2, 2);
     const QPointF topLeft = context.viewPoint(QPointF(0, 0));
     const QPointF bottomRight = context.viewPoint(QPointF(canvas.width(), canvas.height()));
-    const double top = std::max(topLeft.y(), view.top());
-    const double bottom = std::min(bottomRight.y(), view.bottom());
-    const double left = std::max(topLeft.x(), view.left());
-    const double right = std::min(bottomRight.x(), view.right());
-    // Major and minor lines each in one path: two strokes a frame whatever
-    // the number of lines.
-    QPainterPath major;
-    QPainterPath minor;
-    if (top <= bottom) {
+    VisibleGrid grid;
+    grid.span = QRectF(QPointF(std::max(topLeft.x(), view.left()), std::max(topLeft.y(), view.top())),
+                       QPointF(std::min(bottomRight.x(), view.right()), std::min(bottomRight.y(), view.bottom())));
+    if (grid.span.top() <= grid.span.bottom()) {
         for (const Grid::Line& line : Grid::lines(canvas.width(), step)) {
             const double x = context.viewPoint(QPointF(line.position, 0)).x();
-            if (x < view.left() || x > view.right())
-                continue;
-            QPainterPath& path = line.isMajor ? major : minor;
-            path.moveTo(x, top);
-            path.lineTo(x, bottom);
+            if (x >= view.left() && x <= view.right())
+                (line.isMajor ? grid.majorXs : grid.minorXs).push_back(x);
         }
     }
-    if (left <= right) {
+    if (grid.span.left() <= grid.span.right()) {
         for (const Grid::Line& line : Grid::lines(canvas.height(), step)) {
             const double y = context.viewPoint(QPointF(0, line.position)).y();
-            if (y < view.top() || y > view.bottom())
-                continue;
-            QPainterPath& path = line.isMajor ? major : minor;
-            path.moveTo(left, y);
-            path.lineTo(right, y);
+            if (y >= view.top() && y <= view.bottom())
+                (line.isMajor ? grid.majorYs : grid.minorYs).push_back(y);
         }
     }
+    return grid;
+}
+
+// The grid stroked, for a painter turned or scaled past its device.
+void strokeGrid(QPainter& painter, const VisibleGrid& grid)
+{
+    const auto path = [&grid](const std::vector<double>& xs, const std::vector<double>& ys) {
+        QPainterPath lines;
+        for (const double x : xs) {
+            lines.moveTo(x, grid.span.top());
+            lines.lineTo(x, grid.span.bottom());
+        }
+        for (const double y : ys) {
+            lines.moveTo(grid.span.left(), y);
+            lines.lineTo(grid.span.right(), y);
+        }
+        return lines;
+    };
     painter.setBrush(Qt::NoBrush);
-    painter.strokePath(minor, S::solid(S::white(0.18), 0.55));
-    painter.strokePath(major, S::solid(S::white(0.34), 0.85));
+    painter.strokePath(path(grid.minorXs, grid.minorYs), S::solid(S::white(minorGridOpacity), minorGridWidth));
+    painter.strokePath(path(grid.majorXs, grid.majorYs), S::solid(S::white(majorGridOpacity), majorGridWidth));
+}
+
+std::vector<double> gridInDevicePixels(std::vector<double> positions, double ratio)
+{
+    for (double& position : positions)
+        position *= ratio;
+    return positions;
+}
+
+} // namespace
+
+void ImageEditorCanvasGridLayer::paint(QPainter& painter, const ImageEditorCanvasOverlayContext& context)
+{
+    const qreal ratio = devicePixelRatio(painter);
+    const Look look{
+        .pixels = (context.viewSize * ratio).toSize(),
+        .ratio = ratio,
+        .canvasRect = context.canvasRect,
+        .canvasSize = context.canvasSize,
+        .step = ImageEditorDocumentGridGeometry::step(context.viewModel.document.get().gridSpacing),
+    };
+    if (!painter.worldTransform().isIdentity()) {
+        strokeGrid(painter, visibleGrid(context, look.step));
+        return;
+    }
+    if (picturesMade_ == 0 || look != pictureLook_) {
+        const VisibleGrid grid = visibleGrid(context, look.step);
+        const ImageEditorDocumentGridPicture::Strokes strokes[] = {
+            {gridInDevicePixels(grid.minorXs, ratio), gridInDevicePixels(grid.minorYs, ratio), minorGridWidth * ratio,
+             minorGridOpacity},
+            {gridInDevicePixels(grid.majorXs, ratio), gridInDevicePixels(grid.majorYs, ratio), majorGridWidth * ratio,
+             majorGridOpacity},
+        };
+        const QRectF span(grid.span.topLeft() * ratio, grid.span.bottomRight() * ratio);
+        picture_ = ImageEditorDocumentGridPicture::make(span, strokes, QRect(QPoint(0, 0), look.pixels));
+        picture_.image.setDevicePixelRatio(ratio);
+        pictureLook_ = look;
+        ++picturesMade_;
+    }
+    if (picture_.image.isNull())
+        return;
+    const QPointF at = QPointF(picture_.origin) / ratio;
+    paintInRowBands(painter, QRectF(at, picture_.image.deviceIndependentSize()), 1,
+                    [&] { painter.drawImage(at, picture_.image); });
 }
 
 // --- guides ------------------------------------------------------------------

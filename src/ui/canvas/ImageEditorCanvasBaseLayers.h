@@ -1,6 +1,7 @@
 #pragma once
 
 #include "canvas/ImageEditorCanvasDisplayImageCache.h"
+#include "canvas/ImageEditorDocumentGridPicture.h"
 #include "document/ImageEditorGuide.h"
 #include "editor/pointer/ImageEditorSpacingGuide.h"
 #include "ui/canvas/ImageEditorCanvasOverlay.h"
@@ -70,10 +71,30 @@ public:
 
 // The document grid over the displayed canvas, with extras and the grid on:
 // every fourth line stronger, the last line of each axis on the canvas edge.
+// Drawn from a picture of it in device pixels, made again only when the
+// view, the zoom or the grid changes.
 class ImageEditorCanvasGridLayer final : public ImageEditorCanvasOverlay {
 public:
     [[nodiscard]] bool isPresent(const ImageEditorCanvasOverlayContext& context) const override;
     void paint(QPainter& painter, const ImageEditorCanvasOverlayContext& context) override;
+
+    // How many times the picture was made, for tests.
+    [[nodiscard]] int picturesMade() const { return picturesMade_; }
+
+private:
+    struct Look {
+        QSize pixels;
+        qreal ratio = 0;
+        QRectF canvasRect;
+        QSizeF canvasSize;
+        double step = 0;
+
+        friend bool operator==(const Look&, const Look&) = default;
+    };
+
+    ImageEditorDocumentGridPicture::Picture picture_;
+    Look pictureLook_;
+    int picturesMade_ = 0;
 };
 
 // Back to front: the document guides (with extras and guides shown), the

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
 
@@ -86,6 +87,48 @@ TEST(FileReadLanding, AReadLandsOnALaterTurnThanItsCallEvenWhenItFinishedFirst)
     std::sort(landed.begin(), landed.end());
     for (int i = 0; i < reads; ++i)
         EXPECT_EQ(landed[std::size_t(i)], i);
+}
+
+// A finished read whose context goes before its turn came (a window closed,
+// the application gone at exit) hands its result to be let go of; one that
+// lands, or is still running as the context goes, does not.
+TEST(FileReadLanding, AFinishedReadThatNeverLandsIsHandedToItsLetGo)
+{
+    std::vector<int> landed;
+    std::vector<int> letGo;
+    const auto read = [&](QObject* context, int value) {
+        ImageEditorWorkerPools::readThenLand(
+            context, [value] { return std::make_unique<int>(value); },
+            [&landed](std::unique_ptr<int> result) { landed.push_back(*result); },
+            [&letGo](std::unique_ptr<int> result) { letGo.push_back(*result); });
+    };
+    auto finishedFirst = std::make_unique<QObject>();
+    read(finishedFirst.get(), 1);
+    ImageEditorWorkerPools::fileReads().waitForDone();
+    finishedFirst.reset();
+
+    auto staying = std::make_unique<QObject>();
+    read(staying.get(), 2);
+    ASSERT_TRUE(test::waitUntil([&] { return !landed.empty(); }));
+    staying.reset();
+
+    QSemaphore release;
+    auto goneWhileRunning = std::make_unique<QObject>();
+    ImageEditorWorkerPools::readThenLand(
+        goneWhileRunning.get(),
+        [&release] {
+            release.acquire();
+            return std::make_unique<int>(3);
+        },
+        [&landed](std::unique_ptr<int> result) { landed.push_back(*result); },
+        [&letGo](std::unique_ptr<int> result) { letGo.push_back(*result); });
+    goneWhileRunning.reset();
+    release.release();
+    ImageEditorWorkerPools::fileReads().waitForDone();
+    test::settle();
+
+    EXPECT_EQ(landed, std::vector<int>{2});
+    EXPECT_EQ(letGo, std::vector<int>{1});
 }
 
 } // namespace

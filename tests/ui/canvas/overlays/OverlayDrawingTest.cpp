@@ -120,6 +120,64 @@ TEST_F(OverlayCanvasTest, GridMajorLinesAreBrighterThanMinorOnesAndNeedExtras)
     EXPECT_GT(edgeWithGrid, qGray(image.pixel(insideRightEdge)));
 }
 
+TEST_F(OverlayCanvasTest, GridPictureIsMadeAgainOnlyWhenTheGridOrTheZoomChanges)
+{
+    edit([](ImageEditorDocument& d) {
+        d.isGridVisible = true;
+        d.gridSpacing = 32;
+    });
+    const auto* grid = canvas.layerStack().find<ImageEditorCanvasGridLayer>();
+    ASSERT_NE(grid, nullptr);
+    const int y = int(viewPoint({0, 150}).y());
+    const QImage first = render();
+    const QImage again = render();
+    EXPECT_EQ(grid->picturesMade(), 1);
+    EXPECT_EQ(again, first);
+
+    edit([](ImageEditorDocument& d) { d.gridSpacing = 16; });
+    const QImage finer = render();
+    EXPECT_EQ(grid->picturesMade(), 2);
+    EXPECT_GT(brightestAcross(finer, viewPoint({48, 0}).x(), y),
+              qGray(first.pixel(viewPoint({48, 0}).toPoint().x(), y)))
+        << "a line where a cell was";
+
+    vm().tool.zoom = 2;
+    const QImage zoomed = render();
+    EXPECT_EQ(grid->picturesMade(), 3);
+    const int zoomedY = int(viewPoint({0, 150}).y());
+    EXPECT_GT(brightestAcross(zoomed, viewPoint({128, 0}).x(), zoomedY),
+              qGray(zoomed.pixel(viewPoint({136, 0}).toPoint().x(), zoomedY)) + 10)
+        << "the major line moved with the zoom";
+}
+
+// On a screen of two device pixels a point the grid's lines fall where the
+// view puts them, in device pixels.
+TEST_F(OverlayCanvasTest, GridLinesLandOnTheirDevicePixelsOnASharperScreen)
+{
+    edit([](ImageEditorDocument& d) {
+        d.isGridVisible = true;
+        d.gridSpacing = 32;
+    });
+    test::settlePublishedChanges();
+    QImage image(canvas.viewSize().toSize() * 2, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    canvas.renderCanvas(painter);
+    painter.end();
+    const int y = int(2 * viewPoint({0, 150}).y());
+    for (const double canvasX : {128.0, 256.0}) {
+        const double x = 2 * viewPoint({canvasX, 0}).x();
+        int brightest = int(x) - 4;
+        for (int column = int(x) - 4; column <= int(x) + 4; ++column)
+            if (qGray(image.pixel(column, y)) > qGray(image.pixel(brightest, y)))
+                brightest = column;
+        EXPECT_NEAR(brightest + 0.5, x, 1.0) << "major line at " << canvasX;
+        EXPECT_GT(qGray(image.pixel(brightest, y)), qGray(image.pixel(int(x) + 12, y)) + 10) << canvasX;
+    }
+}
+
 TEST_F(OverlayCanvasTest, GuidesSpanTheCanvasAndTheDraggedGuideShowsWhenGuidesAreHidden)
 {
     edit([](ImageEditorDocument& d) { d.guides = {{QUuid::createUuid(), Orientation::vertical, 100}}; });
