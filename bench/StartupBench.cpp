@@ -21,9 +21,11 @@
 #include "editor/ImageEditorViewModel.h"
 #include "editor/work/ImageEditorWorkerPools.h"
 #include "ui/app/NiltEditorWindow.h"
+#include "ui/app/NiltEditorWorkspaceView.h"
 #include "ui/inspector/ImageEditorPropertiesInspector.h"
 #include "ui/panels/layers/ImageEditorLayerList.h"
 #include "ui/panels/layers/ImageEditorLayersPanel.h"
+#include "ui/workspace/ImageEditorView.h"
 
 #include "platform/UserDefaults.h"
 
@@ -41,7 +43,9 @@
 
 #include <cstdio>
 #include <ctime>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -200,6 +204,72 @@ void BM_StartupWithManyLayersPSD(benchmark::State& state)
     runStartupWithFile(state, path, count);
 }
 BENCHMARK(BM_StartupWithManyLayersPSD)->Arg(1000)->Arg(3000)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The right dock coming in over a document of N one-pixel layers installed
+// before it mounts, as when a file opens faster than the dock's delay: the
+// turns from the one that builds the dock until it is shown and painted,
+// and three after, in main-thread CPU time, the longest and each of the
+// first four (build, read, show, the first paint with the dock).
+void BM_RightDockComesInAmongManyLayers(benchmark::State& state)
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        state.SkipWithError("needs a QApplication");
+        return;
+    }
+    const int count = int(state.range(0));
+    const nilt::ImageEditorDocument document = nilt::bench::manyOnePixelLayers(count);
+    QTemporaryDir dir;
+    nilt::UserDefaults defaults(
+        std::make_unique<QSettings>(dir.filePath(QStringLiteral("defaults.conf")), QSettings::IniFormat));
+    nilt::bench::EventLoopTurn longest;
+    std::vector<double> firstTurns(4, 0.0);
+    for (auto _ : state) {
+        auto window = std::make_unique<nilt::NiltEditorWindow>(defaults);
+        window->resize(1400, 900);
+        window->show();
+        window->viewModel().document = document;
+        const auto isMounted = [&] {
+            nilt::ImageEditorView* view = window->workspace().editorView();
+            return view && view->state().isRightDockMounted;
+        };
+        QElapsedTimer waited;
+        waited.start();
+        while (!isMounted() && waited.elapsed() < 10'000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents, 1);
+        // The mount came on the turn that set the flag; the dock is built on
+        // the refresh it queued.
+        int turns = 0;
+        const QWidget* dock = nullptr;
+        int afterShown = 0;
+        while (afterShown < 3 && waited.elapsed() < 20'000) {
+            const nilt::bench::EventLoopTurn turn = nilt::bench::timedTurn([] { QCoreApplication::processEvents(); });
+            longest.take(turn);
+            if (std::size_t(turns) < firstTurns.size())
+                firstTurns[std::size_t(turns)] = std::max(firstTurns[std::size_t(turns)], turn.cpu);
+            ++turns;
+            if (!dock)
+                dock = window->findChild<QWidget*>(QStringLiteral("image-editor-right-dock"));
+            if (dock && dock->isVisible())
+                ++afterShown;
+        }
+        state.PauseTiming();
+        nilt::ImageEditorWorkerPools::unsavedChangesChecks().waitForDone();
+        window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["longest_turn_cpu_ms"] = longest.cpu;
+    state.counters["longest_turn_ms"] = longest.wall;
+    for (std::size_t i = 0; i < firstTurns.size(); ++i)
+        state.counters["turn" + std::to_string(i) + "_cpu_ms"] = firstTurns[i];
+}
+BENCHMARK(BM_RightDockComesInAmongManyLayers)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Arg(10000)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 // A PSD of a 4096 x 4096 canvas: a white background and nine
 // half-transparent flat colours over the whole canvas, made once a run.

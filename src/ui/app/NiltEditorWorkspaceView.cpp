@@ -139,8 +139,9 @@ bool takeEditorPicturePart(ImageEditorView& editor, QPixmap& picture, int part)
     return std::size_t(part) + 1 == parts.size();
 }
 
-// The switch between editor and loading view fades the incoming view in.
-void fadeIn(QWidget* widget, QWidget* workspace, NiltWorkspaceFadeCover::PicturePart picture)
+// The switch between editor and loading view fades the incoming view in,
+// under the cover it gives.
+QWidget* fadeIn(QWidget* widget, QWidget* workspace, NiltWorkspaceFadeCover::PicturePart picture)
 {
     auto* cover = new NiltWorkspaceFadeCover(widget, std::move(picture), workspace);
     auto* animation = new QVariantAnimation(cover);
@@ -155,6 +156,7 @@ void fadeIn(QWidget* widget, QWidget* workspace, NiltWorkspaceFadeCover::Picture
     // Gone with the view it covers.
     QObject::connect(widget, &QObject::destroyed, cover, &QObject::deleteLater);
     animation->start();
+    return cover;
 }
 
 // A grab of a widget on screen first sends every widget of its window the
@@ -166,14 +168,29 @@ void fadeIn(QWidget* widget, QWidget* workspace, NiltWorkspaceFadeCover::Picture
 // keep being made meanwhile (the right dock mounts a moment after the window
 // first shows, the inspector makes its parts in idle moments), so the window
 // is looked over again once the owed are sent, for as long as the loading
-// view stands, whose child the sender is.
+// view stands, whose child the sender is. Those still owed when it goes
+// (made in its last moments: the dock, the inspector's last parts) are
+// sent while the editor fades in, before its picture is taken: the sender
+// goes over to the editor's fade.
 class NiltOwedGeometrySender final : public QObject {
 public:
+    static constexpr const char* name = "nilt.owedGeometrySender";
+
     NiltOwedGeometrySender(QWidget* window, QObject* loadingView) : QObject(loadingView), window_(window)
     {
+        setObjectName(QLatin1String(name));
         connect(&turns_, &QTimer::timeout, this, [this] { sendSome(); });
         lookOver();
         turns_.start();
+    }
+
+    // Whether widgets are owed: those of its last look not all sent yet,
+    // or, once they are, those a look now finds.
+    [[nodiscard]] bool isSending()
+    {
+        if (next_ == owed_.size())
+            lookOver();
+        return next_ < owed_.size();
     }
 
 private:
@@ -275,9 +292,25 @@ void NiltEditorWorkspaceView::showPresentation(const std::optional<NiltDocumentL
     // built: building them again would hold up the first turn after a large
     // open far longer than refreshing them does.
     stack_->setCurrentWidget(editorView_);
-    fadeIn(editorView_, this, [editor = QPointer<ImageEditorView>(editorView_)](QPixmap& picture, int part) {
-        return editor && takeEditorPicturePart(*editor, picture, part);
-    });
+    // The picture's first part waits, a few frames at most, while widgets
+    // made behind the loading view are still owed their geometry: taking it
+    // would send them all in that frame's turn (hidden menus and panels,
+    // several milliseconds), and the fade's first frames show next to
+    // nothing of it.
+    constexpr int framesWaitedAtMost = 3;
+    QPointer<NiltOwedGeometrySender> sender =
+        loadingView_->findChild<NiltOwedGeometrySender*>(QLatin1String(NiltOwedGeometrySender::name));
+    QWidget* cover = fadeIn(
+        editorView_, this,
+        [editor = QPointer<ImageEditorView>(editorView_), sender, waited = 0](QPixmap& picture, int part) mutable {
+            if (part == waited && waited < framesWaitedAtMost && sender && sender->isSending()) {
+                ++waited;
+                return false;
+            }
+            return editor && takeEditorPicturePart(*editor, picture, part - waited);
+        });
+    if (sender)
+        sender->setParent(cover);
     stack_->removeWidget(loadingView_);
     delete loadingView_.data();
 }

@@ -289,21 +289,31 @@ void ImageEditorLayerList::placeRowsOnce(bool applyAll)
     // those around the view that are not made yet wait: a turn makes what
     // shows, not twice as much, and the next paints it, the whole window
     // for a document come in, so they follow on the turn after that.
+    // They keep waiting when the list is placed again before then: the
+    // column taking its new height, or the scroll bar coming, resizes the
+    // list in the same turn, and placing them there made the turn that
+    // shows a document or the dock twice as long.
     std::size_t windowFirst = madeFirst_;
     std::size_t windowEnd = madeEnd_;
     const auto isMade = [&](std::size_t index) { return rows_.contains(listed()[index].id); };
     bool viewWantsRows = false;
     for (std::size_t i = first; i < end && !viewWantsRows; ++i)
         viewWantsRows = !isMade(i);
-    if (viewWantsRows) {
+    if (viewWantsRows || areRowsAroundViewWaiting_) {
         windowFirst = first;
         while (windowFirst > madeFirst_ && isMade(windowFirst - 1))
             --windowFirst;
         windowEnd = end;
         while (windowEnd < madeEnd_ && isMade(windowEnd))
             ++windowEnd;
-        if (windowFirst != madeFirst_ || windowEnd != madeEnd_) {
-            QTimer::singleShot(0, this, [this] { QTimer::singleShot(0, this, [this] { placeRows(false); }); });
+        if ((windowFirst != madeFirst_ || windowEnd != madeEnd_) && !areRowsAroundViewWaiting_) {
+            areRowsAroundViewWaiting_ = true;
+            QTimer::singleShot(0, this, [this] {
+                QTimer::singleShot(0, this, [this] {
+                    areRowsAroundViewWaiting_ = false;
+                    placeRows(false);
+                });
+            });
         }
     }
 

@@ -103,6 +103,9 @@ private:
     std::size_t madeFirst_ = 0;
     std::size_t madeEnd_ = 0;
     bool wasShown_ = false;
+    // The rows around the view wait for a later turn than the one that made
+    // those in view.
+    bool areRowsAroundViewWaiting_ = false;
     bool isPlacing_ = false;
     bool isPlacingAgain_ = false;
     bool isApplyingAgain_ = false;

@@ -369,38 +369,54 @@ TEST(LayersPanelWindow, AShortListMakesRowsForTheRoomItHas)
 
 // A document shown anew makes the rows in view on the turn it comes in and
 // those around the view after the next, which paints the window: no turn
-// makes twice the rows that show, and the painting one makes none.
+// makes twice the rows that show, and the painting one makes none. That
+// holds too when the list is placed again within the turn, as the column
+// takes its new height and the list's width changes with the dock's scroll
+// bar.
 TEST(LayersPanelWindow, ADocumentShownAnewMakesTheRowsInViewFirst)
 {
-    LayersPanelWindowPanelFixture f;
-    for (int i = 0; i < 300; ++i)
-        f.stack.add((QByteArray("N") + QByteArray::number(i)).constData());
-    f.install();
-    ImageEditorLayerList& list = f.list();
-    const auto rowOf = [&](std::size_t index) { return list.row(list.shownLayerIDs()[index]); };
-    ASSERT_TRUE(rowOf(0) && rowOf(1));
-    const int pitch = rowOf(1)->y() - rowOf(0)->y();
-    ASSERT_GT(pitch, 0);
-    const auto inView = std::size_t(list.viewport()->height() / pitch + 2);
+    struct Case {
+        const char* name;
+        int layersBefore;
+        bool resizedInTheTurn;
+    };
+    for (const Case& c : {Case{"from many layers", 300, false}, Case{"from one layer", 1, false},
+                          Case{"resized in the turn", 300, true}, Case{"from one layer, resized", 1, true}}) {
+        SCOPED_TRACE(c.name);
+        LayersPanelWindowPanelFixture f;
+        for (int i = 0; i < c.layersBefore; ++i)
+            f.stack.add((QByteArray("N") + QByteArray::number(i)).constData());
+        f.install();
+        ImageEditorLayerList& list = f.list();
+        const auto rowOf = [&](std::size_t index) { return list.row(list.shownLayerIDs()[index]); };
 
-    // Another document of as many layers: none of its rows is made yet.
-    LayerStack other;
-    for (int i = 0; i < 300; ++i)
-        other.add((QByteArray("M") + QByteArray::number(i)).constData());
-    ImageEditorDocument document = f.model().document.get();
-    document.layers = other.layers;
-    f.model().document = std::move(document);
-    // The turn that refreshes the panel.
-    QCoreApplication::sendPostedEvents();
-    ASSERT_EQ(list.shownLayerIDs().size(), 300u);
-    ASSERT_NE(rowOf(0), nullptr);
-    EXPECT_LE(list.madeRowCount(), inView);
-    const std::size_t first = list.madeRowCount();
-    QCoreApplication::sendPostedEvents();
-    EXPECT_EQ(list.madeRowCount(), first) << "the turn that paints the rows in view";
-    settle();
-    EXPECT_GT(list.madeRowCount(), first) << "the rows around the view follow";
-    EXPECT_NE(rowOf(first), nullptr);
+        // Another document of 300 layers: none of its rows is made yet.
+        LayerStack other;
+        for (int i = 0; i < 300; ++i)
+            other.add((QByteArray("M") + QByteArray::number(i)).constData());
+        ImageEditorDocument document = f.model().document.get();
+        document.layers = other.layers;
+        f.model().document = std::move(document);
+        // The turn that refreshes the panel.
+        QCoreApplication::sendPostedEvents();
+        ASSERT_EQ(list.shownLayerIDs().size(), 300u);
+        ASSERT_TRUE(rowOf(0) && rowOf(1));
+        const int pitch = rowOf(1)->y() - rowOf(0)->y();
+        ASSERT_GT(pitch, 0);
+        const auto inView = std::size_t(list.viewport()->height() / pitch + 2);
+        EXPECT_LE(list.madeRowCount(), inView);
+        const std::size_t first = list.madeRowCount();
+        if (c.resizedInTheTurn) {
+            // A shown list takes its resize at once, within the turn.
+            list.resize(list.width() - 8, list.height());
+            EXPECT_EQ(list.madeRowCount(), first) << "placed again: the rows around the view still wait";
+        }
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(list.madeRowCount(), first) << "the turn that paints the rows in view";
+        settle();
+        EXPECT_GT(list.madeRowCount(), first) << "the rows around the view follow";
+        EXPECT_NE(rowOf(first), nullptr);
+    }
 }
 
 TEST(LayersPanelWindow, ManyLayersMakeRowsOnlyAroundTheView)
