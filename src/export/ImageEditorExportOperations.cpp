@@ -21,6 +21,7 @@
 #include "platform/ImageCodecs.h"
 #include "platform/L10n.h"
 #include "platform/PoolThreads.h"
+#include "platform/WorkerPriority.h"
 #include "render/ImageEditorDocumentCompositor.h"
 
 #include <QDir>
@@ -468,9 +469,10 @@ sliceExportArtifacts(const ImageEditorDocument& document, const std::vector<Imag
     std::vector<std::expected<QByteArray, QString>> data(variants.size());
     std::vector<std::size_t> indices(variants.size());
     std::iota(indices.begin(), indices.end(), std::size_t(0));
-    QtConcurrent::blockingMap(&longWorkPool(), indices, [&](std::size_t index) {
-        data[index] = encodedExportData(document, settings[index], composite);
-    });
+    QtConcurrent::blockingMap(&longWorkPool(), indices,
+                              WorkerPriority::loweringBesideThisThread([&](std::size_t index) {
+                                  data[index] = encodedExportData(document, settings[index], composite);
+                              }));
     std::vector<ImageEditorSliceExportArtifact> artifacts;
     for (std::size_t index = 0; index < variants.size(); ++index) {
         if (!data[index])

@@ -5,6 +5,7 @@
 #include "document/selection/ImageEditorSelectionRasterization.h"
 #include "pixels/ImageEditorSelectionMaskImages.h"
 #include "platform/PoolThreads.h"
+#include "platform/WorkerPriority.h"
 
 #include <QImage>
 #include <QPainter>
@@ -132,7 +133,7 @@ std::optional<ImageEditorSelection> colorRange(const std::vector<RGBAColor>& inc
         }
     };
     if (width * height >= 256 * 256)
-        QtConcurrent::blockingMap(&longWorkPool(), rows, scanRow);
+        QtConcurrent::blockingMap(&longWorkPool(), rows, WorkerPriority::loweringBesideThisThread(scanRow));
     else
         std::ranges::for_each(rows, scanRow);
 

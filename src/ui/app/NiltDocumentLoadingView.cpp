@@ -1,6 +1,7 @@
 #include "ui/app/NiltDocumentLoadingView.h"
 
 #include "editor/work/ImageEditorWorkerPools.h"
+#include "platform/WorkerPriority.h"
 
 #include <QFontMetricsF>
 #include <QLinearGradient>
@@ -140,7 +141,8 @@ void NiltDocumentLoadingView::prepareStartupArtwork()
 {
     NiltLoadingViewArtwork& artwork = NiltLoadingViewArtwork::shared();
     if (!artwork.isLanded && !artwork.decoding.isValid())
-        artwork.decoding = QtConcurrent::run(&ImageEditorWorkerPools::fileReads(), &NiltLoadingViewArtwork::decode);
+        artwork.decoding = QtConcurrent::run(&ImageEditorWorkerPools::fileReads(),
+                                             WorkerPriority::lowering(&NiltLoadingViewArtwork::decode));
 }
 
 const QImage& NiltDocumentLoadingView::startupArtwork()
