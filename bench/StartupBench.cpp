@@ -120,8 +120,9 @@ bool startupListsLayers(const nilt::NiltEditorWindow& window, int count)
 }
 
 // Starts the editor with the file at `path`, of `layers` layers above its
-// background, and reports its turns as the file comment above says.
-void runStartupWithFile(benchmark::State& state, const QString& path, int layers)
+// background (a canvas of `canvas` when given: the starter document has a
+// layer too), and reports its turns as the file comment above says.
+void runStartupWithFile(benchmark::State& state, const QString& path, int layers, QSizeF canvas = {})
 {
     QTemporaryDir dir;
     nilt::UserDefaults defaults(
@@ -171,7 +172,8 @@ void runStartupWithFile(benchmark::State& state, const QString& path, int layers
                 }
             }
             exposed = exposed || (window->windowHandle() && window->windowHandle()->isExposed());
-            if (!settling.isValid() && startupListsLayers(*window, layers)) {
+            if (!settling.isValid() && startupListsLayers(*window, layers)
+                && (canvas.isEmpty() || window->viewModel().document.get().canvasSize == canvas)) {
                 listedSeconds = double(started.nsecsElapsed()) / 1e9;
                 settling.start();
             }
@@ -285,7 +287,7 @@ void BM_StartupWithLargeCanvasPNG(benchmark::State& state)
         state.SkipWithError("could not write the file");
         return;
     }
-    runStartupWithFile(state, path, 0);
+    runStartupWithFile(state, path, 0, QSizeF(4096, 4096));
 }
 BENCHMARK(BM_StartupWithLargeCanvasPNG)->Iterations(3)->Unit(benchmark::kMillisecond);
 
