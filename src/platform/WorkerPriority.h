@@ -18,6 +18,12 @@ inline constexpr int stepsBehindTheWindow = 10;
 // later calls cost a thread-local read.
 void lowerThisThread();
 
+// Has the window's thread, and the threads it makes from now on, take a
+// processor from a worker as soon as they wake rather than once the
+// worker's slice of time runs out. Called once, before the threads the
+// window waits on (Qt's pool) are made.
+void askForShortSlicesOnTheWindowsThread();
+
 // Whether the calling thread runs behind the window's thread: lowered, or
 // made by a thread that was (a thread starts at its maker's nice value).
 [[nodiscard]] bool isThisThreadLowered();
