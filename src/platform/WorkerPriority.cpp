@@ -111,12 +111,6 @@ void askForShortSlicesOnTheWindowsThread()
 #endif
 }
 
-const void* thisThread()
-{
-    static thread_local const char mark = 0;
-    return &mark;
-}
-
 bool isThisThreadLowered()
 {
 #ifdef __linux__

@@ -38,20 +38,4 @@ template <typename Work>
     };
 }
 
-// Tells the calling thread from others, without asking Qt (which would
-// adopt a thread of our own that asked).
-[[nodiscard]] const void* thisThread();
-
-// A map's work on one item, lowering every thread that runs it but the one
-// that made it, which takes part in the map at its own priority.
-template <typename Work>
-[[nodiscard]] auto loweringBesideThisThread(Work work)
-{
-    return [work = std::move(work), maker = thisThread()](auto&& item) {
-        if (thisThread() != maker)
-            lowerThisThread();
-        return work(std::forward<decltype(item)>(item));
-    };
-}
-
 } // namespace nilt::WorkerPriority

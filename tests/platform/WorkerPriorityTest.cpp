@@ -62,7 +62,7 @@ TEST(WorkerPriority, LowersTheThreadThatRunsTheWorkButNeverTheWindowsThread)
 // has run off the calling thread, so that a helper surely takes part.
 std::vector<int> nicesOfItemsOnEveryThread()
 {
-    const void* caller = WorkerPriority::thisThread();
+    const std::thread::id caller = std::this_thread::get_id();
     std::mutex mutex;
     std::condition_variable helped;
     bool aHelperRanOne = false;
@@ -70,7 +70,7 @@ std::vector<int> nicesOfItemsOnEveryThread()
     parallelItems(8, [&](int) {
         std::unique_lock lock(mutex);
         nices.push_back(niceOfThisThread());
-        if (WorkerPriority::thisThread() != caller) {
+        if (std::this_thread::get_id() != caller) {
             aHelperRanOne = true;
             helped.notify_all();
         }
