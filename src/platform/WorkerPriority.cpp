@@ -64,11 +64,15 @@ struct SchedulingAttributes {
 };
 static_assert(sizeof(SchedulingAttributes) == 48);
 
-// A slice of 0 is the system's own.
+// A slice of 0 is the system's own. Only for the fair policies: a thread
+// of another (the whole editor started idle, say) keeps it.
 bool askForSlice(int nice, std::uint64_t sliceNs)
 {
+    const int policy = sched_getscheduler(0);
+    if (policy != SCHED_OTHER && policy != SCHED_BATCH)
+        return false;
     SchedulingAttributes attributes;
-    attributes.sched_policy = SCHED_OTHER;
+    attributes.sched_policy = std::uint32_t(policy);
     attributes.sched_nice = nice;
     attributes.sched_runtime = sliceNs;
     return syscall(SYS_sched_setattr, 0, &attributes, 0) == 0;
