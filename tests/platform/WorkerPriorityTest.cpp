@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -96,6 +99,43 @@ TEST(WorkerPriority, AJobsBandsRunAtItsCallersPriorityOnEveryThread)
     }).join();
     EXPECT_EQ(window, std::vector<int>(window.size(), windowsNice()));
     EXPECT_EQ(worker, std::vector<int>(worker.size(), workersNice()));
+}
+
+// The calling thread's slice of time as the scheduler reports it (the
+// first version of the system's sched_attr), or 0 when it reports none.
+std::uint64_t sliceOfThisThread()
+{
+    struct {
+        std::uint32_t size, policy;
+        std::uint64_t flags;
+        std::int32_t nice;
+        std::uint32_t priority;
+        std::uint64_t runtime, deadline, period;
+    } attributes{};
+    if (syscall(SYS_sched_getattr, 0, &attributes, unsigned(sizeof attributes), 0u) != 0)
+        return 0;
+    return attributes.runtime;
+}
+
+// The threads the window's thread makes share its short slice (Qt's pool,
+// the row helpers it waits on); one of ours that becomes a worker gives it
+// up, or it would take the processor from the window as readily.
+TEST(WorkerPriority, AWorkerGivesUpTheShortSliceItsMakerAskedFor)
+{
+    const std::uint64_t usual = sliceOfThisThread();
+    WorkerPriority::askForShortSlicesOnTheWindowsThread();
+    const std::uint64_t windows = sliceOfThisThread();
+    if (usual == 0 || windows >= usual)
+        GTEST_SKIP() << "the system takes no slice of a thread's asking";
+    std::uint64_t made = 0;
+    std::uint64_t lowered = 0;
+    std::thread([&] {
+        made = sliceOfThisThread();
+        WorkerPriority::lowerThisThread();
+        lowered = sliceOfThisThread();
+    }).join();
+    EXPECT_EQ(made, windows);
+    EXPECT_EQ(lowered, usual);
 }
 
 } // namespace
