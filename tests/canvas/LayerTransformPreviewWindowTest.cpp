@@ -186,7 +186,12 @@ TEST_F(LayerTransformPreviewWindow, AScaleHandleDragOfALayerWithAShadowDrawsItsS
         pointer(QEvent::MouseMove, corner + travel * (0.5 + step / 16.0));
         QApplication::processEvents();
     }
-    ASSERT_TRUE(waitUntil([&] { return isDark(shownAt(surface()->grab().toImage(), castWhenGrown)); }));
+    // Drawn again for the last step, which may land after one for a step
+    // before it has shown the grown shadow.
+    ASSERT_TRUE(waitUntil([&] {
+        const QImage now = surface()->grab().toImage();
+        return isDark(shownAt(now, castWhenGrown)) && isRed(shownAt(now, QPointF(1000, 1000)));
+    }));
     settle();
     const QImage shown = surface()->grab().toImage();
     EXPECT_TRUE(isRed(shownAt(shown, QPointF(1000, 1000))));
