@@ -91,6 +91,10 @@ protected:
         EXPECT_NEAR(degrees, 45, 2);
         const std::optional<std::map<QUuid, ImageEditorLayer>> turned =
             rotatedLayers({{redID, start}}, degrees, live.rotatingReferencePoint.value());
+        // The drag's picture lies over the parts of the layers around it,
+        // which a worker composites: on a loaded machine they land after the
+        // last step.
+        EXPECT_TRUE(waitUntil([&] { return showsRedAt(pastTheSide); }));
         turnsAtRelease = rotatedPixelLayersMade();
         const QPointF end = knobTurnedBy(1);
         QMouseEvent release(QEvent::MouseButtonRelease, end, surface()->mapToGlobal(end), Qt::LeftButton, Qt::NoButton,
