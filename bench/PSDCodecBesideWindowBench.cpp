@@ -13,6 +13,7 @@
 #include "document/ImageEditorLayer.h"
 #include "formats/psd/ImageEditorPSDWriter.h"
 #include "formats/psd/PSDDocumentBuilder.h"
+#include "platform/WorkerPriority.h"
 #include "platform/WorkingFormat.h"
 
 #include <QImage>
@@ -44,7 +45,7 @@ ImageEditorDocument largeFlatDocument()
 }
 
 // Fills the window-sized picture while `work` runs on a thread of its own,
-// and reports the longest fill.
+// behind this one as the editor's workers run, and reports the longest fill.
 template <typename Work>
 void fillWhile(benchmark::State& state, const Work& work)
 {
@@ -52,7 +53,7 @@ void fillWhile(benchmark::State& state, const Work& work)
     double longestMs = 0;
     int fills = 0;
     for (auto _ : state) {
-        auto running = std::async(std::launch::async, work);
+        auto running = std::async(std::launch::async, WorkerPriority::lowering(work));
         while (running.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) {
             const auto start = std::chrono::steady_clock::now();
             QPainter painter(&window);

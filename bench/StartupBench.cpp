@@ -2,8 +2,9 @@
 // model on the starter document, shown and painted once.
 //
 // BM_StartupWithManyLayersPSD starts as the command line does with a PSD of
-// N one-pixel layers, and BM_StartupWithLargeCanvasPSD with one of ten layers
-// over a 4096 x 4096 canvas: the window shown and the file asked for at once, then
+// N one-pixel layers, BM_StartupWithLargeCanvasPSD with one of ten layers
+// over a 4096 x 4096 canvas and BM_StartupWithLargeCanvasPNG with a 4096 x
+// 4096 photograph-like PNG: the window shown and the file asked for at once, then
 // turns of the event loop until the layers panel lists the file and two
 // seconds more. It reports the longest turn after the window is first on
 // screen, in wall and in main-thread CPU time (the dock's mount, layout and
@@ -27,6 +28,7 @@
 #include "ui/panels/layers/ImageEditorLayersPanel.h"
 #include "ui/workspace/ImageEditorView.h"
 
+#include "platform/ImageCodecs.h"
 #include "platform/UserDefaults.h"
 
 #include <QApplication>
@@ -41,8 +43,10 @@
 #include <QWindow>
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -120,8 +124,9 @@ bool startupListsLayers(const nilt::NiltEditorWindow& window, int count)
 }
 
 // Starts the editor with the file at `path`, of `layers` layers above its
-// background, and reports its turns as the file comment above says.
-void runStartupWithFile(benchmark::State& state, const QString& path, int layers)
+// background (a canvas of `canvas` when given: the starter document has a
+// layer too), and reports its turns as the file comment above says.
+void runStartupWithFile(benchmark::State& state, const QString& path, int layers, QSizeF canvas = {})
 {
     QTemporaryDir dir;
     nilt::UserDefaults defaults(
@@ -171,7 +176,8 @@ void runStartupWithFile(benchmark::State& state, const QString& path, int layers
                 }
             }
             exposed = exposed || (window->windowHandle() && window->windowHandle()->isExposed());
-            if (!settling.isValid() && startupListsLayers(*window, layers)) {
+            if (!settling.isValid() && startupListsLayers(*window, layers)
+                && (canvas.isEmpty() || window->viewModel().document.get().canvasSize == canvas)) {
                 listedSeconds = double(started.nsecsElapsed()) / 1e9;
                 settling.start();
             }
@@ -311,5 +317,48 @@ void BM_StartupWithLargeCanvasPSD(benchmark::State& state)
     runStartupWithFile(state, path, 9);
 }
 BENCHMARK(BM_StartupWithLargeCanvasPSD)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// A 4096 x 4096 PNG of gradients under a little noise, which its filters
+// compress as they would a photograph's rows, made once a run.
+QString largeCanvasPNG()
+{
+    static QTemporaryDir folder;
+    static QString path;
+    if (!path.isEmpty())
+        return path;
+    constexpr int side = 4096;
+    QImage pixels(side, side, nilt::workingFormat);
+    std::minstd_rand random(7);
+    for (int y = 0; y < side; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(pixels.scanLine(y));
+        for (int x = 0; x < side; ++x) {
+            const auto noise = std::uint32_t(random() & 15);
+            const std::uint32_t r = (x * 255 / side + noise) & 255;
+            const std::uint32_t g = (y * 255 / side + noise) & 255;
+            const std::uint32_t b = ((x + y) * 127 / side) & 255;
+            row[x] = r | (g << 8) | (b << 16) | 0xFF000000u; // RGBA8888 in memory order
+        }
+    }
+    const QByteArray bytes = nilt::ImageCodecs::encode(pixels, nilt::ImageFileFormat::png).value_or(QByteArray());
+    QFile out(folder.filePath(QStringLiteral("large.png")));
+    if (!bytes.isEmpty() && out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size())
+        path = out.fileName();
+    return path;
+}
+
+void BM_StartupWithLargeCanvasPNG(benchmark::State& state)
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        state.SkipWithError("needs a QApplication");
+        return;
+    }
+    const QString path = largeCanvasPNG();
+    if (path.isEmpty()) {
+        state.SkipWithError("could not write the file");
+        return;
+    }
+    runStartupWithFile(state, path, 0, QSizeF(4096, 4096));
+}
+BENCHMARK(BM_StartupWithLargeCanvasPNG)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace

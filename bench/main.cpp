@@ -1,3 +1,5 @@
+#include "platform/WorkerPriority.h"
+
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
@@ -8,6 +10,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     // Widgets need a QApplication (the start-up benchmark shows a window).
     QApplication app(argc, argv);
+    // As the editor does.
+    nilt::WorkerPriority::askForShortSlicesOnTheWindowsThread();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -4,6 +4,7 @@
 #include "app/NiltTerminationSignals.h"
 #include "editor/work/ImageEditorWorkerPools.h"
 #include "platform/PoolThreads.h"
+#include "platform/WorkerPriority.h"
 #include "ui/app/NiltApplicationAppearance.h"
 #include "ui/app/glentorApp.h"
 
@@ -66,6 +67,7 @@ int main(int argc, char* argv[])
     if (instance.forwardToRunningInstance(request.files))
         return 0;
     instance.listen();
+    nilt::WorkerPriority::askForShortSlicesOnTheWindowsThread();
     // Before memory may run short: Qt's image helpers wait for their tasks
     // on the global pool from the thread that draws, and an open whose read
     // never got a thread would show "loading" for ever.

@@ -4,6 +4,7 @@
 #include "automation/NiltAutomationRegistry.h"
 #include "platform/AppDataFolder.h"
 #include "platform/AppVersion.h"
+#include "platform/WorkerPriority.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -140,21 +141,22 @@ void NiltAutomationServer::writeEndpointFile(std::uint16_t port)
         return;
     // On a thread of its own, so that no open's work queues ahead of it:
     // the file is whole or absent (QSaveFile), and clients wait for it.
-    endpointWrite_ = QtConcurrent::run(&endpointFileWrites(), [this, path = endpointFilePath(), bytes = *bytes] {
-        endpointFileWriter_ = QThread::currentThread();
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            return;
-        // Private before the token is in it, whatever the umask.
-        ::fchmod(file.handle(), 0600);
-        if (file.write(bytes) != bytes.size()) {
-            file.cancelWriting();
-            return;
-        }
-        if (!file.commit())
-            return;
-        ::chmod(QFile::encodeName(path).constData(), 0600);
-    });
+    endpointWrite_ = QtConcurrent::run(&endpointFileWrites(),
+                                       WorkerPriority::lowering([this, path = endpointFilePath(), bytes = *bytes] {
+                                           endpointFileWriter_ = QThread::currentThread();
+                                           QSaveFile file(path);
+                                           if (!file.open(QIODevice::WriteOnly))
+                                               return;
+                                           // Private before the token is in it, whatever the umask.
+                                           ::fchmod(file.handle(), 0600);
+                                           if (file.write(bytes) != bytes.size()) {
+                                               file.cancelWriting();
+                                               return;
+                                           }
+                                           if (!file.commit())
+                                               return;
+                                           ::chmod(QFile::encodeName(path).constData(), 0600);
+                                       }));
 }
 
 void NiltAutomationServer::removeEndpointFile()

@@ -20,7 +20,7 @@
 #include "platform/ClipboardImageWriter.h"
 #include "platform/ImageCodecs.h"
 #include "platform/L10n.h"
-#include "platform/PoolThreads.h"
+#include "platform/ParallelRows.h"
 #include "render/ImageEditorDocumentCompositor.h"
 
 #include <QDir>
@@ -28,9 +28,6 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QPointer>
-#include <QtConcurrent/QtConcurrentMap>
-
-#include <numeric>
 
 namespace nilt {
 
@@ -466,10 +463,9 @@ sliceExportArtifacts(const ImageEditorDocument& document, const std::vector<Imag
     // Cropping and encoding only read the document and the shared composite:
     // the files of a batch are made side by side.
     std::vector<std::expected<QByteArray, QString>> data(variants.size());
-    std::vector<std::size_t> indices(variants.size());
-    std::iota(indices.begin(), indices.end(), std::size_t(0));
-    QtConcurrent::blockingMap(&longWorkPool(), indices, [&](std::size_t index) {
-        data[index] = encodedExportData(document, settings[index], composite);
+    // One file an item, on helpers at the caller's priority.
+    parallelItems(int(variants.size()), [&](int index) {
+        data[std::size_t(index)] = encodedExportData(document, settings[std::size_t(index)], composite);
     });
     std::vector<ImageEditorSliceExportArtifact> artifacts;
     for (std::size_t index = 0; index < variants.size(); ++index) {

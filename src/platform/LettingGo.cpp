@@ -1,5 +1,7 @@
 #include "platform/LettingGo.h"
 
+#include "platform/WorkerPriority.h"
+
 #include <QCoreApplication>
 #include <QThread>
 
@@ -9,11 +11,6 @@
 #include <thread>
 #include <utility>
 #include <vector>
-
-#ifdef __linux__
-#include <sys/resource.h>
-#include <unistd.h>
-#endif
 
 namespace nilt::LettingGo {
 namespace {
@@ -39,11 +36,9 @@ struct Thread {
 
     void run()
     {
-#ifdef __linux__
         // Behind the window's thread for a processor: only exit and the
         // memory figures wait for what this does.
-        setpriority(PRIO_PROCESS, id_t(gettid()), 10);
-#endif
+        WorkerPriority::lowerThisThread();
         std::unique_lock lock(mutex);
         for (;;) {
             given.wait(lock, [&] { return stopping || !queue.empty(); });

@@ -1,6 +1,7 @@
 #include "platform/ParallelRows.h"
 
 #include "platform/RowBandHelpers.h"
+#include "platform/WorkerPriority.h"
 
 #include <QThread>
 #include <QThreadPool>
@@ -142,6 +143,25 @@ RowBandHelpers& RowBandHelpers::shared()
     return *helpers;
 }
 
+RowBandHelpers& RowBandHelpers::sharedBehindTheWindow()
+{
+    static RowBandHelpers* const helpers =
+        make(std::max(QThread::idealThreadCount() - 1, 0), [](std::function<void()> body) {
+            std::thread(WorkerPriority::lowering(std::move(body))).detach();
+        }).release();
+    return *helpers;
+}
+
+namespace {
+
+// A job's bands run at its caller's priority.
+RowBandHelpers& helpersForThisThread()
+{
+    return WorkerPriority::isThisThreadLowered() ? RowBandHelpers::sharedBehindTheWindow() : RowBandHelpers::shared();
+}
+
+} // namespace
+
 std::unique_ptr<RowBandHelpers> RowBandHelpers::make(int wanted, const ThreadStart& startThread)
 {
     return std::unique_ptr<RowBandHelpers>(new RowBandHelpers(wanted, startThread));
@@ -201,13 +221,13 @@ void parallelRows(int rowCount, int minimumRowsPerBand, const std::function<void
     // work still running on a thread of our own after that (a read being
     // decoded as the program ends) runs on the calling thread alone.
     const QThreadPool* pool = QThreadPool::globalInstance();
-    RowBandHelpers::shared().run(pool ? pool->maxThreadCount() : 1, rowCount, minimumRowsPerBand, work);
+    helpersForThisThread().run(pool ? pool->maxThreadCount() : 1, rowCount, minimumRowsPerBand, work);
 }
 
 void parallelItems(int count, const std::function<void(int)>& work)
 {
     const QThreadPool* pool = QThreadPool::globalInstance();
-    RowBandHelpers::shared().runEach(pool ? pool->maxThreadCount() : 1, count, work);
+    helpersForThisThread().runEach(pool ? pool->maxThreadCount() : 1, count, work);
 }
 
 } // namespace nilt

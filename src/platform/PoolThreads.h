@@ -14,12 +14,12 @@ namespace nilt {
 int startEveryPoolThreadNow(QThreadPool& pool);
 
 // The pool of our own long work that runs beside a file or a document (a
-// PSD's channels decoded or compressed, a file read, an export's files, a
-// colour range's rows), as many threads as Qt's global pool. Kept off that
-// pool: Qt's smooth image drawing and its format conversion split their work
-// into tasks on the global pool and wait for them on the thread that draws,
-// and a task queued behind a layer's decode kept a paint waiting hundreds of
-// milliseconds while a large PSD opened.
+// project file or a colour lookup table read), as many threads as Qt's
+// global pool; row loops run on the row helpers instead, at their caller's
+// priority. Kept off that pool: Qt's smooth image drawing and its format
+// conversion split their work into tasks on the global pool and wait for
+// them on the thread that draws, and a task queued behind a layer's decode
+// kept a paint waiting hundreds of milliseconds while a large PSD opened.
 QThreadPool& longWorkPool();
 
 } // namespace nilt

@@ -15,8 +15,12 @@ public:
 
     // The program's helpers: one fewer than the ideal thread count, started
     // as plain threads, never destroyed (a job may still be offered while
-    // statics go).
+    // statics go). Those of `shared` run at their maker's priority, for
+    // callers at the window's; those of `sharedBehindTheWindow` behind it,
+    // for our workers: bands of a worker's job run at the worker's priority,
+    // and the window's jobs never wait on helpers that give way to workers.
     static RowBandHelpers& shared();
+    static RowBandHelpers& sharedBehindTheWindow();
     // Helpers of their own, for tests that make thread creation fail. Their
     // threads end once the helpers are gone and the jobs offered are done.
     static std::unique_ptr<RowBandHelpers> make(int wanted, const ThreadStart& startThread);

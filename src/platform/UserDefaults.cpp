@@ -1,6 +1,7 @@
 #include "platform/UserDefaults.h"
 
 #include "platform/Numeric.h"
+#include "platform/WorkerPriority.h"
 
 #include <QSettings>
 #include <QThread>
@@ -122,6 +123,9 @@ public:
 private:
     void serve()
     {
+        // Only a sync (a test's) and the store's end wait for it, and a
+        // change is a few lines of a file.
+        WorkerPriority::lowerThisThread();
         for (;;) {
             std::vector<Change> batch;
             bool stopping = false;

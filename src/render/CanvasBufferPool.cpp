@@ -3,6 +3,7 @@
 #include "platform/ImageLimits.h"
 #include "platform/ParallelRows.h"
 #include "platform/PlatformImage.h"
+#include "platform/WorkerPriority.h"
 
 #include <algorithm>
 #include <atomic>
@@ -55,6 +56,8 @@ struct BlockFreeing {
 
     void run()
     {
+        // Nothing waits for the frees but the memory figures.
+        WorkerPriority::lowerThisThread();
         std::vector<void*> freeing;
         for (;;) {
             {

@@ -95,6 +95,10 @@ protected:
         EXPECT_NEAR(degrees, 45, 2);
         const std::optional<std::map<QUuid, ImageEditorLayer>> turned =
             rotatedLayers({{redID, start}}, degrees, live.rotatingReferencePoint.value());
+        // The drag's picture lies over the parts of the layers around it,
+        // which a worker composites: on a loaded machine they land after the
+        // last step.
+        EXPECT_TRUE(waitUntil([&] { return showsRedAt(pastTheSide); }));
         turnsAtRelease = rotatedPixelLayersMade();
         const QPointF end = knobTurnedBy(1);
         QMouseEvent release(QEvent::MouseButtonRelease, end, surface()->mapToGlobal(end), Qt::LeftButton, Qt::NoButton,
@@ -190,7 +194,12 @@ TEST_F(LayerTransformPreviewWindow, AScaleHandleDragOfALayerWithAShadowDrawsItsS
         pointer(QEvent::MouseMove, corner + travel * (0.5 + step / 16.0));
         QApplication::processEvents();
     }
-    ASSERT_TRUE(waitUntil([&] { return isDark(shownAt(surface()->grab().toImage(), castWhenGrown)); }));
+    // Drawn again for the last step, which may land after one for a step
+    // before it has shown the grown shadow.
+    ASSERT_TRUE(waitUntil([&] {
+        const QImage now = surface()->grab().toImage();
+        return isDark(shownAt(now, castWhenGrown)) && isRed(shownAt(now, QPointF(1000, 1000)));
+    }));
     settle();
     const QImage shown = surface()->grab().toImage();
     EXPECT_TRUE(isRed(shownAt(shown, QPointF(1000, 1000))));

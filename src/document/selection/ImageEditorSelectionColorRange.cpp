@@ -4,16 +4,14 @@
 #include "document/selection/ImageEditorSelectionCombining.h"
 #include "document/selection/ImageEditorSelectionRasterization.h"
 #include "pixels/ImageEditorSelectionMaskImages.h"
-#include "platform/PoolThreads.h"
+#include "platform/ParallelRows.h"
 
 #include <QImage>
 #include <QPainter>
-#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numeric>
 
 namespace nilt {
 namespace {
@@ -110,8 +108,6 @@ std::optional<ImageEditorSelection> colorRange(const std::vector<RGBAColor>& inc
         qint64 minX = -1, maxX = -1;
     };
     std::vector<RowExtent> extents(static_cast<std::size_t>(height));
-    std::vector<qint64> rows(static_cast<std::size_t>(height));
-    std::iota(rows.begin(), rows.end(), 0);
     const auto scanRow = [&](qint64 y) {
         const uchar* row = bitmap->constScanLine(int(y));
         std::uint8_t* out = mask.data() + y * width;
@@ -131,10 +127,13 @@ std::optional<ImageEditorSelection> colorRange(const std::vector<RGBAColor>& inc
             extent.maxX = x;
         }
     };
-    if (width * height >= 256 * 256)
-        QtConcurrent::blockingMap(&longWorkPool(), rows, scanRow);
-    else
-        std::ranges::for_each(rows, scanRow);
+    // Bands of some 64K pixels, on helpers at the caller's priority: the
+    // window's thread waits for all of them when it asks.
+    parallelRows(int(height), int(std::max<qint64>(1, 256 * 256 / std::max<qint64>(width, 1))),
+                 [&](int first, int end) {
+                     for (int y = first; y < end; ++y)
+                         scanRow(y);
+                 });
 
     qint64 minX = width, maxX = -1, minY = -1, maxY = -1;
     for (qint64 y = 0; y < height; ++y) {

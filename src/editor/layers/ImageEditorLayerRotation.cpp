@@ -13,6 +13,7 @@
 #include "editor/work/ImageEditorWorkerPools.h"
 #include "platform/L10n.h"
 #include "platform/RectMath.h"
+#include "platform/WorkerPriority.h"
 #include "render/ImageEditorDocumentCompositor.h"
 
 #include <QFutureWatcher>
@@ -333,9 +334,8 @@ void releaseLayerRotation(ImageEditorViewModel& viewModel)
                      [&viewModel, ticket] { landLayerTurn(viewModel, ticket); });
     watcher->setFuture(QtConcurrent::run(
         &ImageEditorWorkerPools::documentWork(),
-        [layers = live.rotatingOriginalLayers, degrees, pivot = *live.rotatingReferencePoint]() -> LayerTurnResult {
-            return rotatedLayers(layers, degrees, pivot);
-        }));
+        WorkerPriority::lowering([layers = live.rotatingOriginalLayers, degrees, pivot = *live.rotatingReferencePoint]()
+                                     -> LayerTurnResult { return rotatedLayers(layers, degrees, pivot); })));
 }
 
 bool isLayerTurnBeingMade(const ImageEditorViewModel& viewModel)

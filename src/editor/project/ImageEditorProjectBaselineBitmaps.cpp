@@ -5,6 +5,7 @@
 #include "editor/project/ImageEditorProjectEncodedImageCache.h"
 #include "editor/work/ImageEditorWorkerPools.h"
 #include "platform/PlatformImage.h"
+#include "platform/WorkerPriority.h"
 
 #include <QHashFunctions>
 #include <QRandomGenerator>
@@ -419,10 +420,10 @@ ImageEditorProjectBaselineBitmaps ImageEditorProjectBaselineBitmapRecorder::bitm
     // A baseline replaced before its turn came needs none of them.
     const std::weak_ptr<const ImageEditorProjectBaselineDigests> weak = digests;
     for (std::size_t number = 0; number < digests->count(); ++number) {
-        ImageEditorWorkerPools::baselineDigests().start([weak, number] {
+        ImageEditorWorkerPools::baselineDigests().start(WorkerPriority::lowering([weak, number] {
             if (const std::shared_ptr<const ImageEditorProjectBaselineDigests> alive = weak.lock())
                 (void)alive->bands(number);
-        });
+        }));
     }
     return result;
 }

@@ -3,6 +3,7 @@
 #include "document/ImageEditorLentBitmaps.h"
 #include "document/import/ImagePNGData.h"
 #include "platform/PoolThreads.h"
+#include "platform/WorkerPriority.h"
 
 #include <QCoreApplication>
 
@@ -53,7 +54,7 @@ void ImageEditorProjectEncodedImageCache::warm(const QImage& bitmap)
     // copying the layer, and the pixels it wrote over are not worth encoding.
     std::shared_ptr<ImageEditorLentBitmaps> loans = ImageEditorLentBitmaps::make();
     const std::size_t number = loans->lend(bitmap);
-    warmers_.start([this, loans, number] {
+    warmers_.start(WorkerPriority::lowering([this, loans, number] {
         using Giving = ImageEditorLentBitmaps::Giving;
         // A bitmap its document let go of while it waited is not worth
         // encoding, and is given back now: reverts in a row queued a
@@ -69,7 +70,7 @@ void ImageEditorProjectEncodedImageCache::warm(const QImage& bitmap)
         try {
             (void)encoded(PlatformImage(reading->bitmap()), [&reading] { return reading->isWanted(); });
         } catch (const std::bad_alloc&) {}
-    });
+    }));
 }
 
 void ImageEditorProjectEncodedImageCache::waitForWarming() { warmers_.waitForDone(); }

@@ -4,6 +4,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "editor/work/ImageEditorWorkerPools.h"
 #include "platform/L10n.h"
+#include "platform/WorkerPriority.h"
 
 #include <QCoreApplication>
 #include <QFutureWatcher>
@@ -129,7 +130,8 @@ public:
         claimed_->work = std::move(work);
         watcher_.setFuture(claimed_->promise.future());
         try {
-            ImageEditorWorkerPools::documentWork().start([claimed = claimed_] { claimed->runOnce(); });
+            ImageEditorWorkerPools::documentWork().start(
+                WorkerPriority::lowering([claimed = claimed_] { claimed->runOnce(); }));
         } catch (const std::bad_alloc&) {
             claimed_->runOnce();
         }

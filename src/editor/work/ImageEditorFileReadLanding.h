@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/work/ImageEditorWorkerPools.h"
+#include "platform/WorkerPriority.h"
 
 #include <QFuture>
 #include <QFutureWatcher>
@@ -60,7 +61,7 @@ void readThenLand(QObject* context, Work work, Land land, LetGo letGo)
         Land landing = std::move(land);
         landing(done.takeResult());
     });
-    watcher->setFuture(QtConcurrent::run(&fileReads(), std::move(work)));
+    watcher->setFuture(QtConcurrent::run(&fileReads(), WorkerPriority::lowering(std::move(work))));
 }
 
 // The same, a result that never lands freed where the watcher goes.

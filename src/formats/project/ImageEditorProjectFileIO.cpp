@@ -5,6 +5,7 @@
 #include "platform/L10n.h"
 #include "platform/PoolThreads.h"
 #include "platform/RegularFileReading.h"
+#include "platform/WorkerPriority.h"
 
 #include <QFileInfo>
 #include <QObject>
@@ -84,7 +85,8 @@ void readFileInBackground(const QUrl& url, QObject* context,
                          watcher->deleteLater();
                          completion(std::move(result));
                      });
-    watcher->setFuture(QtConcurrent::run(&longWorkPool(), [url] { return readProjectFile(url); }));
+    watcher->setFuture(
+        QtConcurrent::run(&longWorkPool(), WorkerPriority::lowering([url] { return readProjectFile(url); })));
 }
 
 } // namespace nilt::ImageEditorProjectFileIO

@@ -5,6 +5,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
 #include "editor/work/ImageEditorWorkerPools.h"
+#include "platform/WorkerPriority.h"
 #include "ui/app/NiltDocumentWindowMetadataWindow.h"
 
 #include <QCloseEvent>
@@ -216,7 +217,8 @@ void NiltDocumentCloseGuardCoordinator::startUnsavedChangesCheck()
         return;
     checkedBinding_ = binding_;
     unsavedChangesWatcher_->setFuture(
-        QtConcurrent::run(&ImageEditorWorkerPools::unsavedChangesChecks(), actions.unsavedChangesCheck(*viewModel_)));
+        QtConcurrent::run(&ImageEditorWorkerPools::unsavedChangesChecks(),
+                          WorkerPriority::lowering(actions.unsavedChangesCheck(*viewModel_))));
 }
 
 void NiltDocumentCloseGuardCoordinator::finishUnsavedChangesCheck()

@@ -2,6 +2,7 @@
 
 #include "editor/work/ImageEditorWorkerPools.h"
 #include "platform/PainterRowBands.h"
+#include "platform/WorkerPriority.h"
 
 #include <QFontMetricsF>
 #include <QLinearGradient>
@@ -141,7 +142,8 @@ void NiltDocumentLoadingView::prepareStartupArtwork()
 {
     NiltLoadingViewArtwork& artwork = NiltLoadingViewArtwork::shared();
     if (!artwork.isLanded && !artwork.decoding.isValid())
-        artwork.decoding = QtConcurrent::run(&ImageEditorWorkerPools::fileReads(), &NiltLoadingViewArtwork::decode);
+        artwork.decoding = QtConcurrent::run(&ImageEditorWorkerPools::fileReads(),
+                                             WorkerPriority::lowering(&NiltLoadingViewArtwork::decode));
 }
 
 const QImage& NiltDocumentLoadingView::startupArtwork()

@@ -17,6 +17,7 @@
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
 #include "platform/PoolThreads.h"
+#include "platform/WorkerPriority.h"
 #include "ui/adjustments/ImageEditorCurvesGraph.h"
 #include "ui/app/NiltFilePanelStart.h"
 #include "ui/inspector/sections/ImageEditorAdjustmentEditorRows.h"
@@ -359,7 +360,8 @@ QWidget* colorLookupEditor(ImageEditorViewModel& viewModel)
                 (void)finishColorLookupCubeImport(viewModel, watcher->result());
                 watcher->deleteLater();
             });
-            watcher->setFuture(QtConcurrent::run(&longWorkPool(), [path] { return readColorLookupCube(path); }));
+            watcher->setFuture(QtConcurrent::run(
+                &longWorkPool(), WorkerPriority::lowering([path] { return readColorLookupCube(path); })));
         });
         panel->open();
     });
