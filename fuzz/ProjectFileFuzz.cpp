@@ -8,6 +8,7 @@
 #include "document/project/ProjectTextCompaction.h"
 #include "formats/project/ImageEditorProjectDocumentReading.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -32,6 +33,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (fromCompacted.has_value() != project.has_value()
         || (project ? project->encodedData() != fromCompacted->encodedData()
                     : project.error() != fromCompacted.error()))
+        std::abort();
+    // Files are read a layer at a time as their text comes: the same, in
+    // whatever pieces it comes.
+    const QByteArrayView input(reinterpret_cast<const char*>(data), qsizetype(size));
+    const qsizetype piece = size > 0 ? 1 + qsizetype(data[size - 1]) % 64 : 1;
+    const auto whileRead = ImageEditorProjectDocument::decodedWhileRead(
+        [&input, piece](const std::function<void(QByteArray&)>& kept) -> std::expected<QByteArray, QString> {
+            ProjectTextCompaction pieces;
+            QByteArray text;
+            for (qsizetype at = 0; at < input.size(); at += piece) {
+                pieces.append(input.sliced(at, std::min(piece, input.size() - at)), text);
+                kept(text);
+            }
+            return text;
+        });
+    if (!whileRead || whileRead->has_value() != project.has_value()
+        || (project ? project->encodedData() != (*whileRead)->encodedData() : project.error() != whileRead->error()))
         std::abort();
     if (!project)
         return 0;

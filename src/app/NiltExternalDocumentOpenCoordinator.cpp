@@ -103,7 +103,7 @@ NiltExternalDocumentOpenCoordinator::Services NiltExternalDocumentOpenCoordinato
 {
     Services services;
     services.readFile = [](const QString& path, NiltExternalDocumentKind kind) {
-        // A project is read compacted: its text is held whole while its layers are built.
+        // A project is read compacted.
         if (kind == NiltExternalDocumentKind::nativeProject)
             return ImageEditorProjectFileIO::readProjectFile(QUrl::fromLocalFile(path), maximumFileSize(kind));
         return ImageEditorProjectFileIO::readFile(QUrl::fromLocalFile(path), maximumFileSize(kind));
@@ -132,6 +132,9 @@ NiltExternalDocumentOpenCoordinator::Services NiltExternalDocumentOpenCoordinato
     };
     services.decodeFlattenedPSD = [](const QByteArray& bytes) { return ImageEditorPSDCodec::compositeImage(bytes); };
     services.decodeProject = [](QByteArray bytes) { return nilt::decodeProject(std::move(bytes)); };
+    services.readProject = [](const QString& path) {
+        return readDecodedProject(QUrl::fromLocalFile(path), maximumFileSize(NiltExternalDocumentKind::nativeProject));
+    };
     services.figmaLink = [](const QUrl& url) { return NiltFigmaWebLocationPolicy::figmaLinkFromFile(url); };
     services.installProject = [](ImageEditorViewModel& viewModel, ImageEditorDecodedProject project, const QUrl& url) {
         installProjectFile(viewModel, std::move(project), url);
@@ -467,6 +470,10 @@ void NiltExternalDocumentOpenCoordinator::loadDocument(const std::shared_ptr<Loa
     }
     load->kind = *kind;
     updateStage(NiltDocumentLoadingStage::reading, load->requestID);
+    if (load->url.isLocalFile() && *kind == NiltExternalDocumentKind::nativeProject && services_.readProject) {
+        decodeProject(load, true);
+        return;
+    }
     if (!load->url.isLocalFile() || !services_.readFile) {
         fail(load, L10n::format(QStringLiteral("imageEditor.open.fileReadFailed"), load->fileName));
         return;
@@ -538,26 +545,38 @@ void NiltExternalDocumentOpenCoordinator::afterRead(const std::shared_ptr<LoadCo
     }
 }
 
-void NiltExternalDocumentOpenCoordinator::decodeProject(const std::shared_ptr<LoadContext>& load)
+void NiltExternalDocumentOpenCoordinator::decodeProject(const std::shared_ptr<LoadContext>& load, bool readsTheFile)
 {
+    // Read as it decodes, the project is decoded from the read's start.
     updateStage(NiltDocumentLoadingStage::decodingProject, load->requestID);
     // The bytes are not needed past the parse: the worker hands its only
     // copy to the decoder, so the file's text, the text parsed in its place
     // and the decoded project are not held at once.
     struct Decoded {
+        std::optional<OpenFailure> readFailure;
         std::expected<ImageEditorDecodedProject, OpenFailure> project;
         std::optional<ImageEditorRetainedDocument> retained;
         std::optional<ImageEditorPreparedComposite> composite;
         ImageEditorCanvasDisplayImageCache::Made display;
     };
     runInBackground(
-        [decode = services_.decodeProject, bytes = std::exchange(load->bytes, QByteArray()),
+        [decode = services_.decodeProject, read = readsTheFile ? services_.readProject : nullptr,
+         path = load->url.toLocalFile(), bytes = std::exchange(load->bytes, QByteArray()),
          fillColors = fillLayerColors(*load->viewModel),
          view = ImageEditorCanvasOpenedDisplay::largestView(*load->viewModel)]() mutable -> Decoded {
-            Decoded decoded{std::unexpected(OpenFailure()), std::nullopt, std::nullopt, {}};
-            if (!decode)
+            Decoded decoded{std::nullopt, std::unexpected(OpenFailure()), std::nullopt, std::nullopt, {}};
+            if (read) {
+                auto readAndDecoded = read(path);
+                if (!readAndDecoded) {
+                    decoded.readFailure = std::move(readAndDecoded.error());
+                    return decoded;
+                }
+                decoded.project = std::move(*readAndDecoded);
+            } else if (decode) {
+                decoded.project = decode(std::move(bytes));
+            } else {
                 return decoded;
-            decoded.project = decode(std::move(bytes));
+            }
             if (decoded.project) {
                 decoded.retained.emplace(decoded.project->document);
                 decoded.composite = ImageEditorPreparedComposite::of(decoded.project->document, fillColors);
@@ -570,6 +589,8 @@ void NiltExternalDocumentOpenCoordinator::decodeProject(const std::shared_ptr<Lo
         [this, load](Decoded decoded) {
             if (!isCurrent(*load))
                 return fail(load, std::nullopt);
+            if (decoded.readFailure)
+                return fail(load, std::move(*decoded.readFailure));
             if (!decoded.project)
                 return fail(load, NiltExternalDocumentOpenPolicy::namedFailureReason(
                                       load->fileName, decodeFailureReason(decoded.project.error())));

@@ -58,6 +58,13 @@ public:
         // The flattened composite, when the layers cannot be read.
         std::function<std::expected<PlatformImage, OpenFailure>(const QByteArray&)> decodeFlattenedPSD;
         std::function<std::expected<ImageEditorDecodedProject, OpenFailure>(QByteArray)> decodeProject;
+        // A project read and decoded at once, a layer at a time, so that its
+        // whole text is never held; when set, it reads projects in the place
+        // of readFile and decodeProject. The outer failure is the read's, the
+        // inner one the decoding's.
+        std::function<std::expected<std::expected<ImageEditorDecodedProject, OpenFailure>, OpenFailure>(
+            const QString& path)>
+            readProject;
         // Main thread.
         std::function<std::optional<QString>(const QUrl&)> figmaLink;
         std::function<void(ImageEditorViewModel&, ImageEditorDecodedProject, const QUrl&)> installProject;
@@ -136,7 +143,8 @@ private:
 
     // Steps of one load; each first checks that the load is still wanted.
     void afterRead(const std::shared_ptr<LoadContext>& load, std::expected<QByteArray, OpenFailure> bytes);
-    void decodeProject(const std::shared_ptr<LoadContext>& load);
+    // With `readsTheFile`, the project is read by readProject as it decodes.
+    void decodeProject(const std::shared_ptr<LoadContext>& load, bool readsTheFile = false);
     void decodePhotoshop(const std::shared_ptr<LoadContext>& load);
     void openFlattened(const std::shared_ptr<LoadContext>& load);
     void finishDecoding(const std::shared_ptr<LoadContext>& load);

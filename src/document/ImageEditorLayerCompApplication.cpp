@@ -104,8 +104,65 @@ void documentIDs(const ImageEditorDocument& document, std::set<QUuid>& layerIDs,
     }
 }
 
+// What applying writes of a state's style and settings, made once for every
+// state that shares them, and shared by the layers it is written to: a comp
+// of 10,000 unstyled layers writes one style, not 10,000 copies of it.
+class AppliedSections {
+public:
+    const ImageEditorSharedSection<ImageEditorLayerStyle>&
+    style(const ImageEditorSharedSection<ImageEditorProjectLayerStyle>& stored)
+    {
+        return madeOnce(m_styles, &stored.get(), [&stored] { return ImageEditorSharedSection(layerStyle(stored)); });
+    }
+
+    // Settings at the default are held as nothing, as a layer read from a
+    // file holds them.
+    const ImageEditorSharedSection<ImageEditorAdjustmentSettings>& settings(const ImageEditorAdjustmentSettings& stored)
+    {
+        return normalizedOnce(m_adjustmentSettings, stored);
+    }
+    const ImageEditorSharedSection<ImageEditorFilterSettings>& settings(const ImageEditorFilterSettings& stored)
+    {
+        return normalizedOnce(m_filterSettings, stored);
+    }
+
+private:
+    template <typename Shared, typename Make>
+    static const Shared& madeOnce(std::map<const void*, Shared>& made, const void* key, const Make& make)
+    {
+        auto it = made.find(key);
+        if (it == made.end())
+            it = made.emplace(key, make()).first;
+        return it->second;
+    }
+
+    template <typename Settings>
+    static const ImageEditorSharedSection<Settings>&
+    normalizedOnce(std::map<const void*, ImageEditorSharedSection<Settings>>& made, const Settings& stored)
+    {
+        return madeOnce(made, &stored, [&stored] {
+            return ImageEditorSharedSection<Settings>::sharedUnlessDefault(normalized(stored));
+        });
+    }
+
+    std::map<const void*, ImageEditorSharedSection<ImageEditorLayerStyle>> m_styles;
+    std::map<const void*, ImageEditorSharedSection<ImageEditorAdjustmentSettings>> m_adjustmentSettings;
+    std::map<const void*, ImageEditorSharedSection<ImageEditorFilterSettings>> m_filterSettings;
+};
+
+// A layer whose settings already equal what is written keeps its own: the
+// documents before and after the application share them.
+template <typename Settings>
+void writeAppliedSettings(ImageEditorSharedSection<Settings>& layerSettings,
+                          const ImageEditorSharedSection<Settings>& applied)
+{
+    if (!(layerSettings == applied))
+        layerSettings = applied;
+}
+
 void restoreLayer(ImageEditorLayer& layer, const ImageEditorLayerCompLayerState& state,
-                  const ImageEditorLayerComp& comp, const std::set<QUuid>& layerIDs, const std::set<QUuid>& groupIDs)
+                  const ImageEditorLayerComp& comp, const std::set<QUuid>& layerIDs, const std::set<QUuid>& groupIDs,
+                  AppliedSections& applied)
 {
     if (comp.capturesVisibility)
         layer.isVisible = state.isVisible;
@@ -147,7 +204,7 @@ void restoreLayer(ImageEditorLayer& layer, const ImageEditorLayerCompLayerState&
     layer.isVectorMaskInverted = state.isVectorMaskInverted;
 
     if (comp.capturesAppearance) {
-        layer.style = layerStyle(state.style);
+        layer.style = applied.style(state.style);
         layer.blendMode = state.blendMode;
     }
     if (state.kind)
@@ -155,9 +212,9 @@ void restoreLayer(ImageEditorLayer& layer, const ImageEditorLayerCompLayerState&
     if (state.smartFilters)
         layer.smartFilters = *state.smartFilters;
     if (state.adjustmentSettings)
-        layer.adjustmentSettings = normalized(*state.adjustmentSettings);
+        writeAppliedSettings(layer.adjustmentSettings, applied.settings(*state.adjustmentSettings));
     if (state.filterSettings)
-        layer.filterSettings = normalized(*state.filterSettings);
+        writeAppliedSettings(layer.filterSettings, applied.settings(*state.filterSettings));
     if (state.hasVectorMaskSnapshot) {
         if (state.vectorMask)
             layer.vectorMask = shapeContent(*state.vectorMask);
@@ -263,10 +320,11 @@ void apply(const ImageEditorLayerComp& comp, ImageEditorDocument& document,
     for (const ImageEditorLayer& layer : document.layers)
         places.push_back({layer.groupID, layer.isGroup() ? std::optional(layer.kind) : std::nullopt});
 
+    AppliedSections applied;
     for (ImageEditorLayer& layer : document.layers.editAll()) {
         const auto it = states.find(layer.id);
         if (it != states.end())
-            restoreLayer(layer, *it->second, comp, layerIDs, groupIDs);
+            restoreLayer(layer, *it->second, comp, layerIDs, groupIDs, applied);
     }
     if (ImageEditorLayerNesting::treeFault(document.layers)) {
         for (std::size_t i = 0; i < places.size(); ++i) {

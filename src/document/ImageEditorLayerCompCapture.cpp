@@ -17,9 +17,10 @@ ImageEditorLayerComp ImageEditorLayerComp::make(const QString& name, const Image
     comp.name = name;
     comp.layerOrder.reserve(document.layers.size());
     comp.layerStates.reserve(document.layers.size());
+    ImageEditorLayerCompLayerState::Capture capture;
     for (const ImageEditorLayer& layer : document.layers) {
         comp.layerOrder.push_back(layer.id);
-        comp.layerStates.push_back(ImageEditorLayerCompLayerState::make(layer));
+        comp.layerStates.push_back(capture.make(layer));
     }
     comp.selectedLayerID = document.selectedLayerID;
     comp.selectedLayerIDs = document.selectedLayerIDs;

@@ -9,6 +9,8 @@
 
 #include <QJsonArray>
 
+#include <type_traits>
+
 namespace nilt {
 namespace {
 
@@ -41,12 +43,6 @@ const ImageEditorSharedOptional<Settings>& sharedDefault()
     return settings;
 }
 
-template <typename Settings>
-ImageEditorSharedOptional<Settings> sharedUnlessDefault(const ImageEditorSharedSection<Settings>& settings)
-{
-    return settings.isSharedDefault() ? sharedDefault<Settings>() : ImageEditorSharedOptional<Settings>(settings.get());
-}
-
 // A value read, held as the shared default when it is one.
 template <typename Settings>
 std::expected<ImageEditorSharedOptional<Settings>, QString> sharedSettingsFromJson(const QJsonValue& value)
@@ -57,6 +53,53 @@ std::expected<ImageEditorSharedOptional<Settings>, QString> sharedSettingsFromJs
     if (*read == *sharedDefault<Settings>())
         return sharedDefault<Settings>();
     return ImageEditorSharedOptional<Settings>(std::move(*read));
+}
+
+using SharedStateKind = ImageEditorSharedOptional<ImageEditorProjectLayerKind>;
+
+// The kinds that carry nothing, held once for every state that has them:
+// most layers are pixel layers.
+const SharedStateKind& sharedPayloadFreeStateKind(ImageEditorProjectLayerKind::Case kindCase)
+{
+    // Never destroyed: states may be made or read during static destruction.
+    static const auto& pixel = *new SharedStateKind(ImageEditorProjectLayerKind(ImageEditorProjectLayerKind::Pixel{}));
+    static const auto& group = *new SharedStateKind(ImageEditorProjectLayerKind(ImageEditorProjectLayerKind::Group{}));
+    return kindCase == ImageEditorProjectLayerKind::Case::group ? group : pixel;
+}
+
+bool stateKindCarriesNothing(ImageEditorProjectLayerKind::Case kindCase)
+{
+    return kindCase == ImageEditorProjectLayerKind::Case::pixel || kindCase == ImageEditorProjectLayerKind::Case::group;
+}
+
+SharedStateKind sharedStateKind(ImageEditorProjectLayerKind kind)
+{
+    if (stateKindCarriesNothing(kind.kindCase()))
+        return sharedPayloadFreeStateKind(kind.kindCase());
+    return SharedStateKind(std::move(kind));
+}
+
+// A record read, held out of line; a kind that carries nothing is the shared one.
+template <typename Record>
+std::expected<ImageEditorSharedOptional<Record>, QString> heldStateRecordFromJson(const QJsonValue& value)
+{
+    std::expected<Record, QString> read = fromJson<Record>(value);
+    if (!read)
+        return std::unexpected(std::move(read.error()));
+    if constexpr (std::is_same_v<Record, ImageEditorProjectLayerKind>)
+        return sharedStateKind(std::move(*read));
+    else
+        return ImageEditorSharedOptional<Record>(std::move(*read));
+}
+
+// The value converted once for every key that holds it.
+template <typename Shared, typename Make>
+const Shared& stateSectionMadeOnce(std::map<const void*, Shared>& made, const void* key, const Make& make)
+{
+    auto it = made.find(key);
+    if (it == made.end())
+        it = made.emplace(key, make()).first;
+    return it->second;
 }
 
 bool exactlyEqualRects(const QRectF& a, const QRectF& b)
@@ -76,7 +119,15 @@ const ImageEditorSharedSection<ImageEditorProjectLayerStyle>& ImageEditorLayerCo
     return style;
 }
 
+ImageEditorLayerCompLayerState::Capture::Capture() = default;
+ImageEditorLayerCompLayerState::Capture::~Capture() = default;
+
 ImageEditorLayerCompLayerState ImageEditorLayerCompLayerState::make(const ImageEditorLayer& layer)
+{
+    return Capture().make(layer);
+}
+
+ImageEditorLayerCompLayerState ImageEditorLayerCompLayerState::Capture::make(const ImageEditorLayer& layer)
 {
     const MaskSnapshot mask = maskSnapshot(layer.mask);
     const MaskSnapshot cutout = maskSnapshot(layer.postFilterCutoutMask);
@@ -104,16 +155,30 @@ ImageEditorLayerCompLayerState ImageEditorLayerCompLayerState::make(const ImageE
     // A layer at the default style holds none of its own, so neither does its
     // state. A value of its own is kept even when equal: its zeros may carry
     // a sign, which the stored form keeps.
-    if (!layer.style.isSharedDefault())
-        state.style = ImageEditorProjectLayerStyle::make(layer.style);
+    if (!layer.style.isSharedDefault()) {
+        state.style = stateSectionMadeOnce(m_styles, &layer.style.get(), [&layer] {
+            return ImageEditorSharedSection(ImageEditorProjectLayerStyle::make(layer.style));
+        });
+    }
     state.blendMode = layer.blendMode;
-    state.kind = ImageEditorProjectLayerKind::make(layer.kind);
+    if (stateKindCarriesNothing(layer.kind.kindCase())) {
+        state.kind = sharedPayloadFreeStateKind(layer.kind.kindCase());
+    } else {
+        state.kind = stateSectionMadeOnce(m_kinds, &layer.kind.value(), [&layer] {
+            return SharedStateKind(ImageEditorProjectLayerKind::make(layer.kind));
+        });
+    }
     state.smartFilters = layer.smartFilters;
-    state.adjustmentSettings = sharedUnlessDefault(layer.adjustmentSettings);
-    state.filterSettings = sharedUnlessDefault(layer.filterSettings);
+    state.adjustmentSettings = ImageEditorSharedOptional<ImageEditorAdjustmentSettings>::sharing(
+        layer.adjustmentSettings, sharedDefault<ImageEditorAdjustmentSettings>());
+    state.filterSettings = ImageEditorSharedOptional<ImageEditorFilterSettings>::sharing(
+        layer.filterSettings, sharedDefault<ImageEditorFilterSettings>());
     state.hasVectorMaskSnapshot = true;
-    if (layer.vectorMask)
-        state.vectorMask = ImageEditorProjectShapeContent::make(*layer.vectorMask);
+    if (layer.vectorMask) {
+        state.vectorMask = stateSectionMadeOnce(m_vectorMasks, &*layer.vectorMask, [&layer] {
+            return ImageEditorSharedOptional(ImageEditorProjectShapeContent::make(*layer.vectorMask));
+        });
+    }
     state.linkedLayerIDs = layer.linkedLayerIDs;
     state.groupID = layer.groupID;
     state.isLocked = layer.isLocked;
@@ -244,14 +309,15 @@ std::expected<ImageEditorLayerCompLayerState, QString> fromJson<ImageEditorLayer
             Shared::sharedIfEqual(std::move(*read), ImageEditorLayerCompLayerState::sharedDefaultStyle()));
     });
     reader.required(QLatin1String("blendMode"), state.blendMode);
-    reader.optionalWith(QLatin1String("kind"), state.kind, fromJson<ImageEditorProjectLayerKind>);
+    reader.optionalWith(QLatin1String("kind"), state.kind, heldStateRecordFromJson<ImageEditorProjectLayerKind>);
     reader.optionalWith(QLatin1String("smartFilters"), state.smartFilters, smartFilters);
     reader.optionalWith(QLatin1String("adjustmentSettings"), state.adjustmentSettings,
                         sharedSettingsFromJson<ImageEditorAdjustmentSettings>);
     reader.optionalWith(QLatin1String("filterSettings"), state.filterSettings,
                         sharedSettingsFromJson<ImageEditorFilterSettings>);
     reader.optional(QLatin1String("hasVectorMaskSnapshot"), state.hasVectorMaskSnapshot);
-    reader.optionalWith(QLatin1String("vectorMask"), state.vectorMask, fromJson<ImageEditorProjectShapeContent>);
+    reader.optionalWith(QLatin1String("vectorMask"), state.vectorMask,
+                        heldStateRecordFromJson<ImageEditorProjectShapeContent>);
     reader.optionalWith(QLatin1String("linkedLayerIDs"), state.linkedLayerIDs, idSetFromJson);
     reader.optionalWith(QLatin1String("groupID"), state.groupID, idFromJson);
     reader.optional(QLatin1String("isLocked"), state.isLocked);

@@ -16,6 +16,7 @@
 #include <QRectF>
 #include <QUuid>
 
+#include <map>
 #include <optional>
 #include <set>
 #include <vector>
@@ -28,9 +29,10 @@ struct ImageEditorLayer;
 // and no editor colours: masks are PNG payloads, and the style, kind and
 // vector mask are their project-file records.
 //
-// The style and the adjustment and filter settings are shared between
-// states and their copies until one is written: a comp captures every
-// layer, and most layers have no effects and no settings of their own.
+// The style, the kind, the vector mask and the adjustment and filter
+// settings are shared between states and their copies until one is written:
+// a comp captures every layer, and most layers are pixel layers with no
+// effects, no vector mask and no settings of their own.
 //
 // The three snapshot flags say that the state carries the raster mask, the
 // post-filter cut-out mask and the vector mask, absent data then meaning
@@ -59,12 +61,12 @@ struct ImageEditorLayerCompLayerState {
     bool isVectorMaskInverted = false;
     ImageEditorSharedSection<ImageEditorProjectLayerStyle> style = sharedDefaultStyle();
     ImageEditorBlendMode blendMode = ImageEditorBlendMode::normal;
-    std::optional<ImageEditorProjectLayerKind> kind;
+    ImageEditorSharedOptional<ImageEditorProjectLayerKind> kind;
     std::optional<std::vector<ImageEditorSmartFilter>> smartFilters;
     ImageEditorSharedOptional<ImageEditorAdjustmentSettings> adjustmentSettings;
     ImageEditorSharedOptional<ImageEditorFilterSettings> filterSettings;
     bool hasVectorMaskSnapshot = false;
-    std::optional<ImageEditorProjectShapeContent> vectorMask;
+    ImageEditorSharedOptional<ImageEditorProjectShapeContent> vectorMask;
     std::set<QUuid> linkedLayerIDs;
     std::optional<QUuid> groupID;
     bool isLocked = false;
@@ -87,6 +89,27 @@ struct ImageEditorLayerCompLayerState {
     // stays false) so that applying the state keeps the layer's mask rather
     // than removing it.
     static ImageEditorLayerCompLayerState make(const ImageEditorLayer& layer);
+
+    // Captures the layers of one document. What several layers share (the
+    // one style of every unstyled layer of a document read from a file, the
+    // kind and settings of copied layers) is shared by their states too: its
+    // file form is made once, and settings are not copied at all. The layers
+    // must stay as they are while a capture lives.
+    class Capture {
+    public:
+        Capture();
+        ~Capture();
+        Capture(const Capture&) = delete;
+        Capture& operator=(const Capture&) = delete;
+
+        ImageEditorLayerCompLayerState make(const ImageEditorLayer& layer);
+
+    private:
+        // By the address of the layer's value.
+        std::map<const void*, ImageEditorSharedSection<ImageEditorProjectLayerStyle>> m_styles;
+        std::map<const void*, ImageEditorSharedOptional<ImageEditorProjectLayerKind>> m_kinds;
+        std::map<const void*, ImageEditorSharedOptional<ImageEditorProjectShapeContent>> m_vectorMasks;
+    };
 
     // All 37 fields; numbers exactly (NaN equals nothing), the frame by
     // origin and size.

@@ -6,6 +6,9 @@
 
 namespace nilt {
 
+template <typename T>
+class ImageEditorSharedOptional;
+
 // A large section of a record that most records leave at its default (an
 // adjustment's settings on a pixel layer, say), held out of line and shared
 // between copies until one of them writes it. A record at the default holds
@@ -73,6 +76,8 @@ public:
     friend bool operator==(const ImageEditorSharedSection& a, const T& b) { return a.get() == b; }
 
 private:
+    friend class ImageEditorSharedOptional<T>;
+
     static const T& defaultValue()
     {
         // Never destroyed: records may be read during static destruction.
@@ -101,6 +106,18 @@ public:
     // NOLINTNEXTLINE(google-explicit-constructor): as an optional is
     ImageEditorSharedOptional(std::optional<T> value) : value_(value ? std::make_shared<T>(std::move(*value)) : nullptr)
     {}
+    // The value of `section`, shared with it while neither writes it; a
+    // section at the default gives `atDefault`.
+    [[nodiscard]] static ImageEditorSharedOptional sharing(const ImageEditorSharedSection<T>& section,
+                                                           const ImageEditorSharedOptional& atDefault)
+    {
+        if (!section.value_)
+            return atDefault;
+        ImageEditorSharedOptional shared;
+        shared.value_ = section.value_;
+        return shared;
+    }
+
     ImageEditorSharedOptional& operator=(std::nullopt_t)
     {
         value_.reset();

@@ -92,6 +92,10 @@ TEST(ProjectOpenWindow, TheWindowAnswersWhileAProjectDecodesAndShowsItsLayersAft
         decodeGate->tryAcquire(1, test::eventTimeoutMs);
         return decode(bytes);
     };
+    services.readProject = [decodeGate, read = services.readProject](const QString& path) {
+        decodeGate->tryAcquire(1, test::eventTimeoutMs);
+        return read(path);
+    };
     services.reportOpenFailure = {};
     NiltExternalDocumentOpenCoordinator coordinator(
         [](ImageEditorViewModel&, std::function<void()> proceed) { proceed(); }, [](const QUrl&) {}, [] {}, services);

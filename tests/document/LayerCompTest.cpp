@@ -189,44 +189,110 @@ TEST(LayerCompRecords, CapturedCompRoundTripsThroughItsStoredForm)
 }
 
 // A comp captures every layer of a document and the history copies every
-// comp, so a state holds its style and settings out of line: one default
-// every state of a layer at the default shares, and one value per captured
-// style or settings that the copies share.
-TEST(LayerCompRecords, StatesShareTheirStyleAndSettingsInsteadOfCopyingThem)
+// comp, so a state holds its style, kind, vector mask and settings out of
+// line: one value every state of an unchanged layer shares, and one value
+// per captured style, kind, mask or settings that the copies share.
+TEST(LayerCompRecords, StatesShareWhatTheirLayersShareInsteadOfCopyingIt)
 {
-    // The record itself stays small: its style and settings were 3,040 bytes of it.
-    EXPECT_LE(sizeof(ImageEditorLayerCompLayerState), 1500u);
+    // The record itself stays small: its kind and vector mask held inline
+    // were 1,016 of its 1,440 bytes.
+    EXPECT_LE(sizeof(ImageEditorLayerCompLayerState), 480u);
 
     ImageEditorLayer shadowed = pixelLayer("Shadowed");
     shadowed.style.edit().shadowEnabled = true;
     shadowed.filterSettings.edit().gaussianBlurRadius = 3;
-    const ImageEditorDocument document = documentOf({pixelLayer("A"), pixelLayer("B"), shadowed});
+    shadowed.kind = ImageEditorLayerKind::Shape{};
+    shadowed.vectorMask = ImageEditorShapeContent{};
+    // A copy of a layer shares its sections until one of them is written.
+    ImageEditorLayer copied = shadowed;
+    copied.id = QUuid::createUuid();
+    const ImageEditorDocument document =
+        documentOf({pixelLayer("A"), ImageEditorLayer::group("G", QSizeF(8, 8)), pixelLayer("B"), shadowed, copied});
     const ImageEditorLayerComp comp = ImageEditorLayerComp::make(QStringLiteral("Desktop"), document);
-    ASSERT_EQ(comp.layerStates.size(), 3u);
+    ASSERT_EQ(comp.layerStates.size(), 5u);
     const ImageEditorProjectLayerStyle* common = &ImageEditorLayerCompLayerState::sharedDefaultStyle().get();
-    const auto& [a, b, styled] = std::tie(comp.layerStates[0], comp.layerStates[1], comp.layerStates[2]);
-    EXPECT_EQ(&a.style.get(), common);
-    EXPECT_EQ(&b.style.get(), common);
-    ASSERT_TRUE(a.adjustmentSettings && a.filterSettings);
-    EXPECT_EQ(&*a.adjustmentSettings, &*b.adjustmentSettings);
-    EXPECT_EQ(&*a.filterSettings, &*b.filterSettings);
+    const auto& [a, group, b, styled, copy] = std::tie(comp.layerStates[0], comp.layerStates[1], comp.layerStates[2],
+                                                       comp.layerStates[3], comp.layerStates[4]);
+    for (const ImageEditorLayerCompLayerState* plain : {&a, &group, &b}) {
+        EXPECT_EQ(&plain->style.get(), common);
+        ASSERT_TRUE(plain->kind && plain->adjustmentSettings && plain->filterSettings);
+        EXPECT_EQ(&*plain->adjustmentSettings, &*a.adjustmentSettings);
+        EXPECT_EQ(&*plain->filterSettings, &*a.filterSettings);
+        EXPECT_FALSE(plain->vectorMask);
+    }
+    EXPECT_EQ(&*a.kind, &*b.kind);
+    EXPECT_EQ(a.kind->kindCase(), ImageEditorLayerKindCase::pixel);
+    EXPECT_EQ(group.kind->kindCase(), ImageEditorLayerKindCase::group);
     EXPECT_EQ(&*a.adjustmentSettings, &*styled.adjustmentSettings);
     EXPECT_NE(&styled.style.get(), common);
-    EXPECT_NE(&*styled.filterSettings, &*a.filterSettings);
     EXPECT_TRUE(layerStyle(styled.style).shadowEnabled);
+    EXPECT_EQ(styled.kind->kindCase(), ImageEditorLayerKindCase::shape);
+    ASSERT_TRUE(styled.vectorMask);
+    // Settings of a layer's own are the layer's, not a copy.
+    EXPECT_EQ(&*styled.filterSettings, &shadowed.filterSettings.get());
     EXPECT_EQ(styled.filterSettings->gaussianBlurRadius, 3);
-    const ImageEditorLayerComp copy = comp;
-    EXPECT_EQ(&copy.layerStates[2].style.get(), &styled.style.get());
-    EXPECT_EQ(&*copy.layerStates[2].filterSettings, &*styled.filterSettings);
+    // What two layers share, their states share: made once.
+    EXPECT_EQ(&copy.style.get(), &styled.style.get());
+    EXPECT_EQ(&*copy.kind, &*styled.kind);
+    EXPECT_EQ(&*copy.vectorMask, &*styled.vectorMask);
+    EXPECT_EQ(&*copy.filterSettings, &*styled.filterSettings);
+    // A state captured alone holds the same.
+    EXPECT_EQ(ImageEditorLayerCompLayerState::make(shadowed), styled);
+    EXPECT_EQ(&*ImageEditorLayerCompLayerState::make(document.layers[0]).kind, &*a.kind);
 
-    // Read back from its stored form, a default style is the shared one again.
+    const ImageEditorLayerComp held = comp;
+    EXPECT_EQ(&held.layerStates[3].style.get(), &styled.style.get());
+    EXPECT_EQ(&*held.layerStates[3].kind, &*styled.kind);
+    EXPECT_EQ(&*held.layerStates[3].vectorMask, &*styled.vectorMask);
+
+    // Read back from its stored form, a default style, a pixel or group kind
+    // and default settings are the shared ones again.
     const auto back =
         fromJson<ImageEditorLayerComp>(QJsonDocument::fromJson(QJsonDocument(toJson(comp)).toJson()).object());
     ASSERT_TRUE(back.has_value()) << back.error().toStdString();
     EXPECT_EQ(*back, comp);
     EXPECT_EQ(&back->layerStates[0].style.get(), common);
     EXPECT_EQ(&*back->layerStates[0].adjustmentSettings, &*a.adjustmentSettings);
+    EXPECT_EQ(&*back->layerStates[0].kind, &*a.kind);
+    EXPECT_EQ(&*back->layerStates[1].kind, &*group.kind);
     EXPECT_EQ(toJson(*back), toJson(comp));
+}
+
+// Applying writes one value for every state that shares it, and leaves a
+// layer the settings it already holds: a comp of many unchanged layers
+// applied to them adds nothing a layer, nor do the copies the history keeps.
+TEST(LayerCompApplication, LayersShareWhatTheyAreGiven)
+{
+    ImageEditorLayer adjusted = ImageEditorLayer::adjustmentLayer(
+        QStringLiteral("Levels"), ImageEditorAdjustment::levels, ImageEditorAdjustmentSettings{}, QSizeF(8, 8), 1);
+    adjusted.adjustmentSettings.edit().levelsGamma = 1.5;
+    ImageEditorDocument document = documentOf({pixelLayer("A"), pixelLayer("B"), adjusted});
+    const ImageEditorLayerComp comp = ImageEditorLayerComp::make(QStringLiteral("C"), document);
+    for (ImageEditorLayer& layer : document.layers.editAll())
+        layer.opacity = 0.5;
+    const ImageEditorDocument before = document;
+    apply(comp, document, comp.id);
+
+    const ImageEditorLayer& a = document.layers[0];
+    const ImageEditorLayer& b = document.layers[1];
+    EXPECT_EQ(a.opacity, 1);
+    EXPECT_TRUE(a.adjustmentSettings.isSharedDefault());
+    EXPECT_TRUE(a.filterSettings.isSharedDefault());
+    EXPECT_TRUE(b.adjustmentSettings.isSharedDefault());
+    EXPECT_EQ(&a.style.get(), &b.style.get());
+    EXPECT_EQ(a.style.get(), layerStyle(ImageEditorLayerCompLayerState::sharedDefaultStyle()));
+    EXPECT_EQ(&document.layers[2].adjustmentSettings.get(), &before.layers[2].adjustmentSettings.get());
+    EXPECT_EQ(document.layers[2].adjustmentSettings->levelsGamma, 1.5);
+    EXPECT_TRUE(ImageEditorLayerCompApplication::isApplied(comp, document));
+
+    // Settings that change are written, normalised, as before.
+    ImageEditorLayerComp out = comp;
+    ImageEditorAdjustmentSettings outOfRange;
+    outOfRange.levelsGamma = 1e9;
+    out.layerStates[2].adjustmentSettings = outOfRange;
+    apply(out, document, out.id);
+    EXPECT_EQ(document.layers[2].adjustmentSettings.get(), normalized(*out.layerStates[2].adjustmentSettings));
+    EXPECT_NE(document.layers[2].adjustmentSettings->levelsGamma, 1e9);
 }
 
 TEST(LayerCompApplication, RestoresCapturedStateUnderTheFlags)

@@ -1,6 +1,7 @@
 #include "document/project/ImageEditorProjectEncoding.h"
 
 #include "document/project/ProjectPayloadBase64.h"
+#include "document/project/ProjectTextScanning.h"
 #include "platform/ParallelRows.h"
 
 #include <QCryptographicHash>
@@ -342,33 +343,8 @@ private:
     QString m_error;
 };
 
-// The index of the closing quote of the JSON string opening at `open`, or
-// -1 when it does not close. A quote closes the string unless an odd run of
-// backslashes comes before it; memchr finds the candidates, so long
-// payloads are passed over at memory speed.
-qsizetype stringEnd(const char* data, qsizetype size, qsizetype open)
-{
-    qsizetype from = open + 1;
-    for (;;) {
-        const auto* found = static_cast<const char*>(std::memchr(data + from, '"', std::size_t(size - from)));
-        if (!found)
-            return -1;
-        const qsizetype quote = found - data;
-        qsizetype backslashes = 0;
-        while (quote - 1 - backslashes > open && data[quote - 1 - backslashes] == '\\')
-            ++backslashes;
-        if (backslashes % 2 == 0)
-            return quote;
-        from = quote + 1;
-    }
-}
-
-qsizetype skipWhiteSpace(const char* data, qsizetype size, qsizetype at)
-{
-    while (at < size && (data[at] == ' ' || data[at] == '\n' || data[at] == '\r' || data[at] == '\t'))
-        ++at;
-    return at;
-}
+using ProjectTextScanning::skipWhiteSpace;
+using ProjectTextScanning::stringEnd;
 
 // The body (between the quotes) of a string value of one of `keys`.
 struct Base64Value {
@@ -756,6 +732,13 @@ parsedStreamed(QByteArray& text, QLatin1String key, const std::function<void(std
 }
 
 } // namespace
+
+std::optional<QJsonValue> decodeStreamedElement(QByteArrayView element, std::span<const QLatin1String> base64Keys,
+                                                PayloadTable& payloads)
+{
+    const PayloadSkeleton skeleton = payloadSkeleton(element.toByteArray(), base64Keys, payloads);
+    return parsedStreamedElement(skeleton.text);
+}
 
 std::expected<QJsonObject, QString> decodeObject(QByteArray bytes, std::span<const QLatin1String> base64Keys,
                                                  PayloadTable& payloads)

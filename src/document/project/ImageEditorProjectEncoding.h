@@ -11,6 +11,7 @@
 #include <deque>
 #include <expected>
 #include <functional>
+#include <optional>
 #include <span>
 
 // The one JSON writer of project data. Every project file, saved baseline
@@ -105,6 +106,12 @@ std::expected<QJsonObject, QString> decodeObject(const QByteArray& bytes);
 // copy never holds the file's text and the text parsed in its place at once.
 std::expected<QJsonObject, QString> decodeObject(QByteArray bytes, std::span<const QLatin1String> base64Keys,
                                                  PayloadTable& payloads);
+
+// One element of an array, parsed alone as decodeObject parses the whole
+// text: its payloads taken out into `payloads`, nested as deep as the file
+// nests it. None when it does not parse.
+std::optional<QJsonValue> decodeStreamedElement(QByteArrayView element, std::span<const QLatin1String> base64Keys,
+                                                PayloadTable& payloads);
 
 // The same for an object with one long array member: when the value of
 // `streamedKey` is an array, its elements are parsed one at a time and each

@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QUrl>
 
 #include <expected>
 #include <optional>
@@ -33,5 +34,12 @@ struct ImageEditorDecodedProject {
 // Decodes project bytes; pure, so any thread may call it. Fails with the
 // reading error's description.
 std::expected<ImageEditorDecodedProject, QString> decodeProject(QByteArray data);
+
+// The same for the project file at `url`, read and decoded a layer at a time
+// (ImageEditorProjectDocument::decodedWhileRead), so that its whole text is
+// never held: the outer error is the read's, as readProjectFile words it,
+// the inner one the decoding's, as decodeProject words it.
+std::expected<std::expected<ImageEditorDecodedProject, QString>, QString> readDecodedProject(const QUrl& url,
+                                                                                             qint64 maximumSize);
 
 } // namespace nilt

@@ -3,6 +3,7 @@
 #include "document/ImageEditorLayerNesting.h"
 #include "document/project/ImageEditorProjectEncoding.h"
 #include "document/project/ImageEditorProjectRasterData.h"
+#include "document/project/ProjectStreamedObjectReader.h"
 #include "document/project/ProjectRecordFields.h"
 #include "platform/JsonGeometry.h"
 #include "platform/L10n.h"
@@ -338,7 +339,41 @@ struct StreamedProjectLayers {
         std::ranges::reverse(links);
         std::ranges::reverse(records);
     }
+
+    // The same for layers handed first to last: the first that does not
+    // read is the lowest, and no record is made after it.
+    void takeNext(std::size_t index, const QJsonValue& value)
+    {
+        links.push_back(storedLayerTreeLink(value.toObject()));
+        if (error)
+            return;
+        std::expected<ImageEditorProjectLayer, QString> record = fromJson<ImageEditorProjectLayer>(value);
+        if (!record) {
+            error = QStringLiteral("[%1]: %2").arg(index).arg(record.error());
+            records = {};
+        } else {
+            records.push_back(std::move(*record));
+        }
+    }
 };
+
+// The record of a file's object whose layers were read apart, into `layers`.
+std::expected<ImageEditorProjectDocument, QString> documentOfStreamedLayers(const QJsonObject& object,
+                                                                            StreamedProjectLayers& layers)
+{
+    if (std::optional<QString> fault = layerTreeFault(layers.links))
+        return std::unexpected(std::move(*fault));
+    // A value of the layers that is no array stays in the object for the
+    // array reader to refuse.
+    return projectDocumentFromObject(
+        object, [&layers](const QJsonValue& value) -> std::expected<std::vector<ImageEditorProjectLayer>, QString> {
+            if (!value.isArray())
+                return recordsFromJson<ImageEditorProjectLayer>(value);
+            if (layers.error)
+                return std::unexpected(*layers.error);
+            return std::move(layers.records);
+        });
+}
 
 } // namespace
 
@@ -355,18 +390,37 @@ std::expected<ImageEditorProjectDocument, QString> ImageEditorProjectDocument::d
     if (!object)
         return std::unexpected(L10n::string(QStringLiteral("imageEditor.project.error.damaged")));
     layers.inFileOrder();
-    if (std::optional<QString> fault = layerTreeFault(layers.links))
-        return std::unexpected(std::move(*fault));
-    // A value of the layers that is no array stays in the object for the
-    // array reader to refuse.
-    return projectDocumentFromObject(
-        *object, [&layers](const QJsonValue& value) -> std::expected<std::vector<ImageEditorProjectLayer>, QString> {
-            if (!value.isArray())
-                return recordsFromJson<ImageEditorProjectLayer>(value);
-            if (layers.error)
-                return std::unexpected(*layers.error);
-            return std::move(layers.records);
-        });
+    return documentOfStreamedLayers(*object, layers);
+}
+
+std::expected<std::expected<ImageEditorProjectDocument, QString>, QString>
+ImageEditorProjectDocument::decodedWhileRead(const TextRead& read)
+{
+    std::optional<QByteArray> whole;
+    {
+        // Payloads come out of each layer's text straight into their bytes.
+        ImageEditorProjectEncoding::PayloadTable payloads;
+        StreamedProjectLayers layers;
+        ProjectStreamedObjectReader reader(
+            ImageEditorProjectRasterData::payloadKeys(), payloads, projectLayersKey,
+            [&layers](std::size_t index, const QJsonValue& value) { layers.takeNext(index, value); });
+        std::expected<QByteArray, QString> text = read([&reader](QByteArray& kept) { reader.read(kept); });
+        if (!text)
+            return std::unexpected(std::move(text.error()));
+        if (!reader.hasCut()) {
+            // Nothing was cut: what was kept is the whole text.
+            whole = std::move(*text);
+        } else if (std::optional<QJsonObject> object = reader.finish(std::move(*text))) {
+            return documentOfStreamedLayers(*object, layers);
+        }
+    }
+    if (!whole) {
+        std::expected<QByteArray, QString> text = read([](QByteArray&) {});
+        if (!text)
+            return std::unexpected(std::move(text.error()));
+        whole = std::move(*text);
+    }
+    return decoded(std::move(*whole));
 }
 
 } // namespace nilt

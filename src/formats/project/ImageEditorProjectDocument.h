@@ -25,6 +25,7 @@
 
 #include <cmath>
 #include <expected>
+#include <functional>
 #include <optional>
 #include <set>
 #include <vector>
@@ -128,6 +129,18 @@ struct ImageEditorProjectDocument {
     // parsed. Fails on malformed JSON and on anything fromJson refuses;
     // nothing is clamped here.
     static std::expected<ImageEditorProjectDocument, QString> decoded(QByteArray bytes);
+
+    // What decoded() gives for a file's text, read by `read` as the file is
+    // read: each layer becomes its record as soon as its text has come, and
+    // its text is let go, so the file's whole text is never held (it was
+    // most of what opening a project of many small layers held at once).
+    // `read` reads the file, handing what it kept of it so far to its
+    // argument after each piece, and returns what it kept, or fails with its
+    // own error, which is the outer error here. Text that cannot be read a
+    // layer at a time is read whole, by a second call of `read`.
+    using TextRead = std::function<std::expected<QByteArray, QString>(const std::function<void(QByteArray& kept)>&)>;
+    static std::expected<std::expected<ImageEditorProjectDocument, QString>, QString>
+    decodedWhileRead(const TextRead& read);
 };
 
 // One object keyed by the field names; optional fields only when present.

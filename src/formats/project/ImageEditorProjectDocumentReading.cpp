@@ -1,6 +1,7 @@
 #include "formats/project/ImageEditorProjectDocumentReading.h"
 
 #include "formats/project/ImageEditorDecodedProject.h"
+#include "formats/project/ImageEditorProjectFileIO.h"
 
 #include "document/adjustments/ImageEditorAdjustmentSettings.h"
 #include "document/filters/ImageEditorFilterSettings.h"
@@ -399,9 +400,11 @@ documentFromProjectReleasingPayloads(ImageEditorProjectDocument& project)
     return documentFrom(project, &project);
 }
 
-std::expected<ImageEditorDecodedProject, QString> decodeProject(QByteArray data)
+namespace {
+
+std::expected<ImageEditorDecodedProject, QString>
+decodedProject(std::expected<ImageEditorProjectDocument, QString> project)
 {
-    std::expected<ImageEditorProjectDocument, QString> project = ImageEditorProjectDocument::decoded(std::move(data));
     if (!project)
         return std::unexpected(project.error());
     std::expected<ImageEditorDocument, ImageEditorProjectDocumentError> document =
@@ -420,6 +423,25 @@ std::expected<ImageEditorDecodedProject, QString> decodeProject(QByteArray data)
         .colorSamplerSource = project->colorSamplerSource.value_or(ImageEditorColorSamplerSource::composite),
         .colorSamplerIgnoresAdjustmentLayers = project->colorSamplerIgnoresAdjustmentLayers.value_or(false),
     };
+}
+
+} // namespace
+
+std::expected<ImageEditorDecodedProject, QString> decodeProject(QByteArray data)
+{
+    return decodedProject(ImageEditorProjectDocument::decoded(std::move(data)));
+}
+
+std::expected<std::expected<ImageEditorDecodedProject, QString>, QString> readDecodedProject(const QUrl& url,
+                                                                                             qint64 maximumSize)
+{
+    auto project =
+        ImageEditorProjectDocument::decodedWhileRead([&url, maximumSize](const std::function<void(QByteArray&)>& kept) {
+            return ImageEditorProjectFileIO::readProjectFile(url, maximumSize, kept);
+        });
+    if (!project)
+        return std::unexpected(std::move(project.error()));
+    return decodedProject(std::move(*project));
 }
 
 ImageEditorLayerComp sanitized(const ImageEditorLayerComp& comp, const std::set<QUuid>& validLayerIDs)

@@ -59,10 +59,18 @@ std::expected<QByteArray, QString> readFile(const QUrl& url, qint64 maximumSize)
 
 std::expected<QByteArray, QString> readProjectFile(const QUrl& url, qint64 maximumSize)
 {
-    return readLocalFile(url, maximumSize, [](const QString& path, qint64 maximum) {
+    return readProjectFile(url, maximumSize, [](QByteArray&) {});
+}
+
+std::expected<QByteArray, QString> readProjectFile(const QUrl& url, qint64 maximumSize,
+                                                   const std::function<void(QByteArray& kept)>& kept)
+{
+    return readLocalFile(url, maximumSize, [&kept](const QString& path, qint64 maximum) {
         ProjectTextCompaction compaction;
-        return readRegularFile(
-            path, maximum, [&compaction](QByteArrayView chunk, QByteArray& kept) { compaction.append(chunk, kept); });
+        return readRegularFile(path, maximum, [&](QByteArrayView chunk, QByteArray& text) {
+            compaction.append(chunk, text);
+            kept(text);
+        });
     });
 }
 

@@ -29,6 +29,10 @@ std::expected<QByteArray, QString> readFile(const QUrl& url, qint64 maximumSize 
 // taken out as it is read (ProjectTextCompaction): what the project reader
 // reads the same, in about two thirds of the bytes.
 std::expected<QByteArray, QString> readProjectFile(const QUrl& url, qint64 maximumSize = maximumProjectFileSize);
+// The same text read with `kept` handed what is kept of it so far after
+// each piece read, for a reader that takes the text in as it comes.
+std::expected<QByteArray, QString> readProjectFile(const QUrl& url, qint64 maximumSize,
+                                                   const std::function<void(QByteArray& kept)>& kept);
 
 // Writes the bytes to a local file URL atomically: either the whole new
 // file takes the name or the previous file stays as it was.
