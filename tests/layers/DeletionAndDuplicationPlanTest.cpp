@@ -182,9 +182,13 @@ TEST(DeletionPlan, ReadsOnlyTheDeletedLayersAndTheClippingMasksOnThem)
         }
         for (int i = 0; i < 3; ++i)
             (void)s.layers.indexOf(s.id("L1000"));
+        // The stack as an edit before this one left it, its links normalized.
+        Composite::normalizeLinks(s.layers);
         const std::int64_t visits = ImageEditorLayerHierarchyGrouping::plannedLayerVisits();
+        const std::int64_t linksRead = Composite::linkNormalizationLayersRead();
         const auto plan = Deletion::makePlan(s.layers, s.ids({"L1000"}), s.id("L1000"), {}, test::lockTest(s.layers));
         EXPECT_LE(ImageEditorLayerHierarchyGrouping::plannedLayerVisits() - visits, 12) << grouped;
+        EXPECT_LE(Composite::linkNormalizationLayersRead() - linksRead, 4) << grouped;
         ASSERT_TRUE(plan);
         ASSERT_EQ(plan->layers.size(), s.layers.size() - 1);
         for (std::size_t i = 0; i < plan->layers.size(); ++i) {
