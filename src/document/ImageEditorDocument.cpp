@@ -31,7 +31,7 @@ bool operator==(const ImageEditorDocument&, const ImageEditorDocument&) = defaul
 ImageEditorDocument ImageEditorDocument::withoutLayers() const
 {
     // A new field is copied here too: the size stands guard over the list.
-    static_assert(sizeof(ImageEditorDocument) == 824, "copy the new field in withoutLayers()");
+    static_assert(sizeof(ImageEditorDocument) == 896, "copy the new field in withoutLayers()");
     ImageEditorDocument copy;
     copy.sourceName = sourceName;
     copy.canvasSize = canvasSize;
@@ -230,8 +230,8 @@ bool ImageEditorDocument::releaseOrphanedClippingMasks()
 {
     std::size_t from = 0;
     std::size_t to = layers.size();
-    if (const std::optional<ImageEditorDocumentLayers::Lineage> lineage = layers.lineage();
-        lineage && lineage->since == listWithoutClippingMasks.load(std::memory_order_relaxed)) {
+    if (const std::optional<ImageEditorDocumentLayers::Lineage> lineage =
+            layers.lineageSince(listWithoutClippingMasks.load(std::memory_order_relaxed))) {
         from = lineage->keptBelow;
         to = layers.size() - lineage->keptAbove;
     }

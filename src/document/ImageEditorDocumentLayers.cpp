@@ -127,7 +127,8 @@ std::int64_t ImageEditorDocumentLayers::idTablesMade() { return idTableCount.loa
 ImageEditorDocumentLayers::ImageEditorDocumentLayers(const ImageEditorDocumentLayers& other)
     : records_(other.records_),
       identity_(other.identity()),
-      lineage_(other.lineage_)
+      lineage_(other.lineage_),
+      ancestry_(other.ancestry_)
 {
     if (!records_.empty())
         layerListCopyCount.fetch_add(1, std::memory_order_relaxed);
@@ -153,7 +154,8 @@ ImageEditorDocumentLayers::ImageEditorDocumentLayers(ImageEditorDocumentLayers&&
       idSearches_(other.idSearches_.exchange(0, std::memory_order_relaxed)),
       written_(std::exchange(other.written_, {})),
       spliced_(std::exchange(other.spliced_, {})),
-      lineage_(std::exchange(other.lineage_, {}))
+      lineage_(std::exchange(other.lineage_, {})),
+      ancestry_(std::exchange(other.ancestry_, {}))
 {}
 
 ImageEditorDocumentLayers& ImageEditorDocumentLayers::operator=(const ImageEditorDocumentLayers& other)
@@ -173,6 +175,7 @@ ImageEditorDocumentLayers& ImageEditorDocumentLayers::operator=(ImageEditorDocum
         written_ = std::exchange(other.written_, {});
         spliced_ = std::exchange(other.spliced_, {});
         lineage_ = std::exchange(other.lineage_, {});
+        ancestry_ = std::exchange(other.ancestry_, {});
     }
     return *this;
 }
@@ -180,13 +183,19 @@ ImageEditorDocumentLayers& ImageEditorDocumentLayers::operator=(ImageEditorDocum
 void ImageEditorDocumentLayers::noteLineage(std::size_t first, std::size_t removed, std::size_t inserted)
 {
     const std::size_t count = records_.size();
-    // The first write since the list was named starts from all of it.
-    if (const std::uint64_t named = identity_.load(std::memory_order_relaxed); named != 0)
+    // The first write since the list was named starts from all of it; the
+    // list named came from the one its lineage names, and so on.
+    if (const std::uint64_t named = identity_.load(std::memory_order_relaxed); named != 0) {
+        std::move_backward(ancestry_.begin(), ancestry_.end() - 1, ancestry_.end());
+        ancestry_.front() = lineage_;
         lineage_ = {named, count, count};
+    }
     if (lineage_.since == 0 || (removed == 0 && inserted == 0))
         return;
-    lineage_.keptBelow = std::min(lineage_.keptBelow, first);
-    lineage_.keptAbove = std::min(lineage_.keptAbove, count - first - removed);
+    for (Lineage* narrowed : {&lineage_, &ancestry_[0], &ancestry_[1], &ancestry_[2]}) {
+        narrowed->keptBelow = std::min(narrowed->keptBelow, first);
+        narrowed->keptAbove = std::min(narrowed->keptAbove, count - first - removed);
+    }
 }
 
 std::optional<ImageEditorDocumentLayers::Lineage> ImageEditorDocumentLayers::lineage() const
@@ -194,6 +203,21 @@ std::optional<ImageEditorDocumentLayers::Lineage> ImageEditorDocumentLayers::lin
     if (lineage_.since == 0)
         return std::nullopt;
     return lineage_;
+}
+
+std::optional<ImageEditorDocumentLayers::Lineage> ImageEditorDocumentLayers::lineageSince(std::uint64_t identity) const
+{
+    if (identity == 0 || lineage_.since == 0)
+        return std::nullopt;
+    if (lineage_.since == identity)
+        return lineage_;
+    for (const Lineage& earlier : ancestry_) {
+        if (earlier.since == 0)
+            return std::nullopt;
+        if (earlier.since == identity)
+            return earlier;
+    }
+    return std::nullopt;
 }
 
 ImageEditorDocumentLayers ImageEditorDocumentLayers::spliced(const ImageEditorDocumentLayers& from,
@@ -215,6 +239,12 @@ ImageEditorDocumentLayers ImageEditorDocumentLayers::spliced(const ImageEditorDo
     made.shareIDTableOf(from);
     made.noteSpliced(keptBelow, count - keptBelow - keptAbove, between.size());
     made.lineage_ = {from.identity(), keptBelow, keptAbove};
+    // What `from` kept of the lists it came from, less what the splice cut.
+    made.ancestry_ = {from.lineage_, from.ancestry_[0], from.ancestry_[1]};
+    for (Lineage& earlier : made.ancestry_) {
+        earlier.keptBelow = std::min(earlier.keptBelow, keptBelow);
+        earlier.keptAbove = std::min(earlier.keptAbove, keptAbove);
+    }
     return made;
 }
 

@@ -315,6 +315,11 @@ public:
         std::size_t keptAbove = 0;
     };
     [[nodiscard]] std::optional<Lineage> lineage() const;
+    // The same from the named list `identity`: the one lineage() names, or
+    // one of the few it came from in turn (an undo's list, spliced from
+    // the live one, then copied and written by the next edit), with what
+    // each list between kept of it. Nothing when it is none of them.
+    [[nodiscard]] std::optional<Lineage> lineageSince(std::uint64_t identity) const;
 
     // A list of `from`'s first `keptBelow` records, then `between`, then
     // `from`'s last `keptAbove`, whose lineage names `from` with those kept:
@@ -402,6 +407,10 @@ private:
     } spliced_;
     // Zero `since` for none.
     Lineage lineage_;
+    // The lineages of this list from the lists the one lineage_ names came
+    // from, nearest first, each narrowed by every write since: zero
+    // `since` for none.
+    std::array<Lineage, 3> ancestry_{};
 };
 
 class ImageEditorDocumentLayers::EditRange {

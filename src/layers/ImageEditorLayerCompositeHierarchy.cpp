@@ -288,8 +288,8 @@ void normalizeLinks(Layers& layers)
     const Layers& read = layers;
     std::size_t from = 0;
     std::size_t to = read.size();
-    if (const std::optional<Layers::Lineage> lineage = read.lineage();
-        lineage && lineage->since == listWithoutLinks.load(std::memory_order_relaxed)) {
+    if (const std::optional<Layers::Lineage> lineage =
+            read.lineageSince(listWithoutLinks.load(std::memory_order_relaxed))) {
         from = lineage->keptBelow;
         to = read.size() - lineage->keptAbove;
     }

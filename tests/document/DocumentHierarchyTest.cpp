@@ -287,8 +287,8 @@ TEST(Hierarchy, ReleasingAStackWithoutClippingMasksReadsOnlyItsWrites)
     document.layers.insert(document.layers.begin(), orphan);
     EXPECT_EQ(readByRelease(), std::pair(std::int64_t(1), true));
     EXPECT_FALSE(document.layers[0].isClippingMask);
-    // A mask on a base: kept; the list's writes since are still read alone,
-    // but a copy named after it is read whole.
+    // A mask on a base: kept; the writes since the last list found without
+    // one are still read alone, through a copy named and written after it.
     document.layers.edit(5).isClippingMask = true;
     EXPECT_EQ(readByRelease(), std::pair(std::int64_t(1), false));
     EXPECT_TRUE(document.layers[5].isClippingMask);
@@ -297,7 +297,29 @@ TEST(Hierarchy, ReleasingAStackWithoutClippingMasksReadsOnlyItsWrites)
     edited = document;
     edited.layers.edit(7).isGroupExpanded = false;
     std::swap(document, edited);
-    EXPECT_EQ(readByRelease().first, 2000);
+    EXPECT_EQ(readByRelease(), std::pair(std::int64_t(4), false));
+    document.layers.edit(5).isClippingMask = false;
+    EXPECT_EQ(readByRelease(), std::pair(std::int64_t(4), false));
+    // An undo's list, spliced from the live one around what it gives back,
+    // then copied and written by the next edit: read where the two wrote.
+    edited = document;
+    edited.layers =
+        ImageEditorDocumentLayers::spliced(document.layers, 10,
+                                           {std::make_shared<ImageEditorDocumentLayers::Node>(
+                                               ImageEditorLayer::make(QStringLiteral("Back"), QSizeF(1, 1)))},
+                                           document.layers.size() - 10);
+    ImageEditorDocument next = edited;
+    next.layers.edit(12).name = QStringLiteral("Renamed");
+    std::swap(document, next);
+    EXPECT_EQ(readByRelease(), std::pair(std::int64_t(3), false));
+    // A mask put in, then a copy written further up: read from the mask to
+    // the write, the mask among them.
+    document.layers.edit(20).isClippingMask = true;
+    EXPECT_EQ(readByRelease(), std::pair(std::int64_t(1), false));
+    edited = document;
+    edited.layers.edit(30).isGroupExpanded = false;
+    std::swap(document, edited);
+    EXPECT_EQ(readByRelease(), std::pair(std::int64_t(11), false));
     // A list the release never saw is read whole.
     ImageEditorDocument other;
     other.layers = {ImageEditorLayer::make(QStringLiteral("A"), QSizeF(1, 1)),

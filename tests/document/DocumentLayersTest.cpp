@@ -263,6 +263,22 @@ TEST(DocumentLayers, TheLineageKeepsTheRecordsOnEitherSideOfTheWrites)
         EXPECT_EQ(moved.lineage()->keptAbove, lineage->keptAbove) << w.name;
     }
 
+    // Through an undo's splice and the next edit's copy, the lineage from
+    // the list before keeps what each of them kept of it.
+    {
+        const ImageEditorDocumentLayers live = namedLayers(8);
+        const ImageEditorDocumentLayers restored =
+            ImageEditorDocumentLayers::spliced(live, 3, {live.record(4), live.record(3)}, 3);
+        ImageEditorDocumentLayers edited = restored;
+        (void)edited.edit(6);
+        const std::optional<ImageEditorDocumentLayers::Lineage> through = edited.lineageSince(live.identity());
+        ASSERT_TRUE(through);
+        EXPECT_EQ(through->keptBelow, 3u);
+        EXPECT_EQ(through->keptAbove, 1u);
+        EXPECT_EQ(edited.lineageSince(restored.identity())->keptBelow, 6u);
+        EXPECT_FALSE(edited.lineageSince(namedLayers(2).identity()));
+    }
+
     ImageEditorDocumentLayers layers = namedLayers(8);
     EXPECT_FALSE(layers.lineage()) << "never named";
     (void)layers.edit(2);
