@@ -5,6 +5,8 @@
 #include "platform/L10n.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 
 namespace nilt {
 namespace {
@@ -29,7 +31,7 @@ bool operator==(const ImageEditorDocument&, const ImageEditorDocument&) = defaul
 ImageEditorDocument ImageEditorDocument::withoutLayers() const
 {
     // A new field is copied here too: the size stands guard over the list.
-    static_assert(sizeof(ImageEditorDocument) == 824, "copy the new field in withoutLayers()");
+    static_assert(sizeof(ImageEditorDocument) == 896, "copy the new field in withoutLayers()");
     ImageEditorDocument copy;
     copy.sourceName = sourceName;
     copy.canvasSize = canvasSize;
@@ -214,17 +216,44 @@ std::optional<qsizetype> ImageEditorDocument::clippingBaseIndex(qsizetype index)
     return std::nullopt;
 }
 
+namespace {
+
+// The last list a release found holding no clipping mask, by its identity:
+// most stacks hold none, and every structural write releases its list, so
+// the next one need only look among the records written since.
+std::atomic<std::uint64_t> listWithoutClippingMasks{0};
+std::atomic<std::int64_t> clippingReleaseReadCount{0};
+
+} // namespace
+
 bool ImageEditorDocument::releaseOrphanedClippingMasks()
 {
-    bool changed = false;
-    for (qsizetype i = 0; i < qsizetype(layers.size()); ++i) {
-        if (layers[std::size_t(i)].isClippingMask && !clippingBaseIndex(i)) {
-            layers.edit(std::size_t(i)).isClippingMask = false;
-            changed = true;
-        }
+    std::size_t from = 0;
+    std::size_t to = layers.size();
+    if (const std::optional<ImageEditorDocumentLayers::Lineage> lineage =
+            layers.lineageSince(listWithoutClippingMasks.load(std::memory_order_relaxed))) {
+        from = lineage->keptBelow;
+        to = layers.size() - lineage->keptAbove;
     }
+    clippingReleaseReadCount.fetch_add(std::int64_t(to - from), std::memory_order_relaxed);
+    bool changed = false;
+    bool keepsAMask = false;
+    for (std::size_t i = from; i < to; ++i) {
+        if (!layers[i].isClippingMask)
+            continue;
+        if (clippingBaseIndex(qsizetype(i))) {
+            keepsAMask = true;
+            continue;
+        }
+        layers.edit(i).isClippingMask = false;
+        changed = true;
+    }
+    if (!keepsAMask)
+        listWithoutClippingMasks.store(layers.identity(), std::memory_order_relaxed);
     return changed;
 }
+
+std::int64_t ImageEditorDocument::clippingReleaseLayersRead() { return clippingReleaseReadCount.load(); }
 
 bool ImageEditorDocument::hasClippingBaseBelow(qsizetype count, const std::optional<QUuid>& groupID) const
 {

@@ -113,8 +113,11 @@ struct ImageEditorDocument {
     [[nodiscard]] std::optional<qsizetype> clippingBaseIndex(qsizetype index) const;
     // Drops the clipping flag of every clipping layer left without a base,
     // bottom up, so a released layer can serve as the base of those above
-    // it. Answers whether any flag changed.
+    // it. Answers whether any flag changed. A list written from one this
+    // found without a clipping mask is read only where it was written.
     bool releaseOrphanedClippingMasks();
+    // The layers the calls above looked at, in the process.
+    [[nodiscard]] static std::int64_t clippingReleaseLayersRead();
     // Whether one of the lowest `count` layers could be the clipping base of
     // a layer in group `groupID`. A count beyond the layers counts as all.
     [[nodiscard]] bool hasClippingBaseBelow(qsizetype count, const std::optional<QUuid>& groupID) const;

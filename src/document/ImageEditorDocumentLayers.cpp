@@ -29,31 +29,43 @@ struct ImageEditorDocumentLayers::IDTable {
         return entry;
     }
 
+    // The members of each group by the group's id, made with the ids: a
+    // group's members are found without a walk of the list, which in a
+    // crafted file need not hold them together under their group.
+    std::vector<Entry> members;
+
     // The ids `idAt(i)` of `count` entries.
     template <typename IDAt>
     IDTable(std::size_t count, IDAt&& idAt)
     {
-        std::size_t size = 16;
-        while (size < count * 2)
-            size *= 2;
-        entries.resize(size);
-        for (std::size_t i = 0; i < count; ++i) {
-            const Entry entry = entryOf(idAt(i), i);
-            std::size_t slot = firstSlot(entry);
-            while (entries[slot].index != emptySlot)
-                slot = (slot + 1) & (entries.size() - 1);
-            entries[slot] = entry;
-        }
+        entries = tableOf(count, [&](std::size_t i) { return entryOf(idAt(i), i); });
+    }
+    // The same, with the members of each group, of the layers `layerAt(i)`.
+    template <typename LayerAt>
+    IDTable(std::size_t count, LayerAt&& layerAt, std::true_type /*withMembers*/)
+    {
+        std::vector<Entry> grouped;
+        entries = tableOf(count, [&](std::size_t i) {
+            const ImageEditorLayer& layer = layerAt(i);
+            if (layer.groupID)
+                grouped.push_back(entryOf(*layer.groupID, i));
+            return entryOf(layer.id, i);
+        });
+        members = tableOf(grouped.size(), [&](std::size_t k) { return grouped[k]; });
     }
 
     // `onIndex(index)` for each entry with the id of `key`, lowest index
-    // first, until it answers false.
+    // first, until it answers false: of the ids, or of the groups'
+    // members when `ofMembers`.
     template <typename OnIndex>
-    void forEachIndexOf(const Entry& key, OnIndex&& onIndex) const
+    void forEachIndexOf(const Entry& key, OnIndex&& onIndex, bool ofMembers = false) const
     {
-        for (std::size_t slot = firstSlot(key); entries[slot].index != emptySlot;
-             slot = (slot + 1) & (entries.size() - 1)) {
-            if (entries[slot].hasIDOf(key) && !onIndex(entries[slot].index))
+        const std::vector<Entry>& table = ofMembers ? members : entries;
+        if (table.empty())
+            return;
+        for (std::size_t slot = firstSlot(key, table.size()); table[slot].index != emptySlot;
+             slot = (slot + 1) & (table.size() - 1)) {
+            if (table[slot].hasIDOf(key) && !onIndex(table[slot].index))
                 return;
         }
     }
@@ -66,14 +78,32 @@ struct ImageEditorDocumentLayers::IDTable {
     }
 
 private:
+    // `count` entries `entryAt(i)`, in index order.
+    template <typename EntryAt>
+    static std::vector<Entry> tableOf(std::size_t count, EntryAt&& entryAt)
+    {
+        std::size_t size = 16;
+        while (size < count * 2)
+            size *= 2;
+        std::vector<Entry> table(size);
+        for (std::size_t i = 0; i < count; ++i) {
+            const Entry entry = entryAt(i);
+            std::size_t slot = firstSlot(entry, size);
+            while (table[slot].index != emptySlot)
+                slot = (slot + 1) & (size - 1);
+            table[slot] = entry;
+        }
+        return table;
+    }
+
     // Ids are mostly random, but a file may bring any: both words are mixed.
-    [[nodiscard]] std::size_t firstSlot(const Entry& entry) const
+    [[nodiscard]] static std::size_t firstSlot(const Entry& entry, std::size_t size)
     {
         std::uint64_t mixed = entry.high ^ (entry.low * 0x9E3779B97F4A7C15ULL);
         mixed ^= mixed >> 31;
         mixed *= 0xBF58476D1CE4E5B9ULL;
         mixed ^= mixed >> 29;
-        return std::size_t(mixed) & (entries.size() - 1);
+        return std::size_t(mixed) & (size - 1);
     }
 };
 
@@ -97,7 +127,8 @@ std::int64_t ImageEditorDocumentLayers::idTablesMade() { return idTableCount.loa
 ImageEditorDocumentLayers::ImageEditorDocumentLayers(const ImageEditorDocumentLayers& other)
     : records_(other.records_),
       identity_(other.identity()),
-      lineage_(other.lineage_)
+      lineage_(other.lineage_),
+      ancestry_(other.ancestry_)
 {
     if (!records_.empty())
         layerListCopyCount.fetch_add(1, std::memory_order_relaxed);
@@ -123,7 +154,8 @@ ImageEditorDocumentLayers::ImageEditorDocumentLayers(ImageEditorDocumentLayers&&
       idSearches_(other.idSearches_.exchange(0, std::memory_order_relaxed)),
       written_(std::exchange(other.written_, {})),
       spliced_(std::exchange(other.spliced_, {})),
-      lineage_(std::exchange(other.lineage_, {}))
+      lineage_(std::exchange(other.lineage_, {})),
+      ancestry_(std::exchange(other.ancestry_, {}))
 {}
 
 ImageEditorDocumentLayers& ImageEditorDocumentLayers::operator=(const ImageEditorDocumentLayers& other)
@@ -143,6 +175,7 @@ ImageEditorDocumentLayers& ImageEditorDocumentLayers::operator=(ImageEditorDocum
         written_ = std::exchange(other.written_, {});
         spliced_ = std::exchange(other.spliced_, {});
         lineage_ = std::exchange(other.lineage_, {});
+        ancestry_ = std::exchange(other.ancestry_, {});
     }
     return *this;
 }
@@ -150,13 +183,19 @@ ImageEditorDocumentLayers& ImageEditorDocumentLayers::operator=(ImageEditorDocum
 void ImageEditorDocumentLayers::noteLineage(std::size_t first, std::size_t removed, std::size_t inserted)
 {
     const std::size_t count = records_.size();
-    // The first write since the list was named starts from all of it.
-    if (const std::uint64_t named = identity_.load(std::memory_order_relaxed); named != 0)
+    // The first write since the list was named starts from all of it; the
+    // list named came from the one its lineage names, and so on.
+    if (const std::uint64_t named = identity_.load(std::memory_order_relaxed); named != 0) {
+        std::move_backward(ancestry_.begin(), ancestry_.end() - 1, ancestry_.end());
+        ancestry_.front() = lineage_;
         lineage_ = {named, count, count};
+    }
     if (lineage_.since == 0 || (removed == 0 && inserted == 0))
         return;
-    lineage_.keptBelow = std::min(lineage_.keptBelow, first);
-    lineage_.keptAbove = std::min(lineage_.keptAbove, count - first - removed);
+    for (Lineage* narrowed : {&lineage_, &ancestry_[0], &ancestry_[1], &ancestry_[2]}) {
+        narrowed->keptBelow = std::min(narrowed->keptBelow, first);
+        narrowed->keptAbove = std::min(narrowed->keptAbove, count - first - removed);
+    }
 }
 
 std::optional<ImageEditorDocumentLayers::Lineage> ImageEditorDocumentLayers::lineage() const
@@ -164,6 +203,21 @@ std::optional<ImageEditorDocumentLayers::Lineage> ImageEditorDocumentLayers::lin
     if (lineage_.since == 0)
         return std::nullopt;
     return lineage_;
+}
+
+std::optional<ImageEditorDocumentLayers::Lineage> ImageEditorDocumentLayers::lineageSince(std::uint64_t identity) const
+{
+    if (identity == 0 || lineage_.since == 0)
+        return std::nullopt;
+    if (lineage_.since == identity)
+        return lineage_;
+    for (const Lineage& earlier : ancestry_) {
+        if (earlier.since == 0)
+            return std::nullopt;
+        if (earlier.since == identity)
+            return earlier;
+    }
+    return std::nullopt;
 }
 
 ImageEditorDocumentLayers ImageEditorDocumentLayers::spliced(const ImageEditorDocumentLayers& from,
@@ -185,6 +239,12 @@ ImageEditorDocumentLayers ImageEditorDocumentLayers::spliced(const ImageEditorDo
     made.shareIDTableOf(from);
     made.noteSpliced(keptBelow, count - keptBelow - keptAbove, between.size());
     made.lineage_ = {since != 0 ? since : from.identity(), keptBelow, keptAbove};
+    // What `from` kept of the lists it came from, less what the splice cut.
+    made.ancestry_ = {from.lineage_, from.ancestry_[0], from.ancestry_[1]};
+    for (Lineage& earlier : made.ancestry_) {
+        earlier.keptBelow = std::min(earlier.keptBelow, keptBelow);
+        earlier.keptAbove = std::min(earlier.keptAbove, keptAbove);
+    }
     return made;
 }
 
@@ -247,28 +307,35 @@ void ImageEditorDocumentLayers::noteSpliced(std::size_t first, std::size_t remov
 }
 
 template <typename OnIndex>
-void ImageEditorDocumentLayers::forEachTabledIndex(const IDTable& table, const QUuid& id, OnIndex&& onIndex) const
+void ImageEditorDocumentLayers::forEachTabledIndex(const IDTable& table, const QUuid& id, OnIndex&& onIndex,
+                                                   bool ofMembers) const
 {
-    // An entry of an index written since may name its old id, and a written
-    // index its new one.
-    table.forEachIndexOf(IDTable::entryOf(id, 0), [&](std::size_t index) {
-        if (spliced_.isActive && index >= spliced_.first) {
-            if (index < spliced_.first + spliced_.removed)
-                return true;
-            index = index - spliced_.removed + spliced_.ids.size();
-        }
-        if (holdsID(index, id))
-            onIndex(index);
-        return true;
-    });
+    const auto holds = [&](std::size_t index) {
+        return ofMembers ? records_[index]->layer.groupID == id : holdsID(index, id);
+    };
+    // An entry of an index written since may name its old id or group, and
+    // a written index its new one.
+    table.forEachIndexOf(
+        IDTable::entryOf(id, 0),
+        [&](std::size_t index) {
+            if (spliced_.isActive && index >= spliced_.first) {
+                if (index < spliced_.first + spliced_.removed)
+                    return true;
+                index = index - spliced_.removed + spliced_.ids.size();
+            }
+            if (holds(index))
+                onIndex(index);
+            return true;
+        },
+        ofMembers);
     if (spliced_.isActive) {
         for (std::size_t k = 0; k < spliced_.ids.size(); ++k) {
-            if (spliced_.ids[k] == id && holdsID(spliced_.first + k, id))
+            if ((ofMembers || spliced_.ids[k] == id) && holds(spliced_.first + k))
                 onIndex(spliced_.first + k);
         }
     }
     for (std::size_t n = 0; n < written_.count; ++n) {
-        if (holdsID(written_.indices[n], id))
+        if (holds(written_.indices[n]))
             onIndex(written_.indices[n]);
     }
 }
@@ -298,8 +365,9 @@ std::shared_ptr<const ImageEditorDocumentLayers::IDTable> ImageEditorDocumentLay
     if (table || idSearches_.fetch_add(1, std::memory_order_relaxed) < layerSearchesBeforeTable)
         return table;
     idTableCount.fetch_add(1, std::memory_order_relaxed);
-    table = std::make_shared<const IDTable>(records_.size(),
-                                            [&](std::size_t i) -> const QUuid& { return records_[i]->layer.id; });
+    table = std::make_shared<const IDTable>(
+        records_.size(), [&](std::size_t i) -> const ImageEditorLayer& { return records_[i]->layer; },
+        std::true_type{});
     ids_.store(table, std::memory_order_release);
     return table;
 }
@@ -348,6 +416,23 @@ std::vector<std::size_t> ImageEditorDocumentLayers::indicesOf(const std::set<QUu
     for (std::size_t i = 0; i < records_.size(); ++i) {
         const QUuid& id = records_[i]->layer.id;
         if (many ? many->contains(id) : std::ranges::find(few, id) != few.end())
+            indices.push_back(i);
+    }
+    return indices;
+}
+
+std::vector<std::size_t> ImageEditorDocumentLayers::indicesInGroup(const QUuid& groupID) const
+{
+    std::vector<std::size_t> indices;
+    if (const std::shared_ptr<const IDTable> table = searchedTable()) {
+        forEachTabledIndex(
+            *table, groupID, [&](std::size_t index) { indices.push_back(index); }, true);
+        std::sort(indices.begin(), indices.end());
+        indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+        return indices;
+    }
+    for (std::size_t i = 0; i < records_.size(); ++i) {
+        if (records_[i]->layer.groupID == groupID)
             indices.push_back(i);
     }
     return indices;

@@ -168,6 +168,9 @@ public:
     // a walk testing each layer's id against `ids` meets, at the cost of the
     // ids when there are few of them.
     [[nodiscard]] std::vector<std::size_t> indicesOf(const std::set<QUuid>& ids) const;
+    // The indices of every layer whose group is `groupID`, bottom first:
+    // from the same table, at the cost of the members.
+    [[nodiscard]] std::vector<std::size_t> indicesInGroup(const QUuid& groupID) const;
     const ImageEditorLayer& front() const { return records_.front()->layer; }
     const ImageEditorLayer& back() const { return records_.back()->layer; }
     ImageEditorLayer& edit(std::size_t index) { return writable(index); }
@@ -312,6 +315,11 @@ public:
         std::size_t keptAbove = 0;
     };
     [[nodiscard]] std::optional<Lineage> lineage() const;
+    // The same from the named list `identity`: the one lineage() names, or
+    // one of the few it came from in turn (an undo's list, spliced from
+    // the live one, then copied and written by the next edit), with what
+    // each list between kept of it. Nothing when it is none of them.
+    [[nodiscard]] std::optional<Lineage> lineageSince(std::uint64_t identity) const;
 
     // A list of `from`'s first `keptBelow` records, then `between`, then
     // `from`'s last `keptAbove`, whose lineage names `from` with those kept:
@@ -365,9 +373,10 @@ private:
     // ones: a table kept answers for the layers it moved past them.
     void noteSpliced(std::size_t first, std::size_t removed, std::size_t inserted);
     // `onIndex(index)` for each index the table, the spliced records or the
-    // written indices give for `id`, each holding it now; in no order.
+    // written indices give for `id`, each holding it now; in no order. Of
+    // the layers whose group is `id` when `ofMembers`.
     template <typename OnIndex>
-    void forEachTabledIndex(const IDTable& table, const QUuid& id, OnIndex&& onIndex) const;
+    void forEachTabledIndex(const IDTable& table, const QUuid& id, OnIndex&& onIndex, bool ofMembers = false) const;
     // A write that keeps every layer in place but may change the id at
     // `index`, now or through the reference it hands out: the table keeps
     // answering for the other indices. Too many of them drop it.
@@ -403,6 +412,10 @@ private:
     } spliced_;
     // Zero `since` for none.
     Lineage lineage_;
+    // The lineages of this list from the lists the one lineage_ names came
+    // from, nearest first, each narrowed by every write since: zero
+    // `since` for none.
+    std::array<Lineage, 3> ancestry_{};
 };
 
 class ImageEditorDocumentLayers::EditRange {

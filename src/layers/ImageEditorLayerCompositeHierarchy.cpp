@@ -5,6 +5,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <atomic>
 
 namespace nilt {
 namespace {
@@ -20,6 +21,9 @@ QHash<QUuid, qsizetype> indexByID(const Layers& layers)
             result.insert(layers[size_t(i)].id, i); // the first match wins, as a scan from the bottom finds it
     return result;
 }
+
+std::atomic<std::uint64_t> listWithoutLinks{0};
+std::atomic<std::int64_t> linkNormalizationReadCount{0};
 
 qsizetype insertionAbove(std::optional<qsizetype> index, const Layers& layers)
 {
@@ -278,10 +282,23 @@ void releaseStaleClippingMasks(Layers& layers, const std::set<QUuid>& removed, c
 void normalizeLinks(Layers& layers)
 {
     // Read in place and written only where a link changes: a large stack
-    // mostly links nothing, and then needs no index of its ids.
+    // mostly links nothing, and then needs no index of its ids. The last
+    // list found linking nothing is known by its identity, so of a list
+    // written from it only the records written since are looked at.
     const Layers& read = layers;
-    if (std::ranges::all_of(read, [](const ImageEditorLayer& layer) { return layer.linkedLayerIDs.empty(); }))
+    std::size_t from = 0;
+    std::size_t to = read.size();
+    if (const std::optional<Layers::Lineage> lineage =
+            read.lineageSince(listWithoutLinks.load(std::memory_order_relaxed))) {
+        from = lineage->keptBelow;
+        to = read.size() - lineage->keptAbove;
+    }
+    linkNormalizationReadCount.fetch_add(std::int64_t(to - from), std::memory_order_relaxed);
+    if (std::all_of(read.begin() + std::ptrdiff_t(from), read.begin() + std::ptrdiff_t(to),
+                    [](const ImageEditorLayer& layer) { return layer.linkedLayerIDs.empty(); })) {
+        listWithoutLinks.store(read.identity(), std::memory_order_relaxed);
         return;
+    }
     const auto index = indexByID(layers);
     for (std::size_t i = 0; i < layers.size(); ++i) {
         const QUuid self = read[i].id;
@@ -298,6 +315,8 @@ void normalizeLinks(Layers& layers)
         }
     }
 }
+
+std::int64_t linkNormalizationLayersRead() { return linkNormalizationReadCount.load(); }
 
 } // namespace ImageEditorLayerCompositeHierarchy
 

@@ -7,6 +7,7 @@
 
 #include <QUuid>
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
@@ -49,8 +50,12 @@ makeCompositeResultPlan(const Layers& layers, const std::set<QUuid>& sources, co
 void relinkToComposite(Layers& layers, const std::set<QUuid>& removed, const QUuid& compositeID);
 void releaseStaleClippingMasks(Layers& layers, const std::set<QUuid>& removed, const std::map<QUuid, QUuid>& baseMap,
                                const QUuid& compositeID);
-// Links only to other layers of the list, and every link mutual.
+// Links only to other layers of the list, and every link mutual. A list
+// written from one this found linking nothing is read only where it was
+// written, until a link is met.
 void normalizeLinks(Layers& layers);
+// The layers the calls above looked at for a link, in the process.
+[[nodiscard]] std::int64_t linkNormalizationLayersRead();
 
 } // namespace ImageEditorLayerCompositeHierarchy
 

@@ -36,8 +36,40 @@ struct SelectionAfter {
 
 // Whether a plan may put a layer inside more groups than it was: one that
 // only takes layers out of groups (an ungroup, a move out) never does, and
-// needs no walk of the whole stack for its depth.
-enum class PlannedNesting { mayDeepen, onlyLifts };
+// needs no walk of the whole stack for its depth; nor does one whose
+// deepened layers stay within the limit.
+enum class PlannedNesting { mayDeepen, onlyLifts, withinLimit };
+
+// The most groups around the group `groupID` of `layers` or any layer of
+// its content, of which a group plan deepens only these: found through the
+// list's id table and its groups' members. A repeated or missing group ends
+// a walk where it stands.
+qsizetype deepestInGroup(const ImageEditorDocumentLayers& layers, const QUuid& groupID)
+{
+    qsizetype around = 0;
+    std::set<QUuid> visited{groupID};
+    const ImageEditorLayer* group = findGroup(layers, groupID);
+    for (std::optional<QUuid> p = group ? group->groupID : std::nullopt; p && visited.insert(*p).second;) {
+        const ImageEditorLayer* parent = findGroup(layers, *p);
+        if (!parent)
+            break;
+        ++around;
+        p = parent->groupID;
+    }
+    std::vector<QUuid> level{groupID};
+    while (!level.empty()) {
+        ++around;
+        std::vector<QUuid> next;
+        for (const QUuid& id : level) {
+            for (const std::size_t i : layers.indicesInGroup(id)) {
+                if (layers[i].isGroup() && visited.insert(layers[i].id).second)
+                    next.push_back(layers[i].id);
+            }
+        }
+        level = std::move(next);
+    }
+    return around;
+}
 
 // Stores a planned list and the selection with it as one undo step and one
 // history entry; the document is written once. False, with the reason in
@@ -48,6 +80,8 @@ bool applyPlannedLayers(ImageEditorViewModel& viewModel, ImageEditorDocumentLaye
                         const SelectionAfter& selection, const QString& historyKey,
                         PlannedNesting nesting = PlannedNesting::mayDeepen)
 {
+    // A plan whose deepened layers stay within the limit leaves the stack
+    // within it or no deeper than it was.
     const qsizetype depth = nesting == PlannedNesting::mayDeepen ? ImageEditorLayerNesting::deepest(layers) : 0;
     if (depth > ImageEditorLayerNesting::maximumDepth
         && depth > ImageEditorLayerNesting::deepest(viewModel.document.get().layers)) {
@@ -207,8 +241,11 @@ bool groupSelectedLayers(ImageEditorViewModel& viewModel)
         document.layers, document.selectedLayerIDs, group, hierarchyLockTest(document));
     if (!plan)
         return false;
+    const PlannedNesting nesting = deepestInGroup(plan->layers, group.id) <= ImageEditorLayerNesting::maximumDepth
+                                       ? PlannedNesting::withinLimit
+                                       : PlannedNesting::mayDeepen;
     return applyPlannedLayers(viewModel, std::move(plan->layers), {plan->selectedLayerIDs, plan->primarySelectionID},
-                              QStringLiteral("imageEditor.history.layerGroupSelected"));
+                              QStringLiteral("imageEditor.history.layerGroupSelected"), nesting);
 }
 
 bool ungroupSelectedLayers(ImageEditorViewModel& viewModel)

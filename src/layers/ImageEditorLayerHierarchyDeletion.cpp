@@ -116,6 +116,44 @@ std::map<QUuid, QUuid> clippingBaseIDs(const Layers& layers)
     return ImageEditorLayerCompositeHierarchy::clippingBaseIDs(layers);
 }
 
+std::vector<std::size_t> clippingMasksOnBase(const Layers& layers, std::size_t base)
+{
+    const ImageEditorLayer& layer = layers[base];
+    std::vector<std::size_t> masks;
+    if (layer.isGroup() || layer.isAdjustmentLayer() || layer.isFilterLayer() || layer.isClippingMask)
+        return masks;
+    // A mask's base is the nearest layer below it of its own group that is
+    // no mask, group, adjustment or filter: the masks on `base` are those of
+    // its group above it, up to the next layer of the group that could be a
+    // base itself. A group's layers come from the id table; the top level's
+    // are met along the stack.
+    const auto meets = [&](std::size_t i) {
+        ++ImageEditorLayerHierarchyGrouping::plannedLayerVisitsMade;
+        const ImageEditorLayer& above = layers[i];
+        if (above.isClippingMask) {
+            masks.push_back(i);
+            return true;
+        }
+        return above.isGroup() || above.isAdjustmentLayer() || above.isFilterLayer();
+    };
+    if (layer.groupID) {
+        for (const std::size_t i : layers.indicesInGroup(*layer.groupID)) {
+            if (i > base && !meets(i))
+                break;
+        }
+        return masks;
+    }
+    for (std::size_t i = base + 1; i < layers.size(); ++i) {
+        if (!layers[i].groupID) {
+            if (!meets(i))
+                break;
+        } else {
+            ++ImageEditorLayerHierarchyGrouping::plannedLayerVisitsMade;
+        }
+    }
+    return masks;
+}
+
 std::optional<ImageEditorLayerDeletionPlan> makePlan(const Layers& layers, const std::set<QUuid>& selected,
                                                      const std::optional<QUuid>& primaryID,
                                                      const std::vector<QUuid>& rowOrderLayerIDs,
@@ -124,19 +162,37 @@ std::optional<ImageEditorLayerDeletionPlan> makePlan(const Layers& layers, const
     const std::set<QUuid> deleted = deletedLayerIDs(layers, selected, isLocked);
     if (deleted.empty())
         return std::nullopt;
-    const std::map<QUuid, QUuid> baseMap = clippingBaseIDs(layers);
-    ImageEditorLayerDeletionPlan plan;
-    for (auto it = layers.begin(); it != layers.end(); ++it) {
-        const ImageEditorLayer& layer = *it;
-        if (deleted.contains(layer.id))
-            continue;
-        plan.layers.push_back(it.record());
-        if (layer.isClippingMask) {
-            const auto base = baseMap.find(layer.id);
-            if (base != baseMap.end() && deleted.contains(base->second))
-                plan.layers.editBack().isClippingMask = false;
+    // The deleted layers are found through the id table, and the clipping
+    // masks they were the base of along the masks above each: the layers
+    // outside the span between them keep their places and records.
+    const std::vector<std::size_t> removed = layers.indicesOf(deleted);
+    std::set<std::size_t> released;
+    for (const std::size_t base : removed) {
+        for (const std::size_t mask : clippingMasksOnBase(layers, base)) {
+            if (!deleted.contains(layers[mask].id))
+                released.insert(mask);
         }
     }
+    const std::size_t first = removed.front();
+    const std::size_t last = released.empty() ? removed.back() : std::max(removed.back(), *released.rbegin());
+    std::vector<ImageEditorDocumentLayers::Record> between;
+    auto gone = removed.begin();
+    for (std::size_t i = first; i <= last; ++i) {
+        ++ImageEditorLayerHierarchyGrouping::plannedLayerVisitsMade;
+        if (gone != removed.end() && *gone == i) {
+            ++gone;
+            continue;
+        }
+        if (!released.contains(i)) {
+            between.push_back(layers.record(i));
+            continue;
+        }
+        ImageEditorLayer unclipped = layers[i];
+        unclipped.isClippingMask = false;
+        between.push_back(std::make_shared<ImageEditorDocumentLayers::Node>(std::move(unclipped)));
+    }
+    ImageEditorLayerDeletionPlan plan;
+    plan.layers = Layers::spliced(layers, first, std::move(between), layers.size() - 1 - last);
     ImageEditorLayerCompositeHierarchy::normalizeLinks(plan.layers);
 
     // A delete goes by id, so an id is kept when some layer has it and it is

@@ -34,6 +34,9 @@ using Layers = ImageEditorDocumentLayers;
 makePlan(const Layers& layers, const std::set<QUuid>& selected, const std::optional<QUuid>& primaryID,
          const std::vector<QUuid>& rowOrderLayerIDs, const ImageEditorLayerPredicate& isLocked);
 [[nodiscard]] std::map<QUuid, QUuid> clippingBaseIDs(const Layers& layers);
+// The indices of the clipping masks whose base is the layer at `base`,
+// bottom first: none when it can be no base.
+[[nodiscard]] std::vector<std::size_t> clippingMasksOnBase(const Layers& layers, std::size_t base);
 
 } // namespace ImageEditorLayerHierarchyDeletion
 

@@ -144,29 +144,50 @@ std::optional<ImageEditorLayerGroupingPlan> makeUngroupPlan(const Layers& layers
     if (dissolved.empty())
         return std::nullopt;
     const std::map<QUuid, std::optional<QUuid>> parents = replacementParentIDs(dissolved, layers);
-    ImageEditorLayerGroupingPlan plan;
-    for (auto it = layers.begin(); it != layers.end(); ++it) {
-        const ImageEditorLayer& layer = *it;
-        if (dissolved.contains(layer.id))
-            continue;
-        // Shared, not copied: only the members that change parent are written.
-        plan.layers.push_back(it.record());
-        if (layer.groupID && dissolved.contains(*layer.groupID)) {
-            plan.layers.editBack().groupID = parents.at(*layer.groupID);
-            plan.selectedLayerIDs.insert(layer.id);
-        } else if (selected.contains(layer.id)) {
-            plan.selectedLayerIDs.insert(layer.id);
-        }
+    // The dissolved groups and their members are found through the id
+    // table; the layers outside the span they lie in keep their places and
+    // records.
+    const std::vector<std::size_t> removed = layers.indicesOf(dissolved);
+    std::map<std::size_t, std::optional<QUuid>> lifted;
+    for (const QUuid& group : dissolved) {
+        for (const std::size_t i : layers.indicesInGroup(group))
+            lifted.emplace(i, parents.at(group));
     }
+    std::size_t first = removed.front();
+    std::size_t last = removed.back();
+    if (!lifted.empty()) {
+        first = std::min(first, lifted.begin()->first);
+        last = std::max(last, lifted.rbegin()->first);
+    }
+    ImageEditorLayerGroupingPlan plan;
+    std::vector<ImageEditorDocumentLayers::Record> between;
+    auto gone = removed.begin();
+    for (std::size_t i = first; i <= last; ++i) {
+        ++plannedLayerVisitsMade;
+        if (gone != removed.end() && *gone == i) {
+            ++gone;
+            continue;
+        }
+        // Shared, not copied: only the members that change parent are written.
+        const auto member = lifted.find(i);
+        if (member == lifted.end()) {
+            between.push_back(layers.record(i));
+            continue;
+        }
+        ImageEditorLayer moved = layers[i];
+        moved.groupID = member->second;
+        plan.selectedLayerIDs.insert(moved.id);
+        between.push_back(std::make_shared<ImageEditorDocumentLayers::Node>(std::move(moved)));
+    }
+    for (const std::size_t i : layers.indicesOf(selected)) {
+        if (!dissolved.contains(layers[i].id))
+            plan.selectedLayerIDs.insert(layers[i].id);
+    }
+    plan.layers = Layers::spliced(layers, first, std::move(between), layers.size() - 1 - last);
     if (primaryID && plan.selectedLayerIDs.contains(*primaryID)) {
         plan.primarySelectionID = primaryID;
-    } else {
-        for (auto it = plan.layers.rbegin(); it != plan.layers.rend(); ++it) {
-            if (plan.selectedLayerIDs.contains(it->id)) {
-                plan.primarySelectionID = it->id;
-                break;
-            }
-        }
+    } else if (const std::vector<std::size_t> chosen = plan.layers.indicesOf(plan.selectedLayerIDs); !chosen.empty()) {
+        plan.primarySelectionID = plan.layers[chosen.back()].id;
     }
     return plan;
 }

@@ -40,6 +40,7 @@ private:
 
 std::atomic<std::int64_t> stepEntriesReadCount{0};
 std::atomic<std::int64_t> stackIndexEntriesNumbered{0};
+std::atomic<std::int64_t> stackIndexMemberEntriesRead{0};
 
 // The moves read the same fields of a layer and of its stack entry, so one
 // body serves plans over either list.
@@ -457,8 +458,9 @@ private:
         while (!work.empty()) {
             const QUuid parent = work.back();
             work.pop_back();
-            const auto children = index_.childrenOf.constFind(parent);
-            if (children == index_.childrenOf.cend())
+            const QHash<QUuid, std::vector<std::size_t>>& childrenOf = index_.childrenOf(entries_);
+            const auto children = childrenOf.constFind(parent);
+            if (children == childrenOf.cend())
                 continue;
             for (const std::size_t i : *children) {
                 ++stepEntriesReadCount;
@@ -570,11 +572,21 @@ ImageEditorLayerStackIndex::ofListedRows(const std::vector<ImageEditorLayerStack
 {
     ImageEditorLayerStackIndex index;
     index.entryOfRow = std::move(entryOfRow);
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (entries[i].groupID)
-            index.childrenOf[*entries[i].groupID].push_back(i);
-    }
     return index;
+}
+
+const QHash<QUuid, std::vector<std::size_t>>&
+ImageEditorLayerStackIndex::childrenOf(const std::vector<ImageEditorLayerStackEntry>& entries) const
+{
+    if (!children_) {
+        children_.emplace();
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (entries[i].groupID)
+                (*children_)[*entries[i].groupID].push_back(i);
+        }
+        stackIndexMemberEntriesRead += std::int64_t(entries.size());
+    }
+    return *children_;
 }
 
 std::optional<std::size_t> ImageEditorLayerStackIndex::rowOf(std::size_t entry, std::size_t rowCount) const
@@ -598,6 +610,8 @@ std::optional<std::size_t> ImageEditorLayerStackIndex::rowOf(std::size_t entry, 
 }
 
 std::int64_t ImageEditorLayerStackIndex::entriesNumbered() { return stackIndexEntriesNumbered.load(); }
+
+std::int64_t ImageEditorLayerStackIndex::entriesReadForMembers() { return stackIndexMemberEntriesRead.load(); }
 
 std::optional<bool> ImageEditorVisibleLayerMove::stepChanges(Direction direction, const std::set<QUuid>& moving,
                                                              const Entries& entries, const std::vector<QUuid>& rows,

@@ -50,8 +50,11 @@ struct ImageEditorLayerStackIndex {
     // run down the stack. Given by whoever listed the rows with their
     // entries' places, so that no walk of the entries numbers them.
     std::function<std::size_t(std::size_t row)> entryOfRow;
-    // The entries whose group is the key, bottom first.
-    QHash<QUuid, std::vector<std::size_t>> childrenOf;
+    // The entries whose group is the key, bottom first, of the entries the
+    // index was made of: made on the first question about a group's
+    // members, which a step of layers outside any group never asks.
+    [[nodiscard]] const QHash<QUuid, std::vector<std::size_t>>&
+    childrenOf(const std::vector<ImageEditorLayerStackEntry>& entries) const;
 
     // The row of the entry at `entry`, of `rowCount` rows.
     [[nodiscard]] std::optional<std::size_t> rowOf(std::size_t entry, std::size_t rowCount) const;
@@ -66,6 +69,11 @@ struct ImageEditorLayerStackIndex {
     // Entries the indices above compared with rows to number them, in the
     // process.
     [[nodiscard]] static std::int64_t entriesNumbered();
+    // Entries read to make the tables of groups' members, in the process.
+    [[nodiscard]] static std::int64_t entriesReadForMembers();
+
+private:
+    mutable std::optional<QHash<QUuid, std::vector<std::size_t>>> children_;
 };
 
 // One drop of layers at a spot of the tree: above or below a layer, or at the

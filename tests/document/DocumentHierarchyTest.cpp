@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <utility>
 
 namespace nilt {
 namespace {
@@ -256,6 +257,77 @@ TEST(Hierarchy, ClippingBaseBelowACountInAGroup)
     EXPECT_FALSE(s.document.hasClippingBaseBelow(1, g));
     EXPECT_TRUE(s.document.hasClippingBaseBelow(2, g));
     EXPECT_TRUE(s.document.hasClippingBaseBelow(99, g)); // a count past the end reads no further than the layers
+}
+
+// A structural write of a stack that held no clipping mask is released by a
+// look at the records written since, and still releases a mask among them
+// left without a base; once a mask is in the stack, or the list was not the
+// one released, the whole stack is read again.
+TEST(Hierarchy, ReleasingAStackWithoutClippingMasksReadsOnlyItsWrites)
+{
+    ImageEditorDocument document;
+    for (int i = 0; i < 2000; ++i)
+        document.layers.push_back(ImageEditorLayer::make(QStringLiteral("L%1").arg(i), QSizeF(1, 1)));
+    const auto readByRelease = [&] {
+        const std::int64_t before = ImageEditorDocument::clippingReleaseLayersRead();
+        const bool changed = document.releaseOrphanedClippingMasks();
+        return std::pair{ImageEditorDocument::clippingReleaseLayersRead() - before, changed};
+    };
+    EXPECT_EQ(readByRelease(), std::pair(std::int64_t(2000), false));
+    // A copy written in two places, as an edit writes its working copy.
+    ImageEditorDocument edited = document;
+    edited.layers.erase(edited.layers.begin() + 1000);
+    edited.layers.edit(1001).name = QStringLiteral("Renamed");
+    std::swap(document, edited);
+    EXPECT_EQ(readByRelease(), std::pair(std::int64_t(2), false));
+
+    // A mask put in with nothing of the top level below it: released.
+    ImageEditorLayer orphan = ImageEditorLayer::make(QStringLiteral("Orphan"), QSizeF(1, 1));
+    orphan.isClippingMask = true;
+    document.layers.insert(document.layers.begin(), orphan);
+    EXPECT_EQ(readByRelease(), std::pair(std::int64_t(1), true));
+    EXPECT_FALSE(document.layers[0].isClippingMask);
+    // A mask on a base: kept; the writes since the last list found without
+    // one are still read alone, through a copy named and written after it.
+    document.layers.edit(5).isClippingMask = true;
+    EXPECT_EQ(readByRelease(), std::pair(std::int64_t(1), false));
+    EXPECT_TRUE(document.layers[5].isClippingMask);
+    document.layers.edit(4).isGroupExpanded = false;
+    EXPECT_EQ(readByRelease(), std::pair(std::int64_t(2), false));
+    edited = document;
+    edited.layers.edit(7).isGroupExpanded = false;
+    std::swap(document, edited);
+    EXPECT_EQ(readByRelease(), std::pair(std::int64_t(4), false));
+    document.layers.edit(5).isClippingMask = false;
+    EXPECT_EQ(readByRelease(), std::pair(std::int64_t(4), false));
+    // An undo's list, spliced from the live one around what it gives back,
+    // then copied and written by the next edit: read where the two wrote.
+    edited = document;
+    edited.layers =
+        ImageEditorDocumentLayers::spliced(document.layers, 10,
+                                           {std::make_shared<ImageEditorDocumentLayers::Node>(
+                                               ImageEditorLayer::make(QStringLiteral("Back"), QSizeF(1, 1)))},
+                                           document.layers.size() - 10);
+    ImageEditorDocument next = edited;
+    next.layers.edit(12).name = QStringLiteral("Renamed");
+    std::swap(document, next);
+    EXPECT_EQ(readByRelease(), std::pair(std::int64_t(3), false));
+    // A mask put in, then a copy written further up: read from the mask to
+    // the write, the mask among them.
+    document.layers.edit(20).isClippingMask = true;
+    EXPECT_EQ(readByRelease(), std::pair(std::int64_t(1), false));
+    edited = document;
+    edited.layers.edit(30).isGroupExpanded = false;
+    std::swap(document, edited);
+    EXPECT_EQ(readByRelease(), std::pair(std::int64_t(11), false));
+    // A list the release never saw is read whole.
+    ImageEditorDocument other;
+    other.layers = {ImageEditorLayer::make(QStringLiteral("A"), QSizeF(1, 1)),
+                    ImageEditorLayer::make(QStringLiteral("B"), QSizeF(1, 1))};
+    other.layers.edit(1).isClippingMask = true;
+    const std::int64_t before = ImageEditorDocument::clippingReleaseLayersRead();
+    EXPECT_FALSE(other.releaseOrphanedClippingMasks());
+    EXPECT_EQ(ImageEditorDocument::clippingReleaseLayersRead() - before, 2);
 }
 
 } // namespace

@@ -263,6 +263,22 @@ TEST(DocumentLayers, TheLineageKeepsTheRecordsOnEitherSideOfTheWrites)
         EXPECT_EQ(moved.lineage()->keptAbove, lineage->keptAbove) << w.name;
     }
 
+    // Through an undo's splice and the next edit's copy, the lineage from
+    // the list before keeps what each of them kept of it.
+    {
+        const ImageEditorDocumentLayers live = namedLayers(8);
+        const ImageEditorDocumentLayers restored =
+            ImageEditorDocumentLayers::spliced(live, 3, {live.record(4), live.record(3)}, 3);
+        ImageEditorDocumentLayers edited = restored;
+        (void)edited.edit(6);
+        const std::optional<ImageEditorDocumentLayers::Lineage> through = edited.lineageSince(live.identity());
+        ASSERT_TRUE(through);
+        EXPECT_EQ(through->keptBelow, 3u);
+        EXPECT_EQ(through->keptAbove, 1u);
+        EXPECT_EQ(edited.lineageSince(restored.identity())->keptBelow, 6u);
+        EXPECT_FALSE(edited.lineageSince(namedLayers(2).identity()));
+    }
+
     ImageEditorDocumentLayers layers = namedLayers(8);
     EXPECT_FALSE(layers.lineage()) << "never named";
     (void)layers.edit(2);
@@ -304,13 +320,30 @@ std::vector<std::size_t> allWithIDs(const ImageEditorDocumentLayers& layers, con
     return indices;
 }
 
+std::vector<std::size_t> allInGroup(const ImageEditorDocumentLayers& layers, const QUuid& groupID)
+{
+    std::vector<std::size_t> indices;
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        if (layers[i].groupID == groupID)
+            indices.push_back(i);
+    }
+    return indices;
+}
+
 // Asked often enough that the look-ups answer from the id table, before and
 // after each kind of write, and on copies and moves. Enough layers that a
-// few ids are looked up one by one.
+// few ids are looked up one by one. The members of a group are asked of the
+// same table.
 TEST(DocumentLayers, IDLookUpsAnswerAsAWalkAfterEveryWrite)
 {
     ImageEditorDocumentLayers before = namedLayers(40);
     before.edit(30).id = before[1].id; // a crafted file's duplicate: the lower one is first
+    // Members of two groups, one of them apart from the others as a crafted
+    // file may hold them.
+    for (const std::size_t member : {3, 8, 9, 25})
+        before.edit(member).groupID = before[10].id;
+    for (const std::size_t member : {11, 12})
+        before.edit(member).groupID = before[13].id;
     const QUuid stranger = QUuid::createUuid();
     // More ids than are compared one by one: every other layer's, and one of none.
     std::set<QUuid> many{stranger};
@@ -320,8 +353,10 @@ TEST(DocumentLayers, IDLookUpsAnswerAsAWalkAfterEveryWrite)
         for (int round = 0; round < 4; ++round) {
             for (const ImageEditorDocumentLayers* list :
                  std::initializer_list<const ImageEditorDocumentLayers*>{&before, &layers}) {
-                for (const ImageEditorLayer& layer : *list)
+                for (const ImageEditorLayer& layer : *list) {
                     EXPECT_EQ(layers.indexOf(layer.id), firstWithID(layers, layer.id)) << edit;
+                    EXPECT_EQ(layers.indicesInGroup(layer.id), allInGroup(layers, layer.id)) << edit;
+                }
             }
             EXPECT_EQ(layers.indexOf(stranger), std::nullopt) << edit;
             for (const std::set<QUuid>& ids : {std::set<QUuid>{}, std::set<QUuid>{before[1].id, stranger},
@@ -389,6 +424,18 @@ TEST(DocumentLayers, IDLookUpsAnswerAsAWalkAfterEveryWrite)
         {"clear", [](auto& l) { l.clear(); }},
         {"id written", [](auto& l) { l.edit(5).id = l[0].id; }},
         {"name written", [](auto& l) { l.edit(7).name = QStringLiteral("Renamed"); }},
+        {"groups written",
+         [](auto& l) {
+             l.edit(7).groupID = l[13].id;
+             l.edit(8).groupID.reset();
+         }},
+        {"a member put in, then one taken out of its group",
+         [](auto& l) {
+             ImageEditorLayer member = ImageEditorLayer::make(QStringLiteral("Member"), QSizeF(1, 1));
+             member.groupID = l[13].id;
+             l.insert(l.begin() + 12, std::move(member));
+             l.edit(4).groupID = l[14].id;
+         }},
         {"ids written past those noted",
          [](auto& l) {
              for (std::size_t i = 0; i < 20; ++i)

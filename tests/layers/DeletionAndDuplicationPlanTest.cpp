@@ -164,6 +164,48 @@ TEST(DeletionPlan, ClippingAndLinksAreRepaired)
     EXPECT_EQ(LayerStack::find(plan->layers, "clipsBase").linkedLayerIDs, s.ids({"base"}));
 }
 
+// Deleting a layer of a long stack looks at the layers of the span it and
+// the clipping masks on it lie in, found through the stack's id table, and
+// shares every record outside it, at the top level and in a group alike.
+TEST(DeletionPlan, ReadsOnlyTheDeletedLayersAndTheClippingMasksOnThem)
+{
+    // Of the layers 1000 to 1003: which are clipping masks, and which of
+    // them lose their base when 1000 goes.
+    for (const bool grouped : {false, true}) {
+        LayerStack s;
+        for (std::size_t i = 0; i < 2000; ++i) {
+            const QByteArray name = "L" + QByteArray::number(qulonglong(i));
+            ImageEditorLayer& layer = s.add(name.constData(), grouped && i >= 999 && i <= 1004 ? "G" : nullptr);
+            layer.isClippingMask = i == 1001 || i == 1002 || i == 1004;
+            if (grouped && i == 1004)
+                s.group("G");
+        }
+        for (int i = 0; i < 3; ++i)
+            (void)s.layers.indexOf(s.id("L1000"));
+        // The stack as an edit before this one left it, its links normalized.
+        Composite::normalizeLinks(s.layers);
+        const std::int64_t visits = ImageEditorLayerHierarchyGrouping::plannedLayerVisits();
+        const std::int64_t linksRead = Composite::linkNormalizationLayersRead();
+        const auto plan = Deletion::makePlan(s.layers, s.ids({"L1000"}), s.id("L1000"), {}, test::lockTest(s.layers));
+        EXPECT_LE(ImageEditorLayerHierarchyGrouping::plannedLayerVisits() - visits, 12) << grouped;
+        EXPECT_LE(Composite::linkNormalizationLayersRead() - linksRead, 4) << grouped;
+        ASSERT_TRUE(plan);
+        ASSERT_EQ(plan->layers.size(), s.layers.size() - 1);
+        for (std::size_t i = 0; i < plan->layers.size(); ++i) {
+            const std::size_t was = i < 1000 ? i : i + 1;
+            const ImageEditorLayer& layer = plan->layers[i];
+            ASSERT_EQ(layer.id, s.layers[was].id) << grouped << " " << i;
+            if (was == 1001 || was == 1002) {
+                EXPECT_FALSE(layer.isClippingMask) << grouped << " " << was;
+                continue;
+            }
+            EXPECT_EQ(plan->layers.record(i), s.layers.record(was)) << grouped << " " << was;
+        }
+        // 1004 keeps its base, 1003.
+        EXPECT_TRUE(plan->layers[1003].isClippingMask) << grouped;
+    }
+}
+
 TEST(DuplicationPlan, CopiesGoAboveTheTopmostSelectedLayerOfEachParent)
 {
     LayerStack s;

@@ -161,6 +161,46 @@ TEST(UngroupPlan, ChildrenGoToTheNearestSurvivingAncestor)
     EXPECT_FALSE(Grouping::makeUngroupPlan(s.layers, s.ids({"G1", "G2"}), std::nullopt, test::lockTest(s.layers)));
 }
 
+// Ungrouping a group in a long stack looks at the span its members and it
+// lie in, found through the stack's id table, and shares every record
+// outside it; a member a crafted file keeps far from its group widens the
+// span to it.
+TEST(UngroupPlan, ReadsOnlyTheSpanOfTheDissolvedGroups)
+{
+    struct Case {
+        const char* what;
+        std::size_t farMember; // 0 for none
+        std::int64_t mostVisits;
+    };
+    const Case cases[] = {{"members together", 0, 4}, {"a member far below", 100, 904}};
+    for (const Case& c : cases) {
+        LayerStack s;
+        for (std::size_t i = 0; i < 2000; ++i) {
+            const QByteArray name = "L" + QByteArray::number(qulonglong(i));
+            s.add(name.constData(), (i == 998 || i == 999 || (c.farMember && i == c.farMember)) ? "G" : nullptr);
+            if (i == 999)
+                s.group("G");
+        }
+        for (int i = 0; i < 3; ++i)
+            (void)s.layers.indexOf(s.id("G"));
+        const std::int64_t visits = Grouping::plannedLayerVisits();
+        const auto plan = Grouping::makeUngroupPlan(s.layers, s.ids({"G"}), s.id("G"), test::lockTest(s.layers));
+        EXPECT_LE(Grouping::plannedLayerVisits() - visits, c.mostVisits) << c.what;
+        ASSERT_TRUE(plan) << c.what;
+        ASSERT_EQ(plan->layers.size(), s.layers.size() - 1) << c.what;
+        const std::set<QString> lifted{"L998", "L999", c.farMember ? "L" + QString::number(c.farMember) : QString()};
+        for (std::size_t i = 0; i < plan->layers.size(); ++i) {
+            const ImageEditorLayer& layer = plan->layers[i];
+            ASSERT_EQ(layer.name, "L" + QString::number(i)) << c.what;
+            EXPECT_FALSE(layer.groupID) << c.what << " " << i;
+            if (!lifted.contains(layer.name))
+                EXPECT_EQ(plan->layers.record(i), s.layers.record(i < 1000 ? i : i + 1)) << c.what << " " << i;
+        }
+        EXPECT_EQ(LayerStack::names(plan->layers, plan->selectedLayerIDs).size(), c.farMember ? 3 : 2) << c.what;
+        EXPECT_EQ(plan->primarySelectionID, s.id("L999")) << c.what;
+    }
+}
+
 TEST(MovementPlan, MoveIntoTheNearestUnlockedSiblingGroupAbove)
 {
     LayerStack s;

@@ -107,8 +107,9 @@ TEST(NestingLimit, EditsThatOnlyTakeLayersOutOfGroupsAreNotWalkedForTheirDepth)
     } cases[] = {
         {"ungroup", {"inner"}, [&] { return ungroupSelectedLayers(f.vm); }, 1, 0},
         {"move out of the group", {"a"}, [&] { return moveSelectedLayersOutOfGroup(f.vm); }, 2, 0},
-        // Grouping may deepen, so it is still checked.
-        {"group", {"a"}, [&] { return groupSelectedLayers(f.vm); }, 3, 1},
+        // Grouping deepens only what it groups, which here stays within
+        // the limit.
+        {"group", {"a"}, [&] { return groupSelectedLayers(f.vm); }, 3, 0},
     };
     for (const auto& c : cases) {
         f.install(c.selected);

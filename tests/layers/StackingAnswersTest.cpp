@@ -295,6 +295,18 @@ TEST(StackingAnswers, OneStepAnswersReadAsManyRowsInALongStackAsInAShortOne)
     EXPECT_EQ(longer.readsOf({longer.member}), shorter.readsOf({shorter.member}));
     EXPECT_EQ(longer.readsOf({longer.middle, longer.above}), shorter.readsOf({shorter.middle, shorter.above}));
     EXPECT_EQ(stackingPlanBases(), bases);
+
+    // Steps of layers outside any group read no group's members; the first
+    // step of a group makes the basis's table of them, once.
+    Long fresh(2000);
+    const std::int64_t members = ImageEditorLayerStackIndex::entriesReadForMembers();
+    (void)fresh.readsOf({fresh.middle});
+    (void)fresh.readsOf({fresh.above, fresh.middle});
+    EXPECT_EQ(ImageEditorLayerStackIndex::entriesReadForMembers() - members, 0);
+    (void)fresh.readsOf({fresh.group});
+    (void)fresh.readsOf({fresh.member});
+    EXPECT_EQ(ImageEditorLayerStackIndex::entriesReadForMembers() - members,
+              std::int64_t(fresh.viewModel->document.get().layers.size()));
 }
 
 // The indexed answer against the steps and the drop check it stands for,
