@@ -1,5 +1,6 @@
 #include "app/NiltExternalDocumentOpenCoordinator.h"
 
+#include "app/ImageEditorOpenedDocumentPreparation.h"
 #include "app/ImageEditorProjectFileOperations.h"
 #include "app/NiltDocumentReplacementCoordinator.h"
 #include "app/NiltFilePanelFolder.h"
@@ -9,7 +10,6 @@
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/adjustments/ImageEditorFillLayerColorSync.h"
-#include "editor/project/ImageEditorProjectBaselineBitmaps.h"
 #include "editor/work/ImageEditorFileReadLanding.h"
 #include "figma/NiltFigmaWebLocationPolicy.h"
 #include "formats/project/ImageEditorProjectFileIO.h"
@@ -45,7 +45,6 @@ struct NiltExternalDocumentOpenCoordinator::LoadContext {
     QPointer<ImageEditorViewModel> viewModel;
 
     QByteArray bytes;
-    std::optional<PlatformImage> image;
     std::optional<ImageEditorDocument> document;
     std::optional<ImageEditorDecodedProject> project;
     std::optional<ImageEditorPSDCompatibilityReport> report;
@@ -495,22 +494,7 @@ void NiltExternalDocumentOpenCoordinator::afterRead(const std::shared_ptr<LoadCo
         decodeProject(load);
         return;
     case NiltExternalDocumentKind::image:
-        updateStage(NiltDocumentLoadingStage::decodingImage, load->requestID);
-        runInBackground(
-            [decode = services_.decodeImage, bytes = load->bytes]() -> std::expected<PlatformImage, OpenFailure> {
-                if (!decode)
-                    return std::unexpected(OpenFailure());
-                return decode(bytes);
-            },
-            [this, load](std::expected<PlatformImage, OpenFailure> image) {
-                if (!isCurrent(*load))
-                    return fail(load, std::nullopt);
-                if (!image)
-                    return fail(load, NiltExternalDocumentOpenPolicy::namedFailureReason(
-                                          load->fileName, decodeFailureReason(image.error())));
-                load->image = std::move(*image);
-                finishDecoding(load);
-            });
+        decodeImage(load);
         return;
     case NiltExternalDocumentKind::editableSVG:
         updateStage(NiltDocumentLoadingStage::decodingVector, load->requestID);
@@ -538,6 +522,45 @@ void NiltExternalDocumentOpenCoordinator::afterRead(const std::shared_ptr<LoadCo
     }
 }
 
+// The picture becomes its document on the worker that decoded it, made
+// ready there to show as a layered file is.
+void NiltExternalDocumentOpenCoordinator::decodeImage(const std::shared_ptr<LoadContext>& load)
+{
+    struct Decoded {
+        std::expected<ImageEditorDocument, OpenFailure> document;
+        ImageEditorOpenedDocumentPreparation prepared;
+    };
+    updateStage(NiltDocumentLoadingStage::decodingImage, load->requestID);
+    runInBackground(
+        [decode = services_.decodeImage, bytes = load->bytes, fileName = load->fileName,
+         fillColors = fillLayerColors(*load->viewModel),
+         view = ImageEditorCanvasOpenedDisplay::largestView(*load->viewModel)]() -> Decoded {
+            Decoded decoded{std::unexpected(OpenFailure()), {}};
+            if (!decode)
+                return decoded;
+            std::expected<PlatformImage, OpenFailure> image = decode(bytes);
+            if (!image) {
+                decoded.document = std::unexpected(std::move(image.error()));
+                return decoded;
+            }
+            decoded.document = NiltExternalImageDocumentFactory::makeDocument(fileName, *image);
+            decoded.prepared = ImageEditorOpenedDocumentPreparation::of(*decoded.document, fillColors, view);
+            return decoded;
+        },
+        [this, load](Decoded decoded) {
+            if (!isCurrent(*load))
+                return fail(load, std::nullopt);
+            if (!decoded.document)
+                return fail(load, NiltExternalDocumentOpenPolicy::namedFailureReason(
+                                      load->fileName, decodeFailureReason(decoded.document.error())));
+            load->document = std::move(*decoded.document);
+            load->firstRetained = std::move(decoded.prepared.retained);
+            load->firstComposite = std::move(decoded.prepared.composite);
+            load->firstDisplay = std::move(decoded.prepared.display);
+            finishDecoding(load);
+        });
+}
+
 void NiltExternalDocumentOpenCoordinator::decodeProject(const std::shared_ptr<LoadContext>& load)
 {
     updateStage(NiltDocumentLoadingStage::decodingProject, load->requestID);
@@ -546,25 +569,19 @@ void NiltExternalDocumentOpenCoordinator::decodeProject(const std::shared_ptr<Lo
     // and the decoded project are not held at once.
     struct Decoded {
         std::expected<ImageEditorDecodedProject, OpenFailure> project;
-        std::optional<ImageEditorRetainedDocument> retained;
-        std::optional<ImageEditorPreparedComposite> composite;
-        ImageEditorCanvasDisplayImageCache::Made display;
+        ImageEditorOpenedDocumentPreparation prepared;
     };
     runInBackground(
         [decode = services_.decodeProject, bytes = std::exchange(load->bytes, QByteArray()),
          fillColors = fillLayerColors(*load->viewModel),
          view = ImageEditorCanvasOpenedDisplay::largestView(*load->viewModel)]() mutable -> Decoded {
-            Decoded decoded{std::unexpected(OpenFailure()), std::nullopt, std::nullopt, {}};
+            Decoded decoded{std::unexpected(OpenFailure()), {}};
             if (!decode)
                 return decoded;
             decoded.project = decode(std::move(bytes));
-            if (decoded.project) {
-                decoded.retained.emplace(decoded.project->document);
-                decoded.composite = ImageEditorPreparedComposite::of(decoded.project->document, fillColors);
-                if (decoded.composite)
-                    decoded.display = ImageEditorCanvasOpenedDisplay::madeFor(decoded.composite->image.bitmap, view);
-                digestBaselineBitmapsAhead(decoded.project->document);
-            }
+            if (decoded.project)
+                decoded.prepared =
+                    ImageEditorOpenedDocumentPreparation::of(decoded.project->document, fillColors, view);
             return decoded;
         },
         [this, load](Decoded decoded) {
@@ -574,9 +591,9 @@ void NiltExternalDocumentOpenCoordinator::decodeProject(const std::shared_ptr<Lo
                 return fail(load, NiltExternalDocumentOpenPolicy::namedFailureReason(
                                       load->fileName, decodeFailureReason(decoded.project.error())));
             load->project = std::move(*decoded.project);
-            load->firstRetained = std::move(decoded.retained);
-            load->firstComposite = std::move(decoded.composite);
-            load->firstDisplay = std::move(decoded.display);
+            load->firstRetained = std::move(decoded.prepared.retained);
+            load->firstComposite = std::move(decoded.prepared.composite);
+            load->firstDisplay = std::move(decoded.prepared.display);
             finishDecoding(load);
         });
 }
@@ -586,9 +603,7 @@ void NiltExternalDocumentOpenCoordinator::decodePhotoshop(const std::shared_ptr<
     struct Parsed {
         std::optional<ImageEditorPSDCompatibilityReport> report;
         std::expected<ImageEditorDocument, OpenFailure> layered;
-        std::optional<ImageEditorRetainedDocument> retained;
-        std::optional<ImageEditorPreparedComposite> composite;
-        ImageEditorCanvasDisplayImageCache::Made display;
+        ImageEditorOpenedDocumentPreparation prepared;
     };
     updateStage(NiltDocumentLoadingStage::decoding, load->requestID);
     // The merged image decodes beside the layers and shows in the loading
@@ -624,18 +639,13 @@ void NiltExternalDocumentOpenCoordinator::decodePhotoshop(const std::shared_ptr<
         [reportOf = services_.psdCompatibilityReport, openLayered = services_.openPSDDocument, bytes = load->bytes,
          fileName = load->fileName, fillColors = fillLayerColors(*load->viewModel),
          view = ImageEditorCanvasOpenedDisplay::largestView(*load->viewModel)]() -> Parsed {
-            Parsed parsed{std::nullopt, std::unexpected(OpenFailure()), std::nullopt, std::nullopt, {}};
+            Parsed parsed{std::nullopt, std::unexpected(OpenFailure()), {}};
             if (reportOf)
                 parsed.report = reportOf(bytes);
             if (openLayered)
                 parsed.layered = openLayered(bytes, fileName);
-            if (parsed.layered) {
-                parsed.retained.emplace(*parsed.layered);
-                parsed.composite = ImageEditorPreparedComposite::of(*parsed.layered, fillColors);
-                if (parsed.composite)
-                    parsed.display = ImageEditorCanvasOpenedDisplay::madeFor(parsed.composite->image.bitmap, view);
-                digestBaselineBitmapsAhead(*parsed.layered);
-            }
+            if (parsed.layered)
+                parsed.prepared = ImageEditorOpenedDocumentPreparation::of(*parsed.layered, fillColors, view);
             return parsed;
         },
         [this, load](Parsed parsed) {
@@ -645,9 +655,9 @@ void NiltExternalDocumentOpenCoordinator::decodePhotoshop(const std::shared_ptr<
             if (parsed.layered) {
                 updateStage(NiltDocumentLoadingStage::rendering, load->requestID);
                 load->document = std::move(*parsed.layered);
-                load->firstRetained = std::move(parsed.retained);
-                load->firstComposite = std::move(parsed.composite);
-                load->firstDisplay = std::move(parsed.display);
+                load->firstRetained = std::move(parsed.prepared.retained);
+                load->firstComposite = std::move(parsed.prepared.composite);
+                load->firstDisplay = std::move(parsed.prepared.display);
                 load->isFlattened = false;
                 load->composite.reset();
                 finishDecoding(load);
@@ -666,14 +676,36 @@ void NiltExternalDocumentOpenCoordinator::decodePhotoshop(const std::shared_ptr<
 void NiltExternalDocumentOpenCoordinator::openFlattened(const std::shared_ptr<LoadContext>& load)
 {
     load->awaitsComposite = false;
-    const std::expected<PlatformImage, OpenFailure>& composite = *load->composite;
+    std::expected<PlatformImage, OpenFailure> composite = *std::exchange(load->composite, std::nullopt);
     if (!composite)
         return fail(load, NiltExternalDocumentOpenPolicy::namedFailureReason(load->fileName, load->layeredError));
-    load->document = NiltExternalImageDocumentFactory::makeDocument(load->fileName, *composite);
-    load->report = NiltExternalPSDDocumentFactory::flattenedFallbackReport(load->report, *composite);
-    load->isFlattened = true;
-    load->composite.reset();
-    finishDecoding(load);
+    struct Flattened {
+        ImageEditorDocument document;
+        ImageEditorPSDCompatibilityReport report;
+        ImageEditorOpenedDocumentPreparation prepared;
+    };
+    // Made into its document on a worker, as an opened picture is.
+    runInBackground(
+        [image = std::move(*composite), fileName = load->fileName, report = load->report,
+         fillColors = fillLayerColors(*load->viewModel),
+         view = ImageEditorCanvasOpenedDisplay::largestView(*load->viewModel)]() -> Flattened {
+            Flattened flattened{NiltExternalImageDocumentFactory::makeDocument(fileName, image),
+                                NiltExternalPSDDocumentFactory::flattenedFallbackReport(report, image),
+                                {}};
+            flattened.prepared = ImageEditorOpenedDocumentPreparation::of(flattened.document, fillColors, view);
+            return flattened;
+        },
+        [this, load](Flattened flattened) {
+            if (!isCurrent(*load))
+                return fail(load, std::nullopt);
+            load->document = std::move(flattened.document);
+            load->report = std::move(flattened.report);
+            load->isFlattened = true;
+            load->firstRetained = std::move(flattened.prepared.retained);
+            load->firstComposite = std::move(flattened.prepared.composite);
+            load->firstDisplay = std::move(flattened.prepared.display);
+            finishDecoding(load);
+        });
 }
 
 void NiltExternalDocumentOpenCoordinator::finishDecoding(const std::shared_ptr<LoadContext>& load)
@@ -700,8 +732,7 @@ void NiltExternalDocumentOpenCoordinator::install(const std::shared_ptr<LoadCont
         return;
     case NiltExternalDocumentKind::image:
         if (services_.installImageDocument)
-            services_.installImageDocument(
-                viewModel, NiltExternalImageDocumentFactory::makeDocument(load->fileName, *load->image));
+            services_.installImageDocument(viewModel, std::move(*load->document));
         break;
     case NiltExternalDocumentKind::editableSVG:
         if (services_.installEditableSVGDocument)

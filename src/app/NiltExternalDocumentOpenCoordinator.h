@@ -136,6 +136,7 @@ private:
 
     // Steps of one load; each first checks that the load is still wanted.
     void afterRead(const std::shared_ptr<LoadContext>& load, std::expected<QByteArray, OpenFailure> bytes);
+    void decodeImage(const std::shared_ptr<LoadContext>& load);
     void decodeProject(const std::shared_ptr<LoadContext>& load);
     void decodePhotoshop(const std::shared_ptr<LoadContext>& load);
     void openFlattened(const std::shared_ptr<LoadContext>& load);
