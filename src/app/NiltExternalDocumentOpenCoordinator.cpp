@@ -55,15 +55,12 @@ struct NiltExternalDocumentOpenCoordinator::LoadContext {
     // The layers could not be read and the merged image is still decoding.
     bool awaitsComposite = false;
     OpenFailure layeredError;
-    // The history's first copy of the decoded document, made on the worker
-    // that decoded it and held until the install: while it lives its layers
-    // stay registered, so the install's own copy finds each one retained
-    // already and costs a look-up a layer on the main thread instead of the
-    // layers' skeletons and the registry's entries.
-    std::optional<ImageEditorRetainedDocument> firstRetained;
-    std::optional<ImageEditorPreparedComposite> firstComposite;
-    // Its reductions for the canvas's first draw, made beside it.
-    ImageEditorCanvasDisplayImageCache::Made firstDisplay;
+    // What the decoded document's first show needs, made on the worker that
+    // decoded it and held until the install: while the history's first copy
+    // lives the layers stay registered, so the install's own copy costs a
+    // look-up a layer on the main thread instead of the layers' skeletons
+    // and the registry's entries.
+    ImageEditorOpenedDocumentPreparation first;
 };
 
 // The merged image of a PSD and its loading view copy.
@@ -498,21 +495,27 @@ void NiltExternalDocumentOpenCoordinator::afterRead(const std::shared_ptr<LoadCo
         return;
     case NiltExternalDocumentKind::editableSVG:
         updateStage(NiltDocumentLoadingStage::decodingVector, load->requestID);
+        // Its document is made, and made ready to show, where it is imported.
         runInBackground(
-            [import = services_.importSVG, bytes = load->bytes]() -> std::optional<NiltEditableSVGImport> {
-                if (!import)
-                    return std::nullopt;
-                return import(bytes);
+            [import = services_.importSVG, bytes = load->bytes, fileName = load->fileName,
+             fillColors = fillLayerColors(*load->viewModel),
+             view = ImageEditorCanvasOpenedDisplay::largestView(*load->viewModel)]() {
+                std::pair<std::optional<ImageEditorDocument>, ImageEditorOpenedDocumentPreparation> made;
+                if (const std::optional<NiltEditableSVGImport> imported = import ? import(bytes) : std::nullopt)
+                    made.first = NiltExternalSVGDocumentFactory::makeDocument(fileName, *imported);
+                if (made.first)
+                    made.second = ImageEditorOpenedDocumentPreparation::of(*made.first, fillColors, view);
+                return made;
             },
-            [this, load](std::optional<NiltEditableSVGImport> imported) {
+            [this, load](std::pair<std::optional<ImageEditorDocument>, ImageEditorOpenedDocumentPreparation> made) {
                 if (!isCurrent(*load))
                     return fail(load, std::nullopt);
-                if (imported)
-                    load->document = NiltExternalSVGDocumentFactory::makeDocument(load->fileName, *imported);
-                if (!load->document)
+                if (!made.first)
                     return fail(load, NiltExternalDocumentOpenPolicy::namedFailureReason(
                                           load->fileName,
                                           localizedDescription(NiltExternalDocumentOpenError::unsupportedEditableSVG)));
+                load->document = std::move(made.first);
+                load->first = std::move(made.second);
                 finishDecoding(load);
             });
         return;
@@ -554,9 +557,7 @@ void NiltExternalDocumentOpenCoordinator::decodeImage(const std::shared_ptr<Load
                 return fail(load, NiltExternalDocumentOpenPolicy::namedFailureReason(
                                       load->fileName, decodeFailureReason(decoded.document.error())));
             load->document = std::move(*decoded.document);
-            load->firstRetained = std::move(decoded.prepared.retained);
-            load->firstComposite = std::move(decoded.prepared.composite);
-            load->firstDisplay = std::move(decoded.prepared.display);
+            load->first = std::move(decoded.prepared);
             finishDecoding(load);
         });
 }
@@ -591,9 +592,7 @@ void NiltExternalDocumentOpenCoordinator::decodeProject(const std::shared_ptr<Lo
                 return fail(load, NiltExternalDocumentOpenPolicy::namedFailureReason(
                                       load->fileName, decodeFailureReason(decoded.project.error())));
             load->project = std::move(*decoded.project);
-            load->firstRetained = std::move(decoded.prepared.retained);
-            load->firstComposite = std::move(decoded.prepared.composite);
-            load->firstDisplay = std::move(decoded.prepared.display);
+            load->first = std::move(decoded.prepared);
             finishDecoding(load);
         });
 }
@@ -655,9 +654,7 @@ void NiltExternalDocumentOpenCoordinator::decodePhotoshop(const std::shared_ptr<
             if (parsed.layered) {
                 updateStage(NiltDocumentLoadingStage::rendering, load->requestID);
                 load->document = std::move(*parsed.layered);
-                load->firstRetained = std::move(parsed.prepared.retained);
-                load->firstComposite = std::move(parsed.prepared.composite);
-                load->firstDisplay = std::move(parsed.prepared.display);
+                load->first = std::move(parsed.prepared);
                 load->isFlattened = false;
                 load->composite.reset();
                 finishDecoding(load);
@@ -701,9 +698,7 @@ void NiltExternalDocumentOpenCoordinator::openFlattened(const std::shared_ptr<Lo
             load->document = std::move(flattened.document);
             load->report = std::move(flattened.report);
             load->isFlattened = true;
-            load->firstRetained = std::move(flattened.prepared.retained);
-            load->firstComposite = std::move(flattened.prepared.composite);
-            load->firstDisplay = std::move(flattened.prepared.display);
+            load->first = std::move(flattened.prepared);
             finishDecoding(load);
         });
 }
@@ -753,11 +748,10 @@ void NiltExternalDocumentOpenCoordinator::install(const std::shared_ptr<LoadCont
 
 void NiltExternalDocumentOpenCoordinator::adoptFirstComposite(LoadContext& load)
 {
-    if (load.firstComposite && load.viewModel && load.viewModel->adoptComposite(std::move(*load.firstComposite)))
-        ImageEditorCanvasOpenedDisplay::offer(*load.viewModel, std::move(load.firstDisplay));
-    load.firstComposite.reset();
-    load.firstDisplay = {};
-    load.firstRetained.reset();
+    ImageEditorOpenedDocumentPreparation& first = load.first;
+    if (first.composite && load.viewModel && load.viewModel->adoptComposite(std::move(*first.composite)))
+        ImageEditorCanvasOpenedDisplay::offer(*load.viewModel, std::move(first.display));
+    first = {};
 }
 
 void NiltExternalDocumentOpenCoordinator::fail(const std::shared_ptr<LoadContext>& load,

@@ -244,10 +244,10 @@ TEST(ExternalDocumentOpenEndToEnd, AnOpenedDocumentReachesTheWindowComposited)
     EXPECT_EQ(f.viewModel.currentImage().bitmap, renderedImage(f.viewModel.document.get()).bitmap);
 }
 
-// An opened picture, and a PSD opened flattened, become their document on
-// the worker that decoded them and are made ready there as a layered file
-// is: the install neither composites nor retains a layer of its own, and
-// the composite cached is the one the window would make.
+// An opened picture, an SVG and a PSD opened flattened become their
+// document on the worker that decoded them and are made ready there as a
+// layered file is: the install neither composites nor retains a layer of
+// its own, and the composite cached is the one the window would make.
 TEST(ExternalDocumentOpenEndToEnd, AnOpenedPictureReachesTheWindowCompositedAndRetained)
 {
     QImage picture(9, 6, workingFormat);
@@ -269,6 +269,7 @@ TEST(ExternalDocumentOpenEndToEnd, AnOpenedPictureReachesTheWindowCompositedAndR
     QFile flattened(test::sourcePath(QStringLiteral("fuzz/corpus/psd/groups-nested-past-the-limit.psd")));
     ASSERT_TRUE(flattened.open(QIODevice::ReadOnly));
     cases.push_back({QStringLiteral("Nested.psd"), flattened.readAll()});
+    cases.push_back({QStringLiteral("Badge.svg"), "<svg><circle cx='30' cy='20' r='15' fill='teal'/></svg>"});
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
@@ -287,6 +288,7 @@ TEST(ExternalDocumentOpenEndToEnd, AnOpenedPictureReachesTheWindowCompositedAndR
         auto services = NiltExternalDocumentOpenCoordinator::Services::defaults();
         services.installImageDocument = observed(services.installImageDocument);
         services.installPSDDocument = observed(services.installPSDDocument);
+        services.installEditableSVGDocument = observed(services.installEditableSVGDocument);
         RealOpen f(std::move(services));
         f.openAndWait(f.write(c.name, c.bytes));
 
