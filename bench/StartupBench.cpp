@@ -4,7 +4,7 @@
 // BM_StartupWithManyLayersPSD starts as the command line does with a PSD of
 // N one-pixel layers, BM_StartupWithLargeCanvasPSD with one of ten layers
 // over a 4096 x 4096 canvas and BM_StartupWithLargeCanvasPNG with a 4096 x
-// 4096 photograph-like PNG: the window shown and the file asked for at once, then
+// 4096 PNG: the window shown and the file asked for at once, then
 // turns of the event loop until the layers panel lists the file and two
 // seconds more. It reports the longest turn after the window is first on
 // screen, in wall and in main-thread CPU time (the dock's mount, layout and
@@ -15,11 +15,16 @@
 // NILT_BENCH_TRACE_TURNS_MS=N prints every turn over N ms of CPU, or over 4N
 // ms of wall time (a turn that waited), with its monotonic clock end, to
 // find it in a profile or a trace of the threads' switches.
+//
+// BM_FileOpenLargeCanvasImage opens a 4096 x 4096 PNG or JPEG in a window
+// already shown and settled on its starter document, as File > Open does,
+// and reports the same figures from the open's request on.
 #include "EventLoopTurn.h"
 #include "ManyLayersFile.h"
 
 #include "app/NiltExternalDocumentOpenCoordinator.h"
 #include "editor/ImageEditorViewModel.h"
+#include "platform/ImageCodecs.h"
 #include "editor/work/ImageEditorWorkerPools.h"
 #include "ui/app/NiltEditorWindow.h"
 #include "ui/app/NiltEditorWorkspaceView.h"
@@ -38,6 +43,7 @@
 #include <QTimer>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QUrl>
 #include <QWindow>
@@ -116,17 +122,24 @@ int startupInspectorPartsToMake(const nilt::NiltEditorWindow& window)
     return inspector ? inspector->partsToMake() : -1;
 }
 
-bool startupListsLayers(const nilt::NiltEditorWindow& window, int count)
+// Whether the window shows the file named `fileName` with `count` layers
+// above its background, and the layers panel lists them.
+bool startupListsLayers(const nilt::NiltEditorWindow& window, const QString& fileName, int count)
 {
     const auto* panel = window.findChild<nilt::ImageEditorLayersPanel*>(QStringLiteral("image-editor-layers-panel"));
-    return panel && window.viewModel().document.get().layers.size() > std::size_t(count)
+    const nilt::ImageEditorDocument& document = window.viewModel().document.get();
+    return panel && document.sourceName == fileName && document.layers.size() > std::size_t(count)
            && panel->list()->shownLayerIDs().size() > std::size_t(count);
 }
 
+// When the file is asked for: with the window's show, as the command line
+// does, or once the shown window has settled, as File > Open does.
+enum class StartupOpen { withTheShow, onceSettled };
+
 // Starts the editor with the file at `path`, of `layers` layers above its
-// background (a canvas of `canvas` when given: the starter document has a
-// layer too), and reports its turns as the file comment above says.
-void runStartupWithFile(benchmark::State& state, const QString& path, int layers, QSizeF canvas = {})
+// background, and reports its turns as the file comment above says.
+void runStartupWithFile(benchmark::State& state, const QString& path, int layers,
+                        StartupOpen when = StartupOpen::withTheShow)
 {
     QTemporaryDir dir;
     nilt::UserDefaults defaults(
@@ -134,6 +147,7 @@ void runStartupWithFile(benchmark::State& state, const QString& path, int layers
     const double traceOverMs = qEnvironmentVariableIsSet("NILT_BENCH_TRACE_TURNS_MS")
                                    ? qEnvironmentVariable("NILT_BENCH_TRACE_TURNS_MS").toDouble()
                                    : -1;
+    const QString fileName = QFileInfo(path).fileName();
     nilt::bench::EventLoopTurn longest;
     double listedSeconds = 0;
     int idlePartsWithAPaint = 0;
@@ -147,8 +161,24 @@ void runStartupWithFile(benchmark::State& state, const QString& path, int layers
         StartupWindowPaints paints;
         window->installEventFilter(&paints);
         window->show();
-        nilt::NiltExternalDocumentOpenCoordinator::shared().open(QUrl::fromLocalFile(path));
-        bool exposed = false;
+        if (when == StartupOpen::onceSettled) {
+            // Out of the figures: the window's own start and a second of its
+            // idle turns, so the dock and the inspector have made their parts.
+            state.PauseTiming();
+            QElapsedTimer idle;
+            idle.start();
+            while (idle.elapsed() < 1000)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::EventLoopExec);
+            state.ResumeTiming();
+            started.start();
+        }
+        // The request itself, as the menu's turn would make it, counts once
+        // the window shows.
+        const nilt::bench::EventLoopTurn request = nilt::bench::timedTurn(
+            [&] { nilt::NiltExternalDocumentOpenCoordinator::shared().open(QUrl::fromLocalFile(path)); });
+        bool exposed = when == StartupOpen::onceSettled;
+        if (exposed)
+            longest.take(request);
         int partsToMake = startupInspectorPartsToMake(*window);
         QElapsedTimer settling;
         while (!settling.isValid() || settling.elapsed() < 2000) {
@@ -176,8 +206,7 @@ void runStartupWithFile(benchmark::State& state, const QString& path, int layers
                 }
             }
             exposed = exposed || (window->windowHandle() && window->windowHandle()->isExposed());
-            if (!settling.isValid() && startupListsLayers(*window, layers)
-                && (canvas.isEmpty() || window->viewModel().document.get().canvasSize == canvas)) {
+            if (!settling.isValid() && startupListsLayers(*window, fileName, layers)) {
                 listedSeconds = double(started.nsecsElapsed()) / 1e9;
                 settling.start();
             }
@@ -318,19 +347,20 @@ void BM_StartupWithLargeCanvasPSD(benchmark::State& state)
 }
 BENCHMARK(BM_StartupWithLargeCanvasPSD)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// A 4096 x 4096 PNG of gradients under a little noise, which its filters
-// compress as they would a photograph's rows, made once a run.
-QString largeCanvasPNG()
+// A 4096 x 4096 opaque picture in `format`: smooth colour ramps with a
+// little noise, neither flat nor incompressible, made once a run.
+QString largeCanvasImage(nilt::ImageFileFormat format)
 {
     static QTemporaryDir folder;
-    static QString path;
-    if (!path.isEmpty())
+    const QString path = folder.filePath(format == nilt::ImageFileFormat::png ? QStringLiteral("large.png")
+                                                                              : QStringLiteral("large.jpg"));
+    if (QFile::exists(path))
         return path;
     constexpr int side = 4096;
-    QImage pixels(side, side, nilt::workingFormat);
+    QImage image(side, side, nilt::workingFormat);
     std::minstd_rand random(7);
     for (int y = 0; y < side; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(pixels.scanLine(y));
+        auto* row = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
         for (int x = 0; x < side; ++x) {
             const auto noise = std::uint32_t(random() & 15);
             const std::uint32_t r = (x * 255 / side + noise) & 255;
@@ -339,10 +369,10 @@ QString largeCanvasPNG()
             row[x] = r | (g << 8) | (b << 16) | 0xFF000000u; // RGBA8888 in memory order
         }
     }
-    const QByteArray bytes = nilt::ImageCodecs::encode(pixels, nilt::ImageFileFormat::png).value_or(QByteArray());
-    QFile out(folder.filePath(QStringLiteral("large.png")));
-    if (!bytes.isEmpty() && out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size())
-        path = out.fileName();
+    const std::expected<QByteArray, nilt::ImageCodecError> bytes = nilt::ImageCodecs::encode(image, format);
+    QFile out(path);
+    if (!bytes || !out.open(QIODevice::WriteOnly) || out.write(*bytes) != bytes->size())
+        return QString();
     return path;
 }
 
@@ -352,13 +382,35 @@ void BM_StartupWithLargeCanvasPNG(benchmark::State& state)
         state.SkipWithError("needs a QApplication");
         return;
     }
-    const QString path = largeCanvasPNG();
+    const QString path = largeCanvasImage(nilt::ImageFileFormat::png);
     if (path.isEmpty()) {
         state.SkipWithError("could not write the file");
         return;
     }
-    runStartupWithFile(state, path, 0, QSizeF(4096, 4096));
+    // The picture opens as one layer over a clear background.
+    runStartupWithFile(state, path, 1);
 }
 BENCHMARK(BM_StartupWithLargeCanvasPNG)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_FileOpenLargeCanvasImage(benchmark::State& state)
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        state.SkipWithError("needs a QApplication");
+        return;
+    }
+    const auto format = nilt::ImageFileFormat(state.range(0));
+    state.SetLabel(format == nilt::ImageFileFormat::png ? "png" : "jpeg");
+    const QString path = largeCanvasImage(format);
+    if (path.isEmpty()) {
+        state.SkipWithError("could not write the file");
+        return;
+    }
+    runStartupWithFile(state, path, 1, StartupOpen::onceSettled);
+}
+BENCHMARK(BM_FileOpenLargeCanvasImage)
+    ->Arg(int(nilt::ImageFileFormat::png))
+    ->Arg(int(nilt::ImageFileFormat::jpeg))
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "app/ImageEditorProjectFileOperations.h"
 
+#include "app/ImageEditorOpenedDocumentPreparation.h"
 #include "app/NiltExternalDocumentOpen.h"
 #include "app/NiltFilePanelFolder.h"
 #include "app/NiltRecentDocuments.h"
@@ -200,9 +201,7 @@ void openProjectInBackground(ImageEditorViewModel& viewModel, QByteArray data,
     // so is the first composite, so the first paint finds it made.
     struct Decoded {
         std::expected<ImageEditorDecodedProject, QString> project;
-        std::optional<ImageEditorRetainedDocument> retained;
-        std::optional<ImageEditorPreparedComposite> composite;
-        ImageEditorCanvasDisplayImageCache::Made display;
+        ImageEditorOpenedDocumentPreparation prepared;
     };
     // The history's copy before the document it was kept beside.
     const auto letGo = [](Decoded decoded) {
@@ -222,14 +221,10 @@ void openProjectInBackground(ImageEditorViewModel& viewModel, QByteArray data,
         [data = std::move(data), fillColors = fillLayerColors(viewModel),
          view = ImageEditorCanvasOpenedDisplay::largestView(viewModel)]() mutable {
             // Its only copy: the decode lets go of the text as it reads it.
-            Decoded decoded{decodeProject(std::move(data)), std::nullopt, std::nullopt, {}};
-            if (decoded.project) {
-                decoded.retained.emplace(decoded.project->document);
-                decoded.composite = ImageEditorPreparedComposite::of(decoded.project->document, fillColors);
-                if (decoded.composite)
-                    decoded.display = ImageEditorCanvasOpenedDisplay::madeFor(decoded.composite->image.bitmap, view);
-                digestBaselineBitmapsAhead(decoded.project->document);
-            }
+            Decoded decoded{decodeProject(std::move(data)), {}};
+            if (decoded.project)
+                decoded.prepared =
+                    ImageEditorOpenedDocumentPreparation::of(decoded.project->document, fillColors, view);
             return decoded;
         },
         [completion = std::move(completion), letGo](ImageEditorViewModel* target, Decoded decoded) {
@@ -240,8 +235,8 @@ void openProjectInBackground(ImageEditorViewModel& viewModel, QByteArray data,
             if (!decoded.project)
                 return completion(std::unexpected(decoded.project.error()));
             installOpenedProject(*target, std::move(*decoded.project));
-            if (decoded.composite && target->adoptComposite(std::move(*decoded.composite)))
-                ImageEditorCanvasOpenedDisplay::offer(*target, std::move(decoded.display));
+            if (decoded.prepared.composite && target->adoptComposite(std::move(*decoded.prepared.composite)))
+                ImageEditorCanvasOpenedDisplay::offer(*target, std::move(decoded.prepared.display));
             completion(std::expected<void, QString>());
         },
         letGo);

@@ -1,5 +1,6 @@
 #include "app/NiltExternalDocumentOpenCoordinator.h"
 
+#include "app/ImageEditorOpenedDocumentPreparation.h"
 #include "app/ImageEditorProjectFileOperations.h"
 #include "app/NiltDocumentReplacementCoordinator.h"
 #include "app/NiltFilePanelFolder.h"
@@ -9,7 +10,6 @@
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/adjustments/ImageEditorFillLayerColorSync.h"
-#include "editor/project/ImageEditorProjectBaselineBitmaps.h"
 #include "editor/work/ImageEditorFileReadLanding.h"
 #include "figma/NiltFigmaWebLocationPolicy.h"
 #include "formats/project/ImageEditorProjectFileIO.h"
@@ -45,7 +45,6 @@ struct NiltExternalDocumentOpenCoordinator::LoadContext {
     QPointer<ImageEditorViewModel> viewModel;
 
     QByteArray bytes;
-    std::optional<PlatformImage> image;
     std::optional<ImageEditorDocument> document;
     std::optional<ImageEditorDecodedProject> project;
     std::optional<ImageEditorPSDCompatibilityReport> report;
@@ -56,15 +55,12 @@ struct NiltExternalDocumentOpenCoordinator::LoadContext {
     // The layers could not be read and the merged image is still decoding.
     bool awaitsComposite = false;
     OpenFailure layeredError;
-    // The history's first copy of the decoded document, made on the worker
-    // that decoded it and held until the install: while it lives its layers
-    // stay registered, so the install's own copy finds each one retained
-    // already and costs a look-up a layer on the main thread instead of the
-    // layers' skeletons and the registry's entries.
-    std::optional<ImageEditorRetainedDocument> firstRetained;
-    std::optional<ImageEditorPreparedComposite> firstComposite;
-    // Its reductions for the canvas's first draw, made beside it.
-    ImageEditorCanvasDisplayImageCache::Made firstDisplay;
+    // What the decoded document's first show needs, made on the worker that
+    // decoded it and held until the install: while the history's first copy
+    // lives the layers stay registered, so the install's own copy costs a
+    // look-up a layer on the main thread instead of the layers' skeletons
+    // and the registry's entries.
+    ImageEditorOpenedDocumentPreparation first;
 };
 
 // The merged image of a PSD and its loading view copy.
@@ -75,21 +71,6 @@ struct NiltExternalDocumentOpenCoordinator::MergedImage {
 
 namespace {
 
-// The most bytes read for a file of each kind, before anything is read.
-qint64 maximumFileSize(NiltExternalDocumentKind kind)
-{
-    switch (kind) {
-    case NiltExternalDocumentKind::nativeProject:
-        return ImageEditorProjectFileIO::maximumProjectFileSize;
-    case NiltExternalDocumentKind::editableSVG:
-        return NiltEditableSVGImporter::maximumInputByteCount;
-    case NiltExternalDocumentKind::photoshop:
-    case NiltExternalDocumentKind::image:
-        return ImageLimits::maximumEncodedFileSize;
-    }
-    return 0;
-}
-
 // A decoder's failure in words: its own, or that the file is corrupt when
 // it gave none.
 QString decodeFailureReason(const QString& error)
@@ -98,64 +79,6 @@ QString decodeFailureReason(const QString& error)
 }
 
 } // namespace
-
-NiltExternalDocumentOpenCoordinator::Services NiltExternalDocumentOpenCoordinator::Services::defaults()
-{
-    Services services;
-    services.readFile = [](const QString& path, NiltExternalDocumentKind kind) {
-        // A project is read compacted.
-        if (kind == NiltExternalDocumentKind::nativeProject)
-            return ImageEditorProjectFileIO::readProjectFile(QUrl::fromLocalFile(path), maximumFileSize(kind));
-        return ImageEditorProjectFileIO::readFile(QUrl::fromLocalFile(path), maximumFileSize(kind));
-    };
-    services.decodeImage = [](const QByteArray& bytes) -> std::expected<PlatformImage, OpenFailure> {
-        // The codecs check the header's pixel size against the image limits
-        // before they allocate anything.
-        std::expected<QImage, ImageCodecError> decoded = ImageCodecs::decode(bytes);
-        if (!decoded) {
-            if (decoded.error().kind == ImageCodecError::Kind::tooLarge)
-                return std::unexpected(decoded.error().description);
-            return std::unexpected(OpenFailure());
-        }
-        return PlatformImage(std::move(*decoded));
-    };
-    services.importSVG = NiltExternalSVGDocumentFactory::defaultImporter();
-    services.psdCompatibilityReport = [](const QByteArray& bytes) {
-        return ImageEditorPSDCodec::compatibilityReport(bytes);
-    };
-    services.openPSDDocument = [](const QByteArray& bytes,
-                                  const QString& fileName) -> std::expected<ImageEditorDocument, OpenFailure> {
-        auto document = PSDDocumentBuilder::openDocument(bytes, fileName);
-        if (!document)
-            return std::unexpected(errorDescription(document.error()));
-        return std::move(*document);
-    };
-    services.decodeFlattenedPSD = [](const QByteArray& bytes) { return ImageEditorPSDCodec::compositeImage(bytes); };
-    services.decodeProject = [](QByteArray bytes) { return nilt::decodeProject(std::move(bytes)); };
-    services.readProject = [](const QString& path) {
-        return readDecodedProject(QUrl::fromLocalFile(path), maximumFileSize(NiltExternalDocumentKind::nativeProject));
-    };
-    services.figmaLink = [](const QUrl& url) { return NiltFigmaWebLocationPolicy::figmaLinkFromFile(url); };
-    services.installProject = [](ImageEditorViewModel& viewModel, ImageEditorDecodedProject project, const QUrl& url) {
-        installProjectFile(viewModel, std::move(project), url);
-    };
-    services.installPSDDocument = [](ImageEditorViewModel& viewModel, ImageEditorDocument document, bool flattened,
-                                     std::optional<ImageEditorPSDCompatibilityReport> report,
-                                     const QString& flattenedReason) {
-        installOpenedPSDDocument(viewModel, std::move(document), flattened, std::move(report), flattenedReason);
-    };
-    services.installImageDocument = [](ImageEditorViewModel& viewModel, ImageEditorDocument document) {
-        installOpenedImageDocument(viewModel, std::move(document));
-    };
-    services.installEditableSVGDocument = [](ImageEditorViewModel& viewModel, ImageEditorDocument document) {
-        installOpenedEditableSVGDocument(viewModel, std::move(document));
-    };
-    services.reportOpenFailure = [](ImageEditorViewModel& viewModel, const QString& message) {
-        if (ImageEditorProjectFilePresenter* presenter = ImageEditorProjectFilePresenter::shared())
-            presenter->presentOpenFailure(viewModel, message);
-    };
-    return services;
-}
 
 NiltExternalDocumentOpenCoordinator::NiltExternalDocumentOpenCoordinator(
     ReplacementRequester replacementRequester, RecentDocumentRegistrar recentDocumentRegistrar,
@@ -502,40 +425,31 @@ void NiltExternalDocumentOpenCoordinator::afterRead(const std::shared_ptr<LoadCo
         decodeProject(load);
         return;
     case NiltExternalDocumentKind::image:
-        updateStage(NiltDocumentLoadingStage::decodingImage, load->requestID);
-        runInBackground(
-            [decode = services_.decodeImage, bytes = load->bytes]() -> std::expected<PlatformImage, OpenFailure> {
-                if (!decode)
-                    return std::unexpected(OpenFailure());
-                return decode(bytes);
-            },
-            [this, load](std::expected<PlatformImage, OpenFailure> image) {
-                if (!isCurrent(*load))
-                    return fail(load, std::nullopt);
-                if (!image)
-                    return fail(load, NiltExternalDocumentOpenPolicy::namedFailureReason(
-                                          load->fileName, decodeFailureReason(image.error())));
-                load->image = std::move(*image);
-                finishDecoding(load);
-            });
+        decodeImage(load);
         return;
     case NiltExternalDocumentKind::editableSVG:
         updateStage(NiltDocumentLoadingStage::decodingVector, load->requestID);
+        // Its document is made, and made ready to show, where it is imported.
         runInBackground(
-            [import = services_.importSVG, bytes = load->bytes]() -> std::optional<NiltEditableSVGImport> {
-                if (!import)
-                    return std::nullopt;
-                return import(bytes);
+            [import = services_.importSVG, bytes = load->bytes, fileName = load->fileName,
+             fillColors = fillLayerColors(*load->viewModel),
+             view = ImageEditorCanvasOpenedDisplay::largestView(*load->viewModel)]() {
+                std::pair<std::optional<ImageEditorDocument>, ImageEditorOpenedDocumentPreparation> made;
+                if (const std::optional<NiltEditableSVGImport> imported = import ? import(bytes) : std::nullopt)
+                    made.first = NiltExternalSVGDocumentFactory::makeDocument(fileName, *imported);
+                if (made.first)
+                    made.second = ImageEditorOpenedDocumentPreparation::of(*made.first, fillColors, view);
+                return made;
             },
-            [this, load](std::optional<NiltEditableSVGImport> imported) {
+            [this, load](std::pair<std::optional<ImageEditorDocument>, ImageEditorOpenedDocumentPreparation> made) {
                 if (!isCurrent(*load))
                     return fail(load, std::nullopt);
-                if (imported)
-                    load->document = NiltExternalSVGDocumentFactory::makeDocument(load->fileName, *imported);
-                if (!load->document)
+                if (!made.first)
                     return fail(load, NiltExternalDocumentOpenPolicy::namedFailureReason(
                                           load->fileName,
                                           localizedDescription(NiltExternalDocumentOpenError::unsupportedEditableSVG)));
+                load->document = std::move(made.first);
+                load->first = std::move(made.second);
                 finishDecoding(load);
             });
         return;
@@ -543,6 +457,43 @@ void NiltExternalDocumentOpenCoordinator::afterRead(const std::shared_ptr<LoadCo
         decodePhotoshop(load);
         return;
     }
+}
+
+// The picture becomes its document on the worker that decoded it, made
+// ready there to show as a layered file is.
+void NiltExternalDocumentOpenCoordinator::decodeImage(const std::shared_ptr<LoadContext>& load)
+{
+    struct Decoded {
+        std::expected<ImageEditorDocument, OpenFailure> document;
+        ImageEditorOpenedDocumentPreparation prepared;
+    };
+    updateStage(NiltDocumentLoadingStage::decodingImage, load->requestID);
+    runInBackground(
+        [decode = services_.decodeImage, bytes = load->bytes, fileName = load->fileName,
+         fillColors = fillLayerColors(*load->viewModel),
+         view = ImageEditorCanvasOpenedDisplay::largestView(*load->viewModel)]() -> Decoded {
+            Decoded decoded{std::unexpected(OpenFailure()), {}};
+            if (!decode)
+                return decoded;
+            std::expected<PlatformImage, OpenFailure> image = decode(bytes);
+            if (!image) {
+                decoded.document = std::unexpected(std::move(image.error()));
+                return decoded;
+            }
+            decoded.document = NiltExternalImageDocumentFactory::makeDocument(fileName, *image);
+            decoded.prepared = ImageEditorOpenedDocumentPreparation::of(*decoded.document, fillColors, view);
+            return decoded;
+        },
+        [this, load](Decoded decoded) {
+            if (!isCurrent(*load))
+                return fail(load, std::nullopt);
+            if (!decoded.document)
+                return fail(load, NiltExternalDocumentOpenPolicy::namedFailureReason(
+                                      load->fileName, decodeFailureReason(decoded.document.error())));
+            load->document = std::move(*decoded.document);
+            load->first = std::move(decoded.prepared);
+            finishDecoding(load);
+        });
 }
 
 void NiltExternalDocumentOpenCoordinator::decodeProject(const std::shared_ptr<LoadContext>& load, bool readsTheFile)
@@ -555,16 +506,14 @@ void NiltExternalDocumentOpenCoordinator::decodeProject(const std::shared_ptr<Lo
     struct Decoded {
         std::optional<OpenFailure> readFailure;
         std::expected<ImageEditorDecodedProject, OpenFailure> project;
-        std::optional<ImageEditorRetainedDocument> retained;
-        std::optional<ImageEditorPreparedComposite> composite;
-        ImageEditorCanvasDisplayImageCache::Made display;
+        ImageEditorOpenedDocumentPreparation prepared;
     };
     runInBackground(
         [decode = services_.decodeProject, read = readsTheFile ? services_.readProject : nullptr,
          path = load->url.toLocalFile(), bytes = std::exchange(load->bytes, QByteArray()),
          fillColors = fillLayerColors(*load->viewModel),
          view = ImageEditorCanvasOpenedDisplay::largestView(*load->viewModel)]() mutable -> Decoded {
-            Decoded decoded{std::nullopt, std::unexpected(OpenFailure()), std::nullopt, std::nullopt, {}};
+            Decoded decoded{std::nullopt, std::unexpected(OpenFailure()), {}};
             if (read) {
                 auto readAndDecoded = read(path);
                 if (!readAndDecoded) {
@@ -577,13 +526,9 @@ void NiltExternalDocumentOpenCoordinator::decodeProject(const std::shared_ptr<Lo
             } else {
                 return decoded;
             }
-            if (decoded.project) {
-                decoded.retained.emplace(decoded.project->document);
-                decoded.composite = ImageEditorPreparedComposite::of(decoded.project->document, fillColors);
-                if (decoded.composite)
-                    decoded.display = ImageEditorCanvasOpenedDisplay::madeFor(decoded.composite->image.bitmap, view);
-                digestBaselineBitmapsAhead(decoded.project->document);
-            }
+            if (decoded.project)
+                decoded.prepared =
+                    ImageEditorOpenedDocumentPreparation::of(decoded.project->document, fillColors, view);
             return decoded;
         },
         [this, load](Decoded decoded) {
@@ -595,9 +540,7 @@ void NiltExternalDocumentOpenCoordinator::decodeProject(const std::shared_ptr<Lo
                 return fail(load, NiltExternalDocumentOpenPolicy::namedFailureReason(
                                       load->fileName, decodeFailureReason(decoded.project.error())));
             load->project = std::move(*decoded.project);
-            load->firstRetained = std::move(decoded.retained);
-            load->firstComposite = std::move(decoded.composite);
-            load->firstDisplay = std::move(decoded.display);
+            load->first = std::move(decoded.prepared);
             finishDecoding(load);
         });
 }
@@ -607,9 +550,7 @@ void NiltExternalDocumentOpenCoordinator::decodePhotoshop(const std::shared_ptr<
     struct Parsed {
         std::optional<ImageEditorPSDCompatibilityReport> report;
         std::expected<ImageEditorDocument, OpenFailure> layered;
-        std::optional<ImageEditorRetainedDocument> retained;
-        std::optional<ImageEditorPreparedComposite> composite;
-        ImageEditorCanvasDisplayImageCache::Made display;
+        ImageEditorOpenedDocumentPreparation prepared;
     };
     updateStage(NiltDocumentLoadingStage::decoding, load->requestID);
     // The merged image decodes beside the layers and shows in the loading
@@ -645,18 +586,13 @@ void NiltExternalDocumentOpenCoordinator::decodePhotoshop(const std::shared_ptr<
         [reportOf = services_.psdCompatibilityReport, openLayered = services_.openPSDDocument, bytes = load->bytes,
          fileName = load->fileName, fillColors = fillLayerColors(*load->viewModel),
          view = ImageEditorCanvasOpenedDisplay::largestView(*load->viewModel)]() -> Parsed {
-            Parsed parsed{std::nullopt, std::unexpected(OpenFailure()), std::nullopt, std::nullopt, {}};
+            Parsed parsed{std::nullopt, std::unexpected(OpenFailure()), {}};
             if (reportOf)
                 parsed.report = reportOf(bytes);
             if (openLayered)
                 parsed.layered = openLayered(bytes, fileName);
-            if (parsed.layered) {
-                parsed.retained.emplace(*parsed.layered);
-                parsed.composite = ImageEditorPreparedComposite::of(*parsed.layered, fillColors);
-                if (parsed.composite)
-                    parsed.display = ImageEditorCanvasOpenedDisplay::madeFor(parsed.composite->image.bitmap, view);
-                digestBaselineBitmapsAhead(*parsed.layered);
-            }
+            if (parsed.layered)
+                parsed.prepared = ImageEditorOpenedDocumentPreparation::of(*parsed.layered, fillColors, view);
             return parsed;
         },
         [this, load](Parsed parsed) {
@@ -666,9 +602,7 @@ void NiltExternalDocumentOpenCoordinator::decodePhotoshop(const std::shared_ptr<
             if (parsed.layered) {
                 updateStage(NiltDocumentLoadingStage::rendering, load->requestID);
                 load->document = std::move(*parsed.layered);
-                load->firstRetained = std::move(parsed.retained);
-                load->firstComposite = std::move(parsed.composite);
-                load->firstDisplay = std::move(parsed.display);
+                load->first = std::move(parsed.prepared);
                 load->isFlattened = false;
                 load->composite.reset();
                 finishDecoding(load);
@@ -687,14 +621,34 @@ void NiltExternalDocumentOpenCoordinator::decodePhotoshop(const std::shared_ptr<
 void NiltExternalDocumentOpenCoordinator::openFlattened(const std::shared_ptr<LoadContext>& load)
 {
     load->awaitsComposite = false;
-    const std::expected<PlatformImage, OpenFailure>& composite = *load->composite;
+    std::expected<PlatformImage, OpenFailure> composite = *std::exchange(load->composite, std::nullopt);
     if (!composite)
         return fail(load, NiltExternalDocumentOpenPolicy::namedFailureReason(load->fileName, load->layeredError));
-    load->document = NiltExternalImageDocumentFactory::makeDocument(load->fileName, *composite);
-    load->report = NiltExternalPSDDocumentFactory::flattenedFallbackReport(load->report, *composite);
-    load->isFlattened = true;
-    load->composite.reset();
-    finishDecoding(load);
+    struct Flattened {
+        ImageEditorDocument document;
+        ImageEditorPSDCompatibilityReport report;
+        ImageEditorOpenedDocumentPreparation prepared;
+    };
+    // Made into its document on a worker, as an opened picture is.
+    runInBackground(
+        [image = std::move(*composite), fileName = load->fileName, report = load->report,
+         fillColors = fillLayerColors(*load->viewModel),
+         view = ImageEditorCanvasOpenedDisplay::largestView(*load->viewModel)]() -> Flattened {
+            Flattened flattened{NiltExternalImageDocumentFactory::makeDocument(fileName, image),
+                                NiltExternalPSDDocumentFactory::flattenedFallbackReport(report, image),
+                                {}};
+            flattened.prepared = ImageEditorOpenedDocumentPreparation::of(flattened.document, fillColors, view);
+            return flattened;
+        },
+        [this, load](Flattened flattened) {
+            if (!isCurrent(*load))
+                return fail(load, std::nullopt);
+            load->document = std::move(flattened.document);
+            load->report = std::move(flattened.report);
+            load->isFlattened = true;
+            load->first = std::move(flattened.prepared);
+            finishDecoding(load);
+        });
 }
 
 void NiltExternalDocumentOpenCoordinator::finishDecoding(const std::shared_ptr<LoadContext>& load)
@@ -721,8 +675,7 @@ void NiltExternalDocumentOpenCoordinator::install(const std::shared_ptr<LoadCont
         return;
     case NiltExternalDocumentKind::image:
         if (services_.installImageDocument)
-            services_.installImageDocument(
-                viewModel, NiltExternalImageDocumentFactory::makeDocument(load->fileName, *load->image));
+            services_.installImageDocument(viewModel, std::move(*load->document));
         break;
     case NiltExternalDocumentKind::editableSVG:
         if (services_.installEditableSVGDocument)
@@ -743,11 +696,10 @@ void NiltExternalDocumentOpenCoordinator::install(const std::shared_ptr<LoadCont
 
 void NiltExternalDocumentOpenCoordinator::adoptFirstComposite(LoadContext& load)
 {
-    if (load.firstComposite && load.viewModel && load.viewModel->adoptComposite(std::move(*load.firstComposite)))
-        ImageEditorCanvasOpenedDisplay::offer(*load.viewModel, std::move(load.firstDisplay));
-    load.firstComposite.reset();
-    load.firstDisplay = {};
-    load.firstRetained.reset();
+    ImageEditorOpenedDocumentPreparation& first = load.first;
+    if (first.composite && load.viewModel && load.viewModel->adoptComposite(std::move(*first.composite)))
+        ImageEditorCanvasOpenedDisplay::offer(*load.viewModel, std::move(first.display));
+    first = {};
 }
 
 void NiltExternalDocumentOpenCoordinator::fail(const std::shared_ptr<LoadContext>& load,

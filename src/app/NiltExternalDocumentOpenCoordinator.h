@@ -143,6 +143,7 @@ private:
 
     // Steps of one load; each first checks that the load is still wanted.
     void afterRead(const std::shared_ptr<LoadContext>& load, std::expected<QByteArray, OpenFailure> bytes);
+    void decodeImage(const std::shared_ptr<LoadContext>& load);
     // With `readsTheFile`, the project is read by readProject as it decodes.
     void decodeProject(const std::shared_ptr<LoadContext>& load, bool readsTheFile = false);
     void decodePhotoshop(const std::shared_ptr<LoadContext>& load);

@@ -14,6 +14,7 @@
 #include "render/ImageEditorDocumentCompositor.h"
 #include "render/ImageEditorPreparedComposite.h"
 #include "support/EventLoopSupport.h"
+#include "support/SourcePaths.h"
 
 #include <gtest/gtest.h>
 
@@ -241,6 +242,69 @@ TEST(ExternalDocumentOpenEndToEnd, AnOpenedDocumentReachesTheWindowComposited)
     ASSERT_TRUE(QTest::qWaitFor([&] { return landed; }, test::eventTimeoutMs));
     ASSERT_TRUE(f.viewModel.cachedCurrentImage.has_value());
     EXPECT_EQ(f.viewModel.currentImage().bitmap, renderedImage(f.viewModel.document.get()).bitmap);
+}
+
+// An opened picture, an SVG and a PSD opened flattened become their
+// document on the worker that decoded them and are made ready there as a
+// layered file is: the install neither composites nor retains a layer of
+// its own, and the composite cached is the one the window would make.
+TEST(ExternalDocumentOpenEndToEnd, AnOpenedPictureReachesTheWindowCompositedAndRetained)
+{
+    QImage picture(9, 6, workingFormat);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixelColor(x, y, QColor(x * 25, y * 40, 90));
+    }
+    struct Case {
+        QString name;
+        QByteArray bytes;
+    };
+    std::vector<Case> cases;
+    for (const auto& [name, format] : {std::pair{QStringLiteral("Picture.png"), ImageFileFormat::png},
+                                       {QStringLiteral("Picture.jpg"), ImageFileFormat::jpeg},
+                                       {QStringLiteral("Picture.heic"), ImageFileFormat::heic}}) {
+        if (ImageCodecs::canEncode(format) && ImageCodecs::canDecode(format))
+            cases.push_back({name, ImageCodecs::encode(picture, format).value_or(QByteArray())});
+    }
+    QFile flattened(test::sourcePath(QStringLiteral("fuzz/corpus/psd/groups-nested-past-the-limit.psd")));
+    ASSERT_TRUE(flattened.open(QIODevice::ReadOnly));
+    cases.push_back({QStringLiteral("Nested.psd"), flattened.readAll()});
+    cases.push_back({QStringLiteral("Badge.svg"), "<svg><circle cx='30' cy='20' r='15' fill='teal'/></svg>"});
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        ASSERT_FALSE(c.bytes.isEmpty());
+        std::int64_t registeredInstalling = -1;
+        bool cachedAtInstall = true;
+        const auto observed = [&](auto install) {
+            return
+                [&registeredInstalling, &cachedAtInstall, install](ImageEditorViewModel& model, auto&&... arguments) {
+                    const std::int64_t before = retainedRegistrations();
+                    install(model, std::forward<decltype(arguments)>(arguments)...);
+                    registeredInstalling = retainedRegistrations() - before;
+                    cachedAtInstall = model.cachedCurrentImage.has_value();
+                };
+        };
+        auto services = NiltExternalDocumentOpenCoordinator::Services::defaults();
+        services.installImageDocument = observed(services.installImageDocument);
+        services.installPSDDocument = observed(services.installPSDDocument);
+        services.installEditableSVGDocument = observed(services.installEditableSVGDocument);
+        RealOpen f(std::move(services));
+        f.openAndWait(f.write(c.name, c.bytes));
+
+        ImageEditorViewModel& model = f.viewModel;
+        ASSERT_EQ(model.document.get().sourceName, c.name);
+        EXPECT_EQ(registeredInstalling, 0);
+        EXPECT_FALSE(cachedAtInstall);
+        ASSERT_TRUE(model.cachedCurrentImage.has_value());
+        EXPECT_TRUE(model.cachedCurrentImageSource.describes(model.cachedCurrentImage->bitmap.cacheKey()));
+        const QImage cached = model.currentImage().bitmap;
+        model.invalidateRenderedImageCaches();
+        EXPECT_EQ(cached, model.currentImage().bitmap);
+        if (c.name.endsWith(QStringLiteral(".png"))) {
+            EXPECT_EQ(model.document.get().layers.back().image.bitmap, picture);
+        }
+    }
 }
 
 // A composite made before the install is taken only for a document that
