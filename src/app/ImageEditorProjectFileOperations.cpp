@@ -205,15 +205,16 @@ void openProjectInBackground(ImageEditorViewModel& viewModel, QByteArray data,
     };
     // The history's copy before the document it was kept beside.
     const auto letGo = [](Decoded decoded) {
-        if (decoded.retained) {
+        ImageEditorOpenedDocumentPreparation& prepared = decoded.prepared;
+        if (prepared.retained) {
             std::vector<ImageEditorRetainedDocument> retained;
-            retained.push_back(std::move(*decoded.retained));
+            retained.push_back(std::move(*prepared.retained));
             ImageEditorHistoryLettingGo::later(std::move(retained));
         }
-        if (decoded.composite)
-            ImageEditorHistoryLettingGo::later(std::move(decoded.composite->madeFrom));
-        LettingGo::later(std::move(decoded.composite));
-        LettingGo::later(std::move(decoded.display));
+        if (prepared.composite)
+            ImageEditorHistoryLettingGo::later(std::move(prepared.composite->madeFrom));
+        LettingGo::later(std::move(prepared.composite));
+        LettingGo::later(std::move(prepared.display));
         letGoOfDecoded(std::move(decoded.project));
     };
     runThenLandOnMainThread(
