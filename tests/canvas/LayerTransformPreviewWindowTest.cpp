@@ -3,6 +3,7 @@
 // worker instead of compositing the document at every step.
 #include "canvas/SquaresWindowFixture.h"
 
+#include "canvas/ImageEditorLayerTransformPreview.h"
 #include "document/ImageEditorTextContent.h"
 #include "document/styles/ImageEditorLayerStyle.h"
 #include "editor/ImageEditorViewModel.h"
@@ -190,9 +191,12 @@ TEST_F(LayerTransformPreviewWindow, AScaleHandleDragOfALayerWithAShadowDrawsItsS
         pointer(QEvent::MouseMove, corner + travel * (0.5 + step / 16.0));
         QApplication::processEvents();
     }
-    ASSERT_TRUE(waitUntil([&] { return isDark(shownAt(surface()->grab().toImage(), castWhenGrown)); }));
+    // A worker draws the steps one at a time, the last one drawn standing
+    // meanwhile: the picture catches up with the last step on its own.
+    ASSERT_TRUE(waitUntil([&] { return transformPreviewShowsTheLatestStep(model()); }));
     settle();
     const QImage shown = surface()->grab().toImage();
+    EXPECT_TRUE(isDark(shownAt(shown, castWhenGrown)));
     EXPECT_TRUE(isRed(shownAt(shown, QPointF(1000, 1000))));
     EXPECT_FALSE(isDark(shownAt(shown, castWhenStretched)));
     EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites);
@@ -432,11 +436,12 @@ TEST_F(LayerTransformPreviewWindow, AKnobDragOfALayerWithEffectsOrOfTextComposit
             pointer(QEvent::MouseMove, knobTurnedBy(0.5 + step / 16.0));
             QApplication::processEvents();
         }
-        if (c.castWhenTurned)
-            EXPECT_TRUE(waitUntil([&] { return isDark(shownAt(surface()->grab().toImage(), *c.castWhenTurned)); }));
+        ASSERT_TRUE(waitUntil([&] { return transformPreviewShowsTheLatestStep(model()); }));
         settle();
         const QImage shown = surface()->grab().toImage();
         EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites);
+        if (c.castWhenTurned)
+            EXPECT_TRUE(isDark(shownAt(shown, *c.castWhenTurned)));
         if (c.castWhenItsPictureTurns)
             EXPECT_FALSE(isDark(shownAt(shown, *c.castWhenItsPictureTurns)));
 
