@@ -77,9 +77,10 @@ protected:
     }
 
     // An eighth of a turn of the knob in twelve steps, each writing the
-    // frame the turn gives, released without a turn of the event loop after
-    // it. Gives the layer as it began and the one the release lands, turned
-    // as the last step showed.
+    // frame the turn gives, released once the parts its picture is laid over
+    // have landed (as in a drag at a hand's pace) without a turn of the
+    // event loop after it. Gives the layer as it began and the one the
+    // release lands, turned as the last step showed.
     std::pair<ImageEditorLayer, ImageEditorLayer> turnedAndReleased()
     {
         const ImageEditorLayer start = redLayerNow();
@@ -92,6 +93,7 @@ protected:
             EXPECT_EQ(redFrameNow(), rotatedPixelLayerFrame(start, degrees, live.rotatingReferencePoint.value()))
                 << step;
         }
+        EXPECT_TRUE(waitUntil([&] { return transformPreviewShowsTheLatestStep(model()); }));
         const double degrees = live.rotatingPreviewDegrees.get().value_or(0);
         EXPECT_NEAR(degrees, 45, 2);
         const std::optional<std::map<QUuid, ImageEditorLayer>> turned =
