@@ -267,6 +267,17 @@ std::map<QUuid, TransformPreviewCache::Restyled> restyledLayers(const ImageEdito
     return made;
 }
 
+// Whether the picture of `layer`, one the drag draws again, shows it as it
+// is now at the backdrop's level.
+bool isRestyledCurrent(const TransformPreviewCache& cache, const ImageEditorLayer& layer)
+{
+    const auto made = cache.restyled.find(layer.id);
+    // Turned either way about its centre, a layer takes the same frame.
+    return made != cache.restyled.end() && made->second.frame == layer.frame
+           && made->second.level == cache.backdrop->parts.level
+           && (!cache.rotates || made->second.degrees == cache.degrees);
+}
+
 // Draws again the transformed layers whose pictures do not show them as
 // `document` has them (a turn's, as its release will land them): at once
 // when small, otherwise on a worker.
@@ -281,10 +292,7 @@ void askForRestyledLayers(ImageEditorViewModel& viewModel, TransformPreviewCache
         if (!started.drawnAgain || !i)
             continue;
         const ImageEditorLayer& layer = document.layers[*i];
-        const auto made = cache.restyled.find(id);
-        // Turned either way about its centre, a layer takes the same frame.
-        if (made != cache.restyled.end() && made->second.frame == layer.frame && made->second.level == level
-            && (!cache.rotates || made->second.degrees == cache.degrees))
+        if (isRestyledCurrent(cache, layer))
             continue;
         stale.push_back(id);
         // Its effects read its pixels several times over; a turn reads them
@@ -502,6 +510,18 @@ bool followTransformDrag(ImageEditorViewModel& viewModel, TransformPreviewCache&
 }
 
 } // namespace
+
+bool transformPreviewShowsTheLatestStep(ImageEditorViewModel& viewModel)
+{
+    TransformPreviewCache& cache = TransformPreviewCache::of(viewModel);
+    if (!followTransformDrag(viewModel, cache) || cache.wholeComposite || !cache.backdrop)
+        return false;
+    const ImageEditorDocument& document = viewModel.document.get();
+    return std::ranges::all_of(cache.backdrop->startImages, [&](const auto& entry) {
+        const std::optional<std::size_t> i = document.layers.indexOf(entry.first);
+        return !entry.second.drawnAgain || !i || isRestyledCurrent(cache, document.layers[*i]);
+    });
+}
 
 std::optional<PlatformImage> layerTransformPreviewImage(ImageEditorViewModel& viewModel, int level)
 {

@@ -25,5 +25,10 @@ class ImageEditorViewModel;
 // view shows no more than it was laid over. Released before its parts
 // landed, the drag leaves the composite it began from standing so.
 [[nodiscard]] std::optional<PlatformImage> layerTransformPreviewImage(ImageEditorViewModel& viewModel, int level);
+// Whether a resize or rotation drag runs whose parts have landed and whose
+// picture shows each layer it draws again as the document has it now (a
+// turn's as its release lands it): none of them waits for a worker to draw
+// its last step.
+[[nodiscard]] bool transformPreviewShowsTheLatestStep(ImageEditorViewModel& viewModel);
 
 } // namespace nilt

@@ -3,6 +3,7 @@
 // worker instead of compositing the document at every step.
 #include "canvas/SquaresWindowFixture.h"
 
+#include "canvas/ImageEditorLayerTransformPreview.h"
 #include "document/ImageEditorTextContent.h"
 #include "document/styles/ImageEditorLayerStyle.h"
 #include "editor/ImageEditorViewModel.h"
@@ -76,9 +77,10 @@ protected:
     }
 
     // An eighth of a turn of the knob in twelve steps, each writing the
-    // frame the turn gives, released without a turn of the event loop after
-    // it. Gives the layer as it began and the one the release lands, turned
-    // as the last step showed.
+    // frame the turn gives, released once the parts its picture is laid over
+    // have landed (as in a drag at a hand's pace) without a turn of the
+    // event loop after it. Gives the layer as it began and the one the
+    // release lands, turned as the last step showed.
     std::pair<ImageEditorLayer, ImageEditorLayer> turnedAndReleased()
     {
         const ImageEditorLayer start = redLayerNow();
@@ -91,14 +93,11 @@ protected:
             EXPECT_EQ(redFrameNow(), rotatedPixelLayerFrame(start, degrees, live.rotatingReferencePoint.value()))
                 << step;
         }
+        EXPECT_TRUE(waitUntil([&] { return transformPreviewShowsTheLatestStep(model()); }));
         const double degrees = live.rotatingPreviewDegrees.get().value_or(0);
         EXPECT_NEAR(degrees, 45, 2);
         const std::optional<std::map<QUuid, ImageEditorLayer>> turned =
             rotatedLayers({{redID, start}}, degrees, live.rotatingReferencePoint.value());
-        // The drag's picture lies over the parts of the layers around it,
-        // which a worker composites: on a loaded machine they land after the
-        // last step.
-        EXPECT_TRUE(waitUntil([&] { return showsRedAt(pastTheSide); }));
         turnsAtRelease = rotatedPixelLayersMade();
         const QPointF end = knobTurnedBy(1);
         QMouseEvent release(QEvent::MouseButtonRelease, end, surface()->mapToGlobal(end), Qt::LeftButton, Qt::NoButton,
@@ -194,14 +193,12 @@ TEST_F(LayerTransformPreviewWindow, AScaleHandleDragOfALayerWithAShadowDrawsItsS
         pointer(QEvent::MouseMove, corner + travel * (0.5 + step / 16.0));
         QApplication::processEvents();
     }
-    // Drawn again for the last step, which may land after one for a step
-    // before it has shown the grown shadow.
-    ASSERT_TRUE(waitUntil([&] {
-        const QImage now = surface()->grab().toImage();
-        return isDark(shownAt(now, castWhenGrown)) && isRed(shownAt(now, QPointF(1000, 1000)));
-    }));
+    // A worker draws the steps one at a time, the last one drawn standing
+    // meanwhile: the picture catches up with the last step on its own.
+    ASSERT_TRUE(waitUntil([&] { return transformPreviewShowsTheLatestStep(model()); }));
     settle();
     const QImage shown = surface()->grab().toImage();
+    EXPECT_TRUE(isDark(shownAt(shown, castWhenGrown)));
     EXPECT_TRUE(isRed(shownAt(shown, QPointF(1000, 1000))));
     EXPECT_FALSE(isDark(shownAt(shown, castWhenStretched)));
     EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites);
@@ -441,11 +438,12 @@ TEST_F(LayerTransformPreviewWindow, AKnobDragOfALayerWithEffectsOrOfTextComposit
             pointer(QEvent::MouseMove, knobTurnedBy(0.5 + step / 16.0));
             QApplication::processEvents();
         }
-        if (c.castWhenTurned)
-            EXPECT_TRUE(waitUntil([&] { return isDark(shownAt(surface()->grab().toImage(), *c.castWhenTurned)); }));
+        ASSERT_TRUE(waitUntil([&] { return transformPreviewShowsTheLatestStep(model()); }));
         settle();
         const QImage shown = surface()->grab().toImage();
         EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites);
+        if (c.castWhenTurned)
+            EXPECT_TRUE(isDark(shownAt(shown, *c.castWhenTurned)));
         if (c.castWhenItsPictureTurns)
             EXPECT_FALSE(isDark(shownAt(shown, *c.castWhenItsPictureTurns)));
 
