@@ -5,6 +5,7 @@
 // document pixel per point for this size), plus a pan; and the time from an open request for a
 // 4096 x 4096 PNG, through the real open coordinator (read and decode off
 // the main thread, install), to the first painted canvas frame.
+#include "PaintedLayerImage.h"
 #include "app/NiltExternalDocumentOpenCoordinator.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/ImageCodecs.h"
@@ -22,33 +23,12 @@
 #include <QThreadPool>
 #include <benchmark/benchmark.h>
 
-#include <cstdint>
 #include <memory>
-#include <random>
 
 namespace nilt {
 namespace {
 
 const QSize surfaceSize(1600, 1000);
-
-// Smooth colour ramps with a little noise: neither flat (which any scaler
-// handles fast) nor incompressible.
-QImage documentImage(int side)
-{
-    QImage image(side, side, workingFormat);
-    std::minstd_rand random(7);
-    for (int y = 0; y < side; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
-        for (int x = 0; x < side; ++x) {
-            const auto noise = std::uint32_t(random() & 15);
-            const std::uint32_t r = (x * 255 / side + noise) & 255;
-            const std::uint32_t g = (y * 255 / side + noise) & 255;
-            const std::uint32_t b = ((x + y) * 127 / side) & 255;
-            row[x] = r | (g << 8) | (b << 16) | 0xFF000000u; // RGBA8888 in memory order
-        }
-    }
-    return image;
-}
 
 // An editor view with its canvas column, sized so the canvas surface is
 // `surfaceSize`.
@@ -79,7 +59,7 @@ struct CanvasRig {
 
 void runRedraw(benchmark::State& state, double zoom)
 {
-    static const QImage image = documentImage(8192);
+    static const QImage image = bench::rampsWithNoise(8192);
     CanvasRig rig(image);
     ImageEditorViewModel& viewModel = *rig.viewModel;
     viewModel.tool.zoom = zoom;
@@ -100,7 +80,7 @@ BENCHMARK(BM_CanvasRedraw8192AtMaximumZoom)->Unit(benchmark::kMillisecond);
 // Panning at the maximum zoom: every frame shows another part of the image.
 void BM_CanvasPanFrame8192AtMaximumZoom(benchmark::State& state)
 {
-    static const QImage image = documentImage(8192);
+    static const QImage image = bench::rampsWithNoise(8192);
     CanvasRig rig(image);
     ImageEditorViewModel& viewModel = *rig.viewModel;
     viewModel.tool.zoom = ImageEditorToolState::maximumZoom;
@@ -120,7 +100,7 @@ void BM_OpenToFirstFrame4096PNG(benchmark::State& state)
 {
     CanvasRig rig(QImage(64, 64, workingFormat));
     const std::expected<QByteArray, ImageCodecError> png =
-        ImageCodecs::encode(documentImage(4096), ImageFileFormat::png);
+        ImageCodecs::encode(bench::rampsWithNoise(4096), ImageFileFormat::png);
     if (!png) {
         state.SkipWithError("could not encode the PNG");
         return;

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/WorkingFormat.h"
+
 #include <QImage>
 
 #include <algorithm>
+#include <cstdint>
 #include <random>
 
 namespace nilt::bench {
@@ -31,6 +34,26 @@ inline const QImage& paintedLayerImage()
         }
         return result;
     }();
+    return image;
+}
+
+// An opaque `side` x `side` working image of smooth colour ramps under a
+// little noise: neither flat (which any scaler or filter handles fast) nor
+// incompressible, as a photograph's rows are.
+inline QImage rampsWithNoise(int side)
+{
+    QImage image(side, side, workingFormat);
+    std::minstd_rand random(7);
+    for (int y = 0; y < side; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
+        for (int x = 0; x < side; ++x) {
+            const auto noise = std::uint32_t(random() & 15);
+            const std::uint32_t r = (x * 255 / side + noise) & 255;
+            const std::uint32_t g = (y * 255 / side + noise) & 255;
+            const std::uint32_t b = ((x + y) * 127 / side) & 255;
+            row[x] = r | (g << 8) | (b << 16) | 0xFF000000u; // RGBA8888 in memory order
+        }
+    }
     return image;
 }
 

@@ -21,6 +21,7 @@
 // and reports the same figures from the open's request on.
 #include "EventLoopTurn.h"
 #include "ManyLayersFile.h"
+#include "PaintedLayerImage.h"
 
 #include "app/NiltExternalDocumentOpenCoordinator.h"
 #include "editor/ImageEditorViewModel.h"
@@ -49,10 +50,8 @@
 #include <QWindow>
 #include <benchmark/benchmark.h>
 
-#include <cstdint>
 #include <cstdio>
 #include <ctime>
-#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -357,18 +356,7 @@ QString largeCanvasImage(nilt::ImageFileFormat format)
     if (QFile::exists(path))
         return path;
     constexpr int side = 4096;
-    QImage image(side, side, nilt::workingFormat);
-    std::minstd_rand random(7);
-    for (int y = 0; y < side; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
-        for (int x = 0; x < side; ++x) {
-            const auto noise = std::uint32_t(random() & 15);
-            const std::uint32_t r = (x * 255 / side + noise) & 255;
-            const std::uint32_t g = (y * 255 / side + noise) & 255;
-            const std::uint32_t b = ((x + y) * 127 / side) & 255;
-            row[x] = r | (g << 8) | (b << 16) | 0xFF000000u; // RGBA8888 in memory order
-        }
-    }
+    const QImage image = nilt::bench::rampsWithNoise(side);
     const std::expected<QByteArray, nilt::ImageCodecError> bytes = nilt::ImageCodecs::encode(image, format);
     QFile out(path);
     if (!bytes || !out.open(QIODevice::WriteOnly) || out.write(*bytes) != bytes->size())
