@@ -72,12 +72,17 @@ protected:
     }
     void clickCase(const char* picker, const char* name)
     {
-        auto* button = view->findChild<QWidget*>(QLatin1String(picker))->findChildren<QAbstractButton*>().at(0);
+        QAbstractButton* button = nullptr;
         for (QAbstractButton* each :
              view->findChild<QWidget*>(QLatin1String(picker))->findChildren<QAbstractButton*>()) {
             if (each->text() == L10n::string(QString::fromLatin1(name)))
                 button = each;
         }
+        ASSERT_NE(button, nullptr) << picker << " shows no case " << name;
+        // Said when a click is lost, which once happened under load.
+        EXPECT_TRUE(button->isEnabled() && button->isVisible() && !button->rect().isEmpty())
+            << picker << " " << name << ": enabled " << button->isEnabled() << ", visible " << button->isVisible()
+            << ", " << button->width() << " x " << button->height();
         QTest::mouseClick(button, Qt::LeftButton);
         test::settlePublishedChanges();
     }
