@@ -9,21 +9,16 @@
 // again. It reports the longest fill in wall time and how many were made.
 // Held equal between runs: the document, the fill, and the cores (pin them
 // with taskset: on two cores a decode takes every thread of the pool).
+#include "WindowFillWhile.h"
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorLayer.h"
 #include "formats/psd/ImageEditorPSDWriter.h"
 #include "formats/psd/PSDDocumentBuilder.h"
-#include "platform/WorkerPriority.h"
 #include "platform/WorkingFormat.h"
 
 #include <QImage>
-#include <QPainter>
 
 #include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <chrono>
-#include <future>
 
 namespace nilt {
 namespace {
@@ -44,31 +39,6 @@ ImageEditorDocument largeFlatDocument()
     return document;
 }
 
-// Fills the window-sized picture while `work` runs on a thread of its own,
-// behind this one as the editor's workers run, and reports the longest fill.
-template <typename Work>
-void fillWhile(benchmark::State& state, const Work& work)
-{
-    QImage window(1400, 900, QImage::Format_ARGB32_Premultiplied);
-    double longestMs = 0;
-    int fills = 0;
-    for (auto _ : state) {
-        auto running = std::async(std::launch::async, WorkerPriority::lowering(work));
-        while (running.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) {
-            const auto start = std::chrono::steady_clock::now();
-            QPainter painter(&window);
-            painter.fillRect(window.rect(), QColor(40, 80, 120, 128));
-            painter.end();
-            const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-            longestMs = std::max(longestMs, took.count());
-            ++fills;
-        }
-        benchmark::DoNotOptimize(running.get());
-    }
-    state.counters["longest_fill_ms"] = longestMs;
-    state.counters["fills"] = benchmark::Counter(fills, benchmark::Counter::kAvgIterations);
-}
-
 void BM_WindowFillWhilePSDReads(benchmark::State& state)
 {
     static const QByteArray file = ImageEditorPSDCodec::write(largeFlatDocument()).value_or(QByteArray());
@@ -76,14 +46,15 @@ void BM_WindowFillWhilePSDReads(benchmark::State& state)
         state.SkipWithError("could not write the file");
         return;
     }
-    fillWhile(state, [] { return PSDDocumentBuilder::openDocument(file, QStringLiteral("large.psd")).has_value(); });
+    bench::fillWhile(state,
+                     [] { return PSDDocumentBuilder::openDocument(file, QStringLiteral("large.psd")).has_value(); });
 }
 BENCHMARK(BM_WindowFillWhilePSDReads)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_WindowFillWhilePSDWrites(benchmark::State& state)
 {
     static const ImageEditorDocument document = largeFlatDocument();
-    fillWhile(state, [] { return ImageEditorPSDCodec::write(document).has_value(); });
+    bench::fillWhile(state, [] { return ImageEditorPSDCodec::write(document).has_value(); });
 }
 BENCHMARK(BM_WindowFillWhilePSDWrites)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 

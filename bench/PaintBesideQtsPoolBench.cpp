@@ -10,15 +10,17 @@
 // curves graph, as their paints would. It reports the render's time: a
 // part handed to the pool waits for a running task to end.
 //
-// BM_WindowFillWhileLayersEncode: a worker writes opaque 4096 x 4096 layers
-// as PNG (stored, so that the conversion to three bytes a pixel weighs), as
-// a save or an export does, while this thread fills a window-sized picture
-// with a half-transparent colour again and again (a fill Qt splits over the
-// pool); it reports the longest fill and how many were made.
+// BM_WindowFillWhileLayersEncode: a worker, behind this thread as the
+// editor's workers run, writes opaque 4096 x 4096 layers as PNG (stored, so
+// that the conversion to three bytes a pixel weighs), as a save or an
+// export does, while this thread fills a window-sized picture with a
+// half-transparent colour again and again (a fill Qt splits over the pool);
+// it reports the longest fill and how many were made.
 //
 // Held equal between runs: the widgets and their sizes, the pool's load
 // (its thread count of task queues, the same tasks), the layers converted,
 // the fill, and the cores (pin them with taskset).
+#include "WindowFillWhile.h"
 #include "platform/ImageCodecs.h"
 #include "platform/WorkingFormat.h"
 #include "ui/adjustments/ImageEditorCurvesGraph.h"
@@ -34,7 +36,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <future>
 #include <memory>
 #include <vector>
 
@@ -141,29 +142,12 @@ void BM_WindowFillWhileLayersEncode(benchmark::State& state)
         image.fill(QColor(200, 120, 40));
         return image;
     }();
-    QImage window(1400, 900, QImage::Format_ARGB32_Premultiplied);
-    double longestMs = 0;
-    int fills = 0;
-    for (auto _ : state) {
-        auto converting = std::async(std::launch::async, [] {
-            qint64 bytes = 0;
-            for (int i = 0; i < 3; ++i)
-                bytes += ImageCodecs::encodePNG(layer, 0).value_or(QByteArray()).size();
-            return bytes;
-        });
-        while (converting.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) {
-            const auto start = std::chrono::steady_clock::now();
-            QPainter painter(&window);
-            painter.fillRect(window.rect(), QColor(40, 80, 120, 128));
-            painter.end();
-            const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-            longestMs = std::max(longestMs, took.count());
-            ++fills;
-        }
-        benchmark::DoNotOptimize(converting.get());
-    }
-    state.counters["longest_fill_ms"] = longestMs;
-    state.counters["fills"] = benchmark::Counter(fills, benchmark::Counter::kAvgIterations);
+    bench::fillWhile(state, [] {
+        qint64 bytes = 0;
+        for (int i = 0; i < 3; ++i)
+            bytes += ImageCodecs::encodePNG(layer, 0).value_or(QByteArray()).size();
+        return bytes;
+    });
 }
 BENCHMARK(BM_WindowFillWhileLayersEncode)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
