@@ -192,10 +192,13 @@ void ImageEditorDocumentLayers::noteLineage(std::size_t first, std::size_t remov
     }
     if (lineage_.since == 0 || (removed == 0 && inserted == 0))
         return;
-    for (Lineage* narrowed : {&lineage_, &ancestry_[0], &ancestry_[1], &ancestry_[2]}) {
-        narrowed->keptBelow = std::min(narrowed->keptBelow, first);
-        narrowed->keptAbove = std::min(narrowed->keptAbove, count - first - removed);
-    }
+    const auto narrow = [&](Lineage& narrowed) {
+        narrowed.keptBelow = std::min(narrowed.keptBelow, first);
+        narrowed.keptAbove = std::min(narrowed.keptAbove, count - first - removed);
+    };
+    narrow(lineage_);
+    for (Lineage& earlier : ancestry_)
+        narrow(earlier);
 }
 
 std::optional<ImageEditorDocumentLayers::Lineage> ImageEditorDocumentLayers::lineage() const
@@ -240,7 +243,8 @@ ImageEditorDocumentLayers ImageEditorDocumentLayers::spliced(const ImageEditorDo
     made.noteSpliced(keptBelow, count - keptBelow - keptAbove, between.size());
     made.lineage_ = {since != 0 ? since : from.identity(), keptBelow, keptAbove};
     // What `from` kept of the lists it came from, less what the splice cut.
-    made.ancestry_ = {from.lineage_, from.ancestry_[0], from.ancestry_[1]};
+    made.ancestry_.front() = from.lineage_;
+    std::copy(from.ancestry_.begin(), from.ancestry_.end() - 1, made.ancestry_.begin() + 1);
     for (Lineage& earlier : made.ancestry_) {
         earlier.keptBelow = std::min(earlier.keptBelow, keptBelow);
         earlier.keptAbove = std::min(earlier.keptAbove, keptAbove);

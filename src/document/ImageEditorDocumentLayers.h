@@ -316,7 +316,7 @@ public:
     };
     [[nodiscard]] std::optional<Lineage> lineage() const;
     // The same from the named list `identity`: the one lineage() names, or
-    // one of the few it came from in turn (an undo's list, spliced from
+    // one of those it came from in turn (an undo's list, spliced from
     // the live one, then copied and written by the next edit), with what
     // each list between kept of it. Nothing when it is none of them.
     [[nodiscard]] std::optional<Lineage> lineageSince(std::uint64_t identity) const;
@@ -414,8 +414,10 @@ private:
     Lineage lineage_;
     // The lineages of this list from the lists the one lineage_ names came
     // from, nearest first, each narrowed by every write since: zero
-    // `since` for none.
-    std::array<Lineage, 3> ancestry_{};
+    // `since` for none. Deep enough for a burst of edits and undos between
+    // two reads of a large list (each edit names a list or two on its way):
+    // a reader that finds no lineage back reads every record again.
+    std::array<Lineage, 15> ancestry_{};
 };
 
 class ImageEditorDocumentLayers::EditRange {

@@ -57,8 +57,9 @@ struct LayerRecordsKept {
 // The records `layers` keeps at either end of the list named `identity`
 // (ImageEditorDocumentLayers::identity()) of `noted` records: all of them
 // when it is that list still, those its lineage kept when it was written
-// from it, none otherwise. A structural edit in the middle of a large stack
-// then costs the records it wrote, not a look at every record's serial.
+// from it (or from a list written from it, and so on), none otherwise. A
+// structural edit in the middle of a large stack then costs the records it
+// wrote, not a look at every record's serial.
 inline LayerRecordsKept keptLayerRecords(std::uint64_t identity, std::size_t noted,
                                          const ImageEditorDocumentLayers& layers)
 {
@@ -66,8 +67,8 @@ inline LayerRecordsKept keptLayerRecords(std::uint64_t identity, std::size_t not
         return {};
     if (layers.identity() == identity)
         return layers.size() == noted ? LayerRecordsKept{noted, 0} : LayerRecordsKept{};
-    const std::optional<ImageEditorDocumentLayers::Lineage> lineage = layers.lineage();
-    if (!lineage || lineage->since != identity)
+    const std::optional<ImageEditorDocumentLayers::Lineage> lineage = layers.lineageSince(identity);
+    if (!lineage)
         return {};
     const std::size_t shorter = std::min(noted, layers.size());
     const std::size_t below = std::min(lineage->keptBelow, shorter);

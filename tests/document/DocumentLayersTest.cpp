@@ -279,6 +279,30 @@ TEST(DocumentLayers, TheLineageKeepsTheRecordsOnEitherSideOfTheWrites)
         EXPECT_FALSE(edited.lineageSince(namedLayers(2).identity()));
     }
 
+    // A burst of a dozen edits and undos, each list named before the next
+    // writes it, still leads back to the list the burst began from, with
+    // only the span any of them wrote given up.
+    {
+        const ImageEditorDocumentLayers first = namedLayers(40);
+        ImageEditorDocumentLayers list = first;
+        for (std::size_t step = 0; step < 12; ++step) {
+            if (step % 2 == 0) {
+                (void)list.edit(10 + step);
+            } else {
+                list = ImageEditorDocumentLayers::spliced(list, 10, {list.record(11), list.record(10)}, 28);
+            }
+            (void)list.identity();
+        }
+        const std::optional<ImageEditorDocumentLayers::Lineage> back = list.lineageSince(first.identity());
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->keptBelow, 10u);
+        EXPECT_EQ(back->keptAbove, 40u - 21u);
+        for (std::size_t i = 0; i < back->keptBelow; ++i)
+            EXPECT_EQ(list.record(i), first.record(i)) << i;
+        for (std::size_t k = 0; k < back->keptAbove; ++k)
+            EXPECT_EQ(list.record(39 - k), first.record(39 - k)) << k;
+    }
+
     ImageEditorDocumentLayers layers = namedLayers(8);
     EXPECT_FALSE(layers.lineage()) << "never named";
     (void)layers.edit(2);

@@ -3,7 +3,12 @@
 // entry and Escape.
 #include "PointerHitTestSupport.h"
 
+#include "document/ImageEditorLayerRecordShapes.h"
+#include "editor/layers/ImageEditorLayerSelection.h"
 #include "layers/ImageEditorLayerHierarchyCommands.h"
+#include "layers/ImageEditorLayerNudge.h"
+#include "layers/ImageEditorLayerRename.h"
+#include "layers/ImageEditorLayerStackingOrder.h"
 #include "layers/ImageEditorMoveToolSelection.h"
 #include "platform/L10n.h"
 #include "pointer/ImageEditorLayerHierarchyIndex.h"
@@ -90,6 +95,53 @@ TEST_F(MoveToolPickTest, TheHoverKeepsItsLayerTreeUntilAWriteChangesTheTree)
     f.change(backID, [](ImageEditorLayer& l) { l.locksPosition = true; });
     EXPECT_EQ(canvasContentHit(vm, {10, 10}), NiltCanvasContentHit::blocked);
     EXPECT_EQ(ImageEditorLayerHierarchyIndex::made(), made + 1) << "a lock";
+}
+
+// A burst of edits and their undos (keys pressed while the pointer rests)
+// names many lists between two hovers: the next hover still finds how the
+// live list came from the one its tree was checked against, and reads only
+// the records written in the middle, however long the stack.
+TEST(MoveToolHoverAfterEdits, ReadsTheSameFewSerialsAtAThousandAndTenThousandLayers)
+{
+    std::vector<std::int64_t> readByCount;
+    for (const int count : {1000, 10000}) {
+        test::HitFixture f;
+        ImageEditorViewModel& vm = f.vm;
+        f.edit([&](ImageEditorDocument& d) {
+            for (int i = 0; i < count; ++i)
+                d.layers.push_back(test::HitFixture::filled(QStringLiteral("Layer %1").arg(i),
+                                                            QRectF(i % 100, (i / 100) % 100, 1, 1)));
+        });
+        const ImageEditorDocumentLayers& layers = vm.document.get().layers;
+        const QUuid middle = layers[layers.size() / 2].id;
+        const QUuid next = layers[layers.size() / 2 + 1].id;
+        const QPointF point = layers[layers.size() / 2].frame.center();
+        const auto hover = [&] {
+            (void)moveToolHoverTarget(vm, Qt::NoModifier, point);
+            (void)canvasContentHit(vm, point);
+        };
+        selectLayer(vm, middle, false, false);
+        hover();
+        ASSERT_TRUE(renameLayer(vm, middle, QStringLiteral("Renamed")));
+        vm.undo();
+        ASSERT_TRUE(reorderLayers(
+            vm, {middle},
+            ImageEditorLayerDropTarget{.layerID = next, .placement = ImageEditorLayerDropPlacement::above}));
+        vm.undo();
+        ASSERT_TRUE(nudgeSelectedLayers(vm, 1, 0));
+        vm.undo();
+        ASSERT_TRUE(groupSelectedLayers(vm));
+        ASSERT_TRUE(ungroupSelectedLayers(vm));
+        vm.undo();
+        vm.undo();
+        ASSERT_TRUE(deleteSelectedLayers(vm));
+        vm.undo();
+        const std::int64_t before = layerRecordShapeSerialsRead();
+        hover();
+        readByCount.push_back(layerRecordShapeSerialsRead() - before);
+        EXPECT_LT(readByCount.back(), 64) << count << " layers";
+    }
+    EXPECT_EQ(readByCount.front(), readByCount.back());
 }
 
 TEST_F(MoveToolPickTest, ContentHitFollowsTheAutoSelectTargetAndItsLocks)
