@@ -117,6 +117,7 @@ constexpr unsigned layerSearchesBeforeTable = 2;
 
 std::atomic<std::int64_t> layerListCopyCount{0};
 std::atomic<std::int64_t> idTableCount{0};
+std::atomic<std::int64_t> recordsSharedCount{0};
 
 } // namespace
 
@@ -124,14 +125,18 @@ std::int64_t ImageEditorDocumentLayers::layerListCopies() { return layerListCopy
 
 std::int64_t ImageEditorDocumentLayers::idTablesMade() { return idTableCount.load(); }
 
+std::int64_t ImageEditorDocumentLayers::recordsSharedByLists() { return recordsSharedCount.load(); }
+
 ImageEditorDocumentLayers::ImageEditorDocumentLayers(const ImageEditorDocumentLayers& other)
     : records_(other.records_),
       identity_(other.identity()),
       lineage_(other.lineage_),
       ancestry_(other.ancestry_)
 {
-    if (!records_.empty())
+    if (!records_.empty()) {
         layerListCopyCount.fetch_add(1, std::memory_order_relaxed);
+        recordsSharedCount.fetch_add(std::int64_t(records_.size()), std::memory_order_relaxed);
+    }
     shareIDTableOf(other);
 }
 
@@ -232,6 +237,7 @@ ImageEditorDocumentLayers ImageEditorDocumentLayers::spliced(const ImageEditorDo
     keptBelow = std::min(keptBelow, count);
     keptAbove = std::min(keptAbove, count - keptBelow);
     made.records_.reserve(keptBelow + between.size() + keptAbove);
+    recordsSharedCount.fetch_add(std::int64_t(keptBelow + keptAbove), std::memory_order_relaxed);
     made.records_.insert(made.records_.end(), from.records_.begin(), from.records_.begin() + std::ptrdiff_t(keptBelow));
     made.records_.insert(made.records_.end(), std::make_move_iterator(between.begin()),
                          std::make_move_iterator(between.end()));

@@ -335,6 +335,10 @@ public:
     // Lists copied while they held layers, in the process: each took a count
     // on every record, what an edit of a large document pays beyond its own.
     [[nodiscard]] static std::int64_t layerListCopies();
+    // Records a list took a count on from another list as a whole (a copy,
+    // the ends of a splice), in the process: each an atomic write of a count
+    // as the list comes and another as it goes.
+    [[nodiscard]] static std::int64_t recordsSharedByLists();
     // Id tables made in the process, each of every layer of a list.
     [[nodiscard]] static std::int64_t idTablesMade();
 

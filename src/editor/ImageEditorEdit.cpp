@@ -26,6 +26,17 @@ ImageEditorDocument& ImageEditorEdit::document()
     return *edited_;
 }
 
+ImageEditorDocument& ImageEditorEdit::documentWithLayers(ImageEditorDocumentLayers layers)
+{
+    if (edited_) {
+        edited_->layers.adopt(std::move(layers));
+        return *edited_;
+    }
+    edited_ = viewModel_.document.get().withoutLayers();
+    edited_->layers = std::move(layers);
+    return *edited_;
+}
+
 void ImageEditorEdit::publish() { writeDocument(); }
 
 void ImageEditorEdit::commit(const QString& historyTitle)

@@ -36,6 +36,11 @@ public:
     // The document as this edit leaves it: the view model's, copied on first
     // use, written back by commit.
     [[nodiscard]] ImageEditorDocument& document();
+    // The same with `layers` for its layers, a list planned from the view
+    // model's (a group made, layers deleted): on first use only the rest of
+    // the document is copied, since a large stack's list copied only to be
+    // replaced cost a count taken and let go on every layer.
+    [[nodiscard]] ImageEditorDocument& documentWithLayers(ImageEditorDocumentLayers layers);
     // Writes the edited document to the view model before the commit, for
     // the rest of the edit to read back there (a selection that reloads the
     // controls, a composite to check); the step stays open and is still

@@ -90,8 +90,7 @@ bool applyPlannedLayers(ImageEditorViewModel& viewModel, ImageEditorDocumentLaye
         return false;
     }
     ImageEditorEdit edit(viewModel);
-    ImageEditorDocument& document = edit.document();
-    document.layers.adopt(std::move(layers));
+    ImageEditorDocument& document = edit.documentWithLayers(std::move(layers));
     document.releaseOrphanedClippingMasks();
     document.selectedLayerIDs = selection.ids;
     document.selectedLayerID = selection.primaryID;
@@ -166,8 +165,7 @@ bool deleteLayers(ImageEditorViewModel& viewModel, const QString& historyTitle)
         plan->layers = {std::move(fresh)};
     }
     ImageEditorEdit edit(viewModel);
-    ImageEditorDocument& changed = edit.document();
-    changed.layers.adopt(std::move(plan->layers));
+    ImageEditorDocument& changed = edit.documentWithLayers(std::move(plan->layers));
     changed.selectedLayerIDs = plan->selectedLayerIDs;
     changed.selectedLayerID = plan->primarySelectionID;
     viewModel.documentLevel.layerSelectionAnchorID = plan->primarySelectionID;

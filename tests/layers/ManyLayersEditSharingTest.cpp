@@ -142,6 +142,7 @@ TEST(ManyLayersEditSharing, AnEditCopiesOnlyTheLayersItChangesAndUndoCopiesNone)
         const std::int64_t lookups = retainedLayerLookups();
         const std::int64_t liveLookups = retainedLiveLookups();
         const std::int64_t listCopies = ImageEditorDocumentLayers::layerListCopies();
+        const std::int64_t shared = ImageEditorDocumentLayers::recordsSharedByLists();
         bool applied = false;
         // One write of the document, with its history entry.
         EXPECT_EQ(test::documentWritesDuring(model, [&] { applied = c.apply(); }), 1) << c.edit;
@@ -150,6 +151,10 @@ TEST(ManyLayersEditSharing, AnEditCopiesOnlyTheLayersItChangesAndUndoCopiesNone)
         // one to change, its history entry goes into that one, and retaining
         // the steps copies none.
         EXPECT_LE(ImageEditorDocumentLayers::layerListCopies() - listCopies, 1) << c.edit;
+        // Nor does a planned list (a group made, layers deleted) replace a
+        // copy of the live one: the edit's list takes a count on each layer
+        // once, whichever way it was made.
+        EXPECT_LE(ImageEditorDocumentLayers::recordsSharedByLists() - shared, std::int64_t(layers.size())) << c.edit;
         const ImageEditorDocument after = model.document.get();
         EXPECT_LE(model.undoStack.back().layerBytesOfItsOwn(), stepBytes(c.touched)) << c.edit;
         EXPECT_LE(lastSnapshot().layerBytesOfItsOwn(), stepBytes(c.touched)) << c.edit;
