@@ -10,10 +10,13 @@
 // is how far resident memory grew from after the second revert to after
 // the last, nothing when each gives back what it let go of. (The first
 // leaves the freed layers' mapped buffers kept for reuse, 130 MiB.)
+// `layers_read_apart` counts the layers each revert read a layer's text at a
+// time, as an open reads them, rather than from the whole text at once.
 #include "LargeCanvasWindow.h"
 #include "ResidentBytes.h"
 
 #include "app/ImageEditorProjectFileOperations.h"
+#include "document/project/ProjectStreamedObjectReader.h"
 #include "formats/project/ImageEditorProjectFilePresenter.h"
 #include "platform/L10n.h"
 #include "platform/LettingGo.h"
@@ -78,6 +81,7 @@ void BM_WindowRevertLargeProjectTurns(benchmark::State& state)
     bench::EventLoopTurn landing;
     bench::EventLoopTurn after;
     std::int64_t compositedHere = 0;
+    std::int64_t layersReadApart = 0;
     // Halved or converted for the screen by the canvas on the window's thread.
     qint64 pixelsMadeHere = 0;
     auto* look = editor.canvas->layerStack().find<ImageEditorCanvasDocumentImageLayer>();
@@ -96,12 +100,14 @@ void BM_WindowRevertLargeProjectTurns(benchmark::State& state)
         bench::LargeCanvasWindow::longestTurnFor(1500);
         state.ResumeTiming();
         const std::int64_t compositedBefore = wholeCanvasCompositesMadeHere();
+        const std::int64_t handedBefore = ProjectStreamedObjectReader::elementsHanded();
         const qint64 madeBefore = look->cache().pixelsMade();
         landing.take(bench::LargeCanvasWindow::tracedTurn([&] { revertProject(editor.model); }));
         while (editor.model.workspace.statusText.get() != reverted)
             landing.take(bench::LargeCanvasWindow::tracedTurn([] { QApplication::processEvents(); }));
         after.take(bench::LargeCanvasWindow::longestTurnFor(1000));
         compositedHere += wholeCanvasCompositesMadeHere() - compositedBefore;
+        layersReadApart += ProjectStreamedObjectReader::elementsHanded() - handedBefore;
         pixelsMadeHere += look->cache().pixelsMade() - madeBefore;
         state.PauseTiming();
         LettingGo::drain();
@@ -110,6 +116,7 @@ void BM_WindowRevertLargeProjectTurns(benchmark::State& state)
             residentAfterSecond = residentAfterLast;
         state.ResumeTiming();
     }
+    state.counters["layers_read_apart"] = double(layersReadApart) / double(state.iterations());
     state.counters["window_thread_composites"] = double(compositedHere) / double(state.iterations());
     state.counters["window_thread_pixels_made"] = double(pixelsMadeHere) / double(state.iterations());
     state.counters["landing_turn_ms"] = landing.wall;

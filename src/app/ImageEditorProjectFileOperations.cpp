@@ -49,13 +49,6 @@ ImageEditorProjectDataWriter writerOrDefault(ImageEditorProjectDataWriter writer
     });
 }
 
-ImageEditorProjectDataReader readerOrDefault(ImageEditorProjectDataReader reader)
-{
-    if (reader)
-        return reader;
-    return [](const QUrl& url) { return ImageEditorProjectFileIO::readProjectFile(url); };
-}
-
 ImageEditorRecentDocumentRegistrar registrarOrDefault(ImageEditorRecentDocumentRegistrar registrar)
 {
     if (registrar)
@@ -482,6 +475,17 @@ bool writeProjectCopy(ImageEditorViewModel& viewModel, const QUrl& url, ImageEdi
 
 namespace {
 
+// The window's file read and decoded as an open reads it, a layer at a time,
+// so that its whole text never stands in memory; a failure to read and one
+// to decode are reported alike.
+std::expected<ImageEditorDecodedProject, QString> readAndDecodeProject(const QUrl& url)
+{
+    auto read = readDecodedProject(url, ImageEditorProjectFileIO::maximumProjectFileSize);
+    if (!read)
+        return std::unexpected(std::move(read.error()));
+    return std::move(*read);
+}
+
 // What a reload read and decoded (or why it has nothing) lands in the window.
 bool landReload(ImageEditorViewModel& viewModel, const QUrl& url,
                 std::expected<ImageEditorDecodedProject, QString> project)
@@ -526,13 +530,7 @@ void revertProject(ImageEditorViewModel& viewModel)
         // Read and decoded off the main thread; the reload then goes ahead
         // only if the window still has the same file.
         runThenLandOnMainThread(
-            *weak,
-            [url = *url]() -> std::expected<ImageEditorDecodedProject, QString> {
-                auto data = ImageEditorProjectFileIO::readProjectFile(url);
-                if (!data)
-                    return std::unexpected(data.error());
-                return decodeProject(std::move(*data));
-            },
+            *weak, [url = *url] { return readAndDecodeProject(url); },
             [url = *url](ImageEditorViewModel* target, std::expected<ImageEditorDecodedProject, QString> project) {
                 if (target && target->documentLevel.currentProjectURL.get() == url)
                     landReload(*target, url, std::move(project));
@@ -550,7 +548,9 @@ bool reloadProjectFromFile(ImageEditorViewModel& viewModel, ImageEditorProjectDa
         setStatusText(viewModel, L10n::string(QStringLiteral("imageEditor.status.projectRevertUnavailable")));
         return false;
     }
-    auto data = readerOrDefault(std::move(reader))(*url);
+    if (!reader)
+        return landReload(viewModel, *url, readAndDecodeProject(*url));
+    auto data = reader(*url);
     if (!data)
         return landReload(viewModel, *url, std::unexpected(data.error()));
     return landReload(viewModel, *url, decodeProject(std::move(*data)));

@@ -92,8 +92,11 @@ bool writeProjectCopy(ImageEditorViewModel& viewModel, const QUrl& url, ImageEdi
 
 // --- revert and reveal ------------------------------------------------------
 
-// Asks, then reloads the window's file (read and decoded off the main thread).
+// Asks, then reloads the window's file (read and decoded off the main thread,
+// a layer at a time, as an open reads it).
 void revertProject(ImageEditorViewModel& viewModel);
+// Reloads the window's file at once: read as an open reads it, or whole by
+// `reader` when one is given.
 bool reloadProjectFromFile(ImageEditorViewModel& viewModel, ImageEditorProjectDataReader reader = {});
 bool revealProjectInFinder(const ImageEditorViewModel& viewModel, ImageEditorFileRevealer revealer = {});
 [[nodiscard]] bool hasProjectFileURL(const ImageEditorViewModel& viewModel);

@@ -12,9 +12,14 @@
 #include "document/styles/ImageEditorLayerStyle.h"
 #include "pixels/ImageEditorMaskSampling.h"
 
+#include <QHash>
+#include <QSet>
+
 #include <cmath>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <map>
 #include <set>
 
@@ -26,16 +31,24 @@ double clamped(double value, double lower, double upper) { return std::max(std::
 
 constexpr double maximumMaskFeather = 80;
 
+// Looked up by hash: QUuid's own order asks for the variant of both sides at
+// every step, which made the ordered maps of a 10,000-layer comp most of
+// what an application and its checks cost.
+using IDPositions = QHash<QUuid, std::size_t>;
+
 // Positions in the order, first occurrence winning when an id repeats.
-std::map<QUuid, std::size_t> orderPositions(const std::vector<QUuid>& layerOrder)
+IDPositions orderPositions(const std::vector<QUuid>& layerOrder)
 {
-    std::map<QUuid, std::size_t> positions;
-    for (std::size_t i = 0; i < layerOrder.size(); ++i)
-        positions.emplace(layerOrder[i], i);
+    IDPositions positions;
+    positions.reserve(qsizetype(layerOrder.size()));
+    for (std::size_t i = layerOrder.size(); i-- > 0;)
+        positions.insert(layerOrder[i], i);
     return positions;
 }
 
-// The permutation of `layers` that the order gives, as indices.
+// The permutation of `layers` that the order gives, as indices: the listed
+// layers by position (those of one id in their current order), then the
+// rest in theirs.
 std::vector<std::size_t> orderedIndices(const std::vector<QUuid>& layerOrder, const ImageEditorDocument& document)
 {
     const std::size_t count = document.layers.size();
@@ -44,20 +57,26 @@ std::vector<std::size_t> orderedIndices(const std::vector<QUuid>& layerOrder, co
         indices[i] = i;
     if (layerOrder.empty())
         return indices;
-    const std::map<QUuid, std::size_t> positions = orderPositions(layerOrder);
-    const auto position = [&](std::size_t index) -> std::optional<std::size_t> {
-        const auto it = positions.find(document.layers[index].id);
-        return it == positions.end() ? std::nullopt : std::optional(it->second);
-    };
-    // Listed layers by position, then the rest; stable keeps the relative
-    // order of the rest and of duplicate ids.
-    std::ranges::stable_sort(indices, [&](std::size_t a, std::size_t b) {
-        const auto pa = position(a);
-        const auto pb = position(b);
-        if (pa && pb)
-            return *pa < *pb;
-        return pa.has_value() && !pb.has_value();
-    });
+    const IDPositions positions = orderPositions(layerOrder);
+    std::vector<std::pair<std::size_t, std::size_t>> listed; // position, index
+    listed.reserve(count);
+    std::vector<std::size_t> rest;
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto it = positions.constFind(document.layers[i].id);
+        if (it == positions.cend())
+            rest.push_back(i);
+        else
+            listed.emplace_back(*it, i);
+    }
+    // A comp mostly lists the layers in the order they stand already.
+    const auto byPosition = [](const auto& a, const auto& b) { return a.first < b.first; };
+    if (!std::ranges::is_sorted(listed, byPosition))
+        std::ranges::stable_sort(listed, byPosition);
+    std::size_t at = 0;
+    for (const auto& [position, index] : listed)
+        indices[at++] = index;
+    for (const std::size_t index : rest)
+        indices[at++] = index;
     return indices;
 }
 
@@ -76,8 +95,10 @@ bool snapshotMatches(const std::optional<PlatformImage>& image, bool hasSnapshot
     return encoded && *encoded == *data;
 }
 
+using IDSet = QSet<QUuid>;
+
 std::set<QUuid> filteredLinks(const ImageEditorLayer& layer, const ImageEditorLayerCompLayerState& state,
-                              const std::set<QUuid>& layerIDs)
+                              const IDSet& layerIDs)
 {
     std::set<QUuid> links;
     for (const QUuid& id : state.linkedLayerIDs) {
@@ -88,15 +109,16 @@ std::set<QUuid> filteredLinks(const ImageEditorLayer& layer, const ImageEditorLa
 }
 
 std::optional<QUuid> validatedGroup(const ImageEditorLayer& layer, const ImageEditorLayerCompLayerState& state,
-                                    const std::set<QUuid>& groupIDs)
+                                    const IDSet& groupIDs)
 {
     if (state.groupID && *state.groupID != layer.id && groupIDs.contains(*state.groupID))
         return state.groupID;
     return std::nullopt;
 }
 
-void documentIDs(const ImageEditorDocument& document, std::set<QUuid>& layerIDs, std::set<QUuid>& groupIDs)
+void documentIDs(const ImageEditorDocument& document, IDSet& layerIDs, IDSet& groupIDs)
 {
+    layerIDs.reserve(qsizetype(document.layers.size()));
     for (const ImageEditorLayer& layer : document.layers) {
         layerIDs.insert(layer.id);
         if (layer.isGroup())
@@ -104,15 +126,26 @@ void documentIDs(const ImageEditorDocument& document, std::set<QUuid>& layerIDs,
     }
 }
 
-// What applying writes of a state's style and settings, made once for every
-// state that shares them, and shared by the layers it is written to: a comp
-// of 10,000 unstyled layers writes one style, not 10,000 copies of it.
+// What applying writes of a state's records, made once for every state that
+// shares them, and shared by the layers it is written to: a comp of 10,000
+// unstyled layers writes one style, not 10,000 copies of it.
 class AppliedSections {
 public:
     const ImageEditorSharedSection<ImageEditorLayerStyle>&
     style(const ImageEditorSharedSection<ImageEditorProjectLayerStyle>& stored)
     {
         return madeOnce(m_styles, &stored.get(), [&stored] { return ImageEditorSharedSection(layerStyle(stored)); });
+    }
+
+    const ImageEditorLayerKind& kind(const ImageEditorProjectLayerKind& stored)
+    {
+        return madeOnce(m_kinds, &stored, [&stored] { return layerKind(stored); });
+    }
+
+    const ImageEditorSharedOptional<ImageEditorShapeContent>& vectorMask(const ImageEditorProjectShapeContent& stored)
+    {
+        return madeOnce(m_vectorMasks, &stored,
+                        [&stored] { return ImageEditorSharedOptional<ImageEditorShapeContent>(shapeContent(stored)); });
     }
 
     // Settings at the default are held as nothing, as a layer read from a
@@ -127,8 +160,8 @@ public:
     }
 
 private:
-    template <typename Shared, typename Make>
-    static const Shared& madeOnce(std::map<const void*, Shared>& made, const void* key, const Make& make)
+    template <typename Made, typename Make>
+    static const Made& madeOnce(std::map<const void*, Made>& made, const void* key, const Make& make)
     {
         auto it = made.find(key);
         if (it == made.end())
@@ -146,94 +179,143 @@ private:
     }
 
     std::map<const void*, ImageEditorSharedSection<ImageEditorLayerStyle>> m_styles;
+    std::map<const void*, ImageEditorLayerKind> m_kinds;
+    std::map<const void*, ImageEditorSharedOptional<ImageEditorShapeContent>> m_vectorMasks;
     std::map<const void*, ImageEditorSharedSection<ImageEditorAdjustmentSettings>> m_adjustmentSettings;
     std::map<const void*, ImageEditorSharedSection<ImageEditorFilterSettings>> m_filterSettings;
 };
 
-// A layer whose settings already equal what is written keeps its own: the
-// documents before and after the application share them.
-template <typename Settings>
-void writeAppliedSettings(ImageEditorSharedSection<Settings>& layerSettings,
-                          const ImageEditorSharedSection<Settings>& applied)
+// Numbers count as the same only to the bit: a zero's sign is kept by the
+// stored form, and NaN is never equal to itself.
+bool identical(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+bool identical(const std::optional<double>& a, const std::optional<double>& b)
 {
-    if (!(layerSettings == applied))
-        layerSettings = applied;
+    return a.has_value() == b.has_value() && (!a || identical(*a, *b));
+}
+bool identical(const QRectF& a, const QRectF& b)
+{
+    return identical(a.x(), b.x()) && identical(a.y(), b.y()) && identical(a.width(), b.width())
+           && identical(a.height(), b.height());
+}
+template <typename T, typename U>
+bool identical(const T& a, const U& b)
+{
+    return a == b;
 }
 
-void restoreLayer(ImageEditorLayer& layer, const ImageEditorLayerCompLayerState& state,
-                  const ImageEditorLayerComp& comp, const std::set<QUuid>& layerIDs, const std::set<QUuid>& groupIDs,
-                  AppliedSections& applied)
-{
-    if (comp.capturesVisibility)
-        layer.isVisible = state.isVisible;
-    if (comp.capturesPosition)
-        layer.frame = state.frame;
+// One layer of the list written field by field, each only where it differs:
+// a layer the comp leaves as it stands keeps its record, shared with the
+// document before the application and with the history's copy of it, and
+// one it changes is copied once, at its first difference.
+class LayerWrite {
+public:
+    LayerWrite(ImageEditorDocumentLayers& layers, std::size_t index) : m_layers(layers), m_index(index) {}
 
-    layer.opacity = clamped(state.opacity, 0, 1);
-    layer.fillOpacity = clamped(state.fillOpacity, 0, 1);
-    layer.isMaskLinked = state.isMaskLinked;
-    layer.blendIfSourceBlack = clamped(state.blendIfSourceBlack, 0, 1);
-    layer.blendIfSourceWhite = std::max(layer.blendIfSourceBlack, std::min(state.blendIfSourceWhite, 1.0));
-    layer.blendIfUnderlyingBlack = clamped(state.blendIfUnderlyingBlack, 0, 1);
-    layer.blendIfUnderlyingWhite = std::max(layer.blendIfUnderlyingBlack, std::min(state.blendIfUnderlyingWhite, 1.0));
-    layer.isMaskEnabled = state.isMaskEnabled;
-    layer.maskDensity = clamped(state.maskDensity, 0, 1);
-    layer.maskFeather = clamped(state.maskFeather, 0, maximumMaskFeather);
+    [[nodiscard]] const ImageEditorLayer& layer() const { return m_layers[m_index]; }
+    ImageEditorLayer& edit() { return m_layers.edit(m_index); }
+
+    template <typename Field, typename Value>
+    void set(Field ImageEditorLayer::*field, const Value& value)
+    {
+        if (!identical(layer().*field, value))
+            edit().*field = value;
+    }
+
+private:
+    ImageEditorDocumentLayers& m_layers;
+    std::size_t m_index;
+};
+
+// A mask decoded from a state is a bitmap of its own however it reads: one
+// with the layer's pixels leaves the layer its own, shared with the history.
+bool samePixels(const std::optional<PlatformImage>& held, const PlatformImage& decoded)
+{
+    return held && held->size == decoded.size && held->bitmap == decoded.bitmap;
+}
+
+void restoreLayer(LayerWrite& out, const ImageEditorLayerCompLayerState& state, const ImageEditorLayerComp& comp,
+                  const IDSet& layerIDs, const IDSet& groupIDs, AppliedSections& applied)
+{
+    using L = ImageEditorLayer;
+    if (comp.capturesVisibility)
+        out.set(&L::isVisible, state.isVisible);
+    if (comp.capturesPosition)
+        out.set(&L::frame, state.frame);
+
+    out.set(&L::opacity, clamped(state.opacity, 0, 1));
+    out.set(&L::fillOpacity, clamped(state.fillOpacity, 0, 1));
+    out.set(&L::isMaskLinked, state.isMaskLinked);
+    const double sourceBlack = clamped(state.blendIfSourceBlack, 0, 1);
+    out.set(&L::blendIfSourceBlack, sourceBlack);
+    out.set(&L::blendIfSourceWhite, std::max(sourceBlack, std::min(state.blendIfSourceWhite, 1.0)));
+    const double underlyingBlack = clamped(state.blendIfUnderlyingBlack, 0, 1);
+    out.set(&L::blendIfUnderlyingBlack, underlyingBlack);
+    out.set(&L::blendIfUnderlyingWhite, std::max(underlyingBlack, std::min(state.blendIfUnderlyingWhite, 1.0)));
+    out.set(&L::isMaskEnabled, state.isMaskEnabled);
+    out.set(&L::maskDensity, clamped(state.maskDensity, 0, 1));
+    out.set(&L::maskFeather, clamped(state.maskFeather, 0, maximumMaskFeather));
     // As stored: the mask sampling caps the scale where it is used.
-    layer.maskFeatherSamplingScale = state.maskFeatherSamplingScale;
+    out.set(&L::maskFeatherSamplingScale, state.maskFeatherSamplingScale);
 
     // A stored mask that cannot be read is no reason to lose the layer's
-    // own: only a snapshot of "no mask" removes it.
+    // own: only a snapshot of "no mask" removes it (and its sampling scale).
     if (state.hasMaskSnapshot) {
         if (!state.maskData) {
-            layer.setMask(std::nullopt);
+            if (out.layer().mask || out.layer().maskFeatherSamplingScale)
+                out.edit().setMask(std::nullopt);
         } else if (const auto decoded = ImageEditorProjectRasterData::image(*state.maskData)) {
-            layer.setMask(bitmapBackedCopy(*decoded));
+            PlatformImage mask = bitmapBackedCopy(*decoded);
+            if (!samePixels(out.layer().mask, mask))
+                out.edit().setMask(std::move(mask));
         }
     }
     // The cut-out mask follows the same rule.
     if (state.hasPostFilterCutoutMaskSnapshot) {
         if (!state.postFilterCutoutMaskData) {
-            layer.postFilterCutoutMask.reset();
+            if (out.layer().postFilterCutoutMask)
+                out.edit().postFilterCutoutMask.reset();
         } else if (auto decoded = ImageEditorProjectRasterData::image(*state.postFilterCutoutMaskData)) {
-            layer.postFilterCutoutMask = std::move(*decoded);
+            if (!samePixels(out.layer().postFilterCutoutMask, *decoded))
+                out.edit().postFilterCutoutMask = std::move(*decoded);
         }
     }
 
-    layer.isVectorMaskEnabled = state.isVectorMaskEnabled;
-    layer.isVectorMaskInverted = state.isVectorMaskInverted;
+    out.set(&L::isVectorMaskEnabled, state.isVectorMaskEnabled);
+    out.set(&L::isVectorMaskInverted, state.isVectorMaskInverted);
 
     if (comp.capturesAppearance) {
-        layer.style = applied.style(state.style);
-        layer.blendMode = state.blendMode;
+        out.set(&L::style, applied.style(state.style));
+        out.set(&L::blendMode, state.blendMode);
     }
     if (state.kind)
-        layer.kind = layerKind(*state.kind);
+        out.set(&L::kind, applied.kind(*state.kind));
     if (state.smartFilters)
-        layer.smartFilters = *state.smartFilters;
+        out.set(&L::smartFilters, *state.smartFilters);
+    // Settings that equal what is written stay the layer's own: the
+    // documents before and after the application share them.
     if (state.adjustmentSettings)
-        writeAppliedSettings(layer.adjustmentSettings, applied.settings(*state.adjustmentSettings));
+        out.set(&L::adjustmentSettings, applied.settings(*state.adjustmentSettings));
     if (state.filterSettings)
-        writeAppliedSettings(layer.filterSettings, applied.settings(*state.filterSettings));
+        out.set(&L::filterSettings, applied.settings(*state.filterSettings));
     if (state.hasVectorMaskSnapshot) {
         if (state.vectorMask)
-            layer.vectorMask = shapeContent(*state.vectorMask);
-        else
-            layer.vectorMask.reset();
+            out.set(&L::vectorMask, applied.vectorMask(*state.vectorMask));
+        else if (out.layer().vectorMask)
+            out.edit().vectorMask.reset();
     }
 
-    layer.linkedLayerIDs = filteredLinks(layer, state, layerIDs);
+    out.set(&L::linkedLayerIDs, filteredLinks(out.layer(), state, layerIDs));
     // Only membership in a layer that was a group before this application
     // is kept; a comp that makes no tree even so is undone by `apply`.
-    layer.groupID = validatedGroup(layer, state, groupIDs);
+    out.set(&L::groupID, validatedGroup(out.layer(), state, groupIDs));
 
-    layer.isLocked = state.isLocked;
-    layer.locksPixels = state.locksPixels;
-    layer.locksPosition = state.locksPosition;
-    layer.locksTransparentPixels = state.locksTransparentPixels;
-    layer.isGroupExpanded = state.isGroupExpanded;
-    layer.isClippingMask = state.isClippingMask;
-    layer.labelColor = state.labelColor;
+    out.set(&L::isLocked, state.isLocked);
+    out.set(&L::locksPixels, state.locksPixels);
+    out.set(&L::locksPosition, state.locksPosition);
+    out.set(&L::locksTransparentPixels, state.locksTransparentPixels);
+    out.set(&L::isGroupExpanded, state.isGroupExpanded);
+    out.set(&L::isClippingMask, state.isClippingMask);
+    out.set(&L::labelColor, state.labelColor);
 }
 
 struct LayerSelection {
@@ -241,12 +323,8 @@ struct LayerSelection {
     std::set<QUuid> selected;
 };
 
-LayerSelection compSelection(const ImageEditorLayerComp& comp, const ImageEditorDocument& document)
+LayerSelection compSelection(const ImageEditorLayerComp& comp, const ImageEditorDocument& document, const IDSet& ids)
 {
-    std::set<QUuid> ids;
-    for (const ImageEditorLayer& layer : document.layers)
-        ids.insert(layer.id);
-
     std::optional<QUuid> primary;
     if (comp.selectedLayerID && ids.contains(*comp.selectedLayerID))
         primary = comp.selectedLayerID;
@@ -265,12 +343,29 @@ LayerSelection compSelection(const ImageEditorLayerComp& comp, const ImageEditor
     return {primary, std::move(selected)};
 }
 
-void restoreSelection(const ImageEditorLayerComp& comp, ImageEditorDocument& document)
+void restoreSelection(const ImageEditorLayerComp& comp, ImageEditorDocument& document, const IDSet& ids)
 {
-    LayerSelection selection = compSelection(comp, document);
+    LayerSelection selection = compSelection(comp, document, ids);
     document.selectedLayerID = selection.primary;
-    document.selectedLayerIDs = std::move(selection.selected);
+    if (document.selectedLayerIDs != selection.selected)
+        document.selectedLayerIDs = std::move(selection.selected);
 }
+
+// The file form of each style the document's layers hold, made once for
+// every layer that shares it.
+class StyleForms {
+public:
+    const ImageEditorProjectLayerStyle& of(const ImageEditorSharedSection<ImageEditorLayerStyle>& style)
+    {
+        auto it = m_forms.find(&style.get());
+        if (it == m_forms.end())
+            it = m_forms.emplace(&style.get(), ImageEditorProjectLayerStyle::make(style)).first;
+        return it->second;
+    }
+
+private:
+    std::map<const void*, ImageEditorProjectLayerStyle> m_forms;
+};
 
 } // namespace
 
@@ -287,26 +382,30 @@ void applyLayerOrder(const std::vector<QUuid>& layerOrder, ImageEditorDocument& 
 {
     if (layerOrder.empty())
         return;
-    document.layers.reorder(orderedIndices(layerOrder, document));
+    std::vector<std::size_t> indices = orderedIndices(layerOrder, document);
+    // An order that moves nothing leaves the list as it is.
+    for (std::size_t i = 0; i < indices.size(); ++i) {
+        if (indices[i] != i) {
+            document.layers.reorder(std::move(indices));
+            return;
+        }
+    }
 }
 
 void apply(const ImageEditorLayerComp& comp, ImageEditorDocument& document,
            const std::optional<QUuid>& selectedLayerCompID)
 {
     // The first state of an id wins.
-    std::map<QUuid, const ImageEditorLayerCompLayerState*> states;
-    for (const ImageEditorLayerCompLayerState& state : comp.layerStates)
-        states.emplace(state.layerID, &state);
+    QHash<QUuid, const ImageEditorLayerCompLayerState*> states;
+    states.reserve(qsizetype(comp.layerStates.size()));
+    for (auto it = comp.layerStates.rbegin(); it != comp.layerStates.rend(); ++it)
+        states.insert(it->layerID, &*it);
 
     // Taken before any layer changes, so a kind restored on one layer does
     // not decide the groups of the others.
-    std::set<QUuid> layerIDs;
-    std::set<QUuid> groupIDs;
-    for (const ImageEditorLayer& layer : document.layers) {
-        layerIDs.insert(layer.id);
-        if (layer.isGroup())
-            groupIDs.insert(layer.id);
-    }
+    IDSet layerIDs;
+    IDSet groupIDs;
+    documentIDs(document, layerIDs, groupIDs);
 
     // The tree before, to fall back to: a comp stored in a file may put
     // groups inside each other, or turn a group that still holds layers
@@ -321,20 +420,23 @@ void apply(const ImageEditorLayerComp& comp, ImageEditorDocument& document,
         places.push_back({layer.groupID, layer.isGroup() ? std::optional(layer.kind) : std::nullopt});
 
     AppliedSections applied;
-    for (ImageEditorLayer& layer : document.layers.editAll()) {
-        const auto it = states.find(layer.id);
-        if (it != states.end())
-            restoreLayer(layer, *it->second, comp, layerIDs, groupIDs, applied);
+    for (std::size_t i = 0; i < document.layers.size(); ++i) {
+        const auto it = states.constFind(document.layers[i].id);
+        if (it == states.cend())
+            continue;
+        LayerWrite out(document.layers, i);
+        restoreLayer(out, **it, comp, layerIDs, groupIDs, applied);
     }
     if (ImageEditorLayerNesting::treeFault(document.layers)) {
         for (std::size_t i = 0; i < places.size(); ++i) {
-            document.layers.edit(i).groupID = places[i].groupID;
+            LayerWrite out(document.layers, i);
+            out.set(&ImageEditorLayer::groupID, places[i].groupID);
             if (places[i].groupKind)
-                document.layers.edit(i).kind = *places[i].groupKind;
+                out.set(&ImageEditorLayer::kind, *places[i].groupKind);
         }
     }
     applyLayerOrder(comp.layerOrder, document);
-    restoreSelection(comp, document);
+    restoreSelection(comp, document, layerIDs);
     document.selectedLayerCompID = selectedLayerCompID;
 }
 
@@ -348,9 +450,10 @@ bool cutoutMaskMatchesSnapshot(const std::optional<PlatformImage>& mask, const I
     return snapshotMatches(mask, state.hasPostFilterCutoutMaskSnapshot, state.postFilterCutoutMaskData);
 }
 
-bool layerMatchesState(const ImageEditorLayer& layer, const ImageEditorLayerCompLayerState& state,
-                       const ImageEditorLayerComp& comp, const std::set<QUuid>& layerIDs,
-                       const std::set<QUuid>& groupIDs)
+namespace {
+
+bool layerMatches(const ImageEditorLayer& layer, const ImageEditorLayerCompLayerState& state,
+                  const ImageEditorLayerComp& comp, const IDSet& layerIDs, const IDSet& groupIDs, StyleForms& styles)
 {
     if (comp.capturesVisibility && layer.isVisible != state.isVisible)
         return false;
@@ -380,8 +483,7 @@ bool layerMatchesState(const ImageEditorLayer& layer, const ImageEditorLayerComp
         || layer.isVectorMaskEnabled != state.isVectorMaskEnabled
         || layer.isVectorMaskInverted != state.isVectorMaskInverted)
         return false;
-    if (comp.capturesAppearance
-        && (!(ImageEditorProjectLayerStyle::make(layer.style) == state.style) || layer.blendMode != state.blendMode))
+    if (comp.capturesAppearance && (!(styles.of(layer.style) == state.style) || layer.blendMode != state.blendMode))
         return false;
     if (state.kind && !(ImageEditorProjectLayerKind::make(layer.kind) == *state.kind))
         return false;
@@ -409,33 +511,48 @@ bool layerMatchesState(const ImageEditorLayer& layer, const ImageEditorLayerComp
     return maskMatchesSnapshot(layer.mask, state) && cutoutMaskMatchesSnapshot(layer.postFilterCutoutMask, state);
 }
 
+} // namespace
+
+bool layerMatchesState(const ImageEditorLayer& layer, const ImageEditorLayerCompLayerState& state,
+                       const ImageEditorLayerComp& comp, const std::set<QUuid>& layerIDs,
+                       const std::set<QUuid>& groupIDs)
+{
+    StyleForms styles;
+    return layerMatches(layer, state, comp, IDSet(layerIDs.begin(), layerIDs.end()),
+                        IDSet(groupIDs.begin(), groupIDs.end()), styles);
+}
+
 bool isApplied(const ImageEditorLayerComp& comp, const ImageEditorDocument& document)
 {
     if (!document.selectedLayerCompID || *document.selectedLayerCompID != comp.id)
         return false;
-    std::map<QUuid, const ImageEditorLayer*> layers;
-    for (const ImageEditorLayer& layer : document.layers)
-        layers.emplace(layer.id, &layer);
-    std::set<QUuid> layerIDs;
-    std::set<QUuid> groupIDs;
+    // The first layer of an id answers for it.
+    QHash<QUuid, const ImageEditorLayer*> layers;
+    layers.reserve(qsizetype(document.layers.size()));
+    for (auto it = document.layers.rbegin(); it != document.layers.rend(); ++it)
+        layers.insert(it->id, &*it);
+    IDSet layerIDs;
+    IDSet groupIDs;
     documentIDs(document, layerIDs, groupIDs);
+    StyleForms styles;
     for (const ImageEditorLayerCompLayerState& state : comp.layerStates) {
-        const auto it = layers.find(state.layerID);
-        if (it == layers.end() || !layerMatchesState(*it->second, state, comp, layerIDs, groupIDs))
+        const auto it = layers.constFind(state.layerID);
+        if (it == layers.cend() || !layerMatches(**it, state, comp, layerIDs, groupIDs, styles))
             return false;
     }
-    const std::vector<QUuid> expected = expectedLayerOrder(comp.layerOrder, document);
+    const std::vector<std::size_t> expected = orderedIndices(comp.layerOrder, document);
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        if (document.layers[i].id != expected[i])
+        if (document.layers[i].id != document.layers[expected[i]].id)
             return false;
     }
-    const LayerSelection selection = compSelection(comp, document);
+    const LayerSelection selection = compSelection(comp, document, layerIDs);
     return document.selectedLayerID == selection.primary && document.selectedLayerIDs == selection.selected;
 }
 
 bool hasMatchingLayers(const ImageEditorLayerComp& comp, const ImageEditorDocument& document)
 {
-    std::set<QUuid> stateIDs;
+    IDSet stateIDs;
+    stateIDs.reserve(qsizetype(comp.layerStates.size()));
     for (const ImageEditorLayerCompLayerState& state : comp.layerStates)
         stateIDs.insert(state.layerID);
     return std::ranges::any_of(document.layers,

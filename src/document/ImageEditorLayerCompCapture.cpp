@@ -4,6 +4,7 @@
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorLayerComp.h"
 
+#include <QSet>
 #include <QString>
 #include <QUuid>
 
@@ -29,13 +30,17 @@ ImageEditorLayerComp ImageEditorLayerComp::make(const QString& name, const Image
 
 std::set<QUuid> ImageEditorLayerComp::missingLayerIDs(const ImageEditorDocument& document) const
 {
+    // By hash: the ordered set's QUuid comparisons made this a good part of
+    // every refresh of the comps panel at 10,000 layers.
+    QSet<QUuid> present;
+    present.reserve(qsizetype(document.layers.size()));
+    for (const ImageEditorLayer& layer : document.layers)
+        present.insert(layer.id);
     std::set<QUuid> missing;
     for (const ImageEditorLayerCompLayerState& state : layerStates) {
-        if (!acknowledgedMissingLayerIDs.contains(state.layerID))
+        if (!present.contains(state.layerID) && !acknowledgedMissingLayerIDs.contains(state.layerID))
             missing.insert(state.layerID);
     }
-    for (const ImageEditorLayer& layer : document.layers)
-        missing.erase(layer.id);
     return missing;
 }
 

@@ -33,9 +33,18 @@ std::optional<std::size_t> indexOf(const ImageEditorViewModel& viewModel, const 
     return std::size_t(found - all.begin());
 }
 
+// The selected comp where it stands: the menus ask about it after every
+// change, and a copy holds a state of every layer.
+const ImageEditorLayerComp* selectedComp(const ImageEditorViewModel& viewModel)
+{
+    const std::optional<QUuid>& id = viewModel.document.get().selectedLayerCompID;
+    const std::optional<std::size_t> index = id ? indexOf(viewModel, *id) : std::nullopt;
+    return index ? &comps(viewModel)[*index] : nullptr;
+}
+
 std::optional<QUuid> selectedID(const ImageEditorViewModel& viewModel)
 {
-    const std::optional<ImageEditorLayerComp> comp = selectedLayerComp(viewModel);
+    const ImageEditorLayerComp* comp = selectedComp(viewModel);
     return comp ? std::optional(comp->id) : std::nullopt;
 }
 
@@ -108,11 +117,11 @@ std::optional<ImageEditorLayerComp> selectedLayerComp(const ImageEditorViewModel
     return index ? std::optional(comps(viewModel)[*index]) : std::nullopt;
 }
 
-bool hasSelectedLayerComp(const ImageEditorViewModel& viewModel) { return selectedLayerComp(viewModel).has_value(); }
+bool hasSelectedLayerComp(const ImageEditorViewModel& viewModel) { return selectedComp(viewModel) != nullptr; }
 
 bool canApplySelectedLayerComp(const ImageEditorViewModel& viewModel)
 {
-    const std::optional<ImageEditorLayerComp> comp = selectedLayerComp(viewModel);
+    const ImageEditorLayerComp* comp = selectedComp(viewModel);
     return comp && !ImageEditorLayerCompApplication::isApplied(*comp, viewModel.document.get());
 }
 
@@ -131,9 +140,13 @@ bool isLayerCompApplied(const ImageEditorViewModel& viewModel, const QUuid& id)
 
 QString applyLayerCompActionTitle(const ImageEditorViewModel& viewModel, const std::optional<QUuid>& id)
 {
-    if (id && isLayerCompApplied(viewModel, *id))
-        return L10n::string(QStringLiteral("imageEditor.layerComp.currentlyApplied"));
-    return L10n::string(QStringLiteral("imageEditor.action.layerCompApply"));
+    return applyLayerCompActionTitle(id && isLayerCompApplied(viewModel, *id));
+}
+
+QString applyLayerCompActionTitle(bool isApplied)
+{
+    return L10n::string(isApplied ? QStringLiteral("imageEditor.layerComp.currentlyApplied")
+                                  : QStringLiteral("imageEditor.action.layerCompApply"));
 }
 
 std::set<QUuid> missingLayerIDs(const ImageEditorViewModel& viewModel, const ImageEditorLayerComp& comp)
@@ -148,7 +161,7 @@ bool layerCompHasMissingLayers(const ImageEditorViewModel& viewModel, const Imag
 
 bool selectedLayerCompHasMissingLayers(const ImageEditorViewModel& viewModel)
 {
-    const std::optional<ImageEditorLayerComp> comp = selectedLayerComp(viewModel);
+    const ImageEditorLayerComp* comp = selectedComp(viewModel);
     return comp && layerCompHasMissingLayers(viewModel, *comp);
 }
 
@@ -201,7 +214,7 @@ bool canMoveSelectedLayerCompDown(const ImageEditorViewModel& viewModel)
 
 bool isSelectedLayerCompFavorite(const ImageEditorViewModel& viewModel)
 {
-    const std::optional<ImageEditorLayerComp> comp = selectedLayerComp(viewModel);
+    const ImageEditorLayerComp* comp = selectedComp(viewModel);
     return comp && comp->isFavorite;
 }
 
@@ -236,7 +249,8 @@ bool applyLayerComp(ImageEditorViewModel& viewModel, const QUuid& id)
     const std::optional<std::size_t> index = indexOf(viewModel, id);
     if (!index)
         return false;
-    const ImageEditorLayerComp comp = comps(viewModel)[*index];
+    // Read where it stands, not copied: a comp holds a state of every layer.
+    const ImageEditorLayerComp& comp = comps(viewModel)[*index];
     if (!ImageEditorLayerCompApplication::hasMatchingLayers(comp, viewModel.document.get())) {
         setStatus(viewModel, "imageEditor.status.layerCompNoMatchingLayers");
         return false;
@@ -249,11 +263,15 @@ bool applyLayerComp(ImageEditorViewModel& viewModel, const QUuid& id)
         viewModel.documentLevel.lastDocumentLayerCompState = ImageEditorLayerComp::make(
             L10n::string(QStringLiteral("imageEditor.layerComp.lastDocumentState")), viewModel.document.get());
     }
+    const QString applied = status("imageEditor.status.layerCompApplied", comp.name);
     ImageEditorEdit edit(viewModel);
     ImageEditorDocument& document = edit.document();
-    ImageEditorLayerCompApplication::apply(comp, document, comp.id);
+    // The edit's own copy of the comp: the view model's document is replaced
+    // by the commit. Applying changes no comp.
+    const ImageEditorLayerComp& applying = document.layerComps[*index];
+    ImageEditorLayerCompApplication::apply(applying, document, applying.id);
     viewModel.readouts.isEditingLayerMask = false;
-    finish(edit, "imageEditor.history.layerCompApply", status("imageEditor.status.layerCompApplied", comp.name));
+    finish(edit, "imageEditor.history.layerCompApply", applied);
     return true;
 }
 

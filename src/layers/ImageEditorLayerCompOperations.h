@@ -23,6 +23,8 @@ bool canRestoreLastDocumentLayerCompState(const ImageEditorViewModel& viewModel)
 // Only the selected comp can count as applied.
 bool isLayerCompApplied(const ImageEditorViewModel& viewModel, const QUuid& id);
 QString applyLayerCompActionTitle(const ImageEditorViewModel& viewModel, const std::optional<QUuid>& id);
+// The same title for a comp known to be applied or not.
+QString applyLayerCompActionTitle(bool isApplied);
 std::set<QUuid> missingLayerIDs(const ImageEditorViewModel& viewModel, const ImageEditorLayerComp& comp);
 bool layerCompHasMissingLayers(const ImageEditorViewModel& viewModel, const ImageEditorLayerComp& comp);
 bool selectedLayerCompHasMissingLayers(const ImageEditorViewModel& viewModel);

@@ -95,8 +95,8 @@ std::vector<QUuid> filteredIDs(const std::vector<ImageEditorLayerComp>& comps, c
                                ImageEditorLayerCompSearchScope scope, bool favoritesOnly)
 {
     std::vector<QUuid> ids;
-    for (const ImageEditorLayerComp& comp : filter(comps, searchText, scope, favoritesOnly))
-        ids.push_back(comp.id);
+    for (const ImageEditorLayerComp* comp : filter(comps, searchText, scope, favoritesOnly))
+        ids.push_back(comp->id);
     return ids;
 }
 
@@ -151,16 +151,17 @@ std::vector<Term> terms(const QString& text, ImageEditorLayerCompSearchScope def
 
 bool hasTerms(const QString& text) { return !terms(text, ImageEditorLayerCompSearchScope::all).empty(); }
 
-std::vector<ImageEditorLayerComp> filter(const std::vector<ImageEditorLayerComp>& comps, const QString& searchText,
-                                         ImageEditorLayerCompSearchScope scope, bool favoritesOnly)
+std::vector<const ImageEditorLayerComp*> filter(const std::vector<ImageEditorLayerComp>& comps,
+                                                const QString& searchText, ImageEditorLayerCompSearchScope scope,
+                                                bool favoritesOnly)
 {
     const std::vector<Term> parsed = terms(searchText, scope);
-    std::vector<ImageEditorLayerComp> result;
+    std::vector<const ImageEditorLayerComp*> result;
     for (const ImageEditorLayerComp& comp : comps) {
         if (favoritesOnly && !comp.isFavorite)
             continue;
         if (parsed.empty() || matches(comp, parsed))
-            result.push_back(comp);
+            result.push_back(&comp);
     }
     return result;
 }

@@ -31,9 +31,11 @@ std::optional<Term> term(const QString& token, ImageEditorLayerCompSearchScope d
 // Whether the text holds a term at all: what makes a search active.
 bool hasTerms(const QString& text);
 
-// The comps passing the favourites flag and every term, in input order.
-std::vector<ImageEditorLayerComp> filter(const std::vector<ImageEditorLayerComp>& comps, const QString& searchText,
-                                         ImageEditorLayerCompSearchScope scope, bool favoritesOnly);
+// The comps passing the favourites flag and every term, in input order:
+// pointers into `comps`, since a comp holds a state of every layer.
+std::vector<const ImageEditorLayerComp*> filter(const std::vector<ImageEditorLayerComp>& comps,
+                                                const QString& searchText, ImageEditorLayerCompSearchScope scope,
+                                                bool favoritesOnly);
 
 // The comp a confirmed search acts on: the selected one when it passes,
 // else the first result; nothing while no filter is active.

@@ -220,10 +220,11 @@ private:
                                                   const std::function<bool()>& stops) const
     {
         for (const ImageEditorProjectBaselineBitmaps::LayerBitmaps& layer : baseline_->layers) {
-            for (const std::optional<ImageEditorProjectBaselineBitmap>& saved : layer) {
-                if (saved && saved->payload && &*saved != skipped && !isPendingPayload(*saved->payload)
-                    && comparePayloadWithBaseline(bitmap, *saved, stops) == ImageEditorProjectPayloadComparison::same)
-                    return saved->payload;
+            for (const ImageEditorProjectBaselineBitmaps::LayerBitmaps::Entry& entry : layer) {
+                const ImageEditorProjectBaselineBitmap& saved = entry.bitmap;
+                if (saved.payload && &saved != skipped && !isPendingPayload(*saved.payload)
+                    && comparePayloadWithBaseline(bitmap, saved, stops) == ImageEditorProjectPayloadComparison::same)
+                    return saved.payload;
             }
         }
         return std::nullopt;

@@ -2,6 +2,8 @@
 #include "support/EventLoopSupport.h"
 
 #include "app/ImageEditorProjectFileOperations.h"
+#include "document/ImageEditorLayerComp.h"
+#include "document/project/ProjectStreamedObjectReader.h"
 #include "editor/project/ImageEditorProjectEncodedImageCache.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
 #include "editor/work/ImageEditorWorkerPools.h"
@@ -421,6 +423,70 @@ TEST(ProjectRevert, ReloadsTheWindowsFileWithoutANewEntry)
         L10n::format(QStringLiteral("imageEditor.status.projectRevertFailedWithReason"), QString())));
     EXPECT_EQ(fixture.selectedLayerName(), QStringLiteral("edited again"));
     EXPECT_EQ(fixture.viewModel.documentLevel.currentProjectURL.get(), url);
+}
+
+// Bitmaps decoded twice are two bitmaps: the document with `other`'s layer
+// images and masks wherever they hold the same pixels.
+ImageEditorDocument withBitmapsOf(ImageEditorDocument document, const ImageEditorDocument& other)
+{
+    const auto same = [](const PlatformImage& a, const PlatformImage& b) {
+        return a.size == b.size && a.bitmap == b.bitmap;
+    };
+    for (std::size_t i = 0; i < std::min(document.layers.size(), other.layers.size()); ++i) {
+        const ImageEditorLayer& theirs = other.layers[i];
+        if (same(document.layers[i].image, theirs.image))
+            document.layers.edit(i).image = theirs.image;
+        if (document.layers[i].mask && theirs.mask && same(*document.layers[i].mask, *theirs.mask))
+            document.layers.edit(i).mask = theirs.mask;
+    }
+    return document;
+}
+
+// Revert and reload read the window's file as an open does, a layer at a
+// time, and land the document an open of the file gives (less the open's
+// history entry).
+TEST(ProjectRevert, ReadsTheFileALayerAtATimeAndLandsWhatAnOpenGives)
+{
+    test::ProjectFixture fixture;
+    test::ScriptedPresenter presenter;
+    fixture.viewModel.document.modify([](ImageEditorDocument& d) {
+        for (int i = 0; i < 4; ++i) {
+            ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("Layer %1").arg(i), QSizeF(6, 4));
+            layer.image = test::solidImage(6, 4);
+            if (i % 2 == 0)
+                layer.setMask(test::solidImage(6, 4));
+            layer.style.edit().shadowEnabled = i == 3;
+            d.layers.push_back(std::move(layer));
+        }
+        d.layerComps.push_back(ImageEditorLayerComp::make(QStringLiteral("Comp"), d));
+    });
+    const QUrl url = fixture.fileURL(QStringLiteral("streamed.niltproject"));
+    ASSERT_TRUE(writeProject(fixture.viewModel, url, {}, [](const QUrl&) {}));
+    auto read = readDecodedProject(url, ImageEditorProjectFileIO::maximumProjectFileSize);
+    ASSERT_TRUE(read && *read);
+    test::ProjectFixture opened;
+    installProjectFile(opened.viewModel, std::move(**read), url);
+    ImageEditorDocument expected = opened.doc();
+    const auto reverted =
+        L10n::format(QStringLiteral("imageEditor.status.projectReverted"), QStringLiteral("streamed.niltproject"));
+
+    for (const bool inBackground : {true, false}) {
+        fixture.renameSelectedLayer(QStringLiteral("edited"));
+        fixture.viewModel.workspace.statusText = QString();
+        const std::int64_t handedBefore = ProjectStreamedObjectReader::elementsHanded();
+        if (inBackground) {
+            presenter.confirmationAnswers.push_back(true);
+            revertProject(fixture.viewModel);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return fixture.status() == reverted; }, test::eventTimeoutMs));
+        } else {
+            ASSERT_TRUE(reloadProjectFromFile(fixture.viewModel));
+        }
+        EXPECT_EQ(ProjectStreamedObjectReader::elementsHanded() - handedBefore, std::int64_t(expected.layers.size()))
+            << "one layer's text at a time, " << (inBackground ? "revert" : "reload");
+        ImageEditorDocument landed = withBitmapsOf(fixture.doc(), expected);
+        landed.history = expected.history;
+        EXPECT_EQ(landed, expected) << (inBackground ? "revert" : "reload");
+    }
 }
 
 // A revert read and decoded for a window that closed before it landed: the

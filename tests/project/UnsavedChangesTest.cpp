@@ -72,7 +72,9 @@ TEST(UnsavedChanges, ANewWindowIsUnchangedUntilItsDocumentChanges)
 // The baseline keeps no encoding of the record, whole or in part: its
 // digests are the same size whatever the layers, and a layer costs it only
 // its entries and the payloads it shares with the cache (about 12 KB a
-// one-pixel layer when it kept the whole encoding).
+// one-pixel layer when it kept the whole encoding). A layer's entries hold
+// the slots it has a bitmap in, not a place for every slot (which cost a
+// one-pixel layer some 600 bytes all told).
 TEST(UnsavedChanges, TheBaselineKeepsNoEncodingOfTheRecord)
 {
     struct Kept {
@@ -104,7 +106,7 @@ TEST(UnsavedChanges, TheBaselineKeepsNoEncodingOfTheRecord)
         const Kept one = keptFor(1, later);
         const Kept many = keptFor(200, later);
         EXPECT_EQ(many.digests, one.digests) << later;
-        EXPECT_LT((many.bytes - one.bytes) / 199, 1024) << later;
+        EXPECT_LT((many.bytes - one.bytes) / 199, 400) << later;
     }
 
     // Still exact for a change deep in the record.

@@ -2,9 +2,20 @@
 
 #include "document/project/ProjectTextScanning.h"
 
+#include <atomic>
 #include <utility>
 
 namespace nilt {
+namespace {
+
+std::atomic<std::int64_t> elementsHandedCount{0};
+
+} // namespace
+
+std::int64_t ProjectStreamedObjectReader::elementsHanded()
+{
+    return elementsHandedCount.load(std::memory_order_relaxed);
+}
 
 using ProjectTextScanning::skipWhiteSpace;
 using ProjectTextScanning::stringEnd;
@@ -164,6 +175,7 @@ void ProjectStreamedObjectReader::read(QByteArray& text)
             if (!value)
                 return giveUp();
             m_element(m_handed++, *value);
+            elementsHandedCount.fetch_add(1, std::memory_order_relaxed);
             text.remove(m_valueStart, m_at - m_valueStart);
             m_at = m_valueStart;
             m_state = State::afterElement;

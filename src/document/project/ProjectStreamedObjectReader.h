@@ -7,6 +7,7 @@
 #include <QJsonValue>
 #include <QLatin1String>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <span>
@@ -40,6 +41,10 @@ public:
     // Whether it gave up, and whether it had cut text out before it did.
     [[nodiscard]] bool hasGivenUp() const { return m_state == State::givenUp; }
     [[nodiscard]] bool hasCut() const { return m_handed > 0; }
+
+    // How many elements every reader of the process has handed, to count
+    // which reads went a piece at a time.
+    [[nodiscard]] static std::int64_t elementsHanded();
 
     // Once the text has all been read: the object, with an empty array in
     // the place of the streamed one, or nothing when it gave up.

@@ -260,15 +260,28 @@ const PlatformImage* layerBitmap(const ImageEditorLayer& layer, ImageEditorProje
 const ImageEditorProjectBaselineBitmap* ImageEditorProjectBaselineBitmaps::find(std::size_t layerIndex,
                                                                                 ImageEditorProjectBitmapSlot slot) const
 {
-    if (layerIndex >= layers.size())
-        return nullptr;
-    const auto& entry = layers[layerIndex][std::size_t(slot)];
-    return entry ? &*entry : nullptr;
+    return layerIndex < layers.size() ? layers[layerIndex].find(slot) : nullptr;
 }
 
 bool ImageEditorProjectBaselineBitmaps::lacks(std::size_t layerIndex, ImageEditorProjectBitmapSlot slot) const
 {
-    return layerIndex < layers.size() && !layers[layerIndex][std::size_t(slot)];
+    return layerIndex < layers.size() && !layers[layerIndex].find(slot);
+}
+
+const ImageEditorProjectBaselineBitmap*
+ImageEditorProjectBaselineBitmaps::LayerBitmaps::find(ImageEditorProjectBitmapSlot slot) const
+{
+    for (const Entry& entry : entries_) {
+        if (entry.slot == slot)
+            return &entry.bitmap;
+    }
+    return nullptr;
+}
+
+ImageEditorProjectBaselineBitmap&
+ImageEditorProjectBaselineBitmaps::LayerBitmaps::add(ImageEditorProjectBitmapSlot slot)
+{
+    return entries_.emplace_back(Entry{slot, {}}).bitmap;
 }
 
 std::optional<QByteArray> ImageEditorProjectBaselineBitmaps::pendingPayloadOf(const QImage& bitmap) const
@@ -276,10 +289,11 @@ std::optional<QByteArray> ImageEditorProjectBaselineBitmaps::pendingPayloadOf(co
     if (bitmap.isNull())
         return std::nullopt;
     for (const LayerBitmaps& layer : layers) {
-        for (const std::optional<ImageEditorProjectBaselineBitmap>& saved : layer) {
-            if (saved && saved->payload && isPendingPayload(*saved->payload) && saved->key == bitmap.cacheKey()
-                && saved->size == bitmap.size() && saved->format == bitmap.format())
-                return saved->payload;
+        for (const LayerBitmaps::Entry& entry : layer) {
+            const ImageEditorProjectBaselineBitmap& saved = entry.bitmap;
+            if (saved.payload && isPendingPayload(*saved.payload) && saved.key == bitmap.cacheKey()
+                && saved.size == bitmap.size() && saved.format == bitmap.format())
+                return saved.payload;
         }
     }
     return std::nullopt;
@@ -288,9 +302,10 @@ std::optional<QByteArray> ImageEditorProjectBaselineBitmaps::pendingPayloadOf(co
 void ImageEditorProjectBaselineBitmaps::takeDigests() const
 {
     for (const LayerBitmaps& layer : layers) {
-        for (const std::optional<ImageEditorProjectBaselineBitmap>& saved : layer) {
-            if (saved && saved->digests && saved->digests->isKnown(saved->digestNumber))
-                (void)saved->digests->bands(saved->digestNumber);
+        for (const LayerBitmaps::Entry& entry : layer) {
+            const ImageEditorProjectBaselineBitmap& saved = entry.bitmap;
+            if (saved.digests && saved.digests->isKnown(saved.digestNumber))
+                (void)saved.digests->bands(saved.digestNumber);
         }
     }
 }
@@ -378,11 +393,14 @@ ImageEditorProjectBaselineBitmaps ImageEditorProjectBaselineBitmapRecorder::bitm
     std::vector<ImageEditorProjectBaselineBitmap*> digestedEntries;
     for (const ImageEditorLayer& layer : document.layers) {
         ImageEditorProjectBaselineBitmaps::LayerBitmaps& saved = result.layers.emplace_back();
+        // Reserved first: the digested entries are kept by their address.
+        saved.reserve(std::size_t(std::ranges::count_if(
+            allSlots, [&layer](ImageEditorProjectBitmapSlot slot) { return layerBitmap(layer, slot) != nullptr; })));
         for (const ImageEditorProjectBitmapSlot slot : allSlots) {
             const PlatformImage* image = layerBitmap(layer, slot);
             if (!image)
                 continue;
-            ImageEditorProjectBaselineBitmap& entry = saved[std::size_t(slot)].emplace();
+            ImageEditorProjectBaselineBitmap& entry = saved.add(slot);
             // A lent bitmap's stand-in has its size and format.
             std::optional<ImageEditorLentBitmaps::Reading> reading;
             const QImage bitmap = bitmapOf(*image, reading);

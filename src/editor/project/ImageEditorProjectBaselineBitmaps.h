@@ -77,7 +77,28 @@ struct ImageEditorProjectBaselineBitmaps {
     std::uint64_t encoderID = 0;
     // Per layer, bottom up; per slot, the bitmap the layer had there, or
     // nothing when it had none.
-    using LayerBitmaps = std::array<std::optional<ImageEditorProjectBaselineBitmap>, imageEditorProjectBitmapSlotCount>;
+    // The bitmaps of one layer with their slots. Only the slots the layer
+    // had take room: most layers have an image alone, and a place for each
+    // slot cost a small layer's baseline more than its payload did.
+    class LayerBitmaps {
+    public:
+        struct Entry {
+            ImageEditorProjectBitmapSlot slot = ImageEditorProjectBitmapSlot::image;
+            ImageEditorProjectBaselineBitmap bitmap;
+        };
+
+        [[nodiscard]] const ImageEditorProjectBaselineBitmap* find(ImageEditorProjectBitmapSlot slot) const;
+        // Room for `count` slots: what is added up to it stays where it is.
+        void reserve(std::size_t count) { entries_.reserve(count); }
+        // The bitmap of a slot not added yet.
+        ImageEditorProjectBaselineBitmap& add(ImageEditorProjectBitmapSlot slot);
+        [[nodiscard]] auto begin() const { return entries_.begin(); }
+        [[nodiscard]] auto end() const { return entries_.end(); }
+        [[nodiscard]] std::size_t capacity() const { return entries_.capacity(); }
+
+    private:
+        std::vector<Entry> entries_;
+    };
     std::vector<LayerBitmaps> layers;
 
     [[nodiscard]] const ImageEditorProjectBaselineBitmap* find(std::size_t layerIndex,

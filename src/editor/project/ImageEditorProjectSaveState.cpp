@@ -95,11 +95,13 @@ std::int64_t ImageEditorProjectSaveState::keptBytes() const
         }
     }
     if (bitmaps) {
-        bytes += std::int64_t(bitmaps->layers.capacity() * sizeof(bitmaps->layers[0]));
-        for (const ImageEditorProjectBaselineBitmaps::LayerBitmaps& layer : bitmaps->layers) {
-            for (const std::optional<ImageEditorProjectBaselineBitmap>& bitmap : layer) {
-                if (bitmap && bitmap->payload)
-                    countBuffer(*bitmap->payload);
+        using LayerBitmaps = ImageEditorProjectBaselineBitmaps::LayerBitmaps;
+        bytes += std::int64_t(bitmaps->layers.capacity() * sizeof(LayerBitmaps));
+        for (const LayerBitmaps& layer : bitmaps->layers) {
+            bytes += std::int64_t(layer.capacity() * sizeof(LayerBitmaps::Entry));
+            for (const LayerBitmaps::Entry& entry : layer) {
+                if (entry.bitmap.payload)
+                    countBuffer(*entry.bitmap.payload);
             }
         }
     }

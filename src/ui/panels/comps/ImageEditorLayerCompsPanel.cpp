@@ -341,7 +341,7 @@ void ImageEditorLayerCompsPanel::refresh()
     favoritesButton_->setText(favoritesOnly ? QStringLiteral("★") : QStringLiteral("☆"));
     clearButton_->setVisible(!query.isEmpty());
 
-    const std::vector<ImageEditorLayerComp> filtered =
+    const std::vector<const ImageEditorLayerComp*> filtered =
         ImageEditorLayerCompSearch::filter(document.layerComps, query, scope, favoritesOnly);
     const bool filterActive = favoritesOnly || ImageEditorLayerCompSearch::hasTerms(query);
     resultsCount_->setVisible(filterActive && !document.layerComps.empty());
@@ -355,28 +355,35 @@ void ImageEditorLayerCompsPanel::refresh()
 
     // Rows are rebuilt only when what they show changed, so a field being
     // typed in keeps its focus.
+    // Whether a comp is applied or misses layers reads every layer: each is
+    // asked once a refresh, for the signature and the rows alike.
     QString signature;
-    for (const ImageEditorLayerComp& comp : filtered) {
+    std::vector<bool> warned;
+    warned.reserve(filtered.size());
+    for (const ImageEditorLayerComp* listed : filtered) {
+        const ImageEditorLayerComp& comp = *listed;
+        warned.push_back(layerCompHasMissingLayers(viewModel, comp));
         signature += idText(comp.id) + comp.name + u'\x1f' + comp.comment + u'\x1f'
                      + QString::number(comp.layerStates.size()) + (comp.isFavorite ? u'F' : u'f')
                      + (comp.capturesVisibility ? u'V' : u'v') + (comp.capturesPosition ? u'P' : u'p')
-                     + (comp.capturesAppearance ? u'A' : u'a')
-                     + (layerCompHasMissingLayers(viewModel, comp) ? u'W' : u'w')
+                     + (comp.capturesAppearance ? u'A' : u'a') + (warned.back() ? u'W' : u'w')
                      + QString::number(std::ranges::find(document.layerComps, comp.id, &ImageEditorLayerComp::id)
                                        - document.layerComps.begin());
     }
-    if (document.selectedLayerCompID) {
-        signature += u'#' + idText(*document.selectedLayerCompID)
-                     + (isLayerCompApplied(viewModel, *document.selectedLayerCompID) ? u'!' : u'.');
-    }
+    const bool selectedApplied =
+        document.selectedLayerCompID && isLayerCompApplied(viewModel, *document.selectedLayerCompID);
+    if (document.selectedLayerCompID)
+        signature += u'#' + idText(*document.selectedLayerCompID) + (selectedApplied ? u'!' : u'.');
     if (state.targetedLayerCompDropTarget)
         signature += u'@' + idText(state.targetedLayerCompDropTarget->layerCompID)
                      + (state.targetedLayerCompDropTarget->placement == Placement::below ? u'v' : u'^');
     if (signature != builtSignature_) {
         builtSignature_ = signature;
         deleteLayoutItemsLater(rows_);
-        for (const ImageEditorLayerComp& comp : filtered)
-            rows_->addWidget(row(comp));
+        for (std::size_t i = 0; i < filtered.size(); ++i) {
+            const ImageEditorLayerComp& comp = *filtered[i];
+            rows_->addWidget(row(comp, selectedApplied && document.selectedLayerCompID == comp.id, warned[i]));
+        }
     }
     if (document.selectedLayerCompID != shownSelection_) {
         shownSelection_ = document.selectedLayerCompID;
@@ -402,14 +409,12 @@ void ImageEditorLayerCompsPanel::scrollToSelectedLayerComp(const std::optional<Q
     });
 }
 
-QWidget* ImageEditorLayerCompsPanel::row(const ImageEditorLayerComp& comp)
+QWidget* ImageEditorLayerCompsPanel::row(const ImageEditorLayerComp& comp, bool applied, bool warned)
 {
     ImageEditorViewModel& viewModel = editorView_.viewModel();
     const QUuid id = comp.id;
     const QString ident = idText(id);
     const bool selected = viewModel.document.get().selectedLayerCompID == id;
-    const bool applied = isLayerCompApplied(viewModel, id);
-    const bool warned = layerCompHasMissingLayers(viewModel, comp);
 
     auto* unit = new QWidget;
     unit->setObjectName(QStringLiteral("image-editor-layer-comp-row-") + ident);
@@ -514,7 +519,7 @@ QWidget* ImageEditorLayerCompsPanel::row(const ImageEditorLayerComp& comp)
                &ImageEditorViewState::layerCompCommentDrafts, &ImageEditorLayerCompsPanel::commitComment);
     layout->addLayout(text, 1);
 
-    auto* apply = glyphButton(QStringLiteral("▶"), applyLayerCompActionTitle(viewModel, id),
+    auto* apply = glyphButton(QStringLiteral("▶"), applyLayerCompActionTitle(applied),
                               QStringLiteral("image-editor-layer-comp-apply-") + ident);
     apply->setEnabled(!applied);
     connect(apply, &QToolButton::clicked, this, [this, id] { applyLayerComp(editorView_.viewModel(), id); });

@@ -33,7 +33,8 @@ public:
     void handleLayerCompDrop(const QString& text, const QUuid& targetID, ImageEditorLayerCompDropPlacement placement);
 
 private:
-    QWidget* row(const ImageEditorLayerComp& comp);
+    // `applied` and `warned`: whether the comp is applied and misses layers.
+    QWidget* row(const ImageEditorLayerComp& comp, bool applied, bool warned);
     void fillContextMenu(QMenu& menu, const QUuid& id);
     void commitName(const QUuid& id);
     void commitComment(const QUuid& id);

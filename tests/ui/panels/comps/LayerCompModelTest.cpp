@@ -28,11 +28,11 @@ ImageEditorLayerComp named(const QString& name, const QString& comment = {}, boo
     return comp;
 }
 
-QStringList layerCompModelNames(const std::vector<ImageEditorLayerComp>& comps)
+QStringList layerCompModelNames(const std::vector<const ImageEditorLayerComp*>& comps)
 {
     QStringList result;
-    for (const ImageEditorLayerComp& comp : comps)
-        result << comp.name;
+    for (const ImageEditorLayerComp* comp : comps)
+        result << comp->name;
     return result;
 }
 
