@@ -1,7 +1,9 @@
 #include "platform/PainterRowBands.h"
 
 #include <QCoreApplication>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QRegion>
 #include <QThread>
 #include <QTransform>
 
@@ -20,6 +22,35 @@ constexpr int mostSpansOnTheCallingThread = 95;
 namespace {
 
 int rowsPerBandFor(int spansPerRow) { return std::max(1, mostSpansOnTheCallingThread / std::max(1, spansPerRow)); }
+
+// The most runs a row of `region` holds: its rectangles come in bands of
+// rows, each band's side by side.
+int runsPerRowOf(const QRegion& region)
+{
+    int most = 1;
+    int run = 0;
+    int bandTop = 0;
+    for (const QRect& rect : region) {
+        run = run > 0 && rect.top() == bandTop ? run + 1 : 1;
+        bandTop = rect.top();
+        most = std::max(most, run);
+    }
+    return most;
+}
+
+// Spans a clip adds to a row: Qt cuts each span at the clip's edges, and a
+// row of s spans under a clip of p runs holds at most s + p - 1. A widget's
+// paint clips to the region it shows, its opaque children cut out (the
+// system's clip), and a painter may clip further.
+int spansTheClipAdds(QPainter& painter)
+{
+    int added = 0;
+    if (const QPaintEngine* engine = painter.paintEngine())
+        added += runsPerRowOf(engine->systemClip()) - 1;
+    if (painter.hasClipping())
+        added += runsPerRowOf(painter.clipRegion()) - 1;
+    return added;
+}
 
 // The device rows a draw in `area` touches, and the columns a pixel wider
 // than it each side (a band cuts rows only); nothing where the painter
@@ -64,7 +95,7 @@ void paintInRowBands(QPainter& painter, const QRectF& area, int spansPerRow, con
     if (area.isEmpty())
         return;
     const std::optional<DeviceRows> rows = deviceRowsOf(painter, area);
-    const int rowsPerPaintBand = rowsPerBandFor(spansPerRow);
+    const int rowsPerPaintBand = rowsPerBandFor(spansPerRow + spansTheClipAdds(painter));
     if (!rows || rows->bottom - rows->top <= rowsPerPaintBand) {
         draw();
         return;
@@ -92,8 +123,10 @@ void paintRoundedInRowBands(QPainter& painter, const QRectF& area, double radius
     // An arc's row holds about a span for every two device pixels of the
     // radius, its outline's as many again; counted half as many again here,
     // so a band never holds more than Qt keeps.
-    const int cornerBand = rowsPerBandFor(int(std::ceil(0.75 * std::max(0.0, radius) * scale)) + spansPerStraightRow);
-    const int straightBand = rowsPerBandFor(spansPerStraightRow);
+    const int clipped = spansTheClipAdds(painter);
+    const int cornerBand =
+        rowsPerBandFor(int(std::ceil(0.75 * std::max(0.0, radius) * scale)) + spansPerStraightRow + clipped);
+    const int straightBand = rowsPerBandFor(spansPerStraightRow + clipped);
     const int straightTop = std::min(whole->top + cornerRows, whole->bottom);
     const int straightBottom = std::max(whole->bottom - cornerRows, straightTop);
     const auto part = [&](int top, int bottom, int rowsPerBand, bool throughCorners) {

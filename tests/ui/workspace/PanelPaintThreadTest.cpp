@@ -8,6 +8,7 @@
 #include "support/GlobalPoolTasks.h"
 #include "support/HeldThreadPool.h"
 
+#include "ui/app/NiltApplicationAppearance.h"
 #include "ui/app/NiltDocumentLoadingView.h"
 #include "ui/app/NiltEditorWindow.h"
 #include "ui/app/NiltNewCanvasSheet.h"
@@ -22,11 +23,14 @@
 #include "workspace/state/ImageEditorViewState.h"
 #include "ui/workspace/ImageEditorView.h"
 
+#include <QApplication>
 #include <QGraphicsEffect>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPainterPathStroker>
+#include <QScopeGuard>
+#include <QStyle>
 #include <QThreadPool>
 #include <gtest/gtest.h>
 
@@ -109,6 +113,28 @@ TEST_F(PanelPaintThreadTest, LargePanelsPaintWithoutQtsGlobalPool)
         ASSERT_NE(c.widget, nullptr) << c.name;
         expectPaintsWithoutQtsGlobalPool(*c.widget, c.name);
     }
+}
+
+// The whole window drawn at once, as on its first show: every widget over
+// the region it shows, its opaque children cut out of its clip, and the
+// scroll bars and frames the style draws.
+TEST_F(PanelPaintThreadTest, TheWholeWindowPaintsWithoutQtsGlobalPool)
+{
+    const QPalette savedPalette = QApplication::palette();
+    const QString savedStyle = QApplication::style()->name();
+    NiltApplicationAppearance::apply();
+    const auto restore = qScopeGuard([&] {
+        QApplication::setStyle(savedStyle);
+        QApplication::setPalette(savedPalette);
+    });
+    window->resize(1800, 1100);
+    test::settle();
+    (void)window->grab();
+    test::HeldThreadPool held(*QThreadPool::globalInstance());
+    ASSERT_TRUE(held.holdsEveryThread());
+    const int before = test::globalPoolTasksFromMainThread();
+    EXPECT_TRUE(held.endsHereWhileHeld([&] { (void)window->grab(); }, 5000)) << "the paint waited for Qt's global pool";
+    EXPECT_EQ(test::globalPoolTasksFromMainThread() - before, 0);
 }
 
 // A histogram of a few dozen bars of every height.
