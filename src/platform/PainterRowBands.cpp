@@ -88,6 +88,37 @@ void drawInBands(QPainter& painter, const DeviceRows& rows, int top, int bottom,
     }
 }
 
+// Under a turn or a shear, bands of device rows over the device's bounds of
+// `area`, each clipped in the device's own coordinates: a clip in the
+// painter's would turn with it.
+void paintTurnedInRowBands(QPainter& painter, const QRectF& area, int rowsPerBand, const std::function<void()>& draw)
+{
+    const QTransform toDevice = painter.deviceTransform();
+    const QRectF device = toDevice.mapRect(area);
+    const int top = int(std::floor(device.top()));
+    const int bottom = int(std::ceil(device.bottom()));
+    if (!toDevice.isInvertible() || bottom - top <= rowsPerBand) {
+        draw();
+        return;
+    }
+    // The world transform under which the painter's coordinates are the
+    // device's: the device transform is the world's followed by the view's
+    // and the pixel ratio's.
+    const QTransform world = painter.worldTransform();
+    const QTransform deviceAsWorld = toDevice.inverted() * world;
+    const double left = std::floor(device.left()) - 1;
+    const double right = std::ceil(device.right()) + 1;
+    for (int y = top; y < bottom; y += rowsPerBand) {
+        painter.save();
+        painter.setWorldTransform(deviceAsWorld);
+        painter.setClipRect(QRectF(QPointF(left, y), QPointF(right, std::min(y + rowsPerBand, bottom))),
+                            Qt::IntersectClip);
+        painter.setWorldTransform(world);
+        draw();
+        painter.restore();
+    }
+}
+
 } // namespace
 
 void paintInRowBands(QPainter& painter, const QRectF& area, int spansPerRow, const std::function<void()>& draw)
@@ -96,6 +127,10 @@ void paintInRowBands(QPainter& painter, const QRectF& area, int spansPerRow, con
         return;
     const std::optional<DeviceRows> rows = deviceRowsOf(painter, area);
     const int rowsPerPaintBand = rowsPerBandFor(spansPerRow + spansTheClipAdds(painter));
+    if (!rows && painter.deviceTransform().type() > QTransform::TxScale) {
+        paintTurnedInRowBands(painter, area, rowsPerPaintBand, draw);
+        return;
+    }
     if (!rows || rows->bottom - rows->top <= rowsPerPaintBand) {
         draw();
         return;
