@@ -8,6 +8,7 @@
 #include "support/GlobalPoolTasks.h"
 #include "support/HeldThreadPool.h"
 
+#include "ui/adjustments/ImageEditorCurvesGraph.h"
 #include "ui/app/NiltApplicationAppearance.h"
 #include "ui/app/NiltDocumentLoadingView.h"
 #include "ui/app/NiltEditorWindow.h"
@@ -191,14 +192,19 @@ TEST_F(PanelPaintThreadTest, LargeSheetsMenusAndChartsPaintWithoutQtsGlobalPool)
     for (const Case& c : cases)
         expectPaintsWithoutQtsGlobalPool(*c.widget, c.name);
 
-    // The sheet's tiles, at their size. At a ratio of 1 the hairline border
-    // of a tile not chosen is drawn a span a pixel along its top and bottom
-    // rows, which still go to Qt's pool.
+    // The sheet's tiles, at their size, the hairline border of one not
+    // chosen among them.
     NiltNewCanvasPresetTile chosen(NiltCanvasPreset::webDesktop);
     chosen.setSelectedTile(true);
     expectPaintsWithoutQtsGlobalPool(chosen, "chosen new canvas tile", chosen.sizeHint());
     NiltNewCanvasPresetTile tile(NiltCanvasPreset::phonePortrait);
-    expectPaintsWithoutQtsGlobalPool(tile, "new canvas tile", tile.sizeHint(), {1.25, 2.0});
+    expectPaintsWithoutQtsGlobalPool(tile, "new canvas tile", tile.sizeHint());
+
+    // The curves graph: its grid's hairlines, the histogram's bars and the
+    // curve, at the size the adjustments panel gives it.
+    ImageEditorCurvesGraph curves;
+    curves.setHistogram(rampedHistogram(), ImageEditorHistogramChannel::luminance);
+    expectPaintsWithoutQtsGlobalPool(curves, "curves graph", curves.sizeHint());
 
     // A menu of a few rows, as it opens; its drop shadow is Qt's effect,
     // drawn apart from the menu's own paint.
