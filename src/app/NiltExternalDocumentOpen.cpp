@@ -1,6 +1,7 @@
 #include "app/NiltExternalDocumentOpen.h"
 
 #include "platform/L10n.h"
+#include "platform/SmoothScaling.h"
 
 #include <QFileInfo>
 
@@ -53,8 +54,10 @@ QImage loadingPreview(const QImage& image)
 {
     if (image.width() <= maximumLoadingPreviewSide && image.height() <= maximumLoadingPreviewSide)
         return image;
-    return image.scaled(maximumLoadingPreviewSide, maximumLoadingPreviewSide, Qt::KeepAspectRatio,
-                        Qt::SmoothTransformation);
+    // Made on the decoding worker beside the loading view's paints.
+    QSize fitted = image.size().scaled(maximumLoadingPreviewSide, maximumLoadingPreviewSide, Qt::KeepAspectRatio);
+    fitted = fitted.expandedTo(QSize(1, 1));
+    return smoothScaledDownOffQtsPool(image, fitted);
 }
 
 QString failureStatusText(std::optional<NiltExternalDocumentKind> kind, const QString& reason)

@@ -1,7 +1,9 @@
 #include "platform/PainterRowBands.h"
 
 #include <QCoreApplication>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QRegion>
 #include <QThread>
 #include <QTransform>
 
@@ -20,6 +22,35 @@ constexpr int mostSpansOnTheCallingThread = 95;
 namespace {
 
 int rowsPerBandFor(int spansPerRow) { return std::max(1, mostSpansOnTheCallingThread / std::max(1, spansPerRow)); }
+
+// The most runs a row of `region` holds: its rectangles come in bands of
+// rows, each band's side by side.
+int runsPerRowOf(const QRegion& region)
+{
+    int most = 1;
+    int run = 0;
+    int bandTop = 0;
+    for (const QRect& rect : region) {
+        run = run > 0 && rect.top() == bandTop ? run + 1 : 1;
+        bandTop = rect.top();
+        most = std::max(most, run);
+    }
+    return most;
+}
+
+// Spans a clip adds to a row: Qt cuts each span at the clip's edges, and a
+// row of s spans under a clip of p runs holds at most s + p - 1. A widget's
+// paint clips to the region it shows, its opaque children cut out (the
+// system's clip), and a painter may clip further.
+int spansTheClipAdds(QPainter& painter)
+{
+    int added = 0;
+    if (const QPaintEngine* engine = painter.paintEngine())
+        added += runsPerRowOf(engine->systemClip()) - 1;
+    if (painter.hasClipping())
+        added += runsPerRowOf(painter.clipRegion()) - 1;
+    return added;
+}
 
 // The device rows a draw in `area` touches, and the columns a pixel wider
 // than it each side (a band cuts rows only); nothing where the painter
@@ -57,6 +88,37 @@ void drawInBands(QPainter& painter, const DeviceRows& rows, int top, int bottom,
     }
 }
 
+// Under a turn or a shear, bands of device rows over the device's bounds of
+// `area`, each clipped in the device's own coordinates: a clip in the
+// painter's would turn with it.
+void paintTurnedInRowBands(QPainter& painter, const QRectF& area, int rowsPerBand, const std::function<void()>& draw)
+{
+    const QTransform toDevice = painter.deviceTransform();
+    const QRectF device = toDevice.mapRect(area);
+    const int top = int(std::floor(device.top()));
+    const int bottom = int(std::ceil(device.bottom()));
+    if (!toDevice.isInvertible() || bottom - top <= rowsPerBand) {
+        draw();
+        return;
+    }
+    // The world transform under which the painter's coordinates are the
+    // device's: the device transform is the world's followed by the view's
+    // and the pixel ratio's.
+    const QTransform world = painter.worldTransform();
+    const QTransform deviceAsWorld = toDevice.inverted() * world;
+    const double left = std::floor(device.left()) - 1;
+    const double right = std::ceil(device.right()) + 1;
+    for (int y = top; y < bottom; y += rowsPerBand) {
+        painter.save();
+        painter.setWorldTransform(deviceAsWorld);
+        painter.setClipRect(QRectF(QPointF(left, y), QPointF(right, std::min(y + rowsPerBand, bottom))),
+                            Qt::IntersectClip);
+        painter.setWorldTransform(world);
+        draw();
+        painter.restore();
+    }
+}
+
 } // namespace
 
 void paintInRowBands(QPainter& painter, const QRectF& area, int spansPerRow, const std::function<void()>& draw)
@@ -64,7 +126,11 @@ void paintInRowBands(QPainter& painter, const QRectF& area, int spansPerRow, con
     if (area.isEmpty())
         return;
     const std::optional<DeviceRows> rows = deviceRowsOf(painter, area);
-    const int rowsPerPaintBand = rowsPerBandFor(spansPerRow);
+    const int rowsPerPaintBand = rowsPerBandFor(spansPerRow + spansTheClipAdds(painter));
+    if (!rows && painter.deviceTransform().type() > QTransform::TxScale) {
+        paintTurnedInRowBands(painter, area, rowsPerPaintBand, draw);
+        return;
+    }
     if (!rows || rows->bottom - rows->top <= rowsPerPaintBand) {
         draw();
         return;
@@ -92,8 +158,10 @@ void paintRoundedInRowBands(QPainter& painter, const QRectF& area, double radius
     // An arc's row holds about a span for every two device pixels of the
     // radius, its outline's as many again; counted half as many again here,
     // so a band never holds more than Qt keeps.
-    const int cornerBand = rowsPerBandFor(int(std::ceil(0.75 * std::max(0.0, radius) * scale)) + spansPerStraightRow);
-    const int straightBand = rowsPerBandFor(spansPerStraightRow);
+    const int clipped = spansTheClipAdds(painter);
+    const int cornerBand =
+        rowsPerBandFor(int(std::ceil(0.75 * std::max(0.0, radius) * scale)) + spansPerStraightRow + clipped);
+    const int straightBand = rowsPerBandFor(spansPerStraightRow + clipped);
     const int straightTop = std::min(whole->top + cornerRows, whole->bottom);
     const int straightBottom = std::max(whole->bottom - cornerRows, straightTop);
     const auto part = [&](int top, int bottom, int rowsPerBand, bool throughCorners) {

@@ -18,8 +18,9 @@ namespace nilt {
 // of the device: three for a filled rect or a scaled image with an
 // antialiased edge each side) under that, so the window's thread does the
 // whole draw itself. The bands meet on whole device rows, so the pixels are
-// those one unclipped draw makes. Under a turn or a shear the draw runs
-// once, unclipped.
+// those one unclipped draw makes. Under a turn or a shear the bands are of
+// the device's rows over the device's bounds of `area`; a clip of the
+// painter's counts the runs it adds to a row.
 void paintInRowBands(QPainter& painter, const QRectF& area, int spansPerRow, const std::function<void()>& draw);
 
 // paintInRowBands for draws within `area` rounded by `radius`: antialiased

@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPainterPathStroker>
 
 #include <algorithm>
 #include <cmath>
@@ -150,13 +151,19 @@ void ImageEditorCurvesGraph::paintEvent(QPaintEvent*)
         line.lineTo(vertices[i]);
 
     // In passes, each pixel taking the draws in the order of one paint. The
-    // grid's hairlines stay one draw: Qt draws them a span a pixel, over two
-    // pixels across, and a band's edge cutting one lengthwise changes them.
+    // grid's hairlines are filled as the outline a stroke of them covers:
+    // Qt strokes a line thinner than a pixel a span a pixel, hundreds in one
+    // row of a horizontal line, which no band of rows keeps off its pool.
     const QRectF whole(rect());
     paintRoundedInRowBands(painter, whole, 5, 3, [&](const RoundedRowBand&) {
         painter.fillRect(rect(), QColor(0, 0, 0, qRound(0.18 * 255)));
     });
-    painter.strokePath(grid, gridPen);
+    QPainterPathStroker gridStroker;
+    gridStroker.setWidth(gridPen.widthF());
+    const QPainterPath gridOutline = gridStroker.createStroke(grid);
+    // Five upright lines of three spans a row, and a level line's own.
+    constexpr int gridSpansPerRow = 18;
+    paintInRowBands(painter, whole, gridSpansPerRow, [&] { painter.fillPath(gridOutline, gridPen.color()); });
     // The bars are one fill, each bar three spans of a row (its edges and
     // what lies between): drawn in columns of a few bars, each filling the
     // bars that touch it.

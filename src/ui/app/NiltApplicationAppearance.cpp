@@ -1,9 +1,11 @@
 #include "ui/app/NiltApplicationAppearance.h"
 
+#include "platform/PainterRowBands.h"
 #include "workspace/ImageEditorTheme.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <QPainter>
 #include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
@@ -11,11 +13,30 @@
 namespace nilt::NiltApplicationAppearance {
 namespace {
 
+// The most spans Fusion's scroll bar makes in a row of the device: the
+// groove's and the handle's fills with their edges and lines, counted with
+// the antialiased ends of its rounded handle.
+constexpr int scrollBarSpansPerRow = 8;
+
 // Fusion, except that a menu taller than the screen scrolls in one column:
-// Fusion would spread it into several columns across the window.
+// Fusion would spread it into several columns across the window; and a
+// scroll bar is drawn in bands of rows, so that the window's thread draws a
+// tall one itself: Qt hands each of its fills taller than about a hundred
+// rows to its global pool in pieces and waits for them, behind whatever
+// work holds that pool.
 class EditorStyle : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override
+    {
+        if (control != CC_ScrollBar || !option || !painter) {
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+            return;
+        }
+        paintInRowBandsOnTheWindowsThread(*painter, QRectF(option->rect), scrollBarSpansPerRow,
+                                          [&] { QProxyStyle::drawComplexControl(control, option, painter, widget); });
+    }
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* returnData) const override
     {

@@ -15,6 +15,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -114,10 +115,16 @@ void NiltNewCanvasPresetTile::paintEvent(QPaintEvent*)
     const double inset = lineWidth / 2;
     border.addRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), tileCornerRadius - inset,
                           tileCornerRadius - inset);
+    // Filled as the outline its stroke covers: Qt strokes a line no wider
+    // than a pixel a span a pixel, the tile's whole width in one row of its
+    // top and bottom edges, past what a band keeps off Qt's global pool.
+    QPainterPathStroker stroker;
+    stroker.setWidth(lineWidth);
+    const QPainterPath borderOutline = stroker.createStroke(border);
     paintRoundedInRowBands(painter, QRectF(rect()), tileCornerRadius, 4, [&](const RoundedRowBand&) {
         painter.fillPath(shape, isSelectedTile_ ? ImageEditorTheme::qColor(ImageEditorTheme::accent(), 0.16)
                                                 : secondaryColor(*this, 0.08));
-        painter.strokePath(border, QPen(isSelectedTile_ ? accent : secondaryColor(*this, 0.24), lineWidth));
+        painter.fillPath(borderOutline, isSelectedTile_ ? accent : secondaryColor(*this, 0.24));
     });
 
     const double width = this->width() - tilePadding * 2;

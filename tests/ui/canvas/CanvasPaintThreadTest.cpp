@@ -14,6 +14,8 @@
 #include <QPainterPath>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace nilt {
@@ -153,9 +155,11 @@ TEST(PaintInRowBands, DrawsThePixelsOfOneDrawWithoutQtsGlobalPool)
         qreal ratio;
         bool flipped; // as a composite draws its images, upside down into their own space
         bool withDashes;
+        double degrees = 0; // turned, as the clone stamp's source shows
     };
     for (const Case c : {Case{1.0, false, false}, Case{1.25, false, false}, Case{2.0, false, false},
-                         Case{1.0, true, false}, Case{1.0, false, true}, Case{1.25, false, true}}) {
+                         Case{1.0, true, false}, Case{1.0, false, true}, Case{1.25, false, true},
+                         Case{1.0, false, false, 17}, Case{1.25, false, false, -33}}) {
         const auto canvas = [&] {
             QImage image((area.size() * c.ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
             image.setDevicePixelRatio(c.ratio);
@@ -163,6 +167,11 @@ TEST(PaintInRowBands, DrawsThePixelsOfOneDrawWithoutQtsGlobalPool)
             return image;
         };
         const auto place = [&](QPainter& painter) {
+            if (c.degrees != 0) {
+                painter.translate(area.center());
+                painter.rotate(c.degrees);
+                painter.translate(-area.center());
+            }
             if (!c.flipped)
                 return;
             painter.translate(0, area.height());
@@ -184,9 +193,24 @@ TEST(PaintInRowBands, DrawsThePixelsOfOneDrawWithoutQtsGlobalPool)
             paintInRowBands(painter, area, 10, [&] { drawAll(painter, c.withDashes); });
         }
         if (!c.withDashes) {
-            EXPECT_EQ(test::globalPoolTasksFromMainThread() - beforeBanded, 0) << c.ratio << c.flipped;
+            EXPECT_EQ(test::globalPoolTasksFromMainThread() - beforeBanded, 0) << c.ratio << c.flipped << c.degrees;
         }
-        EXPECT_TRUE(banded == whole) << c.ratio << c.flipped << c.withDashes;
+        if (c.degrees == 0) {
+            EXPECT_TRUE(banded == whole) << c.ratio << c.flipped << c.withDashes;
+            continue;
+        }
+        // Turned, Qt's edges of a clipped draw round a few pixels their
+        // cover by a level or so.
+        int largest = 0;
+        for (int y = 0; y < whole.height(); ++y)
+            for (int x = 0; x < whole.width(); ++x) {
+                const QRgb a = whole.pixel(x, y);
+                const QRgb b = banded.pixel(x, y);
+                for (const int d :
+                     {qRed(a) - qRed(b), qGreen(a) - qGreen(b), qBlue(a) - qBlue(b), qAlpha(a) - qAlpha(b)})
+                    largest = std::max(largest, std::abs(d));
+            }
+        EXPECT_LE(largest, 4) << c.ratio << " " << c.degrees;
     }
 }
 

@@ -8,6 +8,8 @@
 #include "support/GlobalPoolTasks.h"
 #include "support/HeldThreadPool.h"
 
+#include "ui/adjustments/ImageEditorCurvesGraph.h"
+#include "ui/app/NiltApplicationAppearance.h"
 #include "ui/app/NiltDocumentLoadingView.h"
 #include "ui/app/NiltEditorWindow.h"
 #include "ui/app/NiltNewCanvasSheet.h"
@@ -22,11 +24,14 @@
 #include "workspace/state/ImageEditorViewState.h"
 #include "ui/workspace/ImageEditorView.h"
 
+#include <QApplication>
 #include <QGraphicsEffect>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPainterPathStroker>
+#include <QScopeGuard>
+#include <QStyle>
 #include <QThreadPool>
 #include <gtest/gtest.h>
 
@@ -111,6 +116,28 @@ TEST_F(PanelPaintThreadTest, LargePanelsPaintWithoutQtsGlobalPool)
     }
 }
 
+// The whole window drawn at once, as on its first show: every widget over
+// the region it shows, its opaque children cut out of its clip, and the
+// scroll bars and frames the style draws.
+TEST_F(PanelPaintThreadTest, TheWholeWindowPaintsWithoutQtsGlobalPool)
+{
+    const QPalette savedPalette = QApplication::palette();
+    const QString savedStyle = QApplication::style()->name();
+    NiltApplicationAppearance::apply();
+    const auto restore = qScopeGuard([&] {
+        QApplication::setStyle(savedStyle);
+        QApplication::setPalette(savedPalette);
+    });
+    window->resize(1800, 1100);
+    test::settle();
+    (void)window->grab();
+    test::HeldThreadPool held(*QThreadPool::globalInstance());
+    ASSERT_TRUE(held.holdsEveryThread());
+    const int before = test::globalPoolTasksFromMainThread();
+    EXPECT_TRUE(held.endsHereWhileHeld([&] { (void)window->grab(); }, 5000)) << "the paint waited for Qt's global pool";
+    EXPECT_EQ(test::globalPoolTasksFromMainThread() - before, 0);
+}
+
 // A histogram of a few dozen bars of every height.
 ImageEditorHistogramSummary rampedHistogram()
 {
@@ -165,14 +192,19 @@ TEST_F(PanelPaintThreadTest, LargeSheetsMenusAndChartsPaintWithoutQtsGlobalPool)
     for (const Case& c : cases)
         expectPaintsWithoutQtsGlobalPool(*c.widget, c.name);
 
-    // The sheet's tiles, at their size. At a ratio of 1 the hairline border
-    // of a tile not chosen is drawn a span a pixel along its top and bottom
-    // rows, which still go to Qt's pool.
+    // The sheet's tiles, at their size, the hairline border of one not
+    // chosen among them.
     NiltNewCanvasPresetTile chosen(NiltCanvasPreset::webDesktop);
     chosen.setSelectedTile(true);
     expectPaintsWithoutQtsGlobalPool(chosen, "chosen new canvas tile", chosen.sizeHint());
     NiltNewCanvasPresetTile tile(NiltCanvasPreset::phonePortrait);
-    expectPaintsWithoutQtsGlobalPool(tile, "new canvas tile", tile.sizeHint(), {1.25, 2.0});
+    expectPaintsWithoutQtsGlobalPool(tile, "new canvas tile", tile.sizeHint());
+
+    // The curves graph: its grid's hairlines, the histogram's bars and the
+    // curve, at the size the adjustments panel gives it.
+    ImageEditorCurvesGraph curves;
+    curves.setHistogram(rampedHistogram(), ImageEditorHistogramChannel::luminance);
+    expectPaintsWithoutQtsGlobalPool(curves, "curves graph", curves.sizeHint());
 
     // A menu of a few rows, as it opens; its drop shadow is Qt's effect,
     // drawn apart from the menu's own paint.

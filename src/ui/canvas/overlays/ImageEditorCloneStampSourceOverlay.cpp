@@ -1,5 +1,6 @@
 #include "ui/canvas/overlays/ImageEditorCloneStampSourceOverlay.h"
 
+#include "platform/PainterRowBands.h"
 #include "ui/canvas/overlays/ImageEditorCanvasStrokes.h"
 #include "ui/canvas/overlays/ImageEditorOverlayDrawing.h"
 
@@ -84,7 +85,11 @@ void ImageEditorCloneStampSourceOverlay::paintContent(QPainter& painter,
         return;
     }
     painter.setTransform(transform, true);
-    painter.drawImage(content.imageRect, shown);
+    // A turned image draw is a span a row with an antialiased end each side;
+    // in bands, the window's thread draws it without Qt's global pool.
+    constexpr int turnedImageSpansPerRow = 3;
+    paintInRowBands(painter, content.imageRect, turnedImageSpansPerRow,
+                    [&] { painter.drawImage(content.imageRect, shown); });
 }
 
 std::optional<ImageEditorSampledBrushSourceIndicatorContent>

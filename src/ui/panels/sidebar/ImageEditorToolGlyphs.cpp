@@ -1,5 +1,6 @@
 #include "ui/panels/sidebar/ImageEditorToolGlyphs.h"
 
+#include "platform/PainterRowBands.h"
 #include "ui/controls/ImageEditorPaintBucketSymbol.h"
 #include "ui/icons/NiltSymbolIcons.h"
 
@@ -22,10 +23,16 @@ void paintMarqueeToolSymbol(QPainter& painter, const QRectF& rect, ImageEditorMa
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     const QRectF outline(6.5, 7.5, 16, 12);
-    if (isElliptical(shape))
-        painter.drawEllipse(outline);
-    else
-        painter.drawRoundedRect(outline, 1, 1);
+    // Each dash is a few spans of a row, so that one stroke of the small
+    // outline makes more than Qt keeps on the painting thread: in bands,
+    // the window's thread draws it without waiting on Qt's global pool.
+    constexpr int dashedOutlineSpansPerRow = 16;
+    paintInRowBands(painter, outline.adjusted(-1, -1, 1, 1), dashedOutlineSpansPerRow, [&] {
+        if (isElliptical(shape))
+            painter.drawEllipse(outline);
+        else
+            painter.drawRoundedRect(outline, 1, 1);
+    });
     QPainterPath triangle;
     triangle.moveTo(23, 22);
     triangle.lineTo(27, 22);
