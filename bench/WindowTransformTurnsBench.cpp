@@ -11,7 +11,9 @@
 // with `group` 1, 2 or 3 the top three layers in a group (1: composited as a
 // unit at 80 % under a half-open mask; 2: passed through; 3: passed through
 // under that mask) and the middle one
-// of them transformed; with `masked` 1 the transformed layer carrying a mask
+// of them transformed; with `group` 5 or 6 the group itself (5: composited
+// as a unit at 80 %, without a mask; 6: passed through) selected and
+// transformed whole; with `masked` 1 the transformed layer carrying a mask
 // linked to it, half open over its top half, with `shape` 1 the
 // transformed layer a full-canvas ellipse in its place, with `styled` 1
 // the transformed layer casting a drop shadow, and with `text` 1 the
@@ -87,7 +89,14 @@ struct TransformWindow : bench::LargeCanvasWindow {
         if (above)
             addGroupAndTextAbove();
         if (group != 0)
-            groupTopThree(group);
+            groupTopThree(group == 5 ? 1 : group == 6 ? 2 : group, group < 5);
+        if (group >= 5)
+            model.document.modify([](ImageEditorDocument& document) {
+                const QUuid whole =
+                    *document.layers[std::size_t(*document.layers.indexOf(*document.selectedLayerID))].groupID;
+                document.selectedLayerID = whole;
+                document.selectedLayerIDs = {whole};
+            });
         if (masked)
             model.document.modify([](ImageEditorDocument& document) {
                 QImage mask(transformSide, transformSide, workingFormat);
@@ -250,6 +259,10 @@ BENCHMARK(BM_WindowTransformDragTurns)
     ->Args({10, 1, 0, 0, 60, 0, 2, 0, 0, 0, 0})
     ->Args({10, 0, 0, 0, 60, 0, 3, 0, 0, 0, 0})
     ->Args({10, 1, 0, 0, 60, 0, 3, 0, 0, 0, 0})
+    ->Args({10, 0, 0, 0, 60, 0, 5, 0, 0, 0, 0})
+    ->Args({10, 1, 0, 0, 60, 0, 5, 0, 0, 0, 0})
+    ->Args({10, 0, 0, 0, 60, 0, 6, 0, 0, 0, 0})
+    ->Args({10, 1, 0, 0, 60, 0, 6, 0, 0, 0, 0})
     ->Args({10, 0, 0, 0, 60, 0, 0, 1, 0, 0, 0})
     ->Args({10, 1, 0, 0, 60, 0, 0, 1, 0, 0, 0})
     ->Args({10, 0, 0, 0, 60, 0, 0, 0, 1, 0, 0})

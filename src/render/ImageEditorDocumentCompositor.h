@@ -68,7 +68,9 @@ namespace nilt {
 // to them and layers with effects. Effects are drawn in the canvas's
 // directions around a layer, and a turned text layer lays its type out
 // upright again in its turned frame: the picture draws those layers again
-// from the transformed layer.
+// from the transformed layer. A group scaled or turned with all its layers,
+// as a move may carry it, is drawn as its picture transformed: nothing in it
+// may keep to the canvas's directions (effects, and for a turn text).
 [[nodiscard]] bool transformsApartFromItsBackdrop(const ImageEditorDocument& document,
                                                   const ImageEditorLayerIDs& layers, bool turns);
 // Where such layers' picture goes between their backdrop's parts: onto the
