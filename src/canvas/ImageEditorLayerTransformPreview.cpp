@@ -7,6 +7,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorLayerRotation.h"
 #include "editor/work/ImageEditorFileReadLanding.h"
+#include "platform/PainterRowBands.h"
 #include "platform/RectMath.h"
 #include "render/ImageEditorDocumentCompositor.h"
 #include "render/ImageEditorLayerRendering.h"
@@ -459,16 +460,22 @@ QImage laidTransformPicture(const ImageEditorViewModel& viewModel, TransformPrev
         painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
         const QTransform scaled =
             QTransform::fromTranslate(-placed.left(), -placed.top()).scale(1.0 / step, 1.0 / step);
-        for (const Drawn& layer : drawn) {
-            painter.setOpacity(layer.opacity);
-            if (layer.laidAt) {
-                painter.setTransform(QTransform::fromTranslate(-placed.left(), -placed.top()));
-                painter.drawImage(*layer.laidAt, *layer.image);
-            } else {
-                painter.setTransform(layer.turn * scaled);
-                painter.drawImage(layer.frame, *layer.image);
+        // Each draw, scaled or turned or not, would go to Qt's global pool
+        // in pieces, the window's thread waiting for them behind the
+        // workers drawing the step's layers again: in bands of the
+        // picture's rows (each draw a few spans a row) it draws them itself.
+        paintInRowBandsOnTheWindowsThread(painter, QRectF(middle.rect()), 3, [&] {
+            for (const Drawn& layer : drawn) {
+                painter.setOpacity(layer.opacity);
+                if (layer.laidAt) {
+                    painter.setTransform(QTransform::fromTranslate(-placed.left(), -placed.top()));
+                    painter.drawImage(*layer.laidAt, *layer.image);
+                } else {
+                    painter.setTransform(layer.turn * scaled);
+                    painter.drawImage(layer.frame, *layer.image);
+                }
             }
-        }
+        });
     }
     return laidOverLayerBackdrop(backdrop, middle, placed.topLeft(), within);
 }
