@@ -285,17 +285,22 @@ std::optional<ImageEditorApartPlace> apartPlaceWhenDrawnAs(const ImageEditorDocu
     // composited as a unit, on a canvas of its own.
     const std::vector<qsizetype> around = tree.enclosingGroupIndices(document.layers[lowest]);
     std::optional<std::size_t> isolated;
+    std::vector<std::size_t> outerUnits;
     bool underMasks = false;
     for (std::size_t k = 0; k < around.size(); ++k) {
         const ImageEditorLayer& group = document.layers[std::size_t(around[k])];
         if (!group.isVisible || group.isClippingMask || group.postFilterCutoutMask)
             return std::nullopt;
         if (group.blendMode != ImageEditorBlendMode::passThrough) {
-            // Another one around it would take its result onto a canvas of
-            // its own; a dissolve's pattern hangs on the canvas position.
-            if (isolated || group.blendMode == ImageEditorBlendMode::dissolve)
+            // Another one around it takes its result onto a canvas of its
+            // own, as it takes the layers'; a dissolve's pattern hangs on
+            // the canvas position.
+            if (group.blendMode == ImageEditorBlendMode::dissolve)
                 return std::nullopt;
-            isolated = std::size_t(around[k]);
+            if (isolated)
+                outerUnits.push_back(std::size_t(around[k]));
+            else
+                isolated = std::size_t(around[k]);
         } else if (!isolated && hasOwnMask(group)) {
             underMasks = true;
         }
@@ -347,7 +352,7 @@ std::optional<ImageEditorApartPlace> apartPlaceWhenDrawnAs(const ImageEditorDocu
                                                 isolated ? beyond : around, std::nullopt))
             return std::nullopt;
     }
-    return ImageEditorApartPlace{isolated, underMasks};
+    return ImageEditorApartPlace{isolated, underMasks, std::move(outerUnits)};
 }
 
 } // namespace

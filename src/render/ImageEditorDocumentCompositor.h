@@ -85,10 +85,14 @@ namespace nilt {
 // the group: they do not move. With `underMasks`, under the masks of the
 // groups passed through around them (within that group), which stay where
 // they are: their picture is drawn without those masks and laid under them.
+// That group may lie in others composited as a unit, at `outerGroups`
+// (nearest first), each put onto the next one's canvas as it is onto the
+// document's, its members below and above it composited there apart.
 // Nothing when they do not lay apart.
 struct ImageEditorApartPlace {
     std::optional<std::size_t> group;
     bool underMasks = false;
+    std::vector<std::size_t> outerGroups;
 };
 enum class ImageEditorDrawnApart { pixels, move, scale, turn };
 [[nodiscard]] std::optional<ImageEditorApartPlace>

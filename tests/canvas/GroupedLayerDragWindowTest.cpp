@@ -184,6 +184,7 @@ TEST_F(GroupedLayerDragWindow, ADragOfALayerInAGroupCompositesNothingOnTheWindow
         {"a group passed through, masked, at part opacity", ImageEditorBlendMode::passThrough, 0.7, true},
         {"a group passed through, masked, in one composited as a unit", ImageEditorBlendMode::passThrough, 0.7, true,
          true},
+        {"a group multiplied, masked, in one composited as a unit", ImageEditorBlendMode::multiply, 0.8, true, true},
     };
     for (const Case& c : cases) {
         for (const Gesture& gesture : gestures(groupedRedStart, true)) {
