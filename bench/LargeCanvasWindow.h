@@ -97,13 +97,19 @@ struct LargeCanvasWindow {
     // under a mask half open over the canvas's left half (without one when
     // not `masked`); 2 (passed through): each layer composited straight onto
     // what lies beneath; 3: passed through under that mask; 4: passed through
-    // under that mask, in a group composited as a unit at 80 %.
+    // under that mask, in a group composited as a unit at 80 %; 5: composited
+    // as a unit at 80 % under that mask, in a group composited as a unit at
+    // 80 %.
     void groupTopThree(int isolated, bool masked = true)
     {
         model.document.modify([isolated, masked](ImageEditorDocument& document) {
             std::size_t first = document.layers.size() - 3;
             ImageEditorLayer group = ImageEditorLayer::group(QStringLiteral("Group"), document.canvasSize);
-            if (isolated == 1 && !masked) {
+            if (isolated == 5) {
+                // Composited as a unit under the half-open mask, in another.
+                group.blendMode = ImageEditorBlendMode::normal;
+                group.opacity = 0.8;
+            } else if (isolated == 1 && !masked) {
                 group.blendMode = ImageEditorBlendMode::normal;
                 group.opacity = 0.8;
             } else if (isolated == 1) {
@@ -127,7 +133,7 @@ struct LargeCanvasWindow {
             for (std::size_t i = first; i < first + 3; ++i)
                 document.layers.edit(i).groupID = group.id;
             std::size_t member = first + 2;
-            if (isolated == 4) {
+            if (isolated == 4 || isolated == 5) {
                 ImageEditorLayer unit = ImageEditorLayer::group(QStringLiteral("Unit"), document.canvasSize);
                 unit.blendMode = ImageEditorBlendMode::normal;
                 unit.opacity = 0.8;

@@ -20,7 +20,9 @@
 // or 4 the group itself (3: composited as a unit at 80 %, without a mask;
 // 4: passed through) is selected and dragged whole; with `group` 5 the
 // middle one dragged in a group passed through under the half-open mask,
-// and with 6 that group in one composited as a unit at 80 %.
+// with 6 that group in one composited as a unit at 80 %, and with 7 in a
+// group composited as a unit at 80 % under that mask, itself in one
+// composited as a unit at 80 %.
 // One frame at 60 Hz is 16.7 ms: a turn longer than that is a lost frame.
 
 #include "LargeCanvasWindow.h"
@@ -160,6 +162,7 @@ BENCHMARK(BM_WindowLayerDragTurns)
     ->Args({10, 1, 0, 0, 0, 0, 4})
     ->Args({10, 1, 0, 0, 0, 0, 5})
     ->Args({10, 1, 0, 0, 0, 0, 6})
+    ->Args({10, 1, 0, 0, 0, 0, 7})
     ->Args({10, 1, 1, 0, 0, 0, 1})
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);

@@ -11,7 +11,11 @@
 // with `group` 1, 2 or 3 the top three layers in a group (1: composited as a
 // unit at 80 % under a half-open mask; 2: passed through; 3: passed through
 // under that mask) and the middle one
-// of them transformed; with `masked` 1 the transformed layer carrying a mask
+// of them transformed; with `group` 5 or 6 the group itself (5: composited
+// as a unit at 80 %, without a mask; 6: passed through) selected and
+// transformed whole; with `group` 7 the middle one transformed in a group
+// composited as a unit at 80 % under the half-open mask, itself in one
+// composited as a unit at 80 %; with `masked` 1 the transformed layer carrying a mask
 // linked to it, half open over its top half, with `shape` 1 the
 // transformed layer a full-canvas ellipse in its place, with `styled` 1
 // the transformed layer casting a drop shadow, and with `text` 1 the
@@ -87,7 +91,14 @@ struct TransformWindow : bench::LargeCanvasWindow {
         if (above)
             addGroupAndTextAbove();
         if (group != 0)
-            groupTopThree(group);
+            groupTopThree(group == 5 ? 1 : group == 6 ? 2 : group == 7 ? 5 : group, group < 5 || group == 7);
+        if (group == 5 || group == 6)
+            model.document.modify([](ImageEditorDocument& document) {
+                const QUuid whole =
+                    *document.layers[std::size_t(*document.layers.indexOf(*document.selectedLayerID))].groupID;
+                document.selectedLayerID = whole;
+                document.selectedLayerIDs = {whole};
+            });
         if (masked)
             model.document.modify([](ImageEditorDocument& document) {
                 QImage mask(transformSide, transformSide, workingFormat);
@@ -119,7 +130,7 @@ struct TransformWindow : bench::LargeCanvasWindow {
         // A layer's effects, text or a group's mask make the first composite
         // take longer than that on a loaded machine, and the window lays
         // itself out after it: the drag begins over the settled view.
-        if (styled || text || group == 3)
+        if (styled || text || group == 3 || group == 7)
             longestTurnFor(1500);
     }
 
@@ -250,6 +261,12 @@ BENCHMARK(BM_WindowTransformDragTurns)
     ->Args({10, 1, 0, 0, 60, 0, 2, 0, 0, 0, 0})
     ->Args({10, 0, 0, 0, 60, 0, 3, 0, 0, 0, 0})
     ->Args({10, 1, 0, 0, 60, 0, 3, 0, 0, 0, 0})
+    ->Args({10, 0, 0, 0, 60, 0, 5, 0, 0, 0, 0})
+    ->Args({10, 1, 0, 0, 60, 0, 5, 0, 0, 0, 0})
+    ->Args({10, 0, 0, 0, 60, 0, 6, 0, 0, 0, 0})
+    ->Args({10, 1, 0, 0, 60, 0, 6, 0, 0, 0, 0})
+    ->Args({10, 0, 0, 0, 60, 0, 7, 0, 0, 0, 0})
+    ->Args({10, 1, 0, 0, 60, 0, 7, 0, 0, 0, 0})
     ->Args({10, 0, 0, 0, 60, 0, 0, 1, 0, 0, 0})
     ->Args({10, 1, 0, 0, 60, 0, 0, 1, 0, 0, 0})
     ->Args({10, 0, 0, 0, 60, 0, 0, 0, 1, 0, 0})

@@ -114,11 +114,12 @@ QImage maskOverCanvas(const std::optional<PlatformImage>& mask, QSize pixels)
 }
 
 // The masks over the group's content, its own and those of the groups
-// around it.
-QImage groupMaskOverCanvas(const ImageEditorDocument& document, const ImageEditorLayer& group, QSize pixels)
+// around it (within the group `within`, on whose canvas it is composited).
+QImage groupMaskOverCanvas(const ImageEditorDocument& document, const ImageEditorLayer& group,
+                           const std::optional<QUuid>& within, QSize pixels)
 {
     const std::optional<PlatformImage> own = combinedMaskImage(group);
-    const std::optional<PlatformImage> around = enclosingGroupMaskImage(document, group, std::nullopt);
+    const std::optional<PlatformImage> around = enclosingGroupMaskImage(document, group, within);
     std::optional<PlatformImage> mask = own;
     if (own && around)
         mask = imageApplyingMask(*own, *around).value_or(*own);
@@ -127,8 +128,11 @@ QImage groupMaskOverCanvas(const ImageEditorDocument& document, const ImageEdito
     return maskOverCanvas(mask, pixels);
 }
 
+// The parts of the group `split` names, put onto the canvas of the group
+// `within` names (composited as a unit), or onto the document's.
 std::optional<MovePreviewGroupParts> movePreviewGroupParts(const ImageEditorDocument& document,
-                                                           const MovePreviewGroup& split, int level, QSize size)
+                                                           const MovePreviewGroup& split,
+                                                           const std::optional<QUuid>& within, int level, QSize size)
 {
     const std::optional<std::size_t> index = document.layers.indexOf(split.id);
     if (!index)
@@ -142,9 +146,11 @@ std::optional<MovePreviewGroupParts> movePreviewGroupParts(const ImageEditorDocu
     parts.above = content(split.above);
     const std::optional<QSize> pixels = pixelSizeForPoints(document.canvasSize);
     if (pixels)
-        parts.mask = halvedTimes(groupMaskOverCanvas(document, group, *pixels), level);
+        parts.mask = halvedTimes(groupMaskOverCanvas(document, group, within, *pixels), level);
     parts.mode = group.blendMode;
-    parts.opacity = group.opacity * enclosingGroupsOpacity(document, group);
+    // Within another, with the opacity of the groups passed through between.
+    parts.opacity =
+        within ? passedThroughOpacity(document, group) : group.opacity * enclosingGroupsOpacity(document, group);
     const auto fits = [&](const QImage& image) {
         return image.isNull() || (image.size() == size && image.format() == workingFormat);
     };
@@ -186,19 +192,39 @@ std::optional<MovePreviewSplit> movePreviewSplit(const ImageEditorDocument& docu
     MovePreviewSplit split;
     if (place->group)
         split.group = MovePreviewGroup{document.layers[*place->group].id, {}, {}};
+    for (const std::size_t outer : place->outerGroups)
+        split.outerGroups.push_back(MovePreviewGroup{document.layers[outer].id, {}, {}});
     if (place->underMasks)
         split.underMasksOf = document.layers[lowest].id;
-    const auto inGroup = [&](const ImageEditorLayer& layer) {
+    // The innermost group composited as a unit a layer lies in (its index
+    // among them, the group holding the moved layers first), or none.
+    std::vector<std::size_t> units;
+    if (place->group)
+        units.push_back(*place->group);
+    units.insert(units.end(), place->outerGroups.begin(), place->outerGroups.end());
+    const auto unitOf = [&](std::size_t i, const ImageEditorLayer& layer) -> std::optional<std::size_t> {
+        if (units.empty())
+            return std::nullopt;
         const std::vector<qsizetype> groups = tree.enclosingGroupIndices(layer);
-        return std::ranges::find(groups, qsizetype(*place->group)) != groups.end();
+        for (std::size_t k = 0; k < units.size(); ++k)
+            if (i > units[k] && std::ranges::find(groups, qsizetype(units[k])) != groups.end())
+                return k;
+        return std::nullopt;
     };
     for (std::size_t i = 0; i < document.layers.size(); ++i) {
         if (isAround(i))
             continue;
         const ImageEditorLayer& layer = document.layers[i];
-        const bool member = place->group && i > *place->group && inGroup(layer);
-        if (i < (member ? lowest : place->group.value_or(lowest))) {
-            (member ? split.group->below : split.below).insert(layer.id);
+        const std::optional<std::size_t> unit = unitOf(i, layer);
+        // Below what lies on the same canvas: the moved layers on the
+        // innermost group's, the group held on each other's, the outermost
+        // group on the document's.
+        const std::size_t under = !unit        ? units.empty() ? lowest : units.back()
+                                         : *unit == 0 ? lowest
+                                               : units[*unit - 1];
+        MovePreviewGroup* const onto = !unit ? nullptr : *unit == 0 ? &*split.group : &split.outerGroups[*unit - 1];
+        if (i < under) {
+            (onto ? onto->below : split.below).insert(layer.id);
             split.pixelWork += canvasPixels;
             continue;
         }
@@ -210,7 +236,7 @@ std::optional<MovePreviewSplit> movePreviewSplit(const ImageEditorDocument& docu
             split.movingBounds |= renderedBounds(layer, document.globalLightAngle).toAlignedRect();
             split.movingFrames.emplace_back(layer.id, layer.frame);
         } else {
-            (member ? split.group->above : split.above).insert(layer.id);
+            (onto ? onto->above : split.above).insert(layer.id);
         }
         split.pixelWork += canvasPixels;
     }
@@ -228,9 +254,20 @@ std::optional<MovePreviewParts> makeMovePreviewParts(const ImageEditorDocument& 
     if (parts.below.isNull())
         return std::nullopt;
     if (split.group) {
-        parts.group = movePreviewGroupParts(document, *split.group, level, parts.below.size());
+        const std::optional<QUuid> within =
+            split.outerGroups.empty() ? std::nullopt : std::optional(split.outerGroups.front().id);
+        parts.group = movePreviewGroupParts(document, *split.group, within, level, parts.below.size());
         if (!parts.group)
             return std::nullopt;
+    }
+    for (std::size_t k = 0; k < split.outerGroups.size(); ++k) {
+        const std::optional<QUuid> within =
+            k + 1 < split.outerGroups.size() ? std::optional(split.outerGroups[k + 1].id) : std::nullopt;
+        std::optional<MovePreviewGroupParts> outer =
+            movePreviewGroupParts(document, split.outerGroups[k], within, level, parts.below.size());
+        if (!outer)
+            return std::nullopt;
+        parts.outerGroups.push_back(std::move(*outer));
     }
     if (split.underMasksOf) {
         const std::optional<std::size_t> masked = document.layers.indexOf(*split.underMasksOf);
@@ -314,34 +351,44 @@ void layMovePreviewParts(QImage& out, const MovePreviewParts& parts, QPoint at, 
     const bool hasAbove = parts.above.size() == out.size() && parts.above.format() == parts.below.format();
     const bool hasMoving = !placed.isEmpty() && parts.moving.format() == parts.below.format();
     const bool movingMasked = !parts.movingMask.isNull() && parts.movingMask.size() == out.size();
-    const MovePreviewGroupParts* const group = parts.group ? &*parts.group : nullptr;
-    const double groupOpacity = group && std::isfinite(group->opacity) ? std::clamp(group->opacity, 0.0, 1.0) : 0;
-    // The group's content goes over what lies beneath it as the compositor
+    // The groups the moving part lies in, innermost first, each put onto
+    // the next one's canvas and the last onto the document's.
+    std::vector<const MovePreviewGroupParts*> groups;
+    if (parts.group) {
+        groups.push_back(&*parts.group);
+        for (const MovePreviewGroupParts& outer : parts.outerGroups)
+            groups.push_back(&outer);
+    }
+    const MovePreviewGroupParts* const group = groups.empty() ? nullptr : groups.front();
+    // Each group's content goes over what lies beneath it as the compositor
     // puts it there; made once for every row.
-    const std::optional<ImageEditorBlendRows> groupRows =
-        groupOpacity > 0 ? std::optional<ImageEditorBlendRows>(std::in_place, group->mode, groupOpacity,
-                                                               qint64(laid.width()) * laid.height())
-                         : std::nullopt;
+    std::vector<std::optional<ImageEditorBlendRows>> groupRows;
+    for (const MovePreviewGroupParts* g : groups) {
+        const double opacity = std::isfinite(g->opacity) ? std::clamp(g->opacity, 0.0, 1.0) : 0;
+        groupRows.push_back(opacity > 0 ? std::optional<ImageEditorBlendRows>(std::in_place, g->mode, opacity,
+                                                                              qint64(laid.width()) * laid.height())
+                                        : std::nullopt);
+    }
     uchar* const bits = out.bits();
     const qsizetype bytesPerLine = out.bytesPerLine();
     const qsizetype left = qsizetype(laid.left()) * 4;
     const std::size_t rowBytes = std::size_t(laid.width()) * 4;
     parallelRows(laid.height(), 64, [&](int first, int end) {
-        // The group's canvas, and the moving part under its masks, a row at
-        // a time.
-        std::vector<uint8_t> content(group ? rowBytes : 0);
+        // The groups' canvases, and the moving part under its masks, a row
+        // at a time.
+        std::vector<std::vector<uint8_t>> contents(groups.size(), std::vector<uint8_t>(rowBytes));
         std::vector<uint8_t> masked(movingMasked ? std::size_t(placed.width()) * 4 : 0);
         for (int y = laid.top() + first; y < laid.top() + end; ++y) {
             uchar* row = bits + y * bytesPerLine;
             std::memcpy(row + left, parts.below.constScanLine(y) + left, rowBytes);
             // Where the moving part goes: onto the document's canvas, or
             // onto the group's, which then goes there.
-            uint8_t* const onto = group ? content.data() : row + left;
-            if (group) {
-                if (group->below.isNull())
-                    std::memset(content.data(), 0, rowBytes);
+            uint8_t* const onto = group ? contents.front().data() : row + left;
+            for (std::size_t k = 0; k < groups.size(); ++k) {
+                if (groups[k]->below.isNull())
+                    std::memset(contents[k].data(), 0, rowBytes);
                 else
-                    std::memcpy(content.data(), group->below.constScanLine(y) + left, rowBytes);
+                    std::memcpy(contents[k].data(), groups[k]->below.constScanLine(y) + left, rowBytes);
             }
             if (hasMoving && y >= placed.top() && y <= placed.bottom()) {
                 const uint8_t* moving = parts.moving.constScanLine(y - at.y()) + qsizetype(placed.left() - at.x()) * 4;
@@ -354,14 +401,16 @@ void layMovePreviewParts(QImage& out, const MovePreviewParts& parts, QPoint at, 
                 ImageEditorNormalBlendKernel::blendRow(onto + qsizetype(placed.left() - laid.left()) * 4, moving,
                                                        placed.width(), 1);
             }
-            if (group) {
-                if (!group->above.isNull())
-                    ImageEditorNormalBlendKernel::blendRow(content.data(), group->above.constScanLine(y) + left,
+            for (std::size_t k = 0; k < groups.size(); ++k) {
+                uint8_t* const content = contents[k].data();
+                if (!groups[k]->above.isNull())
+                    ImageEditorNormalBlendKernel::blendRow(content, groups[k]->above.constScanLine(y) + left,
                                                            laid.width(), 1);
-                if (!group->mask.isNull())
-                    keepUnderMaskRow(content.data(), group->mask.constScanLine(y) + left, laid.width());
-                if (groupRows)
-                    groupRows->blendRow(row + left, content.data(), laid.width(), laid.left(), y);
+                if (!groups[k]->mask.isNull())
+                    keepUnderMaskRow(content, groups[k]->mask.constScanLine(y) + left, laid.width());
+                uint8_t* const beneath = k + 1 < groups.size() ? contents[k + 1].data() : row + left;
+                if (groupRows[k])
+                    groupRows[k]->blendRow(beneath, content, laid.width(), laid.left(), y);
             }
             if (hasAbove)
                 ImageEditorNormalBlendKernel::blendRow(row + left, parts.above.constScanLine(y) + left, laid.width(),

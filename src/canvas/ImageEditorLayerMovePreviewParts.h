@@ -40,6 +40,9 @@ struct MovePreviewSplit {
     ImageEditorLayerIDs moving;
     ImageEditorLayerIDs above;
     std::optional<MovePreviewGroup> group;
+    // The groups composited as a unit around that one, nearest first: each
+    // one's members below and above the one it holds.
+    std::vector<MovePreviewGroup> outerGroups;
     // The layer whose groups' masks lie over the moved ones' picture (see
     // ImageEditorApartPlace::underMasks).
     std::optional<QUuid> underMasksOf;
@@ -71,7 +74,8 @@ struct MovePreviewGroupParts {
 // The parts at one reduction level: `below` of the canvas's size halved
 // `level` times, `moving` placed at `movingAt` on it, `above` (when any layer
 // is) of the same size as `below`; with `group`, the moving part is laid
-// between the group's parts and their result, masked, over `below`; with
+// between the group's parts and their result, masked, over `below` (or
+// between the parts of each of `outerGroups` in turn, nearest first); with
 // `movingMask` (of the size of `below`), the moving part is laid under it.
 struct MovePreviewParts {
     int level = 0;
@@ -80,6 +84,7 @@ struct MovePreviewParts {
     QPoint movingAt;
     QImage above;
     std::optional<MovePreviewGroupParts> group;
+    std::vector<MovePreviewGroupParts> outerGroups;
     QImage movingMask;
 };
 

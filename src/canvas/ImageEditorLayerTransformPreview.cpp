@@ -7,6 +7,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorLayerRotation.h"
 #include "editor/work/ImageEditorFileReadLanding.h"
+#include "platform/PainterRowBands.h"
 #include "platform/RectMath.h"
 #include "render/ImageEditorDocumentCompositor.h"
 #include "render/ImageEditorLayerRendering.h"
@@ -169,7 +170,26 @@ std::optional<TransformPreviewCache::Backdrop> madeTransformBackdrop(const Image
         return std::nullopt;
     TransformPreviewCache::Backdrop backdrop{std::move(*parts), {}};
     const ScopedFillLayerColors scoped(colors);
-    for (const std::size_t i : start.layers.indicesOf(layers)) {
+    const std::vector<std::size_t> indices = start.layers.indicesOf(layers);
+    if (!indices.empty() && start.layers[std::ranges::min(indices)].isGroup()) {
+        // A group scaled or turned whole: its content composited alone, as a
+        // move carries it, is transformed as one picture (nothing in it keeps
+        // to the canvas's directions), with the group's opacity in it.
+        QRect bounds;
+        for (const std::size_t i : indices)
+            if (!start.layers[i].isGroup() && start.layers[i].isVisible)
+                bounds |= renderedBounds(start.layers[i], start.globalLightAngle).toAlignedRect();
+        if (bounds.isEmpty())
+            return backdrop;
+        MovePreviewLayersPicture picture =
+            movePreviewLayersPicture(start, layers, bounds, backdrop.parts.group.has_value(), level);
+        const int step = 1 << level;
+        const QRectF covered(QPointF(picture.at) * step, QSizeF(picture.image.size()) * step);
+        backdrop.startImages.emplace(start.layers[std::ranges::min(indices)].id,
+                                     TransformPreviewCache::Started{std::move(picture.image), covered, 1, false});
+        return backdrop;
+    }
+    for (const std::size_t i : indices) {
         const ImageEditorLayer& layer = start.layers[i];
         QImage image = renderedImage(layer, start.globalLightAngle).bitmap;
         for (int l = 0; l < level && (image.width() > 1 || image.height() > 1); ++l)
@@ -380,6 +400,18 @@ QImage laidTransformPicture(const ImageEditorViewModel& viewModel, TransformPrev
     std::vector<Drawn> drawn;
     QRectF covered;
     const ImageEditorDocumentLayers& startLayers = cache.start->layers;
+    // A group scaled whole is drawn as one picture, mapped as its largest
+    // layer's frame is: a group's own frame may be any rectangle, and the
+    // steps keep each frame a pixel wide at least.
+    const ImageEditorLayer* scaleGuide = nullptr;
+    double guideArea = 0;
+    for (const std::size_t i : startLayers.indicesOf(cache.layerIDs)) {
+        const QRectF f = RectMath::standardized(startLayers[i].frame);
+        if (!startLayers[i].isGroup() && (!scaleGuide || f.width() * f.height() > guideArea)) {
+            scaleGuide = &startLayers[i];
+            guideArea = f.width() * f.height();
+        }
+    }
     for (const std::size_t i : startLayers.indicesOf(cache.layerIDs)) {
         const ImageEditorLayer& layer = startLayers[i];
         const std::optional<std::size_t> now = document.layers.indexOf(layer.id);
@@ -404,9 +436,16 @@ QImage laidTransformPicture(const ImageEditorViewModel& viewModel, TransformPrev
             }
             continue;
         }
-        const QRectF frame = cache.rotates ? started->second.bounds
-                                           : resizedBounds(started->second.bounds, RectMath::standardized(layer.frame),
-                                                           RectMath::standardized(document.layers[*now].frame));
+        const ImageEditorLayer* mapped = layer.isGroup() ? scaleGuide : &layer;
+        const std::optional<std::size_t> mappedNow = mapped == &layer ? now
+                                                     : mapped         ? document.layers.indexOf(mapped->id)
+                                                                      : std::nullopt;
+        if (!mappedNow)
+            continue;
+        const QRectF frame = cache.rotates
+                                 ? started->second.bounds
+                                 : resizedBounds(started->second.bounds, RectMath::standardized(mapped->frame),
+                                                 RectMath::standardized(document.layers[*mappedNow].frame));
         drawn.push_back({&started->second.image, frame, started->second.opacity, std::nullopt, turn});
         covered |= turn.mapRect(frame);
     }
@@ -421,16 +460,22 @@ QImage laidTransformPicture(const ImageEditorViewModel& viewModel, TransformPrev
         painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
         const QTransform scaled =
             QTransform::fromTranslate(-placed.left(), -placed.top()).scale(1.0 / step, 1.0 / step);
-        for (const Drawn& layer : drawn) {
-            painter.setOpacity(layer.opacity);
-            if (layer.laidAt) {
-                painter.setTransform(QTransform::fromTranslate(-placed.left(), -placed.top()));
-                painter.drawImage(*layer.laidAt, *layer.image);
-            } else {
-                painter.setTransform(layer.turn * scaled);
-                painter.drawImage(layer.frame, *layer.image);
+        // Each draw, scaled or turned or not, would go to Qt's global pool
+        // in pieces, the window's thread waiting for them behind the
+        // workers drawing the step's layers again: in bands of the
+        // picture's rows (each draw a few spans a row) it draws them itself.
+        paintInRowBandsOnTheWindowsThread(painter, QRectF(middle.rect()), 3, [&] {
+            for (const Drawn& layer : drawn) {
+                painter.setOpacity(layer.opacity);
+                if (layer.laidAt) {
+                    painter.setTransform(QTransform::fromTranslate(-placed.left(), -placed.top()));
+                    painter.drawImage(*layer.laidAt, *layer.image);
+                } else {
+                    painter.setTransform(layer.turn * scaled);
+                    painter.drawImage(layer.frame, *layer.image);
+                }
             }
-        }
+        });
     }
     return laidOverLayerBackdrop(backdrop, middle, placed.topLeft(), within);
 }

@@ -197,8 +197,12 @@ bool isCarriedWholeByAMove(const ImageEditorLayer& layer) { return isCarriedWhol
 // whose layers are each laid over what lies beneath; nothing in it that
 // stays where it was or hangs on the canvas position. Its own mask, drawn
 // over the canvas and redrawn where the move puts it, is left to a whole
-// composite.
-bool isGroupCarriedWholeByAMove(const ImageEditorDocument& document, std::size_t group, std::size_t end)
+// composite. With `transforms`, the same for a scale or a turn of the group
+// whole, whose picture is drawn again transformed: nothing in it may keep
+// to the canvas's directions as the transform goes (effects, and a turned
+// text layer's type, laid out upright again).
+bool isGroupCarriedWholeByAMove(const ImageEditorDocument& document, std::size_t group, std::size_t end,
+                                bool transforms = false, bool turns = false)
 {
     const ImageEditorLayer& moved = document.layers[group];
     const bool isolated = moved.blendMode == ImageEditorBlendMode::normal;
@@ -211,9 +215,13 @@ bool isGroupCarriedWholeByAMove(const ImageEditorDocument& document, std::size_t
         return false;
     if (!isolated && moved.blendMode != ImageEditorBlendMode::passThrough)
         return false;
+    if (transforms && hasEnabledEffect(moved.style))
+        return false;
     for (std::size_t i = group + 1; i < end; ++i) {
         const ImageEditorLayer& layer = document.layers[i];
         if (layer.blendMode == ImageEditorBlendMode::dissolve)
+            return false;
+        if (transforms && (hasEnabledEffect(layer.style) || (turns && layer.isTextLayer())))
             return false;
         if (layer.isGroup()) {
             if (!isolated || layer.postFilterCutoutMask || !layer.smartFilters.empty() || !keepsItsMasks(layer))
@@ -242,8 +250,12 @@ bool hasOwnMask(const ImageEditorLayer& group) { return group.mask || group.vect
 std::optional<ImageEditorApartPlace> apartPlaceWhenDrawnAs(const ImageEditorDocument& document,
                                                            const ImageEditorLayerIDs& layers,
                                                            bool (*drawnApart)(const ImageEditorLayer&),
-                                                           bool carriesGroupsWhole = false)
+                                                           ImageEditorDrawnApart drawn)
 {
+    // A move carries a group whole, and a scale or a turn draws its picture
+    // again transformed.
+    const bool carriesGroupsWhole = drawn != ImageEditorDrawnApart::pixels;
+    const bool transforms = drawn == ImageEditorDrawnApart::scale || drawn == ImageEditorDrawnApart::turn;
     const std::vector<std::size_t> indices = document.layers.indicesOf(layers);
     if (indices.empty())
         return std::nullopt;
@@ -259,7 +271,8 @@ std::optional<ImageEditorApartPlace> apartPlaceWhenDrawnAs(const ImageEditorDocu
                 break;
             ++end;
         }
-        if (highest + 1 != end || !isGroupCarriedWholeByAMove(document, lowest, end))
+        if (highest + 1 != end
+            || !isGroupCarriedWholeByAMove(document, lowest, end, transforms, drawn == ImageEditorDrawnApart::turn))
             return std::nullopt;
         for (std::size_t i = lowest; i < end; ++i)
             if (!layers.contains(document.layers[i].id))
@@ -272,17 +285,22 @@ std::optional<ImageEditorApartPlace> apartPlaceWhenDrawnAs(const ImageEditorDocu
     // composited as a unit, on a canvas of its own.
     const std::vector<qsizetype> around = tree.enclosingGroupIndices(document.layers[lowest]);
     std::optional<std::size_t> isolated;
+    std::vector<std::size_t> outerUnits;
     bool underMasks = false;
     for (std::size_t k = 0; k < around.size(); ++k) {
         const ImageEditorLayer& group = document.layers[std::size_t(around[k])];
         if (!group.isVisible || group.isClippingMask || group.postFilterCutoutMask)
             return std::nullopt;
         if (group.blendMode != ImageEditorBlendMode::passThrough) {
-            // Another one around it would take its result onto a canvas of
-            // its own; a dissolve's pattern hangs on the canvas position.
-            if (isolated || group.blendMode == ImageEditorBlendMode::dissolve)
+            // Another one around it takes its result onto a canvas of its
+            // own, as it takes the layers'; a dissolve's pattern hangs on
+            // the canvas position.
+            if (group.blendMode == ImageEditorBlendMode::dissolve)
                 return std::nullopt;
-            isolated = std::size_t(around[k]);
+            if (isolated)
+                outerUnits.push_back(std::size_t(around[k]));
+            else
+                isolated = std::size_t(around[k]);
         } else if (!isolated && hasOwnMask(group)) {
             underMasks = true;
         }
@@ -334,7 +352,7 @@ std::optional<ImageEditorApartPlace> apartPlaceWhenDrawnAs(const ImageEditorDocu
                                                 isolated ? beyond : around, std::nullopt))
             return std::nullopt;
     }
-    return ImageEditorApartPlace{isolated, underMasks};
+    return ImageEditorApartPlace{isolated, underMasks, std::move(outerUnits)};
 }
 
 } // namespace
@@ -344,12 +362,12 @@ std::optional<ImageEditorApartPlace> apartPlace(const ImageEditorDocument& docum
 {
     switch (drawn) {
     case ImageEditorDrawnApart::pixels:
-        return apartPlaceWhenDrawnAs(document, layers, isPlainPixelContent);
+        return apartPlaceWhenDrawnAs(document, layers, isPlainPixelContent, drawn);
     case ImageEditorDrawnApart::move:
-        return apartPlaceWhenDrawnAs(document, layers, isCarriedWholeByAMove, true);
+        return apartPlaceWhenDrawnAs(document, layers, isCarriedWholeByAMove, drawn);
     case ImageEditorDrawnApart::scale:
     case ImageEditorDrawnApart::turn:
-        return apartPlaceWhenDrawnAs(document, layers, isDrawnWholeByATransform);
+        return apartPlaceWhenDrawnAs(document, layers, isDrawnWholeByATransform, drawn);
     }
     return std::nullopt;
 }

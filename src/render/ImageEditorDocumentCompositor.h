@@ -68,7 +68,9 @@ namespace nilt {
 // to them and layers with effects. Effects are drawn in the canvas's
 // directions around a layer, and a turned text layer lays its type out
 // upright again in its turned frame: the picture draws those layers again
-// from the transformed layer.
+// from the transformed layer. A group scaled or turned with all its layers,
+// as a move may carry it, is drawn as its picture transformed: nothing in it
+// may keep to the canvas's directions (effects, and for a turn text).
 [[nodiscard]] bool transformsApartFromItsBackdrop(const ImageEditorDocument& document,
                                                   const ImageEditorLayerIDs& layers, bool turns);
 // Where such layers' picture goes between their backdrop's parts: onto the
@@ -83,10 +85,14 @@ namespace nilt {
 // the group: they do not move. With `underMasks`, under the masks of the
 // groups passed through around them (within that group), which stay where
 // they are: their picture is drawn without those masks and laid under them.
+// That group may lie in others composited as a unit, at `outerGroups`
+// (nearest first), each put onto the next one's canvas as it is onto the
+// document's, its members below and above it composited there apart.
 // Nothing when they do not lay apart.
 struct ImageEditorApartPlace {
     std::optional<std::size_t> group;
     bool underMasks = false;
+    std::vector<std::size_t> outerGroups;
 };
 enum class ImageEditorDrawnApart { pixels, move, scale, turn };
 [[nodiscard]] std::optional<ImageEditorApartPlace>

@@ -1,5 +1,5 @@
 // Through a whole editor window: a move, scale or rotation drag of a layer
-// in a group, and a scale or rotation drag of text, a shape or a layer whose
+// in a group or of a whole group, and a scale or rotation drag of text, a shape or a layer whose
 // mask is linked to it. The drag's picture is laid over the layers below and
 // those above (within the group too), each composited once on a worker: the
 // window composites nothing at any step, and shows what the composite that
@@ -184,6 +184,7 @@ TEST_F(GroupedLayerDragWindow, ADragOfALayerInAGroupCompositesNothingOnTheWindow
         {"a group passed through, masked, at part opacity", ImageEditorBlendMode::passThrough, 0.7, true},
         {"a group passed through, masked, in one composited as a unit", ImageEditorBlendMode::passThrough, 0.7, true,
          true},
+        {"a group multiplied, masked, in one composited as a unit", ImageEditorBlendMode::multiply, 0.8, true, true},
     };
     for (const Case& c : cases) {
         for (const Gesture& gesture : gestures(groupedRedStart, true)) {
@@ -217,25 +218,34 @@ TEST_F(GroupedLayerDragWindow, ADragOfALayerInAGroupCompositesNothingOnTheWindow
     }
 }
 
-// The group itself selected, the move carries it whole: its picture is
-// laid over the layers under and over it alone.
-TEST_F(GroupedLayerDragWindow, AMoveOfAWholeGroupCompositesNothingOnTheWindowsThread)
+// The group itself selected, the move carries it whole and a scale or a
+// turn transforms its picture whole: that picture is laid over the layers
+// under and over it alone.
+TEST_F(GroupedLayerDragWindow, AMoveScaleOrTurnOfAWholeGroupCompositesNothingOnTheWindowsThread)
 {
+    // The red square and the blue one in the group, the box around both.
+    const QRectF box = groupedRedStart.united(QRectF(600, 500, 600, 600));
     for (const ImageEditorBlendMode mode : {ImageEditorBlendMode::normal, ImageEditorBlendMode::passThrough}) {
-        SCOPED_TRACE(mode == ImageEditorBlendMode::normal ? "composited as a unit" : "passed through");
-        restore([&](ImageEditorDocument& document) {
-            ImageEditorLayer group = ImageEditorLayer::group(QStringLiteral("group"), document.canvasSize);
-            group.blendMode = mode;
-            group.opacity = 0.7;
-            const QUuid id = group.id;
-            groupRed(document, std::move(group));
-            document.selectedLayerID = id;
-            document.selectedLayerIDs = {id};
-        });
-        const Dragged dragged = drag(gestures(groupedRedStart, true).front().pointAt);
-        EXPECT_EQ(dragged.composites, 0);
-        EXPECT_EQ(dragged.untilLanded, 0);
-        EXPECT_EQ(dragged.differing, 0);
+        for (const Gesture& gesture : gestures(box, true)) {
+            SCOPED_TRACE(testing::Message()
+                         << (mode == ImageEditorBlendMode::normal ? "composited as a unit" : "passed through") << ", "
+                         << gesture.name);
+            restore([&](ImageEditorDocument& document) {
+                ImageEditorLayer group = ImageEditorLayer::group(QStringLiteral("group"), document.canvasSize);
+                group.blendMode = mode;
+                group.opacity = 0.7;
+                const QUuid id = group.id;
+                groupRed(document, std::move(group));
+                document.selectedLayerID = id;
+                document.selectedLayerIDs = {id};
+            });
+            const Dragged dragged = drag(gesture.pointAt);
+            EXPECT_EQ(dragged.composites, 0);
+            EXPECT_EQ(dragged.untilLanded, 0);
+            // Where the squares overlap, the group's picture is scaled or
+            // turned smoothly as one, and each square alone as it lands.
+            EXPECT_LE(dragged.differing, 2 * gesture.edgePixels);
+        }
     }
 }
 

@@ -480,6 +480,28 @@ std::vector<GroupCase> groupCases()
              return std::vector{outer, inGroup(group(ImageEditorBlendMode::normal, 0.9), outer)};
          },
          {},
+         true},
+        {"a group multiplied over a member of a masked one composited normally, through a masked one passed through",
+         [=] {
+             ImageEditorLayer outer = group(ImageEditorBlendMode::normal, 0.8);
+             outer.setMask(blockRampMask(canvas.toSize()));
+             ImageEditorLayer through = inGroup(group(ImageEditorBlendMode::passThrough, 0.7), outer);
+             QImage half(canvas.toSize(), workingFormat);
+             half.fill(Qt::white);
+             for (int y = 0; y < half.height() / 2; ++y)
+                 std::fill_n(reinterpret_cast<QRgb*>(half.scanLine(y)), half.width(), qRgba(100, 100, 100, 100));
+             through.setMask(PlatformImage(std::move(half)));
+             return std::vector{outer, inGroup(blockLayer("outer member", QRect(8, 0, 40, 32), 9, 230), outer), through,
+                                inGroup(group(ImageEditorBlendMode::multiply, 0.9), through)};
+         },
+         {},
+         true},
+        {"a group composited normally in one that dissolves",
+         [=] {
+             ImageEditorLayer outer = group(ImageEditorBlendMode::dissolve, 0.8);
+             return std::vector{outer, inGroup(group(ImageEditorBlendMode::normal, 0.9), outer)};
+         },
+         {},
          false},
         {"a group that dissolves", [=] { return std::vector{group(ImageEditorBlendMode::dissolve, 0.8)}; }, {}, false},
         {"a group composited normally whose member over the moved one multiplies",

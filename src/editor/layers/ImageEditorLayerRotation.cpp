@@ -59,7 +59,16 @@ std::optional<std::map<QUuid, ImageEditorLayer>> layersWithTurnedFrames(const st
     if (std::abs(degrees) <= ImageEditorTransformCommitPolicy::minimumRotationDegrees)
         return turned;
     for (auto& [id, layer] : turned) {
-        const std::optional<QRectF> frame = rotatedPixelLayerFrame(layer, degrees, pivot);
+        // A group's frame turns as the release turns it; its masks, which
+        // the release turns too, are left as they were meanwhile.
+        const auto groupFrame = [&]() -> std::optional<QRectF> {
+            ImageEditorLayer bare = layer;
+            bare.isMaskLinked = false;
+            const std::optional<ImageEditorLayer> group = rotatedGroup(bare, degrees, pivot.x(), pivot.y());
+            return group ? std::optional(group->frame) : std::nullopt;
+        };
+        const std::optional<QRectF> frame =
+            layer.isGroup() ? groupFrame() : rotatedPixelLayerFrame(layer, degrees, pivot);
         if (!frame)
             return std::nullopt;
         layer.frame = *frame;
