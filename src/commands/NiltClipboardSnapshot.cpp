@@ -2,6 +2,7 @@
 
 #include "editor/import/ImageEditorPasteboardImage.h"
 #include "figma/NiltFigmaClipboardPolicies.h"
+#include "platform/ClipboardImageWriter.h"
 
 #include <QMimeData>
 #include <QRegularExpression>
@@ -39,7 +40,9 @@ NiltClipboardSnapshot NiltClipboardSnapshot::read(const QMimeData* mimeData)
     snapshot.offersLayersArchive = formats.contains(layersArchiveFormat);
     if (mimeData->hasText())
         snapshot.plainText = mimeData->text();
-    if (mimeData->hasUrls()) {
+    // Pixels copied here name only a local file, and asking for it would
+    // wait for their PNG form.
+    if (ClipboardImageWriter::heldImage(mimeData).isNull() && mimeData->hasUrls()) {
         const QList<QUrl> urls = mimeData->urls();
         if (urls.size() == 1 && !urls.front().isLocalFile())
             snapshot.urlText = urls.front().toString();

@@ -4,9 +4,12 @@
 #include "support/ViewModelTestSupport.h"
 
 #include "document/ImageEditorSelection.h"
+#include "document/import/ImagePNGData.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/import/ImageEditorPasteboardImage.h"
 #include "editor/selection/ImageEditorPixelSelectionMove.h"
 #include "platform/ClipboardImageWriter.h"
+#include "platform/ImageCodecs.h"
 #include "platform/L10n.h"
 #include "selection/ImageEditorContentAwareFillOperation.h"
 #include "selection/ImageEditorHistoryFill.h"
@@ -237,6 +240,36 @@ TEST_F(SelectedPixelClipboard, WithoutASelectionTheSelectedLayersAreCopiedAndCut
     EXPECT_EQ(d.vm.workspace.statusText.get(),
               selectedPixelOperationsStatus("imageEditor.status.selectedLayerCutToClipboardFailed"));
     EXPECT_EQ(d.document().layers.size(), count);
+}
+
+// A large copy must not deflate on the window's thread: a worker makes the
+// PNG form, a paste here takes the pixels as they went, and the PNG, asked
+// for, decodes to those same pixels.
+TEST_F(SelectedPixelClipboard, CopiesMakeNoPNGOnTheCallingThreadAndPasteBackTheSamePixels)
+{
+    const struct {
+        const char* name;
+        bool (*copy)(ImageEditorViewModel&, QClipboard*);
+    } cases[] = {
+        {"copy", copySelectionToClipboard},
+        {"cut", cutSelectionToClipboard},
+        {"copy merged", copyMergedToClipboard},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SelectedPixelOperationsDoc d;
+        d.select(QRectF(8, 2, 4, 3));
+        const qint64 encodes = pngEncodesOnThisThread();
+        ASSERT_TRUE(c.copy(d.vm, clipboard()));
+        const QMimeData* data = clipboard()->mimeData();
+        const std::expected<PlatformImage, ImageEditorPasteboardImageFailure> pasted = pasteboardImage(data);
+        EXPECT_EQ(pngEncodesOnThisThread(), encodes);
+        ASSERT_TRUE(pasted && pasted->hasBitmap());
+        const std::expected<QImage, ImageCodecError> decoded =
+            ImageCodecs::decode(data->data(QStringLiteral("image/png")));
+        ASSERT_TRUE(decoded);
+        EXPECT_EQ(toWorkingFormat(*decoded), toWorkingFormat(pasted->bitmap));
+    }
 }
 
 TEST(SelectedPixelMoves, AMoveGrowsTheLayerAndCommitsAsOneStep)
