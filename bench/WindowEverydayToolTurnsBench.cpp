@@ -15,6 +15,7 @@
 #include "LargeCanvasWindow.h"
 
 #include "document/ImageEditorMarqueeShape.h"
+#include "editor/work/ImageEditorBackgroundWork.h"
 
 #include <benchmark/benchmark.h>
 
@@ -50,6 +51,9 @@ struct EverydayToolWindow : bench::LargeCanvasWindow {
             std::fprintf(stderr, "action %s\n", name.c_str());
         ToolTurn turn = tracedTurn(work);
         turn.take(longestTurnFor(idleMs));
+        // Work left to a worker counts until it lands, its landing too.
+        while (ImageEditorBackgroundWork::isRunning(model))
+            turn.take(longestTurnFor(20));
         longest[name].take(turn);
     }
     template <typename Work>

@@ -1,0 +1,90 @@
+// Through a whole editor window over a canvas larger than a frame's work: a
+// click of the paint bucket floods and copies the layer on a worker, the
+// window answering meanwhile, and lands as one step; an edit made before it
+// lands drops it.
+#include "canvas/LargeWriteWindowFixture.h"
+
+#include "editor/work/ImageEditorBackgroundWork.h"
+#include "editor/work/ImageEditorWorkerPools.h"
+#include "platform/L10n.h"
+
+#include <QSemaphore>
+#include <QThreadPool>
+
+namespace nilt {
+namespace {
+
+using test::settle;
+using test::waitUntil;
+
+class PaintBucketOnALargeLayer : public ::testing::Test, public test::LargeWriteWindowFixture {
+public:
+    PaintBucketOnALargeLayer()
+    {
+        model().tool.selectedTool = ImageEditorTool::paintBucket;
+        model().colors.foregroundColor = RGBAColor{0, 1, 0, 1};
+        settle();
+    }
+    ~PaintBucketOnALargeLayer() override { letDocumentWorkGo(); }
+
+    // The document work pool kept busy until let go, so a fill started on
+    // it cannot have landed before the test looks.
+    void holdDocumentWork()
+    {
+        QThreadPool& pool = ImageEditorWorkerPools::documentWork();
+        heldDocumentThreads = pool.maxThreadCount();
+        for (int i = 0; i < heldDocumentThreads; ++i)
+            pool.start([this] { documentWorkHeld.acquire(); });
+    }
+    void letDocumentWorkGo() { documentWorkHeld.release(std::exchange(heldDocumentThreads, 0)); }
+
+    void clickCanvas(QPointF point) const
+    {
+        mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at(point.x(), point.y()));
+        mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at(point.x(), point.y()));
+    }
+    QColor topPixel(int x, int y) const { return model().document.get().layers[1].image.bitmap.pixelColor(x, y); }
+
+    QSemaphore documentWorkHeld;
+    int heldDocumentThreads = 0;
+};
+
+TEST_F(PaintBucketOnALargeLayer, AClickFillsOnAWorkerAndLandsAsOneStep)
+{
+    const std::size_t steps = model().undoStack.size();
+    holdDocumentWork();
+    clickCanvas(QPointF(side * 0.4, side * 0.6));
+    settle();
+    // Nothing was filled on the window's thread: the layer is as it was
+    // while the work waits, and the status line says what runs.
+    EXPECT_EQ(topPixel(side / 2, side / 2), QColor(Qt::red));
+    EXPECT_TRUE(ImageEditorBackgroundWork::isRunning(model()));
+    EXPECT_EQ(model().workspace.statusText.get(),
+              L10n::string(QStringLiteral("imageEditor.status.paintBucketRunning")));
+    letDocumentWorkGo();
+    ASSERT_TRUE(waitUntil([&] { return model().undoStack.size() == steps + 1; }));
+    EXPECT_EQ(topPixel(0, 0), QColor(Qt::green));
+    EXPECT_EQ(topPixel(side - 1, side - 1), QColor(Qt::green));
+    EXPECT_EQ(model().workspace.statusText.get(), L10n::string(QStringLiteral("imageEditor.status.paintBucketFilled")));
+
+    model().undo();
+    settle();
+    EXPECT_EQ(topPixel(side / 2, side / 2), QColor(Qt::red));
+}
+
+TEST_F(PaintBucketOnALargeLayer, AFillThatFindsTheDocumentChangedIsDropped)
+{
+    const std::size_t steps = model().undoStack.size();
+    holdDocumentWork();
+    clickCanvas(QPointF(side * 0.4, side * 0.6));
+    settle();
+    model().document.modify([](ImageEditorDocument& document) { document.layers.edit(1).opacity = 0.5; });
+    letDocumentWorkGo();
+    ASSERT_TRUE(waitUntil([&] { return !ImageEditorBackgroundWork::isRunning(model()); }));
+    settle();
+    EXPECT_EQ(model().undoStack.size(), steps);
+    EXPECT_EQ(topPixel(side / 2, side / 2), QColor(Qt::red));
+}
+
+} // namespace
+} // namespace nilt
