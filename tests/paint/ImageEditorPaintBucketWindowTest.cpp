@@ -5,11 +5,7 @@
 #include "canvas/LargeWriteWindowFixture.h"
 
 #include "editor/work/ImageEditorBackgroundWork.h"
-#include "editor/work/ImageEditorWorkerPools.h"
 #include "platform/L10n.h"
-
-#include <QSemaphore>
-#include <QThreadPool>
 
 namespace nilt {
 namespace {
@@ -25,28 +21,12 @@ public:
         model().colors.foregroundColor = RGBAColor{0, 1, 0, 1};
         settle();
     }
-    ~PaintBucketOnALargeLayer() override { letDocumentWorkGo(); }
-
-    // The document work pool kept busy until let go, so a fill started on
-    // it cannot have landed before the test looks.
-    void holdDocumentWork()
-    {
-        QThreadPool& pool = ImageEditorWorkerPools::documentWork();
-        heldDocumentThreads = pool.maxThreadCount();
-        for (int i = 0; i < heldDocumentThreads; ++i)
-            pool.start([this] { documentWorkHeld.acquire(); });
-    }
-    void letDocumentWorkGo() { documentWorkHeld.release(std::exchange(heldDocumentThreads, 0)); }
-
     void clickCanvas(QPointF point) const
     {
         mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at(point.x(), point.y()));
         mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at(point.x(), point.y()));
     }
     QColor topPixel(int x, int y) const { return model().document.get().layers[1].image.bitmap.pixelColor(x, y); }
-
-    QSemaphore documentWorkHeld;
-    int heldDocumentThreads = 0;
 };
 
 TEST_F(PaintBucketOnALargeLayer, AClickFillsOnAWorkerAndLandsAsOneStep)
