@@ -4,12 +4,14 @@
 #include "support/ViewModelTestSupport.h"
 
 #include "document/ImageEditorSelection.h"
+#include "commands/NiltClipboardSnapshot.h"
 #include "document/import/ImagePNGData.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/import/ImageEditorPasteboardImage.h"
 #include "editor/selection/ImageEditorPixelSelectionMove.h"
 #include "platform/ClipboardImageWriter.h"
 #include "platform/ImageCodecs.h"
+#include "platform/PoolThreads.h"
 #include "platform/L10n.h"
 #include "selection/ImageEditorContentAwareFillOperation.h"
 #include "selection/ImageEditorHistoryFill.h"
@@ -23,6 +25,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QSemaphore>
+#include <QThreadPool>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -242,11 +246,26 @@ TEST_F(SelectedPixelClipboard, WithoutASelectionTheSelectedLayersAreCopiedAndCut
     EXPECT_EQ(d.document().layers.size(), count);
 }
 
-// A large copy must not deflate on the window's thread: a worker makes the
-// PNG form, a paste here takes the pixels as they went, and the PNG, asked
-// for, decodes to those same pixels.
+// The long-work pool's threads kept busy while alive: work queued there
+// waits, and whoever waits for it on this thread runs it here.
+struct HeldLongWorkPool {
+    QSemaphore release;
+    int threads = longWorkPool().maxThreadCount();
+    HeldLongWorkPool()
+    {
+        for (int i = 0; i < threads; ++i)
+            longWorkPool().start([this] { release.acquire(); });
+    }
+    ~HeldLongWorkPool() { release.release(threads); }
+};
+
+// A large copy must not deflate on the window's thread, nor wait there for
+// the deflating: a worker makes the PNG form, the window's look at the
+// clipboard and a paste here take what they need without it, and the PNG,
+// asked for, decodes to the pixels pasted.
 TEST_F(SelectedPixelClipboard, CopiesMakeNoPNGOnTheCallingThreadAndPasteBackTheSamePixels)
 {
+    const HeldLongWorkPool held;
     const struct {
         const char* name;
         bool (*copy)(ImageEditorViewModel&, QClipboard*);
@@ -262,6 +281,8 @@ TEST_F(SelectedPixelClipboard, CopiesMakeNoPNGOnTheCallingThreadAndPasteBackTheS
         const qint64 encodes = pngEncodesOnThisThread();
         ASSERT_TRUE(c.copy(d.vm, clipboard()));
         const QMimeData* data = clipboard()->mimeData();
+        const NiltClipboardSnapshot snapshot = NiltClipboardSnapshot::read(data);
+        EXPECT_TRUE(snapshot.offersImage);
         const std::expected<PlatformImage, ImageEditorPasteboardImageFailure> pasted = pasteboardImage(data);
         EXPECT_EQ(pngEncodesOnThisThread(), encodes);
         ASSERT_TRUE(pasted && pasted->hasBitmap());
