@@ -30,6 +30,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace nilt {
 namespace {
 
@@ -249,14 +251,20 @@ TEST_F(SelectedPixelClipboard, WithoutASelectionTheSelectedLayersAreCopiedAndCut
 // The long-work pool's threads kept busy while alive: work queued there
 // waits, and whoever waits for it on this thread runs it here.
 struct HeldLongWorkPool {
-    QSemaphore release;
+    // Shared with the holding tasks: one may reach its wait only after the
+    // test is over.
+    std::shared_ptr<QSemaphore> release = std::make_shared<QSemaphore>();
     int threads = longWorkPool().maxThreadCount();
     HeldLongWorkPool()
     {
         for (int i = 0; i < threads; ++i)
-            longWorkPool().start([this] { release.acquire(); });
+            longWorkPool().start([release = release] { release->acquire(); });
     }
-    ~HeldLongWorkPool() { release.release(threads); }
+    ~HeldLongWorkPool()
+    {
+        release->release(threads);
+        longWorkPool().waitForDone();
+    }
 };
 
 // A large copy must not deflate on the window's thread, nor wait there for
