@@ -2,6 +2,7 @@
 
 #include "editor/import/ImageEditorPasteboardImage.h"
 #include "figma/NiltFigmaClipboardPolicies.h"
+#include "platform/ClipboardImageWriter.h"
 
 #include <QMimeData>
 #include <QRegularExpression>
@@ -37,9 +38,12 @@ NiltClipboardSnapshot NiltClipboardSnapshot::read(const QMimeData* mimeData)
     const QStringList formats = mimeData->formats();
     snapshot.offersImage = pasteboardOffersImage(mimeData);
     snapshot.offersLayersArchive = formats.contains(layersArchiveFormat);
-    if (mimeData->hasText())
+    // Pixels copied here carry no text and name only a local file, whose
+    // name (what text falls back to) waits for their PNG form.
+    const bool copiedHere = !ClipboardImageWriter::heldImage(mimeData).isNull();
+    if (!copiedHere && mimeData->hasText())
         snapshot.plainText = mimeData->text();
-    if (mimeData->hasUrls()) {
+    if (!copiedHere && mimeData->hasUrls()) {
         const QList<QUrl> urls = mimeData->urls();
         if (urls.size() == 1 && !urls.front().isLocalFile())
             snapshot.urlText = urls.front().toString();

@@ -10,6 +10,7 @@
 #include "layers/ImageEditorLayerHierarchyMerge.h"
 #include "platform/L10n.h"
 #include "render/ImageEditorDocumentCompositor.h"
+#include "render/ImageEditorFrameBudget.h"
 
 #include <QPainter>
 
@@ -156,24 +157,42 @@ void mergeVisibleLayers(ImageEditorViewModel& viewModel)
                 L10n::string(QStringLiteral("imageEditor.status.layerMergeVisible")));
 }
 
+void runLayerMergeWork(ImageEditorViewModel& viewModel, ImageEditorBackgroundWork::Work work)
+{
+    if (ImageEditorBackgroundWork::runsInBackground(viewModel)
+        && canvasTakesOverAFrame(viewModel.document.get().canvasSize)) {
+        ImageEditorBackgroundWork::start(
+            viewModel, L10n::string(QStringLiteral("imageEditor.status.layerMergeRunning")), std::move(work));
+        return;
+    }
+    work()(viewModel);
+}
+
 void flattenImage(ImageEditorViewModel& viewModel)
 {
     if (!hasVisibleContentLayers(viewModel)) {
         setStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
-    ImageEditorEdit edit(viewModel);
-    const PlatformImage composite = viewModel.currentImage();
-    const QSizeF canvas = viewModel.document.get().canvasSize;
-    const std::optional<PlatformImage> onWhite =
-        ImageEditorViewModel::renderImage(canvas, [&](QPainter& painter, const QRectF& rect) {
-            painter.fillRect(rect, Qt::white);
-            painter.drawImage(rect, composite.bitmap, QRectF(composite.bitmap.rect()));
-        });
-    const ImageEditorLayer background = ImageEditorLayer::background(bitmapBackedCopy(onWhite.value_or(composite)));
-    storeMergedLayers(viewModel, edit, {background}, {background.id}, background.id);
-    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerFlatten")),
-                L10n::string(QStringLiteral("imageEditor.status.layerFlattened")));
+    // The composite held, or one made from a copy of the document, laid on
+    // white where the work runs; the flattened layer replaces the layers on
+    // landing.
+    runLayerMergeWork(viewModel, [held = viewModel.cachedCurrentImage, document = viewModel.document.get()] {
+        const PlatformImage composite = held ? *held : renderedImage(document);
+        const std::optional<PlatformImage> onWhite =
+            ImageEditorViewModel::renderImage(document.canvasSize, [&](QPainter& painter, const QRectF& rect) {
+                painter.fillRect(rect, Qt::white);
+                painter.drawImage(rect, composite.bitmap, QRectF(composite.bitmap.rect()));
+            });
+        return ImageEditorBackgroundWork::Finish(
+            [flattened = bitmapBackedCopy(onWhite.value_or(composite))](ImageEditorViewModel& viewModel) {
+                ImageEditorEdit edit(viewModel);
+                const ImageEditorLayer background = ImageEditorLayer::background(flattened);
+                storeMergedLayers(viewModel, edit, {background}, {background.id}, background.id);
+                edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerFlatten")),
+                            L10n::string(QStringLiteral("imageEditor.status.layerFlattened")));
+            });
+    });
 }
 
 std::vector<QUuid> visibleContentLayerIDs(const ImageEditorViewModel& viewModel)

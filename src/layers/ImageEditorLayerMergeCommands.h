@@ -2,6 +2,7 @@
 
 #include "document/ImageEditorLayer.h"
 #include "document/layers/ImageEditorLayerMergePlan.h"
+#include "editor/work/ImageEditorBackgroundWork.h"
 #include "platform/PlatformImage.h"
 
 #include <QString>
@@ -34,6 +35,12 @@ enum class ImageEditorLayerContextMergeAction { down, group, selected };
 void applyLayerMerge(ImageEditorViewModel& viewModel, const ImageEditorLayerMergeSourcePlan& plan,
                      const ImageEditorLayer& merged, const QString& historyKey,
                      const std::optional<QString>& statusKey);
+
+// Runs a merge's `work`, the composite it makes and the step it returns to
+// land: on a worker where the canvas is more than a frame's work and the
+// window runs work in the background (the step then dropped if the
+// document changed meanwhile), else at once.
+void runLayerMergeWork(ImageEditorViewModel& viewModel, ImageEditorBackgroundWork::Work work);
 
 void mergeSelectedLayers(ImageEditorViewModel& viewModel);
 void mergeVisibleLayers(ImageEditorViewModel& viewModel);

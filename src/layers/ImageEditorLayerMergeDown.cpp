@@ -6,6 +6,7 @@
 #include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/work/ImageEditorBackgroundWork.h"
 #include "layers/ImageEditorLayerCompositeHierarchy.h"
 #include "layers/ImageEditorLayerHierarchyCommands.h"
 #include "layers/ImageEditorLayerHierarchyMerge.h"
@@ -44,14 +45,10 @@ std::optional<PlatformImage> layerPairCanvasImage(const ImageEditorDocument& doc
     return result;
 }
 
-std::optional<ImageEditorLayer> mergedLayer(const ImageEditorViewModel& viewModel, qsizetype lower, qsizetype upper)
+// The merged layer of L and U over `image`, their pair's canvas image.
+ImageEditorLayer mergedLayerOver(const ImageEditorDocument& document, qsizetype lower, qsizetype upper,
+                                 const PlatformImage& image)
 {
-    const ImageEditorDocument& document = viewModel.document.get();
-    if (!inRange(document, lower) || !inRange(document, upper))
-        return std::nullopt;
-    const std::optional<PlatformImage> image = layerPairCanvasImage(document, lower, upper);
-    if (!image)
-        return std::nullopt;
     const ImageEditorLayer& l = document.layers[size_t(lower)];
     const ImageEditorLayer& u = document.layers[size_t(upper)];
     ImageEditorLayer merged = l;
@@ -59,7 +56,7 @@ std::optional<ImageEditorLayer> mergedLayer(const ImageEditorViewModel& viewMode
     // The lower layer's name is an argument of the format, never the format:
     // a name holding "%@" or "%d" comes through as typed.
     merged.name = L10n::format(QStringLiteral("imageEditor.layer.mergedName"), l.name);
-    merged.image = *image;
+    merged.image = image;
     merged.frame = QRectF(QPointF(0, 0), document.canvasSize);
     merged.opacity = 1;
     merged.fillOpacity = 1;
@@ -75,6 +72,17 @@ std::optional<ImageEditorLayer> mergedLayer(const ImageEditorViewModel& viewMode
         merged.adjustmentSettings.reset();
     merged.isClippingMask = false;
     return merged;
+}
+
+std::optional<ImageEditorLayer> mergedLayer(const ImageEditorViewModel& viewModel, qsizetype lower, qsizetype upper)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    if (!inRange(document, lower) || !inRange(document, upper))
+        return std::nullopt;
+    const std::optional<PlatformImage> image = layerPairCanvasImage(document, lower, upper);
+    if (!image)
+        return std::nullopt;
+    return mergedLayerOver(document, lower, upper, *image);
 }
 
 ImageEditorLayerPredicate mergeDownLockTest(const ImageEditorDocument& document)
@@ -154,11 +162,17 @@ void mergeDown(ImageEditorViewModel& viewModel)
     const std::optional<qsizetype> upper = layerIndex(document.layers, plan->primarySourceLayerID);
     if (!upper)
         return;
+    // The composites are made from a copy of the document, its bitmaps
+    // shared; the merged layer is made on landing, from the same document.
     if (plan->kind == ImageEditorLayerHierarchyMergeKind::group) {
-        const PlatformImage composite = renderedImageLimitedTo(document, plan->sourceLayerIDs);
-        const ImageEditorLayer merged = makeMergedLayer(viewModel, document.layers[size_t(*upper)].name, composite);
-        applyLayerMerge(viewModel, *plan, merged, QStringLiteral("imageEditor.history.layerMergeGroup"),
-                        QStringLiteral("imageEditor.status.layerMergeGroup"));
+        runLayerMergeWork(viewModel, [document, plan = *plan, name = document.layers[size_t(*upper)].name] {
+            const PlatformImage composite = bitmapBackedCopy(renderedImageLimitedTo(document, plan.sourceLayerIDs));
+            return ImageEditorBackgroundWork::Finish([plan, name, composite](ImageEditorViewModel& viewModel) {
+                applyLayerMerge(viewModel, plan, makeMergedLayer(viewModel, name, composite),
+                                QStringLiteral("imageEditor.history.layerMergeGroup"),
+                                QStringLiteral("imageEditor.status.layerMergeGroup"));
+            });
+        });
         return;
     }
     if (!plan->lowerSourceLayerID)
@@ -166,14 +180,20 @@ void mergeDown(ImageEditorViewModel& viewModel)
     const std::optional<qsizetype> lower = layerIndex(document.layers, *plan->lowerSourceLayerID);
     if (!lower)
         return;
-    const ImageEditorLayer& u = document.layers[size_t(*upper)];
-    const std::optional<ImageEditorLayer> merged = u.isAdjustmentLayer()
-                                                       ? mergedAdjustmentLayer(viewModel, *lower, *upper)
-                                                   : u.isFilterLayer() ? mergedFilterLayer(viewModel, *lower, *upper)
-                                                                       : mergedLayerPair(viewModel, *lower, *upper);
-    if (!merged)
-        return;
-    applyLayerMerge(viewModel, *plan, *merged, QStringLiteral("imageEditor.history.layerMergeDown"), std::nullopt);
+    // An adjustment or filter layer merges down as a pixel layer does: its
+    // effect on the lower layer is what the pair's composite shows.
+    runLayerMergeWork(viewModel, [document, plan = *plan, lower = *lower, upper = *upper] {
+        const std::optional<PlatformImage> image = layerPairCanvasImage(document, lower, upper);
+        return ImageEditorBackgroundWork::Finish([plan, image, lower, upper](ImageEditorViewModel& viewModel) {
+            if (!image)
+                return;
+            const ImageEditorDocument& current = viewModel.document.get();
+            if (!inRange(current, lower) || !inRange(current, upper))
+                return;
+            applyLayerMerge(viewModel, plan, mergedLayerOver(current, lower, upper, *image),
+                            QStringLiteral("imageEditor.history.layerMergeDown"), std::nullopt);
+        });
+    });
 }
 
 void stampVisibleLayers(ImageEditorViewModel& viewModel)

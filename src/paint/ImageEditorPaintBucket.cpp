@@ -3,11 +3,13 @@
 #include "document/selection/ImageEditorSelectionRasterization.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/work/ImageEditorBackgroundWork.h"
 #include "paint/ImageEditorRetouchCommit.h"
 #include "pixels/ImageEditorImageProcessing.h"
 #include "pixels/ImageEditorPaintBucketFill.h"
 #include "platform/L10n.h"
 #include "platform/PlatformImage.h"
+#include "render/ImageEditorFrameBudget.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +24,38 @@ bool liesInFrame(const QRectF& frame, QPointF point)
     const QRectF r = frame.normalized();
     return point.x() >= r.left() && point.x() < r.left() + r.width() && point.y() >= r.top()
            && point.y() < r.top() + r.height();
+}
+
+// The tail of a paint bucket click, once its fill is made: `changed` as
+// paintBucketFillInPlace answered for `filled`.
+void landPaintBucketFill(ImageEditorViewModel& viewModel, std::optional<bool> changed, const PlatformImage& filled,
+                         bool fillsAsIs, bool contiguous)
+{
+    if (!changed) {
+        setStatus(viewModel, "imageEditor.status.operationFailed");
+        return;
+    }
+    const QString unchanged = QStringLiteral("imageEditor.status.paintBucketUnchanged");
+    if (!*changed) {
+        setStatusText(viewModel, L10n::string(unchanged));
+        return;
+    }
+    const ImageEditorDocument& document = viewModel.document.get();
+    const std::optional<ImageEditorLayer> target = paintTargetLayer(viewModel);
+    if (!target) {
+        setStatus(viewModel, "imageEditor.status.layerLocked");
+        return;
+    }
+    // The commit tests again after the selection clip and the transparency
+    // lock: a fill whose change lies wholly outside the selection, or only
+    // on locked transparent pixels, must not leave an empty undo step.
+    // Without either, the fill is known to have changed a pixel.
+    const bool mayComeOutUnchanged =
+        !fillsAsIs || document.selection.has_value() || document.isTransparencyLockedInHierarchy(*target);
+    if (commitSelectedLayerImage(viewModel, filled, L10n::string(QStringLiteral("imageEditor.history.paintBucket")),
+                                 mayComeOutUnchanged, unchanged))
+        setStatusText(viewModel, L10n::string(contiguous ? QStringLiteral("imageEditor.status.paintBucketFilled")
+                                                         : QStringLiteral("imageEditor.status.paintBucketMatched")));
 }
 
 } // namespace
@@ -81,34 +115,28 @@ void applyPaintBucket(ImageEditorViewModel& viewModel, std::optional<QPointF> po
     const std::optional<QSize> pixels = pixelSizeForPoints(target->image.size);
     const bool fillsAsIs = target->image.hasBitmap() && target->image.bitmap.format() == workingFormat && pixels
                            && target->image.bitmap.size() == *pixels;
-    const PlatformImage working = fillsAsIs ? target->image : retouchWorkingCopy(target->image);
     const QPointF local = layerSpacePoint(target->image.size, target->frame, *point);
     const bool contiguous = viewModel.selectionSettings.isPaintBucketContiguous.get();
-    QImage bitmap = working.bitmap;
-    const std::optional<bool> changed =
-        paintBucketFillInPlace(bitmap, working.size, viewModel.colors.foregroundColor.get(), contiguous, local,
-                               viewModel.brush.opacity.get(), viewModel.selectionSettings.tolerance.get());
-    if (!changed) {
-        setStatus(viewModel, "imageEditor.status.operationFailed");
+    auto fill = [image = target->image, fillsAsIs, local, contiguous, color = viewModel.colors.foregroundColor.get(),
+                 opacity = viewModel.brush.opacity.get(), tolerance = viewModel.selectionSettings.tolerance.get()] {
+        const PlatformImage working = fillsAsIs ? image : retouchWorkingCopy(image);
+        QImage bitmap = working.bitmap;
+        const std::optional<bool> changed =
+            paintBucketFillInPlace(bitmap, working.size, color, contiguous, local, opacity, tolerance);
+        return ImageEditorBackgroundWork::Finish([changed, filled = PlatformImage(working.size, std::move(bitmap)),
+                                                  fillsAsIs, contiguous](ImageEditorViewModel& viewModel) {
+            landPaintBucketFill(viewModel, changed, filled, fillsAsIs, contiguous);
+        });
+    };
+    // Past a frame's pixels the flood and the layer's copy would hold the
+    // window: the fill then runs on a worker and lands as the click's step,
+    // unless the document changed meanwhile.
+    if (pixels && ImageEditorBackgroundWork::runsInBackground(viewModel) && canvasTakesOverAFrame(QSizeF(*pixels))) {
+        ImageEditorBackgroundWork::start(
+            viewModel, L10n::string(QStringLiteral("imageEditor.status.paintBucketRunning")), std::move(fill));
         return;
     }
-    const QString unchanged = QStringLiteral("imageEditor.status.paintBucketUnchanged");
-    if (!*changed) {
-        setStatusText(viewModel, L10n::string(unchanged));
-        return;
-    }
-    const PlatformImage filled(working.size, std::move(bitmap));
-    const ImageEditorDocument& document = viewModel.document.get();
-    // The commit tests again after the selection clip and the transparency
-    // lock: a fill whose change lies wholly outside the selection, or only
-    // on locked transparent pixels, must not leave an empty undo step.
-    // Without either, the fill is known to have changed a pixel.
-    const bool mayComeOutUnchanged =
-        !fillsAsIs || document.selection.has_value() || document.isTransparencyLockedInHierarchy(*target);
-    if (commitSelectedLayerImage(viewModel, filled, L10n::string(QStringLiteral("imageEditor.history.paintBucket")),
-                                 mayComeOutUnchanged, unchanged))
-        setStatusText(viewModel, L10n::string(contiguous ? QStringLiteral("imageEditor.status.paintBucketFilled")
-                                                         : QStringLiteral("imageEditor.status.paintBucketMatched")));
+    fill()(viewModel);
 }
 
 } // namespace nilt

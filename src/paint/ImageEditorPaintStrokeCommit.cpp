@@ -7,14 +7,17 @@
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorLayerSelection.h"
 #include "editor/paint/ImageEditorPencilAutoErasePolicy.h"
+#include "editor/work/ImageEditorBackgroundWork.h"
 #include "paint/ImageEditorPaintStrokeSettings.h"
 #include "paint/ImageEditorMaskPainting.h"
 #include "paint/ImageEditorQuickMaskPainting.h"
 #include "paint/ImageEditorRetouchCommit.h"
 #include "paint/engine/ImageEditorBrushStrokeKernel.h"
 #include "platform/ImageLimits.h"
+#include "platform/LargeImageBuffer.h"
 #include "platform/L10n.h"
 #include "render/ImageEditorAdjustmentLayers.h"
+#include "render/ImageEditorFrameBudget.h"
 
 #include <QPainter>
 #include <QLinearGradient>
@@ -391,11 +394,17 @@ namespace {
 std::optional<PlatformImage> gradientOver(const PlatformImage& base, const QRectF& frame, QPointF from, QPointF to,
                                           const QColor& start, const QColor& end, bool replaces)
 {
-    const std::optional<QImage> blank = makeWorkingBitmap(base.size);
-    if (!blank)
+    // A blank bitmap only where nothing of the base is kept: over the base
+    // the gradient paints a copy of it, and a blank one as large beside it
+    // would be a layer's worth of memory touched for nothing.
+    const bool fromBlank = replaces || !base.hasBitmap();
+    const std::optional<QImage> pixels =
+        fromBlank ? makeWorkingBitmap(base.size)
+                  : std::optional(largeImageCopy(toWorkingFormat(base.bitmap), LargeBufferReuse::returned));
+    if (!pixels)
         return std::nullopt;
-    QImage bitmap = replaces || !base.hasBitmap() ? *blank : toWorkingFormat(base.bitmap).copy();
-    if (replaces || !base.hasBitmap())
+    QImage bitmap = *pixels;
+    if (fromBlank)
         bitmap.fill(Qt::transparent);
     if (bitmap.isNull())
         return std::nullopt;
@@ -515,14 +524,29 @@ void applyGradientDrag(ImageEditorViewModel& viewModel, QPointF from, QPointF to
     QColor end = withOpacity(viewModel.colors.backgroundColor.get(), opacity);
     if (viewModel.brush.isGradientReversed.get())
         std::swap(start, end);
-    const std::optional<PlatformImage> painted = gradientOver(layer.image, layer.frame, from, to, start, end, false);
-    if (!painted) {
-        setStatus(viewModel, "imageEditor.status.operationFailed");
+    auto paint = [image = layer.image, frame = layer.frame, from, to, start, end] {
+        return ImageEditorBackgroundWork::Finish(
+            [painted = gradientOver(image, frame, from, to, start, end, false)](ImageEditorViewModel& viewModel) {
+                if (!painted) {
+                    setStatus(viewModel, "imageEditor.status.operationFailed");
+                    return;
+                }
+                if (commitSelectedLayerImage(viewModel, *painted,
+                                             L10n::string(QStringLiteral("imageEditor.history.gradient")), true,
+                                             QStringLiteral("imageEditor.status.gradientUnchanged")))
+                    setStatus(viewModel, "imageEditor.status.gradientApplied");
+            });
+    };
+    // Past a frame's pixels the layer's copy and the gradient over it would
+    // hold the window: they are made on a worker, and land as the drag's
+    // step unless the document changed meanwhile.
+    const std::optional<QSize> pixels = pixelSizeForPoints(layer.image.size);
+    if (pixels && ImageEditorBackgroundWork::runsInBackground(viewModel) && canvasTakesOverAFrame(QSizeF(*pixels))) {
+        ImageEditorBackgroundWork::start(viewModel, L10n::string(QStringLiteral("imageEditor.status.gradientRunning")),
+                                         std::move(paint));
         return;
     }
-    if (commitSelectedLayerImage(viewModel, *painted, L10n::string(QStringLiteral("imageEditor.history.gradient")),
-                                 true, QStringLiteral("imageEditor.status.gradientUnchanged")))
-        setStatus(viewModel, "imageEditor.status.gradientApplied");
+    paint()(viewModel);
 }
 
 void commitPaintStroke(ImageEditorViewModel& viewModel, const std::vector<ImageEditorBrushStrokeSample>& samples,

@@ -1,6 +1,8 @@
 #include "platform/ClipboardImageWriter.h"
 
 #include "platform/ClipboardTemporaryFiles.h"
+#include "platform/PoolThreads.h"
+#include "platform/WorkerPriority.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -10,10 +12,89 @@
 #include <QMimeData>
 #include <QStringDecoder>
 #include <QUrl>
+#include <QtConcurrent/QtConcurrentRun>
 
+#include <atomic>
 #include <cmath>
+#include <memory>
 
 namespace nilt::ClipboardImageWriter {
+namespace {
+
+const QString deferredPNGType = QStringLiteral("image/png");
+const QString deferredTIFFType = QStringLiteral("image/tiff");
+const QString deferredURIListType = QStringLiteral("text/uri-list");
+
+std::optional<QByteArray> clipboardTIFFData(const QImage& image)
+{
+    QByteArray tiff;
+    QBuffer buffer(&tiff);
+    buffer.open(QIODevice::WriteOnly);
+    if (!QImageWriter(&buffer, "tiff").write(image))
+        return std::nullopt;
+    return tiff;
+}
+
+// Copied pixels whose encoded forms are made off the window's thread: a
+// whole large layer takes hundreds of milliseconds to deflate and as long
+// again to write as TIFF, and most copies are pasted back here, from the
+// image itself, or never pasted at all.
+class DeferredImageMimeData final : public QMimeData {
+public:
+    DeferredImageMimeData(const QImage& image, PNGEncoder encode, const QString& fileName)
+        : image_(image),
+          fileName_(fileName),
+          stopped_(std::make_shared<std::atomic_bool>(false))
+    {
+        png_ = QtConcurrent::run(&longWorkPool(),
+                                 WorkerPriority::lowering([encode = std::move(encode), stopped = stopped_] {
+                                     return encode([&stopped] { return stopped->load(std::memory_order_relaxed); });
+                                 }));
+    }
+    ~DeferredImageMimeData() override { stopped_->store(true, std::memory_order_relaxed); }
+
+    const QImage& image() const { return image_; }
+
+    QStringList formats() const override
+    {
+        QStringList list = QMimeData::formats();
+        list << deferredPNGType << deferredTIFFType << deferredURIListType;
+        return list;
+    }
+    bool hasFormat(const QString& type) const override { return formats().contains(type); }
+
+protected:
+    QVariant retrieveData(const QString& type, QMetaType metaType) const override
+    {
+        if (type == deferredPNGType)
+            return png_.result().value_or(QByteArray());
+        if (type == deferredTIFFType) {
+            if (!tiff_)
+                tiff_ = clipboardTIFFData(image_).value_or(QByteArray());
+            return *tiff_;
+        }
+        if (type == deferredURIListType) {
+            if (!url_) {
+                const std::optional<QByteArray> png = png_.result();
+                const std::optional<QString> path =
+                    png ? ClipboardTemporaryFiles::write(fileName_, QStringLiteral("png"), *png) : std::nullopt;
+                url_ = path ? QUrl::fromLocalFile(*path) : QUrl();
+            }
+            return url_->isEmpty() ? QVariant() : QVariant(QVariantList{*url_});
+        }
+        return QMimeData::retrieveData(type, metaType);
+    }
+
+private:
+    QImage image_;
+    QString fileName_;
+    std::shared_ptr<std::atomic_bool> stopped_;
+    QFuture<std::optional<QByteArray>> png_;
+    mutable std::optional<QByteArray> tiff_;
+    mutable std::optional<QUrl> url_;
+};
+
+} // namespace
 
 std::optional<QByteArray> frameJsonData(const QRectF& rect)
 {
@@ -58,11 +139,8 @@ bool write(QClipboard* clipboard, const std::optional<QByteArray>& png, const QI
     if (png && !png->isEmpty()) {
         data->setData(QStringLiteral("image/png"), *png);
         if (!image.isNull()) {
-            QByteArray tiff;
-            QBuffer buffer(&tiff);
-            buffer.open(QIODevice::WriteOnly);
-            if (QImageWriter(&buffer, "tiff").write(image))
-                data->setData(QStringLiteral("image/tiff"), tiff);
+            if (const std::optional<QByteArray> tiff = clipboardTIFFData(image))
+                data->setData(deferredTIFFType, *tiff);
         }
         if (const std::optional<QString> path = ClipboardTemporaryFiles::write(fileName, QStringLiteral("png"), *png))
             data->setUrls({QUrl::fromLocalFile(*path)});
@@ -71,6 +149,24 @@ bool write(QClipboard* clipboard, const std::optional<QByteArray>& png, const QI
         data->setData(type, bytes);
     clipboard->setMimeData(data);
     return true;
+}
+
+bool writeDeferred(QClipboard* clipboard, const QImage& image, PNGEncoder encode, const QString& fileName,
+                   const Payloads& payloads)
+{
+    if (!clipboard || image.isNull() || !encode)
+        return false;
+    auto* data = new DeferredImageMimeData(image, std::move(encode), fileName);
+    for (const auto& [type, bytes] : payloads)
+        data->setData(type, bytes);
+    clipboard->setMimeData(data);
+    return true;
+}
+
+QImage heldImage(const QMimeData* data)
+{
+    const auto* deferred = dynamic_cast<const DeferredImageMimeData*>(data);
+    return deferred ? deferred->image() : QImage();
 }
 
 bool writeSVG(QClipboard* clipboard, const QByteArray& svg, const QString& fileName)

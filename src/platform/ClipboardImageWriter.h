@@ -5,6 +5,7 @@
 #include <QRectF>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -33,6 +34,22 @@ using Payloads = std::vector<std::pair<QString, QByteArray>>;
 // nothing to write or no clipboard.
 bool write(QClipboard* clipboard, const std::optional<QByteArray>& png, const QImage& image, const QString& fileName,
            const Payloads& payloads);
+
+// Makes an image's PNG data, ended with nothing as soon as the function it
+// is given says stop (the item was replaced).
+using PNGEncoder = std::function<std::optional<QByteArray>(const std::function<bool()>& stops)>;
+
+// The item `write` makes, without making anything of it on the calling
+// thread: `encode` runs on a worker from the moment of the call, and the
+// PNG and TIFF data and the temporary copy are made when first asked for,
+// waiting for the worker. False when the image is null or there is no
+// clipboard.
+bool writeDeferred(QClipboard* clipboard, const QImage& image, PNGEncoder encode, const QString& fileName,
+                   const Payloads& payloads);
+
+// The image an item written by `writeDeferred` in this process holds, or a
+// null image for any other item.
+[[nodiscard]] QImage heldImage(const QMimeData* data);
 
 // One item: the SVG bytes as "image/svg+xml", the same text as plain text,
 // and the URL of a private temporary copy named from `fileName`. False when

@@ -56,6 +56,10 @@ std::optional<ImageEditorExtractedPixels> extractSelectedPixels(const PlatformIm
         RectMath::intersection(RectMath::integral(crop), QRectF(QPointF(0, 0), QSizeF(*pixels)));
     if (!clipped || clipped->isEmpty())
         return std::nullopt;
+    // A selection of the whole canvas keeps all of it: no second canvas-sized
+    // copy, and its visible pixels were found above.
+    if (clipped->toRect() == placed->rect())
+        return ImageEditorExtractedPixels{PlatformImage(std::move(*placed)), *clipped};
     const QImage cropped = placed->copy(clipped->toRect());
     if (cropped.isNull() || !visiblePixelBounds(cropped))
         return std::nullopt;

@@ -41,13 +41,18 @@ bool selectionClipboardFail(ImageEditorViewModel& viewModel, const char* key)
     return false;
 }
 
+// The PNG data of `bitmap`, made on the clipboard's worker.
+Writer::PNGEncoder clipboardPNGEncoder(const QImage& bitmap)
+{
+    return [bitmap](const std::function<bool()>& stops) { return pngData(PlatformImage(bitmap), stops); };
+}
+
 bool writeImage(QClipboard* clipboard, const PlatformImage& image, const QString& fileName, const QByteArray& frame)
 {
-    const std::optional<QByteArray> png = pngData(image);
-    if (!png)
+    if (!image.hasBitmap())
         return false;
-    return Writer::write(clipboard, png, image.bitmap, fileName,
-                         {{QString::fromLatin1(Writer::layerFrameType), frame}});
+    return Writer::writeDeferred(clipboard, image.bitmap, clipboardPNGEncoder(image.bitmap), fileName,
+                                 {{QString::fromLatin1(Writer::layerFrameType), frame}});
 }
 
 QString documentBaseName(const ImageEditorDocument& document)
@@ -156,19 +161,18 @@ bool copySelectedLayersToClipboard(ImageEditorViewModel& viewModel, QClipboard* 
     // Layers with nothing visible (an empty layer, a hidden group) still
     // copy: the archive alone carries them.
     const PlatformImage composite = renderedImageLimitedTo(document, document.selectedLayerIDs);
-    std::optional<QByteArray> png;
     QImage cropped;
     if (const std::optional<QRect> bounds =
             composite.hasBitmap() ? visiblePixelBounds(composite.bitmap) : std::nullopt) {
         cropped = composite.bitmap.copy(*bounds);
-        png = pngData(PlatformImage(cropped));
-        if (!png)
-            cropped = QImage();
-        else if (const std::optional<QByteArray> frame = Writer::frameJsonData(QRectF(*bounds)))
+        if (const std::optional<QByteArray> frame = Writer::frameJsonData(QRectF(*bounds)))
             payloads.emplace_back(QString::fromLatin1(Writer::layerFrameType), *frame);
     }
-    if (!Writer::write(clipboard, png, cropped, documentBaseName(document) + QStringLiteral("-selected-layers.png"),
-                       payloads))
+    const QString fileName = documentBaseName(document) + QStringLiteral("-selected-layers.png");
+    const bool written =
+        cropped.isNull() ? Writer::write(clipboard, std::nullopt, cropped, fileName, payloads)
+                         : Writer::writeDeferred(clipboard, cropped, clipboardPNGEncoder(cropped), fileName, payloads);
+    if (!written)
         return selectionClipboardFail(viewModel, "imageEditor.status.selectedLayersCopyToClipboardFailed");
     setStatus(viewModel, "imageEditor.status.selectedLayersCopiedToClipboard");
     return true;

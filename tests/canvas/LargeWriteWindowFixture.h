@@ -45,7 +45,11 @@ public:
         (void)model().currentImage();
         (void)surface()->grab();
     }
-    ~LargeWriteWindowFixture() { held.release(heldThreads); }
+    ~LargeWriteWindowFixture()
+    {
+        held.release(heldThreads);
+        documentWorkHeld.release(heldDocumentThreads);
+    }
 
     static ImageEditorLayer filledLayer(const char* name, int size, QColor colour)
     {
@@ -100,8 +104,21 @@ public:
     }
     void letWorkersGo() { held.release(std::exchange(heldThreads, 0)); }
 
+    // The document work pool kept busy until let go, so that work started
+    // on it cannot have landed before a test looks.
+    void holdDocumentWork()
+    {
+        QThreadPool& pool = ImageEditorWorkerPools::documentWork();
+        heldDocumentThreads = pool.maxThreadCount();
+        for (int i = 0; i < heldDocumentThreads; ++i)
+            pool.start([this] { documentWorkHeld.acquire(); });
+    }
+    void letDocumentWorkGo() { documentWorkHeld.release(std::exchange(heldDocumentThreads, 0)); }
+
     QSemaphore held;
     int heldThreads = 0;
+    QSemaphore documentWorkHeld;
+    int heldDocumentThreads = 0;
 };
 
 } // namespace nilt::test

@@ -4,9 +4,14 @@
 #include "support/ViewModelTestSupport.h"
 
 #include "document/ImageEditorSelection.h"
+#include "commands/NiltClipboardSnapshot.h"
+#include "document/import/ImagePNGData.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/import/ImageEditorPasteboardImage.h"
 #include "editor/selection/ImageEditorPixelSelectionMove.h"
 #include "platform/ClipboardImageWriter.h"
+#include "platform/ImageCodecs.h"
+#include "platform/PoolThreads.h"
 #include "platform/L10n.h"
 #include "selection/ImageEditorContentAwareFillOperation.h"
 #include "selection/ImageEditorHistoryFill.h"
@@ -20,8 +25,12 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QSemaphore>
+#include <QThreadPool>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace nilt {
 namespace {
@@ -237,6 +246,59 @@ TEST_F(SelectedPixelClipboard, WithoutASelectionTheSelectedLayersAreCopiedAndCut
     EXPECT_EQ(d.vm.workspace.statusText.get(),
               selectedPixelOperationsStatus("imageEditor.status.selectedLayerCutToClipboardFailed"));
     EXPECT_EQ(d.document().layers.size(), count);
+}
+
+// The long-work pool's threads kept busy while alive: work queued there
+// waits, and whoever waits for it on this thread runs it here.
+struct HeldLongWorkPool {
+    // Shared with the holding tasks: one may reach its wait only after the
+    // test is over.
+    std::shared_ptr<QSemaphore> release = std::make_shared<QSemaphore>();
+    int threads = longWorkPool().maxThreadCount();
+    HeldLongWorkPool()
+    {
+        for (int i = 0; i < threads; ++i)
+            longWorkPool().start([release = release] { release->acquire(); });
+    }
+    ~HeldLongWorkPool()
+    {
+        release->release(threads);
+        longWorkPool().waitForDone();
+    }
+};
+
+// A large copy must not deflate on the window's thread, nor wait there for
+// the deflating: a worker makes the PNG form, the window's look at the
+// clipboard and a paste here take what they need without it, and the PNG,
+// asked for, decodes to the pixels pasted.
+TEST_F(SelectedPixelClipboard, CopiesMakeNoPNGOnTheCallingThreadAndPasteBackTheSamePixels)
+{
+    const HeldLongWorkPool held;
+    const struct {
+        const char* name;
+        bool (*copy)(ImageEditorViewModel&, QClipboard*);
+    } cases[] = {
+        {"copy", copySelectionToClipboard},
+        {"cut", cutSelectionToClipboard},
+        {"copy merged", copyMergedToClipboard},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SelectedPixelOperationsDoc d;
+        d.select(QRectF(8, 2, 4, 3));
+        const qint64 encodes = pngEncodesOnThisThread();
+        ASSERT_TRUE(c.copy(d.vm, clipboard()));
+        const QMimeData* data = clipboard()->mimeData();
+        const NiltClipboardSnapshot snapshot = NiltClipboardSnapshot::read(data);
+        EXPECT_TRUE(snapshot.offersImage);
+        const std::expected<PlatformImage, ImageEditorPasteboardImageFailure> pasted = pasteboardImage(data);
+        EXPECT_EQ(pngEncodesOnThisThread(), encodes);
+        ASSERT_TRUE(pasted && pasted->hasBitmap());
+        const std::expected<QImage, ImageCodecError> decoded =
+            ImageCodecs::decode(data->data(QStringLiteral("image/png")));
+        ASSERT_TRUE(decoded);
+        EXPECT_EQ(toWorkingFormat(*decoded), toWorkingFormat(pasted->bitmap));
+    }
 }
 
 TEST(SelectedPixelMoves, AMoveGrowsTheLayerAndCommitsAsOneStep)

@@ -11,6 +11,8 @@ namespace {
 // in proportion but stays small, and decoding is as fast either way.
 constexpr int projectPNGLevel = 3;
 
+thread_local qint64 pngEncodesBegunHere = 0;
+
 } // namespace
 
 std::optional<QByteArray> pngData(const PlatformImage& image) { return pngData(image, {}); }
@@ -19,6 +21,7 @@ std::optional<QByteArray> pngData(const PlatformImage& image, const std::functio
 {
     if (!image.hasBitmap())
         return std::nullopt;
+    ++pngEncodesBegunHere;
     // The codec writes one pixel a point and straight alpha that decodes
     // back to the same premultiplied bytes, so equal bitmaps give equal
     // bytes and a round trip is exact.
@@ -27,5 +30,7 @@ std::optional<QByteArray> pngData(const PlatformImage& image, const std::functio
         return std::nullopt;
     return std::move(*encoded);
 }
+
+qint64 pngEncodesOnThisThread() { return pngEncodesBegunHere; }
 
 } // namespace nilt

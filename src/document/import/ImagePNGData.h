@@ -18,4 +18,8 @@ std::optional<QByteArray> pngData(const PlatformImage& image);
 // by row).
 std::optional<QByteArray> pngData(const PlatformImage& image, const std::function<bool()>& stops);
 
+// How many encodes the calling thread has begun, to tell which work
+// encodes on the window's thread.
+qint64 pngEncodesOnThisThread();
+
 } // namespace nilt

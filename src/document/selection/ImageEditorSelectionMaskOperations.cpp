@@ -1,6 +1,7 @@
 #include "document/selection/ImageEditorSelectionMaskOperations.h"
 
 #include "document/selection/ImageEditorSelectionMaskBounds.h"
+#include "platform/ParallelRows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -223,9 +224,81 @@ std::optional<ImageEditorSelectionMask> boxBlurred(const ImageEditorSelectionMas
 {
     if (!mask.isWellFormed())
         return std::nullopt;
+    const qint64 w = mask.width;
+    const qint64 h = mask.height;
+    const std::optional<SelectedBox> box = selectedBoxOf(mask);
+    if (!box)
+        return withBytes(mask, std::vector<std::uint8_t>(mask.alpha.size(), 0));
+    // The same two passes as boxBlurPass gives, over only the selected box
+    // and the reach of the blur around it, in bands over the helper threads:
+    // a feather of a canvas-sized selection blurred sixteen million bytes
+    // twice in one turn of the window. Outside that reach every sum is of
+    // zeros. The window of a pass is cut at the mask's edge, as there.
     const qint64 r = std::max<qint64>(radius, 1);
-    const std::vector<std::uint8_t> rows = boxBlurPass(mask.alpha.span(), mask.width, mask.height, r, true);
-    return withBytes(mask, boxBlurPass(rows, mask.width, mask.height, r, false));
+    const qint64 divisor = 2 * std::min<qint64>(r, qint64(1) << 40) + 1;
+    const qint64 rx = std::min(r, w);
+    const qint64 ry = std::min(r, h);
+    const qint64 x0 = std::max<qint64>(box->minX - rx, 0);
+    const qint64 x1 = std::min(box->maxX + rx, w - 1);
+    const qint64 y0 = std::max<qint64>(box->minY - ry, 0);
+    const qint64 y1 = std::min(box->maxY + ry, h - 1);
+    const std::uint8_t* in = mask.alpha.span().data();
+    // The row pass keeps only the box's rows and the columns it reaches.
+    const qint64 cw = x1 - x0 + 1;
+    std::vector<std::uint8_t> rows(std::size_t(cw * box->height));
+    constexpr int blurBandRows = 64;
+    parallelRows(int(box->height), blurBandRows, [&](int first, int end) {
+        for (qint64 line = first; line < end; ++line) {
+            const std::uint8_t* source = in + (box->minY + line) * w;
+            std::uint8_t* target = rows.data() + line * cw - x0;
+            qint64 sum = 0;
+            for (qint64 i = std::max<qint64>(x0 - rx, 0); i <= std::min(x0 + rx, w - 1); ++i)
+                sum += source[i];
+            for (qint64 i = x0; i <= x1; ++i) {
+                if (i > x0) {
+                    if (i - rx - 1 >= 0)
+                        sum -= source[i - rx - 1];
+                    if (i + rx < w)
+                        sum += source[i + rx];
+                }
+                target[i] = std::uint8_t(std::clamp<qint64>(sum / divisor, 0, 255));
+            }
+        }
+    });
+    std::vector<std::uint8_t> out(mask.alpha.size(), 0);
+    // Columns in bands of their own, each a sum per column advanced a row at
+    // a time, so every band reads memory in order; the rows above and below
+    // the box add nothing.
+    const auto rowOf = [&](qint64 y, qint64 c0) { return rows.data() + (y - box->minY) * cw + (c0 - x0); };
+    constexpr int blurBandColumns = 256;
+    parallelRows(int(cw), blurBandColumns, [&](int first, int end) {
+        const qint64 c0 = x0 + first;
+        const qint64 count = end - first;
+        std::vector<qint64> sums(std::size_t(count), 0);
+        for (qint64 y = std::max(y0 - ry, box->minY); y <= std::min(y0 + ry, box->maxY); ++y) {
+            const std::uint8_t* row = rowOf(y, c0);
+            for (qint64 x = 0; x < count; ++x)
+                sums[std::size_t(x)] += row[x];
+        }
+        for (qint64 y = y0; y <= y1; ++y) {
+            if (y > y0) {
+                if (const qint64 leaving = y - ry - 1; leaving >= box->minY && leaving <= box->maxY) {
+                    const std::uint8_t* row = rowOf(leaving, c0);
+                    for (qint64 x = 0; x < count; ++x)
+                        sums[std::size_t(x)] -= row[x];
+                }
+                if (const qint64 entering = y + ry; entering >= box->minY && entering <= box->maxY) {
+                    const std::uint8_t* row = rowOf(entering, c0);
+                    for (qint64 x = 0; x < count; ++x)
+                        sums[std::size_t(x)] += row[x];
+                }
+            }
+            std::uint8_t* target = out.data() + y * w + c0;
+            for (qint64 x = 0; x < count; ++x)
+                target[x] = std::uint8_t(std::clamp<qint64>(sums[std::size_t(x)] / divisor, 0, 255));
+        }
+    });
+    return withBytes(mask, std::move(out));
 }
 
 std::optional<ImageEditorSelectionMask> borderRing(const ImageEditorSelectionMask& mask, qint64 width)

@@ -1,5 +1,6 @@
 #include "editor/import/ImageEditorPasteboardImage.h"
 
+#include "platform/ClipboardImageWriter.h"
 #include "platform/ImageCodecs.h"
 #include "platform/ImageLimits.h"
 
@@ -56,6 +57,13 @@ std::expected<PlatformImage, ImageEditorPasteboardImageFailure> pasteboardImage(
             sawTooLarge = true;
         return std::nullopt;
     };
+    // Pixels copied in this process come back as they went, without waiting
+    // for their PNG form or decoding it, under the limits a decode keeps.
+    if (const QImage held = ClipboardImageWriter::heldImage(mimeData); !held.isNull()) {
+        if (!ImageLimits::allows(held.width(), held.height()))
+            return std::unexpected(ImageEditorPasteboardImageFailure::tooLarge);
+        return PlatformImage(held);
+    }
     const QStringList formats = mimeData->formats();
     for (const char* type : dataTypes) {
         if (!formats.contains(QLatin1String(type)))

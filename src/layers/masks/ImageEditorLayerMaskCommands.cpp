@@ -5,9 +5,12 @@
 #include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/work/ImageEditorBackgroundWork.h"
 #include "layers/ImageEditorLayerTargetQueries.h"
 #include "layers/masks/ImageEditorMaskEdits.h"
 #include "layers/masks/ImageEditorMaskTargets.h"
+#include "platform/L10n.h"
+#include "render/ImageEditorFrameBudget.h"
 #include "render/selection/ImageEditorLayerUpsampling.h"
 
 #include <vector>
@@ -58,21 +61,46 @@ void addLayerMasks(ImageEditorViewModel& viewModel)
         setStatus(viewModel, "imageEditor.status.layerLocked");
         return;
     }
-    ImageEditorEdit edit(viewModel);
-    ImageEditorDocument& document = edit.document();
+    std::vector<QSizeF> sizes;
+    double pixels = 0;
     for (const qsizetype index : targets) {
-        ImageEditorLayer& layer = document.layers.edit(size_t(index));
-        layer.setMask(makeWhiteImage(layerContentSize(viewModel, layer)));
-        layer.isMaskEnabled = true;
-        layer.isMaskLinked = true;
-        layer.isVectorMaskEnabled = true;
-        layer.maskDensity = 1;
-        layer.maskFeather = 0;
+        sizes.push_back(layerContentSize(viewModel, viewModel.document.get().layers[size_t(index)]));
+        pixels += sizes.back().width() * sizes.back().height();
     }
-    const bool editsActiveLayer = ImageEditorMaskTargets::includesActiveLayer(viewModel, targets);
-    viewModel.readouts.isEditingLayerMask = editsActiveLayer;
-    commitMaskEdit(edit, targets.size() == 1, qsizetype(targets.size()), {"imageEditor.history.layerMaskAdd", nullptr},
-                   {"imageEditor.history.layerMaskAddSelected", "imageEditor.status.layerMaskAddedSelected"});
+    // Each mask a white bitmap of its own, which a stroke on it then writes
+    // in place.
+    auto work = [targets, sizes] {
+        std::vector<PlatformImage> masks;
+        for (const QSizeF size : sizes)
+            masks.push_back(makeWhiteImage(size));
+        return ImageEditorBackgroundWork::Finish([targets, masks](ImageEditorViewModel& viewModel) {
+            ImageEditorEdit edit(viewModel);
+            ImageEditorDocument& document = edit.document();
+            for (std::size_t i = 0; i < targets.size(); ++i) {
+                ImageEditorLayer& layer = document.layers.edit(size_t(targets[i]));
+                layer.setMask(masks[i]);
+                layer.isMaskEnabled = true;
+                layer.isMaskLinked = true;
+                layer.isVectorMaskEnabled = true;
+                layer.maskDensity = 1;
+                layer.maskFeather = 0;
+            }
+            const bool editsActiveLayer = ImageEditorMaskTargets::includesActiveLayer(viewModel, targets);
+            viewModel.readouts.isEditingLayerMask = editsActiveLayer;
+            commitMaskEdit(edit, targets.size() == 1, qsizetype(targets.size()),
+                           {"imageEditor.history.layerMaskAdd", nullptr},
+                           {"imageEditor.history.layerMaskAddSelected", "imageEditor.status.layerMaskAddedSelected"});
+        });
+    };
+    // A mask as large as a canvas past a frame's pixels is made on a worker
+    // (its fresh pages cost more than a frame to fill) and lands as the
+    // command's step, unless the document changed meanwhile.
+    if (ImageEditorBackgroundWork::runsInBackground(viewModel) && pixels > double(pixelsWorkedInAFrame)) {
+        ImageEditorBackgroundWork::start(viewModel, L10n::string(QStringLiteral("imageEditor.status.layerMaskAdding")),
+                                         std::move(work));
+        return;
+    }
+    work()(viewModel);
 }
 
 void deleteLayerMasks(ImageEditorViewModel& viewModel)

@@ -88,6 +88,47 @@ TEST(SelectionMaskOperations, FeatherIsOneBoxPassPerAxisThatFadesAtTheEdges)
     EXPECT_EQ(edge->alpha[0], 255 * 4 / 9) << "a corner fades as if zeros lay beyond";
 }
 
+// The feather blurs only around what is selected, in bands: it must give
+// what the two whole-mask passes give, wherever the selection lies (against
+// an edge too) and however far the blur reaches, over masks large enough to
+// be split into bands.
+TEST(SelectionMaskOperations, FeatherMatchesTheWholeMaskPassesWhereverTheSelectionLies)
+{
+    constexpr qint64 w = 700;
+    constexpr qint64 h = 300;
+    const struct {
+        const char* name;
+        QRect selected;
+        qint64 radius;
+    } cases[] = {
+        {"inside", QRect(200, 100, 150, 60), 5},
+        {"against the top left", QRect(0, 0, 90, 40), 12},
+        {"against the bottom right", QRect(560, 200, 140, 100), 30},
+        {"across the whole mask", QRect(0, 0, w, h), 3},
+        {"reaching past the mask", QRect(300, 120, 20, 20), 1000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint8_t> bytes(std::size_t(w * h), 0);
+        std::uint32_t seed = 7;
+        for (int y = c.selected.top(); y <= c.selected.bottom(); ++y)
+            for (int x = c.selected.left(); x <= c.selected.right(); ++x) {
+                seed = seed * 1664525u + 1013904223u;
+                bytes[std::size_t(y * w + x)] = std::uint8_t(seed >> 24);
+            }
+        const ImageEditorSelectionMask mask{w, h, SharedBytes(bytes)};
+        const std::vector<std::uint8_t> rows = Ops::boxBlurPass(bytes, w, h, c.radius, true);
+        const std::vector<std::uint8_t> expected = Ops::boxBlurPass(rows, w, h, c.radius, false);
+        const std::optional<ImageEditorSelectionMask> blurred = Ops::boxBlurred(mask, c.radius);
+        ASSERT_TRUE(blurred);
+        EXPECT_TRUE(blurred->alpha.toVector() == expected);
+    }
+    const ImageEditorSelectionMask empty{w, h, SharedBytes(std::vector<std::uint8_t>(std::size_t(w * h), 0))};
+    const std::optional<ImageEditorSelectionMask> none = Ops::boxBlurred(empty, 4);
+    ASSERT_TRUE(none);
+    EXPECT_TRUE(none->alpha.toVector() == empty.alpha.toVector()) << "nothing selected stays nothing";
+}
+
 TEST(SelectionMaskOperations, HolesFillOnlyWhenEnclosedAndSpecklesGoByComponentSize)
 {
     EXPECT_EQ(rowsOf(Ops::holesFilled(selectionMaskOperationsMask({"#####", "#...#", "#.+.#", "#####"}))),

@@ -1,0 +1,94 @@
+// Through a whole editor window over a canvas larger than a frame's work: a
+// click of the paint bucket floods and copies the layer on a worker, and a
+// gradient drag paints its copy there, the window answering meanwhile; each
+// lands as one step, and an edit made before it lands drops it.
+#include "canvas/LargeWriteWindowFixture.h"
+
+#include "editor/work/ImageEditorBackgroundWork.h"
+#include "platform/L10n.h"
+
+namespace nilt {
+namespace {
+
+using test::settle;
+using test::waitUntil;
+
+class PaintOnALargeLayer : public ::testing::Test, public test::LargeWriteWindowFixture {
+public:
+    PaintOnALargeLayer()
+    {
+        model().tool.selectedTool = ImageEditorTool::paintBucket;
+        model().colors.foregroundColor = RGBAColor{0, 1, 0, 1};
+        settle();
+    }
+    void clickCanvas(QPointF point) const
+    {
+        mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at(point.x(), point.y()));
+        mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at(point.x(), point.y()));
+    }
+    QColor topPixel(int x, int y) const { return model().document.get().layers[1].image.bitmap.pixelColor(x, y); }
+};
+
+TEST_F(PaintOnALargeLayer, AClickFillsOnAWorkerAndLandsAsOneStep)
+{
+    const std::size_t steps = model().undoStack.size();
+    holdDocumentWork();
+    clickCanvas(QPointF(side * 0.4, side * 0.6));
+    settle();
+    // Nothing was filled on the window's thread: the layer is as it was
+    // while the work waits, and the status line says what runs.
+    EXPECT_EQ(topPixel(side / 2, side / 2), QColor(Qt::red));
+    EXPECT_TRUE(ImageEditorBackgroundWork::isRunning(model()));
+    EXPECT_EQ(model().workspace.statusText.get(),
+              L10n::string(QStringLiteral("imageEditor.status.paintBucketRunning")));
+    letDocumentWorkGo();
+    ASSERT_TRUE(waitUntil([&] { return model().undoStack.size() == steps + 1; }));
+    EXPECT_EQ(topPixel(0, 0), QColor(Qt::green));
+    EXPECT_EQ(topPixel(side - 1, side - 1), QColor(Qt::green));
+    EXPECT_EQ(model().workspace.statusText.get(), L10n::string(QStringLiteral("imageEditor.status.paintBucketFilled")));
+
+    model().undo();
+    settle();
+    EXPECT_EQ(topPixel(side / 2, side / 2), QColor(Qt::red));
+}
+
+TEST_F(PaintOnALargeLayer, AGradientDragPaintsOnAWorkerAndLandsAsOneStep)
+{
+    model().tool.selectedTool = ImageEditorTool::gradient;
+    model().colors.backgroundColor = RGBAColor{0, 0, 1, 1};
+    settle();
+    const std::size_t steps = model().undoStack.size();
+    holdDocumentWork();
+    const QPointF from = at(side * 0.25, side * 0.5);
+    const QPointF to = at(side * 0.75, side * 0.5);
+    mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, from);
+    mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, (from + to) / 2);
+    mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, to);
+    mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, to);
+    settle();
+    EXPECT_EQ(topPixel(side / 2, side / 2), QColor(Qt::red));
+    EXPECT_EQ(model().workspace.statusText.get(), L10n::string(QStringLiteral("imageEditor.status.gradientRunning")));
+    letDocumentWorkGo();
+    ASSERT_TRUE(waitUntil([&] { return model().undoStack.size() == steps + 1; }));
+    // Past its ends the gradient keeps its end colours.
+    EXPECT_EQ(topPixel(10, 10), QColor(Qt::green));
+    EXPECT_EQ(topPixel(side - 10, 10), QColor(Qt::blue));
+    EXPECT_EQ(model().workspace.statusText.get(), L10n::string(QStringLiteral("imageEditor.status.gradientApplied")));
+}
+
+TEST_F(PaintOnALargeLayer, AFillThatFindsTheDocumentChangedIsDropped)
+{
+    const std::size_t steps = model().undoStack.size();
+    holdDocumentWork();
+    clickCanvas(QPointF(side * 0.4, side * 0.6));
+    settle();
+    model().document.modify([](ImageEditorDocument& document) { document.layers.edit(1).opacity = 0.5; });
+    letDocumentWorkGo();
+    ASSERT_TRUE(waitUntil([&] { return !ImageEditorBackgroundWork::isRunning(model()); }));
+    settle();
+    EXPECT_EQ(model().undoStack.size(), steps);
+    EXPECT_EQ(topPixel(side / 2, side / 2), QColor(Qt::red));
+}
+
+} // namespace
+} // namespace nilt
