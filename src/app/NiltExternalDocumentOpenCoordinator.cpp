@@ -724,7 +724,8 @@ void NiltExternalDocumentOpenCoordinator::fail(const std::shared_ptr<LoadContext
         ImageEditorHistoryLettingGo::later(std::move(project->document));
     if (load->composite)
         letGoOfImage(*std::exchange(load->composite, std::nullopt));
-    LettingGo::later(std::exchange(load->bytes, QByteArray()));
+    if (!load->bytes.isEmpty())
+        LettingGo::later(std::exchange(load->bytes, QByteArray()));
     finishRequest(load->requestID);
 }
 
