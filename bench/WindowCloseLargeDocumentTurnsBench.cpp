@@ -1,9 +1,10 @@
 // The turns of the event loop in which a window lets go of a large
 // document, by the ways a user does: a new canvas over it (0), closing the
 // window with nothing unsaved (1), and closing it with unsaved work, through
-// the Save / Don't Save / Cancel sheet answered Don't Save (2) or Cancel (3,
-// the window and its document kept), and opening a small picture over it
-// (4, until the picture is installed). The document
+// the Save / Don't Save / Cancel sheet answered Don't Save (2), Cancel (3,
+// the window and its document kept) or Save (5, the project written to its
+// file in the background before the window goes), and opening a small
+// picture over it (4, until the picture is installed). The document
 // is the 10-layer 4096 x 4096 one (first argument 0) or 10,000 one-pixel
 // layers (1). `let_go_turn` is the longest turn from the command (or the
 // sheet's answer) until the window is gone, `prompt_turn` the turn that
@@ -133,16 +134,19 @@ void BM_WindowCloseLargeDocumentTurns(benchmark::State& state)
             }));
         } else {
             work.unsaved = kind >= 2;
+            if (kind == 5)
+                window.viewModel().documentLevel.setCurrentProjectURL(
+                    QUrl::fromLocalFile(editor->dir.filePath(QStringLiteral("large.niltproject"))));
             window.workspace().closeGuard()->coordinator().synchronizeWindowMetadata();
             const bench::EventLoopTurn closing = bench::LargeCanvasWindow::tracedTurn([&] { window.close(); });
             if (kind >= 2) {
                 prompting.take(closing);
                 prompting.take(bench::LargeCanvasWindow::longestTurnFor(300));
                 auto* sheet = window.findChild<QMessageBox*>(NiltUnsavedDocumentCloseAlert::objectName);
-                auto* answer =
-                    sheet ? sheet->findChild<QPushButton*>(kind == 2 ? NiltUnsavedDocumentCloseAlert::discardButtonName
-                                                                     : NiltUnsavedDocumentCloseAlert::cancelButtonName)
-                          : nullptr;
+                const QString answerName = kind == 2   ? NiltUnsavedDocumentCloseAlert::discardButtonName
+                                           : kind == 3 ? NiltUnsavedDocumentCloseAlert::cancelButtonName
+                                                       : NiltUnsavedDocumentCloseAlert::saveButtonName;
+                auto* answer = sheet ? sheet->findChild<QPushButton*>(answerName) : nullptr;
                 if (!answer) {
                     state.SkipWithError("no sheet to answer");
                     return;
@@ -152,11 +156,17 @@ void BM_WindowCloseLargeDocumentTurns(benchmark::State& state)
                 lettingGo.take(closing);
             }
             // Until the window is gone (it deletes itself on a later turn).
-            for (int turns = 0; kind != 3 && editor->window && turns < 1000; ++turns)
+            QElapsedTimer waited;
+            waited.start();
+            while (kind != 3 && editor->window && waited.elapsed() < 30'000)
                 lettingGo.take(bench::LargeCanvasWindow::tracedTurn([] {
                     QApplication::processEvents();
                     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
                 }));
+            if (kind != 3 && editor->window) {
+                state.SkipWithError("the window stayed");
+                return;
+            }
         }
         after.take(bench::LargeCanvasWindow::longestTurnFor(1000));
         state.PauseTiming();
@@ -173,7 +183,7 @@ void BM_WindowCloseLargeDocumentTurns(benchmark::State& state)
     state.counters["longest_turn_after_cpu_ms"] = after.cpu;
 }
 BENCHMARK(BM_WindowCloseLargeDocumentTurns)
-    ->ArgsProduct({{0, 1}, {0, 1, 2, 3, 4}})
+    ->ArgsProduct({{0, 1}, {0, 1, 2, 3, 4, 5}})
     ->Iterations(2)
     ->Unit(benchmark::kMillisecond);
 
