@@ -28,6 +28,11 @@ struct ImageEditorOpenedDocumentPreparation {
     // here too.
     [[nodiscard]] static ImageEditorOpenedDocumentPreparation
     of(const ImageEditorDocument& document, const ImageEditorFillLayerColors& fillColors, QSize view);
+
+    // What was made for a document no window took, freed on the letting-go
+    // thread, and after it the document it was made beside.
+    static void letGo(ImageEditorOpenedDocumentPreparation prepared,
+                      std::optional<ImageEditorDocument> document = std::nullopt);
 };
 
 } // namespace nilt

@@ -26,7 +26,6 @@
 #include "platform/AtomicFileWriting.h"
 #include "platform/FileManagerReveal.h"
 #include "platform/L10n.h"
-#include "platform/LettingGo.h"
 #include "project/ImageEditorOpenedDocumentInstalling.h"
 #include "render/ImageEditorPreparedComposite.h"
 
@@ -198,16 +197,7 @@ void openProjectInBackground(ImageEditorViewModel& viewModel, QByteArray data,
     };
     // The history's copy before the document it was kept beside.
     const auto letGo = [](Decoded decoded) {
-        ImageEditorOpenedDocumentPreparation& prepared = decoded.prepared;
-        if (prepared.retained) {
-            std::vector<ImageEditorRetainedDocument> retained;
-            retained.push_back(std::move(*prepared.retained));
-            ImageEditorHistoryLettingGo::later(std::move(retained));
-        }
-        if (prepared.composite)
-            ImageEditorHistoryLettingGo::later(std::move(prepared.composite->madeFrom));
-        LettingGo::later(std::move(prepared.composite));
-        LettingGo::later(std::move(prepared.display));
+        ImageEditorOpenedDocumentPreparation::letGo(std::move(decoded.prepared));
         letGoOfDecoded(std::move(decoded.project));
     };
     runThenLandOnMainThread(

@@ -6,6 +6,7 @@
 #include "app/NiltFilePanelFolder.h"
 #include "app/NiltRecentDocuments.h"
 #include "canvas/ImageEditorCanvasOpenedDisplay.h"
+#include "document/ImageEditorHistoryLettingGo.h"
 #include "document/ImageEditorRetainedDocument.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
@@ -20,6 +21,7 @@
 #include "platform/ImageCodecs.h"
 #include "platform/ImageLimits.h"
 #include "platform/L10n.h"
+#include "platform/LettingGo.h"
 #include "project/ImageEditorOpenedDocumentInstalling.h"
 #include "render/ImageEditorPreparedComposite.h"
 
@@ -28,12 +30,6 @@
 #include <QWindow>
 
 namespace nilt {
-
-// The cancellation flag of one load. Workers never see it: a superseded
-// load's late results are dropped on the main thread.
-struct NiltExternalDocumentOpenCoordinator::LoadTask {
-    bool cancelled = false;
-};
 
 // What one load carries from step to step.
 struct NiltExternalDocumentOpenCoordinator::LoadContext {
@@ -76,6 +72,29 @@ namespace {
 QString decodeFailureReason(const QString& error)
 {
     return error.isEmpty() ? L10n::string(QStringLiteral("imageEditor.open.fileReadCorruptFile")) : error;
+}
+
+// What an open decoded and no window takes (the open cancelled, superseded
+// or failed, or the application gone before it landed) is freed on the
+// letting-go thread: a decoded 4096 x 4096 document is hundreds of
+// megabytes. A picture that may share a document's bitmaps goes under the
+// history registry's lock.
+void letGoOfOpened(ImageEditorOpenedDocumentPreparation prepared, std::optional<ImageEditorDocument> document)
+{
+    ImageEditorOpenedDocumentPreparation::letGo(std::move(prepared), std::move(document));
+}
+
+void letGoOfBytes(std::expected<QByteArray, QString> bytes)
+{
+    if (bytes)
+        LettingGo::later(std::move(*bytes));
+}
+
+template <typename Failure>
+void letGoOfImage(std::expected<PlatformImage, Failure> image)
+{
+    if (image)
+        ImageEditorHistoryLettingGo::laterWhole(std::move(*image));
 }
 
 } // namespace
@@ -315,68 +334,14 @@ void NiltExternalDocumentOpenCoordinator::completeOpen(const QUrl& url, const QU
         editorKeyboardFocusRequestID = QUuid::createUuid();
 }
 
-// --- windows ---------------------------------------------------------------
-
-void NiltExternalDocumentOpenCoordinator::attach(ImageEditorViewModel& viewModel)
-{
-    viewModel_ = &viewModel;
-    isOpeningEditorWindow_ = false;
-    if (pendingFailureStatus_)
-        reportFailure(viewModel, *std::exchange(pendingFailureStatus_, std::nullopt));
-    startLoadingIfPossible();
-}
-
-void NiltExternalDocumentOpenCoordinator::detach(ImageEditorViewModel& viewModel)
-{
-    if (viewModel_.data() == &viewModel)
-        viewModel_.clear();
-    // A load into a window that has left the screen must not install into
-    // it, write its status or note the file: it ends as if cancelled.
-    if (loadTask_ && activeRequestID_ && loadTarget_ == &viewModel) {
-        loadTask_->cancelled = true;
-        finishRequest(*activeRequestID_);
-    }
-}
-
-ImageEditorViewModel* NiltExternalDocumentOpenCoordinator::attachedViewModel() const { return viewModel_.data(); }
-
-void NiltExternalDocumentOpenCoordinator::installEditorWindowOpener(EditorWindowOpener opener)
-{
-    editorWindowOpener_ = std::move(opener);
-    if (pendingURL_ || figmaLinkImportRequest.get())
-        openEditorWindowIfNeeded();
-    else if (!activeRequestID_)
-        openNextLaterURL();
-}
-
-void NiltExternalDocumentOpenCoordinator::openEditorWindowIfNeeded()
-{
-    if (viewModel_ || (!pendingURL_ && !figmaLinkImportRequest.get()) || isOpeningEditorWindow_ || !editorWindowOpener_)
-        return;
-    isOpeningEditorWindow_ = true;
-    editorWindowOpener_();
-}
-
-void NiltExternalDocumentOpenCoordinator::consumeEditorKeyboardFocusRequest(const QUuid& id)
-{
-    if (editorKeyboardFocusRequestID.get() == id)
-        editorKeyboardFocusRequestID = std::nullopt;
-}
-
-void NiltExternalDocumentOpenCoordinator::consumeFigmaLinkImportRequest(const QUuid& id)
-{
-    if (figmaLinkImportRequest.get() && figmaLinkImportRequest.get()->id == id)
-        figmaLinkImportRequest = std::nullopt;
-}
-
 // --- one load --------------------------------------------------------------
 
-template <typename Work, typename Done>
-void NiltExternalDocumentOpenCoordinator::runInBackground(Work work, Done done)
+template <typename Work, typename Done, typename LetGo>
+void NiltExternalDocumentOpenCoordinator::runInBackground(Work work, Done done, LetGo letGo)
 {
     // Lands on this object's thread, and not at all once the coordinator is
-    // gone.
-    ImageEditorWorkerPools::readThenLand(this, std::move(work), std::move(done));
+    // gone: what it made then goes to `letGo`.
+    ImageEditorWorkerPools::readThenLand(this, std::move(work), std::move(done), std::move(letGo));
 }
 
 bool NiltExternalDocumentOpenCoordinator::isCurrent(const LoadContext& load) const
@@ -403,7 +368,8 @@ void NiltExternalDocumentOpenCoordinator::loadDocument(const std::shared_ptr<Loa
     }
     runInBackground(
         [read = services_.readFile, path = load->url.toLocalFile(), kind = *kind] { return read(path, kind); },
-        [this, load](std::expected<QByteArray, OpenFailure> bytes) { afterRead(load, std::move(bytes)); });
+        [this, load](std::expected<QByteArray, OpenFailure> bytes) { afterRead(load, std::move(bytes)); },
+        letGoOfBytes);
 }
 
 void NiltExternalDocumentOpenCoordinator::afterRead(const std::shared_ptr<LoadContext>& load,
@@ -411,6 +377,7 @@ void NiltExternalDocumentOpenCoordinator::afterRead(const std::shared_ptr<LoadCo
 {
     // A superseded load ends here whatever its read gave.
     if (!isCurrent(*load)) {
+        letGoOfBytes(std::move(bytes));
         fail(load, std::nullopt);
         return;
     }
@@ -427,11 +394,13 @@ void NiltExternalDocumentOpenCoordinator::afterRead(const std::shared_ptr<LoadCo
     case NiltExternalDocumentKind::image:
         decodeImage(load);
         return;
-    case NiltExternalDocumentKind::editableSVG:
+    case NiltExternalDocumentKind::editableSVG: {
         updateStage(NiltDocumentLoadingStage::decodingVector, load->requestID);
         // Its document is made, and made ready to show, where it is imported.
+        using Made = std::pair<std::optional<ImageEditorDocument>, ImageEditorOpenedDocumentPreparation>;
+        const auto letGo = [](Made made) { letGoOfOpened(std::move(made.second), std::move(made.first)); };
         runInBackground(
-            [import = services_.importSVG, bytes = load->bytes, fileName = load->fileName,
+            [import = services_.importSVG, bytes = std::exchange(load->bytes, QByteArray()), fileName = load->fileName,
              fillColors = fillLayerColors(*load->viewModel),
              view = ImageEditorCanvasOpenedDisplay::largestView(*load->viewModel)]() {
                 std::pair<std::optional<ImageEditorDocument>, ImageEditorOpenedDocumentPreparation> made;
@@ -441,9 +410,11 @@ void NiltExternalDocumentOpenCoordinator::afterRead(const std::shared_ptr<LoadCo
                     made.second = ImageEditorOpenedDocumentPreparation::of(*made.first, fillColors, view);
                 return made;
             },
-            [this, load](std::pair<std::optional<ImageEditorDocument>, ImageEditorOpenedDocumentPreparation> made) {
-                if (!isCurrent(*load))
+            [this, load, letGo](Made made) {
+                if (!isCurrent(*load)) {
+                    letGo(std::move(made));
                     return fail(load, std::nullopt);
+                }
                 if (!made.first)
                     return fail(load, NiltExternalDocumentOpenPolicy::namedFailureReason(
                                           load->fileName,
@@ -451,8 +422,10 @@ void NiltExternalDocumentOpenCoordinator::afterRead(const std::shared_ptr<LoadCo
                 load->document = std::move(made.first);
                 load->first = std::move(made.second);
                 finishDecoding(load);
-            });
+            },
+            letGo);
         return;
+    }
     case NiltExternalDocumentKind::photoshop:
         decodePhotoshop(load);
         return;
@@ -467,9 +440,13 @@ void NiltExternalDocumentOpenCoordinator::decodeImage(const std::shared_ptr<Load
         std::expected<ImageEditorDocument, OpenFailure> document;
         ImageEditorOpenedDocumentPreparation prepared;
     };
+    const auto letGo = [](Decoded decoded) {
+        letGoOfOpened(std::move(decoded.prepared),
+                      decoded.document ? std::optional(std::move(*decoded.document)) : std::nullopt);
+    };
     updateStage(NiltDocumentLoadingStage::decodingImage, load->requestID);
     runInBackground(
-        [decode = services_.decodeImage, bytes = load->bytes, fileName = load->fileName,
+        [decode = services_.decodeImage, bytes = std::exchange(load->bytes, QByteArray()), fileName = load->fileName,
          fillColors = fillLayerColors(*load->viewModel),
          view = ImageEditorCanvasOpenedDisplay::largestView(*load->viewModel)]() -> Decoded {
             Decoded decoded{std::unexpected(OpenFailure()), {}};
@@ -484,16 +461,19 @@ void NiltExternalDocumentOpenCoordinator::decodeImage(const std::shared_ptr<Load
             decoded.prepared = ImageEditorOpenedDocumentPreparation::of(*decoded.document, fillColors, view);
             return decoded;
         },
-        [this, load](Decoded decoded) {
-            if (!isCurrent(*load))
+        [this, load, letGo](Decoded decoded) {
+            if (!isCurrent(*load)) {
+                letGo(std::move(decoded));
                 return fail(load, std::nullopt);
+            }
             if (!decoded.document)
                 return fail(load, NiltExternalDocumentOpenPolicy::namedFailureReason(
                                       load->fileName, decodeFailureReason(decoded.document.error())));
             load->document = std::move(*decoded.document);
             load->first = std::move(decoded.prepared);
             finishDecoding(load);
-        });
+        },
+        letGo);
 }
 
 void NiltExternalDocumentOpenCoordinator::decodeProject(const std::shared_ptr<LoadContext>& load, bool readsTheFile)
@@ -507,6 +487,10 @@ void NiltExternalDocumentOpenCoordinator::decodeProject(const std::shared_ptr<Lo
         std::optional<OpenFailure> readFailure;
         std::expected<ImageEditorDecodedProject, OpenFailure> project;
         ImageEditorOpenedDocumentPreparation prepared;
+    };
+    const auto letGo = [](Decoded decoded) {
+        letGoOfOpened(std::move(decoded.prepared),
+                      decoded.project ? std::optional(std::move(decoded.project->document)) : std::nullopt);
     };
     runInBackground(
         [decode = services_.decodeProject, read = readsTheFile ? services_.readProject : nullptr,
@@ -531,9 +515,11 @@ void NiltExternalDocumentOpenCoordinator::decodeProject(const std::shared_ptr<Lo
                     ImageEditorOpenedDocumentPreparation::of(decoded.project->document, fillColors, view);
             return decoded;
         },
-        [this, load](Decoded decoded) {
-            if (!isCurrent(*load))
+        [this, load, letGo](Decoded decoded) {
+            if (!isCurrent(*load)) {
+                letGo(std::move(decoded));
                 return fail(load, std::nullopt);
+            }
             if (decoded.readFailure)
                 return fail(load, std::move(*decoded.readFailure));
             if (!decoded.project)
@@ -542,7 +528,8 @@ void NiltExternalDocumentOpenCoordinator::decodeProject(const std::shared_ptr<Lo
             load->project = std::move(*decoded.project);
             load->first = std::move(decoded.prepared);
             finishDecoding(load);
-        });
+        },
+        letGo);
 }
 
 void NiltExternalDocumentOpenCoordinator::decodePhotoshop(const std::shared_ptr<LoadContext>& load)
@@ -552,10 +539,19 @@ void NiltExternalDocumentOpenCoordinator::decodePhotoshop(const std::shared_ptr<
         std::expected<ImageEditorDocument, OpenFailure> layered;
         ImageEditorOpenedDocumentPreparation prepared;
     };
+    const auto letGoOfMerged = [](MergedImage merged) {
+        letGoOfImage(std::move(merged.composite));
+        LettingGo::later(std::move(merged.preview));
+    };
+    const auto letGoOfParsed = [](Parsed parsed) {
+        letGoOfOpened(std::move(parsed.prepared),
+                      parsed.layered ? std::optional(std::move(*parsed.layered)) : std::nullopt);
+    };
     updateStage(NiltDocumentLoadingStage::decoding, load->requestID);
     // The merged image decodes beside the layers and shows in the loading
     // view while they still decode; a file whose layers cannot be read
-    // opens it without decoding it again.
+    // opens it without decoding it again. Neither is wanted once the other
+    // settled the open.
     runInBackground(
         [decode = services_.decodeFlattenedPSD, bytes = load->bytes]() -> MergedImage {
             MergedImage merged{std::unexpected(OpenFailure()), QImage()};
@@ -566,8 +562,9 @@ void NiltExternalDocumentOpenCoordinator::decodePhotoshop(const std::shared_ptr<
                 merged.preview = NiltExternalDocumentOpenPolicy::loadingPreview(merged.composite->bitmap);
             return merged;
         },
-        [this, load](MergedImage merged) {
+        [this, load, letGoOfMerged](MergedImage merged) {
             if (!isCurrent(*load)) {
+                letGoOfMerged(std::move(merged));
                 // The layers' end has already ended the load unless it waits
                 // for this image.
                 if (load->awaitsComposite)
@@ -575,16 +572,18 @@ void NiltExternalDocumentOpenCoordinator::decodePhotoshop(const std::shared_ptr<
                 return;
             }
             if (load->document)
-                return;
+                return letGoOfMerged(std::move(merged));
             load->composite = std::move(merged.composite);
             if (!merged.preview.isNull())
                 showPreview(std::move(merged.preview), load->requestID);
             if (load->awaitsComposite)
                 openFlattened(load);
-        });
+        },
+        letGoOfMerged);
     runInBackground(
-        [reportOf = services_.psdCompatibilityReport, openLayered = services_.openPSDDocument, bytes = load->bytes,
-         fileName = load->fileName, fillColors = fillLayerColors(*load->viewModel),
+        [reportOf = services_.psdCompatibilityReport, openLayered = services_.openPSDDocument,
+         bytes = std::exchange(load->bytes, QByteArray()), fileName = load->fileName,
+         fillColors = fillLayerColors(*load->viewModel),
          view = ImageEditorCanvasOpenedDisplay::largestView(*load->viewModel)]() -> Parsed {
             Parsed parsed{std::nullopt, std::unexpected(OpenFailure()), {}};
             if (reportOf)
@@ -595,16 +594,19 @@ void NiltExternalDocumentOpenCoordinator::decodePhotoshop(const std::shared_ptr<
                 parsed.prepared = ImageEditorOpenedDocumentPreparation::of(*parsed.layered, fillColors, view);
             return parsed;
         },
-        [this, load](Parsed parsed) {
-            if (!isCurrent(*load))
+        [this, load, letGoOfParsed](Parsed parsed) {
+            if (!isCurrent(*load)) {
+                letGoOfParsed(std::move(parsed));
                 return fail(load, std::nullopt);
+            }
             load->report = parsed.report;
             if (parsed.layered) {
                 updateStage(NiltDocumentLoadingStage::rendering, load->requestID);
                 load->document = std::move(*parsed.layered);
                 load->first = std::move(parsed.prepared);
                 load->isFlattened = false;
-                load->composite.reset();
+                if (load->composite)
+                    letGoOfImage(*std::exchange(load->composite, std::nullopt));
                 finishDecoding(load);
                 return;
             }
@@ -615,7 +617,8 @@ void NiltExternalDocumentOpenCoordinator::decodePhotoshop(const std::shared_ptr<
                 openFlattened(load);
             else
                 load->awaitsComposite = true;
-        });
+        },
+        letGoOfParsed);
 }
 
 void NiltExternalDocumentOpenCoordinator::openFlattened(const std::shared_ptr<LoadContext>& load)
@@ -629,6 +632,9 @@ void NiltExternalDocumentOpenCoordinator::openFlattened(const std::shared_ptr<Lo
         ImageEditorPSDCompatibilityReport report;
         ImageEditorOpenedDocumentPreparation prepared;
     };
+    const auto letGo = [](Flattened flattened) {
+        letGoOfOpened(std::move(flattened.prepared), std::move(flattened.document));
+    };
     // Made into its document on a worker, as an opened picture is.
     runInBackground(
         [image = std::move(*composite), fileName = load->fileName, report = load->report,
@@ -640,15 +646,18 @@ void NiltExternalDocumentOpenCoordinator::openFlattened(const std::shared_ptr<Lo
             flattened.prepared = ImageEditorOpenedDocumentPreparation::of(flattened.document, fillColors, view);
             return flattened;
         },
-        [this, load](Flattened flattened) {
-            if (!isCurrent(*load))
+        [this, load, letGo](Flattened flattened) {
+            if (!isCurrent(*load)) {
+                letGo(std::move(flattened));
                 return fail(load, std::nullopt);
+            }
             load->document = std::move(flattened.document);
             load->report = std::move(flattened.report);
             load->isFlattened = true;
             load->first = std::move(flattened.prepared);
             finishDecoding(load);
-        });
+        },
+        letGo);
 }
 
 void NiltExternalDocumentOpenCoordinator::finishDecoding(const std::shared_ptr<LoadContext>& load)
@@ -709,6 +718,14 @@ void NiltExternalDocumentOpenCoordinator::fail(const std::shared_ptr<LoadContext
     // or detached one ends without a word.
     if (failure && isCurrent(*load))
         reportFailure(*load->viewModel, NiltExternalDocumentOpenPolicy::failureStatusText(load->kind, *failure));
+    // Whatever it decoded and kept is no window's now.
+    letGoOfOpened(std::exchange(load->first, {}), std::exchange(load->document, std::nullopt));
+    if (std::optional<ImageEditorDecodedProject> project = std::exchange(load->project, std::nullopt))
+        ImageEditorHistoryLettingGo::later(std::move(project->document));
+    if (load->composite)
+        letGoOfImage(*std::exchange(load->composite, std::nullopt));
+    if (!load->bytes.isEmpty())
+        LettingGo::later(std::exchange(load->bytes, QByteArray()));
     finishRequest(load->requestID);
 }
 

@@ -124,7 +124,11 @@ public:
     [[nodiscard]] NiltDocumentLoadingStage activeStage() const { return activeStage_; }
 
 private:
-    struct LoadTask;
+    // The cancellation flag of one load. Workers never see it: a superseded
+    // load's late results are dropped on the main thread.
+    struct LoadTask {
+        bool cancelled = false;
+    };
     struct LoadContext;
     struct MergedImage;
 
@@ -159,9 +163,10 @@ private:
     void reportFailure(ImageEditorViewModel& viewModel, const QString& status);
     [[nodiscard]] bool isCurrent(const LoadContext& load) const;
 
-    // Runs `work` on a worker thread and `done` with its result back here.
-    template <typename Work, typename Done>
-    void runInBackground(Work work, Done done);
+    // Runs `work` on a worker thread and `done` with its result back here;
+    // a result that never lands goes to `letGo`.
+    template <typename Work, typename Done, typename LetGo>
+    void runInBackground(Work work, Done done, LetGo letGo);
 
     ReplacementRequester replacementRequester_;
     RecentDocumentRegistrar recentDocumentRegistrar_;

@@ -26,7 +26,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-std::unexpected<NiltAutomationCallError> invalid(const QString& message)
+std::unexpected<NiltAutomationCallError> invalidPathCall(const QString& message)
 {
     return std::unexpected(NiltAutomationCallError::invalidArgument(message));
 }
@@ -46,10 +46,10 @@ NiltAutomationResult<void> createPath(const NiltJSONObject& arguments, ImageEdit
     const std::optional<NiltJSONValue> given = optionalArgument(u"points"_s, arguments);
     if (const NiltJSONArray* array = given ? given->arrayValue() : nullptr;
         array && array->size() > maximumPenPathAnchorCount)
-        return invalid(u"A path can have at most %1 points"_s.arg(maximumPenPathAnchorCount));
+        return invalidPathCall(u"A path can have at most %1 points"_s.arg(maximumPenPathAnchorCount));
     NILT_TRY(points, requiredPointArrayArgument(arguments));
     if (points.size() < 2)
-        return invalid(u"A path needs at least two points"_s);
+        return invalidPathCall(u"A path needs at least two points"_s);
     // The pen's clicks, but one new path in one undo step: a point beyond
     // the canvas is taken at its edge, as the canvas takes the pointer, and
     // a late point beside the first closes the path there.
@@ -58,7 +58,7 @@ NiltAutomationResult<void> createPath(const NiltJSONObject& arguments, ImageEdit
         point = ImageEditorCanvasGeometry::clampedPoint(point, canvasSize);
     const ImageEditorPenPointsPlan plan = planPenPathFromPoints(viewModel, points);
     if (plan.closes && plan.anchorCount + 1 < points.size())
-        return invalid(u"Point %1 closes the path; no point may follow it"_s.arg(plan.anchorCount));
+        return invalidPathCall(u"Point %1 closes the path; no point may follow it"_s.arg(plan.anchorCount));
     if (cancelPathAnchorMove(viewModel))
         return {};
     cancelPen(viewModel);
@@ -82,7 +82,7 @@ NiltAutomationResult<void> selectPathControl(const NiltJSONObject& arguments, Im
     const std::vector<ImageEditorSubpath> subpaths = path->allSubpaths();
     if (!subpathIndex || !anchorIndex || *subpathIndex < 0 || *subpathIndex >= qint64(subpaths.size())
         || *anchorIndex < 0 || *anchorIndex >= qint64(subpaths[std::size_t(*subpathIndex)].size()))
-        return invalid(u"Path anchor index is out of range"_s);
+        return invalidPathCall(u"Path anchor index is out of range"_s);
 
     ImageEditorPathControlRole role = ImageEditorPathControlRole::anchor;
     const auto roleValue = optionalArgument(u"role"_s, arguments);
@@ -92,7 +92,7 @@ NiltAutomationResult<void> selectPathControl(const NiltJSONObject& arguments, Im
         else if (*text == u"outHandle")
             role = ImageEditorPathControlRole::outHandle;
         else if (*text != u"anchor")
-            return invalid(u"Unknown path control role"_s);
+            return invalidPathCall(u"Unknown path control role"_s);
     }
 
     if (cancelPathAnchorMove(viewModel))
@@ -214,7 +214,7 @@ NiltAutomationResult<void> pathActionTool(const NiltJSONObject& arguments, Image
         entry.command(viewModel);
         return {};
     }
-    return invalid(u"Unknown path action"_s);
+    return invalidPathCall(u"Unknown path action"_s);
 }
 
 } // namespace nilt

@@ -60,7 +60,10 @@ NiltAutomationCallError notFound(const QUuid& id)
     return NiltAutomationCallError::notFound(u"Saved path "_s + automationUUIDText(id));
 }
 
-NiltAutomationCallError failed(const QString& message) { return NiltAutomationCallError::operationFailed(message); }
+NiltAutomationCallError savedPathFailed(const QString& message)
+{
+    return NiltAutomationCallError::operationFailed(message);
+}
 
 std::optional<qsizetype> savedPathIndex(const ImageEditorViewModel& viewModel, const QUuid& id)
 {
@@ -98,25 +101,26 @@ NiltAutomationResult<void> runOnSavedPath(const QString& action, const NiltJSONO
         renameSavedPath(viewModel, id, name);
     } else if (action == u"duplicate") {
         if (!duplicateSavedPath(viewModel, id))
-            return std::unexpected(failed(u"The saved path does not exist or the saved path limit was reached"_s));
+            return std::unexpected(
+                savedPathFailed(u"The saved path does not exist or the saved path limit was reached"_s));
     } else if (action == u"moveUp") {
         NILT_TRY(index, lookUp(viewModel, id));
         if (index == 0)
-            return std::unexpected(failed(boundaryMessage));
+            return std::unexpected(savedPathFailed(boundaryMessage));
         moveSavedPathUp(viewModel, id);
     } else if (action == u"moveDown") {
         NILT_TRY(index, lookUp(viewModel, id));
         if (index == count - 1)
-            return std::unexpected(failed(boundaryMessage));
+            return std::unexpected(savedPathFailed(boundaryMessage));
         moveSavedPathDown(viewModel, id);
     } else if (action == u"moveToTop") {
         NILT_TRY_CHECK(lookUp(viewModel, id));
         if (!moveSavedPathToTop(viewModel, id))
-            return std::unexpected(failed(boundaryMessage));
+            return std::unexpected(savedPathFailed(boundaryMessage));
     } else if (action == u"moveToBottom") {
         NILT_TRY_CHECK(lookUp(viewModel, id));
         if (!moveSavedPathToBottom(viewModel, id))
-            return std::unexpected(failed(boundaryMessage));
+            return std::unexpected(savedPathFailed(boundaryMessage));
     } else if (action == u"moveToIndex") {
         NILT_TRY(index, requiredNumberArgument(u"index"_s, arguments));
         NILT_TRY_CHECK(lookUp(viewModel, id));
@@ -124,24 +128,26 @@ NiltAutomationResult<void> runOnSavedPath(const QString& action, const NiltJSONO
             return std::unexpected(NiltAutomationCallError::invalidArgument(
                 u"Saved path index must be a zero-based integer within the current list"_s));
         if (!moveSavedPath(viewModel, id, int(index)))
-            return std::unexpected(failed(u"Saved path is already at the requested index"_s));
+            return std::unexpected(savedPathFailed(u"Saved path is already at the requested index"_s));
     } else if (action == u"update") {
         if (!updateSavedPath(viewModel, id))
-            return std::unexpected(failed(u"No editable path is selected or the saved path does not exist"_s));
+            return std::unexpected(savedPathFailed(u"No editable path is selected or the saved path does not exist"_s));
     } else if (action == u"load") {
         if (!loadSavedPath(viewModel, id))
             return std::unexpected(notFound(id));
     } else if (action == u"selection") {
         NILT_TRY(index, lookUp(viewModel, id));
         if (!viewModel.document.get().savedPaths[std::size_t(index)].isClosed)
-            return std::unexpected(failed(u"Selection requires a closed saved path"_s));
+            return std::unexpected(savedPathFailed(u"Selection requires a closed saved path"_s));
         selectionFromSavedPath(viewModel, id);
     } else if (action == u"fill") {
         if (!fillSavedPath(viewModel, id))
-            return std::unexpected(failed(u"Fill requires a closed saved path and an editable selected pixel layer"_s));
+            return std::unexpected(
+                savedPathFailed(u"Fill requires a closed saved path and an editable selected pixel layer"_s));
     } else if (action == u"stroke") {
         if (!strokeSavedPath(viewModel, id))
-            return std::unexpected(failed(u"Stroke requires a saved path and an editable selected pixel layer"_s));
+            return std::unexpected(
+                savedPathFailed(u"Stroke requires a saved path and an editable selected pixel layer"_s));
     } else if (action == u"visibility") {
         NILT_TRY(visible, requiredBoolArgument(u"visible"_s, arguments));
         if (!setSavedPathVisibility(viewModel, id, visible))
@@ -179,7 +185,8 @@ NiltAutomationResult<NiltJSONValue> savedPathTool(const NiltJSONObject& argument
     if (action == u"save") {
         const std::optional<NiltJSONValue> name = optionalArgument(u"name"_s, arguments);
         if (!createSavedPath(viewModel, name ? name->stringValue() : std::nullopt))
-            return std::unexpected(failed(u"No editable path is selected or the saved path limit was reached"_s));
+            return std::unexpected(
+                savedPathFailed(u"No editable path is selected or the saved path limit was reached"_s));
     } else if (std::ranges::find(byID, QStringView(action)) != std::end(byID)) {
         NILT_TRY_CHECK(runOnSavedPath(action, arguments, viewModel));
     } else if (action != u"list") {

@@ -2,6 +2,8 @@
 #include "app/NiltExternalDocumentOpenCoordinator.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
+#include "platform/LargeImageBuffer.h"
+#include "platform/LettingGo.h"
 #include "platform/UserDefaults.h"
 #include "support/EventLoopSupport.h"
 
@@ -33,6 +35,18 @@ PlatformImage documentOpenCoordinatorOpaque(int width, int height)
     QImage image(width, height, workingFormat);
     image.fill(Qt::blue);
     return PlatformImage(image);
+}
+
+// A picture past the size whose buffers are mapped, and counted, apart.
+constexpr int documentOpenCoordinatorLargeSide = 2048;
+
+// A PSD's layers or merged image: large where the file's bytes say so.
+PlatformImage documentOpenCoordinatorPSDPicture(const QByteArray& bytes, const char* large)
+{
+    if (!bytes.contains(large))
+        return documentOpenCoordinatorOpaque(9, 7);
+    constexpr int side = documentOpenCoordinatorLargeSide;
+    return PlatformImage(largeImageCopy(documentOpenCoordinatorOpaque(side, side).bitmap));
 }
 
 // Holds chosen reads on the worker thread until the test lets them go.
@@ -155,15 +169,15 @@ struct OpenFixture {
                                         gate](const QByteArray& bytes,
                                               const QString& fileName) -> std::expected<ImageEditorDocument, QString> {
             gate->waitIfHeld(QStringLiteral("layers of ") + fileName);
-            if (bytes.endsWith("layered"))
-                return ImageEditorDocument::make(fileName, documentOpenCoordinatorOpaque(9, 7));
+            if (bytes.contains("layered"))
+                return ImageEditorDocument::make(fileName, documentOpenCoordinatorPSDPicture(bytes, "large layers"));
             return std::unexpected(QStringLiteral("layers unreadable"));
         };
         services.decodeFlattenedPSD =
             [decodes = compositeDecodes](const QByteArray& bytes) -> std::expected<PlatformImage, QString> {
             ++*decodes;
             if (bytes.contains("composite"))
-                return documentOpenCoordinatorOpaque(9, 7);
+                return documentOpenCoordinatorPSDPicture(bytes, "large merged");
             return std::unexpected(QStringLiteral("no composite"));
         };
         services.figmaLink = [this](const QUrl&) { return figmaLink; };
@@ -614,6 +628,58 @@ TEST(ExternalDocumentOpenCoordinator, APSDShowsItsMergedImageWhileItsLayersDecod
     ASSERT_TRUE(f.waitUntilIdle());
     EXPECT_EQ(f.installed.size(), 1u);
     EXPECT_EQ(f.alerts.size(), 1u);
+}
+
+// What an open decoded and no window takes is freed on the letting-go
+// thread, never in the window's turn: the merged image a PSD's layers made
+// needless, and everything an open superseded, or whose window left, had
+// decoded.
+TEST(ExternalDocumentOpenCoordinator, WhatNoWindowTakesIsFreedOffTheWindowsThread)
+{
+    enum class Ending { lands, superseded, windowLeaves };
+    constexpr std::int64_t picture =
+        std::int64_t(documentOpenCoordinatorLargeSide) * documentOpenCoordinatorLargeSide * 4;
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        Ending ending;
+        std::int64_t letGo;
+    } cases[] = {
+        {"lands.psd", "report composite layered large merged", Ending::lands, picture},
+        {"superseded.psd", "report composite layered large merged large layers", Ending::superseded, 2 * picture},
+        {"left.psd", "report composite layered large merged large layers", Ending::windowLeaves, 2 * picture},
+    };
+    for (const auto& c : cases) {
+        OpenFixture f;
+        f.coordinator->attach(f.viewModel);
+        const QString name = QString::fromLatin1(c.name);
+        f.gate->hold(QStringLiteral("layers of ") + name);
+        LettingGo::drain();
+        const std::int64_t letGoBefore = largeBufferBytesLetGo();
+        const std::int64_t onMainBefore = largeBufferBytesLetGoOnMainThread();
+
+        f.coordinator->open(f.add(name, c.bytes));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const auto& shown = f.coordinator->presentation.get();
+                return shown && !shown->preview.isNull();
+            },
+            test::eventTimeoutMs))
+            << c.name;
+        if (c.ending == Ending::superseded)
+            f.coordinator->open(f.add(QStringLiteral("small.png"), "1x1"));
+        else if (c.ending == Ending::windowLeaves)
+            f.coordinator->detach(f.viewModel);
+        f.gate->release(QStringLiteral("layers of ") + name);
+        ASSERT_TRUE(f.waitUntilIdle());
+        (&ImageEditorWorkerPools::fileReads())->waitForDone();
+        test::settle();
+
+        EXPECT_EQ(f.installed.size(), c.ending == Ending::windowLeaves ? 0U : 1U) << c.name;
+        EXPECT_EQ(largeBufferBytesLetGoOnMainThread() - onMainBefore, 0) << c.name;
+        LettingGo::drain();
+        EXPECT_GE(largeBufferBytesLetGo() - letGoBefore, c.letGo) << c.name;
+    }
 }
 
 TEST(ExternalDocumentOpenCoordinator, ALargeFileShowsTheLoadingViewAtOnce)

@@ -9,6 +9,8 @@
 #include "editor/work/ImageEditorWorkerPools.h"
 #include "paint/ImageEditorPaintStrokeCommit.h"
 #include "paint/engine/ImageEditorBrushStrokeKernel.h"
+#include "platform/LargeImageBuffer.h"
+#include "platform/LettingGo.h"
 #include "project/ImageEditorProjectUnsavedChanges.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +23,7 @@
 #include <future>
 #include <limits>
 #include <thread>
+#include <vector>
 
 namespace nilt {
 namespace {
@@ -711,6 +714,50 @@ TEST(EncodedImageCache, ABitmapLetGoOfWhileWaitingToBeWarmedIsNotEncoded)
     held.release.set_value();
     held.cache.waitForWarming();
     EXPECT_EQ(held.encodes, 1) << "only the bitmap still held";
+}
+
+// Stopped as the application ends, the warming gives up the encode it is
+// running instead of finishing it, and the bitmaps queued behind it, whose
+// documents are gone, are freed on the letting-go thread, not the window's.
+TEST(EncodedImageCache, StoppedWarmingGivesUpItsEncodeAndFreesNothingOnTheWindowsThread)
+{
+    std::promise<void> began;
+    std::atomic<int> encodes = 0;
+    std::atomic<bool> gaveUp = false;
+    ImageEditorProjectEncodedImageCache cache{ImageEditorProjectEncodedImageCache::StoppableEncoder(
+        [&](const QImage&, const std::function<bool()>& stops) -> std::optional<QByteArray> {
+            if (++encodes == 1)
+                began.set_value();
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (!stops() && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            gaveUp = stops();
+            return gaveUp ? std::nullopt : std::optional(QByteArray(1, 'x'));
+        })};
+    // Past the size whose buffers are mapped, and counted, apart.
+    constexpr int side = 2048;
+    constexpr int layers = 3;
+    {
+        const QImage pixels = test::solidImage(side, side).bitmap;
+        std::vector<QImage> document;
+        for (int i = 0; i < layers; ++i) {
+            document.push_back(largeImageCopy(pixels));
+            cache.warm(document.back());
+        }
+        began.get_future().wait();
+    }
+    LettingGo::drain();
+    const std::int64_t letGoBefore = largeBufferBytesLetGo();
+    const std::int64_t onMainBefore = largeBufferBytesLetGoOnMainThread();
+
+    cache.stopWarming();
+
+    EXPECT_TRUE(gaveUp) << "the running encode was given up, not waited for";
+    EXPECT_EQ(encodes, 1);
+    EXPECT_EQ(largeBufferBytesLetGoOnMainThread() - onMainBefore, 0);
+    LettingGo::drain();
+    EXPECT_GE(largeBufferBytesLetGo() - letGoBefore, std::int64_t(layers) * side * side * 4);
+    EXPECT_EQ(cache.entryCount(), 0U);
 }
 
 TEST(EncodedImageCache, KeepsWithinItsBudgetAndNeverKeepsFailures)

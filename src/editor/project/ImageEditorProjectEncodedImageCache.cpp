@@ -2,6 +2,7 @@
 
 #include "document/ImageEditorLentBitmaps.h"
 #include "document/import/ImagePNGData.h"
+#include "platform/LettingGo.h"
 #include "platform/PoolThreads.h"
 #include "platform/WorkerPriority.h"
 
@@ -18,6 +19,26 @@ std::uint64_t nextCacheID()
     static std::atomic<std::uint64_t> last{0};
     return ++last;
 }
+
+// The loans of one warming until it runs, which takes them; dropped
+// unstarted (the warming stopped as the application ends), they go to the
+// letting-go thread: a warming whose document is gone is the last holder of
+// its bitmap, and the window's thread freed ten 4096 x 4096 layers there.
+class WarmingLoans {
+public:
+    explicit WarmingLoans(std::shared_ptr<ImageEditorLentBitmaps> loans) : loans_(std::move(loans)) {}
+    WarmingLoans(const WarmingLoans&) = delete;
+    WarmingLoans& operator=(const WarmingLoans&) = delete;
+    ~WarmingLoans()
+    {
+        if (loans_)
+            LettingGo::later(std::move(loans_));
+    }
+    [[nodiscard]] std::shared_ptr<ImageEditorLentBitmaps> take() { return std::move(loans_); }
+
+private:
+    std::shared_ptr<ImageEditorLentBitmaps> loans_;
+};
 
 } // namespace
 
@@ -52,23 +73,29 @@ void ImageEditorProjectEncodedImageCache::warm(const QImage& bitmap)
     // Lent while it waits its turn, which may be seconds behind other large
     // encodes: a stroke written in place meanwhile takes it back instead of
     // copying the layer, and the pixels it wrote over are not worth encoding.
-    std::shared_ptr<ImageEditorLentBitmaps> loans = ImageEditorLentBitmaps::make();
-    const std::size_t number = loans->lend(bitmap);
-    warmers_.start(WorkerPriority::lowering([this, loans, number] {
+    std::shared_ptr<ImageEditorLentBitmaps> lending = ImageEditorLentBitmaps::make();
+    const std::size_t number = lending->lend(bitmap);
+    auto waiting = std::make_shared<WarmingLoans>(std::move(lending));
+    warmers_.start(WorkerPriority::lowering([this, waiting, number] {
         using Giving = ImageEditorLentBitmaps::Giving;
+        // Freed here, with the warming.
+        const std::shared_ptr<ImageEditorLentBitmaps> loans = waiting->take();
+        ImageEditorLentBitmaps& lent = *loans;
         // A bitmap its document let go of while it waited is not worth
         // encoding, and is given back now: reverts in a row queued a
         // replaced document's layers behind seconds of encodes, which kept
         // every one of them until their turn.
-        if (loans->letGoIfLentAlone(number))
+        if (lent.letGoIfLentAlone(number))
             return;
         const std::optional<ImageEditorLentBitmaps::Reading> reading =
-            loans->read(number, stops_ ? Giving::whenAsked : Giving::whenDone);
+            lent.read(number, stops_ ? Giving::whenAsked : Giving::whenDone);
         if (!reading)
             return;
         // Short of memory, the bytes are left for the save to make.
         try {
-            (void)encoded(PlatformImage(reading->bitmap()), [&reading] { return reading->isWanted(); });
+            (void)encoded(PlatformImage(reading->bitmap()), [this, &reading] {
+                return reading->isWanted() || warmingStops_.load(std::memory_order_relaxed);
+            });
         } catch (const std::bad_alloc&) {}
     }));
 }
@@ -77,8 +104,13 @@ void ImageEditorProjectEncodedImageCache::waitForWarming() { warmers_.waitForDon
 
 void ImageEditorProjectEncodedImageCache::stopWarming()
 {
+    // The running encode is given up too: its bytes were for a later save,
+    // and the end of the run waited for a large layer's whole PNG. A save's
+    // own encodes are not asked.
+    warmingStops_.store(true, std::memory_order_relaxed);
     warmers_.clear();
     warmers_.waitForDone();
+    warmingStops_.store(false, std::memory_order_relaxed);
 }
 
 std::optional<QByteArray> ImageEditorProjectEncodedImageCache::cached(const PlatformImage& image)

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QThreadPool>
 
+#include <atomic>
 #include <cstdint>
 #include <list>
 #include <mutex>
@@ -51,7 +52,9 @@ public:
     void warm(const QImage& bitmap);
     // Blocks until every encode `warm` started has finished.
     void waitForWarming();
-    // Drops the encodes not yet started and waits for the running one.
+    // Drops the encodes not yet started and gives up the running one (a
+    // stoppable encoder's), waiting for it to end; the bitmaps they held are
+    // freed on the letting-go thread.
     void stopWarming();
     // `encoded` as a project image encoder; valid while the cache lives.
     [[nodiscard]] ImageEditorProjectImageEncoder encoder();
@@ -86,6 +89,7 @@ private:
     std::list<Entry> entries_; // most recently used first
     std::unordered_map<qint64, std::list<Entry>::iterator> index_;
     qint64 heldBytes_ = 0;
+    std::atomic<bool> warmingStops_ = false;
     // Declared last so that it is destroyed first: its destructor waits for
     // the encodes still running, which use everything above.
     QThreadPool warmers_;
