@@ -13,11 +13,14 @@
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
+class QSpacerItem;
 
 namespace nilt {
 
 class ImageEditorView;
+class ImageEditorLayerRowChip;
 class ImageEditorLayerRowFrame;
+class ImageEditorLayerRowLabelSwatch;
 class ImageEditorLayerRowSymbolButton;
 class ImageEditorLayerThumbnailButton;
 class ImageEditorLayerDropStrip;
@@ -60,9 +63,12 @@ private:
     void applyBadges(const ImageEditorLayerRowModel& model);
     void applyLocks(const ImageEditorLayerRowModel& model);
     void applyName(const ImageEditorLayerRowModel& model);
-    static void setWanted(QWidget& badge, bool wanted);
+    void setWanted(const QWidget& badge, bool wanted);
     // Hides the badges that would take the name's room, in their order.
     void fitBody();
+    // The rename field, made the first time the row is renamed: most rows
+    // never are, and a line edit is the dearest part of a row to make.
+    void makeNameField();
 
     ImageEditorView& editorView_;
     QUuid layerID_;
@@ -76,15 +82,23 @@ private:
     ImageEditorLayerDropStrip* stripAbove_ = nullptr;
     ImageEditorLayerDropStrip* stripBelow_ = nullptr;
     ImageEditorLayerRowFrame* frame_ = nullptr;
-    QWidget* indentation_ = nullptr;
+    QHBoxLayout* header_ = nullptr;
+    int indentation_ = 0;
     ImageEditorLayerRowSymbolButton* visibilityButton_ = nullptr;
     QWidget* dragHandle_ = nullptr;
     ImageEditorLayerRowSymbolButton* disclosureButton_ = nullptr;
-    QWidget* disclosureGap_ = nullptr;
+    // Stands where a group's disclosure would, for the rows of other layers.
+    QSpacerItem* disclosureGap_ = nullptr;
     QWidget* content_ = nullptr;
     QHBoxLayout* body_ = nullptr;
-    std::vector<QWidget*> givesWay_;
-    QWidget* labelBadge_ = nullptr;
+    // The badges in the order they give way, each with whether the layer
+    // wants it shown.
+    struct GivesWay {
+        QWidget* widget;
+        bool wanted = false;
+    };
+    std::vector<GivesWay> givesWay_;
+    ImageEditorLayerRowLabelSwatch* labelBadge_ = nullptr;
     ImageEditorLayerThumbnailButton* thumbnail_ = nullptr;
     ImageEditorLayerRowSymbolButton* rasterLinkToggle_ = nullptr;
     ImageEditorLayerThumbnailButton* rasterMaskThumbnail_ = nullptr;
@@ -94,9 +108,9 @@ private:
     ImageEditorLayerNameLabel* nameLabel_ = nullptr;
     ImageEditorLayerInlineNameField* nameField_ = nullptr;
     QLabel* kindBadge_ = nullptr;
-    QLabel* clippingBadge_ = nullptr;
+    ImageEditorLayerRowChip* clippingBadge_ = nullptr;
     QLabel* linkedBadge_ = nullptr;
-    QLabel* effectsBadge_ = nullptr;
+    ImageEditorLayerRowChip* effectsBadge_ = nullptr;
     ImageEditorLayerRowSymbolButton* pixelsLock_ = nullptr;
     ImageEditorLayerRowSymbolButton* positionLock_ = nullptr;
     ImageEditorLayerRowSymbolButton* transparentLock_ = nullptr;
