@@ -1,16 +1,22 @@
 // What a screenful of layer rows costs to make: each row built, given its
 // layer, laid out and polished under a shown column, then painted once, as
-// a document shown anew or a jump down the list asks. The rows go again
-// outside the timing. Both benchmarks make the same rows of the same
-// layers (plain pixel layers with a small picture) at the same width.
+// a document shown anew asks. The rows go again outside the timing. Both
+// make the same rows of the same layers (plain pixel layers with a small
+// picture) at the same width.
+//
+// BM_LayersPanelScrollJump: the layers list of a 10,000-layer document,
+// shown 300 x 700, jumps between two far places of its scroll range, and
+// the turns that follow run until the rows around the view are made too.
 #include "editor/ImageEditorViewModel.h"
 #include "platform/UserDefaults.h"
+#include "ui/panels/layers/ImageEditorLayerList.h"
 #include "ui/panels/layers/ImageEditorLayerRow.h"
 #include "ui/workspace/ImageEditorView.h"
 
 #include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -106,6 +112,29 @@ void BM_LayerRowsMadeAndPainted(benchmark::State& state)
     }
 }
 BENCHMARK(BM_LayerRowsMadeAndPainted)->Arg(20)->Unit(benchmark::kMillisecond);
+
+void BM_LayersPanelScrollJump(benchmark::State& state)
+{
+    LayerRowsRig rig(int(state.range(0)));
+    rig.window.hide();
+    ImageEditorLayerList list(*rig.editorView);
+    list.resize(300, 700);
+    list.show();
+    list.refresh();
+    for (int turn = 0; turn < 4; ++turn)
+        QCoreApplication::processEvents();
+    QScrollBar& bar = *list.verticalScrollBar();
+    bool low = false;
+    for (auto _ : state) {
+        low = !low;
+        bar.setValue(low ? bar.maximum() / 4 : bar.maximum() * 3 / 4);
+        // The rows around the view follow two turns later.
+        for (int turn = 0; turn < 3; ++turn)
+            QCoreApplication::processEvents();
+    }
+    state.counters["rows_built"] = double(list.builtRowCount());
+}
+BENCHMARK(BM_LayersPanelScrollJump)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace nilt

@@ -80,39 +80,18 @@ ImageEditorLayerRow::ImageEditorLayerRow(ImageEditorView& editorView, const QUui
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
 
-    const auto makeStrip = [&](ImageEditorLayerDropPlacement placement, const char* help) {
+    const auto makeStrip = [&](const char* help) {
         auto* strip = new ImageEditorLayerDropStrip(this);
-        strip->setObjectName(layerRowIdentifier(placement == ImageEditorLayerDropPlacement::above
-                                                    ? "image-editor-layer-drop-above-"
-                                                    : "image-editor-layer-drop-below-",
-                                                layerID));
         strip->setToolTip(layerRowText(help));
-        const ImageEditorLayerDropTarget target{.layerID = layerID, .placement = placement};
-        strip->zone.onTargetChange = [this, target](bool targeted, QPointF) {
-            editorView_.setLayerDropTarget(targeted, target);
-        };
-        strip->zone.onDrop = [this, target](const QString& dropped, QPointF) {
-            editorView_.performLayerDrop({dropped}, target.layerID, target.placement);
-        };
         return strip;
     };
-    stripAbove_ = makeStrip(ImageEditorLayerDropPlacement::above, "imageEditor.action.layerDropAbove");
+    stripAbove_ = makeStrip("imageEditor.action.layerDropAbove");
     column->addWidget(stripAbove_);
 
     frame_ = new ImageEditorLayerRowFrame(editorView, layerID, this);
-    frame_->setObjectName(layerRowIdentifier("image-editor-layer-row-", layerID));
-    const auto placementAt = [this](QPointF location) {
-        return DropPolicy::rowDropPlacement(shown_ && shown_->layer.isGroup(), location.y());
-    };
-    frame_->zone.onTargetChange = [this, placementAt](bool targeted, QPointF location) {
-        editorView_.setLayerDropTarget(targeted, {.layerID = layerID_, .placement = placementAt(location)});
-    };
-    frame_->zone.onDrop = [this, placementAt](const QString& dropped, QPointF location) {
-        editorView_.performLayerDrop({dropped}, layerID_, placementAt(location));
-    };
     column->addWidget(frame_);
 
-    stripBelow_ = makeStrip(ImageEditorLayerDropPlacement::below, "imageEditor.action.layerDropBelow");
+    stripBelow_ = makeStrip("imageEditor.action.layerDropBelow");
     column->addWidget(stripBelow_);
 
     auto* header = new QHBoxLayout(frame_);
@@ -121,7 +100,6 @@ ImageEditorLayerRow::ImageEditorLayerRow(ImageEditorView& editorView, const QUui
     header->setSpacing(6);
 
     visibilityButton_ = new ImageEditorLayerRowSymbolButton(QSize(18, 22), 14, frame_);
-    visibilityButton_->setObjectName(layerRowIdentifier("image-editor-layer-visibility-", layerID));
     visibilityButton_->setToolTip(layerRowText("imageEditor.action.layerVisibilityOptionHint"));
     visibilityButton_->setAccessibleName(layerRowText("imageEditor.action.layerVisibility"));
     connect(visibilityButton_, &QAbstractButton::clicked, this, [this] {
@@ -133,12 +111,10 @@ ImageEditorLayerRow::ImageEditorLayerRow(ImageEditorView& editorView, const QUui
     header->addWidget(visibilityButton_);
 
     dragHandle_ = new ImageEditorLayerDragHandle(editorView, layerID, frame_);
-    dragHandle_->setObjectName(layerRowIdentifier("image-editor-layer-drag-handle-", layerID));
     dragHandle_->setAccessibleName(layerRowText("imageEditor.action.layerDragReorder"));
     header->addWidget(dragHandle_);
 
     disclosureButton_ = new ImageEditorLayerRowSymbolButton(QSize(14, 22), 10, frame_);
-    disclosureButton_->setObjectName(layerRowIdentifier("image-editor-layer-disclosure-", layerID));
     connect(disclosureButton_, &QAbstractButton::clicked, this, [this] {
         const bool branch = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier);
         toggleGroupExpanded(editorView_.viewModel(), layerID_, branch);
@@ -152,7 +128,6 @@ ImageEditorLayerRow::ImageEditorLayerRow(ImageEditorView& editorView, const QUui
     auto* content = new ImageEditorLayerRowContent(layerID, frame_);
     content_ = content;
     content->onResize = [this] { fitBody(); };
-    content->setObjectName(layerRowIdentifier("image-editor-layer-content-", layerID));
     connect(content, &QAbstractButton::clicked, this, [this] { editorView_.selectLayerFromRowClick(layerID_); });
     header->addWidget(content, 1);
 
@@ -166,7 +141,6 @@ ImageEditorLayerRow::ImageEditorLayerRow(ImageEditorView& editorView, const QUui
     body->addWidget(labelBadge_);
 
     thumbnail_ = new ImageEditorLayerThumbnailButton(QSize(34, 26), content);
-    thumbnail_->setObjectName(layerRowIdentifier("image-editor-layer-thumbnail-", layerID));
     thumbnail_->setToolTip(layerRowText("imageEditor.layer.thumbnailSelectionHelp"));
     connect(thumbnail_, &QAbstractButton::clicked, this, [this] { editorView_.handleLayerThumbnailClick(layerID_); });
     body->addWidget(thumbnail_);
@@ -184,7 +158,6 @@ ImageEditorLayerRow::ImageEditorLayerRow(ImageEditorView& editorView, const QUui
     rasterLinkToggle_ = makeLinkToggle();
     body->addWidget(rasterLinkToggle_);
     rasterMaskThumbnail_ = new ImageEditorLayerThumbnailButton(QSize(24, 24), content);
-    rasterMaskThumbnail_->setObjectName(layerRowIdentifier("image-editor-layer-mask-thumbnail-", layerID));
     rasterMaskThumbnail_->setToolTip(layerRowText("imageEditor.layer.rasterMaskThumbnailSelectionHelp"));
     connect(rasterMaskThumbnail_, &QAbstractButton::clicked, this,
             [this] { editorView_.handleLayerRasterMaskThumbnailClick(layerID_); });
@@ -200,7 +173,6 @@ ImageEditorLayerRow::ImageEditorLayerRow(ImageEditorView& editorView, const QUui
     vectorLinkToggle_ = makeLinkToggle();
     body->addWidget(vectorLinkToggle_);
     vectorMaskThumbnail_ = new ImageEditorLayerThumbnailButton(QSize(24, 24), content);
-    vectorMaskThumbnail_->setObjectName(layerRowIdentifier("image-editor-layer-vector-mask-thumbnail-", layerID));
     vectorMaskThumbnail_->setToolTip(layerRowText("imageEditor.layer.vectorMaskThumbnailSelectionHelp"));
     connect(vectorMaskThumbnail_, &QAbstractButton::clicked, this,
             [this] { editorView_.handleLayerVectorMaskThumbnailClick(layerID_); });
@@ -266,6 +238,63 @@ ImageEditorLayerRow::ImageEditorLayerRow(ImageEditorView& editorView, const QUui
     for (const QWidget* lock :
          std::initializer_list<const QWidget*>{pixelsLock_, positionLock_, transparentLock_, opacityLabel_})
         setWanted(*lock, true);
+    identify();
+}
+
+void ImageEditorLayerRow::identify()
+{
+    const QUuid& id = layerID_;
+    const auto name = [&](QWidget* widget, const char* prefix) {
+        widget->setObjectName(id.isNull() ? QString() : layerRowIdentifier(prefix, id));
+    };
+    name(stripAbove_, "image-editor-layer-drop-above-");
+    name(stripBelow_, "image-editor-layer-drop-below-");
+    name(frame_, "image-editor-layer-row-");
+    name(visibilityButton_, "image-editor-layer-visibility-");
+    name(dragHandle_, "image-editor-layer-drag-handle-");
+    name(disclosureButton_, "image-editor-layer-disclosure-");
+    name(content_, "image-editor-layer-content-");
+    name(thumbnail_, "image-editor-layer-thumbnail-");
+    name(rasterMaskThumbnail_, "image-editor-layer-mask-thumbnail-");
+    name(vectorMaskThumbnail_, "image-editor-layer-vector-mask-thumbnail-");
+    if (nameField_)
+        name(nameField_, "image-editor-layer-inline-name-");
+    frame_->setLayerID(id);
+    content_->setLayerID(id);
+    dragHandle_->setLayerID(id);
+
+    // A drop is performed a turn after it lands: it keeps the layer it
+    // landed on, whatever the row shows by then.
+    for (ImageEditorLayerDropStrip* strip : {stripAbove_, stripBelow_}) {
+        const ImageEditorLayerDropTarget target{.layerID = id,
+                                                .placement = strip == stripAbove_
+                                                                 ? ImageEditorLayerDropPlacement::above
+                                                                 : ImageEditorLayerDropPlacement::below};
+        strip->zone.onTargetChange = [this, target](bool targeted, QPointF) {
+            editorView_.setLayerDropTarget(targeted, target);
+        };
+        strip->zone.onDrop = [this, target](const QString& dropped, QPointF) {
+            editorView_.performLayerDrop({dropped}, target.layerID, target.placement);
+        };
+    }
+    const auto placementAt = [this](QPointF location) {
+        return DropPolicy::rowDropPlacement(shown_ && shown_->layer.isGroup(), location.y());
+    };
+    frame_->zone.onTargetChange = [this, id, placementAt](bool targeted, QPointF location) {
+        editorView_.setLayerDropTarget(targeted, {.layerID = id, .placement = placementAt(location)});
+    };
+    frame_->zone.onDrop = [this, id, placementAt](const QString& dropped, QPointF location) {
+        editorView_.performLayerDrop({dropped}, id, placementAt(location));
+    };
+}
+
+void ImageEditorLayerRow::retarget(const QUuid& layerID)
+{
+    layerID_ = layerID;
+    identify();
+    // Everything is shown again for the new layer, its pictures with it.
+    shown_.reset();
+    shownImageKey_ = 0;
 }
 
 void ImageEditorLayerRow::makeNameField()

@@ -18,7 +18,9 @@ class QSpacerItem;
 namespace nilt {
 
 class ImageEditorView;
+class ImageEditorLayerDragHandle;
 class ImageEditorLayerRowChip;
+class ImageEditorLayerRowContent;
 class ImageEditorLayerRowFrame;
 class ImageEditorLayerRowLabelSwatch;
 class ImageEditorLayerRowSymbolButton;
@@ -54,6 +56,10 @@ public:
 
     [[nodiscard]] const QUuid& layerID() const { return layerID_; }
     void apply(ImageEditorLayerRowModel model);
+    // Makes the row another layer's, as a row scrolled out of view is
+    // reused for one scrolled in; a null id leaves it no one's, its parts
+    // unnamed, while it waits hidden.
+    void retarget(const QUuid& layerID);
 
     // How often each picture was drawn; the cache is by image identity.
     [[nodiscard]] int thumbnailRenderCount() const { return thumbnailRenderCount_; }
@@ -63,6 +69,8 @@ private:
     void applyBadges(const ImageEditorLayerRowModel& model);
     void applyLocks(const ImageEditorLayerRowModel& model);
     void applyName(const ImageEditorLayerRowModel& model);
+    // Names the parts after the layer and points their drops at it.
+    void identify();
     void setWanted(const QWidget& badge, bool wanted);
     // Hides the badges that would take the name's room, in their order.
     void fitBody();
@@ -85,11 +93,11 @@ private:
     QHBoxLayout* header_ = nullptr;
     int indentation_ = 0;
     ImageEditorLayerRowSymbolButton* visibilityButton_ = nullptr;
-    QWidget* dragHandle_ = nullptr;
+    ImageEditorLayerDragHandle* dragHandle_ = nullptr;
     ImageEditorLayerRowSymbolButton* disclosureButton_ = nullptr;
     // Stands where a group's disclosure would, for the rows of other layers.
     QSpacerItem* disclosureGap_ = nullptr;
-    QWidget* content_ = nullptr;
+    ImageEditorLayerRowContent* content_ = nullptr;
     QHBoxLayout* body_ = nullptr;
     // The badges in the order they give way, each with whether the layer
     // wants it shown.

@@ -339,6 +339,7 @@ public:
         update();
     }
     [[nodiscard]] double backgroundOpacity() const { return opacity_; }
+    void setLayerID(const QUuid& layerID) { layerID_ = layerID; }
     ImageEditorLayerDropZone zone;
 
 protected:
@@ -378,6 +379,7 @@ public:
     }
     std::function<void()> action;
     std::function<void()> onResize;
+    void setLayerID(const QUuid& layerID) { layerID_ = layerID; }
 
 protected:
     void paintEvent(QPaintEvent*) override {}
@@ -429,6 +431,12 @@ public:
     {
         setFixedSize(12, 22);
         setCursor(Qt::OpenHandCursor);
+    }
+    void setLayerID(const QUuid& layerID)
+    {
+        layerID_ = layerID;
+        start_.reset();
+        isDragging_ = false;
     }
 
 protected:

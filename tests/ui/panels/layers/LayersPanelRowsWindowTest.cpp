@@ -524,6 +524,12 @@ TEST(LayersPanelWindow, ManyLayersMakeRowsOnlyAroundTheView)
             ASSERT_NE(row, nullptr) << where << " row " << i;
             EXPECT_TRUE(row->isVisible()) << where << " row " << i;
             EXPECT_EQ(row->y(), i * pitch) << where << " row " << i;
+            // A reused row answers to its new layer only.
+            const QUuid& id = list.shownLayerIDs()[std::size_t(i)];
+            const QWidget* frame = row->findChild<QWidget*>(QStringLiteral("image-editor-layer-row-")
+                                                            + ImageEditorLayerRowDropPolicy::layerIDText(id));
+            ASSERT_NE(frame, nullptr) << where << " row " << i;
+            EXPECT_EQ(frame->accessibleName(), LayerStack::names(f.layers(), {id}).value(0)) << where << " row " << i;
         }
     };
     checkWindow("top");
@@ -531,13 +537,24 @@ TEST(LayersPanelWindow, ManyLayersMakeRowsOnlyAroundTheView)
     EXPECT_GE(list.widget()->height(), count * pitch - pitch);
 
     const int shapes = niltSymbolShapesLoaded();
+    const std::size_t madeAtTop = list.madeRowCount();
+    const std::size_t builtAtTop = list.builtRowCount();
+    const QUuid topID = list.shownLayerIDs().front();
     list.verticalScrollBar()->setValue(list.verticalScrollBar()->maximum() / 2);
     settle();
     EXPECT_EQ(rowOf(0), nullptr) << "rows far from the view go";
+    EXPECT_EQ(f.window->findChild<QWidget*>(QStringLiteral("image-editor-layer-row-")
+                                            + ImageEditorLayerRowDropPolicy::layerIDText(topID)),
+              nullptr);
     checkWindow("middle");
+    // A jump takes the rows it left for those it shows, and builds only
+    // those its wider window asks for beyond them.
+    EXPECT_LE(list.builtRowCount() - builtAtTop, list.madeRowCount() - std::min(list.madeRowCount(), madeAtTop));
+    const std::size_t built = list.builtRowCount();
     list.verticalScrollBar()->setValue(list.verticalScrollBar()->maximum());
     settle();
     checkWindow("bottom");
+    EXPECT_EQ(list.builtRowCount(), built);
     ASSERT_NE(rowOf(count - 1), nullptr);
     EXPECT_EQ(niltSymbolShapesLoaded(), shapes) << "rows made while scrolling draw the shapes already made";
 
