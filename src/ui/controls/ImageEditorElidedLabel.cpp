@@ -15,8 +15,13 @@ QSize ImageEditorElidedLabel::minimumSizeHint() const { return {0, QLabel::minim
 
 int ImageEditorElidedLabel::textWidth() const
 {
+    if (measuredAdvance_ < 0 || measuredText_ != text() || measuredFont_ != font()) {
+        measuredText_ = text();
+        measuredFont_ = font();
+        measuredAdvance_ = fontMetrics().horizontalAdvance(measuredText_);
+    }
     const QMargins margins = contentsMargins();
-    return fontMetrics().horizontalAdvance(text()) + margins.left() + margins.right() + 1;
+    return measuredAdvance_ + margins.left() + margins.right() + 1;
 }
 
 void ImageEditorElidedLabel::paintEvent(QPaintEvent*)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QFont>
 #include <QLabel>
+#include <QString>
 
 namespace nilt {
 
@@ -13,11 +15,17 @@ public:
     explicit ImageEditorElidedLabel(QWidget* parent = nullptr);
 
     [[nodiscard]] QSize minimumSizeHint() const override;
-    // The width the whole text needs.
+    // The width the whole text needs; measured again only when the text or
+    // the font changed, since a row asks it on each of its resizes.
     [[nodiscard]] int textWidth() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    mutable QString measuredText_;
+    mutable QFont measuredFont_;
+    mutable int measuredAdvance_ = -1;
 };
 
 } // namespace nilt

@@ -251,8 +251,14 @@ void ImageEditorLayerList::placeRowsOnce(bool applyAll)
     const auto make = [&](std::size_t index) {
         ImageEditorLayerRow*& row = rows_[listed()[index].id];
         const bool isNew = !row;
-        if (isNew)
+        if (isNew && !spareRows_.empty()) {
+            row = spareRows_.back();
+            spareRows_.pop_back();
+            row->retarget(listed()[index].id);
+        } else if (isNew) {
             row = new ImageEditorLayerRow(editorView_, listed()[index].id, column_);
+            ++builtRowCount_;
+        }
         if (isNew || applyAll) {
             if (std::optional<ImageEditorLayerRowModel> model = modelOf(listed()[index]))
                 row->apply(std::move(*model));
@@ -319,10 +325,8 @@ void ImageEditorLayerList::placeRowsOnce(bool applyAll)
 
     std::vector<QUuid> window;
     window.reserve(windowEnd - windowFirst);
-    for (std::size_t i = windowFirst; i < windowEnd; ++i) {
-        make(i);
+    for (std::size_t i = windowFirst; i < windowEnd; ++i)
         window.push_back(listed()[i].id);
-    }
 
     // Rows out of the window go, apart from one that holds the pointer's
     // grab or the keys (a handle dragged, a name typed): it stays made,
@@ -351,9 +355,20 @@ void ImageEditorLayerList::placeRowsOnce(bool applyAll)
         }
         rowsLayout_->removeWidget(row);
         row->hide();
-        row->deleteLater();
+        // Enough are kept for a whole window of rows, those around the
+        // view with it; the rest go.
+        if (spareRows_.size() < std::max<std::size_t>(madeEnd_ - madeFirst_, 16)) {
+            row->retarget(QUuid());
+            spareRows_.push_back(row);
+        } else {
+            row->deleteLater();
+        }
         it = rows_.erase(it);
     }
+
+    // Made after the rows that left went spare, so a jump reuses them.
+    for (std::size_t i = windowFirst; i < windowEnd; ++i)
+        make(i);
 
     if (window != laidOut_) {
         while (rowsLayout_->count() > 0)

@@ -42,6 +42,8 @@ public:
     // Every listed layer in the order shown, made into a row or not.
     [[nodiscard]] const std::vector<QUuid>& shownLayerIDs() const { return listing_->ids; }
     [[nodiscard]] std::size_t madeRowCount() const { return rows_.size(); }
+    // Rows built in all; a row scrolled out of view waits to be reused.
+    [[nodiscard]] std::size_t builtRowCount() const { return builtRowCount_; }
     // How many times the list was refreshed, and how many of those took a
     // listing other than the one it showed.
     [[nodiscard]] std::size_t refreshCount() const { return refreshCount_; }
@@ -85,6 +87,9 @@ private:
     QWidget* spaceBelow_ = nullptr;
     QLabel* emptyMessage_ = nullptr;
     std::map<QUuid, ImageEditorLayerRow*> rows_;
+    // Rows out of the window, hidden and no layer's, for the next to make.
+    std::vector<ImageEditorLayerRow*> spareRows_;
+    std::size_t builtRowCount_ = 0;
     // Shared with the rest of the panel; never null.
     std::shared_ptr<const ImageEditorLayerPanelListing> listing_;
     // The top of each listed row in the column, and the end of the last.

@@ -48,21 +48,23 @@ QString layerRowIdentifier(const char* prefix, const QUuid& id)
 
 QString layerRowText(const char* key) { return L10n::string(QLatin1String(key)); }
 
-QLabel* chipLabel(QWidget* parent)
+ImageEditorLayerRowChip* chipLabel(QWidget* parent)
 {
-    auto* label = new QLabel(parent);
+    auto* label = new ImageEditorLayerRowChip(parent);
     label->setFont(editorSystemFont(10, QFont::Bold));
     label->setContentsMargins(4, 1, 4, 1);
     return label;
 }
 
 // A chip's text is white at 0.9 on its tint; `opacity` fades both.
-void setChipColors(QLabel& label, const RGBAColor& tint, double tintOpacity, double opacity = 1.0)
+void setChipColors(ImageEditorLayerRowChip& label, const RGBAColor& tint, double tintOpacity, double opacity = 1.0)
 {
-    label.setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 3px; }")
-                            .arg(QColor::fromRgbF(1, 1, 1, float(0.9 * opacity)).name(QColor::HexArgb),
-                                 themeColor(tint, tintOpacity * opacity).name(QColor::HexArgb)));
+    label.setColors(QColor::fromRgbF(1, 1, 1, float(0.9 * opacity)), themeColor(tint, tintOpacity * opacity));
 }
+
+// The header's margin before the visibility button: 6 points, and the
+// indentation with its own spacing after it when there is one.
+int layerRowLeadingMargin(int indentation) { return indentation > 0 ? 6 + indentation + 6 : 6; }
 
 } // namespace
 
@@ -78,51 +80,26 @@ ImageEditorLayerRow::ImageEditorLayerRow(ImageEditorView& editorView, const QUui
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
 
-    const auto makeStrip = [&](ImageEditorLayerDropPlacement placement, const char* help) {
+    const auto makeStrip = [&](const char* help) {
         auto* strip = new ImageEditorLayerDropStrip(this);
-        strip->setObjectName(layerRowIdentifier(placement == ImageEditorLayerDropPlacement::above
-                                                    ? "image-editor-layer-drop-above-"
-                                                    : "image-editor-layer-drop-below-",
-                                                layerID));
         strip->setToolTip(layerRowText(help));
-        const ImageEditorLayerDropTarget target{.layerID = layerID, .placement = placement};
-        strip->zone.onTargetChange = [this, target](bool targeted, QPointF) {
-            editorView_.setLayerDropTarget(targeted, target);
-        };
-        strip->zone.onDrop = [this, target](const QString& dropped, QPointF) {
-            editorView_.performLayerDrop({dropped}, target.layerID, target.placement);
-        };
         return strip;
     };
-    stripAbove_ = makeStrip(ImageEditorLayerDropPlacement::above, "imageEditor.action.layerDropAbove");
+    stripAbove_ = makeStrip("imageEditor.action.layerDropAbove");
     column->addWidget(stripAbove_);
 
     frame_ = new ImageEditorLayerRowFrame(editorView, layerID, this);
-    frame_->setObjectName(layerRowIdentifier("image-editor-layer-row-", layerID));
-    const auto placementAt = [this](QPointF location) {
-        return DropPolicy::rowDropPlacement(shown_ && shown_->layer.isGroup(), location.y());
-    };
-    frame_->zone.onTargetChange = [this, placementAt](bool targeted, QPointF location) {
-        editorView_.setLayerDropTarget(targeted, {.layerID = layerID_, .placement = placementAt(location)});
-    };
-    frame_->zone.onDrop = [this, placementAt](const QString& dropped, QPointF location) {
-        editorView_.performLayerDrop({dropped}, layerID_, placementAt(location));
-    };
     column->addWidget(frame_);
 
-    stripBelow_ = makeStrip(ImageEditorLayerDropPlacement::below, "imageEditor.action.layerDropBelow");
+    stripBelow_ = makeStrip("imageEditor.action.layerDropBelow");
     column->addWidget(stripBelow_);
 
     auto* header = new QHBoxLayout(frame_);
-    header->setContentsMargins(6, 8, 6, 8);
+    header_ = header;
+    header->setContentsMargins(layerRowLeadingMargin(0), 8, 6, 8);
     header->setSpacing(6);
 
-    indentation_ = new QWidget(frame_);
-    indentation_->setFixedHeight(1);
-    header->addWidget(indentation_);
-
     visibilityButton_ = new ImageEditorLayerRowSymbolButton(QSize(18, 22), 14, frame_);
-    visibilityButton_->setObjectName(layerRowIdentifier("image-editor-layer-visibility-", layerID));
     visibilityButton_->setToolTip(layerRowText("imageEditor.action.layerVisibilityOptionHint"));
     visibilityButton_->setAccessibleName(layerRowText("imageEditor.action.layerVisibility"));
     connect(visibilityButton_, &QAbstractButton::clicked, this, [this] {
@@ -134,25 +111,23 @@ ImageEditorLayerRow::ImageEditorLayerRow(ImageEditorView& editorView, const QUui
     header->addWidget(visibilityButton_);
 
     dragHandle_ = new ImageEditorLayerDragHandle(editorView, layerID, frame_);
-    dragHandle_->setObjectName(layerRowIdentifier("image-editor-layer-drag-handle-", layerID));
     dragHandle_->setAccessibleName(layerRowText("imageEditor.action.layerDragReorder"));
     header->addWidget(dragHandle_);
 
     disclosureButton_ = new ImageEditorLayerRowSymbolButton(QSize(14, 22), 10, frame_);
-    disclosureButton_->setObjectName(layerRowIdentifier("image-editor-layer-disclosure-", layerID));
     connect(disclosureButton_, &QAbstractButton::clicked, this, [this] {
         const bool branch = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier);
         toggleGroupExpanded(editorView_.viewModel(), layerID_, branch);
     });
     header->addWidget(disclosureButton_);
-    disclosureGap_ = new QWidget(frame_);
-    disclosureGap_->setFixedSize(14, 22);
-    header->addWidget(disclosureGap_);
+    // The gap is no widget, so the layout puts no spacing around it: it
+    // takes the disclosure's width and the spacing before it.
+    disclosureGap_ = new QSpacerItem(0, 22, QSizePolicy::Fixed, QSizePolicy::Fixed);
+    header->addItem(disclosureGap_);
 
     auto* content = new ImageEditorLayerRowContent(layerID, frame_);
     content_ = content;
     content->onResize = [this] { fitBody(); };
-    content->setObjectName(layerRowIdentifier("image-editor-layer-content-", layerID));
     connect(content, &QAbstractButton::clicked, this, [this] { editorView_.selectLayerFromRowClick(layerID_); });
     header->addWidget(content, 1);
 
@@ -161,12 +136,11 @@ ImageEditorLayerRow::ImageEditorLayerRow(ImageEditorView& editorView, const QUui
     body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(8);
 
-    labelBadge_ = new QWidget(content);
+    labelBadge_ = new ImageEditorLayerRowLabelSwatch(content);
     labelBadge_->setFixedSize(5, 28);
     body->addWidget(labelBadge_);
 
     thumbnail_ = new ImageEditorLayerThumbnailButton(QSize(34, 26), content);
-    thumbnail_->setObjectName(layerRowIdentifier("image-editor-layer-thumbnail-", layerID));
     thumbnail_->setToolTip(layerRowText("imageEditor.layer.thumbnailSelectionHelp"));
     connect(thumbnail_, &QAbstractButton::clicked, this, [this] { editorView_.handleLayerThumbnailClick(layerID_); });
     body->addWidget(thumbnail_);
@@ -184,7 +158,6 @@ ImageEditorLayerRow::ImageEditorLayerRow(ImageEditorView& editorView, const QUui
     rasterLinkToggle_ = makeLinkToggle();
     body->addWidget(rasterLinkToggle_);
     rasterMaskThumbnail_ = new ImageEditorLayerThumbnailButton(QSize(24, 24), content);
-    rasterMaskThumbnail_->setObjectName(layerRowIdentifier("image-editor-layer-mask-thumbnail-", layerID));
     rasterMaskThumbnail_->setToolTip(layerRowText("imageEditor.layer.rasterMaskThumbnailSelectionHelp"));
     connect(rasterMaskThumbnail_, &QAbstractButton::clicked, this,
             [this] { editorView_.handleLayerRasterMaskThumbnailClick(layerID_); });
@@ -200,7 +173,6 @@ ImageEditorLayerRow::ImageEditorLayerRow(ImageEditorView& editorView, const QUui
     vectorLinkToggle_ = makeLinkToggle();
     body->addWidget(vectorLinkToggle_);
     vectorMaskThumbnail_ = new ImageEditorLayerThumbnailButton(QSize(24, 24), content);
-    vectorMaskThumbnail_->setObjectName(layerRowIdentifier("image-editor-layer-vector-mask-thumbnail-", layerID));
     vectorMaskThumbnail_->setToolTip(layerRowText("imageEditor.layer.vectorMaskThumbnailSelectionHelp"));
     connect(vectorMaskThumbnail_, &QAbstractButton::clicked, this,
             [this] { editorView_.handleLayerVectorMaskThumbnailClick(layerID_); });
@@ -211,30 +183,8 @@ ImageEditorLayerRow::ImageEditorLayerRow(ImageEditorView& editorView, const QUui
     nameLabel_->onDoubleClick = [this] { editorView_.beginInlineLayerRename(layerID_); };
     body->addWidget(nameLabel_, 1);
 
-    nameField_ = new ImageEditorLayerInlineNameField(content);
-    nameField_->setObjectName(layerRowIdentifier("image-editor-layer-inline-name-", layerID));
-    nameField_->setFont(editorSystemFont(12, QFont::DemiBold));
-    nameField_->setFrame(false);
-    nameField_->setPlaceholderText(layerRowText("imageEditor.properties.layerNamePlaceholder"));
-    nameField_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
-    nameField_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    nameField_->hide();
-    // Only this field reads the draft while it is typed, so no redraw is
-    // announced for each key.
-    connect(nameField_, &QLineEdit::textEdited, this,
-            [this](const QString& draft) { editorView_.state().inlineLayerNameDraft = draft; });
-    connect(nameField_, &QLineEdit::returnPressed, this, [this] {
-        editorView_.commitInlineLayerRename(layerID_);
-        editorView_.restoreEditorKeyboardFocus();
-    });
-    nameField_->onCancel = [this] {
-        editorView_.cancelInlineLayerRename(layerID_);
-        editorView_.restoreEditorKeyboardFocus();
-    };
-    nameField_->onFocusLost = [this] { editorView_.inlineLayerNameFocusChanged(layerID_, std::nullopt); };
-    body->addWidget(nameField_, 1);
-
     kindBadge_ = new QLabel(content);
+    setLabelTextColor(*kindBadge_, secondary);
     body->addWidget(kindBadge_);
     clippingBadge_ = chipLabel(content);
     clippingBadge_->setText(layerRowText("imageEditor.layer.clippingBadge"));
@@ -268,7 +218,7 @@ ImageEditorLayerRow::ImageEditorLayerRow(ImageEditorView& editorView, const QUui
     opacityLabel_->setMinimumWidth(32);
     opacityLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     opacityLabel_->setFont(editorSystemFont(11, QFont::Medium));
-    opacityLabel_->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(secondary.name()));
+    setLabelTextColor(*opacityLabel_, secondary);
     body->addWidget(opacityLabel_);
 
     lockButton_ = new ImageEditorLayerRowSymbolButton(QSize(16, 22), 11, frame_);
@@ -277,12 +227,99 @@ ImageEditorLayerRow::ImageEditorLayerRow(ImageEditorView& editorView, const QUui
             [this] { toggleLayerLockKind(editorView_.viewModel(), layerID_, ImageEditorLayerLockKind::full, true); });
     header->addWidget(lockButton_);
 
-    for (QWidget* lock : std::initializer_list<QWidget*>{pixelsLock_, positionLock_, transparentLock_, opacityLabel_})
-        setWanted(*lock, true);
     // First listed gives way first: the mode's name, the opacity, the locks,
-    // then the chips that say what the layer holds.
-    givesWay_ = {kindBadge_,  opacityLabel_, transparentLock_, positionLock_,
-                 pixelsLock_, linkedBadge_,  clippingBadge_,   effectsBadge_};
+    // then the chips that say what the layer holds. They wait hidden until
+    // the row knows its width: one the layer does not want is never shown.
+    for (QWidget* badge : std::initializer_list<QWidget*>{kindBadge_, opacityLabel_, transparentLock_, positionLock_,
+                                                          pixelsLock_, linkedBadge_, clippingBadge_, effectsBadge_}) {
+        badge->hide();
+        givesWay_.push_back({.widget = badge});
+    }
+    for (const QWidget* lock :
+         std::initializer_list<const QWidget*>{pixelsLock_, positionLock_, transparentLock_, opacityLabel_})
+        setWanted(*lock, true);
+    identify();
+}
+
+void ImageEditorLayerRow::identify()
+{
+    const QUuid& id = layerID_;
+    const auto name = [&](QWidget* widget, const char* prefix) {
+        widget->setObjectName(id.isNull() ? QString() : layerRowIdentifier(prefix, id));
+    };
+    name(stripAbove_, "image-editor-layer-drop-above-");
+    name(stripBelow_, "image-editor-layer-drop-below-");
+    name(frame_, "image-editor-layer-row-");
+    name(visibilityButton_, "image-editor-layer-visibility-");
+    name(dragHandle_, "image-editor-layer-drag-handle-");
+    name(disclosureButton_, "image-editor-layer-disclosure-");
+    name(content_, "image-editor-layer-content-");
+    name(thumbnail_, "image-editor-layer-thumbnail-");
+    name(rasterMaskThumbnail_, "image-editor-layer-mask-thumbnail-");
+    name(vectorMaskThumbnail_, "image-editor-layer-vector-mask-thumbnail-");
+    if (nameField_)
+        name(nameField_, "image-editor-layer-inline-name-");
+    frame_->setLayerID(id);
+    content_->setLayerID(id);
+    dragHandle_->setLayerID(id);
+
+    // A drop is performed a turn after it lands: it keeps the layer it
+    // landed on, whatever the row shows by then.
+    for (ImageEditorLayerDropStrip* strip : {stripAbove_, stripBelow_}) {
+        const ImageEditorLayerDropTarget target{.layerID = id,
+                                                .placement = strip == stripAbove_
+                                                                 ? ImageEditorLayerDropPlacement::above
+                                                                 : ImageEditorLayerDropPlacement::below};
+        strip->zone.onTargetChange = [this, target](bool targeted, QPointF) {
+            editorView_.setLayerDropTarget(targeted, target);
+        };
+        strip->zone.onDrop = [this, target](const QString& dropped, QPointF) {
+            editorView_.performLayerDrop({dropped}, target.layerID, target.placement);
+        };
+    }
+    const auto placementAt = [this](QPointF location) {
+        return DropPolicy::rowDropPlacement(shown_ && shown_->layer.isGroup(), location.y());
+    };
+    frame_->zone.onTargetChange = [this, id, placementAt](bool targeted, QPointF location) {
+        editorView_.setLayerDropTarget(targeted, {.layerID = id, .placement = placementAt(location)});
+    };
+    frame_->zone.onDrop = [this, id, placementAt](const QString& dropped, QPointF location) {
+        editorView_.performLayerDrop({dropped}, id, placementAt(location));
+    };
+}
+
+void ImageEditorLayerRow::retarget(const QUuid& layerID)
+{
+    layerID_ = layerID;
+    identify();
+    // Everything is shown again for the new layer, its pictures with it.
+    shown_.reset();
+    shownImageKey_ = 0;
+}
+
+void ImageEditorLayerRow::makeNameField()
+{
+    nameField_ = new ImageEditorLayerInlineNameField(content_);
+    nameField_->setObjectName(layerRowIdentifier("image-editor-layer-inline-name-", layerID_));
+    nameField_->setFont(editorSystemFont(12, QFont::DemiBold));
+    nameField_->setFrame(false);
+    nameField_->setPlaceholderText(layerRowText("imageEditor.properties.layerNamePlaceholder"));
+    nameField_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
+    nameField_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // Only this field reads the draft while it is typed, so no redraw is
+    // announced for each key.
+    connect(nameField_, &QLineEdit::textEdited, this,
+            [this](const QString& draft) { editorView_.state().inlineLayerNameDraft = draft; });
+    connect(nameField_, &QLineEdit::returnPressed, this, [this] {
+        editorView_.commitInlineLayerRename(layerID_);
+        editorView_.restoreEditorKeyboardFocus();
+    });
+    nameField_->onCancel = [this] {
+        editorView_.cancelInlineLayerRename(layerID_);
+        editorView_.restoreEditorKeyboardFocus();
+    };
+    nameField_->onFocusLost = [this] { editorView_.inlineLayerNameFocusChanged(layerID_, std::nullopt); };
+    body_->insertWidget(body_->indexOf(nameLabel_) + 1, nameField_, 1);
 }
 
 void ImageEditorLayerRow::apply(ImageEditorLayerRowModel model)
@@ -303,8 +340,13 @@ void ImageEditorLayerRow::apply(ImageEditorLayerRowModel model)
                                                     : "imageEditor.action.layerDragReorder"));
     frame_->setAccessibleName(layer.name);
 
-    indentation_->setVisible(model.indentation > 0);
-    indentation_->setFixedWidth(int(std::round(model.indentation)));
+    const int indentation = int(std::round(model.indentation));
+    if (indentation != indentation_) {
+        indentation_ = indentation;
+        const QMargins margins = header_->contentsMargins();
+        header_->setContentsMargins(layerRowLeadingMargin(indentation), margins.top(), margins.right(),
+                                    margins.bottom());
+    }
 
     visibilityButton_->setSymbol(layer.isVisible ? QStringLiteral("eye") : QStringLiteral("eye.slash"),
                                  themeColor(ImageEditorTheme::primaryText()));
@@ -312,7 +354,11 @@ void ImageEditorLayerRow::apply(ImageEditorLayerRowModel model)
         layer.isVisible ? "imageEditor.accessibility.layerVisible" : "imageEditor.accessibility.layerHidden"));
 
     disclosureButton_->setVisible(layer.isGroup());
-    disclosureGap_->setVisible(!layer.isGroup());
+    const int gap = layer.isGroup() ? 0 : disclosureButton_->width() + header_->spacing();
+    if (disclosureGap_->sizeHint().width() != gap) {
+        disclosureGap_->changeSize(gap, 22, QSizePolicy::Fixed, QSizePolicy::Fixed);
+        header_->invalidate();
+    }
     disclosureButton_->setSymbol(
         layer.isGroupExpanded ? QStringLiteral("chevron.down") : QStringLiteral("chevron.right"), secondary);
     disclosureButton_->setToolTip(layerRowText(layer.isGroupExpanded
@@ -324,11 +370,10 @@ void ImageEditorLayerRow::apply(ImageEditorLayerRowModel model)
         layerRowText(layer.isLocked ? "imageEditor.action.layerUnlock" : "imageEditor.action.layerLock"));
 
     if (layer.labelColor) {
-        labelBadge_->setStyleSheet(
-            QStringLiteral("background: %1; border-radius: 2px;").arg(themeColor(color(*layer.labelColor)).name()));
+        labelBadge_->setColor(themeColor(color(*layer.labelColor)));
         labelBadge_->setToolTip(L10n::format(QStringLiteral("imageEditor.layer.labelBadge"), title(*layer.labelColor)));
     } else {
-        labelBadge_->setStyleSheet(QStringLiteral("background: rgba(255,255,255,15); border-radius: 2px;"));
+        labelBadge_->setColor(QColor(255, 255, 255, 15));
         labelBadge_->setToolTip(QString());
     }
 
@@ -336,10 +381,12 @@ void ImageEditorLayerRow::apply(ImageEditorLayerRowModel model)
     applyName(model);
     applyBadges(model);
     applyLocks(model);
-    fitBody();
-
     opacityLabel_->setText(
         L10n::format(QStringLiteral("%lld%"), ImageEditorLayerRowPresentation::percent(layer.opacity)));
+    // Until the layout gives the body its width, its resize fits it.
+    if (content_->testAttribute(Qt::WA_Resized))
+        fitBody();
+
     shown_ = std::move(model);
     shown_->layer.image.bitmap = QImage();
     shownImageKey_ = imageKey;
@@ -409,9 +456,12 @@ void ImageEditorLayerRow::applyName(const ImageEditorLayerRowModel& model)
     nameLabel_->setText(model.layer.name);
     nameLabel_->setVisible(!model.isRenaming);
     if (!model.isRenaming) {
-        nameField_->hide();
+        if (nameField_)
+            nameField_->hide();
         return;
     }
+    if (!nameField_)
+        makeNameField();
     const QString& draft = editorView_.state().inlineLayerNameDraft;
     if (nameField_->text() != draft)
         nameField_->setText(draft);
@@ -425,11 +475,9 @@ void ImageEditorLayerRow::applyName(const ImageEditorLayerRowModel& model)
 void ImageEditorLayerRow::applyBadges(const ImageEditorLayerRowModel& model)
 {
     const ImageEditorLayer& layer = model.layer;
-    const QColor secondary = themeColor(ImageEditorTheme::secondaryText());
     if (const std::optional<Presentation> badge = ImageEditorLayerRowPresentation::kindBadge(layer)) {
         kindBadge_->setText(badge->isBlendModeTitle ? badge->text : L10n::string(badge->text));
         kindBadge_->setFont(editorSystemFont(10, badge->isBlendModeTitle ? QFont::Medium : QFont::Bold));
-        kindBadge_->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(secondary.name()));
         setWanted(*kindBadge_, true);
     } else {
         setWanted(*kindBadge_, false);
@@ -447,7 +495,13 @@ void ImageEditorLayerRow::applyBadges(const ImageEditorLayerRowModel& model)
     }
 }
 
-void ImageEditorLayerRow::setWanted(QWidget& badge, bool wanted) { badge.setProperty("wanted", wanted); }
+void ImageEditorLayerRow::setWanted(const QWidget& badge, bool wanted)
+{
+    for (GivesWay& entry : givesWay_) {
+        if (entry.widget == &badge)
+            entry.wanted = wanted;
+    }
+}
 
 namespace {
 
@@ -464,20 +518,23 @@ void ImageEditorLayerRow::fitBody()
     const int spacing = body_->spacing();
     int room = content_->contentsRect().width();
     const auto givesWay = [this](const QWidget* widget) {
-        return std::ranges::find(givesWay_, widget) != givesWay_.end();
+        return std::ranges::find(givesWay_, widget, &GivesWay::widget) != givesWay_.end();
     };
     for (int i = 0; i < body_->count(); ++i) {
         const QWidget* widget = body_->itemAt(i)->widget();
-        if (widget && widget != nameLabel_ && widget != nameField_ && !widget->isHidden() && !givesWay(widget))
+        if (widget && widget != nameLabel_ && (!nameField_ || widget != nameField_) && !widget->isHidden()
+            && !givesWay(widget))
             room -= widthOf(*widget) + spacing;
     }
     // The name claims its room first, up to a sensible share; the badges
     // fill what is left, the last listed keeping its place longest.
     room -= std::min(nameLabel_->textWidth(), nameRoom);
     for (auto it = givesWay_.rbegin(); it != givesWay_.rend(); ++it) {
-        QWidget* badge = *it;
-        const int needs = widthOf(*badge) + spacing;
-        const bool shows = badge->property("wanted").toBool() && needs <= room;
+        QWidget* badge = it->widget;
+        // A badge the layer does not want is not measured: its text may
+        // never have been laid out.
+        const int needs = it->wanted ? widthOf(*badge) + spacing : 0;
+        const bool shows = it->wanted && needs <= room;
         if (shows)
             room -= needs;
         if (badge->isHidden() == shows)

@@ -13,11 +13,16 @@
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
+class QSpacerItem;
 
 namespace nilt {
 
 class ImageEditorView;
+class ImageEditorLayerDragHandle;
+class ImageEditorLayerRowChip;
+class ImageEditorLayerRowContent;
 class ImageEditorLayerRowFrame;
+class ImageEditorLayerRowLabelSwatch;
 class ImageEditorLayerRowSymbolButton;
 class ImageEditorLayerThumbnailButton;
 class ImageEditorLayerDropStrip;
@@ -51,6 +56,10 @@ public:
 
     [[nodiscard]] const QUuid& layerID() const { return layerID_; }
     void apply(ImageEditorLayerRowModel model);
+    // Makes the row another layer's, as a row scrolled out of view is
+    // reused for one scrolled in; a null id leaves it no one's, its parts
+    // unnamed, while it waits hidden.
+    void retarget(const QUuid& layerID);
 
     // How often each picture was drawn; the cache is by image identity.
     [[nodiscard]] int thumbnailRenderCount() const { return thumbnailRenderCount_; }
@@ -60,9 +69,14 @@ private:
     void applyBadges(const ImageEditorLayerRowModel& model);
     void applyLocks(const ImageEditorLayerRowModel& model);
     void applyName(const ImageEditorLayerRowModel& model);
-    static void setWanted(QWidget& badge, bool wanted);
+    // Names the parts after the layer and points their drops at it.
+    void identify();
+    void setWanted(const QWidget& badge, bool wanted);
     // Hides the badges that would take the name's room, in their order.
     void fitBody();
+    // The rename field, made the first time the row is renamed: most rows
+    // never are, and a line edit is the dearest part of a row to make.
+    void makeNameField();
 
     ImageEditorView& editorView_;
     QUuid layerID_;
@@ -76,15 +90,23 @@ private:
     ImageEditorLayerDropStrip* stripAbove_ = nullptr;
     ImageEditorLayerDropStrip* stripBelow_ = nullptr;
     ImageEditorLayerRowFrame* frame_ = nullptr;
-    QWidget* indentation_ = nullptr;
+    QHBoxLayout* header_ = nullptr;
+    int indentation_ = 0;
     ImageEditorLayerRowSymbolButton* visibilityButton_ = nullptr;
-    QWidget* dragHandle_ = nullptr;
+    ImageEditorLayerDragHandle* dragHandle_ = nullptr;
     ImageEditorLayerRowSymbolButton* disclosureButton_ = nullptr;
-    QWidget* disclosureGap_ = nullptr;
-    QWidget* content_ = nullptr;
+    // Stands where a group's disclosure would, for the rows of other layers.
+    QSpacerItem* disclosureGap_ = nullptr;
+    ImageEditorLayerRowContent* content_ = nullptr;
     QHBoxLayout* body_ = nullptr;
-    std::vector<QWidget*> givesWay_;
-    QWidget* labelBadge_ = nullptr;
+    // The badges in the order they give way, each with whether the layer
+    // wants it shown.
+    struct GivesWay {
+        QWidget* widget;
+        bool wanted = false;
+    };
+    std::vector<GivesWay> givesWay_;
+    ImageEditorLayerRowLabelSwatch* labelBadge_ = nullptr;
     ImageEditorLayerThumbnailButton* thumbnail_ = nullptr;
     ImageEditorLayerRowSymbolButton* rasterLinkToggle_ = nullptr;
     ImageEditorLayerThumbnailButton* rasterMaskThumbnail_ = nullptr;
@@ -94,9 +116,9 @@ private:
     ImageEditorLayerNameLabel* nameLabel_ = nullptr;
     ImageEditorLayerInlineNameField* nameField_ = nullptr;
     QLabel* kindBadge_ = nullptr;
-    QLabel* clippingBadge_ = nullptr;
+    ImageEditorLayerRowChip* clippingBadge_ = nullptr;
     QLabel* linkedBadge_ = nullptr;
-    QLabel* effectsBadge_ = nullptr;
+    ImageEditorLayerRowChip* effectsBadge_ = nullptr;
     ImageEditorLayerRowSymbolButton* pixelsLock_ = nullptr;
     ImageEditorLayerRowSymbolButton* positionLock_ = nullptr;
     ImageEditorLayerRowSymbolButton* transparentLock_ = nullptr;

@@ -21,6 +21,7 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -168,6 +169,75 @@ private:
     bool showsSlash_ = false;
 };
 
+// Sets the colour a label writes its text in, for every state of the
+// widget, as a style sheet's colour would, without one: a sheet of its own
+// makes each label of each row parse and polish it anew. Every role text
+// may take: a label in the row's body writes in the button's text colour.
+inline void setLabelTextColor(QLabel& label, const QColor& color)
+{
+    constexpr QPalette::ColorRole roles[] = {QPalette::WindowText, QPalette::ButtonText, QPalette::Text};
+    QPalette palette = label.palette();
+    bool changed = false;
+    for (const QPalette::ColorRole role : roles) {
+        if (palette.color(role) != color || !palette.isBrushSet(QPalette::Active, role)) {
+            palette.setColor(role, color);
+            changed = true;
+        }
+    }
+    if (changed)
+        label.setPalette(palette);
+}
+
+// A chip: its text over a rounded tint.
+class ImageEditorLayerRowChip : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    void setColors(const QColor& text, const QColor& tint)
+    {
+        setLabelTextColor(*this, text);
+        if (tint == tint_)
+            return;
+        tint_ = tint;
+        update();
+    }
+    [[nodiscard]] const QColor& tint() const { return tint_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        {
+            QPainter painter(this);
+            paintRoundedRect(painter, QRectF(rect()), 3, tint_);
+        }
+        QLabel::paintEvent(event);
+    }
+
+private:
+    QColor tint_ = Qt::transparent;
+};
+
+// The strip of the layer's label colour before its thumbnail.
+class ImageEditorLayerRowLabelSwatch : public QWidget {
+public:
+    using QWidget::QWidget;
+
+    void setColor(const QColor& color)
+    {
+        if (color == color_)
+            return;
+        color_ = color;
+        update();
+    }
+    [[nodiscard]] const QColor& color() const { return color_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override { paintRoundedFill(*this, 2, color_); }
+
+private:
+    QColor color_ = Qt::transparent;
+};
+
 // One drop zone: a strip above or below a row, or the row itself. Takes
 // drags that carry plain text; what a drop means is the owner's.
 class ImageEditorLayerDropZone {
@@ -269,6 +339,7 @@ public:
         update();
     }
     [[nodiscard]] double backgroundOpacity() const { return opacity_; }
+    void setLayerID(const QUuid& layerID) { layerID_ = layerID; }
     ImageEditorLayerDropZone zone;
 
 protected:
@@ -308,6 +379,7 @@ public:
     }
     std::function<void()> action;
     std::function<void()> onResize;
+    void setLayerID(const QUuid& layerID) { layerID_ = layerID; }
 
 protected:
     void paintEvent(QPaintEvent*) override {}
@@ -359,6 +431,12 @@ public:
     {
         setFixedSize(12, 22);
         setCursor(Qt::OpenHandCursor);
+    }
+    void setLayerID(const QUuid& layerID)
+    {
+        layerID_ = layerID;
+        start_.reset();
+        isDragging_ = false;
     }
 
 protected:

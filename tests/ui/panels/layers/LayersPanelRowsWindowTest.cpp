@@ -5,6 +5,7 @@
 #include "LayersPanelWindowFixture.h"
 #include "support/EditorWindowFixture.h"
 
+#include "document/ImageEditorLayerLabelColor.h"
 #include "document/ImageEditorLayerRecordShapes.h"
 #include "editor/layers/ImageEditorLayerSelection.h"
 #include "layers/ImageEditorLayerHierarchyCommands.h"
@@ -14,6 +15,10 @@
 #include "ui/icons/NiltSymbolIcons.h"
 #include "ui/panels/layers/ImageEditorLayerRow.h"
 #include "ui/panels/layers/ImageEditorLayerSmartFilterRows.h"
+#include "workspace/ImageEditorTheme.h"
+
+#include <QLabel>
+#include <QLineEdit>
 
 #include <QScrollBar>
 #include <array>
@@ -347,6 +352,79 @@ TEST(LayersPanelWindow, AnEditRepaintsNoneOfTheDocksUnchangedChrome)
 // keeps its row while the list scrolls away.
 // A list on screen makes rows for the room it has and a few around it,
 // however short its dock, not as many as a tall panel would show.
+// A row is made of the widgets it shows and no more, and none of them
+// brings a style sheet of its own to parse and polish: the rename field is
+// made only for a rename, and chips, swatches and texts take their colours
+// without one. What they show stays: the label colour, the chip's tint.
+TEST(LayersPanelWindow, ARowMakesOnlyTheWidgetsItShowsAndNoStyleSheets)
+{
+    LayersPanelWindowPanelFixture f;
+    f.stack.add("Back");
+    f.stack.add("Ink").labelColor = ImageEditorLayerLabelColor::red;
+    f.stack.add("Clip").isClippingMask = true;
+    f.stack.add("Member", "Folder");
+    f.stack.group("Folder");
+    f.install({"Clip"});
+    for (const char* name : {"Back", "Ink", "Clip", "Member", "Folder"}) {
+        ImageEditorLayerRow* row = f.list().row(f.layer(name).id);
+        ASSERT_NE(row, nullptr) << name;
+        const QList<QWidget*> parts = row->findChildren<QWidget*>();
+        EXPECT_LE(parts.size(), 24) << name;
+        EXPECT_TRUE(row->findChildren<QLineEdit*>().isEmpty()) << name;
+        for (const QWidget* part : parts)
+            EXPECT_TRUE(part->styleSheet().isEmpty()) << name << " " << part->metaObject()->className();
+    }
+
+    // A group's disclosure and the gap beside any other layer take one
+    // width, so the bodies of one depth line up.
+    const auto bodyX = [&](const char* name) {
+        return f.part("image-editor-layer-content-", name)->mapTo(f.window.get(), QPoint()).x();
+    };
+    EXPECT_EQ(bodyX("Back"), bodyX("Folder"));
+    EXPECT_EQ(bodyX("Member") - bodyX("Folder"), 14 + 6);
+
+    const QImage ink = f.list().row(f.layer("Ink").id)->grab().toImage();
+    const QImage back = f.list().row(f.layer("Back").id)->grab().toImage();
+    const QColor red = ImageEditorTheme::qColor(color(ImageEditorLayerLabelColor::red));
+    const auto hasColor = [](const QImage& image, const QColor& wanted) {
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor seen = image.pixelColor(x, y);
+                if (std::abs(seen.red() - wanted.red()) + std::abs(seen.green() - wanted.green())
+                        + std::abs(seen.blue() - wanted.blue())
+                    < 12)
+                    return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(hasColor(ink, red)) << "the label colour's swatch";
+    EXPECT_FALSE(hasColor(back, red));
+    // The opacity writes in the secondary text colour, no brighter.
+    QLabel* opacity = nullptr;
+    for (QLabel* label : f.list().row(f.layer("Back").id)->findChildren<QLabel*>()) {
+        if (label->text() == QStringLiteral("100%"))
+            opacity = label;
+    }
+    ASSERT_NE(opacity, nullptr);
+    ASSERT_TRUE(opacity->isVisible());
+    const QImage percent = opacity->grab().toImage();
+    int brightest = 0;
+    for (int y = 0; y < percent.height(); ++y) {
+        for (int x = 0; x < percent.width(); ++x)
+            brightest = std::max(brightest, qGray(percent.pixel(x, y)));
+    }
+    const int secondary = qGray(ImageEditorTheme::qColor(ImageEditorTheme::secondaryText()).rgb());
+    EXPECT_GT(brightest, secondary - 40) << "the text is drawn";
+    EXPECT_LE(brightest, secondary + 4);
+
+    f.view().beginInlineLayerRename(f.layer("Back").id);
+    ASSERT_TRUE(test::waitUntil([&] {
+        const QLineEdit* field = f.list().row(f.layer("Back").id)->findChild<QLineEdit*>();
+        return field && field->isVisible() && field->hasFocus();
+    }));
+}
+
 TEST(LayersPanelWindow, AShortListMakesRowsForTheRoomItHas)
 {
     LayersPanelWindowPanelFixture f;
@@ -446,6 +524,12 @@ TEST(LayersPanelWindow, ManyLayersMakeRowsOnlyAroundTheView)
             ASSERT_NE(row, nullptr) << where << " row " << i;
             EXPECT_TRUE(row->isVisible()) << where << " row " << i;
             EXPECT_EQ(row->y(), i * pitch) << where << " row " << i;
+            // A reused row answers to its new layer only.
+            const QUuid& id = list.shownLayerIDs()[std::size_t(i)];
+            const QWidget* frame = row->findChild<QWidget*>(QStringLiteral("image-editor-layer-row-")
+                                                            + ImageEditorLayerRowDropPolicy::layerIDText(id));
+            ASSERT_NE(frame, nullptr) << where << " row " << i;
+            EXPECT_EQ(frame->accessibleName(), LayerStack::names(f.layers(), {id}).value(0)) << where << " row " << i;
         }
     };
     checkWindow("top");
@@ -453,13 +537,24 @@ TEST(LayersPanelWindow, ManyLayersMakeRowsOnlyAroundTheView)
     EXPECT_GE(list.widget()->height(), count * pitch - pitch);
 
     const int shapes = niltSymbolShapesLoaded();
+    const std::size_t madeAtTop = list.madeRowCount();
+    const std::size_t builtAtTop = list.builtRowCount();
+    const QUuid topID = list.shownLayerIDs().front();
     list.verticalScrollBar()->setValue(list.verticalScrollBar()->maximum() / 2);
     settle();
     EXPECT_EQ(rowOf(0), nullptr) << "rows far from the view go";
+    EXPECT_EQ(f.window->findChild<QWidget*>(QStringLiteral("image-editor-layer-row-")
+                                            + ImageEditorLayerRowDropPolicy::layerIDText(topID)),
+              nullptr);
     checkWindow("middle");
+    // A jump takes the rows it left for those it shows, and builds only
+    // those its wider window asks for beyond them.
+    EXPECT_LE(list.builtRowCount() - builtAtTop, list.madeRowCount() - std::min(list.madeRowCount(), madeAtTop));
+    const std::size_t built = list.builtRowCount();
     list.verticalScrollBar()->setValue(list.verticalScrollBar()->maximum());
     settle();
     checkWindow("bottom");
+    EXPECT_EQ(list.builtRowCount(), built);
     ASSERT_NE(rowOf(count - 1), nullptr);
     EXPECT_EQ(niltSymbolShapesLoaded(), shapes) << "rows made while scrolling draw the shapes already made";
 

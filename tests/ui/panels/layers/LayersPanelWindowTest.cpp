@@ -217,7 +217,7 @@ TEST(LayersPanelWindow, DoubleClickRenamesInPlaceReturnCommitsEscapeCancels)
         QWidget* label = nameLabel();
         ASSERT_NE(label, nullptr);
         QTest::mouseDClick(label, Qt::LeftButton, Qt::NoModifier, QPoint(4, label->height() / 2));
-        ASSERT_TRUE(test::waitUntil([&] { return field()->isVisible() && field()->hasFocus(); }));
+        ASSERT_TRUE(test::waitUntil([&] { return field() && field()->isVisible() && field()->hasFocus(); }));
     };
     const size_t depth = f.undoDepth();
 
