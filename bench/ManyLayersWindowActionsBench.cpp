@@ -64,16 +64,13 @@ QString nestedLayersProject(int groups, int perGroup)
         return path;
     ImageEditorDocument document = bench::manyOnePixelLayers(0);
     int made = 0;
+    // Members lie below their group, as the document keeps them.
     for (int outer = 0; outer < groups; ++outer) {
         ImageEditorLayer top = ImageEditorLayer::group(QStringLiteral("Section %1").arg(outer), document.canvasSize);
-        const QUuid topID = top.id;
-        document.layers.push_back(std::move(top));
         for (int inner = 0; inner < groups; ++inner) {
             ImageEditorLayer group =
                 ImageEditorLayer::group(QStringLiteral("Group %1.%2").arg(outer).arg(inner), document.canvasSize);
-            group.groupID = topID;
-            const QUuid groupID = group.id;
-            document.layers.push_back(std::move(group));
+            group.groupID = top.id;
             for (int i = 0; i < perGroup; ++i, ++made) {
                 QImage pixel(1, 1, workingFormat);
                 pixel.fill(QColor::fromHsv((made * 37) % 360, 200, 220));
@@ -81,10 +78,12 @@ QString nestedLayersProject(int groups, int perGroup)
                 layer.image = PlatformImage(pixel);
                 layer.frame =
                     QRectF((made * 7) % bench::manyLayersCanvasSide, (made * 13) % bench::manyLayersCanvasSide, 1, 1);
-                layer.groupID = groupID;
+                layer.groupID = group.id;
                 document.layers.push_back(std::move(layer));
             }
+            document.layers.push_back(std::move(group));
         }
+        document.layers.push_back(std::move(top));
     }
     const auto project =
         makeProjectDocument(document, NiltComponentTheme{}, std::nullopt, {}, ImageEditorColorSamplerReadoutMode{},
