@@ -52,6 +52,40 @@ const L* findStacked(const Ls& layers, const QUuid& id)
     return found == layers.end() ? nullptr : &*found;
 }
 
+// Finds the entries of a stack by id for a plan that asks `asks` times:
+// walking it for a few, from a table made once for more, so a selection of
+// thousands costs the stack once rather than once per layer selected.
+template <typename Ls, typename L = typename Ls::value_type>
+class StackLookup {
+public:
+    StackLookup(const Ls& layers, std::size_t asks) : layers_(layers)
+    {
+        if (asks <= fewLookups)
+            return;
+        isTabled_ = true;
+        stepEntriesReadCount += std::int64_t(layers.size());
+        byID_.reserve(qsizetype(layers.size()));
+        // The first of an id, as a walk finds it.
+        for (const L& layer : layers) {
+            if (!byID_.contains(layer.id))
+                byID_.insert(layer.id, &layer);
+        }
+    }
+    const L* operator()(const QUuid& id) const
+    {
+        if (!isTabled_)
+            return findStacked(layers_, id);
+        ++stepEntriesReadCount;
+        return byID_.value(id, nullptr);
+    }
+
+private:
+    static constexpr std::size_t fewLookups = 8;
+    const Ls& layers_;
+    bool isTabled_ = false;
+    QHash<QUuid, const L*> byID_;
+};
+
 // The element at `index` for writing: a layer list copies only that record.
 template <typename Ls>
 typename Ls::value_type& visibleMoveEntryToWrite(Ls& list, std::size_t index)
@@ -99,9 +133,10 @@ std::set<QUuid> movableRoots(const std::set<QUuid>& ids, const Ls& layers)
             nested.merge(ImageEditorLayerHierarchyGrouping::descendantLayerIDs(layer.id, layers));
     }
     std::set<QUuid> result;
+    const StackLookup<Ls> find(layers, ids.size());
     for (const QUuid& id : ids) {
-        const L* layer = findStacked(layers, id);
-        if (layer && !nested.contains(id) && !lockedInHierarchy(*layer, layers))
+        const L* layer = find(id);
+        if (layer && !nested.contains(id) && !lockedInHierarchyFoundBy(*layer, find))
             result.insert(id);
     }
     return result;
@@ -111,8 +146,9 @@ template <typename Ls, typename L = typename Ls::value_type>
 std::set<QUuid> blockOf(const std::set<QUuid>& roots, const Ls& layers)
 {
     std::set<QUuid> result = roots;
+    const StackLookup<Ls> find(layers, roots.size());
     for (const QUuid& root : roots) {
-        const L* layer = findStacked(layers, root);
+        const L* layer = find(root);
         if (layer && layer->isGroup())
             result.merge(ImageEditorLayerHierarchyGrouping::descendantLayerIDs(root, layers));
     }
@@ -128,8 +164,9 @@ bool droppable(const std::set<QUuid>& roots, const std::optional<QUuid>& newPare
         std::ranges::find_if(layers, [&](const L& layer) { return layer.id == *newParentID && layer.isGroup(); });
     if (parent == layers.end() || lockedInHierarchy(*parent, layers))
         return false;
+    const StackLookup<Ls> find(layers, roots.size());
     for (const QUuid& root : roots) {
-        const L* layer = findStacked(layers, root);
+        const L* layer = find(root);
         if (!layer || root == *newParentID)
             return false;
         if (layer->isGroup()

@@ -187,6 +187,33 @@ TEST(LayerQueries, WalksOverGroupsEndOnACycle)
     EXPECT_EQ(vm.layerIDsExpandingGroups(s.idSet({1})), s.idSet({0, 1, 2}));
 }
 
+// A group of thousands (a user grouping half a long stack) is expanded by
+// its members, not by a walk of the stack per member.
+TEST(LayerQueries, DescendantsOfALargeGroupReadItsMembersOnly)
+{
+    constexpr int members = 2000;
+    std::vector<ImageEditorLayer> layers;
+    ImageEditorLayer outer = groupLayer();
+    ImageEditorLayer inner = groupLayer(outer.id);
+    for (int i = 0; i < members; ++i)
+        layers.push_back(pixel(false, i % 2 ? inner.id : outer.id));
+    for (int i = 0; i < members; ++i)
+        layers.push_back(pixel());
+    layers.push_back(inner);
+    layers.push_back(outer);
+    Stack s(layers);
+    ImageEditorViewModel& vm = s.f.viewModel;
+    // The first asks of a new list walk it before it keeps a table.
+    for (int i = 0; i < 8; ++i)
+        (void)vm.document.get().layers.indexOf(outer.id);
+    const std::int64_t before = layerDescendantEntriesRead();
+    const std::set<QUuid> found = layerAndDescendantIDs(vm, outer.id);
+    EXPECT_EQ(found.size(), std::size_t(members + 1));
+    EXPECT_TRUE(found.contains(inner.id));
+    EXPECT_LE(layerDescendantEntriesRead() - before, 3 * (members + 2));
+    EXPECT_EQ(vm.groupIDsWithNestedGroups({outer.id}), std::set<QUuid>({outer.id, inner.id}));
+}
+
 TEST(LayerQueries, ContentBoundsOfLayersWithoutContentAreTheCanvas)
 {
     ImageEditorLayer placed = pixel();

@@ -60,6 +60,26 @@ TEST(LayerSelectionCommands, RangeFallsBackToTheActiveLayerAndDropsStaleIds)
     EXPECT_EQ(e.vm.documentLevel.layerSelectionAnchorID, e.id("D"));
 }
 
+// A shift-click over thousands of rows checks each row against the
+// document once, not by a walk of the stack per row.
+TEST(LayerSelectionCommands, RangeOverManyRowsReadsTheStackOnce)
+{
+    SelectEditor e;
+    std::vector<QUuid> rows;
+    e.edit([&](ImageEditorDocument& d) {
+        for (int i = 0; i < 3000; ++i) {
+            d.layers.push_back(ImageEditorLayer::make(QStringLiteral("L%1").arg(i), QSizeF(4, 4)));
+            rows.insert(rows.begin(), d.layers.back().id);
+        }
+    });
+    const std::size_t stack = e.vm.document.get().layers.size();
+    const std::int64_t before = layerRangeSelectionEntriesRead();
+    selectLayerRange(e.vm, rows.front(), rows, false);
+    selectLayerRange(e.vm, rows.back(), rows, false);
+    EXPECT_EQ(e.vm.document.get().selectedLayerIDs.size(), rows.size());
+    EXPECT_LE(layerRangeSelectionEntriesRead() - before, 2 * std::int64_t(stack + rows.size()));
+}
+
 TEST(LayerSelectionCommands, RangeKeepsTheCompositeAndRecordsNoUndo)
 {
     FiveLayers e;

@@ -307,6 +307,21 @@ TEST(StackingAnswers, OneStepAnswersReadAsManyRowsInALongStackAsInAShortOne)
     (void)fresh.readsOf({fresh.member});
     EXPECT_EQ(ImageEditorLayerStackIndex::entriesReadForMembers() - members,
               std::int64_t(fresh.viewModel->document.get().layers.size()));
+
+    // Half the stack selected by a shift-click, and a few more by
+    // command-clicks: the answers read the stack a few times over, not once
+    // per layer selected, so ten times the layers cost about ten times the
+    // reads.
+    const auto half = [](Long& stack) {
+        const ImageEditorDocumentLayers& layers = stack.viewModel->document.get().layers;
+        std::set<QUuid> selection;
+        for (std::size_t i = 10; i < layers.size() / 2; ++i)
+            selection.insert(layers[i].id);
+        for (const std::size_t i : {layers.size() / 2 + 10, layers.size() / 2 + 20, layers.size() - 5})
+            selection.insert(layers[i].id);
+        return stack.readsOf(selection);
+    };
+    EXPECT_LT(half(fresh), 12 * half(shorter));
 }
 
 // The indexed answer against the steps and the drop check it stands for,

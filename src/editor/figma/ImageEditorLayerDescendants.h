@@ -2,6 +2,7 @@
 
 #include <QUuid>
 
+#include <cstdint>
 #include <set>
 
 namespace nilt {
@@ -14,5 +15,8 @@ struct ImageEditorDocument;
 // so a cycle of group links (a crafted file) ends the walk.
 [[nodiscard]] std::set<QUuid> layerAndDescendantIDs(const ImageEditorDocument& document, const QUuid& layerID);
 [[nodiscard]] std::set<QUuid> layerAndDescendantIDs(const ImageEditorViewModel& viewModel, const QUuid& layerID);
+// The stack entries those walks read, in all: a group's members, and one
+// look-up per layer expanded.
+[[nodiscard]] std::int64_t layerDescendantEntriesRead();
 
 } // namespace nilt

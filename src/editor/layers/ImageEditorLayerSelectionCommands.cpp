@@ -12,7 +12,10 @@
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
 
+#include <QSet>
+
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -21,6 +24,8 @@ namespace nilt {
 namespace {
 
 using LayerTest = std::function<bool(const ImageEditorLayer&)>;
+
+std::atomic<std::int64_t> rangeEntriesReadCount{0};
 
 std::set<QUuid> idsWhere(const ImageEditorDocument& document, const LayerTest& test)
 {
@@ -99,13 +104,22 @@ void applyLayerSelection(ImageEditorViewModel& viewModel, const std::set<QUuid>&
     setStatusText(viewModel, L10n::format(statusKey, qlonglong(ids.size())));
 }
 
+std::int64_t layerRangeSelectionEntriesRead() { return rangeEntriesReadCount.load(); }
+
 void selectLayerRange(ImageEditorViewModel& viewModel, const QUuid& targetID, const std::vector<QUuid>& orderedIDs,
                       bool extending)
 {
     const ImageEditorDocument& current = viewModel.document.get();
+    // The document's ids are gathered once: a row looked up by a walk of the
+    // stack made a shift-click over thousands of rows cost millions of reads.
+    QSet<QUuid> present;
+    present.reserve(qsizetype(current.layers.size()));
+    for (const ImageEditorLayer& layer : current.layers)
+        present.insert(layer.id);
+    rangeEntriesReadCount += std::int64_t(current.layers.size() + orderedIDs.size());
     std::vector<QUuid> rows;
     for (const QUuid& id : orderedIDs) {
-        if (std::ranges::find(current.layers, id, &ImageEditorLayer::id) != current.layers.end())
+        if (present.contains(id))
             rows.push_back(id);
     }
     const auto position = [&rows](const std::optional<QUuid>& id) -> std::optional<std::size_t> {

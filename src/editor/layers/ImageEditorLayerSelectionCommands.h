@@ -5,6 +5,7 @@
 #include <QString>
 #include <QUuid>
 
+#include <cstdint>
 #include <set>
 #include <vector>
 
@@ -22,6 +23,8 @@ struct ImageEditorLayer;
 // `extending` adds the range to the selection. The target becomes active.
 void selectLayerRange(ImageEditorViewModel& viewModel, const QUuid& targetID, const std::vector<QUuid>& orderedIDs,
                       bool extending);
+// The stack entries and rows those range selections read, in all.
+[[nodiscard]] std::int64_t layerRangeSelectionEntriesRead();
 void selectAllLayers(ImageEditorViewModel& viewModel);
 void clearLayerSelection(ImageEditorViewModel& viewModel);
 void invertLayerSelection(ImageEditorViewModel& viewModel);

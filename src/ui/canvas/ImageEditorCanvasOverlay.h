@@ -10,6 +10,7 @@
 #include <QString>
 #include <Qt>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -43,6 +44,12 @@ struct ImageEditorCanvasOverlayContext {
     // clock), for overlays whose look follows the clock (dash phases, the
     // airbrush build-up).
     double frameTime = 0;
+    // Which context this is: each one the canvas makes for a paint or an
+    // event has its own number, so an overlay asked several times over one
+    // (present? then paint, handles, animation) may keep what it worked out
+    // from the document for the next ask. 0: a context of no pass, kept by
+    // nobody.
+    std::uint64_t pass = 0;
 
     [[nodiscard]] QPointF viewPoint(QPointF imagePoint) const
     {

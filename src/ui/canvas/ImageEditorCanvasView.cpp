@@ -249,6 +249,13 @@ QString ImageEditorCanvasView::accessibilityValue() const
                                                                 viewModel.tool.zoom.get(), effectiveTool());
 }
 
+namespace {
+
+// Numbers the overlay contexts the canvases make, on the window's thread.
+std::uint64_t overlayPasses = 0;
+
+} // namespace
+
 ImageEditorCanvasOverlayContext ImageEditorCanvasView::overlayContext() const
 {
     ImageEditorViewModel& viewModel = editorView_.viewModel();
@@ -262,6 +269,7 @@ ImageEditorCanvasOverlayContext ImageEditorCanvasView::overlayContext() const
         .canvasRect = displayedCanvasRect(),
         .effectiveTool = effectiveTool(),
         .frameTime = frameTimeNow(),
+        .pass = ++overlayPasses,
     };
 }
 

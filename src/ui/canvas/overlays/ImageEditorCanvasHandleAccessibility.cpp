@@ -94,7 +94,7 @@ ImageEditorGradientOverlayHandlesOverlay::accessibleHandles(const ImageEditorCan
 std::vector<ImageEditorCanvasAccessibleHandle>
 ImageEditorTransformBoxOverlay::accessibleHandles(const ImageEditorCanvasOverlayContext& context) const
 {
-    const auto box = content(context);
+    const auto& box = shownContent(context);
     if (!box || !box->hasReferencePoint)
         return {};
     const QPointF pivot = transformReferencePoint(context.viewModel).value_or(QPointF(0, 0));

@@ -27,6 +27,8 @@ namespace Geometry = ImageEditorTransformBoxOverlayGeometry;
 
 constexpr double movingOutlineInterval = 0.05;
 
+std::int64_t contentsWorkedOutCount = 0;
+
 bool isPanningOrHand(const ImageEditorCanvasOverlayContext& context)
 {
     return context.state.isSpacebarPanning || context.state.isCanvasPanGestureActive
@@ -60,18 +62,31 @@ Qt::KeyboardModifiers heldModifiers() { return QGuiApplication::queryKeyboardMod
 std::optional<ImageEditorTransformBoxOverlayContent>
 ImageEditorTransformBoxOverlay::content(const ImageEditorCanvasOverlayContext& context)
 {
+    ++contentsWorkedOutCount;
     return Geometry::content(ImageEditorTransformBoxOverlayInputs::read(context.viewModel, context.effectiveTool),
                              context.canvasRect, context.canvasSize, context.viewSize);
 }
 
+const std::optional<ImageEditorTransformBoxOverlayContent>&
+ImageEditorTransformBoxOverlay::shownContent(const ImageEditorCanvasOverlayContext& context) const
+{
+    if (context.pass == 0 || context.pass != shownPass_) {
+        shown_ = content(context);
+        shownPass_ = context.pass;
+    }
+    return shown_;
+}
+
+std::int64_t ImageEditorTransformBoxOverlay::contentsWorkedOut() { return contentsWorkedOutCount; }
+
 bool ImageEditorTransformBoxOverlay::isPresent(const ImageEditorCanvasOverlayContext& context) const
 {
-    return drag_.has_value() || content(context).has_value();
+    return drag_.has_value() || shownContent(context).has_value();
 }
 
 void ImageEditorTransformBoxOverlay::paint(QPainter& painter, const ImageEditorCanvasOverlayContext& context)
 {
-    const std::optional<ImageEditorTransformBoxOverlayContent> box = content(context);
+    const std::optional<ImageEditorTransformBoxOverlayContent>& box = shownContent(context);
     if (!box)
         return;
     namespace S = ImageEditorCanvasStrokes;
@@ -102,7 +117,7 @@ void ImageEditorTransformBoxOverlay::paint(QPainter& painter, const ImageEditorC
 std::optional<double>
 ImageEditorTransformBoxOverlay::animationInterval(const ImageEditorCanvasOverlayContext& context) const
 {
-    const std::optional<ImageEditorTransformBoxOverlayContent> box = content(context);
+    const std::optional<ImageEditorTransformBoxOverlayContent>& box = shownContent(context);
     if (box && box->componentKind && box->isComponentMoving)
         return movingOutlineInterval;
     return std::nullopt;
@@ -320,7 +335,7 @@ std::optional<QCursor> ImageEditorTransformBoxOverlay::cursorAt(QPointF viewPoin
 {
     if (context.state.isRotatingLayer)
         return transformRotateCursor();
-    const std::optional<ImageEditorTransformBoxOverlayContent> box = content(context);
+    const std::optional<ImageEditorTransformBoxOverlayContent>& box = shownContent(context);
     if (!box)
         return std::nullopt;
     const std::optional<Hit> hit = hitTest(viewPoint, *box, context);
@@ -340,7 +355,7 @@ std::optional<QCursor> ImageEditorTransformBoxOverlay::cursorAt(QPointF viewPoin
 QString ImageEditorTransformBoxOverlay::helpTextAt(QPointF viewPoint,
                                                    const ImageEditorCanvasOverlayContext& context) const
 {
-    const std::optional<ImageEditorTransformBoxOverlayContent> box = content(context);
+    const std::optional<ImageEditorTransformBoxOverlayContent>& box = shownContent(context);
     if (!box)
         return {};
     const std::optional<Hit> hit = hitTest(viewPoint, *box, context);

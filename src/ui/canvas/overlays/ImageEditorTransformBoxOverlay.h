@@ -32,6 +32,9 @@ public:
     [[nodiscard]] QString helpTextAt(QPointF viewPoint, const ImageEditorCanvasOverlayContext& context) const override;
     [[nodiscard]] std::vector<ImageEditorCanvasAccessibleHandle>
     accessibleHandles(const ImageEditorCanvasOverlayContext& context) const override;
+    // How many times any box worked its content out from the document, in
+    // the process.
+    [[nodiscard]] static std::int64_t contentsWorkedOut();
 
     // The rotation knob as the owner wires it for this redraw: its closures
     // gate the drag, map view points to the image and drive the view
@@ -51,6 +54,12 @@ private:
 
     [[nodiscard]] static std::optional<ImageEditorTransformBoxOverlayContent>
     content(const ImageEditorCanvasOverlayContext& context);
+    // The box as the context shows it, worked out once per pass: with
+    // thousands of layers selected each working-out reads every one, and
+    // one paint asks three times. The pointer's handlers, which change the
+    // document between asks, work it out afresh.
+    [[nodiscard]] const std::optional<ImageEditorTransformBoxOverlayContent>&
+    shownContent(const ImageEditorCanvasOverlayContext& context) const;
     [[nodiscard]] static std::optional<Hit> hitTest(QPointF viewPoint,
                                                     const ImageEditorTransformBoxOverlayContent& content,
                                                     const ImageEditorCanvasOverlayContext& context);
@@ -63,6 +72,8 @@ private:
     // Which grip owns the pointer from press to release; nothing between
     // drags. The gestures' own progress lives in the view state.
     std::optional<Hit> drag_;
+    mutable std::uint64_t shownPass_ = 0;
+    mutable std::optional<ImageEditorTransformBoxOverlayContent> shown_;
 };
 
 } // namespace nilt
