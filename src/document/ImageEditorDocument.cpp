@@ -31,7 +31,7 @@ bool operator==(const ImageEditorDocument&, const ImageEditorDocument&) = defaul
 ImageEditorDocument ImageEditorDocument::withoutLayers() const
 {
     // A new field is copied here too: the size stands guard over the list.
-    static_assert(sizeof(ImageEditorDocument) == 1184, "copy the new field in withoutLayers()");
+    static_assert(sizeof(ImageEditorDocument) == 1176, "copy the new field in withoutLayers()");
     ImageEditorDocument copy;
     copy.sourceName = sourceName;
     copy.canvasSize = canvasSize;

@@ -5,7 +5,7 @@
 #include "document/ImageEditorHistoryEntry.h"
 #include "document/ImageEditorHotspot.h"
 #include "document/ImageEditorLayer.h"
-#include "document/ImageEditorLayerComp.h"
+#include "document/ImageEditorLayerComps.h"
 #include "document/ImageEditorDocumentLayers.h"
 #include "document/ImageEditorSelection.h"
 #include "document/ImageEditorSlice.h"
@@ -45,7 +45,7 @@ struct ImageEditorDocument {
     std::optional<ImageEditorSelection> selection;
     std::optional<ImageEditorSelection> savedSelection;
     std::vector<ImageEditorAlphaChannel> alphaChannels;
-    std::vector<ImageEditorLayerComp> layerComps;
+    ImageEditorLayerComps layerComps;
     std::optional<QUuid> selectedLayerCompID;
     std::vector<ImageEditorSavedPath> savedPaths;
     std::optional<QUuid> selectedSavedPathID;

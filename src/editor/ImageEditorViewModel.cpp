@@ -113,12 +113,38 @@ const QStringList& ImageEditorViewModel::niltFigmaImageFillScaleModes()
 
 namespace {
 
-bool changesManyCompositePixels(std::span<const QRect> regions)
+// About this many layers composite over a region within a frame on one
+// core, beside the region's own pixels: each costs its blend's set-up and a
+// walk of its frame, however few of its pixels lie there.
+constexpr qint64 layersCompositedInAFrame = 1024;
+
+// Whether the regions are more than the window's thread makes again in a
+// frame: many pixels, or many layers shown over them. Many small changes
+// (a comp that hides a thousand small layers) come as one region over all of
+// them, where every layer shown is composited again.
+bool changesManyCompositePixels(std::span<const QRect> regions, const ImageEditorDocument& current)
 {
     qint64 pixels = 0;
-    for (const QRect& region : regions)
+    QRect bounds;
+    for (const QRect& region : regions) {
         pixels += qint64(region.width()) * region.height();
-    return pixels > pixelsWorkedInAFrame;
+        bounds |= region;
+    }
+    if (pixels > pixelsWorkedInAFrame)
+        return true;
+    if (qint64(current.layers.size()) <= layersCompositedInAFrame)
+        return false;
+    const QRectF within(bounds);
+    qint64 composited = 0;
+    for (const ImageEditorLayer& layer : current.layers) {
+        if (!layer.isVisible || layer.isGroup() || !layer.frame.intersects(within))
+            continue;
+        for (const QRect& region : regions)
+            composited += layer.frame.intersects(QRectF(region)) ? 1 : 0;
+        if (composited > layersCompositedInAFrame)
+            return true;
+    }
+    return false;
 }
 
 // A change only a whole composite can tell, of a canvas of that many pixels
@@ -171,7 +197,8 @@ void ImageEditorViewModel::documentDidChange(const ImageEditorDocument& replaced
         if (described)
             regions = cachedCurrentImageSource.changedRegions(replaced, current);
         if (described
-            && (regions ? changesManyCompositePixels(*regions) : changesManyPixelsOfTheSameCanvas(replaced, current))) {
+            && (regions ? changesManyCompositePixels(*regions, current)
+                        : changesManyPixelsOfTheSameCanvas(replaced, current))) {
             compositeLeftStanding = std::move(cachedCurrentImage);
             invalidateRenderedImageCaches();
         } else if (!regions || !recompositeRegions(std::move(*regions), !regions->empty())) {

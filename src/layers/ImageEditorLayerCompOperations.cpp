@@ -73,7 +73,7 @@ bool editComp(ImageEditorViewModel& viewModel, const QUuid& id,
         return false;
     ImageEditorEdit edit(viewModel);
     ImageEditorDocument& document = edit.document();
-    document.layerComps[*index] = comp;
+    document.layerComps.edit()[*index] = comp;
     document.selectedLayerCompID = comp.id;
     finish(edit, historyKey, statusText(comp));
     return true;
@@ -315,7 +315,7 @@ void updateLayerComp(ImageEditorViewModel& viewModel, const QUuid& id)
     }
     ImageEditorEdit edit(viewModel);
     ImageEditorDocument& document = edit.document();
-    document.layerComps[*index] = fresh;
+    document.layerComps.edit()[*index] = fresh;
     document.selectedLayerCompID = fresh.id;
     finish(edit, "imageEditor.history.layerCompUpdate", status("imageEditor.status.layerCompUpdated", fresh.name));
 }
@@ -386,7 +386,8 @@ std::optional<ImageEditorLayerComp> duplicateLayerComp(ImageEditorViewModel& vie
 
     ImageEditorEdit edit(viewModel);
     ImageEditorDocument& document = edit.document();
-    document.layerComps.insert(document.layerComps.begin() + insertionIndex, copy);
+    std::vector<ImageEditorLayerComp>& all = document.layerComps.edit();
+    all.insert(all.begin() + insertionIndex, copy);
     document.selectedLayerCompID = copy.id;
     finish(edit, "imageEditor.history.layerCompDuplicate", status("imageEditor.status.layerCompDuplicated", copy.name));
     return copy;
@@ -529,8 +530,9 @@ bool clearAllLayerCompWarnings(ImageEditorViewModel& viewModel)
         return false;
     ImageEditorEdit edit(viewModel);
     ImageEditorDocument& document = edit.document();
+    std::vector<ImageEditorLayerComp>& all = document.layerComps.edit();
     for (const auto& [index, missing] : noted)
-        document.layerComps[index].acknowledgedMissingLayerIDs.insert(missing.begin(), missing.end());
+        all[index].acknowledgedMissingLayerIDs.insert(missing.begin(), missing.end());
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerCompClearAllWarnings")),
                 L10n::format(QStringLiteral("imageEditor.status.layerCompAllWarningsCleared"), qint64(noted.size())));
     return true;
@@ -544,7 +546,8 @@ void deleteLayerComp(ImageEditorViewModel& viewModel, const QUuid& id)
     const QString name = comps(viewModel)[*index].name;
     ImageEditorEdit edit(viewModel);
     ImageEditorDocument& document = edit.document();
-    document.layerComps.erase(document.layerComps.begin() + std::ptrdiff_t(*index));
+    std::vector<ImageEditorLayerComp>& all = document.layerComps.edit();
+    all.erase(all.begin() + std::ptrdiff_t(*index));
     if (document.selectedLayerCompID == id) {
         document.selectedLayerCompID =
             document.layerComps.empty() ? std::nullopt : std::optional(document.layerComps.back().id);
@@ -565,12 +568,14 @@ bool reorderLayerComps(ImageEditorViewModel& viewModel, const QUuid& id, int tar
         return false;
     ImageEditorEdit edit(viewModel);
     ImageEditorDocument& document = edit.document();
-    ImageEditorLayerComp comp = std::move(document.layerComps[*index]);
-    document.layerComps.erase(document.layerComps.begin() + std::ptrdiff_t(*index));
-    document.layerComps.insert(document.layerComps.begin() + targetIndex, comp);
-    document.selectedLayerCompID = comp.id;
+    std::vector<ImageEditorLayerComp>& all = document.layerComps.edit();
+    ImageEditorLayerComp comp = std::move(all[*index]);
+    all.erase(all.begin() + std::ptrdiff_t(*index));
+    all.insert(all.begin() + targetIndex, std::move(comp));
+    const ImageEditorLayerComp& moved = all[std::size_t(targetIndex)];
+    document.selectedLayerCompID = moved.id;
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerCompReorder")),
-                L10n::format(statusKey, comp.name));
+                L10n::format(statusKey, moved.name));
     return true;
 }
 

@@ -1,5 +1,6 @@
 // Copies of a document (undo steps, history snapshots) share their mask
-// bytes until one copy is written, and writing never reaches another copy.
+// bytes and their layer comps until one copy is written, and writing never
+// reaches another copy.
 
 #include "editor/EditorTestSupport.h"
 
@@ -8,6 +9,7 @@
 #include "document/ImageEditorSelection.h"
 #include "document/ImageEditorSelectionMask.h"
 #include "document/filters/ImageEditorSmartFilter.h"
+#include "layers/ImageEditorLayerCompOperations.h"
 #include "platform/SharedBytes.h"
 
 #include <QJsonArray>
@@ -151,6 +153,41 @@ TEST(DocumentSharing, UndoStepsAndHistorySnapshotsShareMasksWithTheDocument)
     ASSERT_EQ(f.viewModel.redoStack.size(), 1u);
     EXPECT_EQ(f.viewModel.redoStack.back().document().alphaChannels[0].mask.alpha, SharedBytes(8, 0));
     expectMasksShared(f.viewModel.undoStack.back().document(), f.doc(), "after undo");
+}
+
+// A comp holds a state of every layer: the document's copies (the edit's
+// working copy, the undo step, the layerless copy the history keeps) share one
+// list of comps, and only an edit of a comp makes a list of its own.
+TEST(DocumentSharing, CopiesAndUndoStepsShareTheCompsUntilACompIsWritten)
+{
+    EditorFixture f;
+    f.viewModel.document.modify([](ImageEditorDocument& d) {
+        d.layerComps.push_back(ImageEditorLayerComp::make(QStringLiteral("A"), d));
+        d.layerComps.push_back(ImageEditorLayerComp::make(QStringLiteral("B"), d));
+    });
+    const ImageEditorLayerComp* held = f.doc().layerComps.data();
+    const ImageEditorDocument copy = f.doc();
+    EXPECT_EQ(copy.layerComps.data(), held) << "a copy";
+    EXPECT_EQ(f.doc().withoutLayers().layerComps.data(), held) << "a copy without layers";
+
+    f.rename(QStringLiteral("renamed"));
+    ASSERT_EQ(f.viewModel.undoStack.size(), 1u);
+    EXPECT_EQ(f.doc().layerComps.data(), held) << "an edit that writes no comp";
+    EXPECT_EQ(f.viewModel.undoStack.back().withoutLayers().layerComps.data(), held) << "its undo step";
+    EXPECT_EQ(f.viewModel.undoStack.back().document().layerComps.data(), held) << "the undo step's document";
+
+    renameLayerComp(f.viewModel, f.doc().layerComps[0].id, QStringLiteral("A2"));
+    EXPECT_EQ(f.doc().layerComps[0].name, u"A2");
+    EXPECT_NE(f.doc().layerComps.data(), held);
+    EXPECT_EQ(copy.layerComps[0].name, u"A") << "the write reached a copy";
+    EXPECT_EQ(f.viewModel.undoStack.back().document().layerComps[0].name, u"A");
+
+    f.viewModel.undo();
+    EXPECT_EQ(f.doc().layerComps[0].name, u"A");
+    EXPECT_EQ(f.doc().layerComps.data(), held) << "undo gives the comps back as they were kept";
+    f.viewModel.redo();
+    EXPECT_EQ(f.doc().layerComps[0].name, u"A2");
+    EXPECT_EQ(f.doc().layerComps.size(), 2u);
 }
 
 TEST(DocumentSharing, JsonFormOfASharedMaskIsUnchanged)

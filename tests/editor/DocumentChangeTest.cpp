@@ -352,6 +352,49 @@ TEST(DocumentChange, AnEditRemakesTheCompositeOnlyWhereWhatItChangedIsComposited
     }
 }
 
+// Many small changes over a document of many layers (a comp that hides
+// every fourth of 2,000 layers) come as one region over all of them, where
+// every layer shown would be composited again in the window's turn: the
+// composite they replaced is left standing for the canvas while a whole one
+// is made, and nothing is made in place. A few are still made where they lie.
+TEST(DocumentChange, ManyChangesOverManyLayersLeaveTheCompositeStandingInsteadOfRedrawingInPlace)
+{
+    test::ScratchDefaults defaults;
+    ImageEditorViewModel vm(onePixelLayers(2000), std::nullopt, defaults.get());
+    const auto toggleEvery = [&](std::size_t step) {
+        vm.document.modify([&](ImageEditorDocument& d) {
+            // Past the background and the empty layer over the whole canvas.
+            for (std::size_t i = 2; i < d.layers.size(); i += step)
+                d.layers.edit(i).isVisible = !d.layers[i].isVisible;
+        });
+    };
+    // The first change after the seed composite is told over the whole canvas.
+    vm.document.modify([](ImageEditorDocument& d) { d.layers.edit(2).frame.translate(1, 0); });
+    const struct {
+        const char* name;
+        std::size_t step;
+        bool leftStanding;
+    } cases[] = {
+        {"hide a few layers", 400, false},
+        {"show them again", 400, false},
+        {"hide every fourth layer", 4, true},
+        {"show them again", 4, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qint64 before = vm.currentImage().bitmap.cacheKey();
+        const std::int64_t inPlace = inPlaceRegionPixelsMade();
+        toggleEvery(c.step);
+        ASSERT_EQ(vm.compositeLeftStanding.has_value(), c.leftStanding);
+        EXPECT_EQ(inPlaceRegionPixelsMade() > inPlace, !c.leftStanding);
+        if (c.leftStanding) {
+            EXPECT_FALSE(vm.cachedCurrentImage);
+            EXPECT_EQ(vm.compositeLeftStanding->bitmap.cacheKey(), before);
+        }
+        EXPECT_EQ(vm.currentImage().bitmap, renderedImage(vm.document.get()).bitmap);
+    }
+}
+
 // Layers that are not plain pixels (a smart object, an adjustment, a layer
 // with an effect, a masked group) composite over the whole canvas; an edit
 // of what only the panel shows of them (its name, lock, label or selection)

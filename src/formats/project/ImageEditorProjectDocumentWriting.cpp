@@ -253,7 +253,7 @@ makeProjectDocument(const ImageEditorDocument& document, NiltComponentTheme comp
     project.selection = document.selection;
     project.savedSelection = document.savedSelection;
     project.alphaChannels = document.alphaChannels;
-    project.layerComps = document.layerComps;
+    project.layerComps = document.layerComps.get();
     project.selectedLayerCompID = document.selectedLayerCompID;
     project.savedPaths = document.savedPaths;
     project.selectedSavedPathID = document.selectedSavedPathID;
