@@ -31,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 namespace nilt {
 namespace {
@@ -206,6 +207,47 @@ TEST_F(SelectedPixelClipboard, CopyAndPasteRoundTripTheSelectedPixelsInPlace)
     EXPECT_EQ(pasted.frame, QRectF(8, 2, 4, 3));
     EXPECT_EQ(d.pixel(pasted, 0, 0), QColor(Qt::red));
     EXPECT_EQ(d.pixel(pasted, 3, 2), QColor(Qt::blue));
+}
+
+// A sharp rectangle on a layer on the canvas's pixel grid is a plain copy
+// of its pixels, the layer's own bitmap when it is the whole layer: no
+// canvas-sized coverage and placed copy.
+TEST_F(SelectedPixelClipboard, ASharpRectangleCopiesOnlyItsPixelsAndAWholeLayerSharesItsBitmap)
+{
+    SelectedPixelOperationsDoc d;
+    // As Select All makes it: the rectangle as a polygon.
+    d.fixture.editDocument([](ImageEditorDocument& doc) {
+        doc.selection = ImageEditorSelection::fromRect(QRectF(0, 0, 20, 20));
+        doc.selection->isPolygon = true;
+    });
+    ASSERT_TRUE(copySelectionToClipboard(d.vm, clipboard()));
+    const QImage whole = ClipboardImageWriter::heldImage(clipboard()->mimeData());
+    EXPECT_EQ(whole.constBits(), std::as_const(d.source().image.bitmap).constBits());
+
+    // Moved half off the canvas: the part of the rectangle past the layer is
+    // transparent, and the rectangle stops at the canvas.
+    d.fixture.editDocument([&](ImageEditorDocument& doc) { doc.layers.editBack().frame = QRectF(6, 4, 20, 20); });
+    d.select(QRectF(2, 2, 30, 6));
+    ASSERT_TRUE(copySelectionToClipboard(d.vm, clipboard()));
+    EXPECT_EQ(ClipboardImageWriter::frameFromJsonData(
+                  clipboard()->mimeData()->data(QString::fromLatin1(ClipboardImageWriter::layerFrameType))),
+              QRectF(2, 2, 18, 6));
+    const QImage part = ClipboardImageWriter::heldImage(clipboard()->mimeData());
+    ASSERT_EQ(part.size(), QSize(18, 6));
+    EXPECT_EQ(part.pixelColor(3, 1).alpha(), 0);
+    EXPECT_EQ(part.pixelColor(4, 2), QColor(Qt::red));
+    EXPECT_EQ(part.pixelColor(17, 5), QColor(Qt::blue));
+
+    // Only clear pixels under the rectangle: nothing is copied.
+    d.fixture.editDocument([&](ImageEditorDocument& doc) {
+        ImageEditorLayer& layer = doc.layers.editBack();
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+                layer.image.bitmap.setPixelColor(x, y, Qt::transparent);
+    });
+    d.select(QRectF(6, 4, 4, 4));
+    EXPECT_FALSE(copySelectionToClipboard(d.vm, clipboard()));
+    EXPECT_EQ(d.vm.workspace.statusText.get(), selectedPixelOperationsStatus("imageEditor.status.selectionEmpty"));
 }
 
 TEST_F(SelectedPixelClipboard, CutWritesTheClipboardThenErases)
