@@ -10,6 +10,7 @@
 #include "pixels/ImageEditorMaskSampling.h"
 #include "pixels/ImageEditorVisiblePixelBounds.h"
 #include "platform/L10n.h"
+#include "platform/ParallelRows.h"
 #include "platform/RectMath.h"
 #include "platform/WorkingFormat.h"
 
@@ -62,8 +63,7 @@ bool outlinesItsBounds(const ImageEditorSelection& selection)
 
 // The selected pixels when the selection is a sharp rectangle on whole
 // canvas pixels and the image lies on the canvas's own pixel grid: a plain
-// copy of the rectangle, or the image's own bitmap, shared, when the
-// rectangle is the whole image. No canvas-sized coverage or placed copy:
+// copy of the rectangle. No canvas-sized coverage or placed copy:
 // copying a 4096² layer made two of them on the window's thread. Nothing
 // when the selection or image is another kind (the general way then); an
 // empty result when nothing visible is selected.
@@ -88,18 +88,22 @@ std::optional<std::optional<ImageEditorExtractedPixels>> extractedRectangle(cons
     const QRect shared = selected.intersected(layer);
     if (selected.isEmpty() || shared.isEmpty() || !hasVisiblePixelIn(image.bitmap, shared.translated(-layer.topLeft())))
         return std::optional<ImageEditorExtractedPixels>();
-    if (selected == layer)
-        return ImageEditorExtractedPixels{image, QRectF(selected)};
+    // Copied, even when it is the whole layer: a share the clipboard held
+    // would have the layer's next stroke copy all of it to write in place.
     std::optional<QImage> cut = makeWorkingBitmap(selected.size());
     if (!cut)
         return std::nullopt;
     if (shared != selected)
         cut->fill(Qt::transparent);
     const auto rowBytes = std::size_t(shared.width()) * 4;
-    for (int y = shared.top(); y <= shared.bottom(); ++y)
-        std::memcpy(cut->scanLine(y - selected.top()) + std::size_t(shared.left() - selected.left()) * 4,
-                    image.bitmap.constScanLine(y - layer.top()) + std::size_t(shared.left() - layer.left()) * 4,
-                    rowBytes);
+    uchar* const bits = cut->bits();
+    const qsizetype bytesPerLine = cut->bytesPerLine();
+    parallelRows(shared.height(), 256, [&](int first, int end) {
+        for (int y = shared.top() + first; y < shared.top() + end; ++y)
+            std::memcpy(bits + (y - selected.top()) * bytesPerLine + std::size_t(shared.left() - selected.left()) * 4,
+                        image.bitmap.constScanLine(y - layer.top()) + std::size_t(shared.left() - layer.left()) * 4,
+                        rowBytes);
+    });
     return ImageEditorExtractedPixels{PlatformImage(std::move(*cut)), QRectF(selected)};
 }
 

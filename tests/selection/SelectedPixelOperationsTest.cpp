@@ -9,6 +9,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "editor/import/ImageEditorPasteboardImage.h"
 #include "editor/selection/ImageEditorPixelSelectionMove.h"
+#include "pixels/ImageEditorVisiblePixelBounds.h"
 #include "platform/ClipboardImageWriter.h"
 #include "platform/ImageCodecs.h"
 #include "platform/PoolThreads.h"
@@ -210,9 +211,8 @@ TEST_F(SelectedPixelClipboard, CopyAndPasteRoundTripTheSelectedPixelsInPlace)
 }
 
 // A sharp rectangle on a layer on the canvas's pixel grid is a plain copy
-// of its pixels, the layer's own bitmap when it is the whole layer: no
-// canvas-sized coverage and placed copy.
-TEST_F(SelectedPixelClipboard, ASharpRectangleCopiesOnlyItsPixelsAndAWholeLayerSharesItsBitmap)
+// of its pixels: no canvas-sized coverage and placed copy looked over.
+TEST_F(SelectedPixelClipboard, ASharpRectangleCopiesOnlyItsPixels)
 {
     SelectedPixelOperationsDoc d;
     // As Select All makes it: the rectangle as a polygon.
@@ -220,9 +220,13 @@ TEST_F(SelectedPixelClipboard, ASharpRectangleCopiesOnlyItsPixelsAndAWholeLayerS
         doc.selection = ImageEditorSelection::fromRect(QRectF(0, 0, 20, 20));
         doc.selection->isPolygon = true;
     });
+    const std::int64_t scanned = visiblePixelBytesScannedOnThisThread();
     ASSERT_TRUE(copySelectionToClipboard(d.vm, clipboard()));
+    EXPECT_EQ(visiblePixelBytesScannedOnThisThread(), scanned) << "the layer was placed on a canvas and looked over";
     const QImage whole = ClipboardImageWriter::heldImage(clipboard()->mimeData());
-    EXPECT_EQ(whole.constBits(), std::as_const(d.source().image.bitmap).constBits());
+    EXPECT_EQ(toWorkingFormat(whole), d.source().image.bitmap);
+    // Not the layer's own bitmap: its next stroke would copy all of it.
+    EXPECT_NE(whole.constBits(), std::as_const(d.source().image.bitmap).constBits());
 
     // Moved half off the canvas: the part of the rectangle past the layer is
     // transparent, and the rectangle stops at the canvas.
