@@ -118,7 +118,8 @@ qint64 halveInto(const QImage& source, QImage& target, std::span<const QRect> re
 } // namespace
 
 const QImage& ImageEditorCanvasDisplayImageCache::image(const QImage& source, int level,
-                                                        std::span<const SourceChange> changes)
+                                                        std::span<const SourceChange> changes,
+                                                        std::optional<QRect> shown)
 {
     if (source.isNull()) {
         clear();
@@ -148,10 +149,52 @@ const QImage& ImageEditorCanvasDisplayImageCache::image(const QImage& source, in
     pixelsHalved_ += pixelsMade_ - madeBefore;
     if (display_.size() < reduced_.size())
         display_.resize(reduced_.size());
-    QImage& shown = display_[index];
-    if (shown.isNull())
-        shown = displayedCopy(index == 0 ? source : reduced_[index], pixelsMade_);
-    return shown;
+    QImage& display = display_[index];
+    if (index == 0 && source.format() == QImage::Format_RGBA8888_Premultiplied
+        && (display.isNull() || convertedOfFull_)) {
+        convertShownOfFull(source, shown ? shown->intersected(source.rect()) : source.rect());
+        return display;
+    }
+    if (display.isNull())
+        display = displayedCopy(index == 0 ? source : reduced_[index], pixelsMade_);
+    return display;
+}
+
+void ImageEditorCanvasDisplayImageCache::convertShownOfFull(const QImage& source, const QRect& shown)
+{
+    QImage& display = display_[0];
+    if (display.isNull()) {
+        // Pooled, as in displayedCopy; only what is shown is written.
+        std::optional<QImage> copy =
+            CanvasBufferPool::uninitializedBitmap(source.size(), QImage::Format_ARGB32_Premultiplied);
+        if (!copy) {
+            display = displayedCopy(source, pixelsMade_);
+            return;
+        }
+        display = std::move(*copy);
+        convertedOfFull_ = QRegion();
+    }
+    const QRegion missing = QRegion(shown) - *convertedOfFull_;
+    if (missing.isEmpty())
+        return;
+    uchar* const bits = display.bits();
+    const qsizetype bytesPerLine = display.bytesPerLine();
+    for (const QRect& rect : missing) {
+        const qsizetype left = qsizetype(rect.left()) * 4;
+        const auto rows = [&](int first, int end) {
+            for (int y = rect.top() + first; y < rect.top() + end; ++y)
+                swapRedAndBlue(source.constScanLine(y) + left, bits + y * bytesPerLine + left, rect.width());
+        };
+        const qint64 pixels = qint64(rect.width()) * rect.height();
+        if (pixels < halvingPixelsPerHelper)
+            rows(0, rect.height());
+        else
+            parallelRows(rect.height(), 64, rows);
+        pixelsMade_ += pixels;
+    }
+    *convertedOfFull_ += missing;
+    if (*convertedOfFull_ == QRegion(source.rect()))
+        convertedOfFull_.reset();
 }
 
 std::size_t ImageEditorCanvasDisplayImageCache::reduceDisplayedLevel(const QImage& source, std::vector<QImage>& reduced,
@@ -239,6 +282,7 @@ void ImageEditorCanvasDisplayImageCache::adopt(Made made)
     if (made.sourceKey == 0 || (!reduced_.empty() && key_ == made.sourceKey) || made.reduced.empty())
         return;
     key_ = made.sourceKey;
+    convertedOfFull_.reset();
     display_ = std::move(made.display);
     display_.resize(made.reduced.size());
     reduced_ = std::move(made.reduced);
@@ -309,6 +353,7 @@ void ImageEditorCanvasDisplayImageCache::clear()
 {
     reduced_.clear();
     display_.clear();
+    convertedOfFull_.reset();
     key_ = 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <QRegion>
 
 #include <optional>
 #include <span>
@@ -28,8 +29,13 @@ public:
     // image gives a null image. The reference stays valid until the next call.
     // A source that a run of `changes` (each from where the one before it
     // ends) leads to from the one held has the levels made so far made again
-    // where it changed alone.
-    const QImage& image(const QImage& source, int level, std::span<const SourceChange> changes = {});
+    // where it changed alone. With `shown` (pixels of the full-size source)
+    // a full-size screen copy is converted there alone, more of it as more
+    // is asked for: only the pixels inside what was asked for so far are
+    // meaningful. Actual pixels on a 4096² canvas converted all of it, some
+    // 30 ms, to show a window's worth.
+    const QImage& image(const QImage& source, int level, std::span<const SourceChange> changes = {},
+                        std::optional<QRect> shown = std::nullopt);
 
     // The steps of `changes` that lead from the source with `fromKey` to the
     // one with `toKey`, each from where the one before it ends; nothing when
@@ -80,10 +86,15 @@ private:
                                             qint64& pixelsMade);
     static QImage displayedCopy(const QImage& reduced, qint64& pixelsMade);
     void update(const QImage& source, std::span<const SourceChange> changes);
+    // Converts what of `shown` the full-size screen copy lacks, making it
+    // (unwritten) first.
+    void convertShownOfFull(const QImage& source, const QRect& shown);
 
     qint64 key_ = 0;
     std::vector<QImage> reduced_; // in the source's format; [0] is the source, not kept
     std::vector<QImage> display_; // screen copies of the levels drawn so far
+    // The part of the full-size screen copy converted so far, when not all.
+    std::optional<QRegion> convertedOfFull_;
     qint64 pixelsMade_ = 0;
     qint64 pixelsHalved_ = 0;
 };

@@ -243,13 +243,20 @@ bool compositeRegionsOverlap(std::span<const QRect> regions)
 bool ImageEditorViewModel::recompositeChangedLayerPixels(const LayerPixelsChange& change)
 {
     const ImageEditorDocument& current = document.get();
-    if (!change.empty() && !compositesPixelByPixel(current, std::nullopt))
+    // A layer masked pixel by pixel composites so too, where its image or
+    // its mask was written: a stroke on a mask recomposites its blocks.
+    const auto composesPixelByPixel = [](const ImageEditorLayer& layer) {
+        return !layer.isVisible || isPlainPixelLayer(layer) || isPlainMaskedPixelLayer(layer);
+    };
+    if (!change.empty() && !std::ranges::all_of(current.layers, composesPixelByPixel))
         return false;
     const QSize canvasPixels = current.canvasSize.toSize();
     std::vector<QRect> regions;
     for (const ImageEditorLayerPixelsWrite& write : change) {
         const auto layer = std::ranges::find(current.layers, write.layerID, &ImageEditorLayer::id);
-        if (layer == current.layers.end() || layer->image.bitmap.cacheKey() != write.bitmapKey)
+        if (layer == current.layers.end()
+            || (layer->image.bitmap.cacheKey() != write.bitmapKey
+                && !(layer->mask && layer->mask->bitmap.cacheKey() == write.bitmapKey)))
             return false;
         if (!layer->isVisible)
             continue;

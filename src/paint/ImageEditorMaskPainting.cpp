@@ -88,6 +88,7 @@ std::optional<bool> paintMaskInPlace(ImageEditorViewModel& viewModel, std::size_
     if (!coverage)
         return false;
     const QRect& rect = coverage->rect;
+    const QUuid layerID = layer.id;
     QImage pixels = rect.isEmpty() ? QImage() : bitmap.copy(rect);
     bool changed = false;
     for (int y = 0; y < pixels.height(); ++y) {
@@ -112,6 +113,10 @@ std::optional<bool> paintMaskInPlace(ImageEditorViewModel& viewModel, std::size_
                                            ImageEditorLayerBitmap::mask);
     // Written plain grey, as it was.
     lastPlainGreyMask = written.cacheKey();
+    // The composite is then made again where the stroke reached alone, when
+    // the layers allow.
+    viewModel.nextDocumentMutationChangesLayerPixels =
+        ImageEditorViewModel::LayerPixelsChange{{layerID, written.cacheKey(), {rect}}};
     edit.document().layers.edit(at).mask->bitmap = std::move(written);
     edit.commit(L10n::string(QString::fromLatin1(historyKey)));
     return true;

@@ -89,11 +89,12 @@ PlatformImage renderedImageLimitedTo(const ImageEditorDocument& document, const 
 
 namespace {
 
-// A plain pixel layer but for the group it may be in.
-bool isPlainPixelContent(const ImageEditorLayer& layer)
+// A plain pixel layer but for the group it may be in (and, when allowed,
+// for its raster mask).
+bool isPlainPixelContent(const ImageEditorLayer& layer, bool allowsMask = false)
 {
     const QRectF frame = layer.frame;
-    return layer.kind.get<ImageEditorLayerKind::Pixel>() && !layer.isClippingMask && !layer.mask
+    return layer.kind.get<ImageEditorLayerKind::Pixel>() && !layer.isClippingMask && (allowsMask || !layer.mask)
            && !layer.postFilterCutoutMask && !layer.vectorMask && layer.smartFilters.empty()
            && !hasEnabledEffect(layer.style) && !layer.stackLayout && !layer.niltFigma->niltFigmaImageFill
            && layer.blendMode != ImageEditorBlendMode::dissolve && std::floor(frame.x()) == frame.x()
@@ -104,6 +105,16 @@ bool isPlainPixelContent(const ImageEditorLayer& layer)
 } // namespace
 
 bool isPlainPixelLayer(const ImageEditorLayer& layer) { return !layer.groupID && isPlainPixelContent(layer); }
+
+bool isPlainMaskedPixelLayer(const ImageEditorLayer& layer)
+{
+    if (layer.groupID || !layer.mask || !layer.isMaskLinked || layer.maskDensity != 1 || layer.maskFeather != 0)
+        return false;
+    const PlatformImage& mask = *layer.mask;
+    if (mask.bitmap.size() != layer.image.bitmap.size() || mask.size != layer.image.size)
+        return false;
+    return isPlainPixelContent(layer, true);
+}
 
 namespace {
 
@@ -362,7 +373,8 @@ std::optional<ImageEditorApartPlace> apartPlace(const ImageEditorDocument& docum
 {
     switch (drawn) {
     case ImageEditorDrawnApart::pixels:
-        return apartPlaceWhenDrawnAs(document, layers, isPlainPixelContent, drawn);
+        return apartPlaceWhenDrawnAs(
+            document, layers, [](const ImageEditorLayer& layer) { return isPlainPixelContent(layer); }, drawn);
     case ImageEditorDrawnApart::move:
         return apartPlaceWhenDrawnAs(document, layers, isCarriedWholeByAMove, drawn);
     case ImageEditorDrawnApart::scale:
@@ -415,6 +427,20 @@ PlatformImage renderedRegion(const ImageEditorDocument& document, const std::opt
 
 namespace {
 
+// The layer (plain but for a mask, see isPlainMaskedPixelLayer) cut down to
+// its pixels and mask in `region` (canvas pixels).
+void cropToRegion(ImageEditorLayer& layer, const QRect& region)
+{
+    const QRect frame = layer.frame.toRect();
+    const QRect part = frame.intersected(region);
+    if (part.isEmpty() || part == frame)
+        return;
+    const QRect local = part.translated(-frame.topLeft());
+    layer.image = PlatformImage(layer.image.bitmap.copy(local));
+    layer.setMask(PlatformImage(layer.mask->bitmap.copy(local)));
+    layer.frame = QRectF(part);
+}
+
 void renderRegionsOf(const ImageEditorDocument& document, const std::optional<ImageEditorLayerIDs>& ids,
                      bool takesLayersOverRegion, std::span<const QRect> regions,
                      const std::function<void(std::size_t, PlatformImage)>& take)
@@ -462,7 +488,13 @@ void renderRegionsOf(const ImageEditorDocument& document, const std::optional<Im
                 part.layers.clear();
                 for (const std::size_t i : taken) {
                     part.layers.push_back(document.layers.record(i));
-                    part.layers.editBack().frame.translate(offset);
+                    ImageEditorLayer& layer = part.layers.editBack();
+                    // A masked layer is masked whole as it composites: only
+                    // its part in the region is taken, as a stroke's block
+                    // would otherwise mask all of a large layer.
+                    if (isPlainMaskedPixelLayer(layer))
+                        cropToRegion(layer, region);
+                    layer.frame.translate(offset);
                 }
             } else {
                 for (std::size_t i = 0; i < part.layers.size(); ++i)

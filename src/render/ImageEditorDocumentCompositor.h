@@ -46,6 +46,11 @@ namespace nilt {
 // filters, clipping or a group, and not dissolved (whose pattern hangs on
 // the canvas position).
 [[nodiscard]] bool isPlainPixelLayer(const ImageEditorLayer& layer);
+// The same but for a raster mask on the layer's own pixel grid, linked,
+// at full density and unfeathered: the mask then shows or hides each pixel
+// of the layer alone, and a part of the layer composites as the whole does
+// there.
+[[nodiscard]] bool isPlainMaskedPixelLayer(const ImageEditorLayer& layer);
 // Whether `layers` may be drawn apart and laid between the composite of the
 // layers below the lowest of them and that of the layers above: they are
 // plain pixel layers with one parent, none between them stays, and nothing

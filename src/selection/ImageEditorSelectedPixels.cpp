@@ -10,7 +10,9 @@
 #include "pixels/ImageEditorMaskSampling.h"
 #include "pixels/ImageEditorVisiblePixelBounds.h"
 #include "platform/L10n.h"
+#include "platform/ParallelRows.h"
 #include "platform/RectMath.h"
+#include "platform/WorkingFormat.h"
 
 #include <QImage>
 #include <QPainter>
@@ -20,6 +22,92 @@
 #include <cstring>
 
 namespace nilt {
+namespace {
+
+bool hasVisiblePixelIn(const QImage& image, const QRect& rect)
+{
+    // Alpha is the top byte of both working layouts' 32-bit words, read
+    // as bytes: the fourth of each pixel.
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        const uchar* row = image.constScanLine(y) + std::size_t(rect.left()) * 4;
+        for (int x = 0; x < rect.width(); ++x)
+            if (row[4 * x + 3] != 0)
+                return true;
+    }
+    return false;
+}
+
+// Whether the outline is its bounding box: a rectangle's four corners in
+// order (Select All gives one as a polygon), or only the box is used.
+bool outlinesItsBounds(const ImageEditorSelection& selection)
+{
+    if (!selection.isPolygon)
+        return true;
+    const std::vector<QPointF>& points = selection.points;
+    const QRectF bounds = selection.polygonBounds();
+    if (points.size() != 4 || !(bounds.width() > 0) || !(bounds.height() > 0))
+        return false;
+    // Each corner once, and no edge across: the outline is the rectangle.
+    int corners = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const QPointF a = points[i], b = points[(i + 1) % 4];
+        if ((a.x() == b.x()) == (a.y() == b.y()))
+            return false;
+        const bool left = a.x() == bounds.left(), top = a.y() == bounds.top();
+        if ((!left && a.x() != bounds.right()) || (!top && a.y() != bounds.bottom()))
+            return false;
+        corners |= 1 << (int(left) * 2 + int(top));
+    }
+    return corners == 0b1111;
+}
+
+// The selected pixels when the selection is a sharp rectangle on whole
+// canvas pixels and the image lies on the canvas's own pixel grid: a plain
+// copy of the rectangle. No canvas-sized coverage or placed copy:
+// copying a 4096² layer made two of them on the window's thread. Nothing
+// when the selection or image is another kind (the general way then); an
+// empty result when nothing visible is selected.
+std::optional<std::optional<ImageEditorExtractedPixels>> extractedRectangle(const PlatformImage& image,
+                                                                            const QRectF& frame,
+                                                                            const ImageEditorSelection& selection,
+                                                                            double feather, QSizeF canvasSize)
+{
+    if (selection.isInverted || !outlinesItsBounds(selection) || selection.rasterMask || feather > 0
+        || std::isnan(feather) || image.bitmap.format() != workingFormat
+        || !hasCanvasPixelGrid(frame, image.size, canvasSize) || image.bitmap.size() != frame.size().toSize())
+        return std::nullopt;
+    const QRectF bounds = selection.polygonBounds();
+    const auto whole = [](double v) { return std::isfinite(v) && v == std::round(v) && std::abs(v) < 1e9; };
+    if (!whole(bounds.left()) || !whole(bounds.top()) || !whole(bounds.right()) || !whole(bounds.bottom()))
+        return std::nullopt;
+    const QRect canvas(0, 0, int(canvasSize.width()), int(canvasSize.height()));
+    const QRect selected =
+        QRect(QPoint(int(bounds.left()), int(bounds.top())), QSize(int(bounds.width()), int(bounds.height())))
+            .intersected(canvas);
+    const QRect layer(int(frame.x()), int(frame.y()), int(frame.width()), int(frame.height()));
+    const QRect shared = selected.intersected(layer);
+    if (selected.isEmpty() || shared.isEmpty() || !hasVisiblePixelIn(image.bitmap, shared.translated(-layer.topLeft())))
+        return std::optional<ImageEditorExtractedPixels>();
+    // Copied, even when it is the whole layer: a share the clipboard held
+    // would have the layer's next stroke copy all of it to write in place.
+    std::optional<QImage> cut = makeWorkingBitmap(selected.size());
+    if (!cut)
+        return std::nullopt;
+    if (shared != selected)
+        cut->fill(Qt::transparent);
+    const auto rowBytes = std::size_t(shared.width()) * 4;
+    uchar* const bits = cut->bits();
+    const qsizetype bytesPerLine = cut->bytesPerLine();
+    parallelRows(shared.height(), 256, [&](int first, int end) {
+        for (int y = shared.top() + first; y < shared.top() + end; ++y)
+            std::memcpy(bits + (y - selected.top()) * bytesPerLine + std::size_t(shared.left() - selected.left()) * 4,
+                        image.bitmap.constScanLine(y - layer.top()) + std::size_t(shared.left() - layer.left()) * 4,
+                        rowBytes);
+    });
+    return ImageEditorExtractedPixels{PlatformImage(std::move(*cut)), QRectF(selected)};
+}
+
+} // namespace
 
 std::optional<ImageEditorExtractedPixels> extractSelectedPixels(const PlatformImage& image, const QRectF& frame,
                                                                 const ImageEditorSelection& selection, double feather,
@@ -28,6 +116,8 @@ std::optional<ImageEditorExtractedPixels> extractSelectedPixels(const PlatformIm
     const std::optional<QSize> pixels = ImageEditorMaskSampling::pixelSize(canvasSize.width(), canvasSize.height());
     if (!pixels || !image.hasBitmap())
         return std::nullopt;
+    if (auto rectangle = extractedRectangle(image, frame, selection, feather, canvasSize))
+        return std::move(*rectangle);
     std::optional<QImage> placed = makeWorkingBitmap(*pixels);
     if (!placed)
         return std::nullopt;

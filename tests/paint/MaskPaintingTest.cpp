@@ -3,6 +3,7 @@
 #include "document/ImageEditorSelection.h"
 #include "document/filters/ImageEditorSmartFilter.h"
 #include "paint/ImageEditorPaintStrokeCommit.h"
+#include "render/ImageEditorDocumentCompositor.h"
 
 #include <gtest/gtest.h>
 
@@ -122,6 +123,31 @@ TEST(MaskPainting, AStrokeWrittenWhereItReachesGivesTheWholeMasksBytes)
         }
         EXPECT_EQ(painted[0], painted[1]);
     }
+}
+
+// A layer masked pixel by pixel shows a stroke on its mask where the
+// stroke reached: the composite is mended there, not made again whole.
+TEST(MaskPainting, AStrokeOnAPlainMaskRecompositesOnlyWhereItReached)
+{
+    LayerMaskFixture f;
+    f.edit([](ImageEditorLayer& layer) {
+        QImage red(layer.image.bitmap.size(), workingFormat);
+        red.fill(Qt::red);
+        layer.image.bitmap = red;
+    });
+    ASSERT_TRUE(f.model.currentImage().hasBitmap());
+    const std::int64_t wholes = wholeCanvasCompositesMade();
+    const std::int64_t regionPixels = inPlaceRegionPixelsMade();
+    commitPaintStroke(f.model, line({20, 5}, {20, 35}), ImageEditorPaintStrokeTool::brush);
+    ASSERT_TRUE(f.model.cachedCurrentImage.has_value()) << "the composite was dropped";
+    const QImage shown = toWorkingFormat(f.model.currentImage().bitmap);
+    EXPECT_EQ(wholeCanvasCompositesMade(), wholes);
+    const std::int64_t mended = inPlaceRegionPixelsMade() - regionPixels;
+    EXPECT_GT(mended, 0);
+    EXPECT_LT(mended, 40 * 40 / 4);
+    EXPECT_EQ(shown, toWorkingFormat(renderedImage(f.model.document.get()).bitmap));
+    EXPECT_EQ(shown.pixelColor(5, 20), QColor(Qt::red));
+    EXPECT_NE(shown.pixelColor(20, 20), QColor(Qt::red));
 }
 
 TEST(MaskPainting, PixelLocksDoNotStopLayerMaskPaintButAFullLockAndAMissingMaskDo)

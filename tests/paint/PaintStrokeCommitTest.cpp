@@ -146,7 +146,7 @@ std::shared_ptr<ImageEditorViewModel> threeLayerViewModel(QSize canvas, QRectF p
 
 // A stroke written in place leaves the view model's composite made again
 // where the stroke reached alone when every layer composites pixel by pixel
-// (blend modes, opacities and whole-pixel frames included), which must give
+// (blend modes, opacities, whole-pixel frames and sharp masks included), which must give
 // the bytes a fresh composite has; any other layer drops it.
 TEST(PaintStrokeComposite, AStrokeInPlaceRemakesTheCompositeWhereItReachedWithTheFreshBytes)
 {
@@ -162,11 +162,19 @@ TEST(PaintStrokeComposite, AStrokeInPlaceRemakesTheCompositeWhereItReachedWithTh
     const Case cases[] = {
         {"plain layers in several modes", [](ImageEditorDocument&) {}, true},
         {"the painted layer hidden", [&](ImageEditorDocument& d) { layerNamed(d, "Paint").isVisible = false; }, true},
-        {"a layer with a mask",
+        {"a layer with a mask on its own pixels",
+         [&](ImageEditorDocument& d) {
+             QImage mask(100, 70, workingFormat);
+             mask.fill(QColor(120, 120, 120, 120));
+             layerNamed(d, "Over").setMask(PlatformImage(mask));
+         },
+         true},
+        {"a layer with a feathered mask",
          [&](ImageEditorDocument& d) {
              QImage mask(100, 70, workingFormat);
              mask.fill(Qt::white);
              layerNamed(d, "Over").setMask(PlatformImage(mask));
+             layerNamed(d, "Over").maskFeather = 3;
          },
          false},
         {"a layer half a pixel off", [&](ImageEditorDocument& d) { layerNamed(d, "Under").frame.translate(0.5, 0); },

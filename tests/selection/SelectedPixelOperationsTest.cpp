@@ -9,6 +9,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "editor/import/ImageEditorPasteboardImage.h"
 #include "editor/selection/ImageEditorPixelSelectionMove.h"
+#include "pixels/ImageEditorVisiblePixelBounds.h"
 #include "platform/ClipboardImageWriter.h"
 #include "platform/ImageCodecs.h"
 #include "platform/PoolThreads.h"
@@ -31,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 namespace nilt {
 namespace {
@@ -206,6 +208,50 @@ TEST_F(SelectedPixelClipboard, CopyAndPasteRoundTripTheSelectedPixelsInPlace)
     EXPECT_EQ(pasted.frame, QRectF(8, 2, 4, 3));
     EXPECT_EQ(d.pixel(pasted, 0, 0), QColor(Qt::red));
     EXPECT_EQ(d.pixel(pasted, 3, 2), QColor(Qt::blue));
+}
+
+// A sharp rectangle on a layer on the canvas's pixel grid is a plain copy
+// of its pixels: no canvas-sized coverage and placed copy looked over.
+TEST_F(SelectedPixelClipboard, ASharpRectangleCopiesOnlyItsPixels)
+{
+    SelectedPixelOperationsDoc d;
+    // As Select All makes it: the rectangle as a polygon.
+    d.fixture.editDocument([](ImageEditorDocument& doc) {
+        doc.selection = ImageEditorSelection::fromRect(QRectF(0, 0, 20, 20));
+        doc.selection->isPolygon = true;
+    });
+    const std::int64_t scanned = visiblePixelBytesScannedOnThisThread();
+    ASSERT_TRUE(copySelectionToClipboard(d.vm, clipboard()));
+    EXPECT_EQ(visiblePixelBytesScannedOnThisThread(), scanned) << "the layer was placed on a canvas and looked over";
+    const QImage whole = ClipboardImageWriter::heldImage(clipboard()->mimeData());
+    EXPECT_EQ(toWorkingFormat(whole), d.source().image.bitmap);
+    // Not the layer's own bitmap: its next stroke would copy all of it.
+    EXPECT_NE(whole.constBits(), std::as_const(d.source().image.bitmap).constBits());
+
+    // Moved half off the canvas: the part of the rectangle past the layer is
+    // transparent, and the rectangle stops at the canvas.
+    d.fixture.editDocument([&](ImageEditorDocument& doc) { doc.layers.editBack().frame = QRectF(6, 4, 20, 20); });
+    d.select(QRectF(2, 2, 30, 6));
+    ASSERT_TRUE(copySelectionToClipboard(d.vm, clipboard()));
+    EXPECT_EQ(ClipboardImageWriter::frameFromJsonData(
+                  clipboard()->mimeData()->data(QString::fromLatin1(ClipboardImageWriter::layerFrameType))),
+              QRectF(2, 2, 18, 6));
+    const QImage part = ClipboardImageWriter::heldImage(clipboard()->mimeData());
+    ASSERT_EQ(part.size(), QSize(18, 6));
+    EXPECT_EQ(part.pixelColor(3, 1).alpha(), 0);
+    EXPECT_EQ(part.pixelColor(4, 2), QColor(Qt::red));
+    EXPECT_EQ(part.pixelColor(17, 5), QColor(Qt::blue));
+
+    // Only clear pixels under the rectangle: nothing is copied.
+    d.fixture.editDocument([&](ImageEditorDocument& doc) {
+        ImageEditorLayer& layer = doc.layers.editBack();
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+                layer.image.bitmap.setPixelColor(x, y, Qt::transparent);
+    });
+    d.select(QRectF(6, 4, 4, 4));
+    EXPECT_FALSE(copySelectionToClipboard(d.vm, clipboard()));
+    EXPECT_EQ(d.vm.workspace.statusText.get(), selectedPixelOperationsStatus("imageEditor.status.selectionEmpty"));
 }
 
 TEST_F(SelectedPixelClipboard, CutWritesTheClipboardThenErases)

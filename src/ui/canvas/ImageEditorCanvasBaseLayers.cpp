@@ -211,7 +211,15 @@ void ImageEditorCanvasDocumentImageLayer::paint(QPainter& painter, const ImageEd
         if (std::optional<ImageEditorCanvasDisplayImageCache::Made> made =
                 ImageEditorCanvasOpenedDisplay::take(context.viewModel, look.imageKey))
             cache_.adopt(std::move(*made));
-        image = &cache_.image(full, look.level, changes);
+        // At full size only the pixels in the view (and the smooth scaling's
+        // reach past them) are converted for the screen, more as they scroll in.
+        std::optional<QRect> shown;
+        if (look.level == 0) {
+            const std::optional<ImageEditorCanvasDisplayGeometry::VisiblePart> part =
+                ImageEditorCanvasDisplayGeometry::visiblePart(rect, context.viewSize, full.size());
+            shown = part ? part->source.adjusted(-2, -2, 2, 2) : QRect();
+        }
+        image = &cache_.image(full, look.level, changes, shown);
     } else {
         cache_.clear();
     }

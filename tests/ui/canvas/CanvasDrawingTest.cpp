@@ -240,6 +240,48 @@ TEST(CanvasDisplayImageCache, ARunOfTileChangesMakesOnlyTheirPixelsOnce)
     }
 }
 
+// Shown at full size, the screen copy is converted where it is shown, and
+// where more comes into view only there: the pixels asked for match a copy
+// converted whole, changes included.
+TEST(CanvasDisplayImageCache, AtFullSizeOnlyWhatIsShownIsConverted)
+{
+    QImage source(300, 200, QImage::Format_RGBA8888_Premultiplied);
+    for (int y = 0; y < source.height(); ++y)
+        for (int x = 0; x < source.width(); ++x)
+            source.setPixelColor(x, y, QColor(x % 256, y, 77, 255));
+    ImageEditorCanvasDisplayImageCache cache;
+    const auto sameAsWhole = [&](const QImage& shown, const QRect& rect) {
+        const QImage whole = ImageEditorCanvasDisplayImageCache().image(source, 0);
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = rect.left(); x <= rect.right(); ++x)
+                if (shown.pixel(x, y) != whole.pixel(x, y))
+                    return false;
+        return true;
+    };
+    const QRect view(40, 30, 100, 50);
+    const QImage& first = cache.image(source, 0, {}, view);
+    EXPECT_EQ(cache.pixelsMade(), 100 * 50);
+    EXPECT_TRUE(sameAsWhole(first, view));
+    cache.image(source, 0, {}, view);
+    EXPECT_EQ(cache.pixelsMade(), 100 * 50) << "shown again, converted again";
+
+    const QRect scrolled = view.translated(60, 0);
+    const QImage& second = cache.image(source, 0, {}, scrolled);
+    EXPECT_EQ(cache.pixelsMade(), 160 * 50);
+    EXPECT_TRUE(sameAsWhole(second, scrolled));
+
+    const qint64 fromKey = source.cacheKey();
+    source.setPixelColor(50, 40, QColor(1, 2, 3, 255));
+    const QRect dot[] = {{50, 40, 1, 1}};
+    const ImageEditorCanvasDisplayImageCache::SourceChange change[] = {{fromKey, source.cacheKey(), dot}};
+    EXPECT_TRUE(sameAsWhole(cache.image(source, 0, change, scrolled), scrolled));
+
+    // Asked for without a view, the rest is converted once.
+    const qint64 before = cache.pixelsMade();
+    EXPECT_TRUE(sameAsWhole(cache.image(source, 0), source.rect()));
+    EXPECT_EQ(cache.pixelsMade() - before, 300 * 200 - 160 * 50);
+}
+
 TEST(CropOverlayPlan, ShieldOpacityGuidesAndHandles)
 {
     ImageEditorViewState state;
