@@ -7,6 +7,8 @@
 // CPU time and in wall time. With `busy_pool` 1 every thread of Qt's global
 // pool runs 5 ms tasks meanwhile, as the editor's workers keep it after a
 // large write: a draw Qt splits over the pool waits for a task to end.
+// With `guides` 1 six guides cross the canvas, three upright and three
+// level, each drawn again where the ring's move repaints.
 //
 // Held equal between runs: the window, the document (10 full-canvas layers),
 // the brush, the points, the pool's load, and the cores (pin them with
@@ -27,6 +29,15 @@ void BM_WindowBrushRingHover(benchmark::State& state)
     editor.model.tool.selectedTool = ImageEditorTool::brush;
     editor.model.brush.brushSize = 3000;
     constexpr int side = bench::LargeCanvasWindow::side;
+    if (state.range(1) == 1)
+        editor.model.document.modify([](ImageEditorDocument& document) {
+            document.areGuidesVisible = true;
+            document.areExtrasVisible = true;
+            for (const double at : {0.25, 0.5, 0.75}) {
+                document.guides.push_back({QUuid::createUuid(), ImageEditorGuideOrientation::vertical, side * at});
+                document.guides.push_back({QUuid::createUuid(), ImageEditorGuideOrientation::horizontal, side * at});
+            }
+        });
     const auto at = [](int move) {
         return QPointF(side * (0.3 + 0.05 * (move % 8)), side * (0.35 + 0.04 * (move % 5)));
     };
@@ -53,9 +64,11 @@ void BM_WindowBrushRingHover(benchmark::State& state)
     state.counters["mean_move_cpu_ms"] = total.cpu / double(state.iterations());
 }
 BENCHMARK(BM_WindowBrushRingHover)
-    ->ArgNames({"busy_pool"})
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"busy_pool", "guides"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
     ->Iterations(80)
     ->Unit(benchmark::kMillisecond);
 
