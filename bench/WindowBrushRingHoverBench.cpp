@@ -8,7 +8,9 @@
 // pool runs 5 ms tasks meanwhile, as the editor's workers keep it after a
 // large write: a draw Qt splits over the pool waits for a task to end.
 // With `guides` 1 six guides cross the canvas, three upright and three
-// level, each drawn again where the ring's move repaints.
+// level, each drawn again where the ring's move repaints. With `resized` 1
+// the brush steps between 3000 and 3100 pixels before each move, as the
+// bracket keys step it, so every move draws a ring of a new size.
 //
 // Held equal between runs: the window, the document (10 full-canvas layers),
 // the brush, the points, the pool's load, and the cores (pin them with
@@ -50,6 +52,8 @@ void BM_WindowBrushRingHover(benchmark::State& state)
     bench::EventLoopTurn total;
     int move = 1;
     for (auto _ : state) {
+        if (state.range(2) == 1)
+            editor.model.brush.brushSize = move % 2 == 0 ? 3000 : 3100;
         bench::EventLoopTurn turn = editor.send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, at(move));
         const bench::EventLoopTurn paint = bench::LargeCanvasWindow::longestTurnFor(0);
         turn = turn + paint;
@@ -64,11 +68,13 @@ void BM_WindowBrushRingHover(benchmark::State& state)
     state.counters["mean_move_cpu_ms"] = total.cpu / double(state.iterations());
 }
 BENCHMARK(BM_WindowBrushRingHover)
-    ->ArgNames({"busy_pool", "guides"})
-    ->Args({0, 0})
-    ->Args({1, 0})
-    ->Args({0, 1})
-    ->Args({1, 1})
+    ->ArgNames({"busy_pool", "guides", "resized"})
+    ->Args({0, 0, 0})
+    ->Args({1, 0, 0})
+    ->Args({0, 1, 0})
+    ->Args({1, 1, 0})
+    ->Args({0, 0, 1})
+    ->Args({1, 0, 1})
     ->Iterations(80)
     ->Unit(benchmark::kMillisecond);
 
