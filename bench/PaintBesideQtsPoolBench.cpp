@@ -20,6 +20,7 @@
 // Held equal between runs: the widgets and their sizes, the pool's load
 // (its thread count of task queues, the same tasks), the layers converted,
 // the fill, and the cores (pin them with taskset).
+#include "BusyQtPool.h"
 #include "WindowFillWhile.h"
 #include "platform/ImageCodecs.h"
 #include "platform/WorkingFormat.h"
@@ -64,39 +65,6 @@ ImageEditorHistogramSummary rampedHistogram()
     return summary;
 }
 
-// Keeps every thread of Qt's global pool running tasks of `taskMs` until it
-// goes, queued ahead so a thread that ends one starts the next.
-class BusyPool {
-public:
-    explicit BusyPool(int taskMs) : taskMs_(taskMs)
-    {
-        QThreadPool& pool = *QThreadPool::globalInstance();
-        for (int i = 0; i < pool.maxThreadCount() * 2; ++i)
-            queue();
-    }
-    ~BusyPool()
-    {
-        stopping_->store(true);
-        QThreadPool::globalInstance()->waitForDone();
-    }
-    BusyPool(const BusyPool&) = delete;
-    BusyPool& operator=(const BusyPool&) = delete;
-
-private:
-    void queue()
-    {
-        QThreadPool::globalInstance()->start([this, stopping = stopping_] {
-            const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(taskMs_);
-            while (std::chrono::steady_clock::now() < end) {}
-            if (!stopping->load())
-                queue();
-        });
-    }
-
-    const int taskMs_;
-    std::shared_ptr<std::atomic<bool>> stopping_ = std::make_shared<std::atomic<bool>>(false);
-};
-
 void render(QWidget& widget)
 {
     QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
@@ -129,7 +97,7 @@ void BM_SheetAndViewPaintsWhileQtsPoolIsBusy(benchmark::State& state)
         render(curves);
     };
     paintAll(); // glyph caches and the like
-    const BusyPool busy(5);
+    const bench::BusyQtPool busy(5);
     for (auto _ : state)
         paintAll();
 }

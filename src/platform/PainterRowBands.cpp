@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPen>
 #include <QRegion>
 #include <QThread>
 #include <QTransform>
@@ -208,6 +209,46 @@ void paintInRowBandsOnTheWindowsThread(QPainter& painter, const QRectF& area, in
         paintInRowBands(painter, area, spansPerRow, draw);
     else
         draw();
+}
+
+void strokeLineOnTheWindowsThread(QPainter& painter, const QLineF& line, const QPen& pen)
+{
+    const QCoreApplication* application = QCoreApplication::instance();
+    const auto draw = [&] {
+        painter.save();
+        painter.setPen(pen);
+        painter.drawLine(line);
+        painter.restore();
+    };
+    if (!application || QThread::currentThread() != application->thread()) {
+        draw();
+        return;
+    }
+    const double scale = std::max(1.0, std::abs(painter.deviceTransform().m11()));
+    const double width = std::max(1.0, pen.widthF()) * (pen.isCosmetic() ? 1.0 : scale);
+    const double reach = width / 2 + 2;
+    const QRectF bounds = QRectF(line.p1(), line.p2()).normalized().adjusted(-reach, -reach, reach, reach);
+    // Upright: a row holds the line's width in pixels, one span each at most.
+    if (std::abs(line.dx()) * scale < 1) {
+        paintInRowBands(painter, bounds, int(std::ceil(width)) + 2, draw);
+        return;
+    }
+    // Level: a row of a column holds three spans a dash at most (its ends
+    // antialiased), and never more than its pixels.
+    constexpr int columnWidth = 96;
+    if (std::abs(line.dy()) * scale < 1) {
+        int spans = 3;
+        if (pen.style() != Qt::SolidLine) {
+            double period = 0;
+            for (const qreal length : pen.dashPattern())
+                period += length;
+            period *= width;
+            spans = period > 0 ? std::min(columnWidth, 3 * (int(std::ceil(columnWidth / period)) + 1)) : columnWidth;
+        }
+        paintInColumns(painter, bounds, columnWidth, spans, [&](const QRectF&) { draw(); });
+        return;
+    }
+    draw();
 }
 
 } // namespace nilt

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QLineF>
 #include <QRectF>
 
 #include <functional>
 
 class QPainter;
+class QPen;
 
 namespace nilt {
 
@@ -54,5 +56,12 @@ void paintInColumns(QPainter& painter, const QRectF& area, int columnWidth, int 
 // pieces and no window waits for it.
 void paintInRowBandsOnTheWindowsThread(QPainter& painter, const QRectF& area, int spansPerRow,
                                        const std::function<void()>& draw);
+
+// `line` stroked with `pen` (solid or dashed) on the application's thread
+// in pieces Qt keeps there: an upright line in bands of rows, a level one
+// in columns, whose rows hold three spans a dash at most. A guide across
+// the window held a span or two a row, or three a dash, by the hundred. A
+// slanted line, and any line elsewhere, is drawn once.
+void strokeLineOnTheWindowsThread(QPainter& painter, const QLineF& line, const QPen& pen);
 
 } // namespace nilt

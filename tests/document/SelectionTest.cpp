@@ -1,4 +1,5 @@
 #include "DocumentTestSupport.h"
+#include "support/HeldThreadPool.h"
 #include "document/ImageEditorAlphaChannel.h"
 #include "document/ImageEditorPSDSpotColor.h"
 #include "document/ImageEditorPatchMode.h"
@@ -8,9 +9,12 @@
 #include "document/selection/ImageEditorSelectionRasterization.h"
 #include "pixels/ImageEditorSelectionMaskImages.h"
 
+#include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <QPainter>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -369,6 +373,43 @@ TEST(SelectionRasterization, ALargeMaskWrittenInPlaceIsMeasuredAgain)
     EXPECT_EQ(boundsInCanvas(selection, canvas), QRectF(10, 10, 291, 391));
     selection.isInverted = true;
     EXPECT_EQ(boundsInCanvas(selection, canvas), QRectF(0, 0, 512, 512));
+}
+
+// An outline's mask as a canvas-sized SourceOver fill gave it, or a clear
+// of it out of a white canvas when inverted: the same bytes, made on the
+// calling thread with every thread of Qt's global pool held, where the
+// fill went to the pool in pieces and the quick mask's overlay waited.
+TEST(SelectionRasterization, OutlinesAreRasterizedWithoutQtsGlobalPoolToTheirCoverage)
+{
+    const QSize canvas(1500, 1000);
+    for (const bool inverted : {false, true}) {
+        SCOPED_TRACE(inverted ? "inverted" : "as drawn");
+        auto selection = *ImageEditorSelection::ellipse(QRectF(100.3, 50.6, 1200.5, 870.25), 96);
+        selection.isInverted = inverted;
+        QImage expected(canvas, QImage::Format_ARGB32_Premultiplied);
+        expected.fill(inverted ? Qt::white : Qt::transparent);
+        {
+            QPainter painter(&expected);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            if (inverted)
+                painter.setCompositionMode(QPainter::CompositionMode_Clear);
+            painter.setBrush(Qt::white);
+            painter.drawPath(selection.path());
+        }
+        test::HeldThreadPool held(*QThreadPool::globalInstance());
+        ASSERT_TRUE(held.holdsEveryThread());
+        std::optional<ImageEditorSelectionMask> mask;
+        EXPECT_TRUE(held.endsHereWhileHeld([&] { mask = rasterizedMask(selection, QSizeF(canvas)); }, 5000))
+            << "the mask waited for Qt's global pool";
+        ASSERT_TRUE(mask);
+        ASSERT_EQ(mask->alpha.size(), std::size_t(canvas.width() * canvas.height()));
+        int differing = 0;
+        for (int y = 0; y < canvas.height(); ++y)
+            for (int x = 0; x < canvas.width(); ++x)
+                differing += mask->alpha.data()[std::size_t(y * canvas.width() + x)] != qAlpha(expected.pixel(x, y));
+        EXPECT_EQ(differing, 0);
+    }
 }
 
 TEST(SelectionRasterization, RasterizedMaskAtTheCanvasPixelSize)

@@ -1,7 +1,11 @@
+#include "support/GlobalPoolTasks.h"
+#include "support/HeldThreadPool.h"
+
 #include "input/ImageEditorCanvasCursorChoice.h"
 #include "ui/input/ImageEditorCanvasCursor.h"
 
 #include <QImage>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 namespace nilt {
@@ -50,6 +54,30 @@ TEST(CanvasCursorImages, ImagesHaveTheirSizeAndHotSpot)
         const ImageEditorCanvasCursor::Image image = ImageEditorCanvasCursor::drawImage(c.choice);
         EXPECT_EQ(image.pixmap.width(), c.side) << c.choice.identityKey().toStdString();
         EXPECT_EQ(image.hotSpot, c.hotSpot) << c.choice.identityKey().toStdString();
+    }
+}
+
+// A cursor is drawn on the window's thread as the pointer enters the canvas
+// or the brush changes size; the halo and line of a large ring, and even a
+// small glyph's, held dozens of spans a call, which Qt handed its pool.
+TEST(CanvasCursorImages, CursorsAreDrawnWithoutQtsGlobalPool)
+{
+    std::vector<Choice> choices;
+    for (int kind = int(Kind::diagonalResize); kind <= int(Kind::pen); ++kind)
+        choices.push_back(Choice::withFlag(Kind(kind), true));
+    for (int kind = int(Kind::sampledPixelTransfer); kind <= int(Kind::redCastNeutralization); ++kind)
+        for (const double diameter : {30.0, 237.0})
+            choices.push_back(Choice::ring(Kind(kind), diameter, true));
+    choices.push_back(
+        Choice::brushFootprint(ImageEditorBrushCursorFootprint::make(std::nullopt, false, 230, 0.5, 30), 230));
+    for (const Choice& choice : choices) {
+        SCOPED_TRACE(choice.identityKey().toStdString());
+        test::HeldThreadPool held(*QThreadPool::globalInstance());
+        ASSERT_TRUE(held.holdsEveryThread());
+        const int before = test::globalPoolTasksFromMainThread();
+        EXPECT_TRUE(held.endsHereWhileHeld([&] { (void)ImageEditorCanvasCursor::drawImage(choice); }, 5000))
+            << "the cursor waited for Qt's global pool";
+        EXPECT_EQ(test::globalPoolTasksFromMainThread() - before, 0);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "document/selection/ImageEditorSelectionMaskBounds.h"
 #include "pixels/ImageEditorSelectionMaskImages.h"
 #include "platform/ImageLimits.h"
+#include "platform/LargeImageBuffer.h"
 #include "platform/PlatformImage.h"
 #include "platform/RectMath.h"
 
@@ -15,20 +16,26 @@ namespace {
 
 using ImageEditorSelectionMaskBounds::PixelBounds;
 
-ImageEditorSelectionMask alphaOf(const QImage& bitmap)
+ImageEditorSelectionMask alphaOf(const QImage& bitmap, bool inverted = false)
 {
     // The sides read once: asked of the bitmap in the loop, they were a call
     // a pixel, half of the time a canvas-sized mask took.
     const int width = bitmap.width();
     const int height = bitmap.height();
+    const int alphaByte =
+        bitmap.format() == QImage::Format_ARGB32_Premultiplied && QSysInfo::ByteOrder == QSysInfo::BigEndian ? 0 : 3;
     ImageEditorSelectionMask mask{width, height, {}};
     mask.alpha.resize(std::size_t(width) * std::size_t(height));
     std::uint8_t* bytes = mask.alpha.mutableData();
     for (int y = 0; y < height; ++y) {
         const uchar* row = bitmap.constScanLine(y);
         std::uint8_t* out = bytes + std::size_t(y) * std::size_t(width);
-        for (int x = 0; x < width; ++x)
-            out[x] = row[4 * x + 3];
+        if (inverted)
+            for (int x = 0; x < width; ++x)
+                out[x] = std::uint8_t(255 - row[4 * x + alphaByte]);
+        else
+            for (int x = 0; x < width; ++x)
+                out[x] = row[4 * x + alphaByte];
     }
     return mask;
 }
@@ -94,8 +101,7 @@ std::optional<ImageEditorSelectionMask> rasterizedMask(const ImageEditorSelectio
             to[i] = std::uint8_t(255 - from[i]);
         return inverted;
     }
-    auto bitmap = makeWorkingBitmap(*pixels);
-    if (!bitmap)
+    if (!ImageLimits::allows(pixels->width(), pixels->height()))
         return std::nullopt;
 
     if (const auto& mask = selection.rasterMask) {
@@ -108,17 +114,23 @@ std::optional<ImageEditorSelectionMask> rasterizedMask(const ImageEditorSelectio
         // A malformed mask: the outline decides, as in the hit test.
     }
 
-    QPainter painter(&*bitmap);
+    // The outline's coverage, written in the Source composition onto a clear
+    // bitmap of Qt's own pixel order: the bytes SourceOver gives there, and
+    // those of clearing it out of a white one once turned over, but Qt
+    // writes them inline on the calling thread at any size, where it handed
+    // the canvas-sized fill to its global pool in pieces and waited (the
+    // quick mask's overlay, on the window's thread).
+    QImage bitmap = clearedLargeImage(*pixels, QImage::Format_ARGB32_Premultiplied);
+    if (bitmap.isNull())
+        return std::nullopt;
+    QPainter painter(&bitmap);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    if (selection.isInverted) {
-        painter.fillRect(QRectF(QPointF(0, 0), QSizeF(*pixels)), Qt::white);
-        painter.setCompositionMode(QPainter::CompositionMode_Clear);
-    }
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.setBrush(Qt::white);
     painter.drawPath(selection.path());
     painter.end();
-    return alphaOf(*bitmap);
+    return alphaOf(bitmap, selection.isInverted);
 }
 
 std::optional<QRectF> boundsInCanvas(const ImageEditorSelection& selection, QSizeF canvasSize)

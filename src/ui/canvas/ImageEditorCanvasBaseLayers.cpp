@@ -406,8 +406,8 @@ void strokeGuideLine(QPainter& painter, const ImageEditorCanvasOverlayContext& c
 {
     if (!std::isfinite(position))
         return;
-    painter.setPen(pen);
-    painter.drawLine(Guides::guideLine(orientation, position, context.canvasRect, context.canvasSize));
+    strokeLineOnTheWindowsThread(painter,
+                                 Guides::guideLine(orientation, position, context.canvasRect, context.canvasSize), pen);
 }
 
 // The measured lines to show: a snapping move's spacing guides, else the

@@ -2,6 +2,8 @@
 
 #include "ui/input/ImageEditorTransformRotateCursor.h"
 
+#include "platform/ClearLayerPainting.h"
+
 #include <QHash>
 #include <QImage>
 #include <QPainter>
@@ -10,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 namespace nilt::ImageEditorCanvasCursor {
@@ -39,37 +42,48 @@ public:
         painter_.scale(1, -1);
     }
 
+    // For its transform: every shape goes through stroke or fill.
     [[nodiscard]] QPainter& painter() { return painter_; }
     [[nodiscard]] double side() const { return side_; }
 
-    // Every line twice: a dark halo, then the light line on top.
+    // Every line twice: a dark halo, then the light line on top. Each goes
+    // through a clear layer, which keeps a large ring's strokes, whose top
+    // rows hold dozens of spans, off Qt's global pool.
     void halo(const QPainterPath& path, double haloAlpha, double haloWidth, const QColor& light, double lightWidth,
               Qt::PenCapStyle cap = Qt::RoundCap)
     {
-        painter_.strokePath(path, QPen(black(haloAlpha), haloWidth, Qt::SolidLine, cap, Qt::RoundJoin));
-        painter_.strokePath(path, QPen(light, lightWidth, Qt::SolidLine, cap, Qt::RoundJoin));
+        stroke(path, QPen(black(haloAlpha), haloWidth, Qt::SolidLine, cap, Qt::RoundJoin));
+        stroke(path, QPen(light, lightWidth, Qt::SolidLine, cap, Qt::RoundJoin));
     }
     void dashedHalo(const QPainterPath& path, double on, double off, double haloWidth, const QColor& light,
                     double lightWidth)
     {
         QPen dark(black(0.95), haloWidth, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
         dark.setDashPattern({on / haloWidth, off / haloWidth});
-        painter_.strokePath(path, dark);
+        stroke(path, dark);
         QPen top(light, lightWidth, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
         top.setDashPattern({on / lightWidth, off / lightWidth});
-        painter_.strokePath(path, top);
+        stroke(path, top);
+    }
+    void fill(const QPainterPath& path, const QColor& color)
+    {
+        overClearLayer([&](QPainter& painter) { painter.fillPath(path, color); });
     }
     void fill(const QPainterPath& path, const QColor& color, const QColor& outline, double outlineWidth)
     {
-        painter_.fillPath(path, color);
+        fill(path, color);
         if (outlineWidth > 0)
-            painter_.strokePath(path, QPen(outline, outlineWidth));
+            stroke(path, QPen(outline, outlineWidth));
     }
     void disc(QPointF center, double diameter, const QColor& color, const QColor& outline, double outlineWidth)
     {
         QPainterPath path;
         path.addEllipse(center, diameter / 2, diameter / 2);
         fill(path, color, outline, outlineWidth);
+    }
+    void stroke(const QPainterPath& path, const QPen& pen)
+    {
+        overClearLayer([&](QPainter& painter) { painter.strokePath(path, pen); });
     }
 
     Image finish(QPointF hotSpotUp)
@@ -80,8 +94,14 @@ public:
     }
 
 private:
+    void overClearLayer(const std::function<void(QPainter&)>& draw)
+    {
+        drawOverThroughClearLayer(image_, layer_, painter_.worldTransform(), draw);
+    }
+
     double side_;
     QImage image_;
+    QImage layer_;
     QPainter painter_;
 };
 
@@ -172,7 +192,7 @@ void selectionModeBadge(Sketch& sketch, ImageEditorSelectionCursorMode mode)
     case ImageEditorSelectionCursorMode::replace:
         break;
     }
-    sketch.painter().strokePath(sign, QPen(systemBlue(), 1.4, Qt::SolidLine, Qt::RoundCap));
+    sketch.stroke(sign, QPen(systemBlue(), 1.4, Qt::SolidLine, Qt::RoundCap));
 }
 
 // The arrow pointer of the selection cursors, filled dark or light.
@@ -180,10 +200,10 @@ void pointer(Sketch& sketch, bool light)
 {
     const QPainterPath body = polyline({{8, 30}, {8, 5}, {28, 19}, {19, 20}, {24, 29}, {18, 32}, {13, 22}}, true);
     if (light) {
-        sketch.painter().strokePath(body, QPen(black(0.95), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        sketch.stroke(body, QPen(black(0.95), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         sketch.fill(body, white(0.98), black(0.95), 1);
     } else {
-        sketch.painter().strokePath(body, QPen(white(0.98), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        sketch.stroke(body, QPen(white(0.98), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         sketch.fill(body, black(0.96), black(1), 1);
     }
 }
@@ -246,7 +266,7 @@ Image colorSamplerRemove()
     cross.addEllipse(QPointF(8.5, 14.5), 3.5, 3.5);
     sketch.halo(cross, 0.92, 3, white(0.98), 1);
     sketch.disc({17 + 5.5, 3 + 5.5}, 11, black(0.96), white(0.98), 1);
-    sketch.painter().strokePath(line({20, 8.5}, {25, 8.5}), QPen(white(), 1.5));
+    sketch.stroke(line({20, 8.5}, {25, 8.5}), QPen(white(), 1.5));
     return sketch.finish({12, 18});
 }
 
@@ -262,9 +282,9 @@ Image eyedropper(ImageEditorColorSampleTarget target)
 {
     Sketch sketch(36);
     const QPainterPath body = polyline({{7, 7}, {14, 4}, {30, 20}, {27, 27}, {20, 30}, {7, 17}}, true);
-    sketch.painter().strokePath(body, QPen(black(0.95), 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    sketch.painter().fillPath(body, white(0.98));
-    sketch.painter().strokePath(line({12, 12}, {25, 25}), QPen(black(0.88), 2, Qt::SolidLine, Qt::RoundCap));
+    sketch.stroke(body, QPen(black(0.95), 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    sketch.fill(body, white(0.98));
+    sketch.stroke(line({12, 12}, {25, 25}), QPen(black(0.88), 2, Qt::SolidLine, Qt::RoundCap));
     sketch.disc({5, 5}, 5, systemBlue(), white(), 1);
     if (target == ImageEditorColorSampleTarget::background) {
         sketch.fill(rectPath({2, 25, 7, 7}, false), white(), black(1), 2);
@@ -291,8 +311,8 @@ Image directSelection(bool badge)
     pointer(sketch, true);
     if (badge) {
         sketch.disc({28.5, 28.5}, 11, black(0.96), white(0.98), 1);
-        sketch.painter().strokePath(polyline({{25.5, 26}, {28.5, 28.5}, {31.5, 27.5}}),
-                                    QPen(white(), 1.4, Qt::SolidLine, Qt::RoundCap));
+        sketch.stroke(polyline({{25.5, 26}, {28.5, 28.5}, {31.5, 27.5}}),
+                      QPen(white(), 1.4, Qt::SolidLine, Qt::RoundCap));
     }
     return sketch.finish({8, 30});
 }
@@ -353,7 +373,7 @@ Image gradientAxis(bool angleMark)
         const QRectF circle(8 - 11, 8 - 11, 22, 22);
         arc.arcMoveTo(circle, 0);
         arc.arcTo(circle, 0, -45); // y is up here, so the sweep is mirrored
-        sketch.painter().strokePath(arc, QPen(systemBlue(), 2));
+        sketch.stroke(arc, QPen(systemBlue(), 2));
     }
     return sketch.finish({8, 8});
 }
@@ -399,8 +419,8 @@ Image textCreation()
     QPainterPath beam = line({9, 7}, {9, 29});
     beam.addPath(line({5, 7}, {13, 7}));
     beam.addPath(line({5, 29}, {13, 29}));
-    sketch.painter().strokePath(beam, QPen(white(0.98), 3, Qt::SolidLine, Qt::RoundCap));
-    sketch.painter().strokePath(beam, QPen(black(0.96), 1.2, Qt::SolidLine, Qt::RoundCap));
+    sketch.stroke(beam, QPen(white(0.98), 3, Qt::SolidLine, Qt::RoundCap));
+    sketch.stroke(beam, QPen(black(0.96), 1.2, Qt::SolidLine, Qt::RoundCap));
     sketch.dashedHalo(polyline({{16, 25}, {27, 25}, {27, 14}}), 2, 2, 3, white(0.98), 1);
     return sketch.finish({9, 18});
 }
@@ -432,8 +452,8 @@ Image cropCreationBoundary()
         grid.addPath(line({t, 9}, {t, 27}));
         grid.addPath(line({9, t}, {27, t}));
     }
-    sketch.painter().strokePath(grid, QPen(black(0.82), 2.5));
-    sketch.painter().strokePath(grid, QPen(systemBlue(0.92), 1));
+    sketch.stroke(grid, QPen(black(0.82), 2.5));
+    sketch.stroke(grid, QPen(systemBlue(0.92), 1));
     sketch.dashedHalo(line({11, 11}, {26, 24}), 2.5, 2, 3, white(), 1);
     knob(sketch, {7, 7});
     return sketch.finish({7, 7});
@@ -452,7 +472,7 @@ Image patchTransfer(ImageEditorPatchCursorPhase phase)
     sketch.fill(filledPath, black(0.96), white(0.98), 1.2);
     QPainterPath inset;
     inset.addRoundedRect(filled.adjusted(3.2, 3.2, -3.2, -3.2), 1.2, 1.2);
-    sketch.painter().fillPath(inset, systemBlue(0.95));
+    sketch.fill(inset, systemBlue(0.95));
     QPainterPath dashedPath;
     dashedPath.addRoundedRect(dashed, 2.5, 2.5);
     sketch.dashedHalo(dashedPath, 2.2, 1.6, 3.2, white(0.98), 1.1);
@@ -489,15 +509,15 @@ Image pen(const ImageEditorCanvasCursorChoice::PenFlags& flags)
 {
     Sketch sketch(36);
     QPainterPath nib = polyline({{6, 6}, {10, 20}, {16, 26}, {26, 16}, {20, 10}}, true);
-    sketch.painter().strokePath(nib, QPen(white(0.98), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    sketch.stroke(nib, QPen(white(0.98), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     sketch.fill(nib, black(0.96), black(1), 1);
-    sketch.painter().strokePath(line({6, 6}, {14, 14}), QPen(white(), 1));
+    sketch.stroke(line({6, 6}, {14, 14}), QPen(white(), 1));
     const QPointF mark(28, 8);
     if (flags[0])
-        sketch.painter().strokePath(rectPath({mark.x() - 3, mark.y() - 3, 6, 6}, true), QPen(white(), 1.4));
+        sketch.stroke(rectPath({mark.x() - 3, mark.y() - 3, 6, 6}, true), QPen(white(), 1.4));
     if (flags[1])
-        sketch.painter().strokePath(polyline({mark + QPointF(-3, -2), mark + QPointF(0, 2), mark + QPointF(3, -2)}),
-                                    QPen(QColor(255, 149, 0), 1.6));
+        sketch.stroke(polyline({mark + QPointF(-3, -2), mark + QPointF(0, 2), mark + QPointF(3, -2)}),
+                      QPen(QColor(255, 149, 0), 1.6));
     if (flags[2]) {
         QPainterPath plus = line(mark - QPointF(3, 0), mark + QPointF(3, 0));
         plus.addPath(line(mark - QPointF(0, 3), mark + QPointF(0, 3)));
@@ -566,8 +586,8 @@ Image ringCursor(const ImageEditorCanvasCursorChoice& choice)
         QPainterPath inner;
         inner.addEllipse(o, 0.32 * d, 0.32 * d);
         QPen darkDash(black(0.9), 3, Qt::DashLine);
-        sketch.painter().strokePath(inner, darkDash);
-        sketch.painter().strokePath(inner, QPen(systemBlue(), 1, Qt::DashLine));
+        sketch.stroke(inner, darkDash);
+        sketch.stroke(inner, QPen(systemBlue(), 1, Qt::DashLine));
         blueArrow(sketch, false, at(-6, -6), at(-1, -1));
         dot(2, 2, 3, systemBlue());
         dot(5, 0, 3, systemBlue());

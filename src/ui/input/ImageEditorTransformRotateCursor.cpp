@@ -1,11 +1,15 @@
 #include "ui/input/ImageEditorTransformRotateCursor.h"
 
+#include "platform/ClearLayerPainting.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QTransform>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 namespace nilt {
@@ -41,20 +45,22 @@ QCursor makeCursor()
 {
     QImage image(34, 34, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
     const QPainterPath arc = rotateGlyph();
-    const QPolygonF head = arrowHead();
-    QPen outline(QColor(0, 0, 0, 220), 4.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    painter.strokePath(arc, outline);
-    painter.setPen(QPen(QColor(0, 0, 0, 220), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.setBrush(QColor(0, 0, 0, 220));
-    painter.drawPolygon(head);
-    painter.strokePath(arc, QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::white);
-    painter.drawPolygon(head);
-    painter.end();
+    QPainterPath head;
+    head.addPolygon(arrowHead());
+    head.closeSubpath();
+    // Each shape through a clear layer: the arc's strokes alone held more
+    // spans than Qt draws without its global pool, and the window waited.
+    QImage layer;
+    const auto draw = [&](const std::function<void(QPainter&)>& shape) {
+        drawOverThroughClearLayer(image, layer, QTransform(), shape);
+    };
+    const QColor dark(0, 0, 0, 220);
+    draw([&](QPainter& p) { p.strokePath(arc, QPen(dark, 4.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin)); });
+    draw([&](QPainter& p) { p.fillPath(head, dark); });
+    draw([&](QPainter& p) { p.strokePath(head, QPen(dark, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin)); });
+    draw([&](QPainter& p) { p.strokePath(arc, QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin)); });
+    draw([&](QPainter& p) { p.fillPath(head, Qt::white); });
     return QCursor(QPixmap::fromImage(image), 17, 17);
 }
 

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace nilt {
@@ -116,6 +117,28 @@ TEST_F(CanvasPaintThreadTest, TheQuickMasksOverlayIsDrawnWithoutQtsGlobalPool)
     harness.frame();
     for (const double zoom : {0.37, 1.7}) {
         model.tool.zoom = zoom;
+        harness.frame();
+        const int before = test::globalPoolTasksFromMainThread();
+        harness.surface()->repaint();
+        EXPECT_EQ(test::globalPoolTasksFromMainThread() - before, 0) << zoom;
+    }
+}
+
+// Guides across the whole canvas, upright and level, at whole and
+// fractional positions: a dashed line the view's height held a span or two
+// a row, and one its width three a dash.
+TEST_F(CanvasPaintThreadTest, GuidesAreDrawnWithoutQtsGlobalPool)
+{
+    fixture.editDocument([](ImageEditorDocument& document) {
+        document.areGuidesVisible = true;
+        document.areExtrasVisible = true;
+        for (const double position : {400.0, 1211.3, 2500.5}) {
+            document.guides.push_back({QUuid::createUuid(), ImageEditorGuideOrientation::vertical, position});
+            document.guides.push_back({QUuid::createUuid(), ImageEditorGuideOrientation::horizontal, position / 1.5});
+        }
+    });
+    for (const double zoom : {0.37, 1.0}) {
+        fixture.model().tool.zoom = zoom;
         harness.frame();
         const int before = test::globalPoolTasksFromMainThread();
         harness.surface()->repaint();
@@ -307,6 +330,61 @@ TEST(PaintInColumns, DrawsThePixelsOfOneFillWithoutQtsGlobalPool)
         EXPECT_EQ(test::globalPoolTasksFromMainThread() - beforeColumned, 0) << ratio;
         EXPECT_TRUE(columned == whole) << ratio;
     }
+}
+
+// Guide lines stroked in bands or columns land on the pixels one stroke
+// gives them, dashes and antialiased edges alike. An upright hairline the
+// window's height, a guide's at a whole pixel ratio, went to Qt's pool.
+TEST(StrokeLineOnTheWindowsThread, DrawsThePixelsOfOneStrokeWithoutQtsGlobalPool)
+{
+    const auto dashedPen = [](double width, double on, double off) {
+        QPen pen(QColor(0, 200, 230, 210), width, Qt::CustomDashLine, Qt::FlatCap);
+        pen.setDashPattern({on, off});
+        return pen;
+    };
+    struct Case {
+        const char* name;
+        QLineF line;
+        QPen pen;
+    };
+    const Case cases[] = {
+        {"upright guide", {200.5, 0, 200.5, 480}, dashedPen(1, 5, 4)},
+        {"upright guide at a fraction", {97.3, 5, 97.3, 470}, dashedPen(1, 5, 4)},
+        {"upright solid", {150.5, 0, 150.5, 480}, QPen(QColor(255, 255, 255, 180), 1.5)},
+        {"upright dragged guide", {301.3, 0, 301.3, 480}, dashedPen(1.4, 3, 3)},
+        {"level guide", {0, 200.5, 640, 200.5}, dashedPen(1, 5, 4)},
+        {"level dragged guide", {0, 120.25, 640, 120.25}, dashedPen(1.4, 3, 3)},
+        {"level alignment guide", {10, 300, 630, 300}, dashedPen(1.5, 4, 3)},
+    };
+    for (const Case& c : cases)
+        for (const qreal ratio : {1.0, 1.25, 2.0}) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(ratio));
+            const auto canvas = [&] {
+                QImage image(QSize(640, 480) * ratio, QImage::Format_ARGB32_Premultiplied);
+                image.setDevicePixelRatio(ratio);
+                image.fill(Qt::darkGray);
+                return image;
+            };
+            QImage whole = canvas();
+            const int beforeWhole = test::globalPoolTasksFromMainThread();
+            {
+                QPainter painter(&whole);
+                painter.setRenderHint(QPainter::Antialiasing);
+                painter.setPen(c.pen);
+                painter.drawLine(c.line);
+            }
+            if (c.name == std::string("upright guide") && ratio == 1.0)
+                EXPECT_GT(test::globalPoolTasksFromMainThread() - beforeWhole, 0);
+            QImage pieces = canvas();
+            const int beforePieces = test::globalPoolTasksFromMainThread();
+            {
+                QPainter painter(&pieces);
+                painter.setRenderHint(QPainter::Antialiasing);
+                strokeLineOnTheWindowsThread(painter, c.line, c.pen);
+            }
+            EXPECT_EQ(test::globalPoolTasksFromMainThread() - beforePieces, 0);
+            EXPECT_TRUE(pieces == whole);
+        }
 }
 
 } // namespace
