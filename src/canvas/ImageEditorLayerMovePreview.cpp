@@ -2,6 +2,7 @@
 
 #include "canvas/ImageEditorCanvasDisplayImageCache.h"
 #include "canvas/ImageEditorLayerMovePreviewParts.h"
+#include "document/ImageEditorLentDocument.h"
 #include "document/adjustments/ImageEditorFillLayerColors.h"
 #include "editor/canvas/ImageEditorCanvasGeometry.h"
 #include "editor/ImageEditorViewModel.h"
@@ -163,7 +164,11 @@ public:
     struct Settling {
         std::optional<PlatformImage> image;
         std::optional<MovePreviewFullSize> full;
-        ImageEditorDocument document;
+        // Lent to the composite's worker until it reads it: a stroke begun
+        // meanwhile takes it back rather than copy its layer, and the
+        // composite is made again of what the stroke left.
+        std::shared_ptr<ImageEditorLentDocument> document;
+        QSizeF canvasSize;
         ImageEditorCompositeSource source;
         // The level the canvas drew it at.
         int level = 0;
@@ -212,7 +217,8 @@ public:
             if (finestAskedLevel == 0 ? picturedFull : pictured) {
                 settled = Settling{pictured ? image : std::nullopt,
                                    picturedFull ? std::optional(std::move(full)) : std::nullopt,
-                                   document,
+                                   ImageEditorLentDocument::lend(document),
+                                   document.canvasSize,
                                    ImageEditorCompositeSource(document, settlingKey),
                                    finestAskedLevel,
                                    0,
@@ -228,7 +234,8 @@ public:
                 // composited again where they moved.
                 settled = Settling{*viewModel.cachedCurrentImage,
                                    std::nullopt,
-                                   document,
+                                   ImageEditorLentDocument::lend(document),
+                                   document.canvasSize,
                                    ImageEditorCompositeSource(document, settlingKey),
                                    finestAskedLevel,
                                    0,
@@ -242,11 +249,11 @@ public:
         if (!settled && settling && describesSettled(document)) {
             settled = std::move(settling);
         } else if (!settled && settling && !viewModel.cachedCurrentImage
-                   && settling->document.canvasSize == document.canvasSize) {
+                   && settling->canvasSize == document.canvasSize) {
             // A write while the last one's composite is being made: the
             // picture stands for this one too, whose composite supersedes it.
             settled = std::move(settling);
-            settled->document = document;
+            settled->document = ImageEditorLentDocument::lend(document);
             settled->source = ImageEditorCompositeSource(document, settlingKey);
             isNew = true;
             carried = true;
@@ -279,7 +286,8 @@ public:
             if (!standingAtTransform)
                 standingAtTransform = Settling{std::move(*standing),
                                                std::nullopt,
-                                               document,
+                                               ImageEditorLentDocument::lend(document),
+                                               document.canvasSize,
                                                ImageEditorCompositeSource(document, settlingKey),
                                                std::min(shownLevel, finestLevelSinceWrite.value_or(shownLevel)),
                                                0,
@@ -289,7 +297,8 @@ public:
         drop();
         settling = Settling{std::move(*standing),
                             std::nullopt,
-                            document,
+                            ImageEditorLentDocument::lend(document),
+                            document.canvasSize,
                             ImageEditorCompositeSource(document, settlingKey),
                             std::min(shownLevel, finestLevelSinceWrite.value_or(shownLevel)),
                             0,
@@ -311,7 +320,8 @@ public:
         drop();
         settling = Settling{std::move(picture),
                             std::nullopt,
-                            document,
+                            ImageEditorLentDocument::lend(document),
+                            document.canvasSize,
                             ImageEditorCompositeSource(document, settlingKey),
                             level,
                             0,
@@ -371,7 +381,11 @@ private:
 
     [[nodiscard]] bool describesSettled(const ImageEditorDocument& document) const
     {
-        const std::optional<std::vector<QRect>> changed = settling->source.changedRegions(settling->document, document);
+        // Taken back by a write in place, which changed its pixels.
+        const ImageEditorDocument* settled = settling->document->get();
+        if (!settled)
+            return false;
+        const std::optional<std::vector<QRect>> changed = settling->source.changedRegions(*settled, document);
         return changed && changed->empty();
     }
 
@@ -491,14 +505,17 @@ void MovePreviewCache::compositeSettledDocumentSoon()
     const bool samplesHistogram = keepsCompositeHistogramSample(viewModel);
     ImageEditorWorkerPools::readThenLand(
         this,
-        [document = settling->document, fillColors, level = settling->level, latest = latestSettling, landsFor,
+        [lent = settling->document, fillColors, level = settling->level, latest = latestSettling, landsFor,
          samplesHistogram]() -> std::optional<SettledComposite> {
             // During a scrub the steps queued behind a composite being made
             // are skipped but for the latest.
             if (latest->load(std::memory_order_relaxed) != landsFor)
                 return std::nullopt;
+            const std::optional<ImageEditorDocument> document = lent->copy();
+            if (!document)
+                return std::nullopt;
             std::optional<ImageEditorPreparedComposite> composite =
-                ImageEditorPreparedComposite::of(document, fillColors);
+                ImageEditorPreparedComposite::of(*document, fillColors);
             if (!composite)
                 return std::nullopt;
             ImageEditorCanvasDisplayImageCache::Made display =
@@ -507,9 +524,19 @@ void MovePreviewCache::compositeSettledDocumentSoon()
                 samplesHistogram ? ImageEditorHistogram::sampled(composite->image.bitmap) : QImage();
             return SettledComposite{std::move(*composite), std::move(display), std::move(histogramSample)};
         },
-        [this, &viewModel, landsFor](std::optional<SettledComposite> settled) {
+        [this, &viewModel, landsFor, lent = settling->document](std::optional<SettledComposite> settled) {
             if (!settling || landsFor < settling->since)
                 return;
+            if (!settled && landsFor == settlings && lent->wasReclaimed()) {
+                // Taken back by a write that changed nothing in the end: the
+                // composite is still wanted, of the document as it stands.
+                const ImageEditorDocument& document = viewModel.document.get();
+                settling->document = ImageEditorLentDocument::lend(document);
+                settling->canvasSize = document.canvasSize;
+                settling->source = ImageEditorCompositeSource(document, settlingKey);
+                settle(true);
+                return;
+            }
             if (landsFor != settlings) {
                 // An earlier write's composite, landed while a slider is
                 // scrubbed: it shows until the latest one lands.

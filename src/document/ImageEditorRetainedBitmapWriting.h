@@ -24,8 +24,9 @@ struct WrittenBlock {
 };
 
 // A write of a bitmap in place, for as long as it lives. It takes `bitmap`
-// back from the readers it was lent to (ImageEditorLentBitmaps) and lets the
-// history stop sharing it (which must be its holder's only handle: the
+// back from the readers it was lent to (ImageEditorLentBitmaps, and copies
+// of the document lent to work not begun, ImageEditorLentDocument) and lets
+// the history stop sharing it (which must be its holder's only handle: the
 // document's moved into it), so that a bitmap nothing else shares is written
 // without a copy; when something else does, nothing changes and the write
 // detaches it as any write would. The history's versions of the bitmap keep

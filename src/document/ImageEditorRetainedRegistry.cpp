@@ -1,6 +1,7 @@
 #include "document/ImageEditorRetainedRegistry.h"
 
 #include "document/ImageEditorLentBitmaps.h"
+#include "document/ImageEditorLentDocument.h"
 #include "document/ImageEditorRetainedBitmapWriting.h"
 #include "document/ImageEditorRetainedMoves.h"
 #include "document/ImageEditorRetainedRestores.h"
@@ -759,6 +760,7 @@ void noteMaskChangedOnlyIn(const ImageEditorSelectionMask& changed, const ImageE
 InPlaceBitmapWrite::InPlaceBitmapWrite(QImage& bitmap) : bitmap_(bitmap)
 {
     ImageEditorLentBitmaps::reclaim(bitmap);
+    ImageEditorLentDocument::reclaim(bitmap);
     if (!bitmap.isNull())
         ImageEditorRetainedRegistry::Registry::shared().release(bitmap);
 }

@@ -172,15 +172,23 @@ TEST(PaintToolsWindow, ARedEyeClickCorrectsTheRedUnderIt)
     EXPECT_EQ(f.model().undoStack.size(), 1u);
 }
 
-// Ends the window's unsaved-changes checks, and any queued behind them.
-void settleUnsavedChangesChecks()
+// Ends the work of one of the window's worker pools, and any it starts. An
+// answer lands on a turn after its work ends and may start more (a check
+// queued behind it, or one whose copy a stroke took back), which can end
+// within the same few turns, its answer still to land: so the pool is done
+// once two rounds in a row find nothing running.
+void settleWorkers(QThreadPool& pool)
 {
-    QThreadPool& checks = ImageEditorWorkerPools::unsavedChangesChecks();
-    do {
-        checks.waitForDone();
+    for (int quiet = 0; quiet < 2;) {
+        const bool ran = pool.activeThreadCount() > 0;
+        pool.waitForDone();
         settle();
-    } while (checks.activeThreadCount() > 0);
+        quiet = ran || pool.activeThreadCount() > 0 ? 0 : quiet + 1;
+    }
 }
+
+// Ends the window's unsaved-changes checks, and any queued behind them.
+void settleUnsavedChangesChecks() { settleWorkers(ImageEditorWorkerPools::unsavedChangesChecks()); }
 
 // Keeps one of the window's worker pools busy with tasks of the test while it
 // lives, so that work the window leaves there is sure to wait.
@@ -326,6 +334,11 @@ TEST(PaintToolsWindow, StrokesRightAfterAProjectOpensCopyNoLayer)
                 ASSERT_TRUE(read.open(QIODevice::ReadOnly));
                 ASSERT_TRUE(openProjectFile(f.model(), read.readAll(), file));
             }
+            // The window's composite of what was opened, made on a worker, is
+            // a reader while it runs: one being made as a stroke lands holds
+            // the layers it reads, and the stroke rightly copies (one still
+            // waiting gives them back). So its workers are done first.
+            settleWorkers(ImageEditorWorkerPools::fileReads());
             ASSERT_EQ(f.model().document.get().layers.size(), 3u);
             openedSelection = f.model().document.get().selectedLayerID;
             openedSelections = f.model().document.get().selectedLayerIDs;
