@@ -9,6 +9,7 @@
 #include "editor/layers/ImageEditorLayerPanelRows.h"
 #include "editor/layers/ImageEditorLayerSelection.h"
 #include "editor/layers/ImageEditorLayerSelectionCommands.h"
+#include "editor/layers/ImageEditorSelectedLayerIndices.h"
 #include "layers/ImageEditorLayerCompositeHierarchy.h"
 #include "layers/ImageEditorLayerHierarchyDeletion.h"
 #include "layers/ImageEditorLayerHierarchyDuplication.h"
@@ -120,7 +121,8 @@ std::set<QUuid> contextActionLayerIDs(const ImageEditorViewModel& viewModel, con
     if (!document.selectedLayerIDs.contains(clickedID))
         return {clickedID};
     std::set<QUuid> result;
-    for (const std::size_t index : document.layers.indicesOf(document.selectedLayerIDs))
+    const auto selected = keptSelectedLayerIndices(viewModel);
+    for (const std::size_t index : *selected)
         result.insert(document.layers[index].id);
     return result;
 }
