@@ -4,6 +4,7 @@
 #include "commands/NiltMenuBuilder.h"
 #include "commands/NiltGatedEditorCommands.h"
 #include "commands/NiltLayerStyleMenuItems.h"
+#include "editor/layers/ImageEditorSelectedLayerIndices.h"
 #include "input/ImageEditorCommandDispatchGates.h"
 #include "layers/ImageEditorLayerStackingOrder.h"
 #include "document/ImageEditorDocument.h"
@@ -516,7 +517,7 @@ std::vector<NiltMenuItem> labelColorItems(ImageEditorViewModel* model)
     const auto wouldChange = [model](std::optional<ImageEditorLayerLabelColor> color) {
         return [model, color] {
             const ImageEditorDocument& document = model->document.get();
-            return std::ranges::any_of(document.layers.indicesOf(document.selectedLayerIDs),
+            return std::ranges::any_of(*keptSelectedLayerIndices(*model),
                                        [&](std::size_t i) { return document.layers[i].labelColor != color; });
         };
     };

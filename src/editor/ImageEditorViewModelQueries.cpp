@@ -7,6 +7,7 @@
 #include "editor/figma/ImageEditorLayerDescendants.h"
 #include "editor/layers/ImageEditorGroupQueries.h"
 #include "editor/layers/ImageEditorLayerSelection.h"
+#include "editor/layers/ImageEditorSelectedLayerIndices.h"
 #include "platform/EnumNames.h"
 #include "platform/RectMath.h"
 #include "render/ImageEditorLayerRendering.h"
@@ -96,9 +97,8 @@ QString ImageEditorViewModel::selectedLayerName() const { return selectedLayerVa
 
 std::vector<qsizetype> ImageEditorViewModel::selectedLayerIndices() const
 {
-    const ImageEditorDocument& current = document.get();
-    const std::vector<std::size_t> selected = current.layers.indicesOf(current.selectedLayerIDs);
-    return {selected.begin(), selected.end()};
+    const auto selected = keptSelectedLayerIndices(*this);
+    return {selected->begin(), selected->end()};
 }
 
 bool ImageEditorViewModel::canEditSelectedLayerBlendIf() const { return !contentEditTargetIndices().empty(); }

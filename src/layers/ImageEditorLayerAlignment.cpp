@@ -289,7 +289,7 @@ std::vector<qsizetype> movableLayerIndices(const ImageEditorViewModel& viewModel
 
 std::vector<qsizetype> selectedMovableLayerIndices(const ImageEditorViewModel& viewModel)
 {
-    return movableLayerIndices(viewModel, viewModel.document.get().selectedLayerIDs);
+    return selectedMovableTargetIndices(viewModel);
 }
 
 std::optional<QRectF> unionContentFrame(const ImageEditorViewModel& viewModel, const std::vector<qsizetype>& targets,

@@ -5,6 +5,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorDocumentLayerSummary.h"
 #include "editor/layers/ImageEditorLayerPanelRows.h"
+#include "editor/layers/ImageEditorSelectedLayerIndices.h"
 #include "layers/ImageEditorLayerCompositeHierarchy.h"
 #include "layers/ImageEditorLayerEditingState.h"
 #include "layers/ImageEditorLayerHierarchyCommands.h"
@@ -29,7 +30,7 @@ template <typename Test>
 bool anySelectedLayer(const ImageEditorViewModel& viewModel, Test test)
 {
     const ImageEditorDocument& document = viewModel.document.get();
-    return std::ranges::any_of(document.layers.indicesOf(document.selectedLayerIDs),
+    return std::ranges::any_of(*keptSelectedLayerIndices(viewModel),
                                [&](std::size_t i) { return test(document.layers[i]); });
 }
 

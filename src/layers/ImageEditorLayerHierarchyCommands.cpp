@@ -9,6 +9,7 @@
 #include "editor/layers/ImageEditorLayerPanelRows.h"
 #include "editor/layers/ImageEditorLayerSelection.h"
 #include "editor/layers/ImageEditorLayerSelectionCommands.h"
+#include "editor/layers/ImageEditorSelectedLayerIndices.h"
 #include "layers/ImageEditorLayerCompositeHierarchy.h"
 #include "layers/ImageEditorLayerHierarchyDeletion.h"
 #include "layers/ImageEditorLayerHierarchyDuplication.h"
@@ -120,7 +121,8 @@ std::set<QUuid> contextActionLayerIDs(const ImageEditorViewModel& viewModel, con
     if (!document.selectedLayerIDs.contains(clickedID))
         return {clickedID};
     std::set<QUuid> result;
-    for (const std::size_t index : document.layers.indicesOf(document.selectedLayerIDs))
+    const auto selected = keptSelectedLayerIndices(viewModel);
+    for (const std::size_t index : *selected)
         result.insert(document.layers[index].id);
     return result;
 }
@@ -192,6 +194,12 @@ void deleteLayersCommand(ImageEditorViewModel& viewModel)
 bool canDuplicateSelectedLayers(const ImageEditorViewModel& viewModel)
 {
     const ImageEditorDocument& document = viewModel.document.get();
+    // A selected layer outside every group is a root of the selection: the
+    // answer without sets of every selected id, which the layers panel's
+    // action bar asks after each selection change.
+    const auto selected = keptSelectedLayerIndices(viewModel);
+    if (std::ranges::any_of(*selected, [&](std::size_t i) { return !document.layers[i].groupID; }))
+        return true;
     return !ImageEditorLayerHierarchyDuplication::selectedRootLayerIDs(document.layers, document.selectedLayerIDs)
                 .empty();
 }

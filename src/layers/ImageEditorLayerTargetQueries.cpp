@@ -4,6 +4,7 @@
 #include "document/ImageEditorLayer.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorLayerSelection.h"
+#include "editor/layers/ImageEditorSelectedLayerIndices.h"
 #include "layers/ImageEditorLayerHierarchyCommands.h"
 
 #include <algorithm>
@@ -100,7 +101,8 @@ ImageEditorClippingMaskSelectionState clippingMaskSelectionState(const ImageEdit
     const ImageEditorDocument& document = viewModel.document.get();
     qsizetype considered = 0;
     qsizetype clipping = 0;
-    for (const std::size_t i : document.layers.indicesOf(document.selectedLayerIDs)) {
+    const auto selected = keptSelectedLayerIndices(viewModel);
+    for (const std::size_t i : *selected) {
         const ImageEditorLayer& layer = document.layers[i];
         if (layer.isGroup())
             continue;
@@ -178,7 +180,7 @@ clippingMaskContextAction(const ImageEditorViewModel& viewModel, const QUuid& id
 bool selectedLayersHaveMask(const ImageEditorViewModel& viewModel)
 {
     const ImageEditorDocument& document = viewModel.document.get();
-    return std::ranges::any_of(document.layers.indicesOf(document.selectedLayerIDs),
+    return std::ranges::any_of(*keptSelectedLayerIndices(viewModel),
                                [&](std::size_t i) { return document.layers[i].mask.has_value(); });
 }
 

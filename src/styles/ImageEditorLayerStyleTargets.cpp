@@ -4,6 +4,7 @@
 #include "document/project/ImageEditorProjectLayerStyle.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorDocumentLayerSummary.h"
+#include "editor/layers/ImageEditorSelectedLayerIndices.h"
 #include "editor/styles/ImageEditorLayerStyleBuiltInPresetCatalog.h"
 #include "editor/styles/ImageEditorLayerStylePresetPreferences.h"
 #include "platform/L10n.h"
@@ -135,7 +136,8 @@ std::vector<qsizetype> selectedStyledLayerIndices(const ImageEditorViewModel& vi
 {
     const ImageEditorDocument& document = viewModel.document.get();
     std::vector<qsizetype> result;
-    for (const std::size_t i : document.layers.indicesOf(document.selectedLayerIDs)) {
+    const auto selected = keptSelectedLayerIndices(viewModel);
+    for (const std::size_t i : *selected) {
         if (hasEnabledEffect(document.layers[i].style))
             result.push_back(qsizetype(i));
     }

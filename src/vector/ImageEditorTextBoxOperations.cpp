@@ -4,6 +4,7 @@
 #include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorSelectedLayerIndices.h"
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
 
@@ -35,7 +36,8 @@ std::vector<std::size_t> indicesWhere(const ImageEditorViewModel& viewModel,
 {
     const ImageEditorDocument& document = viewModel.document.get();
     std::vector<std::size_t> indices;
-    for (const std::size_t i : document.layers.indicesOf(document.selectedLayerIDs)) {
+    const auto selected = keptSelectedLayerIndices(viewModel);
+    for (const std::size_t i : *selected) {
         const auto content = unlockedTextBoxContent(document, document.layers[i]);
         if (content && accept(*content))
             indices.push_back(i);
@@ -140,7 +142,8 @@ bool canSetTextBoxVerticalAlignment(const ImageEditorViewModel& viewModel)
     if (!selectedFixedTextBoxIndices(viewModel).empty())
         return true;
     const ImageEditorDocument& document = viewModel.document.get();
-    for (const std::size_t i : document.layers.indicesOf(document.selectedLayerIDs)) {
+    const auto selected = keptSelectedLayerIndices(viewModel);
+    for (const std::size_t i : *selected) {
         if (document.layers[i].textContent())
             return false;
     }

@@ -9,6 +9,7 @@
 #include "editor/adjustments/ImageEditorAdjustmentControlLoading.h"
 #include "editor/adjustments/ImageEditorFillControlLoading.h"
 #include "editor/filters/ImageEditorFilterControlLoading.h"
+#include "editor/layers/ImageEditorSelectedLayerIndices.h"
 #include "editor/panels/ImageEditorSampleCaches.h"
 #include "editor/vector/ImageEditorPathAnchorMove.h"
 #include "editor/vector/ImageEditorSelectedLayerControlLoading.h"
@@ -50,8 +51,7 @@ bool layerExists(const ImageEditorViewModel& viewModel, const QUuid& id)
 
 qsizetype selectedLayerCount(const ImageEditorViewModel& viewModel)
 {
-    const ImageEditorDocument& document = viewModel.document.get();
-    return qsizetype(document.layers.indicesOf(document.selectedLayerIDs).size());
+    return qsizetype(keptSelectedLayerIndices(viewModel)->size());
 }
 
 bool hasSelectedLayers(const ImageEditorViewModel& viewModel) { return selectedLayerCount(viewModel) > 0; }

@@ -30,6 +30,20 @@ struct KeptTransformGroupMembers {
     std::optional<TransformGroupMembers> members;
 };
 
+std::atomic<std::int64_t> selectedTransformStateReadingsMade{0};
+
+// What the selection's transform controls answer, read once per document
+// state: the Layer menu asks it of a dozen rows at each opening, and the
+// canvas's transform box at each paint, each a walk of every selected layer.
+// A mask being edited frames nothing, so it is part of the key.
+struct KeptSelectedTransformState {
+    ImageEditorDocumentStamp stamp;
+    bool isEditingLayerMask = false;
+    std::optional<ImageEditorSelectedTransformState> state;
+};
+
+const ImageEditorSelectedTransformState& keptSelectedTransformState(const ImageEditorViewModel& viewModel);
+
 const TransformGroupMembers& transformGroupMembers(const ImageEditorViewModel& viewModel)
 {
     KeptTransformGroupMembers& kept = keptPerViewModel<KeptTransformGroupMembers>(viewModel);
@@ -111,8 +125,7 @@ std::optional<QRectF> pivotBox(const ImageEditorViewModel& viewModel)
 
 std::set<QUuid> currentTargetIDs(const ImageEditorViewModel& viewModel)
 {
-    const ImageEditorDocument& document = viewModel.document.get();
-    return idsOf(document, transformTargetLayerIndices(viewModel, document.selectedLayerIDs));
+    return idsOf(viewModel.document.get(), keptSelectedTransformState(viewModel).targets);
 }
 
 } // namespace
@@ -197,8 +210,11 @@ std::optional<QRectF> transformBounds(const ImageEditorViewModel& viewModel,
     return transformBounds(viewModel, targetIndices, viewModel.document.get().selectedLayerIDs);
 }
 
-ImageEditorSelectedTransformState selectedTransformState(const ImageEditorViewModel& viewModel)
+namespace {
+
+ImageEditorSelectedTransformState readSelectedTransformState(const ImageEditorViewModel& viewModel)
 {
+    ++selectedTransformStateReadingsMade;
     const ImageEditorDocument& document = viewModel.document.get();
     ImageEditorSelectedTransformState result;
     result.targets = transformTargetLayerIndices(viewModel, document.selectedLayerIDs);
@@ -208,8 +224,6 @@ ImageEditorSelectedTransformState selectedTransformState(const ImageEditorViewMo
         result.bounds = selectedLayersBounds(viewModel);
     else
         result.bounds = transformBounds(viewModel, result.targets);
-    if (result.targets.empty() || !result.bounds)
-        return result;
     // Targets share their groups, so each group's chain is walked once:
     // position and pixel locks of a group and everything enclosing it.
     QHash<QUuid, std::pair<bool, bool>> groupLocks;
@@ -232,26 +246,49 @@ ImageEditorSelectedTransformState selectedTransformState(const ImageEditorViewMo
         positionLocked |= layer.isLocked || layer.locksPosition || groupPosition;
         pixelsLocked |= layer.isLocked || layer.locksPixels || groupPixels;
     }
+    result.targetsMovable = !positionLocked;
+    if (result.targets.empty() || !result.bounds)
+        return result;
     result.canMove = !positionLocked;
     result.canTransform = !positionLocked && !pixelsLocked;
     return result;
 }
 
-std::optional<QRectF> selectedLayersTransformBounds(const ImageEditorViewModel& viewModel)
+const ImageEditorSelectedTransformState& keptSelectedTransformState(const ImageEditorViewModel& viewModel)
 {
-    if (viewModel.readouts.isEditingLayerMask.get())
-        return std::nullopt;
-    if (selectedComponentKind(viewModel))
-        return selectedLayersBounds(viewModel);
-    const ImageEditorDocument& document = viewModel.document.get();
-    return transformBounds(viewModel, transformTargetLayerIndices(viewModel, document.selectedLayerIDs));
+    KeptSelectedTransformState& kept = keptPerViewModel<KeptSelectedTransformState>(viewModel);
+    const ImageEditorDocumentStamp stamp = documentStamp(viewModel);
+    const bool editingMask = viewModel.readouts.isEditingLayerMask.get();
+    if (!kept.state || kept.stamp != stamp || kept.isEditingLayerMask != editingMask) {
+        kept.state = readSelectedTransformState(viewModel);
+        kept.stamp = stamp;
+        kept.isEditingLayerMask = editingMask;
+    }
+    return *kept.state;
 }
 
-bool canMoveSelectedLayers(const ImageEditorViewModel& viewModel) { return selectedTransformState(viewModel).canMove; }
+} // namespace
+
+ImageEditorSelectedTransformState selectedTransformState(const ImageEditorViewModel& viewModel)
+{
+    return keptSelectedTransformState(viewModel);
+}
+
+std::int64_t selectedTransformStateReadings() { return selectedTransformStateReadingsMade.load(); }
+
+std::optional<QRectF> selectedLayersTransformBounds(const ImageEditorViewModel& viewModel)
+{
+    return keptSelectedTransformState(viewModel).bounds;
+}
+
+bool canMoveSelectedLayers(const ImageEditorViewModel& viewModel)
+{
+    return keptSelectedTransformState(viewModel).canMove;
+}
 
 bool canTransformSelectedLayers(const ImageEditorViewModel& viewModel)
 {
-    return selectedTransformState(viewModel).canTransform;
+    return keptSelectedTransformState(viewModel).canTransform;
 }
 
 bool canRotateSelectedLayers(const ImageEditorViewModel& viewModel) { return canTransformSelectedLayers(viewModel); }
@@ -350,12 +387,13 @@ std::optional<QSizeF> transformHUDResizeScalePercent(const ImageEditorViewModel&
 
 std::vector<qsizetype> selectedTransformTargetIndices(const ImageEditorViewModel& viewModel)
 {
-    return transformTargetLayerIndices(viewModel, viewModel.document.get().selectedLayerIDs);
+    return keptSelectedTransformState(viewModel).targets;
 }
 
 std::vector<qsizetype> selectedMovableTargetIndices(const ImageEditorViewModel& viewModel)
 {
-    return movableTransformTargetIndices(viewModel, viewModel.document.get().selectedLayerIDs);
+    const ImageEditorSelectedTransformState& state = keptSelectedTransformState(viewModel);
+    return state.targetsMovable ? state.targets : std::vector<qsizetype>();
 }
 
 std::optional<QSizeF> liveResizeSizeDelta(const ImageEditorViewModel& viewModel)

@@ -59,8 +59,13 @@ struct ImageEditorSelectedTransformState {
     std::optional<QRectF> bounds; // selectedLayersTransformBounds
     bool canMove = false;
     bool canTransform = false;
+    // No target is position-locked, with or without a box.
+    bool targetsMovable = true;
 };
+// Kept until the document changes (or a mask's editing starts or ends).
 [[nodiscard]] ImageEditorSelectedTransformState selectedTransformState(const ImageEditorViewModel& viewModel);
+// Walks of the selection the state above was read with, in the process.
+[[nodiscard]] std::int64_t selectedTransformStateReadings();
 
 [[nodiscard]] bool canMoveSelectedLayers(const ImageEditorViewModel& viewModel);
 // Movable, and no target has its pixels locked.

@@ -1,6 +1,7 @@
 #include "editor/pointer/ImageEditorSelectedComponentBounds.h"
 
 #include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorSelectedLayerIndices.h"
 #include "platform/RectMath.h"
 
 #include <QSet>
@@ -36,7 +37,8 @@ std::optional<QRectF> selectedLayersBounds(const ImageEditorViewModel& viewModel
     // group, and every selected id must name a layer.
     QSet<QUuid> named;
     std::optional<QRectF> bounds;
-    for (const std::size_t i : document.layers.indicesOf(document.selectedLayerIDs)) {
+    const auto selected = keptSelectedLayerIndices(viewModel);
+    for (const std::size_t i : *selected) {
         const ImageEditorLayer& layer = document.layers[i];
         if (!named.contains(layer.id)) {
             if (!isComponentGroup(layer))
