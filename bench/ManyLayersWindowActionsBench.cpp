@@ -231,8 +231,13 @@ struct ManyLayersActionWindow {
     {
         list()->scrollToLayer(onto);
         idleFor(100);
-        QWidget* row = window.findChild<QWidget*>(QStringLiteral("image-editor-layer-row-")
-                                                  + ImageEditorLayerRowDropPolicy::layerIDText(onto));
+        // The shown row: a row set aside for reuse may still bear the name.
+        QWidget* row = nullptr;
+        for (QWidget* named : window.findChildren<QWidget*>(QStringLiteral("image-editor-layer-row-")
+                                                            + ImageEditorLayerRowDropPolicy::layerIDText(onto))) {
+            if (named->isVisible())
+                row = named;
+        }
         expect(row != nullptr, "no row to drop on for " + name);
         if (!row)
             return;
@@ -342,20 +347,21 @@ struct ManyLayersActionWindow {
 
         selectRows(2, 3);
         dropRow("drop_one", shownAt(2), shownAt(rows / 2));
-        // 500 rows spread over the stack's first rows, every other one where
-        // the stack has room for it.
+        // 500 layers spread over the stack from its third, every other one
+        // where it has room for that, dragged below its bottom layer.
         {
-            const std::size_t step = rows >= 2 * 500 + 2 ? 2 : 1;
+            const std::size_t step = layers().size() >= 2 * 500 + 2 ? 2 : 1;
             std::set<QUuid> spread;
-            for (std::size_t row = 2; spread.size() < 500 && row < rows; row += step)
-                spread.insert(shownAt(row));
+            for (std::size_t i = 2; spread.size() < 500 && i < layers().size(); i += step)
+                spread.insert(layers()[i].id);
+            const QUuid dragged = layers()[2].id;
             model.document.modify([&](ImageEditorDocument& d) {
                 d.selectedLayerIDs = spread;
-                d.selectedLayerID = shownAt(2);
+                d.selectedLayerID = dragged;
             });
             idleFor(300);
+            dropRow("drop_500", dragged, layers()[0].id);
         }
-        dropRow("drop_500", shownAt(2), shownAt(rows - rows / 4));
 
         search();
         scrolling();
