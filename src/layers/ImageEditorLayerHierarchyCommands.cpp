@@ -192,8 +192,7 @@ void deleteLayersCommand(ImageEditorViewModel& viewModel)
 bool canDuplicateSelectedLayers(const ImageEditorViewModel& viewModel)
 {
     const ImageEditorDocument& document = viewModel.document.get();
-    return !ImageEditorLayerHierarchyDuplication::selectedRootLayerIDs(document.layers, document.selectedLayerIDs)
-                .empty();
+    return ImageEditorLayerHierarchyDuplication::hasSelectedRootLayer(document.layers, document.selectedLayerIDs);
 }
 
 bool duplicateSelectedLayers(ImageEditorViewModel& viewModel)
