@@ -9,6 +9,7 @@
 // Lock of that half, an arrow key's nudge of it, aligning it, Select All
 // Layers and Deselect Layers, Duplicate of a tenth of the stack, Merge Down,
 // Merge of a tenth, Flatten, Group of half the stack with its collapse and expand,
+// dragging one row and then 500 selected rows to another place in the panel,
 // typing a search into the panel and clearing it, scrolling the panel (the
 // wheel, a page at a time, to the end and back), the layer comps tab shown
 // and File > Save (the window's turns while the save writes). Each edit is
@@ -37,6 +38,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QThreadPool>
 #include <QTest>
@@ -47,6 +49,7 @@
 #include <benchmark/benchmark.h>
 
 #include <map>
+#include <set>
 #include <string>
 
 namespace nilt {
@@ -220,6 +223,43 @@ struct ManyLayersActionWindow {
         idleFor(300);
     }
 
+    // Drags the row of `dragged` (a selected layer's row carries the whole
+    // selection) over the lower part of the listed row of `onto` and drops
+    // it there, as the panel's rows receive a drag: its hover timed under
+    // `<name>_over`, the drop under `name`, its undo under `<name>_undo`.
+    void dropRow(const std::string& name, const QUuid& dragged, const QUuid& onto)
+    {
+        list()->scrollToLayer(onto);
+        idleFor(100);
+        // The shown row: a row set aside for reuse may still bear the name.
+        QWidget* row = nullptr;
+        for (QWidget* named : window.findChildren<QWidget*>(QStringLiteral("image-editor-layer-row-")
+                                                            + ImageEditorLayerRowDropPolicy::layerIDText(onto))) {
+            if (named->isVisible())
+                row = named;
+        }
+        expect(row != nullptr, "no row to drop on for " + name);
+        if (!row)
+            return;
+        QMimeData mime;
+        mime.setText(ImageEditorLayerRowDropPolicy::layerIDText(dragged));
+        const QPoint at(row->width() / 2, row->height() - 4);
+        const Qt::DropActions actions = Qt::MoveAction | Qt::CopyAction;
+        act(name + "_over", [&] {
+            QDragEnterEvent enter(at, actions, &mime, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(row, &enter);
+            QDragMoveEvent move(at, actions, &mime, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(row, &move);
+        });
+        const std::optional<std::size_t> was = layers().indexOf(dragged);
+        act(name, [&] {
+            QDropEvent drop(at, actions, &mime, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(row, &drop);
+        });
+        expect(layers().indexOf(dragged) != was, "the drop of " + name + " moved nothing");
+        act(name + "_undo", [&] { model.undo(); });
+    }
+
     void clicks()
     {
         const std::size_t rows = list()->shownLayerIDs().size();
@@ -304,6 +344,24 @@ struct ManyLayersActionWindow {
         menuCommand("collapse", "imageEditor.menu.layer", "imageEditor.action.layerGroupsCollapseSelected", false);
         menuCommand("expand", "imageEditor.menu.layer", "imageEditor.action.layerGroupsExpandSelected", false);
         act("group_half_undo", [&] { model.undo(); });
+
+        selectRows(2, 3);
+        dropRow("drop_one", shownAt(2), shownAt(rows / 2));
+        // 500 layers spread over the stack from its third, every other one
+        // where it has room for that, dragged below its bottom layer.
+        {
+            const std::size_t step = layers().size() >= 2 * 500 + 2 ? 2 : 1;
+            std::set<QUuid> spread;
+            for (std::size_t i = 2; spread.size() < 500 && i < layers().size(); i += step)
+                spread.insert(layers()[i].id);
+            const QUuid dragged = layers()[2].id;
+            model.document.modify([&](ImageEditorDocument& d) {
+                d.selectedLayerIDs = spread;
+                d.selectedLayerID = dragged;
+            });
+            idleFor(300);
+            dropRow("drop_500", dragged, layers()[0].id);
+        }
 
         search();
         scrolling();

@@ -194,14 +194,7 @@ void deleteLayersCommand(ImageEditorViewModel& viewModel)
 bool canDuplicateSelectedLayers(const ImageEditorViewModel& viewModel)
 {
     const ImageEditorDocument& document = viewModel.document.get();
-    // A selected layer outside every group is a root of the selection: the
-    // answer without sets of every selected id, which the layers panel's
-    // action bar asks after each selection change.
-    const auto selected = keptSelectedLayerIndices(viewModel);
-    if (std::ranges::any_of(*selected, [&](std::size_t i) { return !document.layers[i].groupID; }))
-        return true;
-    return !ImageEditorLayerHierarchyDuplication::selectedRootLayerIDs(document.layers, document.selectedLayerIDs)
-                .empty();
+    return ImageEditorLayerHierarchyDuplication::hasSelectedRootLayer(document.layers, document.selectedLayerIDs);
 }
 
 bool duplicateSelectedLayers(ImageEditorViewModel& viewModel)

@@ -4,12 +4,15 @@
 #include "layers/ImageEditorLayerCompositeHierarchy.h"
 #include "layers/ImageEditorLayerHierarchyGrouping.h"
 
+#include <atomic>
 #include <map>
 
 namespace nilt {
 namespace {
 
 using Layers = ImageEditorLayerHierarchyDuplication::Layers;
+
+std::atomic<std::int64_t> selectedIDsReadCount{0};
 
 struct DuplicationCluster {
     std::optional<QUuid> parentID;
@@ -23,11 +26,43 @@ namespace ImageEditorLayerHierarchyDuplication {
 
 std::set<QUuid> selectedRootLayerIDs(const Layers& layers, const std::set<QUuid>& selected)
 {
+    selectedIDsReadCount += std::int64_t(selected.size());
     std::set<QUuid> candidates;
     for (const std::size_t i : layers.indicesOf(selected))
         candidates.insert(layers[i].id);
     return ImageEditorLayerCompositeHierarchy::rootLayerIDs(layers, candidates);
 }
+
+bool hasSelectedRootLayer(const Layers& layers, const std::set<QUuid>& selected)
+{
+    // Asked on every refresh of the panel's buttons: the roots of half a
+    // large stack selected cost two walks of the stack and a set of each.
+    // A layer is enclosed only by a selected layer the stack holds, as
+    // hasAncestorIn finds among the present ones.
+    for (const QUuid& id : selected) {
+        ++selectedIDsReadCount;
+        const ImageEditorLayer* layer = findLayer(layers, id);
+        if (!layer)
+            continue;
+        bool enclosed = false;
+        std::set<QUuid> visited;
+        for (std::optional<QUuid> group = layer->groupID; group && visited.insert(*group).second;) {
+            if (selected.contains(*group) && findLayer(layers, *group)) {
+                enclosed = true;
+                break;
+            }
+            const ImageEditorLayer* parent = findGroup(layers, *group);
+            if (!parent)
+                break;
+            group = parent->groupID;
+        }
+        if (!enclosed)
+            return true;
+    }
+    return false;
+}
+
+std::int64_t selectedIDsRead() { return selectedIDsReadCount.load(); }
 
 std::optional<ImageEditorLayerDuplicationPlan> makePlan(const Layers& layers, const std::set<QUuid>& selected,
                                                         const std::optional<QUuid>& primaryID, const CopyName& copyName)

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QUuid>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <set>
@@ -24,6 +25,11 @@ using CopyName = std::function<QString(const QString&)>;
 
 // The selected layers none of whose enclosing groups is selected.
 [[nodiscard]] std::set<QUuid> selectedRootLayerIDs(const Layers& layers, const std::set<QUuid>& selected);
+// Whether selectedRootLayerIDs would name any, from the first one found.
+[[nodiscard]] bool hasSelectedRootLayer(const Layers& layers, const std::set<QUuid>& selected);
+// Selected ids the two above looked at in the process: the whole selection
+// for the roots, up to the first root for the question.
+[[nodiscard]] std::int64_t selectedIDsRead();
 [[nodiscard]] std::optional<ImageEditorLayerDuplicationPlan> makePlan(const Layers& layers,
                                                                       const std::set<QUuid>& selected,
                                                                       const std::optional<QUuid>& primaryID,

@@ -263,5 +263,31 @@ TEST(CompositeHierarchy, NormalizingLinksDropsSelfAndMissingAndMakesLinksMutual)
     EXPECT_EQ(s["C"].linkedLayerIDs, s.ids({"B"}));
 }
 
+// Whether a selection has a root is the same answer as the roots gathered,
+// nested, spread, with a missing layer's id and with a member's group id
+// naming a layer the stack does not hold.
+TEST(DuplicationPlan, WhetherAnyRootIsSelectedMatchesTheRoots)
+{
+    LayerStack s;
+    s.add("bg");
+    s.add("c1", "G");
+    s.add("c2", "Inner");
+    s.group("Inner", "G");
+    s.group("G");
+    s.add("orphan", "Gone");
+    s.add("T");
+    const QUuid gone = s.id("Gone");
+    const char* const selections[] = {"G", "G,c2", "Inner,c2", "c1", "bg,T", "", "orphan", "orphan,Gone", "Gone"};
+    for (const char* const selection : selections) {
+        const QString names = QString::fromLatin1(selection);
+        const std::set<QUuid> ids = s.ids(names.isEmpty() ? QStringList() : names.split(u','));
+        EXPECT_EQ(Duplication::hasSelectedRootLayer(s.layers, ids),
+                  !Duplication::selectedRootLayerIDs(s.layers, ids).empty())
+            << selection;
+    }
+    EXPECT_FALSE(Duplication::hasSelectedRootLayer(s.layers, {gone}));
+    EXPECT_TRUE(Duplication::hasSelectedRootLayer(s.layers, s.ids({"orphan", "Gone"})));
+}
+
 } // namespace
 } // namespace nilt

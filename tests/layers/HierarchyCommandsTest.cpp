@@ -1,4 +1,5 @@
 #include "layers/ImageEditorLayerHierarchyCommands.h"
+#include "layers/ImageEditorLayerHierarchyDuplication.h"
 #include "layers/ImageEditorLayerLinks.h"
 #include "layers/ImageEditorLayerLockCommands.h"
 #include "platform/L10n.h"
@@ -6,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 
 namespace nilt {
@@ -213,6 +215,25 @@ TEST(LayerLockKinds, ContextItemsLookAtTheTargetsOwnFlags)
     EXPECT_TRUE(e.layer("B").locksPixels);
     EXPECT_TRUE(e.layer("C").locksPixels);
     EXPECT_EQ(e.status(), L10n::string("imageEditor.status.layerPixelsLockSelected"));
+}
+
+// The panel's buttons ask after every edit whether the selection can be
+// duplicated: with every layer of a large stack selected, the answer reads
+// the first selected layer found, not the whole selection.
+TEST(HierarchyCommands, WhetherTheSelectionDuplicatesReadsUpToTheFirstRoot)
+{
+    Editor e;
+    ImageEditorDocument document = e.vm.document.get();
+    for (int i = 0; i < 2000; ++i)
+        document.layers.push_back(ImageEditorLayer::make(QStringLiteral("L%1").arg(i), document.canvasSize));
+    for (const ImageEditorLayer& layer : document.layers)
+        document.selectedLayerIDs.insert(layer.id);
+    e.vm.document = std::move(document);
+    const std::int64_t read = ImageEditorLayerHierarchyDuplication::selectedIDsRead();
+    EXPECT_TRUE(canDuplicateSelectedLayers(e.vm));
+    EXPECT_LE(ImageEditorLayerHierarchyDuplication::selectedIDsRead() - read, 1);
+    e.select({});
+    EXPECT_FALSE(canDuplicateSelectedLayers(e.vm));
 }
 
 } // namespace

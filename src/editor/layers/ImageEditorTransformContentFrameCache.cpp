@@ -3,12 +3,18 @@
 #include "editor/ImageEditorViewModel.h"
 #include "pixels/ImageEditorVisiblePixelBounds.h"
 
+#include <atomic>
 #include <set>
 
 namespace nilt {
 namespace {
 
 QString cacheName() { return QStringLiteral("nilt.transformContentFrames"); }
+
+// Up to this many entries are looked at on every write.
+constexpr std::size_t fewContentFrames = 64;
+
+std::atomic<std::int64_t> contentFrameEntriesReadCount{0};
 
 } // namespace
 
@@ -48,6 +54,9 @@ void ImageEditorTransformContentFrameCache::retainOnly(const ImageEditorDocument
 {
     if (entries_.empty())
         return;
+    if (entries_.size() > fewContentFrames && entries_.size() < 2 * keptByLastRetain_)
+        return;
+    contentFrameEntriesReadCount += std::int64_t(entries_.size());
     // The entries are of the few layers a transform has measured: only those
     // layers are looked at.
     std::set<QUuid> measured;
@@ -57,6 +66,12 @@ void ImageEditorTransformContentFrameCache::retainOnly(const ImageEditorDocument
     for (const std::size_t i : layers.indicesOf(measured))
         current.insert(Key::of(layers[i]));
     std::erase_if(entries_, [&](const auto& entry) { return !current.contains(entry.first); });
+    keptByLastRetain_ = entries_.size();
+}
+
+std::int64_t ImageEditorTransformContentFrameCache::entriesReadByWrites()
+{
+    return contentFrameEntriesReadCount.load();
 }
 
 } // namespace nilt

@@ -8,6 +8,7 @@
 #include <QUuid>
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <tuple>
@@ -21,8 +22,12 @@ class ImageEditorViewModel;
 // image points. An entry is keyed by the layer and the identity of its
 // image (bitmap and point size), so a layer whose pixels change is measured
 // again, while a move, resize or rotation that only changes frames reuses
-// the scan. Each write of the document forgets the entries of images it no
-// longer holds.
+// the scan. A write of the document forgets the entries of images it no
+// longer holds: on each write while there are few, and once they have
+// doubled since the last time when there are many, since looking at every
+// entry on every write cost a transform's thousands of measured layers on
+// each click that followed. An entry kept a while longer answers nothing
+// wrongly: its key names a bitmap no other image ever has.
 class ImageEditorTransformContentFrameCache : public QObject {
 public:
     // The view model's own, made on first use and deleted with it. Filling
@@ -33,9 +38,11 @@ public:
     // none. Scans the image the first time it is asked about.
     [[nodiscard]] std::optional<QRectF> visibleImageRect(const ImageEditorLayer& layer);
     // Forgets every entry that is not of one of these layers with its
-    // current image.
+    // current image, when it is time to (see above).
     void retainOnly(const ImageEditorDocumentLayers& layers);
     [[nodiscard]] std::size_t size() const { return entries_.size(); }
+    // Entries the writes looked at to forget those gone, in the process.
+    [[nodiscard]] static std::int64_t entriesReadByWrites();
 
 private:
     explicit ImageEditorTransformContentFrameCache(ImageEditorViewModel& viewModel);
@@ -52,6 +59,8 @@ private:
         }
     };
     std::map<Key, std::optional<QRectF>> entries_;
+    // What the last forgetting left.
+    std::size_t keptByLastRetain_ = 0;
     PublishedSubscription subscription_;
 };
 

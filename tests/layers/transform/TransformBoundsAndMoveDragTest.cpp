@@ -146,6 +146,45 @@ TEST(TransformContentFrames, MeasureEachImageOnceAndNeverAnswerForOldPixels)
     EXPECT_EQ(ImageEditorTransformContentFrameCache::of(f.model()).size(), 0u);
 }
 
+// After a transform measured many layers, the writes that follow (a click,
+// a selection) leave the entries alone until they have doubled; the stale
+// ones go then, and a later answer is the new pixels', never a kept one's.
+TEST(TransformContentFrames, WritesAfterManyMeasuredLayersReadNoEntryUntilTheyDouble)
+{
+    XformFixture f;
+    std::vector<ImageEditorLayer> layers;
+    for (int i = 0; i < 300; ++i)
+        layers.push_back(marginedLayer());
+    f.setLayers(layers, {});
+    ImageEditorTransformContentFrameCache& cache = ImageEditorTransformContentFrameCache::of(f.model());
+    const auto measureAll = [&] {
+        for (const ImageEditorLayer& layer : f.model().document.get().layers)
+            (void)cache.visibleImageRect(layer);
+    };
+    measureAll();
+    ASSERT_EQ(cache.size(), 301u);
+    f.editDocument([](ImageEditorDocument& d) { d.selectedLayerIDs = {d.layers[1].id}; });
+    const std::int64_t read = ImageEditorTransformContentFrameCache::entriesReadByWrites();
+    for (int i = 2; i < 6; ++i)
+        f.editDocument([i](ImageEditorDocument& d) { d.selectedLayerIDs = {d.layers[std::size_t(i)].id}; });
+    EXPECT_EQ(ImageEditorTransformContentFrameCache::entriesReadByWrites(), read);
+
+    // New pixels for every layer but the background, twice, each measured
+    // again: the stale entries go with the first write after the entries
+    // have doubled what the last forgetting left.
+    for (const char* row : {"BB..", "B..."}) {
+        f.editDocument([row](ImageEditorDocument& d) {
+            for (std::size_t i = 1; i < d.layers.size(); ++i)
+                d.layers.edit(i).image = XformFixture::pixels(QStringList(4, QString::fromLatin1(row)));
+        });
+        measureAll();
+    }
+    EXPECT_EQ(cache.size(), 901u);
+    expectRect(*transformContentFrame(f.model(), 1), QRectF(100, 100, 50, 200));
+    f.editDocument([](ImageEditorDocument& d) { d.selectedLayerIDs.clear(); });
+    EXPECT_EQ(cache.size(), 301u);
+}
+
 class MoveDrag : public ::testing::Test {
 protected:
     XformFixture f;
