@@ -22,7 +22,9 @@
 // middle one dragged in a group passed through under the half-open mask,
 // with 6 that group in one composited as a unit at 80 %, and with 7 in a
 // group composited as a unit at 80 % under that mask, itself in one
-// composited as a unit at 80 %.
+// composited as a unit at 80 %; with `group` 8 or 9 the group composited as
+// a unit at 80 % under the half-open mask dragged whole, its mask linked to
+// it (8) or staying where it is (9).
 // One frame at 60 Hz is 16.7 ms: a turn longer than that is a lost frame.
 
 #include "LargeCanvasWindow.h"
@@ -64,13 +66,18 @@ struct LayerDragWindow : bench::LargeCanvasWindow {
             document.selectedLayerID = document.layers[std::size_t(first)].id;
         });
         if (group != 0)
-            groupTopThree(group == 3 ? 1 : group == 4 ? 2 : group >= 5 ? group - 2 : group, group < 3);
-        if (group == 3 || group == 4)
-            model.document.modify([](ImageEditorDocument& document) {
+            groupTopThree(group == 3 || group >= 8 ? 1
+                          : group == 4             ? 2
+                          : group >= 5             ? group - 2
+                                                   : group,
+                          group < 3 || group >= 8);
+        if (group == 3 || group == 4 || group >= 8)
+            model.document.modify([group](ImageEditorDocument& document) {
                 const QUuid whole =
                     *document.layers[std::size_t(*document.layers.indexOf(*document.selectedLayerID))].groupID;
                 document.selectedLayerID = whole;
                 document.selectedLayerIDs = {whole};
+                document.layers.edit(*document.layers.indexOf(whole)).isMaskLinked = group != 9;
             });
         model.tool.selectedTool = ImageEditorTool::move;
         // Every layer covers the press: picking would take the top one.
@@ -163,6 +170,8 @@ BENCHMARK(BM_WindowLayerDragTurns)
     ->Args({10, 1, 0, 0, 0, 0, 5})
     ->Args({10, 1, 0, 0, 0, 0, 6})
     ->Args({10, 1, 0, 0, 0, 0, 7})
+    ->Args({10, 1, 0, 0, 0, 0, 8})
+    ->Args({10, 1, 0, 0, 0, 0, 9})
     ->Args({10, 1, 1, 0, 0, 0, 1})
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);

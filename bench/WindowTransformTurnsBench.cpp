@@ -13,7 +13,8 @@
 // under that mask) and the middle one
 // of them transformed; with `group` 5 or 6 the group itself (5: composited
 // as a unit at 80 %, without a mask; 6: passed through) selected and
-// transformed whole; with `group` 7 the middle one transformed in a group
+// transformed whole, or with 8 or 9 composited as a unit at 80 % under the
+// half-open mask, linked to it (8) or staying where it is (9); with `group` 7 the middle one transformed in a group
 // composited as a unit at 80 % under the half-open mask, itself in one
 // composited as a unit at 80 %; with `masked` 1 the transformed layer carrying a mask
 // linked to it, half open over its top half, with `shape` 1 the
@@ -91,13 +92,18 @@ struct TransformWindow : bench::LargeCanvasWindow {
         if (above)
             addGroupAndTextAbove();
         if (group != 0)
-            groupTopThree(group == 5 ? 1 : group == 6 ? 2 : group == 7 ? 5 : group, group < 5 || group == 7);
-        if (group == 5 || group == 6)
-            model.document.modify([](ImageEditorDocument& document) {
+            groupTopThree(group == 5 || group >= 8 ? 1
+                          : group == 6             ? 2
+                          : group == 7             ? 5
+                                                   : group,
+                          group < 5 || group >= 7);
+        if (group == 5 || group == 6 || group >= 8)
+            model.document.modify([group](ImageEditorDocument& document) {
                 const QUuid whole =
                     *document.layers[std::size_t(*document.layers.indexOf(*document.selectedLayerID))].groupID;
                 document.selectedLayerID = whole;
                 document.selectedLayerIDs = {whole};
+                document.layers.edit(*document.layers.indexOf(whole)).isMaskLinked = group != 9;
             });
         if (masked)
             model.document.modify([](ImageEditorDocument& document) {
@@ -130,7 +136,7 @@ struct TransformWindow : bench::LargeCanvasWindow {
         // A layer's effects, text or a group's mask make the first composite
         // take longer than that on a loaded machine, and the window lays
         // itself out after it: the drag begins over the settled view.
-        if (styled || text || group == 3 || group == 7)
+        if (styled || text || group == 3 || group >= 7)
             longestTurnFor(1500);
     }
 
@@ -267,6 +273,10 @@ BENCHMARK(BM_WindowTransformDragTurns)
     ->Args({10, 1, 0, 0, 60, 0, 6, 0, 0, 0, 0})
     ->Args({10, 0, 0, 0, 60, 0, 7, 0, 0, 0, 0})
     ->Args({10, 1, 0, 0, 60, 0, 7, 0, 0, 0, 0})
+    ->Args({10, 0, 0, 0, 60, 0, 8, 0, 0, 0, 0})
+    ->Args({10, 1, 0, 0, 60, 0, 8, 0, 0, 0, 0})
+    ->Args({10, 0, 0, 0, 60, 0, 9, 0, 0, 0, 0})
+    ->Args({10, 1, 0, 0, 60, 0, 9, 0, 0, 0, 0})
     ->Args({10, 0, 0, 0, 60, 0, 0, 1, 0, 0, 0})
     ->Args({10, 1, 0, 0, 60, 0, 0, 1, 0, 0, 0})
     ->Args({10, 0, 0, 0, 60, 0, 0, 0, 1, 0, 0})

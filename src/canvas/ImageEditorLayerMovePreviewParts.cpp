@@ -66,6 +66,12 @@ ImageEditorDocument layersOnTheirOwn(const ImageEditorDocument& document, const 
             ImageEditorLayer& layer = part.layers.editBack();
             layer.groupID.reset();
             layer.opacity = passedThroughOpacity(document, document.layers[i]);
+            // Laid under the mask where it stays, as the group's content
+            // moves from under it.
+            if (keepsItsMaskWhereItIs(layer)) {
+                layer.setMask(std::nullopt);
+                layer.vectorMask = std::nullopt;
+            }
         }
     }
     return part;
@@ -79,11 +85,17 @@ ImageEditorDocument withoutMasksAround(const ImageEditorDocument& document, cons
     const std::vector<std::size_t> indices = document.layers.indicesOf(ids);
     if (indices.empty())
         return document;
-    const std::vector<qsizetype> around =
-        LayerTreeIndex(document).enclosingGroupIndices(document.layers[std::ranges::min(indices)]);
+    const std::size_t lowest = std::ranges::min(indices);
+    // A group moved whole, whose own mask stays where it is, goes from under
+    // it as from under those of the groups around it.
+    std::vector<qsizetype> around = LayerTreeIndex(document).enclosingGroupIndices(document.layers[lowest]);
+    const bool leavesItsOwn = keepsItsMaskWhereItIs(document.layers[lowest]);
+    if (leavesItsOwn)
+        around.push_back(qsizetype(lowest));
     const auto masked = [&](qsizetype g) {
         const ImageEditorLayer& group = document.layers[std::size_t(g)];
-        return !ids.contains(group.id) && (group.mask || group.vectorMask);
+        return (!ids.contains(group.id) || (leavesItsOwn && std::size_t(g) == lowest))
+               && (group.mask || group.vectorMask);
     };
     if (std::ranges::none_of(around, masked))
         return document;
@@ -111,6 +123,41 @@ QImage maskOverCanvas(const std::optional<PlatformImage>& mask, QSize pixels)
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(QRectF(canvas.rect()), mask->bitmap, QRectF(mask->bitmap.rect()));
     return canvas;
+}
+
+// A group moved whole with the mask linked to it carries that mask in its
+// picture. The picture is composited with the region as its canvas, over
+// which the compositor stretches a group's mask: the mask is given as its
+// part over the region, so that it lies where it does over the canvas.
+void ownMaskOverRegion(ImageEditorDocument& part, const ImageEditorLayerIDs& ids, const QRect& region,
+                       QSize canvasPixels)
+{
+    const std::vector<std::size_t> indices = part.layers.indicesOf(ids);
+    if (indices.empty())
+        return;
+    const std::size_t lowest = std::ranges::min(indices);
+    const ImageEditorLayer& group = part.layers[lowest];
+    if (!group.isGroup() || !group.isMaskLinked || !(group.mask || group.vectorMask))
+        return;
+    const std::optional<PlatformImage> combined = combinedMaskImage(group);
+    std::optional<PlatformImage> over;
+    if (combined && combined->hasBitmap()) {
+        QImage pixels = clearMovePreviewImage(region.size(), workingFormat);
+        if (!pixels.isNull()) {
+            QPainter painter(&pixels);
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.drawImage(QRectF(QPointF(-region.topLeft()), QSizeF(canvasPixels)), combined->bitmap,
+                              QRectF(combined->bitmap.rect()));
+        }
+        over = PlatformImage(std::move(pixels));
+    }
+    ImageEditorLayer& edited = part.layers.edit(lowest);
+    // Its density and feather are in the part already.
+    edited.maskDensity = 1;
+    edited.maskFeather = 0;
+    edited.isMaskEnabled = true;
+    edited.setMask(std::move(over));
+    edited.vectorMask = std::nullopt;
 }
 
 // The masks over the group's content, its own and those of the groups
@@ -277,8 +324,14 @@ std::optional<MovePreviewParts> makeMovePreviewParts(const ImageEditorDocument& 
         // Within the group composited as a unit, whose parts carry its mask
         // and those around it.
         const std::optional<QUuid> within = split.group ? std::optional(split.group->id) : std::nullopt;
-        parts.movingMask = halvedTimes(
-            maskOverCanvas(enclosingGroupMaskImage(document, document.layers[*masked], within), *pixels), level);
+        const ImageEditorLayer& lowest = document.layers[*masked];
+        std::optional<PlatformImage> mask = enclosingGroupMaskImage(document, lowest, within);
+        // A group moved whole from under its own mask.
+        if (keepsItsMaskWhereItIs(lowest)) {
+            const std::optional<PlatformImage> own = combinedMaskImage(lowest);
+            mask = own && mask ? imageApplyingMask(*own, *mask).value_or(*own) : mask ? mask : own;
+        }
+        parts.movingMask = halvedTimes(maskOverCanvas(mask, *pixels), level);
         if (parts.movingMask.size() != parts.below.size() || parts.movingMask.format() != workingFormat)
             return std::nullopt;
     }
@@ -301,11 +354,11 @@ MovePreviewLayersPicture movePreviewLayersPicture(const ImageEditorDocument& doc
     const auto down = [step](int v) { return int(std::floor(double(v) / step)) * step; };
     const QRect aligned(QPoint(down(bounds.left()), down(bounds.top())),
                         QPoint(down(bounds.right() + step) - 1, down(bounds.bottom() + step) - 1));
-    QImage image = halvedTimes(
-        renderedRegion(onTheirGroupsCanvas ? layersOnTheirOwn(document, ids) : withoutMasksAround(document, ids), ids,
-                       aligned)
-            .bitmap,
-        level);
+    ImageEditorDocument part =
+        onTheirGroupsCanvas ? layersOnTheirOwn(document, ids) : withoutMasksAround(document, ids);
+    if (const std::optional<QSize> pixels = pixelSizeForPoints(document.canvasSize))
+        ownMaskOverRegion(part, ids, aligned, *pixels);
+    QImage image = halvedTimes(renderedRegion(part, ids, aligned).bitmap, level);
     return {std::move(image), QPoint(aligned.left() / step, aligned.top() / step)};
 }
 

@@ -206,9 +206,10 @@ bool isCarriedWholeByAMove(const ImageEditorLayer& layer) { return isCarriedWhol
 // normal mode, whose content is drawn on a canvas of its own (its layers may
 // blend and clip there, on what moves with them), or one passed through
 // whose layers are each laid over what lies beneath; nothing in it that
-// stays where it was or hangs on the canvas position. Its own mask, drawn
-// over the canvas and redrawn where the move puts it, is left to a whole
-// composite. With `transforms`, the same for a scale or a turn of the group
+// stays where it was or hangs on the canvas position. Its own mask goes
+// with its picture when it is linked to the group, and otherwise stays
+// where it is over the picture drawn without it (see
+// ImageEditorApartPlace::underMasks). With `transforms`, the same for a scale or a turn of the group
 // whole, whose picture is drawn again transformed: nothing in it may keep
 // to the canvas's directions as the transform goes (effects, and a turned
 // text layer's type, laid out upright again).
@@ -220,11 +221,16 @@ bool isGroupCarriedWholeByAMove(const ImageEditorDocument& document, std::size_t
     const auto keepsItsMasks = [](const ImageEditorLayer& layer) {
         return !(layer.mask || layer.vectorMask) || layer.isMaskLinked;
     };
-    if (!moved.isVisible || moved.isClippingMask || moved.postFilterCutoutMask || moved.mask || moved.vectorMask
-        || !moved.smartFilters.empty() || moved.stackLayout || moved.niltFigma->niltFigmaImageFill
-        || !takesAllOfWhatLiesBeneath(moved) || blursWhatLiesBeneath(moved))
+    if (!moved.isVisible || moved.isClippingMask || moved.postFilterCutoutMask || !moved.smartFilters.empty()
+        || moved.stackLayout || moved.niltFigma->niltFigmaImageFill || !takesAllOfWhatLiesBeneath(moved)
+        || blursWhatLiesBeneath(moved))
         return false;
     if (!isolated && moved.blendMode != ImageEditorBlendMode::passThrough)
+        return false;
+    // Passed through, each of its layers goes under the mask that stays:
+    // their picture laid over one another first and then under it differs
+    // where the mask is partly open.
+    if (!isolated && keepsItsMaskWhereItIs(moved))
         return false;
     if (transforms && hasEnabledEffect(moved.style))
         return false;
@@ -258,6 +264,15 @@ bool isDrawnWholeByATransform(const ImageEditorLayer& layer) { return isCarriedW
 
 bool hasOwnMask(const ImageEditorLayer& group) { return group.mask || group.vectorMask || group.postFilterCutoutMask; }
 
+} // namespace
+
+bool keepsItsMaskWhereItIs(const ImageEditorLayer& group)
+{
+    return group.isGroup() && (group.mask || group.vectorMask) && !group.isMaskLinked;
+}
+
+namespace {
+
 std::optional<ImageEditorApartPlace> apartPlaceWhenDrawnAs(const ImageEditorDocument& document,
                                                            const ImageEditorLayerIDs& layers,
                                                            bool (*drawnApart)(const ImageEditorLayer&),
@@ -290,6 +305,9 @@ std::optional<ImageEditorApartPlace> apartPlaceWhenDrawnAs(const ImageEditorDocu
                 return std::nullopt;
     }
     const std::optional<QUuid> parent = document.layers[lowest].groupID;
+    // A group's own mask that is not linked to it stays over its picture,
+    // which is drawn without it.
+    bool underMasks = wholeGroup && keepsItsMaskWhereItIs(document.layers[lowest]);
     // The groups around the moving layers, nearest first: passed through,
     // they add their opacity to each layer alone, and their masks, which
     // stay where they are, lie over the moving picture; one may be
@@ -297,7 +315,6 @@ std::optional<ImageEditorApartPlace> apartPlaceWhenDrawnAs(const ImageEditorDocu
     const std::vector<qsizetype> around = tree.enclosingGroupIndices(document.layers[lowest]);
     std::optional<std::size_t> isolated;
     std::vector<std::size_t> outerUnits;
-    bool underMasks = false;
     for (std::size_t k = 0; k < around.size(); ++k) {
         const ImageEditorLayer& group = document.layers[std::size_t(around[k])];
         if (!group.isVisible || group.isClippingMask || group.postFilterCutoutMask)

@@ -65,8 +65,9 @@ namespace nilt {
 // again: they may also be text, shapes, layers whose masks are linked to
 // them and layers with effects, each drawn apart as the compositor draws it,
 // or a group moved with all its layers, composited as a unit in the normal
-// mode or passed through to layers that each lay over, without a mask of
-// its own.
+// mode or passed through to layers that each lay over (its own mask moved
+// with it when linked to it; left where it is otherwise, for a group
+// composited as a unit).
 [[nodiscard]] bool movesApartFromItsBackdrop(const ImageEditorDocument& document, const ImageEditorLayerIDs& layers);
 // The same for a scale, or with `turns` a turn, which draws its layers' own
 // pictures again transformed: text, shapes, layers whose masks are linked
@@ -89,7 +90,9 @@ namespace nilt {
 // opacity and theirs and its blend mode, which reads only the layers below
 // the group: they do not move. With `underMasks`, under the masks of the
 // groups passed through around them (within that group), which stay where
-// they are: their picture is drawn without those masks and laid under them.
+// they are: their picture is drawn without those masks and laid under them;
+// so too under a group's own mask that stays where it is as the group
+// moves whole (see keepsItsMaskWhereItIs).
 // That group may lie in others composited as a unit, at `outerGroups`
 // (nearest first), each put onto the next one's canvas as it is onto the
 // document's, its members below and above it composited there apart.
@@ -100,6 +103,9 @@ struct ImageEditorApartPlace {
     std::vector<std::size_t> outerGroups;
 };
 enum class ImageEditorDrawnApart { pixels, move, scale, turn };
+// Whether the layer is a group whose own mask is not linked to it: moved,
+// scaled or turned whole, its content goes and the mask stays.
+[[nodiscard]] bool keepsItsMaskWhereItIs(const ImageEditorLayer& group);
 [[nodiscard]] std::optional<ImageEditorApartPlace>
 apartPlace(const ImageEditorDocument& document, const ImageEditorLayerIDs& layers, ImageEditorDrawnApart drawn);
 // Whether every visible layer the ids take (every one without ids) is

@@ -38,6 +38,7 @@ struct GroupTransformCase {
     bool turnsApart;
     // In a group composited as a unit, with a layer of its own over it.
     bool inAUnit = false;
+    OwnGroupMask mask = OwnGroupMask::none;
 };
 
 std::vector<GroupTransformCase> groupTransformCases()
@@ -52,6 +53,18 @@ std::vector<GroupTransformCase> groupTransformCases()
         {"passed through", ImageEditorBlendMode::passThrough, {}, true, true},
         {"composited as a unit in another", ImageEditorBlendMode::normal,
          [](ImageEditorLayer& top) { top.blendMode = ImageEditorBlendMode::multiply; }, true, true, true},
+        {"composited as a unit, masked, its mask linked to it", ImageEditorBlendMode::normal,
+         [](ImageEditorLayer& top) { top.blendMode = ImageEditorBlendMode::multiply; }, true, true, false,
+         OwnGroupMask::linked},
+        {"composited as a unit, masked, its mask staying where it is", ImageEditorBlendMode::normal,
+         [](ImageEditorLayer& top) { top.blendMode = ImageEditorBlendMode::multiply; }, true, true, false,
+         OwnGroupMask::unlinked},
+        {"passed through, masked, its mask linked to it", ImageEditorBlendMode::passThrough, nullptr, true, true, false,
+         OwnGroupMask::linked},
+        {"passed through, masked, its mask staying where it is", ImageEditorBlendMode::passThrough, nullptr, false,
+         false, false, OwnGroupMask::unlinked},
+        {"composited as a unit in another, masked, its mask staying where it is", ImageEditorBlendMode::normal, nullptr,
+         true, true, true, OwnGroupMask::unlinked},
         {"composited as a unit, its top layer text", ImageEditorBlendMode::normal,
          [](ImageEditorLayer& top) {
              ImageEditorLayer text = textAbove(16, 12);
@@ -86,6 +99,7 @@ TEST(GroupTransformUnderLayers, AWholeGroupScaledOrTurnedIsLaidOverItsBackdropAs
             ImageEditorLayer group = ImageEditorLayer::group(QStringLiteral("group"), canvas);
             group.blendMode = c.mode;
             group.opacity = 0.8;
+            giveOwnMask(group, c.mask, gentleRampMask(canvas.toSize()));
             ImageEditorLayer unit = ImageEditorLayer::group(QStringLiteral("unit"), canvas);
             unit.blendMode = ImageEditorBlendMode::normal;
             unit.opacity = 0.9;
@@ -153,9 +167,13 @@ TEST(GroupTransformUnderLayers, AWholeGroupScaledOrTurnedIsLaidOverItsBackdropAs
             EXPECT_NE(landed.layers[inside].frame, start.layers[inside].frame);
             const QImage landedWhole = renderedImage(landed).bitmap;
             // The group as the release leaves it, alone on the canvas it is
-            // composited on.
+            // composited on; without the mask that stays, which the backdrop
+            // lays it under.
             ImageEditorDocument alone = landed;
-            alone.layers.edit(*alone.layers.indexOf(group.id)).groupID.reset();
+            ImageEditorLayer& aloneGroup = alone.layers.edit(*alone.layers.indexOf(group.id));
+            aloneGroup.groupID.reset();
+            if (c.mask == OwnGroupMask::unlinked)
+                aloneGroup.setMask(std::nullopt);
             const QImage middle = renderedImageLimitedTo(alone, ids).bitmap;
             for (const int level : {0, 1}) {
                 SCOPED_TRACE(testing::Message() << "level " << level);

@@ -220,20 +220,41 @@ TEST_F(GroupedLayerDragWindow, ADragOfALayerInAGroupCompositesNothingOnTheWindow
 
 // The group itself selected, the move carries it whole and a scale or a
 // turn transforms its picture whole: that picture is laid over the layers
-// under and over it alone.
+// under and over it alone, with the group's own mask moved along when it is
+// linked to the group, and laid under it where it stays otherwise.
 TEST_F(GroupedLayerDragWindow, AMoveScaleOrTurnOfAWholeGroupCompositesNothingOnTheWindowsThread)
 {
     // The red square and the blue one in the group, the box around both.
     const QRectF box = groupedRedStart.united(QRectF(600, 500, 600, 600));
-    for (const ImageEditorBlendMode mode : {ImageEditorBlendMode::normal, ImageEditorBlendMode::passThrough}) {
+    struct Case {
+        const char* name;
+        ImageEditorBlendMode mode;
+        // With a mask of its own, half open over the canvas's left half.
+        bool masked = false;
+        bool maskLinked = true;
+    };
+    const Case cases[] = {
+        {"composited as a unit", ImageEditorBlendMode::normal},
+        {"passed through", ImageEditorBlendMode::passThrough},
+        {"composited as a unit, masked, its mask linked to it", ImageEditorBlendMode::normal, true, true},
+        {"composited as a unit, masked, its mask staying where it is", ImageEditorBlendMode::normal, true, false},
+    };
+    for (const Case& c : cases) {
         for (const Gesture& gesture : gestures(box, true)) {
-            SCOPED_TRACE(testing::Message()
-                         << (mode == ImageEditorBlendMode::normal ? "composited as a unit" : "passed through") << ", "
-                         << gesture.name);
+            SCOPED_TRACE(testing::Message() << c.name << ", " << gesture.name);
             restore([&](ImageEditorDocument& document) {
                 ImageEditorLayer group = ImageEditorLayer::group(QStringLiteral("group"), document.canvasSize);
-                group.blendMode = mode;
+                group.blendMode = c.mode;
                 group.opacity = 0.7;
+                if (c.masked) {
+                    QImage mask(groupedCanvasSide, groupedCanvasSide, workingFormat);
+                    mask.fill(Qt::white);
+                    for (int y = 0; y < groupedCanvasSide; ++y)
+                        std::fill_n(reinterpret_cast<QRgb*>(mask.scanLine(y)), groupedCanvasSide / 2,
+                                    qRgba(90, 90, 90, 90));
+                    group.setMask(PlatformImage(std::move(mask)));
+                    group.isMaskLinked = c.maskLinked;
+                }
                 const QUuid id = group.id;
                 groupRed(document, std::move(group));
                 document.selectedLayerID = id;

@@ -599,8 +599,21 @@ TEST(LayerDragUnderLayers, AGroupDraggedWholeIsLaidAsTheCompositeOfTheDocumentTh
         bool laysApart;
         // In a group composited as a unit, with a layer of its own over it.
         bool inAUnit = false;
+        OwnGroupMask mask = OwnGroupMask::none;
     };
     const WholeGroupCase cases[] = {
+        {"composited as a unit, masked, its mask linked to it", ImageEditorBlendMode::normal,
+         [](ImageEditorLayer& top) { top.blendMode = ImageEditorBlendMode::multiply; }, true, false,
+         OwnGroupMask::linked},
+        {"composited as a unit, masked, its mask staying where it is", ImageEditorBlendMode::normal,
+         [](ImageEditorLayer& top) { top.blendMode = ImageEditorBlendMode::multiply; }, true, false,
+         OwnGroupMask::unlinked},
+        {"passed through, masked, its mask linked to it", ImageEditorBlendMode::passThrough, nullptr, true, false,
+         OwnGroupMask::linked},
+        {"passed through, masked, its mask staying where it is", ImageEditorBlendMode::passThrough, nullptr, false,
+         false, OwnGroupMask::unlinked},
+        {"composited as a unit in another, masked, its mask staying where it is", ImageEditorBlendMode::normal, nullptr,
+         true, true, OwnGroupMask::unlinked},
         {"composited as a unit, its top layer multiplied and clipped", ImageEditorBlendMode::normal,
          [](ImageEditorLayer& top) {
              top.blendMode = ImageEditorBlendMode::multiply;
@@ -623,6 +636,7 @@ TEST(LayerDragUnderLayers, AGroupDraggedWholeIsLaidAsTheCompositeOfTheDocumentTh
         ImageEditorLayer group = ImageEditorLayer::group(QStringLiteral("group"), canvas);
         group.blendMode = c.mode;
         group.opacity = 0.8;
+        giveOwnMask(group, c.mask, blockRampMask(canvas.toSize()));
         ImageEditorLayer unit = ImageEditorLayer::group(QStringLiteral("unit"), canvas);
         unit.blendMode = ImageEditorBlendMode::normal;
         unit.opacity = 0.9;

@@ -133,4 +133,29 @@ inline PlatformImage blockRampMask(QSize size)
     return PlatformImage(std::move(mask));
 }
 
+// Alpha that rises by one a pixel across and down: a mask scaled or turned
+// with nearest or with smooth sampling gives all but the same values.
+inline PlatformImage gentleRampMask(QSize size)
+{
+    QImage mask(size, workingFormat);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x) {
+            const int a = std::min(255, 100 + x + y);
+            mask.setPixelColor(x, y, QColor(a, a, a, a));
+        }
+    return PlatformImage(std::move(mask));
+}
+
+// A group's own mask in a table of cases: none, one that moves with the
+// group, or one that stays where it is.
+enum class OwnGroupMask { none, linked, unlinked };
+
+inline void giveOwnMask(ImageEditorLayer& group, OwnGroupMask kind, const PlatformImage& mask)
+{
+    if (kind == OwnGroupMask::none)
+        return;
+    group.setMask(mask);
+    group.isMaskLinked = kind == OwnGroupMask::linked;
+}
+
 } // namespace nilt::test

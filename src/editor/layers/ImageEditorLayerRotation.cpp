@@ -8,9 +8,11 @@
 #include "editor/layers/ImageEditorLayerFrameMapping.h"
 #include "editor/layers/ImageEditorRotatedLayerCopy.h"
 #include "editor/layers/ImageEditorLayerTransformGestures.h"
+#include "editor/layers/ImageEditorTransformContentFrameCache.h"
 #include "editor/layers/ImageEditorTransformTargets.h"
 #include "editor/layers/ImageEditorTurnedTransformBox.h"
 #include "editor/work/ImageEditorWorkerPools.h"
+#include "pixels/ImageEditorVisiblePixelBounds.h"
 #include "platform/L10n.h"
 #include "platform/RectMath.h"
 #include "platform/WorkerPriority.h"
@@ -76,7 +78,26 @@ std::optional<std::map<QUuid, ImageEditorLayer>> layersWithTurnedFrames(const st
     return turned;
 }
 
-using LayerTurnResult = std::optional<std::map<QUuid, ImageEditorLayer>>;
+// The turned layers and the boxes of their turned images' visible pixels:
+// the transform box reads those as the turn lands, and a scan of a canvas
+// of pixels there took most of that turn.
+struct LayerTurn {
+    std::map<QUuid, ImageEditorLayer> layers;
+    std::map<QUuid, std::optional<QRectF>> visible;
+};
+using LayerTurnResult = std::optional<LayerTurn>;
+
+LayerTurnResult madeLayerTurn(const std::map<QUuid, ImageEditorLayer>& layers, double degrees, QPointF pivot)
+{
+    std::optional<std::map<QUuid, ImageEditorLayer>> turned = rotatedLayers(layers, degrees, pivot);
+    if (!turned)
+        return std::nullopt;
+    LayerTurn turn{std::move(*turned), {}};
+    for (const auto& [id, layer] : turn.layers)
+        if (!layer.isGroup() && layer.image.hasBitmap())
+            turn.visible.emplace(id, visiblePixelBounds(layer.image));
+    return turn;
+}
 
 // Per view model, alive as long as it is: the turn a released rotation
 // waits for, made on a worker, its drag's step open until it lands.
@@ -145,7 +166,10 @@ void landLayerTurn(ImageEditorViewModel& viewModel, quint64 ticket)
         (void)cancelLayerResizeOrRotate(viewModel);
         return;
     }
-    replaceLayers(viewModel, *turned);
+    ImageEditorTransformContentFrameCache& frames = ImageEditorTransformContentFrameCache::of(viewModel);
+    for (const auto& [id, visible] : turned->visible)
+        frames.remember(turned->layers.at(id), visible);
+    replaceLayers(viewModel, turned->layers);
     keepLayerRotation(viewModel);
 }
 
@@ -344,7 +368,7 @@ void releaseLayerRotation(ImageEditorViewModel& viewModel)
     watcher->setFuture(QtConcurrent::run(
         &ImageEditorWorkerPools::documentWork(),
         WorkerPriority::lowering([layers = live.rotatingOriginalLayers, degrees, pivot = *live.rotatingReferencePoint]()
-                                     -> LayerTurnResult { return rotatedLayers(layers, degrees, pivot); })));
+                                     -> LayerTurnResult { return madeLayerTurn(layers, degrees, pivot); })));
 }
 
 bool isLayerTurnBeingMade(const ImageEditorViewModel& viewModel)

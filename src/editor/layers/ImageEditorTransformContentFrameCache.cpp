@@ -50,6 +50,11 @@ std::optional<QRectF> ImageEditorTransformContentFrameCache::visibleImageRect(co
     return visible;
 }
 
+void ImageEditorTransformContentFrameCache::remember(const ImageEditorLayer& layer, std::optional<QRectF> visible)
+{
+    entries_.insert_or_assign(Key::of(layer), visible);
+}
+
 void ImageEditorTransformContentFrameCache::retainOnly(const ImageEditorDocumentLayers& layers)
 {
     if (entries_.empty())

@@ -37,6 +37,9 @@ public:
     // The image box of the layer's visible pixels; nothing when it shows
     // none. Scans the image the first time it is asked about.
     [[nodiscard]] std::optional<QRectF> visibleImageRect(const ImageEditorLayer& layer);
+    // Takes the box of the layer's current image as measured elsewhere (on
+    // the worker that made the image), so that it is not scanned here.
+    void remember(const ImageEditorLayer& layer, std::optional<QRectF> visible);
     // Forgets every entry that is not of one of these layers with its
     // current image, when it is time to (see above).
     void retainOnly(const ImageEditorDocumentLayers& layers);

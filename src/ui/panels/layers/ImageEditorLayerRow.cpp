@@ -326,6 +326,12 @@ void ImageEditorLayerRow::apply(ImageEditorLayerRowModel model)
 {
     QImage bitmap = std::exchange(model.layer.image.bitmap, QImage());
     const qint64 imageKey = bitmap.cacheKey();
+    // The row shows nothing of where the layer lies or how large its frame
+    // is: the steps of a move or a scale drag, which write the frame alone,
+    // leave it as it is rather than set every part again (a style sheet set
+    // repolishes and repaints the row, whatever it holds).
+    if (shown_)
+        model.layer.frame = shown_->layer.frame;
     if (shown_ == model && shownImageKey_ == imageKey)
         return;
     model.layer.image.bitmap = std::move(bitmap);
@@ -401,7 +407,7 @@ void ImageEditorLayerRow::applyThumbnails(const ImageEditorLayerRowModel& model)
     // Pictures are drawn again only when what they are drawn from changed:
     // images compare by their shared bitmap's identity.
     if (!last || shownImageKey_ != layer.image.bitmap.cacheKey() || last->image.size != layer.image.size
-        || !(last->kind == layer.kind) || last->frame.size() != layer.frame.size()) {
+        || !(last->kind == layer.kind)) {
         thumbnail_->setPicture(thumbnail(layer).bitmap);
         ++thumbnailRenderCount_;
     }

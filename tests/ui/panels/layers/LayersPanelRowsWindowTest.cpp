@@ -62,6 +62,32 @@ TEST(LayersPanelWindow, APublishRedrawsOnlyTheRowsWhoseLayerChanged)
     EXPECT_EQ(rowA->thumbnailRenderCount(), drawnA);
 }
 
+// A drag's step that moves or scales a layer writes its frame alone, which
+// no row shows: no row is set again, redrawn or repainted for it.
+TEST(LayersPanelWindow, AFrameWrittenAloneRepaintsNoRow)
+{
+    LayersPanelWindowPanelFixture f;
+    for (const char* name : {"A", "B"})
+        f.stack.add(name);
+    f.install({"A"});
+    ImageEditorLayerRow* rowA = f.list().row(f.layer("A").id);
+    ASSERT_TRUE(rowA);
+    const int drawn = rowA->thumbnailRenderCount();
+    const auto paintsOfRow = [&](const test::PaintRecorder& recorder) {
+        return std::ranges::count_if(recorder.paints, [&](const test::PaintRecorder::Paint& paint) {
+            return paint.widget == rowA || rowA->isAncestorOf(paint.widget);
+        });
+    };
+    for (const QRectF frame : {QRectF(40, 30, 64, 64), QRectF(40, 30, 90, 75)}) {
+        test::PaintRecorder recorder;
+        f.stack["A"].frame = frame;
+        f.install({"A"});
+        EXPECT_EQ(f.list().row(f.layer("A").id), rowA);
+        EXPECT_EQ(paintsOfRow(recorder), 0) << frame.width();
+    }
+    EXPECT_EQ(rowA->thumbnailRenderCount(), drawn);
+}
+
 // A turn's edit brings the window in step once, the list with it, and the
 // panel works out its listed layers again only when what decides them
 // changed: the stack's shape under a blank filter (not a rename, a selection
