@@ -398,6 +398,10 @@ void ImageEditorLayerCompsPanel::scrollToSelectedLayerComp(const std::optional<Q
     // After the rebuilt rows are laid out; a comp the filter hides has no
     // row and leaves the scroll position alone.
     QTimer::singleShot(0, this, [this, name = QStringLiteral("image-editor-layer-comp-row-") + idText(*id)] {
+        // A zero timer can come before the layout requests the rebuild
+        // posted (a busy machine): the rows would be measured where they
+        // were never placed, and the scroll range not yet grown to them.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         QWidget* unit = findChild<QWidget*>(name);
         QScrollArea* area = nullptr;
         for (QWidget* up = parentWidget(); up && !area; up = up->parentWidget())
