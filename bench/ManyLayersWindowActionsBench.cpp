@@ -25,6 +25,7 @@
 #include "EventLoopTurn.h"
 #include "LargeCanvasWindow.h"
 #include "ManyLayersFile.h"
+#include "NamedActionTurns.h"
 
 #include "app/NiltExternalDocumentOpenCoordinator.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
@@ -99,13 +100,11 @@ QString nestedLayersProject(int groups, int perGroup)
     return path;
 }
 
-struct ManyLayersActionWindow {
+struct ManyLayersActionWindow : bench::NamedActionTurns {
     QTemporaryDir dir;
     UserDefaults defaults{std::make_unique<QSettings>(dir.filePath(QStringLiteral("d.ini")), QSettings::IniFormat)};
     NiltEditorWindow window{defaults};
     ImageEditorViewModel& model = window.viewModel();
-    std::map<std::string, ActionTurn> longest;
-    std::string failure;
 
     ManyLayersActionWindow()
     {
@@ -153,11 +152,6 @@ struct ManyLayersActionWindow {
         ActionTurn turn = bench::LargeCanvasWindow::tracedTurn(work);
         turn.take(idleFor(idleMs));
         longest[name].take(turn);
-    }
-    void expect(bool holds, const std::string& what)
-    {
-        if (!holds && failure.empty())
-            failure = what;
     }
 
     QMenu* topMenu(const char* key) const { return window.findChild<QMenu*>(QString::fromLatin1(key)); }
@@ -424,20 +418,12 @@ void BM_ManyLayersWindowActions(benchmark::State& state)
         state.SkipWithError("the document never showed");
         return;
     }
-    for (auto _ : state) {
+    bench::runRoundsAndReport(state, editor, [&] {
         if (nested)
             editor.nestedRound();
         else
             editor.flatRound();
-        if (!editor.failure.empty()) {
-            state.SkipWithError(editor.failure.c_str());
-            return;
-        }
-    }
-    for (const auto& [name, turn] : editor.longest) {
-        state.counters[name + "_ms"] = turn.wall;
-        state.counters[name + "_cpu_ms"] = turn.cpu;
-    }
+    });
     ImageEditorWorkerPools::unsavedChangesChecks().waitForDone();
 }
 BENCHMARK(BM_ManyLayersWindowActions)

@@ -11,6 +11,7 @@
 // 60 Hz is 16.7 ms: a turn longer than that is a lost frame.
 
 #include "LargeCanvasWindow.h"
+#include "NamedActionTurns.h"
 
 #include "canvas/ImageEditorZoomOperations.h"
 #include "ui/controls/ImageEditorLayerPropertySlider.h"
@@ -36,9 +37,7 @@ namespace {
 using ActionTurn = bench::EventLoopTurn;
 constexpr int everydaySide = bench::LargeCanvasWindow::side;
 
-struct EverydayActionWindow : bench::LargeCanvasWindow {
-    std::map<std::string, ActionTurn> longest;
-    std::string failure;
+struct EverydayActionWindow : bench::LargeCanvasWindow, bench::NamedActionTurns {
 
     explicit EverydayActionWindow(int layers) : LargeCanvasWindow(layers)
     {
@@ -101,11 +100,6 @@ struct EverydayActionWindow : bench::LargeCanvasWindow {
             return;
         }
         action->trigger();
-    }
-    void expect(bool holds, const char* what)
-    {
-        if (!holds && failure.empty())
-            failure = what;
     }
     const ImageEditorDocument& document() const { return model.document.get(); }
 
@@ -235,17 +229,7 @@ struct EverydayActionWindow : bench::LargeCanvasWindow {
 void BM_WindowEverydayActionTurns(benchmark::State& state)
 {
     EverydayActionWindow editor(int(state.range(0)));
-    for (auto _ : state) {
-        editor.round();
-        if (!editor.failure.empty()) {
-            state.SkipWithError(editor.failure.c_str());
-            return;
-        }
-    }
-    for (const auto& [name, turn] : editor.longest) {
-        state.counters[name + "_ms"] = turn.wall;
-        state.counters[name + "_cpu_ms"] = turn.cpu;
-    }
+    bench::runRoundsAndReport(state, editor, [&] { editor.round(); });
 }
 BENCHMARK(BM_WindowEverydayActionTurns)->ArgNames({"layers"})->Arg(10)->Iterations(2)->Unit(benchmark::kMillisecond);
 

@@ -16,6 +16,7 @@
 // 60 Hz is 16.7 ms: a turn longer than that is a lost frame.
 
 #include "LargeCanvasWindow.h"
+#include "NamedActionTurns.h"
 
 #include "adjustments/ImageEditorAdjustmentSelection.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
@@ -42,9 +43,7 @@ namespace {
 using DialogTurn = bench::EventLoopTurn;
 constexpr int dialogSide = bench::LargeCanvasWindow::side;
 
-struct EverydayDialogWindow : bench::LargeCanvasWindow {
-    std::map<std::string, DialogTurn> longest;
-    std::string failure;
+struct EverydayDialogWindow : bench::LargeCanvasWindow, bench::NamedActionTurns {
 
     explicit EverydayDialogWindow(int layers) : LargeCanvasWindow(layers)
     {
@@ -99,11 +98,6 @@ struct EverydayDialogWindow : bench::LargeCanvasWindow {
         action->trigger();
     }
     void triggered(const char* id) { triggered(QString::fromLatin1(id)); }
-    void expect(bool holds, const char* what)
-    {
-        if (!holds && failure.empty())
-            failure = what;
-    }
     void settle(int ms = 200) const { longestTurnFor(ms); }
     const ImageEditorDocument& document() const { return model.document.get(); }
     std::size_t undoSteps() const { return model.undoStack.size(); }
@@ -330,17 +324,7 @@ struct EverydayDialogWindow : bench::LargeCanvasWindow {
 void BM_WindowEverydayDialogTurns(benchmark::State& state)
 {
     EverydayDialogWindow editor(int(state.range(0)));
-    for (auto _ : state) {
-        editor.round();
-        if (!editor.failure.empty()) {
-            state.SkipWithError(editor.failure.c_str());
-            return;
-        }
-    }
-    for (const auto& [name, turn] : editor.longest) {
-        state.counters[name + "_ms"] = turn.wall;
-        state.counters[name + "_cpu_ms"] = turn.cpu;
-    }
+    bench::runRoundsAndReport(state, editor, [&] { editor.round(); });
 }
 BENCHMARK(BM_WindowEverydayDialogTurns)->ArgNames({"layers"})->Arg(10)->Iterations(2)->Unit(benchmark::kMillisecond);
 

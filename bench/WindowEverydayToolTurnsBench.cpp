@@ -13,6 +13,7 @@
 // than that is a lost frame.
 
 #include "LargeCanvasWindow.h"
+#include "NamedActionTurns.h"
 
 #include "document/ImageEditorMarqueeShape.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
@@ -31,9 +32,7 @@ namespace {
 using ToolTurn = bench::EventLoopTurn;
 constexpr int toolSide = bench::LargeCanvasWindow::side;
 
-struct EverydayToolWindow : bench::LargeCanvasWindow {
-    std::map<std::string, ToolTurn> longest;
-    std::string failure;
+struct EverydayToolWindow : bench::LargeCanvasWindow, bench::NamedActionTurns {
 
     explicit EverydayToolWindow(int layers) : LargeCanvasWindow(layers)
     {
@@ -71,11 +70,6 @@ struct EverydayToolWindow : bench::LargeCanvasWindow {
             return;
         }
         action->trigger();
-    }
-    void expect(bool holds, const char* what)
-    {
-        if (!holds && failure.empty())
-            failure = what;
     }
     void settle(int ms = 200) const { longestTurnFor(ms); }
     const ImageEditorDocument& document() const { return model.document.get(); }
@@ -231,17 +225,7 @@ struct EverydayToolWindow : bench::LargeCanvasWindow {
 void BM_WindowEverydayToolTurns(benchmark::State& state)
 {
     EverydayToolWindow editor(int(state.range(0)));
-    for (auto _ : state) {
-        editor.round();
-        if (!editor.failure.empty()) {
-            state.SkipWithError(editor.failure.c_str());
-            return;
-        }
-    }
-    for (const auto& [name, turn] : editor.longest) {
-        state.counters[name + "_ms"] = turn.wall;
-        state.counters[name + "_cpu_ms"] = turn.cpu;
-    }
+    bench::runRoundsAndReport(state, editor, [&] { editor.round(); });
 }
 BENCHMARK(BM_WindowEverydayToolTurns)->ArgNames({"layers"})->Arg(10)->Iterations(2)->Unit(benchmark::kMillisecond);
 
