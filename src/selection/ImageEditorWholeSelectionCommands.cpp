@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
@@ -162,6 +163,8 @@ std::optional<ImageEditorSelection> fromImageTransparency(int threshold, const P
 
 namespace {
 
+std::atomic<std::uint64_t> transparencySourcesDrawnCount = 0;
+
 // The layer at `index` as the transparency selection sees it: drawn at
 // canvas size, with what clips it.
 std::optional<PlatformImage> layerTransparencySource(const ImageEditorViewModel& viewModel, qsizetype index)
@@ -170,6 +173,7 @@ std::optional<PlatformImage> layerTransparencySource(const ImageEditorViewModel&
     if (index < 0 || index >= qsizetype(document.layers.size()))
         return std::nullopt;
     const ImageEditorLayer& layer = document.layers[std::size_t(index)];
+    transparencySourcesDrawnCount.fetch_add(1, std::memory_order_relaxed);
     std::optional<PlatformImage> source;
     if (layer.isGroup()) {
         source = renderedImageLimitedTo(document, {layer.id});
@@ -267,6 +271,72 @@ std::optional<bool> plainLayerHasPixelAbove(int threshold, const ImageEditorView
     const QPoint origin = layer.frame.topLeft().toPoint();
     return hasAlphaAbove(threshold, layer.image.bitmap,
                          QRect(QPoint(0, 0), canvas).translated(-origin).intersected(visible->toAlignedRect()));
+}
+
+// Whether a pixel layer whose one difference from a plain layer is its
+// raster mask is read where it lies: its content and its mask, pixel for
+// pixel, give what drawing one through the other would (the mask is of the
+// content's own pixels, neither feathered, thinned nor finer).
+bool readsMaskedLayerInPlace(const ImageEditorDocument& document, const ImageEditorLayer& layer)
+{
+    const QRectF frame = layer.frame;
+    const QImage& bitmap = layer.image.bitmap;
+    if (!layer.kind.get<ImageEditorLayerKind::Pixel>() || !layer.mask || layer.isClippingMask
+        || layer.postFilterCutoutMask || layer.vectorMask || !layer.smartFilters.empty()
+        || hasEnabledEffect(layer.style) || layer.stackLayout || layer.niltFigma->niltFigmaImageFill
+        || bitmap.format() != workingFormat || std::floor(frame.x()) != frame.x() || std::floor(frame.y()) != frame.y()
+        || frame.size() != QSizeF(bitmap.size()) || layer.image.size != frame.size()
+        || QSizeF(document.canvasSize.toSize()) != document.canvasSize)
+        return false;
+    const double fill = layer.fillOpacity;
+    if (!(std::isnan(fill) || fill >= 1) || layer.blendIfSourceBlack != 0 || layer.blendIfSourceWhite != 1)
+        return false;
+    if (!layer.isMaskEnabled)
+        return true;
+    const PlatformImage& mask = *layer.mask;
+    const double density = layer.maskDensity;
+    return mask.bitmap.format() == workingFormat && mask.bitmap.size() == bitmap.size() && mask.size == layer.image.size
+           && layer.maskFeather == 0 && (std::isnan(density) || density >= 1);
+}
+
+// Whether, within `part`, one pixel's alpha drawn through the mask's (the
+// painter's rounded product of the two) passes `threshold`.
+bool hasMaskedAlphaAbove(int threshold, const QImage& bitmap, const QImage& mask, const QRect& part)
+{
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+        transparencyPixelsReadCount.fetch_add(std::uint64_t(part.width()), std::memory_order_relaxed);
+        const uchar* row = bitmap.constScanLine(y) + 4 * std::ptrdiff_t(part.left());
+        const uchar* shown = mask.constScanLine(y) + 4 * std::ptrdiff_t(part.left());
+        bool passes = false;
+        for (int x = 0; x < part.width(); ++x) {
+            const unsigned product = unsigned(row[4 * x + 3]) * unsigned(shown[4 * x + 3]);
+            passes |= int((product + (product >> 8) + 0x80) >> 8) > threshold;
+        }
+        if (passes)
+            return true;
+    }
+    return false;
+}
+
+// The same for a masked layer read in place: the content's visible pixels'
+// box bounds where the mask can show any; nothing for another layer.
+std::optional<bool> maskedLayerHasPixelAbove(int threshold, const ImageEditorViewModel& viewModel,
+                                             const ImageEditorLayer& layer)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    if (!readsMaskedLayerInPlace(document, layer))
+        return std::nullopt;
+    const std::optional<QRectF> visible = ImageEditorTransformContentFrameCache::of(viewModel).visibleImageRect(layer);
+    if (!visible)
+        return false;
+    const QSize canvas = document.canvasSize.toSize();
+    const QPoint origin = layer.frame.topLeft().toPoint();
+    const QRect part = QRect(QPoint(0, 0), canvas).translated(-origin).intersected(visible->toAlignedRect());
+    if (part.isEmpty())
+        return false;
+    if (!layer.isMaskEnabled)
+        return hasAlphaAbove(threshold, layer.image.bitmap, part);
+    return hasMaskedAlphaAbove(threshold, layer.image.bitmap, layer.mask->bitmap, part);
 }
 
 } // namespace
@@ -459,6 +529,8 @@ bool layerHasPixelAbove(int threshold, ImageEditorViewModel& viewModel, std::siz
     const ImageEditorDocument& document = viewModel.document.get();
     if (const std::optional<bool> plain = plainLayerHasPixelAbove(threshold, viewModel, document.layers[index]))
         return *plain;
+    if (const std::optional<bool> masked = maskedLayerHasPixelAbove(threshold, viewModel, document.layers[index]))
+        return *masked;
     const std::optional<PlatformImage> source = layerTransparencySource(viewModel, qsizetype(index));
     return source && hasPixelAbove(threshold, *source);
 }
@@ -495,6 +567,8 @@ bool isLayerTransparencySelectionAvailable(ImageEditorViewModel& viewModel)
 }
 
 std::uint64_t layerTransparencyPixelsRead() { return transparencyPixelsReadCount.load(std::memory_order_relaxed); }
+
+std::uint64_t layerTransparencySourcesDrawn() { return transparencySourcesDrawnCount.load(std::memory_order_relaxed); }
 
 void applySelectionPixelEdit(ImageEditorViewModel& viewModel, const std::vector<qsizetype>& indices,
                              const ImageEditorSelectionPixelEdit& edit)

@@ -62,6 +62,8 @@ bool selectionFromLayer(ImageEditorViewModel& viewModel, const QUuid& layerID,
 // How many pixels the availability has read so far, for counting what an
 // opening costs.
 [[nodiscard]] std::uint64_t layerTransparencyPixelsRead();
+// How many layers the transparency has drawn at canvas size so far.
+[[nodiscard]] std::uint64_t layerTransparencySourcesDrawn();
 
 // The per-layer edit of applySelectionPixelEdit: the new image of a layer
 // already brought to pixel alignment, or nothing when it cannot be made.

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -121,6 +122,74 @@ TEST_F(LayerTransparencyAvailability, EveryKindAnswersAsItsSelectionDoesBeforeAn
         if (!c.layers.back().isClippingMask) {
             EXPECT_EQ(layerTransparencyPixelsRead(), read) << c.name << ": read again after an unrelated edit";
         }
+    }
+}
+
+TEST_F(LayerTransparencyAvailability, MaskedLayersAnswerAsTheirDrawingDoesAndPixelLayersAreReadInPlace)
+{
+    // A mask of `value` where x < `split`, black beyond; alpha is what it shows.
+    const auto masked = [&](const QRectF& frame, QColor content, int value, int split) {
+        ImageEditorLayer layer = filled(frame, content);
+        QImage mask(frame.size().toSize(), workingFormat);
+        mask.fill(Qt::transparent);
+        for (int y = 0; y < mask.height(); ++y)
+            for (int x = 0; x < std::min(split, mask.width()); ++x)
+                mask.setPixelColor(x, y, QColor(255, 255, 255, value));
+        layer.setMask(PlatformImage(mask));
+        return layer;
+    };
+    const QRectF whole(0, 0, 100, 80);
+    ImageEditorLayer disabled = masked(whole, Qt::red, 0, 100);
+    disabled.isMaskEnabled = false;
+    ImageEditorLayer vectorMasked = filled(whole, Qt::red);
+    ImageEditorShapeContent path;
+    path.kind = ImageEditorShapeKind::path;
+    path.isPathClosed = true;
+    path.pathPoints = {{0, 0}, {10, 0}, {10, 20}, {0, 20}};
+    vectorMasked.vectorMask = path;
+    ImageEditorLayer vectorHidden = vectorMasked;
+    vectorHidden.isVectorMaskInverted = true;
+    path.pathPoints = {{-10, -10}, {200, -10}, {200, 200}, {-10, 200}};
+    vectorHidden.vectorMask = path;
+    ImageEditorTextContent text;
+    text.text = QStringLiteral("Label");
+    text.color = {1, 0, 0, 1};
+    ImageEditorShapeContent shape;
+    shape.fillColor = {0, 0, 1, 1};
+    ImageEditorLayer group = ImageEditorLayer::group(QStringLiteral("Group"), whole.size());
+    ImageEditorLayer member = masked(whole, Qt::red, 255, 1);
+    member.groupID = group.id;
+
+    const struct {
+        const char* name;
+        std::vector<ImageEditorLayer> layers;
+        bool available;
+        bool inPlace;
+    } cases[] = {
+        {"plain", {filled(whole, Qt::red)}, true, true},
+        {"masked, part shown", {masked(whole, Qt::red, 255, 30)}, true, true},
+        {"masked with an empty mask", {masked(whole, Qt::red, 0, 100)}, false, true},
+        {"mask at the threshold", {masked(whole, Qt::red, 8, 100)}, false, true},
+        {"mask one past it", {masked(whole, Qt::red, 9, 100)}, true, true},
+        // 17 × 128 / 255 is 8.53: the painter rounds it past the threshold.
+        {"a product rounded past the threshold", {masked(whole, QColor(0, 0, 0, 17), 128, 100)}, true, true},
+        {"a product just under it", {masked(whole, QColor(0, 0, 0, 17), 120, 100)}, false, true},
+        {"shown only off the canvas", {masked(QRectF(-50, 0, 100, 80), Qt::red, 255, 50)}, false, true},
+        {"shown from the canvas's edge", {masked(QRectF(-50, 0, 100, 80), Qt::red, 255, 51)}, true, true},
+        {"an empty mask turned off", {disabled}, true, true},
+        {"vector mask", {vectorMasked}, true, false},
+        {"vector mask hiding everything", {vectorHidden}, false, false},
+        {"text", {ImageEditorLayer::text(QStringLiteral("Text"), text, 10, 10)}, true, false},
+        {"shape", {ImageEditorLayer::shape(QStringLiteral("Shape"), shape, QRectF(20, 20, 30, 20))}, true, false},
+        {"group of a masked layer", {member, group}, true, false},
+    };
+    for (const auto& c : cases) {
+        show(c.layers);
+        const std::uint64_t drawn = layerTransparencySourcesDrawn();
+        EXPECT_EQ(isLayerTransparencySelectionAvailable(viewModel), c.available) << c.name;
+        EXPECT_EQ(layerTransparencySourcesDrawn() - drawn, c.inPlace ? 0U : 1U) << c.name << ": layers drawn";
+        // The selection itself is always read from the drawn layer.
+        EXPECT_EQ(layerTransparencySelections(viewModel).empty(), !c.available) << c.name;
     }
 }
 
