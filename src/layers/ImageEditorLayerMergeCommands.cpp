@@ -127,11 +127,18 @@ void mergeSelectedLayers(ImageEditorViewModel& viewModel)
         setStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
-    const PlatformImage composite = renderedImageLimitedTo(viewModel.document.get(), plan->sourceLayerIDs);
-    const ImageEditorLayer merged =
-        makeMergedLayer(viewModel, L10n::string(QStringLiteral("imageEditor.layer.selectedMergedName")), composite);
-    applyLayerMerge(viewModel, *plan, merged, QStringLiteral("imageEditor.history.layerMergeSelected"),
-                    QStringLiteral("imageEditor.status.layerMergeSelected"));
+    // The composite is made from a copy of the document, its bitmaps shared;
+    // the merged layer replaces the sources on landing.
+    runLayerMergeWork(viewModel, [document = viewModel.document.get(), plan = *plan] {
+        PlatformImage composite = bitmapBackedCopy(renderedImageLimitedTo(document, plan.sourceLayerIDs));
+        return ImageEditorBackgroundWork::Finish(
+            [plan, composite = std::move(composite)](ImageEditorViewModel& viewModel) {
+                const ImageEditorLayer merged = makeMergedLayer(
+                    viewModel, L10n::string(QStringLiteral("imageEditor.layer.selectedMergedName")), composite);
+                applyLayerMerge(viewModel, plan, merged, QStringLiteral("imageEditor.history.layerMergeSelected"),
+                                QStringLiteral("imageEditor.status.layerMergeSelected"));
+            });
+    });
 }
 
 void mergeVisibleLayers(ImageEditorViewModel& viewModel)
@@ -141,20 +148,31 @@ void mergeVisibleLayers(ImageEditorViewModel& viewModel)
         setStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
-    const ImageEditorLayer merged = makeMergedLayer(
-        viewModel, L10n::string(QStringLiteral("imageEditor.layer.visibleMergedName")), viewModel.currentImage());
-    const ImageEditorDocument& document = viewModel.document.get();
-    std::optional<ImageEditorLayerCompositeResultPlan> plan =
-        ImageEditorLayerCompositeHierarchy::makeCompositeResultPlan(
-            document.layers, std::set<QUuid>(visible.begin(), visible.end()), merged, mergeVisibilityTest(document));
-    if (!plan) {
-        setStatus(viewModel, "imageEditor.status.operationFailed");
-        return;
-    }
-    ImageEditorEdit edit(viewModel);
-    storeMergedLayers(viewModel, edit, std::move(plan->layers), {plan->primarySelectionID}, plan->primarySelectionID);
-    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerMergeVisible")),
-                L10n::string(QStringLiteral("imageEditor.status.layerMergeVisible")));
+    // The composite held, or one made from a copy of the document where the
+    // work runs; the merged layer replaces the visible ones on landing, as
+    // the document stands then (the same one: a write meanwhile drops it).
+    runLayerMergeWork(viewModel, [held = viewModel.cachedCurrentImage, document = viewModel.document.get(),
+                                  visible = std::set<QUuid>(visible.begin(), visible.end())] {
+        PlatformImage composite = bitmapBackedCopy(held ? *held : renderedImage(document));
+        return ImageEditorBackgroundWork::Finish(
+            [visible, composite = std::move(composite)](ImageEditorViewModel& viewModel) {
+                const ImageEditorLayer merged = makeMergedLayer(
+                    viewModel, L10n::string(QStringLiteral("imageEditor.layer.visibleMergedName")), composite);
+                const ImageEditorDocument& current = viewModel.document.get();
+                std::optional<ImageEditorLayerCompositeResultPlan> plan =
+                    ImageEditorLayerCompositeHierarchy::makeCompositeResultPlan(current.layers, visible, merged,
+                                                                                mergeVisibilityTest(current));
+                if (!plan) {
+                    setStatus(viewModel, "imageEditor.status.operationFailed");
+                    return;
+                }
+                ImageEditorEdit edit(viewModel);
+                storeMergedLayers(viewModel, edit, std::move(plan->layers), {plan->primarySelectionID},
+                                  plan->primarySelectionID);
+                edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerMergeVisible")),
+                            L10n::string(QStringLiteral("imageEditor.status.layerMergeVisible")));
+            });
+    });
 }
 
 void runLayerMergeWork(ImageEditorViewModel& viewModel, ImageEditorBackgroundWork::Work work)

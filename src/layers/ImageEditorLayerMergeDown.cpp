@@ -203,11 +203,19 @@ void stampVisibleLayers(ImageEditorViewModel& viewModel)
     const std::optional<ImageEditorLayerStampPlan> plan = Composite::makeVisibleStampPlan(document.layers, sources);
     if (!plan)
         return;
-    const ImageEditorLayer stamp = makeStampLayer(viewModel, QStringLiteral("imageEditor.layer.visibleStampName"),
-                                                  viewModel.currentImage(), std::nullopt);
-    ImageEditorEdit edit(viewModel);
-    storeStamp(viewModel, edit, stamp, *plan);
-    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerStampVisible")));
+    // The composite held, or one made from a copy of the document where the
+    // work runs; the stamp is placed on landing.
+    runLayerMergeWork(viewModel, [held = viewModel.cachedCurrentImage, document, plan = *plan] {
+        PlatformImage composite = held ? *held : renderedImage(document);
+        return ImageEditorBackgroundWork::Finish(
+            [plan, composite = std::move(composite)](ImageEditorViewModel& viewModel) {
+                const ImageEditorLayer stamp = makeStampLayer(
+                    viewModel, QStringLiteral("imageEditor.layer.visibleStampName"), composite, std::nullopt);
+                ImageEditorEdit edit(viewModel);
+                storeStamp(viewModel, edit, stamp, plan);
+                edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerStampVisible")));
+            });
+    });
 }
 
 void stampSelectedLayers(ImageEditorViewModel& viewModel)
@@ -217,14 +225,19 @@ void stampSelectedLayers(ImageEditorViewModel& viewModel)
         setStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
-    const PlatformImage composite =
-        renderedImageLimitedTo(viewModel.document.get(), plan->sourceLayerIDs, plan->parentGroupID);
-    const ImageEditorLayer stamp = makeStampLayer(viewModel, QStringLiteral("imageEditor.layer.selectedStampName"),
-                                                  bitmapBackedCopy(composite), plan->parentGroupID);
-    ImageEditorEdit edit(viewModel);
-    storeStamp(viewModel, edit, stamp, *plan);
-    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerStampSelected")),
-                L10n::string(QStringLiteral("imageEditor.status.layerStampSelected")));
+    runLayerMergeWork(viewModel, [document = viewModel.document.get(), plan = *plan] {
+        PlatformImage composite =
+            bitmapBackedCopy(renderedImageLimitedTo(document, plan.sourceLayerIDs, plan.parentGroupID));
+        return ImageEditorBackgroundWork::Finish(
+            [plan, composite = std::move(composite)](ImageEditorViewModel& viewModel) {
+                const ImageEditorLayer stamp = makeStampLayer(
+                    viewModel, QStringLiteral("imageEditor.layer.selectedStampName"), composite, plan.parentGroupID);
+                ImageEditorEdit edit(viewModel);
+                storeStamp(viewModel, edit, stamp, plan);
+                edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerStampSelected")),
+                            L10n::string(QStringLiteral("imageEditor.status.layerStampSelected")));
+            });
+    });
 }
 
 std::optional<ImageEditorLayerContextMergeAction> contextMergeAction(const ImageEditorViewModel& viewModel,
