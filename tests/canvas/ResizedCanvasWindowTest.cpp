@@ -1,0 +1,100 @@
+// Through a whole editor window: a crop, a canvas size and an image size of
+// a large canvas, and their undo and redo. A picture made of the composite
+// they replaced stands while the new composite is made on a worker, and
+// nothing is composited whole on the window's thread.
+#include "canvas/LargeWriteWindowFixture.h"
+
+#include "editor/ImageEditorViewModel.h"
+#include "render/ImageEditorDocumentCompositor.h"
+#include "ui/app/NiltEditorWindow.h"
+
+#include <QAction>
+#include <QMenu>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace nilt {
+namespace {
+
+using test::settle;
+using test::waitUntil;
+
+class ResizedCanvas : public ::testing::Test, public test::LargeWriteWindowFixture {
+public:
+    void trigger(const char* id) const
+    {
+        auto* action = window->findChild<QAction*>(QString::fromLatin1(id));
+        ASSERT_NE(action, nullptr) << id;
+        for (QObject* holder : action->associatedObjects())
+            if (auto* menu = qobject_cast<QMenu*>(holder))
+                emit menu->aboutToShow();
+        action->trigger();
+    }
+
+    // Off the selected layer's centre marker.
+    QColor shownOffCentre() const
+    {
+        const QSizeF canvas = model().document.get().canvasSize;
+        return shownAt(surface()->grab().toImage(), QPointF(canvas.width() / 3, canvas.height() / 3));
+    }
+
+    // One write of the size: painted while its composite is held back, then
+    // landed.
+    void writeAndLand(const std::function<void()>& write)
+    {
+        holdWorkers();
+        const std::int64_t composites = wholeCanvasCompositesMadeHere();
+        write();
+        settle();
+        EXPECT_TRUE(isRed(shownOffCentre())) << "the picture standing for the resized canvas";
+        EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites);
+        letWorkersGo();
+        ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
+        settle();
+        (void)surface()->grab();
+        EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites);
+        EXPECT_EQ(model().cachedCurrentImage->bitmap, renderedImage(model().document.get()).bitmap);
+    }
+};
+
+TEST_F(ResizedCanvas, CropsAndSizesCompositeNothingWholeHereAndLandAsRendered)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ResizedCanvas&)> prepare;
+        const char* action;
+    };
+    const Case cases[] = {
+        {"crop", [](ResizedCanvas&) {}, "imageEditor.action.cropCenter"},
+        {"canvas size",
+         [](ResizedCanvas& t) {
+             t.model().readouts.targetCanvasWidth = side + 300.0;
+             t.model().readouts.targetCanvasHeight = side + 200.0;
+         },
+         "imageEditor.action.canvasResize"},
+        {"image size",
+         [](ResizedCanvas& t) {
+             t.model().readouts.targetImageWidth = side * 0.75;
+             t.model().readouts.targetImageHeight = side * 0.75;
+         },
+         "imageEditor.action.imageResize"},
+    };
+    const QSizeF original(side, side);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.prepare(*this);
+        writeAndLand([&] { trigger(c.action); });
+        const QSizeF resized = model().document.get().canvasSize;
+        ASSERT_NE(resized, original);
+        writeAndLand([&] { model().undo(); });
+        EXPECT_EQ(model().document.get().canvasSize, original);
+        writeAndLand([&] { model().redo(); });
+        EXPECT_EQ(model().document.get().canvasSize, resized);
+        writeAndLand([&] { model().undo(); });
+        EXPECT_EQ(model().document.get().canvasSize, original);
+    }
+}
+
+} // namespace
+} // namespace nilt
