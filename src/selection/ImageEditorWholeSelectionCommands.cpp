@@ -244,11 +244,19 @@ bool hasPixelAbove(int threshold, const PlatformImage& image)
     return hasAlphaAbove(threshold, bitmap, bitmap.rect());
 }
 
+// Whether the layer's drawing leaves its pixels as they are: fill opacity
+// thins them and blend-if hides some, as the drawn selection shows.
+bool drawsItsPixelsAsTheyAre(const ImageEditorLayer& layer)
+{
+    const double fill = layer.fillOpacity;
+    return (std::isnan(fill) || fill >= 1) && layer.blendIfSourceBlack == 0 && layer.blendIfSourceWhite == 1;
+}
+
 // Whether the layer's pixels are read where they lie on the canvas: its
 // bitmap alone then answers.
 bool readsPlainLayerInPlace(const ImageEditorDocument& document, const ImageEditorLayer& layer)
 {
-    return isPlainPixelLayer(layer) && layer.image.bitmap.format() == workingFormat
+    return isPlainPixelLayer(layer) && drawsItsPixelsAsTheyAre(layer) && layer.image.bitmap.format() == workingFormat
            && QSizeF(document.canvasSize.toSize()) == document.canvasSize;
 }
 
@@ -288,8 +296,7 @@ bool readsMaskedLayerInPlace(const ImageEditorDocument& document, const ImageEdi
         || frame.size() != QSizeF(bitmap.size()) || layer.image.size != frame.size()
         || QSizeF(document.canvasSize.toSize()) != document.canvasSize)
         return false;
-    const double fill = layer.fillOpacity;
-    if (!(std::isnan(fill) || fill >= 1) || layer.blendIfSourceBlack != 0 || layer.blendIfSourceWhite != 1)
+    if (!drawsItsPixelsAsTheyAre(layer))
         return false;
     if (!layer.isMaskEnabled)
         return true;

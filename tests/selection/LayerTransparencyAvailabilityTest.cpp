@@ -68,6 +68,12 @@ TEST_F(LayerTransparencyAvailability, EveryKindAnswersAsItsSelectionDoesBeforeAn
     onePixel.image.bitmap.setPixelColor(57, 33, QColor(0, 0, 0, 9));
     ImageEditorLayer hidden = filled(QRectF(10, 10, 20, 20), Qt::red);
     hidden.isVisible = false;
+    // Fill opacity thins the pixels the selection is made of, as drawing
+    // the layer does: none is left above the threshold at nothing.
+    ImageEditorLayer unfilled = filled(QRectF(10, 10, 20, 20), Qt::red);
+    unfilled.fillOpacity = 0;
+    ImageEditorLayer thinned = filled(QRectF(10, 10, 20, 20), QColor(0, 0, 0, 16));
+    thinned.fillOpacity = 0.5;
     const auto group = [&](bool withPixels) {
         ImageEditorLayer parent = ImageEditorLayer::group(QStringLiteral("Group"), canvas);
         ImageEditorLayer empty = ImageEditorLayer::make(QStringLiteral("Empty"), canvas);
@@ -90,6 +96,8 @@ TEST_F(LayerTransparencyAvailability, EveryKindAnswersAsItsSelectionDoesBeforeAn
         {"one pixel past it", {onePixel}, true},
         {"pixels only off the canvas", {filled(QRectF(-30, 90, 20, 20), Qt::red)}, false},
         {"hidden", {hidden}, true},
+        {"at fill opacity 0", {unfilled}, false},
+        {"thinned to the threshold by fill opacity", {thinned}, false},
         {"group of an empty and a full layer", group(true), true},
         {"group of empty layers", group(false), false},
         {"clipped where its base is not", {filled(QRectF(0, 0, 20, 20), Qt::red), clipped}, false},
