@@ -260,27 +260,6 @@ bool readsPlainLayerInPlace(const ImageEditorDocument& document, const ImageEdit
            && QSizeF(document.canvasSize.toSize()) == document.canvasSize;
 }
 
-// The same for a plain layer, read where its pixels lie on the canvas
-// rather than drawn onto a canvas of its own first (64 MiB made and drawn
-// for a 4096 × 4096 canvas after every stroke), and only within its visible
-// pixels' box, which the transform rows of the same menu measure and keep
-// anyway; nothing for another layer.
-std::optional<bool> plainLayerHasPixelAbove(int threshold, const ImageEditorViewModel& viewModel,
-                                            const ImageEditorLayer& layer)
-{
-    const ImageEditorDocument& document = viewModel.document.get();
-    if (!readsPlainLayerInPlace(document, layer))
-        return std::nullopt;
-    // A plain layer's image points are its pixels.
-    const std::optional<QRectF> visible = ImageEditorTransformContentFrameCache::of(viewModel).visibleImageRect(layer);
-    if (!visible)
-        return false;
-    const QSize canvas = document.canvasSize.toSize();
-    const QPoint origin = layer.frame.topLeft().toPoint();
-    return hasAlphaAbove(threshold, layer.image.bitmap,
-                         QRect(QPoint(0, 0), canvas).translated(-origin).intersected(visible->toAlignedRect()));
-}
-
 // Whether a pixel layer whose one difference from a plain layer is its
 // raster mask is read where it lies: its content and its mask, pixel for
 // pixel, give what drawing one through the other would (the mask is of the
@@ -325,14 +304,19 @@ bool hasMaskedAlphaAbove(int threshold, const QImage& bitmap, const QImage& mask
     return false;
 }
 
-// The same for a masked layer read in place: the content's visible pixels'
-// box bounds where the mask can show any; nothing for another layer.
-std::optional<bool> maskedLayerHasPixelAbove(int threshold, const ImageEditorViewModel& viewModel,
-                                             const ImageEditorLayer& layer)
+// Whether a plain or masked layer read where its pixels lie on the canvas
+// has a pixel past `threshold`, rather than drawn onto a canvas of its own
+// first (64 MiB made and drawn for a 4096 × 4096 canvas after every
+// stroke), and only within its visible pixels' box, which the transform
+// rows of the same menu measure and keep anyway; nothing for another layer.
+std::optional<bool> layerHasPixelAboveInPlace(int threshold, const ImageEditorViewModel& viewModel,
+                                              const ImageEditorLayer& layer)
 {
     const ImageEditorDocument& document = viewModel.document.get();
-    if (!readsMaskedLayerInPlace(document, layer))
+    const bool plain = readsPlainLayerInPlace(document, layer);
+    if (!plain && !readsMaskedLayerInPlace(document, layer))
         return std::nullopt;
+    // The layer's image points are its pixels.
     const std::optional<QRectF> visible = ImageEditorTransformContentFrameCache::of(viewModel).visibleImageRect(layer);
     if (!visible)
         return false;
@@ -341,7 +325,7 @@ std::optional<bool> maskedLayerHasPixelAbove(int threshold, const ImageEditorVie
     const QRect part = QRect(QPoint(0, 0), canvas).translated(-origin).intersected(visible->toAlignedRect());
     if (part.isEmpty())
         return false;
-    if (!layer.isMaskEnabled)
+    if (plain || !layer.isMaskEnabled)
         return hasAlphaAbove(threshold, layer.image.bitmap, part);
     return hasMaskedAlphaAbove(threshold, layer.image.bitmap, layer.mask->bitmap, part);
 }
@@ -534,10 +518,8 @@ LayerTransparencyAnswers& layerTransparencyAnswers()
 bool layerHasPixelAbove(int threshold, ImageEditorViewModel& viewModel, std::size_t index)
 {
     const ImageEditorDocument& document = viewModel.document.get();
-    if (const std::optional<bool> plain = plainLayerHasPixelAbove(threshold, viewModel, document.layers[index]))
-        return *plain;
-    if (const std::optional<bool> masked = maskedLayerHasPixelAbove(threshold, viewModel, document.layers[index]))
-        return *masked;
+    if (const std::optional<bool> inPlace = layerHasPixelAboveInPlace(threshold, viewModel, document.layers[index]))
+        return *inPlace;
     const std::optional<PlatformImage> source = layerTransparencySource(viewModel, qsizetype(index));
     return source && hasPixelAbove(threshold, *source);
 }
