@@ -15,11 +15,9 @@
 // half-transparent flat colours above it), the top one selected. One frame at
 // 60 Hz is 16.7 ms: a turn longer than that is a lost frame.
 
-#include "LargeCanvasWindow.h"
-#include "NamedActionTurns.h"
+#include "LargeCanvasActions.h"
 
 #include "adjustments/ImageEditorAdjustmentSelection.h"
-#include "editor/work/ImageEditorBackgroundWork.h"
 #include "platform/EnumNames.h"
 #include "ui/input/ImageEditorCanvasTextEditor.h"
 
@@ -40,12 +38,10 @@
 namespace nilt {
 namespace {
 
-using DialogTurn = bench::EventLoopTurn;
 constexpr int dialogSide = bench::LargeCanvasWindow::side;
 
-struct EverydayDialogWindow : bench::LargeCanvasWindow, bench::NamedActionTurns {
-
-    explicit EverydayDialogWindow(int layers) : LargeCanvasWindow(layers)
+struct EverydayDialogWindow : bench::LargeCanvasActions<EverydayDialogWindow> {
+    explicit EverydayDialogWindow(int layers) : LargeCanvasActions(layers)
     {
         model.document.modify([](ImageEditorDocument& document) {
             document.isGuideSnappingEnabled = false;
@@ -62,27 +58,6 @@ struct EverydayDialogWindow : bench::LargeCanvasWindow, bench::NamedActionTurns 
         longestTurnFor(300);
     }
 
-    // Times `work` and the turns after it until idle under `name`; a step of
-    // a drag is followed by one frame, as the next step comes soon. Traced,
-    // the name comes before the turns it prints.
-    template <typename Work>
-    void act(const std::string& name, const Work& work, int idleMs = 400)
-    {
-        if (qEnvironmentVariableIsSet("NILT_BENCH_TRACE_TURNS_MS"))
-            std::fprintf(stderr, "action %s\n", name.c_str());
-        DialogTurn turn = tracedTurn(work);
-        turn.take(longestTurnFor(idleMs));
-        while (ImageEditorBackgroundWork::isRunning(model))
-            turn.take(longestTurnFor(20));
-        longest[name].take(turn);
-    }
-    template <typename Work>
-    void actUndoRedo(const std::string& name, const Work& work)
-    {
-        act(name, work);
-        act(name + "_undo", [&] { triggered("imageEditor.action.undo"); });
-        act(name + "_redo", [&] { triggered("imageEditor.action.redo"); });
-    }
     void triggered(const QString& id)
     {
         QAction* action = window.findChild<QAction*>(id);
@@ -98,9 +73,6 @@ struct EverydayDialogWindow : bench::LargeCanvasWindow, bench::NamedActionTurns 
         action->trigger();
     }
     void triggered(const char* id) { triggered(QString::fromLatin1(id)); }
-    void settle(int ms = 200) const { longestTurnFor(ms); }
-    const ImageEditorDocument& document() const { return model.document.get(); }
-    std::size_t undoSteps() const { return model.undoStack.size(); }
     void undo(int times = 1)
     {
         for (int i = 0; i < times; ++i)

@@ -12,11 +12,9 @@
 // it), the top one selected. One frame at 60 Hz is 16.7 ms: a turn longer
 // than that is a lost frame.
 
-#include "LargeCanvasWindow.h"
-#include "NamedActionTurns.h"
+#include "LargeCanvasActions.h"
 
 #include "document/ImageEditorMarqueeShape.h"
-#include "editor/work/ImageEditorBackgroundWork.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,39 +27,15 @@
 namespace nilt {
 namespace {
 
-using ToolTurn = bench::EventLoopTurn;
 constexpr int toolSide = bench::LargeCanvasWindow::side;
 
-struct EverydayToolWindow : bench::LargeCanvasWindow, bench::NamedActionTurns {
-
-    explicit EverydayToolWindow(int layers) : LargeCanvasWindow(layers)
+struct EverydayToolWindow : bench::LargeCanvasActions<EverydayToolWindow> {
+    explicit EverydayToolWindow(int layers) : LargeCanvasActions(layers)
     {
         model.document.modify([](ImageEditorDocument& document) { document.isGuideSnappingEnabled = false; });
         longestTurnFor(300);
     }
 
-    // Times `work` and the turns after it until idle under `name`; a step of
-    // a drag is followed by one frame, as the next step comes soon. Traced,
-    // the name comes before the turns it prints.
-    template <typename Work>
-    void act(const std::string& name, const Work& work, int idleMs = 400)
-    {
-        if (qEnvironmentVariableIsSet("NILT_BENCH_TRACE_TURNS_MS"))
-            std::fprintf(stderr, "action %s\n", name.c_str());
-        ToolTurn turn = tracedTurn(work);
-        turn.take(longestTurnFor(idleMs));
-        // Work left to a worker counts until it lands, its landing too.
-        while (ImageEditorBackgroundWork::isRunning(model))
-            turn.take(longestTurnFor(20));
-        longest[name].take(turn);
-    }
-    template <typename Work>
-    void actUndoRedo(const std::string& name, const Work& work)
-    {
-        act(name, work);
-        act(name + "_undo", [&] { triggered("imageEditor.action.undo"); });
-        act(name + "_redo", [&] { triggered("imageEditor.action.redo"); });
-    }
     void triggered(const char* id)
     {
         QAction* action = window.findChild<QAction*>(QString::fromLatin1(id));
@@ -71,9 +45,6 @@ struct EverydayToolWindow : bench::LargeCanvasWindow, bench::NamedActionTurns {
         }
         action->trigger();
     }
-    void settle(int ms = 200) const { longestTurnFor(ms); }
-    const ImageEditorDocument& document() const { return model.document.get(); }
-    std::size_t undoSteps() const { return model.undoStack.size(); }
 
     // A press at `from`, `steps` moves along to `to`, each a turn of its own
     // with a frame after it, and the release, all under `name`; the release

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "LargeCanvasWindow.h"
+#include "NamedActionTurns.h"
+
+#include "editor/work/ImageEditorBackgroundWork.h"
+
+#include <cstdio>
+#include <string>
+
+namespace nilt::bench {
+
+// Named actions in the large-canvas window, each timed with the turns after
+// it until idle and until any work it left to a worker has landed. `Window`
+// says how an action id is triggered (its `triggered(const char*)`).
+template <typename Window>
+struct LargeCanvasActions : LargeCanvasWindow, NamedActionTurns {
+    using LargeCanvasWindow::LargeCanvasWindow;
+
+    // Times `work` and the turns after it until idle under `name`; a step of
+    // a drag is followed by one frame, as the next step comes soon. Traced,
+    // the name comes before the turns it prints.
+    template <typename Work>
+    void act(const std::string& name, const Work& work, int idleMs = 400)
+    {
+        if (qEnvironmentVariableIsSet("NILT_BENCH_TRACE_TURNS_MS"))
+            std::fprintf(stderr, "action %s\n", name.c_str());
+        EventLoopTurn turn = tracedTurn(work);
+        turn.take(longestTurnFor(idleMs));
+        // Work left to a worker counts until it lands, its landing too.
+        while (ImageEditorBackgroundWork::isRunning(model))
+            turn.take(longestTurnFor(20));
+        longest[name].take(turn);
+    }
+    template <typename Work>
+    void actUndoRedo(const std::string& name, const Work& work)
+    {
+        Window& self = static_cast<Window&>(*this);
+        act(name, work);
+        act(name + "_undo", [&] { self.triggered("imageEditor.action.undo"); });
+        act(name + "_redo", [&] { self.triggered("imageEditor.action.redo"); });
+    }
+    void settle(int ms = 200) const { longestTurnFor(ms); }
+    const ImageEditorDocument& document() const { return model.document.get(); }
+    std::size_t undoSteps() const { return model.undoStack.size(); }
+};
+
+} // namespace nilt::bench
