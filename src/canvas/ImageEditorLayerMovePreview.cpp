@@ -14,6 +14,7 @@
 #include "render/ImageEditorDocumentCompositor.h"
 #include "render/ImageEditorFrameBudget.h"
 #include "render/ImageEditorPreparedComposite.h"
+#include "render/ImageEditorResizedCanvasPicture.h"
 
 #include <QObject>
 
@@ -257,6 +258,25 @@ public:
             settled->source = ImageEditorCompositeSource(document, settlingKey);
             isNew = true;
             carried = true;
+        } else if (std::optional<PlatformImage> resized;
+                   !settled && settling && !viewModel.cachedCurrentImage && settling->image && !settling->full
+                   && settling->canvasSize == viewModel.document.get().canvasSize
+                   && settling->canvasSize != document.canvasSize
+                   && (resized = resizedCanvasPicture(*settling->image, viewModel.document.get(), document))) {
+            // A crop or size, or its undo, while the last one's composite is
+            // being made: its picture, resized in turn, stands for this one,
+            // whose composite would otherwise be made here for the whole
+            // canvas. The composites made for the others are of another
+            // canvas: none stands in for it.
+            settled = Settling{std::move(resized),
+                               std::nullopt,
+                               ImageEditorLentDocument::lend(document),
+                               document.canvasSize,
+                               ImageEditorCompositeSource(document, settlingKey),
+                               settling->level,
+                               0,
+                               QRect()};
+            isNew = true;
         }
         drop();
         settling = std::move(settled);

@@ -13,6 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace nilt {
 namespace {
@@ -58,14 +61,17 @@ public:
     }
 };
 
-TEST_F(ResizedCanvas, CropsAndSizesCompositeNothingWholeHereAndLandAsRendered)
+struct ResizeCase {
+    const char* name;
+    std::function<void(ResizedCanvas&)> prepare;
+    const char* action;
+};
+
+std::vector<ResizeCase> resizeCases()
 {
-    struct Case {
-        const char* name;
-        std::function<void(ResizedCanvas&)> prepare;
-        const char* action;
-    };
-    const Case cases[] = {
+    using test::LargeWriteWindowFixture;
+    constexpr int side = LargeWriteWindowFixture::side;
+    return {
         {"crop", [](ResizedCanvas&) {}, "imageEditor.action.cropCenter"},
         {"canvas size",
          [](ResizedCanvas& t) {
@@ -80,8 +86,12 @@ TEST_F(ResizedCanvas, CropsAndSizesCompositeNothingWholeHereAndLandAsRendered)
          },
          "imageEditor.action.imageResize"},
     };
+}
+
+TEST_F(ResizedCanvas, CropsAndSizesCompositeNothingWholeHereAndLandAsRendered)
+{
     const QSizeF original(side, side);
-    for (const Case& c : cases) {
+    for (const ResizeCase& c : resizeCases()) {
         SCOPED_TRACE(c.name);
         c.prepare(*this);
         writeAndLand([&] { trigger(c.action); });
@@ -93,6 +103,41 @@ TEST_F(ResizedCanvas, CropsAndSizesCompositeNothingWholeHereAndLandAsRendered)
         EXPECT_EQ(model().document.get().canvasSize, resized);
         writeAndLand([&] { model().undo(); });
         EXPECT_EQ(model().document.get().canvasSize, original);
+    }
+}
+
+// An undo and a redo pressed before the resize's composite has landed: the
+// picture standing for it is resized in turn, and the composite of the
+// document as it ends is the one that lands.
+TEST_F(ResizedCanvas, AnUndoAndRedoBeforeTheCompositeLandsCompositeNothingWholeHere)
+{
+    const QSizeF original(side, side);
+    for (const ResizeCase& c : resizeCases()) {
+        SCOPED_TRACE(c.name);
+        c.prepare(*this);
+        holdWorkers();
+        const std::int64_t composites = wholeCanvasCompositesMadeHere();
+        trigger(c.action);
+        settle();
+        const QSizeF resized = model().document.get().canvasSize;
+        ASSERT_NE(resized, original);
+        for (const auto& [step, size] : {std::pair{"undo", original}, {"redo", resized}, {"undo", original}}) {
+            SCOPED_TRACE(step);
+            if (std::string_view(step) == "undo")
+                model().undo();
+            else
+                model().redo();
+            settle();
+            EXPECT_EQ(model().document.get().canvasSize, size);
+            EXPECT_TRUE(isRed(shownOffCentre())) << "the picture standing for the document";
+            EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites);
+        }
+        letWorkersGo();
+        ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
+        settle();
+        (void)surface()->grab();
+        EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites);
+        EXPECT_EQ(model().cachedCurrentImage->bitmap, renderedImage(model().document.get()).bitmap);
     }
 }
 
