@@ -515,11 +515,57 @@ LayerTransparencyAnswers& layerTransparencyAnswers()
     return answers;
 }
 
+std::atomic<std::uint64_t> transparencyPixelsDrawnCount = 0;
+
+// Whether the first rows of the canvas the layer's drawing reaches have a
+// pixel past `threshold`, drawn as layerTransparencySource draws the whole
+// layer but into a band of those rows alone: the painter steps through the
+// layer's pixels from the same first row either way, so the band holds the
+// very pixels of the whole drawing's first rows. A layer drawn scaled (each
+// of them after an image size) or with effects mostly answers there, for a
+// sixteenth or less of drawing it over a 4096 × 4096 canvas. Nothing when
+// the band finds none, or for a group or a clipped layer, which the whole
+// drawing answers.
+std::optional<bool> layerHasPixelAboveInItsFirstRows(int threshold, const ImageEditorDocument& document,
+                                                     const ImageEditorLayer& layer)
+{
+    const QSizeF canvas = document.canvasSize;
+    if (layer.isGroup() || layer.isClippingMask || QSizeF(canvas.toSize()) != canvas || canvas.isEmpty())
+        return std::nullopt;
+    const PlatformImage rendered = renderedImage(layer, document.globalLightAngle);
+    if (!rendered.hasBitmap())
+        return false;
+    const QRectF bounds = renderedBounds(layer, document.globalLightAngle);
+    const QRect reached = bounds.toAlignedRect().intersected(QRect(QPoint(0, 0), canvas.toSize()));
+    if (reached.isEmpty())
+        return false;
+    constexpr qint64 bandPixels = qint64(1) << 18;
+    const int width = reached.right() + 1;
+    const int rows = int(std::clamp<qint64>(bandPixels / width, 1, reached.height()));
+    if (rows == reached.height())
+        return std::nullopt;
+    QImage band(width, rows, workingFormat);
+    if (band.isNull())
+        return std::nullopt;
+    band.fill(Qt::transparent);
+    QPainter painter(&band);
+    painter.translate(0, -reached.top());
+    painter.drawImage(bounds, rendered.bitmap);
+    painter.end();
+    transparencyPixelsDrawnCount.fetch_add(std::uint64_t(width) * std::uint64_t(rows), std::memory_order_relaxed);
+    if (hasAlphaAbove(threshold, band, band.rect()))
+        return true;
+    return std::nullopt;
+}
+
 bool layerHasPixelAbove(int threshold, ImageEditorViewModel& viewModel, std::size_t index)
 {
     const ImageEditorDocument& document = viewModel.document.get();
     if (const std::optional<bool> inPlace = layerHasPixelAboveInPlace(threshold, viewModel, document.layers[index]))
         return *inPlace;
+    if (const std::optional<bool> inBand =
+            layerHasPixelAboveInItsFirstRows(threshold, document, document.layers[index]))
+        return *inBand;
     const std::optional<PlatformImage> source = layerTransparencySource(viewModel, qsizetype(index));
     return source && hasPixelAbove(threshold, *source);
 }
@@ -558,6 +604,8 @@ bool isLayerTransparencySelectionAvailable(ImageEditorViewModel& viewModel)
 std::uint64_t layerTransparencyPixelsRead() { return transparencyPixelsReadCount.load(std::memory_order_relaxed); }
 
 std::uint64_t layerTransparencySourcesDrawn() { return transparencySourcesDrawnCount.load(std::memory_order_relaxed); }
+
+std::uint64_t layerTransparencyPixelsDrawn() { return transparencyPixelsDrawnCount.load(std::memory_order_relaxed); }
 
 void applySelectionPixelEdit(ImageEditorViewModel& viewModel, const std::vector<qsizetype>& indices,
                              const ImageEditorSelectionPixelEdit& edit)

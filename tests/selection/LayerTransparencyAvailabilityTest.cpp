@@ -248,5 +248,66 @@ TEST_F(LayerTransparencyAvailability, OnePixelPastTheThresholdIsFoundAtAnyPlaceI
     }
 }
 
+// Layers drawn scaled, as every layer is after an image size, on a canvas
+// wide enough that their first rows are drawn apart: each answer as the
+// whole drawing's selection gives, with no whole drawing where those rows
+// answer. Single pixels, some of which the scaled drawing steps over, pin
+// that the band holds the whole drawing's own pixels.
+TEST(LayerTransparencyAvailabilityScaled, TheFirstRowsAnswerAsTheWholeDrawingDoes)
+{
+    test::ViewModelFixture fixture(QStringLiteral("scaled.png"), 1024, 600);
+    ImageEditorViewModel& viewModel = fixture.model();
+    const auto scaled = [](QSize pixels, const QRectF& frame, QColor fill, std::vector<QPoint> passing = {}) {
+        ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("Scaled"), QSizeF(pixels));
+        QImage bitmap(pixels, workingFormat);
+        bitmap.fill(fill);
+        for (const QPoint& at : passing)
+            bitmap.setPixelColor(at, QColor(0, 0, 0, 9));
+        layer.image = PlatformImage(bitmap);
+        layer.frame = frame;
+        return layer;
+    };
+    // Three columns wide, on every third row from `first`: a third of the
+    // size, the drawing reads one row in three, from the first.
+    const auto everyThirdRow = [](int first) {
+        std::vector<QPoint> pixels;
+        for (int y = first; y < 1200; y += 3)
+            for (int x = 300; x < 303; ++x)
+                pixels.emplace_back(x, y);
+        return pixels;
+    };
+    const QSize large(2048, 1200);
+    const QRectF half(0, 0, 1024, 600);
+    const QRectF third(0.5, 0.25, 2048 / 3.0, 400);
+    const struct {
+        const char* name;
+        ImageEditorLayer layer;
+        bool drawnWhole;
+    } cases[] = {
+        {"halved", scaled(large, half, QColor(0, 0, 0, 128)), false},
+        {"a third, off the pixel grid", scaled(large, third, QColor(0, 0, 0, 128)), false},
+        {"halved, empty", scaled(large, half, Qt::transparent), true},
+        {"halved, pixels below the first rows", scaled(large, half, Qt::transparent, {{700, 1100}}), true},
+        {"halved, a pixel on an even row and column", scaled(large, half, Qt::transparent, {{40, 40}}), false},
+        {"halved, a pixel on an odd row and column", scaled(large, half, Qt::transparent, {{41, 41}}), true},
+        {"a third, pixels on rows it steps over", scaled(large, third, Qt::transparent, everyThirdRow(1)), true},
+        {"a third, pixels on rows it draws", scaled(large, third, Qt::transparent, everyThirdRow(0)), false},
+    };
+    for (const auto& c : cases) {
+        fixture.editDocument([&](ImageEditorDocument& d) {
+            d.layers.clear();
+            d.layers.push_back(c.layer);
+            d.selectedLayerID = d.layers.back().id;
+            d.selectedLayerIDs = {d.layers.back().id};
+        });
+        const std::uint64_t drawn = layerTransparencySourcesDrawn();
+        const std::uint64_t pixels = layerTransparencyPixelsDrawn();
+        const bool available = isLayerTransparencySelectionAvailable(viewModel);
+        EXPECT_EQ(layerTransparencySourcesDrawn() - drawn, c.drawnWhole ? 1U : 0U) << c.name << ": drawn whole";
+        EXPECT_LE(layerTransparencyPixelsDrawn() - pixels, 1024U * 600U / 2) << c.name << ": first rows drawn";
+        EXPECT_EQ(available, !layerTransparencySelections(viewModel).empty()) << c.name;
+    }
+}
+
 } // namespace
 } // namespace nilt
