@@ -5,6 +5,8 @@
 
 #include "editor/work/ImageEditorBackgroundWork.h"
 
+#include <QAbstractEventDispatcher>
+
 #include <cstdio>
 #include <string>
 
@@ -16,6 +18,26 @@ namespace nilt::bench {
 template <typename Window>
 struct LargeCanvasActions : LargeCanvasWindow, NamedActionTurns {
     using LargeCanvasWindow::LargeCanvasWindow;
+
+    // Turns the event loop at least once and for `forMs`, and gives the
+    // longest turn, each turn begun as the application's own loop begins
+    // it: saying it is about to wait, whatever is queued. Work left for the
+    // loop's idle moments (a panel's parts made one a turn) then runs and is
+    // timed here, as it runs under a user.
+    static EventLoopTurn longestTurnFor(int forMs)
+    {
+        EventLoopTurn longest;
+        QElapsedTimer idle;
+        idle.start();
+        do {
+            longest.take(tracedTurn([] {
+                if (QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance())
+                    emit loop->aboutToBlock();
+                QApplication::processEvents(QEventLoop::AllEvents);
+            }));
+        } while (idle.elapsed() < forMs);
+        return longest;
+    }
 
     // Times `work` and the turns after it until idle under `name`; a step of
     // a drag is followed by one frame, as the next step comes soon. Traced,
