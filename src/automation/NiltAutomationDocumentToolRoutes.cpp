@@ -11,6 +11,7 @@
 #include "document/NiltCanvasDraft.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/import/ImageEditorCanvasAnchor.h"
+#include "editor/work/ImageEditorBackgroundWork.h"
 #include "canvas/crop/ImageEditorCanvasCropCommands.h"
 #include "import/ImageEditorImageResize.h"
 #include "panels/ImageEditorWorkspaceCommands.h"
@@ -86,6 +87,8 @@ NiltAutomationResult<void> resizeImageTo(const NiltJSONObject& arguments, ImageE
 {
     NILT_TRY(width, requiredNumberArgument(u"width"_s, arguments));
     NILT_TRY(height, requiredNumberArgument(u"height"_s, arguments));
+    // A window resizes on a worker; the caller reads the resized document.
+    const ImageEditorBackgroundWork::ForegroundScope replyWithTheResult(viewModel);
     resizeImage(viewModel, width, height);
     return {};
 }

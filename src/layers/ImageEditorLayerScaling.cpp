@@ -110,11 +110,18 @@ std::optional<std::map<QUuid, ImageEditorLayer>> layersWithFrames(const ImageEdi
                                                                   const ImageEditorDocumentLayers& sourceLayers,
                                                                   const QRectF& fromBounds, const QRectF& toBounds)
 {
+    return layersWithFrames(viewModel.document.get().layers, targetFrames, sourceLayers, fromBounds, toBounds);
+}
+
+std::optional<std::map<QUuid, ImageEditorLayer>> layersWithFrames(const ImageEditorDocumentLayers& layers,
+                                                                  const std::map<QUuid, QRectF>& targetFrames,
+                                                                  const ImageEditorDocumentLayers& sourceLayers,
+                                                                  const QRectF& fromBounds, const QRectF& toBounds)
+{
     std::map<QUuid, const ImageEditorLayer*> sources;
     for (const std::size_t index : indicesOfKeys(sourceLayers, targetFrames))
         sources[sourceLayers[index].id] = &sourceLayers[index]; // a repeated id: the later layer wins
     std::map<QUuid, ImageEditorLayer> result;
-    const ImageEditorDocumentLayers& layers = viewModel.document.get().layers;
     for (const std::size_t index : indicesOfKeys(layers, targetFrames)) {
         const ImageEditorLayer& layer = layers[index];
         const auto target = targetFrames.find(layer.id);

@@ -23,6 +23,11 @@ class ImageEditorViewModel;
 [[nodiscard]] std::optional<std::map<QUuid, ImageEditorLayer>>
 layersWithFrames(const ImageEditorViewModel& viewModel, const std::map<QUuid, QRectF>& targetFrames,
                  const ImageEditorDocumentLayers& sourceLayers, const QRectF& fromBounds, const QRectF& toBounds);
+// The same for the layers `layers`, in place of the current document's:
+// for work on another thread, which is handed copies.
+[[nodiscard]] std::optional<std::map<QUuid, ImageEditorLayer>>
+layersWithFrames(const ImageEditorDocumentLayers& layers, const std::map<QUuid, QRectF>& targetFrames,
+                 const ImageEditorDocumentLayers& sourceLayers, const QRectF& fromBounds, const QRectF& toBounds);
 
 // Scales the selected layers by `factor` about the centre of their bounds as
 // one undo step ("layerScale"); each side stays at least 1 point. Nothing

@@ -5,6 +5,8 @@
 #include "canvas/LargeWriteWindowFixture.h"
 
 #include "editor/ImageEditorViewModel.h"
+#include "editor/work/ImageEditorBackgroundWork.h"
+#include "platform/L10n.h"
 #include "render/ImageEditorDocumentCompositor.h"
 #include "ui/app/NiltEditorWindow.h"
 
@@ -49,6 +51,7 @@ public:
         holdWorkers();
         const std::int64_t composites = wholeCanvasCompositesMadeHere();
         write();
+        ASSERT_TRUE(waitUntil([&] { return !ImageEditorBackgroundWork::isRunning(model()); }));
         settle();
         EXPECT_TRUE(isRed(shownOffCentre())) << "the picture standing for the resized canvas";
         EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites);
@@ -118,6 +121,7 @@ TEST_F(ResizedCanvas, AnUndoAndRedoBeforeTheCompositeLandsCompositeNothingWholeH
         holdWorkers();
         const std::int64_t composites = wholeCanvasCompositesMadeHere();
         trigger(c.action);
+        ASSERT_TRUE(waitUntil([&] { return !ImageEditorBackgroundWork::isRunning(model()); }));
         settle();
         const QSizeF resized = model().document.get().canvasSize;
         ASSERT_NE(resized, original);
@@ -139,6 +143,44 @@ TEST_F(ResizedCanvas, AnUndoAndRedoBeforeTheCompositeLandsCompositeNothingWholeH
         EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites);
         EXPECT_EQ(model().cachedCurrentImage->bitmap, renderedImage(model().document.get()).bitmap);
     }
+}
+
+// Image Size resamples the layers' masks on a worker, the window busy and
+// saying so meanwhile, and lands as one step: with a mask on the top layer,
+// resampled with it.
+TEST_F(ResizedCanvas, ImageSizeRunsOnAWorkerAndLandsAsOneStep)
+{
+    model().document.modify([](ImageEditorDocument& document) {
+        QImage mask(side, side, workingFormat);
+        mask.fill(Qt::white);
+        ImageEditorLayer& top = document.layers.editBack();
+        top.setMask(PlatformImage(std::move(mask)));
+        top.isMaskLinked = false;
+    });
+    settle();
+    const qint64 mask = model().document.get().layers.back().mask->bitmap.cacheKey();
+    const std::size_t steps = model().undoStack.size();
+    model().readouts.targetImageWidth = side / 2.0;
+    model().readouts.targetImageHeight = side / 2.0;
+    holdDocumentWork();
+    trigger("imageEditor.action.imageResize");
+    settle();
+    EXPECT_TRUE(ImageEditorBackgroundWork::isRunning(model()));
+    EXPECT_EQ(model().workspace.statusText.get(),
+              L10n::string(QStringLiteral("imageEditor.status.imageResizeRunning")));
+    EXPECT_EQ(model().document.get().canvasSize, QSizeF(side, side)) << "nothing lands before the work is done";
+    letDocumentWorkGo();
+    ASSERT_TRUE(waitUntil([&] { return !ImageEditorBackgroundWork::isRunning(model()); }));
+    settle();
+    const ImageEditorDocument& resized = model().document.get();
+    EXPECT_EQ(resized.canvasSize, QSizeF(side / 2, side / 2));
+    EXPECT_EQ(model().undoStack.size(), steps + 1);
+    EXPECT_EQ(resized.history.back().title, L10n::string(QStringLiteral("imageEditor.history.imageResize")));
+    ASSERT_TRUE(resized.layers.back().mask.has_value());
+    EXPECT_NE(resized.layers.back().mask->bitmap.cacheKey(), mask) << "the mask drawn again";
+    model().undo();
+    EXPECT_EQ(model().document.get().canvasSize, QSizeF(side, side));
+    EXPECT_EQ(model().undoStack.size(), steps);
 }
 
 } // namespace
