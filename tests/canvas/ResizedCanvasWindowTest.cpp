@@ -7,6 +7,13 @@
 #include "editor/ImageEditorViewModel.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
 #include "platform/L10n.h"
+#include "selection/ImageEditorWholeSelectionCommands.h"
+#include "ui/inspector/ImageEditorPropertiesInspector.h"
+#include "ui/workspace/ImageEditorRightDockColumn.h"
+#include "ui/workspace/ImageEditorRootLayout.h"
+#include "ui/workspace/ImageEditorView.h"
+#include "ui/app/NiltEditorWorkspaceView.h"
+#include "workspace/state/ImageEditorViewState.h"
 #include "render/ImageEditorDocumentCompositor.h"
 #include "ui/app/NiltEditorWindow.h"
 
@@ -159,6 +166,17 @@ TEST_F(ResizedCanvas, ImageSizeRunsOnAWorkerAndLandsAsOneStep)
     });
     settle();
     const qint64 mask = model().document.get().layers.back().mask->bitmap.cacheKey();
+    // The Properties panel open, which asks after each edit whether the
+    // layer has pixels to select: the layers drawn scaled after the resize
+    // answer from their first rows, none drawn whole.
+    ImageEditorView& view = *window->workspace().editorView();
+    ASSERT_TRUE(waitUntil([&] { return view.state().isRightDockMounted; }));
+    view.updateState([](ImageEditorViewState& state) { state.isPropertiesDockExpanded = true; });
+    ImageEditorPropertiesInspector* inspector = view.rootLayout()->rightDockColumn()->propertiesInspector();
+    ASSERT_TRUE(inspector);
+    ASSERT_TRUE(waitUntil([&] { return inspector->isVisible(); }));
+    settle();
+    const std::uint64_t drawn = layerTransparencySourcesDrawn();
     const std::size_t steps = model().undoStack.size();
     model().readouts.targetImageWidth = side / 2.0;
     model().readouts.targetImageHeight = side / 2.0;
@@ -178,6 +196,7 @@ TEST_F(ResizedCanvas, ImageSizeRunsOnAWorkerAndLandsAsOneStep)
     EXPECT_EQ(resized.history.back().title, L10n::string(QStringLiteral("imageEditor.history.imageResize")));
     ASSERT_TRUE(resized.layers.back().mask.has_value());
     EXPECT_NE(resized.layers.back().mask->bitmap.cacheKey(), mask) << "the mask drawn again";
+    EXPECT_EQ(layerTransparencySourcesDrawn(), drawn) << "layers drawn whole for the Properties panel";
     model().undo();
     EXPECT_EQ(model().document.get().canvasSize, QSizeF(side, side));
     EXPECT_EQ(model().undoStack.size(), steps);
