@@ -399,23 +399,10 @@ TEST_F(GroupedLayerDragWindow, AWholeGroupsLinkedMaskIsMappedOnceOffTheWindowsTh
         document.selectedLayerIDs = {groupID};
     });
     const ImageEditorDocument start = model().document.get();
-    for (const Gesture& gesture : gestures(box, true)) {
-        if (std::string_view(gesture.name) == "rotation")
-            continue;
-        SCOPED_TRACE(gesture.name);
-        restore([&](ImageEditorDocument& document) { document = start; });
-        const std::int64_t atPress = groupMasksMappedOnTheWindowThread();
-        pointer(QEvent::MouseButtonPress, gesture.pointAt(0));
-        for (int step = 1; step <= 8; ++step)
-            pointer(QEvent::MouseMove, gesture.pointAt(step / 8.0));
-        EXPECT_EQ(groupMasksMappedOnTheWindowThread() - atPress, 0) << "over the steps";
-        pointer(QEvent::MouseButtonRelease, gesture.pointAt(1));
-        ASSERT_TRUE(waitUntil([&] { return !areGroupMasksBeingMapped(model()); }));
-        EXPECT_EQ(groupMasksMappedOnTheWindowThread() - atPress, 0) << "at the release";
-
-        // The same transform made at once from the drag's start, as the
-        // steps and the release made it before: the squares' start and
-        // landed frames give its bounds mapping.
+    // The same transform made at once from the drag's start, as the steps
+    // and the release made it before: the squares' start and landed frames
+    // give its bounds mapping.
+    const auto expectMappedAsAtOnce = [&] {
         const ImageEditorDocument& landed = model().document.get();
         const auto frameOf = [](const ImageEditorDocument& document, std::size_t i) {
             return document.layers[i].frame;
@@ -434,6 +421,37 @@ TEST_F(GroupedLayerDragWindow, AWholeGroupsLinkedMaskIsMappedOnceOffTheWindowsTh
         ASSERT_TRUE(group.mask.has_value());
         EXPECT_EQ(group.frame, expected->at(groupID).frame);
         EXPECT_LE(test::differingPixels(group.mask->bitmap, expected->at(groupID).mask->bitmap, 1), 0);
+    };
+    // Released, or ended by an edit begun mid-drag, which maps what the
+    // steps left at once.
+    struct End {
+        const char* name;
+        bool released;
+    };
+    for (const Gesture& gesture : gestures(box, true)) {
+        if (std::string_view(gesture.name) == "rotation")
+            continue;
+        for (const End end : {End{"released", true}, End{"ended by an edit", false}}) {
+            if (!end.released && std::string_view(gesture.name) == "move")
+                continue;
+            SCOPED_TRACE(testing::Message() << gesture.name << ", " << end.name);
+            restore([&](ImageEditorDocument& document) { document = start; });
+            const std::int64_t atPress = groupMasksMappedOnTheWindowThread();
+            pointer(QEvent::MouseButtonPress, gesture.pointAt(0));
+            for (int step = 1; step <= 8; ++step)
+                pointer(QEvent::MouseMove, gesture.pointAt(step / 8.0));
+            EXPECT_EQ(groupMasksMappedOnTheWindowThread() - atPress, 0) << "over the steps";
+            if (!end.released) {
+                model().finishLiveTransactions();
+                EXPECT_EQ(groupMasksMappedOnTheWindowThread() - atPress, 1);
+                EXPECT_TRUE(model().liveEdit.resizingLayerIDs.empty());
+            }
+            pointer(QEvent::MouseButtonRelease, gesture.pointAt(1));
+            ASSERT_TRUE(waitUntil([&] { return !areGroupMasksBeingMapped(model()); }));
+            if (end.released)
+                EXPECT_EQ(groupMasksMappedOnTheWindowThread() - atPress, 0) << "at the release";
+            expectMappedAsAtOnce();
+        }
     }
 }
 
