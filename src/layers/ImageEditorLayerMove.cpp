@@ -210,15 +210,15 @@ void releaseLayerMove(ImageEditorViewModel& viewModel)
         failLayerMove(viewModel);
         return;
     }
+    if (mappings.empty()) {
+        viewModel.document.modify([&](ImageEditorDocument& document) { document.layers = std::move(*moved); });
+        endLayerMove(viewModel, true);
+        return;
+    }
     // The moved layers alone, written by id as the masks land.
     std::map<QUuid, ImageEditorLayer> layers;
     for (const std::size_t i : moved->indicesOf(live.movingLayerIDs))
         layers.insert_or_assign((*moved)[i].id, (*moved)[i]);
-    if (mappings.empty()) {
-        replaceLayers(viewModel, layers);
-        endLayerMove(viewModel, true);
-        return;
-    }
     // The drag's last picture stands while a group's linked masks, each a
     // canvas of pixels, are mapped on a worker; the document keeps the
     // layers where they were until then, so its composite need not wait.
