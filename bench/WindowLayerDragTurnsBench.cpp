@@ -30,6 +30,7 @@
 #include "LargeCanvasWindow.h"
 
 #include "canvas/ImageEditorZoomOperations.h"
+#include "editor/layers/ImageEditorGroupMaskLanding.h"
 
 #include <benchmark/benchmark.h>
 
@@ -126,6 +127,10 @@ void BM_WindowLayerDragTurns(benchmark::State& state)
             moves.take(LayerDragWindow::longestTurnFor(0));
         }
         release.take(editor.send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, start + travel));
+        // A group's linked masks land from their worker, however long it
+        // takes on a loaded machine; then the composite after them.
+        while (areGroupMasksBeingMapped(editor.model))
+            afterRelease.take(LayerDragWindow::longestTurnFor(50));
         afterRelease.take(LayerDragWindow::longestTurnFor(600));
         state.PauseTiming();
         const QPointF landed = movedAt();

@@ -41,6 +41,7 @@
 
 #include "canvas/ImageEditorRotationHandleHitRegion.h"
 #include "canvas/ImageEditorZoomOperations.h"
+#include "editor/layers/ImageEditorGroupMaskLanding.h"
 #include "editor/layers/ImageEditorLayerTurnLanding.h"
 
 #include <QKeyEvent>
@@ -218,9 +219,10 @@ void BM_WindowTransformDragTurns(benchmark::State& state)
             moves.take(TransformWindow::longestTurnFor(0));
         }
         release.take(editor.sendAtView(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, stepAt(steps)));
-        // A rotation's turn lands from its worker, however long it takes
-        // on a loaded machine; then the composite after it.
-        while (isLayerTurnBeingMade(editor.model))
+        // A rotation's turn, or a scaled group's linked masks, land from
+        // their worker, however long it takes on a loaded machine; then the
+        // composite after them.
+        while (isLayerTurnBeingMade(editor.model) || areGroupMasksBeingMapped(editor.model))
             afterRelease.take(TransformWindow::longestTurnFor(50));
         afterRelease.take(TransformWindow::longestTurnFor(600));
         state.PauseTiming();

@@ -125,41 +125,6 @@ QImage maskOverCanvas(const std::optional<PlatformImage>& mask, QSize pixels)
     return canvas;
 }
 
-// A group moved whole with the mask linked to it carries that mask in its
-// picture. The picture is composited with the region as its canvas, over
-// which the compositor stretches a group's mask: the mask is given as its
-// part over the region, so that it lies where it does over the canvas.
-void ownMaskOverRegion(ImageEditorDocument& part, const ImageEditorLayerIDs& ids, const QRect& region,
-                       QSize canvasPixels)
-{
-    const std::vector<std::size_t> indices = part.layers.indicesOf(ids);
-    if (indices.empty())
-        return;
-    const std::size_t lowest = std::ranges::min(indices);
-    const ImageEditorLayer& group = part.layers[lowest];
-    if (!group.isGroup() || !group.isMaskLinked || !(group.mask || group.vectorMask))
-        return;
-    const std::optional<PlatformImage> combined = combinedMaskImage(group);
-    std::optional<PlatformImage> over;
-    if (combined && combined->hasBitmap()) {
-        QImage pixels = clearMovePreviewImage(region.size(), workingFormat);
-        if (!pixels.isNull()) {
-            QPainter painter(&pixels);
-            painter.setCompositionMode(QPainter::CompositionMode_Source);
-            painter.drawImage(QRectF(QPointF(-region.topLeft()), QSizeF(canvasPixels)), combined->bitmap,
-                              QRectF(combined->bitmap.rect()));
-        }
-        over = PlatformImage(std::move(pixels));
-    }
-    ImageEditorLayer& edited = part.layers.edit(lowest);
-    // Its density and feather are in the part already.
-    edited.maskDensity = 1;
-    edited.maskFeather = 0;
-    edited.isMaskEnabled = true;
-    edited.setMask(std::move(over));
-    edited.vectorMask = std::nullopt;
-}
-
 // The masks over the group's content, its own and those of the groups
 // around it (within the group `within`, on whose canvas it is composited).
 QImage groupMaskOverCanvas(const ImageEditorDocument& document, const ImageEditorLayer& group,
@@ -354,10 +319,10 @@ MovePreviewLayersPicture movePreviewLayersPicture(const ImageEditorDocument& doc
     const auto down = [step](int v) { return int(std::floor(double(v) / step)) * step; };
     const QRect aligned(QPoint(down(bounds.left()), down(bounds.top())),
                         QPoint(down(bounds.right() + step) - 1, down(bounds.bottom() + step) - 1));
-    ImageEditorDocument part =
+    // A group moved whole with the mask linked to it carries that mask in its
+    // picture, the region's composite laying the mask's part over it.
+    const ImageEditorDocument part =
         onTheirGroupsCanvas ? layersOnTheirOwn(document, ids) : withoutMasksAround(document, ids);
-    if (const std::optional<QSize> pixels = pixelSizeForPoints(document.canvasSize))
-        ownMaskOverRegion(part, ids, aligned, *pixels);
     QImage image = halvedTimes(renderedRegion(part, ids, aligned).bitmap, level);
     return {std::move(image), QPoint(aligned.left() / step, aligned.top() / step)};
 }

@@ -5,6 +5,7 @@
 #include "canvas/ImageEditorLayerMovePreviewParts.h"
 #include "document/adjustments/ImageEditorFillLayerColors.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorGroupMaskLanding.h"
 #include "editor/layers/ImageEditorLayerRotation.h"
 #include "editor/work/ImageEditorFileReadLanding.h"
 #include "platform/PainterRowBands.h"
@@ -25,6 +26,8 @@
 
 namespace nilt {
 namespace {
+
+std::int64_t transformPicturesLaidCount = 0;
 
 class TransformPreviewCache;
 bool followTransformDrag(ImageEditorViewModel& viewModel, TransformPreviewCache& cache);
@@ -61,6 +64,10 @@ public:
         pendingLevel.reset();
         startComposite.reset();
         picture.reset();
+        pictureFrames.clear();
+        pictureDegrees = 0;
+        pictureLevel = -1;
+        pictureShown = QRect();
         restyled.clear();
         restylePending = false;
     }
@@ -373,6 +380,7 @@ QRectF resizedBounds(const QRectF& bounds, const QRectF& from, const QRectF& to)
 QImage laidTransformPicture(const ImageEditorViewModel& viewModel, TransformPreviewCache& cache,
                             const ImageEditorDocument& document)
 {
+    ++transformPicturesLaidCount;
     const ImageEditorLayerBackdrop& backdrop = cache.backdrop->parts;
     const int step = 1 << backdrop.level;
     const QRect whole = backdrop.below.rect();
@@ -480,6 +488,30 @@ QImage laidTransformPicture(const ImageEditorViewModel& viewModel, TransformPrev
     return laidOverLayerBackdrop(backdrop, middle, placed.topLeft(), within);
 }
 
+// The transformed layers' frames as `document` has them.
+std::vector<QRectF> transformedFrames(const TransformPreviewCache& cache, const ImageEditorDocument& document)
+{
+    std::vector<QRectF> frames;
+    for (const std::size_t i : document.layers.indicesOf(cache.layerIDs))
+        frames.push_back(document.layers[i].frame);
+    return frames;
+}
+
+// Whether the picture last laid shows the transformed layers as `document`
+// has them, at the backdrop's level, over `shown` (the canvas pixels in
+// view at full size, else empty), each layer drawn again as it is now.
+bool picturesTheLatestStep(const TransformPreviewCache& cache, const ImageEditorDocument& document, const QRect& shown)
+{
+    if (!cache.picture || !cache.backdrop || cache.pictureLevel != cache.backdrop->parts.level
+        || cache.pictureDegrees != cache.degrees || cache.pictureFrames != transformedFrames(cache, document)
+        || (!shown.isEmpty() && !cache.pictureShown.contains(shown)))
+        return false;
+    return std::ranges::all_of(cache.backdrop->startImages, [&](const auto& entry) {
+        const std::optional<std::size_t> i = document.layers.indexOf(entry.first);
+        return !entry.second.drawnAgain || !i || isRestyledCurrent(cache, document.layers[*i]);
+    });
+}
+
 // After the drag: its last picture, made again for the document it left,
 // handed to stand for that document as a finished move drag's does (or,
 // before its backdrop landed, the composite it began with). Nothing when
@@ -497,17 +529,30 @@ std::optional<PlatformImage> settledTransformPicture(ImageEditorViewModel& viewM
         return now && document.layers[*now].frame != layer.frame;
     });
     std::optional<PlatformImage> picture;
-    if (transformed && cache.backdrop && cache.backdrop->parts.level <= level && !viewModel.cachedCurrentImage) {
+    // A drag released before its first picture was laid showed the
+    // composite it began with throughout: that stands on.
+    const bool pictured = cache.pictureLevel >= 0 || !cache.startComposite;
+    if (transformed && pictured && cache.backdrop && cache.backdrop->parts.level <= level
+        && !viewModel.cachedCurrentImage) {
         askForRestyledLayers(viewModel, cache, document);
         const ImageEditorLayerBackdrop& parts = cache.backdrop->parts;
-        picture = PlatformImage(laidTransformPicture(viewModel, cache, document));
-        const QRect laid = parts.level == 0 ? shownCanvasPixels(viewModel, parts.below.rect()) : QRect();
+        QRect laid = parts.level == 0 ? shownCanvasPixels(viewModel, parts.below.rect()) : QRect();
+        // The last step's picture shows what the drag left (a turn lands the
+        // frames its steps wrote): laid again, it took the turn after the
+        // release some 15 ms of a 4096² canvas.
+        if (picturesTheLatestStep(cache, document, laid)) {
+            picture = cache.picture;
+            laid = cache.pictureShown;
+        } else {
+            picture = PlatformImage(laidTransformPicture(viewModel, cache, document));
+        }
         if (!standForLayerMoveSettling(viewModel, *picture, parts.level, laid))
             picture.reset();
     } else if (transformed && cache.startComposite && !viewModel.cachedCurrentImage) {
-        // Released before its backdrop landed, the drag showed the composite
-        // it began with: that stands a moment longer rather than the window
-        // stop while the whole document is composited where it changed.
+        // Released before its backdrop landed (or before a picture was laid
+        // of it), the drag showed the composite it began with: that stands a
+        // moment longer rather than the window stop while the whole document
+        // is composited where it changed.
         picture = cache.startComposite;
         if (!standForLayerMoveSettling(viewModel, *picture, std::max(level, cache.startLevel), cache.startLaid))
             picture.reset();
@@ -556,6 +601,8 @@ bool followTransformDrag(ImageEditorViewModel& viewModel, TransformPreviewCache&
 
 } // namespace
 
+std::int64_t transformPicturesLaid() { return transformPicturesLaidCount; }
+
 bool transformPreviewShowsTheLatestStep(ImageEditorViewModel& viewModel)
 {
     TransformPreviewCache& cache = TransformPreviewCache::of(viewModel);
@@ -580,12 +627,16 @@ std::optional<PlatformImage> layerTransformPreviewImage(ImageEditorViewModel& vi
         return std::nullopt;
     if (!cache.backdrop)
         return cache.startLevel <= level ? cache.startComposite : std::nullopt;
+    // Its backdrop landed after the release, while the turn or the group
+    // masks it ends with are made: the composite it began with, shown at the
+    // release, stands on rather than a first picture laid in a turn of its
+    // own (some 20 ms of a 4096² canvas) for the moment until they land.
+    if (cache.pictureLevel < 0 && (isLayerTurnBeingMade(viewModel) || areGroupMasksBeingMapped(viewModel)))
+        return cache.startLevel <= level ? cache.startComposite : std::nullopt;
     // A paint that shows the same step draws the same picture.
     const ImageEditorDocument& document = viewModel.document.get();
     askForRestyledLayers(viewModel, cache, document);
-    std::vector<QRectF> frames;
-    for (const std::size_t i : document.layers.indicesOf(cache.layerIDs))
-        frames.push_back(document.layers[i].frame);
+    std::vector<QRectF> frames = transformedFrames(cache, document);
     const ImageEditorLayerBackdrop& parts = cache.backdrop->parts;
     const QRect shown = parts.level == 0 ? shownCanvasPixels(viewModel, parts.below.rect()) : QRect();
     if (!cache.picture || cache.pictureFrames != frames || cache.pictureDegrees != cache.degrees

@@ -2,6 +2,7 @@
 
 #include "platform/PlatformImage.h"
 
+#include <cstdint>
 #include <optional>
 
 namespace nilt {
@@ -30,5 +31,7 @@ class ImageEditorViewModel;
 // turn's as its release lands it): none of them waits for a worker to draw
 // its last step.
 [[nodiscard]] bool transformPreviewShowsTheLatestStep(ImageEditorViewModel& viewModel);
+// How many pictures of transform drags were laid so far, for tests.
+[[nodiscard]] std::int64_t transformPicturesLaid();
 
 } // namespace nilt

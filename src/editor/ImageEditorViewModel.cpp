@@ -422,7 +422,7 @@ PlatformImage ImageEditorViewModel::currentImage()
 {
     // Made (or landed from a worker) before a turn being made lands, it
     // shows the pixels unturned in their turned frames.
-    finishLayerTurnBeingMade(*this);
+    finishLayerTurnBeingMadeForTheComposite(*this);
     if (!cachedCurrentImage) {
         // Fill layers show this window's colours, whichever window set them last.
         const ScopedFillLayerColors fillColors({colors.foregroundColor.get(), colors.backgroundColor.get()});

@@ -9,6 +9,7 @@
 #include "editor/export/ImageEditorSliceExportSync.h"
 #include "editor/filters/ImageEditorFilterControlLoading.h"
 #include "editor/import/ImageEditorResizeTargets.h"
+#include "editor/layers/ImageEditorGroupMaskLanding.h"
 #include "editor/layers/ImageEditorLayerPropertyTransactions.h"
 #include "editor/layers/ImageEditorLayerRotation.h"
 #include "editor/layers/ImageEditorLayerSelection.h"
@@ -122,6 +123,8 @@ void ImageEditorViewModel::recordUndoStep()
 
 void ImageEditorViewModel::finishLiveTransactions()
 {
+    // A released move's group masks land with its step before another opens.
+    finishGroupMasksBeingMapped(*this);
     finishLayerPropertyTransactions(*this);
     if (!liveEdit.rotatingLayerIDs.empty())
         finishLayerRotation(*this);

@@ -2,6 +2,9 @@
 
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorGroupMaskLanding.h"
+#include "editor/layers/ImageEditorLayerFrameMapping.h"
+#include "editor/layers/ImageEditorLayerTurnLanding.h"
 #include "editor/layers/ImageEditorTransformTargets.h"
 #include "editor/pointer/ImageEditorSelectedComponentBounds.h"
 #include "editor/vector/ImageEditorPathAnchorMove.h"
@@ -76,6 +79,9 @@ std::optional<QPointF> travelled(const ImageEditorLiveEditState& live)
 
 bool beginLayerMove(ImageEditorViewModel& viewModel)
 {
+    // A drag pressed as the last one's masks are being mapped starts from
+    // them.
+    finishLayerTurnBeingMade(viewModel);
     ImageEditorLiveEditState& live = viewModel.liveEdit;
     if (!live.movingLayerIDs.empty())
         return false;
@@ -95,6 +101,7 @@ bool beginLayerMove(ImageEditorViewModel& viewModel)
 
 bool beginDuplicateLayerMove(ImageEditorViewModel& viewModel)
 {
+    finishLayerTurnBeingMade(viewModel);
     ImageEditorLiveEditState& live = viewModel.liveEdit;
     const ImageEditorDocument& current = viewModel.document.get();
     if (!live.movingLayerIDs.empty() || movableTransformTargetIndices(viewModel, current.selectedLayerIDs).empty())
@@ -146,25 +153,89 @@ void moveSelectedLayersBy(ImageEditorViewModel& viewModel, [[maybe_unused]] bool
     liveEdit.movingLayerDidChange = true;
 }
 
+namespace {
+
+// The move's step kept (with its history entry) when it moved or made
+// copies, dropped otherwise, and the drag ended.
+void endLayerMove(ImageEditorViewModel& viewModel, bool moved)
+{
+    const bool duplicated = viewModel.liveEdit.movingLayerWasDuplicated;
+    viewModel.undoTransactionState.transformStep.finish(
+        viewModel, moved || duplicated,
+        L10n::string(duplicated ? QStringLiteral("imageEditor.history.layerDuplicate")
+                                : QStringLiteral("imageEditor.history.layerTranslate")),
+        true);
+    clearLayerMoveState(viewModel);
+}
+
+void failLayerMove(ImageEditorViewModel& viewModel)
+{
+    viewModel.takeBackTransformUndoTransaction();
+    clearLayerMoveState(viewModel);
+    setStatus(viewModel, "imageEditor.status.operationFailed");
+}
+
+} // namespace
+
 void finishLayerMove(ImageEditorViewModel& viewModel)
 {
     ImageEditorLiveEditState& live = viewModel.liveEdit;
     if (live.movingLayerIDs.empty())
         return;
-    const bool duplicated = live.movingLayerWasDuplicated;
-    const std::optional<QPointF> offset = live.movingLayerDidChange ? travelled(live) : std::nullopt;
-    if (offset && !translateLayers(viewModel, live.movingLayerIDs, offset->x(), offset->y())) {
-        viewModel.takeBackTransformUndoTransaction();
-        clearLayerMoveState(viewModel);
-        setStatus(viewModel, "imageEditor.status.operationFailed");
+    // Released with its group masks being mapped: they land and end it.
+    if (areGroupMasksBeingMapped(viewModel)) {
+        finishGroupMasksBeingMapped(viewModel);
         return;
     }
-    viewModel.undoTransactionState.transformStep.finish(
-        viewModel, offset.has_value() || duplicated,
-        L10n::string(duplicated ? QStringLiteral("imageEditor.history.layerDuplicate")
-                                : QStringLiteral("imageEditor.history.layerTranslate")),
-        true);
-    clearLayerMoveState(viewModel);
+    const std::optional<QPointF> offset = live.movingLayerDidChange ? travelled(live) : std::nullopt;
+    if (offset && !translateLayers(viewModel, live.movingLayerIDs, offset->x(), offset->y())) {
+        failLayerMove(viewModel);
+        return;
+    }
+    endLayerMove(viewModel, offset.has_value());
+}
+
+void releaseLayerMove(ImageEditorViewModel& viewModel)
+{
+    ImageEditorLiveEditState& live = viewModel.liveEdit;
+    const std::optional<QPointF> offset = live.movingLayerDidChange ? travelled(live) : std::nullopt;
+    if (live.movingLayerIDs.empty() || !offset || areGroupMasksBeingMapped(viewModel)) {
+        finishLayerMove(viewModel);
+        return;
+    }
+    std::vector<ImageEditorGroupMaskMapping> mappings;
+    std::optional<ImageEditorDocumentLayers> moved = translatedLayers(
+        viewModel, viewModel.document.get().layers, live.movingLayerIDs, offset->x(), offset->y(), &mappings);
+    if (!moved) {
+        failLayerMove(viewModel);
+        return;
+    }
+    if (mappings.empty()) {
+        viewModel.document.modify([&](ImageEditorDocument& document) { document.layers = std::move(*moved); });
+        endLayerMove(viewModel, true);
+        return;
+    }
+    // The moved layers alone, written by id as the masks land.
+    std::map<QUuid, ImageEditorLayer> layers;
+    for (const std::size_t i : moved->indicesOf(live.movingLayerIDs))
+        layers.insert_or_assign((*moved)[i].id, (*moved)[i]);
+    // The drag's last picture stands while a group's linked masks, each a
+    // canvas of pixels, are mapped on a worker; the document keeps the
+    // layers where they were until then, so its composite need not wait.
+    landMappedGroupsLater(
+        viewModel, false, [mappings = std::move(mappings)] { return groupsWithMasksMapped(mappings); },
+        [layers = std::move(layers)](ImageEditorViewModel& model, ImageEditorMappedGroups groups) mutable {
+            if (model.liveEdit.movingLayerIDs.empty())
+                return;
+            if (!groups) {
+                failLayerMove(model);
+                return;
+            }
+            for (auto& [id, group] : *groups)
+                layers.insert_or_assign(id, std::move(group));
+            replaceLayers(model, layers);
+            endLayerMove(model, true);
+        });
 }
 
 void clearLayerMoveState(ImageEditorViewModel& viewModel) { viewModel.liveEdit.returnToRest(Gesture::layerMove); }
@@ -179,7 +250,8 @@ std::optional<QPointF> layerMoveOffset(const ImageEditorViewModel& viewModel)
 
 std::optional<ImageEditorDocumentLayers> translatedLayers(const ImageEditorViewModel& viewModel,
                                                           ImageEditorDocumentLayers layers, const std::set<QUuid>& ids,
-                                                          double dx, double dy)
+                                                          double dx, double dy,
+                                                          std::vector<ImageEditorGroupMaskMapping>* deferred)
 {
     if (!std::isfinite(dx) || !std::isfinite(dy))
         return std::nullopt;
@@ -194,7 +266,7 @@ std::optional<ImageEditorDocumentLayers> translatedLayers(const ImageEditorViewM
     }
     // A translation is the bounds mapping of a unit square onto itself moved.
     const std::optional<std::map<QUuid, ImageEditorLayer>> moved =
-        layersWithFrames(viewModel, frames, layers, QRectF(0, 0, 1, 1), QRectF(dx, dy, 1, 1));
+        layersWithFrames(viewModel, frames, layers, QRectF(0, 0, 1, 1), QRectF(dx, dy, 1, 1), deferred);
     if (!moved)
         return std::nullopt;
     for (const std::size_t i : indices) {
@@ -216,6 +288,7 @@ bool translateLayers(ImageEditorViewModel& viewModel, const std::set<QUuid>& ids
 
 void nudgeCanvasObjects(ImageEditorViewModel& viewModel, double dx, double dy)
 {
+    finishLayerTurnBeingMade(viewModel);
     if ((dx == 0 && dy == 0) || !viewModel.liveEdit.movingLayerIDs.empty())
         return;
     if (viewModel.isPathAnchorMoveUndoTransactionActive) {

@@ -9,11 +9,13 @@
 
 #include <optional>
 #include <set>
+#include <vector>
 
 namespace nilt {
 
 class ImageEditorDocumentLayers;
 class ImageEditorViewModel;
+struct ImageEditorGroupMaskMapping;
 
 // The move-tool drag of the selected layers, one undo step per drag. While
 // it runs only the preview frame follows the pointer and the canvas draws
@@ -38,6 +40,10 @@ void moveSelectedLayersBy(ImageEditorViewModel& viewModel, bool live, std::optio
 // Records "layerTranslate" ("layerDuplicate" for copies) when the preview
 // moved, else drops the step (copies made without motion stay, named).
 void finishLayerMove(ImageEditorViewModel& viewModel);
+// The drag's release: as finishLayerMove, but a group's linked masks are
+// mapped on a worker while the drag's last picture stands, and the drag
+// ends as they land, written with it (taken back if they cannot be made).
+void releaseLayerMove(ImageEditorViewModel& viewModel);
 // Every move field back at rest, guides included.
 void clearLayerMoveState(ImageEditorViewModel& viewModel);
 
@@ -49,11 +55,11 @@ void clearLayerMoveState(ImageEditorViewModel& viewModel);
 bool translateLayers(ImageEditorViewModel& viewModel, const std::set<QUuid>& ids, double dx, double dy);
 // The layers in `ids` of `layers` moved so, with their masks kept where the
 // move asks; nothing for an offset that is not finite or a mask that cannot
-// be redrawn.
-[[nodiscard]] std::optional<ImageEditorDocumentLayers> translatedLayers(const ImageEditorViewModel& viewModel,
-                                                                        ImageEditorDocumentLayers layers,
-                                                                        const std::set<QUuid>& ids, double dx,
-                                                                        double dy);
+// be redrawn. With `deferred`, a group's linked masks are left where they
+// are and their mappings appended there (see layersWithFrames).
+[[nodiscard]] std::optional<ImageEditorDocumentLayers>
+translatedLayers(const ImageEditorViewModel& viewModel, ImageEditorDocumentLayers layers, const std::set<QUuid>& ids,
+                 double dx, double dy, std::vector<ImageEditorGroupMaskMapping>* deferred = nullptr);
 
 // The arrow-key nudge of whatever the canvas has in hand: nothing during a
 // move drag; an open path-anchor drag is cancelled instead; otherwise the

@@ -3,7 +3,11 @@
 #include "document/layers/ImageEditorLayerLookup.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorGroupMaskLanding.h"
+#include "editor/layers/ImageEditorGroupMaskMapping.h"
 #include "editor/layers/ImageEditorLayerFrameMapping.h"
+#include "editor/layers/ImageEditorLayerTransformGestures.h"
+#include "editor/layers/ImageEditorLayerTurnLanding.h"
 #include "editor/layers/ImageEditorRotatedLayerCopy.h"
 #include "editor/layers/ImageEditorTransformTargets.h"
 #include "editor/pointer/ImageEditorSelectedComponentBounds.h"
@@ -11,6 +15,7 @@
 #include "platform/L10n.h"
 #include "platform/RectMath.h"
 #include "pointer/ImageEditorLayerSnapping.h"
+#include "render/ImageEditorDocumentCompositor.h"
 #include "vector/ImageEditorTextBoxGeometry.h"
 
 #include <algorithm>
@@ -144,6 +149,9 @@ ImageEditorLayerResizeHandle verticallyMirrored(ImageEditorLayerResizeHandle han
 
 void beginLayerResize(ImageEditorViewModel& viewModel)
 {
+    // A drag pressed as the last one's masks are being mapped starts from
+    // them.
+    finishLayerTurnBeingMade(viewModel);
     ImageEditorLiveEditState& live = viewModel.liveEdit;
     const std::vector<qsizetype> targets =
         movableTransformTargetIndices(viewModel, viewModel.document.get().selectedLayerIDs);
@@ -157,6 +165,10 @@ void beginLayerResize(ImageEditorViewModel& viewModel)
     const std::set<QUuid> ids = layerIDsToTranslate(viewModel, targets);
     if (!viewModel.beginTransformUndoTransaction())
         return;
+    // The canvas draws a group scaled whole from its picture as the drag
+    // began, its linked masks in it: they are mapped once, at the release,
+    // rather than redrawn over the canvas at every step.
+    setGroupMasksMappedAtRelease(viewModel, transformsApartFromItsBackdrop(viewModel.document.get(), ids, false));
     const ImageEditorDocumentLayers& layers = viewModel.document.get().layers;
     for (const std::size_t i : layers.indicesOf(ids)) {
         live.resizingOriginalFrames.emplace(layers[i].id, RectMath::standardized(layers[i].frame));
@@ -222,12 +234,43 @@ bool applyLayerResize(ImageEditorViewModel& viewModel, const QRectF& rect, const
     // Masks are carried from the layers as the drag found them (the undo
     // step it opened), never from the previous step.
     const ImageEditorDocumentLayers sourceLayers = resizeStartLayers(viewModel);
+    const bool atRelease = areGroupMasksMappedAtRelease(viewModel);
+    std::vector<ImageEditorGroupMaskMapping> mappings;
     const std::optional<std::map<QUuid, ImageEditorLayer>> resized =
-        layersWithFrames(viewModel, frames, sourceLayers, start, rect);
+        layersWithFrames(viewModel, frames, sourceLayers, start, rect, atRelease ? &mappings : nullptr);
     if (!resized)
         return false;
+    if (atRelease)
+        leaveGroupMasksToRelease(viewModel, std::move(mappings));
     replaceLayers(viewModel, *resized);
     return !frames.empty();
+}
+
+void releaseLayerResize(ImageEditorViewModel& viewModel)
+{
+    ImageEditorLiveEditState& live = viewModel.liveEdit;
+    if (live.resizingLayerIDs.empty() || areGroupMasksBeingMapped(viewModel)) {
+        finishLayerResize(viewModel);
+        return;
+    }
+    std::vector<ImageEditorGroupMaskMapping> mappings = takeGroupMasksLeftToRelease(viewModel);
+    if (mappings.empty()) {
+        finishLayerResize(viewModel);
+        return;
+    }
+    landMappedGroupsLater(
+        viewModel, true, [mappings = std::move(mappings)] { return groupsWithMasksMapped(mappings); },
+        [](ImageEditorViewModel& model, ImageEditorMappedGroups groups) {
+            if (model.liveEdit.resizingLayerIDs.empty())
+                return;
+            if (!groups) {
+                setStatus(model, "imageEditor.status.operationFailed");
+                (void)cancelLayerResizeOrRotate(model);
+                return;
+            }
+            replaceLayers(model, *groups);
+            finishLayerResize(model);
+        });
 }
 
 bool applyTextBoxResize(ImageEditorViewModel& viewModel, const QRectF& rect)

@@ -30,9 +30,16 @@ void updateLayerResize(ImageEditorViewModel& viewModel, ImageEditorLayerResizeHa
                        bool preservesAspectRatio, bool fromCenter);
 
 // One step of the drag: the layers' start frames mapped from the start box
-// onto `rect`, their masks redrawn from the drag's start. True when a frame
-// changed; false, leaving the previous step, when a layer cannot be redrawn.
+// onto `rect`, their masks redrawn from the drag's start (a group's linked
+// masks left to the release where the canvas draws the group apart). True
+// when a frame changed; false, leaving the previous step, when a layer
+// cannot be redrawn.
 bool applyLayerResize(ImageEditorViewModel& viewModel, const QRectF& rect, const QRectF& start);
+// The drag's release: finishLayerResize, but where the canvas drew a group
+// scaled whole, its linked masks, left as they were by the steps, are
+// mapped on a worker while the drag's last picture stands, and the drag
+// ends as they land (taken back if they cannot be made).
+void releaseLayerResize(ImageEditorViewModel& viewModel);
 // One step of a paragraph text box drag: the box takes `rect` (less the
 // text inset), the type keeps its size. False for a move under 0.1 point.
 bool applyTextBoxResize(ImageEditorViewModel& viewModel, const QRectF& rect);

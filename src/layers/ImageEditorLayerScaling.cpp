@@ -5,17 +5,14 @@
 #include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorGroupMaskMapping.h"
 #include "editor/layers/ImageEditorLayerFrameMapping.h"
-#include "editor/layers/ImageEditorShapePointMapping.h"
 #include "editor/layers/ImageEditorTransformTargets.h"
-#include "pixels/ImageEditorImageProcessing.h"
 #include "pixels/ImageEditorMaskSampling.h"
 #include "platform/ImageLimits.h"
 #include "platform/L10n.h"
 #include "platform/RectMath.h"
 #include "render/layers/ImageEditorFractionalPixelMove.h"
-
-#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
@@ -33,52 +30,6 @@ bool withinImageLimits(double width, double height)
     const double h = std::ceil(std::abs(height));
     return w <= double(ImageLimits::maximumSide) && h <= double(ImageLimits::maximumSide)
            && w * h <= double(ImageLimits::maximumPixelCount);
-}
-
-// The group's linked masks mapped by the bounds mapping (sx, sy, tx, ty).
-bool mapGroupMasks(ImageEditorLayer& copy, const ImageEditorLayer& source, const QRectF& from, const QRectF& to)
-{
-    const bool sameBounds =
-        from.x() == to.x() && from.y() == to.y() && from.width() == to.width() && from.height() == to.height();
-    if (sameBounds) {
-        // Back at the start of a drag: the source's own masks, not a redraw.
-        copy.setMask(source.mask);
-        copy.vectorMask = source.vectorMask;
-        return true;
-    }
-    const double sx = to.width() / from.width();
-    const double sy = to.height() / from.height();
-    const double tx = to.x() - from.x() * sx;
-    const double ty = to.y() - from.y() * sy;
-    if (!std::isfinite(sx) || !std::isfinite(sy) || !std::isfinite(tx) || !std::isfinite(ty))
-        return false;
-    if (const std::optional<PlatformImage>& mask = source.mask) {
-        const QSizeF image = source.image.size;
-        if (!(image.width() > 0) || !(image.height() > 0))
-            return false;
-        const QSizeF pixels(mask->bitmap.size());
-        const double kx = pixels.width() / image.width();
-        const double ky = pixels.height() / image.height();
-        const QRectF rect(tx * kx, ty * ky, sx * pixels.width(), sy * pixels.height());
-        if (!RectMath::isFinite(rect))
-            return false;
-        std::optional<PlatformImage> redrawn =
-            ImageEditorImageProcessing::renderedImage(pixels, [&](QPainter& painter, const QRectF&) {
-                painter.setCompositionMode(QPainter::CompositionMode_Source);
-                painter.drawImage(rect, mask->bitmap);
-            });
-        if (!redrawn)
-            return false;
-        copy.setMask(std::move(redrawn));
-    }
-    if (source.vectorMask) {
-        ImageEditorShapeContent mapped = *source.vectorMask;
-        mapShapePoints(mapped, [&](QPointF p) { return QPointF(tx + sx * p.x(), ty + sy * p.y()); });
-        copy.vectorMask = std::move(mapped);
-    } else {
-        copy.vectorMask.reset();
-    }
-    return true;
 }
 
 // The cutout resized in proportion to the frame, within the same pixel cap
@@ -108,15 +59,18 @@ bool resizeCutout(ImageEditorLayer& copy, const ImageEditorLayer& source)
 std::optional<std::map<QUuid, ImageEditorLayer>> layersWithFrames(const ImageEditorViewModel& viewModel,
                                                                   const std::map<QUuid, QRectF>& targetFrames,
                                                                   const ImageEditorDocumentLayers& sourceLayers,
-                                                                  const QRectF& fromBounds, const QRectF& toBounds)
+                                                                  const QRectF& fromBounds, const QRectF& toBounds,
+                                                                  std::vector<ImageEditorGroupMaskMapping>* deferred)
 {
-    return layersWithFrames(viewModel.document.get().layers, targetFrames, sourceLayers, fromBounds, toBounds);
+    return layersWithFrames(viewModel.document.get().layers, targetFrames, sourceLayers, fromBounds, toBounds,
+                            deferred);
 }
 
 std::optional<std::map<QUuid, ImageEditorLayer>> layersWithFrames(const ImageEditorDocumentLayers& layers,
                                                                   const std::map<QUuid, QRectF>& targetFrames,
                                                                   const ImageEditorDocumentLayers& sourceLayers,
-                                                                  const QRectF& fromBounds, const QRectF& toBounds)
+                                                                  const QRectF& fromBounds, const QRectF& toBounds,
+                                                                  std::vector<ImageEditorGroupMaskMapping>* deferred)
 {
     std::map<QUuid, const ImageEditorLayer*> sources;
     for (const std::size_t index : indicesOfKeys(sourceLayers, targetFrames))
@@ -132,7 +86,9 @@ std::optional<std::map<QUuid, ImageEditorLayer>> layersWithFrames(const ImageEdi
         if (layer.isGroup()) {
             if (!source)
                 return std::nullopt;
-            if (source->isMaskLinked && !mapGroupMasks(copy, *source, fromBounds, toBounds))
+            if (source->isMaskLinked && deferred && (source->mask || source->vectorMask))
+                deferred->push_back({copy, *source, fromBounds, toBounds});
+            else if (source->isMaskLinked && !mapGroupMasks(copy, *source, fromBounds, toBounds))
                 return std::nullopt;
         } else {
             if (!layer.isMaskLinked && (!source || !ImageEditorFractionalPixelMove::apply(*source, copy)))

@@ -6,6 +6,8 @@
 #include "render/ImageEditorCompositorEngine.h"
 #include "render/ImageEditorLayerRendering.h"
 
+#include <QPainter>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -458,12 +460,55 @@ void cropToRegion(ImageEditorLayer& layer, const QRect& region)
     layer.frame = QRectF(part);
 }
 
+// A group's masks combined, as the compositor lays them over the whole
+// canvas (`canvas`), and the part of them over `region` (canvas pixels), of
+// the region's size: laid over the region as its canvas, they lie where
+// they do over the document's.
+PlatformImage groupMaskOverRegion(const PlatformImage& combined, QSizeF canvas, const QRect& region)
+{
+    const QImage& bitmap = combined.bitmap;
+    if (bitmap.size() == canvas.toSize())
+        return PlatformImage(bitmap.copy(region));
+    QImage part(region.size(), workingFormat);
+    part.fill(Qt::transparent);
+    QPainter painter(&part);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QRectF(QPointF(-region.topLeft()), canvas), bitmap, QRectF(bitmap.rect()));
+    painter.end();
+    return PlatformImage(std::move(part));
+}
+
+// The group cut down to its masks' part over `region`, their density,
+// feather and vector outline in it already.
+void takeGroupMaskOverRegion(ImageEditorLayer& group, const std::optional<PlatformImage>& combined, QSizeF canvas,
+                             const QRect& region)
+{
+    group.vectorMask = std::nullopt;
+    group.maskDensity = 1;
+    group.maskFeather = 0;
+    group.isMaskEnabled = true;
+    group.setMask(combined && combined->hasBitmap() ? std::optional(groupMaskOverRegion(*combined, canvas, region))
+                                                    : std::nullopt);
+}
+
 void renderRegionsOf(const ImageEditorDocument& document, const std::optional<ImageEditorLayerIDs>& ids,
                      bool takesLayersOverRegion, std::span<const QRect> regions,
                      const std::function<void(std::size_t, PlatformImage)>& take)
 {
     if (regions.empty())
         return;
+    // The compositor lays a group's mask over its canvas, which is the
+    // region here: each region takes the mask's part over it, the masks
+    // combined once for all of them. (A document composited in place has
+    // no masked group.)
+    std::vector<std::pair<std::size_t, std::optional<PlatformImage>>> groupMasks;
+    if (!takesLayersOverRegion) {
+        for (std::size_t i = 0; i < document.layers.size(); ++i) {
+            const ImageEditorLayer& layer = document.layers[i];
+            if (layer.isGroup() && (layer.mask || layer.vectorMask))
+                groupMasks.emplace_back(i, combinedMaskImage(layer));
+        }
+    }
     // The layers over any of the regions, each with the groups around it,
     // found once here: the tree's walks are not for several threads.
     struct Shown {
@@ -516,6 +561,8 @@ void renderRegionsOf(const ImageEditorDocument& document, const std::optional<Im
             } else {
                 for (std::size_t i = 0; i < part.layers.size(); ++i)
                     part.layers.edit(i).frame = document.layers[i].frame.translated(offset);
+                for (const auto& [i, combined] : groupMasks)
+                    takeGroupMaskOverRegion(part.layers.edit(i), combined, document.canvasSize, region);
             }
             take(std::size_t(k), documentComposite(part, pointer(ids)));
         }

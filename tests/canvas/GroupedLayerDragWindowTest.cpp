@@ -10,6 +10,10 @@
 #include "canvas/ImageEditorCanvasDisplayImage.h"
 #include "document/ImageEditorTextContent.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorGroupMaskLanding.h"
+#include "editor/layers/ImageEditorGroupMaskMapping.h"
+#include "layers/ImageEditorLayerMove.h"
+#include "layers/ImageEditorLayerScaling.h"
 #include "pointer/ImageEditorMoveToolHitTesting.h"
 #include "pointer/NiltVisiblePixelProbe.h"
 #include "render/ImageEditorLayerRendering.h"
@@ -122,6 +126,8 @@ protected:
         const QImage picture = canvasDisplayImage(model(), level).bitmap;
         Dragged dragged{wholeCanvasCompositesMadeHere() - composites, 0, 0, 0};
         pointer(QEvent::MouseButtonRelease, pointAt(1));
+        // A whole group's linked masks land from a worker with the drag.
+        EXPECT_TRUE(waitUntil([&] { return !areGroupMasksBeingMapped(model()); }));
         EXPECT_NE(draggedFrame(), startFrame);
         const QImage landed = landedCompositeAt(level);
         dragged.untilLanded = wholeCanvasCompositesMadeHere() - atPress;
@@ -362,6 +368,89 @@ TEST_F(GroupedLayerDragWindow, AHoverOverAScaledOrTurnedLayerMakesItsContentAtMo
                 EXPECT_EQ(hit == 1, showsRed && !(hit && *hit > 1)) << down;
             }
             EXPECT_LE(visiblePixelProbeContentsMade() - probed, c.after);
+        }
+    }
+}
+
+// A group moved or scaled whole carries its linked mask, a canvas of
+// pixels: the steps leave it to the release, which maps it once on a
+// worker, and it lands with the drag as the transform maps it at once.
+TEST_F(GroupedLayerDragWindow, AWholeGroupsLinkedMaskIsMappedOnceOffTheWindowsThread)
+{
+    const QRectF box = groupedRedStart.united(QRectF(600, 500, 600, 600));
+    QUuid groupID;
+    restore([&](ImageEditorDocument& document) {
+        ImageEditorLayer group = ImageEditorLayer::group(QStringLiteral("group"), document.canvasSize);
+        group.opacity = 0.7;
+        // Open over the canvas's left half, a ramp over its right one, so a
+        // mask mapped elsewhere or not at all differs.
+        QImage mask(groupedCanvasSide, groupedCanvasSide, workingFormat);
+        for (int y = 0; y < groupedCanvasSide; ++y) {
+            auto* row = reinterpret_cast<QRgb*>(mask.scanLine(y));
+            for (int x = 0; x < groupedCanvasSide; ++x) {
+                const int v = x < groupedCanvasSide / 2 ? 255 : (y * 255) / groupedCanvasSide;
+                row[x] = qRgba(v, v, v, v);
+            }
+        }
+        group.setMask(PlatformImage(std::move(mask)));
+        groupID = group.id;
+        groupRed(document, std::move(group));
+        document.selectedLayerID = groupID;
+        document.selectedLayerIDs = {groupID};
+    });
+    const ImageEditorDocument start = model().document.get();
+    // The same transform made at once from the drag's start, as the steps
+    // and the release made it before: the squares' start and landed frames
+    // give its bounds mapping.
+    const auto expectMappedAsAtOnce = [&] {
+        const ImageEditorDocument& landed = model().document.get();
+        const auto frameOf = [](const ImageEditorDocument& document, std::size_t i) {
+            return document.layers[i].frame;
+        };
+        // The group first, the blue square and the red one in it.
+        const QRectF from = frameOf(start, 2).united(frameOf(start, 3));
+        const QRectF to = frameOf(landed, 2).united(frameOf(landed, 3));
+        ASSERT_NE(from, to);
+        std::map<QUuid, QRectF> frames;
+        for (std::size_t i = 1; i <= 3; ++i)
+            frames.emplace(landed.layers[i].id, landed.layers[i].frame);
+        const std::optional<std::map<QUuid, ImageEditorLayer>> expected =
+            layersWithFrames(model(), frames, start.layers, from, to);
+        ASSERT_TRUE(expected.has_value());
+        const ImageEditorLayer& group = landed.layers[*landed.layers.indexOf(groupID)];
+        ASSERT_TRUE(group.mask.has_value());
+        EXPECT_EQ(group.frame, expected->at(groupID).frame);
+        EXPECT_LE(test::differingPixels(group.mask->bitmap, expected->at(groupID).mask->bitmap, 1), 0);
+    };
+    // Released, or ended by an edit begun mid-drag, which maps what the
+    // steps left at once.
+    struct End {
+        const char* name;
+        bool released;
+    };
+    for (const Gesture& gesture : gestures(box, true)) {
+        if (std::string_view(gesture.name) == "rotation")
+            continue;
+        for (const End end : {End{"released", true}, End{"ended by an edit", false}}) {
+            if (!end.released && std::string_view(gesture.name) == "move")
+                continue;
+            SCOPED_TRACE(testing::Message() << gesture.name << ", " << end.name);
+            restore([&](ImageEditorDocument& document) { document = start; });
+            const std::int64_t atPress = groupMasksMappedOnTheWindowThread();
+            pointer(QEvent::MouseButtonPress, gesture.pointAt(0));
+            for (int step = 1; step <= 8; ++step)
+                pointer(QEvent::MouseMove, gesture.pointAt(step / 8.0));
+            EXPECT_EQ(groupMasksMappedOnTheWindowThread() - atPress, 0) << "over the steps";
+            if (!end.released) {
+                model().finishLiveTransactions();
+                EXPECT_EQ(groupMasksMappedOnTheWindowThread() - atPress, 1);
+                EXPECT_TRUE(model().liveEdit.resizingLayerIDs.empty());
+            }
+            pointer(QEvent::MouseButtonRelease, gesture.pointAt(1));
+            ASSERT_TRUE(waitUntil([&] { return !areGroupMasksBeingMapped(model()); }));
+            if (end.released)
+                EXPECT_EQ(groupMasksMappedOnTheWindowThread() - atPress, 0) << "at the release";
+            expectMappedAsAtOnce();
         }
     }
 }

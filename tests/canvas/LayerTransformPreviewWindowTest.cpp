@@ -338,6 +338,18 @@ TEST_F(LayerTransformPreviewWindow, ASaveBeforeTheTurnLandsWritesTheTurnedLayer)
     EXPECT_EQ(layers[*red].image.size, landed.image.size);
 }
 
+// The drag's last picture stands for what it leaves as it is: the landing
+// turn and the paints until the document's composite lands lay none again.
+TEST_F(LayerTransformPreviewWindow, AReleasedDragsLastPictureStandsWithoutBeingLaidAgain)
+{
+    (void)turnedAndReleased();
+    settle();
+    const std::int64_t laid = transformPicturesLaid();
+    ASSERT_TRUE(waitUntil([&] { return !isLayerTurnBeingMade(model()); }));
+    expectLandedComposite([&](const QImage& shown) { EXPECT_TRUE(isRed(shownAt(shown, pastTheSide))); });
+    EXPECT_EQ(transformPicturesLaid(), laid);
+}
+
 // Released before the layers around it are composited on a worker (the
 // workers held busy), a drag leaves the composite it began with standing
 // until the document's own lands: the window's thread composites nothing.

@@ -7,6 +7,7 @@
 #include "canvas/ImageEditorCanvasDisplayImageCache.h"
 #include "canvas/ImageEditorRotationHandleHitRegion.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorGroupMaskLanding.h"
 #include "ui/app/NiltEditorWindow.h"
 #include "ui/canvas/ImageEditorCanvasView.h"
 
@@ -85,6 +86,9 @@ public:
     // canvas's display cache halves it.
     QImage landedCompositeAt(int level) const
     {
+        // A released move's group masks land first: until then the document
+        // and its composite are as the drag found them.
+        EXPECT_TRUE(waitUntil([&] { return !areGroupMasksBeingMapped(model()); }));
         EXPECT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
         QImage landed = model().currentImage().bitmap;
         for (int i = 0; i < level; ++i)

@@ -466,6 +466,64 @@ TEST(DocumentCompositor, ARegionOfGroupsCompositedInPlaceIsTheWholeCompositesPix
     }
 }
 
+// A group's mask lies over the whole canvas: a region made alone takes the
+// mask's part over it, however small the region, wherever it lies, and
+// whatever the mask's own size (stretched over the canvas).
+TEST(DocumentCompositor, ARegionOfAMaskedGroupIsTheWholeCompositesPixels)
+{
+    const QSizeF canvas(16, 12);
+    // Open over the left half, a ramp down the rows over the right one.
+    const auto halfOpen = [](int width, int height) {
+        std::vector<uint8_t> alphas;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                alphas.push_back(x < width / 2 ? 255 : uint8_t(y * 255 / height));
+        return maskOf(width, alphas);
+    };
+    struct Case {
+        const char* name;
+        M mode;
+        std::function<void(ImageEditorLayer&)> mask;
+        bool nested = false;
+    };
+    const Case cases[] = {
+        {"normal", M::normal, [&](ImageEditorLayer& g) { g.setMask(halfOpen(16, 12)); }},
+        {"passed through", M::passThrough, [&](ImageEditorLayer& g) { g.setMask(halfOpen(16, 12)); }},
+        {"a mask of half the canvas's pixels", M::normal, [&](ImageEditorLayer& g) { g.setMask(halfOpen(8, 6)); }},
+        {"at part density", M::normal,
+         [&](ImageEditorLayer& g) {
+             g.setMask(halfOpen(16, 12));
+             g.maskDensity = 0.6;
+         }},
+        {"in a masked group", M::multiply, [&](ImageEditorLayer& g) { g.setMask(halfOpen(16, 12)); }, true},
+    };
+    const std::vector<QRect> regions = {QRect(0, 0, 16, 12), QRect(3, 3, 4, 5), QRect(9, 7, 1, 1), QRect(6, 2, 5, 3),
+                                        QRect(11, 0, 5, 12)};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ImageEditorLayer group = groupLayer(canvas, c.mode);
+        c.mask(group);
+        ImageEditorLayer outer = groupLayer(canvas, M::normal);
+        // Closed over the top rows, across both halves.
+        std::vector<uint8_t> rows;
+        for (int y = 0; y < 12; ++y)
+            rows.insert(rows.end(), 16, y < 4 ? uint8_t(40) : uint8_t(255));
+        outer.setMask(maskOf(16, rows));
+        if (c.nested)
+            group.groupID = outer.id;
+        ImageEditorLayer a = pixelLayer(filled(10, 8, {200, 0, 0, 200}), 3, 2);
+        ImageEditorLayer b = pixelLayer(filled(16, 12, {0, 0, 255, 160}));
+        a.groupID = group.id;
+        b.groupID = group.id;
+        ImageEditorLayer background = pixelLayer(filled(16, 12, gray));
+        const ImageEditorDocument document = documentOf(canvas, {background, a, b, group, outer});
+        const PlatformImage whole = renderedImage(document);
+        const std::vector<PlatformImage> parts = renderedRegions(document, std::nullopt, regions);
+        for (std::size_t k = 0; k < regions.size(); ++k)
+            EXPECT_EQ(pixelsOf(parts[k]), pixelsOf(PlatformImage(whole.bitmap.copy(regions[k])))) << k;
+    }
+}
+
 TEST(DocumentCompositor, NestingToTheDocumentLimitDrawsAndAbsurdDepthIsCutOff)
 {
     // Isolated groups each inside the one before: as deep as a document may

@@ -4,6 +4,7 @@
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorTransformCommitPolicy.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorGroupMaskLanding.h"
 #include "editor/layers/ImageEditorGroupRotation.h"
 #include "editor/layers/ImageEditorLayerFrameMapping.h"
 #include "editor/layers/ImageEditorRotatedLayerCopy.h"
@@ -381,6 +382,14 @@ void finishLayerTurnBeingMade(ImageEditorViewModel& viewModel)
 {
     if (isLayerTurnBeingMade(viewModel))
         finishLayerRotation(viewModel);
+    finishGroupMasksBeingMapped(viewModel);
+}
+
+void finishLayerTurnBeingMadeForTheComposite(ImageEditorViewModel& viewModel)
+{
+    if (isLayerTurnBeingMade(viewModel))
+        finishLayerRotation(viewModel);
+    finishGroupMasksTheCompositeWaitsFor(viewModel);
 }
 
 } // namespace nilt

@@ -1,7 +1,10 @@
 #include "editor/layers/ImageEditorLayerTransformGestures.h"
 
 #include "editor/ImageEditorTransformCommitPolicy.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorGroupMaskLanding.h"
+#include "editor/layers/ImageEditorLayerFrameMapping.h"
 #include "editor/layers/ImageEditorLayerSelection.h"
 #include "platform/L10n.h"
 
@@ -42,6 +45,22 @@ void finishLayerResize(ImageEditorViewModel& viewModel)
     ImageEditorLiveEditState& live = viewModel.liveEdit;
     if (live.resizingLayerIDs.empty())
         return;
+    // Released with its group masks being mapped: they land and end it.
+    if (areGroupMasksBeingMapped(viewModel)) {
+        finishGroupMasksBeingMapped(viewModel);
+        return;
+    }
+    // Ended otherwise than by its release, it maps the masks its steps left
+    // here.
+    if (const std::vector<ImageEditorGroupMaskMapping> left = takeGroupMasksLeftToRelease(viewModel); !left.empty()) {
+        const ImageEditorMappedGroups groups = groupsWithMasksMapped(left);
+        if (!groups) {
+            setStatus(viewModel, "imageEditor.status.operationFailed");
+            (void)cancelLayerResizeOrRotate(viewModel);
+            return;
+        }
+        replaceLayers(viewModel, *groups);
+    }
     bool changed = false;
     const ImageEditorDocumentLayers& layers = viewModel.document.get().layers;
     for (const std::size_t index : layers.indicesOf(live.resizingLayerIDs)) {
@@ -81,6 +100,7 @@ bool cancelLayerResizeOrRotate(ImageEditorViewModel& viewModel)
     ImageEditorLiveEditState& live = viewModel.liveEdit;
     if ((live.resizingLayerIDs.empty() && live.rotatingLayerIDs.empty()) || viewModel.undoStack.empty())
         return false;
+    (void)takeGroupMasksLeftToRelease(viewModel);
     viewModel.takeBackTransformUndoTransaction();
     live.returnToRest(Gesture::layerResize);
     live.returnToRest(Gesture::layerRotation);
@@ -91,6 +111,7 @@ bool cancelLayerResizeOrRotate(ImageEditorViewModel& viewModel)
 void discardLayerResizeAndRotateState(ImageEditorViewModel& viewModel)
 {
     viewModel.undoTransactionState.transformStep.close();
+    (void)takeGroupMasksLeftToRelease(viewModel);
     viewModel.liveEdit.returnToRest(Gesture::layerResize);
     viewModel.liveEdit.returnToRest(Gesture::layerRotation);
 }

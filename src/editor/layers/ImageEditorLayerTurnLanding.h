@@ -11,7 +11,12 @@ class ImageEditorViewModel;
 // Whether such a turn is still being made.
 [[nodiscard]] bool isLayerTurnBeingMade(const ImageEditorViewModel& viewModel);
 // Lands that turn at once, for whoever reads the document's pixels or
-// edits it: until then the turned frames hold the pixels unturned.
+// edits it: until then the turned frames hold the pixels unturned. So too
+// a released move's or scale's group masks being mapped (see
+// ImageEditorGroupMaskLanding.h).
 void finishLayerTurnBeingMade(ImageEditorViewModel& viewModel);
+// The same for the composite of the document as it stands, which a move's
+// masks being mapped do not hold up.
+void finishLayerTurnBeingMadeForTheComposite(ImageEditorViewModel& viewModel);
 
 } // namespace nilt

@@ -294,7 +294,7 @@ void ImageEditorTransformBoxOverlay::pointerReleased(const ImageEditorCanvasPoin
             return;
         // The release point is the drag's last step.
         resizeChanged(*drag->resizeHandle, event.viewPoint, context, event.modifiers);
-        finishLayerResize(context.viewModel);
+        releaseLayerResize(context.viewModel);
         context.editorView.updateState([](ImageEditorViewState& state) { state.activeResizeHandle.reset(); });
         return;
     }

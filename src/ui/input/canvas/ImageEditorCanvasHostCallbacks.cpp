@@ -314,7 +314,7 @@ void ImageEditorCanvasHostCallbacks::onObjectMoveEnded()
 {
     if (!view_.state().isSelectedObjectMoveGestureActive)
         return;
-    finishLayerMove(view_.viewModel());
+    releaseLayerMove(view_.viewModel());
     view_.updateState([](ImageEditorViewState& state) {
         state.isSelectedObjectMoveGestureActive = false;
         state.lastMoveTranslation = QSizeF(0, 0);

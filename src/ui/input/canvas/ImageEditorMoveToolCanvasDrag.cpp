@@ -151,7 +151,7 @@ void moveToolDragEnded(ImageEditorView& view, const ImageEditorCanvasDragSample&
         view.updateState([](ImageEditorViewState& s) { s.isPixelSelectionMoveGestureActive = false; });
     } else if (view.state().isObjectMoveGestureActive) {
         view.applyObjectMoveDrag(sample.translation(), sample.viewSize, sample.liveFlags);
-        finishLayerMove(viewModel);
+        releaseLayerMove(viewModel);
     } else if (view.state().isDeliveryObjectMoveGestureActive) {
         view.updateDeliveryObjectDrag(sample.translation(), sample.viewSize);
         view.finishDeliveryObjectDrag();

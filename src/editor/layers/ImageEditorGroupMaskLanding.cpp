@@ -1,0 +1,138 @@
+#include "editor/layers/ImageEditorGroupMaskLanding.h"
+
+#include "editor/ImageEditorViewModel.h"
+#include "editor/work/ImageEditorWorkerPools.h"
+#include "platform/WorkerPriority.h"
+
+#include <QFutureWatcher>
+#include <QObject>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+#include <utility>
+
+namespace nilt {
+namespace {
+
+// Per view model, alive as long as it is: the masks a released drag waits
+// for and what lands them.
+class GroupMaskLanding : public QObject {
+public:
+    explicit GroupMaskLanding(ImageEditorViewModel& viewModel) : QObject(&viewModel) { setObjectName(name()); }
+
+    static QString name() { return QStringLiteral("nilt.groupMaskLanding"); }
+
+    static GroupMaskLanding* find(const ImageEditorViewModel& viewModel)
+    {
+        return static_cast<GroupMaskLanding*>(viewModel.findChild<QObject*>(name(), Qt::FindDirectChildrenOnly));
+    }
+
+    static GroupMaskLanding& of(ImageEditorViewModel& viewModel)
+    {
+        if (GroupMaskLanding* landing = find(viewModel))
+            return *landing;
+        return *new GroupMaskLanding(viewModel);
+    }
+
+    quint64 tickets = 0;
+    // The ticket of the masks being mapped, 0 when none are.
+    quint64 beingMade = 0;
+    QFutureWatcher<ImageEditorMappedGroups>* watcher = nullptr;
+    std::function<void(ImageEditorViewModel&, ImageEditorMappedGroups)> land;
+    bool compositeWaits = false;
+    bool atRelease = false;
+    std::vector<ImageEditorGroupMaskMapping> left;
+};
+
+void landMappedGroups(ImageEditorViewModel& viewModel, quint64 ticket)
+{
+    GroupMaskLanding* landing = GroupMaskLanding::find(viewModel);
+    if (!landing || ticket == 0 || landing->beingMade != ticket || !landing->watcher)
+        return;
+    QFuture<ImageEditorMappedGroups> done = landing->watcher->future();
+    landing->beingMade = 0;
+    std::exchange(landing->watcher, nullptr)->deleteLater();
+    const auto land = std::exchange(landing->land, {});
+    // Not begun yet, the masks are mapped here; what it threw is thrown here.
+    done.waitForFinished();
+    ImageEditorMappedGroups groups = done.resultCount() > 0 ? done.takeResult() : std::nullopt;
+    if (land)
+        land(viewModel, std::move(groups));
+}
+
+} // namespace
+
+void landMappedGroupsLater(ImageEditorViewModel& viewModel, bool compositeWaits,
+                           std::function<ImageEditorMappedGroups()> map,
+                           std::function<void(ImageEditorViewModel&, ImageEditorMappedGroups)> land)
+{
+    // One drag's masks at a time: an earlier one's land first.
+    finishGroupMasksBeingMapped(viewModel);
+    GroupMaskLanding& landing = GroupMaskLanding::of(viewModel);
+    const quint64 ticket = ++landing.tickets;
+    landing.beingMade = ticket;
+    landing.land = std::move(land);
+    landing.compositeWaits = compositeWaits;
+    auto* const watcher = new QFutureWatcher<ImageEditorMappedGroups>(&landing);
+    landing.watcher = watcher;
+    QObject::connect(watcher, &QFutureWatcherBase::finished, watcher,
+                     [&viewModel, ticket] { landMappedGroups(viewModel, ticket); });
+    watcher->setFuture(
+        QtConcurrent::run(&ImageEditorWorkerPools::documentWork(), WorkerPriority::lowering(std::move(map))));
+}
+
+bool areGroupMasksBeingMapped(const ImageEditorViewModel& viewModel)
+{
+    const GroupMaskLanding* landing = GroupMaskLanding::find(viewModel);
+    return landing && landing->beingMade != 0;
+}
+
+void finishGroupMasksBeingMapped(ImageEditorViewModel& viewModel)
+{
+    if (const GroupMaskLanding* landing = GroupMaskLanding::find(viewModel); landing && landing->beingMade != 0)
+        landMappedGroups(viewModel, landing->beingMade);
+}
+
+void finishGroupMasksTheCompositeWaitsFor(ImageEditorViewModel& viewModel)
+{
+    if (const GroupMaskLanding* landing = GroupMaskLanding::find(viewModel);
+        landing && landing->beingMade != 0 && landing->compositeWaits)
+        landMappedGroups(viewModel, landing->beingMade);
+}
+
+void setGroupMasksMappedAtRelease(ImageEditorViewModel& viewModel, bool atRelease)
+{
+    GroupMaskLanding& landing = GroupMaskLanding::of(viewModel);
+    landing.atRelease = atRelease;
+    landing.left.clear();
+}
+
+bool areGroupMasksMappedAtRelease(const ImageEditorViewModel& viewModel)
+{
+    const GroupMaskLanding* landing = GroupMaskLanding::find(viewModel);
+    return landing && landing->atRelease;
+}
+
+void leaveGroupMasksToRelease(ImageEditorViewModel& viewModel, std::vector<ImageEditorGroupMaskMapping> mappings)
+{
+    std::vector<ImageEditorGroupMaskMapping>& left = GroupMaskLanding::of(viewModel).left;
+    for (ImageEditorGroupMaskMapping& mapping : mappings) {
+        const auto same = std::ranges::find_if(
+            left, [&](const ImageEditorGroupMaskMapping& earlier) { return earlier.group.id == mapping.group.id; });
+        if (same != left.end())
+            *same = std::move(mapping);
+        else
+            left.push_back(std::move(mapping));
+    }
+}
+
+std::vector<ImageEditorGroupMaskMapping> takeGroupMasksLeftToRelease(ImageEditorViewModel& viewModel)
+{
+    GroupMaskLanding* landing = GroupMaskLanding::find(viewModel);
+    if (!landing)
+        return {};
+    landing->atRelease = false;
+    return std::exchange(landing->left, {});
+}
+
+} // namespace nilt
