@@ -85,17 +85,20 @@ std::optional<QRegion> clearBandsRegion(QPainter& painter, const std::vector<QRe
     if (!engine || engine->type() != QPaintEngine::Raster || !toDevice.isInvertible()
         || painter.compositionMode() != QPainter::CompositionMode_SourceOver || painter.opacity() != 1)
         return std::nullopt;
+    // Nothing past the painter's window (a widget's rect) shows.
+    const QTransform viewToDevice = painter.worldTransform().inverted() * toDevice;
+    QRectF bounds = viewToDevice.mapRect(QRectF(painter.window()));
+    if (painter.hasClipping())
+        bounds &= toDevice.mapRect(painter.clipBoundingRect());
     QRegion region;
     for (const QRectF& area : areas) {
-        const QRectF device = toDevice.mapRect(area);
+        const QRectF device = toDevice.mapRect(area).intersected(bounds);
         if (device.isEmpty() || !std::isfinite(device.width()) || !std::isfinite(device.height()))
             continue;
         if (device.width() * device.height() > double(mostPixelsThroughBands))
             return std::nullopt;
         region += device.toAlignedRect();
     }
-    if (painter.hasClipping())
-        region &= toDevice.mapRect(painter.clipBoundingRect()).toAlignedRect();
     const qint64 pixels = pixelsOf(region);
     if (pixels > 0 && (pixels <= mostPixelsDrawnStraight || pixels > mostPixelsThroughBands))
         return std::nullopt;
