@@ -1,7 +1,11 @@
+#include "support/GlobalPoolTasks.h"
+#include "support/HeldThreadPool.h"
+
 #include "document/ImageEditorLayerThumbnails.h"
 #include "pixels/ImageEditorImageProcessing.h"
 
 #include <QPainter>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -63,6 +67,18 @@ TEST(LayerThumbnail, PlaceholdersShowTheKindOnly)
         EXPECT_EQ(image.bitmap.pixel(0, 0), qRgba(row.gray, row.gray, row.gray, 255));
         // Something is drawn over the background in the middle.
         EXPECT_NE(image.bitmap.pixel(22, 17), image.bitmap.pixel(0, 0));
+    }
+
+    // A row's placeholder is drawn on the window's thread as its row shows:
+    // each shape's antialiased rows held more spans than Qt keeps there.
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        test::HeldThreadPool held(*QThreadPool::globalInstance());
+        ASSERT_TRUE(held.holdsEveryThread());
+        const int before = test::globalPoolTasksFromMainThread();
+        EXPECT_TRUE(held.endsHereWhileHeld([&] { (void)thumbnail(row.layer); }, 5000))
+            << "the placeholder waited for Qt's global pool";
+        EXPECT_EQ(test::globalPoolTasksFromMainThread() - before, 0);
     }
 
     const auto sameThumbnail = [](const ImageEditorLayer& a, const ImageEditorLayer& b) {
