@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QThreadPool>
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 namespace nilt {
@@ -175,6 +177,30 @@ TEST(LayerDrawingSteps, MaskCutKeepsContentWhereTheMaskIsOpaque)
     EXPECT_EQ(cut->bitmap.pixel(1, 0), qRgba(255, 0, 0, 255));
     EXPECT_EQ(alphaAt(*cut, 0, 1), 0);
     EXPECT_EQ(alphaAt(*cut, 1, 1), 0);
+}
+
+// A text layer's letters, a large size's filled as shapes, are drawn on
+// the window's thread (a hit test reads them) without Qt's global pool.
+TEST(LayerDrawingSteps, LargeTextIsDrawnWithoutQtsGlobalPool)
+{
+    ImageEditorTextContent content;
+    content.text = "Wave after wave\nof letters";
+    content.fontSize = 180;
+    content.isItalic = true;
+    const ImageEditorLayer layer = ImageEditorLayer::text("t", content, 0, 0);
+    test::HeldThreadPool held(*QThreadPool::globalInstance());
+    ASSERT_TRUE(held.holdsEveryThread());
+    const int before = test::globalPoolTasksFromMainThread();
+    std::optional<PlatformImage> drawn;
+    EXPECT_TRUE(held.endsHereWhileHeld(
+        [&] {
+            drawn = ImageEditorImageProcessing::renderedImage(
+                layer.image.size, [&](QPainter& painter, const QRectF&) { drawTextContent(painter, content, layer); });
+        },
+        5000))
+        << "the text waited for Qt's global pool";
+    EXPECT_EQ(test::globalPoolTasksFromMainThread() - before, 0);
+    ASSERT_TRUE(drawn);
 }
 
 TEST(LayerDrawingSteps, TextIsDrawnIntoTheLayerBitmap)
