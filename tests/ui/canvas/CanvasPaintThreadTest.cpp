@@ -248,6 +248,7 @@ TEST_F(CanvasPaintThreadTest, TheCanvasOverlaysAreDrawnWithoutQtsGlobalPool)
         {"the patch tool's drag line",
          [&] {
              model.tool.selectedTool = ImageEditorTool::patchTool;
+             test::settlePublishedChanges();
              model.selectionSettings.selectionEdgeGeometry =
                  ImageEditorSelectionEdgeGeometry{{{{50, 50}, {2900, 80}, {2850, 1900}, {90, 1950}, {50, 50}}}};
              harness.editorView.updateState([](ImageEditorViewState& s) {
@@ -264,23 +265,29 @@ TEST_F(CanvasPaintThreadTest, TheCanvasOverlaysAreDrawnWithoutQtsGlobalPool)
          }},
     };
     QWidget* surface = harness.surface();
-    for (const Case& c : cases) {
-        c.show();
-        harness.frame();
+    for (const Case& c : cases)
         for (const qreal ratio : {1.0, 1.25, 2.0}) {
             SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(ratio));
-            QImage image((QSizeF(surface->size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-            image.setDevicePixelRatio(ratio);
-            surface->render(&image, QPoint(), QRegion(), {});
+            const auto rendered = [&] {
+                QImage image((QSizeF(surface->size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+                image.setDevicePixelRatio(ratio);
+                surface->render(&image, QPoint(), QRegion(), {});
+                return image;
+            };
+            harness.frame();
+            const QImage without = rendered();
+            c.show();
+            harness.frame();
+            QImage image = rendered();
+            EXPECT_FALSE(image == without) << "the overlay drew nothing";
             test::HeldThreadPool held(*QThreadPool::globalInstance());
             ASSERT_TRUE(held.holdsEveryThread());
             const int before = test::globalPoolTasksFromMainThread();
             EXPECT_TRUE(held.endsHereWhileHeld([&] { surface->render(&image, QPoint(), QRegion(), {}); }, 5000))
                 << "the paint waited for Qt's global pool";
             EXPECT_EQ(test::globalPoolTasksFromMainThread() - before, 0);
+            c.hide();
         }
-        c.hide();
-    }
 }
 
 // The gradient tools' grips and stops, and the patch tool's transfer guide
