@@ -27,10 +27,9 @@ inline QRgb byteMultiplied(QRgb x, uint a)
     return QRgb(t | (t >> 24));
 }
 
-// A band of 32 rows a blit: Qt keeps a blit of that many spans on the
-// thread under a clip of up to two runs a row, and the bands are banded
-// again under more.
-constexpr int clearBandRows = 32;
+// Bands of 128 rows: each is one more pass of the draw over its shape, and
+// the blits are banded again where a clip makes them spans.
+constexpr int clearBandRows = 128;
 // Tiles of the band laid over one at a time, the clear ones left out: an
 // outline's band is mostly clear.
 constexpr int clearBandTileWidth = 64;
@@ -40,14 +39,25 @@ constexpr qint64 mostPixelsDrawnStraight = 95;
 // those of anything the window shows.
 constexpr qint64 mostPixelsThroughBands = qint64(8000) * 4000;
 
+// A row's pixels ORed together a row at a time: most tiles of an outline's
+// band are clear, and each is read whole.
 bool bandTileIsClear(const QImage& band, int left, int width, int rows)
 {
     for (int y = 0; y < rows; ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(band.constScanLine(y)) + left;
-        if (std::any_of(row, row + width, [](QRgb pixel) { return pixel != 0; }))
+        QRgb any = 0;
+        for (int x = 0; x < width; ++x)
+            any |= row[x];
+        if (any != 0)
             return false;
     }
     return true;
+}
+
+void clearBandTile(QImage& band, int left)
+{
+    for (int y = 0; y < band.height(); ++y)
+        std::memset(reinterpret_cast<QRgb*>(band.scanLine(y)) + left, 0, clearBandTileWidth * sizeof(QRgb));
 }
 
 qint64 pixelsOf(const QRegion& region)
@@ -114,9 +124,13 @@ void drawClearBands(QPainter& painter, const QRegion& region,
     for (const QRect& part : region) {
         const int columns = (part.width() + clearBandTileWidth - 1) / clearBandTileWidth;
         QImage band(columns * clearBandTileWidth, clearBandRows, QImage::Format_ARGB32_Premultiplied);
+        // Only the tiles a band drew in are cleared for the next.
+        std::vector<bool> drawnIn(std::size_t(columns), true);
         for (int top = part.top(); top <= part.bottom(); top += clearBandRows) {
             const int rows = std::min(clearBandRows, part.bottom() + 1 - top);
-            std::memset(band.bits(), 0, std::size_t(band.sizeInBytes()));
+            for (int column = 0; column < columns; ++column)
+                if (drawnIn[std::size_t(column)])
+                    clearBandTile(band, column * clearBandTileWidth);
             {
                 QPainter bandPainter(&band);
                 bandPainter.setRenderHints(painter.renderHints());
@@ -132,7 +146,11 @@ void drawClearBands(QPainter& painter, const QRegion& region,
                 for (int column = 0; column < columns; ++column) {
                     const int left = column * clearBandTileWidth;
                     const int width = std::min(clearBandTileWidth, part.width() - left);
-                    if (!bandTileIsClear(band, left, width, rows))
+                    const bool clear = bandTileIsClear(band, left, width, rows);
+                    // The last tile's columns past the part are never read:
+                    // it is cleared every time.
+                    drawnIn[std::size_t(column)] = !clear || width < clearBandTileWidth;
+                    if (!clear)
                         painter.drawImage(QRectF(part.left() + left, top, width, rows), band,
                                           QRectF(left, 0, width, rows));
                 }
