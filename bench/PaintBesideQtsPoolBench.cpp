@@ -17,9 +17,16 @@
 // half-transparent colour again and again (a fill Qt splits over the pool);
 // it reports the longest fill and how many were made.
 //
-// Held equal between runs: the widgets and their sizes, the pool's load
-// (its thread count of task queues, the same tasks), the layers converted,
-// the fill, and the cores (pin them with taskset).
+// BM_CanvasOverlaysPaintWhileQtsPoolIsBusy/R: beside the same busy pool,
+// this thread draws the canvas's tool overlays over a window-sized picture
+// at pixel ratio R/4 (the pen tool's path across the view, a radial
+// gradient's handles, the patch tool's drag line round a selection) and a
+// dozen buttons' surfaces, as the canvas and the panels paint them.
+//
+// Held equal between runs: the widgets and their sizes, the overlays' shapes
+// and the picture's size, the pool's load (its thread count of task queues,
+// the same tasks), the layers converted, the fill, and the cores (pin them
+// with taskset).
 #include "BusyQtPool.h"
 #include "WindowFillWhile.h"
 #include "platform/ImageCodecs.h"
@@ -27,6 +34,9 @@
 #include "ui/adjustments/ImageEditorCurvesGraph.h"
 #include "ui/app/NiltDocumentLoadingView.h"
 #include "ui/app/NiltNewCanvasSheet.h"
+#include "ui/canvas/overlays/ImageEditorGradientCanvasHandles.h"
+#include "ui/canvas/overlays/ImageEditorToolPreviewRenderers.h"
+#include "ui/workspace/EditorButtonSurface.h"
 
 #include <QImage>
 #include <QPainter>
@@ -35,6 +45,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -102,6 +114,47 @@ void BM_SheetAndViewPaintsWhileQtsPoolIsBusy(benchmark::State& state)
         paintAll();
 }
 BENCHMARK(BM_SheetAndViewPaintsWhileQtsPoolIsBusy)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+
+void BM_CanvasOverlaysPaintWhileQtsPoolIsBusy(benchmark::State& state)
+{
+    const qreal ratio = state.range(0) / 4.0;
+    const QSizeF view(1600, 1000);
+    QImage picture((view * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(ratio);
+    const auto anchor = [](double x, double y, std::optional<QPointF> in = std::nullopt,
+                           std::optional<QPointF> out = std::nullopt) {
+        return ImageEditorPathAnchor{{x, y}, in, out};
+    };
+    const std::vector<ImageEditorPathAnchor> penPath{
+        anchor(40, 60), anchor(1500, 200, QPointF(1100, -100), QPointF(1800, 600)),
+        anchor(900, 950, QPointF(1400, 900), QPointF(300, 1000)), anchor(80, 500)};
+    std::vector<QPointF> selection;
+    for (int i = 0; i <= 64; ++i)
+        selection.emplace_back(800 + 650 * std::cos(i * 0.0982), 500 + 420 * std::sin(i * 0.0982));
+    const auto paintAll = [&] {
+        picture.fill(QColor(60, 60, 60));
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        drawPenPathPreview(painter, penPath, std::nullopt, QPointF(700, 420));
+        drawShapeRadialGradientHandles(painter, QRectF(30, 20, 1540, 960), {800, 500}, {1400, 800}, Qt::red, Qt::blue,
+                                       true, {});
+        drawDragLinePreview(painter, {800, 500}, {860, 530}, {selection});
+        for (int i = 0; i < 12; ++i)
+            paintEditorButtonSurface(painter, QRectF(20 + (i % 4) * 390, 20 + (i / 4) * 40, 360, 28),
+                                     QColor(70, 70, 80), QColor(120, 120, 130), 6, 1);
+        benchmark::DoNotOptimize(picture.constBits());
+    };
+    paintAll(); // glyph caches and the like
+    const bench::BusyQtPool busy(5);
+    for (auto _ : state)
+        paintAll();
+}
+BENCHMARK(BM_CanvasOverlaysPaintWhileQtsPoolIsBusy)
+    ->Arg(4)
+    ->Arg(8)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2);
 
 void BM_WindowFillWhileLayersEncode(benchmark::State& state)
 {

@@ -5,6 +5,7 @@
 #include "pixels/ImageEditorBitmapMaskHelpers.h"
 #include "pixels/ImageEditorImageProcessing.h"
 #include "pixels/ImageEditorMaskImageHelpers.h"
+#include "platform/ClearLayerPainting.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -61,6 +62,18 @@ public:
         path.addRoundedRect(rect, radius, radius);
         return path;
     }
+    // A row's thumbnail is drawn on the window's thread, and a shape's
+    // antialiased rows, a span a pixel, added up past what Qt keeps there:
+    // each fill and stroke through clear bands.
+    static void fill(QPainter& painter, const QPainterPath& path, const QColor& color)
+    {
+        drawOverThroughClearBands(painter, path.boundingRect().adjusted(-1, -1, 1, 1),
+                                  [&](QPainter& band) { band.fillPath(path, color); });
+    }
+    static void stroke(QPainter& painter, const QPainterPath& path, const QPen& pen)
+    {
+        strokeOverThroughClearBands(painter, path, pen);
+    }
 
 private:
     QPainter& m_painter;
@@ -74,12 +87,12 @@ void drawAdjustmentPlaceholder(Placeholder& p)
     p.yUp([&](QPainter& painter) {
         QPainterPath oval;
         oval.addEllipse(r);
-        painter.fillPath(oval, Placeholder::color({0.5, 0.67, 0.96, 1}));
+        Placeholder::fill(painter, oval, Placeholder::color({0.5, 0.67, 0.96, 1}));
         QPainterPath curve(QPointF(r.left() + 0.18 * r.width(), r.center().y()));
         curve.cubicTo(QPointF(r.center().x() - 1, r.bottom() - 0.38 * r.height()),
                       QPointF(r.center().x() + 1, r.top() + 0.38 * r.height()),
                       QPointF(r.right() - 0.18 * r.width(), r.center().y()));
-        painter.strokePath(curve, Placeholder::line(RGBAColor::white().withAlpha(0.86)));
+        Placeholder::stroke(painter, curve, Placeholder::line(RGBAColor::white().withAlpha(0.86)));
     });
 }
 
@@ -88,13 +101,13 @@ void drawFilterPlaceholder(Placeholder& p)
     p.fillBackground(0.15);
     const QRectF r = p.inner(0.2);
     p.yUp([&](QPainter& painter) {
-        painter.fillPath(Placeholder::roundedRect(r, 5), Placeholder::color({0.62, 0.76, 0.5, 1}));
+        Placeholder::fill(painter, Placeholder::roundedRect(r, 5), Placeholder::color({0.62, 0.76, 0.5, 1}));
         QPainterPath plus;
         plus.moveTo(r.left() + 4, r.center().y());
         plus.lineTo(r.right() - 4, r.center().y());
         plus.moveTo(r.center().x(), r.top() + 4);
         plus.lineTo(r.center().x(), r.bottom() - 4);
-        painter.strokePath(plus, Placeholder::line(RGBAColor::white().withAlpha(0.88)));
+        Placeholder::stroke(painter, plus, Placeholder::line(RGBAColor::white().withAlpha(0.88)));
     });
 }
 
@@ -127,8 +140,8 @@ void drawShapePlaceholder(Placeholder& p, const ImageEditorShapeContent& content
             figure.addEllipse(r);
         else
             figure.addRect(r);
-        painter.fillPath(figure, Placeholder::color(content.fillColor.withAlpha(0.86)));
-        painter.strokePath(figure, Placeholder::line(RGBAColor::white().withAlpha(0.9)));
+        Placeholder::fill(painter, figure, Placeholder::color(content.fillColor.withAlpha(0.86)));
+        Placeholder::stroke(painter, figure, Placeholder::line(RGBAColor::white().withAlpha(0.9)));
     });
 }
 
@@ -137,10 +150,10 @@ void drawSmartObjectPlaceholder(Placeholder& p)
     p.fillBackground(0.14);
     const QRectF r = p.inner(0.18);
     p.yUp([&](QPainter& painter) {
-        painter.fillPath(Placeholder::roundedRect(r, 4), Placeholder::color({0.42, 0.66, 0.95, 1}));
+        Placeholder::fill(painter, Placeholder::roundedRect(r, 4), Placeholder::color({0.42, 0.66, 0.95, 1}));
         QPainterPath frame;
         frame.addRect(r.adjusted(0.2 * r.width(), 0.2 * r.height(), -0.2 * r.width(), -0.2 * r.height()));
-        painter.strokePath(frame, Placeholder::line(RGBAColor::white().withAlpha(0.9)));
+        Placeholder::stroke(painter, frame, Placeholder::line(RGBAColor::white().withAlpha(0.9)));
     });
 }
 
@@ -154,8 +167,8 @@ void drawGroupPlaceholder(Placeholder& p, QSizeF size)
     const QRectF tab(body.left(), body.bottom() - 2, 0.42 * body.width(), 0.18 * h);
     p.yUp([&](QPainter& painter) {
         const QColor folder = Placeholder::color({0.58, 0.67, 0.78, 1});
-        painter.fillPath(Placeholder::roundedRect(tab, 3), folder);
-        painter.fillPath(Placeholder::roundedRect(body, 4), folder);
+        Placeholder::fill(painter, Placeholder::roundedRect(tab, 3), folder);
+        Placeholder::fill(painter, Placeholder::roundedRect(body, 4), folder);
     });
 }
 

@@ -1,8 +1,13 @@
 #include "platform/AttributedString.h"
 
+#include "platform/ClearLayerPainting.h"
+
+#include <QCoreApplication>
 #include <QFontInfo>
 #include <QGlyphRun>
 #include <QPainter>
+#include <QRawFont>
+#include <QThread>
 #include <QTextBoundaryFinder>
 #include <QTextCharFormat>
 #include <QTextLayout>
@@ -225,6 +230,25 @@ std::size_t visibleLineCount(const Layout& layout, double height)
     return count;
 }
 
+// A text layer is drawn on the window's thread too (a hit test reads its
+// pixels), where a large letter, which Qt fills as a shape, held more spans
+// than Qt keeps on the thread: there each run goes through clear bands,
+// which give a straight draw's pixels to within a level at such a letter's
+// edges. A worker's runs are Qt's own to split.
+void drawGlyphRun(QPainter& painter, QPointF origin, const QGlyphRun& run)
+{
+    const QCoreApplication* application = QCoreApplication::instance();
+    if (!application || QThread::currentThread() != application->thread()) {
+        painter.drawGlyphRun(origin, run);
+        return;
+    }
+    // The font's metrics bound the letters but for a slant's or a swash's
+    // overhang: half a letter's size more each side.
+    const double overhang = run.rawFont().pixelSize() / 2 + 2;
+    const QRectF bounds = run.boundingRect().translated(origin).adjusted(-overhang, -overhang, overhang, overhang);
+    drawOverThroughClearBands(painter, bounds, [&](QPainter& band) { band.drawGlyphRun(origin, run); });
+}
+
 void drawLine(QPainter& painter, const QTextLine& line, const Paragraph& paragraph, QPointF origin)
 {
     const int lineStart = line.textStart();
@@ -238,7 +262,7 @@ void drawLine(QPainter& painter, const QTextLine& line, const Paragraph& paragra
         painter.setPen(paragraph.colors[std::size_t(f)].toQColor());
         const QList<QGlyphRun> glyphRuns = line.glyphRuns(from, to - from);
         for (const QGlyphRun& run : glyphRuns)
-            painter.drawGlyphRun(origin, run);
+            drawGlyphRun(painter, origin, run);
     }
 }
 

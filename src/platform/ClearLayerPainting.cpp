@@ -1,9 +1,18 @@
 #include "platform/ClearLayerPainting.h"
 
+#include "platform/PainterRowBands.h"
+
+#include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPainterPathStroker>
+#include <QRegion>
 #include <QTransform>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace nilt {
 namespace {
@@ -18,7 +27,195 @@ inline QRgb byteMultiplied(QRgb x, uint a)
     return QRgb(t | (t >> 24));
 }
 
+// Bands of 128 rows: each is one more pass of the draw over its shape, and
+// the blits are banded again where a clip makes them spans.
+constexpr int clearBandRows = 128;
+// Tiles of the band laid over one at a time, the clear ones left out: an
+// outline's band is mostly clear.
+constexpr int clearBandTileWidth = 64;
+// A draw of no more pixels than this cannot make more spans than Qt keeps.
+constexpr qint64 mostPixelsDrawnStraight = 95;
+// Past this many device pixels (a 4K screen twice over) the areas are not
+// those of anything the window shows.
+constexpr qint64 mostPixelsThroughBands = qint64(8000) * 4000;
+
+// A row's pixels ORed together a row at a time: most tiles of an outline's
+// band are clear, and each is read whole.
+bool bandTileIsClear(const QImage& band, int left, int width, int rows)
+{
+    for (int y = 0; y < rows; ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(band.constScanLine(y)) + left;
+        QRgb any = 0;
+        for (int x = 0; x < width; ++x)
+            any |= row[x];
+        if (any != 0)
+            return false;
+    }
+    return true;
+}
+
+void clearBandTile(QImage& band, int left)
+{
+    for (int y = 0; y < band.height(); ++y)
+        std::memset(reinterpret_cast<QRgb*>(band.scanLine(y)) + left, 0, clearBandTileWidth * sizeof(QRgb));
+}
+
+qint64 pixelsOf(const QRegion& region)
+{
+    qint64 pixels = 0;
+    for (const QRect& rect : region)
+        pixels += qint64(rect.width()) * rect.height();
+    return pixels;
+}
+
 } // namespace
+
+std::vector<QRectF> outlineAreas(const QRectF& rect, double reach)
+{
+    const QRectF outer = rect.normalized().adjusted(-reach, -reach, reach, reach);
+    if (outer.height() <= 4 * reach || outer.width() <= 4 * reach)
+        return {outer};
+    const double side = 2 * reach;
+    return {
+        QRectF(outer.left(), outer.top(), outer.width(), side),
+        QRectF(outer.left(), outer.bottom() - side, outer.width(), side),
+        QRectF(outer.left(), outer.top() + side, side, outer.height() - 2 * side),
+        QRectF(outer.right() - side, outer.top() + side, side, outer.height() - 2 * side),
+    };
+}
+
+namespace {
+
+// The device pixels of `areas` under `painter`'s clip; nullopt where the
+// draw is to be drawn straight.
+std::optional<QRegion> clearBandsRegion(QPainter& painter, const std::vector<QRectF>& areas)
+{
+    const QTransform toDevice = painter.deviceTransform();
+    const QPaintEngine* engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster || !toDevice.isInvertible()
+        || painter.compositionMode() != QPainter::CompositionMode_SourceOver || painter.opacity() != 1)
+        return std::nullopt;
+    // Nothing past the painter's window (a widget's rect) shows.
+    const QTransform viewToDevice = painter.worldTransform().inverted() * toDevice;
+    QRectF bounds = viewToDevice.mapRect(QRectF(painter.window()));
+    if (painter.hasClipping())
+        bounds &= toDevice.mapRect(painter.clipBoundingRect());
+    QRegion region;
+    for (const QRectF& area : areas) {
+        const QRectF device = toDevice.mapRect(area).intersected(bounds);
+        if (device.isEmpty() || !std::isfinite(device.width()) || !std::isfinite(device.height()))
+            continue;
+        if (device.width() * device.height() > double(mostPixelsThroughBands))
+            return std::nullopt;
+        region += device.toAlignedRect();
+    }
+    const qint64 pixels = pixelsOf(region);
+    if (pixels > 0 && (pixels <= mostPixelsDrawnStraight || pixels > mostPixelsThroughBands))
+        return std::nullopt;
+    return region;
+}
+
+// Runs `draw` on a painter over each clear band of `region` (device pixels),
+// told the band's top left device pixel, and lays the band over `painter`.
+void drawClearBands(QPainter& painter, const QRegion& region,
+                    const std::function<void(QPainter&, QPoint bandOrigin)>& draw)
+{
+    const QTransform deviceAsWorld = painter.deviceTransform().inverted() * painter.worldTransform();
+    for (const QRect& part : region) {
+        const int columns = (part.width() + clearBandTileWidth - 1) / clearBandTileWidth;
+        QImage band(columns * clearBandTileWidth, clearBandRows, QImage::Format_ARGB32_Premultiplied);
+        // Only the tiles a band drew in are cleared for the next.
+        std::vector<bool> drawnIn(std::size_t(columns), true);
+        for (int top = part.top(); top <= part.bottom(); top += clearBandRows) {
+            const int rows = std::min(clearBandRows, part.bottom() + 1 - top);
+            for (int column = 0; column < columns; ++column)
+                if (drawnIn[std::size_t(column)])
+                    clearBandTile(band, column * clearBandTileWidth);
+            {
+                QPainter bandPainter(&band);
+                bandPainter.setRenderHints(painter.renderHints());
+                bandPainter.setPen(painter.pen());
+                bandPainter.setBrush(painter.brush());
+                bandPainter.setFont(painter.font());
+                bandPainter.setCompositionMode(QPainter::CompositionMode_Source);
+                draw(bandPainter, QPoint(part.left(), top));
+            }
+            painter.save();
+            painter.setWorldTransform(deviceAsWorld);
+            paintInRowBands(painter, QRectF(part.left(), top, part.width(), rows), 1, [&] {
+                for (int column = 0; column < columns; ++column) {
+                    const int left = column * clearBandTileWidth;
+                    const int width = std::min(clearBandTileWidth, part.width() - left);
+                    const bool clear = bandTileIsClear(band, left, width, rows);
+                    // The last tile's columns past the part are never read:
+                    // it is cleared every time.
+                    drawnIn[std::size_t(column)] = !clear || width < clearBandTileWidth;
+                    if (!clear)
+                        painter.drawImage(QRectF(part.left() + left, top, width, rows), band,
+                                          QRectF(left, 0, width, rows));
+                }
+            });
+            painter.restore();
+        }
+    }
+}
+
+} // namespace
+
+void drawOverThroughClearBands(QPainter& painter, const std::vector<QRectF>& areas,
+                               const std::function<void(QPainter&)>& draw)
+{
+    const std::optional<QRegion> region = clearBandsRegion(painter, areas);
+    if (!region) {
+        draw(painter);
+        return;
+    }
+    const QTransform toDevice = painter.deviceTransform();
+    drawClearBands(painter, *region, [&](QPainter& band, QPoint origin) {
+        band.setWorldTransform(toDevice * QTransform::fromTranslate(-origin.x(), -origin.y()));
+        draw(band);
+    });
+}
+
+void strokeOverThroughClearBands(QPainter& painter, const QPainterPath& path, const QPen& pen)
+{
+    const QTransform toDevice = painter.deviceTransform();
+    const double scale = std::sqrt(std::abs(toDevice.determinant()));
+    const double reach = (pen.isCosmetic() ? std::max(1.0, pen.widthF()) : std::max(1.0, pen.widthF() * scale))
+                             * std::max(1.0, pen.miterLimit() / 2)
+                         + 2;
+    const QRectF bounds = path.controlPointRect();
+    std::vector<QRectF> areas{
+        toDevice.inverted().mapRect(toDevice.mapRect(bounds).adjusted(-reach, -reach, reach, reach))};
+    const std::optional<QRegion> region = clearBandsRegion(painter, areas);
+    const bool thin = pen.isCosmetic() || pen.widthF() * scale <= 1;
+    const bool upright = toDevice.type() <= QTransform::TxScale && toDevice.m11() > 0 && toDevice.m22() > 0
+                         && std::abs(toDevice.m11() - toDevice.m22()) < 1e-9;
+    if (!region || pen.style() == Qt::SolidLine || thin || !upright) {
+        // Under a turn or a flip the dashes would not be Qt's.
+        if (!region || (pen.style() != Qt::SolidLine && !thin)) {
+            painter.strokePath(path, pen);
+            return;
+        }
+        drawClearBands(painter, *region, [&](QPainter& band, QPoint origin) {
+            band.setWorldTransform(toDevice * QTransform::fromTranslate(-origin.x(), -origin.y()));
+            band.strokePath(path, pen);
+        });
+        return;
+    }
+    // Dashed, stroked in the device's own pixels: Qt's dashes of a curve
+    // over a band would be laid from where the band's edge cuts it, not
+    // from the path's start, so the pattern is made once for every band.
+    QPen devicePen = pen;
+    devicePen.setWidthF(pen.widthF() * scale);
+    QPainterPathStroker stroker(devicePen);
+    const QPainterPath outline = stroker.createStroke(toDevice.map(path));
+    const QBrush brush = pen.brush();
+    drawClearBands(painter, *region, [&](QPainter& band, QPoint origin) {
+        band.setWorldTransform(QTransform::fromTranslate(-origin.x(), -origin.y()));
+        band.fillPath(outline, brush);
+    });
+}
 
 void layOverInPlace(QImage& target, const QImage& source)
 {

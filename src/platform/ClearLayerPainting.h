@@ -2,9 +2,14 @@
 
 #include <QImage>
 
+#include <QRectF>
+
 #include <functional>
+#include <vector>
 
 class QPainter;
+class QPainterPath;
+class QPen;
 class QTransform;
 
 namespace nilt {
@@ -23,6 +28,35 @@ namespace nilt {
 // the layer over `target`. `layer` is scratch space, kept between calls.
 void drawOverThroughClearLayer(QImage& target, QImage& layer, const QTransform& transform,
                                const std::function<void(QPainter&)>& draw);
+
+// drawOverThroughClearLayer for any painter, the window's own among them:
+// `draw` (one fill or one stroke, as there) runs on a painter over a clear
+// band of a few dozen device rows at a time, in the Source composition,
+// under `painter`'s state (its transform, pen, brush, font and hints), and
+// each part of the band it drew in is laid over `painter`'s device with a
+// blit Qt keeps on the calling thread. `areas` (`painter`'s coordinates)
+// hold what the draw may touch, antialiased edges and pen widths included:
+// what lies outside them, or outside the painter's clip, is not drawn, and
+// two outlines far apart cost their own strips, not the box around them.
+// A draw of fewer pixels than Qt splits, or under a composition other than
+// SourceOver or an opacity, is drawn straight.
+void drawOverThroughClearBands(QPainter& painter, const std::vector<QRectF>& areas,
+                               const std::function<void(QPainter&)>& draw);
+inline void drawOverThroughClearBands(QPainter& painter, const QRectF& area, const std::function<void(QPainter&)>& draw)
+{
+    drawOverThroughClearBands(painter, std::vector<QRectF>{area}, draw);
+}
+
+// `path` stroked with `pen` through clear bands, as strokePath draws it:
+// a dashed pen's dashes are laid once, in device pixels, for every band.
+// The areas are the path's, widened by the pen. A thin pen (a device pixel
+// or less), which Qt draws a pixel at a time, covers a pixel where the
+// path turns once, not twice over, by a few levels lighter.
+void strokeOverThroughClearBands(QPainter& painter, const QPainterPath& path, const QPen& pen);
+
+// The strips a stroke of `rect`'s outline touches, `reach` either side of
+// its edges: the areas for drawOverThroughClearBands.
+std::vector<QRectF> outlineAreas(const QRectF& rect, double reach);
 
 // `source` (premultiplied, of `target`'s size and format) laid over
 // `target` in the SourceOver composition, as Qt's raster engine does it.

@@ -1,7 +1,13 @@
+#include "support/GlobalPoolTasks.h"
+#include "support/HeldThreadPool.h"
+
 #include "document/ImageEditorLayerThumbnails.h"
 #include "pixels/ImageEditorImageProcessing.h"
 
 #include <QPainter>
+#include <QThreadPool>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -63,6 +69,18 @@ TEST(LayerThumbnail, PlaceholdersShowTheKindOnly)
         EXPECT_EQ(image.bitmap.pixel(0, 0), qRgba(row.gray, row.gray, row.gray, 255));
         // Something is drawn over the background in the middle.
         EXPECT_NE(image.bitmap.pixel(22, 17), image.bitmap.pixel(0, 0));
+    }
+
+    // A row's placeholder is drawn on the window's thread as its row shows:
+    // each shape's antialiased rows held more spans than Qt keeps there.
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        test::HeldThreadPool held(*QThreadPool::globalInstance());
+        ASSERT_TRUE(held.holdsEveryThread());
+        const int before = test::globalPoolTasksFromMainThread();
+        EXPECT_TRUE(held.endsHereWhileHeld([&] { (void)thumbnail(row.layer); }, 5000))
+            << "the placeholder waited for Qt's global pool";
+        EXPECT_EQ(test::globalPoolTasksFromMainThread() - before, 0);
     }
 
     const auto sameThumbnail = [](const ImageEditorLayer& a, const ImageEditorLayer& b) {
@@ -159,6 +177,30 @@ TEST(LayerDrawingSteps, MaskCutKeepsContentWhereTheMaskIsOpaque)
     EXPECT_EQ(cut->bitmap.pixel(1, 0), qRgba(255, 0, 0, 255));
     EXPECT_EQ(alphaAt(*cut, 0, 1), 0);
     EXPECT_EQ(alphaAt(*cut, 1, 1), 0);
+}
+
+// A text layer's letters, a large size's filled as shapes, are drawn on
+// the window's thread (a hit test reads them) without Qt's global pool.
+TEST(LayerDrawingSteps, LargeTextIsDrawnWithoutQtsGlobalPool)
+{
+    ImageEditorTextContent content;
+    content.text = "Wave after wave\nof letters";
+    content.fontSize = 180;
+    content.isItalic = true;
+    const ImageEditorLayer layer = ImageEditorLayer::text("t", content, 0, 0);
+    test::HeldThreadPool held(*QThreadPool::globalInstance());
+    ASSERT_TRUE(held.holdsEveryThread());
+    const int before = test::globalPoolTasksFromMainThread();
+    std::optional<PlatformImage> drawn;
+    EXPECT_TRUE(held.endsHereWhileHeld(
+        [&] {
+            drawn = ImageEditorImageProcessing::renderedImage(
+                layer.image.size, [&](QPainter& painter, const QRectF&) { drawTextContent(painter, content, layer); });
+        },
+        5000))
+        << "the text waited for Qt's global pool";
+    EXPECT_EQ(test::globalPoolTasksFromMainThread() - before, 0);
+    ASSERT_TRUE(drawn);
 }
 
 TEST(LayerDrawingSteps, TextIsDrawnIntoTheLayerBitmap)

@@ -12,7 +12,12 @@
 #include <QTransform>
 #include <gtest/gtest.h>
 
+#include <QRegion>
+
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace nilt {
@@ -66,6 +71,150 @@ TEST(ClearLayerPainting, LaysShapesOverWithThePixelsOfAStraightDrawAndWithoutQts
         EXPECT_EQ(test::globalPoolTasksFromMainThread() - before, 0);
         EXPECT_TRUE(target == expected);
     }
+}
+
+// Outlines, paths and discs of the window's overlays drawn through clear
+// bands land on the pixels one straight draw gives them, at whole and
+// fractional pixel ratios, flipped, and under a clip of several runs a row,
+// where the straight draw hands Qt's pool pieces. A thin pen's turns alone
+// differ, by a few levels.
+TEST(ClearLayerPainting, DrawsThroughClearBandsWithThePixelsOfAStraightDrawAndWithoutQtsGlobalPool)
+{
+    const QSize size(520, 400);
+    const auto dashed = [](const QColor& color, double width, double on, double off) {
+        QPen pen(color, width, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
+        pen.setDashPattern({on / width, off / width});
+        return pen;
+    };
+    QPainterPath curve(QPointF(20.3, 380.6));
+    curve.cubicTo(QPointF(100, -40), QPointF(420, 520), QPointF(500.5, 30.25));
+    QPainterPath contours;
+    for (int i = 0; i < 3; ++i) {
+        contours.moveTo(40.5 + i * 150, 30.5);
+        for (int step = 1; step <= 40; ++step)
+            contours.lineTo(40.5 + i * 150 + (step % 2) * 9.3, 30.5 + step * 8.7);
+    }
+    const QRectF box(12.5, 9.5, 480.3, 371.2);
+    const auto stroked = [](const QPainterPath& path, const QPen& pen) {
+        return std::function<void(QPainter&)>([&path, pen](QPainter& p) { p.strokePath(path, pen); });
+    };
+    const auto strokedThrough = [](const QPainterPath& path, const QPen& pen) {
+        return std::function<void(QPainter&)>([&path, pen](QPainter& p) { strokeOverThroughClearBands(p, path, pen); });
+    };
+    struct Case {
+        const char* name;
+        std::function<void(QPainter&)> straight;
+        std::function<void(QPainter&)> throughBands;
+        int tolerance = 0; // levels, at a thin pen's turns
+        bool flips = true; // a stroke's dashes under a flip are Qt's own, drawn straight
+        bool straightSplits = true;
+    };
+    const auto through = [](std::vector<QRectF> areas, std::function<void(QPainter&)> draw) {
+        return Case{"", draw, [areas, draw](QPainter& p) { drawOverThroughClearBands(p, areas, draw); }};
+    };
+    const auto named = [](const char* name, Case c, int tolerance = 0) {
+        c.name = name;
+        c.tolerance = tolerance;
+        return c;
+    };
+    const auto outline = [&](QPainter& p) {
+        p.setBrush(Qt::NoBrush);
+        p.setPen(dashed(QColor(0, 200, 230, 240), 1.8, 4, 4));
+        p.drawRect(box);
+    };
+    const auto disc = [](QPainter& p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(200, 30, 90, 150));
+        p.drawEllipse(QRectF(100.2, 60.7, 300, 300));
+    };
+    const auto halfInside = [](QPainter& p) {
+        QPainterPath circle;
+        circle.addEllipse(QRectF(150.4, 100.6, 97, 97));
+        p.setClipPath(circle, Qt::IntersectClip);
+        p.fillRect(QRectF(150.4, 100.6, 48.5, 97), QColor(30, 160, 70));
+    };
+    const std::vector<Case> cases = {
+        named("dashed outline", through(outlineAreas(box, 3), outline)),
+        named("translucent disc", through({QRectF(99, 59, 303, 303)}, disc)),
+        [&] {
+            // Qt keeps a fill under a clip path on the thread at any size.
+            Case c = named("half a ring's inside", through({QRectF(150, 100, 98, 98)}, halfInside));
+            c.straightSplits = false;
+            return c;
+        }(),
+        {"dashed curve", stroked(curve, dashed(QColor(255, 255, 255, 224), 2, 6, 4)),
+         strokedThrough(curve, dashed(QColor(255, 255, 255, 224), 2, 6, 4)), 0, false},
+        {"dashed contours", stroked(contours, dashed(QColor(255, 255, 255, 240), 2, 5, 4)),
+         strokedThrough(contours, dashed(QColor(255, 255, 255, 240), 2, 5, 4)), 0, false},
+        {"solid curve", stroked(curve, QPen(QColor(20, 20, 20, 150), 2.4, Qt::SolidLine, Qt::FlatCap)),
+         strokedThrough(curve, QPen(QColor(20, 20, 20, 150), 2.4, Qt::SolidLine, Qt::FlatCap))},
+        {"thin contours", stroked(contours, QPen(QColor(230, 230, 230, 230), 1)),
+         strokedThrough(contours, QPen(QColor(230, 230, 230, 230), 1)), 12},
+    };
+    struct Look {
+        qreal ratio;
+        bool flipped;
+        bool clipped; // by a region of three runs a row, as a widget's children cut its own
+    };
+    for (const Case& c : cases)
+        for (const Look look : {Look{1, false, false}, Look{1.25, false, false}, Look{2, false, false},
+                                Look{1, true, false}, Look{1, false, true}, Look{2, false, true}}) {
+            if (look.flipped && !c.flips)
+                continue;
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(look.ratio) + (look.flipped ? " flipped" : "")
+                         + (look.clipped ? " clipped" : ""));
+            const auto canvas = [&] {
+                QImage image = variedBackground((QSizeF(size) * look.ratio).toSize());
+                image.setDevicePixelRatio(look.ratio);
+                return image;
+            };
+            const auto place = [&](QPainter& painter) {
+                painter.setRenderHint(QPainter::Antialiasing);
+                if (look.clipped)
+                    painter.setClipRegion(QRegion(0, 0, 520, 400) - QRegion(90, 0, 30, 400) - QRegion(330, 0, 40, 400));
+                if (look.flipped) {
+                    painter.translate(0, size.height());
+                    painter.scale(1, -1);
+                }
+            };
+            QImage expected = canvas();
+            const int beforeStraight = test::globalPoolTasksFromMainThread();
+            {
+                QPainter painter(&expected);
+                place(painter);
+                c.straight(painter);
+            }
+            if (look.ratio == 2 && c.straightSplits) {
+                EXPECT_GT(test::globalPoolTasksFromMainThread() - beforeStraight, 0);
+            }
+            QImage banded = canvas();
+            test::HeldThreadPool held(*QThreadPool::globalInstance());
+            ASSERT_TRUE(held.holdsEveryThread());
+            const int before = test::globalPoolTasksFromMainThread();
+            EXPECT_TRUE(held.endsHereWhileHeld(
+                [&] {
+                    QPainter painter(&banded);
+                    place(painter);
+                    c.throughBands(painter);
+                },
+                5000))
+                << "the draw waited for Qt's global pool";
+            EXPECT_EQ(test::globalPoolTasksFromMainThread() - before, 0);
+            if (c.tolerance == 0) {
+                EXPECT_TRUE(banded == expected);
+                continue;
+            }
+            int largest = 0;
+            for (int y = 0; y < banded.height(); ++y)
+                for (int x = 0; x < banded.width(); ++x) {
+                    const QRgb a = banded.pixel(x, y);
+                    const QRgb b = expected.pixel(x, y);
+                    for (const int d :
+                         {qRed(a) - qRed(b), qGreen(a) - qGreen(b), qBlue(a) - qBlue(b), qAlpha(a) - qAlpha(b)})
+                        largest = std::max(largest, std::abs(d));
+                }
+            EXPECT_LE(largest, c.tolerance);
+        }
 }
 
 } // namespace

@@ -18,8 +18,10 @@
 #include "pointer/ImageEditorRulerGuides.h"
 #include "canvas/ImageEditorCanvasDisplayImage.h"
 #include "canvas/ImageEditorCanvasOpenedDisplay.h"
+#include "platform/ClearLayerPainting.h"
 #include "platform/PainterRowBands.h"
 #include "ui/canvas/overlays/ImageEditorCanvasStrokes.h"
+#include "ui/canvas/overlays/ImageEditorOverlayDrawing.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/ImageEditorTheme.h"
 #include "workspace/state/ImageEditorViewGeometry.h"
@@ -38,6 +40,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <utility>
 
 namespace nilt {
 namespace {
@@ -272,7 +276,9 @@ bool ImageEditorCanvasPatchPreviewLayer::isPresent(const ImageEditorCanvasOverla
 void ImageEditorCanvasPatchPreviewLayer::paint(QPainter& painter, const ImageEditorCanvasOverlayContext& context)
 {
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    painter.drawImage(context.canvasRect, context.state.patchPreviewImage->bitmap);
+    // The canvas's size: only the part the view shows, in row bands.
+    drawStretchedImageVisiblePart(painter, context.canvasRect, context.state.patchPreviewImage->bitmap,
+                                  viewBounds(context));
 }
 
 // --- grid --------------------------------------------------------------------
@@ -439,9 +445,20 @@ void drawSpacingGuideLabel(QPainter& painter, const ImageEditorSpacingGuide& gui
     const QPointF start = context.viewPoint(guide.start);
     const QPointF end = context.viewPoint(guide.end);
     const QRectF box = Label::box(text, Label::center(text, guide.orientation, start, end, context.canvasRect));
-    painter.setPen(S::solid(ImageEditorTheme::qColor(ImageEditorTheme::accent(), 0.82), 0.75));
-    painter.setBrush(grey(0.11, 0.88));
-    painter.drawRoundedRect(box, Label::cornerRadius, Label::cornerRadius);
+    // The plate's antialiased rows add up past what Qt keeps on the window's
+    // thread at a high pixel ratio: its fill and its edge go through clear
+    // bands.
+    const QRectF plate = box.adjusted(-2, -2, 2, 2);
+    drawOverThroughClearBands(painter, plate, [&](QPainter& band) {
+        band.setPen(Qt::NoPen);
+        band.setBrush(grey(0.11, 0.88));
+        band.drawRoundedRect(box, Label::cornerRadius, Label::cornerRadius);
+    });
+    drawOverThroughClearBands(painter, plate, [&](QPainter& band) {
+        band.setPen(S::solid(ImageEditorTheme::qColor(ImageEditorTheme::accent(), 0.82), 0.75));
+        band.setBrush(Qt::NoBrush);
+        band.drawRoundedRect(box, Label::cornerRadius, Label::cornerRadius);
+    });
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setPointSizeF(9);
     font.setWeight(QFont::DemiBold);
@@ -478,7 +495,8 @@ void ImageEditorCanvasGuidesLayer::paint(QPainter& painter, const ImageEditorCan
             path.lineTo(tick.p2());
         }
         painter.save();
-        painter.strokePath(path, spacingPen);
+        // As long as the gap it measures: through clear bands.
+        strokeOverThroughClearBands(painter, path, spacingPen);
         drawSpacingGuideLabel(painter, guide, context);
         painter.restore();
     }
@@ -680,25 +698,39 @@ void ImageEditorCanvasSamplingRingLayer::paint(QPainter& painter, const ImageEdi
 
     const QImage& shadow = ringShadow();
     const double pad = (shadow.width() - ringSide) / 2;
-    painter.drawImage(frame.topLeft() + QPointF(-pad, -pad + 2), shadow);
-
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(grey(0.29));
-    painter.drawEllipse(frame);
-    painter.save();
+    const QPointF shadowAt = frame.topLeft() + QPointF(-pad, -pad + 2);
+    // Each part of the ring through clear bands, the shadow in row bands
+    // (scaled at a pixel ratio past one): at a high ratio each held more
+    // spans than Qt keeps on the window's thread.
+    paintInRowBands(painter, QRectF(shadowAt, shadow.size()), 3, [&] { painter.drawImage(shadowAt, shadow); });
+    const QRectF reach = frame.adjusted(-3, -3, 3, 3);
+    const auto fill = [&](const std::function<void(QPainter&)>& shape) {
+        drawOverThroughClearBands(painter, reach, [&](QPainter& band) {
+            band.setPen(Qt::NoPen);
+            shape(band);
+        });
+    };
+    fill([&](QPainter& band) {
+        band.setBrush(grey(0.29));
+        band.drawEllipse(frame);
+    });
     QPainterPath circle;
     circle.addEllipse(frame);
-    painter.setClipPath(circle, Qt::IntersectClip);
     const QRectF left(frame.topLeft(), QSizeF(ringSide / 2, ringSide));
-    painter.fillRect(left, ring.sampledColor.toQColor());
-    painter.fillRect(left.translated(ringSide / 2, 0), ring.originalColor.toQColor());
-    painter.restore();
-    painter.fillRect(QRectF(center.x() - 0.5, center.y() - 20, 1, 40), QColor::fromRgbF(1, 1, 1, 0.9f));
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(QColor::fromRgbF(0, 0, 0, 0.86f), 4));
-    painter.drawEllipse(frame);
-    painter.setPen(QPen(QColor::fromRgbF(1, 1, 1, 0.96f), 1));
-    painter.drawEllipse(frame.adjusted(1.5, 1.5, -1.5, -1.5));
+    for (const auto& [half, color] : {std::pair{left, ring.sampledColor.toQColor()},
+                                      std::pair{left.translated(ringSide / 2, 0), ring.originalColor.toQColor()}}) {
+        fill([&](QPainter& band) {
+            band.setClipPath(circle, Qt::IntersectClip);
+            band.fillRect(half, color);
+        });
+    }
+    fill([&](QPainter& band) {
+        band.fillRect(QRectF(center.x() - 0.5, center.y() - 20, 1, 40), QColor::fromRgbF(1, 1, 1, 0.9f));
+    });
+    strokeOverThroughClearBands(painter, circle, QPen(QColor::fromRgbF(0, 0, 0, 0.86f), 4));
+    QPainterPath inner;
+    inner.addEllipse(frame.adjusted(1.5, 1.5, -1.5, -1.5));
+    strokeOverThroughClearBands(painter, inner, QPen(QColor::fromRgbF(1, 1, 1, 0.96f), 1));
 }
 
 } // namespace nilt

@@ -1,5 +1,6 @@
 #include "ui/workspace/EditorButtonSurface.h"
 
+#include "platform/PainterRowBands.h"
 #include "ui/workspace/EditorFonts.h"
 #include "workspace/ImageEditorTheme.h"
 
@@ -17,13 +18,22 @@ void paintEditorButtonSurface(QPainter& painter, const QRectF& bounds, const QCo
 {
     QPainterPath surface;
     surface.addRoundedRect(bounds, cornerRadius, cornerRadius);
-    painter.fillPath(surface, fill);
     const double inset = borderWidth / 2;
     QPainterPath edge;
     edge.addRoundedRect(bounds.adjusted(inset, inset, -inset, -inset), cornerRadius - inset, cornerRadius - inset);
-    painter.setPen(QPen(border, borderWidth));
+    const QPen pen(border, borderWidth);
+    // In row bands, each row of the rounded corners a span every few pixels:
+    // a tall button at a high pixel ratio held more than Qt keeps on the
+    // window's thread. A row between the corners holds the fill and an
+    // antialiased edge each side.
+    paintRoundedInRowBands(painter, bounds.adjusted(-1, -1, 1, 1), cornerRadius, 6, [&](const RoundedRowBand&) {
+        painter.fillPath(surface, fill);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(edge);
+    });
+    painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
-    painter.drawPath(edge);
 }
 
 EditorButtonSurface::EditorButtonSurface(EditorButtonStyle style, QWidget* parent)

@@ -1,21 +1,27 @@
 #include "support/CanvasViewHarness.h"
 #include "support/GlobalPoolTasks.h"
+#include "support/HeldThreadPool.h"
 
 #include "document/ImageEditorSelection.h"
 #include "editor/ImageEditorViewModel.h"
-#include "ui/canvas/ImageEditorCanvasView.h"
-#include "workspace/state/ImageEditorViewState.h"
+#include "editor/selection/ImageEditorSelectionEdgeGeometry.h"
 #include "platform/PainterRowBands.h"
+#include "ui/canvas/ImageEditorCanvasView.h"
+#include "ui/canvas/overlays/ImageEditorGradientCanvasHandles.h"
+#include "ui/canvas/overlays/ImageEditorPatchDragOverlay.h"
+#include "workspace/state/ImageEditorViewState.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -144,6 +150,200 @@ TEST_F(CanvasPaintThreadTest, GuidesAreDrawnWithoutQtsGlobalPool)
         harness.surface()->repaint();
         EXPECT_EQ(test::globalPoolTasksFromMainThread() - before, 0) << zoom;
     }
+}
+
+// The canvas's overlays, each over most of the view or past what a high
+// pixel ratio keeps on the thread, drawn as the surface paints them at
+// whole and fractional ratios with every thread of Qt's pool held.
+TEST_F(CanvasPaintThreadTest, TheCanvasOverlaysAreDrawnWithoutQtsGlobalPool)
+{
+    ImageEditorViewModel& model = fixture.model();
+    const auto anchor = [](double x, double y, std::optional<QPointF> in = std::nullopt,
+                           std::optional<QPointF> out = std::nullopt) {
+        return ImageEditorPathAnchor{{x, y}, in, out};
+    };
+    const auto edit = [&](std::function<void(ImageEditorDocument&)> change) {
+        return [this, change] { fixture.editDocument(change); };
+    };
+    const auto state = [&](std::function<void(ImageEditorViewState&)> change) {
+        return [this, change] { harness.editorView.updateState(change); };
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> show;
+        std::function<void()> hide;
+    };
+    const QUuid pathID = QUuid::createUuid();
+    const std::vector<Case> cases = {
+        {"slices", edit([](ImageEditorDocument& d) {
+             d.slices = {ImageEditorSlice(QUuid::createUuid(), QStringLiteral("A"), QRectF(40.5, 30.25, 2900, 1900),
+                                          std::nullopt),
+                         ImageEditorSlice(QUuid::createUuid(), QStringLiteral("B"), QRectF(300, 200, 1200, 1500),
+                                          std::nullopt)};
+         }),
+         edit([](ImageEditorDocument& d) { d.slices.clear(); })},
+        {"hotspots", edit([](ImageEditorDocument& d) {
+             ImageEditorHotspot hotspot;
+             hotspot.frame = QRectF(20.3, 10.7, 2950, 1950);
+             d.hotspots = {hotspot};
+         }),
+         edit([](ImageEditorDocument& d) { d.hotspots.clear(); })},
+        {"saved paths", edit([&](ImageEditorDocument& d) {
+             d.savedPaths = {ImageEditorSavedPath{
+                 pathID,
+                 QStringLiteral("P"),
+                 {{anchor(100, 100, std::nullopt, QPointF(900, -200)), anchor(2900, 300, QPointF(2000, 2400)),
+                   anchor(1500, 1900, QPointF(2600, 1900), QPointF(400, 1900)), anchor(120, 1800)}},
+                 true,
+                 true}};
+             d.selectedSavedPathID = pathID;
+         }),
+         edit([](ImageEditorDocument& d) {
+             d.savedPaths.clear();
+             d.selectedSavedPathID = std::nullopt;
+         })},
+        {"the pen tool's path",
+         [&] {
+             model.tool.selectedTool = ImageEditorTool::pen;
+             model.readouts.pendingPenPathAnchors = std::vector{
+                 anchor(80, 90), anchor(2800, 400, QPointF(2200, -300), QPointF(3300, 1100)), anchor(200, 1900)};
+         },
+         [&] {
+             model.readouts.pendingPenPathAnchors = std::vector<ImageEditorPathAnchor>{};
+             model.tool.selectedTool = ImageEditorTool::move;
+         }},
+        {"spacing guides",
+         [&] {
+             model.liveEdit.activeSpacingGuides = std::vector{
+                 ImageEditorSpacingGuide{ImageEditorGuideOrientation::vertical, {1500.5, 30}, {1500.5, 1970}},
+                 ImageEditorSpacingGuide{ImageEditorGuideOrientation::horizontal, {20, 1000.5}, {2980, 1000.5}}};
+         },
+         [&] { model.liveEdit.activeSpacingGuides = std::vector<ImageEditorSpacingGuide>{}; }},
+        {"the sampling ring",
+         [&] {
+             model.colors.eyedropperShowsSamplingRing = true;
+             harness.editorView.updateState([](ImageEditorViewState& s) {
+                 s.eyedropperSamplingRing = ImageEditorEyedropperSamplingRingState{
+                     RGBAColor::white(), RGBAColor(0.2, 0.6, 0.3, 1), QPointF(1500.3, 1000.6),
+                     ImageEditorColorSampleTarget::foreground};
+             });
+         },
+         state([](ImageEditorViewState& s) { s.eyedropperSamplingRing.reset(); })},
+        {"the patch tool's preview",
+         [&] {
+             model.tool.selectedTool = ImageEditorTool::patchTool;
+             model.tool.zoom = 1.3;
+             test::settlePublishedChanges(); // a tool change ends the last tool's previews
+             harness.editorView.updateState([](ImageEditorViewState& s) {
+                 QImage preview(3000, 2000, workingFormat);
+                 preview.fill(QColor(30, 120, 200, 160));
+                 s.patchPreviewImage = PlatformImage(preview);
+             });
+         },
+         [&] {
+             harness.editorView.updateState([](ImageEditorViewState& s) { s.patchPreviewImage.reset(); });
+             model.tool.selectedTool = ImageEditorTool::move;
+             model.tool.zoom = 1;
+         }},
+        {"the patch tool's drag line",
+         [&] {
+             model.tool.selectedTool = ImageEditorTool::patchTool;
+             test::settlePublishedChanges();
+             model.selectionSettings.selectionEdgeGeometry =
+                 ImageEditorSelectionEdgeGeometry{{{{50, 50}, {2900, 80}, {2850, 1900}, {90, 1950}, {50, 50}}}};
+             harness.editorView.updateState([](ImageEditorViewState& s) {
+                 s.dragStart = QPointF(100, 100);
+                 s.dragEnd = QPointF(130, 90);
+             });
+         },
+         [&] {
+             harness.editorView.updateState([](ImageEditorViewState& s) {
+                 s.dragStart.reset();
+                 s.dragEnd.reset();
+             });
+             model.tool.selectedTool = ImageEditorTool::move;
+         }},
+    };
+    QWidget* surface = harness.surface();
+    for (const Case& c : cases)
+        for (const qreal ratio : {1.0, 1.25, 2.0}) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(ratio));
+            const auto rendered = [&] {
+                QImage image((QSizeF(surface->size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+                image.setDevicePixelRatio(ratio);
+                surface->render(&image, QPoint(), QRegion(), {});
+                return image;
+            };
+            harness.frame();
+            const QImage without = rendered();
+            c.show();
+            harness.frame();
+            QImage image = rendered();
+            EXPECT_FALSE(image == without) << "the overlay drew nothing";
+            test::HeldThreadPool held(*QThreadPool::globalInstance());
+            ASSERT_TRUE(held.holdsEveryThread());
+            const int before = test::globalPoolTasksFromMainThread();
+            EXPECT_TRUE(held.endsHereWhileHeld([&] { surface->render(&image, QPoint(), QRegion(), {}); }, 5000))
+                << "the paint waited for Qt's global pool";
+            EXPECT_EQ(test::globalPoolTasksFromMainThread() - before, 0);
+            c.hide();
+        }
+}
+
+// The gradient tools' grips and stops, and the patch tool's transfer guide
+// across the view, at the pixel ratios of a sharper screen.
+TEST_F(CanvasPaintThreadTest, GradientGripsAndThePatchGuideAreDrawnWithoutQtsGlobalPool)
+{
+    const ImageEditorCanvasOverlayContext context = harness.canvas.overlayContext();
+    ImageEditorPatchTransferGuide guide;
+    guide.sourceEdges = {{{50, 50}, {1400, 80}, {1350, 950}, {90, 980}, {50, 50}}};
+    guide.targetEdges = {{{1550, 1050}, {2900, 1080}, {2850, 1950}, {1590, 1980}, {1550, 1050}}};
+    guide.sourceAnchor = {700, 500};
+    guide.targetAnchor = {2200, 1500};
+    struct Case {
+        const char* name;
+        std::function<void(QPainter&)> draw;
+    };
+    const QColor red(220, 40, 30);
+    const std::vector<Case> cases = {
+        {"a gradient's canvas handles",
+         [](QPainter& p) {
+             drawGradientOverlayCanvasHandles(p, {20, 30}, {960, 650}, {480, 340}, true, {});
+         }},
+        {"a shape's linear gradient",
+         [&](QPainter& p) {
+             drawShapeLinearGradientHandles(p, {40, 650}, {950, 20}, red, Qt::blue, true, {});
+         }},
+        {"a shape's radial gradient",
+         [&](QPainter& p) {
+             drawShapeRadialGradientHandles(p, QRectF(30, 20, 940, 660), {500, 350}, {900, 600}, red, Qt::blue, true,
+                                            {});
+         }},
+        {"a shape gradient's stop",
+         [&](QPainter& p) {
+             drawShapeGradientStopHandle(p, {600.3, 400.6}, red, false);
+         }},
+        {"the patch tool's transfer guide", [&](QPainter& p) { drawPatchTransferGuide(p, guide, context); }},
+    };
+    for (const Case& c : cases)
+        for (const qreal ratio : {1.0, 1.25, 2.0}) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(ratio));
+            QImage image((QSizeF(1000, 700) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(ratio);
+            image.fill(Qt::darkGray);
+            test::HeldThreadPool held(*QThreadPool::globalInstance());
+            ASSERT_TRUE(held.holdsEveryThread());
+            const int before = test::globalPoolTasksFromMainThread();
+            EXPECT_TRUE(held.endsHereWhileHeld(
+                [&] {
+                    QPainter painter(&image);
+                    painter.setRenderHint(QPainter::Antialiasing);
+                    c.draw(painter);
+                },
+                5000))
+                << "the draw waited for Qt's global pool";
+            EXPECT_EQ(test::globalPoolTasksFromMainThread() - before, 0);
+        }
 }
 
 // Drawn in bands, antialiased edges, a smooth scaled image and a thin

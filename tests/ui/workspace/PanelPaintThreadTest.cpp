@@ -14,9 +14,11 @@
 #include "ui/app/NiltEditorWindow.h"
 #include "ui/app/NiltNewCanvasSheet.h"
 #include "ui/panels/layers/ImageEditorLayerAdvancedControls.h"
+#include "ui/panels/layers/ImageEditorLayerRowWidgets.h"
 #include "ui/panels/layers/ImageEditorLayerSearchRow.h"
 #include "ui/panels/navigator/ImageEditorHistogramSection.h"
 #include "ui/panels/navigator/ImageEditorNavigatorPreview.h"
+#include "ui/workspace/EditorButtonSurface.h"
 #include "ui/workspace/EditorDockDisclosure.h"
 #include "ui/workspace/EditorRoundedFill.h"
 #include "ui/workspace/ImageEditorMarqueeShapeMenu.h"
@@ -205,6 +207,18 @@ TEST_F(PanelPaintThreadTest, LargeSheetsMenusAndChartsPaintWithoutQtsGlobalPool)
     ImageEditorCurvesGraph curves;
     curves.setHistogram(rampedHistogram(), ImageEditorHistogramChannel::luminance);
     expectPaintsWithoutQtsGlobalPool(curves, "curves graph", curves.sizeHint());
+
+    // A button of the inspector and the panels, its rounded surface's
+    // corners a span every few pixels of their rows.
+    EditorButtonSurface button(EditorPrimaryButtonStyle{});
+    button.setText(QStringLiteral("Convert to Smart Object"));
+    expectPaintsWithoutQtsGlobalPool(button, "button", QSize(320, button.sizeHint().height()));
+
+    // A layer row's thumbnail, its picture scaled into the frame.
+    ImageEditorLayerThumbnailButton thumbnail(QSize(34, 26), nullptr);
+    thumbnail.setPicture(variedPicture(QSize(88, 68)));
+    thumbnail.setLook(QColor(255, 255, 255, 46), QColor(255, 255, 255, 230), true);
+    expectPaintsWithoutQtsGlobalPool(thumbnail, "layer thumbnail", QSize(34, 26));
 
     // A menu of a few rows, as it opens; its drop shadow is Qt's effect,
     // drawn apart from the menu's own paint.

@@ -3,6 +3,7 @@
 #include "canvas/ImageEditorDocumentItemLayersContent.h"
 #include "editor/ImageEditorViewModel.h"
 #include "export/ImageEditorDeliveryObjects.h"
+#include "platform/ClearLayerPainting.h"
 #include "platform/PainterRowBands.h"
 #include "ui/canvas/overlays/ImageEditorOverlayPalette.h"
 #include "vector/ImageEditorCanvasSavedPaths.h"
@@ -10,6 +11,7 @@
 #include "workspace/state/ImageEditorViewState.h"
 
 #include <QPainter>
+#include <QPainterPath>
 
 namespace nilt {
 namespace {
@@ -43,14 +45,26 @@ struct DeliveryLook {
     double gap;
 };
 
-void drawDeliveryRect(QPainter& painter, const QRectF& viewRect, const DeliveryLook& look)
+QRectF viewBounds(const ImageEditorCanvasOverlayContext& context) { return QRectF(QPointF(0, 0), context.viewSize); }
+
+void drawDeliveryRect(QPainter& painter, const QRectF& viewRect, const DeliveryLook& look, const QRectF& shown)
 {
-    // A slice may be as tall as the view. Its outline, a hairline at times,
-    // stays one draw: a band's edge across one would change it.
+    // A slice may be as tall as the view. Its dashed outline, whose edges
+    // hold three spans a dash, is drawn through clear bands over the strips
+    // along its edges that the view shows.
     paintInRowBands(painter, viewRect, 3, [&] { painter.fillRect(viewRect, withOpacity(look.color, look.fill)); });
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(dashedPen(withOpacity(look.color, look.strokeOpacity), look.width, look.dash, look.gap));
-    painter.drawRect(viewRect);
+    std::vector<QRectF> strips;
+    for (const QRectF& strip : outlineAreas(viewRect, look.width + 2))
+        if (const QRectF part = strip.intersected(shown); !part.isEmpty())
+            strips.push_back(part);
+    if (strips.empty())
+        return;
+    const QPen pen = dashedPen(withOpacity(look.color, look.strokeOpacity), look.width, look.dash, look.gap);
+    drawOverThroughClearBands(painter, strips, [&](QPainter& band) {
+        band.setBrush(Qt::NoBrush);
+        band.setPen(pen);
+        band.drawRect(viewRect);
+    });
 }
 
 } // namespace
@@ -66,10 +80,10 @@ void drawSavedPaths(QPainter& painter, const std::vector<ImageEditorSavedPath>& 
     for (const ImageEditorSavedPath& path : paths) {
         const QPainterPath viewPath = savedPathViewPath(path, toView);
         const bool isSelected = path.id == selectedID;
-        painter.setPen(solidPen(withOpacity(black, isSelected ? 0.62 : 0.48), 2.4));
-        painter.drawPath(viewPath);
-        painter.setPen(solidPen(withOpacity(gray, isSelected ? 0.9 : 0.72), 1));
-        painter.drawPath(viewPath);
+        // A path may cross the whole view: its strokes go through clear
+        // bands.
+        strokeOverThroughClearBands(painter, viewPath, solidPen(withOpacity(black, isSelected ? 0.62 : 0.48), 2.4));
+        strokeOverThroughClearBands(painter, viewPath, solidPen(withOpacity(gray, isSelected ? 0.9 : 0.72), 1));
     }
     for (const ImageEditorSavedPathAnchorOverlayItem& item : savedPathAnchorOverlayItems(context.viewModel)) {
         const QPointF anchor = toView(item.point);
@@ -77,8 +91,9 @@ void drawSavedPaths(QPainter& painter, const std::vector<ImageEditorSavedPath>& 
             if (!control)
                 continue;
             const QPointF handle = toView(*control);
-            painter.setPen(dashedPen(withOpacity(gray, 0.58), 1, 3, 2));
-            painter.drawLine(anchor, handle);
+            QPainterPath arm(anchor);
+            arm.lineTo(handle);
+            strokeOverThroughClearBands(painter, arm, dashedPen(withOpacity(gray, 0.58), 1, 3, 2));
             const QRectF square(handle.x() - 3, handle.y() - 3, 6, 6);
             painter.fillRect(square, withOpacity(black, 0.72));
             painter.setPen(solidPen(withOpacity(gray, 0.9), 1));
@@ -103,7 +118,7 @@ void drawDeliveryItems(QPainter& painter, const std::vector<Item>& items,
     for (const Item& item : items) {
         const QRectF frame = displayedFrame(reference(item.id), item.frame, context.state.deliveryDrag);
         drawDeliveryRect(painter, context.viewRect(frame),
-                         isSelected(context.viewModel, item.id) ? selected : unselected);
+                         isSelected(context.viewModel, item.id) ? selected : unselected, viewBounds(context));
     }
 }
 

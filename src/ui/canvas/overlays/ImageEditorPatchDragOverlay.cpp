@@ -1,5 +1,6 @@
 #include "ui/canvas/overlays/ImageEditorPatchDragOverlay.h"
 
+#include "platform/ClearLayerPainting.h"
 #include "ui/canvas/overlays/ImageEditorCanvasReadoutLabel.h"
 #include "workspace/ImageEditorTheme.h"
 
@@ -29,15 +30,14 @@ void drawPatchTransferGuide(QPainter& painter, const ImageEditorPatchTransferGui
                             const ImageEditorCanvasOverlayContext& context)
 {
     const QColor accent = ImageEditorTheme::qColor(ImageEditorTheme::accent(), 0.96);
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(accent, 2.4, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
-    painter.drawPath(contoursPath(guide.sourceEdges, context));
+    // A selection's edges may run round the whole view: through clear bands.
+    strokeOverThroughClearBands(painter, contoursPath(guide.sourceEdges, context),
+                                QPen(accent, 2.4, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
 
     constexpr double targetWidth = 2;
     QPen dashed(QColor::fromRgbF(1, 1, 1, 0.94f), targetWidth, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
     dashed.setDashPattern({5 / targetWidth, 4 / targetWidth}); // Qt measures dashes in pen widths
-    painter.setPen(dashed);
-    painter.drawPath(contoursPath(guide.targetEdges, context));
+    strokeOverThroughClearBands(painter, contoursPath(guide.targetEdges, context), dashed);
 
     const auto arrow = ImageEditorPatchTransferArrow::make(context.viewPoint(guide.sourceAnchor),
                                                            context.viewPoint(guide.targetAnchor));
@@ -50,8 +50,7 @@ void drawPatchTransferGuide(QPainter& painter, const ImageEditorPatchTransferGui
     path.lineTo(arrow->leftBarb);
     path.moveTo(arrow->tip);
     path.lineTo(arrow->rightBarb);
-    painter.setPen(QPen(accent, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.drawPath(path);
+    strokeOverThroughClearBands(painter, path, QPen(accent, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
 }
 
 std::optional<ImageEditorPatchDragOverlayContent>

@@ -1,10 +1,13 @@
 #include "ui/canvas/overlays/ImageEditorToolPreviewRenderers.h"
 
+#include "platform/ClearLayerPainting.h"
 #include "ui/canvas/overlays/ImageEditorCanvasStrokes.h"
 #include "workspace/ImageEditorTheme.h"
 
 #include <QPainter>
 #include <QPainterPath>
+
+#include <functional>
 
 namespace nilt {
 namespace {
@@ -23,24 +26,53 @@ void addSegment(QPainterPath& path, const ImageEditorPathAnchor& from, const Ima
         path.cubicTo(from.outControl.value_or(from.point), to.inControl.value_or(to.point), to.point);
 }
 
+// Each fill and each outline through clear bands: a path's stroke may cross
+// the view, and even a handle's antialiased rows, a span a pixel, added up
+// past what Qt keeps on the window's thread at a high pixel ratio.
+QRectF reaching(const QRectF& rect, double reach) { return rect.adjusted(-reach, -reach, reach, reach); }
+
+void fillAndOutline(QPainter& painter, const QRectF& bounds, const QColor& fill, const QPen& outline,
+                    const std::function<void(QPainter&)>& shape)
+{
+    drawOverThroughClearBands(painter, reaching(bounds, 1), [&](QPainter& band) {
+        band.setPen(Qt::NoPen);
+        band.setBrush(fill);
+        shape(band);
+    });
+    drawOverThroughClearBands(painter, reaching(bounds, outline.widthF() + 2), [&](QPainter& band) {
+        band.setPen(outline);
+        band.setBrush(Qt::NoBrush);
+        shape(band);
+    });
+}
+
 void drawSquare(QPainter& painter, QPointF center, double side, const QColor& fill, const QPen& outline)
 {
-    painter.setPen(outline);
-    painter.setBrush(fill);
-    painter.drawRect(QRectF(center - QPointF(side / 2, side / 2), QSizeF(side, side)));
+    const QRectF square(center - QPointF(side / 2, side / 2), QSizeF(side, side));
+    fillAndOutline(painter, square, fill, outline, [&](QPainter& band) { band.drawRect(square); });
 }
 
 void drawDot(QPainter& painter, QPointF center, double radius, const QColor& fill, const QPen& outline)
 {
-    painter.setPen(outline);
-    painter.setBrush(fill);
-    painter.drawEllipse(center, radius, radius);
+    const QRectF bounds(center - QPointF(radius, radius), QSizeF(2 * radius, 2 * radius));
+    fillAndOutline(painter, bounds, fill, outline, [&](QPainter& band) { band.drawEllipse(center, radius, radius); });
+}
+
+void drawFilledDot(QPainter& painter, QPointF center, double radius, const QColor& fill)
+{
+    const QRectF bounds(center - QPointF(radius, radius), QSizeF(2 * radius, 2 * radius));
+    drawOverThroughClearBands(painter, reaching(bounds, 1), [&](QPainter& band) {
+        band.setPen(Qt::NoPen);
+        band.setBrush(fill);
+        band.drawEllipse(center, radius, radius);
+    });
 }
 
 void drawLine(QPainter& painter, QPointF a, QPointF b, const QPen& pen)
 {
-    painter.setPen(pen);
-    painter.drawLine(a, b);
+    QPainterPath line(a);
+    line.lineTo(b);
+    strokeOverThroughClearBands(painter, line, pen);
 }
 
 } // namespace
@@ -54,8 +86,8 @@ void drawPenPathPreview(QPainter& painter, const std::vector<ImageEditorPathAnch
         QPainterPath path(anchors.front().point);
         for (std::size_t i = 1; i < anchors.size(); ++i)
             addSegment(path, anchors[i - 1], anchors[i]);
-        painter.strokePath(path, S::dashed(S::white(0.88), 2, 6, 4));
-        painter.strokePath(path, S::dashed(accent(0.95), 2, 6, 4, 5));
+        strokeOverThroughClearBands(painter, path, S::dashed(S::white(0.88), 2, 6, 4));
+        strokeOverThroughClearBands(painter, path, S::dashed(accent(0.95), 2, 6, 4, 5));
     }
 
     std::vector<ImageEditorPathAnchor> drawn = anchors;
@@ -80,14 +112,14 @@ void drawPenPathPreview(QPainter& painter, const std::vector<ImageEditorPathAnch
             QPainterPath path(last.point);
             path.cubicTo(last.outControl.value_or(last.point), pending->inControl.value_or(pending->point),
                          pending->point);
-            painter.strokePath(path, trailing);
+            strokeOverThroughClearBands(painter, path, trailing);
         } else if (hover) {
             QPainterPath path(last.point);
             if (last.outControl)
                 path.cubicTo(*last.outControl, *hover, *hover);
             else
                 path.lineTo(*hover);
-            painter.strokePath(path, trailing);
+            strokeOverThroughClearBands(painter, path, trailing);
             drawDot(painter, *hover, 3.5, accent(0.72), S::solid(S::white(0.92), 1));
         }
     }
@@ -143,11 +175,8 @@ void drawDragLinePreview(QPainter& painter, QPointF viewStart, QPointF viewEnd,
     painter.save();
     drawLine(painter, viewStart, viewEnd, S::dashed(S::white(0.86), 2, 7, 5));
     drawLine(painter, viewStart, viewEnd, S::dashed(accent(0.9), 2, 7, 5, 6));
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(S::white(0.92));
-    painter.drawEllipse(viewStart, 4, 4);
-    painter.setBrush(accent(0.92));
-    painter.drawEllipse(viewEnd, 4, 4);
+    drawFilledDot(painter, viewStart, 4, S::white(0.92));
+    drawFilledDot(painter, viewEnd, 4, accent(0.92));
     if (!shiftedSelectionContours.empty()) {
         QPainterPath contours;
         for (const std::vector<QPointF>& contour : shiftedSelectionContours) {
@@ -155,8 +184,7 @@ void drawDragLinePreview(QPainter& painter, QPointF viewStart, QPointF viewEnd,
             for (std::size_t i = 1; i < contour.size(); ++i)
                 contours.lineTo(contour[i]);
         }
-        painter.setBrush(Qt::NoBrush);
-        painter.strokePath(contours, S::dashed(S::gray(0.9), 1.5, 6, 4));
+        strokeOverThroughClearBands(painter, contours, S::dashed(S::gray(0.9), 1.5, 6, 4));
     }
     painter.restore();
 }

@@ -10,6 +10,7 @@
 #include "layers/ImageEditorLayerGroupExpansion.h"
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
+#include "platform/PainterRowBands.h"
 #include "layers/masks/ImageEditorLayerMaskOperations.h"
 #include "ui/icons/NiltSymbolIcons.h"
 #include "ui/panels/layers/ImageEditorLayerRowWidgets.h"
@@ -28,6 +29,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <utility>
@@ -396,6 +398,30 @@ void ImageEditorLayerRow::apply(ImageEditorLayerRowModel model)
     shown_ = std::move(model);
     shown_->layer.image.bitmap = QImage();
     shownImageKey_ = imageKey;
+}
+
+void ImageEditorLayerThumbnailButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QRectF bounds = rect();
+    painter.fillRect(bounds, background_);
+    // In row bands: at a pixel ratio of two a thumbnail's rows, an image's
+    // span and its frame's two, added up past what Qt keeps on the window's
+    // thread.
+    if (!image_.isNull() && image_.width() > 0 && image_.height() > 0) {
+        painter.save();
+        painter.setClipRect(bounds);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        const double scale = std::max(bounds.width() / image_.width(), bounds.height() / image_.height());
+        const QSizeF drawn(image_.width() * scale, image_.height() * scale);
+        const QRectF target(bounds.center() - QPointF(drawn.width() / 2, drawn.height() / 2), drawn);
+        paintInRowBands(painter, bounds, 3, [&] { painter.drawImage(target, image_); });
+        painter.restore();
+    }
+    if (showsSlash_)
+        drawDisabledMaskSlash(painter, bounds);
+    painter.setPen(QPen(stroke_, 1.4, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    paintInRowBands(painter, bounds, 6, [&] { painter.drawRect(bounds.adjusted(0.7, 0.7, -0.7, -0.7)); });
 }
 
 void ImageEditorLayerRow::applyThumbnails(const ImageEditorLayerRowModel& model)

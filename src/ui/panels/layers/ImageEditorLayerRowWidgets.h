@@ -142,25 +142,7 @@ public:
     std::function<void()> action;
 
 protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        const QRectF bounds = rect();
-        painter.fillRect(bounds, background_);
-        if (!image_.isNull() && image_.width() > 0 && image_.height() > 0) {
-            painter.save();
-            painter.setClipRect(bounds);
-            painter.setRenderHint(QPainter::SmoothPixmapTransform);
-            const double scale = std::max(bounds.width() / image_.width(), bounds.height() / image_.height());
-            const QSizeF drawn(image_.width() * scale, image_.height() * scale);
-            painter.drawImage(QRectF(bounds.center() - QPointF(drawn.width() / 2, drawn.height() / 2), drawn), image_);
-            painter.restore();
-        }
-        if (showsSlash_)
-            drawDisabledMaskSlash(painter, bounds);
-        painter.setPen(QPen(stroke_, 1.4, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
-        painter.drawRect(bounds.adjusted(0.7, 0.7, -0.7, -0.7));
-    }
+    void paintEvent(QPaintEvent*) override;
 
 private:
     QImage image_;
