@@ -9,6 +9,7 @@
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/figma/ImageEditorLayerDescendants.h"
+#include "editor/layers/ImageEditorSelectedLayerIndices.h"
 #include "editor/layers/ImageEditorTransformContentFrameCache.h"
 #include "editor/selection/ImageEditorSelectionMatching.h"
 #include "layers/ImageEditorLayerTargetQueries.h"
@@ -532,10 +533,10 @@ bool isLayerTransparencySelectionAvailable(ImageEditorViewModel& viewModel)
         // One layer with selectable pixels is enough, and finding one needs
         // no outline: the first pixel past the threshold answers.
         const ImageEditorDocument& document = viewModel.document.get();
-        const std::set<QUuid> targets = selectedOrActiveLayerIDs(document);
         const int threshold = transparencySelectionThreshold(std::nullopt);
         bool found = false;
-        for (const std::size_t index : document.layers.indicesOf(targets)) {
+        const auto held = keptTargetLayerIndices(viewModel);
+        for (const std::size_t index : *held) {
             const ImageEditorLayer& layer = document.layers[index];
             if (layer.isAdjustmentLayer() || layer.isFilterLayer())
                 continue;
