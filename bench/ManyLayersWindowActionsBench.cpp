@@ -7,8 +7,10 @@
 // on a row, a shift-click on a row half the stack away, command-clicks on
 // three more, the Layer menu opening with half the stack selected, Hide and
 // Lock of that half, an arrow key's nudge of it, aligning it, Select All
-// Layers and Deselect Layers, Duplicate of a tenth of the stack, Merge Down,
-// Merge of a tenth, Flatten, Group of half the stack with its collapse and expand,
+// Layers and Deselect Layers, the Select, Edit and Image menus and a row's
+// context menu opening with half and then all the stack selected, Duplicate
+// of a tenth of the stack, Merge Down, Merge of a tenth, Flatten, Group of
+// half the stack with its collapse and expand,
 // dragging one row and then 500 selected rows to another place in the panel,
 // typing a search into the panel and clearing it, scrolling the panel (the
 // wheel, a page at a time, to the end and back), the layer comps tab shown
@@ -37,11 +39,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QThreadPool>
+#include <QTimer>
 #include <QTest>
 #include <QToolButton>
 #include <QUrl>
@@ -180,6 +184,49 @@ struct ManyLayersActionWindow : bench::NamedActionTurns {
             act(name + "_undo", [&] { model.undo(); });
     }
 
+    // Opens and closes the top-level menu `menuKey`, the opening timed
+    // under `<menu>_open`.
+    void openMenu(const char* menuKey)
+    {
+        QMenu* menu = topMenu(menuKey);
+        expect(menu != nullptr, std::string("no menu ") + menuKey);
+        if (!menu)
+            return;
+        act(
+            std::string(menuKey) + "_open", [&] { emit menu->aboutToShow(); }, 0);
+        emit menu->aboutToHide();
+    }
+    // The other menus a user opens with the selection as it is, and the
+    // context menu of the row of `id` (closed by the first turn of its own
+    // loop), timed under `row_menu_open`.
+    void openOtherMenus(const QUuid& id)
+    {
+        for (const char* key : {"imageEditor.menu.select", "shell.menu.edit", "imageEditor.menu.image"})
+            openMenu(key);
+        list()->scrollToLayer(id);
+        idleFor(100);
+        QWidget* content = rowContent(id);
+        expect(content != nullptr, "no row made for the row menu");
+        if (!content)
+            return;
+        bool shown = false;
+        act(
+            "row_menu_open",
+            [&] {
+                QTimer::singleShot(0, [&] {
+                    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                        shown = true;
+                        menu->close();
+                    }
+                });
+                const QPoint at(content->width() / 2, content->height() / 2);
+                QContextMenuEvent event(QContextMenuEvent::Mouse, at, content->mapToGlobal(at));
+                QApplication::sendEvent(content, &event);
+            },
+            0);
+        expect(shown, "the row menu never showed");
+    }
+
     QWidget* rowContent(const QUuid& id) const
     {
         return window.findChild<QWidget*>(QStringLiteral("image-editor-layer-content-")
@@ -314,6 +361,7 @@ struct ManyLayersActionWindow : bench::NamedActionTurns {
         const std::size_t rows = list()->shownLayerIDs().size();
         clicks();
         const std::size_t half = selectedCount();
+        openOtherMenus(shownAt(rows / 2));
         menuCommand("hide_half", "imageEditor.menu.layer", "imageEditor.action.layerHideSelected");
         menuCommand("lock_half", "imageEditor.menu.layer", "imageEditor.action.layerLockSelected");
         act("nudge_half", [&] { QTest::keyClick(&window, Qt::Key_Right); });
@@ -321,6 +369,7 @@ struct ManyLayersActionWindow : bench::NamedActionTurns {
         menuCommand("align_half", "imageEditor.menu.layer", titleKey(ImageEditorLayerAlignment::left));
         menuCommand("select_all", "imageEditor.menu.layer", "imageEditor.action.layerSelectAll", false);
         expect(selectedCount() >= rows, "Select All Layers left some out");
+        openOtherMenus(shownAt(rows / 2));
         menuCommand("deselect_layers", "imageEditor.menu.layer", "imageEditor.action.layerSelectionClear", false);
         expect(selectedCount() == 0, "Deselect Layers left some selected");
         expect(half > 0, "nothing was selected");

@@ -263,14 +263,12 @@ std::vector<NiltMenuItem> orderItems(ImageEditorViewModel* model)
     // window's key handler moves through. The layers can go all the way
     // exactly when they can go one step, and the one-step plan is the cheap
     // one to ask on a long stack.
-    // Top and Up (Bottom and Down) ask the same question: one plan per
-    // direction each time the menu is built.
+    // Top and Up (Bottom and Down) ask the same question; the answers are
+    // kept for the document and the rows as they are, so an item built
+    // before a write asks afresh.
     const auto can = [model](Direction direction, Extent extent) {
-        auto answer = std::make_shared<std::optional<bool>>();
-        return [model, direction, extent, answer] {
-            if (!*answer)
-                *answer = canApplyStackingOrder(*model, sharedDisplayedLayerIDs(*model), direction, extent);
-            return **answer;
+        return [model, direction, extent] {
+            return canApplyStackingOrder(*model, sharedDisplayedLayerIDs(*model), direction, extent);
         };
     };
     const auto canUp = can(Direction::up, Extent::oneStep);

@@ -125,6 +125,14 @@ std::int64_t ImageEditorDocumentLayers::layerListCopies() { return layerListCopy
 
 std::int64_t ImageEditorDocumentLayers::idTablesMade() { return idTableCount.load(); }
 
+namespace {
+// Of this thread alone: a count shared by the workers' searches would be a
+// locked write at every look-up.
+thread_local std::int64_t searchedEntryCount = 0;
+} // namespace
+
+std::int64_t ImageEditorDocumentLayers::entriesSearched() { return searchedEntryCount; }
+
 std::int64_t ImageEditorDocumentLayers::recordsSharedByLists() { return recordsSharedCount.load(); }
 
 ImageEditorDocumentLayers::ImageEditorDocumentLayers(const ImageEditorDocumentLayers& other)
@@ -385,6 +393,7 @@ std::shared_ptr<const ImageEditorDocumentLayers::IDTable> ImageEditorDocumentLay
 std::optional<std::size_t> ImageEditorDocumentLayers::indexOf(const QUuid& id) const
 {
     if (const std::shared_ptr<const IDTable> table = searchedTable()) {
+        ++searchedEntryCount;
         std::optional<std::size_t> first;
         forEachTabledIndex(*table, id, [&](std::size_t index) {
             if (!first || index < *first)
@@ -393,9 +402,12 @@ std::optional<std::size_t> ImageEditorDocumentLayers::indexOf(const QUuid& id) c
         return first;
     }
     for (std::size_t i = 0; i < records_.size(); ++i) {
-        if (holdsID(i, id))
+        if (holdsID(i, id)) {
+            searchedEntryCount += std::int64_t(i + 1);
             return i;
+        }
     }
+    searchedEntryCount += std::int64_t(records_.size());
     return std::nullopt;
 }
 
@@ -407,6 +419,7 @@ std::vector<std::size_t> ImageEditorDocumentLayers::indicesOf(const std::set<QUu
     // Many ids cost more looked up one by one than met in a walk.
     const std::shared_ptr<const IDTable> table = ids.size() * 16 < records_.size() ? searchedTable() : nullptr;
     if (table) {
+        searchedEntryCount += std::int64_t(ids.size());
         for (const QUuid& id : ids)
             forEachTabledIndex(*table, id, [&](std::size_t index) { indices.push_back(index); });
         std::sort(indices.begin(), indices.end());
@@ -423,6 +436,7 @@ std::vector<std::size_t> ImageEditorDocumentLayers::indicesOf(const std::set<QUu
         few.size() > fewIDs
             ? std::optional<IDTable>(std::in_place, few.size(), [&](std::size_t i) -> const QUuid& { return few[i]; })
             : std::nullopt;
+    searchedEntryCount += std::int64_t(records_.size());
     for (std::size_t i = 0; i < records_.size(); ++i) {
         const QUuid& id = records_[i]->layer.id;
         if (many ? many->contains(id) : std::ranges::find(few, id) != few.end())
@@ -439,8 +453,10 @@ std::vector<std::size_t> ImageEditorDocumentLayers::indicesInGroup(const QUuid& 
             *table, groupID, [&](std::size_t index) { indices.push_back(index); }, true);
         std::sort(indices.begin(), indices.end());
         indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+        searchedEntryCount += std::int64_t(indices.size()) + 1;
         return indices;
     }
+    searchedEntryCount += std::int64_t(records_.size());
     for (std::size_t i = 0; i < records_.size(); ++i) {
         if (records_[i]->layer.groupID == groupID)
             indices.push_back(i);

@@ -341,6 +341,10 @@ public:
     [[nodiscard]] static std::int64_t recordsSharedByLists();
     // Id tables made in the process, each of every layer of a list.
     [[nodiscard]] static std::int64_t idTablesMade();
+    // Entries the searches by id (indexOf, indicesOf, indicesInGroup) have
+    // read on the calling thread: an id looked up in the table, or a record
+    // met in a walk.
+    [[nodiscard]] static std::int64_t entriesSearched();
 
     // Layers sharing a record are equal without a look at their fields.
     friend bool operator==(const ImageEditorDocumentLayers& a, const ImageEditorDocumentLayers& b);

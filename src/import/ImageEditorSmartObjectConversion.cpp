@@ -3,6 +3,7 @@
 #include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorSelectedLayerIndices.h"
 #include "layers/ImageEditorLayerCompositeHierarchy.h"
 #include "layers/ImageEditorLayerHierarchyCommands.h"
 #include "layers/ImageEditorLayerHierarchyDuplication.h"
@@ -249,9 +250,22 @@ bool newSmartObjectViaCopy(ImageEditorViewModel& viewModel)
     return true;
 }
 
+namespace {
+
+// Most stacks hold no smart object: the kept targets say so before the
+// questions below look each target up and compare it with the whole stack.
+bool targetsASmartObject(const ImageEditorViewModel& viewModel)
+{
+    const ImageEditorDocumentLayers& layers = viewModel.document.get().layers;
+    return std::ranges::any_of(*keptTargetLayerIndices(viewModel),
+                               [&](std::size_t i) { return layers[i].isSmartObjectLayer(); });
+}
+
+} // namespace
+
 bool canMakeSmartObjectUnique(const ImageEditorViewModel& viewModel)
 {
-    return !viewModel.makeUniqueCandidateIndices(targetedLayerIDs(viewModel)).empty();
+    return targetsASmartObject(viewModel) && !viewModel.makeUniqueCandidateIndices(targetedLayerIDs(viewModel)).empty();
 }
 
 void makeSmartObjectUnique(ImageEditorViewModel& viewModel)
@@ -275,7 +289,7 @@ void makeSmartObjectUnique(ImageEditorViewModel& viewModel)
 
 bool canResetSmartObjectTransform(const ImageEditorViewModel& viewModel)
 {
-    return !viewModel.smartObjectTransformResets(targetedLayerIDs(viewModel)).empty();
+    return targetsASmartObject(viewModel) && !viewModel.smartObjectTransformResets(targetedLayerIDs(viewModel)).empty();
 }
 
 void resetSmartObjectTransform(ImageEditorViewModel& viewModel)
@@ -303,7 +317,7 @@ std::set<QUuid> selectedSmartObjectReplacementSourceIDs(const ImageEditorViewMod
 
 bool canReplaceSmartObjectContents(const ImageEditorViewModel& viewModel)
 {
-    return !selectedSmartObjectReplacementSourceIDs(viewModel).empty();
+    return targetsASmartObject(viewModel) && !selectedSmartObjectReplacementSourceIDs(viewModel).empty();
 }
 
 } // namespace nilt

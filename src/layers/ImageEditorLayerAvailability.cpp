@@ -2,6 +2,7 @@
 
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorLayer.h"
+#include "document/layers/ImageEditorLayerLookup.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorDocumentLayerSummary.h"
 #include "editor/layers/ImageEditorLayerPanelRows.h"
@@ -14,6 +15,7 @@
 #include "layers/ImageEditorLayerHierarchyGrouping.h"
 #include "layers/ImageEditorLayerHierarchyMovement.h"
 #include "layers/ImageEditorLayerMergeCommands.h"
+#include "layers/ImageEditorSelectedLayerTree.h"
 #include "layers/ImageEditorLayerStackingOrder.h"
 
 #include <algorithm>
@@ -210,14 +212,30 @@ bool hasPlannedContextLayers(const ImageEditorViewModel& viewModel, const QUuid&
     return !planner(viewModel.document.get().layers, contextActionLayerIDs(viewModel, id), isLocked).empty();
 }
 
+namespace {
+
+// The row's context menu acts on the selected layers when its layer is one:
+// the Layer menu's answers, from the kept selection, hold for it.
+bool isSelectedRow(const ImageEditorViewModel& viewModel, const QUuid& id)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    return document.selectedLayerIDs.contains(id) && document.layers.indexOf(id);
+}
+
+} // namespace
+
 bool canDeleteContextLayers(const ImageEditorViewModel& viewModel, const QUuid& id)
 {
+    if (isSelectedRow(viewModel, id))
+        return canDeleteSelectedLayers(viewModel);
     const ImageEditorDocument& document = viewModel.document.get();
     return !deletedIDs(document, contextActionLayerIDs(viewModel, id)).empty();
 }
 
 bool canUngroupContextLayers(const ImageEditorViewModel& viewModel, const QUuid& id)
 {
+    if (isSelectedRow(viewModel, id))
+        return canUngroupSelectedLayers(viewModel);
     const ImageEditorDocument& document = viewModel.document.get();
     return !ImageEditorLayerHierarchyGrouping::ungroupableGroupIDs(
                 document.layers, contextActionLayerIDs(viewModel, id), lockTest(document))
@@ -226,6 +244,8 @@ bool canUngroupContextLayers(const ImageEditorViewModel& viewModel, const QUuid&
 
 bool canGroupContextLayers(const ImageEditorViewModel& viewModel, const QUuid& id)
 {
+    if (isSelectedRow(viewModel, id))
+        return canGroupSelectedLayers(viewModel);
     const ImageEditorDocument& document = viewModel.document.get();
     return ImageEditorLayerHierarchyGrouping::groupableLayerIDs(document.layers, contextActionLayerIDs(viewModel, id),
                                                                 lockTest(document))
@@ -239,6 +259,8 @@ bool canDuplicateLayers(const ImageEditorViewModel& viewModel, const std::set<QU
 
 bool canDuplicateContextLayers(const ImageEditorViewModel& viewModel, const QUuid& id)
 {
+    if (isSelectedRow(viewModel, id))
+        return canDuplicateSelectedLayers(viewModel);
     return canDuplicateLayers(viewModel, contextActionLayerIDs(viewModel, id));
 }
 
@@ -254,7 +276,29 @@ bool canCutLayers(const ImageEditorViewModel& viewModel, const std::set<QUuid>& 
 
 bool canCutContextLayers(const ImageEditorViewModel& viewModel, const QUuid& id)
 {
-    return canCutLayers(viewModel, contextActionLayerIDs(viewModel, id));
+    if (!isSelectedRow(viewModel, id))
+        return canCutLayers(viewModel, contextActionLayerIDs(viewModel, id));
+    // What canCutLayers decides for the selection, read from the kept
+    // selection: the cut takes the selected layers outside every selected
+    // group with their members, refuses when one of them is locked, and must
+    // leave a layer.
+    if (isMovingLayers(viewModel))
+        return false;
+    const ImageEditorDocument& document = viewModel.document.get();
+    const ImageEditorDocumentLayers& layers = document.layers;
+    const std::set<QUuid>& selected = document.selectedLayerIDs;
+    const auto held = keptSelectedLayerIndices(viewModel);
+    for (const std::size_t i : *held) {
+        const ImageEditorLayer& layer = layers[i];
+        if (document.isLayerLockedInHierarchy(layer)
+            && !ImageEditorSelectedLayerTree::hasSelectedAncestor(layers, layer, selected))
+            return false;
+    }
+    // A layer stays when neither it nor a group around it is selected.
+    return held->size() < layers.size() && std::ranges::any_of(layers, [&](const ImageEditorLayer& layer) {
+               return !selected.contains(layer.id)
+                      && !ImageEditorSelectedLayerTree::hasSelectedAncestor(layers, layer, selected);
+           });
 }
 
 bool hasGroupMovementPlan(const ImageEditorViewModel& viewModel, const ImageEditorLayerPredicate& isLocked,
@@ -264,28 +308,133 @@ bool hasGroupMovementPlan(const ImageEditorViewModel& viewModel, const ImageEdit
     return planner(document.layers, document.selectedLayerIDs, document.selectedLayerID, isLocked).has_value();
 }
 
+namespace {
+
+// The selected layers a move into or out of a group takes along: unlocked,
+// and not inside a selected group (which carries them), bottom first.
+template <typename OnRoot>
+void forEachMovableRoot(const ImageEditorViewModel& viewModel, OnRoot onRoot)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    const auto held = keptSelectedLayerIndices(viewModel);
+    for (const std::size_t i : *held) {
+        const ImageEditorLayer& layer = document.layers[i];
+        if (document.isLayerLockedInHierarchy(layer)
+            || ImageEditorSelectedLayerTree::hasSelectedAncestor(document.layers, layer, document.selectedLayerIDs))
+            continue;
+        if (!onRoot(i, layer))
+            return;
+    }
+}
+
+} // namespace
+
 bool canMoveSelectedLayersIntoGroup(const ImageEditorViewModel& viewModel)
 {
-    return hasGroupMovementPlan(viewModel, lockTest(viewModel.document.get()),
-                                ImageEditorLayerHierarchyMovement::moveIntoGroupPlan);
+    // The plan is made only when the roots share a parent and an unlocked
+    // group lies above them in it to take them: the first root of another
+    // parent, or the search finding none, answers.
+    const ImageEditorDocumentLayers& layers = viewModel.document.get().layers;
+    std::optional<std::optional<QUuid>> parent;
+    std::size_t top = 0;
+    bool shared = true;
+    forEachMovableRoot(viewModel, [&](std::size_t i, const ImageEditorLayer& layer) {
+        if (parent && *parent != layer.groupID)
+            shared = false;
+        parent = layer.groupID;
+        top = i;
+        return shared;
+    });
+    if (!parent || !shared)
+        return false;
+    const ImageEditorDocument& document = viewModel.document.get();
+    bool hasTarget = false;
+    for (std::size_t i = top + 1; i < layers.size() && !hasTarget; ++i) {
+        const ImageEditorLayer& layer = layers[i];
+        hasTarget = layer.isGroup() && layer.groupID == *parent && !document.isLayerLockedInHierarchy(layer);
+    }
+    return hasTarget
+           && hasGroupMovementPlan(viewModel, lockTest(document), ImageEditorLayerHierarchyMovement::moveIntoGroupPlan);
 }
 
 bool canMoveSelectedLayersOutOfGroup(const ImageEditorViewModel& viewModel)
 {
-    return hasGroupMovementPlan(viewModel, lockTest(viewModel.document.get()),
-                                ImageEditorLayerHierarchyMovement::moveOutOfGroupPlan);
+    // A root outside every group has nowhere to go, which refuses the whole
+    // move: the first one answers, before any plan is made.
+    bool inGroups = false;
+    forEachMovableRoot(viewModel, [&](std::size_t, const ImageEditorLayer& layer) {
+        inGroups = layer.groupID.has_value();
+        return inGroups;
+    });
+    return inGroups
+           && hasGroupMovementPlan(viewModel, lockTest(viewModel.document.get()),
+                                   ImageEditorLayerHierarchyMovement::moveOutOfGroupPlan);
 }
 
-bool canMergeDown(const ImageEditorViewModel& viewModel) { return mergeDownSourcePlan(viewModel).has_value(); }
+bool canMergeDown(const ImageEditorViewModel& viewModel)
+{
+    // Answered from the kept selection without the plan's sets of every
+    // selected id: only a single layer merges down, and a selected active
+    // group merges into one layer when the selection lies within it and
+    // nothing in it is locked but something shows.
+    const ImageEditorDocument& document = viewModel.document.get();
+    const ImageEditorDocumentLayers& layers = document.layers;
+    const auto held = keptSelectedLayerIndices(viewModel);
+    const std::optional<std::size_t> active =
+        document.selectedLayerID ? layers.indexOf(*document.selectedLayerID) : std::nullopt;
+    if (!active || !document.selectedLayerIDs.contains(*document.selectedLayerID))
+        return false;
+    const ImageEditorLayer& target = layers[*active];
+    if (!target.isGroup()) {
+        const bool several =
+            std::ranges::any_of(*held, [&](std::size_t i) { return layers[i].id != layers[held->front()].id; });
+        return !several && mergeDownSourcePlan(viewModel).has_value();
+    }
+    const auto inTarget = [&](const ImageEditorLayer& layer) {
+        std::vector<QUuid> visited;
+        for (std::optional<QUuid> g = layer.groupID; g && std::ranges::find(visited, *g) == visited.end();) {
+            if (*g == target.id)
+                return true;
+            visited.push_back(*g);
+            const ImageEditorLayer* parent = findGroup(layers, *g);
+            if (!parent)
+                return false;
+            g = parent->groupID;
+        }
+        return false;
+    };
+    if (document.isLayerLockedInHierarchy(target)
+        || !std::ranges::all_of(*held, [&](std::size_t i) { return layers[i].id == target.id || inTarget(layers[i]); }))
+        return false;
+    bool showsContent = false;
+    const bool locked =
+        ImageEditorSelectedLayerTree::anyInGroupTree(layers, target.id, [&](const ImageEditorLayer& member) {
+            if (document.isLayerLockedInHierarchy(member))
+                return true;
+            showsContent = showsContent || document.isVisibleContentLayer(member);
+            return false;
+        });
+    return !locked && showsContent;
+}
 
 bool canStampSelectedLayers(const ImageEditorViewModel& viewModel)
 {
+    // A stamp draws the selected layers and their groups' members: it can
+    // run when one of those shows content. The first one found answers.
     const ImageEditorDocument& document = viewModel.document.get();
-    const std::optional<ImageEditorLayerStampPlan> plan =
-        ImageEditorLayerCompositeHierarchy::makeSelectedStampPlan(document.layers, document.selectedLayerIDs);
-    return plan && std::ranges::any_of(document.layers.indicesOf(plan->sourceLayerIDs), [&](std::size_t i) {
-               return document.isVisibleContentLayer(document.layers[i]);
-           });
+    if (documentLayerSummary(viewModel).visibleContentCount == 0)
+        return false;
+    const ImageEditorDocumentLayers& layers = document.layers;
+    return std::ranges::any_of(*keptSelectedLayerIndices(viewModel), [&](std::size_t i) {
+        const ImageEditorLayer& layer = layers[i];
+        if (!layer.isGroup())
+            return document.isVisibleContentLayer(layer);
+        // A group inside a selected one is read with it.
+        return !ImageEditorSelectedLayerTree::hasSelectedAncestor(layers, layer, document.selectedLayerIDs)
+               && ImageEditorSelectedLayerTree::anyInGroupTree(layers, layer.id, [&](const ImageEditorLayer& member) {
+                      return document.isVisibleContentLayer(member);
+                  });
+    });
 }
 
 bool canApplyStackingOrderToDisplayedRows(const ImageEditorViewModel& viewModel,

@@ -7,6 +7,7 @@
 #include "editor/figma/ImageEditorLayerDescendants.h"
 #include "editor/layers/ImageEditorLayerSelection.h"
 #include "editor/layers/ImageEditorLayerSelectionCommands.h"
+#include "editor/layers/ImageEditorSelectedLayerIndices.h"
 #include "layers/ImageEditorLayerStackCommands.h"
 #include "platform/L10n.h"
 
@@ -63,10 +64,15 @@ std::vector<qsizetype> groupMemberIndices(const ImageEditorViewModel& viewModel,
 
 bool canSelectGroupMembers(const ImageEditorViewModel& viewModel)
 {
-    if (viewModel.selectedLayerIndices().size() != 1)
+    if (keptSelectedLayerIndices(viewModel)->size() != 1)
         return false;
-    const std::optional<ImageEditorLayer> active = viewModel.document.get().selectedLayer();
-    return active && active->isGroup() && !groupMemberIndices(viewModel, active->id).empty();
+    // A group has members when a layer other than itself names it: the
+    // first one answers, without the set of every member.
+    const ImageEditorDocument& document = viewModel.document.get();
+    const std::optional<ImageEditorLayer> active = document.selectedLayer();
+    return active && active->isGroup()
+           && std::ranges::any_of(document.layers.indicesInGroup(active->id),
+                                  [&](std::size_t i) { return document.layers[i].id != active->id; });
 }
 
 void selectGroupMembers(ImageEditorViewModel& viewModel)

@@ -5,7 +5,9 @@
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorGroupQueries.h"
+#include "editor/layers/ImageEditorSelectedLayerIndices.h"
 #include "layers/ImageEditorLayerHierarchyCommands.h"
+#include "layers/ImageEditorSelectedLayerTree.h"
 #include "platform/L10n.h"
 
 #include <algorithm>
@@ -95,12 +97,22 @@ void toggleGroupExpanded(ImageEditorViewModel& viewModel, const QUuid& groupID, 
 
 namespace {
 
+// Whether a selected group, or a group inside one, is not yet `expanded`:
+// the first one found answers. A group inside a selected group is read with
+// it.
 bool selectedGroupsWouldChange(const ImageEditorViewModel& viewModel, bool expanded)
 {
-    const std::set<QUuid> ids = viewModel.groupIDsWithNestedGroups(viewModel.document.get().selectedLayerIDs);
-    const ImageEditorDocumentLayers& layers = viewModel.document.get().layers;
-    return std::ranges::any_of(layers.indicesOf(ids), [&](std::size_t i) {
-        return layers[i].isGroup() && layers[i].isGroupExpanded != expanded;
+    const ImageEditorDocument& document = viewModel.document.get();
+    const ImageEditorDocumentLayers& layers = document.layers;
+    const auto wouldChange = [&](const ImageEditorLayer& layer) {
+        return layer.isGroup() && layer.isGroupExpanded != expanded;
+    };
+    return std::ranges::any_of(*keptSelectedLayerIndices(viewModel), [&](std::size_t i) {
+        const ImageEditorLayer& layer = layers[i];
+        if (!layer.isGroup()
+            || ImageEditorSelectedLayerTree::hasSelectedAncestor(layers, layer, document.selectedLayerIDs))
+            return false;
+        return wouldChange(layer) || ImageEditorSelectedLayerTree::anyInGroupTree(layers, layer.id, wouldChange);
     });
 }
 

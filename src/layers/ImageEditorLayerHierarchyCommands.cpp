@@ -146,9 +146,11 @@ void expandInsertionParentGroup(ImageEditorDocumentLayers& layers, const std::op
 
 bool canDeleteSelectedLayers(const ImageEditorViewModel& viewModel)
 {
+    // An unlocked selected layer goes, or the outermost unlocked selected
+    // group it lies in does: either way the first one answers.
     const ImageEditorDocument& document = viewModel.document.get();
-    return ImageEditorLayerHierarchyDeletion::deletesAnyLayer(document.layers, document.selectedLayerIDs,
-                                                              hierarchyLockTest(document));
+    return std::ranges::any_of(*keptSelectedLayerIndices(viewModel),
+                               [&](std::size_t i) { return !document.isLayerLockedInHierarchy(document.layers[i]); });
 }
 
 bool deleteLayers(ImageEditorViewModel& viewModel, const QString& historyTitle)
@@ -216,18 +218,45 @@ bool duplicateSelectedLayers(ImageEditorViewModel& viewModel)
 
 bool canGroupSelectedLayers(const ImageEditorViewModel& viewModel)
 {
+    // The unlocked selected layers can be grouped when they would all land
+    // in one parent: each one's own, past the groups grouped with it. The
+    // first one of another parent answers.
     const ImageEditorDocument& document = viewModel.document.get();
-    return ImageEditorLayerHierarchyGrouping::groupableLayerIDs(document.layers, document.selectedLayerIDs,
-                                                                hierarchyLockTest(document))
-        .has_value();
+    const ImageEditorDocumentLayers& layers = document.layers;
+    const auto isGrouped = [&](const QUuid& id) {
+        if (!document.selectedLayerIDs.contains(id))
+            return false;
+        const std::optional<std::size_t> index = layers.indexOf(id);
+        return index && !document.isLayerLockedInHierarchy(layers[*index]);
+    };
+    std::optional<std::optional<QUuid>> parent;
+    const auto held = keptSelectedLayerIndices(viewModel);
+    for (const std::size_t i : *held) {
+        const ImageEditorLayer& layer = layers[i];
+        if (document.isLayerLockedInHierarchy(layer))
+            continue;
+        std::optional<QUuid> landing = layer.groupID;
+        std::vector<QUuid> passed;
+        while (landing && isGrouped(*landing) && std::ranges::find(passed, *landing) == passed.end()) {
+            passed.push_back(*landing);
+            const ImageEditorLayer* group = findGroup(layers, *landing);
+            if (!group)
+                break;
+            landing = group->groupID;
+        }
+        if (parent && *parent != landing)
+            return false;
+        parent = landing;
+    }
+    return parent.has_value();
 }
 
 bool canUngroupSelectedLayers(const ImageEditorViewModel& viewModel)
 {
     const ImageEditorDocument& document = viewModel.document.get();
-    return !ImageEditorLayerHierarchyGrouping::ungroupableGroupIDs(document.layers, document.selectedLayerIDs,
-                                                                   hierarchyLockTest(document))
-                .empty();
+    return std::ranges::any_of(*keptSelectedLayerIndices(viewModel), [&](std::size_t i) {
+        return document.layers[i].isGroup() && !document.isLayerLockedInHierarchy(document.layers[i]);
+    });
 }
 
 bool groupSelectedLayers(ImageEditorViewModel& viewModel)

@@ -6,6 +6,7 @@
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorDocumentLayerSummary.h"
+#include "editor/layers/ImageEditorSelectedLayerIndices.h"
 #include "layers/ImageEditorLayerCompositeHierarchy.h"
 #include "layers/ImageEditorLayerHierarchyCommands.h"
 #include "platform/L10n.h"
@@ -72,6 +73,14 @@ bool canLinkLayers(const ImageEditorViewModel& viewModel, const std::set<QUuid>&
 
 bool canLinkSelectedLayers(const ImageEditorViewModel& viewModel)
 {
+    // Where no layer links any other, any two selected layers can link.
+    if (!documentLayerSummary(viewModel).anyLinked) {
+        const ImageEditorDocumentLayers& layers = viewModel.document.get().layers;
+        const auto held = keptSelectedLayerIndices(viewModel);
+        const std::vector<std::size_t>& selected = *held;
+        return std::ranges::any_of(selected,
+                                   [&](std::size_t i) { return layers[i].id != layers[selected.front()].id; });
+    }
     return canLinkLayers(viewModel, viewModel.document.get().selectedLayerIDs);
 }
 
@@ -82,6 +91,8 @@ bool layerHasLinks(const ImageEditorViewModel& viewModel, const QUuid& id)
 
 bool selectedLayersHaveLinks(const ImageEditorViewModel& viewModel)
 {
+    if (!documentLayerSummary(viewModel).anyLinked)
+        return false;
     return std::ranges::any_of(viewModel.document.get().selectedLayerIDs,
                                [&](const QUuid& id) { return layerHasLinks(viewModel, id); });
 }

@@ -5,6 +5,7 @@
 #include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorSelectedLayerIndices.h"
 #include "layers/ImageEditorLayerHierarchyCommands.h"
 #include "layers/ImageEditorLayerVisibilityCommands.h"
 #include "platform/L10n.h"
@@ -117,8 +118,11 @@ bool supportsLock(const ImageEditorLayer& layer, ImageEditorLayerLockKind kind)
 
 bool canSetLockOfSelectedLayers(const ImageEditorViewModel& viewModel, ImageEditorLayerLockKind kind, bool locked)
 {
+    // Eight rows of the Layer menu ask this: each reads the selection kept
+    // for the document as it is, not the id set.
     const ImageEditorDocument& document = viewModel.document.get();
-    return anyWouldChange(document, document.selectedLayerIDs, kind, locked);
+    return std::ranges::any_of(*keptSelectedLayerIndices(viewModel),
+                               [&](std::size_t i) { return wouldChange(document.layers[i], kind, locked); });
 }
 
 bool canSetLockOfLayers(const ImageEditorViewModel& viewModel, const std::set<QUuid>& ids,

@@ -6,8 +6,10 @@
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorDocumentLayerSummary.h"
+#include "editor/layers/ImageEditorSelectedLayerIndices.h"
 #include "layers/ImageEditorLayerCompositeHierarchy.h"
 #include "layers/ImageEditorLayerHierarchyMerge.h"
+#include "layers/ImageEditorSelectedLayerTree.h"
 #include "platform/L10n.h"
 #include "render/ImageEditorDocumentCompositor.h"
 #include "render/ImageEditorFrameBudget.h"
@@ -234,7 +236,42 @@ bool canMergeVisibleLayers(const ImageEditorViewModel& viewModel)
     return documentLayerSummary(viewModel).visibleContentCount > 1;
 }
 
-bool canMergeSelectedLayers(const ImageEditorViewModel& viewModel) { return mergeSelectedPlan(viewModel).has_value(); }
+bool canMergeSelectedLayers(const ImageEditorViewModel& viewModel)
+{
+    // What the merge's plan decides, without the plan: the selection's
+    // roots that are shown and have nothing locked and something visible in
+    // them are merged; they must share one parent, and be two or more, or
+    // one group.
+    namespace Tree = ImageEditorSelectedLayerTree;
+    const ImageEditorDocument& document = viewModel.document.get();
+    const ImageEditorDocumentLayers& layers = document.layers;
+    const ImageEditorLayer* first = nullptr;
+    std::size_t merged = 0;
+    const auto held = keptSelectedLayerIndices(viewModel);
+    for (const std::size_t i : *held) {
+        const ImageEditorLayer& layer = layers[i];
+        if (!document.isLayerVisibleInHierarchy(layer) || document.isLayerLockedInHierarchy(layer)
+            || Tree::hasSelectedAncestor(layers, layer, document.selectedLayerIDs))
+            continue;
+        if (layer.isGroup()) {
+            bool showsContent = false;
+            const bool locked = Tree::anyInGroupTree(layers, layer.id, [&](const ImageEditorLayer& member) {
+                if (document.isLayerLockedInHierarchy(member))
+                    return true;
+                showsContent = showsContent || document.isVisibleContentLayer(member);
+                return false;
+            });
+            if (locked || !showsContent)
+                continue;
+        }
+        if (!first)
+            first = &layer;
+        else if (layer.groupID != first->groupID)
+            return false;
+        ++merged;
+    }
+    return first && (merged > 1 || first->isGroup());
+}
 
 QString mergeDownActionTitleKey(const ImageEditorViewModel& viewModel)
 {

@@ -6,6 +6,7 @@
 #include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorSelectedLayerIndices.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
 #include "layers/ImageEditorLayerCompositeHierarchy.h"
 #include "layers/ImageEditorLayerHierarchyCommands.h"
@@ -240,9 +241,29 @@ void stampSelectedLayers(ImageEditorViewModel& viewModel)
     });
 }
 
+namespace {
+
+// Whether the context menu of `layerID`'s row acts on two or more selected
+// layers: the clicked layer is one of them. Answered from the kept
+// selection, without a set of its ids.
+bool actsOnSeveralSelected(const ImageEditorViewModel& viewModel, const QUuid& layerID)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    if (!document.selectedLayerIDs.contains(layerID) || !document.layers.indexOf(layerID))
+        return false;
+    const auto held = keptSelectedLayerIndices(viewModel);
+    return std::ranges::any_of(*held, [&](std::size_t i) { return document.layers[i].id != layerID; });
+}
+
+} // namespace
+
 std::optional<ImageEditorLayerContextMergeAction> contextMergeAction(const ImageEditorViewModel& viewModel,
                                                                      const QUuid& layerID)
 {
+    // The selected layers merge as the Layer menu merges them.
+    if (actsOnSeveralSelected(viewModel, layerID))
+        return canMergeSelectedLayers(viewModel) ? std::optional(ImageEditorLayerContextMergeAction::selected)
+                                                 : std::nullopt;
     const std::set<QUuid> ids = contextActionLayerIDs(viewModel, layerID);
     if (ids.empty())
         return std::nullopt;
@@ -268,6 +289,9 @@ std::optional<ImageEditorLayerContextMergeAction> contextMergeAction(const Image
 
 QString contextMergeActionTitleKey(const ImageEditorViewModel& viewModel, const QUuid& layerID)
 {
+    // Several layers are merged under one title, whether or not they can be.
+    if (actsOnSeveralSelected(viewModel, layerID))
+        return titleKey(ImageEditorLayerContextMergeAction::selected);
     if (const std::optional<ImageEditorLayerContextMergeAction> action = contextMergeAction(viewModel, layerID))
         return titleKey(*action);
     if (contextActionLayerIDs(viewModel, layerID).size() > 1)

@@ -6,6 +6,7 @@
 #include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorSelectedLayerIndices.h"
 #include "editor/layers/ImageEditorShapePointMapping.h"
 #include "layers/ImageEditorLayerHierarchyCommands.h"
 #include "layers/ImageEditorLayerTargetQueries.h"
@@ -124,7 +125,13 @@ std::vector<qsizetype> rasterizeCandidateIndices(const ImageEditorViewModel& vie
 
 bool canRasterizeSelectedLayers(const ImageEditorViewModel& viewModel, Target target)
 {
-    return !rasterizeCandidateIndices(viewModel, target, targetedLayerIDs(viewModel)).empty();
+    // Each of the Rasterize submenu's rows asks: the first candidate answers.
+    const ImageEditorDocument& document = viewModel.document.get();
+    return std::ranges::any_of(*keptTargetLayerIndices(viewModel), [&](std::size_t i) {
+        const ImageEditorLayer& layer = document.layers[i];
+        return !layer.isGroup() && !layer.isAdjustmentLayer() && !layer.isFilterLayer() && qualifies(layer, target)
+               && !document.arePixelsLockedInHierarchy(layer);
+    });
 }
 
 bool canRasterizeContextLayers(const ImageEditorViewModel& viewModel, const QUuid& layerID, Target target)

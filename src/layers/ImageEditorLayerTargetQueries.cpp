@@ -3,6 +3,7 @@
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorLayer.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorDocumentLayerSummary.h"
 #include "editor/layers/ImageEditorLayerSelection.h"
 #include "editor/layers/ImageEditorSelectedLayerIndices.h"
 #include "layers/ImageEditorLayerHierarchyCommands.h"
@@ -37,11 +38,17 @@ bool hasClippingBase(const ImageEditorDocument& document, qsizetype index)
 
 std::vector<qsizetype> layerMaskIndices(const ImageEditorViewModel& viewModel, bool withMask)
 {
+    // The targets kept for the document as it is: the mask submenu asks
+    // this from several rows.
     const ImageEditorDocument& document = viewModel.document.get();
-    const std::set<QUuid> targets = selectedOrActiveLayerIDs(document);
-    return indicesWhere(document, targets, [&](qsizetype, const ImageEditorLayer& layer) {
-        return !document.isLayerLockedInHierarchy(layer) && layer.mask.has_value() == withMask;
-    });
+    std::vector<qsizetype> indices;
+    const auto held = keptTargetLayerIndices(viewModel);
+    for (const std::size_t i : *held) {
+        const ImageEditorLayer& layer = document.layers[i];
+        if (layer.mask.has_value() == withMask && !document.isLayerLockedInHierarchy(layer))
+            indices.push_back(qsizetype(i));
+    }
+    return indices;
 }
 
 } // namespace
@@ -151,12 +158,25 @@ bool hasClippingTargets(const ImageEditorViewModel& viewModel, const ImageEditor
 
 bool canCreateClippingMasksForSelectedLayers(const ImageEditorViewModel& viewModel)
 {
-    return hasClippingTargets(viewModel, clippingMaskCreationIndices);
+    // The first selected layer that could clip answers; the search for its
+    // base comes last.
+    const ImageEditorDocument& document = viewModel.document.get();
+    return std::ranges::any_of(*keptSelectedLayerIndices(viewModel), [&](std::size_t i) {
+        const ImageEditorLayer& layer = document.layers[i];
+        return !layer.isGroup() && !layer.isClippingMask && !document.isLayerLockedInHierarchy(layer)
+               && hasClippingBase(document, qsizetype(i));
+    });
 }
 
 bool canReleaseClippingMasksOfSelectedLayers(const ImageEditorViewModel& viewModel)
 {
-    return hasClippingTargets(viewModel, clippingMaskReleaseIndices);
+    if (!documentLayerSummary(viewModel).anyClipping)
+        return false;
+    const ImageEditorDocument& document = viewModel.document.get();
+    return std::ranges::any_of(*keptSelectedLayerIndices(viewModel), [&](std::size_t i) {
+        const ImageEditorLayer& layer = document.layers[i];
+        return layer.isClippingMask && !document.isLayerLockedInHierarchy(layer);
+    });
 }
 
 bool canChangeClippingMasks(const ImageEditorViewModel& viewModel)
@@ -169,6 +189,15 @@ bool canChangeClippingMasks(const ImageEditorViewModel& viewModel)
 std::optional<ImageEditorLayerClippingMaskContextAction>
 clippingMaskContextAction(const ImageEditorViewModel& viewModel, const QUuid& id)
 {
+    // A selected row's menu acts on the selection, as the Layer menu does.
+    const ImageEditorDocument& document = viewModel.document.get();
+    if (document.selectedLayerIDs.contains(id) && document.layers.indexOf(id)) {
+        if (canCreateClippingMasksForSelectedLayers(viewModel))
+            return ImageEditorLayerClippingMaskContextAction::create;
+        if (canReleaseClippingMasksOfSelectedLayers(viewModel))
+            return ImageEditorLayerClippingMaskContextAction::release;
+        return std::nullopt;
+    }
     const std::set<QUuid> ids = contextActionLayerIDs(viewModel, id);
     if (!clippingMaskCreationIndices(viewModel, ids).empty())
         return ImageEditorLayerClippingMaskContextAction::create;
@@ -194,8 +223,23 @@ std::vector<qsizetype> layerMaskDeletionIndices(const ImageEditorViewModel& view
     return layerMaskIndices(viewModel, true);
 }
 
-bool canAddLayerMasks(const ImageEditorViewModel& viewModel) { return !layerMaskAdditionIndices(viewModel).empty(); }
+namespace {
 
-bool canDeleteLayerMasks(const ImageEditorViewModel& viewModel) { return !layerMaskDeletionIndices(viewModel).empty(); }
+// Whether an unlocked target has a mask (`withMask`) or none: the first one
+// found answers.
+bool anyLayerMaskTarget(const ImageEditorViewModel& viewModel, bool withMask)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    return std::ranges::any_of(*keptTargetLayerIndices(viewModel), [&](std::size_t i) {
+        const ImageEditorLayer& layer = document.layers[i];
+        return layer.mask.has_value() == withMask && !document.isLayerLockedInHierarchy(layer);
+    });
+}
+
+} // namespace
+
+bool canAddLayerMasks(const ImageEditorViewModel& viewModel) { return anyLayerMaskTarget(viewModel, false); }
+
+bool canDeleteLayerMasks(const ImageEditorViewModel& viewModel) { return anyLayerMaskTarget(viewModel, true); }
 
 } // namespace nilt

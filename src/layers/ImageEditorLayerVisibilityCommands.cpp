@@ -6,6 +6,7 @@
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorDocumentLayerSummary.h"
+#include "editor/layers/ImageEditorSelectedLayerIndices.h"
 #include "editor/figma/ImageEditorLayerDescendants.h"
 #include "layers/ImageEditorLayerAvailability.h"
 #include "platform/L10n.h"
@@ -174,7 +175,74 @@ std::set<QUuid> isolationKeptLayerIDs(const ImageEditorViewModel& viewModel, con
 
 bool canIsolateSelectedLayers(const ImageEditorViewModel& viewModel)
 {
-    return canIsolateLayers(viewModel, viewModel.document.get().selectedLayerIDs);
+    // What canIsolateLayers works out from sets of ids, marked by position
+    // from the kept selection. The layers isolation needs shown (the
+    // selected ones, their bases and the groups around both) lie among the
+    // ones it keeps, so it can run when one of those is hidden, or when a
+    // shown layer lies outside the kept ones.
+    const ImageEditorDocument& document = viewModel.document.get();
+    const ImageEditorDocumentLayers& layers = document.layers;
+    const auto held = keptSelectedLayerIndices(viewModel);
+    const std::vector<std::size_t>& selected = *held;
+    if (selected.empty())
+        return false;
+    const auto anyGroupHidden = [&](const ImageEditorLayer& layer) {
+        return std::ranges::any_of(document.enclosingGroupIndices(layer),
+                                   [&](qsizetype g) { return !layers[std::size_t(g)].isVisible; });
+    };
+    for (const std::size_t i : selected) {
+        if (!layers[i].isVisible || anyGroupHidden(layers[i]))
+            return true;
+        if (const std::optional<qsizetype> base = document.clippingBaseIndex(qsizetype(i));
+            base && (!layers[std::size_t(*base)].isVisible || anyGroupHidden(layers[std::size_t(*base)])))
+            return true;
+    }
+    std::vector<bool> isKept(layers.size());
+    std::vector<std::size_t> kept;
+    const auto keep = [&](std::size_t i) {
+        if (!isKept[i]) {
+            isKept[i] = true;
+            kept.push_back(i);
+        }
+    };
+    for (const std::size_t i : selected) {
+        keep(i);
+        if (!layers[i].isGroup())
+            continue;
+        // Every member at any depth, as the isolation keeps them (only a
+        // group has members).
+        std::set<QUuid> expanded{layers[i].id};
+        std::vector<QUuid> pending{layers[i].id};
+        while (!pending.empty()) {
+            const QUuid parent = pending.back();
+            pending.pop_back();
+            for (const std::size_t member : layers.indicesInGroup(parent)) {
+                keep(member);
+                if (layers[member].isGroup() && expanded.insert(layers[member].id).second)
+                    pending.push_back(layers[member].id);
+            }
+        }
+    }
+    // The bases of the layers kept so far, then the groups around all of them.
+    for (std::size_t k = 0, count = kept.size(); k < count; ++k) {
+        if (const std::optional<qsizetype> base = document.clippingBaseIndex(qsizetype(kept[k])))
+            keep(std::size_t(*base));
+    }
+    // A group's chain is the tail of its members': walked once, it is not
+    // walked again for each of its members.
+    std::vector<bool> chainKept(layers.size());
+    for (std::size_t k = 0, count = kept.size(); k < count; ++k) {
+        const ImageEditorLayer& layer = layers[kept[k]];
+        if (const std::optional<std::size_t> parent = layer.groupID ? layers.indexOf(*layer.groupID) : std::nullopt;
+            parent && chainKept[*parent])
+            continue;
+        for (const qsizetype group : document.enclosingGroupIndices(layer)) {
+            keep(std::size_t(group));
+            chainKept[std::size_t(group)] = true;
+        }
+    }
+    const auto keptShown = std::ranges::count_if(kept, [&](std::size_t i) { return layers[i].isVisible; });
+    return documentLayerSummary(viewModel).ownFlagVisibleCount > std::size_t(keptShown);
 }
 
 bool canIsolateLayers(const ImageEditorViewModel& viewModel, const std::set<QUuid>& ids)

@@ -6,6 +6,7 @@
 #include "editor/components/NiltLeftSidebarTab.h"
 #include "editor/layers/ImageEditorLayerSelection.h"
 #include "editor/layers/ImageEditorLayerSelectionCommands.h"
+#include "editor/layers/ImageEditorSelectedLayerIndices.h"
 #include "editor/layers/ImageEditorTransformTargets.h"
 #include "editor/pointer/ImageEditorSelectedComponentBounds.h"
 #include "layers/ImageEditorLayerEditingState.h"
@@ -209,14 +210,13 @@ bool canSelectAllObjects(const ImageEditorViewModel& viewModel)
         return false;
     if (isToolsTab(viewModel)) {
         // Every layer is a target: the question is whether the selection
-        // already names each of them and nothing else, which the first
-        // unselected layer of a long stack answers without a set of all ids.
+        // already names each of them and nothing else. The kept selection
+        // holds every layer whose id it names, so it answers by its count: as
+        // many as the stack, and as many as the ids (none naming no layer).
         const ImageEditorDocument& document = viewModel.document.get();
-        const std::set<QUuid>& selected = document.selectedLayerIDs;
+        const std::size_t named = keptSelectedLayerIndices(viewModel)->size();
         const bool allSelected =
-            std::ranges::all_of(document.layers,
-                                [&](const ImageEditorLayer& layer) { return selected.contains(layer.id); })
-            && std::ranges::all_of(selected, [&](const QUuid& id) { return document.layers.indexOf(id).has_value(); });
+            named == document.layers.size() && document.selectedLayerIDs.size() == document.layers.size();
         return !document.layers.empty() && !allSelected;
     }
     const std::set<QUuid> targets = selectAllObjectTargetIDs(viewModel);

@@ -8,7 +8,7 @@
 #include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
-#include "editor/figma/ImageEditorLayerDescendants.h"
+#include "editor/layers/ImageEditorSelectedLayerIndices.h"
 #include "editor/layers/ImageEditorTransformContentFrameCache.h"
 #include "editor/selection/ImageEditorSelectionMatching.h"
 #include "layers/ImageEditorLayerTargetQueries.h"
@@ -436,10 +436,25 @@ bool appendFrozenSerials(std::vector<std::uint64_t>& basis, const ImageEditorDoc
 std::optional<std::vector<std::size_t>> transparencyGroupMembers(const ImageEditorDocument& document,
                                                                  std::size_t groupIndex)
 {
-    const QUuid& groupID = document.layers[groupIndex].id;
-    std::set<QUuid> ids = layerAndDescendantIDs(document, groupID);
-    ids.insert(groupID);
-    std::vector<std::size_t> members = document.layers.indicesOf(ids);
+    // Gathered by position through the id table, member by member: a set
+    // of a large group's ids looked up again cost the Layer menu's opening
+    // more than the rest of its checks.
+    const ImageEditorDocumentLayers& layers = document.layers;
+    std::vector<bool> met(layers.size());
+    std::vector<std::size_t> members{groupIndex};
+    met[groupIndex] = true;
+    for (std::size_t next = 0; next < members.size(); ++next) {
+        // Only a group holds members.
+        if (!layers[members[next]].isGroup())
+            continue;
+        for (const std::size_t member : layers.indicesInGroup(layers[members[next]].id)) {
+            if (!met[member]) {
+                met[member] = true;
+                members.push_back(member);
+            }
+        }
+    }
+    std::ranges::sort(members);
     if (std::ranges::any_of(members, [&](std::size_t i) { return document.layers[i].isClippingMask; }))
         return std::nullopt;
     return members;
@@ -578,10 +593,10 @@ bool isLayerTransparencySelectionAvailable(ImageEditorViewModel& viewModel)
         // One layer with selectable pixels is enough, and finding one needs
         // no outline: the first pixel past the threshold answers.
         const ImageEditorDocument& document = viewModel.document.get();
-        const std::set<QUuid> targets = selectedOrActiveLayerIDs(document);
         const int threshold = transparencySelectionThreshold(std::nullopt);
         bool found = false;
-        for (const std::size_t index : document.layers.indicesOf(targets)) {
+        const auto held = keptTargetLayerIndices(viewModel);
+        for (const std::size_t index : *held) {
             const ImageEditorLayer& layer = document.layers[index];
             if (layer.isAdjustmentLayer() || layer.isFilterLayer())
                 continue;

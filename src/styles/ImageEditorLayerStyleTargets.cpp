@@ -162,11 +162,31 @@ std::vector<qsizetype> layerStylePasteTargetIndices(const ImageEditorViewModel& 
     return result;
 }
 
-bool hasLayerStyleTargets(const ImageEditorViewModel& viewModel) { return !layerStyleTargetIndices(viewModel).empty(); }
+namespace {
+
+// Whether a selected layer is a style target that `also` holds for: the
+// first one found answers, and a menu opening asks each row's question of
+// the selection kept for the document as it is.
+template <typename Also>
+bool anyLayerStyleTarget(const ImageEditorViewModel& viewModel, Also also)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    return std::ranges::any_of(*keptSelectedLayerIndices(viewModel), [&](std::size_t i) {
+        const ImageEditorLayer& layer = document.layers[i];
+        return canCarryLayerStyle(layer) && also(layer) && !document.isLayerLockedInHierarchy(layer);
+    });
+}
+
+} // namespace
+
+bool hasLayerStyleTargets(const ImageEditorViewModel& viewModel)
+{
+    return anyLayerStyleTarget(viewModel, [](const ImageEditorLayer&) { return true; });
+}
 
 bool hasStyledTargetLayers(const ImageEditorViewModel& viewModel)
 {
-    return !styledLayerStyleTargetIndices(viewModel).empty();
+    return anyLayerStyleTarget(viewModel, [](const ImageEditorLayer& layer) { return hasEnabledEffect(layer.style); });
 }
 
 bool activeLayerSupportsLayerStyle(const ImageEditorViewModel& viewModel)

@@ -211,6 +211,10 @@ TEST(LayerMenuModel, ArrangeItemsFollowTheStack)
     const auto& layers = context.model->document.get().layers;
     EXPECT_NE(layers.back().id, moved);
     EXPECT_TRUE(menuModelItem(buildLayerMenu(&context), "imageEditor.action.layerUp").available());
+    // Items built before the move answer for the stack after it.
+    EXPECT_TRUE(menuModelItem(menu, "imageEditor.action.layerTop").available());
+    EXPECT_TRUE(menuModelItem(menu, "imageEditor.action.layerUp").trigger());
+    EXPECT_EQ(layers.back().id, moved);
 }
 
 // A 40 × 20 selection whose top edge is at y = 100, on a 200 × 200 canvas.

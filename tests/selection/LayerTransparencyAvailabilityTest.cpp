@@ -81,6 +81,13 @@ TEST_F(LayerTransparencyAvailability, EveryKindAnswersAsItsSelectionDoesBeforeAn
         empty.groupID = full.groupID = parent.id;
         return std::vector{std::move(empty), std::move(full), std::move(parent)};
     };
+    const auto nested = [&](bool withPixels) {
+        std::vector<ImageEditorLayer> layers = group(withPixels);
+        ImageEditorLayer outer = ImageEditorLayer::group(QStringLiteral("Outer"), canvas);
+        layers.back().groupID = outer.id;
+        layers.push_back(std::move(outer));
+        return layers;
+    };
     ImageEditorLayer clipped = filled(QRectF(60, 40, 20, 20), Qt::red);
     clipped.isClippingMask = true;
     QImage smartPixels(30, 20, workingFormat);
@@ -100,6 +107,8 @@ TEST_F(LayerTransparencyAvailability, EveryKindAnswersAsItsSelectionDoesBeforeAn
         {"thinned to the threshold by fill opacity", {thinned}, false},
         {"group of an empty and a full layer", group(true), true},
         {"group of empty layers", group(false), false},
+        {"group holding a group of an empty and a full layer", nested(true), true},
+        {"group holding a group of empty layers", nested(false), false},
         {"clipped where its base is not", {filled(QRectF(0, 0, 20, 20), Qt::red), clipped}, false},
         {"clipped over its base", {filled(QRectF(50, 30, 20, 20), Qt::red), clipped}, true},
         {"text", {ImageEditorLayer::text(QStringLiteral("Text"), text, 10, 10)}, true},

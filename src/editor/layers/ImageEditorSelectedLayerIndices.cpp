@@ -32,6 +32,14 @@ std::shared_ptr<const std::vector<std::size_t>> keptSelectedLayerIndices(const I
     return kept.indices;
 }
 
+std::shared_ptr<const std::vector<std::size_t>> keptTargetLayerIndices(const ImageEditorViewModel& viewModel)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    if (!document.selectedLayerIDs.empty() || !document.selectedLayerID)
+        return keptSelectedLayerIndices(viewModel);
+    return std::make_shared<const std::vector<std::size_t>>(document.layers.indicesOf({*document.selectedLayerID}));
+}
+
 std::int64_t selectedLayerIndexReadings() { return selectedIndexReadingsMade.load(); }
 
 } // namespace nilt

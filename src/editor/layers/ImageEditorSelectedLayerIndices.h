@@ -17,6 +17,11 @@ class ImageEditorViewModel;
 // of those readings was a walk of the stack of its own.
 [[nodiscard]] std::shared_ptr<const std::vector<std::size_t>>
 keptSelectedLayerIndices(const ImageEditorViewModel& viewModel);
+// The positions of the layers a command for "the selected layers, else the
+// active one" acts on: the kept selection's above, or the active layer's
+// when nothing is selected.
+[[nodiscard]] std::shared_ptr<const std::vector<std::size_t>>
+keptTargetLayerIndices(const ImageEditorViewModel& viewModel);
 // Readings of the selection the answers above were made with, in the process.
 [[nodiscard]] std::int64_t selectedLayerIndexReadings();
 

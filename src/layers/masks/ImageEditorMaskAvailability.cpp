@@ -5,6 +5,7 @@
 #include "document/selection/ImageEditorSelectionRasterization.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorSelectedLayerIndices.h"
 #include "layers/masks/ImageEditorLayerMaskCommands.h"
 #include "platform/L10n.h"
 #include "layers/masks/ImageEditorMaskOverlayImages.h"
@@ -53,7 +54,8 @@ std::vector<ImageEditorSelection> selectionsOfMaskTargets(const ImageEditorViewM
 {
     const ImageEditorDocument& document = viewModel.document.get();
     std::vector<ImageEditorSelection> result;
-    for (const std::size_t index : document.layers.indicesOf(ImageEditorMaskTargets::targetLayerIDs(viewModel))) {
+    const auto held = keptTargetLayerIndices(viewModel);
+    for (const std::size_t index : *held) {
         if (std::optional<ImageEditorSelection> selection = selectionOf(document.layers[index]))
             result.push_back(std::move(*selection));
     }
@@ -176,6 +178,13 @@ bool canApplyVectorMasks(const ImageEditorViewModel& viewModel)
 
 bool canRasterizeVectorMasks(const ImageEditorViewModel& viewModel)
 {
+    // Only a target whose vector mask could be rasterized is drawn to ask;
+    // most hold none.
+    const ImageEditorDocument& document = viewModel.document.get();
+    if (std::ranges::none_of(*keptTargetLayerIndices(viewModel), [&](std::size_t i) {
+            return ImageEditorMaskImages::canRasterizeVectorMask(viewModel, document.layers[i]);
+        }))
+        return false;
     return canRasterizeVectorMasksOfLayers(viewModel, ImageEditorMaskTargets::targetLayerIDs(viewModel));
 }
 

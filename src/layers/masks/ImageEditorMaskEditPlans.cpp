@@ -6,6 +6,7 @@
 #include "document/project/ImageEditorProjectShapeContent.h"
 #include "document/selection/ImageEditorSelectionRasterization.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorSelectedLayerIndices.h"
 #include "layers/masks/ImageEditorLayerMaskCommands.h"
 #include "pixels/ImageEditorMaskImageHelpers.h"
 #include "pixels/ImageEditorMaskSampling.h"
@@ -29,6 +30,23 @@ std::vector<qsizetype> indicesWhere(const ImageEditorDocument& document, const s
 {
     std::vector<qsizetype> result;
     for (const std::size_t index : document.layers.indicesOf(ids)) {
+        if (keep(document.layers[index]))
+            result.push_back(qsizetype(index));
+    }
+    return result;
+}
+
+// As above over `ids`, or, without ids, over the targets kept for the
+// document as it is.
+template <typename Keep>
+std::vector<qsizetype> indicesWhere(const ImageEditorViewModel& viewModel, const LayerIDs& ids, Keep keep)
+{
+    if (ids)
+        return indicesWhere(viewModel.document.get(), *ids, keep);
+    const ImageEditorDocument& document = viewModel.document.get();
+    std::vector<qsizetype> result;
+    const auto held = keptTargetLayerIndices(viewModel);
+    for (const std::size_t index : *held) {
         if (keep(document.layers[index]))
             result.push_back(qsizetype(index));
     }
@@ -116,8 +134,7 @@ RasterMaskPlan layerMasksCombinedWithSelection(const ImageEditorViewModel& viewM
     if (!hasSelectionInCanvas(viewModel, selection))
         return {};
     RasterMaskPlan plan;
-    for (const qsizetype index :
-         ImageEditorMaskTargets::layerMaskTargetIndices(viewModel, resolvedIDs(viewModel, ids))) {
+    for (const qsizetype index : ImageEditorMaskTargets::layerMaskTargetIndices(viewModel, ids)) {
         const ImageEditorLayer& layer = viewModel.document.get().layers[std::size_t(index)];
         const PlatformImage& mask = *layer.mask;
         const std::optional<PlatformImage> selectionImage =
@@ -175,7 +192,7 @@ std::optional<CopyPlan<RasterMaskPlan>> layerMaskCopyPlan(const ImageEditorViewM
 std::vector<qsizetype> maskApplyTargetIndices(const ImageEditorViewModel& viewModel, bool vector, const LayerIDs& ids)
 {
     const ImageEditorDocument& document = viewModel.document.get();
-    return indicesWhere(document, resolvedIDs(viewModel, ids), [&](const ImageEditorLayer& layer) {
+    return indicesWhere(viewModel, ids, [&](const ImageEditorLayer& layer) {
         if (layer.isGroup() || layer.isAdjustmentLayer() || layer.isFilterLayer() || layer.isSmartObjectLayer()
             || document.arePixelsLockedInHierarchy(layer))
             return false;
@@ -259,7 +276,7 @@ RasterMaskPlan vectorMaskRasterizePlan(const ImageEditorViewModel& viewModel, co
 std::vector<qsizetype> vectorMaskTargetIndices(const ImageEditorViewModel& viewModel, const LayerIDs& ids)
 {
     const ImageEditorDocument& document = viewModel.document.get();
-    return indicesWhere(document, resolvedIDs(viewModel, ids), [&](const ImageEditorLayer& layer) {
+    return indicesWhere(viewModel, ids, [&](const ImageEditorLayer& layer) {
         return !document.isLayerLockedInHierarchy(layer) && layer.vectorMask.has_value();
     });
 }

@@ -3,6 +3,7 @@
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorLayer.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorSelectedLayerIndices.h"
 #include "layers/ImageEditorLayerTargetQueries.h"
 #include "pixels/ImageEditorMaskImageHelpers.h"
 
@@ -12,16 +13,23 @@
 namespace nilt::ImageEditorMaskTargets {
 namespace {
 
-std::vector<qsizetype> unlockedTargets(const ImageEditorViewModel& viewModel, const std::set<QUuid>& ids,
+// The targets `ids` names, or, without ids, those of the selection kept for
+// the document as it is: a copy of the selection's ids looked up again cost
+// each of the mask submenu's rows a walk of the stack.
+std::vector<qsizetype> unlockedTargets(const ImageEditorViewModel& viewModel, const LayerIDs& ids,
                                        const std::function<bool(const ImageEditorLayer&)>& keeps)
 {
     const ImageEditorDocument& document = viewModel.document.get();
     std::vector<qsizetype> result;
-    for (const std::size_t index : document.layers.indicesOf(ids)) {
+    const auto consider = [&](std::size_t index) {
         const ImageEditorLayer& layer = document.layers[index];
         if (!document.isLayerLockedInHierarchy(layer) && keeps(layer))
             result.push_back(qsizetype(index));
-    }
+    };
+    if (ids)
+        std::ranges::for_each(document.layers.indicesOf(*ids), consider);
+    else
+        std::ranges::for_each(*keptTargetLayerIndices(viewModel), consider);
     return result;
 }
 
@@ -34,20 +42,19 @@ std::set<QUuid> targetLayerIDs(const ImageEditorViewModel& viewModel)
 
 std::vector<qsizetype> layerMaskTargetIndices(const ImageEditorViewModel& viewModel, const LayerIDs& ids)
 {
-    return unlockedTargets(viewModel, ids.value_or(targetLayerIDs(viewModel)),
-                           [](const ImageEditorLayer& layer) { return layer.mask.has_value(); });
+    return unlockedTargets(viewModel, ids, [](const ImageEditorLayer& layer) { return layer.mask.has_value(); });
 }
 
 std::vector<qsizetype> maskLinkTargetIndices(const ImageEditorViewModel& viewModel, const LayerIDs& ids)
 {
-    return unlockedTargets(viewModel, ids.value_or(targetLayerIDs(viewModel)), [](const ImageEditorLayer& layer) {
+    return unlockedTargets(viewModel, ids, [](const ImageEditorLayer& layer) {
         return layer.mask.has_value() || layer.vectorMask.has_value();
     });
 }
 
 std::vector<qsizetype> layerMaskInvertTargetIndices(const ImageEditorViewModel& viewModel, const LayerIDs& ids)
 {
-    return unlockedTargets(viewModel, ids.value_or(targetLayerIDs(viewModel)), [](const ImageEditorLayer& layer) {
+    return unlockedTargets(viewModel, ids, [](const ImageEditorLayer& layer) {
         return layer.mask && invertedMaskImage(*layer.mask).has_value();
     });
 }
