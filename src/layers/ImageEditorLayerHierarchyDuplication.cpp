@@ -138,7 +138,7 @@ std::optional<ImageEditorLayerDuplicationPlan> makePlan(const Layers& layers, co
 
     plan.layers.reserve(layers.size() + plan.duplicatedIDBySourceID.size());
     for (qsizetype i = 0; i < qsizetype(layers.size()); ++i) {
-        plan.layers.push_back(layers[size_t(i)]);
+        plan.layers.push_back(layers.record(size_t(i)));
         if (const auto block = blocks.find(i); block != blocks.end())
             plan.layers.insert(plan.layers.end(), block->second.begin(), block->second.end());
     }

@@ -7,6 +7,7 @@
 #include "layers/ImageEditorLayerHierarchyCommands.h"
 #include "layers/ImageEditorLayerLinks.h"
 #include "layers/ImageEditorLayerLockCommands.h"
+#include "layers/ImageEditorLayerMergeDown.h"
 #include "layers/ImageEditorLayerNudge.h"
 #include "layers/ImageEditorLayerRename.h"
 #include "layers/ImageEditorLayerStackingOrder.h"
@@ -83,6 +84,9 @@ TEST(ManyLayersEditSharing, AnEditCopiesOnlyTheLayersItChangesAndUndoCopiesNone)
         std::function<bool()> apply;
         std::set<QUuid> copied; // of the layers there before
         std::size_t touched; // layers changed, added or removed
+        // Lists copied: the edit's own, and the document a merge makes its
+        // composite from.
+        std::int64_t listCopies = 1;
     };
     const Case cases[] = {
         {"rename", [&] { return renameLayer(model, middle, QStringLiteral("Renamed")); }, {middle}, 1},
@@ -124,6 +128,15 @@ TEST(ManyLayersEditSharing, AnEditCopiesOnlyTheLayersItChangesAndUndoCopiesNone)
          2},
         {"group", [&] { return groupSelectedLayers(model); }, {middle}, 2},
         {"delete", [&] { return deleteSelectedLayers(model); }, {}, 1},
+        {"duplicate", [&] { return duplicateSelectedLayers(model); }, {}, 1},
+        {"merge down",
+         [&] {
+             mergeDown(model);
+             return !findLayer(model.document.get().layers, middle);
+         },
+         {},
+         2,
+         2},
     };
     // The first step retains every layer.
     ASSERT_TRUE(renameLayer(model, middle, QStringLiteral("First")));
@@ -150,11 +163,13 @@ TEST(ManyLayersEditSharing, AnEditCopiesOnlyTheLayersItChangesAndUndoCopiesNone)
         // Each copy of the list takes a count on every record: the edit makes
         // one to change, its history entry goes into that one, and retaining
         // the steps copies none.
-        EXPECT_LE(ImageEditorDocumentLayers::layerListCopies() - listCopies, 1) << c.edit;
+        EXPECT_LE(ImageEditorDocumentLayers::layerListCopies() - listCopies, c.listCopies) << c.edit;
         // Nor does a planned list (a group made, layers deleted) replace a
         // copy of the live one: the edit's list takes a count on each layer
         // once, whichever way it was made.
-        EXPECT_LE(ImageEditorDocumentLayers::recordsSharedByLists() - shared, std::int64_t(layers.size())) << c.edit;
+        EXPECT_LE(ImageEditorDocumentLayers::recordsSharedByLists() - shared,
+                  c.listCopies * std::int64_t(before.layers.size()))
+            << c.edit;
         const ImageEditorDocument after = model.document.get();
         EXPECT_LE(model.undoStack.back().layerBytesOfItsOwn(), stepBytes(c.touched)) << c.edit;
         EXPECT_LE(lastSnapshot().layerBytesOfItsOwn(), stepBytes(c.touched)) << c.edit;
@@ -220,6 +235,13 @@ TEST(ManyLayersEditSharing, AnEditAndItsUndoAndRedoWalkOnlyTheLayersItTouched)
              2},
             {"group", [&] { return groupSelectedLayers(model); }, 2},
             {"delete", [&] { return deleteSelectedLayers(model); }, 1},
+            {"duplicate", [&] { return duplicateSelectedLayers(model); }, 1},
+            {"merge down",
+             [&] {
+                 mergeDown(model);
+                 return !findLayer(model.document.get().layers, middle);
+             },
+             2},
         };
         std::vector<ImageEditorDocumentLayers> states{layers};
         for (const Case& c : cases) {
