@@ -374,7 +374,8 @@ std::size_t ImageEditorRetainedDocument::layerBytesOfItsOwn() const
         return 0;
     return state.layers().bytesOfItsOwn([](const RetainedLayer& layer) {
         return sizeof(RetainedLayer) + sizeof(ImageEditorDocumentLayers::Node)
-               + layer.pixels.capacity() * sizeof(layer.pixels[0]);
+               + layer.pixels.capacity() * sizeof(layer.pixels[0])
+               + layer.bitmapKeys.capacity() * sizeof(layer.bitmapKeys[0]);
     });
 }
 
@@ -390,14 +391,42 @@ void retainLiveLayers(const ImageEditorDocumentLayers& layers, std::size_t first
 {
     retainedLayersWalkedCount += std::int64_t(last - first);
     RetainedPixelsList* into = nullptr;
+    std::vector<qint64>* keys = nullptr;
+    bool keysHold = true;
     const auto retainImage = [&](const Slot& slot, const PlatformImage& image) {
         into->push_back(image.hasBitmap() ? ImageEditorRetainedRegistry::retainImage(slot, image.bitmap) : nullptr);
+        keys->push_back(image.hasBitmap() ? image.bitmap.cacheKey() : 0);
     };
     const auto retainMask = [&](const Slot& slot, const ImageEditorSelectionMask& mask) {
         into->push_back(mask.alpha.empty() ? nullptr : ImageEditorRetainedRegistry::retainMask(slot, mask));
+        keys->push_back(0);
+        keysHold = keysHold && mask.alpha.empty();
     };
     std::size_t previousCursor = previousFirst;
     const auto previousSource = [&](std::size_t j) { return previous->layers[j]->source; };
+    // The layer the walk expects next of the previous document, when it is
+    // `live`'s layer with the very bitmaps `live` has: only its other fields
+    // changed, so its pixels are the ones retained then, and the registry
+    // need not be asked about each.
+    const auto sameBitmapsBefore = [&](const ImageEditorLayer& live) -> const RetainedLayer* {
+        if (!previous || previousCursor >= previousLast)
+            return nullptr;
+        const RetainedLayer& before = *previous->layers[previousCursor];
+        if (before.bitmapKeys.empty() || before.skeleton->layer.id != live.id)
+            return nullptr;
+        std::size_t next = 0;
+        bool same = true;
+        forEachLayerPixelField(
+            live,
+            [&](const Slot&, const PlatformImage& image) {
+                same = same && next < before.bitmapKeys.size()
+                       && before.bitmapKeys[next++] == (image.hasBitmap() ? image.bitmap.cacheKey() : 0);
+            },
+            [&](const Slot&, const ImageEditorSelectionMask& mask) {
+                same = same && mask.alpha.empty() && next < before.bitmapKeys.size() && before.bitmapKeys[next++] == 0;
+            });
+        return same && next == before.bitmapKeys.size() ? &before : nullptr;
+    };
     for (std::size_t i = first; i < last; ++i) {
         const Record& live = layers.record(i);
         if (!live->isFrozen.load(std::memory_order_relaxed))
@@ -418,8 +447,18 @@ void retainLiveLayers(const ImageEditorDocumentLayers& layers, std::size_t first
         }
         auto layer = std::make_shared<RetainedLayer>();
         layer->source = live->serial;
-        into = &layer->pixels;
-        forEachLayerPixelField(live->layer, retainImage, retainMask);
+        if (const RetainedLayer* before = sameBitmapsBefore(live->layer)) {
+            ++previousCursor;
+            layer->pixels = before->pixels;
+            layer->bitmapKeys = before->bitmapKeys;
+        } else {
+            into = &layer->pixels;
+            keys = &layer->bitmapKeys;
+            keysHold = true;
+            forEachLayerPixelField(live->layer, retainImage, retainMask);
+            if (!keysHold)
+                layer->bitmapKeys.clear();
+        }
         layer->skeleton = kept.skeleton ? std::move(kept.skeleton) : strippedLayerRecord(live->layer);
         RetainedLayerRecords::shared().keep(live, {layer->skeleton, layer});
         retained.layers.push_back(std::move(layer));
