@@ -277,6 +277,60 @@ TEST(ManyLayersEditSharing, AnEditAndItsUndoAndRedoWalkOnlyTheLayersItTouched)
     }
 }
 
+// The serial of a record made now: each record takes the next, so the
+// records made between two of these are their difference less one.
+std::uint64_t recordSerialNow() { return ImageEditorDocumentLayers::Node(ImageEditorLayer{}).serial; }
+
+// An edit of half a stack and its undo and redo, with the document held
+// elsewhere as the window's views hold it: each makes a record of each layer
+// it changes and no more (an undo's restore copied every live record it
+// replaced before reading its bitmaps), and the history asks the registry
+// about none of the bitmaps those layers kept as they were.
+TEST(ManyLayersEditSharing, AnEditOfHalfTheStackAndItsUndoMakeOnlyTheRecordsOfThoseLayers)
+{
+    const auto viewModel = manyLayersViewModel();
+    ImageEditorViewModel& model = *viewModel;
+    const auto& layers = model.document.get().layers;
+    model.document.modify([&](ImageEditorDocument& document) {
+        document.selectedLayerIDs.clear();
+        for (std::size_t i = document.layers.size() / 2; i < document.layers.size(); ++i)
+            document.selectedLayerIDs.insert(document.layers[i].id);
+        document.selectedLayerID = document.layers.back().id;
+    });
+    const std::int64_t half = std::int64_t(model.document.get().selectedLayerIDs.size());
+    // The first step retains every layer.
+    ASSERT_TRUE(renameLayer(model, layers.front().id, QStringLiteral("First")));
+    model.undo();
+    struct Case {
+        const char* edit;
+        std::function<void()> apply;
+    };
+    const Case cases[] = {
+        {"hide", [&] { hideSelectedLayers(model); }},
+        {"lock", [&] { setLockOfSelectedLayers(model, ImageEditorLayerLockKind::position, true); }},
+        {"nudge", [&] { ASSERT_TRUE(nudgeSelectedLayers(model, 1, 0)); }},
+    };
+    for (const Case& c : cases) {
+        const ImageEditorDocument before = model.document.get();
+        std::uint64_t made = recordSerialNow();
+        const std::int64_t registered = retainedRegistrations();
+        c.apply();
+        // A record of each layer, and its skeleton in the history.
+        EXPECT_LE(std::int64_t(recordSerialNow() - made - 1), 2 * half + 8) << c.edit;
+        EXPECT_LE(retainedRegistrations() - registered, 4) << c.edit;
+        const ImageEditorDocument after = model.document.get();
+        ASSERT_NE(after.layers, before.layers) << c.edit;
+        for (const bool undoing : {true, false, true}) {
+            const ImageEditorDocument held = model.document.get();
+            made = recordSerialNow();
+            undoing ? model.undo() : model.redo();
+            const char* step = undoing ? " undone" : " redone";
+            EXPECT_LE(std::int64_t(recordSerialNow() - made - 1), half + 8) << c.edit << step;
+            EXPECT_EQ(layers, undoing ? before.layers : after.layers) << c.edit << step;
+        }
+    }
+}
+
 // After an undo step every record is shared with the history: an edit that
 // reads every layer by index of the writable document copies only the layer
 // it writes.
