@@ -31,8 +31,17 @@ struct ImageEditorDocumentLayers::IDTable {
 
     // The members of each group by the group's id, made with the ids: a
     // group's members are found without a walk of the list, which in a
-    // crafted file need not hold them together under their group.
+    // crafted file need not hold them together under their group. Sorted
+    // by the group's id, then bottom first, rather than hashed: the members
+    // of one group share its key, and in an open table each of thousands
+    // of them probed past all those before it, as did a search of any key
+    // that landed among them.
     std::vector<Entry> members;
+
+    [[nodiscard]] static bool isKeyBelow(const Entry& a, const Entry& b)
+    {
+        return a.high != b.high ? a.high < b.high : a.low < b.low;
+    }
 
     // The ids `idAt(i)` of `count` entries.
     template <typename IDAt>
@@ -51,7 +60,9 @@ struct ImageEditorDocumentLayers::IDTable {
                 grouped.push_back(entryOf(*layer.groupID, i));
             return entryOf(layer.id, i);
         });
-        members = tableOf(grouped.size(), [&](std::size_t k) { return grouped[k]; });
+        // Met bottom first, so a stable sort keeps each group's members so.
+        std::ranges::stable_sort(grouped, isKeyBelow);
+        members = std::move(grouped);
     }
 
     // `onIndex(index)` for each entry with the id of `key`, lowest index
@@ -60,15 +71,36 @@ struct ImageEditorDocumentLayers::IDTable {
     template <typename OnIndex>
     void forEachIndexOf(const Entry& key, OnIndex&& onIndex, bool ofMembers = false) const
     {
-        const std::vector<Entry>& table = ofMembers ? members : entries;
-        if (table.empty())
+        std::int64_t read = 0;
+        if (ofMembers) {
+            for (auto it = std::ranges::lower_bound(members, key, isKeyBelow); it != members.end() && it->hasIDOf(key);
+                 ++it) {
+                ++read;
+                if (!onIndex(it->index))
+                    break;
+            }
+            noteEntriesRead(read);
             return;
-        for (std::size_t slot = firstSlot(key, table.size()); table[slot].index != emptySlot;
-             slot = (slot + 1) & (table.size() - 1)) {
-            if (table[slot].hasIDOf(key) && !onIndex(table[slot].index))
-                return;
         }
+        if (entries.empty())
+            return;
+        for (std::size_t slot = firstSlot(key, entries.size()); entries[slot].index != emptySlot;
+             slot = (slot + 1) & (entries.size() - 1)) {
+            ++read;
+            if (entries[slot].hasIDOf(key) && !onIndex(entries[slot].index))
+                break;
+        }
+        noteEntriesRead(read);
     }
+
+    // Entries the tables of the process looked at, making them and
+    // searching them.
+    static std::atomic<std::int64_t>& entriesRead()
+    {
+        static std::atomic<std::int64_t> read{0};
+        return read;
+    }
+    static void noteEntriesRead(std::int64_t read) { entriesRead().fetch_add(read, std::memory_order_relaxed); }
 
     [[nodiscard]] bool contains(const QUuid& id) const
     {
@@ -86,13 +118,15 @@ private:
         while (size < count * 2)
             size *= 2;
         std::vector<Entry> table(size);
+        std::int64_t read = 0;
         for (std::size_t i = 0; i < count; ++i) {
             const Entry entry = entryAt(i);
             std::size_t slot = firstSlot(entry, size);
-            while (table[slot].index != emptySlot)
+            for (++read; table[slot].index != emptySlot; ++read)
                 slot = (slot + 1) & (size - 1);
             table[slot] = entry;
         }
+        noteEntriesRead(read);
         return table;
     }
 
@@ -132,6 +166,7 @@ thread_local std::int64_t searchedEntryCount = 0;
 } // namespace
 
 std::int64_t ImageEditorDocumentLayers::entriesSearched() { return searchedEntryCount; }
+std::int64_t ImageEditorDocumentLayers::idTableEntriesRead() { return IDTable::entriesRead().load(); }
 
 std::int64_t ImageEditorDocumentLayers::recordsSharedByLists() { return recordsSharedCount.load(); }
 
@@ -250,20 +285,50 @@ ImageEditorDocumentLayers ImageEditorDocumentLayers::spliced(const ImageEditorDo
     made.records_.insert(made.records_.end(), std::make_move_iterator(between.begin()),
                          std::make_move_iterator(between.end()));
     made.records_.insert(made.records_.end(), from.records_.end() - std::ptrdiff_t(keptAbove), from.records_.end());
+    made.comeFrom(from, keptBelow, keptAbove, between.size(), since);
+    return made;
+}
+
+ImageEditorDocumentLayers ImageEditorDocumentLayers::plannedFrom(const ImageEditorDocumentLayers& from,
+                                                                 ImageEditorDocumentLayers planned)
+{
+    const auto [below, above] = sharedEnds(from.records_, planned.records_);
+    ImageEditorDocumentLayers made;
+    made.records_ = std::move(planned.records_);
+    made.comeFrom(from, below, above, made.records_.size() - below - above, 0);
+    return made;
+}
+
+void ImageEditorDocumentLayers::comeFrom(const ImageEditorDocumentLayers& from, std::size_t keptBelow,
+                                         std::size_t keptAbove, std::size_t inserted, std::uint64_t since)
+{
     // A restore's list is searched at once (for the selection) and differs
     // from the live one in a few records: the live table answers for it as
     // for a splice of those, instead of a table of every layer made again.
-    made.shareIDTableOf(from);
-    made.noteSpliced(keptBelow, count - keptBelow - keptAbove, between.size());
-    made.lineage_ = {since != 0 ? since : from.identity(), keptBelow, keptAbove};
+    shareIDTableOf(from);
+    noteSpliced(keptBelow, from.records_.size() - keptBelow - keptAbove, inserted);
+    lineage_ = {since != 0 ? since : from.identity(), keptBelow, keptAbove};
     // What `from` kept of the lists it came from, less what the splice cut.
-    made.ancestry_.front() = from.lineage_;
-    std::copy(from.ancestry_.begin(), from.ancestry_.end() - 1, made.ancestry_.begin() + 1);
-    for (Lineage& earlier : made.ancestry_) {
+    ancestry_.front() = from.lineage_;
+    std::copy(from.ancestry_.begin(), from.ancestry_.end() - 1, ancestry_.begin() + 1);
+    for (Lineage& earlier : ancestry_) {
         earlier.keptBelow = std::min(earlier.keptBelow, keptBelow);
         earlier.keptAbove = std::min(earlier.keptAbove, keptAbove);
     }
-    return made;
+}
+
+std::pair<std::size_t, std::size_t> ImageEditorDocumentLayers::sharedEnds(const std::vector<Record>& was,
+                                                                          const std::vector<Record>& next)
+{
+    // The records compared by their pointers alone, which lie side by side.
+    const std::size_t common = std::min(was.size(), next.size());
+    std::size_t below = 0;
+    while (below < common && was[below] == next[below])
+        ++below;
+    std::size_t above = 0;
+    while (above < common - below && was[was.size() - 1 - above] == next[next.size() - 1 - above])
+        ++above;
+    return {below, above};
 }
 
 void ImageEditorDocumentLayers::noteWritten(std::size_t index)
@@ -566,15 +631,8 @@ void ImageEditorDocumentLayers::reorder(const std::vector<std::size_t>& order)
 
 void ImageEditorDocumentLayers::adopt(ImageEditorDocumentLayers planned)
 {
-    // The records compared by their pointers alone, which lie side by side.
     const std::vector<Record>& next = planned.records_;
-    const std::size_t common = std::min(records_.size(), next.size());
-    std::size_t below = 0;
-    while (below < common && records_[below] == next[below])
-        ++below;
-    std::size_t above = 0;
-    while (above < common - below && records_[records_.size() - 1 - above] == next[next.size() - 1 - above])
-        ++above;
+    const auto [below, above] = sharedEnds(records_, next);
     if (below == records_.size() && below == next.size())
         return;
     const std::size_t removed = records_.size() - below - above;

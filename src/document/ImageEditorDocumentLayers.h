@@ -331,6 +331,12 @@ public:
     [[nodiscard]] static ImageEditorDocumentLayers spliced(const ImageEditorDocumentLayers& from, std::size_t keptBelow,
                                                            std::vector<Record> between, std::size_t keptAbove,
                                                            std::uint64_t since = 0);
+    // `planned`, a list planned from `from`'s records (layers duplicated,
+    // merged), as coming from `from` with the records the two share at
+    // either end kept: what adopt() would make of a copy of `from`, without
+    // the copy.
+    [[nodiscard]] static ImageEditorDocumentLayers plannedFrom(const ImageEditorDocumentLayers& from,
+                                                               ImageEditorDocumentLayers planned);
 
     // Lists copied while they held layers, in the process: each took a count
     // on every record, what an edit of a large document pays beyond its own.
@@ -345,6 +351,8 @@ public:
     // read on the calling thread: an id looked up in the table, or a record
     // met in a walk.
     [[nodiscard]] static std::int64_t entriesSearched();
+    // Entries of those tables looked at, making them and searching them.
+    [[nodiscard]] static std::int64_t idTableEntriesRead();
 
     // Layers sharing a record are equal without a look at their fields.
     friend bool operator==(const ImageEditorDocumentLayers& a, const ImageEditorDocumentLayers& b);
@@ -352,6 +360,14 @@ public:
 private:
     struct IDTable;
 
+    // This list, just made of `from`'s first `keptBelow` records, then
+    // `inserted` of its own, then `from`'s last `keptAbove`, comes from it:
+    // its id table and lineage (named `since` when not zero).
+    void comeFrom(const ImageEditorDocumentLayers& from, std::size_t keptBelow, std::size_t keptAbove,
+                  std::size_t inserted, std::uint64_t since);
+    // How many records `was` and `next` share at their start and at their end.
+    static std::pair<std::size_t, std::size_t> sharedEnds(const std::vector<Record>& was,
+                                                          const std::vector<Record>& next);
     // Takes on `other`'s id table, when it has one, with what it notes of
     // the writes since the table was made.
     void shareIDTableOf(const ImageEditorDocumentLayers& other);

@@ -14,6 +14,7 @@
 #include <map>
 #include <mutex>
 #include <type_traits>
+#include <unordered_map>
 
 namespace nilt {
 namespace {
@@ -243,25 +244,37 @@ std::vector<Record> unchangedLiveLayers(const ImageEditorRetainedDocument::State
 }
 
 // Each bitmap of the layers of `current` that a restore replaces (not
-// `kept`): a layer given back as it is keeps its bitmaps, which no restored
-// one needs looked up. Walking a non-const document writes those layers.
-template <typename Document, typename OnBitmap>
-void forEachReplacedLiveBitmap(Document& current, const RetainedSpan& span, const std::vector<bool>& kept,
-                               OnBitmap&& onBitmap)
+// `kept`), with the index of its layer: a layer given back as it is keeps
+// its bitmaps, which no restored one needs looked up.
+template <typename OnBitmap>
+void forEachReplacedLiveBitmap(const ImageEditorDocument& current, const RetainedSpan& span,
+                               const std::vector<bool>& kept, OnBitmap&& onBitmap)
 {
-    const auto onImage = [&](const Slot& slot, auto& image) {
+    std::size_t index = 0;
+    const auto onImage = [&](const Slot& slot, const PlatformImage& image) {
         if (image.hasBitmap())
-            onBitmap(slot, image.bitmap);
+            onBitmap(slot, image.bitmap, index);
     };
     const auto onMask = [](const Slot&, const ImageEditorSelectionMask&) {};
-    for (std::size_t i = span.keptBelow; i < current.layers.size() - span.keptAbove; ++i) {
-        if (kept[i])
-            continue;
-        if constexpr (std::is_const_v<Document>)
-            forEachLayerPixelField(current.layers[i], onImage, onMask);
-        else
-            forEachLayerPixelField(current.layers.edit(i), onImage, onMask);
+    for (index = span.keptBelow; index < current.layers.size() - span.keptAbove; ++index) {
+        if (!kept[index])
+            forEachLayerPixelField(current.layers[index], onImage, onMask);
     }
+}
+
+// The bitmap of `slot` in the live layer at `index`, for taking it out: the
+// layer's record is the live list's own from then on.
+QImage* writableLiveBitmap(ImageEditorDocument& live, std::size_t index, const Slot& slot)
+{
+    QImage* found = nullptr;
+    forEachLayerPixelField(
+        live.layers.edit(index),
+        [&](const Slot& field, PlatformImage& image) {
+            if (field == slot)
+                found = &image.bitmap;
+        },
+        [](const Slot&, ImageEditorSelectionMask&) {});
+    return found;
 }
 
 // The retained layers put back into `restored` (the document's fields, no
@@ -374,7 +387,8 @@ std::size_t ImageEditorRetainedDocument::layerBytesOfItsOwn() const
         return 0;
     return state.layers().bytesOfItsOwn([](const RetainedLayer& layer) {
         return sizeof(RetainedLayer) + sizeof(ImageEditorDocumentLayers::Node)
-               + layer.pixels.capacity() * sizeof(layer.pixels[0]);
+               + layer.pixels.capacity() * sizeof(layer.pixels[0])
+               + layer.bitmapKeys.capacity() * sizeof(layer.bitmapKeys[0]);
     });
 }
 
@@ -390,14 +404,42 @@ void retainLiveLayers(const ImageEditorDocumentLayers& layers, std::size_t first
 {
     retainedLayersWalkedCount += std::int64_t(last - first);
     RetainedPixelsList* into = nullptr;
+    std::vector<qint64>* keys = nullptr;
+    bool keysHold = true;
     const auto retainImage = [&](const Slot& slot, const PlatformImage& image) {
         into->push_back(image.hasBitmap() ? ImageEditorRetainedRegistry::retainImage(slot, image.bitmap) : nullptr);
+        keys->push_back(image.hasBitmap() ? image.bitmap.cacheKey() : 0);
     };
     const auto retainMask = [&](const Slot& slot, const ImageEditorSelectionMask& mask) {
         into->push_back(mask.alpha.empty() ? nullptr : ImageEditorRetainedRegistry::retainMask(slot, mask));
+        keys->push_back(0);
+        keysHold = keysHold && mask.alpha.empty();
     };
     std::size_t previousCursor = previousFirst;
     const auto previousSource = [&](std::size_t j) { return previous->layers[j]->source; };
+    // The layer the walk expects next of the previous document, when it is
+    // `live`'s layer with the very bitmaps `live` has: only its other fields
+    // changed, so its pixels are the ones retained then, and the registry
+    // need not be asked about each.
+    const auto sameBitmapsBefore = [&](const ImageEditorLayer& live) -> const RetainedLayer* {
+        if (!previous || previousCursor >= previousLast)
+            return nullptr;
+        const RetainedLayer& before = *previous->layers[previousCursor];
+        if (before.bitmapKeys.empty() || before.skeleton->layer.id != live.id)
+            return nullptr;
+        std::size_t next = 0;
+        bool same = true;
+        forEachLayerPixelField(
+            live,
+            [&](const Slot&, const PlatformImage& image) {
+                same = same && next < before.bitmapKeys.size()
+                       && before.bitmapKeys[next++] == (image.hasBitmap() ? image.bitmap.cacheKey() : 0);
+            },
+            [&](const Slot&, const ImageEditorSelectionMask& mask) {
+                same = same && mask.alpha.empty() && next < before.bitmapKeys.size() && before.bitmapKeys[next++] == 0;
+            });
+        return same && next == before.bitmapKeys.size() ? &before : nullptr;
+    };
     for (std::size_t i = first; i < last; ++i) {
         const Record& live = layers.record(i);
         if (!live->isFrozen.load(std::memory_order_relaxed))
@@ -418,8 +460,18 @@ void retainLiveLayers(const ImageEditorDocumentLayers& layers, std::size_t first
         }
         auto layer = std::make_shared<RetainedLayer>();
         layer->source = live->serial;
-        into = &layer->pixels;
-        forEachLayerPixelField(live->layer, retainImage, retainMask);
+        if (const RetainedLayer* before = sameBitmapsBefore(live->layer)) {
+            ++previousCursor;
+            layer->pixels = before->pixels;
+            layer->bitmapKeys = before->bitmapKeys;
+        } else {
+            into = &layer->pixels;
+            keys = &layer->bitmapKeys;
+            keysHold = true;
+            forEachLayerPixelField(live->layer, retainImage, retainMask);
+            if (!keysHold)
+                layer->bitmapKeys.clear();
+        }
         layer->skeleton = kept.skeleton ? std::move(kept.skeleton) : strippedLayerRecord(live->layer);
         RetainedLayerRecords::shared().keep(live, {layer->skeleton, layer});
         retained.layers.push_back(std::move(layer));
@@ -499,7 +551,7 @@ ImageEditorDocument ImageEditorRetainedDocument::document(const ImageEditorDocum
     // of the registry at once.
     std::vector<const QImage*> replaced;
     forEachReplacedLiveBitmap(current, span, kept,
-                              [&](const Slot&, const QImage& bitmap) { replaced.push_back(&bitmap); });
+                              [&](const Slot&, const QImage& bitmap, std::size_t) { replaced.push_back(&bitmap); });
     const RetainedPixelsList replacedAs = retainedPixelsOfLive(replaced);
     std::map<const Pixels*, QImage> live;
     for (std::size_t i = 0; i < replaced.size(); ++i) {
@@ -544,14 +596,25 @@ ImageEditorDocument ImageEditorRetainedDocument::documentWrittenOver(
     // Every other live bitmap by its field, and those whose bytes some
     // retained pixels hold already, asked of the registry at once. Pointers:
     // a handle held here would keep a bitmap from being written in place.
-    std::map<Slot, QImage*> bySlot;
+    // Read in place: a layer's record is made the live list's own only when
+    // its bitmap is taken, where a copy of every record shared elsewhere
+    // cost an undo of thousands of layers a copy of each.
+    struct LiveBitmap {
+        const QImage* bitmap = nullptr;
+        std::size_t index = 0;
+    };
+    std::unordered_map<Slot, LiveBitmap, ImageEditorRetainedRegistry::SlotHash> bySlot;
     std::vector<const QImage*> replaced;
-    forEachReplacedLiveBitmap(live, span, kept, [&](const Slot& slot, QImage& bitmap) {
+    forEachReplacedLiveBitmap(live, span, kept, [&](const Slot& slot, const QImage& bitmap, std::size_t index) {
         replaced.push_back(&bitmap);
-        bySlot.emplace(slot, &bitmap);
+        bySlot.emplace(slot, LiveBitmap{&bitmap, index});
     });
     const RetainedPixelsList replacedAs = retainedPixelsOfLive(replaced);
-    std::map<const Pixels*, const QImage*> equal;
+    // A record shared elsewhere is copied where a bitmap is taken out of it;
+    // held here, the bitmaps read in it stay while this restore points at
+    // them.
+    std::vector<Record> readRecords;
+    std::unordered_map<const Pixels*, const QImage*> equal;
     for (std::size_t i = 0; i < replaced.size(); ++i) {
         if (replacedAs[i])
             equal.emplace(replacedAs[i].get(), replaced[i]);
@@ -574,11 +637,17 @@ ImageEditorDocument ImageEditorRetainedDocument::documentWrittenOver(
             return;
         }
         if (const auto it = bySlot.find(slot); it != bySlot.end()) {
-            QImage bitmap = std::exchange(*it->second, QImage());
+            const Record& read = live.layers.record(it->second.index);
+            if (read.use_count() > 1)
+                readRecords.push_back(read);
+            QImage* const taken = writableLiveBitmap(live, it->second.index, slot);
+            QImage bitmap = taken ? std::exchange(*taken, QImage()) : QImage();
             std::vector<QRect> written;
-            if (writeInPlace(bitmap, *pixels, written)) {
+            if (taken && writeInPlace(bitmap, *pixels, written)) {
                 // Its bytes are no longer those it was found equal to.
-                std::erase_if(equal, [&](const auto& entry) { return entry.second == it->second; });
+                std::erase_if(equal, [&](const auto& entry) {
+                    return entry.second == it->second.bitmap || entry.second == taken;
+                });
                 image.bitmap = std::move(bitmap);
                 ImageEditorRetainedRegistry::rememberWrittenOver(image.bitmap, pixels);
                 equal.emplace(pixels.get(), &image.bitmap);
@@ -586,7 +655,8 @@ ImageEditorDocument ImageEditorRetainedDocument::documentWrittenOver(
                     writes.push_back({slot.owner, image.bitmap.cacheKey(), std::move(written)});
                 return;
             }
-            *it->second = std::move(bitmap);
+            if (taken)
+                *taken = std::move(bitmap);
         }
         image.bitmap = restoredImage(pixels);
         noteReplaced(slot, image.bitmap);

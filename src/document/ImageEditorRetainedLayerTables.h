@@ -30,6 +30,11 @@ struct RetainedLayer {
     Record skeleton;
     std::uint64_t source = 0;
     std::vector<std::shared_ptr<const ImageEditorRetainedRegistry::Pixels>> pixels;
+    // The cache key of each field's bitmap as it was retained (zero for
+    // none), when every field is a bitmap or holds no bytes; empty
+    // otherwise. A later record of the same layer with these very bitmaps
+    // (hidden, moved, regrouped) has these pixels.
+    std::vector<qint64> bitmapKeys;
 };
 // A retained document's layers, bottom first, in runs shared with the
 // lists made from the same one: a list that is another's but for a range

@@ -650,7 +650,7 @@ private:
     std::mutex mutex_;
     std::unordered_map<qint64, std::weak_ptr<const Pixels>> byImage_;
     std::unordered_map<const void*, std::weak_ptr<const Pixels>> byBuffer_;
-    std::map<Slot, std::weak_ptr<const Pixels>> bySlot_;
+    std::unordered_map<Slot, std::weak_ptr<const Pixels>, SlotHash> bySlot_;
     struct Hint {
         qint64 basisKey = 0;
         std::vector<QRect> rects;

@@ -48,6 +48,17 @@ struct Slot {
             return a.owner < b.owner;
         return a.part < b.part;
     }
+    friend bool operator==(const Slot&, const Slot&) = default;
+};
+
+// Slots hashed: a step or a restore of thousands of layers looks one up for
+// each, and QUuid's own order asks for the variant of both sides at every
+// step of a tree's search.
+struct SlotHash {
+    std::size_t operator()(const Slot& slot) const
+    {
+        return qHash(slot.owner) ^ (qHash(slot.part) * 31) ^ (std::size_t(slot.field) << 7);
+    }
 };
 
 // Bitmaps below this are kept as they are: a tile table would cost more

@@ -32,8 +32,11 @@ ImageEditorDocument& ImageEditorEdit::documentWithLayers(ImageEditorDocumentLaye
         edited_->layers.adopt(std::move(layers));
         return *edited_;
     }
-    edited_ = viewModel_.document.get().withoutLayers();
-    edited_->layers = std::move(layers);
+    // Named as coming from the live list, the plan's records kept at either
+    // end are retained and redrawn as they were, not walked again.
+    const ImageEditorDocument& live = viewModel_.document.get();
+    edited_ = live.withoutLayers();
+    edited_->layers = ImageEditorDocumentLayers::plannedFrom(live.layers, std::move(layers));
     return *edited_;
 }
 

@@ -360,10 +360,21 @@ void ImageEditorViewModel::reconcileSelectionAfterHistoryRestore()
     // Worked out first and written once, if at all: every write of the
     // document copies it whole.
     const ImageEditorDocument& current = document.get();
+    // Mostly every selected layer is there, the primary among them: asked of
+    // the id table one by one, that leaves the selection as it is without a
+    // set of thousands of ids made only to be found equal to it.
+    const bool primaryListed = current.selectedLayerID && current.layers.indexOf(*current.selectedLayerID);
+    if (primaryListed && current.selectedLayerIDs.contains(*current.selectedLayerID)
+        && std::ranges::all_of(current.selectedLayerIDs,
+                               [&](const QUuid& id) { return current.layers.indexOf(id).has_value(); })) {
+        const std::optional<ImageEditorLayer> selected = current.selectedLayer();
+        if (!selected || !selected->mask)
+            readouts.isEditingLayerMask = false;
+        return;
+    }
     std::set<QUuid> kept;
     for (const std::size_t index : current.layers.indicesOf(current.selectedLayerIDs))
         kept.insert(current.layers[index].id);
-    const bool primaryListed = current.selectedLayerID && current.layers.indexOf(*current.selectedLayerID);
     std::optional<QUuid> primary = current.selectedLayerID;
     if (primaryListed) {
         kept.insert(*primary);

@@ -194,7 +194,7 @@ std::optional<ImageEditorLayerCompositeResultPlan> makeCompositeResultPlan(const
     bool placed = false;
     for (qsizetype i = 0; i < qsizetype(layers.size()); ++i) {
         if (!removed.contains(layers[size_t(i)].id))
-            result.push_back(layers[size_t(i)]);
+            result.push_back(layers.record(size_t(i)));
         if (i == anchor) {
             result.push_back(merged);
             placed = true;

@@ -4,6 +4,9 @@
 #include "layers/ImageEditorLayerCompositeHierarchy.h"
 #include "layers/ImageEditorLayerHierarchyGrouping.h"
 
+#include <QHash>
+#include <QSet>
+
 #include <atomic>
 #include <map>
 
@@ -14,9 +17,11 @@ using Layers = ImageEditorLayerHierarchyDuplication::Layers;
 
 std::atomic<std::int64_t> selectedIDsReadCount{0};
 
+// Hashed sets: each is asked about every layer of the stack, and QUuid's own
+// order asks for the variant of both sides at every step of a tree's search.
 struct DuplicationCluster {
     std::optional<QUuid> parentID;
-    std::set<QUuid> sourceIDs;
+    QSet<QUuid> sourceIDs;
     qsizetype boundary = 0; // the copies go directly above this index
 };
 
@@ -67,12 +72,13 @@ std::int64_t selectedIDsRead() { return selectedIDsReadCount.load(); }
 std::optional<ImageEditorLayerDuplicationPlan> makePlan(const Layers& layers, const std::set<QUuid>& selected,
                                                         const std::optional<QUuid>& primaryID, const CopyName& copyName)
 {
-    const std::set<QUuid> roots = selectedRootLayerIDs(layers, selected);
-    if (roots.empty())
+    const std::set<QUuid> rootIDs = selectedRootLayerIDs(layers, selected);
+    if (rootIDs.empty())
         return std::nullopt;
+    const QSet<QUuid> roots(rootIDs.begin(), rootIDs.end());
 
     std::vector<DuplicationCluster> clusters;
-    std::map<QUuid, size_t> clusterOfSource;
+    QHash<QUuid, size_t> clusterOfSource;
     for (qsizetype i = 0; i < qsizetype(layers.size()); ++i) {
         const ImageEditorLayer& layer = layers[size_t(i)];
         if (!roots.contains(layer.id))
@@ -84,12 +90,14 @@ std::optional<ImageEditorLayerDuplicationPlan> makePlan(const Layers& layers, co
         }
         cluster->boundary = i;
         cluster->sourceIDs.insert(layer.id);
-        if (layer.isGroup())
-            cluster->sourceIDs.merge(ImageEditorLayerHierarchyGrouping::descendantLayerIDs(layer.id, layers));
+        if (layer.isGroup()) {
+            for (const QUuid& id : ImageEditorLayerHierarchyGrouping::descendantLayerIDs(layer.id, layers))
+                cluster->sourceIDs.insert(id);
+        }
     }
     for (size_t c = 0; c < clusters.size(); ++c) {
         for (const QUuid& id : clusters[c].sourceIDs)
-            clusterOfSource.emplace(id, c);
+            clusterOfSource.insert(id, c);
     }
 
     ImageEditorLayerDuplicationPlan plan;
@@ -138,14 +146,13 @@ std::optional<ImageEditorLayerDuplicationPlan> makePlan(const Layers& layers, co
 
     plan.layers.reserve(layers.size() + plan.duplicatedIDBySourceID.size());
     for (qsizetype i = 0; i < qsizetype(layers.size()); ++i) {
-        plan.layers.push_back(layers[size_t(i)]);
+        plan.layers.push_back(layers.record(size_t(i)));
         if (const auto block = blocks.find(i); block != blocks.end())
             plan.layers.insert(plan.layers.end(), block->second.begin(), block->second.end());
     }
-    for (const ImageEditorLayer& layer : layers) {
-        const auto it = plan.duplicatedIDBySourceID.find(layer.id);
-        if (selected.contains(layer.id) && it != plan.duplicatedIDBySourceID.end())
-            plan.selectedLayerIDs.insert(it->second);
+    for (const auto& [source, copy] : plan.duplicatedIDBySourceID) {
+        if (selected.contains(source))
+            plan.selectedLayerIDs.insert(copy);
     }
     plan.primarySelectionID = primaryID && plan.duplicatedIDBySourceID.contains(*primaryID)
                                   ? plan.duplicatedIDBySourceID.at(*primaryID)

@@ -173,8 +173,10 @@ mergeSelectedSourcePlan(const Layers& layers, const std::set<QUuid>& selected, c
 void repairClippingMasks(Layers& layers, const ImageEditorLayerMergeSourcePlan& plan,
                          const std::map<QUuid, QUuid>& oldBaseMap, const ImageEditorLayer& merged)
 {
+    // Read in place and written only where a mask is released: a write of
+    // every layer copied each record the plan shares with the document.
     for (qsizetype i = 0; i < qsizetype(layers.size()); ++i) {
-        ImageEditorLayer& layer = layers.edit(size_t(i));
+        const ImageEditorLayer& layer = layers[size_t(i)];
         if (!layer.isClippingMask)
             continue;
         std::optional<QUuid> expected;
@@ -187,7 +189,7 @@ void repairClippingMasks(Layers& layers, const ImageEditorLayerMergeSourcePlan& 
         if (const auto base = ImageEditorLayerCompositeHierarchy::clippingBaseIndex(i, layers))
             actual = layers[size_t(*base)].id;
         if (!expected || actual != expected)
-            layer.isClippingMask = false;
+            layers.edit(size_t(i)).isClippingMask = false;
     }
 }
 
@@ -206,7 +208,7 @@ ImageEditorLayerMergeResultPlan resultPlan(const ImageEditorLayerMergeSourcePlan
         if (i == plan.insertionIndex)
             result.layers.push_back(m);
         if (!plan.sourceLayerIDs.contains(layers[size_t(i)].id))
-            result.layers.push_back(layers[size_t(i)]);
+            result.layers.push_back(layers.record(size_t(i)));
     }
     if (plan.insertionIndex >= qsizetype(layers.size()))
         result.layers.push_back(m);

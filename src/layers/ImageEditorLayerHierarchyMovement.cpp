@@ -116,12 +116,15 @@ std::optional<ImageEditorLayerGroupMovementPlan> moveIntoGroupPlan(const Layers&
     const std::set<QUuid> moving = movingLayerIDs(roots, layers);
     Layers block;
     Layers rest;
-    for (const ImageEditorLayer& layer : layers) {
+    // The records themselves: a copy of every layer made the history retain
+    // the whole stack anew.
+    for (auto it = layers.begin(); it != layers.end(); ++it) {
+        const ImageEditorLayer& layer = *it;
         if (!moving.contains(layer.id)) {
-            rest.push_back(layer);
+            rest.push_back(it.record());
             continue;
         }
-        block.push_back(layer);
+        block.push_back(it.record());
         if (roots.contains(layer.id))
             block.editBack().groupID = target;
     }
@@ -161,12 +164,13 @@ std::optional<ImageEditorLayerGroupMovementPlan> moveOutOfGroupPlan(const Layers
 
     Layers movingLayers;
     Layers result;
-    for (const ImageEditorLayer& layer : layers) {
+    for (auto it = layers.begin(); it != layers.end(); ++it) {
+        const ImageEditorLayer& layer = *it;
         if (!moving.contains(layer.id)) {
-            result.push_back(layer);
+            result.push_back(it.record());
             continue;
         }
-        movingLayers.push_back(layer);
+        movingLayers.push_back(it.record());
         if (const auto it = newParentOfRoot.find(layer.id); it != newParentOfRoot.end())
             movingLayers.editBack().groupID = it->second;
     }
@@ -186,9 +190,9 @@ std::optional<ImageEditorLayerGroupMovementPlan> moveOutOfGroupPlan(const Layers
         if (at < 0)
             return std::nullopt;
         Layers block;
-        for (const ImageEditorLayer& layer : movingLayers) {
-            if (gathered.contains(layer.id))
-                block.push_back(layer);
+        for (auto it = movingLayers.begin(); it != movingLayers.end(); ++it) {
+            if (gathered.contains(it->id))
+                block.push_back(it.record());
         }
         result.insert(result.begin() + at + 1, block.begin(), block.end());
     }

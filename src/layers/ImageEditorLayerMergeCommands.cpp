@@ -27,8 +27,9 @@ namespace {
 void storeMergedLayers(ImageEditorViewModel& viewModel, ImageEditorEdit& edit, ImageEditorDocumentLayers layers,
                        std::set<QUuid> selection, const QUuid& primaryID)
 {
-    ImageEditorDocument& document = edit.document();
-    document.layers = std::move(layers);
+    // The plan shares every record it keeps: taken as a plan, only those it
+    // made are retained and redrawn.
+    ImageEditorDocument& document = edit.documentWithLayers(std::move(layers));
     document.selectedLayerID = primaryID;
     document.selectedLayerIDs = std::move(selection);
     viewModel.readouts.isEditingLayerMask = false;

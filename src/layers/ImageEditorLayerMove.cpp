@@ -115,7 +115,7 @@ bool beginDuplicateLayerMove(ImageEditorViewModel& viewModel)
     // The copies, their links and the selection of them in one write.
     ImageEditorLayerCompositeHierarchy::normalizeLinks(plan->layers);
     viewModel.document.modify([&](ImageEditorDocument& document) {
-        document.layers = std::move(plan->layers);
+        document.layers.adopt(std::move(plan->layers));
         document.selectedLayerIDs = plan->selectedLayerIDs;
         document.selectedLayerID = plan->primarySelectionID;
     });

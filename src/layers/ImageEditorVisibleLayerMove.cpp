@@ -96,6 +96,17 @@ typename Ls::value_type& visibleMoveEntryToWrite(Ls& list, std::size_t index)
         return list[index];
 }
 
+// The element `at` points to, to put into another list: a layer list's
+// record itself, which a copy of the layer would replace by one of its own.
+template <typename Ls>
+decltype(auto) visibleMoveEntryToShare(typename Ls::const_iterator at)
+{
+    if constexpr (std::is_same_v<Ls, Layers>)
+        return at.record();
+    else
+        return *at;
+}
+
 // Whether the layer or a group it is in is locked, its groups found by
 // `find` (a group missing from the stack ends the walk unlocked).
 template <typename L, typename Find>
@@ -232,12 +243,13 @@ applied(const std::set<QUuid>& sourceIDs, const ImageEditorLayerDropTarget& targ
     Ls remaining;
     remaining.reserve(layers.size());
     const StackMoveIDs inBlock(drop->block);
-    for (const L& layer : layers) {
+    for (auto it = layers.begin(); it != layers.end(); ++it) {
+        const L& layer = *it;
         if (!inBlock.contains(layer.id)) {
-            remaining.push_back(layer);
+            remaining.push_back(visibleMoveEntryToShare<Ls>(it));
             continue;
         }
-        moving.push_back(layer);
+        moving.push_back(visibleMoveEntryToShare<Ls>(it));
         if (drop->roots.contains(layer.id))
             visibleMoveEntryToWrite(moving, moving.size() - 1).groupID = drop->parent;
     }

@@ -26,6 +26,11 @@ std::array<qint64, 4> compositedBitmapKeys(const ImageEditorLayer& layer)
 // groups around it are compared on their own.
 bool compositesAlikeButBitmaps(const ImageEditorLayer& before, const ImageEditorLayer& after, bool butGroup = false)
 {
+    // What an edit of many layers changes most (hiding, moving, aligning),
+    // compared first as the whole comparison would: a copy of each layer to
+    // compare the rest cost such an edit more than its history step.
+    if (before.isVisible != after.isVisible || !(before.frame == after.frame) || !(before.opacity == after.opacity))
+        return false;
     ImageEditorLayer asBefore = after;
     asBefore.name = before.name;
     asBefore.isLocked = before.isLocked;

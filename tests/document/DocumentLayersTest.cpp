@@ -548,6 +548,32 @@ TEST(DocumentLayers, IDLookUpsAnswerAsAWalkAfterEveryWrite)
     expectAnswersAsAWalk(layers, "held");
 }
 
+// A group of thousands of members among a few other groups: making the id
+// table and asking it for each group's members and a few ids reads entries
+// in proportion to the layers and the members found, not to the square of
+// one group's size.
+TEST(DocumentLayers, ALargeGroupsMembersCostTheirCountInTheIDTable)
+{
+    constexpr std::size_t count = 4000;
+    ImageEditorDocumentLayers layers = namedLayers(int(count));
+    const std::vector<QUuid> groups{layers[count - 1].id, layers[count - 2].id, layers[count - 3].id};
+    for (std::size_t i = 0; i + 3 < count; ++i)
+        layers.edit(i).groupID = groups[i < 10 ? 1 : i < 20 ? 2 : 0];
+    const std::int64_t read = ImageEditorDocumentLayers::idTableEntriesRead();
+    std::size_t members = 0;
+    for (int round = 0; round < 3; ++round) {
+        for (const QUuid& group : groups) {
+            const std::vector<std::size_t> found = layers.indicesInGroup(group);
+            EXPECT_EQ(found, allInGroup(layers, group));
+            members += found.size();
+        }
+        for (const std::size_t i : {std::size_t(0), count / 2, count - 1})
+            EXPECT_EQ(layers.indexOf(layers[i].id), i);
+    }
+    ASSERT_GE(ImageEditorDocumentLayers::idTablesMade(), 1);
+    EXPECT_LE(ImageEditorDocumentLayers::idTableEntriesRead() - read, std::int64_t(8 * count + 2 * members));
+}
+
 // A move, an insert or a delete of a few layers of a long list searched
 // often keeps its id table, the layers past them answered for where they
 // moved: the list and a copy of it, written near the same place as an edit

@@ -532,8 +532,10 @@ TEST(RetainedDocument, AStepRegistersOnlyTheLayersNewSinceTheLastWhileTheOthersA
         edited.layers.edit(650).image = PlatformImage(solid(Qt::red).copy(0, 0, 1, 1));
         const std::int64_t before = retainedRegistrations();
         const ImageEditorRetainedDocument second(edited);
-        // The two layers' images and the one mask among them; 1,010 fields in all.
-        EXPECT_EQ(retainedRegistrations() - before, firstHeld ? 3 : 1010);
+        // The painted layer's image alone: the renamed one keeps the very
+        // bitmaps it had (an image and a mask), so the pixels retained of
+        // them; 1,010 fields in all.
+        EXPECT_EQ(retainedRegistrations() - before, firstHeld ? 1 : 1010);
 
         const ImageEditorDocument restored = second.document();
         ASSERT_EQ(restored.layers.size(), edited.layers.size());

@@ -7,6 +7,7 @@
 #include "layers/ImageEditorLayerHierarchyCommands.h"
 #include "layers/ImageEditorLayerLinks.h"
 #include "layers/ImageEditorLayerLockCommands.h"
+#include "layers/ImageEditorLayerMergeDown.h"
 #include "layers/ImageEditorLayerNudge.h"
 #include "layers/ImageEditorLayerRename.h"
 #include "layers/ImageEditorLayerStackingOrder.h"
@@ -83,6 +84,9 @@ TEST(ManyLayersEditSharing, AnEditCopiesOnlyTheLayersItChangesAndUndoCopiesNone)
         std::function<bool()> apply;
         std::set<QUuid> copied; // of the layers there before
         std::size_t touched; // layers changed, added or removed
+        // Lists copied: the edit's own, and the document a merge makes its
+        // composite from.
+        std::int64_t listCopies = 1;
     };
     const Case cases[] = {
         {"rename", [&] { return renameLayer(model, middle, QStringLiteral("Renamed")); }, {middle}, 1},
@@ -124,6 +128,15 @@ TEST(ManyLayersEditSharing, AnEditCopiesOnlyTheLayersItChangesAndUndoCopiesNone)
          2},
         {"group", [&] { return groupSelectedLayers(model); }, {middle}, 2},
         {"delete", [&] { return deleteSelectedLayers(model); }, {}, 1},
+        {"duplicate", [&] { return duplicateSelectedLayers(model); }, {}, 1},
+        {"merge down",
+         [&] {
+             mergeDown(model);
+             return !findLayer(model.document.get().layers, middle);
+         },
+         {},
+         2,
+         2},
     };
     // The first step retains every layer.
     ASSERT_TRUE(renameLayer(model, middle, QStringLiteral("First")));
@@ -150,11 +163,13 @@ TEST(ManyLayersEditSharing, AnEditCopiesOnlyTheLayersItChangesAndUndoCopiesNone)
         // Each copy of the list takes a count on every record: the edit makes
         // one to change, its history entry goes into that one, and retaining
         // the steps copies none.
-        EXPECT_LE(ImageEditorDocumentLayers::layerListCopies() - listCopies, 1) << c.edit;
+        EXPECT_LE(ImageEditorDocumentLayers::layerListCopies() - listCopies, c.listCopies) << c.edit;
         // Nor does a planned list (a group made, layers deleted) replace a
         // copy of the live one: the edit's list takes a count on each layer
         // once, whichever way it was made.
-        EXPECT_LE(ImageEditorDocumentLayers::recordsSharedByLists() - shared, std::int64_t(layers.size())) << c.edit;
+        EXPECT_LE(ImageEditorDocumentLayers::recordsSharedByLists() - shared,
+                  c.listCopies * std::int64_t(before.layers.size()))
+            << c.edit;
         const ImageEditorDocument after = model.document.get();
         EXPECT_LE(model.undoStack.back().layerBytesOfItsOwn(), stepBytes(c.touched)) << c.edit;
         EXPECT_LE(lastSnapshot().layerBytesOfItsOwn(), stepBytes(c.touched)) << c.edit;
@@ -220,6 +235,13 @@ TEST(ManyLayersEditSharing, AnEditAndItsUndoAndRedoWalkOnlyTheLayersItTouched)
              2},
             {"group", [&] { return groupSelectedLayers(model); }, 2},
             {"delete", [&] { return deleteSelectedLayers(model); }, 1},
+            {"duplicate", [&] { return duplicateSelectedLayers(model); }, 1},
+            {"merge down",
+             [&] {
+                 mergeDown(model);
+                 return !findLayer(model.document.get().layers, middle);
+             },
+             2},
         };
         std::vector<ImageEditorDocumentLayers> states{layers};
         for (const Case& c : cases) {
@@ -251,6 +273,60 @@ TEST(ManyLayersEditSharing, AnEditAndItsUndoAndRedoWalkOnlyTheLayersItTouched)
         for (std::size_t ahead = 1; ahead < states.size(); ++ahead) {
             model.redo();
             EXPECT_EQ(layers, states[ahead]) << ahead << " redone of " << count;
+        }
+    }
+}
+
+// The serial of a record made now: each record takes the next, so the
+// records made between two of these are their difference less one.
+std::uint64_t recordSerialNow() { return ImageEditorDocumentLayers::Node(ImageEditorLayer{}).serial; }
+
+// An edit of half a stack and its undo and redo, with the document held
+// elsewhere as the window's views hold it: each makes a record of each layer
+// it changes and no more (an undo's restore copied every live record it
+// replaced before reading its bitmaps), and the history asks the registry
+// about none of the bitmaps those layers kept as they were.
+TEST(ManyLayersEditSharing, AnEditOfHalfTheStackAndItsUndoMakeOnlyTheRecordsOfThoseLayers)
+{
+    const auto viewModel = manyLayersViewModel();
+    ImageEditorViewModel& model = *viewModel;
+    const auto& layers = model.document.get().layers;
+    model.document.modify([&](ImageEditorDocument& document) {
+        document.selectedLayerIDs.clear();
+        for (std::size_t i = document.layers.size() / 2; i < document.layers.size(); ++i)
+            document.selectedLayerIDs.insert(document.layers[i].id);
+        document.selectedLayerID = document.layers.back().id;
+    });
+    const std::int64_t half = std::int64_t(model.document.get().selectedLayerIDs.size());
+    // The first step retains every layer.
+    ASSERT_TRUE(renameLayer(model, layers.front().id, QStringLiteral("First")));
+    model.undo();
+    struct Case {
+        const char* edit;
+        std::function<void()> apply;
+    };
+    const Case cases[] = {
+        {"hide", [&] { hideSelectedLayers(model); }},
+        {"lock", [&] { setLockOfSelectedLayers(model, ImageEditorLayerLockKind::position, true); }},
+        {"nudge", [&] { ASSERT_TRUE(nudgeSelectedLayers(model, 1, 0)); }},
+    };
+    for (const Case& c : cases) {
+        const ImageEditorDocument before = model.document.get();
+        std::uint64_t made = recordSerialNow();
+        const std::int64_t registered = retainedRegistrations();
+        c.apply();
+        // A record of each layer, and its skeleton in the history.
+        EXPECT_LE(std::int64_t(recordSerialNow() - made - 1), 2 * half + 8) << c.edit;
+        EXPECT_LE(retainedRegistrations() - registered, 4) << c.edit;
+        const ImageEditorDocument after = model.document.get();
+        ASSERT_NE(after.layers, before.layers) << c.edit;
+        for (const bool undoing : {true, false, true}) {
+            const ImageEditorDocument held = model.document.get();
+            made = recordSerialNow();
+            undoing ? model.undo() : model.redo();
+            const char* step = undoing ? " undone" : " redone";
+            EXPECT_LE(std::int64_t(recordSerialNow() - made - 1), half + 8) << c.edit << step;
+            EXPECT_EQ(layers, undoing ? before.layers : after.layers) << c.edit << step;
         }
     }
 }

@@ -4,7 +4,6 @@
 #include "pixels/ImageEditorVisiblePixelBounds.h"
 
 #include <atomic>
-#include <set>
 
 namespace nilt {
 namespace {
@@ -40,6 +39,11 @@ ImageEditorTransformContentFrameCache::Key ImageEditorTransformContentFrameCache
     return {layer.id, layer.image.bitmap.cacheKey(), layer.image.size.width(), layer.image.size.height()};
 }
 
+std::size_t ImageEditorTransformContentFrameCache::KeyHash::operator()(const Key& key) const
+{
+    return qHash(key.id) ^ (std::size_t(key.bitmap) * 0x9E3779B97F4A7C15ULL);
+}
+
 std::optional<QRectF> ImageEditorTransformContentFrameCache::visibleImageRect(const ImageEditorLayer& layer)
 {
     const Key key = Key::of(layer);
@@ -63,14 +67,13 @@ void ImageEditorTransformContentFrameCache::retainOnly(const ImageEditorDocument
         return;
     contentFrameEntriesReadCount += std::int64_t(entries_.size());
     // The entries are of the few layers a transform has measured: only those
-    // layers are looked at.
-    std::set<QUuid> measured;
-    for (const auto& entry : entries_)
-        measured.insert(entry.first.id);
-    std::set<Key> current;
-    for (const std::size_t i : layers.indicesOf(measured))
-        current.insert(Key::of(layers[i]));
-    std::erase_if(entries_, [&](const auto& entry) { return !current.contains(entry.first); });
+    // layers are looked up, each by its id in the list's table. An entry of
+    // a second layer of the same id (a crafted file's) may go: it is
+    // measured again when asked for.
+    std::erase_if(entries_, [&](const auto& entry) {
+        const std::optional<std::size_t> index = layers.indexOf(entry.first.id);
+        return !index || !(Key::of(layers[*index]) == entry.first);
+    });
     keptByLastRetain_ = entries_.size();
 }
 

@@ -9,9 +9,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <optional>
-#include <tuple>
+#include <unordered_map>
 #include <vector>
 
 namespace nilt {
@@ -56,12 +55,14 @@ private:
         double width = 0;
         double height = 0;
         static Key of(const ImageEditorLayer& layer);
-        friend bool operator<(const Key& a, const Key& b)
-        {
-            return std::tie(a.id, a.bitmap, a.width, a.height) < std::tie(b.id, b.bitmap, b.width, b.height);
-        }
+        friend bool operator==(const Key&, const Key&) = default;
     };
-    std::map<Key, std::optional<QRectF>> entries_;
+    // Hashed: QUuid's own order asks for the variant of both sides at every
+    // step, which a transform's bounds of thousands of layers paid at each.
+    struct KeyHash {
+        std::size_t operator()(const Key& key) const;
+    };
+    std::unordered_map<Key, std::optional<QRectF>, KeyHash> entries_;
     // What the last forgetting left.
     std::size_t keptByLastRetain_ = 0;
     PublishedSubscription subscription_;
