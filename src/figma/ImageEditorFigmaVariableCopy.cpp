@@ -2,6 +2,7 @@
 
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorSelectedLayerIndices.h"
 #include "figma/NiltFigmaClipboardWriter.h"
 #include "platform/L10n.h"
 
@@ -14,16 +15,15 @@ namespace nilt {
 
 std::vector<NiltFigmaVariableBinding> selectedLayersNiltFigmaVariableBindings(const ImageEditorViewModel& viewModel)
 {
+    // The kept positions, bottom first as the stack is walked: the Properties
+    // panel asks this at each refresh, and a copy of thousands of selected
+    // ids with a walk of the whole stack was most of a row menu's opening.
     const ImageEditorDocument& document = viewModel.document.get();
-    std::set<QUuid> wanted = document.selectedLayerIDs;
-    if (wanted.empty() && document.selectedLayerID)
-        wanted.insert(*document.selectedLayerID);
+    const auto targets = keptTargetLayerIndices(viewModel);
     std::vector<NiltFigmaVariableBinding> bindings;
     std::set<QString> seen;
-    for (const ImageEditorLayer& layer : document.layers) {
-        if (!wanted.contains(layer.id))
-            continue;
-        for (const NiltFigmaVariableBinding& binding : layer.niltFigma->niltFigmaVariableBindings) {
+    for (const std::size_t index : *targets) {
+        for (const NiltFigmaVariableBinding& binding : document.layers[index].niltFigma->niltFigmaVariableBindings) {
             if (seen.insert(binding.id()).second)
                 bindings.push_back(binding);
         }
