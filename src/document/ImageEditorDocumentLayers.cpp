@@ -166,6 +166,7 @@ thread_local std::int64_t searchedEntryCount = 0;
 } // namespace
 
 std::int64_t ImageEditorDocumentLayers::entriesSearched() { return searchedEntryCount; }
+
 std::int64_t ImageEditorDocumentLayers::idTableEntriesRead() { return IDTable::entriesRead().load(); }
 
 std::int64_t ImageEditorDocumentLayers::recordsSharedByLists() { return recordsSharedCount.load(); }
