@@ -147,8 +147,8 @@ void expandInsertionParentGroup(ImageEditorDocumentLayers& layers, const std::op
 bool canDeleteSelectedLayers(const ImageEditorViewModel& viewModel)
 {
     const ImageEditorDocument& document = viewModel.document.get();
-    return ImageEditorLayerHierarchyDeletion::deletesAnyLayer(document.layers, document.selectedLayerIDs,
-                                                              hierarchyLockTest(document));
+    return ImageEditorLayerHierarchyDeletion::deletesAnyLayer(
+        document.layers, document.selectedLayerIDs, *keptSelectedLayerIndices(viewModel), hierarchyLockTest(document));
 }
 
 bool deleteLayers(ImageEditorViewModel& viewModel, const QString& historyTitle)

@@ -10,6 +10,7 @@
 #include "editor/components/NiltLeftSidebarTab.h"
 #include "editor/layers/ImageEditorDisplayedLayerListing.h"
 #include "editor/layers/ImageEditorKeptLayerTreeShape.h"
+#include "editor/layers/ImageEditorSelectedLayerIndices.h"
 #include "layers/ImageEditorLayerEditingState.h"
 #include "layers/ImageEditorLayerHierarchyCommands.h"
 #include "platform/L10n.h"
@@ -116,30 +117,21 @@ std::optional<ImageEditorVisibleLayerMove::Entries> plannedOrder(const StackingP
     return result;
 }
 
-// Whether the plan would change anything. A step whose rows move past one
-// neighbour is one drop, asked of the entries as they are: the question
-// then copies none of them, and through the basis's index it reads the
-// moving layers and their neighbours, not every row. `layers` are the
-// document's, of the basis's shape: their id table finds the entries.
+// Whether the plan would change anything. One step is asked of the entries
+// as they are: the question then copies none of them, and through the
+// basis's index it reads the moving layers up to the first that can step
+// and their neighbours, not every row. `layers` are the document's, of the
+// basis's shape: their id table finds the entries; `movingEntries` are the
+// moving layers' places in them, lowest first.
 bool plannedOrderChanges(const StackingPlanBasis& basis, Direction direction, Extent extent,
-                         const std::set<QUuid>& movingIDs, const ImageEditorDocumentLayers& layers)
+                         const std::set<QUuid>& movingIDs, const std::vector<std::size_t>& movingEntries,
+                         const ImageEditorDocumentLayers& layers)
 {
     if (extent == Extent::oneStep && basis.index) {
+        ++stackingPlansMade;
         const ImageEditorLayerStackEntryLookup entryOf = [&](const QUuid& id) { return layers.indexOf(id); };
-        if (const std::optional<bool> changes = ImageEditorVisibleLayerMove::stepChanges(
-                direction, movingIDs, basis.entries, *basis.rows, *basis.index, entryOf)) {
-            ++stackingPlansMade;
-            return *changes;
-        }
-    } else if (extent == Extent::oneStep && !basis.rows->empty()) {
-        const std::vector<ImageEditorVisibleLayerMove> moves =
-            ImageEditorVisibleLayerMove::stepMoves(direction, *basis.rows, movingIDs, basis.entries);
-        if (moves.size() <= 1) {
-            ++stackingPlansMade;
-            return !moves.empty()
-                   && ImageEditorVisibleLayerMove::changes(moves.front().sourceIDs, moves.front().target,
-                                                           basis.entries);
-        }
+        return ImageEditorVisibleLayerMove::stepChanges(direction, movingEntries, basis.entries, *basis.rows,
+                                                        *basis.index, entryOf);
     }
     return plannedOrder(basis, direction, extent, movingIDs).has_value();
 }
@@ -415,8 +407,8 @@ bool canApplyStackingOrder(const ImageEditorViewModel& viewModel, SharedRowIDs r
     const auto known = entry.answers.find({direction, extent});
     if (known != entry.answers.end())
         return known->second;
-    const bool answer =
-        plannedOrderChanges(*entry.basis, direction, extent, entry.movingIDs, viewModel.document.get().layers);
+    const bool answer = plannedOrderChanges(*entry.basis, direction, extent, entry.movingIDs,
+                                            *keptSelectedLayerIndices(viewModel), viewModel.document.get().layers);
     entry.answers.emplace(std::pair{direction, extent}, answer);
     return answer;
 }
@@ -456,8 +448,10 @@ bool canApplyStackContextAction(const ImageEditorViewModel& viewModel, const QUu
     // The clicked layer moves with the selection or alone: the basis is the
     // buttons', the plans its own.
     const StackingAnswers& kept = keptStackingAnswers(viewModel, std::move(rowIDs));
-    return plannedOrderChanges(*kept.basis, directionOf(action), extentOf(action),
-                               contextActionLayerIDs(viewModel, clickedID), viewModel.document.get().layers);
+    const std::set<QUuid> moving = contextActionLayerIDs(viewModel, clickedID);
+    const ImageEditorDocumentLayers& layers = viewModel.document.get().layers;
+    return plannedOrderChanges(*kept.basis, directionOf(action), extentOf(action), moving, layers.indicesOf(moving),
+                               layers);
 }
 
 bool applyStackContextAction(ImageEditorViewModel& viewModel, const QUuid& clickedID, Action action,

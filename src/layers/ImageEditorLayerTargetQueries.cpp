@@ -44,6 +44,24 @@ std::vector<qsizetype> layerMaskIndices(const ImageEditorViewModel& viewModel, b
     });
 }
 
+// Whether any target of layerMaskIndices exists: the first target that holds
+// answers, read from the selection's kept places rather than a walk of a
+// copy of the selection, which at thousands of selected layers was the
+// largest part of the layer panel's refresh after a click.
+bool hasLayerMaskTarget(const ImageEditorViewModel& viewModel, bool withMask)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    const auto isTarget = [&](std::size_t i) {
+        const ImageEditorLayer& layer = document.layers[i];
+        return layer.mask.has_value() == withMask && !document.isLayerLockedInHierarchy(layer);
+    };
+    if (!document.selectedLayerIDs.empty())
+        return std::ranges::any_of(*keptSelectedLayerIndices(viewModel), isTarget);
+    if (!document.selectedLayerID)
+        return false;
+    return std::ranges::any_of(document.layers.indicesOf({*document.selectedLayerID}), isTarget);
+}
+
 } // namespace
 
 std::set<QUuid> selectedOrActiveLayerIDs(const ImageEditorDocument& document)
@@ -194,8 +212,8 @@ std::vector<qsizetype> layerMaskDeletionIndices(const ImageEditorViewModel& view
     return layerMaskIndices(viewModel, true);
 }
 
-bool canAddLayerMasks(const ImageEditorViewModel& viewModel) { return !layerMaskAdditionIndices(viewModel).empty(); }
+bool canAddLayerMasks(const ImageEditorViewModel& viewModel) { return hasLayerMaskTarget(viewModel, false); }
 
-bool canDeleteLayerMasks(const ImageEditorViewModel& viewModel) { return !layerMaskDeletionIndices(viewModel).empty(); }
+bool canDeleteLayerMasks(const ImageEditorViewModel& viewModel) { return hasLayerMaskTarget(viewModel, true); }
 
 } // namespace nilt
