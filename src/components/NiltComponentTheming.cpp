@@ -6,8 +6,11 @@
 #include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorSelectedLayerIndices.h"
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
+
+#include <algorithm>
 
 namespace nilt {
 namespace {
@@ -169,10 +172,10 @@ bool isComponentChildLayerID(const ImageEditorViewModel& viewModel, const QUuid&
 
 bool hasSelectedComponentChildLayer(const ImageEditorViewModel& viewModel)
 {
-    for (const QUuid& id : viewModel.document.get().selectedLayerIDs)
-        if (isComponentChildLayerID(viewModel, id))
-            return true;
-    return false;
+    // From the selection's kept places: a layer in no group, as most are,
+    // is answered without a search by id.
+    return std::ranges::any_of(*keptSelectedLayerIndices(viewModel),
+                               [&](std::size_t i) { return isComponentChildLayer(viewModel, qsizetype(i)); });
 }
 
 void restyleComponent(ImageEditorDocument& document, qsizetype index, NiltComponentKind kind, NiltComponentTheme theme,

@@ -264,7 +264,9 @@ namespace {
 struct StackingAnswers {
     ImageEditorDocumentStamp stamp;
     SharedRowIDs rowIDs;
-    std::set<QUuid> movingIDs;
+    // The selection's places the answers are of: while the shape holds, the
+    // same places are the same selection, told without a copy of its ids.
+    std::shared_ptr<const std::vector<std::size_t>> movingEntries;
     std::optional<StackingPlanBasis> basis;
     // The generation of the tree's shape the basis was made from.
     std::uint64_t shapeGeneration = 0;
@@ -348,16 +350,15 @@ bool sameStackingRows(const std::vector<QUuid>& kept, const std::vector<QUuid>& 
 StackingAnswers& keptStackingAnswers(const ImageEditorViewModel& viewModel, SharedRowIDs rowIDs)
 {
     StackingAnswers& entry = keptPerViewModel<StackingAnswers>(viewModel);
-    const ImageEditorDocument& document = viewModel.document.get();
     const ImageEditorDocumentStamp stamp = documentStamp(viewModel);
     if (entry.stamp != stamp) {
         entry.stamp = stamp;
         if (entry.basis && keptLayerTreeShape(viewModel).generation != entry.shapeGeneration)
             entry.retireBasis();
-        if (entry.movingIDs != document.selectedLayerIDs) {
-            entry.movingIDs = document.selectedLayerIDs;
+        std::shared_ptr<const std::vector<std::size_t>> moving = keptSelectedLayerIndices(viewModel);
+        if (!entry.movingEntries || *entry.movingEntries != *moving)
             entry.answers.clear();
-        }
+        entry.movingEntries = std::move(moving);
     }
     if (entry.rowIDs != rowIDs) {
         // Another list of the same rows (a search lists again on any change)
@@ -407,8 +408,9 @@ bool canApplyStackingOrder(const ImageEditorViewModel& viewModel, SharedRowIDs r
     const auto known = entry.answers.find({direction, extent});
     if (known != entry.answers.end())
         return known->second;
-    const bool answer = plannedOrderChanges(*entry.basis, direction, extent, entry.movingIDs,
-                                            *keptSelectedLayerIndices(viewModel), viewModel.document.get().layers);
+    const ImageEditorDocument& document = viewModel.document.get();
+    const bool answer = plannedOrderChanges(*entry.basis, direction, extent, document.selectedLayerIDs,
+                                            *entry.movingEntries, document.layers);
     entry.answers.emplace(std::pair{direction, extent}, answer);
     return answer;
 }

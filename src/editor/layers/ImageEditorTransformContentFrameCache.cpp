@@ -3,6 +3,8 @@
 #include "editor/ImageEditorViewModel.h"
 #include "pixels/ImageEditorVisiblePixelBounds.h"
 
+#include <QSet>
+
 #include <atomic>
 #include <set>
 
@@ -43,16 +45,16 @@ ImageEditorTransformContentFrameCache::Key ImageEditorTransformContentFrameCache
 std::optional<QRectF> ImageEditorTransformContentFrameCache::visibleImageRect(const ImageEditorLayer& layer)
 {
     const Key key = Key::of(layer);
-    if (const auto known = entries_.find(key); known != entries_.end())
-        return known->second;
+    if (const auto known = entries_.constFind(key); known != entries_.cend())
+        return *known;
     std::optional<QRectF> visible = visiblePixelBounds(layer.image);
-    entries_.emplace(key, visible);
+    entries_.insert(key, visible);
     return visible;
 }
 
 void ImageEditorTransformContentFrameCache::remember(const ImageEditorLayer& layer, std::optional<QRectF> visible)
 {
-    entries_.insert_or_assign(Key::of(layer), visible);
+    entries_.insert(Key::of(layer), visible);
 }
 
 void ImageEditorTransformContentFrameCache::retainOnly(const ImageEditorDocumentLayers& layers)
@@ -65,13 +67,13 @@ void ImageEditorTransformContentFrameCache::retainOnly(const ImageEditorDocument
     // The entries are of the few layers a transform has measured: only those
     // layers are looked at.
     std::set<QUuid> measured;
-    for (const auto& entry : entries_)
-        measured.insert(entry.first.id);
-    std::set<Key> current;
+    for (auto entry = entries_.cbegin(); entry != entries_.cend(); ++entry)
+        measured.insert(entry.key().id);
+    QSet<Key> current;
     for (const std::size_t i : layers.indicesOf(measured))
         current.insert(Key::of(layers[i]));
-    std::erase_if(entries_, [&](const auto& entry) { return !current.contains(entry.first); });
-    keptByLastRetain_ = entries_.size();
+    entries_.removeIf([&](const auto& entry) { return !current.contains(entry.key()); });
+    keptByLastRetain_ = std::size_t(entries_.size());
 }
 
 std::int64_t ImageEditorTransformContentFrameCache::entriesReadByWrites()

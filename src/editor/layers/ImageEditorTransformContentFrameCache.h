@@ -3,15 +3,14 @@
 #include "document/ImageEditorDocumentLayers.h"
 #include "editor/Published.h"
 
+#include <QHash>
 #include <QObject>
 #include <QRectF>
 #include <QUuid>
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <optional>
-#include <tuple>
 #include <vector>
 
 namespace nilt {
@@ -43,7 +42,7 @@ public:
     // Forgets every entry that is not of one of these layers with its
     // current image, when it is time to (see above).
     void retainOnly(const ImageEditorDocumentLayers& layers);
-    [[nodiscard]] std::size_t size() const { return entries_.size(); }
+    [[nodiscard]] std::size_t size() const { return std::size_t(entries_.size()); }
     // Entries the writes looked at to forget those gone, in the process.
     [[nodiscard]] static std::int64_t entriesReadByWrites();
 
@@ -56,12 +55,15 @@ private:
         double width = 0;
         double height = 0;
         static Key of(const ImageEditorLayer& layer);
-        friend bool operator<(const Key& a, const Key& b)
+        friend bool operator==(const Key&, const Key&) = default;
+        friend std::size_t qHash(const Key& key, std::size_t seed = 0)
         {
-            return std::tie(a.id, a.bitmap, a.width, a.height) < std::tie(b.id, b.bitmap, b.width, b.height);
+            return qHashMulti(seed, key.id, key.bitmap, key.width, key.height);
         }
     };
-    std::map<Key, std::optional<QRectF>> entries_;
+    // Hashed: a transform of thousands of layers asks for each at every
+    // change of the selection, and QUuid's order compares slowly.
+    QHash<Key, std::optional<QRectF>> entries_;
     // What the last forgetting left.
     std::size_t keptByLastRetain_ = 0;
     PublishedSubscription subscription_;
