@@ -59,12 +59,14 @@ std::atomic<std::int64_t> stackingPlanBasesMade{0};
 std::atomic<std::int64_t> stackingPlansMade{0};
 std::atomic<std::int64_t> stackingBasisEntriesReadCount{0};
 
-StackingPlanBasis stackingPlanBasis(ImageEditorVisibleLayerMove::Entries entries, const std::vector<QUuid>& rowIDs)
+// `listed` are the entries' listed layers when the caller has them.
+StackingPlanBasis stackingPlanBasis(ImageEditorVisibleLayerMove::Entries entries, const std::vector<QUuid>& rowIDs,
+                                    const std::vector<QUuid>* listed = nullptr)
 {
     ++stackingPlanBasesMade;
     stackingBasisEntriesReadCount += std::int64_t(entries.size());
     StackingPlanBasis basis{std::move(entries), {}, {}};
-    std::vector<QUuid> rows = ImageEditorVisibleLayerMove::listedLayerIDs(basis.entries);
+    std::vector<QUuid> rows = listed ? *listed : ImageEditorVisibleLayerMove::listedLayerIDs(basis.entries);
     // The panel shows every listed layer unless it filters them: the rows
     // are then the listed ones as they are, and no set of them is needed.
     if (rows != rowIDs) {
@@ -333,8 +335,12 @@ StackingPlanBasis keptStackingPlanBasis(const ImageEditorViewModel& viewModel,
                                         ImageEditorVisibleLayerMove::Entries entries, const SharedRowIDs& rowIDs)
 {
     const std::shared_ptr<const ImageEditorLayerPanelListing> displayed = displayedLayerListing(viewModel);
-    if (!displayed->findsEveryGroup || rowIDs.get() != &displayed->ids)
+    // Rows a search narrowed are some of the displayed ones, which are the
+    // entries' listed layers: each keystroke lists none of them again.
+    if (!displayed->findsEveryGroup)
         return stackingPlanBasis(std::move(entries), *rowIDs);
+    if (rowIDs.get() != &displayed->ids)
+        return stackingPlanBasis(std::move(entries), *rowIDs, &displayed->ids);
     ++stackingPlanBasesMade;
     return {std::move(entries), rowIDs, {}};
 }
