@@ -58,6 +58,7 @@ struct StackingPlanBasis {
 std::atomic<std::int64_t> stackingPlanBasesMade{0};
 std::atomic<std::int64_t> stackingPlansMade{0};
 std::atomic<std::int64_t> stackingBasisEntriesReadCount{0};
+std::atomic<std::int64_t> stackingBasisListingsMade{0};
 
 // `listed` are the entries' listed layers when the caller has them.
 StackingPlanBasis stackingPlanBasis(ImageEditorVisibleLayerMove::Entries entries, const std::vector<QUuid>& rowIDs,
@@ -66,6 +67,8 @@ StackingPlanBasis stackingPlanBasis(ImageEditorVisibleLayerMove::Entries entries
     ++stackingPlanBasesMade;
     stackingBasisEntriesReadCount += std::int64_t(entries.size());
     StackingPlanBasis basis{std::move(entries), {}, {}};
+    if (!listed)
+        ++stackingBasisListingsMade;
     std::vector<QUuid> rows = listed ? *listed : ImageEditorVisibleLayerMove::listedLayerIDs(basis.entries);
     // The panel shows every listed layer unless it filters them: the rows
     // are then the listed ones as they are, and no set of them is needed.
@@ -428,6 +431,8 @@ std::int64_t stackingPlanBases() { return stackingPlanBasesMade.load(); }
 std::int64_t stackingBasisEntriesRead() { return stackingBasisEntriesReadCount.load(); }
 
 std::int64_t stackingPlans() { return stackingPlansMade.load(); }
+
+std::int64_t stackingBasisListings() { return stackingBasisListingsMade.load(); }
 
 void moveSelectedLayersToTop(ImageEditorViewModel& viewModel, const std::vector<QUuid>& rowIDs)
 {

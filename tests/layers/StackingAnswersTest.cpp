@@ -110,10 +110,13 @@ TEST(StackingAnswers, TheFourQuestionsShareOneWalkOfTheStackPerDocumentState)
     EXPECT_EQ(askAll(rows), (std::vector<bool>{true, true, true, true}));
     EXPECT_EQ(stackingPlanBases() - before, 1);
 
-    // Rows a filter narrowed to G1 and B: the same questions, one more walk.
+    // Rows a filter narrowed to G1 and B: the same questions, one more
+    // walk, which takes the displayed rows rather than listing the stack.
     before = stackingPlanBases();
+    const std::int64_t listings = stackingBasisListings();
     EXPECT_EQ(askAll({s.g1, s.b}), (std::vector<bool>{false, false, true, true}));
     EXPECT_EQ(stackingPlanBases() - before, 1);
+    EXPECT_EQ(stackingBasisListings() - listings, 0);
 
     // All the rows again, and another selection.
     s.select(s.b);
