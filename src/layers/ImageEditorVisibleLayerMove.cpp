@@ -429,9 +429,22 @@ public:
                 return false;
             if (direction == Direction::up ? runStartsAt(*row) : runEndsAt(*row))
                 return true;
-            // A group's rows go with it; any of them may end a run.
-            for (const std::size_t member : memberRows(entry)) {
-                if (direction == Direction::up ? runStartsAt(member) : runEndsAt(member))
+            // A group's rows go with it; any of them may start or end a run,
+            // but one beside another of them (as a group's rows lie) neither
+            // starts nor ends one.
+            std::vector<std::size_t> rows = memberRows(entry);
+            if (rows.empty())
+                return false;
+            rows.push_back(*row);
+            std::ranges::sort(rows);
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                const std::size_t member = rows[i];
+                if (member == *row)
+                    continue;
+                const bool joinsPrevious = i > 0 && rows[i - 1] + 1 == member;
+                const bool joinsNext = i + 1 < rows.size() && rows[i + 1] == member + 1;
+                if (direction == Direction::up ? !joinsPrevious && runStartsAt(member)
+                                               : !joinsNext && runEndsAt(member))
                     return true;
             }
             return false;
