@@ -1,5 +1,6 @@
 #include "editor/layers/ImageEditorTransformContentFrameCache.h"
 
+#include "editor/ImageEditorKeptPerViewModel.h"
 #include "editor/ImageEditorViewModel.h"
 #include "pixels/ImageEditorVisiblePixelBounds.h"
 
@@ -30,9 +31,12 @@ ImageEditorTransformContentFrameCache::ImageEditorTransformContentFrameCache(Ima
 
 ImageEditorTransformContentFrameCache& ImageEditorTransformContentFrameCache::of(const ImageEditorViewModel& viewModel)
 {
-    if (QObject* child = viewModel.findChild<QObject*>(cacheName(), Qt::FindDirectChildrenOnly))
-        return *static_cast<ImageEditorTransformContentFrameCache*>(child);
-    return *new ImageEditorTransformContentFrameCache(const_cast<ImageEditorViewModel&>(viewModel));
+    // Asked once per layer of a transform's bounds: a search of the view
+    // model's children by name at each cost more than the box it answers.
+    ImageEditorTransformContentFrameCache*& kept = keptPerViewModel<ImageEditorTransformContentFrameCache*>(viewModel);
+    if (!kept)
+        kept = new ImageEditorTransformContentFrameCache(const_cast<ImageEditorViewModel&>(viewModel));
+    return *kept;
 }
 
 ImageEditorTransformContentFrameCache::Key ImageEditorTransformContentFrameCache::Key::of(const ImageEditorLayer& layer)
@@ -61,7 +65,7 @@ void ImageEditorTransformContentFrameCache::retainOnly(const ImageEditorDocument
 {
     if (entries_.empty())
         return;
-    if (entries_.size() > fewContentFrames && entries_.size() < 2 * keptByLastRetain_)
+    if (size() > fewContentFrames && size() < 2 * keptByLastRetain_)
         return;
     contentFrameEntriesReadCount += std::int64_t(entries_.size());
     // The entries are of the few layers a transform has measured: only those
