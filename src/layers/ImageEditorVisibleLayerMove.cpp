@@ -490,7 +490,8 @@ private:
     // Whether the entry is a root of the move (a moving row in no moving
     // group, locked neither itself nor through a group) or lies in a root
     // group, read up its chain of groups: a group's descendants are its
-    // members and, through each member that is a group, theirs.
+    // members and, through each member that is a group, theirs. The entry
+    // is a row's.
     EntryState stateOf(std::size_t entry) const
     {
         std::vector<std::size_t> chain{entry};
@@ -512,7 +513,7 @@ private:
         for (std::size_t i = chain.size(); i-- > 0;) {
             const ImageEditorLayerStackEntry& at = entries_[chain[i]];
             locked = locked || at.isLocked;
-            const bool moves = isMovingRow(chain[i]);
+            const bool moves = i == 0 ? isMoving(chain[i]) : isMovingRow(chain[i]);
             const bool isRoot = moves && !inMovingGroup && !locked;
             if (i == 0) {
                 state.isRoot = isRoot;

@@ -4,10 +4,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "pixels/ImageEditorVisiblePixelBounds.h"
 
-#include <QSet>
-
 #include <atomic>
-#include <set>
 
 namespace nilt {
 namespace {
@@ -68,15 +65,14 @@ void ImageEditorTransformContentFrameCache::retainOnly(const ImageEditorDocument
     if (size() > fewContentFrames && size() < 2 * keptByLastRetain_)
         return;
     contentFrameEntriesReadCount += std::int64_t(entries_.size());
-    // The entries are of the few layers a transform has measured: only those
-    // layers are looked at.
-    std::set<QUuid> measured;
-    for (auto entry = entries_.cbegin(); entry != entries_.cend(); ++entry)
-        measured.insert(entry.key().id);
-    QSet<Key> current;
-    for (const std::size_t i : layers.indicesOf(measured))
-        current.insert(Key::of(layers[i]));
-    entries_.removeIf([&](const auto& entry) { return !current.contains(entry.key()); });
+    // The entries are of the layers a transform has measured: only those
+    // layers are looked at, each found through the stack's id table. An
+    // entry of a layer whose id another layer lower in the stack also bears
+    // goes, and is measured again if asked for.
+    entries_.removeIf([&](const auto& entry) {
+        const std::optional<std::size_t> index = layers.indexOf(entry.key().id);
+        return !index || !(Key::of(layers[*index]) == entry.key());
+    });
     keptByLastRetain_ = std::size_t(entries_.size());
 }
 
