@@ -70,7 +70,8 @@ ImageEditorTransformBoxOverlayInputs ImageEditorTransformBoxOverlayInputs::read(
     // Rotation is enabled by the same test as the other transforms.
     in.canTransformSelectedLayers = selection.canTransform;
     in.canRotateSelectedLayers = selection.canTransform;
-    if (!in.movingObjectPreviewFrame && !in.selectedComponentKind) {
+    if (!in.movingObjectPreviewFrame && !in.selectedComponentKind
+        && ImageEditorTurnedTransformBoxes::keepsTurnedFrameOf(viewModel, selection.targets.size())) {
         std::map<QUuid, QRectF> frames;
         for (const qsizetype index : selection.targets) {
             const ImageEditorLayer& layer = document.layers[std::size_t(index)];

@@ -2,9 +2,12 @@
 
 #include "components/NiltComponentTheming.h"
 #include "document/components/NiltComponentKindTitle.h"
+#include "editor/ImageEditorDocumentRevision.h"
 #include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorKeptPerViewModel.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorSelectedLayerIndices.h"
 #include "platform/L10n.h"
 
 #include <algorithm>
@@ -63,13 +66,21 @@ void linkToMaster(ImageEditorDocument& document, const std::vector<qsizetype>& i
 
 std::vector<qsizetype> selectedComponentTargetIndices(const ImageEditorViewModel& viewModel)
 {
+    // The component panel asks for these several times at each refresh
+    // after a change of the selection: read once per document state, from
+    // the selection's kept places.
+    struct KeptTargets {
+        ImageEditorDocumentStamp stamp;
+        std::optional<std::vector<qsizetype>> targets;
+    };
+    KeptTargets& kept = keptPerViewModel<KeptTargets>(viewModel);
+    const ImageEditorDocumentStamp stamp = documentStamp(viewModel);
+    if (kept.targets && kept.stamp == stamp)
+        return *kept.targets;
     const ImageEditorDocument& document = viewModel.document.get();
     std::set<QUuid> groupIDs;
-    for (const QUuid& id : document.selectedLayerIDs) {
-        const std::optional<qsizetype> index = firstIndex(document.layers, id);
-        if (!index)
-            continue;
-        const ImageEditorLayer& layer = document.layers[std::size_t(*index)];
+    for (const std::size_t i : *keptSelectedLayerIndices(viewModel)) {
+        const ImageEditorLayer& layer = document.layers[i];
         if (layer.isGroup())
             groupIDs.insert(layer.id);
         else if (layer.groupID)
@@ -80,6 +91,8 @@ std::vector<qsizetype> selectedComponentTargetIndices(const ImageEditorViewModel
         if (componentKind(document.layers[i]))
             result.push_back(qsizetype(i));
     }
+    kept.stamp = stamp;
+    kept.targets = result;
     return result;
 }
 

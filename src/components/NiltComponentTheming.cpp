@@ -6,8 +6,13 @@
 #include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorSelectedLayerIndices.h"
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
+
+#include <QHash>
+
+#include <algorithm>
 
 namespace nilt {
 namespace {
@@ -169,10 +174,22 @@ bool isComponentChildLayerID(const ImageEditorViewModel& viewModel, const QUuid&
 
 bool hasSelectedComponentChildLayer(const ImageEditorViewModel& viewModel)
 {
-    for (const QUuid& id : viewModel.document.get().selectedLayerIDs)
-        if (isComponentChildLayerID(viewModel, id))
-            return true;
-    return false;
+    // From the selection's kept places: a layer in no group, as most are,
+    // is answered without a search by id, and each group is asked once
+    // whether it is a component, which compares its name with every kind's
+    // title, however many of its members are selected.
+    const ImageEditorDocument& document = viewModel.document.get();
+    QHash<QUuid, bool> groupResolves;
+    return std::ranges::any_of(*keptSelectedLayerIndices(viewModel), [&](std::size_t i) {
+        const ImageEditorLayer& layer = document.layers[i];
+        if (layer.isGroup() || !layer.groupID)
+            return false;
+        if (const auto known = groupResolves.constFind(*layer.groupID); known != groupResolves.cend())
+            return *known;
+        const bool resolved = isComponentChildLayer(viewModel, qsizetype(i));
+        groupResolves.insert(*layer.groupID, resolved);
+        return resolved;
+    });
 }
 
 void restyleComponent(ImageEditorDocument& document, qsizetype index, NiltComponentKind kind, NiltComponentTheme theme,

@@ -89,13 +89,33 @@ void forEachDeletedRoot(const Layers& layers, const std::set<QUuid>& selected,
 
 bool deletesAnyLayer(const Layers& layers, const std::set<QUuid>& selected, const ImageEditorLayerPredicate& isLocked)
 {
-    // A group's members go with it: the roots alone tell whether anything goes.
-    bool any = false;
-    forEachDeletedRoot(layers, selected, isLocked, [&](const ImageEditorLayer&) {
-        any = true;
+    return deletesAnyLayer(layers, selected, layers.indicesOf(selected), isLocked);
+}
+
+bool deletesAnyLayer(const Layers& layers, const std::set<QUuid>& selected,
+                     const std::vector<std::size_t>& selectedIndices, const ImageEditorLayerPredicate& isLocked)
+{
+    // A group's members go with it: the roots alone tell whether anything
+    // goes, and the first one found does. A layer is no root when a group
+    // it lies in is selected and unlocked, which its chain of groups tells
+    // without a table of every selected group.
+    const auto inDeletableGroup = [&](const ImageEditorLayer& layer) {
+        std::optional<QUuid> g = layer.groupID;
+        std::set<QUuid> visited;
+        while (g && visited.insert(*g).second) {
+            const ImageEditorLayer* parent = firstGroupWithID(layers, *g);
+            if (selected.contains(*g) && parent && !isLocked(*parent))
+                return true;
+            if (!parent)
+                return false;
+            g = parent->groupID;
+        }
         return false;
+    };
+    return std::ranges::any_of(selectedIndices, [&](std::size_t i) {
+        const ImageEditorLayer& layer = layers[i];
+        return !isLocked(layer) && !inDeletableGroup(layer);
     });
-    return any;
 }
 
 std::set<QUuid> deletedLayerIDs(const Layers& layers, const std::set<QUuid>& selected,

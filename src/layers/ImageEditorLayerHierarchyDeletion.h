@@ -28,6 +28,10 @@ using Layers = ImageEditorDocumentLayers;
 // members.
 [[nodiscard]] bool deletesAnyLayer(const Layers& layers, const std::set<QUuid>& selected,
                                    const ImageEditorLayerPredicate& isLocked);
+// The same, with the selected layers' places (`selectedIndices`) known.
+[[nodiscard]] bool deletesAnyLayer(const Layers& layers, const std::set<QUuid>& selected,
+                                   const std::vector<std::size_t>& selectedIndices,
+                                   const ImageEditorLayerPredicate& isLocked);
 // `rowOrderLayerIDs` are the layers panel's rows, top row first; they only
 // decide the selection afterwards.
 [[nodiscard]] std::optional<ImageEditorLayerDeletionPlan>

@@ -10,6 +10,7 @@
 #include "editor/components/NiltLeftSidebarTab.h"
 #include "editor/layers/ImageEditorDisplayedLayerListing.h"
 #include "editor/layers/ImageEditorKeptLayerTreeShape.h"
+#include "editor/layers/ImageEditorSelectedLayerIndices.h"
 #include "layers/ImageEditorLayerEditingState.h"
 #include "layers/ImageEditorLayerHierarchyCommands.h"
 #include "platform/L10n.h"
@@ -57,13 +58,18 @@ struct StackingPlanBasis {
 std::atomic<std::int64_t> stackingPlanBasesMade{0};
 std::atomic<std::int64_t> stackingPlansMade{0};
 std::atomic<std::int64_t> stackingBasisEntriesReadCount{0};
+std::atomic<std::int64_t> stackingBasisListingsMade{0};
 
-StackingPlanBasis stackingPlanBasis(ImageEditorVisibleLayerMove::Entries entries, const std::vector<QUuid>& rowIDs)
+// `listed` are the entries' listed layers when the caller has them.
+StackingPlanBasis stackingPlanBasis(ImageEditorVisibleLayerMove::Entries entries, const std::vector<QUuid>& rowIDs,
+                                    const std::vector<QUuid>* listed = nullptr)
 {
     ++stackingPlanBasesMade;
     stackingBasisEntriesReadCount += std::int64_t(entries.size());
     StackingPlanBasis basis{std::move(entries), {}, {}};
-    std::vector<QUuid> rows = ImageEditorVisibleLayerMove::listedLayerIDs(basis.entries);
+    if (!listed)
+        ++stackingBasisListingsMade;
+    std::vector<QUuid> rows = listed ? *listed : ImageEditorVisibleLayerMove::listedLayerIDs(basis.entries);
     // The panel shows every listed layer unless it filters them: the rows
     // are then the listed ones as they are, and no set of them is needed.
     if (rows != rowIDs) {
@@ -116,30 +122,21 @@ std::optional<ImageEditorVisibleLayerMove::Entries> plannedOrder(const StackingP
     return result;
 }
 
-// Whether the plan would change anything. A step whose rows move past one
-// neighbour is one drop, asked of the entries as they are: the question
-// then copies none of them, and through the basis's index it reads the
-// moving layers and their neighbours, not every row. `layers` are the
-// document's, of the basis's shape: their id table finds the entries.
+// Whether the plan would change anything. One step is asked of the entries
+// as they are: the question then copies none of them, and through the
+// basis's index it reads the moving layers up to the first that can step
+// and their neighbours, not every row. `layers` are the document's, of the
+// basis's shape: their id table finds the entries; `movingEntries` are the
+// moving layers' places in them, lowest first.
 bool plannedOrderChanges(const StackingPlanBasis& basis, Direction direction, Extent extent,
-                         const std::set<QUuid>& movingIDs, const ImageEditorDocumentLayers& layers)
+                         const std::set<QUuid>& movingIDs, const std::vector<std::size_t>& movingEntries,
+                         const ImageEditorDocumentLayers& layers)
 {
     if (extent == Extent::oneStep && basis.index) {
+        ++stackingPlansMade;
         const ImageEditorLayerStackEntryLookup entryOf = [&](const QUuid& id) { return layers.indexOf(id); };
-        if (const std::optional<bool> changes = ImageEditorVisibleLayerMove::stepChanges(
-                direction, movingIDs, basis.entries, *basis.rows, *basis.index, entryOf)) {
-            ++stackingPlansMade;
-            return *changes;
-        }
-    } else if (extent == Extent::oneStep && !basis.rows->empty()) {
-        const std::vector<ImageEditorVisibleLayerMove> moves =
-            ImageEditorVisibleLayerMove::stepMoves(direction, *basis.rows, movingIDs, basis.entries);
-        if (moves.size() <= 1) {
-            ++stackingPlansMade;
-            return !moves.empty()
-                   && ImageEditorVisibleLayerMove::changes(moves.front().sourceIDs, moves.front().target,
-                                                           basis.entries);
-        }
+        return ImageEditorVisibleLayerMove::stepChanges(direction, movingEntries, basis.entries, *basis.rows,
+                                                        *basis.index, entryOf);
     }
     return plannedOrder(basis, direction, extent, movingIDs).has_value();
 }
@@ -272,7 +269,9 @@ namespace {
 struct StackingAnswers {
     ImageEditorDocumentStamp stamp;
     SharedRowIDs rowIDs;
-    std::set<QUuid> movingIDs;
+    // The selection's places the answers are of: while the shape holds, the
+    // same places are the same selection, told without a copy of its ids.
+    std::shared_ptr<const std::vector<std::size_t>> movingEntries;
     std::optional<StackingPlanBasis> basis;
     // The generation of the tree's shape the basis was made from.
     std::uint64_t shapeGeneration = 0;
@@ -339,8 +338,12 @@ StackingPlanBasis keptStackingPlanBasis(const ImageEditorViewModel& viewModel,
                                         ImageEditorVisibleLayerMove::Entries entries, const SharedRowIDs& rowIDs)
 {
     const std::shared_ptr<const ImageEditorLayerPanelListing> displayed = displayedLayerListing(viewModel);
-    if (!displayed->findsEveryGroup || rowIDs.get() != &displayed->ids)
+    // Rows a search narrowed are some of the displayed ones, which are the
+    // entries' listed layers: each keystroke lists none of them again.
+    if (!displayed->findsEveryGroup)
         return stackingPlanBasis(std::move(entries), *rowIDs);
+    if (rowIDs.get() != &displayed->ids)
+        return stackingPlanBasis(std::move(entries), *rowIDs, &displayed->ids);
     ++stackingPlanBasesMade;
     return {std::move(entries), rowIDs, {}};
 }
@@ -356,16 +359,15 @@ bool sameStackingRows(const std::vector<QUuid>& kept, const std::vector<QUuid>& 
 StackingAnswers& keptStackingAnswers(const ImageEditorViewModel& viewModel, SharedRowIDs rowIDs)
 {
     StackingAnswers& entry = keptPerViewModel<StackingAnswers>(viewModel);
-    const ImageEditorDocument& document = viewModel.document.get();
     const ImageEditorDocumentStamp stamp = documentStamp(viewModel);
     if (entry.stamp != stamp) {
         entry.stamp = stamp;
         if (entry.basis && keptLayerTreeShape(viewModel).generation != entry.shapeGeneration)
             entry.retireBasis();
-        if (entry.movingIDs != document.selectedLayerIDs) {
-            entry.movingIDs = document.selectedLayerIDs;
+        std::shared_ptr<const std::vector<std::size_t>> moving = keptSelectedLayerIndices(viewModel);
+        if (!entry.movingEntries || *entry.movingEntries != *moving)
             entry.answers.clear();
-        }
+        entry.movingEntries = std::move(moving);
     }
     if (entry.rowIDs != rowIDs) {
         // Another list of the same rows (a search lists again on any change)
@@ -415,8 +417,9 @@ bool canApplyStackingOrder(const ImageEditorViewModel& viewModel, SharedRowIDs r
     const auto known = entry.answers.find({direction, extent});
     if (known != entry.answers.end())
         return known->second;
-    const bool answer =
-        plannedOrderChanges(*entry.basis, direction, extent, entry.movingIDs, viewModel.document.get().layers);
+    const ImageEditorDocument& document = viewModel.document.get();
+    const bool answer = plannedOrderChanges(*entry.basis, direction, extent, document.selectedLayerIDs,
+                                            *entry.movingEntries, document.layers);
     entry.answers.emplace(std::pair{direction, extent}, answer);
     return answer;
 }
@@ -428,6 +431,8 @@ std::int64_t stackingPlanBases() { return stackingPlanBasesMade.load(); }
 std::int64_t stackingBasisEntriesRead() { return stackingBasisEntriesReadCount.load(); }
 
 std::int64_t stackingPlans() { return stackingPlansMade.load(); }
+
+std::int64_t stackingBasisListings() { return stackingBasisListingsMade.load(); }
 
 void moveSelectedLayersToTop(ImageEditorViewModel& viewModel, const std::vector<QUuid>& rowIDs)
 {
@@ -456,8 +461,10 @@ bool canApplyStackContextAction(const ImageEditorViewModel& viewModel, const QUu
     // The clicked layer moves with the selection or alone: the basis is the
     // buttons', the plans its own.
     const StackingAnswers& kept = keptStackingAnswers(viewModel, std::move(rowIDs));
-    return plannedOrderChanges(*kept.basis, directionOf(action), extentOf(action),
-                               contextActionLayerIDs(viewModel, clickedID), viewModel.document.get().layers);
+    const std::set<QUuid> moving = contextActionLayerIDs(viewModel, clickedID);
+    const ImageEditorDocumentLayers& layers = viewModel.document.get().layers;
+    return plannedOrderChanges(*kept.basis, directionOf(action), extentOf(action), moving, layers.indicesOf(moving),
+                               layers);
 }
 
 bool applyStackContextAction(ImageEditorViewModel& viewModel, const QUuid& clickedID, Action action,

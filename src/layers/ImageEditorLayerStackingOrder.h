@@ -65,6 +65,10 @@ bool reorderLayers(ImageEditorViewModel& viewModel, const std::set<QUuid>& sourc
 // Stack entries the bases above took from the tree's shape or listed their
 // rows from, in the process: after a change of the shape, those it rewrote.
 [[nodiscard]] std::int64_t stackingBasisEntriesRead();
+// Bases above that listed the layers from the stack's entries, each a walk
+// up every layer's groups, in the process: rows a search narrowed take the
+// displayed rows' listing instead.
+[[nodiscard]] std::int64_t stackingBasisListings();
 void moveSelectedLayersToTop(ImageEditorViewModel& viewModel, const std::vector<QUuid>& rowIDs);
 void moveSelectedLayers(ImageEditorViewModel& viewModel, const std::vector<QUuid>& rowIDs,
                         ImageEditorVisibleLayerMove::Direction direction);

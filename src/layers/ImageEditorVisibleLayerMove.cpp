@@ -412,188 +412,197 @@ std::vector<ImageEditorVisibleLayerMove> stepsPast(Direction direction, const st
     return moves;
 }
 
-// The steps above and the drop's checks, each search by id answered by the
-// index: the same rules, read from the moving layers outward.
+// The steps above and the drop's checks, read from the moving layers
+// outward through the index. Every step a run of the block's rows can take
+// changes the stack: its neighbouring row stays where it was and the block
+// lands on its other side, or a root takes the group it enters. A later
+// step moves only its own run, so it never undoes an earlier one; the plan
+// changes the stack as soon as one run can step. The runs are looked for
+// from the edge they step past (the top rows for up), so the answer reads
+// the moving layers up to the first that can step and the rows beside them,
+// not the whole selection, and no set of it is made.
 class IndexedStackStep {
 public:
-    IndexedStackStep(const Entries& entries, const std::vector<QUuid>& rows, const ImageEditorLayerStackIndex& index,
+    IndexedStackStep(const std::vector<std::size_t>& movingEntries, const Entries& entries,
+                     const std::vector<QUuid>& rows, const ImageEditorLayerStackIndex& index,
                      const ImageEditorLayerStackEntryLookup& entryOf)
-        : entries_(entries),
+        : movingEntries_(movingEntries),
+          entries_(entries),
           rows_(rows),
           index_(index),
           entryOf_(entryOf)
     {}
 
-    std::optional<bool> changes(Direction direction, const std::set<QUuid>& moving) const
+    bool changes(Direction direction) const
     {
-        std::set<QUuid> movingRows;
-        for (const QUuid& id : moving) {
-            if (rowOf(id))
-                movingRows.insert(id);
-        }
-        const std::set<QUuid> roots = movableRoots(movingRows);
-        if (roots.empty())
-            return false;
-        // The block's rows in order: each run of consecutive ones passes
-        // its neighbouring row.
-        std::vector<std::size_t> blockRows;
-        for (const QUuid& id : blockOf(roots)) {
-            if (const std::optional<std::size_t> row = rowOf(id))
-                blockRows.push_back(*row);
-        }
-        std::ranges::sort(blockRows);
-        std::optional<ImageEditorVisibleLayerMove> move;
-        const auto runEnd = [&](std::size_t i) {
-            while (i + 1 < blockRows.size() && blockRows[i + 1] == blockRows[i] + 1)
-                ++i;
-            return i;
-        };
-        for (std::size_t i = 0; i < blockRows.size(); i = runEnd(i) + 1) {
-            const std::size_t start = blockRows[i];
-            const std::size_t end = blockRows[runEnd(i)] + 1;
-            if (direction == Direction::up ? start == 0 : end >= rows_.size())
-                continue;
-            std::set<QUuid> sources;
-            for (std::size_t r = start; r < end; ++r) {
-                ++stepEntriesReadCount;
-                if (roots.contains(rows_[r]))
-                    sources.insert(rows_[r]);
+        const auto steps = [&](std::size_t entry) {
+            const std::optional<std::size_t> row = rowOfEntry(entry);
+            if (!row || !stateOf(entry).isRoot)
+                return false;
+            if (direction == Direction::up ? runStartsAt(*row) : runEndsAt(*row))
+                return true;
+            // A group's rows go with it; any of them may start or end a run,
+            // but one beside another of them (as a group's rows lie) neither
+            // starts nor ends one.
+            std::vector<std::size_t> rows = memberRows(entry);
+            if (rows.empty())
+                return false;
+            rows.push_back(*row);
+            std::ranges::sort(rows);
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                const std::size_t member = rows[i];
+                if (member == *row)
+                    continue;
+                const bool joinsPrevious = i > 0 && rows[i - 1] + 1 == member;
+                const bool joinsNext = i + 1 < rows.size() && rows[i + 1] == member + 1;
+                if (direction == Direction::up ? !joinsPrevious && runStartsAt(member)
+                                               : !joinsNext && runEndsAt(member))
+                    return true;
             }
-            const ImageEditorLayerStackEntry* next = find(rows_[direction == Direction::up ? start - 1 : end]);
-            if (sources.empty() || !next)
-                continue;
-            if (move)
-                return std::nullopt;
-            ImageEditorLayerDropPlacement placement = ImageEditorLayerDropPlacement::above;
-            if (direction == Direction::down)
-                placement = next->isGroup() && next->isGroupExpanded ? ImageEditorLayerDropPlacement::insideGroup
-                                                                     : ImageEditorLayerDropPlacement::below;
-            move = ImageEditorVisibleLayerMove{std::move(sources), {next->id, placement}};
-        }
-        return move && dropChanges(move->sourceIDs, move->target);
+            return false;
+        };
+        // The rows run down the stack: the top rows are the last entries.
+        if (direction == Direction::up)
+            return std::any_of(movingEntries_.rbegin(), movingEntries_.rend(), steps);
+        return std::ranges::any_of(movingEntries_, steps);
     }
 
 private:
+    struct EntryState {
+        bool isRoot = false;
+        bool isInBlock = false;
+    };
+
+    const std::vector<std::size_t>& movingEntries_;
     const Entries& entries_;
     const std::vector<QUuid>& rows_;
     const ImageEditorLayerStackIndex& index_;
     const ImageEditorLayerStackEntryLookup& entryOf_;
 
-    const ImageEditorLayerStackEntry* find(const QUuid& id) const
+    std::optional<std::size_t> entryIndexOf(const QUuid& id) const
     {
         ++stepEntriesReadCount;
-        const std::optional<std::size_t> at = entryOf_(id);
-        return at ? &entries_[*at] : nullptr;
+        return entryOf_(id);
     }
-    std::optional<std::size_t> rowOf(const QUuid& id) const
+    std::optional<std::size_t> rowOfEntry(std::size_t entry) const
     {
         ++stepEntriesReadCount;
-        const std::optional<std::size_t> at = entryOf_(id);
-        return at ? index_.rowOf(*at, rows_.size()) : std::nullopt;
+        return index_.rowOf(entry, rows_.size());
     }
-    std::size_t entryIndexOf(const QUuid& id) const
+    std::size_t entryOfRow(std::size_t row) const
     {
         ++stepEntriesReadCount;
-        return *entryOf_(id);
+        if (index_.entryOfRow)
+            return index_.entryOfRow(row);
+        return *entryOf_(rows_[row]);
     }
-    bool locked(const ImageEditorLayerStackEntry& entry) const
+    bool isMoving(std::size_t entry) const { return std::ranges::binary_search(movingEntries_, entry); }
+    bool isMovingRow(std::size_t entry) const { return isMoving(entry) && rowOfEntry(entry).has_value(); }
+
+    // Whether the entry is a root of the move (a moving row in no moving
+    // group, locked neither itself nor through a group) or lies in a root
+    // group, read up its chain of groups: a group's descendants are its
+    // members and, through each member that is a group, theirs. The entry
+    // is a row's.
+    EntryState stateOf(std::size_t entry) const
     {
-        return lockedInHierarchyFoundBy(entry, [&](const QUuid& id) { return find(id); });
+        std::vector<std::size_t> chain{entry};
+        std::optional<QUuid> g = entries_[entry].groupID;
+        std::set<QUuid> visited;
+        while (g && visited.insert(*g).second) {
+            const std::optional<std::size_t> parent = entryIndexOf(*g);
+            if (!parent)
+                break;
+            chain.push_back(*parent);
+            g = entries_[*parent].groupID;
+        }
+        // From the outermost group in: whether something above is locked,
+        // lies in a moving group, or in a root group.
+        bool locked = false;
+        bool inMovingGroup = false;
+        bool inRootGroup = false;
+        EntryState state;
+        for (std::size_t i = chain.size(); i-- > 0;) {
+            const ImageEditorLayerStackEntry& at = entries_[chain[i]];
+            locked = locked || at.isLocked;
+            const bool moves = i == 0 ? isMoving(chain[i]) : isMovingRow(chain[i]);
+            const bool isRoot = moves && !inMovingGroup && !locked;
+            if (i == 0) {
+                state.isRoot = isRoot;
+                state.isInBlock = isRoot || inRootGroup;
+                break;
+            }
+            inMovingGroup = at.isGroup() && (moves || inMovingGroup);
+            inRootGroup = at.isGroup() && (isRoot || inRootGroup);
+        }
+        return state;
     }
-    std::set<QUuid> descendants(const QUuid& groupID) const
+    bool rowIsInBlock(std::size_t row) const { return stateOf(entryOfRow(row)).isInBlock; }
+
+    // The rows of a root group's descendants.
+    std::vector<std::size_t> memberRows(std::size_t group) const
     {
-        std::set<QUuid> result;
-        std::vector<QUuid> work{groupID};
+        std::vector<std::size_t> result;
+        if (!entries_[group].isGroup())
+            return result;
+        std::set<QUuid> seen;
+        std::vector<QUuid> work{entries_[group].id};
+        const QHash<QUuid, std::vector<std::size_t>>& childrenOf = index_.childrenOf(entries_);
         while (!work.empty()) {
             const QUuid parent = work.back();
             work.pop_back();
-            const QHash<QUuid, std::vector<std::size_t>>& childrenOf = index_.childrenOf(entries_);
             const auto children = childrenOf.constFind(parent);
             if (children == childrenOf.cend())
                 continue;
             for (const std::size_t i : *children) {
                 ++stepEntriesReadCount;
                 const ImageEditorLayerStackEntry& child = entries_[i];
-                if (result.insert(child.id).second && child.isGroup())
+                if (!seen.insert(child.id).second)
+                    continue;
+                if (const std::optional<std::size_t> row = rowOfEntry(i))
+                    result.push_back(*row);
+                if (child.isGroup())
                     work.push_back(child.id);
             }
         }
         return result;
     }
-    std::set<QUuid> movableRoots(const std::set<QUuid>& ids) const
+
+    // Whether a run of the block's rows starts (ends) at `row`, a block row,
+    // and may step up past (down past) the row before (after) it.
+    bool runStartsAt(std::size_t row) const
     {
-        std::set<QUuid> nested;
-        for (const QUuid& id : ids) {
-            const ImageEditorLayerStackEntry* entry = find(id);
-            if (entry && entry->isGroup())
-                nested.merge(descendants(id));
-        }
-        std::set<QUuid> result;
-        for (const QUuid& id : ids) {
-            const ImageEditorLayerStackEntry* entry = find(id);
-            if (entry && !nested.contains(id) && !locked(*entry))
-                result.insert(id);
-        }
-        return result;
+        if (row == 0 || rowIsInBlock(row - 1))
+            return false;
+        return mayStepPast(row - 1, Direction::up);
     }
-    std::set<QUuid> blockOf(const std::set<QUuid>& roots) const
+    bool runEndsAt(std::size_t row) const
     {
-        std::set<QUuid> result = roots;
-        for (const QUuid& root : roots) {
-            const ImageEditorLayerStackEntry* entry = find(root);
-            if (entry && entry->isGroup())
-                result.merge(descendants(root));
-        }
-        return result;
+        if (row + 1 >= rows_.size() || rowIsInBlock(row + 1))
+            return false;
+        return mayStepPast(row + 1, Direction::down);
     }
-    // The drop leaves the stack as it was only when the roots already have
-    // the spot's parent, the parent is open, and the block already lies
-    // together where it would be put.
-    bool dropChanges(const std::set<QUuid>& sourceIDs, const ImageEditorLayerDropTarget& target) const
+    // Whether the drop a run makes past the row `neighbour` is allowed: a
+    // run's roots are never the spot's group nor hold it, as the neighbour
+    // lies outside the block, so only the spot and its group decide.
+    bool mayStepPast(std::size_t neighbour, Direction direction) const
     {
-        const ImageEditorLayerStackEntry* anchor = find(target.layerID);
-        if (!anchor)
+        const std::optional<std::size_t> anchorAt = entryIndexOf(rows_[neighbour]);
+        if (!anchorAt)
             return false;
-        const bool inside = target.placement == ImageEditorLayerDropPlacement::insideGroup;
-        if (inside && !anchor->isGroup())
-            return false;
-        const std::set<QUuid> roots = movableRoots(sourceIDs);
-        if (roots.empty())
-            return false;
-        const std::set<QUuid> block = blockOf(roots);
-        if (block.contains(target.layerID))
-            return false;
-        const std::optional<QUuid> parent = inside ? std::optional<QUuid>(target.layerID) : anchor->groupID;
-        const ImageEditorLayerStackEntry* opened = parent ? find(*parent) : nullptr;
-        if (parent) {
-            if (!opened || !opened->isGroup() || locked(*opened))
-                return false;
-            for (const QUuid& root : roots) {
-                const ImageEditorLayerStackEntry* entry = find(root);
-                if (!entry || root == *parent)
-                    return false;
-                if (entry->isGroup() && descendants(root).contains(*parent))
-                    return false;
-            }
-        }
-        for (const QUuid& root : roots) {
-            if (find(root)->groupID != parent)
-                return true;
-        }
-        if (opened && !opened->isGroupExpanded)
+        const ImageEditorLayerStackEntry& anchor = entries_[*anchorAt];
+        const bool inside = direction == Direction::down && anchor.isGroup() && anchor.isGroupExpanded;
+        const std::optional<QUuid> parent = inside ? std::optional<QUuid>(anchor.id) : anchor.groupID;
+        if (!parent)
             return true;
-        std::vector<std::size_t> placed;
-        placed.reserve(block.size());
-        for (const QUuid& id : block)
-            placed.push_back(entryIndexOf(id));
-        std::ranges::sort(placed);
-        const std::size_t targetIndex = entryIndexOf(target.layerID);
-        const std::size_t blockBelowTarget =
-            std::size_t(std::ranges::lower_bound(placed, targetIndex) - placed.begin());
-        const std::size_t at =
-            targetIndex - blockBelowTarget + (target.placement == ImageEditorLayerDropPlacement::above ? 1 : 0);
-        const bool together = placed.back() - placed.front() + 1 == placed.size();
-        return !together || at != placed.front();
+        const std::optional<std::size_t> openedAt = entryIndexOf(*parent);
+        if (!openedAt || !entries_[*openedAt].isGroup())
+            return false;
+        return !lockedInHierarchyFoundBy(entries_[*openedAt],
+                                         [&](const QUuid& id) -> const ImageEditorLayerStackEntry* {
+                                             const std::optional<std::size_t> at = entryIndexOf(id);
+                                             return at ? &entries_[*at] : nullptr;
+                                         });
     }
 };
 
@@ -662,12 +671,12 @@ std::int64_t ImageEditorLayerStackIndex::entriesNumbered() { return stackIndexEn
 
 std::int64_t ImageEditorLayerStackIndex::entriesReadForMembers() { return stackIndexMemberEntriesRead.load(); }
 
-std::optional<bool> ImageEditorVisibleLayerMove::stepChanges(Direction direction, const std::set<QUuid>& moving,
-                                                             const Entries& entries, const std::vector<QUuid>& rows,
-                                                             const ImageEditorLayerStackIndex& index,
-                                                             const ImageEditorLayerStackEntryLookup& entryOf)
+bool ImageEditorVisibleLayerMove::stepChanges(Direction direction, const std::vector<std::size_t>& movingEntries,
+                                              const Entries& entries, const std::vector<QUuid>& rows,
+                                              const ImageEditorLayerStackIndex& index,
+                                              const ImageEditorLayerStackEntryLookup& entryOf)
 {
-    return IndexedStackStep(entries, rows, index, entryOf).changes(direction, moving);
+    return IndexedStackStep(movingEntries, entries, rows, index, entryOf).changes(direction);
 }
 
 std::int64_t ImageEditorVisibleLayerMove::stepEntriesRead() { return stepEntriesReadCount.load(); }

@@ -105,12 +105,12 @@ struct ImageEditorVisibleLayerMove {
                                       const Entries& entries);
     // Whether one step of the moving rows (`rows` listed from `entries`, top
     // first, `index` made of both, `entryOf` finding their entries) changes
-    // the stack, as stepMoves and changes would tell; nothing when the step
-    // is more than one drop.
-    [[nodiscard]] static std::optional<bool> stepChanges(Direction direction, const std::set<QUuid>& moving,
-                                                         const Entries& entries, const std::vector<QUuid>& rows,
-                                                         const ImageEditorLayerStackIndex& index,
-                                                         const ImageEditorLayerStackEntryLookup& entryOf);
+    // the stack, as applying stepMoves one after the other would tell.
+    // `movingEntries` are the moving layers' entries, lowest first.
+    [[nodiscard]] static bool stepChanges(Direction direction, const std::vector<std::size_t>& movingEntries,
+                                          const Entries& entries, const std::vector<QUuid>& rows,
+                                          const ImageEditorLayerStackIndex& index,
+                                          const ImageEditorLayerStackEntryLookup& entryOf);
     // Rows and entries the one-step questions above read, in the process:
     // the rows stepMoves goes through, the entries changes and the searches
     // by id go through, and the ones stepChanges looks up.

@@ -58,12 +58,15 @@ ImageEditorGradientOverlayAxisGeometry::canvasGeometry(ImageEditorGradientFillSt
 std::optional<ImageEditorLayer> gradientOverlayCanvasTargetLayer(const ImageEditorViewModel& viewModel)
 {
     const ImageEditorDocument& document = viewModel.document.get();
-    std::set<QUuid> ids = document.selectedLayerIDs;
-    if (ids.empty() && document.selectedLayerID)
-        ids.insert(*document.selectedLayerID);
-    if (ids.size() != 1)
+    // Asked at every paint of the canvas: the one layer is read without a
+    // copy of a selection of thousands.
+    const std::set<QUuid>& selected = document.selectedLayerIDs;
+    const std::optional<QUuid> only = selected.size() == 1 ? std::optional<QUuid>(*selected.begin())
+                                      : selected.empty()   ? document.selectedLayerID
+                                                           : std::nullopt;
+    if (!only)
         return std::nullopt;
-    const std::optional<std::size_t> index = document.layers.indexOf(*ids.begin());
+    const std::optional<std::size_t> index = document.layers.indexOf(*only);
     if (!index)
         return std::nullopt;
     const ImageEditorLayer* layer = &document.layers[*index];

@@ -161,6 +161,54 @@ TEST(LayerPanelFilter, SearchAndLabelComeBeforeTheOtherFilters)
         EXPECT_EQ(listed(r.filter), r.want) << "row " << (&r - rows);
 }
 
+// The search made ready once for a walk finds a text in a name exactly
+// where Qt's case-insensitive search does: ASCII on both sides through its
+// own loop, and names or texts with other characters (some fold to ASCII
+// letters: the Kelvin sign to k, the long s to s) as Qt searches them.
+TEST(LayerPanelFilter, ANameSearchFindsWhatQtsCaseInsensitiveSearchFinds)
+{
+    const QStringList names = {
+        QStringLiteral("Layer 12"),
+        QStringLiteral("LAYER 120"),
+        QStringLiteral("layer"),
+        QStringLiteral("Lay"),
+        QStringLiteral(""),
+        QStringLiteral("Background copy"),
+        QStringLiteral("a[b]c_12-x"),
+        QString::fromUtf8("\u212Aey"),
+        QString::fromUtf8("Ma\u017Fk"),
+        QString::fromUtf8("Stra\u00DFe"),
+        QString::fromUtf8("\u00C9t\u00E9 layer"),
+        QString::fromUtf8("\u0130stanbul"),
+        QString::fromUtf8("\U0001F600 Layer"),
+    };
+    const QStringList texts = {
+        QStringLiteral("L"),
+        QStringLiteral("layer 12"),
+        QStringLiteral("  Layer 1  "),
+        QStringLiteral("12"),
+        QStringLiteral("Z"),
+        QStringLiteral("[B]"),
+        QStringLiteral("key"),
+        QStringLiteral("mask"),
+        QStringLiteral("sse"),
+        QString::fromUtf8("\u00E9T\u00C9"),
+        QString::fromUtf8("\u00DF"),
+        QStringLiteral("istanbul"),
+        QStringLiteral("ayer 120 and more"),
+        QStringLiteral("\t"),
+        QStringLiteral(""),
+    };
+    for (const QString& text : texts) {
+        const ImageEditorLayerPanelFilter::NameSearch search(text);
+        const QString needle = text.trimmed();
+        for (const QString& name : names) {
+            EXPECT_EQ(search.isIn(name), needle.isEmpty() || name.contains(needle, Qt::CaseInsensitive))
+                << "\"" << text.toStdString() << "\" in \"" << name.toStdString() << "\"";
+        }
+    }
+}
+
 TEST(LayerDropTarget, EqualWhenLayerAndPlacementAre)
 {
     const QUuid id = QUuid::createUuid();

@@ -110,10 +110,13 @@ TEST(StackingAnswers, TheFourQuestionsShareOneWalkOfTheStackPerDocumentState)
     EXPECT_EQ(askAll(rows), (std::vector<bool>{true, true, true, true}));
     EXPECT_EQ(stackingPlanBases() - before, 1);
 
-    // Rows a filter narrowed to G1 and B: the same questions, one more walk.
+    // Rows a filter narrowed to G1 and B: the same questions, one more
+    // walk, which takes the displayed rows rather than listing the stack.
     before = stackingPlanBases();
+    const std::int64_t listings = stackingBasisListings();
     EXPECT_EQ(askAll({s.g1, s.b}), (std::vector<bool>{false, false, true, true}));
     EXPECT_EQ(stackingPlanBases() - before, 1);
+    EXPECT_EQ(stackingBasisListings() - listings, 0);
 
     // All the rows again, and another selection.
     s.select(s.b);
@@ -324,15 +327,61 @@ TEST(StackingAnswers, OneStepAnswersReadAsManyRowsInALongStackAsInAShortOne)
     EXPECT_LT(half(fresh), 12 * half(shorter));
 }
 
-// The indexed answer against the steps and the drop check it stands for,
-// over trees of groups inside groups, locks and closed groups drawn at
-// random, under every direction, with all or some of the listed rows.
-TEST(StackingAnswers, IndexedStepAnswersAreTheStepsAndDropChecksOverRandomTrees)
+// A shift-click selecting half the stack, command-clicks adding layers
+// apart from it, every other layer of a stretch: the up and down answers
+// after each change of the selection read the layers at the edge they step
+// past and their neighbours, as many at 3,000 layers as at 300.
+TEST(StackingAnswers, OneStepAnswersReadAsManyEntriesWhateverTheSelectionsSize)
+{
+    const auto readsOf = [](int count) {
+        const auto viewModel = test::makeViewModel();
+        ImageEditorViewModel& vm = *viewModel;
+        ImageEditorDocument document = vm.document.get();
+        for (int i = 0; i < count; ++i)
+            document.layers.push_back(ImageEditorLayer::make(QStringLiteral("L%1").arg(i), QSizeF(2, 2)));
+        vm.document = std::move(document);
+        const std::size_t n = std::size_t(count);
+        const auto indices = [&](std::size_t first, std::size_t end, std::size_t step) {
+            std::vector<std::size_t> result;
+            for (std::size_t i = first; i < end; i += step)
+                result.push_back(i);
+            return result;
+        };
+        std::vector<std::size_t> apart = indices(n / 4, n / 2, 1);
+        for (const std::size_t i : {n / 2 + 10, n / 2 + 20, n / 2 + 30})
+            apart.push_back(i);
+        std::vector<std::int64_t> reads;
+        for (const std::vector<std::size_t>& picked : {indices(2, n / 2, 1), apart, indices(n / 4, n / 2, 2)}) {
+            vm.document.modify([&](ImageEditorDocument& d) {
+                d.selectedLayerIDs.clear();
+                for (const std::size_t i : picked)
+                    d.selectedLayerIDs.insert(d.layers[i].id);
+                d.selectedLayerID = d.layers[picked.front()].id;
+            });
+            const std::shared_ptr<const std::vector<QUuid>> rows = sharedDisplayedLayerIDs(vm);
+            const std::int64_t before = ImageEditorVisibleLayerMove::stepEntriesRead();
+            for (const Direction direction : {Direction::up, Direction::down})
+                EXPECT_TRUE(canApplyStackingOrder(vm, rows, direction, Extent::oneStep)) << picked.size();
+            reads.push_back(ImageEditorVisibleLayerMove::stepEntriesRead() - before);
+        }
+        return reads;
+    };
+    const std::vector<std::int64_t> shorter = readsOf(300);
+    EXPECT_EQ(readsOf(3000), shorter);
+    for (const std::int64_t read : shorter)
+        EXPECT_LT(read, 40);
+}
+
+// The indexed answer against the steps it stands for, each dropped over
+// the stack the ones before it left, over trees of groups inside groups,
+// locks and closed groups drawn at random, under every direction, with all
+// or some of the listed rows.
+TEST(StackingAnswers, IndexedStepAnswersAreWhatTheStepsDoOverRandomTrees)
 {
     using Entries = ImageEditorVisibleLayerMove::Entries;
     std::mt19937 random(59);
     const auto chance = [&](int percent) { return int(random() % 100) < percent; };
-    int asked = 0, severalDrops = 0;
+    int asked = 0, severalDrops = 0, unchanged = 0;
     for (int tree = 0; tree < 300; ++tree) {
         Entries entries;
         // Members go below their group, as the document keeps them.
@@ -372,32 +421,40 @@ TEST(StackingAnswers, IndexedStepAnswersAreTheStepsAndDropChecksOverRandomTrees)
                         moving.insert(entry.id);
                 }
             }
+            std::vector<std::size_t> movingEntries;
+            for (std::size_t i = 0; i < entries.size(); ++i) {
+                if (moving.contains(entries[i].id))
+                    movingEntries.push_back(i);
+            }
             for (const Direction direction : {Direction::up, Direction::down}) {
+                // What moving the layers does: each step dropped over the
+                // stack the ones before it left.
                 const std::vector<ImageEditorVisibleLayerMove> moves =
                     ImageEditorVisibleLayerMove::stepMoves(direction, rows, moving, entries);
-                const std::optional<bool> indexed =
-                    ImageEditorVisibleLayerMove::stepChanges(direction, moving, entries, rows, index, entryOf);
-                EXPECT_EQ(ImageEditorVisibleLayerMove::stepChanges(direction, moving, entries, rows, listed, entryOf),
-                          indexed)
+                Entries moved = entries;
+                for (const ImageEditorVisibleLayerMove& move : moves) {
+                    if (auto applied = ImageEditorVisibleLayerMove::apply(move.sourceIDs, move.target, moved))
+                        moved = std::move(applied->layers);
+                }
+                const bool changes = ImageEditorVisibleLayerMove::hasStructuralChange(entries, moved);
+                const bool indexed =
+                    ImageEditorVisibleLayerMove::stepChanges(direction, movingEntries, entries, rows, index, entryOf);
+                EXPECT_EQ(
+                    ImageEditorVisibleLayerMove::stepChanges(direction, movingEntries, entries, rows, listed, entryOf),
+                    indexed)
                     << "tree " << tree << ", rows numbered by their listing";
                 ++asked;
-                if (moves.size() > 1) {
-                    ++severalDrops;
-                    EXPECT_FALSE(indexed.has_value()) << "tree " << tree;
-                    continue;
-                }
-                const bool changes =
-                    !moves.empty()
-                    && ImageEditorVisibleLayerMove::changes(moves.front().sourceIDs, moves.front().target, entries);
-                ASSERT_TRUE(indexed.has_value()) << "tree " << tree;
-                EXPECT_EQ(*indexed, changes)
-                    << "tree " << tree << ", pick " << pick << (direction == Direction::up ? ", up" : ", down");
+                severalDrops += moves.size() > 1 ? 1 : 0;
+                unchanged += changes ? 0 : 1;
+                EXPECT_EQ(indexed, changes) << "tree " << tree << ", pick " << pick << ", " << moves.size() << " drops"
+                                            << (direction == Direction::up ? ", up" : ", down");
             }
         }
     }
-    // Both kinds of step came up.
+    // Steps of one drop and of several came up, and ones that change nothing.
     EXPECT_GT(severalDrops, 0);
     EXPECT_GT(asked - severalDrops, severalDrops);
+    EXPECT_GT(unchanged, 0);
 }
 
 // The Layer menu's and the availability questions over the displayed rows

@@ -4,6 +4,7 @@
 #include "editor/layers/ImageEditorLayerSelection.h"
 #include "editor/layers/ImageEditorLayerSelectionCommands.h"
 #include "layers/ImageEditorLayerHierarchyCommands.h"
+#include "layers/ImageEditorLayerHierarchyDeletion.h"
 #include "layers/ImageEditorLayerLinks.h"
 #include "layers/ImageEditorLayerLockCommands.h"
 
@@ -156,6 +157,52 @@ TEST(LayerTargetQueries, LayerMaskTargetsFallBackToTheActiveLayer)
     EXPECT_TRUE(selectedLayersHaveMask(e.vm));
     e.select({}, {});
     EXPECT_FALSE(canAddLayerMasks(e.vm));
+}
+
+// Add Mask, Delete Mask and Delete answer from the first selected layer
+// that decides them: over every selection of a small stack of masked,
+// locked and grouped layers, the answers are whether their target lists
+// hold any.
+TEST(LayerTargetQueries, MaskAndDeleteAnswersAreWhetherTheirTargetsHoldAny)
+{
+    SelectEditor e;
+    e.add("Plain");
+    e.add("Masked");
+    e.add("Locked");
+    e.add("InLocked", "LockedGroup");
+    e.group("LockedGroup");
+    e.add("InOpen", "Open");
+    e.add("MaskedInOpen", "Open");
+    e.group("Open");
+    const auto mask = [](ImageEditorLayer& l) { l.setMask(ImageEditorViewModel::makeClearImage(QSizeF(4, 4))); };
+    e.change("Masked", mask);
+    e.change("MaskedInOpen", mask);
+    e.change("Locked", [](ImageEditorLayer& l) { l.isLocked = true; });
+    e.change("LockedGroup", [](ImageEditorLayer& l) { l.isLocked = true; });
+    const QStringList names = {"Plain",       "Masked", "Locked",       "InLocked",
+                               "LockedGroup", "InOpen", "MaskedInOpen", "Open"};
+    for (unsigned picked = 0; picked < (1u << names.size()); ++picked) {
+        QStringList selection;
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            if (picked & (1u << i))
+                selection.push_back(names[i]);
+        }
+        // With nothing selected the active layer is the target.
+        for (const QString& active : selection.isEmpty() ? names : QStringList{selection.front()}) {
+            e.select(selection, active);
+            const ImageEditorDocument& document = e.vm.document.get();
+            const std::string what =
+                (selection.join(QStringLiteral(", ")) + QStringLiteral(" / ") + active).toStdString();
+            EXPECT_EQ(canAddLayerMasks(e.vm), !layerMaskAdditionIndices(e.vm).empty()) << what;
+            EXPECT_EQ(canDeleteLayerMasks(e.vm), !layerMaskDeletionIndices(e.vm).empty()) << what;
+            EXPECT_EQ(canDeleteSelectedLayers(e.vm),
+                      !ImageEditorLayerHierarchyDeletion::deletedLayerIDs(
+                           document.layers, document.selectedLayerIDs,
+                           [&](const ImageEditorLayer& layer) { return document.isLayerLockedInHierarchy(layer); })
+                           .empty())
+                << what;
+        }
+    }
 }
 
 TEST(LayerTargetQueries, LabelColourOfARowsContextLayers)

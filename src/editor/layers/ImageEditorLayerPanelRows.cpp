@@ -19,9 +19,10 @@ template <typename Take>
 void forEachListedLayer(const LayerTreeIndex& tree, const ImageEditorLayerPanelFilter& filter, Take take)
 {
     const ImageEditorDocumentLayers& layers = tree.document().layers;
+    const ImageEditorLayerPanelFilter::NameSearch search(filter.searchText);
     for (std::size_t index = layers.size(); index-- > 0;) {
         const ImageEditorLayer& layer = layers[index];
-        if (tree.areEnclosingGroupsExpanded(layer) && filter.matches(layer, tree))
+        if (tree.areEnclosingGroupsExpanded(layer) && filter.matches(layer, tree, search))
             take(layer, index);
     }
 }

@@ -1,5 +1,6 @@
 #include "editor/layers/ImageEditorTransformContentFrameCache.h"
 
+#include "editor/ImageEditorKeptPerViewModel.h"
 #include "editor/ImageEditorViewModel.h"
 #include "pixels/ImageEditorVisiblePixelBounds.h"
 
@@ -27,9 +28,12 @@ ImageEditorTransformContentFrameCache::ImageEditorTransformContentFrameCache(Ima
 
 ImageEditorTransformContentFrameCache& ImageEditorTransformContentFrameCache::of(const ImageEditorViewModel& viewModel)
 {
-    if (QObject* child = viewModel.findChild<QObject*>(cacheName(), Qt::FindDirectChildrenOnly))
-        return *static_cast<ImageEditorTransformContentFrameCache*>(child);
-    return *new ImageEditorTransformContentFrameCache(const_cast<ImageEditorViewModel&>(viewModel));
+    // Asked once per layer of a transform's bounds: a search of the view
+    // model's children by name at each cost more than the box it answers.
+    ImageEditorTransformContentFrameCache*& kept = keptPerViewModel<ImageEditorTransformContentFrameCache*>(viewModel);
+    if (!kept)
+        kept = new ImageEditorTransformContentFrameCache(const_cast<ImageEditorViewModel&>(viewModel));
+    return *kept;
 }
 
 ImageEditorTransformContentFrameCache::Key ImageEditorTransformContentFrameCache::Key::of(const ImageEditorLayer& layer)
@@ -39,42 +43,37 @@ ImageEditorTransformContentFrameCache::Key ImageEditorTransformContentFrameCache
     return {layer.id, layer.image.bitmap.cacheKey(), layer.image.size.width(), layer.image.size.height()};
 }
 
-std::size_t ImageEditorTransformContentFrameCache::KeyHash::operator()(const Key& key) const
-{
-    return qHash(key.id) ^ (std::size_t(key.bitmap) * 0x9E3779B97F4A7C15ULL);
-}
-
 std::optional<QRectF> ImageEditorTransformContentFrameCache::visibleImageRect(const ImageEditorLayer& layer)
 {
     const Key key = Key::of(layer);
-    if (const auto known = entries_.find(key); known != entries_.end())
-        return known->second;
+    if (const auto known = entries_.constFind(key); known != entries_.cend())
+        return *known;
     std::optional<QRectF> visible = visiblePixelBounds(layer.image);
-    entries_.emplace(key, visible);
+    entries_.insert(key, visible);
     return visible;
 }
 
 void ImageEditorTransformContentFrameCache::remember(const ImageEditorLayer& layer, std::optional<QRectF> visible)
 {
-    entries_.insert_or_assign(Key::of(layer), visible);
+    entries_.insert(Key::of(layer), visible);
 }
 
 void ImageEditorTransformContentFrameCache::retainOnly(const ImageEditorDocumentLayers& layers)
 {
     if (entries_.empty())
         return;
-    if (entries_.size() > fewContentFrames && entries_.size() < 2 * keptByLastRetain_)
+    if (size() > fewContentFrames && size() < 2 * keptByLastRetain_)
         return;
     contentFrameEntriesReadCount += std::int64_t(entries_.size());
-    // The entries are of the few layers a transform has measured: only those
-    // layers are looked up, each by its id in the list's table. An entry of
-    // a second layer of the same id (a crafted file's) may go: it is
-    // measured again when asked for.
-    std::erase_if(entries_, [&](const auto& entry) {
-        const std::optional<std::size_t> index = layers.indexOf(entry.first.id);
-        return !index || !(Key::of(layers[*index]) == entry.first);
+    // The entries are of the layers a transform has measured: only those
+    // layers are looked at, each found through the stack's id table. An
+    // entry of a layer whose id another layer lower in the stack also bears
+    // goes, and is measured again if asked for.
+    entries_.removeIf([&](const auto& entry) {
+        const std::optional<std::size_t> index = layers.indexOf(entry.key().id);
+        return !index || !(Key::of(layers[*index]) == entry.key());
     });
-    keptByLastRetain_ = entries_.size();
+    keptByLastRetain_ = std::size_t(entries_.size());
 }
 
 std::int64_t ImageEditorTransformContentFrameCache::entriesReadByWrites()

@@ -3,6 +3,7 @@
 #include "document/ImageEditorDocumentLayers.h"
 #include "editor/Published.h"
 
+#include <QHash>
 #include <QObject>
 #include <QRectF>
 #include <QUuid>
@@ -10,7 +11,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 namespace nilt {
@@ -42,7 +42,7 @@ public:
     // Forgets every entry that is not of one of these layers with its
     // current image, when it is time to (see above).
     void retainOnly(const ImageEditorDocumentLayers& layers);
-    [[nodiscard]] std::size_t size() const { return entries_.size(); }
+    [[nodiscard]] std::size_t size() const { return std::size_t(entries_.size()); }
     // Entries the writes looked at to forget those gone, in the process.
     [[nodiscard]] static std::int64_t entriesReadByWrites();
 
@@ -56,13 +56,14 @@ private:
         double height = 0;
         static Key of(const ImageEditorLayer& layer);
         friend bool operator==(const Key&, const Key&) = default;
+        friend std::size_t qHash(const Key& key, std::size_t seed = 0)
+        {
+            return qHashMulti(seed, key.id, key.bitmap, key.width, key.height);
+        }
     };
-    // Hashed: QUuid's own order asks for the variant of both sides at every
-    // step, which a transform's bounds of thousands of layers paid at each.
-    struct KeyHash {
-        std::size_t operator()(const Key& key) const;
-    };
-    std::unordered_map<Key, std::optional<QRectF>, KeyHash> entries_;
+    // Hashed: a transform of thousands of layers asks for each at every
+    // change of the selection, and QUuid's order compares slowly.
+    QHash<Key, std::optional<QRectF>> entries_;
     // What the last forgetting left.
     std::size_t keptByLastRetain_ = 0;
     PublishedSubscription subscription_;

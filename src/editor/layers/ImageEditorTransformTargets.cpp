@@ -3,6 +3,7 @@
 #include "editor/ImageEditorDocumentRevision.h"
 #include "editor/ImageEditorKeptPerViewModel.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorSelectedLayerIndices.h"
 #include "editor/layers/ImageEditorTransformContentFrames.h"
 #include "editor/pointer/ImageEditorSelectedComponentBounds.h"
 #include "platform/RectMath.h"
@@ -69,7 +70,9 @@ const TransformGroupMembers& transformGroupMembers(const ImageEditorViewModel& v
 // document state.
 // The indices in the closure, in document order: a few selected layers of a
 // long stack are answered without a pass over the stack.
-std::vector<std::size_t> selectionClosure(const ImageEditorViewModel& viewModel, const std::set<QUuid>& ids)
+// `start` are the ids' indices.
+std::vector<std::size_t> selectionClosureFrom(const ImageEditorViewModel& viewModel,
+                                              const std::vector<std::size_t>& start)
 {
     const ImageEditorDocumentLayers& layers = viewModel.document.get().layers;
     const TransformGroupMembers* childrenOf = nullptr;
@@ -85,7 +88,7 @@ std::vector<std::size_t> selectionClosure(const ImageEditorViewModel& viewModel,
             }
         }
     };
-    markAll(layers.indicesOf(ids));
+    markAll(start);
     while (!pending.empty()) {
         const ImageEditorLayer& layer = layers[pending.back()];
         pending.pop_back();
@@ -100,6 +103,11 @@ std::vector<std::size_t> selectionClosure(const ImageEditorViewModel& viewModel,
     }
     std::ranges::sort(closure);
     return closure;
+}
+
+std::vector<std::size_t> selectionClosure(const ImageEditorViewModel& viewModel, const std::set<QUuid>& ids)
+{
+    return selectionClosureFrom(viewModel, viewModel.document.get().layers.indicesOf(ids));
 }
 
 bool isTarget(const ImageEditorLayer& layer)
@@ -132,15 +140,25 @@ std::set<QUuid> currentTargetIDs(const ImageEditorViewModel& viewModel)
 
 std::int64_t transformGroupMemberTables() { return transformGroupMemberTablesMade.load(); }
 
-std::vector<qsizetype> transformTargetLayerIndices(const ImageEditorViewModel& viewModel, const std::set<QUuid>& ids)
+namespace {
+
+std::vector<qsizetype> transformTargetIndicesFrom(const ImageEditorViewModel& viewModel,
+                                                  const std::vector<std::size_t>& start)
 {
     const ImageEditorDocumentLayers& layers = viewModel.document.get().layers;
     std::vector<qsizetype> indices;
-    for (const std::size_t i : selectionClosure(viewModel, ids)) {
+    for (const std::size_t i : selectionClosureFrom(viewModel, start)) {
         if (isTarget(layers[i]))
             indices.push_back(qsizetype(i));
     }
     return indices;
+}
+
+} // namespace
+
+std::vector<qsizetype> transformTargetLayerIndices(const ImageEditorViewModel& viewModel, const std::set<QUuid>& ids)
+{
+    return transformTargetIndicesFrom(viewModel, viewModel.document.get().layers.indicesOf(ids));
 }
 
 std::vector<qsizetype> movableTransformTargetIndices(const ImageEditorViewModel& viewModel, const std::set<QUuid>& ids)
@@ -177,8 +195,12 @@ std::map<QUuid, QRectF> translationOriginalFrames(const ImageEditorViewModel& vi
     return frames;
 }
 
-std::optional<QRectF> transformBounds(const ImageEditorViewModel& viewModel,
-                                      const std::vector<qsizetype>& targetIndices, const std::set<QUuid>& ids)
+namespace {
+
+// `selected` are the indices of the ids the targets were found from.
+std::optional<QRectF> transformBoundsOf(const ImageEditorViewModel& viewModel,
+                                        const std::vector<qsizetype>& targetIndices,
+                                        const std::vector<std::size_t>& selected)
 {
     const ImageEditorDocument& document = viewModel.document.get();
     // Layers whose pixels are drawn from a description (fills, shapes, smart
@@ -190,8 +212,7 @@ std::optional<QRectF> transformBounds(const ImageEditorViewModel& viewModel,
                || layer.isShapeLayer() || layer.isSmartObjectLayer();
     });
     if (!framesStandIn) {
-        framesStandIn = std::ranges::any_of(document.layers.indicesOf(ids),
-                                            [&](std::size_t i) { return document.layers[i].isGroup(); });
+        framesStandIn = std::ranges::any_of(selected, [&](std::size_t i) { return document.layers[i].isGroup(); });
     }
     std::optional<QRectF> bounds;
     for (const qsizetype index : targetIndices) {
@@ -204,10 +225,18 @@ std::optional<QRectF> transformBounds(const ImageEditorViewModel& viewModel,
     return bounds;
 }
 
+} // namespace
+
+std::optional<QRectF> transformBounds(const ImageEditorViewModel& viewModel,
+                                      const std::vector<qsizetype>& targetIndices, const std::set<QUuid>& ids)
+{
+    return transformBoundsOf(viewModel, targetIndices, viewModel.document.get().layers.indicesOf(ids));
+}
+
 std::optional<QRectF> transformBounds(const ImageEditorViewModel& viewModel,
                                       const std::vector<qsizetype>& targetIndices)
 {
-    return transformBounds(viewModel, targetIndices, viewModel.document.get().selectedLayerIDs);
+    return transformBoundsOf(viewModel, targetIndices, *keptSelectedLayerIndices(viewModel));
 }
 
 namespace {
@@ -217,13 +246,16 @@ ImageEditorSelectedTransformState readSelectedTransformState(const ImageEditorVi
     ++selectedTransformStateReadingsMade;
     const ImageEditorDocument& document = viewModel.document.get();
     ImageEditorSelectedTransformState result;
-    result.targets = transformTargetLayerIndices(viewModel, document.selectedLayerIDs);
+    // The selection's kept places, which the panels' questions after the
+    // same change read too, rather than a search of each id.
+    const std::shared_ptr<const std::vector<std::size_t>> selected = keptSelectedLayerIndices(viewModel);
+    result.targets = transformTargetIndicesFrom(viewModel, *selected);
     if (viewModel.readouts.isEditingLayerMask.get())
         result.bounds = std::nullopt;
     else if (selectedComponentKind(viewModel))
         result.bounds = selectedLayersBounds(viewModel);
     else
-        result.bounds = transformBounds(viewModel, result.targets);
+        result.bounds = transformBoundsOf(viewModel, result.targets, *selected);
     // Targets share their groups, so each group's chain is walked once:
     // position and pixel locks of a group and everything enclosing it.
     QHash<QUuid, std::pair<bool, bool>> groupLocks;

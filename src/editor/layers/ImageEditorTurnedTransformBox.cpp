@@ -129,5 +129,11 @@ std::optional<QPolygonF> outline(const ImageEditorViewModel& viewModel, const st
     return box->outline();
 }
 
+bool keepsTurnedFrameOf(const ImageEditorViewModel& viewModel, std::size_t count)
+{
+    const auto found = boxes().find(&viewModel);
+    return found != boxes().end() && found->second.box && found->second.box->frames.size() == count;
+}
+
 } // namespace ImageEditorTurnedTransformBoxes
 } // namespace nilt

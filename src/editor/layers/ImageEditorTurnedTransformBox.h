@@ -6,6 +6,7 @@
 #include <QSizeF>
 #include <QUuid>
 
+#include <cstddef>
 #include <map>
 #include <optional>
 
@@ -50,6 +51,10 @@ void updateRotation(const ImageEditorViewModel& viewModel, double degrees, QPoin
 // too small to see.
 [[nodiscard]] std::optional<QPolygonF> outline(const ImageEditorViewModel& viewModel,
                                                const std::map<QUuid, QRectF>& frames);
+// Whether a turned frame is kept for `count` layers: the outline above is
+// nothing for any other number, which the canvas asks at every paint before
+// it lists the frames of thousands of selected layers.
+[[nodiscard]] bool keepsTurnedFrameOf(const ImageEditorViewModel& viewModel, std::size_t count);
 
 } // namespace ImageEditorTurnedTransformBoxes
 } // namespace nilt
