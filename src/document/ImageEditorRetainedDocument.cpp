@@ -552,9 +552,12 @@ ImageEditorDocument ImageEditorRetainedDocument::documentWrittenOver(
     });
     const RetainedPixelsList replacedAs = retainedPixelsOfLive(replaced);
     std::map<const Pixels*, const QImage*> equal;
+    std::map<const QImage*, const Pixels*> liveAs;
     for (std::size_t i = 0; i < replaced.size(); ++i) {
-        if (replacedAs[i])
+        if (replacedAs[i]) {
             equal.emplace(replacedAs[i].get(), replaced[i]);
+            liveAs.emplace(replaced[i], replacedAs[i].get());
+        }
     }
     ImageEditorRetainedRegistry::settleAfterRestore();
     ImageEditorDocument restored = state.fields;
@@ -574,9 +577,11 @@ ImageEditorDocument ImageEditorRetainedDocument::documentWrittenOver(
             return;
         }
         if (const auto it = bySlot.find(slot); it != bySlot.end()) {
+            const auto as = liveAs.find(it->second);
+            const Pixels* bitmapAs = as == liveAs.end() ? nullptr : as->second;
             QImage bitmap = std::exchange(*it->second, QImage());
             std::vector<QRect> written;
-            if (writeInPlace(bitmap, *pixels, written)) {
+            if (writeInPlace(bitmap, *pixels, written, bitmapAs)) {
                 // Its bytes are no longer those it was found equal to.
                 std::erase_if(equal, [&](const auto& entry) { return entry.second == it->second; });
                 image.bitmap = std::move(bitmap);
