@@ -38,10 +38,6 @@ QImage freshBitmap(int width, int height, QImage::Format format, qsizetype owned
     if (width <= 0 || height <= 0 || bytes < ownedFromBytes || bytes / height != bytesPerLine)
         return QImage(width, height, format);
     const bool huge = bytes >= qsizetype(4 * hugePage);
-    if (huge) {
-        if (QImage reused = reusedLargeImage(QSize(width, height), format, alive); !reused.isNull())
-            return reused;
-    }
     // Started where the other large bitmaps do not, so that layers read side
     // by side do not meet in the same cache sets.
     const std::size_t start = staggeredPixelStart();

@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <memory>
 #include <mutex>
 #include <utility>
 
@@ -43,8 +42,6 @@ struct Mapping {
     void* address = nullptr;
     std::size_t length = 0;
     bool keptWhenFreed = true;
-    // Lives as long as the image that holds the memory, where one asked.
-    std::shared_ptr<const void> alive;
 };
 
 // The last buffers let go, kept present for the next copy of the same
@@ -97,7 +94,7 @@ void releaseMapping(void* info)
 {
     auto* mapping = static_cast<Mapping*>(info);
     countLetGo(mapping->length);
-    Mapping evicted{mapping->address, mapping->length, mapping->keptWhenFreed, nullptr};
+    Mapping evicted = *mapping;
     delete mapping;
     if (evicted.keptWhenFreed && evicted.length <= SpareMappings::maximumBytes / SpareMappings::count) {
         SpareMappings& spares = spareMappings();
@@ -304,38 +301,6 @@ QImage largeImage(QSize size, QImage::Format format, qsizetype spareBytes)
     return QImage(
         static_cast<uchar*>(buffer), size.width(), size.height(), qsizetype(bytesPerLine), format,
         [](void* data) { std::free(data); }, buffer);
-}
-
-QImage reusedLargeImage(QSize size, QImage::Format format, std::weak_ptr<const void>& alive)
-{
-#ifdef __linux__
-    if (size.isEmpty() || format == QImage::Format_Invalid)
-        return QImage();
-    const int depth = QImage::toPixelFormat(format).bitsPerPixel();
-    const qint64 bytesPerLine = (qint64(size.width()) * depth + 31) / 32 * 4;
-    const qint64 bytes = bytesPerLine * size.height();
-    if (bytes < largeBuffer || bytesPerLine > std::numeric_limits<int>::max() || depth <= 8)
-        return QImage();
-    const std::size_t start = staggeredPixelStart();
-    const std::size_t length = mappedLength(std::size_t(bytes), start);
-    // Fresh memory is left to fault in where the caller writes it: its rows
-    // written on several threads, so are its pages.
-    void* buffer = takeSpareMapping(length);
-    if (!buffer)
-        buffer = freshMapping(length, start + std::size_t(bytes));
-    if (!buffer)
-        return QImage();
-    Mapping* mapping = madeMapping(buffer, length, true);
-    mapping->alive = std::make_shared<char>();
-    alive = mapping->alive;
-    return QImage(static_cast<uchar*>(buffer) + start, size.width(), size.height(), qsizetype(bytesPerLine), format,
-                  releaseMapping, mapping);
-#else
-    (void)size;
-    (void)format;
-    (void)alive;
-    return QImage();
-#endif
 }
 
 QImage clearedLargeImage(QSize size, QImage::Format format)

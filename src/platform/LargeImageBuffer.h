@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
 namespace nilt {
 
@@ -32,14 +31,6 @@ enum class LargeBufferReuse { kept, returned };
 // last row, for a decoder that inflates into the pixels' own buffer before
 // laying the rows out; null when the memory is not there.
 [[nodiscard]] QImage largeImage(QSize size, QImage::Format format, qsizetype spareBytes);
-
-// The same for a large one, in the memory a large image of its size let go
-// last where there is some, present already (else fresh), kept for the
-// next once it is let go: a layer made
-// again whole from the history's tiles at an undo spent most of its time on
-// the fresh memory's first touch. `alive` expires as the image lets the
-// memory go. Null for a small one, or when the memory is not there.
-[[nodiscard]] QImage reusedLargeImage(QSize size, QImage::Format format, std::weak_ptr<const void>& alive);
 
 // A cleared image (every byte zero) of `size` and `format`: a large one in
 // fresh memory as `largeImage` makes it, which comes zeroed, a small one a

@@ -131,34 +131,6 @@ TEST(PlatformImage, LargeBlankBitmapsLetGoGiveTheirMemoryBack)
     EXPECT_LT(residentBytes() - before, 8 << 20);
 }
 
-// A layer made again from the history's tiles writes every byte at once:
-// in memory a large bitmap of its size let go, its pages are there already.
-TEST(PlatformImage, ABitmapMadeAgainTakesTheMemoryALargeOneOfItsSizeLetGo)
-{
-    // A size no other bitmap here has, so that the spare is this one's.
-    const QSize size(2047, 1531);
-    const auto mappingOf = [](const QImage& image) {
-        return reinterpret_cast<std::uintptr_t>(image.constBits()) / 4096;
-    };
-    QImage source(size, workingFormat);
-    source.fill(Qt::red);
-    std::uintptr_t letGo = 0;
-    {
-        const QImage copy = largeImageCopy(source);
-        letGo = mappingOf(copy);
-    }
-    std::weak_ptr<const void> alive;
-    QImage again = freshBitmap(size.width(), size.height(), workingFormat, 0, alive);
-    ASSERT_EQ(again.size(), size);
-    EXPECT_EQ(mappingOf(again), letGo);
-    EXPECT_FALSE(alive.expired());
-    QImage shared = again;
-    again = QImage();
-    EXPECT_FALSE(alive.expired()) << "let go while a copy holds it";
-    shared = QImage();
-    EXPECT_TRUE(alive.expired());
-}
-
 TEST(PlatformImage, CopiesShareTheBitmap)
 {
     PlatformImage a(*makeWorkingBitmap(QSize(4, 4)));
