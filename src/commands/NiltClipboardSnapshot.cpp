@@ -40,7 +40,7 @@ NiltClipboardSnapshot NiltClipboardSnapshot::read(const QMimeData* mimeData)
     snapshot.offersLayersArchive = formats.contains(layersArchiveFormat);
     // Pixels copied here carry no text and name only a local file, whose
     // name (what text falls back to) waits for their PNG form.
-    const bool copiedHere = !ClipboardImageWriter::heldImage(mimeData).isNull();
+    const bool copiedHere = ClipboardImageWriter::holdsImage(mimeData);
     if (!copiedHere && mimeData->hasText())
         snapshot.plainText = mimeData->text();
     if (!copiedHere && mimeData->hasUrls()) {

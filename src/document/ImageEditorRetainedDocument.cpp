@@ -615,9 +615,12 @@ ImageEditorDocument ImageEditorRetainedDocument::documentWrittenOver(
     // them.
     std::vector<Record> readRecords;
     std::unordered_map<const Pixels*, const QImage*> equal;
+    std::unordered_map<const QImage*, const Pixels*> liveAs;
     for (std::size_t i = 0; i < replaced.size(); ++i) {
-        if (replacedAs[i])
+        if (replacedAs[i]) {
             equal.emplace(replacedAs[i].get(), replaced[i]);
+            liveAs.emplace(replaced[i], replacedAs[i].get());
+        }
     }
     ImageEditorRetainedRegistry::settleAfterRestore();
     ImageEditorDocument restored = state.fields;
@@ -640,10 +643,12 @@ ImageEditorDocument ImageEditorRetainedDocument::documentWrittenOver(
             const Record& read = live.layers.record(it->second.index);
             if (read.use_count() > 1)
                 readRecords.push_back(read);
+            const auto as = liveAs.find(it->second.bitmap);
+            const Pixels* bitmapAs = as == liveAs.end() ? nullptr : as->second;
             QImage* const taken = writableLiveBitmap(live, it->second.index, slot);
             QImage bitmap = taken ? std::exchange(*taken, QImage()) : QImage();
             std::vector<QRect> written;
-            if (taken && writeInPlace(bitmap, *pixels, written)) {
+            if (taken && writeInPlace(bitmap, *pixels, written, bitmapAs)) {
                 // Its bytes are no longer those it was found equal to.
                 std::erase_if(equal, [&](const auto& entry) {
                     return entry.second == it->second.bitmap || entry.second == taken;

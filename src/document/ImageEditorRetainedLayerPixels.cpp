@@ -94,7 +94,7 @@ void restoreMaskFrom(const std::shared_ptr<const Pixels>& pixels, ImageEditorSel
         mask.alpha = restoredMask(pixels);
 }
 
-bool writeInPlace(QImage& bitmap, const Pixels& pixels, std::vector<QRect>& written)
+bool writeInPlace(QImage& bitmap, const Pixels& pixels, std::vector<QRect>& written, const Pixels* bitmapAs)
 {
     if (!pixels.isImage || bitmap.format() != pixels.format || bitmap.width() != pixels.width
         || bitmap.height() != pixels.height || bitmap.sizeInBytes() < smallBitmapBytes || bitmap.depth() % 8 != 0
@@ -114,8 +114,15 @@ bool writeInPlace(QImage& bitmap, const Pixels& pixels, std::vector<QRect>& writ
     // bitmap as it was and the write another: a bitmap made again costs one.
     const std::ptrdiff_t tileCount = ((tiles->rowBytes() + PixelTiles::tileRowBytes - 1) / PixelTiles::tileRowBytes)
                                      * ((tiles->rows() + PixelTiles::tileRows - 1) / PixelTiles::tileRows);
-    const std::optional<std::vector<PixelTiles::Span>> spans =
-        tiles->tilesDifferingAt(bitmap.constBits(), stride, tileCount / 2);
+    // Asked after the write began, which tiles what the bitmap is against
+    // the version before it: a layer made again from tiles and then painted
+    // shares every tile with the version it was made from but those painted,
+    // though none of them points into it.
+    const std::optional<std::vector<PixelTiles::Span>> spans = [&] {
+        const std::shared_ptr<const PixelTiles> bitmapTiles =
+            bitmapAs && bitmapAs->isImage ? ImageEditorRetainedRegistry::tilesOf(*bitmapAs) : nullptr;
+        return tiles->tilesDifferingAt(bitmap.constBits(), stride, tileCount / 2, bitmapTiles.get());
+    }();
     if (!spans)
         return false;
     const int pixelBytes = bitmap.depth() / 8;

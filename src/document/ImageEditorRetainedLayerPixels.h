@@ -30,7 +30,10 @@ void restoreMaskFrom(const std::shared_ptr<const Pixels>& pixels, ImageEditorSel
 // `pixels` where its bytes differ from theirs, the pixels written added to
 // `written`; false, with nothing written, when the history holds the bitmap
 // with something else or the two do not fit. The history's versions
-// pointing into the bitmap keep the bytes it had.
-[[nodiscard]] bool writeInPlace(QImage& bitmap, const Pixels& pixels, std::vector<QRect>& written);
+// pointing into the bitmap keep the bytes it had. `bitmapAs`, the retained
+// pixels the bitmap is (when known), spares the look at the tiles the two
+// share.
+[[nodiscard]] bool writeInPlace(QImage& bitmap, const Pixels& pixels, std::vector<QRect>& written,
+                                const Pixels* bitmapAs = nullptr);
 
 } // namespace nilt::ImageEditorRetainedLayerPixels

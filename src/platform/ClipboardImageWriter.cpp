@@ -38,22 +38,27 @@ std::optional<QByteArray> clipboardTIFFData(const QImage& image)
 // Copied pixels whose encoded forms are made off the window's thread: a
 // whole large layer takes hundreds of milliseconds to deflate and as long
 // again to write as TIFF, and most copies are pasted back here, from the
-// image itself, or never pasted at all.
+// image itself, or never pasted at all. The image itself may be made there
+// too, first: asked for before it is, it is waited for (or made then, on
+// the asking thread, when no worker has begun it).
 class DeferredImageMimeData final : public QMimeData {
 public:
-    DeferredImageMimeData(const QImage& image, PNGEncoder encode, const QString& fileName)
-        : image_(image),
+    DeferredImageMimeData(QFuture<QImage> image, ImagePNGEncoder encode, const QString& fileName)
+        : image_(std::move(image)),
           fileName_(fileName),
           stopped_(std::make_shared<std::atomic_bool>(false))
     {
-        png_ = QtConcurrent::run(&longWorkPool(),
-                                 WorkerPriority::lowering([encode = std::move(encode), stopped = stopped_] {
-                                     return encode([&stopped] { return stopped->load(std::memory_order_relaxed); });
-                                 }));
+        png_ = QtConcurrent::run(
+            &longWorkPool(), WorkerPriority::lowering([image = image_, encode = std::move(encode), stopped = stopped_] {
+                const QImage made = image.result();
+                if (made.isNull())
+                    return std::optional<QByteArray>();
+                return encode(made, [&stopped] { return stopped->load(std::memory_order_relaxed); });
+            }));
     }
     ~DeferredImageMimeData() override { stopped_->store(true, std::memory_order_relaxed); }
 
-    const QImage& image() const { return image_; }
+    QImage image() const { return image_.result(); }
 
     QStringList formats() const override
     {
@@ -70,7 +75,7 @@ protected:
             return png_.result().value_or(QByteArray());
         if (type == deferredTIFFType) {
             if (!tiff_)
-                tiff_ = clipboardTIFFData(image_).value_or(QByteArray());
+                tiff_ = clipboardTIFFData(image()).value_or(QByteArray());
             return *tiff_;
         }
         if (type == deferredURIListType) {
@@ -86,13 +91,23 @@ protected:
     }
 
 private:
-    QImage image_;
+    QFuture<QImage> image_;
     QString fileName_;
     std::shared_ptr<std::atomic_bool> stopped_;
     QFuture<std::optional<QByteArray>> png_;
     mutable std::optional<QByteArray> tiff_;
     mutable std::optional<QUrl> url_;
 };
+
+bool setDeferred(QClipboard* clipboard, QFuture<QImage> image, ImagePNGEncoder encode, const QString& fileName,
+                 const Payloads& payloads)
+{
+    auto* data = new DeferredImageMimeData(std::move(image), std::move(encode), fileName);
+    for (const auto& [type, bytes] : payloads)
+        data->setData(type, bytes);
+    clipboard->setMimeData(data);
+    return true;
+}
 
 } // namespace
 
@@ -156,11 +171,19 @@ bool writeDeferred(QClipboard* clipboard, const QImage& image, PNGEncoder encode
 {
     if (!clipboard || image.isNull() || !encode)
         return false;
-    auto* data = new DeferredImageMimeData(image, std::move(encode), fileName);
-    for (const auto& [type, bytes] : payloads)
-        data->setData(type, bytes);
-    clipboard->setMimeData(data);
-    return true;
+    return setDeferred(
+        clipboard, QtFuture::makeReadyFuture(image),
+        [encode = std::move(encode)](const QImage&, const std::function<bool()>& stops) { return encode(stops); },
+        fileName, payloads);
+}
+
+bool writeDeferredMade(QClipboard* clipboard, ImageMaker make, ImagePNGEncoder encode, const QString& fileName,
+                       const Payloads& payloads)
+{
+    if (!clipboard || !make || !encode)
+        return false;
+    return setDeferred(clipboard, QtConcurrent::run(&longWorkPool(), WorkerPriority::lowering(std::move(make))),
+                       std::move(encode), fileName, payloads);
 }
 
 QImage heldImage(const QMimeData* data)
@@ -168,6 +191,8 @@ QImage heldImage(const QMimeData* data)
     const auto* deferred = dynamic_cast<const DeferredImageMimeData*>(data);
     return deferred ? deferred->image() : QImage();
 }
+
+bool holdsImage(const QMimeData* data) { return dynamic_cast<const DeferredImageMimeData*>(data) != nullptr; }
 
 bool writeSVG(QClipboard* clipboard, const QByteArray& svg, const QString& fileName)
 {

@@ -47,9 +47,27 @@ using PNGEncoder = std::function<std::optional<QByteArray>(const std::function<b
 bool writeDeferred(QClipboard* clipboard, const QImage& image, PNGEncoder encode, const QString& fileName,
                    const Payloads& payloads);
 
-// The image an item written by `writeDeferred` in this process holds, or a
-// null image for any other item.
+// Makes the image an item holds, on a worker, from a share of what it is
+// made of: copying a whole 4096 × 4096 layer's pixels (64 MiB of fresh
+// pages) held the window's thread for two frames.
+using ImageMaker = std::function<QImage()>;
+// Makes the PNG data of the image made, ended as `PNGEncoder` is.
+using ImagePNGEncoder =
+    std::function<std::optional<QByteArray>(const QImage& image, const std::function<bool()>& stops)>;
+
+// The item `writeDeferred` makes, of an image `make` makes on a worker from
+// the moment of the call; `encode` is given it there once made. Asked for
+// sooner (a paste at once), the image is waited for. False when there is
+// no clipboard.
+bool writeDeferredMade(QClipboard* clipboard, ImageMaker make, ImagePNGEncoder encode, const QString& fileName,
+                       const Payloads& payloads);
+
+// The image an item written by `writeDeferred` or `writeDeferredMade` in
+// this process holds (waiting for it to be made), or a null image for any
+// other item.
 [[nodiscard]] QImage heldImage(const QMimeData* data);
+// Whether the item is one of those, without waiting for its image.
+[[nodiscard]] bool holdsImage(const QMimeData* data);
 
 // One item: the SVG bytes as "image/svg+xml", the same text as plain text,
 // and the URL of a private temporary copy named from `fileName`. False when

@@ -25,8 +25,15 @@ namespace {
 
 std::atomic<std::int64_t> bytesLetGo{0};
 std::atomic<std::int64_t> bytesLetGoOnMainThread{0};
+std::atomic<std::int64_t> bytesMadeOnMainThread{0};
 
 #ifdef __linux__
+bool isOnMainThread()
+{
+    const QCoreApplication* application = QCoreApplication::instance();
+    return application && QThread::currentThread() == application->thread();
+}
+
 constexpr std::size_t hugePage = std::size_t(2) << 20;
 // Below this a buffer spans few pages; the plain copy is as quick.
 constexpr qsizetype largeBuffer = qsizetype(8) << 20;
@@ -72,9 +79,15 @@ void countLetGo(std::size_t length)
     // The letting-go thread is none of Qt's: asked, Qt would adopt it.
     if (LettingGo::isLettingGoThread())
         return;
-    const QCoreApplication* application = QCoreApplication::instance();
-    if (application && QThread::currentThread() == application->thread())
+    if (isOnMainThread())
         bytesLetGoOnMainThread.fetch_add(std::int64_t(length), std::memory_order_relaxed);
+}
+
+Mapping* madeMapping(void* address, std::size_t length, bool keptWhenFreed)
+{
+    if (!LettingGo::isLettingGoThread() && isOnMainThread())
+        bytesMadeOnMainThread.fetch_add(std::int64_t(length), std::memory_order_relaxed);
+    return new Mapping{address, length, keptWhenFreed};
 }
 
 void releaseMapping(void* info)
@@ -159,6 +172,8 @@ std::int64_t largeBufferBytesLetGo() { return bytesLetGo.load(std::memory_order_
 
 std::int64_t largeBufferBytesLetGoOnMainThread() { return bytesLetGoOnMainThread.load(std::memory_order_relaxed); }
 
+std::int64_t largeBufferBytesMadeOnMainThread() { return bytesMadeOnMainThread.load(std::memory_order_relaxed); }
+
 QImage largeImageCopy(const QImage& image, LargeBufferReuse reuse)
 {
 #ifdef __linux__
@@ -172,7 +187,7 @@ QImage largeImageCopy(const QImage& image, LargeBufferReuse reuse)
         return image.copy();
     uchar* pixels = static_cast<uchar*>(buffer) + start;
     std::memcpy(pixels, image.constBits(), std::size_t(bytes));
-    auto* mapping = new Mapping{buffer, length, reuse == LargeBufferReuse::kept};
+    Mapping* mapping = madeMapping(buffer, length, reuse == LargeBufferReuse::kept);
     QImage copy(pixels, image.width(), image.height(), image.bytesPerLine(), image.format(), releaseMapping, mapping);
     copy.setColorSpace(image.colorSpace());
     copy.setDevicePixelRatio(image.devicePixelRatio());
@@ -201,7 +216,7 @@ QImage inFreshMapping(QSize size, QImage::Format format, qint64 bytesPerLine, qi
     void* buffer = freshMapping(length, start + std::size_t(bytes));
     if (!buffer)
         return QImage();
-    auto* mapping = new Mapping{buffer, length, keptWhenFreed};
+    Mapping* mapping = madeMapping(buffer, length, keptWhenFreed);
     return QImage(static_cast<uchar*>(buffer) + start, size.width(), size.height(), qsizetype(bytesPerLine), format,
                   releaseMapping, mapping);
 }

@@ -48,6 +48,9 @@ enum class LargeBufferReuse { kept, returned };
 // 4096 x 4096 layer's pages holds the window's turn for milliseconds).
 [[nodiscard]] std::int64_t largeBufferBytesLetGo();
 [[nodiscard]] std::int64_t largeBufferBytesLetGoOnMainThread();
+// Bytes of large buffers made on that thread, which then mostly fills
+// them: a 4096 x 4096 layer's fresh pages take it most of two frames.
+[[nodiscard]] std::int64_t largeBufferBytesMadeOnMainThread();
 
 // Where in its memory the next large bitmap's first byte goes, counted
 // from a page's start: one of sixteen places 256 bytes apart, in turn. Every bitmap made here starts at

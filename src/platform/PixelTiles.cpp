@@ -393,10 +393,13 @@ void PixelTiles::copyTo(std::uint8_t* into, std::ptrdiff_t stride) const
     });
 }
 
-std::optional<std::vector<PixelTiles::Span>>
-PixelTiles::tilesDifferingAt(const std::uint8_t* into, std::ptrdiff_t stride, std::ptrdiff_t atMost) const
+std::optional<std::vector<PixelTiles::Span>> PixelTiles::tilesDifferingAt(const std::uint8_t* into,
+                                                                          std::ptrdiff_t stride, std::ptrdiff_t atMost,
+                                                                          const PixelTiles* holdingInto) const
 {
     const std::uint8_t* end = into + (rows_ - 1) * stride + rowBytes_;
+    if (holdingInto && (holdingInto->rowBytes_ != rowBytes_ || holdingInto->rows_ != rows_))
+        holdingInto = nullptr;
     DifferingSpans differing(atMost);
     for (std::ptrdiff_t row = 0; row < tileRowCount(); ++row) {
         const std::ptrdiff_t top = row * tileRows;
@@ -407,9 +410,14 @@ PixelTiles::tilesDifferingAt(const std::uint8_t* into, std::ptrdiff_t stride, st
             const std::uint8_t* own = into + top * stride + column * tileRowBytes;
             const std::ptrdiff_t right = std::min(rowBytes_, (column + 1) * tileRowBytes);
             bool equal = found.data == own && found.stride == stride;
+            if (!equal && found.data >= into && found.data < end)
+                return std::nullopt;
+            if (!equal && holdingInto) {
+                // A tile both rasters share holds the buffer's bytes there.
+                const Tile held = holdingInto->tile(column, row);
+                equal = held.data == found.data && held.stride == found.stride;
+            }
             if (!equal) {
-                if (found.data >= into && found.data < end)
-                    return std::nullopt;
                 differing.compared();
                 equal = sameBytes(found.data, found.stride, own, stride, right - column * tileRowBytes, bottom - top);
             }

@@ -143,9 +143,12 @@ public:
     // (a tile pointing into the buffer there is equal without a look).
     // Nothing when more than `atMost` differ, or when some tile points into
     // the buffer elsewhere than its place, as written in turn it could be
-    // read after being written.
+    // read after being written. With `holdingInto` (a raster of the same
+    // shape holding the buffer's bytes as they are), a tile that is one of
+    // its own at the same place is equal without a look too.
     [[nodiscard]] std::optional<std::vector<Span>> tilesDifferingAt(const std::uint8_t* into, std::ptrdiff_t stride,
-                                                                    std::ptrdiff_t atMost) const;
+                                                                    std::ptrdiff_t atMost,
+                                                                    const PixelTiles* holdingInto = nullptr) const;
     // The owner of a source the raster is, untouched, when it is one; the
     // caller may hand out that source instead of a copy.
     [[nodiscard]] const std::shared_ptr<const void>& wholeSource() const { return whole_.owner; }

@@ -61,16 +61,25 @@ bool outlinesItsBounds(const ImageEditorSelection& selection)
     return corners == 0b1111;
 }
 
-// The selected pixels when the selection is a sharp rectangle on whole
-// canvas pixels and the image lies on the canvas's own pixel grid: a plain
-// copy of the rectangle. No canvas-sized coverage or placed copy:
-// copying a 4096² layer made two of them on the window's thread. Nothing
-// when the selection or image is another kind (the general way then); an
-// empty result when nothing visible is selected.
-std::optional<std::optional<ImageEditorExtractedPixels>> extractedRectangle(const PlatformImage& image,
-                                                                            const QRectF& frame,
-                                                                            const ImageEditorSelection& selection,
-                                                                            double feather, QSizeF canvasSize)
+// A sharp rectangle of a layer to copy: the layer's bitmap (shared), the
+// canvas rectangle selected, and the part of it the layer covers, with the
+// layer's rectangle on the canvas.
+struct RectangleCopy {
+    QImage source;
+    QRect selected;
+    QRect shared;
+    QRect layer;
+};
+
+// The copy when the selection is a sharp rectangle on whole canvas pixels
+// and the image lies on the canvas's own pixel grid: a plain copy of the
+// rectangle. No canvas-sized coverage or placed copy: copying a 4096² layer
+// made two of them on the window's thread. Nothing when the selection or
+// image is another kind (the general way then); an empty result when
+// nothing visible is selected.
+std::optional<std::optional<RectangleCopy>> rectangleCopy(const PlatformImage& image, const QRectF& frame,
+                                                          const ImageEditorSelection& selection, double feather,
+                                                          QSizeF canvasSize)
 {
     if (selection.isInverted || !outlinesItsBounds(selection) || selection.rasterMask || feather > 0
         || std::isnan(feather) || image.bitmap.format() != workingFormat
@@ -87,24 +96,36 @@ std::optional<std::optional<ImageEditorExtractedPixels>> extractedRectangle(cons
     const QRect layer(int(frame.x()), int(frame.y()), int(frame.width()), int(frame.height()));
     const QRect shared = selected.intersected(layer);
     if (selected.isEmpty() || shared.isEmpty() || !hasVisiblePixelIn(image.bitmap, shared.translated(-layer.topLeft())))
-        return std::optional<ImageEditorExtractedPixels>();
-    // Copied, even when it is the whole layer: a share the clipboard held
-    // would have the layer's next stroke copy all of it to write in place.
-    std::optional<QImage> cut = makeWorkingBitmap(selected.size());
+        return std::optional<RectangleCopy>();
+    return RectangleCopy{image.bitmap, selected, shared, layer};
+}
+
+// The rectangle's pixels, copied even when they are the whole layer: a
+// share the clipboard held would have the layer's next stroke copy all of
+// it to write in place. Null when the memory is not there.
+QImage copiedRectangle(const RectangleCopy& copy, bool inParallel)
+{
+    std::optional<QImage> cut = makeWorkingBitmap(copy.selected.size());
     if (!cut)
-        return std::nullopt;
-    if (shared != selected)
+        return QImage();
+    if (copy.shared != copy.selected)
         cut->fill(Qt::transparent);
+    const QRect& shared = copy.shared;
     const auto rowBytes = std::size_t(shared.width()) * 4;
     uchar* const bits = cut->bits();
     const qsizetype bytesPerLine = cut->bytesPerLine();
-    parallelRows(shared.height(), 256, [&](int first, int end) {
+    const auto copyRows = [&](int first, int end) {
         for (int y = shared.top() + first; y < shared.top() + end; ++y)
-            std::memcpy(bits + (y - selected.top()) * bytesPerLine + std::size_t(shared.left() - selected.left()) * 4,
-                        image.bitmap.constScanLine(y - layer.top()) + std::size_t(shared.left() - layer.left()) * 4,
-                        rowBytes);
-    });
-    return ImageEditorExtractedPixels{PlatformImage(std::move(*cut)), QRectF(selected)};
+            std::memcpy(
+                bits + (y - copy.selected.top()) * bytesPerLine + std::size_t(shared.left() - copy.selected.left()) * 4,
+                copy.source.constScanLine(y - copy.layer.top()) + std::size_t(shared.left() - copy.layer.left()) * 4,
+                rowBytes);
+    };
+    if (inParallel)
+        parallelRows(shared.height(), 256, copyRows);
+    else
+        copyRows(0, shared.height());
+    return std::move(*cut);
 }
 
 } // namespace
@@ -116,8 +137,12 @@ std::optional<ImageEditorExtractedPixels> extractSelectedPixels(const PlatformIm
     const std::optional<QSize> pixels = ImageEditorMaskSampling::pixelSize(canvasSize.width(), canvasSize.height());
     if (!pixels || !image.hasBitmap())
         return std::nullopt;
-    if (auto rectangle = extractedRectangle(image, frame, selection, feather, canvasSize))
-        return std::move(*rectangle);
+    if (const auto rectangle = rectangleCopy(image, frame, selection, feather, canvasSize)) {
+        if (!*rectangle)
+            return std::nullopt;
+        if (QImage cut = copiedRectangle(**rectangle, true); !cut.isNull())
+            return ImageEditorExtractedPixels{PlatformImage(std::move(cut)), QRectF((*rectangle)->selected)};
+    }
     std::optional<QImage> placed = makeWorkingBitmap(*pixels);
     if (!placed)
         return std::nullopt;
@@ -154,6 +179,25 @@ std::optional<ImageEditorExtractedPixels> extractSelectedPixels(const PlatformIm
     if (cropped.isNull() || !visiblePixelBounds(cropped))
         return std::nullopt;
     return ImageEditorExtractedPixels{PlatformImage(cropped), *clipped};
+}
+
+std::optional<ImageEditorPendingPixels> pendingSelectedPixels(const PlatformImage& image, const QRectF& frame,
+                                                              const ImageEditorSelection& selection, double feather,
+                                                              QSizeF canvasSize)
+{
+    if (image.hasBitmap() && ImageEditorMaskSampling::pixelSize(canvasSize.width(), canvasSize.height())) {
+        if (const auto rectangle = rectangleCopy(image, frame, selection, feather, canvasSize)) {
+            if (!*rectangle)
+                return std::nullopt;
+            return ImageEditorPendingPixels{QRectF((*rectangle)->selected),
+                                            [copy = **rectangle] { return copiedRectangle(copy, false); }};
+        }
+    }
+    std::optional<ImageEditorExtractedPixels> pixels =
+        extractSelectedPixels(image, frame, selection, feather, canvasSize);
+    if (!pixels)
+        return std::nullopt;
+    return ImageEditorPendingPixels{pixels->rect, [made = std::move(pixels->image.bitmap)] { return made; }};
 }
 
 std::optional<ImageEditorSelectionMask> layerCoverageBytes(const ImageEditorSelection& selection, const QRectF& frame,

@@ -10,6 +10,7 @@
 #include <QSizeF>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -33,6 +34,22 @@ struct ImageEditorExtractedPixels {
                                                                               const QRectF& frame,
                                                                               const ImageEditorSelection& selection,
                                                                               double feather, QSizeF canvasSize);
+
+// Selected pixels to lift out on any thread: the canvas rectangle they
+// cover, and what makes their image from shares of what it is made of.
+struct ImageEditorPendingPixels {
+    QRectF rect;
+    std::function<QImage()> make;
+};
+
+// What extractSelectedPixels gives, its image left to `make` where that is
+// all the work (a sharp rectangle on the canvas's pixel grid, whose copy of
+// a whole large layer held the window's thread for two frames) and made
+// already otherwise. `make` gives a null image when the memory is not there.
+[[nodiscard]] std::optional<ImageEditorPendingPixels> pendingSelectedPixels(const PlatformImage& image,
+                                                                            const QRectF& frame,
+                                                                            const ImageEditorSelection& selection,
+                                                                            double feather, QSizeF canvasSize);
 
 // The selection's feathered coverage under `frame`, one byte per pixel of
 // an image of `imageSize` points (its pixel size rounded).

@@ -55,6 +55,16 @@ bool writeImage(QClipboard* clipboard, const PlatformImage& image, const QString
                                  {{QString::fromLatin1(Writer::layerFrameType), frame}});
 }
 
+// The pixels made on the clipboard's worker, then their PNG data there.
+bool writePendingImage(QClipboard* clipboard, ImageEditorPendingPixels pixels, const QString& fileName,
+                       const QByteArray& frame)
+{
+    return Writer::writeDeferredMade(
+        clipboard, std::move(pixels.make),
+        [](const QImage& made, const std::function<bool()>& stops) { return pngData(PlatformImage(made), stops); },
+        fileName, {{QString::fromLatin1(Writer::layerFrameType), frame}});
+}
+
 QString documentBaseName(const ImageEditorDocument& document)
 {
     const QString base = QFileInfo(document.sourceName).completeBaseName();
@@ -102,13 +112,14 @@ bool copySelectionToClipboard(ImageEditorViewModel& viewModel, QClipboard* clipb
     const std::optional<ImageEditorLayer> layer = document.selectedLayer();
     if (!layer)
         return selectionClipboardFail(viewModel, "imageEditor.status.selectionEmpty");
-    const std::optional<ImageEditorExtractedPixels> pixels =
-        extractSelectedPixels(maskedContentImage(*layer), layer->frame, *document.selection,
+    std::optional<ImageEditorPendingPixels> pixels =
+        pendingSelectedPixels(maskedContentImage(*layer), layer->frame, *document.selection,
                               viewModel.selectionSettings.feather.get(), document.canvasSize);
     if (!pixels)
         return selectionClipboardFail(viewModel, "imageEditor.status.selectionEmpty");
     const std::optional<QByteArray> frame = Writer::frameJsonData(pixels->rect);
-    if (!frame || !writeImage(clipboard, pixels->image, layer->name + QStringLiteral("-selection.png"), *frame))
+    if (!frame
+        || !writePendingImage(clipboard, std::move(*pixels), layer->name + QStringLiteral("-selection.png"), *frame))
         return selectionClipboardFail(viewModel, "imageEditor.status.selectionCopyToClipboardFailed");
     setStatus(viewModel, "imageEditor.status.selectionCopiedToClipboard");
     return true;
@@ -125,8 +136,8 @@ bool cutSelectionToClipboard(ImageEditorViewModel& viewModel, QClipboard* clipbo
     if (!index)
         return selectionClipboardFail(viewModel, "imageEditor.status.selectionEmpty");
     const ImageEditorLayer source = document.layers[std::size_t(*index)];
-    const std::optional<ImageEditorExtractedPixels> pixels =
-        extractSelectedPixels(maskedContentImage(source), source.frame, *document.selection,
+    std::optional<ImageEditorPendingPixels> pixels =
+        pendingSelectedPixels(maskedContentImage(source), source.frame, *document.selection,
                               viewModel.selectionSettings.feather.get(), document.canvasSize);
     if (!pixels)
         return selectionClipboardFail(viewModel, "imageEditor.status.selectionEmpty");
@@ -138,7 +149,7 @@ bool cutSelectionToClipboard(ImageEditorViewModel& viewModel, QClipboard* clipbo
         setStatusText(viewModel, L10n::string(cut.error()));
         return false;
     }
-    if (!writeImage(clipboard, pixels->image, source.name + QStringLiteral("-selection.png"), *frame))
+    if (!writePendingImage(clipboard, std::move(*pixels), source.name + QStringLiteral("-selection.png"), *frame))
         return selectionClipboardFail(viewModel, "imageEditor.status.selectionCopyToClipboardFailed");
     ImageEditorEdit edit(viewModel);
     ImageEditorDocument& changed = edit.document();

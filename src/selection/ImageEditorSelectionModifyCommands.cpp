@@ -7,7 +7,9 @@
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/selection/ImageEditorSelectionMatching.h"
+#include "editor/work/ImageEditorBackgroundWork.h"
 #include "platform/L10n.h"
+#include "render/ImageEditorFrameBudget.h"
 
 #include <algorithm>
 #include <cmath>
@@ -57,17 +59,35 @@ using AmountOperation = std::function<std::optional<ImageEditorSelection>(const 
 void modifyWithAmount(ImageEditorViewModel& viewModel, std::optional<qint64> amount, int maximum,
                       const AmountOperation& operation, const char* historyKey, const char* statusKey)
 {
-    const std::optional<ImageEditorSelection> source = selectionForModification(viewModel);
+    std::optional<ImageEditorSelection> source = selectionForModification(viewModel);
     if (!source)
         return;
     const int resolved = resolvedModifyAmount(viewModel, amount, maximum);
-    const std::optional<ImageEditorSelection> result =
-        operation(*source, resolved, viewModel.document.get().canvasSize);
-    if (matchesCurrent(viewModel, *source, result))
+    const QSizeF canvas = viewModel.document.get().canvasSize;
+    auto modify = [source = std::move(*source), resolved, canvas, operation, historyKey, statusKey] {
+        std::optional<ImageEditorSelection> result = operation(source, resolved, canvas);
+        const bool unchanged = selectionsMatch(source, result, canvas);
+        return ImageEditorBackgroundWork::Finish(
+            [result = std::move(result), unchanged, resolved, historyKey, statusKey](ImageEditorViewModel& viewModel) {
+                if (unchanged) {
+                    setStatus(viewModel, "imageEditor.status.selectionUnchanged");
+                    return;
+                }
+                commit(viewModel, result, QString::fromLatin1(historyKey));
+                setStatusText(viewModel, result ? L10n::format(QString::fromLatin1(statusKey), qint64(resolved))
+                                                : L10n::string(QStringLiteral("imageEditor.status.selectionEmpty")));
+            });
+    };
+    // A canvas past a frame's pixels is rasterised, worked over and traced
+    // whole (three canvas-sized masks for a feather), which would hold the
+    // window: the change is made on a worker and lands as the command's
+    // step, unless the document changed meanwhile.
+    if (ImageEditorBackgroundWork::runsInBackground(viewModel) && canvasTakesOverAFrame(canvas)) {
+        ImageEditorBackgroundWork::start(
+            viewModel, L10n::string(QStringLiteral("imageEditor.status.selectionModifyRunning")), std::move(modify));
         return;
-    commit(viewModel, result, QString::fromLatin1(historyKey));
-    setStatusText(viewModel, result ? L10n::format(QString::fromLatin1(statusKey), qint64(resolved))
-                                    : L10n::string(QStringLiteral("imageEditor.status.selectionEmpty")));
+    }
+    modify()(viewModel);
 }
 
 // The tail of the transform commands other than Move: a result of nothing

@@ -573,11 +573,60 @@ std::optional<bool> layerHasPixelAboveInItsFirstRows(int threshold, const ImageE
     return std::nullopt;
 }
 
+// Whether a layer that is neither a group nor clipped has a pixel past
+// `threshold` drawn as its transparency source draws it, over the whole
+// pixels its render covers on the canvas alone (elsewhere that canvas stays
+// clear), a band of rows at a time into one small image: a shape dragged on
+// a 4096 × 4096 canvas was drawn onto 64 MiB of fresh memory of its own at
+// every refresh of the Properties panel. Nothing for another layer, a
+// canvas that is not whole pixels, or a render drawn scaled: a band begun
+// at another row than the whole drawing's may step through the scaled
+// pixels otherwise than it does (the first rows answer those below).
+std::optional<bool> renderedLayerHasPixelAbove(int threshold, const ImageEditorDocument& document,
+                                               const ImageEditorLayer& layer)
+{
+    if (layer.isGroup() || layer.isClippingMask || QSizeF(document.canvasSize.toSize()) != document.canvasSize)
+        return std::nullopt;
+    const PlatformImage rendered = renderedImage(layer, document.globalLightAngle);
+    if (!rendered.hasBitmap())
+        return false;
+    const QRectF bounds = renderedBounds(layer, document.globalLightAngle);
+    if (QSizeF(rendered.bitmap.size()) != bounds.size())
+        return std::nullopt;
+    constexpr double reach = 1e8;
+    if (!(std::abs(bounds.left()) < reach) || !(std::abs(bounds.top()) < reach) || !(bounds.width() < reach)
+        || !(bounds.height() < reach))
+        return std::nullopt;
+    const QRect covered = bounds.toAlignedRect().intersected(QRect(QPoint(0, 0), document.canvasSize.toSize()));
+    if (covered.isEmpty())
+        return false;
+    constexpr int bandRows = 64;
+    std::optional<QImage> band = makeWorkingBitmap(QSize(covered.width(), std::min(bandRows, covered.height())));
+    if (!band)
+        return std::nullopt;
+    for (int top = covered.top(); top <= covered.bottom(); top += bandRows) {
+        if (top != covered.top())
+            band->fill(Qt::transparent);
+        // Moved by whole pixels, the drawing lands on the same pixels as it
+        // would on the canvas.
+        QPainter painter(&*band);
+        painter.translate(-QPointF(covered.left(), top));
+        painter.drawImage(bounds, rendered.bitmap);
+        painter.end();
+        const int rows = std::min(bandRows, covered.bottom() + 1 - top);
+        if (hasAlphaAbove(threshold, *band, QRect(0, 0, covered.width(), rows)))
+            return true;
+    }
+    return false;
+}
+
 bool layerHasPixelAbove(int threshold, ImageEditorViewModel& viewModel, std::size_t index)
 {
     const ImageEditorDocument& document = viewModel.document.get();
     if (const std::optional<bool> inPlace = layerHasPixelAboveInPlace(threshold, viewModel, document.layers[index]))
         return *inPlace;
+    if (const std::optional<bool> drawn = renderedLayerHasPixelAbove(threshold, document, document.layers[index]))
+        return *drawn;
     if (const std::optional<bool> inBand =
             layerHasPixelAboveInItsFirstRows(threshold, document, document.layers[index]))
         return *inBand;

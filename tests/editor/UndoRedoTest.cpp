@@ -662,6 +662,17 @@ TEST(UndoRedo, SmallStrokesCompareOnlyTheTilesAboutThem)
              vm.redo();
              nextTurn();
          }},
+        // Filled whole and undone, the layer is made again from tiles none
+        // of which points into it.
+        {"a layer made again by the undo of a fill", Target::layer,
+         [](ImageEditorViewModel& vm) {
+             vm.colors.foregroundColor = RGBAColor{1, 0, 0, 1};
+             applyPaintBucket(vm, QPointF(5, 5));
+             nextTurn();
+             vm.undo();
+             nextTurn();
+             vm.colors.foregroundColor = RGBAColor{0, 0, 0, 1};
+         }},
         {"the quick mask", Target::quickMask, [](ImageEditorViewModel&) { nextTurn(); }},
         {"the quick mask after an undo", Target::quickMask, [](ImageEditorViewModel& vm) { vm.undo(); }},
         {"the quick mask after an undo a turn later", Target::quickMask,

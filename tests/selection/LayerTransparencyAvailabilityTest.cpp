@@ -181,32 +181,75 @@ TEST_F(LayerTransparencyAvailability, MaskedLayersAnswerAsTheirDrawingDoesAndPix
         const char* name;
         std::vector<ImageEditorLayer> layers;
         bool available;
-        bool inPlace;
+        // Drawn onto a canvas of its own, rather than read in place or
+        // drawn over the pixels it covers alone.
+        bool drawnWhole;
     } cases[] = {
-        {"plain", {filled(whole, Qt::red)}, true, true},
-        {"masked, part shown", {masked(whole, Qt::red, 255, 30)}, true, true},
-        {"masked with an empty mask", {masked(whole, Qt::red, 0, 100)}, false, true},
-        {"mask at the threshold", {masked(whole, Qt::red, 8, 100)}, false, true},
-        {"mask one past it", {masked(whole, Qt::red, 9, 100)}, true, true},
+        {"plain", {filled(whole, Qt::red)}, true, false},
+        {"masked, part shown", {masked(whole, Qt::red, 255, 30)}, true, false},
+        {"masked with an empty mask", {masked(whole, Qt::red, 0, 100)}, false, false},
+        {"mask at the threshold", {masked(whole, Qt::red, 8, 100)}, false, false},
+        {"mask one past it", {masked(whole, Qt::red, 9, 100)}, true, false},
         // 17 × 128 / 255 is 8.53: the painter rounds it past the threshold.
-        {"a product rounded past the threshold", {masked(whole, QColor(0, 0, 0, 17), 128, 100)}, true, true},
-        {"a product just under it", {masked(whole, QColor(0, 0, 0, 17), 120, 100)}, false, true},
-        {"shown only off the canvas", {masked(QRectF(-50, 0, 100, 80), Qt::red, 255, 50)}, false, true},
-        {"shown from the canvas's edge", {masked(QRectF(-50, 0, 100, 80), Qt::red, 255, 51)}, true, true},
-        {"an empty mask turned off", {disabled}, true, true},
+        {"a product rounded past the threshold", {masked(whole, QColor(0, 0, 0, 17), 128, 100)}, true, false},
+        {"a product just under it", {masked(whole, QColor(0, 0, 0, 17), 120, 100)}, false, false},
+        {"shown only off the canvas", {masked(QRectF(-50, 0, 100, 80), Qt::red, 255, 50)}, false, false},
+        {"shown from the canvas's edge", {masked(QRectF(-50, 0, 100, 80), Qt::red, 255, 51)}, true, false},
+        {"an empty mask turned off", {disabled}, true, false},
         {"vector mask", {vectorMasked}, true, false},
         {"vector mask hiding everything", {vectorHidden}, false, false},
         {"text", {ImageEditorLayer::text(QStringLiteral("Text"), text, 10, 10)}, true, false},
         {"shape", {ImageEditorLayer::shape(QStringLiteral("Shape"), shape, QRectF(20, 20, 30, 20))}, true, false},
-        {"group of a masked layer", {member, group}, true, false},
+        {"group of a masked layer", {member, group}, true, true},
     };
     for (const auto& c : cases) {
         show(c.layers);
         const std::uint64_t drawn = layerTransparencySourcesDrawn();
         EXPECT_EQ(isLayerTransparencySelectionAvailable(viewModel), c.available) << c.name;
-        EXPECT_EQ(layerTransparencySourcesDrawn() - drawn, c.inPlace ? 0U : 1U) << c.name << ": layers drawn";
+        EXPECT_EQ(layerTransparencySourcesDrawn() - drawn, c.drawnWhole ? 1U : 0U) << c.name << ": layers drawn";
         // The selection itself is always read from the drawn layer.
         EXPECT_EQ(layerTransparencySelections(viewModel).empty(), !c.available) << c.name;
+    }
+}
+
+TEST_F(LayerTransparencyAvailability, ShapesAndTextAnswerAsTheirDrawingOnTheCanvasDoesWithoutACanvasOfTheirOwn)
+{
+    // Drawn over the pixels they cover alone, between pixels and across the
+    // canvas's edges: the selection, drawn onto the whole canvas, is the
+    // answer.
+    ImageEditorShapeContent shape;
+    shape.fillColor = {0, 0, 1, 1};
+    ImageEditorShapeContent faint = shape;
+    faint.fillColor = {0, 0, 1, 0.04};
+    ImageEditorShapeContent ellipse = shape;
+    ellipse.kind = ImageEditorShapeKind::ellipse;
+    ImageEditorShapeContent low = shape;
+    low.kind = ImageEditorShapeKind::path;
+    low.isPathClosed = true;
+    low.pathPoints = {{0, 70}, {20, 70}, {10, 78}};
+    ImageEditorTextContent text;
+    text.text = QStringLiteral("Label");
+    text.color = {1, 0, 0, 1};
+    const struct {
+        const char* name;
+        ImageEditorLayer layer;
+    } cases[] = {
+        {"between pixels", ImageEditorLayer::shape(QStringLiteral("S"), shape, QRectF(20.4, 10.6, 30, 20))},
+        {"over the right edge", ImageEditorLayer::shape(QStringLiteral("S"), shape, QRectF(89.5, 70.25, 30, 20))},
+        {"over the top left", ImageEditorLayer::shape(QStringLiteral("S"), shape, QRectF(-29.3, -19.7, 30, 20))},
+        {"a pixel's part on the canvas", ImageEditorLayer::shape(QStringLiteral("S"), shape, QRectF(99.6, 30, 5, 5))},
+        {"a sliver off the canvas", ImageEditorLayer::shape(QStringLiteral("S"), shape, QRectF(-4.6, 30, 5, 5))},
+        {"an ellipse's corner on it", ImageEditorLayer::shape(QStringLiteral("S"), ellipse, QRectF(95, 75, 12, 12))},
+        {"a faint fill", ImageEditorLayer::shape(QStringLiteral("S"), faint, QRectF(20.5, 20.5, 30, 20))},
+        {"pixels low in a tall frame", ImageEditorLayer::shape(QStringLiteral("S"), low, QRectF(10.5, 0.5, 20, 79))},
+        {"text over the edge", ImageEditorLayer::text(QStringLiteral("T"), text, 85.5, 70)},
+    };
+    for (const auto& c : cases) {
+        show({c.layer});
+        const std::uint64_t drawn = layerTransparencySourcesDrawn();
+        const bool available = isLayerTransparencySelectionAvailable(viewModel);
+        EXPECT_EQ(layerTransparencySourcesDrawn(), drawn) << c.name << ": drawn onto a canvas of its own";
+        EXPECT_EQ(available, !layerTransparencySelections(viewModel).empty()) << c.name;
     }
 }
 
