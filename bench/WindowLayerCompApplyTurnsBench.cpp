@@ -6,7 +6,8 @@
 // Reported: the longest turn of the event loop from the click until a
 // second after it (the layers panel, the canvas and the comps tab answering
 // the change), in wall and in main-thread CPU time, and the turn of the
-// click alone. The 1,000-layer document is the yardstick, the same comps
+// click alone; BM_WindowLayerCompUndoTurns times the undo and the redo of
+// each apply instead. The 1,000-layer document is the yardstick, the same comps
 // over fewer layers. NILT_BENCH_TRACE_TURNS_MS=N prints every turn over N
 // ms of CPU with its monotonic clock start.
 #include "LargeCanvasWindow.h"
@@ -44,50 +45,68 @@ bool turnUntilDone(const Done& done, int limitMs)
     return true;
 }
 
+// The window over `count` layers with the two comps made and the Comps tab
+// shown, as every benchmark here starts.
+struct CompsWindow {
+    QTemporaryDir dir;
+    UserDefaults defaults{std::make_unique<QSettings>(dir.filePath(QStringLiteral("d.ini")), QSettings::IniFormat)};
+    NiltEditorWindow window{defaults};
+    ImageEditorViewModel& model = window.viewModel();
+    std::vector<QUuid> comps;
+
+    // False when the layers panel never showed.
+    bool open(int count, bool movesEveryLayer)
+    {
+        window.resize(1400, 900);
+        window.show();
+        model.document = bench::manyOnePixelLayers(count);
+        model.resetHistorySnapshots();
+        const auto tab = [&] {
+            return window.findChild<QAbstractButton*>(QStringLiteral("image-editor-layer-panel-tab-comps"));
+        };
+        if (!turnUntilDone([&] { return tab() != nullptr; }, 30'000))
+            return false;
+        newLayerComp(model, QStringLiteral("As opened"), {});
+        model.document.modify([movesEveryLayer](ImageEditorDocument& document) {
+            for (std::size_t i = 1; i < document.layers.size(); ++i) {
+                if (movesEveryLayer)
+                    document.layers.edit(i).frame.translate(1, 1);
+                if (i % 10 == 5)
+                    document.layers.edit(i).isVisible = false;
+            }
+        });
+        newLayerComp(model, QStringLiteral("Moved"), {});
+        comps = {model.document.get().layerComps[0].id, model.document.get().layerComps[1].id};
+        tab()->click();
+        LargeCanvasWindow::longestTurnFor(2000);
+        return true;
+    }
+
+    QAbstractButton* applyButton(const QUuid& id)
+    {
+        auto* button = window.findChild<QAbstractButton*>(compButtonName(id));
+        return button && button->isEnabled() ? button : nullptr;
+    }
+};
+
 void BM_WindowLayerCompApplyTurns(benchmark::State& state)
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
         state.SkipWithError("needs a QApplication");
         return;
     }
-    const int count = int(state.range(0));
-    const bool movesEveryLayer = state.range(1) != 0;
-    QTemporaryDir dir;
-    UserDefaults defaults(std::make_unique<QSettings>(dir.filePath(QStringLiteral("d.ini")), QSettings::IniFormat));
-    NiltEditorWindow window(defaults);
-    window.resize(1400, 900);
-    window.show();
-    ImageEditorViewModel& model = window.viewModel();
-    model.document = bench::manyOnePixelLayers(count);
-    model.resetHistorySnapshots();
-    const auto tab = [&] {
-        return window.findChild<QAbstractButton*>(QStringLiteral("image-editor-layer-panel-tab-comps"));
-    };
-    if (!turnUntilDone([&] { return tab() != nullptr; }, 30'000)) {
+    CompsWindow comps;
+    if (!comps.open(int(state.range(0)), state.range(1) != 0)) {
         state.SkipWithError("the layers panel never showed");
         return;
     }
-    newLayerComp(model, QStringLiteral("As opened"), {});
-    model.document.modify([movesEveryLayer](ImageEditorDocument& document) {
-        for (std::size_t i = 1; i < document.layers.size(); ++i) {
-            if (movesEveryLayer)
-                document.layers.edit(i).frame.translate(1, 1);
-            if (i % 10 == 5)
-                document.layers.edit(i).isVisible = false;
-        }
-    });
-    newLayerComp(model, QStringLiteral("Moved"), {});
-    const std::vector<QUuid> comps{model.document.get().layerComps[0].id, model.document.get().layerComps[1].id};
-    tab()->click();
-    LargeCanvasWindow::longestTurnFor(2000);
-
     bench::EventLoopTurn longest;
     bench::EventLoopTurn click;
     std::size_t next = 0;
     for (auto _ : state) {
-        const QUuid id = comps[next++ % comps.size()];
-        auto* button = window.findChild<QAbstractButton*>(compButtonName(id));
-        if (!button || !button->isEnabled()) {
+        const QUuid id = comps.comps[next++ % comps.comps.size()];
+        QAbstractButton* button = comps.applyButton(id);
+        if (!button) {
             state.SkipWithError("the comp's apply button is not there to click");
             return;
         }
@@ -95,7 +114,7 @@ void BM_WindowLayerCompApplyTurns(benchmark::State& state)
         click.take(clicked);
         longest.take(clicked);
         longest.take(LargeCanvasWindow::longestTurnFor(1000));
-        if (model.document.get().selectedLayerCompID != id) {
+        if (comps.model.document.get().selectedLayerCompID != id) {
             state.SkipWithError("the comp was not applied");
             return;
         }
@@ -105,6 +124,58 @@ void BM_WindowLayerCompApplyTurns(benchmark::State& state)
     state.counters["click_turn_cpu_ms"] = click.cpu;
 }
 BENCHMARK(BM_WindowLayerCompApplyTurns)
+    ->ArgsProduct({{1000, 10000}, {0, 1}})
+    ->Iterations(4)
+    ->Unit(benchmark::kMillisecond);
+
+// The same comps applied in turn, each undone and redone after its click
+// and its turns have passed: the undo's turn and the redo's (the comp's
+// records given back over the live ones, and the canvas, the layers panel
+// and the comps tab answering), each with the turns of a second after it,
+// in main-thread CPU time. The clicks themselves are not timed.
+void BM_WindowLayerCompUndoTurns(benchmark::State& state)
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        state.SkipWithError("needs a QApplication");
+        return;
+    }
+    CompsWindow comps;
+    if (!comps.open(int(state.range(0)), state.range(1) != 0)) {
+        state.SkipWithError("the layers panel never showed");
+        return;
+    }
+    bench::EventLoopTurn undo;
+    bench::EventLoopTurn redo;
+    bench::EventLoopTurn longest;
+    std::size_t next = 0;
+    for (auto _ : state) {
+        const QUuid id = comps.comps[next++ % comps.comps.size()];
+        QAbstractButton* button = comps.applyButton(id);
+        if (!button) {
+            state.SkipWithError("the comp's apply button is not there to click");
+            return;
+        }
+        button->click();
+        LargeCanvasWindow::longestTurnFor(1000);
+        const std::size_t undoable = comps.model.undoStack.size();
+        const bench::EventLoopTurn undone = LargeCanvasWindow::tracedTurn([&] { comps.model.undo(); });
+        undo.take(undone);
+        longest.take(undone);
+        longest.take(LargeCanvasWindow::longestTurnFor(1000));
+        const bench::EventLoopTurn redone = LargeCanvasWindow::tracedTurn([&] { comps.model.redo(); });
+        redo.take(redone);
+        longest.take(redone);
+        longest.take(LargeCanvasWindow::longestTurnFor(1000));
+        if (comps.model.undoStack.size() != undoable || comps.model.document.get().selectedLayerCompID != id) {
+            state.SkipWithError("the apply was not undone and redone");
+            return;
+        }
+    }
+    state.counters["undo_turn_cpu_ms"] = undo.cpu;
+    state.counters["redo_turn_cpu_ms"] = redo.cpu;
+    state.counters["longest_turn_cpu_ms"] = longest.cpu;
+}
+BENCHMARK(BM_WindowLayerCompUndoTurns)
     ->ArgsProduct({{1000, 10000}, {0, 1}})
     ->Iterations(4)
     ->Unit(benchmark::kMillisecond);

@@ -220,10 +220,22 @@ public:
         if (!identical(layer().*field, value))
             edit().*field = value;
     }
+    // The same for a field that places the layer in the tree (its group, or
+    // its kind, which says whether it is one).
+    template <typename Field, typename Value>
+    void setPlace(Field ImageEditorLayer::*field, const Value& value)
+    {
+        if (identical(layer().*field, value))
+            return;
+        edit().*field = value;
+        m_placeWritten = true;
+    }
+    [[nodiscard]] bool placeWritten() const { return m_placeWritten; }
 
 private:
     ImageEditorDocumentLayers& m_layers;
     std::size_t m_index;
+    bool m_placeWritten = false;
 };
 
 // A mask decoded from a state is a bitmap of its own however it reads: one
@@ -288,7 +300,7 @@ void restoreLayer(LayerWrite& out, const ImageEditorLayerCompLayerState& state, 
         out.set(&L::blendMode, state.blendMode);
     }
     if (state.kind)
-        out.set(&L::kind, applied.kind(*state.kind));
+        out.setPlace(&L::kind, applied.kind(*state.kind));
     if (state.smartFilters)
         out.set(&L::smartFilters, *state.smartFilters);
     // Settings that equal what is written stay the layer's own: the
@@ -307,7 +319,7 @@ void restoreLayer(LayerWrite& out, const ImageEditorLayerCompLayerState& state, 
     out.set(&L::linkedLayerIDs, filteredLinks(out.layer(), state, layerIDs));
     // Only membership in a layer that was a group before this application
     // is kept; a comp that makes no tree even so is undone by `apply`.
-    out.set(&L::groupID, validatedGroup(out.layer(), state, groupIDs));
+    out.setPlace(&L::groupID, validatedGroup(out.layer(), state, groupIDs));
 
     out.set(&L::isLocked, state.isLocked);
     out.set(&L::locksPixels, state.locksPixels);
@@ -420,14 +432,19 @@ void apply(const ImageEditorLayerComp& comp, ImageEditorDocument& document,
         places.push_back({layer.groupID, layer.isGroup() ? std::optional(layer.kind) : std::nullopt});
 
     AppliedSections applied;
+    bool placesWritten = false;
     for (std::size_t i = 0; i < document.layers.size(); ++i) {
         const auto it = states.constFind(document.layers[i].id);
         if (it == states.cend())
             continue;
         LayerWrite out(document.layers, i);
         restoreLayer(out, **it, comp, layerIDs, groupIDs, applied);
+        placesWritten = placesWritten || out.placeWritten();
     }
-    if (ImageEditorLayerNesting::treeFault(document.layers)) {
+    // A tree no layer moved in is the one before, which falling back to
+    // would leave as it is: a comp that shows, hides or moves layers does
+    // not walk the whole stack again for it.
+    if (placesWritten && ImageEditorLayerNesting::treeFault(document.layers)) {
         for (std::size_t i = 0; i < places.size(); ++i) {
             LayerWrite out(document.layers, i);
             out.set(&ImageEditorLayer::groupID, places[i].groupID);

@@ -119,6 +119,12 @@ const ImageEditorSharedSection<ImageEditorProjectLayerStyle>& ImageEditorLayerCo
     return style;
 }
 
+namespace {
+thread_local std::int64_t layersCaptured = 0;
+} // namespace
+
+std::int64_t ImageEditorLayerCompLayerState::Capture::layersCapturedOnThisThread() { return layersCaptured; }
+
 ImageEditorLayerCompLayerState::Capture::Capture() = default;
 ImageEditorLayerCompLayerState::Capture::~Capture() = default;
 
@@ -129,6 +135,7 @@ ImageEditorLayerCompLayerState ImageEditorLayerCompLayerState::make(const ImageE
 
 ImageEditorLayerCompLayerState ImageEditorLayerCompLayerState::Capture::make(const ImageEditorLayer& layer)
 {
+    ++layersCaptured;
     const MaskSnapshot mask = maskSnapshot(layer.mask);
     const MaskSnapshot cutout = maskSnapshot(layer.postFilterCutoutMask);
     ImageEditorLayerCompLayerState state;

@@ -16,6 +16,7 @@
 #include <QRectF>
 #include <QUuid>
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
@@ -103,6 +104,10 @@ struct ImageEditorLayerCompLayerState {
         Capture& operator=(const Capture&) = delete;
 
         ImageEditorLayerCompLayerState make(const ImageEditorLayer& layer);
+
+        // The layers the calling thread has captured so far, for tests that
+        // pin what an operation reads of a large document.
+        [[nodiscard]] static std::int64_t layersCapturedOnThisThread();
 
     private:
         // By the address of the layer's value.

@@ -78,7 +78,7 @@ void step(ImageEditorViewModel& viewModel, Direction direction)
 
     viewModel.optionClickLayerIsolationSnapshot.reset();
     viewModel.optionClickLayerIsolationTargetID.reset();
-    viewModel.documentLevel.lastDocumentLayerCompState = std::nullopt;
+    viewModel.documentLevel.lastDocumentLayerCompState = nullptr;
     resetTransformReferencePoint(viewModel);
     ImageEditorNiltThemeUndoState theme = viewModel.currentThemeUndoState();
     if (!fromThemes.empty()) {

@@ -2,6 +2,7 @@
 
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorLayerCompApplication.h"
+#include "document/ImageEditorRetainedDocument.h"
 #include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
@@ -127,7 +128,7 @@ bool canApplySelectedLayerComp(const ImageEditorViewModel& viewModel)
 
 bool canRestoreLastDocumentLayerCompState(const ImageEditorViewModel& viewModel)
 {
-    return viewModel.documentLevel.lastDocumentLayerCompState.get().has_value();
+    return viewModel.documentLevel.lastDocumentLayerCompState.get() != nullptr;
 }
 
 bool isLayerCompApplied(const ImageEditorViewModel& viewModel, const QUuid& id)
@@ -259,9 +260,11 @@ bool applyLayerComp(ImageEditorViewModel& viewModel, const QUuid& id)
         setStatusText(viewModel, status("imageEditor.status.layerCompAlreadyApplied", comp.name));
         return false;
     }
+    // Kept as the history keeps the document (the step below retains the
+    // same one): a comp of every layer is made only if it is restored.
     if (!viewModel.documentLevel.lastDocumentLayerCompState.get()) {
-        viewModel.documentLevel.lastDocumentLayerCompState = ImageEditorLayerComp::make(
-            L10n::string(QStringLiteral("imageEditor.layerComp.lastDocumentState")), viewModel.document.get());
+        viewModel.documentLevel.lastDocumentLayerCompState =
+            std::make_shared<const ImageEditorRetainedDocument>(viewModel.document.get());
     }
     const QString applied = status("imageEditor.status.layerCompApplied", comp.name);
     ImageEditorEdit edit(viewModel);
@@ -277,20 +280,24 @@ bool applyLayerComp(ImageEditorViewModel& viewModel, const QUuid& id)
 
 bool restoreLastDocumentLayerCompState(ImageEditorViewModel& viewModel)
 {
-    const std::optional<ImageEditorLayerComp> stored = viewModel.documentLevel.lastDocumentLayerCompState.get();
-    if (!stored)
+    const std::shared_ptr<const ImageEditorRetainedDocument> before =
+        viewModel.documentLevel.lastDocumentLayerCompState.get();
+    if (!before)
         return false;
-    if (!ImageEditorLayerCompApplication::hasMatchingLayers(*stored, viewModel.document.get())) {
+    const ImageEditorLayerComp stored =
+        ImageEditorLayerComp::make(L10n::string(QStringLiteral("imageEditor.layerComp.lastDocumentState")),
+                                   before->document(viewModel.document.get()));
+    if (!ImageEditorLayerCompApplication::hasMatchingLayers(stored, viewModel.document.get())) {
         setStatus(viewModel, "imageEditor.status.layerCompNoMatchingLayers");
         return false;
     }
     ImageEditorEdit edit(viewModel);
     ImageEditorDocument& document = edit.document();
-    ImageEditorLayerCompApplication::apply(*stored, document, std::nullopt);
+    ImageEditorLayerCompApplication::apply(stored, document, std::nullopt);
     viewModel.readouts.isEditingLayerMask = false;
     finish(edit, "imageEditor.history.layerCompRestoreLastDocumentState",
            L10n::string(QStringLiteral("imageEditor.status.layerCompRestoredLastDocumentState")));
-    viewModel.documentLevel.lastDocumentLayerCompState = std::nullopt;
+    viewModel.documentLevel.lastDocumentLayerCompState = nullptr;
     return true;
 }
 

@@ -117,6 +117,70 @@ TEST_F(LayerCompOperations, UndoForgetsTheStoredStateAndRestoreNeedsMatchingLaye
     EXPECT_TRUE(canRestoreLastDocumentLayerCompState(model())) << "kept for later";
 }
 
+// The state kept for the restore is made into a comp only when restored,
+// from the document as it was: a mask the applied comp took away comes back
+// with its pixels, and the other layers as they stood.
+TEST_F(LayerCompOperations, RestoreGivesBackAMaskTheAppliedCompTookAway)
+{
+    makeComps(1); // A: no masks
+    QImage pixels(8, 8, QImage::Format_Grayscale8);
+    pixels.fill(0);
+    pixels.setPixel(3, 4, 200);
+    viewModel->document.modify([&](ImageEditorDocument& d) {
+        d.layers.edit(1).setMask(PlatformImage(pixels));
+        d.layers.edit(2).isVisible = false;
+    });
+    const ImageEditorDocument before = document();
+    ASSERT_TRUE(applyLayerComp(model(), compAt(0)));
+    ASSERT_FALSE(document().layers[1].mask.has_value());
+    ASSERT_TRUE(document().layers[2].isVisible);
+
+    ASSERT_TRUE(restoreLastDocumentLayerCompState(model()));
+    ASSERT_TRUE(document().layers[1].mask.has_value());
+    EXPECT_EQ(document().layers[1].mask->bitmap.convertToFormat(QImage::Format_Grayscale8), pixels);
+    EXPECT_FALSE(document().layers[2].isVisible);
+    EXPECT_EQ(document().selectedLayerIDs, before.selectedLayerIDs);
+    EXPECT_EQ(document().layerComps, before.layerComps);
+}
+
+// The document before a run of applications is kept as the history keeps
+// it, and made into a comp only when it is restored: an apply reads no
+// layer for it, however many the document holds, and undo gives back the
+// layers as they were.
+TEST(LayerCompApplyCapture, AnApplyCapturesNoLayerForTheStateItKeeps)
+{
+    using Capture = ImageEditorLayerCompLayerState::Capture;
+    for (const int count : {100, 1000}) {
+        SCOPED_TRACE(count);
+        const std::shared_ptr<ImageEditorViewModel> viewModel = test::makeViewModel();
+        ImageEditorViewModel& model = *viewModel;
+        model.document.modify([count](ImageEditorDocument& d) {
+            d.layers.clear();
+            for (int i = 0; i < count; ++i)
+                d.layers.push_back(ImageEditorLayer::make(QStringLiteral("L%1").arg(i), QSizeF(1, 1)));
+            d.selectedLayerID = d.layers.back().id;
+            d.selectedLayerIDs = {d.layers.back().id};
+        });
+        newLayerComp(model, QStringLiteral("Shown"), ImageEditorLayerCompCaptureOptions::all());
+        model.document.modify([](ImageEditorDocument& d) {
+            for (std::size_t i = 5; i < d.layers.size(); i += 10)
+                d.layers.edit(i).isVisible = false;
+        });
+        newLayerComp(model, QStringLiteral("Hidden"), ImageEditorLayerCompCaptureOptions::all());
+        const QUuid shown = model.document.get().layerComps[0].id;
+        const QUuid hidden = model.document.get().layerComps[1].id;
+        for (const QUuid& id : {shown, hidden, shown}) {
+            const std::int64_t captured = Capture::layersCapturedOnThisThread();
+            ASSERT_TRUE(applyLayerComp(model, id));
+            EXPECT_EQ(Capture::layersCapturedOnThisThread() - captured, 0);
+        }
+        EXPECT_TRUE(model.document.get().layers[5].isVisible);
+        model.undo();
+        EXPECT_FALSE(model.document.get().layers[5].isVisible);
+        EXPECT_TRUE(model.document.get().layers[6].isVisible);
+    }
+}
+
 TEST_F(LayerCompOperations, UpdateRecapturesOnlyWhenSomethingChanged)
 {
     makeComps(2);

@@ -21,11 +21,13 @@
 #include <QUuid>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace nilt {
 
+class ImageEditorRetainedDocument;
 class UserDefaults;
 
 // What one editor window knows beside its document: export settings and
@@ -61,7 +63,10 @@ public:
     // --- project, history and layer comps ----------------------------------
     // Always in standardised form: write it through setCurrentProjectURL.
     Published<std::optional<QUrl>> currentProjectURL{owner_, group};
-    Published<std::optional<ImageEditorLayerComp>> lastDocumentLayerCompState{owner_, group};
+    // The document before the first of a run of comp applications, as the
+    // history keeps it (sharing what the history holds of it): its comp is
+    // made only when it is restored.
+    Published<std::shared_ptr<const ImageEditorRetainedDocument>> lastDocumentLayerCompState{owner_, group};
     Published<std::vector<ImageEditorHistorySnapshot>> namedHistorySnapshots{owner_, group};
     Published<std::optional<QUuid>> selectedHistorySnapshotID{owner_, group};
     Published<std::optional<QUuid>> selectedHistoryEntryID{owner_, group};
