@@ -1,6 +1,7 @@
 #include "support/ViewModelTestSupport.h"
 
 #include "document/ImageEditorDocument.h"
+#include "document/ImageEditorRetainedMemory.h"
 #include "editor/ImageEditorViewModel.h"
 #include "layers/ImageEditorLayerCompOperations.h"
 #include "platform/L10n.h"
@@ -178,6 +179,47 @@ TEST(LayerCompApplyCapture, AnApplyCapturesNoLayerForTheStateItKeeps)
         model.undo();
         EXPECT_FALSE(model.document.get().layers[5].isVisible);
         EXPECT_TRUE(model.document.get().layers[6].isVisible);
+    }
+}
+
+// A comp that shows or hides layers changes no pixels: the history's steps
+// of its apply share every layer's pixels with the steps before, registering
+// none, however many layers it changes.
+TEST(LayerCompApplyHistory, AnApplyThatChangesNoPixelsRegistersNoneWithTheHistory)
+{
+    for (const int count : {100, 1000}) {
+        SCOPED_TRACE(count);
+        const std::shared_ptr<ImageEditorViewModel> viewModel = test::makeViewModel();
+        ImageEditorViewModel& model = *viewModel;
+        model.document.modify([count](ImageEditorDocument& d) {
+            d.layers.clear();
+            for (int i = 0; i < count; ++i) {
+                ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("L%1").arg(i), QSizeF(1, 1));
+                QImage pixel(1, 1, QImage::Format_ARGB32_Premultiplied);
+                pixel.fill(QColor::fromHsv(i % 360, 200, 200));
+                layer.image = PlatformImage(pixel);
+                d.layers.push_back(std::move(layer));
+            }
+            d.selectedLayerID = d.layers.back().id;
+            d.selectedLayerIDs = {d.layers.back().id};
+        });
+        newLayerComp(model, QStringLiteral("Shown"), ImageEditorLayerCompCaptureOptions::all());
+        model.document.modify([](ImageEditorDocument& d) {
+            for (std::size_t i = 5; i < d.layers.size(); i += 10)
+                d.layers.edit(i).isVisible = false;
+        });
+        newLayerComp(model, QStringLiteral("Hidden"), ImageEditorLayerCompCaptureOptions::all());
+        const QUuid shown = model.document.get().layerComps[0].id;
+        const QUuid hidden = model.document.get().layerComps[1].id;
+        for (const QUuid& id : {shown, hidden, shown}) {
+            const std::int64_t registered = retainedRegistrations();
+            ASSERT_TRUE(applyLayerComp(model, id));
+            EXPECT_EQ(retainedRegistrations() - registered, 0);
+        }
+        EXPECT_TRUE(model.document.get().layers[5].isVisible);
+        model.undo();
+        EXPECT_FALSE(model.document.get().layers[5].isVisible);
+        EXPECT_EQ(model.document.get().layers[5].image.bitmap.pixel(0, 0), QColor::fromHsv(5, 200, 200).rgba());
     }
 }
 
