@@ -437,18 +437,28 @@ void makeMovePreviewPartsSoon(ImageEditorViewModel& viewModel, MovePreviewCache&
         cache.pendingLevel = level;
     const quint64 generation = cache.generation;
     const ImageEditorFillLayerColors fillColors = windowFillColors(viewModel);
+    // Lent until the worker reads it: released before then, the parts are
+    // no longer wanted, and a stroke begun meanwhile takes its layer back
+    // instead of copying it.
+    const std::shared_ptr<ImageEditorLentDocument> lent = ImageEditorLentDocument::lend(viewModel.document.get());
     ImageEditorWorkerPools::readThenLand(
         &cache,
-        [document = viewModel.document.get(), split = *cache.split, level, fillColors] {
-            return makeMovePreviewParts(document, split, level, fillColors);
+        [lent, split = *cache.split, level, fillColors]() -> std::optional<MovePreviewParts> {
+            const std::optional<ImageEditorDocument> document = lent->copy();
+            if (!document)
+                return std::nullopt;
+            return makeMovePreviewParts(*document, split, level, fillColors);
         },
-        [&viewModel, &cache, generation, level](std::optional<MovePreviewParts> parts) {
+        [&viewModel, &cache, generation, level, lent](std::optional<MovePreviewParts> parts) {
             if (generation != cache.generation || (level == 0 ? !cache.full.pending : cache.pendingLevel != level))
                 return;
             if (level == 0)
                 cache.full.pending = false;
             else
                 cache.pendingLevel.reset();
+            // Taken back, they are asked for again at the next paint.
+            if (lent->wasReclaimed())
+                return;
             if (!parts) {
                 cache.split.reset();
                 return;

@@ -3,6 +3,7 @@
 #include "canvas/ImageEditorCanvasDisplayImageCache.h"
 #include "canvas/ImageEditorLayerMovePreview.h"
 #include "canvas/ImageEditorLayerMovePreviewParts.h"
+#include "document/ImageEditorLentDocument.h"
 #include "document/adjustments/ImageEditorFillLayerColors.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorGroupMaskLanding.h"
@@ -234,15 +235,23 @@ void askForTransformBackdrop(ImageEditorViewModel& viewModel, TransformPreviewCa
     }
     cache.pendingLevel = level;
     const quint64 generation = cache.generation;
+    // Lent until the worker reads it: released before then, the drag's
+    // start is no longer wanted, and a stroke begun meanwhile takes its
+    // layer back instead of copying it.
+    const std::shared_ptr<ImageEditorLentDocument> lent = ImageEditorLentDocument::lend(*cache.start);
     ImageEditorWorkerPools::readThenLand(
         &cache,
-        [document = *cache.start, layers = cache.layerIDs, level, colors = transformFillColors(viewModel),
-         turns = cache.rotates] { return madeTransformBackdrop(document, layers, level, colors, turns); },
-        [&viewModel, &cache, generation, level](std::optional<TransformPreviewCache::Backdrop> backdrop) {
+        [lent, layers = cache.layerIDs, level, colors = transformFillColors(viewModel), turns = cache.rotates] {
+            const std::optional<ImageEditorDocument> document = lent->copy();
+            return document ? madeTransformBackdrop(*document, layers, level, colors, turns) : std::nullopt;
+        },
+        [&viewModel, &cache, generation, level, lent](std::optional<TransformPreviewCache::Backdrop> backdrop) {
             if (generation != cache.generation || cache.pendingLevel != level)
                 return;
             cache.pendingLevel.reset();
-            tookTransformBackdrop(cache, std::move(backdrop));
+            // Taken back, it is asked for again at the next paint.
+            if (!lent->wasReclaimed())
+                tookTransformBackdrop(cache, std::move(backdrop));
             redrawTransformPreview(viewModel);
         });
 }
@@ -347,8 +356,12 @@ void askForRestyledLayers(ImageEditorViewModel& viewModel, TransformPreviewCache
     const quint64 generation = cache.generation;
     ImageEditorWorkerPools::readThenLand(
         &cache,
-        [from, stale, turn, onTheirGroupsCanvas, level, colors = transformFillColors(viewModel)] {
-            return restyledLayers(from, stale, turn, onTheirGroupsCanvas, level, colors);
+        [lent = ImageEditorLentDocument::lend(from), stale, turn, onTheirGroupsCanvas, level,
+         colors = transformFillColors(viewModel)] {
+            const std::optional<ImageEditorDocument> document = lent->copy();
+            if (!document)
+                return std::map<QUuid, TransformPreviewCache::Restyled>();
+            return restyledLayers(*document, stale, turn, onTheirGroupsCanvas, level, colors);
         },
         [&viewModel, &cache, generation](std::map<QUuid, TransformPreviewCache::Restyled> made) {
             if (generation != cache.generation)
