@@ -2,10 +2,11 @@
 // begun while a worker the window started has not read the document yet:
 // `kind` 0, the navigator's histogram of the selected layer after a write of
 // its opacity; 1, the Color Range sheet opened after such a write; 2, a scale
-// of the top layer released. The window's file-read workers are held busy
-// from the holder's start to the stroke's end, so that the holder's task is
-// sure to wait (as it does behind a composite on a loaded machine), and let
-// go after. The longest turn of the stroke (its press, moves and release,
+// of the top layer released; 3, the composite of such a write being made
+// on a worker as the stroke lands, its events sent without a turn between.
+// For 0-2 the window's file-read workers are held busy from the holder's
+// start to the stroke's end, so that the holder's task is sure to wait (as
+// it does behind a composite on a loaded machine), and let go after. The longest turn of the stroke (its press, moves and release,
 // and the turns right after), and how many strokes copied their layer whole
 // before painting. Between rounds, outside the measure, the window settles
 // and the holder is put back.
@@ -18,6 +19,7 @@
 
 #include <QAction>
 #include <QSemaphore>
+#include <QThread>
 #include <QThreadPool>
 
 #include <benchmark/benchmark.h>
@@ -53,7 +55,7 @@ void BM_WindowStrokeBesideAWorker(benchmark::State& state)
     std::int64_t copies = 0;
     int round = 0;
     for (auto _ : state) {
-        const int threads = workers.maxThreadCount();
+        const int threads = kind == 3 ? 0 : workers.maxThreadCount();
         for (int i = 0; i < threads; ++i)
             workers.start([&held] { held.acquire(); });
         if (kind == 2) {
@@ -76,15 +78,22 @@ void BM_WindowStrokeBesideAWorker(benchmark::State& state)
         editor.longestTurnFor(0);
         if (kind == 1)
             colorRange->trigger();
-        editor.longestTurnFor(50);
-        editor.model.tool.selectedTool = ImageEditorTool::brush;
-        editor.longestTurnFor(0);
+        if (kind == 3) {
+            // The composite's worker has begun.
+            editor.model.tool.selectedTool = ImageEditorTool::brush;
+            QThread::msleep(10);
+        } else {
+            editor.longestTurnFor(50);
+            editor.model.tool.selectedTool = ImageEditorTool::brush;
+            editor.longestTurnFor(0);
+        }
         const std::int64_t before = ImageEditorBrushStrokeKernel::sharedBitmapsCopiedForWriting();
         const QPointF from(300 + 150 * (round % 8), 400 + 300 * (round % 5));
         stroke.take(editor.send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, from));
         for (int i = 1; i <= 10; ++i) {
             stroke.take(editor.send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, from + QPointF(30 * i, 0)));
-            stroke.take(editor.longestTurnFor(0));
+            if (kind != 3)
+                stroke.take(editor.longestTurnFor(0));
         }
         stroke.take(editor.send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, from + QPointF(300, 0)));
         stroke.take(editor.longestTurnFor(0));
@@ -109,6 +118,7 @@ BENCHMARK(BM_WindowStrokeBesideAWorker)
     ->Arg(0)
     ->Arg(1)
     ->Arg(2)
+    ->Arg(3)
     ->Iterations(4)
     ->Unit(benchmark::kMillisecond);
 

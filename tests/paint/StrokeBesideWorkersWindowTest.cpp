@@ -16,6 +16,8 @@
 #include "workspace/state/ImageEditorViewState.h"
 
 #include <QApplication>
+#include <QMouseEvent>
+#include <QThread>
 
 #include <functional>
 
@@ -150,6 +152,42 @@ TEST_F(StrokeBesideWorkers, AStrokeCopiesNoLayerAWorkerWasToRead)
         ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
         EXPECT_EQ(model().currentImage().bitmap, renderedImage(model().document.get()).bitmap);
         c.end(*this);
+    }
+}
+
+// A stroke that lands while the composite of a large write is being made
+// stops it (or, on a machine too busy for the composite to stop in a
+// moment, copies its layer): either way the composite that lands in the
+// end is the document's as the stroke left it, never the one stopped.
+TEST_F(StrokeBesideWorkers, ACompositeStoppedByAStrokeIsMadeAgainOfWhatTheStrokeLeft)
+{
+    model().tool.selectedTool = ImageEditorTool::brush;
+    settleWorkers();
+    const auto send = [&](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, QPointF canvasPoint) {
+        const QPointF point = at(canvasPoint.x(), canvasPoint.y());
+        QMouseEvent event(type, point, surface()->mapToGlobal(point), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(surface(), &event);
+    };
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        {
+            ImageEditorEdit edit(model());
+            ImageEditorLayer& top = edit.document().layers.edit(1);
+            top.opacity = top.opacity > 0.7 ? 0.5 : 0.8;
+            edit.commit(QStringLiteral("Opacity"), QStringLiteral("Opacity changed"));
+        }
+        QApplication::processEvents();
+        // Its worker has begun; the stroke's events come without a turn
+        // between, as from a quick hand on a loaded machine.
+        QThread::msleep(3);
+        const double y = side * (0.2 + 0.1 * round);
+        send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPointF(side * 0.1, y));
+        send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, QPointF(side * 0.25, y));
+        send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, QPointF(side * 0.4, y));
+        send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPointF(side * 0.4, y));
+        settleWorkers();
+        ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
+        EXPECT_EQ(model().currentImage().bitmap, renderedImage(model().document.get()).bitmap);
     }
 }
 
