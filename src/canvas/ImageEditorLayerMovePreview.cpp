@@ -437,17 +437,18 @@ void makeMovePreviewPartsSoon(ImageEditorViewModel& viewModel, MovePreviewCache&
         cache.pendingLevel = level;
     const quint64 generation = cache.generation;
     const ImageEditorFillLayerColors fillColors = windowFillColors(viewModel);
-    // Lent until the worker reads it: released before then, the parts are
-    // no longer wanted, and a stroke begun meanwhile takes its layer back
+    // Lent to the worker, which reads it where it lies: released before the
+    // parts land, the drag no longer wants them, and a stroke begun then
+    // takes its layer back (stopping parts being made at their next band)
     // instead of copying it.
     const std::shared_ptr<ImageEditorLentDocument> lent = ImageEditorLentDocument::lend(viewModel.document.get());
     ImageEditorWorkerPools::readThenLand(
         &cache,
         [lent, split = *cache.split, level, fillColors]() -> std::optional<MovePreviewParts> {
-            const std::optional<ImageEditorDocument> document = lent->copy();
-            if (!document)
+            const std::optional<ImageEditorLentDocument::Reading> reading = lent->read();
+            if (!reading)
                 return std::nullopt;
-            return makeMovePreviewParts(*document, split, level, fillColors);
+            return makeMovePreviewParts(reading->document(), split, level, fillColors);
         },
         [&viewModel, &cache, generation, level, lent](std::optional<MovePreviewParts> parts) {
             if (generation != cache.generation || (level == 0 ? !cache.full.pending : cache.pendingLevel != level))

@@ -235,15 +235,16 @@ void askForTransformBackdrop(ImageEditorViewModel& viewModel, TransformPreviewCa
     }
     cache.pendingLevel = level;
     const quint64 generation = cache.generation;
-    // Lent until the worker reads it: released before then, the drag's
-    // start is no longer wanted, and a stroke begun meanwhile takes its
-    // layer back instead of copying it.
+    // Lent to the worker, which reads it where it lies: released before the
+    // backdrop lands, the drag no longer wants it, and a stroke begun then
+    // takes its layer back (stopping a backdrop being made at its next band)
+    // instead of copying it.
     const std::shared_ptr<ImageEditorLentDocument> lent = ImageEditorLentDocument::lend(*cache.start);
     ImageEditorWorkerPools::readThenLand(
         &cache,
         [lent, layers = cache.layerIDs, level, colors = transformFillColors(viewModel), turns = cache.rotates] {
-            const std::optional<ImageEditorDocument> document = lent->copy();
-            return document ? madeTransformBackdrop(*document, layers, level, colors, turns) : std::nullopt;
+            const std::optional<ImageEditorLentDocument::Reading> reading = lent->read();
+            return reading ? madeTransformBackdrop(reading->document(), layers, level, colors, turns) : std::nullopt;
         },
         [&viewModel, &cache, generation, level, lent](std::optional<TransformPreviewCache::Backdrop> backdrop) {
             if (generation != cache.generation || cache.pendingLevel != level)
@@ -358,10 +359,13 @@ void askForRestyledLayers(ImageEditorViewModel& viewModel, TransformPreviewCache
         &cache,
         [lent = ImageEditorLentDocument::lend(from), stale, turn, onTheirGroupsCanvas, level,
          colors = transformFillColors(viewModel)] {
-            const std::optional<ImageEditorDocument> document = lent->copy();
-            if (!document)
-                return std::map<QUuid, TransformPreviewCache::Restyled>();
-            return restyledLayers(*document, stale, turn, onTheirGroupsCanvas, level, colors);
+            const std::optional<ImageEditorLentDocument::Reading> reading = lent->read();
+            std::map<QUuid, TransformPreviewCache::Restyled> made;
+            if (reading)
+                made = restyledLayers(reading->document(), stale, turn, onTheirGroupsCanvas, level, colors);
+            if (lent->wasReclaimed())
+                made.clear();
+            return made;
         },
         [&viewModel, &cache, generation](std::map<QUuid, TransformPreviewCache::Restyled> made) {
             if (generation != cache.generation)

@@ -387,17 +387,18 @@ private:
         }
         const ImageEditorFillLayerColors colors{model.colors.foregroundColor.get(), model.colors.backgroundColor.get()};
         making = true;
-        // Lent until the worker reads it: a stroke begun meanwhile takes its
-        // layer back instead of copying it, and the image is made again.
+        // Lent to the worker, which reads it where it lies: a stroke begun
+        // meanwhile takes its layer back (stopping an image being made at
+        // its next band) instead of copying it, and the image is made again.
         const std::shared_ptr<ImageEditorLentDocument> lent = ImageEditorLentDocument::lend(document);
         ImageEditorWorkerPools::readThenLand(
             this,
             [lent, colors, ids = std::move(ids)] {
-                const std::optional<ImageEditorDocument> read = lent->copy();
-                if (!read)
+                const std::optional<ImageEditorLentDocument::Reading> reading = lent->read();
+                if (!reading)
                     return PlatformImage();
                 const ScopedFillLayerColors scoped(colors);
-                return ids ? renderedImageLimitedTo(*read, *ids) : renderedImage(*read);
+                return ids ? renderedImageLimitedTo(reading->document(), *ids) : renderedImage(reading->document());
             },
             [this, stamp = documentStamp(model), source, ignores, layerID = samplerImageLayerID(document, source),
              whole, lent](const PlatformImage& image) {

@@ -252,9 +252,10 @@ void ImageEditorColorRangePanel::refreshPreviews()
         PlatformImage selection;
     };
     ImageEditorColorRangePreviewSettings settings = asked.settings;
-    // The document only when the composite is still to make, and lent
-    // until the worker reads it: a stroke begun meanwhile takes its layer
-    // back instead of copying it, and the previews are asked again.
+    // The document only when the composite is still to make, lent to the
+    // worker, which reads it where it lies: a stroke begun meanwhile takes
+    // its layer back (stopping a composite being made at its next band)
+    // instead of copying it, and the previews are asked again.
     const std::optional<PlatformImage>& held = viewModel_.cachedCurrentImage;
     ImageEditorWorkerPools::readThenLand(
         this,
@@ -264,10 +265,12 @@ void ImageEditorColorRangePanel::refreshPreviews()
             if (held) {
                 composite = *held;
             } else {
-                const std::optional<ImageEditorDocument> document = lent->copy();
-                if (!document)
+                const std::optional<ImageEditorLentDocument::Reading> reading = lent->read();
+                if (!reading)
                     return std::nullopt;
-                composite = renderedImage(*document);
+                composite = renderedImage(reading->document());
+                if (lent->wasReclaimed())
+                    return std::nullopt;
             }
             PlatformImage selection = colorRangePreviewImage(composite, settings);
             return Previews{std::move(composite), std::move(selection)};

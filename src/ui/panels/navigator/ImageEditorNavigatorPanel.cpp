@@ -193,16 +193,20 @@ void ImageEditorNavigatorPanel::summarizeSelectedLayerOnAWorker()
         return;
     summarizing_ = stamp;
     const QUuid layerID = *viewModel.document.get().selectedLayerID;
-    // Lent until the worker reads it: a stroke begun meanwhile takes the
-    // layer back instead of copying it, and the summary is asked again.
+    // Lent to the worker, which reads it where it lies: a stroke begun
+    // meanwhile takes the layer back (stopping a summary being made at its
+    // next band) instead of copying it, and the summary is asked again.
     ImageEditorWorkerPools::readThenLand(
         this,
         [lent = ImageEditorLentDocument::lend(viewModel.document.get()),
          layerID]() -> std::optional<ImageEditorHistogramSummary> {
-            const std::optional<ImageEditorDocument> document = lent->copy();
-            if (!document)
+            const std::optional<ImageEditorLentDocument::Reading> reading = lent->read();
+            if (!reading)
                 return std::nullopt;
-            return selectedLayerHistogramSummary(*document, layerID);
+            ImageEditorHistogramSummary summary = selectedLayerHistogramSummary(reading->document(), layerID);
+            if (lent->wasReclaimed())
+                return std::nullopt;
+            return summary;
         },
         [this, stamp, layerID](std::optional<ImageEditorHistogramSummary> summary) {
             if (summarizing_ == stamp)
