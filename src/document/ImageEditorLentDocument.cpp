@@ -46,6 +46,8 @@ std::shared_ptr<ImageEditorLentDocument> ImageEditorLentDocument::lend(ImageEdit
 std::optional<ImageEditorDocument> ImageEditorLentDocument::copy() const
 {
     const std::lock_guard lock(mutex_);
+    if (wasReclaimed())
+        return std::nullopt;
     return document_;
 }
 

@@ -27,8 +27,12 @@ public:
     ImageEditorLentDocument& operator=(const ImageEditorLentDocument&) = delete;
     ~ImageEditorLentDocument();
 
-    // The document, on the thread that lent it; null once taken back.
-    [[nodiscard]] const ImageEditorDocument* get() const { return document_ ? &*document_ : nullptr; }
+    // The document, on the thread that lent it; null once taken back (a
+    // reading that outlived the writer's wait lets it go on its own thread).
+    [[nodiscard]] const ImageEditorDocument* get() const
+    {
+        return wasReclaimed() || !document_ ? nullptr : &*document_;
+    }
     // A copy for the reader, on any thread; nothing once taken back. The
     // copy is the reader's: a write in place while it lives copies the
     // bitmap, as any write of a shared bitmap does.
