@@ -112,15 +112,21 @@ TEST_F(StrokeBesideWorkers, AStrokeCopiesNoLayerAWorkerWasToRead)
              settle();
          },
          [](StrokeBesideWorkers& t) { t.model().selectionSettings.isColorRangeSheetPresented = false; }},
-        {"a sampler pinned to the selected layer",
+        {"a sampler pinned in a document composited only whole",
          [](StrokeBesideWorkers& t) {
+             // The bottom layer's shadow: the samplers read an image of the
+             // layers their source takes, made on a worker.
+             t.model().document.modify(
+                 [](ImageEditorDocument& document) { document.layers.edit(0).style.edit().shadowEnabled = true; });
              ASSERT_TRUE(addColorSampler(t.model(), QPointF(side * 0.6, side * 0.6)));
-             setColorSamplerSource(t.model(), ImageEditorColorSamplerSource::selectedLayer);
+             setColorSamplerSource(t.model(), ImageEditorColorSamplerSource::currentAndBelow);
              t.largeWrite();
          },
          [](StrokeBesideWorkers& t) {
              setColorSamplerSource(t.model(), ImageEditorColorSamplerSource::composite);
              t.model().colors.colorSamplerPoints = {};
+             t.model().document.modify(
+                 [](ImageEditorDocument& document) { document.layers.edit(0).style.edit().shadowEnabled = false; });
          }},
         {"a scale", [](StrokeBesideWorkers& t) { t.drag(QPointF(side, side), QPointF(side * 0.9, side * 0.9)); },
          [](StrokeBesideWorkers& t) {
