@@ -437,18 +437,29 @@ void makeMovePreviewPartsSoon(ImageEditorViewModel& viewModel, MovePreviewCache&
         cache.pendingLevel = level;
     const quint64 generation = cache.generation;
     const ImageEditorFillLayerColors fillColors = windowFillColors(viewModel);
+    // Lent to the worker, which reads it where it lies: released before the
+    // parts land, the drag no longer wants them, and a stroke begun then
+    // takes its layer back (stopping parts being made at their next band)
+    // instead of copying it.
+    const std::shared_ptr<ImageEditorLentDocument> lent = ImageEditorLentDocument::lend(viewModel.document.get());
     ImageEditorWorkerPools::readThenLand(
         &cache,
-        [document = viewModel.document.get(), split = *cache.split, level, fillColors] {
-            return makeMovePreviewParts(document, split, level, fillColors);
+        [lent, split = *cache.split, level, fillColors]() -> std::optional<MovePreviewParts> {
+            const std::optional<ImageEditorLentDocument::Reading> reading = lent->read();
+            if (!reading)
+                return std::nullopt;
+            return makeMovePreviewParts(reading->document(), split, level, fillColors);
         },
-        [&viewModel, &cache, generation, level](std::optional<MovePreviewParts> parts) {
+        [&viewModel, &cache, generation, level, lent](std::optional<MovePreviewParts> parts) {
             if (generation != cache.generation || (level == 0 ? !cache.full.pending : cache.pendingLevel != level))
                 return;
             if (level == 0)
                 cache.full.pending = false;
             else
                 cache.pendingLevel.reset();
+            // Taken back, they are asked for again at the next paint.
+            if (lent->wasReclaimed())
+                return;
             if (!parts) {
                 cache.split.reset();
                 return;
@@ -515,8 +526,11 @@ void MovePreviewCache::compositeSettledDocumentSoon()
     auto& viewModel = *static_cast<ImageEditorViewModel*>(parent());
     const quint64 landsFor = settlings;
     const ImageEditorFillLayerColors fillColors = windowFillColors(viewModel);
+    // Of the lent document, which stays the lender's: the composite is
+    // adopted with it as it lands, unless a write took it back meanwhile.
     struct SettledComposite {
-        ImageEditorPreparedComposite composite;
+        PlatformImage image;
+        ImageEditorCompositeSource source;
         // Halving 16 megapixels for the canvas takes a frame's time.
         ImageEditorCanvasDisplayImageCache::Made display;
         // And so does sampling them for a histogram shown.
@@ -531,23 +545,30 @@ void MovePreviewCache::compositeSettledDocumentSoon()
             // are skipped but for the latest.
             if (latest->load(std::memory_order_relaxed) != landsFor)
                 return std::nullopt;
-            const std::optional<ImageEditorDocument> document = lent->copy();
-            if (!document)
-                return std::nullopt;
-            std::optional<ImageEditorPreparedComposite> composite =
-                ImageEditorPreparedComposite::of(*document, fillColors);
-            if (!composite)
-                return std::nullopt;
+            // Read where it lies, no copy made: a stroke begun meanwhile stops
+            // the composite at its next band and takes its layer back.
+            PlatformImage image;
+            ImageEditorCompositeSource source;
+            {
+                const std::optional<ImageEditorLentDocument::Reading> reading = lent->read();
+                if (!reading)
+                    return std::nullopt;
+                const ScopedFillLayerColors scoped(fillColors);
+                image = renderedImage(reading->document());
+                if (lent->wasReclaimed() || !image.hasBitmap())
+                    return std::nullopt;
+                source = ImageEditorCompositeSource(reading->document(), image.bitmap.cacheKey());
+            }
             ImageEditorCanvasDisplayImageCache::Made display =
-                ImageEditorCanvasDisplayImageCache::made(composite->image.bitmap, level);
-            QImage histogramSample =
-                samplesHistogram ? ImageEditorHistogram::sampled(composite->image.bitmap) : QImage();
-            return SettledComposite{std::move(*composite), std::move(display), std::move(histogramSample)};
+                ImageEditorCanvasDisplayImageCache::made(image.bitmap, level);
+            QImage histogramSample = samplesHistogram ? ImageEditorHistogram::sampled(image.bitmap) : QImage();
+            return SettledComposite{std::move(image), std::move(source), std::move(display),
+                                    std::move(histogramSample)};
         },
-        [this, &viewModel, landsFor, lent = settling->document](std::optional<SettledComposite> settled) {
+        [this, &viewModel, landsFor, lent = settling->document, fillColors](std::optional<SettledComposite> settled) {
             if (!settling || landsFor < settling->since)
                 return;
-            if (!settled && landsFor == settlings && lent->wasReclaimed()) {
+            if (landsFor == settlings && lent->wasReclaimed()) {
                 // Taken back by a write that changed nothing in the end: the
                 // composite is still wanted, of the document as it stands.
                 const ImageEditorDocument& document = viewModel.document.get();
@@ -562,11 +583,14 @@ void MovePreviewCache::compositeSettledDocumentSoon()
                 // scrubbed: it shows until the latest one lands.
                 if (!settled || settling->full)
                     return;
-                settling->image = std::move(settled->composite.image);
+                settling->image = std::move(settled->image);
                 landedDisplay = std::move(settled->display);
             } else {
                 settling.reset();
-                if (settled && viewModel.adoptComposite(std::move(settled->composite))) {
+                const ImageEditorDocument* madeFrom = lent->get();
+                if (settled && madeFrom && !lent->wasReclaimed()
+                    && viewModel.adoptComposite(ImageEditorPreparedComposite{
+                        std::move(settled->image), std::move(settled->source), *madeFrom, fillColors})) {
                     landedDisplay = std::move(settled->display);
                     keepCompositeHistogramSample(viewModel, std::move(settled->histogramSample),
                                                  viewModel.cachedCurrentImage->bitmap.cacheKey());

@@ -3,6 +3,7 @@
 #include "canvas/ImageEditorCanvasDisplayImageCache.h"
 #include "canvas/ImageEditorLayerMovePreview.h"
 #include "canvas/ImageEditorLayerMovePreviewParts.h"
+#include "document/ImageEditorLentDocument.h"
 #include "document/adjustments/ImageEditorFillLayerColors.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorGroupMaskLanding.h"
@@ -234,15 +235,24 @@ void askForTransformBackdrop(ImageEditorViewModel& viewModel, TransformPreviewCa
     }
     cache.pendingLevel = level;
     const quint64 generation = cache.generation;
+    // Lent to the worker, which reads it where it lies: released before the
+    // backdrop lands, the drag no longer wants it, and a stroke begun then
+    // takes its layer back (stopping a backdrop being made at its next band)
+    // instead of copying it.
+    const std::shared_ptr<ImageEditorLentDocument> lent = ImageEditorLentDocument::lend(*cache.start);
     ImageEditorWorkerPools::readThenLand(
         &cache,
-        [document = *cache.start, layers = cache.layerIDs, level, colors = transformFillColors(viewModel),
-         turns = cache.rotates] { return madeTransformBackdrop(document, layers, level, colors, turns); },
-        [&viewModel, &cache, generation, level](std::optional<TransformPreviewCache::Backdrop> backdrop) {
+        [lent, layers = cache.layerIDs, level, colors = transformFillColors(viewModel), turns = cache.rotates] {
+            const std::optional<ImageEditorLentDocument::Reading> reading = lent->read();
+            return reading ? madeTransformBackdrop(reading->document(), layers, level, colors, turns) : std::nullopt;
+        },
+        [&viewModel, &cache, generation, level, lent](std::optional<TransformPreviewCache::Backdrop> backdrop) {
             if (generation != cache.generation || cache.pendingLevel != level)
                 return;
             cache.pendingLevel.reset();
-            tookTransformBackdrop(cache, std::move(backdrop));
+            // Taken back, it is asked for again at the next paint.
+            if (!lent->wasReclaimed())
+                tookTransformBackdrop(cache, std::move(backdrop));
             redrawTransformPreview(viewModel);
         });
 }
@@ -347,8 +357,15 @@ void askForRestyledLayers(ImageEditorViewModel& viewModel, TransformPreviewCache
     const quint64 generation = cache.generation;
     ImageEditorWorkerPools::readThenLand(
         &cache,
-        [from, stale, turn, onTheirGroupsCanvas, level, colors = transformFillColors(viewModel)] {
-            return restyledLayers(from, stale, turn, onTheirGroupsCanvas, level, colors);
+        [lent = ImageEditorLentDocument::lend(from), stale, turn, onTheirGroupsCanvas, level,
+         colors = transformFillColors(viewModel)] {
+            const std::optional<ImageEditorLentDocument::Reading> reading = lent->read();
+            std::map<QUuid, TransformPreviewCache::Restyled> made;
+            if (reading)
+                made = restyledLayers(reading->document(), stale, turn, onTheirGroupsCanvas, level, colors);
+            if (lent->wasReclaimed())
+                made.clear();
+            return made;
         },
         [&viewModel, &cache, generation](std::map<QUuid, TransformPreviewCache::Restyled> made) {
             if (generation != cache.generation)

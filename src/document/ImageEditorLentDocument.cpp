@@ -3,6 +3,7 @@
 #include "platform/LettingGo.h"
 
 #include <algorithm>
+#include <chrono>
 #include <vector>
 
 namespace nilt {
@@ -45,14 +46,59 @@ std::shared_ptr<ImageEditorLentDocument> ImageEditorLentDocument::lend(ImageEdit
 std::optional<ImageEditorDocument> ImageEditorLentDocument::copy() const
 {
     const std::lock_guard lock(mutex_);
+    if (wasReclaimed())
+        return std::nullopt;
     return document_;
+}
+
+ImageEditorLentDocument::Reading::Reading(const ImageEditorLentDocument* lent)
+    : lent_(lent),
+      stop_(std::make_unique<ParallelRowsStop>(lent->wanted_))
+{}
+
+ImageEditorLentDocument::Reading::Reading(Reading&& other) noexcept
+    : lent_(std::exchange(other.lent_, nullptr)),
+      stop_(std::move(other.stop_))
+{}
+
+ImageEditorLentDocument::Reading::~Reading()
+{
+    stop_.reset();
+    if (lent_)
+        lent_->endReading();
+}
+
+std::optional<ImageEditorLentDocument::Reading> ImageEditorLentDocument::read() const
+{
+    const std::lock_guard lock(mutex_);
+    if (!document_ || reclaimed_.load(std::memory_order_acquire))
+        return std::nullopt;
+    ++readers_;
+    return Reading(this);
+}
+
+void ImageEditorLentDocument::endReading() const
+{
+    // Taken back by a writer that could not wait for the readings, the
+    // document goes with the last of them, on the reader's thread; a writer
+    // waiting takes it itself.
+    std::optional<ImageEditorDocument> stale;
+    {
+        const std::lock_guard lock(mutex_);
+        if (--readers_ == 0 && waitingWriters_ == 0 && reclaimed_.load(std::memory_order_acquire))
+            stale = std::exchange(document_, std::nullopt);
+    }
+    readingEnded_.notify_all();
 }
 
 void ImageEditorLentDocument::reclaimHere(qint64 key)
 {
+    // A band of a composite's rows takes a few milliseconds; waiting much
+    // longer would cost the writer more than the copy it saves.
+    constexpr auto longestWait = std::chrono::milliseconds(25);
     std::optional<ImageEditorDocument> taken;
     {
-        const std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
         if (!document_)
             return;
         const auto& layers = document_->layers;
@@ -60,6 +106,14 @@ void ImageEditorLentDocument::reclaimHere(qint64 key)
                                  [key](const ImageEditorLayer& layer) { return lentLayerHoldsBitmap(layer, key); }))
             return;
         reclaimed_.store(true, std::memory_order_release);
+        if (readers_ > 0) {
+            wanted_.store(true, std::memory_order_release);
+            ++waitingWriters_;
+            const bool ended = readingEnded_.wait_for(lock, longestWait, [this] { return readers_ == 0; });
+            --waitingWriters_;
+            if (!ended || !document_)
+                return;
+        }
         taken = std::exchange(document_, std::nullopt);
     }
     // The share of the bitmap being written goes now, so that the write

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "document/ImageEditorDocument.h"
+#include "platform/ParallelRows.h"
 
 #include <QImage>
 
 #include <atomic>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -25,13 +27,39 @@ public:
     ImageEditorLentDocument& operator=(const ImageEditorLentDocument&) = delete;
     ~ImageEditorLentDocument();
 
-    // The document, on the thread that lent it; null once taken back.
-    [[nodiscard]] const ImageEditorDocument* get() const { return document_ ? &*document_ : nullptr; }
+    // The document, on the thread that lent it; null once taken back (a
+    // reading that outlived the writer's wait lets it go on its own thread).
+    [[nodiscard]] const ImageEditorDocument* get() const
+    {
+        return wasReclaimed() || !document_ ? nullptr : &*document_;
+    }
     // A copy for the reader, on any thread; nothing once taken back. The
     // copy is the reader's: a write in place while it lives copies the
     // bitmap, as any write of a shared bitmap does.
     [[nodiscard]] std::optional<ImageEditorDocument> copy() const;
     [[nodiscard]] bool wasReclaimed() const { return reclaimed_.load(std::memory_order_acquire); }
+
+    // The document itself for a reader on another thread, shared with no
+    // copy, while the reading lives; nothing once taken back. A writer that
+    // wants one of its bitmaps meanwhile asks the reading to stop, the bands
+    // of rows it runs on this thread skipped from then on (ParallelRowsStop),
+    // and waits a moment for it to end: what it made is then stale, and
+    // wasReclaimed() says so. A reading that does not end in that moment
+    // keeps the document to the end, and the writer copies what it writes.
+    class Reading {
+    public:
+        Reading(Reading&& other) noexcept;
+        Reading& operator=(Reading&&) = delete;
+        ~Reading();
+        [[nodiscard]] const ImageEditorDocument& document() const { return *lent_->document_; }
+
+    private:
+        friend class ImageEditorLentDocument;
+        explicit Reading(const ImageEditorLentDocument* lent);
+        const ImageEditorLentDocument* lent_;
+        std::unique_ptr<ParallelRowsStop> stop_;
+    };
+    [[nodiscard]] std::optional<Reading> read() const;
 
     // Called by a writer about to write `bitmap` in place, on the thread
     // that owns the document: every lent copy holding it lets it go now and
@@ -42,9 +70,16 @@ private:
     explicit ImageEditorLentDocument(ImageEditorDocument document);
     void reclaimHere(qint64 key);
 
+    void endReading() const;
+
     mutable std::mutex mutex_;
-    std::optional<ImageEditorDocument> document_;
+    mutable std::condition_variable readingEnded_;
+    mutable int readers_ = 0;
+    int waitingWriters_ = 0;
+    mutable std::optional<ImageEditorDocument> document_;
     std::atomic<bool> reclaimed_ = false;
+    // Set while a writer waits for the readings to end.
+    std::atomic<bool> wanted_ = false;
 };
 
 } // namespace nilt

@@ -14,13 +14,30 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 namespace nilt {
 
 namespace {
 
+thread_local const std::atomic<bool>* rowsStop = nullptr;
+
+bool isRowsStopAsked(const std::atomic<bool>* stop) { return stop && stop->load(std::memory_order_acquire); }
+
+} // namespace
+
+ParallelRowsStop::ParallelRowsStop(const std::atomic<bool>& stop) : previous_(std::exchange(rowsStop, &stop)) {}
+
+ParallelRowsStop::~ParallelRowsStop() { rowsStop = previous_; }
+
+const std::atomic<bool>* ParallelRowsStop::current() { return rowsStop; }
+
+namespace {
+
 struct BandJob {
     std::function<void(int, int)> work;
+    // The caller's stop, which its bands hold on whichever thread runs them.
+    const std::atomic<bool>* stop = nullptr;
     int rowCount = 0;
     int bandRows = 1;
     int bandCount = 0;
@@ -42,9 +59,14 @@ struct BandJob {
             if (band >= bandCount)
                 return;
             std::exception_ptr thrown;
-            if (!failed.load(std::memory_order_relaxed)) {
+            if (!failed.load(std::memory_order_relaxed) && !isRowsStopAsked(stop)) {
                 const int first = band * bandRows;
                 try {
+                    const std::atomic<bool>* const outer = std::exchange(rowsStop, stop);
+                    struct Restore {
+                        const std::atomic<bool>* outer;
+                        ~Restore() { rowsStop = outer; }
+                    } restore{outer};
                     work(first, std::min(rowCount, first + bandRows));
                 } catch (...) {
                     thrown = std::current_exception();
@@ -176,7 +198,15 @@ void RowBandHelpers::run(int threads, int rowCount, int minimumRowsPerBand, cons
     threads = std::clamp(threads, 1, count() + 1);
     const int minimumRows = std::max(1, minimumRowsPerBand);
     if (threads == 1 || rowCount < 2 * minimumRows) {
-        work(0, rowCount);
+        if (const std::atomic<bool>* stop = rowsStop; stop && rowCount >= 2 * minimumRows) {
+            // Alone, in a few bands still, so that a stop asked is heard.
+            const int bandRows = std::max(minimumRows, (rowCount + 7) / 8);
+            for (int first = 0; first < rowCount && !isRowsStopAsked(stop); first += bandRows)
+                work(first, std::min(rowCount, first + bandRows));
+            return;
+        }
+        if (!isRowsStopAsked(rowsStop))
+            work(0, rowCount);
         return;
     }
     // A few bands per thread even out rows of unequal cost.
@@ -191,7 +221,7 @@ void RowBandHelpers::runEach(int threads, int count, const std::function<void(in
         return;
     threads = std::clamp(threads, 1, this->count() + 1);
     if (threads == 1 || count == 1) {
-        for (int item = 0; item < count; ++item)
+        for (int item = 0; item < count && !isRowsStopAsked(rowsStop); ++item)
             work(item);
         return;
     }
@@ -202,6 +232,7 @@ void RowBandHelpers::runBands(int threads, int rowCount, int bandRows, const std
 {
     auto job = std::make_shared<BandJob>();
     job->work = work;
+    job->stop = rowsStop;
     job->rowCount = rowCount;
     job->bandRows = bandRows;
     job->bandCount = (rowCount + job->bandRows - 1) / job->bandRows;

@@ -1,8 +1,28 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 
 namespace nilt {
+
+// While one lives on a thread, the bands that parallelRows and
+// parallelItems run for that thread (and for the bands themselves, on any
+// thread) are skipped once `stop` is set, those begun ending as they are:
+// for work whose result is thrown away when it was asked to stop, such as
+// a composite of a document a writer wants back.
+class ParallelRowsStop {
+public:
+    explicit ParallelRowsStop(const std::atomic<bool>& stop);
+    ~ParallelRowsStop();
+    ParallelRowsStop(const ParallelRowsStop&) = delete;
+    ParallelRowsStop& operator=(const ParallelRowsStop&) = delete;
+
+    // The stop that holds on the calling thread, or null.
+    [[nodiscard]] static const std::atomic<bool>* current();
+
+private:
+    const std::atomic<bool>* previous_;
+};
 
 // Runs `work(firstRow, endRow)` over [0, rowCount) in bands spread over
 // helper threads of its own, as many as the global QThreadPool's thread

@@ -3,8 +3,13 @@
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorLayer.h"
 #include "platform/LettingGo.h"
+#include "platform/ParallelRows.h"
 
+#include <QSemaphore>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 namespace nilt {
 namespace {
@@ -47,6 +52,58 @@ TEST(ImageEditorLentDocument, AWriteInPlaceTakesBackACopyNotYetReadAndOnlyOneHol
     EXPECT_TRUE(written.isDetached());
     LettingGo::drain();
     EXPECT_TRUE(live.layers.edit(1).image.bitmap.isDetached()) << "the rest of the copy freed";
+}
+
+// A reading of the document itself, on another thread, runs bands of rows
+// until it is stopped (`bandsLeft` more, when not): a writer that wants one
+// of its bitmaps stops it at its next band and takes the bitmap back once it
+// ends, the reading told it was taken back. One that does not end within
+// the writer's moment keeps the document, the bitmap still shared, and lets
+// it go as it ends.
+TEST(ImageEditorLentDocument, AWriteInPlaceStopsAReadingAtItsNextBandAndTakesItsBitmapBack)
+{
+    for (const bool stops : {true, false}) {
+        SCOPED_TRACE(stops ? "a reading that stops" : "a reading that runs on");
+        ImageEditorDocument live;
+        live.layers.push_back(lentDocumentLayer(QStringLiteral("Below"), Qt::red));
+        const std::shared_ptr<ImageEditorLentDocument> lent = ImageEditorLentDocument::lend(live);
+        QSemaphore reading;
+        QSemaphore finish;
+        std::atomic<int> bands = 0;
+        std::thread reader([&] {
+            std::optional<ImageEditorLentDocument::Reading> read = lent->read();
+            ASSERT_TRUE(read);
+            reading.release();
+            if (!stops) {
+                // Work between bands that the stop does not reach.
+                finish.acquire();
+                return;
+            }
+            // A long composite's bands, a few milliseconds each.
+            parallelRows(100000, 1, [&](int first, int end) {
+                for (int row = first; row < end; ++row)
+                    ++bands;
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            });
+        });
+        reading.acquire();
+        QImage written = std::move(live.layers.edit(0).image.bitmap);
+        ImageEditorLentDocument::reclaim(written);
+        EXPECT_TRUE(lent->wasReclaimed());
+        if (stops) {
+            EXPECT_TRUE(written.isDetached());
+            EXPECT_EQ(lent->get(), nullptr);
+        } else {
+            EXPECT_FALSE(written.isDetached()) << "the reading still reads it";
+            finish.release();
+        }
+        reader.join();
+        EXPECT_TRUE(written.isDetached());
+        EXPECT_FALSE(lent->read()) << "nothing to read once taken back";
+        if (stops)
+            EXPECT_LT(bands.load(), 100000);
+        LettingGo::drain();
+    }
 }
 
 } // namespace

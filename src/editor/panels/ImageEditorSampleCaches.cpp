@@ -1,5 +1,6 @@
 #include "editor/panels/ImageEditorSampleCaches.h"
 
+#include "document/ImageEditorLentDocument.h"
 #include "document/adjustments/ImageEditorFillLayerColors.h"
 #include "editor/ImageEditorDocumentRevision.h"
 #include "editor/ImageEditorViewModel.h"
@@ -386,17 +387,24 @@ private:
         }
         const ImageEditorFillLayerColors colors{model.colors.foregroundColor.get(), model.colors.backgroundColor.get()};
         making = true;
+        // Lent to the worker, which reads it where it lies: a stroke begun
+        // meanwhile takes its layer back (stopping an image being made at
+        // its next band) instead of copying it, and the image is made again.
+        const std::shared_ptr<ImageEditorLentDocument> lent = ImageEditorLentDocument::lend(document);
         ImageEditorWorkerPools::readThenLand(
             this,
-            [document, colors, ids = std::move(ids)] {
+            [lent, colors, ids = std::move(ids)] {
+                const std::optional<ImageEditorLentDocument::Reading> reading = lent->read();
+                if (!reading)
+                    return PlatformImage();
                 const ScopedFillLayerColors scoped(colors);
-                return ids ? renderedImageLimitedTo(document, *ids) : renderedImage(document);
+                return ids ? renderedImageLimitedTo(reading->document(), *ids) : renderedImage(reading->document());
             },
             [this, stamp = documentStamp(model), source, ignores, layerID = samplerImageLayerID(document, source),
-             whole](const PlatformImage& image) {
+             whole, lent](const PlatformImage& image) {
                 making = false;
                 ImageEditorViewModel& model = viewModel();
-                if (documentStamp(model) != stamp) {
+                if (documentStamp(model) != stamp || lent->wasReclaimed()) {
                     // Written meanwhile: the new document is read, on a worker.
                     if (!waiting.empty())
                         make();

@@ -1,5 +1,6 @@
 #include "ui/selection/ImageEditorColorRangePanel.h"
 
+#include "document/ImageEditorLentDocument.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/selection/ImageEditorColorRangeSampleMode.h"
 #include "editor/work/ImageEditorFileReadLanding.h"
@@ -251,19 +252,41 @@ void ImageEditorColorRangePanel::refreshPreviews()
         PlatformImage selection;
     };
     ImageEditorColorRangePreviewSettings settings = asked.settings;
+    // The document only when the composite is still to make, lent to the
+    // worker, which reads it where it lies: a stroke begun meanwhile takes
+    // its layer back (stopping a composite being made at its next band)
+    // instead of copying it, and the previews are asked again.
+    const std::optional<PlatformImage>& held = viewModel_.cachedCurrentImage;
     ImageEditorWorkerPools::readThenLand(
         this,
-        [held = viewModel_.cachedCurrentImage, document = viewModel_.document.get(), settings = std::move(settings)] {
-            PlatformImage composite = held ? *held : renderedImage(document);
+        [held, lent = held ? nullptr : ImageEditorLentDocument::lend(viewModel_.document.get()),
+         settings = std::move(settings)]() -> std::optional<Previews> {
+            PlatformImage composite;
+            if (held) {
+                composite = *held;
+            } else {
+                const std::optional<ImageEditorLentDocument::Reading> reading = lent->read();
+                if (!reading)
+                    return std::nullopt;
+                composite = renderedImage(reading->document());
+                if (lent->wasReclaimed())
+                    return std::nullopt;
+            }
             PlatformImage selection = colorRangePreviewImage(composite, settings);
             return Previews{std::move(composite), std::move(selection)};
         },
-        [this, asked = std::move(asked)](Previews previews) {
+        [this, asked = std::move(asked)](std::optional<Previews> previews) {
             // Previews asked for since stand for these.
             if (previewed_ != asked)
                 return;
-            static_cast<PreviewBox*>(sourcePreview_)->setImage(previews.source);
-            static_cast<PreviewBox*>(selectionPreview_)->setImage(previews.selection);
+            if (!previews) {
+                // Taken back by a write that changed nothing in the end.
+                previewed_.reset();
+                refreshPreviews();
+                return;
+            }
+            static_cast<PreviewBox*>(sourcePreview_)->setImage(previews->source);
+            static_cast<PreviewBox*>(selectionPreview_)->setImage(previews->selection);
         });
 }
 

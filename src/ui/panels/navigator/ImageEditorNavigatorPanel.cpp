@@ -3,6 +3,7 @@
 #include "canvas/ImageEditorLayerMovePreview.h"
 #include "document/ImageEditorColorSamplerOptions.h"
 #include "document/ImageEditorColorSamplerPoint.h"
+#include "document/ImageEditorLentDocument.h"
 #include "editor/ImageEditorReadoutTexts.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/panels/ImageEditorSampleCaches.h"
@@ -192,18 +193,35 @@ void ImageEditorNavigatorPanel::summarizeSelectedLayerOnAWorker()
         return;
     summarizing_ = stamp;
     const QUuid layerID = *viewModel.document.get().selectedLayerID;
+    // Lent to the worker, which reads it where it lies: a stroke begun
+    // meanwhile takes the layer back (stopping a summary being made at its
+    // next band) instead of copying it, and the summary is asked again.
     ImageEditorWorkerPools::readThenLand(
         this,
-        [document = viewModel.document.get(), layerID] { return selectedLayerHistogramSummary(document, layerID); },
-        [this, stamp, layerID](ImageEditorHistogramSummary summary) {
+        [lent = ImageEditorLentDocument::lend(viewModel.document.get()),
+         layerID]() -> std::optional<ImageEditorHistogramSummary> {
+            const std::optional<ImageEditorLentDocument::Reading> reading = lent->read();
+            if (!reading)
+                return std::nullopt;
+            ImageEditorHistogramSummary summary = selectedLayerHistogramSummary(reading->document(), layerID);
+            if (lent->wasReclaimed())
+                return std::nullopt;
+            return summary;
+        },
+        [this, stamp, layerID](std::optional<ImageEditorHistogramSummary> summary) {
             if (summarizing_ == stamp)
                 summarizing_.reset();
             // A summary of an earlier document is dropped: the write that
-            // replaced it asked for the new one.
+            // replaced it asked for the new one. One taken back by a write
+            // that changed nothing in the end is asked again.
             ImageEditorViewModel& viewModel = editorView_.viewModel();
             if (documentStamp(viewModel) != stamp)
                 return;
-            keepSelectedLayerHistogramSummary(viewModel, layerID, std::move(summary));
+            if (!summary) {
+                refresh();
+                return;
+            }
+            keepSelectedLayerHistogramSummary(viewModel, layerID, std::move(*summary));
             refresh();
         });
 }

@@ -1,0 +1,201 @@
+// Through a whole editor window over a canvas larger than a frame's work: a
+// brush stroke begun while a worker the window started still has to read
+// the document (the composite after a large write, the navigator's
+// histogram of the layer, the Color Range sheet's previews, a pinned colour
+// sampler's image, a scale's or a move's pictures) takes the layer back from
+// that worker rather than copy its whole bitmap first, and what the worker
+// was to show is made again of the document the stroke left.
+#include "canvas/LargeWriteWindowFixture.h"
+
+#include "editor/ImageEditorEdit.h"
+#include "paint/engine/ImageEditorBrushStrokeKernel.h"
+#include "panels/ImageEditorColorSamplerOptions.h"
+#include "panels/ImageEditorColorSampling.h"
+#include "render/ImageEditorDocumentCompositor.h"
+#include "ui/workspace/ImageEditorView.h"
+#include "workspace/state/ImageEditorViewState.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QThread>
+
+#include <functional>
+
+namespace nilt {
+namespace {
+
+using test::settle;
+using test::waitUntil;
+
+class StrokeBesideWorkers : public ::testing::Test, public test::LargeWriteWindowFixture {
+public:
+    StrokeBesideWorkers()
+    {
+        view().updateState([](ImageEditorViewState& state) { state.isNavigatorDockExpanded = true; });
+        model().document.modify([](ImageEditorDocument& document) { document.areTransformControlsVisible = true; });
+        model().tool.isMoveToolAutoSelectEnabled = false;
+        model().brush.brushSize = 12;
+        settle();
+        (void)model().currentImage();
+        (void)surface()->grab();
+    }
+
+    void pointer(QEvent::Type type, QPointF canvasPoint) const
+    {
+        dragEvent(type, at(canvasPoint.x(), canvasPoint.y()));
+        settle();
+    }
+    void drag(QPointF from, QPointF to) const
+    {
+        pointer(QEvent::MouseButtonPress, from);
+        for (int step = 1; step <= 4; ++step)
+            pointer(QEvent::MouseMove, from + (to - from) * (step / 4.0));
+        pointer(QEvent::MouseButtonRelease, to);
+    }
+    // The top layer's opacity stepped: the composite is made again whole.
+    void largeWrite() const
+    {
+        ImageEditorEdit edit(model());
+        ImageEditorLayer& top = edit.document().layers.edit(1);
+        top.opacity = top.opacity > 0.7 ? 0.5 : 0.8;
+        edit.commit(QStringLiteral("Opacity"), QStringLiteral("Opacity changed"));
+        settle();
+    }
+    // How many whole bitmaps a brush stroke across the top layer copied
+    // before painting.
+    std::int64_t copiesOfAStroke(double y)
+    {
+        const ImageEditorTool tool = model().tool.selectedTool.get();
+        model().tool.selectedTool = ImageEditorTool::brush;
+        settle();
+        const std::int64_t before = ImageEditorBrushStrokeKernel::sharedBitmapsCopiedForWriting();
+        drag(QPointF(side * 0.1, y), QPointF(side * 0.3, y));
+        const std::int64_t copies = ImageEditorBrushStrokeKernel::sharedBitmapsCopiedForWriting() - before;
+        model().tool.selectedTool = tool;
+        settle();
+        return copies;
+    }
+    void settleWorkers()
+    {
+        QThreadPool& workers = ImageEditorWorkerPools::fileReads();
+        for (int quiet = 0; quiet < 2;) {
+            const bool ran = workers.activeThreadCount() > 0;
+            workers.waitForDone();
+            settle();
+            quiet = ran || workers.activeThreadCount() > 0 ? 0 : quiet + 1;
+        }
+    }
+};
+
+TEST_F(StrokeBesideWorkers, AStrokeCopiesNoLayerAWorkerWasToRead)
+{
+    struct Case {
+        const char* name;
+        std::function<void(StrokeBesideWorkers&)> begin;
+        std::function<void(StrokeBesideWorkers&)> end;
+    };
+    const auto nothing = [](StrokeBesideWorkers&) {};
+    const Case cases[] = {
+        {"the composite of a large write", [](StrokeBesideWorkers& t) { t.largeWrite(); }, nothing},
+        {"the navigator's histogram of the layer",
+         [](StrokeBesideWorkers& t) {
+             t.model().readouts.selectedHistogramSource = ImageEditorHistogramSource::selectedLayer;
+             t.largeWrite();
+         },
+         [](StrokeBesideWorkers& t) {
+             t.model().readouts.selectedHistogramSource = ImageEditorHistogramSource::composite;
+         }},
+        {"the Color Range sheet",
+         [](StrokeBesideWorkers& t) {
+             t.largeWrite();
+             t.menuItem("imageEditor.action.selectColorRange")->trigger();
+             settle();
+         },
+         [](StrokeBesideWorkers& t) { t.model().selectionSettings.isColorRangeSheetPresented = false; }},
+        {"a sampler pinned in a document composited only whole",
+         [](StrokeBesideWorkers& t) {
+             // The bottom layer's shadow: the samplers read an image of the
+             // layers their source takes, made on a worker.
+             t.model().document.modify(
+                 [](ImageEditorDocument& document) { document.layers.edit(0).style.edit().shadowEnabled = true; });
+             ASSERT_TRUE(addColorSampler(t.model(), QPointF(side * 0.6, side * 0.6)));
+             setColorSamplerSource(t.model(), ImageEditorColorSamplerSource::currentAndBelow);
+             t.largeWrite();
+         },
+         [](StrokeBesideWorkers& t) {
+             setColorSamplerSource(t.model(), ImageEditorColorSamplerSource::composite);
+             t.model().colors.colorSamplerPoints = {};
+             t.model().document.modify(
+                 [](ImageEditorDocument& document) { document.layers.edit(0).style.edit().shadowEnabled = false; });
+         }},
+        {"a scale", [](StrokeBesideWorkers& t) { t.drag(QPointF(side, side), QPointF(side * 0.9, side * 0.9)); },
+         [](StrokeBesideWorkers& t) {
+             t.model().undo();
+             settle();
+         }},
+        {"a move",
+         [](StrokeBesideWorkers& t) { t.drag(QPointF(side * 0.5, side * 0.5), QPointF(side * 0.55, side * 0.5)); },
+         [](StrokeBesideWorkers& t) {
+             t.model().undo();
+             settle();
+         }},
+    };
+    settleWorkers();
+    // The first stroke after the document was set may rightly copy: it is
+    // not measured.
+    (void)copiesOfAStroke(side * 0.05);
+    settleWorkers();
+    ASSERT_EQ(copiesOfAStroke(side * 0.07), 0) << "nothing but the document holds the layer";
+    double y = side * 0.1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        settleWorkers();
+        holdWorkers();
+        c.begin(*this);
+        EXPECT_EQ(copiesOfAStroke(y += side * 0.03), 0);
+        letWorkersGo();
+        settleWorkers();
+        ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
+        EXPECT_EQ(model().currentImage().bitmap, renderedImage(model().document.get()).bitmap);
+        c.end(*this);
+    }
+}
+
+// A stroke that lands while the composite of a large write is being made
+// stops it (or, on a machine too busy for the composite to stop in a
+// moment, copies its layer): either way the composite that lands in the
+// end is the document's as the stroke left it, never the one stopped.
+TEST_F(StrokeBesideWorkers, ACompositeStoppedByAStrokeIsMadeAgainOfWhatTheStrokeLeft)
+{
+    model().tool.selectedTool = ImageEditorTool::brush;
+    settleWorkers();
+    const auto send = [&](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, QPointF canvasPoint) {
+        const QPointF point = at(canvasPoint.x(), canvasPoint.y());
+        QMouseEvent event(type, point, surface()->mapToGlobal(point), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(surface(), &event);
+    };
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        {
+            ImageEditorEdit edit(model());
+            ImageEditorLayer& top = edit.document().layers.edit(1);
+            top.opacity = top.opacity > 0.7 ? 0.5 : 0.8;
+            edit.commit(QStringLiteral("Opacity"), QStringLiteral("Opacity changed"));
+        }
+        QApplication::processEvents();
+        // Its worker has begun; the stroke's events come without a turn
+        // between, as from a quick hand on a loaded machine.
+        QThread::msleep(3);
+        const double y = side * (0.2 + 0.1 * round);
+        send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPointF(side * 0.1, y));
+        send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, QPointF(side * 0.25, y));
+        send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, QPointF(side * 0.4, y));
+        send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPointF(side * 0.4, y));
+        settleWorkers();
+        ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
+        EXPECT_EQ(model().currentImage().bitmap, renderedImage(model().document.get()).bitmap);
+    }
+}
+
+} // namespace
+} // namespace nilt
