@@ -79,8 +79,19 @@ void Viewers::move(const PixelTiles::Source& from, const PixelTiles::Source& to,
             track(viewer);
         }
     }
-    if (last)
-        bySource_.erase(from.owner.get());
+    if (!last)
+        return;
+    // A version retained while the bands moved may point into `from` still
+    // where they had moved already: it stays known, for a write to detach.
+    const auto it = bySource_.find(from.owner.get());
+    if (it == bySource_.end())
+        return;
+    std::erase_if(it->second, [&](const std::weak_ptr<const Pixels>& entry) {
+        const std::shared_ptr<const Pixels> viewer = entry.lock();
+        return !viewer || !viewer->tiles->pointsInto(from.owner.get());
+    });
+    if (it->second.empty())
+        bySource_.erase(it);
 }
 
 void Viewers::prune()
