@@ -33,8 +33,9 @@
 //   paint).
 // - BM_WindowNudgeTurns: the right arrow held down, 30 repeats (each one a
 //   nudge, followed by the frame that paints it), its release and the turns
-//   after; then the undo of the last nudge and its redo, each with the turns
-//   after it.
+//   after (any group masks landed from their worker); then the undo of the
+//   last nudge and its redo, each with the turns after it. `group` as
+//   above (8: the group under its linked mask nudged whole).
 // One frame at 60 Hz is 16.7 ms: a turn longer than that is a lost frame.
 
 #include "LargeCanvasWindow.h"
@@ -296,7 +297,7 @@ void BM_WindowNudgeTurns(benchmark::State& state)
 {
     const bool actualPixels = state.range(1) != 0;
     TransformWindow editor(int(state.range(0)), actualPixels, QPointF(transformSide / 2.0, transformSide / 2.0),
-                           state.range(2) != 0, state.range(3) != 0);
+                           state.range(2) != 0, state.range(3) != 0, int(state.range(4)));
     editor.surface->setFocus();
     TransformWindow::longestTurnFor(100);
     constexpr int repeats = 30;
@@ -311,8 +312,12 @@ void BM_WindowNudgeTurns(benchmark::State& state)
             // A frame between repeats paints the nudge.
             repeat.take(TransformWindow::longestTurnFor(0));
         }
-        release.take(editor.key(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier, false)
-                     + TransformWindow::longestTurnFor(600));
+        release.take(editor.key(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier, false));
+        // A group's linked masks land from their worker, however long it
+        // takes on a loaded machine.
+        while (areGroupMasksBeingMapped(editor.model))
+            release.take(TransformWindow::longestTurnFor(50));
+        release.take(TransformWindow::longestTurnFor(600));
         state.PauseTiming();
         if (editor.selectedFrame() != before.translated(repeats, 0)) {
             state.SkipWithError(QStringLiteral("the nudges moved the layer to %1")
@@ -334,7 +339,7 @@ void BM_WindowNudgeTurns(benchmark::State& state)
             return;
         }
         // Back to where the repeats began, for the next round.
-        for (int i = 0; i < repeats; ++i)
+        while (editor.selectedFrame() != before && editor.model.canUndo())
             editor.model.undo();
         TransformWindow::longestTurnFor(300);
         state.ResumeTiming();
@@ -345,12 +350,13 @@ void BM_WindowNudgeTurns(benchmark::State& state)
     reportTransformTurn(state, "redo", redo);
 }
 BENCHMARK(BM_WindowNudgeTurns)
-    ->ArgNames({"layers", "actual_pixels", "bottom", "above"})
-    ->Args({10, 0, 0, 0})
-    ->Args({10, 1, 0, 0})
-    ->Args({10, 0, 1, 0})
-    ->Args({10, 1, 1, 0})
-    ->Args({10, 0, 0, 1})
+    ->ArgNames({"layers", "actual_pixels", "bottom", "above", "group"})
+    ->Args({10, 0, 0, 0, 0})
+    ->Args({10, 1, 0, 0, 0})
+    ->Args({10, 0, 1, 0, 0})
+    ->Args({10, 1, 1, 0, 0})
+    ->Args({10, 0, 0, 1, 0})
+    ->Args({10, 0, 0, 0, 8})
     ->Iterations(2)
     ->Unit(benchmark::kMillisecond);
 

@@ -53,6 +53,13 @@ void Viewers::giveBack(const void* owner, std::vector<std::weak_ptr<const Pixels
 void Viewers::move(const PixelTiles::Source& from, const PixelTiles::Source& to,
                    std::span<const PixelTiles::Span> changed)
 {
+    move(from, to, changed, 0, PTRDIFF_MAX, true);
+}
+
+void Viewers::move(const PixelTiles::Source& from, const PixelTiles::Source& to,
+                   std::span<const PixelTiles::Span> changed, std::ptrdiff_t firstTileRow, std::ptrdiff_t endTileRow,
+                   bool last)
+{
     const auto fill = [&](std::ptrdiff_t column, std::ptrdiff_t row, std::uint8_t* into, std::ptrdiff_t stride) {
         const std::ptrdiff_t top = row * PixelTiles::tileRows;
         const std::ptrdiff_t height = std::min(PixelTiles::tileRows, from.rows - top);
@@ -61,6 +68,8 @@ void Viewers::move(const PixelTiles::Source& from, const PixelTiles::Source& to,
                         std::size_t(stride));
     };
     PixelTiles::Detaching moving(from.owner.get(), from.rowBytes, from.rows, changed, fill, to);
+    moving.firstTileRow = firstTileRow;
+    moving.endTileRow = endTileRow;
     for (const std::weak_ptr<const Pixels>& entry : std::vector(bySource_[from.owner.get()])) {
         const std::shared_ptr<const Pixels> viewer = entry.lock();
         if (!viewer)
@@ -70,7 +79,19 @@ void Viewers::move(const PixelTiles::Source& from, const PixelTiles::Source& to,
             track(viewer);
         }
     }
-    bySource_.erase(from.owner.get());
+    if (!last)
+        return;
+    // A version retained while the bands moved may point into `from` still
+    // where they had moved already: it stays known, for a write to detach.
+    const auto it = bySource_.find(from.owner.get());
+    if (it == bySource_.end())
+        return;
+    std::erase_if(it->second, [&](const std::weak_ptr<const Pixels>& entry) {
+        const std::shared_ptr<const Pixels> viewer = entry.lock();
+        return !viewer || !viewer->tiles->pointsInto(from.owner.get());
+    });
+    if (it->second.empty())
+        bySource_.erase(it);
 }
 
 void Viewers::prune()
@@ -163,15 +184,68 @@ void WrittenTiles::make(qsizetype budget, std::int64_t& made)
 void Successors::add(const std::shared_ptr<QImage>& from, const std::shared_ptr<QImage>& to,
                      std::optional<std::vector<PixelTiles::Span>> changed)
 {
+    // One pair waits for the turns after at a time: one left waiting as
+    // another comes (edits without a turn between) is compared at once.
+    for (Successor& waiting : successors_)
+        waiting.atOnce = waiting.atOnce || !waiting.changed;
     successors_.push_back({from, to, std::move(changed)});
 }
 
 void Successors::noteWritten(const std::shared_ptr<QImage>& hold, std::span<const PixelTiles::Span> written)
 {
     for (Successor& successor : successors_) {
-        if (successor.changed && (successor.to.lock() == hold || successor.from.lock() == hold))
+        if (successor.to.lock() != hold && successor.from.lock() != hold)
+            continue;
+        if (successor.changed) {
             successor.changed->insert(successor.changed->end(), written.begin(), written.end());
+        } else {
+            // The rows compared so far may differ now: compared again.
+            successor.comparedTileRows = 0;
+            successor.differing.clear();
+            successor.differingTiles = 0;
+        }
     }
+}
+
+bool Successors::isBeingCompared(const void* to) const
+{
+    return std::ranges::any_of(successors_, [&](const Successor& successor) {
+        if ((successor.changed && !successor.compared) || successor.to.lock().get() != to)
+            return false;
+        const std::shared_ptr<QImage> from = successor.from.lock();
+        return from && !from->isNull() && from->isDetached();
+    });
+}
+
+bool Successors::compareRows(Successor& successor, const QImage& from, const QImage& to, qsizetype& budget)
+{
+    const qsizetype rowBytes = (qsizetype(from.width()) * from.depth() + 7) / 8;
+    const std::ptrdiff_t columns = (rowBytes + PixelTiles::tileRowBytes - 1) / PixelTiles::tileRowBytes;
+    const std::ptrdiff_t tileRowCount = (from.height() + PixelTiles::tileRows - 1) / PixelTiles::tileRows;
+    const std::ptrdiff_t atMost = columns * tileRowCount / 2;
+    const qsizetype tileRowBytes = rowBytes * PixelTiles::tileRows;
+    // At least a row of tiles a call, so that a compare always ends.
+    const std::ptrdiff_t rowsNow = std::clamp<std::ptrdiff_t>(budget / std::max<qsizetype>(tileRowBytes, 1), 1,
+                                                              tileRowCount - successor.comparedTileRows);
+    budget = std::max<qsizetype>(0, budget - rowsNow * tileRowBytes);
+    const std::ptrdiff_t top = successor.comparedTileRows * PixelTiles::tileRows;
+    const std::ptrdiff_t bottom = std::min<std::ptrdiff_t>(from.height(), top + rowsNow * PixelTiles::tileRows);
+    const std::optional<std::vector<PixelTiles::Span>> found =
+        PixelTiles::differingTiles({from.constScanLine(int(top)), from.bytesPerLine(), rowBytes, bottom - top, nullptr},
+                                   {to.constScanLine(int(top)), to.bytesPerLine(), rowBytes, bottom - top, nullptr},
+                                   atMost - successor.differingTiles);
+    if (!found) {
+        successor.differingTiles = atMost + 1;
+        return true;
+    }
+    for (PixelTiles::Span span : *found) {
+        successor.differingTiles += (span.right - span.left + PixelTiles::tileRowBytes - 1) / PixelTiles::tileRowBytes;
+        span.top += top;
+        span.bottom += top;
+        successor.differing.push_back(span);
+    }
+    successor.comparedTileRows += rowsNow;
+    return successor.comparedTileRows >= tileRowCount;
 }
 
 // NOTE: an edit that makes a new bitmap of a layer (a fill, a filter on a
@@ -184,8 +258,15 @@ void Successors::noteWritten(const std::shared_ptr<QImage>& hold, std::span<cons
 // points into the new one there instead and copies the rest, and the old
 // bitmap goes. A new bitmap that differs in most tiles is no successor: the
 // old one stays whole.
-void Successors::moveReady(Viewers& viewers)
+//
+// NOTE: comparing two canvas-sized bitmaps (a new mask against the last
+// one, 64 MiB each on a 4096 x 4096 canvas) took most of a 20 ms turn, the
+// turn of the edit or the press that retained the new one; nothing needs
+// the move at once, so a large pair is compared a band of rows a turn.
+bool Successors::moveReady(Viewers& viewers, qsizetype compareBytes)
 {
+    bool unfinished = false;
+    qsizetype budget = compareBytes;
     for (std::size_t i = successors_.size(); i-- > 0;) {
         const std::shared_ptr<QImage> from = successors_[i].from.lock();
         const std::shared_ptr<QImage> to = successors_[i].to.lock();
@@ -199,23 +280,65 @@ void Successors::moveReady(Viewers& viewers)
             continue;
         const QImage& source = *from;
         const qsizetype rowBytes = (qsizetype(source.width()) * source.depth() + 7) / 8;
-        if (!successors_[i].changed) {
-            const std::ptrdiff_t tiles = ((rowBytes + PixelTiles::tileRowBytes - 1) / PixelTiles::tileRowBytes)
-                                         * ((source.height() + PixelTiles::tileRows - 1) / PixelTiles::tileRows);
-            successors_[i].changed = PixelTiles::differingTiles(
-                {source.constBits(), source.bytesPerLine(), rowBytes, source.height(), nullptr},
-                {to->constBits(), to->bytesPerLine(), rowBytes, to->height(), nullptr}, tiles / 2);
-            if (!successors_[i].changed) {
+        Successor& successor = successors_[i];
+        if (!successor.changed) {
+            const qsizetype bitmapBytes = rowBytes * source.height();
+            const bool atOnce = successor.atOnce || 2 * bitmapBytes <= comparedAtOnce;
+            qsizetype allowed = atOnce ? bitmapBytes : budget / 2;
+            if (allowed <= 0) {
+                unfinished = true;
+                continue;
+            }
+            const bool done = compareRows(successor, source, *to, allowed);
+            if (!atOnce)
+                budget = 2 * allowed;
+            if (!done) {
+                unfinished = true;
+                continue;
+            }
+            if (successor.differingTiles > ((rowBytes + PixelTiles::tileRowBytes - 1) / PixelTiles::tileRowBytes)
+                                               * ((source.height() + PixelTiles::tileRows - 1) / PixelTiles::tileRows)
+                                               / 2) {
                 successors_.erase(successors_.begin() + std::ptrdiff_t(i));
                 continue;
             }
-            if (successors_[i].changed->empty())
-                successors_[i].changed->push_back({});
+            successor.changed = std::move(successor.differing);
+            if (successor.changed->empty())
+                successor.changed->push_back({});
+            successor.compared = !atOnce;
         }
-        viewers.move({source.constBits(), source.bytesPerLine(), rowBytes, source.height(), from},
-                     {to->constBits(), to->bytesPerLine(), rowBytes, to->height(), to}, *successors_[i].changed);
+        const PixelTiles::Source fromSource{source.constBits(), source.bytesPerLine(), rowBytes, source.height(), from};
+        const PixelTiles::Source toSource{to->constBits(), to->bytesPerLine(), rowBytes, to->height(), to};
+        if (successor.compared && !successor.atOnce) {
+            // The tiles that differ get bytes of their own as the versions
+            // move, about as costly a byte as comparing: a band at a time.
+            if (budget <= 0) {
+                unfinished = true;
+                continue;
+            }
+            const std::ptrdiff_t tileRowCount = (source.height() + PixelTiles::tileRows - 1) / PixelTiles::tileRows;
+            const std::ptrdiff_t first = successor.movedTileRows;
+            std::ptrdiff_t end = first;
+            qsizetype copied = 0;
+            for (; end < tileRowCount && (end == first || 2 * copied < budget); ++end) {
+                for (const PixelTiles::Span& span : *successor.changed) {
+                    if (span.top < (end + 1) * PixelTiles::tileRows && span.bottom > end * PixelTiles::tileRows)
+                        copied += (span.right - span.left) * PixelTiles::tileRows;
+                }
+            }
+            budget = std::max<qsizetype>(0, budget - 2 * copied);
+            viewers.move(fromSource, toSource, *successor.changed, first, end, end >= tileRowCount);
+            successor.movedTileRows = end;
+            if (end < tileRowCount) {
+                unfinished = true;
+                continue;
+            }
+        } else {
+            viewers.move(fromSource, toSource, *successor.changed);
+        }
         successors_.erase(successors_.begin() + std::ptrdiff_t(i));
     }
+    return unfinished;
 }
 
 } // namespace nilt::ImageEditorRetainedRegistry

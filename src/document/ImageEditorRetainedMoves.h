@@ -43,6 +43,10 @@ public:
     // instead (a source of the same bytes outside `changed`), and gets
     // `from`'s bytes inside it, one copy for them all, so `from` may go.
     void move(const PixelTiles::Source& from, const PixelTiles::Source& to, std::span<const PixelTiles::Span> changed);
+    // The same for the rows of tiles from `firstTileRow` to `endTileRow`
+    // alone; `from` may go once every row has moved (`last`).
+    void move(const PixelTiles::Source& from, const PixelTiles::Source& to, std::span<const PixelTiles::Span> changed,
+              std::ptrdiff_t firstTileRow, std::ptrdiff_t endTileRow, bool last);
     // Drops what the history let go of.
     void prune();
 
@@ -95,16 +99,41 @@ public:
     // A bitmap written in place at `written` differs there from what it was
     // made from, or what was made from it, too.
     void noteWritten(const std::shared_ptr<QImage>& hold, std::span<const PixelTiles::Span> written);
+    // Bitmaps of a pair this small together (a few hundred microseconds to
+    // compare) are compared at once.
+    static constexpr qsizetype comparedAtOnce = qsizetype(4) << 20;
+
     // Moves the versions of every bitmap only the history holds onto the one
-    // made from it; a successor that differs in most tiles is dropped.
-    void moveReady(Viewers& viewers);
+    // made from it; a successor that differs in most tiles is dropped. Where
+    // the edit did not say what it changed, the two bitmaps are compared
+    // first: a small pair at once, a larger one a band of rows at a time,
+    // up to `compareBytes` bytes of the pairs' rows in all for this call
+    // (none: a large pair waits). True when some pair waits.
+    [[nodiscard]] bool moveReady(Viewers& viewers, qsizetype compareBytes);
+    // Whether the versions of a bitmap only the history holds wait for being
+    // compared with `to`, the hold of the bitmap made from it, to move onto
+    // it.
+    [[nodiscard]] bool isBeingCompared(const void* to) const;
 
 private:
     struct Successor {
         std::weak_ptr<QImage> from;
         std::weak_ptr<QImage> to;
         std::optional<std::vector<PixelTiles::Span>> changed;
+        // An unknown change's compare so far: the rows of tiles looked at,
+        // the tiles found to differ among them.
+        std::ptrdiff_t comparedTileRows = 0;
+        std::vector<PixelTiles::Span> differing;
+        std::ptrdiff_t differingTiles = 0;
+        bool atOnce = false;
+        // Found by the compare, the versions move a band of rows at a time:
+        // the rows moved so far.
+        bool compared = false;
+        std::ptrdiff_t movedTileRows = 0;
     };
+    // Compares the next rows of `successor`'s bitmaps, up to `budget` bytes
+    // of each; true once every row is, or once most tiles differ.
+    static bool compareRows(Successor& successor, const QImage& from, const QImage& to, qsizetype& budget);
     std::vector<Successor> successors_;
 };
 

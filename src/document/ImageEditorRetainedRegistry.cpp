@@ -15,6 +15,7 @@
 #include <mutex>
 #include <set>
 #include <unordered_map>
+#include <utility>
 
 namespace nilt {
 namespace ImageEditorRetainedRegistry {
@@ -310,6 +311,8 @@ public:
     {
         const std::lock_guard lock(mutex_);
         completeWrittenTiles();
+        // As the turns after will leave it.
+        (void)successors_.moveReady(viewers_, std::numeric_limits<qsizetype>::max());
         std::int64_t bytes = PixelTiles::copiedTileBytes();
         std::set<const void*> seen;
         std::erase_if(all_, [&](const std::weak_ptr<const Pixels>& entry) {
@@ -431,6 +434,9 @@ private:
     // About a quarter of a megabyte of tiles a turn: under a millisecond,
     // beside the turn after a stroke that repaints the canvas.
     static constexpr qsizetype writtenTileBytesPerTurn = 1 << 18;
+    // Four megabytes of each of two bitmaps compared a turn: about a
+    // millisecond, a pair of 4096 x 4096 masks in sixteen turns.
+    static constexpr qsizetype comparedBytesPerTurn = qsizetype(8) << 20;
 
     void makeWrittenTilesAfterThisTurn(QCoreApplication* application)
     {
@@ -532,10 +538,12 @@ private:
     // replaced (its working copy of the layer) until it returns, so that
     // version cannot be tiled yet; left to the next retention, a whole copy
     // of the layer would stay with the history between edits. The event
-    // loop's next turn comes after the edit has let go.
-    void settleAfterThisTurn()
+    // loop's next turn comes after the edit has let go. It compares up to
+    // `compareBytes` of bitmaps that wait for it.
+    void settleAfterThisTurn(qsizetype compareBytes = 0)
     {
         QCoreApplication* application = QCoreApplication::instance();
+        queuedCompareBytes_ = std::max(queuedCompareBytes_, compareBytes);
         if (settleQueued_ || !application)
             return;
         settleQueued_ = true;
@@ -544,7 +552,7 @@ private:
             [this] {
                 const std::lock_guard lock(mutex_);
                 settleQueued_ = false;
-                settle();
+                settle(std::exchange(queuedCompareBytes_, 0));
             },
             Qt::QueuedConnection);
     }
@@ -560,15 +568,18 @@ private:
     // Turns the whole pixels that only the history holds into tiles shared
     // with the version before them, oldest first, so that a version is never
     // made to point into a source that is about to be let go.
-    void settle()
+    void settle(qsizetype compareBytes = 0)
     {
         // Settling reads versions that may still point where a write in
         // place wrote: it waits for their tiles, a turn at a time.
         if (pendingTiles_) {
-            settleAfterThisTurn();
+            settleAfterThisTurn(compareBytes);
             return;
         }
-        successors_.moveReady(viewers_);
+        // Without an event loop, no later turn compares what waits.
+        if (successors_.moveReady(viewers_,
+                                  QCoreApplication::instance() ? compareBytes : std::numeric_limits<qsizetype>::max()))
+            settleAfterThisTurn(comparedBytesPerTurn);
         forgetRestoredLetGo();
         std::vector<const Pixels*> waiting;
         std::erase_if(pending_, [&](const std::weak_ptr<const Pixels>& entry) {
@@ -583,6 +594,12 @@ private:
             }
             const std::shared_ptr<const Pixels> previous = pixels->previous.lock();
             const bool previousWaits = previous && std::ranges::find(waiting, previous.get()) != waiting.end();
+            // The version before moves onto these pixels once compared with
+            // them, which tiles them for nothing.
+            if (successors_.isBeingCompared(pixels->tiles->wholeSource().get())) {
+                waiting.push_back(pixels.get());
+                return false;
+            }
             if (previousWaits || !isHeldByHistoryAlone(*pixels)) {
                 if (!previousWaits && previous)
                     moveMaskOntoSuccessor(*previous, *pixels);
@@ -676,6 +693,7 @@ private:
     std::vector<std::weak_ptr<const Pixels>> pending_; // whole pixels to be tiled, oldest first
     std::vector<std::weak_ptr<const Pixels>> all_;
     bool settleQueued_ = false;
+    qsizetype queuedCompareBytes_ = 0;
     int insertions_ = 0;
     std::int64_t registrations_ = 0;
 };

@@ -11,6 +11,7 @@ namespace {
 
 std::atomic<std::int64_t> copiedBytes{0};
 std::atomic<std::int64_t> comparedTiles{0};
+thread_local std::int64_t comparedBytesHere = 0;
 
 // A tile's own bytes, counted while they live.
 struct CopiedTile {
@@ -67,7 +68,11 @@ public:
     DifferingSpans& operator=(const DifferingSpans&) = delete;
     ~DifferingSpans() { comparedTiles.fetch_add(compared_, std::memory_order_relaxed); }
 
-    void compared() { ++compared_; }
+    void compared(std::ptrdiff_t width, std::ptrdiff_t rows)
+    {
+        ++compared_;
+        comparedBytesHere += std::int64_t(width) * rows;
+    }
     // An equal tile, or a new row of tiles: the next differing tile starts a span.
     void breakRun() { runOpen_ = false; }
     // False once more than `atMost` differ.
@@ -97,6 +102,8 @@ private:
 std::int64_t PixelTiles::copiedTileBytes() { return copiedBytes.load(std::memory_order_relaxed); }
 
 std::int64_t PixelTiles::comparedTileCount() { return comparedTiles.load(std::memory_order_relaxed); }
+
+std::int64_t PixelTiles::comparedBytesOnThisThread() { return comparedBytesHere; }
 
 PixelTiles::Tile PixelTiles::tile(std::ptrdiff_t column, std::ptrdiff_t row) const
 {
@@ -143,7 +150,7 @@ std::optional<std::vector<PixelTiles::Span>> PixelTiles::differingTiles(const So
         differing.breakRun();
         for (std::ptrdiff_t left = 0; left < a.rowBytes; left += tileRowBytes) {
             const std::ptrdiff_t right = std::min(a.rowBytes, left + tileRowBytes);
-            differing.compared();
+            differing.compared(right - left, bottom - top);
             if (sameBytes(a.data + top * a.stride + left, a.stride, b.data + top * b.stride + left, b.stride,
                           right - left, bottom - top))
                 differing.breakRun();
@@ -205,6 +212,7 @@ std::shared_ptr<PixelTiles> PixelTiles::makeTiles(const Source& source, const Pi
                 }
                 ++compared;
                 const auto [width, height] = extent(column, row);
+                comparedBytesHere += std::int64_t(width) * height;
                 const Tile before = previous->tile(column, row);
                 const std::uint8_t* now = sourceAt(column, row);
                 bool equal = true;
@@ -322,7 +330,8 @@ std::shared_ptr<const PixelTiles> PixelTiles::detached(Detaching& detaching) con
     bool changed = false;
     for (std::ptrdiff_t row = 0; row < tileRowCount(); ++row) {
         bool reached = false;
-        for (std::ptrdiff_t column = 0; column < columnCount && !reached; ++column)
+        for (std::ptrdiff_t column = 0;
+             column < columnCount && !reached && row >= detaching.firstTileRow && row < detaching.endTileRow; ++column)
             reached = (moves || written(column, row)) && needsBytes(tile(column, row));
         if (!reached) {
             if (whole_.data) {
@@ -418,7 +427,7 @@ std::optional<std::vector<PixelTiles::Span>> PixelTiles::tilesDifferingAt(const 
                 equal = held.data == found.data && held.stride == found.stride;
             }
             if (!equal) {
-                differing.compared();
+                differing.compared(right - column * tileRowBytes, bottom - top);
                 equal = sameBytes(found.data, found.stride, own, stride, right - column * tileRowBytes, bottom - top);
             }
             if (equal)

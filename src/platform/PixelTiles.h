@@ -105,6 +105,11 @@ public:
         Detaching(const void* owner, std::ptrdiff_t rowBytes, std::ptrdiff_t rows, std::span<const Span> written,
                   Fill fill, Source movedTo);
 
+        // The rows of tiles it concerns, the others left as they are: a
+        // move onto another source made a band at a time.
+        std::ptrdiff_t firstTileRow = 0;
+        std::ptrdiff_t endTileRow = PTRDIFF_MAX;
+
     private:
         friend class PixelTiles;
         const void* owner_;
@@ -166,6 +171,9 @@ public:
     // Tiles compared with an earlier version's, in the process since it
     // started: what building versions has cost in reading.
     [[nodiscard]] static std::int64_t comparedTileCount();
+    // Bytes of a source compared with another's (or an earlier version's)
+    // on the calling thread since it started.
+    [[nodiscard]] static std::int64_t comparedBytesOnThisThread();
 
 private:
     [[nodiscard]] Tile tile(std::ptrdiff_t column, std::ptrdiff_t row) const;

@@ -6,6 +6,7 @@
 #include "document/ImageEditorRetainedDocument.h"
 #include "document/ImageEditorRetainedBitmapWriting.h"
 #include "document/ImageEditorRetainedMemory.h"
+#include "platform/PixelTiles.h"
 
 #include <QCoreApplication>
 
@@ -17,6 +18,7 @@
 #include <memory>
 #include <numeric>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace nilt {
@@ -464,6 +466,75 @@ TEST(RetainedDocument, AnUnnotedEditKeepsTheTilesItChangedUnlessItChangedMost)
         EXPECT_EQ(first.document().layers[0].image.bitmap, solid(Qt::white));
         EXPECT_EQ(second.document().layers[0].image.bitmap, expected);
         EXPECT_EQ(third.document().layers[0].image.bitmap, nextExpected);
+    }
+}
+
+// A canvas-sized bitmap made anew by an edit that said nothing of where it
+// wrote (a new mask, a filter) is compared with the version before it on
+// the turns after its retention, a band of rows of each a turn, never in
+// the turn that retained it; the version before then points into it as it
+// did when they were compared at once, keeping only the tiles that differ.
+// A pair of small bitmaps is compared at once.
+TEST(RetainedDocument, ALargeUnnotedEditIsComparedABandATurnAfterItsRetention)
+{
+    constexpr std::int64_t tileBytes = 256 * 64;
+    // Four megabytes of each bitmap a turn, whatever the canvas.
+    constexpr std::int64_t comparedAtMostATurn = 4 << 20;
+    const auto flushPosted = [] { QCoreApplication::sendPostedEvents(); };
+    struct Case {
+        const char* name;
+        int side;
+        std::vector<QRect> changed;
+        std::int64_t tiles; // kept of the first bitmap; -1: all of it, whole
+        int turnsAtLeast;
+    };
+    const Case cases[] = {
+        {"2048 square, one tile", 2048, {QRect(100, 100, 10, 10)}, 1, 4},
+        {"2048 square, two bands apart", 2048, {QRect(0, 0, 2048, 3), QRect(5, 2000, 600, 40)}, 32 + 10, 4},
+        {"2048 square, most of it", 2048, {QRect(0, 0, 2048, 1500)}, -1, 2},
+        {"512 square, at once", 512, {QRect(300, 70, 50, 25)}, 2, 1},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        flushPosted();
+        (void)ImageEditorRetainedDocument(documentWith(QImage(8, 8, workingFormat)));
+        flushPosted();
+        const std::int64_t heldBefore = retainedBytes();
+        QImage white(test.side, test.side, workingFormat);
+        white.fill(Qt::white);
+        ImageEditorDocument document = documentWith(white.copy());
+        const std::int64_t layerBytes = document.layers[0].image.bitmap.sizeInBytes();
+        const ImageEditorRetainedDocument first(document);
+        QImage edited = white.copy();
+        for (const QRect& rect : test.changed)
+            edited = filled(edited, rect, 0xff0000ffu);
+        const QImage expected = edited.copy();
+        document.layers.edit(0).image.bitmap = edited;
+        edited = QImage();
+
+        std::int64_t compared = PixelTiles::comparedBytesOnThisThread();
+        const ImageEditorRetainedDocument second(document);
+        const auto comparedNow = [&] {
+            const std::int64_t now = PixelTiles::comparedBytesOnThisThread();
+            return now - std::exchange(compared, now);
+        };
+        EXPECT_EQ(comparedNow(), 0) << "at the retention";
+        int turns = 0;
+        for (int turn = 0; turn < 64; ++turn) {
+            flushPosted();
+            const std::int64_t bytes = comparedNow();
+            EXPECT_LE(bytes, comparedAtMostATurn) << "turn " << turn;
+            turns += bytes > 0 ? 1 : 0;
+        }
+        EXPECT_GE(turns, test.turnsAtLeast);
+        // The edited bitmap is the document's still: the history keeps what
+        // the first version does not share with it.
+        const std::int64_t kept = test.tiles < 0 ? layerBytes : test.tiles * tileBytes;
+        EXPECT_EQ(retainedBytes() - heldBefore, kept);
+        EXPECT_EQ(first.document().layers[0].image.bitmap, white);
+        EXPECT_EQ(second.document().layers[0].image.bitmap, expected);
+        document = ImageEditorDocument();
+        EXPECT_EQ(second.document().layers[0].image.bitmap, expected);
     }
 }
 
