@@ -19,6 +19,7 @@
 #include "ManyLayersFile.h"
 
 #include "editor/work/ImageEditorWorkerPools.h"
+#include "ui/inspector/ImageEditorPropertiesInspector.h"
 #include "ui/workspace/EditorDockDisclosure.h"
 #include "ui/workspace/ImageEditorRightDockColumn.h"
 
@@ -103,6 +104,8 @@ struct PanelOpeningWindow : bench::LargeCanvasActions<PanelOpeningWindow> {
         expect(!disclosure->header()->isExpanded(), name + " was open already");
         act(name, [&] { QTest::mouseClick(disclosure->header(), Qt::LeftButton); });
         expect(disclosure->content()->isVisible(), name + " did not open");
+        if (section == DockSection::properties)
+            expect(column->propertiesInspector()->sectionsToOpen() == 0, name + " left sections unopened");
     }
 
     void round()
