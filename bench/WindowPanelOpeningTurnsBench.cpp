@@ -8,7 +8,7 @@
 // parts its window leaves for idle moments are still to make, as a user who
 // opens it just after the window comes up finds it (`properties_first`);
 // `properties_idle` opens it in a second window whose idle moments have made
-// them.
+// them; `properties_again` closes it and opens it again.
 //
 // document 0: a 4096 × 4096 document of ten full-canvas layers; 1: 10,000
 // one-pixel layers on a small canvas, the top one selected.
@@ -123,6 +123,10 @@ struct PanelOpeningWindow : bench::LargeCanvasActions<PanelOpeningWindow> {
         act("brush_presets", [&] { triggered("imageEditor.action.brushesShowPanel"); });
         model.documentLevel.isBrushPresetManagerPresented = false;
         settle(300);
+        // Closed and opened again, every section made and open.
+        QTest::mouseClick(dock()->section(DockSection::properties)->header(), Qt::LeftButton);
+        settle(300);
+        openSection("properties_again", DockSection::properties);
     }
 };
 
