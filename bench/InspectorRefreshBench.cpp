@@ -54,6 +54,8 @@ struct InspectorRig {
         inspector->resize(384, 4000);
         inspector->show();
         QCoreApplication::sendPostedEvents();
+        // Every section open, as the idle turns after its opening leave it.
+        inspector->openThrough(ImageEditorPropertiesInspector::Section::documentTransform);
     }
 };
 

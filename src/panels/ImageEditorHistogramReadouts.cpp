@@ -98,19 +98,26 @@ public:
 // written in place since it was last sampled (as the view model records its
 // last writes): after a stroke on a large canvas, the blocks the stroke
 // reached rather than every pixel.
+// The writes that lead from the composite `kept` was sampled from to
+// `composite`, in order; whether they do.
+bool writesSinceSample(const ImageEditorViewModel& viewModel, const ImageEditorCompositeHistogramSample& kept,
+                       const QImage& composite, std::vector<const ImageEditorViewModel::CompositeChange*>& writes)
+{
+    for (const ImageEditorViewModel::CompositeChange& change : viewModel.cachedCurrentImageChanges) {
+        if (change.fromKey == (writes.empty() ? kept.compositeKey : writes.back()->toKey))
+            writes.push_back(&change);
+    }
+    const bool follows =
+        kept.compositeKey == composite.cacheKey() || (!writes.empty() && writes.back()->toKey == composite.cacheKey());
+    return !kept.sample.isNull() && follows;
+}
+
 ImageEditorHistogramSummary compositeHistogramSummary(ImageEditorViewModel& viewModel)
 {
     const QImage composite = viewModel.currentImage().bitmap;
     ImageEditorCompositeHistogramSample* kept = &ImageEditorCompositeHistogramSample::of(viewModel);
-    // The writes that lead from the sampled composite to this one, in order.
     std::vector<const ImageEditorViewModel::CompositeChange*> writes;
-    for (const ImageEditorViewModel::CompositeChange& change : viewModel.cachedCurrentImageChanges) {
-        if (change.fromKey == (writes.empty() ? kept->compositeKey : writes.back()->toKey))
-            writes.push_back(&change);
-    }
-    const bool follows =
-        kept->compositeKey == composite.cacheKey() || (!writes.empty() && writes.back()->toKey == composite.cacheKey());
-    if (kept->sample.isNull() || !follows) {
+    if (!writesSinceSample(viewModel, *kept, composite, writes)) {
         kept->sample = ImageEditorHistogram::sampled(composite);
     } else {
         for (const ImageEditorViewModel::CompositeChange* write : writes) {
@@ -216,6 +223,17 @@ void keepCompositeHistogramSample(ImageEditorViewModel& viewModel, QImage sample
     ImageEditorCompositeHistogramSample& kept = ImageEditorCompositeHistogramSample::of(viewModel);
     kept.sample = std::move(sample);
     kept.compositeKey = compositeKey;
+}
+
+bool histogramSummarySamplesWholeComposite(const ImageEditorViewModel& viewModel)
+{
+    if (!viewModel.cachedCurrentImage || viewModel.cachedHistogramSummary
+        || effectiveHistogramSource(viewModel) != Source::composite)
+        return false;
+    const auto* kept = static_cast<const ImageEditorCompositeHistogramSample*>(
+        viewModel.findChild<QObject*>(ImageEditorCompositeHistogramSample::name, Qt::FindDirectChildrenOnly));
+    std::vector<const ImageEditorViewModel::CompositeChange*> writes;
+    return !kept || !writesSinceSample(viewModel, *kept, viewModel.cachedCurrentImage->bitmap, writes);
 }
 
 bool histogramSummaryComposites(const ImageEditorViewModel& viewModel)

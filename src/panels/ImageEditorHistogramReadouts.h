@@ -48,6 +48,10 @@ void keepSelectedLayerHistogramSummary(ImageEditorViewModel& viewModel, const QU
 // Whether the composite's histogram was read in this window: a composite
 // made on a worker then comes with its histogram's sample, made there too.
 [[nodiscard]] bool keepsCompositeHistogramSample(const ImageEditorViewModel& viewModel);
+// Whether histogramSummary of the source in force would sample the whole
+// composite, which is made: no summary of it is kept, nor a sample that the
+// composite's writes since lead on from.
+[[nodiscard]] bool histogramSummarySamplesWholeComposite(const ImageEditorViewModel& viewModel);
 // Keeps `sample` (ImageEditorHistogram::sampled of the composite whose
 // bitmap has `compositeKey`) as the composite's: its summary then costs the
 // window's thread the sample alone.

@@ -6,7 +6,11 @@
 #include "vector/ImageEditorStrokeDashPreset.h"
 #include "platform/L10n.h"
 #include "support/EventLoopSupport.h"
+#include "support/IdleLoopSupport.h"
+#include "ui/inspector/ImageEditorPropertiesInspector.h"
 #include "ui/inspector/ImageEditorInspectorValueStepper.h"
+#include "ui/workspace/ImageEditorRightDockColumn.h"
+#include "ui/workspace/ImageEditorRootLayout.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/state/ImageEditorViewState.h"
 
@@ -43,6 +47,9 @@ protected:
         ASSERT_TRUE(test::waitUntil([this] { return view->state().isRightDockMounted; }));
         view->updateState([](ImageEditorViewState& state) { state.isPropertiesDockExpanded = true; });
         test::settle();
+        // The inspector's lower sections open in the idle turns after it.
+        const auto* inspector = view->rootLayout()->rightDockColumn()->propertiesInspector();
+        ASSERT_TRUE(test::waitIdleUntil([inspector] { return inspector->sectionsToOpen() == 0; }));
     }
     void select(const QUuid& id)
     {

@@ -6,6 +6,8 @@
 #include "editor/ImageEditorViewModel.h"
 #include "editor/canvas/ImageEditorCanvasGeometry.h"
 #include "editor/panels/ImageEditorHistogramChannel.h"
+#include "editor/work/ImageEditorWorkerPools.h"
+#include "panels/ImageEditorHistogramReadouts.h"
 #include "canvas/ImageEditorZoomOperations.h"
 #include "platform/L10n.h"
 #include "ui/panels/navigator/ImageEditorHistogramSection.h"
@@ -31,6 +33,8 @@
 #include <QMimeData>
 #include <QApplication>
 #include <QScrollArea>
+#include <QSemaphore>
+#include <QThreadPool>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -136,6 +140,41 @@ TEST(DockPanelsUi, TheClosedSectionsPanelsAreMadeWhenTheirSectionsFirstOpen)
     auto* filterScroll = view.findChild<QScrollArea*>(QStringLiteral("image-editor-quick-filter-scroll"));
     ASSERT_NE(filterScroll, nullptr);
     EXPECT_GE(filterScroll->minimumHeight(), column->quickFilterPanel()->sizeHint().height());
+}
+
+// On a canvas past a frame's worth of pixels, the navigator's first opening
+// samples the composite for its histogram on a worker: on the window's
+// thread it was some 20 ms of the opening's turn at 4096 × 4096.
+TEST(DockPanelsUi, TheNavigatorsFirstOpeningSamplesALargeCompositeOnAWorker)
+{
+    std::shared_ptr<ImageEditorViewModel> viewModel = test::makeViewModel(QSizeF(2400, 2400));
+    ImageEditorView view(viewModel, test::testDefaults());
+    viewModel->workspace.isNavigatorPanelVisible = true;
+    view.resize(1400, 1000);
+    view.show();
+    ASSERT_TRUE(waitUntil([&] { return view.state().isRightDockMounted && viewModel->cachedCurrentImage; }));
+    settle();
+    ASSERT_FALSE(keepsCompositeHistogramSample(*viewModel));
+    // The workers held busy until the opening's turns are over.
+    QThreadPool& workers = ImageEditorWorkerPools::fileReads();
+    QSemaphore release;
+    for (int i = 0; i < workers.maxThreadCount(); ++i)
+        workers.start([&release] { release.acquire(); });
+
+    auto* column = view.findChild<ImageEditorRightDockColumn*>();
+    ASSERT_NE(column, nullptr);
+    QTest::mouseClick(column->section(ImageEditorRightDockColumn::Section::navigator)->header(), Qt::LeftButton);
+    settle();
+    ASSERT_NE(column->navigatorPanel(), nullptr);
+    EXPECT_FALSE(keepsCompositeHistogramSample(*viewModel)) << "sampled on the window's thread";
+    release.release(workers.maxThreadCount());
+
+    ASSERT_TRUE(waitUntil([&] { return keepsCompositeHistogramSample(*viewModel); }));
+    settle();
+    auto* pixels = view.findChild<QLabel*>(QStringLiteral("image-editor-info-pixel-count"));
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(pixels->text(), histogramPixelCountText(histogramSummary(*viewModel)));
+    EXPECT_NE(histogramSummary(*viewModel), ImageEditorHistogramSummary::empty());
 }
 
 TEST(DockPanelsUi, DraggingOverTheHistogramSelectsARangeAndShowsItsTotals)

@@ -1,12 +1,15 @@
 #include "support/EditorViewFixture.h"
 
 #include "support/EventLoopSupport.h"
+#include "support/IdleLoopSupport.h"
 #include "support/ViewModelTestSupport.h"
 
 #include "document/ImageEditorLayer.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/canvas/ImageEditorCanvasGeometry.h"
 #include "ui/canvas/ImageEditorCanvasView.h"
+#include "ui/inspector/ImageEditorPropertiesInspector.h"
+#include "ui/workspace/ImageEditorRightDockColumn.h"
 #include "ui/workspace/ImageEditorRootLayout.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/state/ImageEditorViewState.h"
@@ -34,6 +37,16 @@ void EditorViewFixture::open(Properties properties, QSize size)
     if (properties == Properties::expanded)
         view->updateState([](ImageEditorViewState& state) { state.isPropertiesDockExpanded = true; });
     settle();
+    if (properties == Properties::expanded)
+        EXPECT_TRUE(waitUntilPropertiesOpen(*view));
+}
+
+bool waitUntilPropertiesOpen(const ImageEditorView& view)
+{
+    return waitIdleUntil([&view] {
+        const ImageEditorRightDockColumn* dock = view.rootLayout()->rightDockColumn();
+        return dock && dock->propertiesInspector()->sectionsToOpen() == 0;
+    });
 }
 
 QUuid EditorViewFixture::addLayer(const ImageEditorLayer& layer, bool select)

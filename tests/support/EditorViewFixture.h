@@ -23,6 +23,11 @@ struct ImageEditorLayer;
 
 namespace nilt::test {
 
+// Runs a waiting loop until the Properties panel of `view`, shown, has
+// opened every section: it opens the lower ones in the idle turns after it
+// shows. False when it never did.
+bool waitUntilPropertiesOpen(const ImageEditorView& view);
+
 // An editor view over its own view model, with room for the right dock.
 // It shows when `open` is called, so a test's fixture can lay out the
 // document the view first publishes.

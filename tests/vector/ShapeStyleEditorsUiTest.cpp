@@ -4,6 +4,7 @@
 
 #include "platform/L10n.h"
 #include "render/ImageEditorDocumentCompositor.h"
+#include "support/EditorViewFixture.h"
 #include "support/EventLoopSupport.h"
 #include "ui/controls/ImageEditorTypedValueField.h"
 #include "ui/inspector/ImageEditorInspectorValueStepper.h"
@@ -40,6 +41,7 @@ protected:
         ASSERT_TRUE(test::waitUntil([this] { return view->state().isRightDockMounted; }));
         view->updateState([](ImageEditorViewState& state) { state.isPropertiesDockExpanded = true; });
         test::settle();
+        ASSERT_TRUE(test::waitUntilPropertiesOpen(*view));
         ASSERT_TRUE(shown("image-editor-shape-style"));
     }
     template <typename T>

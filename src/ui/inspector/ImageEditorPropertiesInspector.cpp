@@ -22,8 +22,11 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <iterator>
 #include <limits>
 #include <utility>
@@ -55,6 +58,34 @@ constexpr const char* sectionNames[ImageEditorPropertiesInspector::sectionCount]
     "satin",
     "bevel",
     "document-transform",
+};
+
+// The section each part of the idle order fills: the sections top first,
+// but for the shape section and its style block (some 15 ms between them)
+// after the style sections, and the document's quick transform row last.
+constexpr Section inspectorPartSections[] = {
+    Section::layerHeader,
+    Section::figmaImageFill,
+    Section::figmaComponentProperties,
+    Section::adjustment,
+    Section::selectionAndFill,
+    Section::filterParameters,
+    Section::distortionFilterParameters,
+    Section::smartFilters,
+    Section::text,
+    Section::pathProperties,
+    Section::penAndLayerCommands,
+    Section::layerValueSummary,
+    Section::layerStyle,
+    Section::dropShadow,
+    Section::innerShadow,
+    Section::glow,
+    Section::overlay,
+    Section::satin,
+    Section::bevel,
+    Section::shapeAndLayout,
+    Section::shapeAndLayout,
+    Section::documentTransform,
 };
 
 QEvent::Type inspectorPartTurnEvent()
@@ -97,6 +128,9 @@ void ImageEditorPropertiesInspector::makePartsLater()
     // took more than a sliver of the frame (the right dock coming in shows
     // and places its rows on the turn after it is built, with the first part
     // asked for then).
+    if (isStepAsked_)
+        return;
+    isStepAsked_ = true;
     const auto askForPart = [this] {
         if (QWidget* shown = window(); shown != paintWatchedWindow_) {
             if (paintWatchedWindow_)
@@ -123,9 +157,10 @@ bool ImageEditorPropertiesInspector::event(QEvent* event)
             windowPaintedThisTurn_ = true;
         return QWidget::event(event);
     }
+    isStepAsked_ = false;
     constexpr qint64 busyTurnNs = 2'000'000;
     const bool isTurnBusy = windowPaintedThisTurn_ || partAskedFor_.nsecsElapsed() > busyTurnNs;
-    if ((partsMade_ < partCount || !owedParts_.empty()) && (isTurnBusy || takeNextStep())) {
+    if (hasStepLeft() && (isTurnBusy || takeNextStep())) {
         makePartsLater();
     } else if (paintWatchedWindow_) {
         paintWatchedWindow_->removeEventFilter(this);
@@ -134,19 +169,48 @@ bool ImageEditorPropertiesInspector::event(QEvent* event)
     return true;
 }
 
+bool ImageEditorPropertiesInspector::hasStepLeft() const
+{
+    // An opening left unfinished by a hide goes on when the inspector shows.
+    return partsMade_ < partCount || !owedParts_.empty() || (isOpening() && isVisible());
+}
+
 bool ImageEditorPropertiesInspector::takeNextStep()
 {
-    if (owedParts_.empty()) {
+    if (isOpening() && isVisible()) {
+        if (!makePartFor(Section(sectionsOpen_)))
+            openNextSection();
+    } else if (owedParts_.empty()) {
         makeNextPart();
     } else {
         if (QWidget* part = owedParts_.front())
             OwedGeometryEvents::sendWithin(*part);
         owedParts_.erase(owedParts_.begin());
     }
-    return partsMade_ < partCount || !owedParts_.empty();
+    return hasStepLeft();
 }
 
 bool ImageEditorPropertiesInspector::makeNextPart()
+{
+    const auto unmade = std::find(isPartMade_.begin(), isPartMade_.end(), false);
+    if (unmade == isPartMade_.end())
+        return false;
+    makePart(int(unmade - isPartMade_.begin()));
+    return true;
+}
+
+bool ImageEditorPropertiesInspector::makePartFor(Section section)
+{
+    for (int part = 0; part < partCount; ++part) {
+        if (inspectorPartSections[part] == section && !isPartMade_[std::size_t(part)]) {
+            makePart(part);
+            return true;
+        }
+    }
+    return false;
+}
+
+void ImageEditorPropertiesInspector::makePart(int part)
 {
     static constexpr std::pair<Section, ImageEditorInspectorStyleSection> styleSections[] = {
         {Section::layerStyle, ImageEditorInspectorStyleSection::layerStyle},
@@ -159,9 +223,10 @@ bool ImageEditorPropertiesInspector::makeNextPart()
     };
     constexpr int firstStylePart = 12;
     constexpr int styleParts = int(std::size(styleSections));
-    const int part = partsMade_;
-    if (part >= partCount)
-        return false;
+    static_assert(std::size(inspectorPartSections) == std::size_t(partCount));
+    if (part < 0 || part >= partCount || isPartMade_[std::size_t(part)])
+        return;
+    isPartMade_[std::size_t(part)] = true;
     ++partsMade_;
     switch (part) {
     case 0:
@@ -229,18 +294,102 @@ bool ImageEditorPropertiesInspector::makeNextPart()
     }
     }
     static_assert(firstStylePart + styleParts + 3 == partCount);
-    return partsMade_ < partCount;
 }
 
-void ImageEditorPropertiesInspector::makeRemainingParts()
+void ImageEditorPropertiesInspector::openNextSection()
 {
-    while (makeNextPart()) {}
+    const auto section = Section(sectionsOpen_);
+    while (makePartFor(section)) {}
+    ++sectionsOpen_;
+    Entry& entry = entries_[std::size_t(section)];
+    const bool shown = isSectionShown(section);
+    if (entry.frame->isHidden() == shown)
+        entry.frame->setVisible(shown);
+    if (!shown)
+        return;
+    if (entry.body) {
+        const ImageEditorLayerStyleTargetsScope styleTargets(view_.viewModel());
+        entry.body->refreshFromViewModel();
+    }
+    openHeight_ += entry.frame->sizeHint().height() + layout()->spacing();
+}
+
+void ImageEditorPropertiesInspector::openDownTo(int bottom)
+{
+    while (isOpening() || sectionsOpen_ == 0) {
+        if (openHeight_ > 0 && openHeight_ >= bottom)
+            break;
+        openNextSection();
+    }
+    if (hasStepLeft())
+        makePartsLater();
+}
+
+void ImageEditorPropertiesInspector::openThrough(Section section, int heightBelow)
+{
+    while (sectionsOpen_ <= int(section))
+        openNextSection();
+    if (heightBelow > 0)
+        openDownTo(openHeight_ + heightBelow);
+}
+
+void ImageEditorPropertiesInspector::openAll() { openThrough(Section(sectionCount - 1)); }
+
+int ImageEditorPropertiesInspector::shownHeight() const
+{
+    QScrollArea* dock = nullptr;
+    for (QWidget* holder = parentWidget(); holder && !dock; holder = holder->parentWidget())
+        dock = qobject_cast<QScrollArea*>(holder);
+    if (!dock)
+        return window()->height();
+    QWidget* viewport = dock->viewport();
+    // The inspector's top as the nearest of it and its holders that a
+    // layout has placed says: a section just opened in the dock has not been
+    // placed yet, and lies below its header.
+    const QWidget* placed = this;
+    while (placed->parentWidget() != viewport && !placed->testAttribute(Qt::WA_Resized))
+        placed = placed->parentWidget();
+    const int top = placed->mapTo(viewport, QPoint()).y();
+    return std::clamp(viewport->height() - top, 0, viewport->height());
+}
+
+void ImageEditorPropertiesInspector::followDockScrolls()
+{
+    QScrollArea* dock = nullptr;
+    for (QWidget* holder = parentWidget(); holder && !dock; holder = holder->parentWidget())
+        dock = qobject_cast<QScrollArea*>(holder);
+    if (!dock || dock == scrolledDock_)
+        return;
+    scrolledDock_ = dock;
+    connect(dock->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, dock] {
+        if (isOpening() && isVisible())
+            openDownTo(mapFrom(dock->viewport(), QPoint(0, dock->viewport()->height())).y());
+    });
 }
 
 void ImageEditorPropertiesInspector::showEvent(QShowEvent* event)
 {
-    makeRemainingParts();
     QWidget::showEvent(event);
+    if (sectionsOpen_ == sectionCount)
+        return;
+    // The refresh that follows a show opens it; one is queued for a show
+    // that none follows.
+    isOpeningPending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (isOpeningPending_)
+                refresh();
+        },
+        Qt::QueuedConnection);
+}
+
+bool ImageEditorPropertiesInspector::focusNextPrevChild(bool next)
+{
+    // The focus moves on through sections that are all there.
+    if (isOpening())
+        openAll();
+    return QWidget::focusNextPrevChild(next);
 }
 
 void ImageEditorPropertiesInspector::place(Section section, QWidget* content)
@@ -289,9 +438,15 @@ bool ImageEditorPropertiesInspector::isSectionShown(Section section) const
 
 void ImageEditorPropertiesInspector::refresh()
 {
-    makeRemainingParts();
     const ImageEditorLayerStyleTargetsScope styleTargets(view_.viewModel());
-    for (int i = 0; i < sectionCount; ++i) {
+    // Sections opened here read the view model as they open.
+    const int wereOpen = sectionsOpen_;
+    if (isOpeningPending_ && isVisible()) {
+        isOpeningPending_ = false;
+        followDockScrolls();
+        openDownTo(shownHeight());
+    }
+    for (int i = 0; i < wereOpen; ++i) {
         Entry& entry = entries_[std::size_t(i)];
         const bool shown = isSectionShown(Section(i));
         if (entry.frame->isHidden() == shown)

@@ -219,14 +219,20 @@ void ImageEditorRightDockColumn::revealProperties(int topic)
         dock = qobject_cast<QScrollArea*>(holder);
     if (!dock || !propertiesInspector_)
         return;
+    using InspectorSection = ImageEditorPropertiesInspector::Section;
+    // The inspector opens its lower sections over the turns after it shows;
+    // the one asked for is there before it is looked for, with enough below
+    // it for the dock to scroll it up.
+    const bool isStyleTopic = ImageEditorPropertiesTopic(topic) == ImageEditorPropertiesTopic::layerStyle;
+    propertiesInspector_->openThrough(isStyleTopic ? InspectorSection::layerStyle : InspectorSection::adjustment,
+                                      dock->viewport()->height());
     // The section just opened; its place is known once the layouts ran.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    using InspectorSection = ImageEditorPropertiesInspector::Section;
     QWidget* content = dock->widget();
     // The adjustment section opens with the transform and document size
     // blocks; the adjustment itself starts at its picker.
     QWidget* target =
-        ImageEditorPropertiesTopic(topic) == ImageEditorPropertiesTopic::layerStyle
+        isStyleTopic
             ? propertiesInspector_->sectionFrame(InspectorSection::layerStyle)
             : propertiesInspector_->findChild<QWidget*>(QStringLiteral("image-editor-inspector-adjustment-picker"));
     // A part that shows nothing now: the panel's own top.

@@ -1,6 +1,7 @@
 // Presets marked and used through automation show in the Layer menu's style
 // presets, on a real editor window.
 #include "automation/styles/AutomationStylesSupport.h"
+#include "support/EditorViewFixture.h"
 #include "support/EventLoopSupport.h"
 #include "support/ViewModelTestSupport.h"
 
@@ -89,6 +90,8 @@ TEST(StylePresetMenuWindow, AFavouriteSetByAClientIsListedAndAppliesFromTheMenu)
         [](ImageEditorViewState& state) { state.isPropertiesDockExpanded = true; });
     // The expanded panel builds its sections in turns of its own, and a row
     // made while hidden reads the document once it shows.
+    settle();
+    ASSERT_TRUE(test::waitUntilPropertiesOpen(*window->workspace().editorView()));
     QToolButton* button = nullptr;
     EXPECT_TRUE(test::waitUntil([&] {
         button = window->findChild<QToolButton*>(u"image-editor-layer-style-preset-menu"_s);

@@ -57,6 +57,10 @@ public:
         EXPECT_TRUE(waitUntil([&] { return pointerLine() && pointerLine()->isVisible(); }));
         (void)model().currentImage();
         settle();
+        // The navigator samples the large composite for its histogram on a
+        // worker: what it reads before a write is that sample's.
+        EXPECT_TRUE(waitUntil([&] { return keepsCompositeHistogramSample(model()); }));
+        settle();
     }
 
     static QImage gradient(QColor from, QColor to, int alpha)

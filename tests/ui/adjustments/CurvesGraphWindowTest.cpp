@@ -1,6 +1,7 @@
 // The curve graph of the inspector's curves editor through the real window:
 // a drag edits the pending controls only; Update writes them to the selected
 // curves layer as one undo step.
+#include "support/EditorViewFixture.h"
 #include "support/EventLoopSupport.h"
 #include "support/ViewModelTestSupport.h"
 
@@ -51,6 +52,7 @@ protected:
         EXPECT_TRUE(test::waitUntil([this] { return view->state().isRightDockMounted; }));
         view->updateState([](ImageEditorViewState& state) { state.isPropertiesDockExpanded = true; });
         settle();
+        EXPECT_TRUE(test::waitUntilPropertiesOpen(*view));
     }
 
     QWidget* section() const { return view->findChild<QWidget*>(QStringLiteral("image-editor-curves-editor")); }

@@ -1,4 +1,5 @@
 // Numbers typed into value texts, and the wheel over a panel's controls.
+#include "support/EditorViewFixture.h"
 #include "support/EventLoopSupport.h"
 #include "support/ViewModelTestSupport.h"
 
@@ -170,6 +171,7 @@ TEST(PanelWheel, AnUnfocusedControlLetsThePanelScroll)
         state.isFiltersDockExpanded = true;
     });
     settle();
+    ASSERT_TRUE(test::waitUntilPropertiesOpen(view));
     QScrollArea* dock = view.rootLayout()->rightDock();
     ASSERT_NE(dock, nullptr);
     ASSERT_GT(dock->verticalScrollBar()->maximum(), 0);

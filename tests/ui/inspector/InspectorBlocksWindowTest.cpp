@@ -16,6 +16,9 @@
 #include "ui/inspector/ImageEditorPropertiesInspector.h"
 #include "ui/inspector/ImageEditorShapeStyleSection.h"
 #include "ui/workspace/EditorButtonSurface.h"
+#include "ui/workspace/EditorDockDisclosure.h"
+#include "ui/workspace/ImageEditorRightDockColumn.h"
+#include "ui/workspace/ImageEditorRootLayout.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/state/ImageEditorViewState.h"
 
@@ -26,6 +29,8 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -357,7 +362,7 @@ TEST(InspectorIdleParts, TheShapeSectionsStyleBlockIsAnIdlePartOfItsOwn)
 
     f.addLayer(ImageEditorLayer::shape(QStringLiteral("Box"), ImageEditorShapeContent{}, QRectF(0, 0, 80, 60)));
     f.view->updateState([](ImageEditorViewState& state) { state.isPropertiesDockExpanded = true; });
-    settle();
+    ASSERT_TRUE(test::waitIdleUntil([&] { return inspector->sectionsToOpen() == 0; }));
     auto* style = inspector->sectionContent(ImageEditorPropertiesInspector::Section::shapeAndLayout)
                       ->findChild<ImageEditorShapeStyleSection*>();
     ASSERT_TRUE(style);
@@ -496,6 +501,67 @@ TEST(InspectorIdleParts, APartWaitsOutATurnAlreadyBusyWithOtherWork)
     ASSERT_TRUE(test::waitIdleUntil([&] { return turnsStarted > busyTurns; }));
     EXPECT_EQ(partsMadeInBusyTurns, 0);
     ASSERT_TRUE(test::waitIdleUntil([&] { return inspector->partsToMake() == 0; }));
+}
+
+// The Properties section of `f`'s dock opened by a click on its header while
+// its inspector has every part still to make, as just after a window comes
+// up; the turns after the click run, but no idle one.
+ImageEditorPropertiesInspector* openedBeforeItsIdleParts(test::EditorViewFixture& f)
+{
+    ImageEditorPropertiesInspector* inspector = inspectorWithPartsLeft(f);
+    if (!inspector || inspector->partsToMake() < ImageEditorPropertiesInspector::sectionCount)
+        return nullptr;
+    ImageEditorRightDockColumn* dock = f.view->rootLayout()->rightDockColumn();
+    QTest::mouseClick(dock->section(ImageEditorRightDockColumn::Section::properties)->header(), Qt::LeftButton);
+    settle();
+    return inspector->isVisible() ? inspector : nullptr;
+}
+
+// Which sections show, top first.
+std::vector<bool> shownSections(const ImageEditorPropertiesInspector& inspector)
+{
+    std::vector<bool> shown;
+    for (int section = 0; section < ImageEditorPropertiesInspector::sectionCount; ++section)
+        shown.push_back(inspector.sectionFrame(ImageEditorPropertiesInspector::Section(section))->isVisible());
+    return shown;
+}
+
+// Opened before its idle parts ran, the inspector made all of them in the
+// turn that opened it, some 75 ms; it makes those the dock shows, and the
+// rest in the idle turns after, to the same sections it shows once made.
+TEST(InspectorOpening, OpensWithTheSectionsInSightAndTheRestInTheTurnsAfter)
+{
+    test::EditorViewFixture f;
+    ImageEditorPropertiesInspector* inspector = openedBeforeItsIdleParts(f);
+    ASSERT_TRUE(inspector) << "an inspector opened with every part to make";
+    const int made = ImageEditorPropertiesInspector::sectionCount + 1 - inspector->partsToMake();
+    EXPECT_LE(made, 8);
+    EXPECT_GT(inspector->sectionsToOpen(), 0);
+
+    ASSERT_TRUE(test::waitIdleUntil([&] { return inspector->sectionsToOpen() == 0 && inspector->partsToMake() == 0; }));
+    for (int section = 0; section < ImageEditorPropertiesInspector::sectionCount; ++section) {
+        const auto named = ImageEditorPropertiesInspector::Section(section);
+        EXPECT_EQ(inspector->sectionFrame(named)->isVisible(), inspector->isSectionShown(named)) << section;
+    }
+    // The same as a window whose idle turns made every part before it opened.
+    test::EditorViewFixture made_first;
+    made_first.open(test::EditorViewFixture::Properties::expanded);
+    EXPECT_EQ(shownSections(*inspector),
+              shownSections(*made_first.view->rootLayout()->rightDockColumn()->propertiesInspector()));
+}
+
+// A scroll of the dock down the inspector opens the sections it reaches
+// before the idle turns do.
+TEST(InspectorOpening, AScrollOfTheDockOpensTheSectionsItReaches)
+{
+    test::EditorViewFixture f;
+    ImageEditorPropertiesInspector* inspector = openedBeforeItsIdleParts(f);
+    ASSERT_TRUE(inspector) << "an inspector opened with every part to make";
+    const int toOpen = inspector->sectionsToOpen();
+    ASSERT_GT(toOpen, 0);
+    QScrollBar* bar = f.view->rootLayout()->rightDock()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    EXPECT_LT(inspector->sectionsToOpen(), toOpen);
 }
 
 } // namespace

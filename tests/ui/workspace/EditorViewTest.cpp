@@ -145,9 +145,10 @@ TEST(EditorView, TheDockLeavesAClosedPropertiesInspectorsSectionsToIdleMoments)
 
     f.view->updateState([](ImageEditorViewState& state) { state.isPropertiesDockExpanded = true; });
     settle();
-    EXPECT_EQ(inspector->partsToMake(), 0);
     EXPECT_TRUE(inspector->isVisible());
     EXPECT_TRUE(inspector->sectionFrame(ImageEditorPropertiesInspector::Section::layerHeader)->isVisible());
+    // Opened, it makes what is left in the idle moments after.
+    EXPECT_TRUE(test::waitIdleUntil([&] { return inspector->partsToMake() == 0 && inspector->sectionsToOpen() == 0; }));
 }
 
 // The dock is built, has its layers listed once (each further refresh

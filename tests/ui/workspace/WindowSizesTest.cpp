@@ -1,6 +1,7 @@
 // The editor window at the sizes it allows, from its minimum up: every
 // panel's controls keep the size they ask for and the dock scrolls instead,
 // every tool of the rail can be reached, and texts show whole.
+#include "support/EditorViewFixture.h"
 #include "support/EventLoopSupport.h"
 #include "support/ViewModelTestSupport.h"
 
@@ -95,6 +96,8 @@ struct SizedWindow {
             }
         });
         settle();
+        if (std::find(sections.begin(), sections.end(), Section::properties) != sections.end())
+            EXPECT_TRUE(test::waitUntilPropertiesOpen(*view));
     }
 };
 

@@ -6,6 +6,7 @@
 #include "document/ImageEditorLentDocument.h"
 #include "editor/ImageEditorReadoutTexts.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/panels/ImageEditorHistogramComputation.h"
 #include "editor/panels/ImageEditorSampleCaches.h"
 #include "editor/work/ImageEditorFileReadLanding.h"
 #include "layers/ImageEditorTransformInspector.h"
@@ -226,12 +227,34 @@ void ImageEditorNavigatorPanel::summarizeSelectedLayerOnAWorker()
         });
 }
 
+void ImageEditorNavigatorPanel::sampleCompositeOnAWorker()
+{
+    const QImage composite = editorView_.viewModel().cachedCurrentImage->bitmap;
+    const qint64 key = composite.cacheKey();
+    if (samplingComposite_ == key)
+        return;
+    samplingComposite_ = key;
+    ImageEditorWorkerPools::readThenLand(
+        this, [composite] { return ImageEditorHistogram::sampled(composite); },
+        [this, key](QImage sample) {
+            if (samplingComposite_ == key)
+                samplingComposite_.reset();
+            // Kept as the sample of the composite it read: writes in place
+            // since then are sampled again on their own, and a composite
+            // made anew since asks for a sample of its own.
+            keepCompositeHistogramSample(editorView_.viewModel(), std::move(sample), key);
+            refresh();
+        });
+}
+
 void ImageEditorNavigatorPanel::refresh()
 {
     ImageEditorViewModel& viewModel = editorView_.viewModel();
     preview_->update();
     if (histogramSummaryRendersSelectedLayer(viewModel) && rendersLayerOverAFrame(viewModel))
         summarizeSelectedLayerOnAWorker();
+    else if (histogramSummarySamplesWholeComposite(viewModel) && rendersLayerOverAFrame(viewModel))
+        sampleCompositeOnAWorker();
     else if (!histogramSummaryComposites(viewModel) || !compositeComingFromAWorker(viewModel))
         shownSummary_ = histogramSummary(viewModel);
     const ImageEditorHistogramSummary& summary = shownSummary_;

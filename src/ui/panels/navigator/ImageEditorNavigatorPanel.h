@@ -38,6 +38,10 @@ public:
 
 private:
     void summarizeSelectedLayerOnAWorker();
+    // Samples the whole composite for its histogram on a worker: some 20 ms
+    // of the window's thread on a 4096 × 4096 canvas, in the turn the
+    // navigator first opened.
+    void sampleCompositeOnAWorker();
 
     ImageEditorView& editorView_;
     ImageEditorNavigatorPreview* preview_;
@@ -53,6 +57,8 @@ private:
     ImageEditorHistogramSummary shownSummary_ = ImageEditorHistogramSummary::empty();
     // The document the selected layer's summary under way is made from.
     std::optional<ImageEditorDocumentStamp> summarizing_;
+    // The cache key of the composite being sampled.
+    std::optional<qint64> samplingComposite_;
 };
 
 } // namespace nilt
