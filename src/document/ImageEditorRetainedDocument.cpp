@@ -204,10 +204,12 @@ RetainedSpan keptBesideLive(const ImageEditorRetainedDocument::State& state, con
 // that layer gives back the live one itself. Found walking both stacks side
 // by side; a layer the walk does not meet near where it expects is looked up
 // by its id. `liveKept` tells which live layers are given back, those the
-// span keeps among them.
+// span keeps among them; `sameLayer` the index of the live layer of each
+// one's id that the walk met, given back or not (nothing when it met none).
 std::vector<Record> unchangedLiveLayers(const ImageEditorRetainedDocument::State& state,
                                         const ImageEditorDocument& current, const RetainedSpan& span,
-                                        std::vector<bool>& liveKept)
+                                        std::vector<bool>& liveKept,
+                                        std::vector<std::optional<std::size_t>>* sameLayerOut = nullptr)
 {
     const ImageEditorDocumentLayers& layers = current.layers;
     const std::size_t liveEnd = layers.size() - span.keptAbove;
@@ -217,14 +219,26 @@ std::vector<Record> unchangedLiveLayers(const ImageEditorRetainedDocument::State
     std::fill(liveKept.begin(), liveKept.begin() + std::ptrdiff_t(span.keptBelow), true);
     std::fill(liveKept.begin() + std::ptrdiff_t(liveEnd), liveKept.end(), true);
     retainedLayersMatchedCount += std::int64_t(unchanged.size());
+    std::vector<std::optional<std::size_t>> unused;
+    std::vector<std::optional<std::size_t>>& sameLayer = sameLayerOut ? *sameLayerOut : unused;
+    sameLayer.assign(unchanged.size(), std::nullopt);
     std::size_t cursor = span.keptBelow;
     for (std::size_t i = span.keptBelow; i < retainedEnd; ++i) {
         const RetainedLayer& retained = *state.layers()[i];
         std::optional<std::size_t> found = retainedIndexNear(liveEnd, &cursor, retained.source,
                                                              [&](std::size_t j) { return layers.record(j)->serial; });
         if (!found) {
-            ++retainedLayerLookupCount;
-            found = layers.indexOf(retained.skeleton->layer.id);
+            // The same layer where the walk expects it, in a record an edit
+            // wrote since, needs no look-up by its id; the walk goes on past it.
+            const QUuid& id = retained.skeleton->layer.id;
+            if (cursor < liveEnd && layers[cursor].id == id) {
+                found = cursor++;
+            } else {
+                ++retainedLayerLookupCount;
+                found = layers.indexOf(id);
+            }
+            if (found)
+                sameLayer[i - span.keptBelow] = *found;
             // A live record an earlier restore rebuilt from this very layer
             // is that layer too, though its serial is its own; one given
             // back already is not given twice.
@@ -238,6 +252,7 @@ std::vector<Record> unchangedLiveLayers(const ImageEditorRetainedDocument::State
         if (!found)
             continue;
         unchanged[i - span.keptBelow] = layers.record(*found);
+        sameLayer[i - span.keptBelow] = *found;
         liveKept[*found] = true;
     }
     return unchanged;
@@ -281,7 +296,7 @@ QImage* writableLiveBitmap(ImageEditorDocument& live, std::size_t index, const S
 // layers yet) over `live`: the live layers `span` keeps as they are, and
 // between them a layer in `unchanged` as that live record itself, any other
 // as a copy of its skeleton given its pixels, `restoreImage(slot, image,
-// pixels)` for the images and the masks made again; then the document's
+// pixels, k)` (k its place among those between) for the images and the masks made again; then the document's
 // masks. A layer made again is the one it was made from to the history.
 template <typename RestoreImage>
 void restoreRetainedLayers(ImageEditorDocument& restored, const ImageEditorRetainedDocument::State& state,
@@ -300,7 +315,8 @@ void restoreRetainedLayers(ImageEditorDocument& restored, const ImageEditorRetai
         ImageEditorLayer layer = retained->skeleton->layer;
         std::size_t next = 0;
         forEachLayerPixelField(
-            layer, [&](const Slot& slot, PlatformImage& image) { restoreImage(slot, image, retained->pixels[next++]); },
+            layer,
+            [&](const Slot& slot, PlatformImage& image) { restoreImage(slot, image, retained->pixels[next++], k); },
             [&](const Slot&, ImageEditorSelectionMask& mask) { restoreMaskFrom(retained->pixels[next++], mask); });
         const Record made = std::make_shared<ImageEditorDocumentLayers::Node>(std::move(layer));
         made->freeze();
@@ -560,7 +576,8 @@ ImageEditorDocument ImageEditorRetainedDocument::document(const ImageEditorDocum
     }
     ImageEditorRetainedRegistry::settleAfterRestore();
     ImageEditorDocument restored = state.fields;
-    const auto restoreImage = [&](const Slot&, PlatformImage& image, const std::shared_ptr<const Pixels>& pixels) {
+    const auto restoreImage = [&](const Slot&, PlatformImage& image, const std::shared_ptr<const Pixels>& pixels,
+                                  std::size_t) {
         if (!pixels)
             return;
         if (const auto it = live.find(pixels.get()); it != live.end()) {
@@ -583,16 +600,17 @@ ImageEditorDocument ImageEditorRetainedDocument::documentWrittenOver(
     // Whether a layer's image came back as anything but its own live bitmap.
     // Only a layer not given back whole asks, before its live bitmap is
     // written or taken (which then answers itself).
-    const auto noteReplaced = [&](const Slot& slot, const QImage& bitmap) {
+    std::vector<std::optional<std::size_t>> sameLayer;
+    const auto noteReplaced = [&](const Slot& slot, const QImage& bitmap, std::size_t k) {
         if (slot.field != Field::layerImage || replacedOtherwise)
             return;
-        const std::optional<std::size_t> index = live.layers.indexOf(slot.owner);
+        const std::optional<std::size_t> index = sameLayer[k] ? sameLayer[k] : live.layers.indexOf(slot.owner);
         replacedOtherwise = !index || live.layers[*index].image.bitmap.cacheKey() != bitmap.cacheKey();
     };
     // The live layers given back as they are, which nothing here writes.
     std::vector<bool> kept;
     const RetainedSpan span = keptBesideLive(state, live);
-    const std::vector<Record> unchanged = unchangedLiveLayers(state, live, span, kept);
+    const std::vector<Record> unchanged = unchangedLiveLayers(state, live, span, kept, &sameLayer);
     // Every other live bitmap by its field, and those whose bytes some
     // retained pixels hold already, asked of the registry at once. Pointers:
     // a handle held here would keep a bitmap from being written in place.
@@ -624,19 +642,20 @@ ImageEditorDocument ImageEditorRetainedDocument::documentWrittenOver(
     }
     ImageEditorRetainedRegistry::settleAfterRestore();
     ImageEditorDocument restored = state.fields;
-    const auto restoreImage = [&](const Slot& slot, PlatformImage& image, const std::shared_ptr<const Pixels>& pixels) {
+    const auto restoreImage = [&](const Slot& slot, PlatformImage& image, const std::shared_ptr<const Pixels>& pixels,
+                                  std::size_t k) {
         if (!pixels) {
-            noteReplaced(slot, image.bitmap);
+            noteReplaced(slot, image.bitmap, k);
             return;
         }
         if (const auto it = equal.find(pixels.get()); it != equal.end() && !it->second->isNull()) {
             image.bitmap = *it->second;
-            noteReplaced(slot, image.bitmap);
+            noteReplaced(slot, image.bitmap, k);
             return;
         }
         image.bitmap = wholeImageOf(*pixels);
         if (!image.bitmap.isNull()) {
-            noteReplaced(slot, image.bitmap);
+            noteReplaced(slot, image.bitmap, k);
             return;
         }
         if (const auto it = bySlot.find(slot); it != bySlot.end()) {
@@ -664,7 +683,7 @@ ImageEditorDocument ImageEditorRetainedDocument::documentWrittenOver(
                 *taken = std::move(bitmap);
         }
         image.bitmap = restoredImage(pixels);
-        noteReplaced(slot, image.bitmap);
+        noteReplaced(slot, image.bitmap, k);
     };
     restoreRetainedLayers(restored, state, live.layers, span, unchanged, restoreImage);
     if (layerWrites)

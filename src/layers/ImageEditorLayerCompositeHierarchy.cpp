@@ -237,9 +237,10 @@ std::map<QUuid, QUuid> clippingBaseIDs(const Layers& layers)
 std::set<QUuid> inheritedLinkedLayerIDs(const std::set<QUuid>& removed, const Layers& layers)
 {
     std::set<QUuid> result;
-    for (const ImageEditorLayer& layer : layers) {
-        if (!removed.contains(layer.id))
-            continue;
+    // The removed layers from the id table: a walk of a large stack tested
+    // every layer's id against them.
+    for (const std::size_t index : layers.indicesOf(removed)) {
+        const ImageEditorLayer& layer = layers[index];
         for (const QUuid& id : layer.linkedLayerIDs) {
             if (!removed.contains(id))
                 result.insert(id);

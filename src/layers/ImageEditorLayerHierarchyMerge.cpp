@@ -204,10 +204,16 @@ ImageEditorLayerMergeResultPlan resultPlan(const ImageEditorLayerMergeSourcePlan
 
     ImageEditorLayerMergeResultPlan result;
     result.layers.reserve(layers.size() + 1);
+    // The sources' places from the id table, bottom first: testing every
+    // layer's id against them cost a large stack a set search a layer.
+    const std::vector<std::size_t> sources = layers.indicesOf(plan.sourceLayerIDs);
+    auto nextSource = sources.begin();
     for (qsizetype i = 0; i < qsizetype(layers.size()); ++i) {
         if (i == plan.insertionIndex)
             result.layers.push_back(m);
-        if (!plan.sourceLayerIDs.contains(layers[size_t(i)].id))
+        if (nextSource != sources.end() && *nextSource == std::size_t(i))
+            ++nextSource;
+        else
             result.layers.push_back(layers.record(size_t(i)));
     }
     if (plan.insertionIndex >= qsizetype(layers.size()))
@@ -215,10 +221,8 @@ ImageEditorLayerMergeResultPlan resultPlan(const ImageEditorLayerMergeSourcePlan
     ImageEditorLayerCompositeHierarchy::relinkToComposite(result.layers, plan.sourceLayerIDs, m.id);
     repairClippingMasks(result.layers, plan, baseMap, m);
     ImageEditorLayerCompositeHierarchy::normalizeLinks(result.layers);
-    for (const ImageEditorLayer& layer : result.layers) {
-        if (plan.retainedSelectionIDs.contains(layer.id))
-            result.selectedLayerIDs.insert(layer.id);
-    }
+    for (const std::size_t index : result.layers.indicesOf(plan.retainedSelectionIDs))
+        result.selectedLayerIDs.insert(result.layers[index].id);
     result.selectedLayerIDs.insert(m.id);
     result.primarySelectionID = m.id;
     return result;

@@ -285,7 +285,9 @@ std::uint64_t recordSerialNow() { return ImageEditorDocumentLayers::Node(ImageEd
 // elsewhere as the window's views hold it: each makes a record of each layer
 // it changes and no more (an undo's restore copied every live record it
 // replaced before reading its bitmaps), and the history asks the registry
-// about none of the bitmaps those layers kept as they were.
+// about none of the bitmaps those layers kept as they were. Nor does an
+// undo look up those layers by id: it meets each changed layer's live record
+// where it walks.
 TEST(ManyLayersEditSharing, AnEditOfHalfTheStackAndItsUndoMakeOnlyTheRecordsOfThoseLayers)
 {
     const auto viewModel = manyLayersViewModel();
@@ -323,9 +325,14 @@ TEST(ManyLayersEditSharing, AnEditOfHalfTheStackAndItsUndoMakeOnlyTheRecordsOfTh
         for (const bool undoing : {true, false, true}) {
             const ImageEditorDocument held = model.document.get();
             made = recordSerialNow();
+            const std::int64_t lookups = retainedLayerLookups();
             undoing ? model.undo() : model.redo();
             const char* step = undoing ? " undone" : " redone";
             EXPECT_LE(std::int64_t(recordSerialNow() - made - 1), half + 8) << c.edit << step;
+            // (A redo retains the records the undo made, found in the
+            // history's table of records.)
+            if (undoing)
+                EXPECT_LE(retainedLayerLookups() - lookups, 8) << c.edit << step;
             EXPECT_EQ(layers, undoing ? before.layers : after.layers) << c.edit << step;
         }
     }
