@@ -4,6 +4,7 @@
 #include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
+#include "layers/ImageEditorLayerScaling.h"
 #include "platform/L10n.h"
 #include "platform/Numeric.h"
 
@@ -11,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -62,8 +65,34 @@ bool nudgeSelectedLayers(ImageEditorViewModel& viewModel, double dx, double dy)
     ImageEditorEdit edit(viewModel);
     // Found again: opening the edit lands any live edit first.
     ImageEditorDocumentLayers& edited = edit.document().layers;
-    for (const std::size_t i : edited.indicesOf(moving))
-        edited.edit(i).frame.translate(dx, dy);
+    // A layer with a mask moves as a drag of the same distance moves it: an
+    // unlinked mask stays where it is on the canvas, and a group's linked
+    // masks, which lie over the canvas, are redrawn where the group goes.
+    // The rest only need their frames moved.
+    std::map<QUuid, QRectF> masked;
+    for (const std::size_t i : edited.indicesOf(moving)) {
+        const ImageEditorLayer& layer = edited[i];
+        if (layer.mask || layer.vectorMask || layer.postFilterCutoutMask)
+            masked.emplace(layer.id, layer.frame.translated(dx, dy));
+        else
+            edited.edit(i).frame.translate(dx, dy);
+    }
+    if (!masked.empty()) {
+        // A translation is the bounds mapping of a unit square onto itself moved.
+        const std::optional<std::map<QUuid, ImageEditorLayer>> moved =
+            layersWithFrames(edited, masked, edited, QRectF(0, 0, 1, 1), QRectF(dx, dy, 1, 1));
+        if (!moved) {
+            setStatus(viewModel, "imageEditor.status.operationFailed");
+            return false;
+        }
+        std::set<QUuid> ids;
+        for (const auto& [id, frame] : masked)
+            ids.insert(id);
+        for (const std::size_t i : edited.indicesOf(ids)) {
+            if (const auto it = moved->find(edited[i].id); it != moved->end())
+                edited.assign(i, it->second);
+        }
+    }
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerNudge")),
                 L10n::format(QStringLiteral("imageEditor.status.layerNudged"), clampedIntegral<qint64>(std::round(dx)),
                              clampedIntegral<qint64>(std::round(dy))));

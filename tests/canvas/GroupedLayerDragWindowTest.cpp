@@ -20,11 +20,14 @@
 #include "render/ImageEditorDocumentCompositor.h"
 #include "ui/app/NiltEditorWindow.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QWidget>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 
 namespace nilt {
 namespace {
@@ -452,6 +455,104 @@ TEST_F(GroupedLayerDragWindow, AWholeGroupsLinkedMaskIsMappedOnceOffTheWindowsTh
                 EXPECT_EQ(groupMasksMappedOnTheWindowThread() - atPress, 0) << "at the release";
             expectMappedAsAtOnce();
         }
+    }
+}
+
+// Arrow keys, with Shift and without, move what a drag of the same distance
+// moves, masks included: a group's linked mask redrawn where the group goes,
+// a layer's linked mask with it, an unlinked one left on the canvas. Undo
+// and redo give back both.
+TEST_F(GroupedLayerDragWindow, ANudgeMovesMasksAsADragOfTheSameDistanceDoes)
+{
+    const auto openLeftHalf = [] {
+        QImage mask(groupedCanvasSide, groupedCanvasSide, workingFormat);
+        for (int y = 0; y < groupedCanvasSide; ++y) {
+            auto* row = reinterpret_cast<QRgb*>(mask.scanLine(y));
+            for (int x = 0; x < groupedCanvasSide; ++x) {
+                const int v = x < groupedCanvasSide / 2 ? 255 : (y * 255) / groupedCanvasSide;
+                row[x] = qRgba(v, v, v, v);
+            }
+        }
+        return PlatformImage(std::move(mask));
+    };
+    struct Case {
+        const char* name;
+        std::function<void(ImageEditorDocument&)> make;
+    };
+    const std::vector<Case> cases{
+        {"a group with a linked mask",
+         [&](ImageEditorDocument& document) {
+             ImageEditorLayer group = ImageEditorLayer::group(QStringLiteral("group"), document.canvasSize);
+             group.setMask(openLeftHalf());
+             const QUuid id = group.id;
+             groupRed(document, std::move(group));
+             document.selectedLayerID = id;
+             document.selectedLayerIDs = {id};
+         }},
+        {"a group with a linked mask and a layer in it",
+         [&](ImageEditorDocument& document) {
+             ImageEditorLayer group = ImageEditorLayer::group(QStringLiteral("group"), document.canvasSize);
+             group.setMask(openLeftHalf());
+             const QUuid id = group.id;
+             groupRed(document, std::move(group));
+             document.selectedLayerID = id;
+             document.selectedLayerIDs = {id, document.layers[3].id};
+         }},
+        {"a layer with a linked mask", [](ImageEditorDocument& document) { maskRedsTopQuarter(document, 0); }},
+        {"a layer with an unlinked mask",
+         [](ImageEditorDocument& document) {
+             maskRedsTopQuarter(document, 0);
+             document.layers.edit(1).isMaskLinked = false;
+         }},
+    };
+    // Three steps right, two of ten down.
+    const QPointF distance(3, 20);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restore(c.make);
+        const ImageEditorDocument start = model().document.get();
+        std::set<QUuid> moving;
+        for (const ImageEditorLayer& layer : start.layers) {
+            if (layer.name != QStringLiteral("white") && layer.name != QStringLiteral("green"))
+                moving.insert(layer.id);
+        }
+        // What a drag's release by the same distance writes.
+        const std::optional<ImageEditorDocumentLayers> dragged =
+            translatedLayers(model(), start.layers, moving, distance.x(), distance.y());
+        ASSERT_TRUE(dragged.has_value());
+        surface()->setFocus();
+        const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+            for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                QKeyEvent event(type, key, modifiers);
+                QApplication::sendEvent(surface(), &event);
+            }
+            settle();
+        };
+        for (int i = 0; i < 3; ++i)
+            press(Qt::Key_Right, Qt::NoModifier);
+        for (int i = 0; i < 2; ++i)
+            press(Qt::Key_Down, Qt::ShiftModifier);
+        const auto expectLayers = [&](const ImageEditorDocumentLayers& expected, const char* when) {
+            SCOPED_TRACE(when);
+            const ImageEditorDocumentLayers& layers = model().document.get().layers;
+            ASSERT_EQ(layers.size(), expected.size());
+            for (std::size_t i = 0; i < layers.size(); ++i) {
+                EXPECT_EQ(layers[i].frame, expected[i].frame) << layers[i].name.toStdString();
+                ASSERT_EQ(layers[i].mask.has_value(), expected[i].mask.has_value());
+                if (layers[i].mask)
+                    EXPECT_EQ(test::differingPixels(layers[i].mask->bitmap, expected[i].mask->bitmap, 0), 0)
+                        << layers[i].name.toStdString();
+            }
+        };
+        expectLayers(*dragged, "nudged");
+        for (int i = 0; i < 5; ++i)
+            model().undo();
+        settle();
+        expectLayers(start.layers, "undone");
+        for (int i = 0; i < 5; ++i)
+            model().redo();
+        settle();
+        expectLayers(*dragged, "redone");
     }
 }
 
