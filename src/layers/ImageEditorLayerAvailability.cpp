@@ -278,27 +278,38 @@ bool canCutContextLayers(const ImageEditorViewModel& viewModel, const QUuid& id)
 {
     if (!isSelectedRow(viewModel, id))
         return canCutLayers(viewModel, contextActionLayerIDs(viewModel, id));
-    // What canCutLayers decides for the selection, read from the kept
-    // selection: the cut takes the selected layers outside every selected
-    // group with their members, refuses when one of them is locked, and must
-    // leave a layer.
+    return canCutTheSelectedLayers(viewModel);
+}
+
+bool canCutTheSelectedLayers(const ImageEditorViewModel& viewModel)
+{
+    // What the deletion's plan decides, read from the kept selection: the
+    // cut takes the selected layers outside every selected group with their
+    // members, refuses when one of them is locked, and must leave a layer.
     if (isMovingLayers(viewModel))
         return false;
     const ImageEditorDocument& document = viewModel.document.get();
     const ImageEditorDocumentLayers& layers = document.layers;
     const std::set<QUuid>& selected = document.selectedLayerIDs;
     const auto held = keptSelectedLayerIndices(viewModel);
+    bool anyRoot = false;
     for (const std::size_t i : *held) {
         const ImageEditorLayer& layer = layers[i];
-        if (document.isLayerLockedInHierarchy(layer)
-            && !ImageEditorSelectedLayerTree::hasSelectedAncestor(layers, layer, selected))
+        if (ImageEditorLayerCompositeHierarchy::hasAncestorIn(layer, selected, layers))
+            continue;
+        if (document.isLayerLockedInHierarchy(layer))
             return false;
+        anyRoot = true;
     }
+    if (!anyRoot)
+        return false;
     // A layer stays when neither it nor a group around it is selected.
-    return held->size() < layers.size() && std::ranges::any_of(layers, [&](const ImageEditorLayer& layer) {
-               return !selected.contains(layer.id)
-                      && !ImageEditorSelectedLayerTree::hasSelectedAncestor(layers, layer, selected);
-           });
+    if (held->size() == layers.size())
+        return false;
+    return std::ranges::any_of(layers, [&](const ImageEditorLayer& layer) {
+        return !selected.contains(layer.id)
+               && !ImageEditorLayerCompositeHierarchy::hasAncestorIn(layer, selected, layers);
+    });
 }
 
 bool hasGroupMovementPlan(const ImageEditorViewModel& viewModel, const ImageEditorLayerPredicate& isLocked,

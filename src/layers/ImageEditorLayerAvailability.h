@@ -78,6 +78,8 @@ class ImageEditorDocumentLayers;
 // least one layer; never during a layer drag.
 [[nodiscard]] bool canCutLayers(const ImageEditorViewModel& viewModel, const std::set<QUuid>& ids);
 [[nodiscard]] bool canCutContextLayers(const ImageEditorViewModel& viewModel, const QUuid& id);
+// Whether the selected layers can be cut, answered from the kept selection.
+[[nodiscard]] bool canCutTheSelectedLayers(const ImageEditorViewModel& viewModel);
 [[nodiscard]] bool canMoveSelectedLayersIntoGroup(const ImageEditorViewModel& viewModel);
 [[nodiscard]] bool canMoveSelectedLayersOutOfGroup(const ImageEditorViewModel& viewModel);
 [[nodiscard]] bool canMergeDown(const ImageEditorViewModel& viewModel);
