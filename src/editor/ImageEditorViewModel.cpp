@@ -15,6 +15,7 @@
 #include "render/ImageEditorDocumentCompositor.h"
 #include "render/ImageEditorFrameBudget.h"
 #include "render/ImageEditorPreparedComposite.h"
+#include "render/ImageEditorResampledWritePicture.h"
 #include "render/ImageEditorResizedCanvasPicture.h"
 
 #include <QThread>
@@ -186,7 +187,7 @@ void ImageEditorViewModel::documentDidChange(const ImageEditorDocument& replaced
         preservesRenderedImageCachesForNextDocumentMutation = false;
     } else if (pixelsChange) {
         if (!recompositeChangedLayerPixels(*pixelsChange))
-            invalidateRenderedImageCaches();
+            leaveResampledWriteStandingOrDropComposite(*pixelsChange);
     } else {
         // An edit that says nothing of its pixels: what it changed is read
         // off the layers the composite was made from.
@@ -277,6 +278,29 @@ bool ImageEditorViewModel::recompositeChangedLayerPixels(const LayerPixelsChange
         }
     }
     return recompositeRegions(std::move(regions), !change.empty());
+}
+
+void ImageEditorViewModel::leaveResampledWriteStandingOrDropComposite(const LayerPixelsChange& change)
+{
+    // A write of a layer drawn resampled (a stroke right after a scale or a
+    // turn) cannot be composited again in part exactly: made whole here, the
+    // composite of a large canvas would stop the window. The old one, made
+    // again where the write landed, stands until a worker's lands.
+    std::optional<ImageEditorResampledWritePicture> standIn;
+    if (cachedCurrentImage && canvasTakesOverAFrame(document.get().canvasSize)) {
+        const qint64 before = cachedCurrentImage->bitmap.cacheKey();
+        standIn = resampledWritePicture(std::move(*cachedCurrentImage), document.get(), change);
+        if (standIn && !standIn->regions.empty()) {
+            // The canvas's reductions of the old picture are made again
+            // where it changed alone.
+            if (cachedCurrentImageChanges.size() >= 8)
+                cachedCurrentImageChanges.erase(cachedCurrentImageChanges.begin());
+            cachedCurrentImageChanges.push_back({before, standIn->picture.bitmap.cacheKey(), standIn->regions});
+        }
+    }
+    invalidateRenderedImageCaches();
+    if (standIn)
+        compositeLeftStanding = std::move(standIn->picture);
 }
 
 bool ImageEditorViewModel::recompositeRegions(std::vector<QRect> regions, bool recordsChange)

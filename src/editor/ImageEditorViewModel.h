@@ -214,6 +214,7 @@ public:
     void refreshQuickMaskOverlay();
     void invalidateRenderedImageCaches();
     bool recompositeChangedLayerPixels(const LayerPixelsChange& change);
+    void leaveResampledWriteStandingOrDropComposite(const LayerPixelsChange& change);
     // The cached composite made again in `regions` (canvas pixels) alone, for
     // a document that composites pixel by pixel; false, with nothing kept,
     // when it cannot be. `recordsChange` notes the regions for the holders

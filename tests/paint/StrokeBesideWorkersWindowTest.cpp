@@ -161,6 +161,57 @@ TEST_F(StrokeBesideWorkers, AStrokeCopiesNoLayerAWorkerWasToRead)
     }
 }
 
+// A stroke right after a scale or a move is released, on the layer it left
+// drawn resampled or moved: the stroke's write stands in the old composite
+// made again where it landed, so neither the canvas nor the navigator
+// composites the whole canvas here, and what lands in the end, made on a
+// worker, is the document as the stroke left it.
+TEST_F(StrokeBesideWorkers, AStrokeAfterAReleasedTransformCompositesNothingHere)
+{
+    struct Case {
+        const char* name;
+        std::function<void(StrokeBesideWorkers&)> gesture;
+    };
+    const auto viewDrag = [](StrokeBesideWorkers& t, QPointF from, QPointF to) {
+        const auto send = [&](QEvent::Type type, QPointF point) {
+            t.dragEvent(type, point);
+            settle();
+            (void)t.surface()->grab();
+        };
+        send(QEvent::MouseButtonPress, from);
+        for (int step = 1; step <= 4; ++step)
+            send(QEvent::MouseMove, from + (to - from) * (step / 4.0));
+        send(QEvent::MouseButtonRelease, to);
+    };
+    const Case cases[] = {
+        {"scale", [&](StrokeBesideWorkers& t) { viewDrag(t, t.at(side, side), t.at(side * 0.9, side * 0.9)); }},
+        {"move",
+         [&](StrokeBesideWorkers& t) { viewDrag(t, t.at(side * 0.4, side * 0.4), t.at(side * 0.45, side * 0.4)); }},
+    };
+    double y = side * 0.1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        settleWorkers();
+        const QRectF frame = model().document.get().layers[1].frame;
+        holdWorkers();
+        c.gesture(*this);
+        ASSERT_NE(model().document.get().layers[1].frame, frame) << "the gesture changed nothing";
+        const std::int64_t composites = wholeCanvasCompositesMadeHere();
+        (void)copiesOfAStroke(y += side * 0.05);
+        (void)surface()->grab();
+        EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites);
+        letWorkersGo();
+        settleWorkers();
+        ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
+        EXPECT_EQ(model().currentImage().bitmap, renderedImage(model().document.get()).bitmap);
+        // The stroke, then the gesture.
+        model().undo();
+        model().undo();
+        settleWorkers();
+        ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
+    }
+}
+
 // A stroke that lands while the composite of a large write is being made
 // stops it (or, on a machine too busy for the composite to stop in a
 // moment, copies its layer): either way the composite that lands in the
