@@ -62,6 +62,32 @@ struct LargeCanvasActions : LargeCanvasWindow, NamedActionTurns {
         act(name + "_undo", [&] { self.triggered("imageEditor.action.undo"); });
         act(name + "_redo", [&] { self.triggered("imageEditor.action.redo"); });
     }
+    // A press at `from`, `steps` moves along to `to`, each a turn of its own
+    // with a frame after it, and the release, all under `name`; the release
+    // and what follows it until idle is the action `name` takes its undo and
+    // redo from when `undoable`.
+    void drag(const std::string& name, QPointF from, QPointF to, int steps, bool undoable)
+    {
+        act(
+            name, [&] { send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, from); }, 0);
+        for (int i = 1; i <= steps; ++i)
+            act(
+                name,
+                [&] {
+                    send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, from + (to - from) * (double(i) / steps));
+                },
+                0);
+        const auto release = [&] { send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, to); };
+        if (undoable)
+            actUndoRedo(name, release);
+        else
+            act(name, release);
+    }
+    void useTool(ImageEditorTool tool)
+    {
+        model.tool.selectedTool = tool;
+        settle(100);
+    }
     void settle(int ms = 200) const { longestTurnFor(ms); }
     const ImageEditorDocument& document() const { return model.document.get(); }
     std::size_t undoSteps() const { return model.undoStack.size(); }

@@ -80,29 +80,6 @@ struct EverydayDialogWindow : bench::LargeCanvasActions<EverydayDialogWindow> {
         settle(300);
     }
 
-    void drag(const std::string& name, QPointF from, QPointF to, int steps, bool undoable)
-    {
-        act(
-            name, [&] { send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, from); }, 0);
-        for (int i = 1; i <= steps; ++i)
-            act(
-                name,
-                [&] {
-                    send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, from + (to - from) * (double(i) / steps));
-                },
-                0);
-        const auto release = [&] { send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, to); };
-        if (undoable)
-            actUndoRedo(name, release);
-        else
-            act(name, release);
-    }
-    void useTool(ImageEditorTool tool)
-    {
-        model.tool.selectedTool = tool;
-        settle(100);
-    }
-
     // The widget named `objectName` a user sees, or the first of that name
     // when none shows (the properties keep some sections folded offscreen).
     template <typename Widget>
