@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMimeData>
+#include <QPointer>
 #include <QStringDecoder>
 #include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
@@ -99,14 +100,14 @@ private:
     mutable std::optional<QUrl> url_;
 };
 
-bool setDeferred(QClipboard* clipboard, QFuture<QImage> image, ImagePNGEncoder encode, const QString& fileName,
-                 const Payloads& payloads)
+QMimeData* setDeferred(QClipboard* clipboard, QFuture<QImage> image, ImagePNGEncoder encode, const QString& fileName,
+                       const Payloads& payloads)
 {
     auto* data = new DeferredImageMimeData(std::move(image), std::move(encode), fileName);
     for (const auto& [type, bytes] : payloads)
         data->setData(type, bytes);
     clipboard->setMimeData(data);
-    return true;
+    return data;
 }
 
 } // namespace
@@ -171,19 +172,30 @@ bool writeDeferred(QClipboard* clipboard, const QImage& image, PNGEncoder encode
 {
     if (!clipboard || image.isNull() || !encode)
         return false;
-    return setDeferred(
+    setDeferred(
         clipboard, QtFuture::makeReadyFuture(image),
         [encode = std::move(encode)](const QImage&, const std::function<bool()>& stops) { return encode(stops); },
         fileName, payloads);
+    return true;
 }
 
 bool writeDeferredMade(QClipboard* clipboard, ImageMaker make, ImagePNGEncoder encode, const QString& fileName,
-                       const Payloads& payloads)
+                       const Payloads& payloads, std::function<void()> unmade)
 {
     if (!clipboard || !make || !encode)
         return false;
-    return setDeferred(clipboard, QtConcurrent::run(&longWorkPool(), WorkerPriority::lowering(std::move(make))),
-                       std::move(encode), fileName, payloads);
+    QFuture<QImage> image = QtConcurrent::run(&longWorkPool(), WorkerPriority::lowering(std::move(make)));
+    QFuture<QImage> watched = image;
+    QPointer<QMimeData> item(setDeferred(clipboard, std::move(image), std::move(encode), fileName, payloads));
+    watched.then(clipboard, [clipboard, item, unmade = std::move(unmade)](const QImage& made) {
+        if (!made.isNull())
+            return;
+        if (item && clipboard->mimeData() == item)
+            clipboard->clear();
+        if (unmade)
+            unmade();
+    });
+    return true;
 }
 
 QImage heldImage(const QMimeData* data)

@@ -59,8 +59,13 @@ using ImagePNGEncoder =
 // the moment of the call; `encode` is given it there once made. Asked for
 // sooner (a paste at once), the image is waited for. False when there is
 // no clipboard.
+//
+// The copy was reported made before its pixels were: when `make` gives a
+// null image (the memory was not there), the item, if still the
+// clipboard's, is taken off it rather than left to paste as nothing, and
+// `unmade` runs on the clipboard's thread to say so.
 bool writeDeferredMade(QClipboard* clipboard, ImageMaker make, ImagePNGEncoder encode, const QString& fileName,
-                       const Payloads& payloads);
+                       const Payloads& payloads, std::function<void()> unmade = {});
 
 // The image an item written by `writeDeferred` or `writeDeferredMade` in
 // this process holds (waiting for it to be made), or a null image for any

@@ -25,6 +25,7 @@
 
 #include <QFileInfo>
 #include <QMimeData>
+#include <QPointer>
 
 #include <algorithm>
 #include <cmath>
@@ -56,13 +57,19 @@ bool writeImage(QClipboard* clipboard, const PlatformImage& image, const QString
 }
 
 // The pixels made on the clipboard's worker, then their PNG data there.
-bool writePendingImage(QClipboard* clipboard, ImageEditorPendingPixels pixels, const QString& fileName,
-                       const QByteArray& frame)
+// Copy and Cut have said they were done by the time the worker learns the
+// memory was not there, so the failure is said when it is known.
+bool writePendingImage(ImageEditorViewModel& viewModel, QClipboard* clipboard, ImageEditorPendingPixels pixels,
+                       const QString& fileName, const QByteArray& frame)
 {
     return Writer::writeDeferredMade(
         clipboard, std::move(pixels.make),
         [](const QImage& made, const std::function<bool()>& stops) { return pngData(PlatformImage(made), stops); },
-        fileName, {{QString::fromLatin1(Writer::layerFrameType), frame}});
+        fileName, {{QString::fromLatin1(Writer::layerFrameType), frame}},
+        [model = QPointer<ImageEditorViewModel>(&viewModel)] {
+            if (model)
+                setStatus(*model, "imageEditor.status.selectionCopyToClipboardFailed");
+        });
 }
 
 QString documentBaseName(const ImageEditorDocument& document)
@@ -119,7 +126,8 @@ bool copySelectionToClipboard(ImageEditorViewModel& viewModel, QClipboard* clipb
         return selectionClipboardFail(viewModel, "imageEditor.status.selectionEmpty");
     const std::optional<QByteArray> frame = Writer::frameJsonData(pixels->rect);
     if (!frame
-        || !writePendingImage(clipboard, std::move(*pixels), layer->name + QStringLiteral("-selection.png"), *frame))
+        || !writePendingImage(viewModel, clipboard, std::move(*pixels), layer->name + QStringLiteral("-selection.png"),
+                              *frame))
         return selectionClipboardFail(viewModel, "imageEditor.status.selectionCopyToClipboardFailed");
     setStatus(viewModel, "imageEditor.status.selectionCopiedToClipboard");
     return true;
@@ -149,7 +157,8 @@ bool cutSelectionToClipboard(ImageEditorViewModel& viewModel, QClipboard* clipbo
         setStatusText(viewModel, L10n::string(cut.error()));
         return false;
     }
-    if (!writePendingImage(clipboard, std::move(*pixels), source.name + QStringLiteral("-selection.png"), *frame))
+    if (!writePendingImage(viewModel, clipboard, std::move(*pixels), source.name + QStringLiteral("-selection.png"),
+                           *frame))
         return selectionClipboardFail(viewModel, "imageEditor.status.selectionCopyToClipboardFailed");
     ImageEditorEdit edit(viewModel);
     ImageEditorDocument& changed = edit.document();

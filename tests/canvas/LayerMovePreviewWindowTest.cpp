@@ -463,10 +463,12 @@ TEST_F(LargeWriteWindow, ASmallWriteIsCompositedInItsTurn)
         [](ImageEditorDocument& document) { document.layers.assign(1, filledLayer("small red", 256, Qt::red)); });
     settle();
     (void)model().currentImage();
-    const std::int64_t composites = wholeCanvasCompositesMade();
+    // Counted on this thread alone: a worker's composite of the write above
+    // may still land meanwhile, and is not this write's.
+    const std::int64_t composites = wholeCanvasCompositesMadeHere();
     model().document.modify([](ImageEditorDocument& document) { document.layers.edit(1).isVisible = false; });
     EXPECT_TRUE(model().cachedCurrentImage.has_value());
-    EXPECT_EQ(wholeCanvasCompositesMade(), composites);
+    EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites);
     EXPECT_EQ(model().currentImage().bitmap.pixelColor(100, 100), QColor(Qt::blue));
 }
 

@@ -1,6 +1,7 @@
 // The view model's selected-pixel operations on small documents: copy and
 // cut to a layer, the clipboard, moving and nudging, content-aware fill.
 #include "support/DocumentWrites.h"
+#include "support/EventLoopSupport.h"
 #include "support/ViewModelTestSupport.h"
 
 #include "document/ImageEditorSelection.h"
@@ -344,6 +345,54 @@ TEST_F(SelectedPixelClipboard, CopiesMakeNoPNGOnTheCallingThreadAndPasteBackTheS
             ImageCodecs::decode(data->data(QStringLiteral("image/png")));
         ASSERT_TRUE(decoded);
         EXPECT_EQ(toWorkingFormat(*decoded), toWorkingFormat(pasted->bitmap));
+    }
+}
+
+// A copy said done before its pixels were made must not leave an item
+// that pastes as nothing when the memory for them was not there: the item
+// goes and the failure is said, unless another copy has taken its place.
+TEST_F(SelectedPixelClipboard, APendingCopyWhosePixelsCannotBeMadeLeavesNoItemAndSaysSo)
+{
+    namespace Writer = ClipboardImageWriter;
+    const auto pngOf = [](const QImage& made, const std::function<bool()>& stops) {
+        return pngData(PlatformImage(made), stops);
+    };
+    const struct {
+        const char* name;
+        bool made;
+        bool replaced;
+        bool itemKept;
+        int said;
+    } cases[] = {
+        {"made", true, false, true, 0},
+        {"not made", false, false, false, 1},
+        {"not made, replaced by then", false, true, true, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto release = std::make_shared<QSemaphore>();
+        QImage pixels(4, 3, QImage::Format_ARGB32_Premultiplied);
+        pixels.fill(Qt::red);
+        int said = 0;
+        ASSERT_TRUE(Writer::writeDeferredMade(
+            clipboard(),
+            [release, made = c.made, pixels] {
+                release->acquire();
+                return made ? pixels : QImage();
+            },
+            pngOf, QStringLiteral("copy.png"), {}, [&said] { ++said; }));
+        if (c.replaced)
+            clipboard()->setText(QStringLiteral("later"));
+        release->release();
+        longWorkPool().waitForDone();
+        EXPECT_TRUE(test::waitUntil([&] { return said == c.said; }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(said, c.said);
+        const QMimeData* data = clipboard()->mimeData();
+        EXPECT_EQ(Writer::holdsImage(data), c.made);
+        EXPECT_EQ(data && !data->formats().isEmpty(), c.itemKept);
+        if (c.made)
+            EXPECT_EQ(toWorkingFormat(Writer::heldImage(data)), toWorkingFormat(pixels));
     }
 }
 

@@ -32,7 +32,6 @@
 #include "ui/workspace/ImageEditorRootLayout.h"
 #include "ui/workspace/ImageEditorView.h"
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
@@ -229,15 +228,18 @@ TEST_F(ShellWindowsTest, WidgetsMadeBehindTheLoadingViewAreLaidOutWhileItShows)
     };
     ASSERT_TRUE(test::waitIdleUntil([&] { return inspector() && inspector()->partsToMake() == 0; }));
     ASSERT_TRUE(editor->state().isRightDockMounted);
-    test::waitIdleUntil([&] { return shellWindowsOwedGeometry(*editor) == 0; }, 3000);
+    test::waitIdleUntil([&] { return shellWindowsOwedGeometry(*editor) == 0; });
     EXPECT_EQ(shellWindowsOwedGeometry(*editor), 0);
     opener.presentation = std::nullopt;
     settle();
     EXPECT_NE(window->workspace().editorView(), nullptr);
 }
 
-// The turn of the loop (a turn starts as it says it is about to wait) in
-// which each watched widget was first painted while the fade cover stood.
+// The frame of the fade cover (a frame starts as the cover is painted) in
+// which each watched widget was first painted while the cover stood. Frames
+// rather than turns of the loop: on a loaded machine the loop can run late
+// paints back to back without waiting between them, which says nothing of
+// what each of them cost.
 class ShellWindowsFadePartTurns final : public QObject {
 public:
     explicit ShellWindowsFadePartTurns(std::vector<QWidget*> watched)
@@ -246,8 +248,13 @@ public:
             widget->installEventFilter(this);
             firstTurns[widget] = -1;
         }
-        connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
-                [this] { ++turn_; });
+    }
+
+    void watchCover(QWidget* watched)
+    {
+        cover = watched;
+        if (watched)
+            watched->installEventFilter(this);
     }
 
     QPointer<QWidget> cover;
@@ -256,13 +263,17 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint && cover && firstTurns[watched] < 0)
-            firstTurns[watched] = turn_;
+        if (event->type() == QEvent::Paint && cover) {
+            if (watched == cover)
+                ++frame_;
+            else if (firstTurns[watched] < 0)
+                firstTurns[watched] = frame_;
+        }
         return QObject::eventFilter(watched, event);
     }
 
 private:
-    int turn_ = 0;
+    int frame_ = 0;
 };
 
 // The editor's picture for the fade is taken a part a frame: the sidebar
@@ -286,7 +297,7 @@ TEST_F(ShellWindowsTest, TheFadesPictureDrawsTheDockAndTheCanvasInTurnsOfTheirOw
     ShellWindowsFadePartTurns turns({sidebar, dock, canvas});
 
     opener.presentation = std::nullopt;
-    turns.cover = cover();
+    turns.watchCover(cover());
     ASSERT_NE(turns.cover, nullptr);
     ASSERT_TRUE(test::waitIdleUntil([&] { return turns.cover.isNull(); }));
     const int sidebarTurn = turns.firstTurns[sidebar];
