@@ -9,6 +9,7 @@
 
 #include "automation/NiltAutomationRegistry.h"
 #include "canvas/ImageEditorCanvasDisplayImage.h"
+#include "canvas/ImageEditorTransformBoxOverlayContent.h"
 #include "document/ImageEditorTextContent.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorGroupMaskLanding.h"
@@ -668,8 +669,19 @@ TEST_F(GroupedLayerDragWindow, AHeldNudgeOfAGroupMapsItsLinkedMaskOffTheWindowsT
         restore([&](ImageEditorDocument& document) { document = start; });
         selectTool(model(), ImageEditorTool::move);
         surface()->setFocus();
+        const auto box = [&] {
+            return ImageEditorTransformBoxOverlayGeometry::content(
+                ImageEditorTransformBoxOverlayInputs::read(model(), ImageEditorTool::move), QRectF(0, 0, 500, 500),
+                start.canvasSize, QSizeF(800, 800));
+        };
+        const std::optional<ImageEditorTransformBoxOverlayContent> before = box();
         key(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier, false);
         ASSERT_TRUE(areGroupMasksBeingMapped(model()));
+        // Meanwhile the box goes with the layers, without a drag's readout.
+        const std::optional<ImageEditorTransformBoxOverlayContent> nudged = box();
+        ASSERT_TRUE(before && nudged);
+        EXPECT_EQ(nudged->canvasBox, before->canvasBox.translated(1, 0));
+        EXPECT_FALSE(nudged->readout.has_value());
         landing.act();
         EXPECT_FALSE(areGroupMasksBeingMapped(model()));
         EXPECT_TRUE(model().liveEdit.movingLayerIDs.empty());
