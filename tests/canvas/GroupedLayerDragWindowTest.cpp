@@ -568,10 +568,9 @@ TEST_F(GroupedLayerDragWindow, ANudgeMovesMasksAsADragOfTheSameDistanceDoes)
 
 // A held arrow nudging a whole group under its linked mask maps the mask on
 // a worker, never on the window's thread: the nudges made before it lands
-// carry the same move further, mapped once from where they began. What lands
-// is what a drag by the whole distance writes, and undoing the steps gives
-// back the frames and the mask; an undo before it lands lands it first and
-// undoes it whole, and so does Escape keep it.
+// carry the same move further, in the same step, mapped once from where they
+// began. What lands is what a drag by the whole distance writes, and undoing
+// the steps gives back the frames and the mask.
 TEST_F(GroupedLayerDragWindow, AHeldNudgeOfAGroupMapsItsLinkedMaskOffTheWindowsThread)
 {
     QUuid groupID;
@@ -617,29 +616,37 @@ TEST_F(GroupedLayerDragWindow, AHeldNudgeOfAGroupMapsItsLinkedMaskOffTheWindowsT
     const std::optional<ImageEditorDocumentLayers> dragged =
         translatedLayers(model(), start.layers, moving, repeats, 10);
     ASSERT_TRUE(dragged.has_value());
-    const std::int64_t mappedBefore = groupMasksMappedOnTheWindowThread();
-    const std::size_t stepsBefore = model().undoStack.size();
-    for (int i = 0; i < repeats; ++i) {
-        key(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier, i > 0);
-        // The frame that paints it, the mask not waited for.
-        QCoreApplication::processEvents();
+    // With no event handled between the arrows, no mask lands before the
+    // next: the run is one step. With frames painted between them, a mask
+    // may land between two, which then begin steps of their own.
+    for (const bool painted : {false, true}) {
+        SCOPED_TRACE(painted ? "painted between" : "one after another");
+        restore([&](ImageEditorDocument& document) { document = start; });
+        surface()->setFocus();
+        const std::int64_t mappedBefore = groupMasksMappedOnTheWindowThread();
+        const std::size_t stepsBefore = model().undoStack.size();
+        for (int i = 0; i < repeats; ++i) {
+            key(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier, i > 0);
+            if (painted)
+                QCoreApplication::processEvents();
+        }
+        key(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier, false);
+        key(QEvent::KeyPress, Qt::Key_Down, Qt::ShiftModifier, false);
+        key(QEvent::KeyRelease, Qt::Key_Down, Qt::ShiftModifier, false);
+        ASSERT_TRUE(waitUntil([&] { return !areGroupMasksBeingMapped(model()); }));
+        settle();
+        EXPECT_EQ(groupMasksMappedOnTheWindowThread() - mappedBefore, 0);
+        expectLayers(*dragged, "nudged");
+        const std::size_t steps = model().undoStack.size() - stepsBefore;
+        ASSERT_GE(steps, 1U);
+        EXPECT_LE(steps, painted ? std::size_t(repeats + 1) : 1U);
+        for (std::size_t i = 0; i < steps; ++i)
+            model().undo();
+        expectLayers(start.layers, "undone");
+        for (std::size_t i = 0; i < steps; ++i)
+            model().redo();
+        expectLayers(*dragged, "redone");
     }
-    key(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier, false);
-    key(QEvent::KeyPress, Qt::Key_Down, Qt::ShiftModifier, false);
-    key(QEvent::KeyRelease, Qt::Key_Down, Qt::ShiftModifier, false);
-    ASSERT_TRUE(waitUntil([&] { return !areGroupMasksBeingMapped(model()); }));
-    settle();
-    EXPECT_EQ(groupMasksMappedOnTheWindowThread() - mappedBefore, 0);
-    expectLayers(*dragged, "nudged");
-    const std::size_t steps = model().undoStack.size() - stepsBefore;
-    ASSERT_GE(steps, 1U);
-    EXPECT_LE(steps, std::size_t(repeats + 1));
-    for (std::size_t i = 0; i < steps; ++i)
-        model().undo();
-    expectLayers(start.layers, "undone");
-    for (std::size_t i = 0; i < steps; ++i)
-        model().redo();
-    expectLayers(*dragged, "redone");
 
     // Whatever needs the document before the worker's mask lands (no event
     // handled in between) lands it at once: an undo (which then undoes it
