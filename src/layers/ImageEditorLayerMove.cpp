@@ -33,8 +33,8 @@ constexpr double minimumStep = 0.1;
 
 void setStatusLayerLocked(ImageEditorViewModel& viewModel) { setStatus(viewModel, "imageEditor.status.layerLocked"); }
 
-// The arrow keys' nudges run as the move open now, if any: the last one's
-// distance, for the status its landing shows.
+// Whether the move open now is a run of arrow nudges, and the last nudge's
+// distance, which the status shows again as the run lands.
 struct LayerNudgeRun {
     bool running = false;
     QPointF last;

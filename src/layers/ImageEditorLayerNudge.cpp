@@ -27,7 +27,8 @@ namespace {
 // The layers a nudge of the selection by (dx, dy) moves, beyond `already`
 // (how far a run of nudges still to land has carried them): nothing, with
 // the status set, when none can move or one would go out of reach.
-std::optional<std::set<QUuid>> layersToNudge(ImageEditorViewModel& viewModel, double dx, double dy, QPointF already)
+std::optional<std::set<QUuid>> selectedLayersToNudge(ImageEditorViewModel& viewModel, double dx, double dy,
+                                                     QPointF already)
 {
     const ImageEditorDocument& current = viewModel.document.get();
     if (current.selectedLayerIDs.empty() || !std::isfinite(dx) || !std::isfinite(dy) || (dx == 0 && dy == 0))
@@ -84,15 +85,9 @@ bool movesAGroupsLinkedBitmapMask(const ImageEditorDocument& document, const std
     });
 }
 
-} // namespace
-
-bool nudgeSelectedLayers(ImageEditorViewModel& viewModel, double dx, double dy)
+// The nudge of `moving` as one edit, masks and all.
+bool nudgeLayersInOneEdit(ImageEditorViewModel& viewModel, const std::set<QUuid>& moving, double dx, double dy)
 {
-    const std::optional<std::set<QUuid>> found = layersToNudge(viewModel, dx, dy, QPointF());
-    if (!found)
-        return false;
-    const std::set<QUuid>& moving = *found;
-
     ImageEditorEdit edit(viewModel);
     // Found again: opening the edit lands any live edit first.
     ImageEditorDocumentLayers& edited = edit.document().layers;
@@ -130,6 +125,14 @@ bool nudgeSelectedLayers(ImageEditorViewModel& viewModel, double dx, double dy)
     return true;
 }
 
+} // namespace
+
+bool nudgeSelectedLayers(ImageEditorViewModel& viewModel, double dx, double dy)
+{
+    const std::optional<std::set<QUuid>> moving = selectedLayersToNudge(viewModel, dx, dy, QPointF());
+    return moving && nudgeLayersInOneEdit(viewModel, *moving, dx, dy);
+}
+
 bool nudgeSelectedLayersMappingMasksLater(ImageEditorViewModel& viewModel, double dx, double dy)
 {
     // A drag released or a turn still landing lands first, but not an
@@ -137,19 +140,19 @@ bool nudgeSelectedLayersMappingMasksLater(ImageEditorViewModel& viewModel, doubl
     if (!isLayerNudgeRunning(viewModel))
         finishLayerTurnBeingMade(viewModel);
     const QPointF already = isLayerNudgeRunning(viewModel) ? layerMoveOffset(viewModel).value_or(QPointF()) : QPointF();
-    std::optional<std::set<QUuid>> moving = layersToNudge(viewModel, dx, dy, already);
+    std::optional<std::set<QUuid>> moving = selectedLayersToNudge(viewModel, dx, dy, already);
     if (moving && isLayerNudgeRunning(viewModel) && *moving != viewModel.liveEdit.movingLayerIDs) {
         // Other layers now: the run lands where it went, and this nudge
         // starts from there.
         finishLayerTurnBeingMade(viewModel);
-        moving = layersToNudge(viewModel, dx, dy, QPointF());
+        moving = selectedLayersToNudge(viewModel, dx, dy, QPointF());
     }
     if (!moving)
         return false;
     if (movesAGroupsLinkedBitmapMask(viewModel.document.get(), *moving)
         && nudgeLayersMappingMasksLater(viewModel, *moving, dx, dy))
         return true;
-    return nudgeSelectedLayers(viewModel, dx, dy);
+    return nudgeLayersInOneEdit(viewModel, *moving, dx, dy);
 }
 
 } // namespace nilt
