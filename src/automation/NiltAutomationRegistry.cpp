@@ -2,6 +2,7 @@
 
 #include "automation/NiltAutomationArguments.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorLayerTurnLanding.h"
 #include "platform/AppVersion.h"
 
 namespace nilt {
@@ -65,6 +66,7 @@ void NiltAutomationRegistry::handle(const NiltAutomationWireRequest& request,
         reply(handle(request));
         return;
     }
+    finishLayerTurnBeingMade(*m_activeViewModel);
     (*deferred)(request.arguments.value_or(NiltJSONObject{}), *m_activeViewModel,
                 [reply = std::move(reply)](NiltAutomationResult<NiltJSONValue> result) {
                     reply(result ? NiltAutomationWireResponse::success(std::move(*result))
@@ -80,6 +82,9 @@ NiltAutomationRegistry::callTool(const QString& name, const NiltJSONObject& argu
     const NiltAutomationToolHandler* handler = NiltAutomationToolRoutes::all().find(name);
     if (!handler)
         return std::unexpected(NiltAutomationCallError::notFound(QStringLiteral("Tool ") + name));
+    // A client reads and edits the document as the window shows it: a
+    // released move's or turn's pixels (a run of nudges too) land first.
+    finishLayerTurnBeingMade(viewModel);
     NILT_TRY(outcome, (*handler)(arguments, viewModel));
     if (outcome)
         return std::move(*outcome);

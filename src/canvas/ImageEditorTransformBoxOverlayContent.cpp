@@ -5,6 +5,7 @@
 #include "editor/layers/ImageEditorTransformTargets.h"
 #include "editor/layers/ImageEditorTurnedTransformBox.h"
 #include "editor/pointer/ImageEditorSelectedComponentBounds.h"
+#include "layers/ImageEditorLayerMove.h"
 #include "platform/EnumNames.h"
 #include "platform/RectMath.h"
 #include "workspace/state/ImageEditorViewGeometry.h"
@@ -33,7 +34,7 @@ std::optional<ImageEditorTransformHUDMode> readoutMode(const ImageEditorTransfor
         return ImageEditorTransformHUDMode{ImageEditorTransformHUDMode::Resize{in.resizeScalePercent}};
     if (in.rotatingPreviewDegrees)
         return ImageEditorTransformHUDMode{ImageEditorTransformHUDMode::Rotate{*in.rotatingPreviewDegrees}};
-    if (in.movingObjectPreviewFrame)
+    if (in.movingObjectPreviewFrame && !in.isNudging)
         return ImageEditorTransformHUDMode{ImageEditorTransformHUDMode::Move{in.moveDelta}};
     return std::nullopt;
 }
@@ -65,8 +66,10 @@ ImageEditorTransformBoxOverlayInputs ImageEditorTransformBoxOverlayInputs::read(
     if (in.isResizing)
         in.resizeScalePercent = transformHUDResizeScalePercent(viewModel);
     in.rotatingPreviewDegrees = live.rotatingPreviewDegrees.get();
-    if (in.movingObjectPreviewFrame)
+    if (in.movingObjectPreviewFrame) {
         in.moveDelta = transformHUDMoveDelta(viewModel);
+        in.isNudging = isLayerNudgeRunning(viewModel);
+    }
     // Rotation is enabled by the same test as the other transforms.
     in.canTransformSelectedLayers = selection.canTransform;
     in.canRotateSelectedLayers = selection.canTransform;

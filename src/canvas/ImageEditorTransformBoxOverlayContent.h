@@ -31,6 +31,8 @@ struct ImageEditorTransformBoxOverlayInputs {
     std::optional<QSizeF> resizeScalePercent;
     std::optional<double> rotatingPreviewDegrees;
     std::optional<QSizeF> moveDelta;
+    // A run of arrow nudges, whose move shows no readout as a drag does.
+    bool isNudging = false;
     bool canTransformSelectedLayers = false;
     bool canRotateSelectedLayers = false;
     // The turned frame of layers a rotation turned, in image coordinates.

@@ -1,5 +1,6 @@
 #include "layers/ImageEditorLayerMove.h"
 
+#include "editor/ImageEditorKeptPerViewModel.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorGroupMaskLanding.h"
@@ -12,6 +13,7 @@
 #include "layers/ImageEditorLayerHierarchyDuplication.h"
 #include "layers/ImageEditorLayerScaling.h"
 #include "platform/L10n.h"
+#include "platform/Numeric.h"
 #include "platform/RectMath.h"
 #include "pointer/ImageEditorLayerSnapping.h"
 
@@ -30,6 +32,25 @@ using Gesture = ImageEditorLiveEditState::Gesture;
 constexpr double minimumStep = 0.1;
 
 void setStatusLayerLocked(ImageEditorViewModel& viewModel) { setStatus(viewModel, "imageEditor.status.layerLocked"); }
+
+// Whether the move open now is a run of arrow nudges, and the last nudge's
+// distance, which the status shows again as the run lands.
+struct LayerNudgeRun {
+    bool running = false;
+    QPointF last;
+};
+
+LayerNudgeRun& layerNudgeRun(const ImageEditorViewModel& viewModel)
+{
+    return keptPerViewModel<LayerNudgeRun>(viewModel);
+}
+
+void setStatusLayerNudged(ImageEditorViewModel& viewModel, QPointF by)
+{
+    setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.layerNudged"),
+                                          clampedIntegral<qint64>(std::round(by.x())),
+                                          clampedIntegral<qint64>(std::round(by.y()))));
+}
 
 // The box a move of the selection starts from: the selected component
 // groups' frames when that is what is selected, else the targets' bounds.
@@ -53,6 +74,7 @@ bool startMoving(ImageEditorViewModel& viewModel, bool duplicated)
     if (!start)
         return false;
     live.movingLayerIDs = layerIDsToTranslate(viewModel, targets);
+    layerNudgeRun(viewModel) = {};
     live.movingLayerDidChange = false;
     live.movingLayerWasDuplicated = duplicated;
     live.movingOriginalTransformFrame = *start;
@@ -160,12 +182,16 @@ namespace {
 void endLayerMove(ImageEditorViewModel& viewModel, bool moved)
 {
     const bool duplicated = viewModel.liveEdit.movingLayerWasDuplicated;
+    const LayerNudgeRun nudges = layerNudgeRun(viewModel);
     viewModel.undoTransactionState.transformStep.finish(
         viewModel, moved || duplicated,
-        L10n::string(duplicated ? QStringLiteral("imageEditor.history.layerDuplicate")
-                                : QStringLiteral("imageEditor.history.layerTranslate")),
+        L10n::string(duplicated       ? QStringLiteral("imageEditor.history.layerDuplicate")
+                     : nudges.running ? QStringLiteral("imageEditor.history.layerNudge")
+                                      : QStringLiteral("imageEditor.history.layerTranslate")),
         true);
     clearLayerMoveState(viewModel);
+    if (nudges.running && moved)
+        setStatusLayerNudged(viewModel, nudges.last);
 }
 
 void failLayerMove(ImageEditorViewModel& viewModel)
@@ -238,7 +264,54 @@ void releaseLayerMove(ImageEditorViewModel& viewModel)
         });
 }
 
-void clearLayerMoveState(ImageEditorViewModel& viewModel) { viewModel.liveEdit.returnToRest(Gesture::layerMove); }
+void clearLayerMoveState(ImageEditorViewModel& viewModel)
+{
+    viewModel.liveEdit.returnToRest(Gesture::layerMove);
+    layerNudgeRun(viewModel) = {};
+}
+
+bool nudgeLayersMappingMasksLater(ImageEditorViewModel& viewModel, const std::set<QUuid>& ids, double dx, double dy)
+{
+    ImageEditorLiveEditState& live = viewModel.liveEdit;
+    if (ids.empty() || !std::isfinite(dx) || !std::isfinite(dy) || (dx == 0 && dy == 0))
+        return false;
+    if (isLayerNudgeRunning(viewModel) && live.movingLayerIDs == ids) {
+        // The masks mapped for the run so far are not wanted any more: the
+        // release below maps them again from where it began, the document
+        // still holding the layers as they were then.
+        abandonGroupMasksBeingMapped(viewModel);
+    } else {
+        finishLayerTurnBeingMade(viewModel);
+        if (!live.movingLayerIDs.empty())
+            return false;
+        const std::vector<qsizetype> targets =
+            movableTransformTargetIndices(viewModel, viewModel.document.get().selectedLayerIDs);
+        const std::optional<QRectF> start = targets.empty() ? std::nullopt : startFrame(viewModel, targets);
+        if (!start || !viewModel.beginTransformUndoTransaction())
+            return false;
+        live.movingLayerIDs = ids;
+        live.movingLayerDidChange = false;
+        live.movingLayerWasDuplicated = false;
+        live.movingOriginalTransformFrame = *start;
+        live.movingObjectPreviewFrame = *start;
+        live.activeAlignmentGuides = {};
+        live.activeSpacingGuides = {};
+        layerNudgeRun(viewModel).running = true;
+    }
+    if (const std::optional<QRectF> frame = live.movingObjectPreviewFrame.get())
+        live.movingObjectPreviewFrame = frame->translated(dx, dy);
+    live.movingLayerDidChange = true;
+    layerNudgeRun(viewModel).last = QPointF(dx, dy);
+    setStatusLayerNudged(viewModel, QPointF(dx, dy));
+    releaseLayerMove(viewModel);
+    return true;
+}
+
+bool isLayerNudgeRunning(const ImageEditorViewModel& viewModel)
+{
+    return layerNudgeRun(viewModel).running && !viewModel.liveEdit.movingLayerIDs.empty()
+           && areGroupMasksBeingMapped(viewModel);
+}
 
 std::optional<QPointF> layerMoveOffset(const ImageEditorViewModel& viewModel)
 {

@@ -47,6 +47,17 @@ void releaseLayerMove(ImageEditorViewModel& viewModel);
 // Every move field back at rest, guides included.
 void clearLayerMoveState(ImageEditorViewModel& viewModel);
 
+// An arrow key's nudge of `ids` run as a move released at once, for a group
+// whose linked masks (each a bitmap the size of the canvas) a worker maps:
+// the canvas draws the layers at the offset meanwhile, and the move's step
+// ("layerNudge") lands with the masks. A nudge of the same layers before
+// they land carries the same move further, its masks mapped again from
+// where it began by the whole offset, in the same step. False (nothing
+// changed) when no such move can begin, a drag running.
+bool nudgeLayersMappingMasksLater(ImageEditorViewModel& viewModel, const std::set<QUuid>& ids, double dx, double dy);
+// Whether such a run of nudges waits for its masks.
+[[nodiscard]] bool isLayerNudgeRunning(const ImageEditorViewModel& viewModel);
+
 // Moves the layers' frames by (dx, dy) and writes the document once. Pixels
 // and linked masks follow their frames; an unlinked mask stays put on the
 // canvas, and a group's linked mask moves with the group. False (nothing

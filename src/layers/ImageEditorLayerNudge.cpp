@@ -4,10 +4,13 @@
 #include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorLayerTurnLanding.h"
+#include "layers/ImageEditorLayerMove.h"
 #include "layers/ImageEditorLayerScaling.h"
 #include "platform/L10n.h"
 #include "platform/Numeric.h"
 
+#include <QPointF>
 #include <QUuid>
 
 #include <algorithm>
@@ -19,11 +22,17 @@
 
 namespace nilt {
 
-bool nudgeSelectedLayers(ImageEditorViewModel& viewModel, double dx, double dy)
+namespace {
+
+// The layers a nudge of the selection by (dx, dy) moves, beyond `already`
+// (how far a run of nudges still to land has carried them): nothing, with
+// the status set, when none can move or one would go out of reach.
+std::optional<std::set<QUuid>> selectedLayersToNudge(ImageEditorViewModel& viewModel, double dx, double dy,
+                                                     QPointF already)
 {
     const ImageEditorDocument& current = viewModel.document.get();
     if (current.selectedLayerIDs.empty() || !std::isfinite(dx) || !std::isfinite(dy) || (dx == 0 && dy == 0))
-        return false;
+        return std::nullopt;
     // The selected layers and, when a group is among them, what lies inside
     // it, marked by index: a nudge of a few layers visits those layers only.
     const ImageEditorDocumentLayers& layers = current.layers;
@@ -48,7 +57,7 @@ bool nudgeSelectedLayers(ImageEditorViewModel& viewModel, double dx, double dy)
     }
     if (moving.empty()) {
         setStatus(viewModel, "imageEditor.status.layerLocked");
-        return false;
+        return std::nullopt;
     }
     // However many nudges add up, no layer is taken where its position stops
     // being a number every reader and writer can hold.
@@ -56,12 +65,29 @@ bool nudgeSelectedLayers(ImageEditorViewModel& viewModel, double dx, double dy)
         return std::fabs(frame.left()) <= maximumCanvasCoordinate && std::fabs(frame.top()) <= maximumCanvasCoordinate;
     };
     const std::vector<std::size_t> movingIndices = layers.indicesOf(moving);
+    const QPointF by = already + QPointF(dx, dy);
     if (!std::ranges::all_of(movingIndices,
-                             [&](std::size_t i) { return withinReach(layers[i].frame.translated(dx, dy)); })) {
+                             [&](std::size_t i) { return withinReach(layers[i].frame.translated(by)); })) {
         setStatus(viewModel, "imageEditor.status.operationFailed");
-        return false;
+        return std::nullopt;
     }
+    return moving;
+}
 
+// Whether any of `ids` is a group whose linked mask is a bitmap, redrawn
+// whole (the size of the canvas) where the group goes.
+bool movesAGroupsLinkedBitmapMask(const ImageEditorDocument& document, const std::set<QUuid>& ids)
+{
+    const ImageEditorDocumentLayers& layers = document.layers;
+    return std::ranges::any_of(layers.indicesOf(ids), [&](std::size_t i) {
+        const ImageEditorLayer& layer = layers[i];
+        return layer.isGroup() && layer.isMaskLinked && layer.mask;
+    });
+}
+
+// The nudge of `moving` as one edit, masks and all.
+bool nudgeLayersInOneEdit(ImageEditorViewModel& viewModel, const std::set<QUuid>& moving, double dx, double dy)
+{
     ImageEditorEdit edit(viewModel);
     // Found again: opening the edit lands any live edit first.
     ImageEditorDocumentLayers& edited = edit.document().layers;
@@ -97,6 +123,36 @@ bool nudgeSelectedLayers(ImageEditorViewModel& viewModel, double dx, double dy)
                 L10n::format(QStringLiteral("imageEditor.status.layerNudged"), clampedIntegral<qint64>(std::round(dx)),
                              clampedIntegral<qint64>(std::round(dy))));
     return true;
+}
+
+} // namespace
+
+bool nudgeSelectedLayers(ImageEditorViewModel& viewModel, double dx, double dy)
+{
+    const std::optional<std::set<QUuid>> moving = selectedLayersToNudge(viewModel, dx, dy, QPointF());
+    return moving && nudgeLayersInOneEdit(viewModel, *moving, dx, dy);
+}
+
+bool nudgeSelectedLayersMappingMasksLater(ImageEditorViewModel& viewModel, double dx, double dy)
+{
+    // A drag released or a turn still landing lands first, but not an
+    // earlier nudge of these layers, which this one carries further.
+    if (!isLayerNudgeRunning(viewModel))
+        finishLayerTurnBeingMade(viewModel);
+    const QPointF already = isLayerNudgeRunning(viewModel) ? layerMoveOffset(viewModel).value_or(QPointF()) : QPointF();
+    std::optional<std::set<QUuid>> moving = selectedLayersToNudge(viewModel, dx, dy, already);
+    if (moving && isLayerNudgeRunning(viewModel) && *moving != viewModel.liveEdit.movingLayerIDs) {
+        // Other layers now: the run lands where it went, and this nudge
+        // starts from there.
+        finishLayerTurnBeingMade(viewModel);
+        moving = selectedLayersToNudge(viewModel, dx, dy, QPointF());
+    }
+    if (!moving)
+        return false;
+    if (movesAGroupsLinkedBitmapMask(viewModel.document.get(), *moving)
+        && nudgeLayersMappingMasksLater(viewModel, *moving, dx, dy))
+        return true;
+    return nudgeLayersInOneEdit(viewModel, *moving, dx, dy);
 }
 
 } // namespace nilt

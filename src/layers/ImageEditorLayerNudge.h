@@ -11,5 +11,10 @@ class ImageEditorViewModel;
 // Layers locked in position stay; when every selected layer is locked the
 // status says so and nothing changes. False when nothing moved.
 bool nudgeSelectedLayers(ImageEditorViewModel& viewModel, double dx, double dy);
+// The same from the keyboard, where a group's linked bitmap masks are mapped
+// on a worker, the canvas showing the move meanwhile, and land with its
+// undo step; the nudges made before they land share that step (see
+// nudgeLayersMappingMasksLater). Anything needing the document lands them.
+bool nudgeSelectedLayersMappingMasksLater(ImageEditorViewModel& viewModel, double dx, double dy);
 
 } // namespace nilt

@@ -4,6 +4,7 @@
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/components/NiltLeftSidebarTab.h"
+#include "editor/layers/ImageEditorLayerTurnLanding.h"
 #include "editor/pointer/ImageEditorSelectedComponentBounds.h"
 #include "editor/selection/ImageEditorPixelSelectionMove.h"
 #include "editor/vector/ImageEditorPathAnchorMove.h"
@@ -18,6 +19,9 @@ void selectTool(ImageEditorViewModel& viewModel, ImageEditorTool tool)
     // drag is rolled back, a move of selected pixels is kept. The root
     // view's tool-change handler drops the view's own gesture state.
     if (tool != viewModel.tool.selectedTool.get()) {
+        // A released move's or turn's pixels (a run of nudges too) land with
+        // the tool that made them.
+        finishLayerTurnBeingMade(viewModel);
         cancelPathAnchorMove(viewModel);
         commitPixelSelectionMove(viewModel);
     }

@@ -7,13 +7,16 @@
 #include "canvas/SquaresWindowFixture.h"
 #include "support/PeerSVGRendering.h"
 
+#include "automation/NiltAutomationRegistry.h"
 #include "canvas/ImageEditorCanvasDisplayImage.h"
+#include "canvas/ImageEditorTransformBoxOverlayContent.h"
 #include "document/ImageEditorTextContent.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorGroupMaskLanding.h"
 #include "editor/layers/ImageEditorGroupMaskMapping.h"
 #include "layers/ImageEditorLayerMove.h"
 #include "layers/ImageEditorLayerScaling.h"
+#include "panels/ImageEditorWorkspaceCommands.h"
 #include "pointer/ImageEditorMoveToolHitTesting.h"
 #include "pointer/NiltVisiblePixelProbe.h"
 #include "render/ImageEditorLayerRendering.h"
@@ -528,10 +531,17 @@ TEST_F(GroupedLayerDragWindow, ANudgeMovesMasksAsADragOfTheSameDistanceDoes)
             }
             settle();
         };
+        const std::size_t stepsBefore = model().undoStack.size();
         for (int i = 0; i < 3; ++i)
             press(Qt::Key_Right, Qt::NoModifier);
         for (int i = 0; i < 2; ++i)
             press(Qt::Key_Down, Qt::ShiftModifier);
+        // A group's linked mask lands from its worker; nudges made before
+        // it lands share its step.
+        ASSERT_TRUE(waitUntil([&] { return !areGroupMasksBeingMapped(model()); }));
+        const std::size_t steps = model().undoStack.size() - stepsBefore;
+        EXPECT_GE(steps, 1U);
+        EXPECT_LE(steps, 5U);
         const auto expectLayers = [&](const ImageEditorDocumentLayers& expected, const char* when) {
             SCOPED_TRACE(when);
             const ImageEditorDocumentLayers& layers = model().document.get().layers;
@@ -545,14 +555,146 @@ TEST_F(GroupedLayerDragWindow, ANudgeMovesMasksAsADragOfTheSameDistanceDoes)
             }
         };
         expectLayers(*dragged, "nudged");
-        for (int i = 0; i < 5; ++i)
+        for (std::size_t i = 0; i < steps; ++i)
             model().undo();
         settle();
         expectLayers(start.layers, "undone");
-        for (int i = 0; i < 5; ++i)
+        for (std::size_t i = 0; i < steps; ++i)
             model().redo();
         settle();
         expectLayers(*dragged, "redone");
+    }
+}
+
+// A held arrow nudging a whole group under its linked mask maps the mask on
+// a worker, never on the window's thread: the nudges made before it lands
+// carry the same move further, in the same step, mapped once from where they
+// began. What lands is what a drag by the whole distance writes, and undoing
+// the steps gives back the frames and the mask.
+TEST_F(GroupedLayerDragWindow, AHeldNudgeOfAGroupMapsItsLinkedMaskOffTheWindowsThread)
+{
+    QUuid groupID;
+    restore([&](ImageEditorDocument& document) {
+        ImageEditorLayer group = ImageEditorLayer::group(QStringLiteral("group"), document.canvasSize);
+        QImage mask(groupedCanvasSide, groupedCanvasSide, workingFormat);
+        for (int y = 0; y < groupedCanvasSide; ++y) {
+            auto* row = reinterpret_cast<QRgb*>(mask.scanLine(y));
+            for (int x = 0; x < groupedCanvasSide; ++x) {
+                const int v = (x * 7 + y * 3) % 256;
+                row[x] = qRgba(v, v, v, v);
+            }
+        }
+        group.setMask(PlatformImage(std::move(mask)));
+        groupID = group.id;
+        groupRed(document, std::move(group));
+        document.selectedLayerID = groupID;
+        document.selectedLayerIDs = {groupID};
+    });
+    const ImageEditorDocument start = model().document.get();
+    std::set<QUuid> moving;
+    for (std::size_t i = 1; i <= 3; ++i)
+        moving.insert(start.layers[i].id);
+    const auto expectLayers = [&](const ImageEditorDocumentLayers& expected, const char* when) {
+        SCOPED_TRACE(when);
+        const ImageEditorDocumentLayers& layers = model().document.get().layers;
+        ASSERT_EQ(layers.size(), expected.size());
+        for (std::size_t i = 0; i < layers.size(); ++i) {
+            EXPECT_EQ(layers[i].frame, expected[i].frame) << layers[i].name.toStdString();
+            ASSERT_EQ(layers[i].mask.has_value(), expected[i].mask.has_value());
+            if (layers[i].mask)
+                EXPECT_EQ(test::differingPixels(layers[i].mask->bitmap, expected[i].mask->bitmap, 0), 0)
+                    << layers[i].name.toStdString();
+        }
+    };
+    surface()->setFocus();
+    const auto key = [&](QEvent::Type type, Qt::Key which, Qt::KeyboardModifiers modifiers, bool repeated) {
+        QKeyEvent event(type, which, modifiers, QString(), repeated);
+        QApplication::sendEvent(surface(), &event);
+    };
+
+    constexpr int repeats = 6;
+    const std::optional<ImageEditorDocumentLayers> dragged =
+        translatedLayers(model(), start.layers, moving, repeats, 10);
+    ASSERT_TRUE(dragged.has_value());
+    // With no event handled between the arrows, no mask lands before the
+    // next: the run is one step. With frames painted between them, a mask
+    // may land between two, which then begin steps of their own.
+    for (const bool painted : {false, true}) {
+        SCOPED_TRACE(painted ? "painted between" : "one after another");
+        restore([&](ImageEditorDocument& document) { document = start; });
+        surface()->setFocus();
+        const std::int64_t mappedBefore = groupMasksMappedOnTheWindowThread();
+        const std::size_t stepsBefore = model().undoStack.size();
+        for (int i = 0; i < repeats; ++i) {
+            key(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier, i > 0);
+            if (painted)
+                QCoreApplication::processEvents();
+        }
+        key(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier, false);
+        key(QEvent::KeyPress, Qt::Key_Down, Qt::ShiftModifier, false);
+        key(QEvent::KeyRelease, Qt::Key_Down, Qt::ShiftModifier, false);
+        ASSERT_TRUE(waitUntil([&] { return !areGroupMasksBeingMapped(model()); }));
+        settle();
+        EXPECT_EQ(groupMasksMappedOnTheWindowThread() - mappedBefore, 0);
+        expectLayers(*dragged, "nudged");
+        const std::size_t steps = model().undoStack.size() - stepsBefore;
+        ASSERT_GE(steps, 1U);
+        EXPECT_LE(steps, painted ? std::size_t(repeats + 1) : 1U);
+        for (std::size_t i = 0; i < steps; ++i)
+            model().undo();
+        expectLayers(start.layers, "undone");
+        for (std::size_t i = 0; i < steps; ++i)
+            model().redo();
+        expectLayers(*dragged, "redone");
+    }
+
+    // Whatever needs the document before the worker's mask lands (no event
+    // handled in between) lands it at once: an undo (which then undoes it
+    // whole), Escape (which keeps it), a tool switch, an automation call.
+    const std::optional<ImageEditorDocumentLayers> once = translatedLayers(model(), start.layers, moving, 1, 0);
+    ASSERT_TRUE(once.has_value());
+    struct Landing {
+        const char* name;
+        std::function<void()> act;
+    };
+    const std::vector<Landing> landings{
+        {"an undo",
+         [&] {
+             model().undo();
+             expectLayers(start.layers, "undone");
+             model().redo();
+         }},
+        {"Escape", [&] { key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, false); }},
+        {"a tool switch", [&] { selectTool(model(), ImageEditorTool::brush); }},
+        {"an automation call",
+         [&] {
+             EXPECT_TRUE(NiltAutomationRegistry::shared().callTool(QStringLiteral("nilt.layer.list"), {}, model()));
+         }},
+    };
+    for (const Landing& landing : landings) {
+        SCOPED_TRACE(landing.name);
+        restore([&](ImageEditorDocument& document) { document = start; });
+        selectTool(model(), ImageEditorTool::move);
+        surface()->setFocus();
+        const auto box = [&] {
+            return ImageEditorTransformBoxOverlayGeometry::content(
+                ImageEditorTransformBoxOverlayInputs::read(model(), ImageEditorTool::move), QRectF(0, 0, 500, 500),
+                start.canvasSize, QSizeF(800, 800));
+        };
+        const std::optional<ImageEditorTransformBoxOverlayContent> before = box();
+        key(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier, false);
+        ASSERT_TRUE(areGroupMasksBeingMapped(model()));
+        // Meanwhile the box goes with the layers, without a drag's readout.
+        const std::optional<ImageEditorTransformBoxOverlayContent> nudged = box();
+        ASSERT_TRUE(before && nudged);
+        EXPECT_EQ(nudged->canvasBox, before->canvasBox.translated(1, 0));
+        EXPECT_FALSE(nudged->readout.has_value());
+        landing.act();
+        EXPECT_FALSE(areGroupMasksBeingMapped(model()));
+        EXPECT_TRUE(model().liveEdit.movingLayerIDs.empty());
+        expectLayers(*once, "landed");
+        key(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier, false);
+        settle();
     }
 }
 

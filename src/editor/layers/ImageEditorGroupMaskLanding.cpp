@@ -9,6 +9,8 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 #include <utility>
 
 namespace nilt {
@@ -39,6 +41,9 @@ public:
     quint64 beingMade = 0;
     QFutureWatcher<ImageEditorMappedGroups>* watcher = nullptr;
     std::function<void(ImageEditorViewModel&, ImageEditorMappedGroups)> land;
+    // Set when the masks being mapped are no longer wanted: a worker that
+    // has not begun them yet skips them.
+    std::shared_ptr<std::atomic<bool>> abandoned;
     bool compositeWaits = false;
     bool atRelease = false;
     std::vector<ImageEditorGroupMaskMapping> left;
@@ -52,6 +57,7 @@ void landMappedGroups(ImageEditorViewModel& viewModel, quint64 ticket)
     QFuture<ImageEditorMappedGroups> done = landing->watcher->future();
     landing->beingMade = 0;
     std::exchange(landing->watcher, nullptr)->deleteLater();
+    landing->abandoned.reset();
     const auto land = std::exchange(landing->land, {});
     // Not begun yet, the masks are mapped here; what it threw is thrown here.
     done.waitForFinished();
@@ -73,12 +79,33 @@ void landMappedGroupsLater(ImageEditorViewModel& viewModel, bool compositeWaits,
     landing.beingMade = ticket;
     landing.land = std::move(land);
     landing.compositeWaits = compositeWaits;
+    auto abandoned = std::make_shared<std::atomic<bool>>(false);
+    landing.abandoned = abandoned;
     auto* const watcher = new QFutureWatcher<ImageEditorMappedGroups>(&landing);
     landing.watcher = watcher;
     QObject::connect(watcher, &QFutureWatcherBase::finished, watcher,
                      [&viewModel, ticket] { landMappedGroups(viewModel, ticket); });
-    watcher->setFuture(
-        QtConcurrent::run(&ImageEditorWorkerPools::documentWork(), WorkerPriority::lowering(std::move(map))));
+    watcher->setFuture(QtConcurrent::run(
+        &ImageEditorWorkerPools::documentWork(),
+        WorkerPriority::lowering([map = std::move(map), abandoned = std::move(abandoned)]() -> ImageEditorMappedGroups {
+            if (abandoned->load(std::memory_order_relaxed))
+                return std::nullopt;
+            return map();
+        })));
+}
+
+void abandonGroupMasksBeingMapped(ImageEditorViewModel& viewModel)
+{
+    GroupMaskLanding* landing = GroupMaskLanding::find(viewModel);
+    if (!landing || landing->beingMade == 0)
+        return;
+    landing->beingMade = 0;
+    landing->land = {};
+    if (landing->abandoned)
+        std::exchange(landing->abandoned, nullptr)->store(true, std::memory_order_relaxed);
+    // A worker already mapping them finishes unwatched, its result let go.
+    if (landing->watcher)
+        std::exchange(landing->watcher, nullptr)->deleteLater();
 }
 
 bool areGroupMasksBeingMapped(const ImageEditorViewModel& viewModel)

@@ -38,6 +38,9 @@ void landMappedGroupsLater(ImageEditorViewModel& viewModel, bool compositeWaits,
 void finishGroupMasksBeingMapped(ImageEditorViewModel& viewModel);
 // The same, only when the document's composite waits for them.
 void finishGroupMasksTheCompositeWaitsFor(ImageEditorViewModel& viewModel);
+// Drops them unlanded, `land` never called: for a drag that maps its masks
+// again from its start, further on, before these land.
+void abandonGroupMasksBeingMapped(ImageEditorViewModel& viewModel);
 
 // Whether the running scale drag leaves its groups' linked masks as they
 // were at each step, for its release to map: set as it begins.

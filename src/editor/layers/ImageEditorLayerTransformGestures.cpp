@@ -85,6 +85,13 @@ bool cancelLayerMove(ImageEditorViewModel& viewModel)
     ImageEditorLiveEditState& live = viewModel.liveEdit;
     if (live.movingLayerIDs.empty())
         return false;
+    // Released (or nudged), its group masks still being mapped, the move is
+    // done but for them: they land rather than the move being taken back,
+    // and whatever else the key cancels goes on.
+    if (areGroupMasksBeingMapped(viewModel)) {
+        finishGroupMasksBeingMapped(viewModel);
+        return false;
+    }
     // The move's own step, with the copies a duplicating move made: dropping
     // it also gives back the redo history it parked. Without one, no step on
     // the stack is the move's to drop.

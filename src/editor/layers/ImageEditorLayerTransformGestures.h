@@ -19,7 +19,8 @@ void finishLayerRotate(ImageEditorViewModel& viewModel);
 // The same for a resize whose frames moved by more than the tolerance.
 void finishLayerResize(ImageEditorViewModel& viewModel);
 // Drops the step of an open move-tool drag (restoring its document when the
-// drag duplicated layers). False when no drag is open.
+// drag duplicated layers). False when no drag is open, and when a released
+// one's group masks are still being mapped: they land instead.
 bool cancelLayerMove(ImageEditorViewModel& viewModel);
 // Rolls an open resize or rotation back to its recorded step. False when
 // none is open or no step is recorded.

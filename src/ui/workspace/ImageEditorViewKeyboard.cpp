@@ -561,7 +561,7 @@ void ImageEditorView::nudgeSelection(QSizeF offset)
         nudgeSelectedPathAnchor(*viewModel_, dx, dy);
         return;
     }
-    nudgeSelectedLayers(*viewModel_, dx, dy);
+    nudgeSelectedLayersMappingMasksLater(*viewModel_, dx, dy);
 }
 
 bool ImageEditorView::nudgePendingCrop(QSizeF offset)
