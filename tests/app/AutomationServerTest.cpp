@@ -553,6 +553,9 @@ TEST_F(AutomationServerTest, EditorWindowsBecomeTheTargetOfCalls)
     first->show();
     test::settle();
     ASSERT_TRUE(server.isListening());
+    // The file is written off the starting thread: a loaded machine may not
+    // have written it by the time the window has settled.
+    server.waitForEndpointFile();
     EXPECT_EQ(endpoint().port, server.port());
     EXPECT_TRUE(editorActive());
     EXPECT_EQ(NiltAutomationRegistry::shared().activeViewModel(), &first->viewModel());
