@@ -12,7 +12,8 @@
 // stroke (its press, moves and release, and the turns right after), how many
 // strokes copied their layer whole before painting, and the whole-canvas
 // composites the window's thread made over the scale's or turn's drag and
-// over the stroke. Between rounds, outside the measure, the window settles,
+// over the stroke; for 2 and 4, the drag's longest turn too (its press,
+// moves and release, and the turns until the stroke). Between rounds, outside the measure, the window settles,
 // a turn and its stroke are undone and the holder is put back.
 
 #include "LargeCanvasWindow.h"
@@ -59,6 +60,7 @@ void BM_WindowStrokeBesideAWorker(benchmark::State& state)
     editor.longestTurnFor(900);
     QThreadPool& workers = ImageEditorWorkerPools::fileReads();
     QSemaphore held;
+    bench::EventLoopTurn drag;
     bench::EventLoopTurn stroke;
     std::int64_t copies = 0;
     std::int64_t dragComposites = 0;
@@ -69,46 +71,35 @@ void BM_WindowStrokeBesideAWorker(benchmark::State& state)
         for (int i = 0; i < threads; ++i)
             workers.start([&held] { held.acquire(); });
         const std::int64_t beforeDrag = wholeCanvasCompositesMadeHere();
-        if (kind == 4) {
+        if (kind == 2 || kind == 4) {
             editor.model.tool.selectedTool = ImageEditorTool::move;
             editor.longestTurnFor(0);
-            // A sixth of a turn by the knob, about the layer's centre.
             const QRectF frame = editor.model.document.get().layers.back().frame;
             const QRectF box(editor.viewAt(frame.topLeft()), editor.viewAt(frame.bottomRight()));
+            // A scale by the corner handle where the last round left it, in
+            // by 200 points, then out again (pressed anywhere else, the drag
+            // would move the layer); a sixth of a turn by the knob, about the
+            // layer's centre.
+            const QPointF corner = box.bottomRight();
+            const QPointF inwards =
+                (editor.viewAt(QPointF(200, 200)) - editor.viewAt(QPointF(0, 0))) * (round % 2 == 0 ? -1 : 1);
             const QPointF pivot = box.center();
             const double radius = pivot.y() - ImageEditorRotationHandleHitRegion::handleCenter(box).y();
-            const auto knobAt = [&](double t) {
+            const auto gripAt = [&](double t) {
+                if (kind == 2)
+                    return corner + inwards * t;
                 const double angle = -std::numbers::pi / 2 + std::numbers::pi / 6 * t;
                 return pivot + QPointF(std::cos(angle), std::sin(angle)) * radius;
             };
-            editor.sendInView(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, knobAt(0));
+            drag.take(editor.sendInView(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, gripAt(0)));
             for (int i = 1; i <= 4; ++i) {
-                editor.sendInView(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, knobAt(i / 4.0));
-                editor.longestTurnFor(0);
+                drag.take(editor.sendInView(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, gripAt(i / 4.0)));
+                drag.take(editor.longestTurnFor(0));
             }
-            editor.sendInView(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, knobAt(1));
-            if (editor.model.document.get().layers.back().frame == frame) {
-                state.SkipWithError("the knob's drag left the layer as it was");
-                held.release(threads);
-                return;
-            }
-        } else if (kind == 2) {
-            editor.model.tool.selectedTool = ImageEditorTool::move;
-            editor.longestTurnFor(0);
-            // The corner handle where the last round left it: in by 200
-            // points, then out again (pressed anywhere else, the drag would
-            // move the layer).
-            const QRectF frame = editor.model.document.get().layers.back().frame;
-            const QPointF corner = frame.bottomRight();
-            const QPointF to = corner - QPointF(200, 200) * (round % 2 == 0 ? 1 : -1);
-            editor.send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, corner);
-            for (int i = 1; i <= 4; ++i) {
-                editor.send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, corner + (to - corner) * (i / 4.0));
-                editor.longestTurnFor(0);
-            }
-            editor.send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, to);
-            if (editor.model.document.get().layers.back().frame.size() == frame.size()) {
-                state.SkipWithError("the handle's drag did not scale the layer");
+            drag.take(editor.sendInView(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, gripAt(1)));
+            const QRectF now = editor.model.document.get().layers.back().frame;
+            if (kind == 2 ? now.size() == frame.size() : now == frame) {
+                state.SkipWithError("the drag did not scale or turn the layer");
                 held.release(threads);
                 return;
             }
@@ -118,7 +109,7 @@ void BM_WindowStrokeBesideAWorker(benchmark::State& state)
             top.opacity = top.opacity > 0.7 ? 0.5 : 0.8;
             edit.commit(QStringLiteral("Opacity"), QStringLiteral("Opacity changed"));
         }
-        editor.longestTurnFor(0);
+        drag.take(editor.longestTurnFor(0));
         if (kind == 1)
             colorRange->trigger();
         if (kind == 3) {
@@ -126,9 +117,9 @@ void BM_WindowStrokeBesideAWorker(benchmark::State& state)
             editor.model.tool.selectedTool = ImageEditorTool::brush;
             QThread::msleep(10);
         } else {
-            editor.longestTurnFor(50);
+            drag.take(editor.longestTurnFor(50));
             editor.model.tool.selectedTool = ImageEditorTool::brush;
-            editor.longestTurnFor(0);
+            drag.take(editor.longestTurnFor(0));
         }
         const std::int64_t before = ImageEditorBrushStrokeKernel::sharedBitmapsCopiedForWriting();
         const std::int64_t beforeStroke = wholeCanvasCompositesMadeHere();
@@ -162,6 +153,10 @@ void BM_WindowStrokeBesideAWorker(benchmark::State& state)
         }
         state.ResumeTiming();
         ++round;
+    }
+    if (kind == 2 || kind == 4) {
+        state.counters["drag_ms"] = drag.wall;
+        state.counters["drag_cpu_ms"] = drag.cpu;
     }
     state.counters["stroke_ms"] = stroke.wall;
     state.counters["stroke_cpu_ms"] = stroke.cpu;
