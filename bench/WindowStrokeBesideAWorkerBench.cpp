@@ -13,7 +13,8 @@
 // strokes copied their layer whole before painting, and the whole-canvas
 // composites the window's thread made over the scale's or turn's drag and
 // over the stroke; for 2 and 4, the drag's longest turn too (its press,
-// moves and release, and the turns until the stroke). Between rounds, outside the measure, the window settles,
+// moves and release, and the turns until the stroke) and the wall time
+// from its release to the stroke's end, the turns between held equal. Between rounds, outside the measure, the window settles,
 // a turn and its stroke are undone and the holder is put back.
 
 #include "LargeCanvasWindow.h"
@@ -25,12 +26,14 @@
 #include "render/ImageEditorDocumentCompositor.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -61,6 +64,8 @@ void BM_WindowStrokeBesideAWorker(benchmark::State& state)
     QThreadPool& workers = ImageEditorWorkerPools::fileReads();
     QSemaphore held;
     bench::EventLoopTurn drag;
+    QElapsedTimer released;
+    double releaseToStrokeEnd = 0;
     bench::EventLoopTurn stroke;
     std::int64_t copies = 0;
     std::int64_t dragComposites = 0;
@@ -96,6 +101,7 @@ void BM_WindowStrokeBesideAWorker(benchmark::State& state)
                 drag.take(editor.sendInView(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, gripAt(i / 4.0)));
                 drag.take(editor.longestTurnFor(0));
             }
+            released.start();
             drag.take(editor.sendInView(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, gripAt(1)));
             const QRectF now = editor.model.document.get().layers.back().frame;
             if (kind == 2 ? now.size() == frame.size() : now == frame) {
@@ -133,6 +139,8 @@ void BM_WindowStrokeBesideAWorker(benchmark::State& state)
         }
         stroke.take(editor.send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, from + QPointF(300, 0)));
         stroke.take(editor.longestTurnFor(0));
+        if (released.isValid())
+            releaseToStrokeEnd += double(released.nsecsElapsed()) / 1e6;
         copies += ImageEditorBrushStrokeKernel::sharedBitmapsCopiedForWriting() - before;
         strokeComposites += wholeCanvasCompositesMadeHere() - beforeStroke;
         state.PauseTiming();
@@ -157,6 +165,8 @@ void BM_WindowStrokeBesideAWorker(benchmark::State& state)
     if (kind == 2 || kind == 4) {
         state.counters["drag_ms"] = drag.wall;
         state.counters["drag_cpu_ms"] = drag.cpu;
+        state.counters["release_to_stroke_end_ms"] =
+            releaseToStrokeEnd / double(std::max<std::int64_t>(state.iterations(), 1));
     }
     state.counters["stroke_ms"] = stroke.wall;
     state.counters["stroke_cpu_ms"] = stroke.cpu;
