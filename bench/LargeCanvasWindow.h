@@ -158,7 +158,11 @@ struct LargeCanvasWindow {
     // turn took.
     EventLoopTurn send(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, QPointF canvasPoint) const
     {
-        const QPointF at = viewAt(canvasPoint);
+        return sendInView(type, button, buttons, viewAt(canvasPoint));
+    }
+    // The same at a point of the view (a handle off the canvas).
+    EventLoopTurn sendInView(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, QPointF at) const
+    {
         return tracedTurn([&] {
             QMouseEvent event(type, at, surface->mapToGlobal(at), button, buttons, Qt::NoModifier);
             QApplication::sendEvent(surface, &event);

@@ -3,27 +3,39 @@
 // `kind` 0, the navigator's histogram of the selected layer after a write of
 // its opacity; 1, the Color Range sheet opened after such a write; 2, a scale
 // of the top layer released; 3, the composite of such a write being made
-// on a worker as the stroke lands, its events sent without a turn between.
-// For 0-2 the window's file-read workers are held busy from the holder's
-// start to the stroke's end, so that the holder's task is sure to wait (as
-// it does behind a composite on a loaded machine), and let go after. The longest turn of the stroke (its press, moves and release,
-// and the turns right after), and how many strokes copied their layer whole
-// before painting. Between rounds, outside the measure, the window settles
-// and the holder is put back.
+// on a worker as the stroke lands, its events sent without a turn between;
+// 4, a turn of the top layer by its knob released (its pixels turned on a
+// worker, landed by the stroke if not before). For 0-2 and 4 the window's
+// file-read workers are held busy from the holder's start to the stroke's
+// end, so that the holder's task is sure to wait (as it does behind a
+// composite on a loaded machine), and let go after. The longest turn of the
+// stroke (its press, moves and release, and the turns right after), how many
+// strokes copied their layer whole before painting, and the whole-canvas
+// composites the window's thread made over the scale's or turn's drag and
+// over the stroke; for 2 and 4, the drag's longest turn too (its press,
+// moves and release, and the turns until the stroke) and the wall time
+// from its release to the stroke's end, the turns between held equal. Between rounds, outside the measure, the window settles,
+// a turn and its stroke are undone and the holder is put back.
 
 #include "LargeCanvasWindow.h"
 
+#include "canvas/ImageEditorRotationHandleHitRegion.h"
 #include "editor/ImageEditorEdit.h"
 #include "editor/work/ImageEditorWorkerPools.h"
 #include "paint/engine/ImageEditorBrushStrokeKernel.h"
+#include "render/ImageEditorDocumentCompositor.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <string>
 
 namespace nilt {
@@ -51,31 +63,59 @@ void BM_WindowStrokeBesideAWorker(benchmark::State& state)
     editor.longestTurnFor(900);
     QThreadPool& workers = ImageEditorWorkerPools::fileReads();
     QSemaphore held;
+    bench::EventLoopTurn drag;
+    QElapsedTimer released;
+    double releaseToStrokeEnd = 0;
     bench::EventLoopTurn stroke;
     std::int64_t copies = 0;
+    std::int64_t dragComposites = 0;
+    std::int64_t strokeComposites = 0;
     int round = 0;
     for (auto _ : state) {
         const int threads = kind == 3 ? 0 : workers.maxThreadCount();
         for (int i = 0; i < threads; ++i)
             workers.start([&held] { held.acquire(); });
-        if (kind == 2) {
+        const std::int64_t beforeDrag = wholeCanvasCompositesMadeHere();
+        if (kind == 2 || kind == 4) {
             editor.model.tool.selectedTool = ImageEditorTool::move;
             editor.longestTurnFor(0);
-            const QPointF corner(besideSide, besideSide);
-            const QPointF to = corner - QPointF(200, 200) * (round % 2 == 0 ? 1 : -1);
-            editor.send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, corner);
+            const QRectF frame = editor.model.document.get().layers.back().frame;
+            const QRectF box(editor.viewAt(frame.topLeft()), editor.viewAt(frame.bottomRight()));
+            // A scale by the corner handle where the last round left it, in
+            // by 200 points, then out again (pressed anywhere else, the drag
+            // would move the layer); a sixth of a turn by the knob, about the
+            // layer's centre.
+            const QPointF corner = box.bottomRight();
+            const QPointF inwards =
+                (editor.viewAt(QPointF(200, 200)) - editor.viewAt(QPointF(0, 0))) * (round % 2 == 0 ? -1 : 1);
+            const QPointF pivot = box.center();
+            const double radius = pivot.y() - ImageEditorRotationHandleHitRegion::handleCenter(box).y();
+            const auto gripAt = [&](double t) {
+                if (kind == 2)
+                    return corner + inwards * t;
+                const double angle = -std::numbers::pi / 2 + std::numbers::pi / 6 * t;
+                return pivot + QPointF(std::cos(angle), std::sin(angle)) * radius;
+            };
+            drag.take(editor.sendInView(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, gripAt(0)));
             for (int i = 1; i <= 4; ++i) {
-                editor.send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, corner + (to - corner) * (i / 4.0));
-                editor.longestTurnFor(0);
+                drag.take(editor.sendInView(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, gripAt(i / 4.0)));
+                drag.take(editor.longestTurnFor(0));
             }
-            editor.send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, to);
+            released.start();
+            drag.take(editor.sendInView(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, gripAt(1)));
+            const QRectF now = editor.model.document.get().layers.back().frame;
+            if (kind == 2 ? now.size() == frame.size() : now == frame) {
+                state.SkipWithError("the drag did not scale or turn the layer");
+                held.release(threads);
+                return;
+            }
         } else {
             ImageEditorEdit edit(editor.model);
             ImageEditorLayer& top = edit.document().layers.editBack();
             top.opacity = top.opacity > 0.7 ? 0.5 : 0.8;
             edit.commit(QStringLiteral("Opacity"), QStringLiteral("Opacity changed"));
         }
-        editor.longestTurnFor(0);
+        drag.take(editor.longestTurnFor(0));
         if (kind == 1)
             colorRange->trigger();
         if (kind == 3) {
@@ -83,11 +123,13 @@ void BM_WindowStrokeBesideAWorker(benchmark::State& state)
             editor.model.tool.selectedTool = ImageEditorTool::brush;
             QThread::msleep(10);
         } else {
-            editor.longestTurnFor(50);
+            drag.take(editor.longestTurnFor(50));
             editor.model.tool.selectedTool = ImageEditorTool::brush;
-            editor.longestTurnFor(0);
+            drag.take(editor.longestTurnFor(0));
         }
         const std::int64_t before = ImageEditorBrushStrokeKernel::sharedBitmapsCopiedForWriting();
+        const std::int64_t beforeStroke = wholeCanvasCompositesMadeHere();
+        dragComposites += beforeStroke - beforeDrag;
         const QPointF from(300 + 150 * (round % 8), 400 + 300 * (round % 5));
         stroke.take(editor.send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, from));
         for (int i = 1; i <= 10; ++i) {
@@ -97,11 +139,22 @@ void BM_WindowStrokeBesideAWorker(benchmark::State& state)
         }
         stroke.take(editor.send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, from + QPointF(300, 0)));
         stroke.take(editor.longestTurnFor(0));
+        if (released.isValid())
+            releaseToStrokeEnd += double(released.nsecsElapsed()) / 1e6;
         copies += ImageEditorBrushStrokeKernel::sharedBitmapsCopiedForWriting() - before;
+        strokeComposites += wholeCanvasCompositesMadeHere() - beforeStroke;
         state.PauseTiming();
         held.release(threads);
         workers.waitForDone();
         editor.longestTurnFor(600);
+        if (kind == 4) {
+            // The stroke and the turn, so that each round turns the layer
+            // as it began rather than one grown by the turns before.
+            editor.model.undo();
+            editor.model.undo();
+            workers.waitForDone();
+            editor.longestTurnFor(600);
+        }
         if (kind == 1) {
             editor.model.selectionSettings.isColorRangeSheetPresented = false;
             editor.longestTurnFor(200);
@@ -109,9 +162,17 @@ void BM_WindowStrokeBesideAWorker(benchmark::State& state)
         state.ResumeTiming();
         ++round;
     }
+    if (kind == 2 || kind == 4) {
+        state.counters["drag_ms"] = drag.wall;
+        state.counters["drag_cpu_ms"] = drag.cpu;
+        state.counters["release_to_stroke_end_ms"] =
+            releaseToStrokeEnd / double(std::max<std::int64_t>(state.iterations(), 1));
+    }
     state.counters["stroke_ms"] = stroke.wall;
     state.counters["stroke_cpu_ms"] = stroke.cpu;
     state.counters["strokes_copying_the_layer"] = double(copies);
+    state.counters["drag_composites_here"] = double(dragComposites);
+    state.counters["stroke_composites_here"] = double(strokeComposites);
 }
 BENCHMARK(BM_WindowStrokeBesideAWorker)
     ->ArgNames({"kind"})
@@ -119,6 +180,7 @@ BENCHMARK(BM_WindowStrokeBesideAWorker)
     ->Arg(1)
     ->Arg(2)
     ->Arg(3)
+    ->Arg(4)
     ->Iterations(4)
     ->Unit(benchmark::kMillisecond);
 

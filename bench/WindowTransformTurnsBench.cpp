@@ -22,7 +22,8 @@
 // the transformed layer casting a drop shadow, and with `text` 1 the
 // transformed layer a line of large type in its place (the layers, the drag
 // and the view held equal to the plain case; the knob is the transformed
-// layer's own):
+// layer's own); with `navigator` 1, the navigator panel, histogram and all,
+// open beside the canvas:
 // - BM_WindowTransformDragTurns: a drag of the bottom-right scale handle
 //   (`rotate` 0) or of the rotation knob (`rotate` 1), `steps` steps (60,
 //   or 6 for a flick released before the layers around the dragged one are
@@ -30,7 +31,8 @@
 //   `actual_pixels` 1, at one pixel a pixel over the handle's part of the
 //   canvas. Then the first hover over the transformed layer after it, with
 //   auto-select on (the move tool's hit test reads its new content at the
-//   paint).
+//   paint). And the whole-canvas composites the window's thread made over
+//   a drag, from its press to the composite after its release.
 // - BM_WindowNudgeTurns: the right arrow held down, 30 repeats (each one a
 //   nudge, followed by the frame that paints it), its release and the turns
 //   after (any group masks landed from their worker); then the undo of the
@@ -44,6 +46,7 @@
 #include "canvas/ImageEditorZoomOperations.h"
 #include "editor/layers/ImageEditorGroupMaskLanding.h"
 #include "editor/layers/ImageEditorLayerTurnLanding.h"
+#include "render/ImageEditorDocumentCompositor.h"
 
 #include <QKeyEvent>
 
@@ -65,8 +68,9 @@ constexpr int transformSide = bench::LargeCanvasWindow::side;
 // layer selected or the bottom one.
 struct TransformWindow : bench::LargeCanvasWindow {
     TransformWindow(int layers, bool actualPixels, QPointF centre, bool bottom = false, bool above = false,
-                    int group = 0, bool masked = false, bool shape = false, bool styled = false, bool text = false)
-        : LargeCanvasWindow(layers)
+                    int group = 0, bool masked = false, bool shape = false, bool styled = false, bool text = false,
+                    bool navigator = false)
+        : LargeCanvasWindow(layers, navigator)
     {
         if (text)
             model.document.modify([](ImageEditorDocument& document) {
@@ -182,7 +186,8 @@ void BM_WindowTransformDragTurns(benchmark::State& state)
     // sits on: the top edge's middle for the knob, the corner for the handle.
     const QPointF shown = rotates ? QPointF(transformSide / 2.0, 0) : QPointF(transformSide, transformSide);
     TransformWindow editor(int(state.range(0)), actualPixels, shown, bottom, state.range(5) != 0, int(state.range(6)),
-                           state.range(7) != 0, state.range(8) != 0, state.range(9) != 0, state.range(10) != 0);
+                           state.range(7) != 0, state.range(8) != 0, state.range(9) != 0, state.range(10) != 0,
+                           state.range(11) != 0);
     const QRectF frame = editor.selectedFrame();
     const QPointF corner = editor.viewAt(frame.bottomRight());
     const QPointF knob =
@@ -211,7 +216,9 @@ void BM_WindowTransformDragTurns(benchmark::State& state)
     TransformTurn release;
     TransformTurn afterRelease;
     TransformTurn hover;
+    std::int64_t composites = 0;
     for (auto _ : state) {
+        const std::int64_t compositedBefore = wholeCanvasCompositesMadeHere();
         press.take(editor.sendAtView(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, stepAt(0))
                    + TransformWindow::longestTurnFor(0));
         for (int i = 1; i <= steps; ++i) {
@@ -226,6 +233,7 @@ void BM_WindowTransformDragTurns(benchmark::State& state)
         while (isLayerTurnBeingMade(editor.model) || areGroupMasksBeingMapped(editor.model))
             afterRelease.take(TransformWindow::longestTurnFor(50));
         afterRelease.take(TransformWindow::longestTurnFor(600));
+        composites += wholeCanvasCompositesMadeHere() - compositedBefore;
         state.PauseTiming();
         editor.model.tool.isMoveToolAutoSelectEnabled = true;
         state.ResumeTiming();
@@ -246,50 +254,55 @@ void BM_WindowTransformDragTurns(benchmark::State& state)
     reportTransformTurn(state, "release", release);
     reportTransformTurn(state, "after_release", afterRelease);
     reportTransformTurn(state, "hover", hover);
+    // Those the window's thread made from the press until the composite
+    // after the release, a drag.
+    state.counters["composites_here"] = double(composites) / double(std::max<std::int64_t>(state.iterations(), 1));
 }
 BENCHMARK(BM_WindowTransformDragTurns)
     ->ArgNames({"layers", "rotate", "actual_pixels", "bottom", "steps", "above", "group", "masked", "shape", "styled",
-                "text"})
-    ->Args({10, 0, 0, 0, 60, 0, 0, 0, 0, 0, 0})
-    ->Args({10, 1, 0, 0, 60, 0, 0, 0, 0, 0, 0})
-    ->Args({10, 0, 1, 0, 60, 0, 0, 0, 0, 0, 0})
-    ->Args({10, 1, 1, 0, 60, 0, 0, 0, 0, 0, 0})
-    ->Args({10, 0, 0, 1, 60, 0, 0, 0, 0, 0, 0})
-    ->Args({10, 1, 0, 1, 60, 0, 0, 0, 0, 0, 0})
-    ->Args({10, 0, 1, 1, 60, 0, 0, 0, 0, 0, 0})
-    ->Args({10, 1, 1, 1, 60, 0, 0, 0, 0, 0, 0})
-    ->Args({10, 0, 0, 0, 6, 0, 0, 0, 0, 0, 0})
-    ->Args({10, 1, 0, 0, 6, 0, 0, 0, 0, 0, 0})
-    ->Args({10, 0, 0, 1, 6, 0, 0, 0, 0, 0, 0})
-    ->Args({10, 1, 0, 1, 6, 0, 0, 0, 0, 0, 0})
-    ->Args({10, 0, 0, 0, 60, 1, 0, 0, 0, 0, 0})
-    ->Args({10, 1, 0, 0, 60, 1, 0, 0, 0, 0, 0})
-    ->Args({10, 0, 0, 0, 60, 0, 1, 0, 0, 0, 0})
-    ->Args({10, 1, 0, 0, 60, 0, 1, 0, 0, 0, 0})
-    ->Args({10, 0, 0, 0, 60, 0, 2, 0, 0, 0, 0})
-    ->Args({10, 1, 0, 0, 60, 0, 2, 0, 0, 0, 0})
-    ->Args({10, 0, 0, 0, 60, 0, 3, 0, 0, 0, 0})
-    ->Args({10, 1, 0, 0, 60, 0, 3, 0, 0, 0, 0})
-    ->Args({10, 0, 0, 0, 60, 0, 5, 0, 0, 0, 0})
-    ->Args({10, 1, 0, 0, 60, 0, 5, 0, 0, 0, 0})
-    ->Args({10, 0, 0, 0, 60, 0, 6, 0, 0, 0, 0})
-    ->Args({10, 1, 0, 0, 60, 0, 6, 0, 0, 0, 0})
-    ->Args({10, 0, 0, 0, 60, 0, 7, 0, 0, 0, 0})
-    ->Args({10, 1, 0, 0, 60, 0, 7, 0, 0, 0, 0})
-    ->Args({10, 0, 0, 0, 60, 0, 8, 0, 0, 0, 0})
-    ->Args({10, 1, 0, 0, 60, 0, 8, 0, 0, 0, 0})
-    ->Args({10, 0, 0, 0, 60, 0, 9, 0, 0, 0, 0})
-    ->Args({10, 1, 0, 0, 60, 0, 9, 0, 0, 0, 0})
-    ->Args({10, 0, 0, 0, 60, 0, 0, 1, 0, 0, 0})
-    ->Args({10, 1, 0, 0, 60, 0, 0, 1, 0, 0, 0})
-    ->Args({10, 0, 0, 0, 60, 0, 0, 0, 1, 0, 0})
-    ->Args({10, 1, 0, 0, 60, 0, 0, 0, 1, 0, 0})
-    ->Args({10, 0, 0, 0, 60, 0, 0, 0, 0, 1, 0})
-    ->Args({10, 0, 1, 0, 60, 0, 0, 0, 0, 1, 0})
-    ->Args({10, 1, 0, 0, 60, 0, 0, 0, 0, 1, 0})
-    ->Args({10, 1, 1, 0, 60, 0, 0, 0, 0, 1, 0})
-    ->Args({10, 1, 0, 0, 60, 0, 0, 0, 0, 0, 1})
-    ->Args({10, 0, 0, 0, 60, 0, 0, 0, 0, 0, 1})
+                "text", "navigator"})
+    ->Args({10, 0, 0, 0, 60, 0, 0, 0, 0, 0, 0, 0})
+    ->Args({10, 1, 0, 0, 60, 0, 0, 0, 0, 0, 0, 0})
+    ->Args({10, 0, 1, 0, 60, 0, 0, 0, 0, 0, 0, 0})
+    ->Args({10, 1, 1, 0, 60, 0, 0, 0, 0, 0, 0, 0})
+    ->Args({10, 0, 0, 1, 60, 0, 0, 0, 0, 0, 0, 0})
+    ->Args({10, 1, 0, 1, 60, 0, 0, 0, 0, 0, 0, 0})
+    ->Args({10, 0, 1, 1, 60, 0, 0, 0, 0, 0, 0, 0})
+    ->Args({10, 1, 1, 1, 60, 0, 0, 0, 0, 0, 0, 0})
+    ->Args({10, 0, 0, 0, 6, 0, 0, 0, 0, 0, 0, 0})
+    ->Args({10, 1, 0, 0, 6, 0, 0, 0, 0, 0, 0, 0})
+    ->Args({10, 0, 0, 1, 6, 0, 0, 0, 0, 0, 0, 0})
+    ->Args({10, 1, 0, 1, 6, 0, 0, 0, 0, 0, 0, 0})
+    ->Args({10, 0, 0, 0, 60, 1, 0, 0, 0, 0, 0, 0})
+    ->Args({10, 1, 0, 0, 60, 1, 0, 0, 0, 0, 0, 0})
+    ->Args({10, 0, 0, 0, 60, 0, 1, 0, 0, 0, 0, 0})
+    ->Args({10, 1, 0, 0, 60, 0, 1, 0, 0, 0, 0, 0})
+    ->Args({10, 0, 0, 0, 60, 0, 2, 0, 0, 0, 0, 0})
+    ->Args({10, 1, 0, 0, 60, 0, 2, 0, 0, 0, 0, 0})
+    ->Args({10, 0, 0, 0, 60, 0, 3, 0, 0, 0, 0, 0})
+    ->Args({10, 1, 0, 0, 60, 0, 3, 0, 0, 0, 0, 0})
+    ->Args({10, 0, 0, 0, 60, 0, 5, 0, 0, 0, 0, 0})
+    ->Args({10, 1, 0, 0, 60, 0, 5, 0, 0, 0, 0, 0})
+    ->Args({10, 0, 0, 0, 60, 0, 6, 0, 0, 0, 0, 0})
+    ->Args({10, 1, 0, 0, 60, 0, 6, 0, 0, 0, 0, 0})
+    ->Args({10, 0, 0, 0, 60, 0, 7, 0, 0, 0, 0, 0})
+    ->Args({10, 1, 0, 0, 60, 0, 7, 0, 0, 0, 0, 0})
+    ->Args({10, 0, 0, 0, 60, 0, 8, 0, 0, 0, 0, 0})
+    ->Args({10, 1, 0, 0, 60, 0, 8, 0, 0, 0, 0, 0})
+    ->Args({10, 0, 0, 0, 60, 0, 9, 0, 0, 0, 0, 0})
+    ->Args({10, 1, 0, 0, 60, 0, 9, 0, 0, 0, 0, 0})
+    ->Args({10, 0, 0, 0, 60, 0, 0, 1, 0, 0, 0, 0})
+    ->Args({10, 1, 0, 0, 60, 0, 0, 1, 0, 0, 0, 0})
+    ->Args({10, 0, 0, 0, 60, 0, 0, 0, 1, 0, 0, 0})
+    ->Args({10, 1, 0, 0, 60, 0, 0, 0, 1, 0, 0, 0})
+    ->Args({10, 0, 0, 0, 60, 0, 0, 0, 0, 1, 0, 0})
+    ->Args({10, 0, 1, 0, 60, 0, 0, 0, 0, 1, 0, 0})
+    ->Args({10, 1, 0, 0, 60, 0, 0, 0, 0, 1, 0, 0})
+    ->Args({10, 1, 1, 0, 60, 0, 0, 0, 0, 1, 0, 0})
+    ->Args({10, 1, 0, 0, 60, 0, 0, 0, 0, 0, 1, 0})
+    ->Args({10, 0, 0, 0, 60, 0, 0, 0, 0, 0, 1, 0})
+    ->Args({10, 0, 0, 0, 60, 0, 0, 0, 0, 0, 0, 1})
+    ->Args({10, 1, 0, 0, 60, 0, 0, 0, 0, 0, 0, 1})
     ->Iterations(2)
     ->Unit(benchmark::kMillisecond);
 

@@ -20,6 +20,7 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <set>
 #include <utility>
@@ -71,6 +72,7 @@ public:
         pictureShown = QRect();
         restyled.clear();
         restylePending = false;
+        finestAskedLevel = std::numeric_limits<int>::max();
     }
 
     // Counts the drops: a backdrop made for an earlier one lands for
@@ -131,6 +133,9 @@ public:
     double pictureDegrees = 0;
     int pictureLevel = -1;
     QRect pictureShown;
+    // The finest level a picture was asked at over the drag: the canvas's,
+    // where a navigator asks too.
+    int finestAskedLevel = std::numeric_limits<int>::max();
 
 private:
     PublishedSubscription subscription_;
@@ -620,6 +625,24 @@ bool followTransformDrag(ImageEditorViewModel& viewModel, TransformPreviewCache&
 
 std::int64_t transformPicturesLaid() { return transformPicturesLaidCount; }
 
+bool compositeStoodInFor(ImageEditorViewModel& viewModel)
+{
+    if (viewModel.cachedCurrentImage)
+        return false;
+    TransformPreviewCache& cache = TransformPreviewCache::of(viewModel);
+    if (canvasTakesOverAFrame(viewModel.document.get().canvasSize)) {
+        if (followTransformDrag(viewModel, cache))
+            return !cache.wholeComposite && (cache.backdrop || cache.startComposite);
+        // Ended since the canvas last drew (by the release's write, or by a
+        // turn the stroke after it landed): its last picture is handed over
+        // now, as the canvas's next paint would hand it over, rather than be
+        // lost to a reader that composites the document first.
+        if (!cache.layerIDs.empty() && cache.finestAskedLevel != std::numeric_limits<int>::max())
+            (void)settledTransformPicture(viewModel, cache, cache.finestAskedLevel);
+    }
+    return compositeComingFromAWorker(viewModel);
+}
+
 bool transformPreviewShowsTheLatestStep(ImageEditorViewModel& viewModel)
 {
     TransformPreviewCache& cache = TransformPreviewCache::of(viewModel);
@@ -638,6 +661,7 @@ std::optional<PlatformImage> layerTransformPreviewImage(ImageEditorViewModel& vi
     TransformPreviewCache& cache = TransformPreviewCache::of(viewModel);
     if (!followTransformDrag(viewModel, cache))
         return settledTransformPicture(viewModel, cache, level);
+    cache.finestAskedLevel = std::min(cache.finestAskedLevel, level);
     if (!cache.wholeComposite)
         askForTransformBackdrop(viewModel, cache, level);
     if (cache.wholeComposite)

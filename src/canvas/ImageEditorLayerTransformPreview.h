@@ -31,6 +31,14 @@ class ImageEditorViewModel;
 // turn's as its release lands it): none of them waits for a worker to draw
 // its last step.
 [[nodiscard]] bool transformPreviewShowsTheLatestStep(ImageEditorViewModel& viewModel);
+// Whether a picture stands in the place of the document's composite, so
+// that a reader that can wait reads the composite once it lands rather than
+// composite the canvas now: on a canvas larger than a frame composites, a
+// scale's or turn's while it runs (its picture, or the composite it began
+// from); or one standing for the document while its composite is made on a
+// worker (see compositeComingFromAWorker), such a drag's last picture among
+// them, handed over here if it ended since the canvas drew.
+[[nodiscard]] bool compositeStoodInFor(ImageEditorViewModel& viewModel);
 // How many pictures of transform drags were laid so far, for tests.
 [[nodiscard]] std::int64_t transformPicturesLaid();
 

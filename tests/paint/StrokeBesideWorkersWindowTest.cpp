@@ -161,16 +161,21 @@ TEST_F(StrokeBesideWorkers, AStrokeCopiesNoLayerAWorkerWasToRead)
     }
 }
 
-// A stroke right after a scale or a move is released, on the layer it left
-// drawn resampled or moved: the stroke's write stands in the old composite
-// made again where it landed, so neither the canvas nor the navigator
-// composites the whole canvas here, and what lands in the end, made on a
-// worker, is the document as the stroke left it.
+// A scale, a turn or a move, and a stroke right after its release on the
+// layer it left drawn resampled, turned or moved: the drag's picture stands
+// for the composite while it runs and after it (a turn's as the stroke lands
+// it), for the stroke's document too; once the drag's composite landed, the
+// stroke's write stands in it made again where it landed. Neither the canvas
+// nor the navigator's histogram and pointer readout composites the whole
+// canvas here, and what lands in the end, made on a worker, is the document
+// as the stroke left it.
 TEST_F(StrokeBesideWorkers, AStrokeAfterAReleasedTransformCompositesNothingHere)
 {
     struct Case {
         const char* name;
         std::function<void(StrokeBesideWorkers&)> gesture;
+        // The gesture's composite lands before the stroke.
+        bool landsFirst = false;
     };
     const auto viewDrag = [](StrokeBesideWorkers& t, QPointF from, QPointF to) {
         const auto send = [&](QEvent::Type type, QPointF point) {
@@ -185,6 +190,13 @@ TEST_F(StrokeBesideWorkers, AStrokeAfterAReleasedTransformCompositesNothingHere)
     };
     const Case cases[] = {
         {"scale", [&](StrokeBesideWorkers& t) { viewDrag(t, t.at(side, side), t.at(side * 0.9, side * 0.9)); }},
+        {"scale, its composite landed",
+         [&](StrokeBesideWorkers& t) { viewDrag(t, t.at(side, side), t.at(side * 0.9, side * 0.9)); }, true},
+        {"turn",
+         [&](StrokeBesideWorkers& t) {
+             const QRectF whole(0, 0, side, side);
+             viewDrag(t, t.knobTurnedAbout(whole, 0), t.knobTurnedAbout(whole, 0.2));
+         }},
         {"move",
          [&](StrokeBesideWorkers& t) { viewDrag(t, t.at(side * 0.4, side * 0.4), t.at(side * 0.45, side * 0.4)); }},
     };
@@ -194,16 +206,28 @@ TEST_F(StrokeBesideWorkers, AStrokeAfterAReleasedTransformCompositesNothingHere)
         settleWorkers();
         const QRectF frame = model().document.get().layers[1].frame;
         holdWorkers();
+        const std::int64_t composites = wholeCanvasCompositesMadeHere();
         c.gesture(*this);
         ASSERT_NE(model().document.get().layers[1].frame, frame) << "the gesture changed nothing";
-        const std::int64_t composites = wholeCanvasCompositesMadeHere();
+        EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites) << "over the gesture";
+        if (c.landsFirst) {
+            letWorkersGo();
+            settleWorkers();
+            ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
+            holdWorkers();
+        }
+        const std::int64_t beforeStroke = wholeCanvasCompositesMadeHere();
         (void)copiesOfAStroke(y += side * 0.05);
-        (void)surface()->grab();
-        EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites);
+        const QImage shown = surface()->grab().toImage();
+        EXPECT_EQ(wholeCanvasCompositesMadeHere(), beforeStroke) << "over the stroke";
+        if (c.landsFirst)
+            EXPECT_FALSE(isRed(shownAt(shown, QPointF(side * 0.2, y)))) << "the stroke shows at once";
         letWorkersGo();
         settleWorkers();
         ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
         EXPECT_EQ(model().currentImage().bitmap, renderedImage(model().document.get()).bitmap);
+        // The histogram, which waited, reads the composite that landed.
+        EXPECT_TRUE(waitUntil([&] { return model().cachedHistogramSummary.has_value(); }));
         // The stroke, then the gesture.
         model().undo();
         model().undo();

@@ -213,6 +213,50 @@ TEST_F(WindowDrags, AMoveToolDragOnEmptyCanvasBoxSelectsAndAClickThereDeselects)
     expectGestureAtRest();
 }
 
+// A move tool drag pressed off the canvas pans it until the release, though
+// the canvas it pans brings the press's point over it: a move or a box
+// selection begun then outlived the release, which ended the pan alone.
+TEST_F(WindowDrags, AMoveToolDragPressedOffTheCanvasPansItUntilTheRelease)
+{
+    const QUuid id = addLayer({0, 100, 60, 40});
+    // Its box's handles take their own presses.
+    viewModel->document.modify([](ImageEditorDocument& d) { d.areTransformControlsVisible = false; });
+    use(ImageEditorTool::move);
+    const std::size_t steps = viewModel->undoStack.size();
+    struct Case {
+        const char* name;
+        bool autoSelects;
+        double y;
+    };
+    const Case cases[] = {
+        {"beside the selected layer", false, 120},
+        {"beside the layer, auto-selecting", true, 120},
+        {"beside empty canvas, auto-selecting", true, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        viewModel->tool.isMoveToolAutoSelectEnabled = c.autoSelects;
+        settle();
+        const QSizeF offset = viewModel->tool.canvasOffset.get();
+        // Just left of the canvas; drawn leftwards, the canvas follows the
+        // pointer under the press's point.
+        const QPointF from = at({0, c.y}) - QPointF(4, 0);
+        send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, from);
+        for (int step = 1; step <= 4; ++step) {
+            send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, from - QPointF(10 * step, 0));
+            settle();
+        }
+        send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, from - QPointF(40, 0));
+        settle();
+        EXPECT_EQ(viewModel->tool.canvasOffset.get(), offset - QSizeF(40, 0));
+        EXPECT_TRUE(viewModel->liveEdit.movingLayerIDs.empty()) << "a move outlived the release";
+        EXPECT_FALSE(view->state().isCanvasPanGestureActive);
+        expectGestureAtRest();
+        EXPECT_EQ(frameOf(id), QRectF(0, 100, 60, 40));
+        EXPECT_EQ(viewModel->undoStack.size(), steps);
+    }
+}
+
 TEST_F(WindowDrags, PenClicksPlaceAnchorsTheOverlayDrawsAndReturnFinishesThePath)
 {
     use(ImageEditorTool::pen);

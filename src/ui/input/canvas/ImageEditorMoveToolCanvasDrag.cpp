@@ -51,6 +51,13 @@ void moveToolDragChanged(ImageEditorView& view, const ImageEditorCanvasDragSampl
     const QSizeF translation = sample.translation();
     const Qt::KeyboardModifiers flags = sample.liveFlags;
 
+    // Pressed off the canvas, the drag pans it until the release, which ends
+    // the pan alone: a move or a box selection begun once the canvas brought
+    // the press's point under it would outlive the drag.
+    if (state.isCanvasPanGestureActive) {
+        panCanvasByDragTranslation(view, translation);
+        return;
+    }
     if (state.isPixelSelectionMoveGestureActive) {
         updatePixelSelectionMoveDrag(view, flags, translation, sample.viewSize);
         return;

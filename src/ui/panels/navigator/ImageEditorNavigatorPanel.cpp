@@ -1,6 +1,6 @@
 #include "ui/panels/navigator/ImageEditorNavigatorPanel.h"
 
-#include "canvas/ImageEditorLayerMovePreview.h"
+#include "canvas/ImageEditorLayerTransformPreview.h"
 #include "document/ImageEditorColorSamplerOptions.h"
 #include "document/ImageEditorColorSamplerPoint.h"
 #include "document/ImageEditorLentDocument.h"
@@ -175,13 +175,13 @@ void ImageEditorNavigatorPanel::refreshPointerReadout()
 {
     ImageEditorViewModel& viewModel = editorView_.viewModel();
     // Where the read would composite a large canvas, the readout waits: for
-    // the composite being made, or for the layers it reads made on a worker.
+    // the composite being made (a scale's or turn's picture standing in its
+    // place), or for the layers it reads made on a worker.
     if (colorSamplingCompositesWholeCanvas(viewModel)
-        && (compositeComingFromAWorker(viewModel)
-            || readLayerSamplerImageOnAWorker(viewModel, this, [panel = QPointer(this)] {
-                   if (panel)
-                       panel->refreshPointerReadout();
-               })))
+        && (compositeStoodInFor(viewModel) || readLayerSamplerImageOnAWorker(viewModel, this, [panel = QPointer(this)] {
+                if (panel)
+                    panel->refreshPointerReadout();
+            })))
         return;
     infoLines_[pointerColor]->setText(pointerColorReadoutText(viewModel));
 }
@@ -255,7 +255,7 @@ void ImageEditorNavigatorPanel::refresh()
         summarizeSelectedLayerOnAWorker();
     else if (histogramSummarySamplesWholeComposite(viewModel) && rendersLayerOverAFrame(viewModel))
         sampleCompositeOnAWorker();
-    else if (!histogramSummaryComposites(viewModel) || !compositeComingFromAWorker(viewModel))
+    else if (!histogramSummaryComposites(viewModel) || !compositeStoodInFor(viewModel))
         shownSummary_ = histogramSummary(viewModel);
     const ImageEditorHistogramSummary& summary = shownSummary_;
     histogram_->refresh(summary);
