@@ -251,7 +251,9 @@ TEST_F(LayerTransparencyAvailability, ShapesAndTextAnswerAsTheirDrawingOnTheCanv
          false},
         {"a sliver off the canvas", ImageEditorLayer::shape(QStringLiteral("S"), shape, QRectF(-4.6, 30, 5, 5)), false},
         {"an ellipse's corner on it", ImageEditorLayer::shape(QStringLiteral("S"), ellipse, QRectF(95, 75, 12, 12)),
-         true},
+         false},
+        {"a frame of fractional size",
+         ImageEditorLayer::shape(QStringLiteral("S"), shape, QRectF(20.3, 10.6, 30.4, 20.2)), true},
         {"a faint fill", ImageEditorLayer::shape(QStringLiteral("S"), faint, QRectF(20.5, 20.5, 30, 20)), true},
         {"a fill too faint", ImageEditorLayer::shape(QStringLiteral("S"), tooFaint, QRectF(20.5, 20.5, 30, 20)), false},
         {"a fill opacity too low", thinned, false},
@@ -273,14 +275,15 @@ TEST_F(LayerTransparencyAvailability, ShapesAndTextAnswerAsTheirDrawingOnTheCanv
 
 TEST_F(LayerTransparencyAvailability, SmallShapesAtTheCanvasEdgesAnswerAsTheirDrawingThere)
 {
-    // Read at a pixel of their own drawing, small shapes a fraction of a
-    // pixel on and off each edge: only pixels that land on the canvas
-    // whichever whole pixel the painter moves them to may answer.
+    // Read at a few pixels of their own drawing, small shapes (of whole and
+    // fractional sizes) a fraction of a pixel on and off each edge: only
+    // pixels that land on the canvas however the painter samples the drawing
+    // may answer.
     for (const ImageEditorShapeKind kind : {ImageEditorShapeKind::rectangle, ImageEditorShapeKind::ellipse}) {
         ImageEditorShapeContent shape;
         shape.kind = kind;
         shape.fillColor = {0, 0, 1, 1};
-        for (const QSizeF size : {QSizeF(2, 2), QSizeF(5, 3)}) {
+        for (const QSizeF size : {QSizeF(2, 2), QSizeF(5, 3), QSizeF(9.6, 7.3), QSizeF(12, 12)}) {
             for (const double inset : {-1.75, -1.5, -1.25, -0.75, -0.5, -0.25, 0.0, 0.25, 0.5, 0.75, 1.25, 1.5}) {
                 const QPointF places[] = {{inset - size.width() + 1, inset - size.height() + 1},
                                           {100 - 1 - inset, 80 - 1 - inset},
