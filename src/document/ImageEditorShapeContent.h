@@ -14,6 +14,7 @@
 
 #include <QPainterPath>
 #include <QPointF>
+#include <QRect>
 #include <QSizeF>
 
 #include <optional>
@@ -90,6 +91,9 @@ struct ImageEditorShapeContent {
     // The alpha of one pixel of that bitmap, drawn alone: what a hit test
     // reads of a large shape without drawing all of it.
     [[nodiscard]] int renderedAlphaAt(QSizeF size, QPoint pixel) const;
+    // The pixels of that bitmap within `pixels`, drawn alone (premultiplied
+    // RGBA, top row first); null when none can be drawn.
+    [[nodiscard]] QImage renderedPixelsIn(QSizeF size, const QRect& pixels) const;
 
     // The vector mask of a closed path shape: opaque white inside (outside
     // when inverted). Nothing for other shapes, fewer than three anchors or

@@ -269,19 +269,27 @@ PlatformImage ImageEditorShapeContent::renderedImage(QSizeF size) const
 
 int ImageEditorShapeContent::renderedAlphaAt(QSizeF size, QPoint pixel) const
 {
-    const std::optional<QSize> pixels = pixelSizeForPoints(size);
-    if (!pixels || !(size.width() > 0) || !(size.height() > 0))
-        return 0;
+    const QImage alone = renderedPixelsIn(size, QRect(pixel, QSize(1, 1)));
+    return alone.isNull() ? 0 : qAlpha(alone.pixel(0, 0));
+}
+
+QImage ImageEditorShapeContent::renderedPixelsIn(QSizeF size, const QRect& pixels) const
+{
+    const std::optional<QSize> whole = pixelSizeForPoints(size);
+    if (!whole || !(size.width() > 0) || !(size.height() > 0) || pixels.isEmpty())
+        return {};
     const ImageEditorShapeContent s = sanitized(size);
-    // The bitmap's one pixel, drawn as renderedImage draws them all.
-    QImage pixelAlone(1, 1, workingFormat);
-    pixelAlone.fill(Qt::transparent);
-    QPainter painter(&pixelAlone);
-    painter.translate(-pixel.x(), -pixel.y());
-    painter.scale(pixels->width() / size.width(), pixels->height() / size.height());
+    // Those pixels of the bitmap, drawn as renderedImage draws them all.
+    QImage part(pixels.size(), workingFormat);
+    if (part.isNull())
+        return {};
+    part.fill(Qt::transparent);
+    QPainter painter(&part);
+    painter.translate(-pixels.x(), -pixels.y());
+    painter.scale(whole->width() / size.width(), whole->height() / size.height());
     drawSanitizedShape(painter, s, QRectF(QPointF(0, 0), size));
     painter.end();
-    return qAlpha(pixelAlone.pixel(0, 0));
+    return part;
 }
 
 std::optional<PlatformImage> shapeImageBetweenPixels(const ImageEditorShapeContent& content, QSizeF size,

@@ -20,6 +20,7 @@
 #include "render/selection/ImageEditorLayerPixelAlignment.h"
 #include "selection/ImageEditorSelectionFillTargets.h"
 #include "selection/ImageEditorSelectionOperations.h"
+#include "selection/ImageEditorShapeLayerTransparency.h"
 
 #include <QPainter>
 
@@ -531,6 +532,13 @@ LayerTransparencyAnswers& layerTransparencyAnswers()
 }
 
 std::atomic<std::uint64_t> transparencyPixelsDrawnCount = 0;
+std::atomic<std::uint64_t> transparencyLayersRenderedCount = 0;
+
+PlatformImage renderedForTransparency(const ImageEditorDocument& document, const ImageEditorLayer& layer)
+{
+    transparencyLayersRenderedCount.fetch_add(1, std::memory_order_relaxed);
+    return renderedImage(layer, document.globalLightAngle);
+}
 
 // Whether the first rows of the canvas the layer's drawing reaches have a
 // pixel past `threshold`, drawn as layerTransparencySource draws the whole
@@ -547,7 +555,7 @@ std::optional<bool> layerHasPixelAboveInItsFirstRows(int threshold, const ImageE
     const QSizeF canvas = document.canvasSize;
     if (layer.isGroup() || layer.isClippingMask || QSizeF(canvas.toSize()) != canvas || canvas.isEmpty())
         return std::nullopt;
-    const PlatformImage rendered = renderedImage(layer, document.globalLightAngle);
+    const PlatformImage rendered = renderedForTransparency(document, layer);
     if (!rendered.hasBitmap())
         return false;
     const QRectF bounds = renderedBounds(layer, document.globalLightAngle);
@@ -587,7 +595,7 @@ std::optional<bool> renderedLayerHasPixelAbove(int threshold, const ImageEditorD
 {
     if (layer.isGroup() || layer.isClippingMask || QSizeF(document.canvasSize.toSize()) != document.canvasSize)
         return std::nullopt;
-    const PlatformImage rendered = renderedImage(layer, document.globalLightAngle);
+    const PlatformImage rendered = renderedForTransparency(document, layer);
     if (!rendered.hasBitmap())
         return false;
     const QRectF bounds = renderedBounds(layer, document.globalLightAngle);
@@ -625,6 +633,11 @@ bool layerHasPixelAbove(int threshold, ImageEditorViewModel& viewModel, std::siz
     const ImageEditorDocument& document = viewModel.document.get();
     if (const std::optional<bool> inPlace = layerHasPixelAboveInPlace(threshold, viewModel, document.layers[index]))
         return *inPlace;
+    // A shape dragged on a large canvas mostly answers at its middle, drawn
+    // there alone, rather than drawn whole at its own size at every
+    // refresh of the Properties panel.
+    if (shapeLayerSurelyHasPixelAbove(threshold, document, document.layers[index]))
+        return true;
     if (const std::optional<bool> drawn = renderedLayerHasPixelAbove(threshold, document, document.layers[index]))
         return *drawn;
     if (const std::optional<bool> inBand =
@@ -670,6 +683,11 @@ std::uint64_t layerTransparencyPixelsRead() { return transparencyPixelsReadCount
 std::uint64_t layerTransparencySourcesDrawn() { return transparencySourcesDrawnCount.load(std::memory_order_relaxed); }
 
 std::uint64_t layerTransparencyPixelsDrawn() { return transparencyPixelsDrawnCount.load(std::memory_order_relaxed); }
+
+std::uint64_t layerTransparencyLayersRendered()
+{
+    return transparencyLayersRenderedCount.load(std::memory_order_relaxed);
+}
 
 void applySelectionPixelEdit(ImageEditorViewModel& viewModel, const std::vector<qsizetype>& indices,
                              const ImageEditorSelectionPixelEdit& edit)

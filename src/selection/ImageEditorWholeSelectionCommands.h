@@ -66,6 +66,8 @@ bool selectionFromLayer(ImageEditorViewModel& viewModel, const QUuid& layerID,
 [[nodiscard]] std::uint64_t layerTransparencySourcesDrawn();
 // How many pixels it has drawn of layers' first rows on the canvas so far.
 [[nodiscard]] std::uint64_t layerTransparencyPixelsDrawn();
+// How many layers it has rendered at their own size so far.
+[[nodiscard]] std::uint64_t layerTransparencyLayersRendered();
 
 // The per-layer edit of applySelectionPixelEdit: the new image of a layer
 // already brought to pixel alignment, or nothing when it cannot be made.

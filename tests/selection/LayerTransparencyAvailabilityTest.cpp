@@ -216,13 +216,20 @@ TEST_F(LayerTransparencyAvailability, ShapesAndTextAnswerAsTheirDrawingOnTheCanv
 {
     // Drawn over the pixels they cover alone, between pixels and across the
     // canvas's edges: the selection, drawn onto the whole canvas, is the
-    // answer.
+    // answer. A plain shape whose middle lands on the canvas answers there,
+    // without drawing the whole shape even at its own size.
     ImageEditorShapeContent shape;
     shape.fillColor = {0, 0, 1, 1};
     ImageEditorShapeContent faint = shape;
     faint.fillColor = {0, 0, 1, 0.04};
+    ImageEditorShapeContent tooFaint = shape;
+    tooFaint.fillOpacity = 0.02;
     ImageEditorShapeContent ellipse = shape;
     ellipse.kind = ImageEditorShapeKind::ellipse;
+    ImageEditorShapeContent outline = shape;
+    outline.fillOpacity = 0;
+    outline.strokeOpacity = 1;
+    outline.strokeWidth = 2;
     ImageEditorShapeContent low = shape;
     low.kind = ImageEditorShapeKind::path;
     low.isPathClosed = true;
@@ -230,26 +237,67 @@ TEST_F(LayerTransparencyAvailability, ShapesAndTextAnswerAsTheirDrawingOnTheCanv
     ImageEditorTextContent text;
     text.text = QStringLiteral("Label");
     text.color = {1, 0, 0, 1};
+    ImageEditorLayer thinned = ImageEditorLayer::shape(QStringLiteral("S"), shape, QRectF(20, 20, 30, 20));
+    thinned.fillOpacity = 0.02;
     const struct {
         const char* name;
         ImageEditorLayer layer;
+        bool atItsMiddle;
     } cases[] = {
-        {"between pixels", ImageEditorLayer::shape(QStringLiteral("S"), shape, QRectF(20.4, 10.6, 30, 20))},
-        {"over the right edge", ImageEditorLayer::shape(QStringLiteral("S"), shape, QRectF(89.5, 70.25, 30, 20))},
-        {"over the top left", ImageEditorLayer::shape(QStringLiteral("S"), shape, QRectF(-29.3, -19.7, 30, 20))},
-        {"a pixel's part on the canvas", ImageEditorLayer::shape(QStringLiteral("S"), shape, QRectF(99.6, 30, 5, 5))},
-        {"a sliver off the canvas", ImageEditorLayer::shape(QStringLiteral("S"), shape, QRectF(-4.6, 30, 5, 5))},
-        {"an ellipse's corner on it", ImageEditorLayer::shape(QStringLiteral("S"), ellipse, QRectF(95, 75, 12, 12))},
-        {"a faint fill", ImageEditorLayer::shape(QStringLiteral("S"), faint, QRectF(20.5, 20.5, 30, 20))},
-        {"pixels low in a tall frame", ImageEditorLayer::shape(QStringLiteral("S"), low, QRectF(10.5, 0.5, 20, 79))},
-        {"text over the edge", ImageEditorLayer::text(QStringLiteral("T"), text, 85.5, 70)},
+        {"between pixels", ImageEditorLayer::shape(QStringLiteral("S"), shape, QRectF(20.4, 10.6, 30, 20)), true},
+        {"over the right edge", ImageEditorLayer::shape(QStringLiteral("S"), shape, QRectF(89.5, 70.25, 30, 20)), true},
+        {"over the top left", ImageEditorLayer::shape(QStringLiteral("S"), shape, QRectF(-29.3, -19.7, 30, 20)), false},
+        {"a pixel's part on the canvas", ImageEditorLayer::shape(QStringLiteral("S"), shape, QRectF(99.6, 30, 5, 5)),
+         false},
+        {"a sliver off the canvas", ImageEditorLayer::shape(QStringLiteral("S"), shape, QRectF(-4.6, 30, 5, 5)), false},
+        {"an ellipse's corner on it", ImageEditorLayer::shape(QStringLiteral("S"), ellipse, QRectF(95, 75, 12, 12)),
+         false},
+        {"a frame of fractional size",
+         ImageEditorLayer::shape(QStringLiteral("S"), shape, QRectF(20.3, 10.6, 30.4, 20.2)), true},
+        {"a faint fill", ImageEditorLayer::shape(QStringLiteral("S"), faint, QRectF(20.5, 20.5, 30, 20)), true},
+        {"a fill too faint", ImageEditorLayer::shape(QStringLiteral("S"), tooFaint, QRectF(20.5, 20.5, 30, 20)), false},
+        {"a fill opacity too low", thinned, false},
+        {"an outline alone", ImageEditorLayer::shape(QStringLiteral("S"), outline, QRectF(20.5, 20.5, 30, 20)), false},
+        {"pixels low in a tall frame", ImageEditorLayer::shape(QStringLiteral("S"), low, QRectF(10.5, 0.5, 20, 79)),
+         false},
+        {"text over the edge", ImageEditorLayer::text(QStringLiteral("T"), text, 85.5, 70), false},
     };
     for (const auto& c : cases) {
         show({c.layer});
         const std::uint64_t drawn = layerTransparencySourcesDrawn();
+        const std::uint64_t rendered = layerTransparencyLayersRendered();
         const bool available = isLayerTransparencySelectionAvailable(viewModel);
         EXPECT_EQ(layerTransparencySourcesDrawn(), drawn) << c.name << ": drawn onto a canvas of its own";
+        EXPECT_EQ(layerTransparencyLayersRendered() == rendered, c.atItsMiddle) << c.name << ": rendered whole";
         EXPECT_EQ(available, !layerTransparencySelections(viewModel).empty()) << c.name;
+    }
+}
+
+TEST_F(LayerTransparencyAvailability, SmallShapesAtTheCanvasEdgesAnswerAsTheirDrawingThere)
+{
+    // Read at a few pixels of their own drawing, small shapes (of whole and
+    // fractional sizes) a fraction of a pixel on and off each edge: only
+    // pixels that land on the canvas however the painter samples the drawing
+    // may answer.
+    for (const ImageEditorShapeKind kind : {ImageEditorShapeKind::rectangle, ImageEditorShapeKind::ellipse}) {
+        ImageEditorShapeContent shape;
+        shape.kind = kind;
+        shape.fillColor = {0, 0, 1, 1};
+        for (const QSizeF size : {QSizeF(2, 2), QSizeF(5, 3), QSizeF(9.6, 7.3), QSizeF(12, 12)}) {
+            for (const double inset : {-1.75, -1.5, -1.25, -0.75, -0.5, -0.25, 0.0, 0.25, 0.5, 0.75, 1.25, 1.5}) {
+                const QPointF places[] = {{inset - size.width() + 1, inset - size.height() + 1},
+                                          {100 - 1 - inset, 80 - 1 - inset},
+                                          {inset - size.width() + 1, 40},
+                                          {50, 80 - 1 - inset}};
+                for (const QPointF at : places) {
+                    show({ImageEditorLayer::shape(QStringLiteral("S"), shape, QRectF(at, size))});
+                    EXPECT_EQ(isLayerTransparencySelectionAvailable(viewModel),
+                              !layerTransparencySelections(viewModel).empty())
+                        << int(kind) << " of " << size.width() << " x " << size.height() << " at " << at.x() << ", "
+                        << at.y();
+                }
+            }
+        }
     }
 }
 

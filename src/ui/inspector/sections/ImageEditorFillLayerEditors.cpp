@@ -2,6 +2,8 @@
 
 #include "adjustments/ImageEditorFillContents.h"
 #include "adjustments/ImageEditorFillLayerOperations.h"
+#include "document/ImageEditorDocument.h"
+#include "editor/ImageEditorViewModel.h"
 #include "editor/state/ImageEditorFillControlsState.h"
 #include "layers/ImageEditorLayerAvailability.h"
 #include "platform/L10n.h"
@@ -15,6 +17,9 @@
 #include <QPushButton>
 
 #include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
 
 // The fill layers' editors, over the pending fill controls.
 namespace nilt {
@@ -64,11 +69,30 @@ void addFillButtons(Group* group, QBoxLayout* layout, const char* newKey, void (
     group->addRefresh([updateButton, &viewModel, isActiveKind] { updateButton->setVisible(isActiveKind(viewModel)); });
 }
 
+// The fill editors read the fill controls and, of the document, only the
+// active layer's kind (whether the update button shows).
+Group* fillEditorGroup(ImageEditorViewModel& viewModel, const char* name)
+{
+    Group* group = editorGroup(viewModel, name);
+    constexpr std::uint64_t controls = std::uint64_t(1) << groupIndex(ImageEditorStateGroup::fillControls);
+    auto shownKind = std::make_shared<std::optional<std::optional<ImageEditorLayerKind::Case>>>();
+    group->refreshOnlyWhenChanged([shownKind](const ImageEditorViewModel& model, std::uint64_t written) {
+        const ImageEditorDocument& document = model.document.get();
+        const std::optional<qsizetype> active = document.selectedLayerIndex();
+        const std::optional<ImageEditorLayerKind::Case> kind =
+            active ? std::optional(document.layers[std::size_t(*active)].kind.kindCase()) : std::nullopt;
+        const bool changed = (written & controls) != 0 || *shownKind != kind;
+        *shownKind = kind;
+        return changed;
+    });
+    return group;
+}
+
 } // namespace
 
 QWidget* buildSolidColorFillEditor(ImageEditorViewModel& viewModel)
 {
-    Group* group = editorGroup(viewModel, "image-editor-solid-color-fill-editor");
+    Group* group = fillEditorGroup(viewModel, "image-editor-solid-color-fill-editor");
     QVBoxLayout* layout = makeInspectorColumn(group, 5);
     ImageEditorFillControlsState& f = viewModel.fillControls;
     layout->addWidget(adjustmentCaption(QStringLiteral("imageEditor.solidColorFill.title")));
@@ -83,7 +107,7 @@ QWidget* buildSolidColorFillEditor(ImageEditorViewModel& viewModel)
 
 QWidget* buildPatternFillEditor(ImageEditorViewModel& viewModel)
 {
-    Group* group = editorGroup(viewModel, "image-editor-pattern-fill-editor");
+    Group* group = fillEditorGroup(viewModel, "image-editor-pattern-fill-editor");
     QVBoxLayout* layout = makeInspectorColumn(group, 5);
     ImageEditorFillControlsState& f = viewModel.fillControls;
     layout->addWidget(adjustmentCaption(QStringLiteral("imageEditor.patternFill.title")));
@@ -138,7 +162,7 @@ QWidget* buildPatternFillEditor(ImageEditorViewModel& viewModel)
 
 QWidget* buildGradientFillEditor(ImageEditorViewModel& viewModel)
 {
-    Group* group = editorGroup(viewModel, "image-editor-gradient-fill-editor");
+    Group* group = fillEditorGroup(viewModel, "image-editor-gradient-fill-editor");
     QVBoxLayout* layout = makeInspectorColumn(group, 6);
     ImageEditorFillControlsState& f = viewModel.fillControls;
     addPicker(group, layout, "imageEditor.gradientFill.preset", f.selectedGradientFillPreset);

@@ -17,6 +17,7 @@
 #include "ui/inspector/sections/ImageEditorStyleRowWidgets.h"
 #include "ui/workspace/ImageEditorPointerReadoutRefresh.h"
 #include "workspace/ImageEditorTheme.h"
+#include "workspace/sections/ImageEditorLayerStyleRowInputs.h"
 
 #include <QFont>
 #include <QHBoxLayout>
@@ -27,6 +28,8 @@
 #include <QVBoxLayout>
 
 #include <array>
+#include <memory>
+#include <optional>
 #include <type_traits>
 #include <utility>
 
@@ -81,6 +84,24 @@ ImageEditorStyleStepperBinding stepperBinding(const ImageEditorLayerStyleNumber&
         (void)setLayerStyleNumber(viewModel, setting, value);
     };
     return binding;
+}
+
+// The rows read the style inputs alone, which only the document and the
+// brush settings (the custom presets) hold.
+void refreshOnlyForNewLayerStyleInputs(ImageEditorStyleRowGroup* group)
+{
+    constexpr std::uint64_t read = (std::uint64_t(1) << groupIndex(ImageEditorStateGroup::document))
+                                   | (std::uint64_t(1) << groupIndex(ImageEditorStateGroup::brush));
+    auto shown = std::make_shared<std::optional<ImageEditorLayerStyleRowInputs>>();
+    group->refreshOnlyWhenChanged([shown](const ViewModel& viewModel, std::uint64_t written) {
+        if (*shown && (written & read) == 0)
+            return false;
+        ImageEditorLayerStyleRowInputs inputs = ImageEditorLayerStyleRowInputs::of(viewModel);
+        if (*shown == inputs)
+            return false;
+        *shown = std::move(inputs);
+        return true;
+    });
 }
 
 // Adds the row to `layout` (the group's column or one of its lines) and its
@@ -220,6 +241,7 @@ ImageEditorStyleRowGroup* styleRowGroup(ImageEditorViewModel& viewModel, ImageEd
 {
     auto* group = new ImageEditorStyleRowGroup(viewModel);
     group->setObjectName(QString::fromLatin1(name));
+    refreshOnlyForNewLayerStyleInputs(group);
     forEachLayerStyleRow(rows, StyleRowPlacer{group, layerStyleSectionColumn(group)});
     group->refresh();
     return group;
@@ -264,6 +286,7 @@ ImageEditorStyleRowGroup* buildLayerStyleSectionHead(ImageEditorViewModel& viewM
 {
     auto* group = new ImageEditorStyleRowGroup(viewModel);
     group->setObjectName(QStringLiteral("image-editor-layer-style-section"));
+    refreshOnlyForNewLayerStyleInputs(group);
     QVBoxLayout* layout = layerStyleSectionColumn(group);
     layout->addWidget(headerLabel(L10n::string(QStringLiteral("imageEditor.properties.layerStyle"))));
 
