@@ -93,7 +93,7 @@ std::optional<QRegion> clearBandsRegion(QPainter& painter, const std::vector<QRe
     const QTransform toDevice = painter.deviceTransform();
     const QPaintEngine* engine = painter.paintEngine();
     if (!engine || engine->type() != QPaintEngine::Raster || !toDevice.isInvertible()
-        || painter.compositionMode() != QPainter::CompositionMode_SourceOver || painter.opacity() != 1)
+        || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
         return std::nullopt;
     // Nothing past the painter's window (a widget's rect) shows.
     const QTransform viewToDevice = painter.worldTransform().inverted() * toDevice;
@@ -137,10 +137,14 @@ void drawClearBands(QPainter& painter, const QRegion& region,
                 bandPainter.setPen(painter.pen());
                 bandPainter.setBrush(painter.brush());
                 bandPainter.setFont(painter.font());
+                // The band holds the shape faded as a straight draw fades
+                // it, and is laid over whole.
+                bandPainter.setOpacity(painter.opacity());
                 bandPainter.setCompositionMode(QPainter::CompositionMode_Source);
                 draw(bandPainter, QPoint(part.left(), top));
             }
             painter.save();
+            painter.setOpacity(1);
             painter.setWorldTransform(deviceAsWorld);
             paintInRowBands(painter, QRectF(part.left(), top, part.width(), rows), 1, [&] {
                 for (int column = 0; column < columns; ++column) {

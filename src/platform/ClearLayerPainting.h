@@ -38,8 +38,8 @@ void drawOverThroughClearLayer(QImage& target, QImage& layer, const QTransform& 
 // hold what the draw may touch, antialiased edges and pen widths included:
 // what lies outside them, or outside the painter's clip, is not drawn, and
 // two outlines far apart cost their own strips, not the box around them.
-// A draw of fewer pixels than Qt splits, or under a composition other than
-// SourceOver or an opacity, is drawn straight.
+// Under an opacity the band is drawn faded. A draw of fewer pixels than Qt
+// splits, or under a composition other than SourceOver, is drawn straight.
 void drawOverThroughClearBands(QPainter& painter, const std::vector<QRectF>& areas,
                                const std::function<void(QPainter&)>& draw);
 inline void drawOverThroughClearBands(QPainter& painter, const QRectF& area, const std::function<void(QPainter&)>& draw)

@@ -75,9 +75,9 @@ TEST(ClearLayerPainting, LaysShapesOverWithThePixelsOfAStraightDrawAndWithoutQts
 
 // Outlines, paths and discs of the window's overlays drawn through clear
 // bands land on the pixels one straight draw gives them, at whole and
-// fractional pixel ratios, flipped, and under a clip of several runs a row,
-// where the straight draw hands Qt's pool pieces. A thin pen's turns alone
-// differ, by a few levels.
+// fractional pixel ratios, flipped, under a clip of several runs a row and
+// faded by the painter's opacity, where the straight draw hands Qt's pool
+// pieces. A thin pen's turns alone differ, by a few levels.
 TEST(ClearLayerPainting, DrawsThroughClearBandsWithThePixelsOfAStraightDrawAndWithoutQtsGlobalPool)
 {
     const QSize size(520, 400);
@@ -108,6 +108,7 @@ TEST(ClearLayerPainting, DrawsThroughClearBandsWithThePixelsOfAStraightDrawAndWi
         int tolerance = 0; // levels, at a thin pen's turns
         bool flips = true; // a stroke's dashes under a flip are Qt's own, drawn straight
         bool straightSplits = true;
+        double opacity = 1; // the painter's, as a faded grip's
     };
     const auto through = [](std::vector<QRectF> areas, std::function<void(QPainter&)> draw) {
         return Case{"", draw, [areas, draw](QPainter& p) { drawOverThroughClearBands(p, areas, draw); }};
@@ -115,6 +116,10 @@ TEST(ClearLayerPainting, DrawsThroughClearBandsWithThePixelsOfAStraightDrawAndWi
     const auto named = [](const char* name, Case c, int tolerance = 0) {
         c.name = name;
         c.tolerance = tolerance;
+        return c;
+    };
+    const auto faded = [](Case c) {
+        c.opacity = 0.45;
         return c;
     };
     const auto outline = [&](QPainter& p) {
@@ -150,6 +155,11 @@ TEST(ClearLayerPainting, DrawsThroughClearBandsWithThePixelsOfAStraightDrawAndWi
          strokedThrough(curve, QPen(QColor(20, 20, 20, 150), 2.4, Qt::SolidLine, Qt::FlatCap))},
         {"thin contours", stroked(contours, QPen(QColor(230, 230, 230, 230), 1)),
          strokedThrough(contours, QPen(QColor(230, 230, 230, 230), 1)), 12},
+        faded(named("faded translucent disc", through({QRectF(99, 59, 303, 303)}, disc))),
+        faded({"faded solid curve", stroked(curve, QPen(QColor(20, 20, 20, 150), 2.4, Qt::SolidLine, Qt::FlatCap)),
+               strokedThrough(curve, QPen(QColor(20, 20, 20, 150), 2.4, Qt::SolidLine, Qt::FlatCap))}),
+        faded({"faded dashed curve", stroked(curve, dashed(QColor(255, 255, 255, 224), 2, 6, 4)),
+               strokedThrough(curve, dashed(QColor(255, 255, 255, 224), 2, 6, 4)), 0, false}),
     };
     struct Look {
         qreal ratio;
@@ -170,6 +180,7 @@ TEST(ClearLayerPainting, DrawsThroughClearBandsWithThePixelsOfAStraightDrawAndWi
             };
             const auto place = [&](QPainter& painter) {
                 painter.setRenderHint(QPainter::Antialiasing);
+                painter.setOpacity(c.opacity);
                 if (look.clipped)
                     painter.setClipRegion(QRegion(0, 0, 520, 400) - QRegion(90, 0, 30, 400) - QRegion(330, 0, 40, 400));
                 if (look.flipped) {

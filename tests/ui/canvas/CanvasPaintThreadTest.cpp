@@ -1,6 +1,7 @@
 #include "support/CanvasViewHarness.h"
 #include "support/GlobalPoolTasks.h"
 #include "support/HeldThreadPool.h"
+#include "support/StraightDrawing.h"
 
 #include "document/ImageEditorSelection.h"
 #include "editor/ImageEditorViewModel.h"
@@ -9,6 +10,7 @@
 #include "ui/canvas/ImageEditorCanvasView.h"
 #include "ui/canvas/overlays/ImageEditorGradientCanvasHandles.h"
 #include "ui/canvas/overlays/ImageEditorPatchDragOverlay.h"
+#include "ui/canvas/overlays/ImageEditorTransformHandles.h"
 #include "workspace/state/ImageEditorViewState.h"
 
 #include <QApplication>
@@ -290,8 +292,9 @@ TEST_F(CanvasPaintThreadTest, TheCanvasOverlaysAreDrawnWithoutQtsGlobalPool)
         }
 }
 
-// The gradient tools' grips and stops, and the patch tool's transfer guide
-// across the view, at the pixel ratios of a sharper screen.
+// The gradient tools' grips and stops, faded where the gradient cannot be
+// edited, the patch tool's transfer guide and a selected component's
+// outline across the view, at the pixel ratios of a sharper screen.
 TEST_F(CanvasPaintThreadTest, GradientGripsAndThePatchGuideAreDrawnWithoutQtsGlobalPool)
 {
     const ImageEditorCanvasOverlayContext context = harness.canvas.overlayContext();
@@ -303,34 +306,67 @@ TEST_F(CanvasPaintThreadTest, GradientGripsAndThePatchGuideAreDrawnWithoutQtsGlo
     struct Case {
         const char* name;
         std::function<void(QPainter&)> draw;
+        int tolerance = 0; // levels
     };
+    // A grip's thin rings, a device pixel or less, cover a pixel where they
+    // turn once, not twice over, through clear bands.
+    constexpr int thinRings = 12;
     const QColor red(220, 40, 30);
     const std::vector<Case> cases = {
         {"a gradient's canvas handles",
          [](QPainter& p) {
              drawGradientOverlayCanvasHandles(p, {20, 30}, {960, 650}, {480, 340}, true, {});
-         }},
+         },
+         thinRings},
         {"a shape's linear gradient",
          [&](QPainter& p) {
              drawShapeLinearGradientHandles(p, {40, 650}, {950, 20}, red, Qt::blue, true, {});
-         }},
+         },
+         thinRings},
         {"a shape's radial gradient",
          [&](QPainter& p) {
              drawShapeRadialGradientHandles(p, QRectF(30, 20, 940, 660), {500, 350}, {900, 600}, red, Qt::blue, true,
                                             {});
-         }},
+         },
+         thinRings},
         {"a shape gradient's stop",
          [&](QPainter& p) {
              drawShapeGradientStopHandle(p, {600.3, 400.6}, red, false);
-         }},
+         },
+         thinRings},
+        {"a shape's uneditable linear gradient",
+         [&](QPainter& p) {
+             drawShapeLinearGradientHandles(p, {40, 650}, {950, 20}, red, Qt::blue, false, {});
+         },
+         thinRings},
+        {"a shape's uneditable radial gradient",
+         [&](QPainter& p) {
+             drawShapeRadialGradientHandles(p, QRectF(30, 20, 940, 660), {500, 350}, {900, 600}, red, Qt::blue, false,
+                                            {});
+         },
+         thinRings},
         {"the patch tool's transfer guide", [&](QPainter& p) { drawPatchTransferGuide(p, guide, context); }},
+        {"a selected component's outline",
+         [](QPainter& p) {
+             drawComponentBoundsOutline(p, NiltComponentKind::card, false, QRectF(20.5, 30.25, 950, 640), 0);
+         }},
+        {"a moving round component's outline",
+         [](QPainter& p) {
+             drawComponentBoundsOutline(p, NiltComponentKind::toggle, true, QRectF(40.3, 60.6, 900, 500), 0.31);
+         }},
     };
     for (const Case& c : cases)
         for (const qreal ratio : {1.0, 1.25, 2.0}) {
             SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(ratio));
-            QImage image((QSizeF(1000, 700) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-            image.setDevicePixelRatio(ratio);
-            image.fill(Qt::darkGray);
+            const auto canvas = [&] {
+                QImage image((QSizeF(1000, 700) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+                image.setDevicePixelRatio(ratio);
+                image.fill(Qt::darkGray);
+                return image;
+            };
+            QImage straight = canvas();
+            test::drawStraightOnto(straight, c.draw);
+            QImage image = canvas();
             test::HeldThreadPool held(*QThreadPool::globalInstance());
             ASSERT_TRUE(held.holdsEveryThread());
             const int before = test::globalPoolTasksFromMainThread();
@@ -343,6 +379,16 @@ TEST_F(CanvasPaintThreadTest, GradientGripsAndThePatchGuideAreDrawnWithoutQtsGlo
                 5000))
                 << "the draw waited for Qt's global pool";
             EXPECT_EQ(test::globalPoolTasksFromMainThread() - before, 0);
+            int largest = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const QRgb a = image.pixel(x, y);
+                    const QRgb b = straight.pixel(x, y);
+                    for (const int d :
+                         {qRed(a) - qRed(b), qGreen(a) - qGreen(b), qBlue(a) - qBlue(b), qAlpha(a) - qAlpha(b)})
+                        largest = std::max(largest, std::abs(d));
+                }
+            EXPECT_LE(largest, c.tolerance) << largest;
         }
 }
 

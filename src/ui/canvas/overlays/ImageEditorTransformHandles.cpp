@@ -1,7 +1,7 @@
 #include "ui/canvas/overlays/ImageEditorTransformHandles.h"
 
 #include "canvas/ImageEditorRotationHandleHitRegion.h"
-#include "platform/PainterRowBands.h"
+#include "platform/ClearLayerPainting.h"
 #include "ui/canvas/overlays/ImageEditorCanvasStrokes.h"
 #include "ui/icons/NiltSymbolIcons.h"
 #include "workspace/ImageEditorTheme.h"
@@ -69,7 +69,7 @@ void drawGlow(QPainter& painter, const QPainterPath& path, const QColor& color, 
     for (int i = steps; i >= 1; --i) {
         QColor ring = color;
         ring.setAlphaF(float(color.alphaF() / steps));
-        painter.strokePath(path, S::solid(ring, 2 * radius * i / steps));
+        strokeOverThroughClearBands(painter, path, S::solid(ring, 2 * radius * i / steps));
     }
 }
 
@@ -107,23 +107,18 @@ void drawComponentBoundsOutline(QPainter& painter, NiltComponentKind kind, bool 
     const QSizeF size(std::max(b.width(), 1.0), std::max(b.height(), 1.0));
     const QRectF frame(b.center() - QPointF(size.width() / 2, size.height() / 2), size);
     const QPainterPath shape = componentShape(kind, frame);
-    painter.save();
-    painter.setBrush(Qt::NoBrush);
-    // A component may be as large as the view. A row: each side of a ring
-    // of the glow, of the fill or of a dash, over up to three pixels.
+    // A component may be as large as the view: each ring of the glow, the
+    // fill and the dashes go through clear bands, since a row of the dashes
+    // along an edge, or of a rounded end's arcs, holds more spans than Qt
+    // keeps on the window's thread however few rows a band has.
     const double glow = isMoving ? 2 : 5;
-    paintInRowBands(painter, shape.boundingRect().adjusted(-glow - 2, -glow - 2, glow + 2, glow + 2), 8, [&] {
-        if (isMoving) {
-            drawGlow(painter, shape, transformHandlesAccent(0.10), glow);
-            painter.fillPath(shape, transformHandlesAccent(0.08));
-            painter.strokePath(shape, S::dashed(S::gray(0.82), 1.5, 6, 4, travellingDashPhase(frameTime)));
-        } else {
-            drawGlow(painter, shape, transformHandlesAccent(0.24), glow);
-            painter.fillPath(shape, transformHandlesAccent(0.055));
-            painter.strokePath(shape, S::dashed(S::gray(0.72), 1.25, 6, 4));
-        }
-    });
-    painter.restore();
+    drawGlow(painter, shape, transformHandlesAccent(isMoving ? 0.10 : 0.24), glow);
+    const QColor fill = transformHandlesAccent(isMoving ? 0.08 : 0.055);
+    drawOverThroughClearBands(painter, shape.boundingRect().adjusted(-2, -2, 2, 2),
+                              [&](QPainter& band) { band.fillPath(shape, fill); });
+    strokeOverThroughClearBands(painter, shape,
+                                isMoving ? S::dashed(S::gray(0.82), 1.5, 6, 4, travellingDashPhase(frameTime))
+                                         : S::dashed(S::gray(0.72), 1.25, 6, 4));
 }
 
 void drawLayerRotationHandle(QPainter& painter, const QRectF& box)
