@@ -2,6 +2,7 @@
 
 #include "platform/PainterRowBands.h"
 
+#include <QBrush>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
@@ -22,6 +23,17 @@ inline QRgb byteMultiplied(QRgb x, uint a)
 {
     quint64 t = ((quint64(x) << 24) | x) & 0x00ff00ff00ff00ffULL;
     t *= a;
+    t = (t + ((t >> 8) & 0x00ff00ff00ff00ffULL) + 0x0080008000800080ULL) >> 8;
+    t &= 0x00ff00ff00ff00ffULL;
+    return QRgb(t | (t >> 24));
+}
+
+// Qt's x × a / 255 + y × b / 255 of each channel, as it lays an opaque
+// texture's run of partial cover.
+inline QRgb interpolated(QRgb x, uint a, QRgb y, uint b)
+{
+    const auto spread = [](QRgb p) { return ((quint64(p) << 24) | p) & 0x00ff00ff00ff00ffULL; };
+    quint64 t = spread(x) * a + spread(y) * b;
     t = (t + ((t >> 8) & 0x00ff00ff00ff00ffULL) + 0x0080008000800080ULL) >> 8;
     t &= 0x00ff00ff00ff00ffULL;
     return QRgb(t | (t >> 24));
@@ -233,6 +245,58 @@ void layOverInPlace(QImage& target, const QImage& source)
                 continue;
             const uint alpha = qAlpha(s);
             to[x] = alpha == 255 ? s : s + byteMultiplied(to[x], 255 - alpha);
+        }
+    }
+}
+
+void fillOverThroughCover(QImage& target, const QTransform& transform, const QPainterPath& path, const QBrush& brush)
+{
+    Q_ASSERT(target.format() == QImage::Format_ARGB32_Premultiplied);
+    const QSize size = target.size();
+    QImage cover(size, QImage::Format_ARGB32_Premultiplied);
+    cover.fill(Qt::transparent);
+    {
+        QPainter painter(&cover);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.setTransform(transform);
+        painter.fillPath(path, Qt::white);
+    }
+    // The pixels the cover may reach, an antialiased pixel each side.
+    const QRect reach =
+        transform.mapRect(path.controlPointRect()).toAlignedRect().adjusted(-1, -1, 1, 1) & QRect(QPoint(0, 0), size);
+    if (reach.isEmpty())
+        return;
+    // The brush under the fill's own matrix (the brush's times the
+    // painter's), so each pixel fetches what the straight fill fetches.
+    QImage fill(size, QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter painter(&fill);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        QBrush placed = brush;
+        placed.setTransform(brush.transform() * transform);
+        paintInRowBands(painter, QRectF(reach), 1, [&] { painter.fillRect(reach, placed); });
+    }
+    const bool opaque = brush.isOpaque();
+    for (int y = reach.top(); y <= reach.bottom(); ++y) {
+        const auto* covered = reinterpret_cast<const QRgb*>(cover.constScanLine(y));
+        const auto* from = reinterpret_cast<const QRgb*>(fill.constScanLine(y));
+        auto* to = reinterpret_cast<QRgb*>(target.scanLine(y));
+        for (int x = reach.left(); x <= reach.right(); ++x) {
+            const uint coverage = qAlpha(covered[x]);
+            if (coverage == 0)
+                continue;
+            if (opaque) {
+                // Qt lays an opaque brush in the Source composition.
+                to[x] = coverage == 255 ? from[x] : interpolated(from[x], coverage, to[x], 255 - coverage);
+                continue;
+            }
+            const QRgb s = coverage == 255 ? from[x] : byteMultiplied(from[x], coverage);
+            const uint alpha = qAlpha(s);
+            if (alpha == 255)
+                to[x] = s;
+            else if (s != 0)
+                to[x] = s + byteMultiplied(to[x], 255 - alpha);
         }
     }
 }

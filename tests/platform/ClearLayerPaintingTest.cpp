@@ -8,6 +8,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QRadialGradient>
 #include <QThreadPool>
 #include <QTransform>
 #include <gtest/gtest.h>
@@ -71,6 +72,52 @@ TEST(ClearLayerPainting, LaysShapesOverWithThePixelsOfAStraightDrawAndWithoutQts
         EXPECT_EQ(test::globalPoolTasksFromMainThread() - before, 0);
         EXPECT_TRUE(target == expected);
     }
+}
+
+// A radial gradient, turned and translucent or opaque, filled through its
+// cover over a picture of varied colours lands on the pixels of its
+// straight fill, which Qt splits over its pool in any composition, but for
+// a level or two in a few pixels where Qt's colour steps from a run's start
+// fall otherwise.
+TEST(ClearLayerPainting, FillsAGradientThroughItsCoverWithThePixelsOfAStraightFillAndWithoutQtsGlobalPool)
+{
+    QPainterPath blob;
+    blob.addEllipse(QPointF(0, 0), 150, 70);
+    blob.addRect(QRectF(-40.5, -100.25, 60, 200));
+    for (const int farAlpha : {0, 255})
+        for (const qreal ratio : {1.0, 2.0}) {
+            SCOPED_TRACE(std::to_string(farAlpha) + " at " + std::to_string(ratio));
+            QRadialGradient gradient(QPointF(10, 5), 140);
+            gradient.setColorAt(0, QColor(250, 240, 20, 255));
+            gradient.setColorAt(0.6, QColor(20, 90, 200, farAlpha == 0 ? 120 : 255));
+            gradient.setColorAt(1, QColor(0, 0, 0, farAlpha));
+            QTransform transform = QTransform::fromTranslate(200.25, 150.5).rotate(-28);
+            transform *= QTransform::fromScale(ratio, ratio);
+            QImage expected = variedBackground((QSizeF(400, 300) * ratio).toSize());
+            {
+                QPainter painter(&expected);
+                painter.setRenderHint(QPainter::Antialiasing);
+                painter.setTransform(transform);
+                painter.fillPath(blob, gradient);
+            }
+            QImage target = variedBackground(expected.size());
+            const int before = test::globalPoolTasksFromMainThread();
+            fillOverThroughCover(target, transform, blob, gradient);
+            EXPECT_EQ(test::globalPoolTasksFromMainThread() - before, 0);
+            int apart = 0;
+            int largest = 0;
+            for (int y = 0; y < target.height(); ++y)
+                for (int x = 0; x < target.width(); ++x) {
+                    const QRgb a = target.pixel(x, y);
+                    const QRgb b = expected.pixel(x, y);
+                    apart += a != b;
+                    for (const int d :
+                         {qRed(a) - qRed(b), qGreen(a) - qGreen(b), qBlue(a) - qBlue(b), qAlpha(a) - qAlpha(b)})
+                        largest = std::max(largest, std::abs(d));
+                }
+            EXPECT_LE(largest, 2);
+            EXPECT_LE(apart, target.width() * target.height() / 2000);
+        }
 }
 
 // Outlines, paths and discs of the window's overlays drawn through clear
