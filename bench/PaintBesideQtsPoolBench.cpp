@@ -23,12 +23,21 @@
 // gradient's handles, the patch tool's drag line round a selection) and a
 // dozen buttons' surfaces, as the canvas and the panels paint them.
 //
+// BM_GripsOutlinesAndThumbnailsWhileQtsPoolIsBusy/R: beside the same busy
+// pool, at pixel ratio R/4, this thread draws a radial gradient's faded
+// grips (a gradient that cannot be edited) and a moving component's outline
+// across a window-sized picture, renders a colour well's swatch, as an
+// eyedropper drag repaints it, makes a dozen brush preset thumbnails at the
+// sheet's sizes and draws a component's image placeholder, as placing one
+// does.
+//
 // Held equal between runs: the widgets and their sizes, the overlays' shapes
 // and the picture's size, the pool's load (its thread count of task queues,
 // the same tasks), the layers converted, the fill, and the cores (pin them
 // with taskset).
 #include "BusyQtPool.h"
 #include "WindowFillWhile.h"
+#include "components/NiltComponentTemplates.h"
 #include "platform/ImageCodecs.h"
 #include "platform/WorkingFormat.h"
 #include "ui/adjustments/ImageEditorCurvesGraph.h"
@@ -36,6 +45,9 @@
 #include "ui/app/NiltNewCanvasSheet.h"
 #include "ui/canvas/overlays/ImageEditorGradientCanvasHandles.h"
 #include "ui/canvas/overlays/ImageEditorToolPreviewRenderers.h"
+#include "ui/canvas/overlays/ImageEditorTransformHandles.h"
+#include "ui/controls/ImageEditorColorWell.h"
+#include "ui/panels/brush-presets/ImageEditorBrushPresetThumbnail.h"
 #include "ui/workspace/EditorButtonSurface.h"
 
 #include <QImage>
@@ -150,6 +162,58 @@ void BM_CanvasOverlaysPaintWhileQtsPoolIsBusy(benchmark::State& state)
         paintAll();
 }
 BENCHMARK(BM_CanvasOverlaysPaintWhileQtsPoolIsBusy)
+    ->Arg(4)
+    ->Arg(8)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2);
+
+void BM_GripsOutlinesAndThumbnailsWhileQtsPoolIsBusy(benchmark::State& state)
+{
+    const qreal ratio = state.range(0) / 4.0;
+    const QSizeF view(1600, 1000);
+    QImage picture((view * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(ratio);
+    ImageEditorColorWellControl well;
+    well.setColor(RGBAColor{0.9, 0.3, 0.1, 1});
+    QImage swatch((QSizeF(well.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    swatch.setDevicePixelRatio(ratio);
+    QImage placeholder((QSizeF(320, 180) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    placeholder.setDevicePixelRatio(ratio);
+    std::vector<ImageEditorBrushPreset> presets(12);
+    for (std::size_t i = 0; i < presets.size(); ++i) {
+        presets[i].hardness = double(i % 4) / 3;
+        presets[i].tipRoundness = 20 + 7 * double(i);
+        presets[i].tipAngleDegrees = 15 * double(i);
+    }
+    const auto paintAll = [&] {
+        picture.fill(QColor(60, 60, 60));
+        {
+            QPainter painter(&picture);
+            painter.setRenderHint(QPainter::Antialiasing);
+            drawShapeRadialGradientHandles(painter, QRectF(30, 20, 1540, 960), {800, 500}, {1400, 800}, Qt::red,
+                                           Qt::blue, false, {});
+            drawComponentBoundsOutline(painter, NiltComponentKind::toggle, true, QRectF(40.3, 60.6, 1500, 880), 0.31);
+        }
+        swatch.fill(Qt::black);
+        well.render(&swatch, QPoint(), QRegion(), {});
+        for (std::size_t i = 0; i < presets.size(); ++i)
+            benchmark::DoNotOptimize(brushPresetThumbnail(presets[i], i % 2 == 0 ? 56 : 82, ratio).constBits());
+        placeholder.fill(Qt::transparent);
+        {
+            QPainter painter(&placeholder);
+            drawComponentImagePlaceholder(painter, RGBAColor{0.14, 0.37, 0.78, 1}, RGBAColor{0.49, 0.16, 0.73, 1},
+                                          QRectF(0, 0, 320, 180));
+        }
+        benchmark::DoNotOptimize(picture.constBits());
+        benchmark::DoNotOptimize(placeholder.constBits());
+    };
+    paintAll(); // glyph caches and the like
+    const bench::BusyQtPool busy(5);
+    for (auto _ : state)
+        paintAll();
+}
+BENCHMARK(BM_GripsOutlinesAndThumbnailsWhileQtsPoolIsBusy)
     ->Arg(4)
     ->Arg(8)
     ->Unit(benchmark::kMillisecond)

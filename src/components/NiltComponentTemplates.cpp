@@ -3,8 +3,10 @@
 #include "document/ImageEditorShapeContent.h"
 #include "document/ImageEditorTextContent.h"
 #include "editor/ImageEditorViewModel.h"
+#include "platform/ClearLayerPainting.h"
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
+#include "platform/PainterRowBands.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -242,12 +244,18 @@ void drawComponentImagePlaceholder(QPainter& painter, const RGBAColor& start, co
     gradient.setColorAt(1, end.toQColor());
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(rect, gradient);
+    // Drawn on the window's thread as a component is placed: the gradient in
+    // bands of rows (an antialiased edge each side), the discs through clear
+    // bands, where Qt would hand its pool a large placeholder's rows.
+    paintInRowBandsOnTheWindowsThread(painter, rect, 3, [&] { painter.fillRect(rect, gradient); });
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor::fromRgbF(1, 1, 1, 0.16f));
-    painter.drawEllipse(QRectF(rect.x() + 0.55 * width, rect.y() + 0.12 * height, 0.46 * width, 0.46 * width));
-    painter.setBrush(QColor::fromRgbF(1, 1, 1, 0.24f));
-    painter.drawEllipse(QRectF(rect.x() + 0.08 * width, rect.y() + 0.5 * height, 0.25 * width, 0.25 * width));
+    const auto disc = [&](const QRectF& frame, float opacity) {
+        painter.setBrush(QColor::fromRgbF(1, 1, 1, opacity));
+        drawOverThroughClearBands(painter, frame.adjusted(-1, -1, 1, 1),
+                                  [&](QPainter& band) { band.drawEllipse(frame); });
+    };
+    disc(QRectF(rect.x() + 0.55 * width, rect.y() + 0.12 * height, 0.46 * width, 0.46 * width), 0.16f);
+    disc(QRectF(rect.x() + 0.08 * width, rect.y() + 0.5 * height, 0.25 * width, 0.25 * width), 0.24f);
     painter.restore();
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/PainterRowBands.h"
 
+#include <QBrush>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
@@ -22,6 +23,17 @@ inline QRgb byteMultiplied(QRgb x, uint a)
 {
     quint64 t = ((quint64(x) << 24) | x) & 0x00ff00ff00ff00ffULL;
     t *= a;
+    t = (t + ((t >> 8) & 0x00ff00ff00ff00ffULL) + 0x0080008000800080ULL) >> 8;
+    t &= 0x00ff00ff00ff00ffULL;
+    return QRgb(t | (t >> 24));
+}
+
+// Qt's x × a / 255 + y × b / 255 of each channel, as it lays an opaque
+// texture's run of partial cover.
+inline QRgb interpolated(QRgb x, uint a, QRgb y, uint b)
+{
+    const auto spread = [](QRgb p) { return ((quint64(p) << 24) | p) & 0x00ff00ff00ff00ffULL; };
+    quint64 t = spread(x) * a + spread(y) * b;
     t = (t + ((t >> 8) & 0x00ff00ff00ff00ffULL) + 0x0080008000800080ULL) >> 8;
     t &= 0x00ff00ff00ff00ffULL;
     return QRgb(t | (t >> 24));
@@ -93,7 +105,7 @@ std::optional<QRegion> clearBandsRegion(QPainter& painter, const std::vector<QRe
     const QTransform toDevice = painter.deviceTransform();
     const QPaintEngine* engine = painter.paintEngine();
     if (!engine || engine->type() != QPaintEngine::Raster || !toDevice.isInvertible()
-        || painter.compositionMode() != QPainter::CompositionMode_SourceOver || painter.opacity() != 1)
+        || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
         return std::nullopt;
     // Nothing past the painter's window (a widget's rect) shows.
     const QTransform viewToDevice = painter.worldTransform().inverted() * toDevice;
@@ -137,10 +149,14 @@ void drawClearBands(QPainter& painter, const QRegion& region,
                 bandPainter.setPen(painter.pen());
                 bandPainter.setBrush(painter.brush());
                 bandPainter.setFont(painter.font());
+                // The band holds the shape faded as a straight draw fades
+                // it, and is laid over whole.
+                bandPainter.setOpacity(painter.opacity());
                 bandPainter.setCompositionMode(QPainter::CompositionMode_Source);
                 draw(bandPainter, QPoint(part.left(), top));
             }
             painter.save();
+            painter.setOpacity(1);
             painter.setWorldTransform(deviceAsWorld);
             paintInRowBands(painter, QRectF(part.left(), top, part.width(), rows), 1, [&] {
                 for (int column = 0; column < columns; ++column) {
@@ -229,6 +245,58 @@ void layOverInPlace(QImage& target, const QImage& source)
                 continue;
             const uint alpha = qAlpha(s);
             to[x] = alpha == 255 ? s : s + byteMultiplied(to[x], 255 - alpha);
+        }
+    }
+}
+
+void fillOverThroughCover(QImage& target, const QTransform& transform, const QPainterPath& path, const QBrush& brush)
+{
+    Q_ASSERT(target.format() == QImage::Format_ARGB32_Premultiplied);
+    const QSize size = target.size();
+    QImage cover(size, QImage::Format_ARGB32_Premultiplied);
+    cover.fill(Qt::transparent);
+    {
+        QPainter painter(&cover);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.setTransform(transform);
+        painter.fillPath(path, Qt::white);
+    }
+    // The pixels the cover may reach, an antialiased pixel each side.
+    const QRect reach =
+        transform.mapRect(path.controlPointRect()).toAlignedRect().adjusted(-1, -1, 1, 1) & QRect(QPoint(0, 0), size);
+    if (reach.isEmpty())
+        return;
+    // The brush under the fill's own matrix (the brush's times the
+    // painter's), so each pixel fetches what the straight fill fetches.
+    QImage fill(size, QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter painter(&fill);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        QBrush placed = brush;
+        placed.setTransform(brush.transform() * transform);
+        paintInRowBands(painter, QRectF(reach), 1, [&] { painter.fillRect(reach, placed); });
+    }
+    const bool opaque = brush.isOpaque();
+    for (int y = reach.top(); y <= reach.bottom(); ++y) {
+        const auto* covered = reinterpret_cast<const QRgb*>(cover.constScanLine(y));
+        const auto* from = reinterpret_cast<const QRgb*>(fill.constScanLine(y));
+        auto* to = reinterpret_cast<QRgb*>(target.scanLine(y));
+        for (int x = reach.left(); x <= reach.right(); ++x) {
+            const uint coverage = qAlpha(covered[x]);
+            if (coverage == 0)
+                continue;
+            if (opaque) {
+                // Qt lays an opaque brush in the Source composition.
+                to[x] = coverage == 255 ? from[x] : interpolated(from[x], coverage, to[x], 255 - coverage);
+                continue;
+            }
+            const QRgb s = coverage == 255 ? from[x] : byteMultiplied(from[x], coverage);
+            const uint alpha = qAlpha(s);
+            if (alpha == 255)
+                to[x] = s;
+            else if (s != 0)
+                to[x] = s + byteMultiplied(to[x], 255 - alpha);
         }
     }
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+class QBrush;
 class QPainter;
 class QPainterPath;
 class QPen;
@@ -38,8 +39,8 @@ void drawOverThroughClearLayer(QImage& target, QImage& layer, const QTransform& 
 // hold what the draw may touch, antialiased edges and pen widths included:
 // what lies outside them, or outside the painter's clip, is not drawn, and
 // two outlines far apart cost their own strips, not the box around them.
-// A draw of fewer pixels than Qt splits, or under a composition other than
-// SourceOver or an opacity, is drawn straight.
+// Under an opacity the band is drawn faded. A draw of fewer pixels than Qt
+// splits, or under a composition other than SourceOver, is drawn straight.
 void drawOverThroughClearBands(QPainter& painter, const std::vector<QRectF>& areas,
                                const std::function<void(QPainter&)>& draw);
 inline void drawOverThroughClearBands(QPainter& painter, const QRectF& area, const std::function<void(QPainter&)>& draw)
@@ -57,6 +58,19 @@ void strokeOverThroughClearBands(QPainter& painter, const QPainterPath& path, co
 // The strips a stroke of `rect`'s outline touches, `reach` either side of
 // its edges: the areas for drawOverThroughClearBands.
 std::vector<QRectF> outlineAreas(const QRectF& rect, double reach);
+
+// `path` filled with `brush`, antialiased, under `transform` (to `target`'s
+// pixels) over `target` on the calling thread: Qt splits a gradient's fill
+// over its pool in any composition. The shape's cover is drawn in solid
+// white onto a clear layer, which Qt keeps on the thread, the brush over a
+// second layer in row bands without antialiasing, and the brush's pixels
+// laid over `target` by that cover with Qt's arithmetic. Qt steps a
+// gradient's colours from the start of each run of pixels it fills, and a
+// run of the cover starts elsewhere than the fill's: a radial gradient's
+// pixels are those of one straight fill but for a level or two in a few of
+// ten thousand, a linear one's differ by a level or two in many. Two
+// layers of `target`'s size: for small images, a thumbnail's.
+void fillOverThroughCover(QImage& target, const QTransform& transform, const QPainterPath& path, const QBrush& brush);
 
 // `source` (premultiplied, of `target`'s size and format) laid over
 // `target` in the SourceOver composition, as Qt's raster engine does it.

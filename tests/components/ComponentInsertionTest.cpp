@@ -1,6 +1,7 @@
 // Component insertion: template sizes, where a component lands, how its run
 // of layers enters the stack, what each template makes, and the tokens the
 // templates draw with.
+#include "support/GlobalPoolTasks.h"
 #include "support/ViewModelTestSupport.h"
 
 #include "components/NiltComponentInsertion.h"
@@ -14,7 +15,12 @@
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
 
+#include <QLinearGradient>
+#include <QPainter>
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
 
 namespace nilt {
 namespace {
@@ -289,6 +295,53 @@ TEST(ComponentTokens, ColourTextsAndTheOrderOfTokenErrors)
     snapshot.schemaVersion = 3;
     viewModel->workspace.niltLocalThemeTokenSnapshot = snapshot;
     EXPECT_EQ(currentNiltThemeTokens(*viewModel), builtInTokens(NiltComponentTheme::glassmorphism));
+}
+
+// An image placeholder, drawn on the window's thread as a component is
+// placed, hands Qt's pool none of its rows at a placeholder's sizes and
+// pixel ratios, and keeps the pixels of its straight gradient and discs.
+TEST(ComponentInsertion, AnImagePlaceholderIsDrawnWithoutQtsGlobalPool)
+{
+    const RGBAColor start{0.14, 0.37, 0.78, 1};
+    const RGBAColor end{0.49, 0.16, 0.73, 1};
+    for (const QSizeF size : {QSizeF(320, 180), QSizeF(147.5, 233.25)})
+        for (const qreal ratio : {1.0, 2.0}) {
+            SCOPED_TRACE(std::to_string(size.width()) + " at " + std::to_string(ratio));
+            const QRectF rect(QPointF(0, 0), size);
+            const auto canvas = [&] {
+                QImage image((size * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+                image.setDevicePixelRatio(ratio);
+                image.fill(Qt::transparent);
+                return image;
+            };
+            QImage straight = canvas();
+            {
+                QPainter painter(&straight);
+                painter.setRenderHint(QPainter::Antialiasing);
+                const double angle = 35.0 * std::numbers::pi / 180.0;
+                const QPointF direction(std::cos(angle), std::sin(angle));
+                const double half = (size.width() * direction.x() + size.height() * direction.y()) * 0.5;
+                QLinearGradient gradient(rect.center() - direction * half, rect.center() + direction * half);
+                gradient.setColorAt(0, start.toQColor());
+                gradient.setColorAt(1, end.toQColor());
+                painter.fillRect(rect, gradient);
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(QColor::fromRgbF(1, 1, 1, 0.16f));
+                painter.drawEllipse(
+                    QRectF(0.55 * size.width(), 0.12 * size.height(), 0.46 * size.width(), 0.46 * size.width()));
+                painter.setBrush(QColor::fromRgbF(1, 1, 1, 0.24f));
+                painter.drawEllipse(
+                    QRectF(0.08 * size.width(), 0.5 * size.height(), 0.25 * size.width(), 0.25 * size.width()));
+            }
+            QImage drawn = canvas();
+            const int before = test::globalPoolTasksFromMainThread();
+            {
+                QPainter painter(&drawn);
+                drawComponentImagePlaceholder(painter, start, end, rect);
+            }
+            EXPECT_EQ(test::globalPoolTasksFromMainThread() - before, 0);
+            EXPECT_TRUE(drawn == straight);
+        }
 }
 
 } // namespace

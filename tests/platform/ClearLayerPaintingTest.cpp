@@ -8,6 +8,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QRadialGradient>
 #include <QThreadPool>
 #include <QTransform>
 #include <gtest/gtest.h>
@@ -73,11 +74,57 @@ TEST(ClearLayerPainting, LaysShapesOverWithThePixelsOfAStraightDrawAndWithoutQts
     }
 }
 
+// A radial gradient, turned and translucent or opaque, filled through its
+// cover over a picture of varied colours lands on the pixels of its
+// straight fill, which Qt splits over its pool in any composition, but for
+// a level or two in a few pixels where Qt's colour steps from a run's start
+// fall otherwise.
+TEST(ClearLayerPainting, FillsAGradientThroughItsCoverWithThePixelsOfAStraightFillAndWithoutQtsGlobalPool)
+{
+    QPainterPath blob;
+    blob.addEllipse(QPointF(0, 0), 150, 70);
+    blob.addRect(QRectF(-40.5, -100.25, 60, 200));
+    for (const int farAlpha : {0, 255})
+        for (const qreal ratio : {1.0, 2.0}) {
+            SCOPED_TRACE(std::to_string(farAlpha) + " at " + std::to_string(ratio));
+            QRadialGradient gradient(QPointF(10, 5), 140);
+            gradient.setColorAt(0, QColor(250, 240, 20, 255));
+            gradient.setColorAt(0.6, QColor(20, 90, 200, farAlpha == 0 ? 120 : 255));
+            gradient.setColorAt(1, QColor(0, 0, 0, farAlpha));
+            QTransform transform = QTransform::fromTranslate(200.25, 150.5).rotate(-28);
+            transform *= QTransform::fromScale(ratio, ratio);
+            QImage expected = variedBackground((QSizeF(400, 300) * ratio).toSize());
+            {
+                QPainter painter(&expected);
+                painter.setRenderHint(QPainter::Antialiasing);
+                painter.setTransform(transform);
+                painter.fillPath(blob, gradient);
+            }
+            QImage target = variedBackground(expected.size());
+            const int before = test::globalPoolTasksFromMainThread();
+            fillOverThroughCover(target, transform, blob, gradient);
+            EXPECT_EQ(test::globalPoolTasksFromMainThread() - before, 0);
+            int apart = 0;
+            int largest = 0;
+            for (int y = 0; y < target.height(); ++y)
+                for (int x = 0; x < target.width(); ++x) {
+                    const QRgb a = target.pixel(x, y);
+                    const QRgb b = expected.pixel(x, y);
+                    apart += a != b;
+                    for (const int d :
+                         {qRed(a) - qRed(b), qGreen(a) - qGreen(b), qBlue(a) - qBlue(b), qAlpha(a) - qAlpha(b)})
+                        largest = std::max(largest, std::abs(d));
+                }
+            EXPECT_LE(largest, 2);
+            EXPECT_LE(apart, target.width() * target.height() / 2000);
+        }
+}
+
 // Outlines, paths and discs of the window's overlays drawn through clear
 // bands land on the pixels one straight draw gives them, at whole and
-// fractional pixel ratios, flipped, and under a clip of several runs a row,
-// where the straight draw hands Qt's pool pieces. A thin pen's turns alone
-// differ, by a few levels.
+// fractional pixel ratios, flipped, under a clip of several runs a row and
+// faded by the painter's opacity, where the straight draw hands Qt's pool
+// pieces. A thin pen's turns alone differ, by a few levels.
 TEST(ClearLayerPainting, DrawsThroughClearBandsWithThePixelsOfAStraightDrawAndWithoutQtsGlobalPool)
 {
     const QSize size(520, 400);
@@ -108,6 +155,7 @@ TEST(ClearLayerPainting, DrawsThroughClearBandsWithThePixelsOfAStraightDrawAndWi
         int tolerance = 0; // levels, at a thin pen's turns
         bool flips = true; // a stroke's dashes under a flip are Qt's own, drawn straight
         bool straightSplits = true;
+        double opacity = 1; // the painter's, as a faded grip's
     };
     const auto through = [](std::vector<QRectF> areas, std::function<void(QPainter&)> draw) {
         return Case{"", draw, [areas, draw](QPainter& p) { drawOverThroughClearBands(p, areas, draw); }};
@@ -115,6 +163,10 @@ TEST(ClearLayerPainting, DrawsThroughClearBandsWithThePixelsOfAStraightDrawAndWi
     const auto named = [](const char* name, Case c, int tolerance = 0) {
         c.name = name;
         c.tolerance = tolerance;
+        return c;
+    };
+    const auto faded = [](Case c) {
+        c.opacity = 0.45;
         return c;
     };
     const auto outline = [&](QPainter& p) {
@@ -150,6 +202,11 @@ TEST(ClearLayerPainting, DrawsThroughClearBandsWithThePixelsOfAStraightDrawAndWi
          strokedThrough(curve, QPen(QColor(20, 20, 20, 150), 2.4, Qt::SolidLine, Qt::FlatCap))},
         {"thin contours", stroked(contours, QPen(QColor(230, 230, 230, 230), 1)),
          strokedThrough(contours, QPen(QColor(230, 230, 230, 230), 1)), 12},
+        faded(named("faded translucent disc", through({QRectF(99, 59, 303, 303)}, disc))),
+        faded({"faded solid curve", stroked(curve, QPen(QColor(20, 20, 20, 150), 2.4, Qt::SolidLine, Qt::FlatCap)),
+               strokedThrough(curve, QPen(QColor(20, 20, 20, 150), 2.4, Qt::SolidLine, Qt::FlatCap))}),
+        faded({"faded dashed curve", stroked(curve, dashed(QColor(255, 255, 255, 224), 2, 6, 4)),
+               strokedThrough(curve, dashed(QColor(255, 255, 255, 224), 2, 6, 4)), 0, false}),
     };
     struct Look {
         qreal ratio;
@@ -170,6 +227,7 @@ TEST(ClearLayerPainting, DrawsThroughClearBandsWithThePixelsOfAStraightDrawAndWi
             };
             const auto place = [&](QPainter& painter) {
                 painter.setRenderHint(QPainter::Antialiasing);
+                painter.setOpacity(c.opacity);
                 if (look.clipped)
                     painter.setClipRegion(QRegion(0, 0, 520, 400) - QRegion(90, 0, 30, 400) - QRegion(330, 0, 40, 400));
                 if (look.flipped) {

@@ -667,15 +667,20 @@ const QImage& ringShadow()
     static const QImage shadow = [] {
         constexpr int pad = 6;
         const int side = int(ringSide) + 2 * pad;
-        QImage disc(side, side, QImage::Format_RGBA8888_Premultiplied);
-        disc.fill(Qt::transparent);
+        // Made at the ring's first paint, on the window's thread: in Source
+        // onto a clear image of Qt's own format, the pixels of SourceOver
+        // there, which Qt keeps on the thread where it split the disc's rows.
+        QImage drawn(side, side, QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
         {
-            QPainter painter(&disc);
+            QPainter painter(&drawn);
             painter.setRenderHint(QPainter::Antialiasing);
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
             painter.setPen(Qt::NoPen);
             painter.setBrush(QColor::fromRgbF(0, 0, 0, 0.72f));
             painter.drawEllipse(QRectF(pad, pad, ringSide, ringSide));
         }
+        const QImage disc = drawn.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
         const std::optional<QImage> blurred = gaussianBlurred(disc, 1.5);
         return (blurred ? *blurred : disc).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     }();

@@ -1,5 +1,6 @@
 #include "ui/controls/ImageEditorColorWell.h"
 
+#include "platform/PainterRowBands.h"
 #include "ui/controls/AccessibleInterfaces.h"
 #include "ui/controls/ImageEditorColorPanel.h"
 
@@ -117,10 +118,16 @@ void ImageEditorColorWellControl::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     // No checkerboard: a translucent colour shows what lies behind the well.
     const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.fillRect(r, color_.toQColor());
-    painter.setPen(QPen(QColor::fromRgbF(1, 1, 1, 0.92f), 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(r);
+    // In bands of rows: at a sharper screen's pixel ratio the swatch's
+    // antialiased edges, repainted at every sample of an eyedropper drag,
+    // held more spans than Qt keeps on the window's thread. A row holds
+    // two spans of the rim a side at most.
+    paintInRowBands(painter, QRectF(rect()), 4, [&] {
+        painter.fillRect(r, color_.toQColor());
+        painter.setPen(QPen(QColor::fromRgbF(1, 1, 1, 0.92f), 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(r);
+    });
 }
 
 void ImageEditorColorWellControl::mousePressEvent(QMouseEvent* event)

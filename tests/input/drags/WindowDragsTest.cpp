@@ -456,6 +456,43 @@ TEST_F(WindowDrags, TheEyedropperFollowsThePointerAndOptionOnTheBrushSamplesWith
     expectGestureAtRest();
 }
 
+// While the eyedropper samples, the ring beside the pointer shows the
+// colour under it and the target's colour before the drag, and goes at the
+// release; Option on the brush samples the same way.
+TEST_F(WindowDrags, TheEyedroppersRingShowsTheSampledAndTheFormerColourWhileItDrags)
+{
+    addLayer({100, 100, 60, 40});
+    viewModel->colors.foregroundColor = RGBAColor(0, 0, 1, 1);
+    const auto ring = [&] { return view->state().eyedropperSamplingRing; };
+    for (const ImageEditorTool tool : {ImageEditorTool::eyedropper, ImageEditorTool::brush}) {
+        SCOPED_TRACE(tool == ImageEditorTool::brush ? "Option on the brush" : "the eyedropper");
+        use(tool);
+        const Qt::KeyboardModifiers modifiers = tool == ImageEditorTool::brush ? Qt::AltModifier : Qt::NoModifier;
+        send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at({20, 20}), modifiers);
+        send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, at({30, 25}), modifiers);
+        send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, at({130, 120}), modifiers);
+        settle();
+        ASSERT_TRUE(ring());
+        EXPECT_EQ(ring()->sampledColor.toQColor(), QColor(Qt::red));
+        EXPECT_EQ(ring()->originalColor.toQColor(), QColor(Qt::blue)) << "the colour before the drag stays";
+        EXPECT_EQ(ring()->target, ImageEditorColorSampleTarget::foreground);
+        send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at({130, 120}), modifiers);
+        settle();
+        EXPECT_FALSE(ring());
+        viewModel->colors.foregroundColor = RGBAColor(0, 0, 1, 1);
+    }
+
+    use(ImageEditorTool::eyedropper);
+    viewModel->colors.eyedropperShowsSamplingRing = false;
+    send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at({20, 20}));
+    send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, at({130, 120}));
+    settle();
+    EXPECT_FALSE(ring()) << "turned off";
+    EXPECT_EQ(viewModel->colors.foregroundColor.get().toQColor(), QColor(Qt::red));
+    send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at({130, 120}));
+    settle();
+}
+
 TEST_F(WindowDrags, SamplerClicksPinMarkersThatDragMoveAndOptionClickRemoves)
 {
     use(ImageEditorTool::colorSampler);

@@ -1,7 +1,9 @@
 #include "support/CanvasViewHarness.h"
 #include "support/GlobalPoolTasks.h"
 #include "support/HeldThreadPool.h"
+#include "support/StraightDrawing.h"
 
+#include "canvas/ImageEditorRotationHandleHitRegion.h"
 #include "document/ImageEditorSelection.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/selection/ImageEditorSelectionEdgeGeometry.h"
@@ -9,6 +11,10 @@
 #include "ui/canvas/ImageEditorCanvasView.h"
 #include "ui/canvas/overlays/ImageEditorGradientCanvasHandles.h"
 #include "ui/canvas/overlays/ImageEditorPatchDragOverlay.h"
+#include "ui/canvas/overlays/ImageEditorCanvasStrokes.h"
+#include "ui/canvas/overlays/ImageEditorTransformHandles.h"
+#include "ui/icons/NiltSymbolIcons.h"
+#include "workspace/ImageEditorTheme.h"
 #include "workspace/state/ImageEditorViewState.h"
 
 #include <QApplication>
@@ -290,8 +296,48 @@ TEST_F(CanvasPaintThreadTest, TheCanvasOverlaysAreDrawnWithoutQtsGlobalPool)
         }
 }
 
-// The gradient tools' grips and stops, and the patch tool's transfer guide
-// across the view, at the pixel ratios of a sharper screen.
+// The transform box's resize handle, pivot marker and rotation knob of the
+// test below, each shape drawn straight in one call.
+void straightTransformGrips(QPainter& painter)
+{
+    namespace S = ImageEditorCanvasStrokes;
+    const QColor accent = ImageEditorTheme::qColor(ImageEditorTheme::accent());
+    const auto square = [](QPointF center, double side) {
+        return QRectF(center.x() - side / 2, center.y() - side / 2, side, side);
+    };
+    painter.setPen(S::solid(accent, 1.5));
+    painter.setBrush(S::white(0.95));
+    painter.drawRoundedRect(square({120.3, 80.6}, layerResizeHandleSide), 2, 2);
+    const QRectF pivot = square({500.5, 350.25}, transformReferencePointSide);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor::fromRgbF(0.23f, 0.23f, 0.23f, 0.88f));
+    painter.drawEllipse(pivot);
+    painter.setPen(S::solid(S::white(0.92), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(pivot);
+    painter.setPen(S::solid(accent, 1.25));
+    painter.drawLine(pivot.topLeft() + QPointF(2, 7), pivot.topLeft() + QPointF(12, 7));
+    painter.drawLine(pivot.topLeft() + QPointF(7, 2), pivot.topLeft() + QPointF(7, 12));
+    const QRectF box(200.4, 300.7, 600, 300);
+    const QPointF center = ImageEditorRotationHandleHitRegion::handleCenter(box);
+    painter.setPen(S::solid(ImageEditorTheme::qColor(ImageEditorTheme::accent(), 0.75), 1.4));
+    painter.drawLine(QPointF(box.center().x(), box.top()), center);
+    const QRectF knob = square(center, ImageEditorRotationHandleHitRegion::knobDiameter);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(S::white(0.96));
+    painter.drawEllipse(knob);
+    painter.setPen(QPen(accent, 1.6));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(knob);
+    const QImage symbol =
+        niltSymbolPixmap(u"arrow.clockwise", QSize(9, 9), accent, painter.device()->devicePixelRatioF()).toImage();
+    painter.drawImage(square(center, 9), symbol, QRectF(QPointF(0, 0), symbol.size()));
+}
+
+// The gradient tools' grips and stops, faded where the gradient cannot be
+// edited, the transform box's grips, the patch tool's transfer guide and a
+// selected component's outline across the view, at the pixel ratios of a
+// sharper screen.
 TEST_F(CanvasPaintThreadTest, GradientGripsAndThePatchGuideAreDrawnWithoutQtsGlobalPool)
 {
     const ImageEditorCanvasOverlayContext context = harness.canvas.overlayContext();
@@ -303,34 +349,83 @@ TEST_F(CanvasPaintThreadTest, GradientGripsAndThePatchGuideAreDrawnWithoutQtsGlo
     struct Case {
         const char* name;
         std::function<void(QPainter&)> draw;
+        int tolerance = 0; // levels
+        // The straight draw, where a recorded picture would not play the
+        // draw's images back as drawn.
+        std::function<void(QPainter&)> straight = nullptr;
     };
+    // A grip's thin rings, a device pixel or less, cover a pixel where they
+    // turn once, not twice over, through clear bands.
+    constexpr int thinRings = 12;
     const QColor red(220, 40, 30);
     const std::vector<Case> cases = {
         {"a gradient's canvas handles",
          [](QPainter& p) {
              drawGradientOverlayCanvasHandles(p, {20, 30}, {960, 650}, {480, 340}, true, {});
-         }},
+         },
+         thinRings},
         {"a shape's linear gradient",
          [&](QPainter& p) {
              drawShapeLinearGradientHandles(p, {40, 650}, {950, 20}, red, Qt::blue, true, {});
-         }},
+         },
+         thinRings},
         {"a shape's radial gradient",
          [&](QPainter& p) {
              drawShapeRadialGradientHandles(p, QRectF(30, 20, 940, 660), {500, 350}, {900, 600}, red, Qt::blue, true,
                                             {});
-         }},
+         },
+         thinRings},
         {"a shape gradient's stop",
          [&](QPainter& p) {
              drawShapeGradientStopHandle(p, {600.3, 400.6}, red, false);
-         }},
+         },
+         thinRings},
+        {"a shape's uneditable linear gradient",
+         [&](QPainter& p) {
+             drawShapeLinearGradientHandles(p, {40, 650}, {950, 20}, red, Qt::blue, false, {});
+         },
+         thinRings},
+        {"a shape's uneditable radial gradient",
+         [&](QPainter& p) {
+             drawShapeRadialGradientHandles(p, QRectF(30, 20, 940, 660), {500, 350}, {900, 600}, red, Qt::blue, false,
+                                            {});
+         },
+         thinRings},
         {"the patch tool's transfer guide", [&](QPainter& p) { drawPatchTransferGuide(p, guide, context); }},
+        {"the transform box's grips",
+         [](QPainter& p) {
+             drawLayerResizeHandle(p, {120.3, 80.6});
+             drawTransformReferencePoint(p, {500.5, 350.25});
+             drawLayerRotationHandle(p, QRectF(200.4, 300.7, 600, 300));
+         },
+         0, straightTransformGrips},
+        {"a selected component's outline",
+         [](QPainter& p) {
+             drawComponentBoundsOutline(p, NiltComponentKind::card, false, QRectF(20.5, 30.25, 950, 640), 0);
+         }},
+        {"a moving round component's outline",
+         [](QPainter& p) {
+             drawComponentBoundsOutline(p, NiltComponentKind::toggle, true, QRectF(40.3, 60.6, 900, 500), 0.31);
+         }},
     };
     for (const Case& c : cases)
         for (const qreal ratio : {1.0, 1.25, 2.0}) {
             SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(ratio));
-            QImage image((QSizeF(1000, 700) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-            image.setDevicePixelRatio(ratio);
-            image.fill(Qt::darkGray);
+            const auto canvas = [&] {
+                QImage image((QSizeF(1000, 700) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+                image.setDevicePixelRatio(ratio);
+                image.fill(Qt::darkGray);
+                return image;
+            };
+            QImage straight = canvas();
+            if (c.straight) {
+                QPainter painter(&straight);
+                painter.setRenderHint(QPainter::Antialiasing);
+                c.straight(painter);
+            } else {
+                test::drawStraightOnto(straight, c.draw);
+            }
+            QImage image = canvas();
             test::HeldThreadPool held(*QThreadPool::globalInstance());
             ASSERT_TRUE(held.holdsEveryThread());
             const int before = test::globalPoolTasksFromMainThread();
@@ -343,6 +438,16 @@ TEST_F(CanvasPaintThreadTest, GradientGripsAndThePatchGuideAreDrawnWithoutQtsGlo
                 5000))
                 << "the draw waited for Qt's global pool";
             EXPECT_EQ(test::globalPoolTasksFromMainThread() - before, 0);
+            int largest = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const QRgb a = image.pixel(x, y);
+                    const QRgb b = straight.pixel(x, y);
+                    for (const int d :
+                         {qRed(a) - qRed(b), qGreen(a) - qGreen(b), qBlue(a) - qBlue(b), qAlpha(a) - qAlpha(b)})
+                        largest = std::max(largest, std::abs(d));
+                }
+            EXPECT_LE(largest, c.tolerance) << largest;
         }
 }
 

@@ -1,10 +1,13 @@
 // The colour well's edit protocol with the shared colour panel.
+#include "support/GlobalPoolTasks.h"
+
 #include "ui/controls/ImageEditorColorPanel.h"
 #include "ui/controls/ImageEditorColorWell.h"
 
 #include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QWindow>
 #include <QTest>
@@ -205,6 +208,37 @@ TEST_F(ColorWellTest, ASwatchIsTheColourInAWhiteHairlineFrameWithoutACheckerboar
     EXPECT_EQ(inside.red(), 0);
     EXPECT_EQ(shot.pixelColor(13, 13), shot.pixelColor(6, 6)) << "one flat fill";
     EXPECT_GT(shot.pixelColor(0, 13).red(), 150) << "the white frame on the edge";
+}
+
+// Repainted at every sample of an eyedropper drag, the swatch is drawn on
+// the window's thread alone at a sharper screen's ratios, with the pixels
+// of its straight fill and frame.
+TEST_F(ColorWellTest, ASwatchPaintsWithoutQtsGlobalPoolAtHighPixelRatios)
+{
+    ImageEditorColorWellControl well;
+    well.setColor(RGBAColor{0.9, 0.3, 0.1, 0.75});
+    for (const qreal ratio : {1.25, 2.0, 3.0}) {
+        const auto canvas = [&] {
+            QImage image((QSizeF(well.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(ratio);
+            image.fill(Qt::darkGray);
+            return image;
+        };
+        QImage straight = canvas();
+        {
+            QPainter painter(&straight);
+            painter.setRenderHint(QPainter::Antialiasing);
+            const QRectF r = QRectF(well.rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+            painter.fillRect(r, well.color().toQColor());
+            painter.setPen(QPen(QColor::fromRgbF(1, 1, 1, 0.92f), 1));
+            painter.drawRect(r);
+        }
+        QImage painted = canvas();
+        const int before = test::globalPoolTasksFromMainThread();
+        well.render(&painted, QPoint(), QRegion(), {});
+        EXPECT_EQ(test::globalPoolTasksFromMainThread() - before, 0) << ratio;
+        EXPECT_TRUE(painted == straight) << ratio;
+    }
 }
 
 } // namespace

@@ -18,6 +18,8 @@
 #include "ui/panels/layers/ImageEditorLayerSearchRow.h"
 #include "ui/panels/navigator/ImageEditorHistogramSection.h"
 #include "ui/panels/navigator/ImageEditorNavigatorPreview.h"
+#include "ui/panels/options-bar/ImageEditorStylusReadout.h"
+#include "ui/panels/sidebar/ImageEditorToolRail.h"
 #include "ui/workspace/EditorButtonSurface.h"
 #include "ui/workspace/EditorDockDisclosure.h"
 #include "ui/workspace/EditorRoundedFill.h"
@@ -138,6 +140,40 @@ TEST_F(PanelPaintThreadTest, TheWholeWindowPaintsWithoutQtsGlobalPool)
     const int before = test::globalPoolTasksFromMainThread();
     EXPECT_TRUE(held.endsHereWhileHeld([&] { (void)window->grab(); }, 5000)) << "the paint waited for Qt's global pool";
     EXPECT_EQ(test::globalPoolTasksFromMainThread() - before, 0);
+}
+
+// The tool rail with its chosen tool's tile and a hovered one, repainted
+// at each change of tool or hover.
+TEST_F(PanelPaintThreadTest, TheToolRailPaintsWithoutQtsGlobalPool)
+{
+    auto* rail = find<ImageEditorToolRail>();
+    ASSERT_NE(rail, nullptr);
+    view().updateState([](ImageEditorViewState& state) { state.hoveredTool = ImageEditorTool::lasso; });
+    test::settle();
+    expectPaintsWithoutQtsGlobalPool(*rail, "tool rail", rail->size(), {1.0, 1.25, 2.0, 3.0});
+}
+
+// The options bar's stylus readout, its icon showing the pen's tilt, its
+// near end or a dot, as a stylus hovers and strokes.
+TEST_F(PanelPaintThreadTest, TheStylusReadoutPaintsWithoutQtsGlobalPool)
+{
+    ImageEditorStylusReadout readout(view());
+    struct Case {
+        const char* name;
+        ImageEditorStylusProximity proximity;
+        std::optional<ImageEditorStylusTilt> tilt;
+    };
+    for (const Case& c : {Case{"tilted pen", ImageEditorStylusProximity::pen, ImageEditorStylusTilt{0.4, -0.3}},
+                          Case{"near eraser", ImageEditorStylusProximity::eraser, std::nullopt},
+                          Case{"away", ImageEditorStylusProximity::none, std::nullopt}}) {
+        view().updateState([&](ImageEditorViewState& state) {
+            state.stylusProximity = c.proximity;
+            state.activeBrushPressure = 0.6;
+            state.activeBrushTilt = c.tilt;
+        });
+        test::settle();
+        expectPaintsWithoutQtsGlobalPool(readout, c.name, QSize(48, 28), {1.0, 1.25, 2.0, 3.0});
+    }
 }
 
 // A histogram of a few dozen bars of every height.

@@ -1,6 +1,7 @@
 #include "ui/canvas/overlays/ImageEditorTransformHandles.h"
 
 #include "canvas/ImageEditorRotationHandleHitRegion.h"
+#include "platform/ClearLayerPainting.h"
 #include "platform/PainterRowBands.h"
 #include "ui/canvas/overlays/ImageEditorCanvasStrokes.h"
 #include "ui/icons/NiltSymbolIcons.h"
@@ -69,18 +70,27 @@ void drawGlow(QPainter& painter, const QPainterPath& path, const QColor& color, 
     for (int i = steps; i >= 1; --i) {
         QColor ring = color;
         ring.setAlphaF(float(color.alphaF() / steps));
-        painter.strokePath(path, S::solid(ring, 2 * radius * i / steps));
+        strokeOverThroughClearBands(painter, path, S::solid(ring, 2 * radius * i / steps));
     }
 }
 
 } // namespace
 
+// The grips are small, but at a sharper screen's pixel ratio an
+// antialiased disc's rows through its top and bottom hold a span for every
+// pixel or two of the arc, each of its edges' and its rim's, past what Qt
+// keeps on the window's thread: they are drawn in bands of a few rows.
+constexpr int gripSpansPerRow = 32;
+
 void drawLayerResizeHandle(QPainter& painter, QPointF center)
 {
+    const QRectF frame = centredSquare(center, layerResizeHandleSide);
     painter.save();
-    painter.setPen(S::solid(transformHandlesAccent(), 1.5));
-    painter.setBrush(S::white(0.95));
-    painter.drawRoundedRect(centredSquare(center, layerResizeHandleSide), 2, 2);
+    paintInRowBands(painter, frame.adjusted(-2, -2, 2, 2), gripSpansPerRow, [&] {
+        painter.setPen(S::solid(transformHandlesAccent(), 1.5));
+        painter.setBrush(S::white(0.95));
+        painter.drawRoundedRect(frame, 2, 2);
+    });
     painter.restore();
 }
 
@@ -88,15 +98,17 @@ void drawTransformReferencePoint(QPainter& painter, QPointF center)
 {
     painter.save();
     const QRectF frame = centredSquare(center, transformReferencePointSide);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor::fromRgbF(0.23f, 0.23f, 0.23f, 0.88f));
-    painter.drawEllipse(frame);
-    painter.setPen(S::solid(S::white(0.92), 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawEllipse(frame);
-    painter.setPen(S::solid(transformHandlesAccent(), 1.25));
-    painter.drawLine(frame.topLeft() + QPointF(2, 7), frame.topLeft() + QPointF(12, 7));
-    painter.drawLine(frame.topLeft() + QPointF(7, 2), frame.topLeft() + QPointF(7, 12));
+    paintInRowBands(painter, frame.adjusted(-2, -2, 2, 2), gripSpansPerRow, [&] {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor::fromRgbF(0.23f, 0.23f, 0.23f, 0.88f));
+        painter.drawEllipse(frame);
+        painter.setPen(S::solid(S::white(0.92), 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(frame);
+        painter.setPen(S::solid(transformHandlesAccent(), 1.25));
+        painter.drawLine(frame.topLeft() + QPointF(2, 7), frame.topLeft() + QPointF(12, 7));
+        painter.drawLine(frame.topLeft() + QPointF(7, 2), frame.topLeft() + QPointF(7, 12));
+    });
     painter.restore();
 }
 
@@ -107,23 +119,18 @@ void drawComponentBoundsOutline(QPainter& painter, NiltComponentKind kind, bool 
     const QSizeF size(std::max(b.width(), 1.0), std::max(b.height(), 1.0));
     const QRectF frame(b.center() - QPointF(size.width() / 2, size.height() / 2), size);
     const QPainterPath shape = componentShape(kind, frame);
-    painter.save();
-    painter.setBrush(Qt::NoBrush);
-    // A component may be as large as the view. A row: each side of a ring
-    // of the glow, of the fill or of a dash, over up to three pixels.
+    // A component may be as large as the view: each ring of the glow, the
+    // fill and the dashes go through clear bands, since a row of the dashes
+    // along an edge, or of a rounded end's arcs, holds more spans than Qt
+    // keeps on the window's thread however few rows a band has.
     const double glow = isMoving ? 2 : 5;
-    paintInRowBands(painter, shape.boundingRect().adjusted(-glow - 2, -glow - 2, glow + 2, glow + 2), 8, [&] {
-        if (isMoving) {
-            drawGlow(painter, shape, transformHandlesAccent(0.10), glow);
-            painter.fillPath(shape, transformHandlesAccent(0.08));
-            painter.strokePath(shape, S::dashed(S::gray(0.82), 1.5, 6, 4, travellingDashPhase(frameTime)));
-        } else {
-            drawGlow(painter, shape, transformHandlesAccent(0.24), glow);
-            painter.fillPath(shape, transformHandlesAccent(0.055));
-            painter.strokePath(shape, S::dashed(S::gray(0.72), 1.25, 6, 4));
-        }
-    });
-    painter.restore();
+    drawGlow(painter, shape, transformHandlesAccent(isMoving ? 0.10 : 0.24), glow);
+    const QColor fill = transformHandlesAccent(isMoving ? 0.08 : 0.055);
+    drawOverThroughClearBands(painter, shape.boundingRect().adjusted(-2, -2, 2, 2),
+                              [&](QPainter& band) { band.fillPath(shape, fill); });
+    strokeOverThroughClearBands(painter, shape,
+                                isMoving ? S::dashed(S::gray(0.82), 1.5, 6, 4, travellingDashPhase(frameTime))
+                                         : S::dashed(S::gray(0.72), 1.25, 6, 4));
 }
 
 void drawLayerRotationHandle(QPainter& painter, const QRectF& box)
@@ -131,15 +138,19 @@ void drawLayerRotationHandle(QPainter& painter, const QRectF& box)
     const QRectF b = box.normalized();
     const QPointF center = ImageEditorRotationHandleHitRegion::handleCenter(b);
     painter.save();
-    painter.setPen(S::solid(transformHandlesAccent(0.75), 1.4));
-    painter.drawLine(QPointF(b.center().x(), b.top()), center);
+    const QPointF stemFoot(b.center().x(), b.top());
     const QRectF knob = centredSquare(center, ImageEditorRotationHandleHitRegion::knobDiameter);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(S::white(0.96));
-    painter.drawEllipse(knob);
-    painter.setPen(QPen(transformHandlesAccent(), 1.6));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawEllipse(knob);
+    const QRectF reach = QRectF(stemFoot, center).normalized().united(knob).adjusted(-2, -2, 2, 2);
+    paintInRowBands(painter, reach, gripSpansPerRow, [&] {
+        painter.setPen(S::solid(transformHandlesAccent(0.75), 1.4));
+        painter.drawLine(stemFoot, center);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(S::white(0.96));
+        painter.drawEllipse(knob);
+        painter.setPen(QPen(transformHandlesAccent(), 1.6));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(knob);
+    });
     // The symbol at the size of an 8-point bold glyph, rendered once per
     // device pixel ratio rather than on every redraw.
     const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;

@@ -4,7 +4,6 @@
 #include "input/ImageEditorCanvasDragValue.h"
 #include "input/ImageEditorCanvasGestureState.h"
 #include "input/ImageEditorShiftConstrainedDrag.h"
-#include "panels/ImageEditorColorSampling.h"
 #include "canvas/ImageEditorZoomOperations.h"
 #include "selection/ImageEditorPatchTool.h"
 #include "ui/input/canvas/ImageEditorCanvasDragTools.h"
@@ -74,8 +73,8 @@ bool takesEyedropperDrag(ImageEditorView& view, const ImageEditorCanvasDragSampl
         });
         if (!sample.point)
             return false;
-        // The chosen colour follows the pointer live.
-        sampleColor(view.viewModel(), ImageEditorColorSampleTarget::foreground, *sample.point);
+        // The chosen colour follows the pointer live, the ring beside it.
+        view.updateEyedropperSample(ImageEditorColorSampleTarget::foreground, *sample.point);
         return true;
     }
     if (sample.tool == Tool::eyedropper && !state.eyedropperGestureTarget) {
@@ -85,7 +84,7 @@ bool takesEyedropperDrag(ImageEditorView& view, const ImageEditorCanvasDragSampl
         view.updateState([&](ImageEditorViewState& s) { s.eyedropperGestureTarget = target; });
     }
     if (sample.tool == Tool::eyedropper && sample.point && view.state().eyedropperGestureTarget)
-        sampleColor(view.viewModel(), *view.state().eyedropperGestureTarget, *sample.point);
+        view.updateEyedropperSample(*view.state().eyedropperGestureTarget, *sample.point);
     return false;
 }
 

@@ -1,8 +1,11 @@
 #include "ui/panels/brush-presets/ImageEditorBrushPresetThumbnail.h"
 
+#include "platform/ClearLayerPainting.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -18,9 +21,15 @@ QImage brushPresetThumbnail(const ImageEditorBrushPreset& preset, double size, q
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
 
+    // Drawn on the window's thread as a sheet of presets opens: the
+    // backdrop onto the clear image in Source, which gives the pixels of
+    // SourceOver there and which Qt keeps on the thread, and the tip's
+    // gradient through its cover, which Qt would split over its pool.
     QPainterPath backdrop;
     backdrop.addRoundedRect(QRectF(0, 0, size, size), 6, 6);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.fillPath(backdrop, QColor::fromRgbF(0, 0, 0, 0.26f));
+    painter.end();
 
     const double width = 0.72 * size;
     const double height = std::max(preset.tipRoundness * 0.72 * size / 100, 6.0);
@@ -29,11 +38,14 @@ QImage brushPresetThumbnail(const ImageEditorBrushPreset& preset, double size, q
     gradient.setColorAt(1, QColor::fromRgbF(1, 1, 1, 0.12f));
     // y grows downwards here as on screen, so a positive angle turns the
     // tip clockwise, as it does on the canvas.
-    painter.translate(size / 2, size / 2);
-    painter.rotate(preset.tipAngleDegrees);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(gradient);
-    painter.drawEllipse(QRectF(-width / 2, -height / 2, width, height));
+    QTransform turn;
+    turn.translate(size / 2, size / 2);
+    turn.rotate(preset.tipAngleDegrees);
+    // Composed as a painter composes its world and the pixel ratio.
+    const QTransform placement = turn * QTransform::fromScale(devicePixelRatio, devicePixelRatio);
+    QPainterPath tip;
+    tip.addEllipse(QRectF(-width / 2, -height / 2, width, height));
+    fillOverThroughCover(image, placement, tip, gradient);
     return image;
 }
 

@@ -1,6 +1,7 @@
 #include "ui/panels/options-bar/ImageEditorStylusReadout.h"
 
 #include "platform/L10n.h"
+#include "platform/PainterRowBands.h"
 #include "ui/icons/NiltSymbolIcons.h"
 #include "ui/panels/options-bar/ImageEditorOptionControls.h"
 #include "ui/workspace/ImageEditorView.h"
@@ -47,35 +48,41 @@ void ImageEditorStylusReadout::paintEvent(QPaintEvent*)
 
     // Device icon: a ring and the tilt arrow, the near end's symbol or a dot.
     const QRectF icon(0, (height() - 14) / 2.0, 14, 14);
-    painter.setPen(QPen(isNear ? accent : QColor(255, 255, 255, 71), 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawEllipse(icon.adjusted(0.5, 0.5, -0.5, -0.5));
-    const QPointF center = icon.center();
-    if (model_.tilt.azimuthDegrees) {
-        painter.save();
-        painter.translate(center);
-        painter.rotate(*model_.tilt.azimuthDegrees + 90);
-        const double scale = 0.55 + 0.45 * model_.tilt.magnitudeFraction;
-        painter.scale(scale, scale);
-        QPainterPath arrow;
-        arrow.moveTo(0, -4.5);
-        arrow.lineTo(3.5, 3.5);
-        arrow.lineTo(0, 2);
-        arrow.lineTo(-3.5, 3.5);
-        arrow.closeSubpath();
-        painter.fillPath(arrow, ImageEditorTheme::qColor(ImageEditorTheme::accent()));
-        painter.restore();
-    } else if (isNear) {
-        const QString symbol = model_.proximity == ImageEditorStylusProximity::eraser ? QStringLiteral("eraser.fill")
-                                                                                      : QStringLiteral("pencil.tip");
-        painter.drawPixmap(QRectF(center.x() - 4, center.y() - 4, 8, 8).toRect(),
-                           niltSymbolPixmap(symbol, QSize(8, 8), ImageEditorTheme::qColor(ImageEditorTheme::accent()),
-                                            devicePixelRatioF()));
-    } else {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor::fromRgbF(1, 1, 1, model_.tilt.magnitudePercent ? 0.72 : 0.22));
-        painter.drawEllipse(center, 1.5, 1.5);
-    }
+    // In bands of a few rows: at a sharper screen's pixel ratio the ring's
+    // rows through its top and bottom hold a span for every pixel or two of
+    // the arc, past what Qt keeps on the window's thread in one call.
+    QPixmap nearEnd;
+    if (!model_.tilt.azimuthDegrees && isNear)
+        nearEnd =
+            niltSymbolPixmap(model_.proximity == ImageEditorStylusProximity::eraser ? u"eraser.fill" : u"pencil.tip",
+                             QSize(8, 8), ImageEditorTheme::qColor(ImageEditorTheme::accent()), devicePixelRatioF());
+    paintInRowBands(painter, icon.adjusted(-1, -1, 1, 1), 32, [&] {
+        painter.setPen(QPen(isNear ? accent : QColor(255, 255, 255, 71), 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(icon.adjusted(0.5, 0.5, -0.5, -0.5));
+        const QPointF center = icon.center();
+        if (model_.tilt.azimuthDegrees) {
+            painter.save();
+            painter.translate(center);
+            painter.rotate(*model_.tilt.azimuthDegrees + 90);
+            const double scale = 0.55 + 0.45 * model_.tilt.magnitudeFraction;
+            painter.scale(scale, scale);
+            QPainterPath arrow;
+            arrow.moveTo(0, -4.5);
+            arrow.lineTo(3.5, 3.5);
+            arrow.lineTo(0, 2);
+            arrow.lineTo(-3.5, 3.5);
+            arrow.closeSubpath();
+            painter.fillPath(arrow, ImageEditorTheme::qColor(ImageEditorTheme::accent()));
+            painter.restore();
+        } else if (isNear) {
+            painter.drawPixmap(QRectF(center.x() - 4, center.y() - 4, 8, 8).toRect(), nearEnd);
+        } else {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor::fromRgbF(1, 1, 1, model_.tilt.magnitudePercent ? 0.72 : 0.22));
+            painter.drawEllipse(center, 1.5, 1.5);
+        }
+    });
 
     // Pressure: the short text over a 30 × 3 meter.
     const QRectF meterArea(18, 0, 30, height());

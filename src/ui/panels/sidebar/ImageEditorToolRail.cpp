@@ -3,6 +3,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "panels/ImageEditorWorkspaceCommands.h"
 #include "platform/L10n.h"
+#include "platform/PainterRowBands.h"
 #include "ui/panels/sidebar/ImageEditorToolGlyphs.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/ImageEditorTheme.h"
@@ -175,16 +176,20 @@ void ImageEditorToolRail::paintEvent(QPaintEvent*)
         const ImageEditorTool tool = tools[i];
         const QRectF tile = Geometry::tileRect(static_cast<int>(i));
         const bool isSelected = tool == selected;
-        QPainterPath shapePath;
-        shapePath.addRoundedRect(tile, 5, 5);
-        if (isSelected)
-            painter.fillPath(shapePath, ImageEditorTheme::qColor(ImageEditorTheme::accent()));
-        else if (hovered == tool)
-            painter.fillPath(shapePath, ImageEditorTheme::qColor(ImageEditorTheme::accent(), 0.2));
-        if (isSelected) {
-            painter.setPen(QPen(QColor::fromRgbF(1, 1, 1, 0.16), 1));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRoundedRect(tile.adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
+        if (isSelected || hovered == tool) {
+            // In bands of rows: at a sharper screen's pixel ratio a tile's
+            // rounded fill and rim, repainted at each change of tool or
+            // hover, held more spans than Qt keeps on the window's thread.
+            QPainterPath shapePath;
+            shapePath.addRoundedRect(tile, 5, 5);
+            paintRoundedInRowBands(painter, tile.adjusted(-1, -1, 1, 1), 5, 6, [&](const RoundedRowBand&) {
+                painter.fillPath(shapePath, ImageEditorTheme::qColor(ImageEditorTheme::accent(), isSelected ? 1 : 0.2));
+                if (!isSelected)
+                    return;
+                painter.setPen(QPen(QColor::fromRgbF(1, 1, 1, 0.16), 1));
+                painter.setBrush(Qt::NoBrush);
+                painter.drawRoundedRect(tile.adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
+            });
         }
         const QColor foreground =
             isSelected ? QColor(Qt::white) : ImageEditorTheme::qColor(ImageEditorTheme::primaryText());

@@ -1,7 +1,16 @@
 // The preset thumbnail: the tip's hardness, roundness and angle show.
+#include "support/GlobalPoolTasks.h"
+
 #include "ui/panels/brush-presets/ImageEditorBrushPresetThumbnail.h"
 
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
 
 namespace nilt {
 namespace {
@@ -45,6 +54,48 @@ TEST(BrushPresetThumbnail, TipShapeAndSoftness)
     const QImage upright = brushPresetThumbnail(tip(1, 0, 90), size);
     EXPECT_TRUE(isWhite(upright.pixelColor(50, 20)));
     EXPECT_EQ(upright.pixelColor(80, 50), backdrop);
+}
+
+// The thumbnail as one straight draw of its backdrop and one of its tip.
+QImage straightThumbnail(const ImageEditorBrushPreset& preset, double size, qreal ratio)
+{
+    const int side = std::max(1, int(std::ceil(size * ratio)));
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath backdrop;
+    backdrop.addRoundedRect(QRectF(0, 0, size, size), 6, 6);
+    painter.fillPath(backdrop, QColor::fromRgbF(0, 0, 0, 0.26f));
+    const double width = 0.72 * size;
+    const double height = std::max(preset.tipRoundness * 0.72 * size / 100, 6.0);
+    QRadialGradient gradient(QPointF(0, 0), 0.38 * size);
+    gradient.setColorAt(std::clamp(std::min(preset.hardness, 0.98), 0.0, 1.0), Qt::white);
+    gradient.setColorAt(1, QColor::fromRgbF(1, 1, 1, 0.12f));
+    painter.translate(size / 2, size / 2);
+    painter.rotate(preset.tipAngleDegrees);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(gradient);
+    painter.drawEllipse(QRectF(-width / 2, -height / 2, width, height));
+    return image;
+}
+
+// Drawn on the window's thread as a sheet of presets opens, at the sizes of
+// the grid, the list and the detail pane, a thumbnail hands Qt's pool none
+// of its rows and keeps the pixels of its straight draw.
+TEST(BrushPresetThumbnail, IsDrawnWithoutQtsGlobalPool)
+{
+    for (const ImageEditorBrushPreset& preset : {tip(1, 100, 0), tip(0.2, 35, 30), tip(0.7, 0, -75)})
+        for (const double size : {28.0, 56.0, 82.0})
+            for (const qreal ratio : {1.0, 2.0}) {
+                SCOPED_TRACE(std::to_string(preset.hardness) + " " + std::to_string(size) + " at "
+                             + std::to_string(ratio));
+                const int before = test::globalPoolTasksFromMainThread();
+                const QImage thumbnail = brushPresetThumbnail(preset, size, ratio);
+                EXPECT_EQ(test::globalPoolTasksFromMainThread() - before, 0);
+                EXPECT_TRUE(thumbnail == straightThumbnail(preset, size, ratio));
+            }
 }
 
 } // namespace
