@@ -28,12 +28,13 @@ void ImageEditorCropOverlay::paint(QPainter& painter, const ImageEditorCanvasOve
     shield.setFillRule(Qt::WindingFill);
     for (const QRectF& rect : plan->shieldRects)
         shield.addRect(rect);
-    QPen outline(accent, 1.5);
-    // Qt measures dashes in line widths: 6 on, 4 off in points.
-    outline.setDashPattern({6 / 1.5, 4 / 1.5});
-    outline.setDashOffset(0);
+    // Qt would dash the whole outline again for every band of rows below,
+    // hundreds of dashes a band: laid out once in the plan, a band strokes
+    // the few that reach it.
+    QPen outline(accent, ImageEditorCropOverlayPlan::outlineWidth);
     outline.setCapStyle(Qt::FlatCap);
     outline.setJoinStyle(Qt::MiterJoin);
+    const double dashReach = outline.widthF() / 2 + 1;
     QPainterPath guides;
     for (const ImageEditorCropGuideSegment& segment : plan->guides) {
         guides.moveTo(segment.start);
@@ -48,9 +49,14 @@ void ImageEditorCropOverlay::paint(QPainter& painter, const ImageEditorCanvasOve
         if (!shield.isEmpty())
             painter.fillPath(shield, plan->shieldColor.toQColor());
         painter.fillRect(plan->box, ImageEditorTheme::qColor(ImageEditorTheme::accent(), 0.1));
-        painter.setPen(outline);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(plan->box);
+        const QRectF band = painter.hasClipping() ? painter.clipBoundingRect() : plan->box;
+        QPainterPath reaching;
+        for (const QPolygonF& dash : plan->outlineDashes) {
+            if (dash.boundingRect().adjusted(-dashReach, -dashReach, dashReach, dashReach).intersects(band))
+                reaching.addPolygon(dash);
+        }
+        if (!reaching.isEmpty())
+            painter.strokePath(reaching, outline);
         if (!guides.isEmpty())
             painter.strokePath(guides, guidePen);
     });
