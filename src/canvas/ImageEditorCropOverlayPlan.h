@@ -22,10 +22,9 @@ struct ImageEditorCropOverlayPlan {
     std::vector<QRectF> shieldRects;
     RGBAColor shieldColor; // with the shield's opacity as alpha
     QRectF box;
-    // The box's dashed outline, `outlineDash` on and `outlineGap` off, from
-    // its top left corner round to the right, as Qt dashes a rectangle
-    // drawn with a dashed pen: a dash over a corner bends round it. Each
-    // stroked `outlineWidth` wide with flat ends and mitred corners.
+    // The box's dashed outline (rectOutlineDashes), `outlineDash` on and
+    // `outlineGap` off, each stroked `outlineWidth` wide with flat ends and
+    // mitred corners.
     std::vector<QPolygonF> outlineDashes;
     std::vector<ImageEditorCropGuideSegment> guides; // view coordinates
     std::vector<std::pair<ImageEditorCropHandle, QRectF>> handles;
@@ -35,9 +34,6 @@ struct ImageEditorCropOverlayPlan {
     static constexpr double outlineWidth = 1.5;
     static constexpr double outlineDash = 6;
     static constexpr double outlineGap = 4;
-
-    // The dashes of `box`'s outline laid as `outlineDashes` are.
-    [[nodiscard]] static std::vector<QPolygonF> dashesAround(const QRectF& box, double on, double off);
 
     // Nothing while no crop is pending. `cropViewRect` is the pending box
     // mapped to the view, `canvasViewRect` the displayed canvas.

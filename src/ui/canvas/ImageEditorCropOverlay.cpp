@@ -2,6 +2,7 @@
 
 #include "canvas/ImageEditorCropOverlayPlan.h"
 #include "platform/PainterRowBands.h"
+#include "platform/RectOutlineDashes.h"
 #include "workspace/ImageEditorTheme.h"
 #include "workspace/state/ImageEditorViewState.h"
 
@@ -28,13 +29,9 @@ void ImageEditorCropOverlay::paint(QPainter& painter, const ImageEditorCanvasOve
     shield.setFillRule(Qt::WindingFill);
     for (const QRectF& rect : plan->shieldRects)
         shield.addRect(rect);
-    // Qt would dash the whole outline again for every band of rows below,
-    // hundreds of dashes a band: laid out once in the plan, a band strokes
-    // the few that reach it.
     QPen outline(accent, ImageEditorCropOverlayPlan::outlineWidth);
     outline.setCapStyle(Qt::FlatCap);
     outline.setJoinStyle(Qt::MiterJoin);
-    const double dashReach = outline.widthF() / 2 + 1;
     QPainterPath guides;
     for (const ImageEditorCropGuideSegment& segment : plan->guides) {
         guides.moveTo(segment.start);
@@ -49,14 +46,7 @@ void ImageEditorCropOverlay::paint(QPainter& painter, const ImageEditorCanvasOve
         if (!shield.isEmpty())
             painter.fillPath(shield, plan->shieldColor.toQColor());
         painter.fillRect(plan->box, ImageEditorTheme::qColor(ImageEditorTheme::accent(), 0.1));
-        const QRectF band = painter.hasClipping() ? painter.clipBoundingRect() : plan->box;
-        QPainterPath reaching;
-        for (const QPolygonF& dash : plan->outlineDashes) {
-            if (dash.boundingRect().adjusted(-dashReach, -dashReach, dashReach, dashReach).intersects(band))
-                reaching.addPolygon(dash);
-        }
-        if (!reaching.isEmpty())
-            painter.strokePath(reaching, outline);
+        strokeDashesInClip(painter, plan->outlineDashes, outline);
         if (!guides.isEmpty())
             painter.strokePath(guides, guidePen);
     });

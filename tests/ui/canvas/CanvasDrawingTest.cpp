@@ -2,6 +2,7 @@
 #include "canvas/ImageEditorCanvasDisplayImageCache.h"
 #include "canvas/ImageEditorCropOverlayPlan.h"
 #include "editor/canvas/ImageEditorCanvasGeometry.h"
+#include "platform/RectOutlineDashes.h"
 #include "pointer/ImageEditorPrimaryToolPointerCapture.h"
 #include "render/CanvasBufferPool.h"
 #include "support/EventLoopSupport.h"
@@ -351,7 +352,7 @@ TEST(CropOverlayPlan, TheOutlineIsDashedAsQtDashesTheBox)
         pen.setJoinStyle(Qt::MiterJoin);
         const QImage laid = draw([&](QPainter& painter) {
             QPainterPath dashes;
-            for (const QPolygonF& dash : Plan::dashesAround(box, Plan::outlineDash, Plan::outlineGap))
+            for (const QPolygonF& dash : rectOutlineDashes(box, Plan::outlineDash, Plan::outlineGap))
                 dashes.addPolygon(dash);
             painter.strokePath(dashes, pen);
         });
