@@ -234,9 +234,16 @@ struct EverydayDialogWindow : bench::LargeCanvasActions<EverydayDialogWindow> {
         useTool(ImageEditorTool::move);
 
         actUndoRedo("mask_add", [&] { triggered("imageEditor.action.layerMaskAdd"); });
+        // Its undo ends the mask's editing, which its redo leaves off: the
+        // mask is picked again, as a click on its thumbnail picks it.
+        model.readouts.isEditingLayerMask = true;
         useTool(ImageEditorTool::gradient);
         drag("mask_gradient", QPointF(dialogSide * 0.1, dialogSide * 0.5), QPointF(dialogSide * 0.9, dialogSide * 0.5),
              20, true);
+        // Past the drag's end the gradient hides.
+        expect(document().layers.back().mask
+                   && qAlpha(document().layers.back().mask->bitmap.pixel(dialogSide * 19 / 20, dialogSide / 2)) == 0,
+               "the gradient left the mask");
         undo(2);
         useTool(ImageEditorTool::move);
         expect(document().layers.size() == count, "the text and shapes left layers behind");

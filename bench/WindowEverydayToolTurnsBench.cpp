@@ -134,9 +134,18 @@ struct EverydayToolWindow : bench::LargeCanvasActions<EverydayToolWindow> {
         useTool(ImageEditorTool::move);
         actUndoRedo("add_mask", [&] { triggered("imageEditor.action.layerMaskAdd"); });
         expect(document().layers.back().mask.has_value(), "Add Mask left the layer without one");
+        // Its undo ends the mask's editing, which its redo leaves off: the
+        // mask is picked again, as a click on its thumbnail picks it.
+        model.readouts.isEditingLayerMask = true;
+        const QPoint struck(toolSide * 3 / 10, toolSide * 3 / 10);
+        const QRgb unmasked = document().layers.back().image.bitmap.pixel(struck);
         model.brush.brushSize = 200;
         useTool(ImageEditorTool::brush);
         drag("mask_stroke", QPointF(toolSide * 0.3, toolSide * 0.3), QPointF(toolSide * 0.7, toolSide * 0.6), 40, true);
+        expect(document().layers.back().image.bitmap.pixel(struck) == unmasked
+                   && document().layers.back().mask->bitmap.pixel(struck)
+                          != document().layers.back().mask->bitmap.pixel(0, 0),
+               "the stroke painted the layer, not its mask");
         triggered("imageEditor.action.undo");
         triggered("imageEditor.action.undo");
         model.brush.brushSize = 18;

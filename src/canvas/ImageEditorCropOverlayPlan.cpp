@@ -3,6 +3,7 @@
 #include "canvas/crop/ImageEditorCropGeometry.h"
 #include "canvas/crop/ImageEditorCropGuideVisibility.h"
 #include "canvas/crop/ImageEditorCropShieldOpacity.h"
+#include "platform/RectOutlineDashes.h"
 #include "workspace/state/ImageEditorViewState.h"
 
 namespace nilt {
@@ -25,6 +26,7 @@ std::optional<ImageEditorCropOverlayPlan> ImageEditorCropOverlayPlan::make(const
         plan.shieldColor = RGBAColor::gray(0.11);
     }
     plan.box = cropViewRect;
+    plan.outlineDashes = rectOutlineDashes(cropViewRect, outlineDash, outlineGap);
     if (showsGuides(state.cropGuideVisibility, isAdjusting)) {
         const QRectF local(0, 0, cropViewRect.width(), cropViewRect.height());
         for (ImageEditorCropGuideSegment segment : ImageEditorCropGeometry::guideSegments(state.cropGuideKind, local)) {

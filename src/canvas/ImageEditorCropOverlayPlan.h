@@ -4,6 +4,7 @@
 #include "canvas/crop/ImageEditorCropHandle.h"
 #include "platform/RGBAColor.h"
 
+#include <QPolygonF>
 #include <QRectF>
 #include <QSizeF>
 
@@ -21,11 +22,18 @@ struct ImageEditorCropOverlayPlan {
     std::vector<QRectF> shieldRects;
     RGBAColor shieldColor; // with the shield's opacity as alpha
     QRectF box;
+    // The box's dashed outline (rectOutlineDashes), `outlineDash` on and
+    // `outlineGap` off, each stroked `outlineWidth` wide with flat ends and
+    // mitred corners.
+    std::vector<QPolygonF> outlineDashes;
     std::vector<ImageEditorCropGuideSegment> guides; // view coordinates
     std::vector<std::pair<ImageEditorCropHandle, QRectF>> handles;
 
     // The handles' side at every zoom.
     static constexpr double handleSide = 8;
+    static constexpr double outlineWidth = 1.5;
+    static constexpr double outlineDash = 6;
+    static constexpr double outlineGap = 4;
 
     // Nothing while no crop is pending. `cropViewRect` is the pending box
     // mapped to the view, `canvasViewRect` the displayed canvas.

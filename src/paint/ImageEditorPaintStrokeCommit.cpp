@@ -13,6 +13,7 @@
 #include "paint/ImageEditorQuickMaskPainting.h"
 #include "paint/ImageEditorRetouchCommit.h"
 #include "paint/engine/ImageEditorBrushStrokeKernel.h"
+#include "pixels/ImageEditorPixelEquality.h"
 #include "platform/ImageLimits.h"
 #include "platform/LargeImageBuffer.h"
 #include "platform/L10n.h"
@@ -452,6 +453,42 @@ std::optional<qsizetype> singleSelectedLayerIndex(ImageEditorViewModel& viewMode
     return index;
 }
 
+// A mask with a gradient drawn over it, limited to the selection, and
+// where it differs from the mask it was drawn from when that is known.
+struct MaskGradient {
+    PlatformImage mask;
+    std::optional<QRect> written;
+};
+
+// The gradient over the target's mask; nothing when it could not be drawn,
+// an empty result when the mask came out the same. Reads nothing but its
+// arguments, so it may run off the main thread.
+std::optional<std::optional<MaskGradient>> maskGradientOver(const ImageEditorPixelEditTarget& target,
+                                                            const QRectF& frame, QPointF from, QPointF to,
+                                                            const QColor& start, const QColor& end)
+{
+    std::optional<PlatformImage> painted = gradientOver(target.image, frame, from, to, start, end, true);
+    if (!painted)
+        return std::nullopt;
+    if (target.boxedCoverage) {
+        std::optional<ImageEditorSettledEdit> settled = settledPixelEditInside(target, painted->bitmap, QPoint(0, 0));
+        if (!settled)
+            return std::optional<MaskGradient>();
+        return MaskGradient{std::move(settled->image), settled->written};
+    }
+    if (target.coverage) {
+        std::optional<PlatformImage> settled = settledPixelEdit(target, *painted);
+        if (!settled)
+            return std::optional<MaskGradient>();
+        return MaskGradient{std::move(*settled), std::nullopt};
+    }
+    const std::optional<QRect> changed =
+        painted->size == target.image.size ? differingPixelBounds(painted->bitmap, target.image.bitmap) : std::nullopt;
+    if (changed ? changed->isEmpty() : haveSamePixels(*painted, target.image))
+        return std::optional<MaskGradient>();
+    return MaskGradient{std::move(*painted), changed};
+}
+
 void applyGradientToLayerMask(ImageEditorViewModel& viewModel, QPointF from, QPointF to, double opacity)
 {
     const std::optional<qsizetype> index = singleSelectedLayerIndex(viewModel);
@@ -471,21 +508,38 @@ void applyGradientToLayerMask(ImageEditorViewModel& viewModel, QPointF from, QPo
     QColor end = withOpacity(RGBAColor{1, 1, 1, 0}, opacity);
     if (viewModel.brush.isGradientReversed.get())
         std::swap(start, end);
-    const PlatformImage& mask = *layer.mask;
-    const std::optional<PlatformImage> painted = gradientOver(mask, frame, from, to, start, end, true);
-    if (!painted) {
-        setStatus(viewModel, "imageEditor.status.operationFailed");
+    auto paint = [target = layerMaskEditTarget(viewModel, *index, frame), layerID = layer.id, frame, from, to, start,
+                  end] {
+        return ImageEditorBackgroundWork::Finish([painted = maskGradientOver(target, frame, from, to, start, end),
+                                                  basis = target.image.bitmap, at = std::size_t(target.index),
+                                                  layerID](ImageEditorViewModel& viewModel) mutable {
+            const ImageEditorDocumentLayers& layers = viewModel.document.get().layers;
+            if (!painted || at >= layers.size() || layers[at].id != layerID || !layers[at].mask) {
+                setStatus(viewModel, "imageEditor.status.operationFailed");
+                return;
+            }
+            if (!*painted) {
+                setStatus(viewModel, "imageEditor.status.gradientUnchanged");
+                return;
+            }
+            MaskGradient& result = **painted;
+            if (result.written)
+                noteBitmapChangedOnlyIn(result.mask.bitmap, basis, *result.written);
+            ImageEditorEdit edit(viewModel);
+            edit.document().layers.edit(at).mask = std::move(result.mask);
+            edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerMaskGradient")),
+                        L10n::string(QStringLiteral("imageEditor.status.gradientApplied")));
+        });
+    };
+    // As on the layer's pixels: past a frame's pixels the mask's copy and the
+    // gradient over it are made on a worker.
+    const std::optional<QSize> pixels = pixelSizeForPoints(layer.mask->size);
+    if (pixels && ImageEditorBackgroundWork::runsInBackground(viewModel) && canvasTakesOverAFrame(QSizeF(*pixels))) {
+        ImageEditorBackgroundWork::start(viewModel, L10n::string(QStringLiteral("imageEditor.status.gradientRunning")),
+                                         std::move(paint));
         return;
     }
-    const PlatformImage result = clipEditToSelection(viewModel, mask, *painted, frame);
-    if (!differsNotingWhere(result, mask)) {
-        setStatus(viewModel, "imageEditor.status.gradientUnchanged");
-        return;
-    }
-    ImageEditorEdit edit(viewModel);
-    edit.document().layers.edit(std::size_t(*index)).mask = result;
-    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerMaskGradient")),
-                L10n::string(QStringLiteral("imageEditor.status.gradientApplied")));
+    paint()(viewModel);
 }
 
 } // namespace

@@ -139,9 +139,25 @@ bool samePixelData(const PlatformImage& a, const PlatformImage& b)
     return left && right && *left == *right;
 }
 
-// The layers at `indices` as an edit reads them, the selection kept as a
-// box where `boxed` asks and the layer allows, as the whole image's
-// coverage otherwise.
+// `image` of the layer at `index`, placed over `frame`, as an edit reads
+// it: the selection kept as a box where `boxed` asks and the image allows,
+// as the whole image's coverage otherwise.
+ImageEditorPixelEditTarget readPixelEditTarget(const ImageEditorViewModel& viewModel, qsizetype index,
+                                               const PlatformImage& image, const QRectF& frame, bool keepsTransparency,
+                                               bool boxed)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    ImageEditorPixelEditTarget target{index, image, std::nullopt, keepsTransparency, std::nullopt};
+    // A tagged bitmap is redrawn by the whole-image path, which the box
+    // would not do.
+    if (boxed && document.selection && hasBitmapBackedBytes(image) && !image.bitmap.colorSpace().isValid())
+        target.boxedCoverage = boxedLayerCoverage(*document.selection, frame, image.size, document.canvasSize,
+                                                  viewModel.selectionSettings.feather.get());
+    if (!target.boxedCoverage)
+        target.coverage = selectionCoverage(viewModel, image, frame);
+    return target;
+}
+
 std::vector<ImageEditorPixelEditTarget> readPixelEditTargets(const ImageEditorViewModel& viewModel,
                                                              const std::vector<qsizetype>& indices, bool boxed)
 {
@@ -150,17 +166,8 @@ std::vector<ImageEditorPixelEditTarget> readPixelEditTargets(const ImageEditorVi
     targets.reserve(indices.size());
     for (const qsizetype index : indices) {
         const ImageEditorLayer& layer = document.layers[std::size_t(index)];
-        ImageEditorPixelEditTarget target{index, layer.image, std::nullopt,
-                                          document.isTransparencyLockedInHierarchy(layer), std::nullopt};
-        // A tagged bitmap is redrawn by the whole-image path, which the
-        // box would not do.
-        if (boxed && document.selection && hasBitmapBackedBytes(layer.image)
-            && !layer.image.bitmap.colorSpace().isValid())
-            target.boxedCoverage = boxedLayerCoverage(*document.selection, layer.frame, layer.image.size,
-                                                      document.canvasSize, viewModel.selectionSettings.feather.get());
-        if (!target.boxedCoverage)
-            target.coverage = selectionCoverage(viewModel, layer.image, layer.frame);
-        targets.push_back(std::move(target));
+        targets.push_back(readPixelEditTarget(viewModel, index, layer.image, layer.frame,
+                                              document.isTransparencyLockedInHierarchy(layer), boxed));
     }
     return targets;
 }
@@ -177,6 +184,16 @@ std::vector<ImageEditorPixelEditTarget> boxedPixelEditTargets(const ImageEditorV
                                                               const std::vector<qsizetype>& indices)
 {
     return readPixelEditTargets(viewModel, indices, true);
+}
+
+ImageEditorPixelEditTarget layerMaskEditTarget(const ImageEditorViewModel& viewModel, qsizetype index,
+                                               const QRectF& frame)
+{
+    const PlatformImage& mask = *viewModel.document.get().layers[std::size_t(index)].mask;
+    // The box is settled on the mask's own pixels, which an edit drawn at
+    // the mask's point size must match.
+    const bool boxed = pixelSizeForPoints(mask.size) == std::optional<QSize>(mask.bitmap.size());
+    return readPixelEditTarget(viewModel, index, mask, frame, false, boxed);
 }
 
 QRect coveredPixelBounds(const ImageEditorBoxedCoverage& coverage)

@@ -73,6 +73,11 @@ struct ImageEditorPixelEditTarget {
 // working bitmap, for an edit that can be made and settled inside the box.
 [[nodiscard]] std::vector<ImageEditorPixelEditTarget> boxedPixelEditTargets(const ImageEditorViewModel& viewModel,
                                                                             const std::vector<qsizetype>& indices);
+// The mask of the layer at `index` (valid, with a mask) as a pixel edit
+// reads it, placed over `frame` (the canvas for a group, the layer's frame
+// otherwise), the selection kept as a box where it can be.
+[[nodiscard]] ImageEditorPixelEditTarget layerMaskEditTarget(const ImageEditorViewModel& viewModel, qsizetype index,
+                                                             const QRectF& frame);
 // The edited pixels limited to the selection, with the transparency lock
 // applied; nothing when they come out equal to the layer's own. Reads
 // nothing but its arguments.

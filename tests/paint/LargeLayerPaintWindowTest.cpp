@@ -6,6 +6,12 @@
 
 #include "editor/work/ImageEditorBackgroundWork.h"
 #include "platform/L10n.h"
+#include "ui/app/NiltEditorWorkspaceView.h"
+#include "ui/workspace/ImageEditorView.h"
+#include "workspace/state/ImageEditorViewState.h"
+
+#include <QLinearGradient>
+#include <QPainter>
 
 namespace nilt {
 namespace {
@@ -74,6 +80,61 @@ TEST_F(PaintOnALargeLayer, AGradientDragPaintsOnAWorkerAndLandsAsOneStep)
     EXPECT_EQ(topPixel(10, 10), QColor(Qt::green));
     EXPECT_EQ(topPixel(side - 10, 10), QColor(Qt::blue));
     EXPECT_EQ(model().workspace.statusText.get(), L10n::string(QStringLiteral("imageEditor.status.gradientApplied")));
+}
+
+TEST_F(PaintOnALargeLayer, AGradientOnTheMaskPaintsOnAWorkerAndLandsAsOneStep)
+{
+    model().document.modify([](ImageEditorDocument& document) {
+        QImage revealed(side, side, workingFormat);
+        revealed.fill(Qt::white);
+        document.layers.edit(1).setMask(PlatformImage(std::move(revealed)));
+    });
+    model().readouts.isEditingLayerMask = true;
+    model().tool.selectedTool = ImageEditorTool::gradient;
+    model().brush.opacity = 1.0;
+    settle();
+    const auto mask = [&] { return model().document.get().layers[1].mask->bitmap; };
+    const QImage unpainted = mask();
+    const qint64 pixels = model().document.get().layers[1].image.bitmap.cacheKey();
+    const std::size_t steps = model().undoStack.size();
+    holdDocumentWork();
+    const QPointF from = at(side * 0.25, side * 0.5);
+    const QPointF to = at(side * 0.75, side * 0.6);
+    mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, from);
+    mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, (from + to) / 2);
+    mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, to);
+    const ImageEditorViewState& drag = window->workspace().editorView()->state();
+    ASSERT_TRUE(drag.dragStart && drag.dragEnd);
+    const QPointF start = *drag.dragStart;
+    const QPointF end = *drag.dragEnd;
+    mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, to);
+    settle();
+    // Not a pixel of the mask was drawn on the window's thread.
+    EXPECT_EQ(mask().cacheKey(), unpainted.cacheKey());
+    EXPECT_TRUE(ImageEditorBackgroundWork::isRunning(model()));
+    EXPECT_EQ(model().workspace.statusText.get(), L10n::string(QStringLiteral("imageEditor.status.gradientRunning")));
+    letDocumentWorkGo();
+    ASSERT_TRUE(waitUntil([&] { return model().undoStack.size() == steps + 1; }));
+
+    // The mask a gradient from white to clear drawn straight over it makes.
+    QImage expected(side, side, workingFormat);
+    {
+        QPainter painter(&expected);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        QLinearGradient gradient(start, end);
+        gradient.setColorAt(0, QColor(255, 255, 255, 255));
+        gradient.setColorAt(1, QColor(255, 255, 255, 0));
+        painter.fillRect(expected.rect(), gradient);
+    }
+    EXPECT_TRUE(mask() == expected);
+    EXPECT_EQ(model().document.get().layers[1].image.bitmap.cacheKey(), pixels);
+    EXPECT_EQ(model().document.get().history.back().title,
+              L10n::string(QStringLiteral("imageEditor.history.layerMaskGradient")));
+    EXPECT_EQ(model().workspace.statusText.get(), L10n::string(QStringLiteral("imageEditor.status.gradientApplied")));
+
+    model().undo();
+    settle();
+    EXPECT_TRUE(mask() == unpainted);
 }
 
 TEST_F(PaintOnALargeLayer, AFillThatFindsTheDocumentChangedIsDropped)

@@ -251,6 +251,25 @@ TEST(GradientDrag, WhileTheMaskIsEditedItFadesTheMaskFromWhiteToClearAndLeavesTh
     EXPECT_TRUE(f.model.undoStack.empty());
 }
 
+TEST(GradientDrag, OnTheMaskItStaysInsideTheSelection)
+{
+    LayerMaskFixture f;
+    f.fixture.editDocument([](ImageEditorDocument& d) {
+        d.selection = ImageEditorSelection::fromRect({20, 0, 20, 40});
+    });
+    applyGradientDrag(f.model, {10, 20}, {30, 20});
+    EXPECT_EQ(f.maskAt(15, 20), 255) << "outside the selection";
+    EXPECT_NEAR(f.maskAt(25, 20), 64, 8);
+    EXPECT_EQ(f.maskAt(38, 20), 0);
+    EXPECT_EQ(f.model.undoStack.size(), 1u);
+
+    // Where the selection lies, the gradient is as white as the mask was.
+    f.fixture.editDocument([](ImageEditorDocument& d) { d.selection = ImageEditorSelection::fromRect({0, 0, 8, 40}); });
+    applyGradientDrag(f.model, {10, 20}, {30, 20});
+    EXPECT_EQ(f.status(), text("imageEditor.status.gradientUnchanged"));
+    EXPECT_EQ(f.model.undoStack.size(), 1u);
+}
+
 TEST(GradientDrag, ADragThatChangesNoPixelRecordsNothing)
 {
     struct Case {

@@ -2,6 +2,7 @@
 
 #include "canvas/ImageEditorCropOverlayPlan.h"
 #include "platform/PainterRowBands.h"
+#include "platform/RectOutlineDashes.h"
 #include "workspace/ImageEditorTheme.h"
 #include "workspace/state/ImageEditorViewState.h"
 
@@ -28,10 +29,7 @@ void ImageEditorCropOverlay::paint(QPainter& painter, const ImageEditorCanvasOve
     shield.setFillRule(Qt::WindingFill);
     for (const QRectF& rect : plan->shieldRects)
         shield.addRect(rect);
-    QPen outline(accent, 1.5);
-    // Qt measures dashes in line widths: 6 on, 4 off in points.
-    outline.setDashPattern({6 / 1.5, 4 / 1.5});
-    outline.setDashOffset(0);
+    QPen outline(accent, ImageEditorCropOverlayPlan::outlineWidth);
     outline.setCapStyle(Qt::FlatCap);
     outline.setJoinStyle(Qt::MiterJoin);
     QPainterPath guides;
@@ -48,9 +46,7 @@ void ImageEditorCropOverlay::paint(QPainter& painter, const ImageEditorCanvasOve
         if (!shield.isEmpty())
             painter.fillPath(shield, plan->shieldColor.toQColor());
         painter.fillRect(plan->box, ImageEditorTheme::qColor(ImageEditorTheme::accent(), 0.1));
-        painter.setPen(outline);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(plan->box);
+        strokeDashesInClip(painter, plan->outlineDashes, outline);
         if (!guides.isEmpty())
             painter.strokePath(guides, guidePen);
     });

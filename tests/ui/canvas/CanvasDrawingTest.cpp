@@ -2,14 +2,20 @@
 #include "canvas/ImageEditorCanvasDisplayImageCache.h"
 #include "canvas/ImageEditorCropOverlayPlan.h"
 #include "editor/canvas/ImageEditorCanvasGeometry.h"
+#include "platform/RectOutlineDashes.h"
 #include "pointer/ImageEditorPrimaryToolPointerCapture.h"
 #include "render/CanvasBufferPool.h"
 #include "support/EventLoopSupport.h"
 #include "workspace/state/ImageEditorViewState.h"
 
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <functional>
 #include <vector>
 
 namespace nilt {
@@ -323,6 +329,44 @@ TEST(CropOverlayPlan, ShieldOpacityGuidesAndHandles)
     const auto outside = ImageEditorCropOverlayPlan::make(state, canvas, QRectF(950, 0, 10, 10));
     ASSERT_EQ(outside->shieldRects.size(), 1u);
     EXPECT_EQ(outside->shieldRects.front(), canvas);
+}
+
+// The dashes laid once, each stroked alone, give the pixels of the box
+// drawn with Qt's dashed pen, corners and the dash cut short at the end
+// included.
+TEST(CropOverlayPlan, TheOutlineIsDashedAsQtDashesTheBox)
+{
+    using Plan = ImageEditorCropOverlayPlan;
+    for (const QRectF& box : {QRectF(10.5, 12.25, 180, 95.5), QRectF(20, 20, 33, 7), QRectF(4, 4, 3, 120)}) {
+        SCOPED_TRACE(testing::PrintToString(std::vector{box.x(), box.y(), box.width(), box.height()}));
+        const auto draw = [](const std::function<void(QPainter&)>& stroke) {
+            QImage image(220, 140, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing, true);
+            stroke(painter);
+            return image;
+        };
+        QPen pen(Qt::black, Plan::outlineWidth);
+        pen.setCapStyle(Qt::FlatCap);
+        pen.setJoinStyle(Qt::MiterJoin);
+        const QImage laid = draw([&](QPainter& painter) {
+            QPainterPath dashes;
+            for (const QPolygonF& dash : rectOutlineDashes(box, Plan::outlineDash, Plan::outlineGap))
+                dashes.addPolygon(dash);
+            painter.strokePath(dashes, pen);
+        });
+        pen.setDashPattern({Plan::outlineDash / Plan::outlineWidth, Plan::outlineGap / Plan::outlineWidth});
+        const QImage dashed = draw([&](QPainter& painter) {
+            painter.setPen(pen);
+            painter.drawRect(box);
+        });
+        int most = 0;
+        for (int y = 0; y < laid.height(); ++y)
+            for (int x = 0; x < laid.width(); ++x)
+                most = std::max(most, std::abs(qAlpha(laid.pixel(x, y)) - qAlpha(dashed.pixel(x, y))));
+        EXPECT_LE(most, 2);
+    }
 }
 
 TEST(PointerCapture, KindFollowsTabToolAndTextEditing)

@@ -3,6 +3,7 @@
 #include "canvas/ImageEditorToolPreviewOverlayContent.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/PainterRowBands.h"
+#include "platform/RectOutlineDashes.h"
 #include "ui/canvas/overlays/ImageEditorCanvasStrokes.h"
 #include "ui/canvas/overlays/ImageEditorToolPreviewRenderers.h"
 #include "workspace/ImageEditorTheme.h"
@@ -10,6 +11,8 @@
 
 #include <QGuiApplication>
 #include <QPainter>
+
+#include <vector>
 
 namespace nilt {
 
@@ -43,14 +46,19 @@ void ImageEditorToolPreviewOverlay::paint(QPainter& painter, const ImageEditorCa
         const QColor fill = ImageEditorTheme::qColor(ImageEditorTheme::accent(), 0.12);
         // As tall as the view at times. A row: the fill, and each side's
         // dash over up to three pixels.
-        paintInRowBands(painter, rect.adjusted(-2, -2, 2, 2), 10, [&] {
-            painter.setPen(pen);
-            painter.setBrush(fill);
-            if (content.dragRect->isElliptical)
+        if (content.dragRect->isElliptical) {
+            paintInRowBands(painter, rect.adjusted(-2, -2, 2, 2), 10, [&] {
+                painter.setPen(pen);
+                painter.setBrush(fill);
                 painter.drawEllipse(rect);
-            else
-                painter.drawRect(rect);
-        });
+            });
+        } else {
+            const std::vector<QPolygonF> dashes = rectOutlineDashes(rect, 6, 4);
+            paintInRowBands(painter, rect.adjusted(-2, -2, 2, 2), 10, [&] {
+                painter.fillRect(rect, fill);
+                strokeDashesInClip(painter, dashes, S::solid(pen.color(), pen.widthF()));
+            });
+        }
     }
 }
 
