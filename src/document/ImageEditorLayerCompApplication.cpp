@@ -212,7 +212,11 @@ public:
     LayerWrite(ImageEditorDocumentLayers& layers, std::size_t index) : m_layers(layers), m_index(index) {}
 
     [[nodiscard]] const ImageEditorLayer& layer() const { return m_layers[m_index]; }
-    ImageEditorLayer& edit() { return m_layers.edit(m_index); }
+    ImageEditorLayer& edit()
+    {
+        m_written = true;
+        return m_layers.edit(m_index);
+    }
 
     template <typename Field, typename Value>
     void set(Field ImageEditorLayer::*field, const Value& value)
@@ -231,11 +235,13 @@ public:
         m_placeWritten = true;
     }
     [[nodiscard]] bool placeWritten() const { return m_placeWritten; }
+    [[nodiscard]] bool written() const { return m_written; }
 
 private:
     ImageEditorDocumentLayers& m_layers;
     std::size_t m_index;
     bool m_placeWritten = false;
+    bool m_written = false;
 };
 
 // A mask decoded from a state is a bitmap of its own however it reads: one
@@ -390,22 +396,23 @@ std::vector<QUuid> expectedLayerOrder(const std::vector<QUuid>& layerOrder, cons
     return ids;
 }
 
-void applyLayerOrder(const std::vector<QUuid>& layerOrder, ImageEditorDocument& document)
+bool applyLayerOrder(const std::vector<QUuid>& layerOrder, ImageEditorDocument& document)
 {
     if (layerOrder.empty())
-        return;
+        return false;
     std::vector<std::size_t> indices = orderedIndices(layerOrder, document);
     // An order that moves nothing leaves the list as it is.
     for (std::size_t i = 0; i < indices.size(); ++i) {
         if (indices[i] != i) {
             document.layers.reorder(std::move(indices));
-            return;
+            return true;
         }
     }
+    return false;
 }
 
-void apply(const ImageEditorLayerComp& comp, ImageEditorDocument& document,
-           const std::optional<QUuid>& selectedLayerCompID)
+std::optional<std::vector<std::size_t>> apply(const ImageEditorLayerComp& comp, ImageEditorDocument& document,
+                                              const std::optional<QUuid>& selectedLayerCompID)
 {
     // The first state of an id wins.
     QHash<QUuid, const ImageEditorLayerCompLayerState*> states;
@@ -431,6 +438,9 @@ void apply(const ImageEditorLayerComp& comp, ImageEditorDocument& document,
     for (const ImageEditorLayer& layer : document.layers)
         places.push_back({layer.groupID, layer.isGroup() ? std::optional(layer.kind) : std::nullopt});
 
+    // Noted as each layer is written, so that what the application changed
+    // is known without comparing the documents after it.
+    std::vector<std::size_t> written;
     AppliedSections applied;
     bool placesWritten = false;
     for (std::size_t i = 0; i < document.layers.size(); ++i) {
@@ -440,6 +450,8 @@ void apply(const ImageEditorLayerComp& comp, ImageEditorDocument& document,
         LayerWrite out(document.layers, i);
         restoreLayer(out, **it, comp, layerIDs, groupIDs, applied);
         placesWritten = placesWritten || out.placeWritten();
+        if (out.written())
+            written.push_back(i);
     }
     // A tree no layer moved in is the one before, which falling back to
     // would leave as it is: a comp that shows, hides or moves layers does
@@ -450,11 +462,16 @@ void apply(const ImageEditorLayerComp& comp, ImageEditorDocument& document,
             out.set(&ImageEditorLayer::groupID, places[i].groupID);
             if (places[i].groupKind)
                 out.set(&ImageEditorLayer::kind, *places[i].groupKind);
+            if (out.written() && !std::ranges::binary_search(written, i))
+                written.insert(std::ranges::upper_bound(written, i), i);
         }
     }
-    applyLayerOrder(comp.layerOrder, document);
+    const bool moved = applyLayerOrder(comp.layerOrder, document);
     restoreSelection(comp, document, layerIDs);
     document.selectedLayerCompID = selectedLayerCompID;
+    if (moved)
+        return std::nullopt;
+    return written;
 }
 
 bool maskMatchesSnapshot(const std::optional<PlatformImage>& mask, const ImageEditorLayerCompLayerState& state)
