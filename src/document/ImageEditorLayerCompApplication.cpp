@@ -369,8 +369,30 @@ void restoreSelection(const ImageEditorLayerComp& comp, ImageEditorDocument& doc
         document.selectedLayerIDs = std::move(selection.selected);
 }
 
-// The file form of each style the document's layers hold, made once for
-// every layer that shares it.
+// The stored settings of the states as a check compares them, normalized
+// once for a run of states that hold the same (mostly the default), not
+// once a layer: normalizing every state's settings was most of what asking
+// whether a comp of a large document is applied cost.
+template <typename Settings>
+class NormalizedSettings {
+public:
+    const Settings& of(const Settings& stored)
+    {
+        if (!m_normalized || !(stored == m_stored)) {
+            m_stored = stored;
+            m_normalized = normalized(stored);
+        }
+        return *m_normalized;
+    }
+
+private:
+    Settings m_stored;
+    std::optional<Settings> m_normalized;
+};
+
+// The forms a check compares the layers in: the file form of each style the
+// document's layers hold, made once for every layer that shares it, and the
+// states' settings normalized.
 class StyleForms {
 public:
     const ImageEditorProjectLayerStyle& of(const ImageEditorSharedSection<ImageEditorLayerStyle>& style)
@@ -380,6 +402,8 @@ public:
             it = m_forms.emplace(&style.get(), ImageEditorProjectLayerStyle::make(style)).first;
         return it->second;
     }
+    NormalizedSettings<ImageEditorAdjustmentSettings> adjustmentSettings;
+    NormalizedSettings<ImageEditorFilterSettings> filterSettings;
 
 private:
     std::map<const void*, ImageEditorProjectLayerStyle> m_forms;
@@ -523,9 +547,10 @@ bool layerMatches(const ImageEditorLayer& layer, const ImageEditorLayerCompLayer
         return false;
     if (state.smartFilters && layer.smartFilters != *state.smartFilters)
         return false;
-    if (state.adjustmentSettings && !(layer.adjustmentSettings == normalized(*state.adjustmentSettings)))
+    if (state.adjustmentSettings
+        && !(layer.adjustmentSettings == styles.adjustmentSettings.of(*state.adjustmentSettings)))
         return false;
-    if (state.filterSettings && !(layer.filterSettings == normalized(*state.filterSettings)))
+    if (state.filterSettings && !(layer.filterSettings == styles.filterSettings.of(*state.filterSettings)))
         return false;
     if (state.hasVectorMaskSnapshot) {
         if (layer.vectorMask.has_value() != state.vectorMask.has_value())
