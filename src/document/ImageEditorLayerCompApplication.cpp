@@ -212,7 +212,11 @@ public:
     LayerWrite(ImageEditorDocumentLayers& layers, std::size_t index) : m_layers(layers), m_index(index) {}
 
     [[nodiscard]] const ImageEditorLayer& layer() const { return m_layers[m_index]; }
-    ImageEditorLayer& edit() { return m_layers.edit(m_index); }
+    ImageEditorLayer& edit()
+    {
+        m_written = true;
+        return m_layers.edit(m_index);
+    }
 
     template <typename Field, typename Value>
     void set(Field ImageEditorLayer::*field, const Value& value)
@@ -231,11 +235,13 @@ public:
         m_placeWritten = true;
     }
     [[nodiscard]] bool placeWritten() const { return m_placeWritten; }
+    [[nodiscard]] bool written() const { return m_written; }
 
 private:
     ImageEditorDocumentLayers& m_layers;
     std::size_t m_index;
     bool m_placeWritten = false;
+    bool m_written = false;
 };
 
 // A mask decoded from a state is a bitmap of its own however it reads: one
@@ -363,8 +369,30 @@ void restoreSelection(const ImageEditorLayerComp& comp, ImageEditorDocument& doc
         document.selectedLayerIDs = std::move(selection.selected);
 }
 
-// The file form of each style the document's layers hold, made once for
-// every layer that shares it.
+// The stored settings of the states as a check compares them, normalized
+// once for a run of states that hold the same (mostly the default), not
+// once a layer: normalizing every state's settings was most of what asking
+// whether a comp of a large document is applied cost.
+template <typename Settings>
+class NormalizedSettings {
+public:
+    const Settings& of(const Settings& stored)
+    {
+        if (!m_normalized || !(stored == m_stored)) {
+            m_stored = stored;
+            m_normalized = normalized(stored);
+        }
+        return *m_normalized;
+    }
+
+private:
+    Settings m_stored;
+    std::optional<Settings> m_normalized;
+};
+
+// The forms a check compares the layers in: the file form of each style the
+// document's layers hold, made once for every layer that shares it, and the
+// states' settings normalized.
 class StyleForms {
 public:
     const ImageEditorProjectLayerStyle& of(const ImageEditorSharedSection<ImageEditorLayerStyle>& style)
@@ -374,6 +402,8 @@ public:
             it = m_forms.emplace(&style.get(), ImageEditorProjectLayerStyle::make(style)).first;
         return it->second;
     }
+    NormalizedSettings<ImageEditorAdjustmentSettings> adjustmentSettings;
+    NormalizedSettings<ImageEditorFilterSettings> filterSettings;
 
 private:
     std::map<const void*, ImageEditorProjectLayerStyle> m_forms;
@@ -390,22 +420,23 @@ std::vector<QUuid> expectedLayerOrder(const std::vector<QUuid>& layerOrder, cons
     return ids;
 }
 
-void applyLayerOrder(const std::vector<QUuid>& layerOrder, ImageEditorDocument& document)
+bool applyLayerOrder(const std::vector<QUuid>& layerOrder, ImageEditorDocument& document)
 {
     if (layerOrder.empty())
-        return;
+        return false;
     std::vector<std::size_t> indices = orderedIndices(layerOrder, document);
     // An order that moves nothing leaves the list as it is.
     for (std::size_t i = 0; i < indices.size(); ++i) {
         if (indices[i] != i) {
             document.layers.reorder(std::move(indices));
-            return;
+            return true;
         }
     }
+    return false;
 }
 
-void apply(const ImageEditorLayerComp& comp, ImageEditorDocument& document,
-           const std::optional<QUuid>& selectedLayerCompID)
+std::optional<std::vector<std::size_t>> apply(const ImageEditorLayerComp& comp, ImageEditorDocument& document,
+                                              const std::optional<QUuid>& selectedLayerCompID)
 {
     // The first state of an id wins.
     QHash<QUuid, const ImageEditorLayerCompLayerState*> states;
@@ -431,6 +462,9 @@ void apply(const ImageEditorLayerComp& comp, ImageEditorDocument& document,
     for (const ImageEditorLayer& layer : document.layers)
         places.push_back({layer.groupID, layer.isGroup() ? std::optional(layer.kind) : std::nullopt});
 
+    // Noted as each layer is written, so that what the application changed
+    // is known without comparing the documents after it.
+    std::vector<std::size_t> written;
     AppliedSections applied;
     bool placesWritten = false;
     for (std::size_t i = 0; i < document.layers.size(); ++i) {
@@ -440,6 +474,8 @@ void apply(const ImageEditorLayerComp& comp, ImageEditorDocument& document,
         LayerWrite out(document.layers, i);
         restoreLayer(out, **it, comp, layerIDs, groupIDs, applied);
         placesWritten = placesWritten || out.placeWritten();
+        if (out.written())
+            written.push_back(i);
     }
     // A tree no layer moved in is the one before, which falling back to
     // would leave as it is: a comp that shows, hides or moves layers does
@@ -450,11 +486,16 @@ void apply(const ImageEditorLayerComp& comp, ImageEditorDocument& document,
             out.set(&ImageEditorLayer::groupID, places[i].groupID);
             if (places[i].groupKind)
                 out.set(&ImageEditorLayer::kind, *places[i].groupKind);
+            if (out.written() && !std::ranges::binary_search(written, i))
+                written.insert(std::ranges::upper_bound(written, i), i);
         }
     }
-    applyLayerOrder(comp.layerOrder, document);
+    const bool moved = applyLayerOrder(comp.layerOrder, document);
     restoreSelection(comp, document, layerIDs);
     document.selectedLayerCompID = selectedLayerCompID;
+    if (moved)
+        return std::nullopt;
+    return written;
 }
 
 bool maskMatchesSnapshot(const std::optional<PlatformImage>& mask, const ImageEditorLayerCompLayerState& state)
@@ -506,9 +547,10 @@ bool layerMatches(const ImageEditorLayer& layer, const ImageEditorLayerCompLayer
         return false;
     if (state.smartFilters && layer.smartFilters != *state.smartFilters)
         return false;
-    if (state.adjustmentSettings && !(layer.adjustmentSettings == normalized(*state.adjustmentSettings)))
+    if (state.adjustmentSettings
+        && !(layer.adjustmentSettings == styles.adjustmentSettings.of(*state.adjustmentSettings)))
         return false;
-    if (state.filterSettings && !(layer.filterSettings == normalized(*state.filterSettings)))
+    if (state.filterSettings && !(layer.filterSettings == styles.filterSettings.of(*state.filterSettings)))
         return false;
     if (state.hasVectorMaskSnapshot) {
         if (layer.vectorMask.has_value() != state.vectorMask.has_value())

@@ -4,6 +4,7 @@
 
 #include <QUuid>
 
+#include <cstddef>
 #include <optional>
 #include <set>
 #include <vector>
@@ -30,15 +31,19 @@ namespace ImageEditorLayerCompApplication {
 // Where the comp's groups would make no tree (groups inside each other, a
 // group turned into a layer of another kind while it holds layers), every
 // layer keeps its group, and every group its kind.
-void apply(const ImageEditorLayerComp& comp, ImageEditorDocument& document,
-           const std::optional<QUuid>& selectedLayerCompID);
+// Answers the indices of the layers it wrote (in any field), in order, each
+// where it stood before, every other layer left the very record it was; or
+// nothing when it moved layers.
+std::optional<std::vector<std::size_t>> apply(const ImageEditorLayerComp& comp, ImageEditorDocument& document,
+                                              const std::optional<QUuid>& selectedLayerCompID);
 
 // The layer IDs of the document in the order `layerOrder` gives them: the
 // listed layers by their first position there, then every other layer in
 // its current relative order (so layers added since the capture end up on
 // top). An empty order keeps the current one.
 std::vector<QUuid> expectedLayerOrder(const std::vector<QUuid>& layerOrder, const ImageEditorDocument& document);
-void applyLayerOrder(const std::vector<QUuid>& layerOrder, ImageEditorDocument& document);
+// Whether it moved a layer.
+bool applyLayerOrder(const std::vector<QUuid>& layerOrder, ImageEditorDocument& document);
 
 // Whether the document already shows the comp: it is the selected comp,
 // every state's layer exists and holds what applying would write (numbers

@@ -395,6 +395,12 @@ bool ImageEditorRetainedDocument::hasTheLayersOf(const ImageEditorRetainedDocume
     return true;
 }
 
+std::optional<std::vector<std::size_t>>
+ImageEditorRetainedDocument::layersDifferingFrom(const ImageEditorRetainedDocument& other) const
+{
+    return layersDiffering(state().layerList, other.state().layerList);
+}
+
 std::size_t ImageEditorRetainedDocument::layerBytesOfItsOwn() const
 {
     const State& state = this->state();

@@ -77,6 +77,12 @@ public:
     // Whether the two hold the same layers but for their pixels: records
     // shared between the two are equal without a look at their fields.
     [[nodiscard]] bool hasTheLayersOf(const ImageEditorRetainedDocument& other) const;
+    // The indices (ascending) at which this document's layers differ from
+    // `other`'s in any field or pixel, every other index holding the very
+    // layer retained in both; nothing when the two do not hold the same
+    // layers in the same order. Shared layers are not looked at.
+    [[nodiscard]] std::optional<std::vector<std::size_t>>
+    layersDifferingFrom(const ImageEditorRetainedDocument& other) const;
 
     // What this document holds for its layers that no other retained
     // document shares, in bytes: its list of them and the layer records it

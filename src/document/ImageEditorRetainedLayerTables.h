@@ -13,6 +13,7 @@
 #include <iterator>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -195,6 +196,14 @@ struct RetainedLayerList {
     std::size_t keptBelow = 0;
     std::size_t keptAbove = 0;
 };
+
+// The indices (ascending) at which `mine` holds other layers than `theirs`,
+// both of the same layers in the same order; nothing when they are not. The
+// ends one list kept of the other it was made from are not looked at, nor
+// is any layer both share.
+[[nodiscard]] std::optional<std::vector<std::size_t>>
+layersDiffering(const std::shared_ptr<const RetainedLayerList>& mine,
+                const std::shared_ptr<const RetainedLayerList>& theirs);
 
 // What each live layer record was last retained as, kept while the record
 // lives: retaining it again, from any document, shares that layer while the

@@ -182,6 +182,8 @@ void ImageEditorViewModel::documentDidChange(const ImageEditorDocument& replaced
     refreshQuickMaskOverlay();
     const std::optional<LayerPixelsChange> pixelsChange =
         std::exchange(nextDocumentMutationChangesLayerPixels, std::nullopt);
+    const std::optional<std::vector<std::size_t>> writtenLayers =
+        std::exchange(nextDocumentMutationWritesLayersAt, std::nullopt);
     compositeLeftStanding.reset();
     if (preservesRenderedImageCachesForNextDocumentMutation) {
         preservesRenderedImageCachesForNextDocumentMutation = false;
@@ -197,7 +199,9 @@ void ImageEditorViewModel::documentDidChange(const ImageEditorDocument& replaced
         const bool described =
             cachedCurrentImage && cachedCurrentImageSource.describes(cachedCurrentImage->bitmap.cacheKey());
         if (described)
-            regions = cachedCurrentImageSource.changedRegions(replaced, current);
+            regions = writtenLayers
+                          ? cachedCurrentImageSource.changedRegionsOfLayersAt(replaced, current, *writtenLayers)
+                          : cachedCurrentImageSource.changedRegions(replaced, current);
         if (described
             && (regions ? changesManyCompositePixels(*regions, current)
                         : changesManyPixelsOfTheSameCanvas(replaced, current))) {
@@ -215,19 +219,25 @@ void ImageEditorViewModel::documentDidChange(const ImageEditorDocument& replaced
             invalidateRenderedImageCaches();
         }
     }
-    noteCompositeSource(&replaced);
+    noteCompositeSource(&replaced, writtenLayers ? &*writtenLayers : nullptr);
 }
 
-void ImageEditorViewModel::noteCompositeSource(const ImageEditorDocument* replaced)
+void ImageEditorViewModel::noteCompositeSource(const ImageEditorDocument* replaced,
+                                               const std::vector<std::size_t>* written)
 {
     if (!cachedCurrentImage || !cachedCurrentImage->hasBitmap()) {
         cachedCurrentImageSource = {};
         return;
     }
     const qint64 key = cachedCurrentImage->bitmap.cacheKey();
-    cachedCurrentImageSource =
-        replaced ? ImageEditorCompositeSource(document.get(), key, std::move(cachedCurrentImageSource), *replaced)
-                 : ImageEditorCompositeSource(document.get(), key, std::move(cachedCurrentImageSource));
+    ImageEditorCompositeSource earlier = std::move(cachedCurrentImageSource);
+    if (replaced && written)
+        cachedCurrentImageSource =
+            ImageEditorCompositeSource(document.get(), key, std::move(earlier), *replaced, *written);
+    else if (replaced)
+        cachedCurrentImageSource = ImageEditorCompositeSource(document.get(), key, std::move(earlier), *replaced);
+    else
+        cachedCurrentImageSource = ImageEditorCompositeSource(document.get(), key, std::move(earlier));
 }
 
 namespace {

@@ -124,6 +124,11 @@ public:
     // nothing composited changes, and the composite is kept.
     using LayerPixelsChange = std::vector<ImageEditorLayerPixelsWrite>;
     std::optional<LayerPixelsChange> nextDocumentMutationChangesLayerPixels;
+    // One shot too, for a write that says nothing of its pixels: it keeps
+    // every layer of the document it replaces where it stands, as it was in
+    // every field and pixel, but those at these indices (ascending), written
+    // in any. What a cached composite shows changed is read off those alone.
+    std::optional<std::vector<std::size_t>> nextDocumentMutationWritesLayersAt;
     std::optional<ImageEditorPixelSelectionMoveTransaction> pixelSelectionMoveTransaction;
     Published<ImageEditorDocument> document;
 
@@ -223,7 +228,9 @@ public:
     // Notes the current document as what the cached composite is made from;
     // given the document it replaced, the notes of the layers the two keep
     // from the one noted before stay as they were.
-    void noteCompositeSource(const ImageEditorDocument* replaced = nullptr);
+    // Given the layers the write changed too, only those are noted again.
+    void noteCompositeSource(const ImageEditorDocument* replaced = nullptr,
+                             const std::vector<std::size_t>* written = nullptr);
 
     // === undo and redo ===================================================
     // A step alone, for tests and benchmarks that stage a history: an edit

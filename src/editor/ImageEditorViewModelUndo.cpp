@@ -225,6 +225,7 @@ bool ImageEditorGestureStep::takeBack(ImageEditorViewModel& viewModel, bool rest
         // What the failed edit said of its next write is not true of this one.
         viewModel.preservesRenderedImageCachesForNextDocumentMutation = false;
         viewModel.nextDocumentMutationChangesLayerPixels.reset();
+        viewModel.nextDocumentMutationWritesLayersAt.reset();
         viewModel.document = recorded->document(viewModel.document.get());
     }
     viewModel.redoStack = std::move(parkedRedo_);
@@ -332,6 +333,8 @@ void ImageEditorViewModel::restoreOverLiveDocument(const ImageEditorRetainedDocu
         && retained.hasTheLayersOf(replaced) && compositesPixelByPixel(restored, std::nullopt);
     if (onlyPixelsWritten)
         nextDocumentMutationChangesLayerPixels = std::move(written);
+    else
+        nextDocumentMutationWritesLayersAt = retained.layersDifferingFrom(replaced);
     applyHistoryDocumentKeepingViewOptions(std::move(restored));
 }
 

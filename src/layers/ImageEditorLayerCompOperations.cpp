@@ -272,8 +272,10 @@ bool applyLayerComp(ImageEditorViewModel& viewModel, const QUuid& id)
     // The edit's own copy of the comp: the view model's document is replaced
     // by the commit. Applying changes no comp.
     const ImageEditorLayerComp& applying = document.layerComps[*index];
-    ImageEditorLayerCompApplication::apply(applying, document, applying.id);
+    std::optional<std::vector<std::size_t>> written =
+        ImageEditorLayerCompApplication::apply(applying, document, applying.id);
     viewModel.readouts.isEditingLayerMask = false;
+    viewModel.nextDocumentMutationWritesLayersAt = std::move(written);
     finish(edit, "imageEditor.history.layerCompApply", applied);
     return true;
 }
@@ -293,8 +295,10 @@ bool restoreLastDocumentLayerCompState(ImageEditorViewModel& viewModel)
     }
     ImageEditorEdit edit(viewModel);
     ImageEditorDocument& document = edit.document();
-    ImageEditorLayerCompApplication::apply(stored, document, std::nullopt);
+    std::optional<std::vector<std::size_t>> written =
+        ImageEditorLayerCompApplication::apply(stored, document, std::nullopt);
     viewModel.readouts.isEditingLayerMask = false;
+    viewModel.nextDocumentMutationWritesLayersAt = std::move(written);
     finish(edit, "imageEditor.history.layerCompRestoreLastDocumentState",
            L10n::string(QStringLiteral("imageEditor.status.layerCompRestoredLastDocumentState")));
     viewModel.documentLevel.lastDocumentLayerCompState = nullptr;

@@ -110,6 +110,19 @@ bool namesRecord(const std::weak_ptr<const void>& noted, const ImageEditorDocume
     return !noted.owner_before(record) && !record.owner_before(noted);
 }
 
+// Many small regions cost more made one by one than their bounds at once.
+std::vector<QRect> boundedRegions(std::vector<QRect> regions)
+{
+    constexpr std::size_t regionLimit = 32;
+    if (regions.size() > regionLimit) {
+        QRect bounds;
+        for (const QRect& region : regions)
+            bounds |= region;
+        regions = {bounds};
+    }
+    return regions;
+}
+
 thread_local std::int64_t clearLayerBytesRead = 0;
 thread_local std::int64_t compositeSourceLayersLookedAt = 0;
 
@@ -225,6 +238,35 @@ ImageEditorCompositeSource::ImageEditorCompositeSource(const ImageEditorDocument
                        std::make_move_iterator(between.end()));
     else
         layers_.erase(noteGone + std::ptrdiff_t(common), notesGoneEnd);
+}
+
+ImageEditorCompositeSource::ImageEditorCompositeSource(const ImageEditorDocument& document, qint64 compositeKey,
+                                                       ImageEditorCompositeSource&& earlier,
+                                                       const ImageEditorDocument& replaced,
+                                                       const std::vector<std::size_t>& written)
+{
+    const std::size_t count = document.layers.size();
+    const bool inRange = std::ranges::all_of(written, [count](std::size_t i) { return i < count; });
+    if (earlier.listIdentity_ == 0 || earlier.layers_.size() != count || replaced.layers.size() != count || !inRange
+        || replaced.layers.identity() != earlier.listIdentity_) {
+        *this = ImageEditorCompositeSource(document, compositeKey, std::move(earlier), replaced);
+        return;
+    }
+    compositeKey_ = compositeKey;
+    canvasSize_ = document.canvasSize;
+    globalLightAngle_ = document.globalLightAngle;
+    listIdentity_ = document.layers.identity();
+    layers_ = std::exchange(earlier.layers_, {});
+    notInPlace_ = earlier.notInPlace_;
+    earlier = {};
+    for (const std::size_t i : written) {
+        const ImageEditorDocumentLayers::Record& record = document.layers.record(i);
+        notInPlace_ -= layers_[i].inPlace ? 0 : 1;
+        layers_[i] = Layer{record, record->layer.id, compositedBitmapKeys(record->layer),
+                           record->isFrozen.load(std::memory_order_relaxed), compositesInPlace(record->layer)};
+        notInPlace_ += layers_[i].inPlace ? 0 : 1;
+    }
+    compositeSourceLayersLookedAt += std::int64_t(written.size());
 }
 
 ImageEditorCompositeSource::ImageEditorCompositeSource(const ImageEditorDocument& document, qint64 compositeKey,
@@ -437,15 +479,58 @@ std::optional<std::vector<QRect>> ImageEditorCompositeSource::changedRegions(con
             }
         }
     }
-    // Many small regions cost more made one by one than their bounds at once.
-    constexpr std::size_t regionLimit = 32;
-    if (regions.size() > regionLimit) {
-        QRect bounds;
-        for (const QRect& region : regions)
-            bounds |= region;
-        regions = {bounds};
+    return boundedRegions(std::move(regions));
+}
+
+std::optional<std::vector<QRect>>
+ImageEditorCompositeSource::changedRegionsOfLayersAt(const ImageEditorDocument& replaced,
+                                                     const ImageEditorDocument& document,
+                                                     const std::vector<std::size_t>& written) const
+{
+    const ImageEditorDocumentLayers& was = replaced.layers;
+    const ImageEditorDocumentLayers& is = document.layers;
+    const std::size_t count = layers_.size();
+    // The notes answer for the layers not written only when they are of the
+    // very list replaced.
+    if (listIdentity_ == 0 || was.size() != count || is.size() != count || was.identity() != listIdentity_)
+        return changedRegions(replaced, document);
+    if (canvasSize_.width() != document.canvasSize.width() || canvasSize_.height() != document.canvasSize.height()
+        || globalLightAngle_ != document.globalLightAngle)
+        return std::nullopt;
+    compositeSourceLayersLookedAt += std::int64_t(written.size());
+    std::size_t notInPlace = notInPlace_;
+    // Those written in nothing composited (a name, a lock) change nothing.
+    std::vector<std::size_t> changed;
+    for (const std::size_t i : written) {
+        if (i >= count || was[i].id != is[i].id)
+            return changedRegions(replaced, document);
+        if (compositedBitmapKeys(is[i]) == layers_[i].bitmapKeys && compositesAlikeButBitmaps(was[i], is[i]))
+            continue;
+        if (was[i].isGroup() || is[i].isGroup())
+            return changedRegions(replaced, document);
+        // As noted: a restore may have taken the replaced layer's bitmap.
+        if (!layers_[i].inPlace)
+            return std::nullopt;
+        notInPlace += compositesInPlace(is[i]) ? 0 : 1;
+        changed.push_back(i);
     }
-    return regions;
+    // Then each changes the canvas where it lies alone once every layer
+    // composites in place.
+    if (!changed.empty() && notInPlace != 0)
+        return std::nullopt;
+    const QRect canvas(QPoint(0, 0), canvasSize_.toSize());
+    std::vector<QRect> regions;
+    const auto add = [&](const ImageEditorLayer& layer) {
+        if (!layer.isVisible)
+            return;
+        if (const QRect region = layer.frame.toAlignedRect().intersected(canvas); !region.isEmpty())
+            regions.push_back(region);
+    };
+    for (const std::size_t i : changed) {
+        add(was[i]);
+        add(is[i]);
+    }
+    return boundedRegions(std::move(regions));
 }
 
 } // namespace nilt

@@ -41,6 +41,12 @@ public:
     // notes of those are kept without a look at them.
     ImageEditorCompositeSource(const ImageEditorDocument& document, qint64 compositeKey,
                                ImageEditorCompositeSource&& earlier, const ImageEditorDocument& replaced);
+    // The same where `document` was made from `replaced` by writes of the
+    // layers at `written` alone (as changedRegionsOfLayersAt takes them):
+    // only those are noted again.
+    ImageEditorCompositeSource(const ImageEditorDocument& document, qint64 compositeKey,
+                               ImageEditorCompositeSource&& earlier, const ImageEditorDocument& replaced,
+                               const std::vector<std::size_t>& written);
 
     // Whether this is the source of the composite whose bitmap has `key`.
     [[nodiscard]] bool describes(qint64 key) const { return key != 0 && compositeKey_ == key; }
@@ -50,6 +56,15 @@ public:
     // nothing when only a whole composite can tell.
     [[nodiscard]] std::optional<std::vector<QRect>> changedRegions(const ImageEditorDocument& replaced,
                                                                    const ImageEditorDocument& document) const;
+    // The same for `document`, made from `replaced` by writes of the layers
+    // at `written` alone (ascending), each left where it stood, every other
+    // layer the very record it was: read off those layers, each changing
+    // the canvas where it lay and where it lies. Where that cannot tell (a
+    // group written, whose layers it retells; a list other than the one
+    // noted), the documents are compared as above.
+    [[nodiscard]] std::optional<std::vector<QRect>>
+    changedRegionsOfLayersAt(const ImageEditorDocument& replaced, const ImageEditorDocument& document,
+                             const std::vector<std::size_t>& written) const;
     // The bitmap bytes the calling thread has read so far to learn that a
     // layer coming or going is clear, for tests that pin a turn's reads.
     [[nodiscard]] static std::int64_t clearLayerBytesReadOnThisThread();

@@ -5,8 +5,12 @@
 #include "editor/ImageEditorViewModel.h"
 #include "layers/ImageEditorLayerCompOperations.h"
 #include "platform/L10n.h"
+#include "render/ImageEditorCompositeSource.h"
+#include "render/ImageEditorDocumentCompositor.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace nilt {
 namespace {
@@ -220,6 +224,99 @@ TEST(LayerCompApplyHistory, AnApplyThatChangesNoPixelsRegistersNoneWithTheHistor
         model.undo();
         EXPECT_FALSE(model.document.get().layers[5].isVisible);
         EXPECT_EQ(model.document.get().layers[5].image.bitmap.pixel(0, 0), QColor::fromHsv(5, 200, 200).rgba());
+    }
+}
+
+// An apply, its undo and redo, and the restore of the state before a run
+// of applies tell the cached composite what changed from the layers they
+// wrote alone: it is made again in place, as the whole one would be, with
+// as many layers looked at (to tell where, and to note what it is made of)
+// however many the document holds. Three layers apart change, so that no
+// end of the stack is kept whole.
+TEST(LayerCompApplyRedraw, AnApplyItsUndoAndRestoreLookOnlyAtTheLayersTheyWrote)
+{
+    for (const int count : {200, 2000}) {
+        SCOPED_TRACE(count);
+        const std::shared_ptr<ImageEditorViewModel> viewModel = test::makeViewModel(QSizeF(64, 64));
+        ImageEditorViewModel& model = *viewModel;
+        model.document.modify([count](ImageEditorDocument& d) {
+            d.layers.clear();
+            for (int i = 0; i < count; ++i) {
+                ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("L%1").arg(i), QSizeF(1, 1));
+                layer.image.bitmap.fill(QColor::fromHsv(i % 360, 200, 200));
+                layer.frame.moveTo((i * 7) % 64, (i * 13) % 64);
+                d.layers.push_back(std::move(layer));
+            }
+            d.selectedLayerID = d.layers.back().id;
+            d.selectedLayerIDs = {d.layers.back().id};
+        });
+        newLayerComp(model, QStringLiteral("Shown"), ImageEditorLayerCompCaptureOptions::all());
+        const std::size_t written[] = {3, std::size_t(count) / 2, std::size_t(count) - 4};
+        model.document.modify([&](ImageEditorDocument& d) {
+            d.layers.edit(written[0]).isVisible = false;
+            d.layers.edit(written[1]).frame.translate(1, 0);
+            d.layers.edit(written[2]).isVisible = false;
+            d.layers.edit(written[2]).frame.translate(0, 1);
+        });
+        newLayerComp(model, QStringLiteral("Changed"), ImageEditorLayerCompCaptureOptions::all());
+        const QUuid shown = model.document.get().layerComps[0].id;
+        const QUuid changed = model.document.get().layerComps[1].id;
+        // The first apply over layers made here writes each of them once, to
+        // hold its settings as a layer read from a file holds them.
+        ASSERT_TRUE(applyLayerComp(model, shown));
+        ASSERT_TRUE(applyLayerComp(model, changed));
+        (void)model.currentImage();
+        const std::pair<const char*, std::function<bool()>> steps[] = {
+            {"apply", [&] { return applyLayerComp(model, shown); }},
+            {"undo", [&] { return model.undo(), model.document.get().selectedLayerCompID == changed; }},
+            {"redo", [&] { return model.redo(), model.document.get().selectedLayerCompID == shown; }},
+            {"apply again", [&] { return applyLayerComp(model, changed); }},
+            {"restore", [&] { return restoreLastDocumentLayerCompState(model); }},
+        };
+        for (const auto& [name, step] : steps) {
+            const std::int64_t looked = ImageEditorCompositeSource::layersLookedAtOnThisThread();
+            ASSERT_TRUE(step()) << name;
+            EXPECT_LE(ImageEditorCompositeSource::layersLookedAtOnThisThread() - looked, 2 * std::ssize(written))
+                << name;
+            ASSERT_TRUE(model.cachedCurrentImage) << name;
+            EXPECT_EQ(model.currentImage().bitmap, renderedImage(model.document.get()).bitmap) << name;
+        }
+        EXPECT_TRUE(model.document.get().layers[written[2]].isVisible);
+    }
+}
+
+// A comp that hides a group changes the canvas wherever the group's layers
+// lie, which the layers it wrote do not tell: the composite after it, its
+// undo and its redo is still the whole one.
+TEST(LayerCompApplyRedraw, AGroupACompHidesChangesTheCanvasUnderItsLayers)
+{
+    const std::shared_ptr<ImageEditorViewModel> viewModel = test::makeViewModel(QSizeF(16, 16));
+    ImageEditorViewModel& model = *viewModel;
+    model.document.modify([](ImageEditorDocument& d) {
+        d.layers.clear();
+        ImageEditorLayer group = ImageEditorLayer::group(QStringLiteral("G"), QSizeF(16, 16));
+        for (int i = 0; i < 3; ++i) {
+            ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("L%1").arg(i), QSizeF(2, 2));
+            layer.image.bitmap.fill(QColor::fromHsv(i * 90, 200, 200));
+            layer.frame.moveTo(i * 5, i * 4);
+            layer.groupID = group.id;
+            d.layers.push_back(std::move(layer));
+        }
+        d.layers.push_back(std::move(group));
+        d.selectedLayerID = d.layers.back().id;
+        d.selectedLayerIDs = {d.layers.back().id};
+    });
+    newLayerComp(model, QStringLiteral("Shown"), ImageEditorLayerCompCaptureOptions::all());
+    model.document.modify([](ImageEditorDocument& d) { d.layers.edit(d.layers.size() - 1).isVisible = false; });
+    newLayerComp(model, QStringLiteral("Hidden"), ImageEditorLayerCompCaptureOptions::all());
+    const QUuid shown = model.document.get().layerComps[0].id;
+    (void)model.currentImage();
+    ASSERT_TRUE(applyLayerComp(model, shown));
+    EXPECT_EQ(model.currentImage().bitmap, renderedImage(model.document.get()).bitmap);
+    EXPECT_NE(model.currentImage().bitmap.pixel(5, 4), 0u);
+    for (const bool undoing : {true, false}) {
+        undoing ? model.undo() : model.redo();
+        EXPECT_EQ(model.currentImage().bitmap, renderedImage(model.document.get()).bitmap) << undoing;
     }
 }
 
