@@ -18,6 +18,10 @@
 
 namespace nilt {
 
+namespace ImageEditorRetainedLayerTables {
+struct RetainedLayer;
+}
+
 // A document's layers, bottom first: a list of values that shares each
 // layer's record between copies until one of them writes it. Copying the
 // list copies pointers; undo, history and workers hold whole documents, so a
@@ -46,6 +50,14 @@ public:
         const std::uint64_t serial;
         mutable std::atomic<bool> isFrozen = false;
         void freeze() const { isFrozen.store(true, std::memory_order_relaxed); }
+        // What the history last retained this frozen record as, for the
+        // history alone, under its locks: held here, it goes with the record
+        // and costs retaining nothing beyond the records retained.
+        struct RetainedAs {
+            std::shared_ptr<const Node> skeleton;
+            std::weak_ptr<const ImageEditorRetainedLayerTables::RetainedLayer> retained;
+        };
+        mutable RetainedAs retainedAs;
 
     private:
         static std::uint64_t nextSerial();

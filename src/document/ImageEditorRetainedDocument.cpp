@@ -245,8 +245,7 @@ std::vector<Record> unchangedLiveLayers(const ImageEditorRetainedDocument::State
             if (found
                 && (liveKept[*found]
                     || (layers.record(*found)->serial != retained.source
-                        && RetainedLayerRecords::shared().find(layers.record(*found)).retained.lock()
-                               != state.layers()[i])))
+                        && RetainedLayerRecords::find(layers.record(*found)).retained.lock() != state.layers()[i])))
                 found.reset();
         }
         if (!found)
@@ -320,7 +319,7 @@ void restoreRetainedLayers(ImageEditorDocument& restored, const ImageEditorRetai
             [&](const Slot&, ImageEditorSelectionMask& mask) { restoreMaskFrom(retained->pixels[next++], mask); });
         const Record made = std::make_shared<ImageEditorDocumentLayers::Node>(std::move(layer));
         made->freeze();
-        RetainedLayerRecords::shared().keep(made, {retained->skeleton, retained});
+        RetainedLayerRecords::keep(made, {retained->skeleton, retained});
         between.push_back(made);
     }
     restored.layers =
@@ -475,7 +474,7 @@ void retainLiveLayers(const ImageEditorDocumentLayers& layers, std::size_t first
             continue;
         }
         ++retainedLayerLookupCount;
-        RetainedLayerRecords::Kept kept = RetainedLayerRecords::shared().find(live);
+        RetainedLayerRecords::Kept kept = RetainedLayerRecords::find(live);
         if (std::shared_ptr<const RetainedLayer> layer = kept.retained.lock()) {
             retained.layers.push_back(std::move(layer));
             continue;
@@ -495,7 +494,7 @@ void retainLiveLayers(const ImageEditorDocumentLayers& layers, std::size_t first
                 layer->bitmapKeys.clear();
         }
         layer->skeleton = kept.skeleton ? std::move(kept.skeleton) : strippedLayerRecord(live->layer);
-        RetainedLayerRecords::shared().keep(live, {layer->skeleton, layer});
+        RetainedLayerRecords::keep(live, {layer->skeleton, layer});
         retained.layers.push_back(std::move(layer));
     }
 }
@@ -780,5 +779,7 @@ std::int64_t retainedLiveLookups() { return retainedLiveLookupCount.load(); }
 std::int64_t retainedLayersWalked() { return retainedLayersWalkedCount.load(); }
 
 std::int64_t retainedLayersMatched() { return retainedLayersMatchedCount.load(); }
+
+std::int64_t retainedRecordLinksVisited() { return RetainedLayerRecords::entriesVisited.load(); }
 
 } // namespace nilt

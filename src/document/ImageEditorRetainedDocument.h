@@ -152,6 +152,11 @@ void noteMaskChangedOnlyIn(const ImageEditorSelectionMask& changed, const ImageE
 // range since walks those layers alone.
 [[nodiscard]] std::int64_t retainedLayersWalked();
 
+// Links between live layer records and what the history retained them as,
+// read or written, in the process: retaining or restoring costs one for
+// each record it looks up or makes anew, however many the history holds.
+[[nodiscard]] std::int64_t retainedRecordLinksVisited();
+
 // Layers of retained documents that restores matched against the live
 // document's, in the process: a restore over a live list that differs from
 // the one restored only in a range (an undo or a redo of one step) matches

@@ -8,6 +8,8 @@
 #include "document/ImageEditorRetainedRegistry.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -205,11 +207,11 @@ struct RetainedLayerList {
 layersDiffering(const std::shared_ptr<const RetainedLayerList>& mine,
                 const std::shared_ptr<const RetainedLayerList>& theirs);
 
-// What each live layer record was last retained as, kept while the record
-// lives: retaining it again, from any document, shares that layer while the
-// history holds it and its skeleton in any case, so only layers new since
-// reach the registry. A record is frozen before it is kept, so it never
-// changes while the entry stands; the entry goes once the record is gone.
+// What each live layer record was last retained as, kept in the record
+// itself while it lives: retaining it again, from any document, shares that
+// layer while the history holds it and its skeleton in any case, so only
+// layers new since reach the registry. A record is frozen before it is
+// kept, so it never changes while the link stands.
 class RetainedLayerRecords {
 public:
     struct Kept {
@@ -217,40 +219,36 @@ public:
         std::weak_ptr<const RetainedLayer> retained;
     };
 
-    static RetainedLayerRecords& shared()
+    static Kept find(const Record& live)
     {
-        // Never destroyed: documents may be retained during static destruction.
-        static auto& records = *new RetainedLayerRecords;
-        return records;
+        entriesVisited.fetch_add(1, std::memory_order_relaxed);
+        const std::lock_guard lock(lockOf(*live));
+        return {live->retainedAs.skeleton, live->retainedAs.retained};
     }
 
-    Kept find(const Record& live)
+    static void keep(const Record& live, Kept kept)
     {
-        const std::lock_guard lock(mutex_);
-        const auto found = entries_.find(live.get());
-        if (found == entries_.end() || found->second.live.lock() != live)
-            return {};
-        return found->second.kept;
-    }
-
-    void keep(const Record& live, Kept kept)
-    {
-        const std::lock_guard lock(mutex_);
-        entries_.insert_or_assign(live.get(), Entry{live, std::move(kept)});
-        if (entries_.size() >= pruneAt_) {
-            std::erase_if(entries_, [](const auto& entry) { return entry.second.live.expired(); });
-            pruneAt_ = std::max<std::size_t>(1024, entries_.size() * 2);
+        entriesVisited.fetch_add(1, std::memory_order_relaxed);
+        {
+            const std::lock_guard lock(lockOf(*live));
+            std::swap(live->retainedAs.skeleton, kept.skeleton);
+            std::swap(live->retainedAs.retained, kept.retained);
         }
+        // What the record held before is let go of here, outside the lock.
     }
+
+    // Links read or written, in the process.
+    static inline std::atomic<std::int64_t> entriesVisited{0};
 
 private:
-    struct Entry {
-        std::weak_ptr<const ImageEditorDocumentLayers::Node> live;
-        Kept kept;
-    };
-    std::mutex mutex_;
-    std::unordered_map<const ImageEditorDocumentLayers::Node*, Entry> entries_;
-    std::size_t pruneAt_ = 1024;
+    // Workers retain documents too, from lists sharing records: a lock for
+    // every few records keeps them from waiting on each other.
+    static std::mutex& lockOf(const ImageEditorDocumentLayers::Node& record)
+    {
+        // Never destroyed: documents may be retained during static destruction.
+        static auto& locks = *new std::array<std::mutex, 64>;
+        return locks[record.serial % locks.size()];
+    }
 };
 
 // Each layer list the history holds, by the identity of the live list it

@@ -11,6 +11,7 @@
 #include "pixels/ImageEditorVisiblePixelBounds.h"
 #include "platform/L10n.h"
 #include "platform/RectMath.h"
+#include "platform/UuidSets.h"
 
 #include <algorithm>
 #include <cmath>
@@ -97,10 +98,18 @@ QRectF alignedFrame(const QRectF& f, const QRectF& r, Alignment alignment)
 ImageEditorLayerFramePlan alignmentPlan(const ImageEditorViewModel& viewModel, const std::vector<qsizetype>& targets,
                                         const QRectF& reference, Alignment alignment)
 {
-    ImageEditorLayerFramePlan plan;
+    // Filled in the ids' order, each entry after the last: inserted by
+    // search, the plan for thousands of layers cost most of the alignment.
+    const ImageEditorDocumentLayers& layers = viewModel.document.get().layers;
+    std::vector<QUuid> ids;
+    ids.reserve(targets.size());
     for (const qsizetype index : targets)
-        plan[viewModel.document.get().layers[size_t(index)].id] =
-            alignedFrame(frameAt(viewModel, index), reference, alignment);
+        ids.push_back(layers[size_t(index)].id);
+    ImageEditorLayerFramePlan plan;
+    for (const std::size_t k : uuidOrderOf(ids)) {
+        const auto it = plan.try_emplace(plan.end(), ids[k]);
+        it->second = alignedFrame(frameAt(viewModel, targets[k]), reference, alignment);
+    }
     return plan;
 }
 
@@ -121,8 +130,16 @@ bool applyFramePlan(ImageEditorViewModel& viewModel, const ImageEditorLayerFrame
         return false;
     ImageEditorEdit edit(viewModel);
     ImageEditorDocumentLayers& layers = edit.document().layers;
-    for (const std::size_t index : indicesOfKeys(layers, plan))
-        layers.edit(index).frame = plan.at(layers[index].id);
+    // Each planned layer's place found through the list's id table before
+    // any write, rather than each frame searched for in the plan after.
+    std::vector<std::pair<std::size_t, const QRectF*>> writes;
+    writes.reserve(plan.size());
+    for (const auto& [id, frame] : plan) {
+        if (const std::optional<std::size_t> index = layers.indexOf(id))
+            writes.emplace_back(*index, &frame);
+    }
+    for (const auto& [index, frame] : writes)
+        layers.edit(index).frame = *frame;
     edit.commit(historyTitle);
     return true;
 }
@@ -385,12 +402,14 @@ std::optional<ImageEditorLayerFramePlan> spacingDistributionFrames(const ImageEd
 
 bool plannedFramesWouldChange(const ImageEditorViewModel& viewModel, const ImageEditorLayerFramePlan& plan)
 {
-    for (const ImageEditorLayer& layer : viewModel.document.get().layers) {
-        const auto it = plan.find(layer.id);
-        if (it == plan.end())
+    // The planned layers found through the list's id table: a search of the
+    // plan for every layer of the stack cost more than the plan itself.
+    const ImageEditorDocumentLayers& layers = viewModel.document.get().layers;
+    for (const auto& [id, p] : plan) {
+        const std::optional<std::size_t> index = layers.indexOf(id);
+        if (!index)
             continue;
-        const QRectF f = RectMath::standardized(layer.frame);
-        const QRectF& p = it->second;
+        const QRectF f = RectMath::standardized(layers[*index].frame);
         if (p.x() != f.x() || p.y() != f.y() || p.width() != f.width() || p.height() != f.height())
             return true;
     }

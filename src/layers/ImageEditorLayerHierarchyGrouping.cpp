@@ -1,8 +1,10 @@
 #include "layers/ImageEditorLayerHierarchyGrouping.h"
 
 #include "document/layers/ImageEditorLayerLookup.h"
+#include "platform/UuidSets.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace nilt {
 namespace {
@@ -32,13 +34,14 @@ namespace ImageEditorLayerHierarchyGrouping {
 std::optional<std::set<QUuid>> groupableLayerIDs(const Layers& layers, const std::set<QUuid>& selected,
                                                  const ImageEditorLayerPredicate& isLocked)
 {
-    std::set<QUuid> candidates;
+    std::vector<QUuid> unlocked;
     for (const std::size_t i : layers.indicesOf(selected)) {
         if (!isLocked(layers[i]))
-            candidates.insert(layers[i].id);
+            unlocked.push_back(layers[i].id);
     }
-    if (candidates.empty())
+    if (unlocked.empty())
         return std::nullopt;
+    std::set<QUuid> candidates = uuidSetOf(std::move(unlocked));
     std::set<std::optional<QUuid>> parents;
     for (const std::size_t i : layers.indicesOf(candidates))
         parents.insert(effectiveParent(layers[i], candidates, layers));
@@ -126,9 +129,14 @@ std::optional<ImageEditorLayerGroupingPlan> makeGroupPlan(const Layers& layers, 
     Layers rest = Layers::spliced(layers, first, std::move(between), layers.size() - 1 - last);
 
     ImageEditorLayerGroupingPlan plan;
-    for (const std::size_t i : rest.indicesOf(selected)) {
-        if (!grouped->contains(rest[i].id))
-            plan.selectedLayerIDs.insert(rest[i].id);
+    // The selected layers left out of the group stay selected. Both sets
+    // walked side by side: a search of the grouped for each selected id cost
+    // a grouping of thousands of layers most of its planning.
+    std::vector<QUuid> left;
+    std::ranges::set_difference(selected, *grouped, std::back_inserter(left));
+    for (const QUuid& id : left) {
+        if (rest.indexOf(id))
+            plan.selectedLayerIDs.emplace_hint(plan.selectedLayerIDs.end(), id);
     }
     plan.selectedLayerIDs.insert(group.id);
     plan.primarySelectionID = group.id;

@@ -31,6 +31,10 @@ bool compositesAlikeButBitmaps(const ImageEditorLayer& before, const ImageEditor
     // compare the rest cost such an edit more than its history step.
     if (before.isVisible != after.isVisible || !(before.frame == after.frame) || !(before.opacity == after.opacity))
         return false;
+    // Grouping and its undo change the group of thousands of layers: each
+    // is first compared with its group and then again without it.
+    if (!butGroup && before.groupID != after.groupID)
+        return false;
     ImageEditorLayer asBefore = after;
     asBefore.name = before.name;
     asBefore.isLocked = before.isLocked;

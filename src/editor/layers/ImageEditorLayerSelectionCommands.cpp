@@ -11,6 +11,7 @@
 #include "editor/layers/ImageEditorLayerSelection.h"
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
+#include "platform/UuidSets.h"
 
 #include <QSet>
 
@@ -29,12 +30,12 @@ std::atomic<std::int64_t> rangeEntriesReadCount{0};
 
 std::set<QUuid> idsWhere(const ImageEditorDocument& document, const LayerTest& test)
 {
-    std::set<QUuid> ids;
+    std::vector<QUuid> ids;
     for (const ImageEditorLayer& layer : document.layers) {
         if (test(layer))
-            ids.insert(layer.id);
+            ids.push_back(layer.id);
     }
-    return ids;
+    return uuidSetOf(std::move(ids));
 }
 
 // Writes a selection set with its topmost member active, outside any mask
