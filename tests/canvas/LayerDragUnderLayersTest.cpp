@@ -283,6 +283,14 @@ std::vector<DraggedCase> draggedCases()
              return styled;
          },
          true, true},
+        {"a layer drawn scaled between pixels, its linked mask with it",
+         [] {
+             ImageEditorLayer scaled = blockLayer("scaled", movedFrame, 18, 230);
+             scaled.setMask(rampMask(movedFrame.size()));
+             scaled.frame = QRectF(9.5, 6.25, movedFrame.width() * 1.4, movedFrame.height() * 0.8);
+             return scaled;
+         },
+         true, false},
         {"a layer whose mask stays where it was",
          [] {
              ImageEditorLayer masked = blockLayer("unlinked", movedFrame, 16, 220);
