@@ -358,6 +358,26 @@ TEST(LayerDragUnderLayers, ADraggedTextShapeLinkedMaskOrEffectIsLaidAsTheComposi
     }
 }
 
+// A layer drawn over more pixels than a picture of it can hold (a thin one
+// stretched far past the canvas) is composited with the document at each
+// step rather than left out of the drag's picture.
+TEST(LayerDragUnderLayers, ALayerDrawnTooLargeForAPictureOfItsOwnIsCompositedWithTheDocument)
+{
+    test::ViewModelFixture fixture{QStringLiteral("Stretched"), underCanvasWidth, underCanvasHeight, Qt::white};
+    ImageEditorViewModel& viewModel = fixture.model();
+    ImageEditorLayer stretched = blockLayer("stretched", QRect(0, 0, 8, 4), 19, 255);
+    stretched.frame = QRectF(-16000, 12, 32000, 16);
+    const QUuid movedID = putBetweenLayers(viewModel, stretched);
+    ASSERT_TRUE(beginLayerMove(viewModel));
+    moveSelectedLayersBy(viewModel, true, std::nullopt, QSizeF(moveBy.x(), moveBy.y()));
+    const std::optional<PlatformImage> picture = layerMovePreviewImage(viewModel, 0);
+    ASSERT_TRUE(picture);
+    ImageEditorDocument moved = viewModel.document.get();
+    moved.layers.edit(*moved.layers.indexOf(movedID)).frame.translate(moveBy);
+    EXPECT_EQ(picture->bitmap, renderedImage(moved).bitmap);
+    finishLayerMove(viewModel);
+}
+
 // A scale drag of a layer with effects draws it again at each step, its
 // effects drawn from the scaled layer as the compositor draws them: the
 // picture is the composite of the document the step leaves, and it turns a
