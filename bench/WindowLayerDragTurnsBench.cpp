@@ -24,17 +24,26 @@
 // group composited as a unit at 80 % under that mask, itself in one
 // composited as a unit at 80 %; with `group` 8 or 9 the group composited as
 // a unit at 80 % under the half-open mask dragged whole, its mask linked to
-// it (8) or staying where it is (9).
+// it (8) or staying where it is (9). With `scaled` 1, the dragged layer is
+// drawn scaled, resampled into a frame three quarters of the canvas's side
+// and off the pixel grid, as a scale drag leaves it (its pixels, the layers
+// under and over it, the drag and the view held equal to the plain case);
+// with `navigator` 1, the navigator panel, histogram and all, is open beside
+// the canvas. Besides the turns, the whole-canvas composites the window's
+// thread made over a drag, from its press to the composite after its
+// release.
 // One frame at 60 Hz is 16.7 ms: a turn longer than that is a lost frame.
 
 #include "LargeCanvasWindow.h"
 
 #include "canvas/ImageEditorZoomOperations.h"
 #include "editor/layers/ImageEditorGroupMaskLanding.h"
+#include "render/ImageEditorDocumentCompositor.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 namespace nilt {
@@ -46,7 +55,8 @@ constexpr int dragSide = bench::LargeCanvasWindow::side;
 // The large-canvas window with the move tool in hand and the top `moved`
 // layers selected, or the bottom ones.
 struct LayerDragWindow : bench::LargeCanvasWindow {
-    LayerDragWindow(int layers, int moved, bool bottom, bool above, bool masked, int group) : LargeCanvasWindow(layers)
+    LayerDragWindow(int layers, int moved, bool bottom, bool above, bool masked, int group, bool scaled, bool navigator)
+        : LargeCanvasWindow(layers, navigator)
     {
         if (above)
             addGroupAndTextAbove();
@@ -63,6 +73,8 @@ struct LayerDragWindow : bench::LargeCanvasWindow {
                         std::fill_n(reinterpret_cast<QRgb*>(mask.scanLine(y)), dragSide, qRgba(128, 128, 128, 128));
                     document.layers.edit(std::size_t(i)).setMask(PlatformImage(std::move(mask)));
                 }
+                if (scaled)
+                    document.layers.edit(std::size_t(i)).frame = QRectF(0.5, 0.25, dragSide * 0.75, dragSide * 0.75);
             }
             document.selectedLayerID = document.layers[std::size_t(first)].id;
         });
@@ -92,7 +104,7 @@ void BM_WindowLayerDragTurns(benchmark::State& state)
     const bool actualPixels = state.range(2) != 0;
     const bool bottom = state.range(3) != 0;
     LayerDragWindow editor(int(state.range(0)), moved, bottom, state.range(4) != 0, state.range(5) != 0,
-                           int(state.range(6)));
+                           int(state.range(6)), state.range(7) != 0, state.range(8) != 0);
     const auto movedAt = [&] {
         const ImageEditorDocument& document = editor.model.document.get();
         return document.layers[*document.layers.indexOf(*document.selectedLayerID)].frame.topLeft();
@@ -117,7 +129,9 @@ void BM_WindowLayerDragTurns(benchmark::State& state)
         actualPixels ? QPointF(dragSide * 0.47, dragSide * 0.48) : QPointF(dragSide * 0.35, dragSide * 0.4);
     const QPointF travel = actualPixels ? QPointF(240, 120) : QPointF(dragSide / 4.0, dragSide / 8.0);
     const QPointF before = movedAt();
+    std::int64_t composites = 0;
     for (auto _ : state) {
+        const std::int64_t compositedBefore = wholeCanvasCompositesMadeHere();
         press.take(editor.send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, start)
                    + LayerDragWindow::longestTurnFor(0));
         for (int i = 1; i <= steps; ++i) {
@@ -132,6 +146,7 @@ void BM_WindowLayerDragTurns(benchmark::State& state)
         while (areGroupMasksBeingMapped(editor.model))
             afterRelease.take(LayerDragWindow::longestTurnFor(50));
         afterRelease.take(LayerDragWindow::longestTurnFor(600));
+        composites += wholeCanvasCompositesMadeHere() - compositedBefore;
         state.PauseTiming();
         const QPointF landed = movedAt();
         if ((landed - before - travel).manhattanLength() > 2) {
@@ -156,28 +171,33 @@ void BM_WindowLayerDragTurns(benchmark::State& state)
     report("release", release);
     report("after_release", afterRelease);
     report("undo", undo);
+    state.counters["composites_here"] = double(composites) / double(std::max<std::int64_t>(state.iterations(), 1));
 }
 BENCHMARK(BM_WindowLayerDragTurns)
-    ->ArgNames({"layers", "moved", "actual_pixels", "bottom", "above", "masked", "group"})
-    ->Args({4, 1, 0, 0, 0, 0, 0})
-    ->Args({4, 2, 0, 0, 0, 0, 0})
-    ->Args({10, 1, 0, 0, 0, 0, 0})
-    ->Args({10, 2, 0, 0, 0, 0, 0})
-    ->Args({4, 1, 1, 0, 0, 0, 0})
-    ->Args({10, 1, 0, 1, 0, 0, 0})
-    ->Args({10, 1, 1, 1, 0, 0, 0})
-    ->Args({10, 1, 0, 0, 1, 0, 0})
-    ->Args({10, 1, 0, 0, 1, 1, 0})
-    ->Args({10, 1, 0, 0, 0, 0, 1})
-    ->Args({10, 1, 0, 0, 0, 0, 2})
-    ->Args({10, 1, 0, 0, 0, 0, 3})
-    ->Args({10, 1, 0, 0, 0, 0, 4})
-    ->Args({10, 1, 0, 0, 0, 0, 5})
-    ->Args({10, 1, 0, 0, 0, 0, 6})
-    ->Args({10, 1, 0, 0, 0, 0, 7})
-    ->Args({10, 1, 0, 0, 0, 0, 8})
-    ->Args({10, 1, 0, 0, 0, 0, 9})
-    ->Args({10, 1, 1, 0, 0, 0, 1})
+    ->ArgNames({"layers", "moved", "actual_pixels", "bottom", "above", "masked", "group", "scaled", "navigator"})
+    ->Args({4, 1, 0, 0, 0, 0, 0, 0, 0})
+    ->Args({4, 2, 0, 0, 0, 0, 0, 0, 0})
+    ->Args({10, 1, 0, 0, 0, 0, 0, 0, 0})
+    ->Args({10, 2, 0, 0, 0, 0, 0, 0, 0})
+    ->Args({4, 1, 1, 0, 0, 0, 0, 0, 0})
+    ->Args({10, 1, 0, 1, 0, 0, 0, 0, 0})
+    ->Args({10, 1, 1, 1, 0, 0, 0, 0, 0})
+    ->Args({10, 1, 0, 0, 1, 0, 0, 0, 0})
+    ->Args({10, 1, 0, 0, 1, 1, 0, 0, 0})
+    ->Args({10, 1, 0, 0, 0, 0, 1, 0, 0})
+    ->Args({10, 1, 0, 0, 0, 0, 2, 0, 0})
+    ->Args({10, 1, 0, 0, 0, 0, 3, 0, 0})
+    ->Args({10, 1, 0, 0, 0, 0, 4, 0, 0})
+    ->Args({10, 1, 0, 0, 0, 0, 5, 0, 0})
+    ->Args({10, 1, 0, 0, 0, 0, 6, 0, 0})
+    ->Args({10, 1, 0, 0, 0, 0, 7, 0, 0})
+    ->Args({10, 1, 0, 0, 0, 0, 8, 0, 0})
+    ->Args({10, 1, 0, 0, 0, 0, 9, 0, 0})
+    ->Args({10, 1, 1, 0, 0, 0, 1, 0, 0})
+    ->Args({10, 1, 0, 0, 0, 0, 0, 1, 0})
+    ->Args({10, 1, 0, 0, 0, 0, 0, 1, 1})
+    ->Args({10, 1, 1, 0, 0, 0, 0, 1, 0})
+    ->Args({10, 1, 0, 0, 0, 0, 0, 0, 1})
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 

@@ -252,6 +252,12 @@ std::optional<MovePreviewSplit> movePreviewSplit(const ImageEditorDocument& docu
         }
         split.pixelWork += canvasPixels;
     }
+    // A layer drawn far larger than its pixels (stretched past the canvas)
+    // may cover more than a picture can hold: left out of the drag's picture
+    // it would vanish while it moves.
+    if (!split.moving.empty() && !split.movingBounds.isEmpty()
+        && !ImageLimits::allows(split.movingBounds.width(), split.movingBounds.height()))
+        return std::nullopt;
     return split;
 }
 

@@ -176,13 +176,14 @@ bool isLaidOverWhatLiesBeneath(const ImageEditorDocument& document, const LayerT
 }
 
 // Whether the layer's own picture, drawn on clear pixels wherever its frame
-// lies, is carried unchanged by a move of a whole pixel: its text or shape
-// drawn in its frame, its masks with it when they are linked to it, its
-// effects drawn in its own space around it. An unlinked mask stays where it
-// was, a clipping reads the base below, and a dissolve's pattern hangs on
-// the canvas position. Smart filters and cutouts are left to a whole
-// composite for now.
-bool isCarriedWholeByAMove(const ImageEditorLayer& layer, bool baseMovesAlong)
+// lies, is carried unchanged by a move of a whole pixel: its text, shape or
+// pixels drawn in its frame (resampled there when it is scaled or lies
+// between pixels, unless `resampledToo` is false), its masks with it when
+// they are linked to it, its effects drawn in its own space around it. An
+// unlinked mask stays where it was, a clipping reads the base below, and a
+// dissolve's pattern hangs on the canvas position. Smart filters and
+// cutouts are left to a whole composite for now.
+bool isCarriedWholeByAMove(const ImageEditorLayer& layer, bool baseMovesAlong, bool resampledToo)
 {
     if (isPlainPixelContent(layer))
         return true;
@@ -195,12 +196,16 @@ bool isCarriedWholeByAMove(const ImageEditorLayer& layer, bool baseMovesAlong)
     if (layer.isTextLayer() || layer.isShapeLayer())
         return true;
     const QRectF frame = layer.frame;
-    return layer.kind.get<ImageEditorLayerKind::Pixel>() && std::floor(frame.x()) == frame.x()
-           && std::floor(frame.y()) == frame.y() && frame.size() == QSizeF(layer.image.bitmap.size())
-           && layer.image.size == frame.size();
+    if (!layer.kind.get<ImageEditorLayerKind::Pixel>())
+        return false;
+    if (resampledToo)
+        return std::isfinite(frame.x()) && std::isfinite(frame.y()) && std::isfinite(frame.width())
+               && std::isfinite(frame.height());
+    return std::floor(frame.x()) == frame.x() && std::floor(frame.y()) == frame.y()
+           && frame.size() == QSizeF(layer.image.bitmap.size()) && layer.image.size == frame.size();
 }
 
-bool isCarriedWholeByAMove(const ImageEditorLayer& layer) { return isCarriedWholeByAMove(layer, false); }
+bool isCarriedWholeByAMove(const ImageEditorLayer& layer) { return isCarriedWholeByAMove(layer, false, true); }
 
 // Whether the group at `group`, moved with every layer in it (those up to
 // `end`), is carried unchanged by the move, composited alone on clear pixels
@@ -247,7 +252,7 @@ bool isGroupCarriedWholeByAMove(const ImageEditorDocument& document, std::size_t
                 return false;
             continue;
         }
-        if (!isCarriedWholeByAMove(layer, isolated))
+        if (!isCarriedWholeByAMove(layer, isolated, !transforms))
             return false;
         if (!isolated
             && (layer.blendMode != ImageEditorBlendMode::normal || !takesAllOfWhatLiesBeneath(layer)
@@ -261,8 +266,10 @@ bool isGroupCarriedWholeByAMove(const ImageEditorDocument& document, std::size_t
 // its new frame; its effects, which keep to the canvas's directions (a
 // shadow's fall, a stroke's width) rather than scale or turn with it, and a
 // turned text layer's type, laid out upright again in its turned frame, are
-// drawn again from the transformed layer alone.
-bool isDrawnWholeByATransform(const ImageEditorLayer& layer) { return isCarriedWholeByAMove(layer); }
+// drawn again from the transformed layer alone. A pixel layer drawn
+// resampled is left to a whole composite: its picture, drawn again in a
+// larger frame, would show the resampling's loss its pixels do not have.
+bool isDrawnWholeByATransform(const ImageEditorLayer& layer) { return isCarriedWholeByAMove(layer, false, false); }
 
 bool hasOwnMask(const ImageEditorLayer& group) { return group.mask || group.vectorMask || group.postFilterCutoutMask; }
 

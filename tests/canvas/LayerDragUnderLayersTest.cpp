@@ -283,6 +283,14 @@ std::vector<DraggedCase> draggedCases()
              return styled;
          },
          true, true},
+        {"a layer drawn scaled between pixels, its linked mask with it",
+         [] {
+             ImageEditorLayer scaled = blockLayer("scaled", movedFrame, 18, 230);
+             scaled.setMask(rampMask(movedFrame.size()));
+             scaled.frame = QRectF(9.5, 6.25, movedFrame.width() * 1.4, movedFrame.height() * 0.8);
+             return scaled;
+         },
+         true, false},
         {"a layer whose mask stays where it was",
          [] {
              ImageEditorLayer masked = blockLayer("unlinked", movedFrame, 16, 220);
@@ -348,6 +356,26 @@ TEST(LayerDragUnderLayers, ADraggedTextShapeLinkedMaskOrEffectIsLaidAsTheComposi
                       c.laysApart ? associationTolerance : 0);
         }
     }
+}
+
+// A layer drawn over more pixels than a picture of it can hold (a thin one
+// stretched far past the canvas) is composited with the document at each
+// step rather than left out of the drag's picture.
+TEST(LayerDragUnderLayers, ALayerDrawnTooLargeForAPictureOfItsOwnIsCompositedWithTheDocument)
+{
+    test::ViewModelFixture fixture{QStringLiteral("Stretched"), underCanvasWidth, underCanvasHeight, Qt::white};
+    ImageEditorViewModel& viewModel = fixture.model();
+    ImageEditorLayer stretched = blockLayer("stretched", QRect(0, 0, 8, 4), 19, 255);
+    stretched.frame = QRectF(-16000, 12, 32000, 16);
+    const QUuid movedID = putBetweenLayers(viewModel, stretched);
+    ASSERT_TRUE(beginLayerMove(viewModel));
+    moveSelectedLayersBy(viewModel, true, std::nullopt, QSizeF(moveBy.x(), moveBy.y()));
+    const std::optional<PlatformImage> picture = layerMovePreviewImage(viewModel, 0);
+    ASSERT_TRUE(picture);
+    ImageEditorDocument moved = viewModel.document.get();
+    moved.layers.edit(*moved.layers.indexOf(movedID)).frame.translate(moveBy);
+    EXPECT_EQ(picture->bitmap, renderedImage(moved).bitmap);
+    finishLayerMove(viewModel);
 }
 
 // A scale drag of a layer with effects draws it again at each step, its

@@ -314,6 +314,68 @@ TEST_F(LayerMovePreviewWindow, ADragReleasedBeforeItsPartsLandLeavesTheComposite
     EXPECT_EQ(shownAt(landed, QPointF(1400, 1400)), QColor(Qt::white));
 }
 
+// A layer drawn scaled, its pixels resampled into a frame of another size
+// that lies between pixels (as a scale drag leaves it), is drawn once for
+// the drag and carried with it as a plain layer is: the window's thread
+// composites nothing from the press to the composite that lands after the
+// release, the navigator open or not, and what lands is the document's
+// composite.
+TEST_F(LayerMovePreviewWindow, ADragOfALayerDrawnScaledCompositesNothingHereAndLandsTheDocumentsComposite)
+{
+    const QRectF scaledFrame(256.5, 256.25, 700, 600);
+    model().document.modify([&](ImageEditorDocument& document) {
+        document.layers.edit(*document.layers.indexOf(redID)).frame = scaledFrame;
+    });
+    settle();
+    ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
+    const QPointF pressed(500, 500);
+    const QPointF travelled(900, 400);
+    const QPointF oldOnly(300, 300);
+    const QPointF newOnly = scaledFrame.bottomRight() + travelled - QPointF(60, 60);
+    for (const bool navigatorOpen : {false, true}) {
+        SCOPED_TRACE(navigatorOpen ? "the navigator open" : "the navigator closed");
+        QWidget* navigator = nullptr;
+        if (navigatorOpen) {
+            view().updateState([](ImageEditorViewState& state) { state.isNavigatorDockExpanded = true; });
+            ASSERT_TRUE(waitUntil([&] {
+                navigator = window->findChild<QWidget*>(QStringLiteral("image-editor-navigator-preview"));
+                return navigator && navigator->isVisible() && model().cachedCurrentImage.has_value();
+            }));
+            settle();
+        }
+        ASSERT_TRUE(showsRedAt(oldOnly));
+        const std::int64_t composites = wholeCanvasCompositesMadeHere();
+        drag(QEvent::MouseButtonPress, pressed);
+        for (int step = 1; step <= 6; ++step) {
+            drag(QEvent::MouseMove, pressed + travelled * (step / 6.0));
+            (void)surface()->grab();
+            if (navigator)
+                (void)navigator->grab();
+        }
+        // The parts land from a worker; the drag shows the layer moved then.
+        ASSERT_TRUE(waitUntil([&] { return showsRedAt(newOnly); }));
+        EXPECT_FALSE(showsRedAt(oldOnly));
+        EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites);
+
+        drag(QEvent::MouseButtonRelease, pressed + travelled);
+        EXPECT_EQ(redFrameNow(), scaledFrame.translated(travelled));
+        ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
+        settle();
+        (void)surface()->grab();
+        if (navigator)
+            (void)navigator->grab();
+        EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites);
+        EXPECT_TRUE(showsRedAt(newOnly));
+        EXPECT_FALSE(showsRedAt(oldOnly));
+        EXPECT_EQ(model().currentImage().bitmap, renderedImage(model().document.get()).bitmap);
+
+        model().undo();
+        ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
+        settle();
+        EXPECT_EQ(redFrameNow(), scaledFrame);
+    }
+}
+
 // A write that changes most of a large canvas (the layers panel's eye, a
 // blend mode, their undo and redo) composites nothing on the main thread:
 // the picture it replaced stands until the composite, made on a worker,

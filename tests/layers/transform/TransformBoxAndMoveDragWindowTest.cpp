@@ -158,6 +158,11 @@ TEST_F(WindowGaps, AMoveDragShowsTheLayerAtThePointerAndCommitsOnceOnRelease)
     EXPECT_EQ(model().undoStack.size(), undo + 1);
     EXPECT_EQ(historySize(), entries + 1);
     EXPECT_TRUE(showsRedAt(movedOnly));
+    // The drag's last picture stands until the composite, made on a worker,
+    // lands.
+    ASSERT_TRUE(test::waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
+    settle();
+    EXPECT_TRUE(showsRedAt(movedOnly));
 
     model().undo();
     settle();
