@@ -2,6 +2,7 @@
 
 #include "automation/NiltAutomationArguments.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/work/ImageEditorBackgroundWork.h"
 #include "platform/AppVersion.h"
 
 namespace nilt {
@@ -46,6 +47,8 @@ NiltAutomationWireResponse NiltAutomationRegistry::handle(const NiltAutomationWi
         const QPointer<ImageEditorViewModel> viewModel = m_activeViewModel;
         if (!viewModel)
             return NiltAutomationWireResponse::failure(QStringLiteral("No active Nilt editor window"));
+        // A step a user took lands before the call reads or edits the document.
+        ImageEditorBackgroundWork::landWorkThatGivesWay(*viewModel);
         auto result = callTool(*request.name, request.arguments.value_or(NiltJSONObject{}), *viewModel);
         if (!result)
             return NiltAutomationWireResponse::failure(result.error().errorDescription());
@@ -65,6 +68,7 @@ void NiltAutomationRegistry::handle(const NiltAutomationWireRequest& request,
         reply(handle(request));
         return;
     }
+    ImageEditorBackgroundWork::landWorkThatGivesWay(*m_activeViewModel);
     (*deferred)(request.arguments.value_or(NiltJSONObject{}), *m_activeViewModel,
                 [reply = std::move(reply)](NiltAutomationResult<NiltJSONValue> result) {
                     reply(result ? NiltAutomationWireResponse::success(std::move(*result))
