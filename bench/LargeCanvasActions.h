@@ -88,7 +88,14 @@ struct LargeCanvasActions : LargeCanvasWindow, NamedActionTurns {
         model.tool.selectedTool = tool;
         settle(100);
     }
-    void settle(int ms = 200) const { longestTurnFor(ms); }
+    // The turns for `ms`, and until work left to a worker (an undo's
+    // bitmaps) has landed.
+    void settle(int ms = 200) const
+    {
+        longestTurnFor(ms);
+        while (ImageEditorBackgroundWork::isRunning(model))
+            longestTurnFor(20);
+    }
     const ImageEditorDocument& document() const { return model.document.get(); }
     std::size_t undoSteps() const { return model.undoStack.size(); }
 };

@@ -4,6 +4,7 @@
 #include "automation/NiltAutomationChannelHistoryAndViewTools.h"
 #include "automation/NiltAutomationSavedPathTool.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/work/ImageEditorBackgroundWork.h"
 #include "pointer/ImageEditorRulerGuides.h"
 #include "selection/channels/ImageEditorAlphaChannelOperations.h"
 
@@ -19,8 +20,15 @@ void addChannelHistoryAndViewToolRoutes(NiltAutomationToolRoutes& routes)
     routes.add(u"nilt.channel.delete"_s, stateResultRoute(channelDeleteTool));
     routes.add(u"nilt.channel.duplicate"_s, stateResultRoute(channelDuplicateTool));
     routes.add(u"nilt.channel.action"_s, stateResultRoute(channelActionTool));
-    routes.add(u"nilt.history.undo"_s, commandRoute([](ImageEditorViewModel& viewModel) { viewModel.undo(); }));
-    routes.add(u"nilt.history.redo"_s, commandRoute([](ImageEditorViewModel& viewModel) { viewModel.redo(); }));
+    // A window makes a large step's bitmaps on a worker; the caller reads the step done.
+    routes.add(u"nilt.history.undo"_s, commandRoute([](ImageEditorViewModel& viewModel) {
+                   const ImageEditorBackgroundWork::ForegroundScope replyWithTheResult(viewModel);
+                   viewModel.undo();
+               }));
+    routes.add(u"nilt.history.redo"_s, commandRoute([](ImageEditorViewModel& viewModel) {
+                   const ImageEditorBackgroundWork::ForegroundScope replyWithTheResult(viewModel);
+                   viewModel.redo();
+               }));
     routes.add(u"nilt.history.restore"_s, stateResultRoute(historyRestoreTool));
     routes.add(u"nilt.history.action"_s, stateResultRoute(historyActionTool));
     routes.add(u"nilt.brush.preset"_s, ownResultRoute(brushPresetTool));

@@ -3,6 +3,7 @@
 #include "automation/NiltAutomationArguments.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorLayerTurnLanding.h"
+#include "editor/work/ImageEditorBackgroundWork.h"
 #include "platform/AppVersion.h"
 
 namespace nilt {
@@ -47,6 +48,8 @@ NiltAutomationWireResponse NiltAutomationRegistry::handle(const NiltAutomationWi
         const QPointer<ImageEditorViewModel> viewModel = m_activeViewModel;
         if (!viewModel)
             return NiltAutomationWireResponse::failure(QStringLiteral("No active Nilt editor window"));
+        // A step a user took lands before the call reads or edits the document.
+        ImageEditorBackgroundWork::landWorkThatGivesWay(*viewModel);
         auto result = callTool(*request.name, request.arguments.value_or(NiltJSONObject{}), *viewModel);
         if (!result)
             return NiltAutomationWireResponse::failure(result.error().errorDescription());
@@ -66,6 +69,8 @@ void NiltAutomationRegistry::handle(const NiltAutomationWireRequest& request,
         reply(handle(request));
         return;
     }
+    // A step a user took, and a released move's or turn's pixels, land
+    // before the call reads or edits the document.
     finishLayerTurnBeingMade(*m_activeViewModel);
     (*deferred)(request.arguments.value_or(NiltJSONObject{}), *m_activeViewModel,
                 [reply = std::move(reply)](NiltAutomationResult<NiltJSONValue> result) {

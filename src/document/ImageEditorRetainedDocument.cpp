@@ -1,5 +1,7 @@
 #include "document/ImageEditorRetainedDocument.h"
 
+#include "document/ImageEditorRetainedBitmapsAhead.h"
+#include "document/ImageEditorRetainedDocumentState.h"
 #include "document/ImageEditorRetainedLayerTables.h"
 #include "document/ImageEditorRetainedLayerPixels.h"
 #include "document/ImageEditorRetainedMemory.h"
@@ -15,52 +17,19 @@
 #include <mutex>
 #include <type_traits>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace nilt {
 namespace {
 
 using namespace ImageEditorRetainedLayerPixels;
+using namespace ImageEditorRetainedDocumentFields;
 using ImageEditorRetainedRegistry::Field;
 using ImageEditorRetainedRegistry::Pixels;
 using ImageEditorRetainedRegistry::Slot;
 
 using Record = ImageEditorDocumentLayers::Record;
 using RetainedPixelsList = std::vector<std::shared_ptr<const Pixels>>;
-
-// Every pixel field of one layer, in one fixed order, its image first.
-template <typename Layer, typename OnImage, typename OnMask>
-void forEachLayerPixelField(Layer& layer, OnImage&& onImage, OnMask&& onMask)
-{
-    onImage(Slot{layer.id, {}, Field::layerImage}, layer.image);
-    if (layer.mask)
-        onImage(Slot{layer.id, {}, Field::layerMask}, *layer.mask);
-    if (layer.postFilterCutoutMask)
-        onImage(Slot{layer.id, {}, Field::cutoutMask}, *layer.postFilterCutoutMask);
-    if (layer.niltFigma->niltFigmaImageFillSourceImage) {
-        const Slot slot{layer.id, {}, Field::imageFillSource};
-        if constexpr (std::is_const_v<Layer>)
-            onImage(slot, *layer.niltFigma->niltFigmaImageFillSourceImage);
-        else
-            onImage(slot, *layer.niltFigma.edit().niltFigmaImageFillSourceImage);
-    }
-    for (auto& filter : layer.smartFilters) {
-        if (filter.mask)
-            onMask(Slot{layer.id, filter.id, Field::smartFilterMask}, *filter.mask);
-    }
-}
-
-// Every pixel field of a document but its layers' (masks all), in one
-// fixed order.
-template <typename Document, typename OnMask>
-void forEachDocumentPixelField(Document& document, OnMask&& onMask)
-{
-    for (auto& channel : document.alphaChannels)
-        onMask(Slot{channel.id, {}, Field::channel}, channel.mask);
-    if (document.selection && document.selection->rasterMask)
-        onMask(Slot{{}, {}, Field::selection}, *document.selection->rasterMask);
-    if (document.savedSelection && document.savedSelection->rasterMask)
-        onMask(Slot{{}, {}, Field::savedSelection}, *document.savedSelection->rasterMask);
-}
 
 // `layer` with its pixels taken out (bitmaps null, mask bytes empty), in a
 // frozen record.
@@ -109,27 +78,6 @@ std::optional<std::size_t> retainedIndexNear(std::size_t count, std::size_t* cur
 }
 
 } // namespace
-
-struct ImageEditorRetainedDocument::State {
-    using LayerList = ImageEditorRetainedLayerTables::RetainedLayerList;
-    ImageEditorDocument fields; // every field but the layers and the pixels
-    // Bottom first; shared whole by the documents retained from one live list.
-    std::shared_ptr<const LayerList> layerList = noLayers();
-    // The masks outside the layers, in the order of their fields.
-    RetainedPixelsList documentPixels;
-    // withoutPixels(), made once asked for: most steps are never asked.
-    mutable std::once_flag skeletonMade;
-    mutable ImageEditorDocument skeleton;
-
-    [[nodiscard]] const ImageEditorRetainedLayerTables::RetainedLayerRuns& layers() const { return layerList->layers; }
-
-private:
-    static const std::shared_ptr<const LayerList>& noLayers()
-    {
-        static const auto& none = *new std::shared_ptr<const LayerList>(std::make_shared<const LayerList>());
-        return none;
-    }
-};
 
 namespace {
 
@@ -206,10 +154,12 @@ RetainedSpan keptBesideLive(const ImageEditorRetainedDocument::State& state, con
 // by its id. `liveKept` tells which live layers are given back, those the
 // span keeps among them; `sameLayer` the index of the live layer of each
 // one's id that the walk met, given back or not (nothing when it met none).
+// A walk that only looks ahead of a restore is not `counted`.
 std::vector<Record> unchangedLiveLayers(const ImageEditorRetainedDocument::State& state,
                                         const ImageEditorDocument& current, const RetainedSpan& span,
                                         std::vector<bool>& liveKept,
-                                        std::vector<std::optional<std::size_t>>* sameLayerOut = nullptr)
+                                        std::vector<std::optional<std::size_t>>* sameLayerOut = nullptr,
+                                        bool counted = true)
 {
     const ImageEditorDocumentLayers& layers = current.layers;
     const std::size_t liveEnd = layers.size() - span.keptAbove;
@@ -218,7 +168,8 @@ std::vector<Record> unchangedLiveLayers(const ImageEditorRetainedDocument::State
     liveKept.assign(layers.size(), false);
     std::fill(liveKept.begin(), liveKept.begin() + std::ptrdiff_t(span.keptBelow), true);
     std::fill(liveKept.begin() + std::ptrdiff_t(liveEnd), liveKept.end(), true);
-    retainedLayersMatchedCount += std::int64_t(unchanged.size());
+    if (counted)
+        retainedLayersMatchedCount += std::int64_t(unchanged.size());
     std::vector<std::optional<std::size_t>> unused;
     std::vector<std::optional<std::size_t>>& sameLayer = sameLayerOut ? *sameLayerOut : unused;
     sameLayer.assign(unchanged.size(), std::nullopt);
@@ -234,7 +185,7 @@ std::vector<Record> unchangedLiveLayers(const ImageEditorRetainedDocument::State
             if (cursor < liveEnd && layers[cursor].id == id) {
                 found = cursor++;
             } else {
-                ++retainedLayerLookupCount;
+                retainedLayerLookupCount += counted ? 1 : 0;
                 found = layers.indexOf(id);
             }
             if (found)
@@ -333,14 +284,6 @@ void restoreRetainedLayers(ImageEditorDocument& restored, const ImageEditorRetai
     });
 }
 
-// The first retained layer from the bottom with id `id`, if any.
-const RetainedLayer* retainedLayerWithID(const ImageEditorRetainedDocument::State& state, const QUuid& id)
-{
-    const auto found =
-        std::ranges::find_if(state.layers(), [&](const auto& layer) { return layer->skeleton->layer.id == id; });
-    return found == state.layers().end() ? nullptr : found->get();
-}
-
 } // namespace
 
 ImageEditorRetainedDocument::ImageEditorRetainedDocument() = default;
@@ -354,63 +297,6 @@ const ImageEditorRetainedDocument::State& ImageEditorRetainedDocument::state() c
 {
     static const State none;
     return state_ ? *state_ : none;
-}
-
-const ImageEditorDocument& ImageEditorRetainedDocument::withoutPixels() const
-{
-    const State& state = this->state();
-    std::call_once(state.skeletonMade, [&] {
-        state.skeleton = state.fields;
-        state.skeleton.layers.reserve(state.layers().size());
-        for (const std::shared_ptr<const RetainedLayer>& layer : state.layers())
-            state.skeleton.layers.push_back(layer->skeleton);
-    });
-    return state.skeleton;
-}
-
-const ImageEditorDocument& ImageEditorRetainedDocument::withoutLayers() const { return state().fields; }
-
-bool ImageEditorRetainedDocument::hasTheLayersOf(const ImageEditorRetainedDocument& other) const
-{
-    const std::shared_ptr<const RetainedLayerList>& mine = state().layerList;
-    const std::shared_ptr<const RetainedLayerList>& theirs = other.state().layerList;
-    if (mine == theirs)
-        return true;
-    if (mine->layers.size() != theirs->layers.size())
-        return false;
-    // A list made from the other shares its layers on either side of the
-    // ones it retained anew.
-    const RetainedLayerList* made = mine->base.lock() == theirs   ? mine.get()
-                                    : theirs->base.lock() == mine ? theirs.get()
-                                                                  : nullptr;
-    const std::size_t below = made ? made->keptBelow : 0;
-    const std::size_t end = mine->layers.size() - (made ? made->keptAbove : 0);
-    for (std::size_t i = below; i < end; ++i) {
-        const auto& a = mine->layers[i];
-        const auto& b = theirs->layers[i];
-        if (a != b && a->skeleton != b->skeleton && a->skeleton->layer != b->skeleton->layer)
-            return false;
-    }
-    return true;
-}
-
-std::optional<std::vector<std::size_t>>
-ImageEditorRetainedDocument::layersDifferingFrom(const ImageEditorRetainedDocument& other) const
-{
-    return layersDiffering(state().layerList, other.state().layerList);
-}
-
-std::size_t ImageEditorRetainedDocument::layerBytesOfItsOwn() const
-{
-    const State& state = this->state();
-    // A list shared with another retained document is neither's own.
-    if (state.layerList.use_count() > 1)
-        return 0;
-    return state.layers().bytesOfItsOwn([](const RetainedLayer& layer) {
-        return sizeof(RetainedLayer) + sizeof(ImageEditorDocumentLayers::Node)
-               + layer.pixels.capacity() * sizeof(layer.pixels[0])
-               + layer.bitmapKeys.capacity() * sizeof(layer.bitmapKeys[0]);
-    });
 }
 
 namespace {
@@ -596,8 +482,10 @@ ImageEditorDocument ImageEditorRetainedDocument::document(const ImageEditorDocum
     return restored;
 }
 
-ImageEditorDocument ImageEditorRetainedDocument::documentWrittenOver(
-    ImageEditorDocument& live, std::optional<std::vector<ImageEditorLayerPixelsWrite>>* layerWrites) const
+ImageEditorDocument
+ImageEditorRetainedDocument::documentWrittenOver(ImageEditorDocument& live,
+                                                 std::optional<std::vector<ImageEditorLayerPixelsWrite>>* layerWrites,
+                                                 ImageEditorRetainedBitmapsAhead* madeAhead) const
 {
     const State& state = this->state();
     std::vector<ImageEditorLayerPixelsWrite> writes;
@@ -663,7 +551,10 @@ ImageEditorDocument ImageEditorRetainedDocument::documentWrittenOver(
             noteReplaced(slot, image.bitmap, k);
             return;
         }
-        if (const auto it = bySlot.find(slot); it != bySlot.end()) {
+        // A bitmap made ahead was found to differ from the live one in most
+        // tiles, which a write in place would refuse after reading them.
+        const auto it = madeAhead && madeAhead->lists(*pixels) ? bySlot.end() : bySlot.find(slot);
+        if (it != bySlot.end()) {
             const Record& read = live.layers.record(it->second.index);
             if (read.use_count() > 1)
                 readRecords.push_back(read);
@@ -687,7 +578,9 @@ ImageEditorDocument ImageEditorRetainedDocument::documentWrittenOver(
             if (taken)
                 *taken = std::move(bitmap);
         }
-        image.bitmap = restoredImage(pixels);
+        std::weak_ptr<const void> alive;
+        QImage made = madeAhead ? madeAhead->take(*pixels, alive) : QImage();
+        image.bitmap = restoredImage(pixels, std::move(made), alive);
         noteReplaced(slot, image.bitmap, k);
     };
     restoreRetainedLayers(restored, state, live.layers, span, unchanged, restoreImage);
@@ -696,10 +589,70 @@ ImageEditorDocument ImageEditorRetainedDocument::documentWrittenOver(
     return restored;
 }
 
+ImageEditorRetainedBitmapsAhead ImageEditorRetainedDocument::bitmapsToMakeOver(const ImageEditorDocument& live,
+                                                                               qsizetype bytesFrom) const
+{
+    // The walk documentWrittenOver takes, answering at each bitmap it would
+    // reach the questions it would ask there, without writing. The step's
+    // retaining of the live document first tiles what the history alone
+    // holds by then: done now, a version it tiles is known to need making.
+    // Tiling waits for the tiles a write in place left, which reading
+    // tiles here would make anyway.
+    ImageEditorRetainedRegistry::makeWrittenTilesNow();
+    ImageEditorRetainedRegistry::settleBeforeStep();
+    const State& state = this->state();
+    ImageEditorRetainedBitmapsAhead ahead;
+    std::vector<bool> kept;
+    const RetainedSpan span = keptBesideLive(state, live);
+    const std::vector<Record> unchanged = unchangedLiveLayers(state, live, span, kept, nullptr, false);
+    std::unordered_map<Slot, const QImage*, ImageEditorRetainedRegistry::SlotHash> bySlot;
+    std::vector<const QImage*> replaced;
+    forEachReplacedLiveBitmap(live, span, kept, [&](const Slot& slot, const QImage& bitmap, std::size_t) {
+        replaced.push_back(&bitmap);
+        bySlot.emplace(slot, &bitmap);
+    });
+    std::unordered_set<const Pixels*> equal;
+    for (const std::shared_ptr<const Pixels>& pixels : ImageEditorRetainedRegistry::retainedAs(replaced)) {
+        if (pixels)
+            equal.insert(pixels.get());
+    }
+    const auto& layers = state.layers();
+    for (std::size_t k = 0; k < unchanged.size(); ++k) {
+        if (unchanged[k])
+            continue;
+        const RetainedLayer& retained = *layers[span.keptBelow + k];
+        std::size_t next = 0;
+        forEachLayerPixelField(
+            retained.skeleton->layer,
+            [&](const Slot& slot, const PlatformImage&) {
+                const std::shared_ptr<const Pixels>& pixels = retained.pixels[next++];
+                if (!pixels || !pixels->isImage || equal.contains(pixels.get()))
+                    return;
+                const qint64 bytes =
+                    qint64(QImage::toPixelFormat(pixels->format).bitsPerPixel()) * pixels->width / 8 * pixels->height;
+                if (bytes < bytesFrom)
+                    return;
+                // Kept whole, the bitmap itself is given back. Whatever else
+                // held it until now (a cache of the document just replaced)
+                // may let go before the step lands, and the history tile it:
+                // taken ahead as it is, it stays whole and costs nothing.
+                if (!wholeImageOf(*pixels).isNull()) {
+                    ahead.add(pixels, 0);
+                    return;
+                }
+                if (const auto it = bySlot.find(slot); it != bySlot.end() && mayWriteInPlace(*it->second, *pixels))
+                    return;
+                ahead.add(pixels, bytes);
+            },
+            [&](const Slot&, const ImageEditorSelectionMask&) { ++next; });
+    }
+    return ahead;
+}
+
 std::optional<PlatformImage> ImageEditorRetainedDocument::layerImage(const QUuid& layer,
                                                                      const ImageEditorDocument& current) const
 {
-    const RetainedLayer* retained = retainedLayerWithID(state(), layer);
+    const RetainedLayer* retained = ImageEditorRetainedDocumentFields::retainedLayerWithID(state(), layer);
     if (!retained)
         return std::nullopt;
     PlatformImage image = retained->skeleton->layer.image;
@@ -721,55 +674,6 @@ std::optional<PlatformImage> ImageEditorRetainedDocument::layerImage(const QUuid
     }
     image.bitmap = restoredImage(pixels);
     return image;
-}
-
-std::optional<ImageEditorRetainedDocument::BitmapPart>
-ImageEditorRetainedDocument::layerImagePart(const QUuid& layer, const QRect& rect) const
-{
-    const RetainedLayer* retained = retainedLayerWithID(state(), layer);
-    if (!retained || !retained->pixels.front())
-        return std::nullopt;
-    const Pixels& pixels = *retained->pixels.front();
-    BitmapPart part{QSize(pixels.width, pixels.height), rect.intersected(QRect(0, 0, pixels.width, pixels.height)), {}};
-    if (part.rect.isEmpty())
-        return part;
-    const int depth = QImage::toPixelFormat(pixels.format).bitsPerPixel();
-    if (depth % 8 != 0)
-        return std::nullopt;
-    part.pixels = QImage(part.rect.size(), pixels.format);
-    if (part.pixels.isNull())
-        return std::nullopt;
-    const std::ptrdiff_t pixelBytes = depth / 8;
-    const PixelTiles::Span span{part.rect.left() * pixelBytes, part.rect.top(), (part.rect.right() + 1) * pixelBytes,
-                                part.rect.bottom() + 1};
-    ImageEditorRetainedRegistry::tilesOf(pixels)->copyPartTo(span, part.pixels.bits(), part.pixels.bytesPerLine());
-    if (!pixels.colorTable.isEmpty())
-        part.pixels.setColorTable(pixels.colorTable);
-    if (pixels.colorSpace.isValid())
-        part.pixels.setColorSpace(pixels.colorSpace);
-    part.pixels.setDevicePixelRatio(pixels.devicePixelRatio);
-    return part;
-}
-
-bool operator==(const ImageEditorRetainedDocument& a, const ImageEditorRetainedDocument& b)
-{
-    const ImageEditorRetainedDocument::State& as = a.state();
-    const ImageEditorRetainedDocument::State& bs = b.state();
-    if (&as == &bs)
-        return true;
-    // Masks compare by their bytes, as the document's own masks do.
-    const auto samePixels = [](const RetainedPixelsList& left, const RetainedPixelsList& right) {
-        return std::ranges::equal(left, right, [](const auto& l, const auto& r) {
-            return l == r || (l && r && !l->isImage && !r->isImage && bytesOf(*l) == bytesOf(*r));
-        });
-    };
-    return as.fields == bs.fields && samePixels(as.documentPixels, bs.documentPixels)
-           && (as.layerList == bs.layerList
-               || std::ranges::equal(as.layers(), bs.layers(), [&](const auto& l, const auto& r) {
-                      return l == r
-                             || ((l->skeleton == r->skeleton || l->skeleton->layer == r->skeleton->layer)
-                                 && samePixels(l->pixels, r->pixels));
-                  }));
 }
 
 std::int64_t retainedLayerLookups() { return retainedLayerLookupCount.load(); }

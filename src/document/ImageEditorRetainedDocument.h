@@ -12,6 +12,8 @@
 namespace nilt {
 
 struct ImageEditorRetainedPixels;
+struct ImageEditorRetainedDocumentState;
+class ImageEditorRetainedBitmapsAhead;
 
 // A layer's image written in place: the bitmap it is now (by cache key) and
 // the rectangles (its pixels) that were written.
@@ -64,10 +66,19 @@ public:
     // history, whole, as the pixels of the other versions).
     // `layerWrites`, when given, is told of every layer image written in
     // place; nothing at all when some layer's image came back as another
-    // bitmap than the one it had in `live`, unwritten.
+    // bitmap than the one it had in `live`, unwritten. A bitmap `madeAhead`
+    // made is taken instead of being made again (or written in place).
     [[nodiscard]] ImageEditorDocument
     documentWrittenOver(ImageEditorDocument& live,
-                        std::optional<std::vector<ImageEditorLayerPixelsWrite>>* layerWrites = nullptr) const;
+                        std::optional<std::vector<ImageEditorLayerPixelsWrite>>* layerWrites = nullptr,
+                        ImageEditorRetainedBitmapsAhead* madeAhead = nullptr) const;
+    // The bitmaps of `bytesFrom` bytes or more that documentWrittenOver(live)
+    // would make again from the history's tiles, as far as can be told
+    // without writing anything: listed to be made ahead on another thread,
+    // with those it would give back as kept whole (taken as they are).
+    // Reads a few tiles of each live bitmap it might write in place instead.
+    [[nodiscard]] ImageEditorRetainedBitmapsAhead bitmapsToMakeOver(const ImageEditorDocument& live,
+                                                                    qsizetype bytesFrom) const;
     // Every field but the pixels: bitmaps are null (sizes kept), mask bytes
     // empty (their shape kept). Made the first time it is asked for.
     [[nodiscard]] const ImageEditorDocument& withoutPixels() const;
@@ -109,7 +120,7 @@ public:
     friend bool operator==(const ImageEditorRetainedDocument& a, const ImageEditorRetainedDocument& b);
 
     // What a retained document holds, shared by its copies.
-    struct State;
+    using State = ImageEditorRetainedDocumentState;
 
 private:
     [[nodiscard]] const State& state() const;
@@ -140,6 +151,10 @@ void noteMaskChangedOnlyIn(const ImageEditorSelectionMask& changed, const ImageE
 // Bytes of pixels the history copied into tiles and still holds, in the
 // process: what retained documents cost beyond the bitmaps they share.
 [[nodiscard]] std::int64_t retainedTileBytes();
+
+// Bytes of bitmaps made again from the history's tiles, in the process:
+// each such bitmap is written once, on whichever thread makes it.
+[[nodiscard]] std::int64_t retainedBitmapBytesMadeAgain();
 
 // Layers the history looked up by their record or their id, in the process:
 // retaining or restoring a document walks beside the one retained last or

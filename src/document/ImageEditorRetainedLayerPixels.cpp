@@ -3,6 +3,9 @@
 #include "document/ImageEditorRetainedBitmapWriting.h"
 #include "platform/FreshBitmap.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -33,7 +36,11 @@ QImage wholeImageOf(const Pixels& pixels)
 
 namespace {
 
-QImage imageOf(const Pixels& pixels, std::weak_ptr<const void>& alive)
+std::atomic<std::int64_t> bytesMadeAgain{0};
+
+} // namespace
+
+QImage bitmapMadeFrom(const Pixels& pixels, std::weak_ptr<const void>& alive)
 {
     if (QImage whole = wholeImageOf(pixels); !whole.isNull())
         return whole;
@@ -44,6 +51,7 @@ QImage imageOf(const Pixels& pixels, std::weak_ptr<const void>& alive)
     if (bitmap.isNull())
         return bitmap;
     tiles->copyTo(bitmap.bits(), bitmap.bytesPerLine());
+    bytesMadeAgain.fetch_add(bitmap.sizeInBytes(), std::memory_order_relaxed);
     if (!pixels.colorTable.isEmpty())
         bitmap.setColorTable(pixels.colorTable);
     bitmap.setDotsPerMeterX(pixels.dotsPerMeterX);
@@ -57,8 +65,6 @@ QImage imageOf(const Pixels& pixels, std::weak_ptr<const void>& alive)
     return bitmap;
 }
 
-} // namespace
-
 SharedBytes bytesOf(const Pixels& pixels)
 {
     const std::shared_ptr<const PixelTiles> tiles = ImageEditorRetainedRegistry::tilesOf(pixels);
@@ -69,10 +75,13 @@ SharedBytes bytesOf(const Pixels& pixels)
     return SharedBytes(std::move(bytes));
 }
 
-QImage restoredImage(const std::shared_ptr<const Pixels>& pixels)
+QImage restoredImage(const std::shared_ptr<const Pixels>& pixels, QImage madeAhead,
+                     const std::weak_ptr<const void>& madeAheadAlive)
 {
-    std::weak_ptr<const void> alive;
-    QImage bitmap = imageOf(*pixels, alive);
+    std::weak_ptr<const void> alive = madeAheadAlive;
+    QImage bitmap = std::move(madeAhead);
+    if (bitmap.isNull())
+        bitmap = bitmapMadeFrom(*pixels, alive);
     ImageEditorRetainedRegistry::remember(bitmap, pixels, alive);
     return bitmap;
 }
@@ -94,7 +103,11 @@ void restoreMaskFrom(const std::shared_ptr<const Pixels>& pixels, ImageEditorSel
         mask.alpha = restoredMask(pixels);
 }
 
-bool writeInPlace(QImage& bitmap, const Pixels& pixels, std::vector<QRect>& written, const Pixels* bitmapAs)
+namespace {
+
+// Whether `bitmap` is of the shape and settings of `pixels`, as a write in
+// place needs it.
+bool fitsInPlace(const QImage& bitmap, const Pixels& pixels)
 {
     if (!pixels.isImage || bitmap.format() != pixels.format || bitmap.width() != pixels.width
         || bitmap.height() != pixels.height || bitmap.sizeInBytes() < smallBitmapBytes || bitmap.depth() % 8 != 0
@@ -103,7 +116,49 @@ bool writeInPlace(QImage& bitmap, const Pixels& pixels, std::vector<QRect>& writ
     std::vector<std::pair<QString, QString>> texts;
     for (const QString& textKey : bitmap.textKeys())
         texts.emplace_back(textKey, bitmap.text(textKey));
-    if (texts != pixels.texts)
+    return texts == pixels.texts;
+}
+
+} // namespace
+
+bool mayWriteInPlace(const QImage& bitmap, const Pixels& pixels)
+{
+    if (!fitsInPlace(bitmap, pixels))
+        return false;
+    const std::shared_ptr<const PixelTiles> tiles = ImageEditorRetainedRegistry::tilesOf(pixels);
+    const std::ptrdiff_t columns = (tiles->rowBytes() + PixelTiles::tileRowBytes - 1) / PixelTiles::tileRowBytes;
+    const std::ptrdiff_t rows = (tiles->rows() + PixelTiles::tileRows - 1) / PixelTiles::tileRows;
+    // Eight by eight tiles at the middles of as many bands each way: a
+    // change over most of the layer (a fill, a filter, a flatten) reaches
+    // most of them, a stroke few.
+    constexpr std::ptrdiff_t across = 8;
+    std::vector<std::uint8_t> tile(std::size_t(PixelTiles::tileRowBytes * PixelTiles::tileRows));
+    int looked = 0;
+    int differing = 0;
+    for (std::ptrdiff_t j = 0; j < std::min(across, rows); ++j) {
+        for (std::ptrdiff_t i = 0; i < std::min(across, columns); ++i) {
+            const std::ptrdiff_t column = (2 * i + 1) * columns / (2 * std::min(across, columns));
+            const std::ptrdiff_t row = (2 * j + 1) * rows / (2 * std::min(across, rows));
+            const PixelTiles::Span span{column * PixelTiles::tileRowBytes, row * PixelTiles::tileRows,
+                                        std::min((column + 1) * PixelTiles::tileRowBytes, tiles->rowBytes()),
+                                        std::min((row + 1) * PixelTiles::tileRows, tiles->rows())};
+            const std::ptrdiff_t width = span.right - span.left;
+            tiles->copyPartTo(span, tile.data(), width);
+            bool same = true;
+            for (std::ptrdiff_t y = span.top; same && y < span.bottom; ++y)
+                same = std::memcmp(tile.data() + (y - span.top) * width, bitmap.constScanLine(int(y)) + span.left,
+                                   std::size_t(width))
+                       == 0;
+            ++looked;
+            differing += same ? 0 : 1;
+        }
+    }
+    return differing * 2 <= looked;
+}
+
+bool writeInPlace(QImage& bitmap, const Pixels& pixels, std::vector<QRect>& written, const Pixels* bitmapAs)
+{
+    if (!fitsInPlace(bitmap, pixels))
         return false;
     InPlaceBitmapWrite write(bitmap);
     if (!bitmap.isDetached())
@@ -144,5 +199,10 @@ bool writeInPlace(QImage& bitmap, const Pixels& pixels, std::vector<QRect>& writ
 }
 
 } // namespace ImageEditorRetainedLayerPixels
+
+std::int64_t retainedBitmapBytesMadeAgain()
+{
+    return ImageEditorRetainedLayerPixels::bytesMadeAgain.load(std::memory_order_relaxed);
+}
 
 } // namespace nilt

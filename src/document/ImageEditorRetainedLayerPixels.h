@@ -23,8 +23,13 @@ using ImageEditorRetainedRegistry::Pixels;
 [[nodiscard]] QImage wholeImageOf(const Pixels& pixels);
 // The bytes of a mask's pixels.
 [[nodiscard]] SharedBytes bytesOf(const Pixels& pixels);
-// A bitmap or mask made again from retained pixels, which name it from now on.
-[[nodiscard]] QImage restoredImage(const std::shared_ptr<const Pixels>& pixels);
+// A bitmap or mask made again from retained pixels, which name it from now
+// on: `madeAhead` when given (bitmapMadeFrom's, with its `alive`).
+[[nodiscard]] QImage restoredImage(const std::shared_ptr<const Pixels>& pixels, QImage madeAhead = {},
+                                   const std::weak_ptr<const void>& madeAheadAlive = {});
+// The bitmap of `pixels` made again, on any thread, as restoredImage makes
+// it but not named yet; `alive` as freshBitmap sets it.
+[[nodiscard]] QImage bitmapMadeFrom(const Pixels& pixels, std::weak_ptr<const void>& alive);
 void restoreMaskFrom(const std::shared_ptr<const Pixels>& pixels, ImageEditorSelectionMask& mask);
 // `bitmap`, which nothing but the history shares, written in place to be
 // `pixels` where its bytes differ from theirs, the pixels written added to
@@ -35,5 +40,10 @@ void restoreMaskFrom(const std::shared_ptr<const Pixels>& pixels, ImageEditorSel
 // share.
 [[nodiscard]] bool writeInPlace(QImage& bitmap, const Pixels& pixels, std::vector<QRect>& written,
                                 const Pixels* bitmapAs = nullptr);
+// Whether writeInPlace could write `bitmap` to be `pixels`, as far as a
+// few tiles spread over it tell: it fits them, and no more than half of
+// those tiles differ. A guess that reads a few tiles, for choosing ahead of
+// a restore what it will make; writeInPlace itself decides.
+[[nodiscard]] bool mayWriteInPlace(const QImage& bitmap, const Pixels& pixels);
 
 } // namespace nilt::ImageEditorRetainedLayerPixels

@@ -199,6 +199,7 @@ public:
     // the bitmap anyway.
     void release(QImage& bitmap)
     {
+        waitUntilNoTilesAreRead();
         const std::lock_guard lock(mutex_);
         completeWrittenTiles();
         settle();

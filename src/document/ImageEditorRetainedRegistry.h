@@ -88,6 +88,22 @@ void rememberWrittenOver(const QImage& bitmap, const std::shared_ptr<const Pixel
 // The same for a mask's bytes.
 void rememberMask(const SharedBytes& bytes, const std::shared_ptr<const Pixels>& pixels);
 
+// While one lives, the history's tiles are being read on a thread other
+// than the window's (bitmaps made ahead of a restore): a write in place,
+// which changes the bytes of a bitmap tiles point into, waits until every
+// one has ended. Only the window's thread starts such reading, and it
+// writes in place too, so none starts while a write is under way.
+class TilesBeingRead {
+public:
+    TilesBeingRead();
+    ~TilesBeingRead();
+    TilesBeingRead(const TilesBeingRead&) = delete;
+    TilesBeingRead& operator=(const TilesBeingRead&) = delete;
+};
+
+// Returns once no TilesBeingRead lives.
+void waitUntilNoTilesAreRead();
+
 // Runs `freeing`, which lets go of retained documents (or documents whose
 // bitmaps they may share), under the registry's lock, and then lets go of
 // the versions of restored bitmaps and masks it left unheld: for the

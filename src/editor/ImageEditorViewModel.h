@@ -55,6 +55,7 @@ class QMimeData;
 namespace nilt {
 
 class UserDefaults;
+class ImageEditorRetainedBitmapsAhead;
 struct ImageEditorPreparedComposite;
 struct NiltCanvasDraft;
 
@@ -255,9 +256,11 @@ public:
     // `retained` made over the live document, which was just retained as
     // `replaced`, and applied as applyHistoryDocumentKeepingViewOptions does.
     // Where the two differ in nothing but layer pixels the restore wrote in
-    // place, the cached composite is made again there alone.
+    // place, the cached composite is made again there alone. The bitmaps
+    // `madeAhead` made are taken rather than made again.
     void restoreOverLiveDocument(const ImageEditorRetainedDocument& retained,
-                                 const ImageEditorRetainedDocument& replaced);
+                                 const ImageEditorRetainedDocument& replaced,
+                                 ImageEditorRetainedBitmapsAhead* madeAhead = nullptr);
     void reconcileSelectionAfterHistoryRestore();
     void resetUndoHistory();
     // The same, with the entries' snapshots: the stacks and snapshots go to

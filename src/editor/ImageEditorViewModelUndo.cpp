@@ -4,6 +4,7 @@
 #include "editor/ImageEditorViewModel.h"
 
 #include "document/ImageEditorHistoryLettingGo.h"
+#include "document/ImageEditorRetainedBitmapsAhead.h"
 
 #include "editor/adjustments/ImageEditorAdjustmentControlLoading.h"
 #include "editor/export/ImageEditorSliceExportSync.h"
@@ -21,9 +22,13 @@
 #include "editor/vector/ImageEditorPathAnchorMove.h"
 #include "editor/vector/ImageEditorSelectedLayerControlLoading.h"
 #include "editor/vector/ImageEditorShapeGradientEdit.h"
+#include "editor/work/ImageEditorBackgroundWork.h"
+#include "platform/L10n.h"
 #include "render/ImageEditorDocumentCompositor.h"
+#include "render/ImageEditorFrameBudget.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace nilt {
@@ -46,24 +51,10 @@ bool cancelTransformGesture(ImageEditorViewModel& viewModel)
 
 enum class Direction { undo, redo };
 
-// One step of undo or redo: the document taken from one stack, the current
-// one pushed onto the other, with their theme states.
-void step(ImageEditorViewModel& viewModel, Direction direction)
+// The document taken from one stack, the current one pushed onto the other,
+// with their theme states; the bitmaps `madeAhead` made are taken.
+void stepStacks(ImageEditorViewModel& viewModel, Direction direction, ImageEditorRetainedBitmapsAhead* madeAhead)
 {
-    // A released drag undone before its turn lands is undone whole.
-    finishLayerTurnBeingMade(viewModel);
-    if (cancelOpenLiveEditBeforeStacks(viewModel))
-        return;
-    if (viewModel.hasPendingPenPathHistory()) {
-        if (direction == Direction::undo)
-            undoPendingPenPoint(viewModel);
-        else
-            redoPendingPenPoint(viewModel);
-        return;
-    }
-    if (cancelTransformGesture(viewModel))
-        return;
-
     const bool undoing = direction == Direction::undo;
     std::vector<ImageEditorRetainedDocument>& from = undoing ? viewModel.undoStack : viewModel.redoStack;
     std::vector<ImageEditorRetainedDocument>& to = undoing ? viewModel.redoStack : viewModel.undoStack;
@@ -89,7 +80,7 @@ void step(ImageEditorViewModel& viewModel, Direction direction)
     const std::vector<ImageEditorSlice> previousSlices = viewModel.document.get().slices;
     to.push_back(viewModel.document.get());
     toThemes.push_back(viewModel.currentThemeUndoState());
-    viewModel.restoreOverLiveDocument(retained, to.back());
+    viewModel.restoreOverLiveDocument(retained, to.back(), madeAhead);
     viewModel.workspace.niltComponentTheme = theme.theme;
     viewModel.workspace.niltLocalThemeTokenSnapshot = theme.tokenSnapshot;
     syncExportSettingsAfterSlicesChange(viewModel, previousSlices);
@@ -106,6 +97,66 @@ void step(ImageEditorViewModel& viewModel, Direction direction)
     loadShapeControlsFromSelectedLayer(viewModel);
     revalidateColorSamplerPoints(viewModel);
     viewModel.resetStatusToReady();
+}
+
+// NOTE: a step that gives back a large layer's bitmap from the history's
+// tiles (the undo of a fill, a filter, a merge) spent most of its turn on
+// the system clearing that bitmap's fresh pages, 64 MiB for a 4096 x 4096
+// layer: tens of milliseconds, hundreds when memory was short. Those
+// bitmaps are made on a worker instead, the document held still meanwhile,
+// and the step lands whole when they are there, as it would have been made
+// here. Whatever needs the document first lands it at once, another undo
+// too, so that steps keep their order and no more than one is under way.
+bool stepsOnAWorker(ImageEditorViewModel& viewModel, Direction direction)
+{
+    if (!ImageEditorBackgroundWork::runsInBackground(viewModel) || ImageEditorBackgroundWork::isRunning(viewModel))
+        return false;
+    const ImageEditorDocument& live = viewModel.document.get();
+    const ImageEditorRetainedDocument& target =
+        direction == Direction::undo ? viewModel.undoStack.back() : viewModel.redoStack.back();
+    if (!canvasTakesOverAFrame(live.canvasSize) && !canvasTakesOverAFrame(target.withoutLayers().canvasSize))
+        return false;
+    // A frame's worth of RGBA pixels.
+    constexpr qsizetype bytesOverAFrame = qsizetype(pixelsWorkedInAFrame) * 4;
+    // Bitmaps under a megabyte are made here about as quick as handed over.
+    auto ahead = std::make_shared<ImageEditorRetainedBitmapsAhead>(target.bitmapsToMakeOver(live, qsizetype(1) << 20));
+    if (ahead->bytes() < bytesOverAFrame)
+        return false;
+    const QString status =
+        L10n::string(direction == Direction::undo ? QStringLiteral("imageEditor.status.undoRunning")
+                                                  : QStringLiteral("imageEditor.status.redoRunning"));
+    return ImageEditorBackgroundWork::start(
+        viewModel, status,
+        [ahead, direction] {
+            ahead->make();
+            return ImageEditorBackgroundWork::Finish(
+                [ahead, direction](ImageEditorViewModel& target) { stepStacks(target, direction, ahead.get()); });
+        },
+        ImageEditorBackgroundWork::Landing::givesWay);
+}
+
+// One step of undo or redo.
+void step(ImageEditorViewModel& viewModel, Direction direction)
+{
+    // The step under way lands first: this one follows it.
+    ImageEditorBackgroundWork::landWorkThatGivesWay(viewModel);
+    // A released drag undone before its turn lands is undone whole.
+    finishLayerTurnBeingMade(viewModel);
+    if (cancelOpenLiveEditBeforeStacks(viewModel))
+        return;
+    if (viewModel.hasPendingPenPathHistory()) {
+        if (direction == Direction::undo)
+            undoPendingPenPoint(viewModel);
+        else
+            redoPendingPenPoint(viewModel);
+        return;
+    }
+    if (cancelTransformGesture(viewModel))
+        return;
+    const auto& from = direction == Direction::undo ? viewModel.undoStack : viewModel.redoStack;
+    if (from.empty() || stepsOnAWorker(viewModel, direction))
+        return;
+    stepStacks(viewModel, direction, nullptr);
 }
 
 } // namespace
@@ -310,7 +361,8 @@ void ImageEditorViewModel::undo() { step(*this, Direction::undo); }
 void ImageEditorViewModel::redo() { step(*this, Direction::redo); }
 
 void ImageEditorViewModel::restoreOverLiveDocument(const ImageEditorRetainedDocument& retained,
-                                                   const ImageEditorRetainedDocument& replaced)
+                                                   const ImageEditorRetainedDocument& replaced,
+                                                   ImageEditorRetainedBitmapsAhead* madeAhead)
 {
     // NOTE: the live document was retained just before, so its bitmaps'
     // bytes are the history's; restoring writes a layer's bitmap in place
@@ -320,7 +372,7 @@ void ImageEditorViewModel::restoreOverLiveDocument(const ImageEditorRetainedDocu
     // until the restored one replaces it, before anything else runs.
     auto& live = const_cast<ImageEditorDocument&>(document.get());
     std::optional<LayerPixelsChange> written;
-    ImageEditorDocument restored = retained.documentWrittenOver(live, &written);
+    ImageEditorDocument restored = retained.documentWrittenOver(live, &written, madeAhead);
     // The skeletons hold every field but the pixels: equal layers there
     // mean that the pixels written are all the composite can show changed,
     // once no layer shown has pixels besides its image (a mask, a fill's

@@ -58,6 +58,8 @@ QImage freshBitmap(int width, int height, QImage::Format format, qsizetype owned
         return bitmap;
     }
     alive = memory->alive;
+    if (huge)
+        countLargeBufferMade(bytes);
     return bitmap;
 }
 

@@ -174,6 +174,16 @@ std::int64_t largeBufferBytesLetGoOnMainThread() { return bytesLetGoOnMainThread
 
 std::int64_t largeBufferBytesMadeOnMainThread() { return bytesMadeOnMainThread.load(std::memory_order_relaxed); }
 
+void countLargeBufferMade(std::int64_t bytes)
+{
+#ifdef __linux__
+    if (!LettingGo::isLettingGoThread() && isOnMainThread())
+        bytesMadeOnMainThread.fetch_add(bytes, std::memory_order_relaxed);
+#else
+    (void)bytes;
+#endif
+}
+
 QImage largeImageCopy(const QImage& image, LargeBufferReuse reuse)
 {
 #ifdef __linux__

@@ -51,6 +51,9 @@ enum class LargeBufferReuse { kept, returned };
 // Bytes of large buffers made on that thread, which then mostly fills
 // them: a 4096 x 4096 layer's fresh pages take it most of two frames.
 [[nodiscard]] std::int64_t largeBufferBytesMadeOnMainThread();
+// Counts a large buffer of `bytes` made elsewhere than here (a bitmap made
+// again from the history's tiles) as made on the calling thread.
+void countLargeBufferMade(std::int64_t bytes);
 
 // Where in its memory the next large bitmap's first byte goes, counted
 // from a page's start: one of sixteen places 256 bytes apart, in turn. Every bitmap made here starts at

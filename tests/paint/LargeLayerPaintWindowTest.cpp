@@ -53,8 +53,9 @@ TEST_F(PaintOnALargeLayer, AClickFillsOnAWorkerAndLandsAsOneStep)
     EXPECT_EQ(topPixel(side - 1, side - 1), QColor(Qt::green));
     EXPECT_EQ(model().workspace.statusText.get(), L10n::string(QStringLiteral("imageEditor.status.paintBucketFilled")));
 
+    // The undo gives the layer back from a worker too.
     model().undo();
-    settle();
+    ASSERT_TRUE(waitUntil([&] { return !ImageEditorBackgroundWork::isRunning(model()); }));
     EXPECT_EQ(topPixel(side / 2, side / 2), QColor(Qt::red));
 }
 

@@ -12,6 +12,7 @@
 #include "editor/layers/ImageEditorTransformContentFrameCache.h"
 #include "editor/layers/ImageEditorTransformTargets.h"
 #include "editor/layers/ImageEditorTurnedTransformBox.h"
+#include "editor/work/ImageEditorBackgroundWork.h"
 #include "editor/work/ImageEditorWorkerPools.h"
 #include "pixels/ImageEditorVisiblePixelBounds.h"
 #include "platform/L10n.h"
@@ -380,6 +381,7 @@ bool isLayerTurnBeingMade(const ImageEditorViewModel& viewModel)
 
 void finishLayerTurnBeingMade(ImageEditorViewModel& viewModel)
 {
+    ImageEditorBackgroundWork::landWorkThatGivesWay(viewModel);
     if (isLayerTurnBeingMade(viewModel))
         finishLayerRotation(viewModel);
     finishGroupMasksBeingMapped(viewModel);

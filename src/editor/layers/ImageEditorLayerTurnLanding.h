@@ -13,7 +13,8 @@ class ImageEditorViewModel;
 // Lands that turn at once, for whoever reads the document's pixels or
 // edits it: until then the turned frames hold the pixels unturned. So too
 // a released move's or scale's group masks being mapped (see
-// ImageEditorGroupMaskLanding.h).
+// ImageEditorGroupMaskLanding.h), and an undo or redo whose bitmaps are
+// being made on a worker.
 void finishLayerTurnBeingMade(ImageEditorViewModel& viewModel);
 // The same for the composite of the document as it stands, which a move's
 // masks being mapped do not hold up.

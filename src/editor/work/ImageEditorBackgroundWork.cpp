@@ -7,9 +7,11 @@
 #include "platform/WorkerPriority.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFutureWatcher>
 #include <QObject>
 #include <QPromise>
+#include <QThread>
 #include <QThreadPool>
 
 #include <atomic>
@@ -93,6 +95,7 @@ public:
     bool inBackground = false;
     bool isRunning() const { return running_; }
     bool mustLand() const { return running_ && landing_ == Landing::reportsOutcome; }
+    bool givesWay() const { return running_ && landing_ == Landing::givesWay; }
     const QString& status() const { return status_; }
 
     void whenIdle(std::function<void()> then)
@@ -139,18 +142,27 @@ public:
 
 private:
     // Runs the work here unless a pool thread has begun it, then waits for
-    // it to end.
+    // it to end. Work that gives way is landed by whatever comes next, often
+    // within the turn it started in: its pool thread is given a moment to
+    // take it up, so that what it makes (a layer's fresh pages) is made
+    // there rather than by the window's thread.
     void waitForWork()
     {
+        if (landing_ == Landing::givesWay) {
+            QDeadlineTimer taken(takingUpMs);
+            while (!claimed_->claimed.load() && !taken.hasExpired())
+                QThread::usleep(200);
+        }
         claimed_->runOnce();
         watcher_.waitForFinished();
     }
+    static constexpr int takingUpMs = 50;
 
     void land()
     {
         Finish finish = runsInBackground_ ? watcher_.result() : std::exchange(finished_, {});
         claimed_.reset();
-        const bool stale = writes_ > 0 && landing_ == Landing::editsDocument;
+        const bool stale = writes_ > 0 && landing_ != Landing::reportsOutcome;
         subscription_.reset();
         running_ = false;
         if (stale) {
@@ -191,7 +203,9 @@ bool start(ImageEditorViewModel& viewModel, const QString& status, Work work, La
 {
     Runner& runner = Runner::of(viewModel);
     if (runner.isRunning()) {
-        refuseWhileRunning(viewModel);
+        // Not landed first, even work that gives way: what the caller read
+        // for its work is the document as it stands before that landing.
+        setStatusText(viewModel, busyText(runner.status()));
         return false;
     }
     runner.start(status, std::move(work), landing);
@@ -271,10 +285,17 @@ ForegroundScope::~ForegroundScope() { Runner::of(viewModel_).inBackground = wasI
 
 bool refuseWhileRunning(ImageEditorViewModel& viewModel)
 {
+    landWorkThatGivesWay(viewModel);
     if (!isRunning(viewModel))
         return false;
     setStatusText(viewModel, busyText(Runner::find(viewModel)->status()));
     return true;
+}
+
+void landWorkThatGivesWay(ImageEditorViewModel& viewModel)
+{
+    if (Runner* runner = Runner::find(viewModel); runner && runner->givesWay())
+        runner->finishRunning();
 }
 
 } // namespace nilt::ImageEditorBackgroundWork

@@ -32,6 +32,11 @@ enum class Landing {
     editsDocument,
     // The finishing step tells what the work did; it always lands.
     reportsOutcome,
+    // The finishing step edits the document as editsDocument's does, with
+    // what was made ahead for it (an undo's bitmaps): whatever would be
+    // refused while it runs lands it at once instead, waiting for the work
+    // if need be, and goes on.
+    givesWay,
 };
 
 // Starts `work` with `status` in the status line: on a worker thread when
@@ -87,8 +92,11 @@ private:
 };
 
 // Sets the status that a refused edit shows while work runs; false when
-// nothing runs.
+// nothing runs, or when the work running gives way: it has landed then.
 bool refuseWhileRunning(ImageEditorViewModel& viewModel);
+// Lands running work that gives way at once, for whoever reads or edits
+// the document it is about to change; nothing happens otherwise.
+void landWorkThatGivesWay(ImageEditorViewModel& viewModel);
 
 } // namespace ImageEditorBackgroundWork
 

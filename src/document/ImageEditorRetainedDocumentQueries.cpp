@@ -1,0 +1,128 @@
+// What a retained document answers of itself: its fields without the
+// pixels, whether it holds another's layers, what it alone holds, a part of
+// one layer's bitmap, and equality.
+
+#include "document/ImageEditorRetainedDocument.h"
+
+#include "document/ImageEditorRetainedDocumentState.h"
+#include "document/ImageEditorRetainedLayerPixels.h"
+
+#include <QImage>
+
+#include <algorithm>
+
+namespace nilt {
+
+using ImageEditorRetainedLayerTables::RetainedLayer;
+using ImageEditorRetainedLayerTables::RetainedLayerList;
+using ImageEditorRetainedRegistry::Pixels;
+
+const ImageEditorDocument& ImageEditorRetainedDocument::withoutPixels() const
+{
+    const State& state = this->state();
+    std::call_once(state.skeletonMade, [&] {
+        state.skeleton = state.fields;
+        state.skeleton.layers.reserve(state.layers().size());
+        for (const std::shared_ptr<const RetainedLayer>& layer : state.layers())
+            state.skeleton.layers.push_back(layer->skeleton);
+    });
+    return state.skeleton;
+}
+
+const ImageEditorDocument& ImageEditorRetainedDocument::withoutLayers() const { return state().fields; }
+
+bool ImageEditorRetainedDocument::hasTheLayersOf(const ImageEditorRetainedDocument& other) const
+{
+    const std::shared_ptr<const RetainedLayerList>& mine = state().layerList;
+    const std::shared_ptr<const RetainedLayerList>& theirs = other.state().layerList;
+    if (mine == theirs)
+        return true;
+    if (mine->layers.size() != theirs->layers.size())
+        return false;
+    // A list made from the other shares its layers on either side of the
+    // ones it retained anew.
+    const RetainedLayerList* made = mine->base.lock() == theirs   ? mine.get()
+                                    : theirs->base.lock() == mine ? theirs.get()
+                                                                  : nullptr;
+    const std::size_t below = made ? made->keptBelow : 0;
+    const std::size_t end = mine->layers.size() - (made ? made->keptAbove : 0);
+    for (std::size_t i = below; i < end; ++i) {
+        const auto& a = mine->layers[i];
+        const auto& b = theirs->layers[i];
+        if (a != b && a->skeleton != b->skeleton && a->skeleton->layer != b->skeleton->layer)
+            return false;
+    }
+    return true;
+}
+
+std::optional<std::vector<std::size_t>>
+ImageEditorRetainedDocument::layersDifferingFrom(const ImageEditorRetainedDocument& other) const
+{
+    return layersDiffering(state().layerList, other.state().layerList);
+}
+
+std::size_t ImageEditorRetainedDocument::layerBytesOfItsOwn() const
+{
+    const State& state = this->state();
+    // A list shared with another retained document is neither's own.
+    if (state.layerList.use_count() > 1)
+        return 0;
+    return state.layers().bytesOfItsOwn([](const RetainedLayer& layer) {
+        return sizeof(RetainedLayer) + sizeof(ImageEditorDocumentLayers::Node)
+               + layer.pixels.capacity() * sizeof(layer.pixels[0])
+               + layer.bitmapKeys.capacity() * sizeof(layer.bitmapKeys[0]);
+    });
+}
+
+std::optional<ImageEditorRetainedDocument::BitmapPart>
+ImageEditorRetainedDocument::layerImagePart(const QUuid& layer, const QRect& rect) const
+{
+    const RetainedLayer* retained = ImageEditorRetainedDocumentFields::retainedLayerWithID(state(), layer);
+    if (!retained || !retained->pixels.front())
+        return std::nullopt;
+    const Pixels& pixels = *retained->pixels.front();
+    BitmapPart part{QSize(pixels.width, pixels.height), rect.intersected(QRect(0, 0, pixels.width, pixels.height)), {}};
+    if (part.rect.isEmpty())
+        return part;
+    const int depth = QImage::toPixelFormat(pixels.format).bitsPerPixel();
+    if (depth % 8 != 0)
+        return std::nullopt;
+    part.pixels = QImage(part.rect.size(), pixels.format);
+    if (part.pixels.isNull())
+        return std::nullopt;
+    const std::ptrdiff_t pixelBytes = depth / 8;
+    const PixelTiles::Span span{part.rect.left() * pixelBytes, part.rect.top(), (part.rect.right() + 1) * pixelBytes,
+                                part.rect.bottom() + 1};
+    ImageEditorRetainedRegistry::tilesOf(pixels)->copyPartTo(span, part.pixels.bits(), part.pixels.bytesPerLine());
+    if (!pixels.colorTable.isEmpty())
+        part.pixels.setColorTable(pixels.colorTable);
+    if (pixels.colorSpace.isValid())
+        part.pixels.setColorSpace(pixels.colorSpace);
+    part.pixels.setDevicePixelRatio(pixels.devicePixelRatio);
+    return part;
+}
+
+bool operator==(const ImageEditorRetainedDocument& a, const ImageEditorRetainedDocument& b)
+{
+    const ImageEditorRetainedDocument::State& as = a.state();
+    const ImageEditorRetainedDocument::State& bs = b.state();
+    if (&as == &bs)
+        return true;
+    // Masks compare by their bytes, as the document's own masks do.
+    const auto samePixels = [](const auto& left, const auto& right) {
+        return std::ranges::equal(left, right, [](const auto& l, const auto& r) {
+            return l == r
+                   || (l && r && !l->isImage && !r->isImage
+                       && ImageEditorRetainedLayerPixels::bytesOf(*l) == ImageEditorRetainedLayerPixels::bytesOf(*r));
+        });
+    };
+    return as.fields == bs.fields && samePixels(as.documentPixels, bs.documentPixels)
+           && (as.layerList == bs.layerList
+               || std::ranges::equal(as.layers(), bs.layers(), [&](const auto& l, const auto& r) {
+                      return l == r
+                             || ((l->skeleton == r->skeleton || l->skeleton->layer == r->skeleton->layer)
+                                 && samePixels(l->pixels, r->pixels));
+                  }));
+}
+
+} // namespace nilt

@@ -1,0 +1,143 @@
+// Through a whole editor window over a canvas larger than a frame's work:
+// an undo or redo that gives back a large layer's bitmap from the history's
+// tiles makes it on a worker, the window answering meanwhile, and lands as
+// the whole step; the next key lands it first.
+#include "canvas/LargeWriteWindowFixture.h"
+
+#include "document/ImageEditorRetainedDocument.h"
+#include "editor/work/ImageEditorBackgroundWork.h"
+#include "platform/L10n.h"
+#include "platform/LargeImageBuffer.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace nilt {
+namespace {
+
+using test::settle;
+using test::waitUntil;
+
+class UndoOfLargeLayers : public ::testing::Test, public test::LargeWriteWindowFixture {
+public:
+    static constexpr std::int64_t layerBytes = std::int64_t(side) * side * 4;
+
+    // A small square painted into the layer at `index` as a step of its
+    // own: the layer's next version shares most of its tiles with this one,
+    // so that giving it back makes a bitmap from tiles.
+    void paintSquareInto(std::size_t index)
+    {
+        model().recordUndoStep();
+        model().document.modify([index](ImageEditorDocument& document) {
+            QImage square = document.layers[index].image.bitmap.copy();
+            for (int y = 100; y < 140; ++y)
+                for (int x = 100; x < 140; ++x)
+                    square.setPixelColor(x, y, Qt::yellow);
+            document.layers.edit(index).image.bitmap = std::move(square);
+        });
+        settle();
+    }
+    void trigger(const char* id) const
+    {
+        QAction* action = menuItem(id);
+        ASSERT_NE(action, nullptr);
+        for (QObject* holder : action->associatedObjects())
+            if (auto* menu = qobject_cast<QMenu*>(holder))
+                emit menu->aboutToShow();
+        action->trigger();
+    }
+    void clickBucket(QPointF canvasPoint) const
+    {
+        mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at(canvasPoint.x(), canvasPoint.y()));
+        mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at(canvasPoint.x(), canvasPoint.y()));
+    }
+    // A key as typed, without the turns after it.
+    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers)
+    {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+        ASSERT_NE(target, nullptr);
+        QTest::keyClick(target, key, modifiers);
+    }
+    std::vector<QImage> layerPixels() const
+    {
+        std::vector<QImage> pixels;
+        for (const ImageEditorLayer& layer : model().document.get().layers)
+            pixels.push_back(layer.image.bitmap.copy());
+        return pixels;
+    }
+    bool isIdle() const { return !ImageEditorBackgroundWork::isRunning(model()); }
+};
+
+TEST_F(UndoOfLargeLayers, UndoAndRedoMakeTheLayerOnAWorkerOnceAndLandAsTheStepWould)
+{
+    struct Case {
+        const char* name;
+        std::optional<std::size_t> paintedLayer;
+        std::function<void(UndoOfLargeLayers&)> edit;
+        std::size_t layersAfter;
+    };
+    // The bucket's undo gives back a version of the red layer painted just
+    // before, made from tiles; Flatten's, after it, that very version again.
+    const Case cases[] = {
+        {"bucket", 1,
+         [](UndoOfLargeLayers& f) {
+             f.model().tool.selectedTool = ImageEditorTool::paintBucket;
+             f.model().colors.foregroundColor = RGBAColor{0, 1, 0, 1};
+             settle();
+             f.clickBucket(QPointF(side / 2.0, side / 2.0));
+             f.model().tool.selectedTool = ImageEditorTool::move;
+         },
+         2},
+        {"flatten", std::nullopt, [](UndoOfLargeLayers& f) { f.trigger("imageEditor.action.layerFlatten"); }, 1},
+    };
+    for (const Case& edit : cases) {
+        SCOPED_TRACE(edit.name);
+        if (edit.paintedLayer)
+            paintSquareInto(*edit.paintedLayer);
+        const std::vector<QImage> before = layerPixels();
+        const std::size_t steps = model().undoStack.size();
+        edit.edit(*this);
+        ASSERT_TRUE(waitUntil([&] { return isIdle() && model().undoStack.size() == steps + 1; }));
+        ASSERT_EQ(model().document.get().layers.size(), edit.layersAfter);
+        const std::vector<QImage> after = layerPixels();
+        settle();
+
+        const std::int64_t madeOnMain = largeBufferBytesMadeOnMainThread();
+        const std::int64_t madeAgain = retainedBitmapBytesMadeAgain();
+        holdDocumentWork();
+        type(Qt::Key_Z, Qt::ControlModifier);
+        // Held still until the bitmap is there: nothing of the step landed.
+        EXPECT_FALSE(isIdle());
+        EXPECT_EQ(model().workspace.statusText.get(), L10n::string(QStringLiteral("imageEditor.status.undoRunning")));
+        EXPECT_EQ(layerPixels(), after);
+        letDocumentWorkGo();
+        ASSERT_TRUE(waitUntil([&] { return isIdle(); }));
+        EXPECT_EQ(model().undoStack.size(), steps);
+        EXPECT_EQ(layerPixels(), before);
+        EXPECT_EQ(largeBufferBytesMadeOnMainThread() - madeOnMain, 0);
+        // The layer's tiles were copied once, into the bitmap the step took.
+        EXPECT_EQ(retainedBitmapBytesMadeAgain() - madeAgain, layerBytes);
+
+        // Keys pressed faster than the steps are made: each lands the one
+        // before it, in order.
+        press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        press(Qt::Key_Z, Qt::ControlModifier);
+        press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        ASSERT_TRUE(waitUntil([&] { return isIdle(); }));
+        EXPECT_EQ(model().undoStack.size(), steps + 1);
+        EXPECT_EQ(layerPixels(), after);
+        press(Qt::Key_Z, Qt::ControlModifier);
+        ASSERT_TRUE(waitUntil([&] { return isIdle(); }));
+        EXPECT_EQ(model().redoStack.size(), 1u);
+        EXPECT_EQ(layerPixels(), before);
+        EXPECT_EQ(largeBufferBytesMadeOnMainThread() - madeOnMain, 0);
+    }
+}
+
+} // namespace
+} // namespace nilt
