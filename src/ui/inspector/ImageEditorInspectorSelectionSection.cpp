@@ -234,11 +234,11 @@ void ImageEditorInspectorSelectionSection::refreshFromViewModel()
     const bool refreshes = gate_->shouldRefresh(
         [this, &viewModel] {
             const ImageEditorDocument& document = viewModel.document.get();
-            ImageEditorInspectorSelectedPixels pixels = ImageEditorInspectorSelectedPixels::of(document);
-            shown_->arePixelsNew = shown_->pixels != pixels;
+            std::optional<ImageEditorInspectorSelectedPixels> pixels = ImageEditorInspectorSelectedPixels::of(document);
+            shown_->arePixelsNew = !pixels || shown_->pixels != pixels;
             shown_->pixels = std::move(pixels);
-            ImageEditorInspectorSelectionReads reads = ImageEditorInspectorSelectionReads::of(document);
-            if (shown_->reads == reads)
+            std::optional<ImageEditorInspectorSelectionReads> reads = ImageEditorInspectorSelectionReads::of(document);
+            if (reads && shown_->reads == reads)
                 return false;
             shown_->reads = std::move(reads);
             return true;

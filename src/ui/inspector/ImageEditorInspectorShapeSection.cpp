@@ -109,8 +109,9 @@ ImageEditorInspectorShapeSection::ImageEditorInspectorShapeSection(ImageEditorVi
     gate_ = new ImageEditorInspectorReadGate(*viewModel, groupsRead, *this, [this] { refreshFromViewModel(); });
     auto shown = std::make_shared<std::optional<ImageEditorInspectorLayerReads>>();
     layerReadsChanged_ = [shown, viewModel] {
-        ImageEditorInspectorLayerReads reads = ImageEditorInspectorLayerReads::of(viewModel->document.get());
-        if (*shown == reads)
+        std::optional<ImageEditorInspectorLayerReads> reads =
+            ImageEditorInspectorLayerReads::of(viewModel->document.get());
+        if (reads && *shown == reads)
             return false;
         *shown = std::move(reads);
         return true;

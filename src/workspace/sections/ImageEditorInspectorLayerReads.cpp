@@ -13,8 +13,10 @@ PlatformImage sizeAlone(const PlatformImage& image) { return PlatformImage(image
 
 } // namespace
 
-ImageEditorInspectorLayerReads ImageEditorInspectorLayerReads::of(const ImageEditorDocument& document)
+std::optional<ImageEditorInspectorLayerReads> ImageEditorInspectorLayerReads::of(const ImageEditorDocument& document)
 {
+    if (document.selectedLayerIDs.size() > mostLayers)
+        return std::nullopt;
     ImageEditorInspectorLayerReads reads;
     reads.selectedIDs = document.selectedLayerIDs;
     reads.activeID = document.selectedLayerID;
@@ -51,6 +53,8 @@ ImageEditorInspectorLayerReads ImageEditorInspectorLayerReads::of(const ImageEdi
     std::ranges::sort(indices);
     const auto [last, end] = std::ranges::unique(indices);
     indices.erase(last, end);
+    if (indices.size() > mostLayers)
+        return std::nullopt;
     reads.layers.reserve(indices.size());
     for (const std::size_t index : indices) {
         ImageEditorLayer layer = document.layers[index];
@@ -65,16 +69,21 @@ ImageEditorInspectorLayerReads ImageEditorInspectorLayerReads::of(const ImageEdi
     return reads;
 }
 
-ImageEditorInspectorSelectionReads ImageEditorInspectorSelectionReads::of(const ImageEditorDocument& document)
+std::optional<ImageEditorInspectorSelectionReads>
+ImageEditorInspectorSelectionReads::of(const ImageEditorDocument& document)
 {
+    std::optional<ImageEditorInspectorLayerReads> layers = ImageEditorInspectorLayerReads::of(document);
+    if (!layers)
+        return std::nullopt;
     ImageEditorInspectorSelectionReads reads;
-    reads.layers = ImageEditorInspectorLayerReads::of(document);
+    reads.layers = std::move(*layers);
     reads.selection = document.selection;
     reads.savedSelection = document.savedSelection;
     return reads;
 }
 
-ImageEditorInspectorSelectedPixels ImageEditorInspectorSelectedPixels::of(const ImageEditorDocument& document)
+std::optional<ImageEditorInspectorSelectedPixels>
+ImageEditorInspectorSelectedPixels::of(const ImageEditorDocument& document)
 {
     ImageEditorInspectorSelectedPixels pixels;
     const std::vector<std::size_t> selected = document.layers.indicesOf(document.selectedLayerIDs);
@@ -86,6 +95,8 @@ ImageEditorInspectorSelectedPixels ImageEditorInspectorSelectedPixels::of(const 
         pixels.images.push_back(layer.image);
         pixels.images.push_back(layer.mask.value_or(PlatformImage()));
     };
+    if ((readsOthers ? document.layers.size() : selected.size()) > ImageEditorInspectorLayerReads::mostLayers)
+        return std::nullopt;
     if (readsOthers) {
         for (const ImageEditorLayer& layer : document.layers)
             add(layer);

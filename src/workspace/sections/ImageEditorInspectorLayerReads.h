@@ -19,10 +19,14 @@ struct ImageEditorDocument;
 // What a section of the Properties panel reads of the document through the
 // selected layers: which they are, their records and those of the groups
 // holding them (locks, kinds, frames, layouts), and a selected group's
-// members. Pixels stand by their sizes alone: a brush stroke, a
-// fill or a filter changes none of the section's rows. Equal reads show
-// the same rows, so a refresh for equal reads can be left out.
+// members. Pixels stand by their sizes alone: a brush stroke, a fill or a
+// filter changes none of the section's rows. Equal reads show the same
+// rows, so a refresh for equal reads can be left out. Nothing when they
+// hold more layers than are worth copying and comparing each turn (a
+// selection of thousands, a large group): the rows then read again.
 struct ImageEditorInspectorLayerReads {
+    static constexpr std::size_t mostLayers = 256;
+
     std::set<QUuid> selectedIDs;
     std::optional<QUuid> activeID;
     QSizeF canvasSize;
@@ -30,7 +34,7 @@ struct ImageEditorInspectorLayerReads {
     std::vector<ImageEditorLayer> layers;
     std::vector<QSize> pixelSizes;
 
-    [[nodiscard]] static ImageEditorInspectorLayerReads of(const ImageEditorDocument& document);
+    [[nodiscard]] static std::optional<ImageEditorInspectorLayerReads> of(const ImageEditorDocument& document);
 
     friend bool operator==(const ImageEditorInspectorLayerReads&, const ImageEditorInspectorLayerReads&) = default;
 };
@@ -42,7 +46,7 @@ struct ImageEditorInspectorSelectionReads {
     std::optional<ImageEditorSelection> selection;
     std::optional<ImageEditorSelection> savedSelection;
 
-    [[nodiscard]] static ImageEditorInspectorSelectionReads of(const ImageEditorDocument& document);
+    [[nodiscard]] static std::optional<ImageEditorInspectorSelectionReads> of(const ImageEditorDocument& document);
 
     friend bool operator==(const ImageEditorInspectorSelectionReads&,
                            const ImageEditorInspectorSelectionReads&) = default;
@@ -53,7 +57,8 @@ struct ImageEditorInspectorSelectionReads {
 struct ImageEditorInspectorSelectedPixels {
     std::vector<PlatformImage> images;
 
-    [[nodiscard]] static ImageEditorInspectorSelectedPixels of(const ImageEditorDocument& document);
+    // Nothing past mostLayers layers, as for the records.
+    [[nodiscard]] static std::optional<ImageEditorInspectorSelectedPixels> of(const ImageEditorDocument& document);
 
     friend bool operator==(const ImageEditorInspectorSelectedPixels&,
                            const ImageEditorInspectorSelectedPixels&) = default;
