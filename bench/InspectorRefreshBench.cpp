@@ -77,6 +77,30 @@ void BM_InspectorRefreshAfterPublish(benchmark::State& state)
 }
 BENCHMARK(BM_InspectorRefreshAfterPublish)->Unit(benchmark::kMillisecond);
 
+// The same refresh after a write the sections read nothing of: new pixels
+// for the selected layer, as a stroke or a fill leaves it. Held equal with
+// the refresh above: the rig, every section open, and the refresh alone
+// timed.
+void BM_InspectorRefreshAfterPixelEdit(benchmark::State& state)
+{
+    InspectorRig rig(200, 1, 64);
+    const QImage pixels[] = {rig.viewModel->document.get().layers.back().image.bitmap.copy(),
+                             rig.viewModel->document.get().layers.back().image.bitmap.copy()};
+    int step = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ImageEditorDocument document = rig.viewModel->document.get();
+        document.layers.editBack().image.bitmap = pixels[++step % 2];
+        rig.viewModel->document = std::move(document);
+        QCoreApplication::sendPostedEvents();
+        state.ResumeTiming();
+        rig.inspector->refresh();
+        QCoreApplication::sendPostedEvents();
+    }
+    state.counters["budget_ms"] = 16;
+}
+BENCHMARK(BM_InspectorRefreshAfterPixelEdit)->Unit(benchmark::kMillisecond);
+
 void BM_InspectorSummaryLine(benchmark::State& state)
 {
     InspectorRig rig(200, 20, 16);

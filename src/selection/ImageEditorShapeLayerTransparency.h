@@ -14,5 +14,9 @@ struct ImageEditorLayer;
 // those pixels do not tell: the answer then needs the whole drawing.
 [[nodiscard]] bool shapeLayerSurelyHasPixelAbove(int threshold, const ImageEditorDocument& document,
                                                  const ImageEditorLayer& layer);
+// The same for a text layer, read from a few bands of its rows drawn alone
+// where its first lines' glyphs are.
+[[nodiscard]] bool textLayerSurelyHasPixelAbove(int threshold, const ImageEditorDocument& document,
+                                                const ImageEditorLayer& layer);
 
 } // namespace nilt

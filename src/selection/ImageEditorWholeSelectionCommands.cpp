@@ -633,10 +633,11 @@ bool layerHasPixelAbove(int threshold, ImageEditorViewModel& viewModel, std::siz
     const ImageEditorDocument& document = viewModel.document.get();
     if (const std::optional<bool> inPlace = layerHasPixelAboveInPlace(threshold, viewModel, document.layers[index]))
         return *inPlace;
-    // A shape dragged on a large canvas mostly answers at its middle, drawn
-    // there alone, rather than drawn whole at its own size at every
-    // refresh of the Properties panel.
-    if (shapeLayerSurelyHasPixelAbove(threshold, document, document.layers[index]))
+    // A shape dragged on a large canvas mostly answers at its middle, and a
+    // text at its first line's glyphs, drawn there alone, rather than drawn
+    // whole at its own size at every refresh of the Properties panel.
+    if (shapeLayerSurelyHasPixelAbove(threshold, document, document.layers[index])
+        || textLayerSurelyHasPixelAbove(threshold, document, document.layers[index]))
         return true;
     if (const std::optional<bool> drawn = renderedLayerHasPixelAbove(threshold, document, document.layers[index]))
         return *drawn;

@@ -260,7 +260,7 @@ TEST_F(LayerTransparencyAvailability, ShapesAndTextAnswerAsTheirDrawingOnTheCanv
         {"an outline alone", ImageEditorLayer::shape(QStringLiteral("S"), outline, QRectF(20.5, 20.5, 30, 20)), false},
         {"pixels low in a tall frame", ImageEditorLayer::shape(QStringLiteral("S"), low, QRectF(10.5, 0.5, 20, 79)),
          false},
-        {"text over the edge", ImageEditorLayer::text(QStringLiteral("T"), text, 85.5, 70), false},
+        {"text over the edge", ImageEditorLayer::text(QStringLiteral("T"), text, 85.5, 70), true},
     };
     for (const auto& c : cases) {
         show({c.layer});
@@ -270,6 +270,92 @@ TEST_F(LayerTransparencyAvailability, ShapesAndTextAnswerAsTheirDrawingOnTheCanv
         EXPECT_EQ(layerTransparencySourcesDrawn(), drawn) << c.name << ": drawn onto a canvas of its own";
         EXPECT_EQ(layerTransparencyLayersRendered() == rendered, c.atItsMiddle) << c.name << ": rendered whole";
         EXPECT_EQ(available, !layerTransparencySelections(viewModel).empty()) << c.name;
+    }
+}
+
+TEST_F(LayerTransparencyAvailability, TextAnswersAsItsWholeDrawingDoesMostlyFromAFewOfItsRowsAlone)
+{
+    // Of sizes, colours and places: the selection, drawn onto the whole
+    // canvas, is the answer. A text whose glyphs' ink lands well on the
+    // canvas answers from a band of its rows drawn alone, without drawing
+    // the whole text even at its own size.
+    const auto text = [](double size, RGBAColor color, const char* words = "Label") {
+        ImageEditorTextContent content;
+        content.text = QString::fromLatin1(words);
+        content.fontSize = size;
+        content.color = color;
+        return content;
+    };
+    const RGBAColor red{1, 0, 0, 1};
+    // Moved between pixels and grown or shrunk by `grown` points a side.
+    const auto framed = [&](ImageEditorLayer layer, QPointF at, double grown) {
+        layer.frame = QRectF(at, layer.frame.size() + QSizeF(grown, grown));
+        return layer;
+    };
+    ImageEditorLayer styled = ImageEditorLayer::text(QStringLiteral("T"), text(20, red), 10, 10);
+    styled.style.edit().strokeWidth = 3;
+    styled.style.edit().strokeEnabled = true;
+    const struct {
+        const char* name;
+        ImageEditorLayer layer;
+        bool fromItsRows;
+    } cases[] = {
+        {"small", ImageEditorLayer::text(QStringLiteral("T"), text(12, red), 10, 10), true},
+        {"large", ImageEditorLayer::text(QStringLiteral("T"), text(48, red), 2, 2), true},
+        {"between pixels", ImageEditorLayer::text(QStringLiteral("T"), text(20, red), 10.4, 20.7), true},
+        {"a faint colour", ImageEditorLayer::text(QStringLiteral("T"), text(20, {0, 0, 1, 0.1}), 10, 10), true},
+        {"a colour too faint", ImageEditorLayer::text(QStringLiteral("T"), text(20, {0, 0, 1, 0.02}), 10, 10), false},
+        {"tiny", ImageEditorLayer::text(QStringLiteral("T"), text(3, red), 10, 10), true},
+        {"over the right edge", ImageEditorLayer::text(QStringLiteral("T"), text(20, red), 85.5, 30), true},
+        {"over the bottom right", ImageEditorLayer::text(QStringLiteral("T"), text(20, red), 96.5, 76.5), false},
+        {"off the top left", ImageEditorLayer::text(QStringLiteral("T"), text(20, red), -80, -40), false},
+        {"a fractional frame",
+         framed(ImageEditorLayer::text(QStringLiteral("T"), text(20, red), 0, 0), QPointF(10.3, 10.6), 0.7), true},
+        {"a frame grown by a third",
+         framed(ImageEditorLayer::text(QStringLiteral("T"), text(20, red), 0, 0), QPointF(10.3, 10.6), 12), false},
+        {"a frame far from its size",
+         framed(ImageEditorLayer::text(QStringLiteral("T"), text(20, red), 0, 0), QPointF(10, 10), -40), false},
+        {"with a stroke effect", styled, false},
+        {"spaces alone", ImageEditorLayer::text(QStringLiteral("T"), text(20, red, "   "), 10, 10), false},
+    };
+    for (const auto& c : cases) {
+        show({c.layer});
+        const std::uint64_t rendered = layerTransparencyLayersRendered();
+        const bool available = isLayerTransparencySelectionAvailable(viewModel);
+        EXPECT_EQ(layerTransparencyLayersRendered() == rendered, c.fromItsRows) << c.name << ": rendered whole";
+        EXPECT_EQ(available, !layerTransparencySelections(viewModel).empty()) << c.name;
+    }
+}
+
+TEST_F(LayerTransparencyAvailability, TextAtTheCanvasEdgesAnswersAsItsDrawingThere)
+{
+    // Small texts a fraction of a pixel on and off each edge, at their own
+    // size and a little grown: only ink that lands on the canvas however the
+    // painter samples the drawing may answer.
+    for (const double size : {4.0, 9.0, 16.0}) {
+        ImageEditorTextContent content;
+        content.text = QStringLiteral("il");
+        content.fontSize = size;
+        content.color = {0, 0, 0, 1};
+        const ImageEditorLayer text = ImageEditorLayer::text(QStringLiteral("T"), content, 0, 0);
+        const QSizeF own = text.frame.size();
+        for (const double grown : {0.0, 0.4, 1.5}) {
+            const QSizeF frame = own + QSizeF(grown, grown);
+            for (const double inset : {-1.5, -1.25, -0.75, -0.5, -0.25, 0.0, 0.25, 0.5, 0.75, 1.25, 1.5}) {
+                const QPointF places[] = {{inset - frame.width() + 1, inset - frame.height() + 1},
+                                          {100 - 1 - inset, 80 - 1 - inset},
+                                          {inset - frame.width() + 2, 40},
+                                          {50, 80 - 2 - inset}};
+                for (const QPointF at : places) {
+                    ImageEditorLayer placed = text;
+                    placed.frame = QRectF(at, frame);
+                    show({placed});
+                    EXPECT_EQ(isLayerTransparencySelectionAvailable(viewModel),
+                              !layerTransparencySelections(viewModel).empty())
+                        << size << " grown " << grown << " at " << at.x() << ", " << at.y();
+                }
+            }
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "adjustments/ImageEditorAdjustmentLayerOperations.h"
 #include "adjustments/ImageEditorDestructiveAdjustments.h"
+#include "document/ImageEditorDocument.h"
 #include "editor/ImageEditorViewModel.h"
 #include "canvas/crop/ImageEditorCanvasCropCommands.h"
 #include "layers/ImageEditorLayerAvailability.h"
@@ -15,14 +16,19 @@
 #include "selection/ImageEditorWholeSelectionCommands.h"
 #include "ui/inspector/ImageEditorInspectorControls.h"
 #include "ui/inspector/ImageEditorInspectorFlowLayout.h"
+#include "ui/inspector/ImageEditorInspectorReadGate.h"
 #include "ui/inspector/ImageEditorInspectorStepSlider.h"
 #include "ui/workspace/EditorButtonSurface.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/inspector/ImageEditorInspectorNumbers.h"
+#include "workspace/sections/ImageEditorInspectorLayerReads.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+
+#include <optional>
+#include <utility>
 
 namespace nilt {
 namespace {
@@ -38,9 +44,29 @@ struct ButtonSpec {
     Predicate isEnabled;
     Predicate isShown;
     bool isPrimary = false;
+    bool readsPixels = false;
 };
 
 } // namespace
+
+struct ImageEditorInspectorSelectionSection::ShownReads {
+    std::optional<ImageEditorInspectorSelectionReads> reads;
+    std::optional<ImageEditorInspectorSelectedPixels> pixels;
+    bool arePixelsNew = false;
+    // Of the readouts, which a pointer's every move writes, and of the
+    // selection settings, which every edit writes, the rows read these
+    // alone.
+    struct Settings {
+        bool isEditingMask = false;
+        bool isQuickMaskMode = false;
+        double feather = 0;
+        double modifyAmount = 0;
+        ImageEditorSelectionMode mode = ImageEditorSelectionMode::replace;
+
+        friend bool operator==(const Settings&, const Settings&) = default;
+    };
+    std::optional<Settings> settings;
+};
 
 ImageEditorInspectorSelectionSection::ImageEditorInspectorSelectionSection(ImageEditorView& view, QWidget* parent)
     : QWidget(parent),
@@ -68,7 +94,7 @@ ImageEditorInspectorSelectionSection::ImageEditorInspectorSelectionSection(Image
                 connect(button, &EditorButtonSurface::clicked, this,
                         [this, run = spec.run] { run(view_.viewModel()); });
             Predicate enabled = spec.run ? spec.isEnabled : Predicate([](ImageEditorViewModel&) { return false; });
-            commands_.push_back({button, spec.isShown, enabled});
+            commands_.push_back({button, spec.isShown, enabled, spec.readsPixels});
             row->addWidget(button);
         }
         column->addWidget(rowWidget);
@@ -90,7 +116,9 @@ ImageEditorInspectorSelectionSection::ImageEditorInspectorSelectionSection(Image
             {"imageEditor.action.selectionFromLayer",
              [](ImageEditorViewModel& m) { selectionFromSelectedLayers(m); },
              [](ImageEditorViewModel& m) { return isLayerTransparencySelectionAvailable(m); },
-             {}},
+             {},
+             false,
+             true},
             {"imageEditor.action.cropCenter", [](ImageEditorViewModel& m) { cropToCenter(m); }, {}, {}}});
 
     auto* amountRow = new QHBoxLayout(modifyAmountRow_);
@@ -163,6 +191,12 @@ ImageEditorInspectorSelectionSection::ImageEditorInspectorSelectionSection(Image
             column->addWidget(editor);
         }
     }
+
+    constexpr std::uint64_t groupsRead = (std::uint64_t(1) << groupIndex(ImageEditorStateGroup::colors))
+                                         | (std::uint64_t(1) << groupIndex(ImageEditorStateGroup::adjustmentControls))
+                                         | (std::uint64_t(1) << groupIndex(ImageEditorStateGroup::fillControls));
+    gate_ = new ImageEditorInspectorReadGate(view_.viewModel(), groupsRead, *this, [this] { refreshFromViewModel(); });
+    shown_ = std::make_shared<ShownReads>();
 }
 
 EditorButtonSurface* ImageEditorInspectorSelectionSection::button(const QString& key) const
@@ -174,17 +208,50 @@ EditorButtonSurface* ImageEditorInspectorSelectionSection::button(const QString&
     return nullptr;
 }
 
-void ImageEditorInspectorSelectionSection::refreshFromViewModel()
+void ImageEditorInspectorSelectionSection::refreshCommands(bool pixelReadersOnly)
 {
     ImageEditorViewModel& viewModel = view_.viewModel();
-    const bool selection = documentHasSelection(viewModel);
     for (const Command& command : commands_) {
+        if (pixelReadersOnly && !command.readsPixels)
+            continue;
         const bool shown = !command.isShown || command.isShown(viewModel);
         if (command.button->isHidden() == shown)
             command.button->setVisible(shown);
         if (shown)
             command.button->setEnabled(!command.isEnabled || command.isEnabled(viewModel));
     }
+}
+
+void ImageEditorInspectorSelectionSection::refreshFromViewModel()
+{
+    ImageEditorViewModel& viewModel = view_.viewModel();
+    const ImageEditorSelectionSettingsState& selectionSettings = viewModel.selectionSettings;
+    const ShownReads::Settings settings{viewModel.readouts.isEditingLayerMask.get(),
+                                        selectionSettings.isQuickMaskMode.get(), selectionSettings.feather.get(),
+                                        selectionSettings.selectionModifyAmount.get(),
+                                        selectionSettings.selectionMode.get()};
+    const bool areSettingsNew = std::exchange(shown_->settings, settings) != settings;
+    const bool refreshes = gate_->shouldRefresh(
+        [this, &viewModel] {
+            const ImageEditorDocument& document = viewModel.document.get();
+            std::optional<ImageEditorInspectorSelectedPixels> pixels = ImageEditorInspectorSelectedPixels::of(document);
+            shown_->arePixelsNew = !pixels || shown_->pixels != pixels;
+            shown_->pixels = std::move(pixels);
+            std::optional<ImageEditorInspectorSelectionReads> reads = ImageEditorInspectorSelectionReads::of(document);
+            if (reads && shown_->reads == reads)
+                return false;
+            shown_->reads = std::move(reads);
+            return true;
+        },
+        areSettingsNew);
+    if (!refreshes) {
+        if (std::exchange(shown_->arePixelsNew, false))
+            refreshCommands(true);
+        return;
+    }
+    shown_->arePixelsNew = false;
+    refreshCommands(false);
+    const bool selection = documentHasSelection(viewModel);
     modifyAmountRow_->setVisible(selection);
     if (selection) {
         const double amount = viewModel.selectionSettings.selectionModifyAmount.get();

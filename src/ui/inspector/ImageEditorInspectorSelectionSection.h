@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QLabel;
@@ -12,6 +13,7 @@ class QLabel;
 namespace nilt {
 
 class EditorButtonSurface;
+class ImageEditorInspectorReadGate;
 class ImageEditorInspectorStepSlider;
 class ImageEditorView;
 class ImageEditorViewModel;
@@ -36,7 +38,12 @@ private:
         // Whether it shows / may be pressed now; empty means always.
         std::function<bool(ImageEditorViewModel&)> isShown;
         std::function<bool(ImageEditorViewModel&)> isEnabled;
+        // Whether the answer reads the selected layers' pixels.
+        bool readsPixels = false;
     };
+    struct ShownReads;
+
+    void refreshCommands(bool pixelReadersOnly);
 
     ImageEditorView& view_;
     std::vector<Command> commands_;
@@ -44,6 +51,11 @@ private:
     ImageEditorInspectorStepSlider* modifyAmount_;
     QLabel* modifyAmountValue_;
     std::vector<QWidget*> fillEditors_;
+    // The section reads the selection, the selected layers and their
+    // pixels, and the selection and colour settings: other writes leave it,
+    // and a write of the pixels alone asks only the rows that read them.
+    ImageEditorInspectorReadGate* gate_;
+    std::shared_ptr<ShownReads> shown_;
 };
 
 } // namespace nilt

@@ -5,6 +5,7 @@
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
 #include "ui/inspector/ImageEditorInspectorControls.h"
+#include "ui/inspector/ImageEditorInspectorReadGate.h"
 #include "ui/inspector/ImageEditorInspectorValueStepper.h"
 #include "ui/inspector/ImageEditorShapeStyleSection.h"
 #include "ui/inspector/ImageEditorStackLayoutControls.h"
@@ -13,12 +14,16 @@
 #include "vector/ImageEditorCornerRadiusOperations.h"
 #include "layers/ImageEditorLayerAvailability.h"
 #include "workspace/inspector/ImageEditorInspectorNumbers.h"
+#include "workspace/sections/ImageEditorInspectorLayerReads.h"
 
 #include <QCheckBox>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
+#include <optional>
+#include <utility>
 
 namespace nilt {
 
@@ -98,6 +103,19 @@ ImageEditorInspectorShapeSection::ImageEditorInspectorShapeSection(ImageEditorVi
     stackChild_ = static_cast<ImageEditorStackChildLayoutControls*>(
         makeBlock(stackChildBlock_, new ImageEditorStackChildLayoutControls(view_.viewModel(), stackChildBlock_)));
     column->addWidget(stackChildBlock_);
+
+    // The blocks read nothing of the view model but the selected layers.
+    constexpr std::uint64_t groupsRead = 0;
+    gate_ = new ImageEditorInspectorReadGate(*viewModel, groupsRead, *this, [this] { refreshFromViewModel(); });
+    auto shown = std::make_shared<std::optional<ImageEditorInspectorLayerReads>>();
+    layerReadsChanged_ = [shown, viewModel] {
+        std::optional<ImageEditorInspectorLayerReads> reads =
+            ImageEditorInspectorLayerReads::of(viewModel->document.get());
+        if (reads && *shown == reads)
+            return false;
+        *shown = std::move(reads);
+        return true;
+    };
 }
 
 QWidget* ImageEditorInspectorShapeSection::makeStyleBlock()
@@ -107,6 +125,7 @@ QWidget* ImageEditorInspectorShapeSection::makeStyleBlock()
     style_ = new ImageEditorShapeStyleSection(view_, styleBlock_);
     styleBlock_->layout()->addWidget(style_);
     styleBlock_->layout()->addWidget(makeInspectorSectionDivider(styleBlock_));
+    gate_->watchEditsIn(*styleBlock_);
     return styleBlock_;
 }
 
@@ -128,6 +147,10 @@ void ImageEditorInspectorShapeSection::showBlock(QWidget* block, bool shown)
 
 void ImageEditorInspectorShapeSection::refreshFromViewModel()
 {
+    const int stopIndex = view_.state().selectedShapeGradientStopIndex;
+    const bool isNewStop = std::exchange(shownStopIndex_, stopIndex) != stopIndex;
+    if (!gate_->shouldRefresh(layerReadsChanged_, isNewStop))
+        return;
     const ImageEditorViewModel& viewModel = view_.viewModel();
     const bool isShape = isActiveLayerShape(viewModel);
     if (isShape) {

@@ -5,11 +5,13 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 
 class QCheckBox;
 
 namespace nilt {
 
+class ImageEditorInspectorReadGate;
 class ImageEditorInspectorValueStepper;
 class ImageEditorShapeStyleSection;
 class ImageEditorStackChildLayoutControls;
@@ -50,6 +52,12 @@ private:
     ImageEditorInspectorValueStepper* smoothing_;
     ImageEditorInspectorValueStepper* radius_;
     std::array<ImageEditorInspectorValueStepper*, 4> corners_{};
+    // The section reads the selected layers alone: other writes leave it.
+    ImageEditorInspectorReadGate* gate_;
+    std::function<bool()> layerReadsChanged_;
+    // The gradient stop the window's view selects, which the style block's
+    // stop rows show.
+    int shownStopIndex_ = 0;
 };
 
 } // namespace nilt

@@ -10,6 +10,7 @@
 #include "ui/controls/ImageEditorCasePicker.h"
 #include "ui/inspector/ImageEditorInspectorControls.h"
 #include "ui/inspector/ImageEditorInspectorFlowLayout.h"
+#include "ui/inspector/ImageEditorInspectorReadGate.h"
 #include "ui/inspector/ImageEditorInspectorValueStepper.h"
 #include "ui/inspector/ImageEditorTextControlEdits.h"
 #include "ui/panels/options-bar/ImageEditorFontFamilyPicker.h"
@@ -17,6 +18,7 @@
 #include "ui/workspace/ImageEditorView.h"
 #include "vector/ImageEditorTextBoxOperations.h"
 #include "vector/ImageEditorTextBoxOverflow.h"
+#include "workspace/sections/ImageEditorInspectorLayerReads.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,6 +30,8 @@
 #include <QVBoxLayout>
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <utility>
 
 namespace nilt {
@@ -226,10 +230,24 @@ ImageEditorInspectorTextSection::ImageEditorInspectorTextSection(ImageEditorView
     column->addLayout(indents);
     addStepper(column,
                {"imageEditor.properties.textFirstLineIndentValue", &TextState::textFirstLineIndent, -800, 800, 4});
+
+    constexpr std::uint64_t groupsRead = std::uint64_t(1) << groupIndex(ImageEditorStateGroup::textTool);
+    gate_ = new ImageEditorInspectorReadGate(*viewModel, groupsRead, *this, [this] { refreshFromViewModel(); });
+    auto shown = std::make_shared<std::optional<ImageEditorInspectorLayerReads>>();
+    layerReadsChanged_ = [shown, viewModel] {
+        std::optional<ImageEditorInspectorLayerReads> reads =
+            ImageEditorInspectorLayerReads::of(viewModel->document.get());
+        if (reads && *shown == reads)
+            return false;
+        *shown = std::move(reads);
+        return true;
+    };
 }
 
 void ImageEditorInspectorTextSection::refreshFromViewModel()
 {
+    if (!gate_->shouldRefresh(layerReadsChanged_))
+        return;
     for (const auto& refresh : refreshes_)
         refresh();
     fontPickerUpdates_.run();

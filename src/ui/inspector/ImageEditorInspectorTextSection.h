@@ -15,6 +15,7 @@ class QLineEdit;
 namespace nilt {
 
 class EditorButtonSurface;
+class ImageEditorInspectorReadGate;
 class ImageEditorInspectorValueStepper;
 class ImageEditorView;
 
@@ -36,6 +37,10 @@ private:
     // Each control's refresh, run under a blocker by the control itself.
     std::vector<std::function<void()>> refreshes_;
     ImageEditorOptionControlUpdates fontPickerUpdates_;
+    // The section reads the text settings and the selected layers alone:
+    // other writes leave it.
+    ImageEditorInspectorReadGate* gate_;
+    std::function<bool()> layerReadsChanged_;
 };
 
 } // namespace nilt
