@@ -1,11 +1,14 @@
 // Through a whole editor window over a canvas larger than a frame's work: a
 // click of the paint bucket floods and copies the layer on a worker, and a
-// gradient drag paints its copy there, the window answering meanwhile; each
-// lands as one step, and an edit made before it lands drops it.
+// gradient drag paints its copy there, and a wide retouch drag works on its
+// part of the layer there, the window answering meanwhile; each lands as one
+// step, and an edit made before it lands drops it.
 #include "canvas/LargeWriteWindowFixture.h"
 
 #include "editor/work/ImageEditorBackgroundWork.h"
 #include "platform/L10n.h"
+
+#include <QPainter>
 
 namespace nilt {
 namespace {
@@ -27,6 +30,16 @@ public:
         mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at(point.x(), point.y()));
     }
     QColor topPixel(int x, int y) const { return model().document.get().layers[1].image.bitmap.pixelColor(x, y); }
+    const QImage& topPixels() const { return model().document.get().layers[1].image.bitmap; }
+    void dragCanvas(QPointF from, QPointF to) const
+    {
+        mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at(from.x(), from.y()));
+        for (int i = 1; i <= 8; ++i) {
+            const QPointF step = from + (to - from) * (i / 8.0);
+            mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, at(step.x(), step.y()));
+        }
+        mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at(to.x(), to.y()));
+    }
 };
 
 TEST_F(PaintOnALargeLayer, AClickFillsOnAWorkerAndLandsAsOneStep)
@@ -74,6 +87,46 @@ TEST_F(PaintOnALargeLayer, AGradientDragPaintsOnAWorkerAndLandsAsOneStep)
     EXPECT_EQ(topPixel(10, 10), QColor(Qt::green));
     EXPECT_EQ(topPixel(side - 10, 10), QColor(Qt::blue));
     EXPECT_EQ(model().workspace.statusText.get(), L10n::string(QStringLiteral("imageEditor.status.gradientApplied")));
+}
+
+TEST_F(PaintOnALargeLayer, AWideBlurDragWorksOnAWorkerAndLandsAsOneStepAsItWouldAtOnce)
+{
+    model().document.modify([](ImageEditorDocument& document) {
+        QImage pixels = document.layers[1].image.bitmap;
+        QPainter painter(&pixels);
+        for (int x = 0; x < side; x += 40)
+            painter.fillRect(QRect(x, 0, 20, side), Qt::yellow);
+        painter.end();
+        document.layers.edit(1).image = PlatformImage(std::move(pixels));
+    });
+    model().tool.selectedTool = ImageEditorTool::blur;
+    model().brush.brushSize = 200;
+    settle();
+    const QImage before = topPixels();
+    const std::size_t steps = model().undoStack.size();
+    const QPointF from(side * 0.3, side * 0.5);
+    const QPointF to(side * 0.6, side * 0.55);
+    holdDocumentWork();
+    dragCanvas(from, to);
+    settle();
+    // Nothing was blurred on the window's thread while the work waits.
+    EXPECT_EQ(topPixels(), before);
+    EXPECT_TRUE(ImageEditorBackgroundWork::isRunning(model()));
+    EXPECT_EQ(model().workspace.statusText.get(), L10n::string(QStringLiteral("imageEditor.status.retouchRunning")));
+    letDocumentWorkGo();
+    ASSERT_TRUE(waitUntil([&] { return model().undoStack.size() == steps + 1; }));
+    const QImage blurred = topPixels();
+    EXPECT_NE(blurred, before);
+    EXPECT_EQ(model().workspace.statusText.get(), L10n::string(QStringLiteral("imageEditor.status.blurApplied")));
+
+    model().undo();
+    settle();
+    EXPECT_EQ(topPixels(), before);
+    // The same drag made at once, as without a window, blurs the same pixels.
+    ImageEditorBackgroundWork::ForegroundScope atOnce(model());
+    dragCanvas(from, to);
+    EXPECT_EQ(model().undoStack.size(), steps + 1);
+    EXPECT_EQ(topPixels(), blurred);
 }
 
 TEST_F(PaintOnALargeLayer, AFillThatFindsTheDocumentChangedIsDropped)
