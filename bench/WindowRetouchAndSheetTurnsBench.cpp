@@ -164,7 +164,8 @@ struct RetouchAndSheetWindow : bench::LargeCanvasActions<RetouchAndSheetWindow> 
                 tool.tool == ImageEditorTool::historyBrush ? retouchSide * 0.1 : retouchSide * (0.1 + 0.08 * i++);
             drag(tool.name, QPointF(retouchSide * 0.3, y), QPointF(retouchSide * 0.7, y + retouchSide * 0.05), 40,
                  true);
-            expect(undoSteps() == before + 1, std::string(tool.name) + " left no undo step");
+            expect(undoSteps() == before + 1,
+                   std::string(tool.name) + " left no undo step: " + model.workspace.statusText.get().toStdString());
         }
         model.brush.brushSize = 18;
         model.brush.hardness = 0.8;

@@ -5,6 +5,7 @@
 // step, and an edit made before it lands drops it.
 #include "canvas/LargeWriteWindowFixture.h"
 
+#include "editor/paint/ImageEditorHealingBrushMode.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
 #include "platform/L10n.h"
 
@@ -89,44 +90,63 @@ TEST_F(PaintOnALargeLayer, AGradientDragPaintsOnAWorkerAndLandsAsOneStep)
     EXPECT_EQ(model().workspace.statusText.get(), L10n::string(QStringLiteral("imageEditor.status.gradientApplied")));
 }
 
-TEST_F(PaintOnALargeLayer, AWideBlurDragWorksOnAWorkerAndLandsAsOneStepAsItWouldAtOnce)
+TEST_F(PaintOnALargeLayer, AWideRetouchDragWorksOnAWorkerAndLandsAsOneStepAsItWouldAtOnce)
 {
     model().document.modify([](ImageEditorDocument& document) {
         QImage pixels = document.layers[1].image.bitmap;
         QPainter painter(&pixels);
         for (int x = 0; x < side; x += 40)
             painter.fillRect(QRect(x, 0, 20, side), Qt::yellow);
+        painter.fillRect(QRect(side / 2, side / 2 - 30, 60, 60), Qt::black);
         painter.end();
         document.layers.edit(1).image = PlatformImage(std::move(pixels));
     });
-    model().tool.selectedTool = ImageEditorTool::blur;
     model().brush.brushSize = 200;
-    settle();
-    const QImage before = topPixels();
-    const std::size_t steps = model().undoStack.size();
+    model().colors.healingBrushMode = ImageEditorHealingBrushMode::spot;
+    struct Case {
+        const char* name;
+        ImageEditorTool tool;
+        const char* appliedKey;
+    } cases[] = {
+        {"blur", ImageEditorTool::blur, "imageEditor.status.blurApplied"},
+        {"spot healing", ImageEditorTool::healingBrush, "imageEditor.status.spotHealingApplied"},
+    };
     const QPointF from(side * 0.3, side * 0.5);
-    const QPointF to(side * 0.6, side * 0.55);
-    holdDocumentWork();
-    dragCanvas(from, to);
-    settle();
-    // Nothing was blurred on the window's thread while the work waits.
-    EXPECT_EQ(topPixels(), before);
-    EXPECT_TRUE(ImageEditorBackgroundWork::isRunning(model()));
-    EXPECT_EQ(model().workspace.statusText.get(), L10n::string(QStringLiteral("imageEditor.status.retouchRunning")));
-    letDocumentWorkGo();
-    ASSERT_TRUE(waitUntil([&] { return model().undoStack.size() == steps + 1; }));
-    const QImage blurred = topPixels();
-    EXPECT_NE(blurred, before);
-    EXPECT_EQ(model().workspace.statusText.get(), L10n::string(QStringLiteral("imageEditor.status.blurApplied")));
+    const QPointF to(side * 0.6, side * 0.52);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model().tool.selectedTool = c.tool;
+        settle();
+        const QImage before = topPixels();
+        const std::size_t steps = model().undoStack.size();
+        holdDocumentWork();
+        dragCanvas(from, to);
+        settle();
+        // Nothing was worked on the window's thread while the work waits.
+        EXPECT_EQ(topPixels(), before);
+        EXPECT_TRUE(ImageEditorBackgroundWork::isRunning(model()));
+        EXPECT_EQ(model().workspace.statusText.get(),
+                  L10n::string(QStringLiteral("imageEditor.status.retouchRunning")));
+        letDocumentWorkGo();
+        ASSERT_TRUE(waitUntil([&] { return model().undoStack.size() == steps + 1; }));
+        const QImage worked = topPixels();
+        EXPECT_NE(worked, before);
+        EXPECT_EQ(model().workspace.statusText.get(), L10n::string(QString::fromLatin1(c.appliedKey)));
 
-    model().undo();
-    settle();
-    EXPECT_EQ(topPixels(), before);
-    // The same drag made at once, as without a window, blurs the same pixels.
-    ImageEditorBackgroundWork::ForegroundScope atOnce(model());
-    dragCanvas(from, to);
-    EXPECT_EQ(model().undoStack.size(), steps + 1);
-    EXPECT_EQ(topPixels(), blurred);
+        model().undo();
+        settle();
+        EXPECT_EQ(topPixels(), before);
+        // The same drag made at once, as without a window, makes the same
+        // pixels.
+        {
+            ImageEditorBackgroundWork::ForegroundScope atOnce(model());
+            dragCanvas(from, to);
+        }
+        EXPECT_EQ(model().undoStack.size(), steps + 1);
+        EXPECT_EQ(topPixels(), worked);
+        model().undo();
+        settle();
+    }
 }
 
 TEST_F(PaintOnALargeLayer, AFillThatFindsTheDocumentChangedIsDropped)
