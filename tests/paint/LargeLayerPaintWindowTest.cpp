@@ -1,8 +1,9 @@
 // Through a whole editor window over a canvas larger than a frame's work: a
 // click of the paint bucket floods and copies the layer on a worker, and a
-// gradient drag paints its copy there, and a wide retouch drag works on its
-// part of the layer there, the window answering meanwhile; each lands as one
-// step, and an edit made before it lands drops it.
+// gradient drag paints its copy there, and a wide retouch, healing or clone
+// stamp drag works on its part of the layer there, the window answering
+// meanwhile; each lands as one step, and an edit made before it lands drops
+// it.
 #include "canvas/LargeWriteWindowFixture.h"
 
 #include "editor/paint/ImageEditorHealingBrushMode.h"
@@ -110,6 +111,7 @@ TEST_F(PaintOnALargeLayer, AWideRetouchDragWorksOnAWorkerAndLandsAsOneStepAsItWo
     } cases[] = {
         {"blur", ImageEditorTool::blur, "imageEditor.status.blurApplied"},
         {"spot healing", ImageEditorTool::healingBrush, "imageEditor.status.spotHealingApplied"},
+        {"clone stamp", ImageEditorTool::cloneStamp, "imageEditor.status.cloneStamped"},
     };
     const QPointF from(side * 0.3, side * 0.5);
     const QPointF to(side * 0.6, side * 0.52);
@@ -117,6 +119,12 @@ TEST_F(PaintOnALargeLayer, AWideRetouchDragWorksOnAWorkerAndLandsAsOneStepAsItWo
         SCOPED_TRACE(c.name);
         model().tool.selectedTool = c.tool;
         settle();
+        if (c.tool == ImageEditorTool::cloneStamp) {
+            const QPointF source = at(side * 0.2, side * 0.3);
+            mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, source, Qt::AltModifier);
+            mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, source, Qt::AltModifier);
+            settle();
+        }
         const QImage before = topPixels();
         const std::size_t steps = model().undoStack.size();
         holdDocumentWork();
