@@ -178,7 +178,8 @@ std::optional<bool> cloneStampInside(ImageEditorViewModel& viewModel, const Imag
     if (ImageEditorBackgroundWork::runsInBackground(viewModel)
         && qint64(box.width()) * box.height() > clonePixelsInAFrame) {
         ImageEditorBackgroundWork::start(viewModel, L10n::string(QStringLiteral("imageEditor.status.retouchRunning")),
-                                         std::move(work));
+                                         std::move(work),
+                                         ImageEditorBackgroundWork::Landing::editsDocumentAheadOfInput);
         return true;
     }
     work()(viewModel);

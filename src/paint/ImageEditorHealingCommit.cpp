@@ -201,7 +201,8 @@ std::optional<bool> healPartInPlace(ImageEditorViewModel& viewModel, InPlaceStro
     if (ImageEditorBackgroundWork::runsInBackground(viewModel)
         && qint64(partSize.width()) * partSize.height() > healingPixelsInAFrame) {
         ImageEditorBackgroundWork::start(viewModel, L10n::string(QStringLiteral("imageEditor.status.retouchRunning")),
-                                         std::move(work));
+                                         std::move(work),
+                                         ImageEditorBackgroundWork::Landing::editsDocumentAheadOfInput);
         return true;
     }
     work()(viewModel);

@@ -121,7 +121,8 @@ bool runRetouchStrokeInside(ImageEditorViewModel& viewModel, const Samples& samp
     if (offThread && ImageEditorBackgroundWork::runsInBackground(viewModel)
         && qint64(read.width()) * read.height() > retouchPixelsInAFrame) {
         ImageEditorBackgroundWork::start(viewModel, L10n::string(QStringLiteral("imageEditor.status.retouchRunning")),
-                                         std::move(work));
+                                         std::move(work),
+                                         ImageEditorBackgroundWork::Landing::editsDocumentAheadOfInput);
         return true;
     }
     work()(viewModel);

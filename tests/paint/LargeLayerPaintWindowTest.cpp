@@ -157,6 +157,32 @@ TEST_F(PaintOnALargeLayer, AWideRetouchDragWorksOnAWorkerAndLandsAsOneStepAsItWo
     }
 }
 
+TEST_F(PaintOnALargeLayer, APressWhileAStrokeIsWorkedLandsItFirstAndPaintsTheNextStroke)
+{
+    model().document.modify([](ImageEditorDocument& document) {
+        QImage pixels = document.layers[1].image.bitmap;
+        QPainter painter(&pixels);
+        for (int y = 0; y < side; y += 40)
+            painter.fillRect(QRect(0, y, side, 20), Qt::yellow);
+        painter.end();
+        document.layers.edit(1).image = PlatformImage(std::move(pixels));
+    });
+    model().tool.selectedTool = ImageEditorTool::blur;
+    model().brush.brushSize = 200;
+    settle();
+    const std::size_t steps = model().undoStack.size();
+    holdDocumentWork();
+    dragCanvas(QPointF(side * 0.2, side * 0.3), QPointF(side * 0.6, side * 0.3));
+    settle();
+    ASSERT_TRUE(ImageEditorBackgroundWork::isRunning(model()));
+    // The next stroke's press is not refused: the first stroke lands first.
+    dragCanvas(QPointF(side * 0.2, side * 0.7), QPointF(side * 0.6, side * 0.7));
+    EXPECT_EQ(model().undoStack.size(), steps + 1);
+    letDocumentWorkGo();
+    ASSERT_TRUE(waitUntil([&] { return model().undoStack.size() == steps + 2; }));
+    EXPECT_EQ(model().workspace.statusText.get(), L10n::string(QStringLiteral("imageEditor.status.blurApplied")));
+}
+
 TEST_F(PaintOnALargeLayer, AFillThatFindsTheDocumentChangedIsDropped)
 {
     const std::size_t steps = model().undoStack.size();

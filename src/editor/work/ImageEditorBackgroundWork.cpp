@@ -93,6 +93,7 @@ public:
     bool inBackground = false;
     bool isRunning() const { return running_; }
     bool mustLand() const { return running_ && landing_ == Landing::reportsOutcome; }
+    bool isAheadOfInput() const { return running_ && landing_ == Landing::editsDocumentAheadOfInput; }
     const QString& status() const { return status_; }
 
     void whenIdle(std::function<void()> then)
@@ -150,7 +151,7 @@ private:
     {
         Finish finish = runsInBackground_ ? watcher_.result() : std::exchange(finished_, {});
         claimed_.reset();
-        const bool stale = writes_ > 0 && landing_ == Landing::editsDocument;
+        const bool stale = writes_ > 0 && landing_ != Landing::reportsOutcome;
         subscription_.reset();
         running_ = false;
         if (stale) {
@@ -190,10 +191,8 @@ private:
 bool start(ImageEditorViewModel& viewModel, const QString& status, Work work, Landing landing)
 {
     Runner& runner = Runner::of(viewModel);
-    if (runner.isRunning()) {
-        refuseWhileRunning(viewModel);
+    if (refuseWhileRunning(viewModel))
         return false;
-    }
     runner.start(status, std::move(work), landing);
     return true;
 }
@@ -273,6 +272,10 @@ bool refuseWhileRunning(ImageEditorViewModel& viewModel)
 {
     if (!isRunning(viewModel))
         return false;
+    if (Runner::find(viewModel)->isAheadOfInput()) {
+        finishRunning(viewModel);
+        return isRunning(viewModel) && refuseWhileRunning(viewModel);
+    }
     setStatusText(viewModel, busyText(Runner::find(viewModel)->status()));
     return true;
 }

@@ -32,6 +32,10 @@ enum class Landing {
     editsDocument,
     // The finishing step tells what the work did; it always lands.
     reportsOutcome,
+    // As editsDocument, for work as short as a stroke's, which the next
+    // press or command follows: that waits for it to land rather than being
+    // refused.
+    editsDocumentAheadOfInput,
 };
 
 // Starts `work` with `status` in the status line: on a worker thread when
@@ -87,7 +91,8 @@ private:
 };
 
 // Sets the status that a refused edit shows while work runs; false when
-// nothing runs.
+// nothing runs. Work that input waits for is finished here instead, landing
+// first, and nothing is refused.
 bool refuseWhileRunning(ImageEditorViewModel& viewModel);
 
 } // namespace ImageEditorBackgroundWork
