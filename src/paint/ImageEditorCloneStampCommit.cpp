@@ -2,12 +2,14 @@
 
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/work/ImageEditorBackgroundWork.h"
 #include "paint/ImageEditorCloneSourceSlots.h"
 #include "paint/ImageEditorPaintStrokeCommit.h"
 #include "paint/ImageEditorRetouchCommit.h"
 #include "paint/ImageEditorSampledBrushInput.h"
 #include "paint/retouch/ImageEditorRetouchStrokeCoverage.h"
 #include "platform/L10n.h"
+#include "render/ImageEditorFrameBudget.h"
 
 #include <QImage>
 #include <QPainter>
@@ -18,6 +20,10 @@
 
 namespace nilt {
 namespace {
+
+// Past this many pixels stamped, the stroke would hold the window's thread
+// over a frame (its coverage and stamp make about 12 a microsecond).
+constexpr qint64 clonePixelsInAFrame = pixelsWorkedInAFrame / 64;
 
 double scaleOf(double percent) { return std::isfinite(percent) ? std::max(percent / 100, 0.01) : 1.0; }
 
@@ -117,43 +123,66 @@ std::optional<bool> cloneStampInside(ImageEditorViewModel& viewModel, const Imag
     const QSizeF scale(imageSize.width() / std::max(layer.frame.width(), 1.0),
                        imageSize.height() / std::max(layer.frame.height(), 1.0));
     const QPointF pivot = mapped.front().point;
-    std::optional<QImage> painted;
-    {
-        // The source's handle on the bitmap goes before the write, which
-        // would otherwise copy it.
-        std::optional<ImageEditorSampledBrushInput> source;
-        if (sampleSource == ImageEditorCloneSampleSource::currentLayer) {
-            source = ImageEditorSampledBrushInput{
-                PlatformImage(imageSize, bitmap),
-                QSizeF(offset.canvasOffset.width() * scale.width(), offset.canvasOffset.height() * scale.height())};
-        } else {
-            const QRect part = sourcePart(box, pivot, slot, bitmap.rect());
-            if (part.isEmpty() || !sampledBrushInputPartIsExact(viewModel, layer, offset.canvasOffset))
-                return std::nullopt;
-            source = sampledBrushInputPart(viewModel, layer, offset.canvasOffset, sampleSource,
-                                           viewModel.colors.cloneStampIgnoresAdjustmentLayers.get(), part);
-            if (!source)
-                return false;
-        }
-        painted = transformedSource(*source, box.size(), pivot, slot, box.topLeft());
+    std::optional<ImageEditorSampledBrushInput> source;
+    if (sampleSource == ImageEditorCloneSampleSource::currentLayer) {
+        source = ImageEditorSampledBrushInput{
+            PlatformImage(imageSize, bitmap),
+            QSizeF(offset.canvasOffset.width() * scale.width(), offset.canvasOffset.height() * scale.height())};
+    } else {
+        const QRect part = sourcePart(box, pivot, slot, bitmap.rect());
+        if (part.isEmpty() || !sampledBrushInputPartIsExact(viewModel, layer, offset.canvasOffset))
+            return std::nullopt;
+        source = sampledBrushInputPart(viewModel, layer, offset.canvasOffset, sampleSource,
+                                       viewModel.colors.cloneStampIgnoresAdjustmentLayers.get(), part);
+        if (!source)
+            return false;
     }
     for (ImageEditorBrushStrokeSample& sample : mapped)
         sample.point -= QPointF(box.topLeft());
-    const std::vector<std::uint8_t> coverage = ImageEditorRetouchKernel::retouchStrokeCoverage(
-        box.width(), box.height(), mapped, viewModel.brush.retouchPressureControlsSize.get(), diameter,
-        viewModel.brush.hardness.get(), viewModel.brush.retouchPressureSensitivity.get() / 100);
-    if (!painted || coverage.size() != std::size_t(box.width()) * std::size_t(box.height()))
-        return false;
-    QImage pixels = bitmap.copy(box);
-    stampOnto(pixels, *painted, coverage, std::clamp(viewModel.brush.opacity.get(), 0.0, 1.0));
-    // Stored before the commit: a refused stroke still fixes the alignment.
-    modifyActiveCloneSourceSlot(viewModel, [&](ImageEditorCloneSourceSlotState& active) {
-        active.alignedCanvasOffset = offset.nextAlignedOffset;
-    });
-    if (commitLayerRectInPlace(viewModel, *index, box, pixels, QPoint(0, 0),
-                               L10n::string(QStringLiteral("imageEditor.history.cloneStamp")),
-                               QStringLiteral("imageEditor.status.retouchUnchanged")))
-        setStatus(viewModel, "imageEditor.status.cloneStamped");
+    const auto& brush = viewModel.brush;
+    auto work = [source = std::move(source), layerBitmap = bitmap, mapped = std::move(mapped), box, pivot, slot,
+                 diameter, sizing = brush.retouchPressureControlsSize.get(), hardness = brush.hardness.get(),
+                 pressure = brush.retouchPressureSensitivity.get() / 100,
+                 opacity = std::clamp(brush.opacity.get(), 0.0, 1.0), at = *index,
+                 next = offset.nextAlignedOffset]() mutable {
+        // The handles on the layer's bitmap go before the write, which would
+        // otherwise copy it.
+        const std::optional<QImage> painted = transformedSource(*source, box.size(), pivot, slot, box.topLeft());
+        source.reset();
+        const std::vector<std::uint8_t> coverage = ImageEditorRetouchKernel::retouchStrokeCoverage(
+            box.width(), box.height(), mapped, sizing, diameter, hardness, pressure);
+        std::optional<QImage> pixels;
+        if (painted && coverage.size() == std::size_t(box.width()) * std::size_t(box.height())) {
+            pixels = layerBitmap.copy(box);
+            stampOnto(*pixels, *painted, coverage, opacity);
+        }
+        layerBitmap = QImage();
+        return ImageEditorBackgroundWork::Finish(
+            [pixels = std::move(pixels), at, box, next](ImageEditorViewModel& viewModel) {
+                if (!pixels) {
+                    setStatus(viewModel, "imageEditor.status.operationFailed");
+                    return;
+                }
+                // Stored before the commit: a refused stroke still fixes the
+                // alignment.
+                modifyActiveCloneSourceSlot(
+                    viewModel, [&](ImageEditorCloneSourceSlotState& active) { active.alignedCanvasOffset = next; });
+                if (commitLayerRectInPlace(viewModel, at, box, *pixels, QPoint(0, 0),
+                                           L10n::string(QStringLiteral("imageEditor.history.cloneStamp")),
+                                           QStringLiteral("imageEditor.status.retouchUnchanged")))
+                    setStatus(viewModel, "imageEditor.status.cloneStamped");
+            });
+    };
+    // Past a frame's worth of pixels the stroke is stamped on a worker and
+    // lands as its step, unless the document changed meanwhile.
+    if (ImageEditorBackgroundWork::runsInBackground(viewModel)
+        && qint64(box.width()) * box.height() > clonePixelsInAFrame) {
+        ImageEditorBackgroundWork::start(viewModel, L10n::string(QStringLiteral("imageEditor.status.retouchRunning")),
+                                         std::move(work),
+                                         ImageEditorBackgroundWork::Landing::givesWay);
+        return true;
+    }
+    work()(viewModel);
     return true;
 }
 

@@ -2,11 +2,13 @@
 
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/work/ImageEditorBackgroundWork.h"
 #include "paint/ImageEditorPaintStrokeCommit.h"
 #include "paint/ImageEditorRetouchCommit.h"
 #include "paint/ImageEditorSampledBrushInput.h"
 #include "paint/retouch/ImageEditorHealingBrushKernel.h"
 #include "platform/L10n.h"
+#include "render/ImageEditorFrameBudget.h"
 
 #include <QString>
 
@@ -16,6 +18,7 @@
 #include <cstring>
 #include <functional>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace nilt {
@@ -89,14 +92,20 @@ std::optional<InPlaceStroke> inPlaceStroke(ImageEditorViewModel& viewModel,
     return stroke;
 }
 
+// Past this many pixels of the part healed, the kernel would hold the
+// window's thread over a frame (it makes about 8 a microsecond).
+constexpr qint64 healingPixelsInAFrame = pixelsWorkedInAFrame / 64;
+
 // The part of the layer the stroke, its ring and its source `sourceOffset`
 // (layer pixels) away reach, healed and written in place: from the layer
 // itself, or from the sampled composite moved by `sampledCanvasOffset` (the
 // source offset then none). `beforeCommit` runs once the part is healed.
+// A large part is healed on a worker and lands as the stroke's step unless
+// the document changed meanwhile; the kernel reads only what it is handed.
 // False when the stroke fails, nothing when it reaches no part of the layer.
 std::optional<bool> healPartInPlace(ImageEditorViewModel& viewModel, InPlaceStroke stroke, QPointF sourceOffset,
                                     int diffusion, const QString& historyKey, const QString& appliedStatusKey,
-                                    const std::function<void()>& beforeCommit = {},
+                                    std::function<void(ImageEditorViewModel&)> beforeCommit = {},
                                     std::optional<QSizeF> sampledCanvasOffset = std::nullopt)
 {
     const auto& brush = viewModel.brush;
@@ -132,51 +141,71 @@ std::optional<bool> healPartInPlace(ImageEditorViewModel& viewModel, InPlaceStro
         sourceOffset += QPointF(target.topLeft() - source.topLeft() + QPoint(0, target.height()));
     for (ImageEditorBrushStrokeSample& sample : stroke.mapped)
         sample.point -= QPointF(origin);
-    std::optional<PlatformImage> healed;
-    {
-        // The part's handle on the bitmap goes before the write.
-        QImage partBitmap;
-        if (stacked) {
-            partBitmap = QImage(partSize, bitmap.format());
-            if (partBitmap.isNull())
-                return false;
-            partBitmap.fill(Qt::transparent);
-            const auto place = [&](const QRect& from, int top) {
-                for (int y = 0; y < from.height(); ++y)
-                    std::memcpy(partBitmap.scanLine(top + y), bitmap.constScanLine(from.top() + y) + 4 * from.left(),
-                                std::size_t(from.width()) * 4);
-            };
-            place(target, 0);
-            place(source, target.height());
-        } else {
-            partBitmap = bitmap.copy(read);
-        }
-        const PlatformImage part(QSizeF(partBitmap.size()), partBitmap);
-        partBitmap = QImage();
-        std::vector<ImageEditorSampledBrushInput> sampled;
-        if (sampledCanvasOffset) {
-            auto parts =
-                sampledBrushInputParts(viewModel, layer, {*sampledCanvasOffset, QSizeF(0, 0)}, stroke.sampleSource,
-                                       viewModel.colors.healingBrushIgnoresAdjustmentLayers.get(), read);
-            if (!parts || parts->size() != 2)
-                return false;
-            sampled = std::move(*parts);
-        }
-        healed = ImageEditorHealingBrushKernel::healedImage(
-            stroke.mapped, sampled.empty() ? part : sampled[0].image, sampled.empty() ? part : sampled[1].image,
-            brush.retouchPressureControlsSize.get(), diffusion, sourceOffset, stroke.diameter, brush.opacity.get(),
-            brush.hardness.get(), stroke.sensitivity, part);
+    QImage partBitmap;
+    if (stacked) {
+        partBitmap = QImage(partSize, bitmap.format());
+        if (partBitmap.isNull())
+            return false;
+        partBitmap.fill(Qt::transparent);
+        const auto place = [&](const QRect& from, int top) {
+            for (int y = 0; y < from.height(); ++y)
+                std::memcpy(partBitmap.scanLine(top + y), bitmap.constScanLine(from.top() + y) + 4 * from.left(),
+                            std::size_t(from.width()) * 4);
+        };
+        place(target, 0);
+        place(source, target.height());
+    } else {
+        partBitmap = bitmap.copy(read);
     }
-    if (!healed)
-        return false;
-    const QImage pixels = toWorkingFormat(healed->bitmap);
-    if (pixels.size() != partSize)
-        return false;
-    if (beforeCommit)
-        beforeCommit();
-    if (commitLayerRectInPlace(viewModel, stroke.index, box, pixels, box.topLeft() - origin, L10n::string(historyKey),
-                               QStringLiteral("imageEditor.status.retouchUnchanged")))
-        setStatusText(viewModel, L10n::string(appliedStatusKey));
+    std::vector<ImageEditorSampledBrushInput> sampled;
+    if (sampledCanvasOffset) {
+        auto parts = sampledBrushInputParts(viewModel, layer, {*sampledCanvasOffset, QSizeF(0, 0)}, stroke.sampleSource,
+                                            viewModel.colors.healingBrushIgnoresAdjustmentLayers.get(), read);
+        if (!parts || parts->size() != 2)
+            return false;
+        sampled = std::move(*parts);
+    }
+    auto work = [stroke = std::move(stroke), partBitmap = std::move(partBitmap), sampled = std::move(sampled),
+                 sizing = brush.retouchPressureControlsSize.get(), opacity = brush.opacity.get(),
+                 hardness = brush.hardness.get(), diffusion, sourceOffset, partSize, box, origin, historyKey,
+                 appliedStatusKey, beforeCommit = std::move(beforeCommit)]() mutable {
+        std::optional<QImage> pixels;
+        {
+            // The part's handle on the bitmap goes before the write.
+            const QSizeF partPoints(partBitmap.size());
+            const PlatformImage part(partPoints, std::exchange(partBitmap, QImage()));
+            const std::optional<PlatformImage> healed = ImageEditorHealingBrushKernel::healedImage(
+                stroke.mapped, sampled.empty() ? part : sampled[0].image, sampled.empty() ? part : sampled[1].image,
+                sizing, diffusion, sourceOffset, stroke.diameter, opacity, hardness, stroke.sensitivity, part);
+            sampled.clear();
+            if (healed) {
+                QImage converted = toWorkingFormat(healed->bitmap);
+                if (converted.size() == partSize)
+                    pixels = std::move(converted);
+            }
+        }
+        return ImageEditorBackgroundWork::Finish([pixels = std::move(pixels), at = stroke.index, box, origin,
+                                                  historyKey, appliedStatusKey,
+                                                  beforeCommit](ImageEditorViewModel& viewModel) {
+            if (!pixels) {
+                setStatus(viewModel, "imageEditor.status.operationFailed");
+                return;
+            }
+            if (beforeCommit)
+                beforeCommit(viewModel);
+            if (commitLayerRectInPlace(viewModel, at, box, *pixels, box.topLeft() - origin, L10n::string(historyKey),
+                                       QStringLiteral("imageEditor.status.retouchUnchanged")))
+                setStatusText(viewModel, L10n::string(appliedStatusKey));
+        });
+    };
+    if (ImageEditorBackgroundWork::runsInBackground(viewModel)
+        && qint64(partSize.width()) * partSize.height() > healingPixelsInAFrame) {
+        ImageEditorBackgroundWork::start(viewModel, L10n::string(QStringLiteral("imageEditor.status.retouchRunning")),
+                                         std::move(work),
+                                         ImageEditorBackgroundWork::Landing::givesWay);
+        return true;
+    }
+    work()(viewModel);
     return true;
 }
 
@@ -205,7 +234,9 @@ std::optional<bool> healInside(ImageEditorViewModel& viewModel,
     return healPartInPlace(
         viewModel, std::move(*stroke), sourceOffset, diffusion, QStringLiteral("imageEditor.history.healingBrush"),
         QStringLiteral("imageEditor.status.healingApplied"),
-        [&] { viewModel.documentLevel.healingBrushAlignedCanvasOffset = offset.nextAlignedOffset; },
+        [next = offset.nextAlignedOffset](ImageEditorViewModel& viewModel) {
+            viewModel.documentLevel.healingBrushAlignedCanvasOffset = next;
+        },
         sampledCanvasOffset);
 }
 

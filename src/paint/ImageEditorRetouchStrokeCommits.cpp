@@ -2,12 +2,14 @@
 
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/work/ImageEditorBackgroundWork.h"
 #include "paint/ImageEditorPaintStrokeCommit.h"
 #include "paint/ImageEditorRetouchCommit.h"
 #include "paint/ImageEditorSampledBrushInput.h"
 #include "paint/retouch/ImageEditorRetouchKernel.h"
 #include "pixels/GaussianBlur.h"
 #include "platform/L10n.h"
+#include "render/ImageEditorFrameBudget.h"
 #include "render/filters/ImageEditorFilterDispatch.h"
 
 #include <QString>
@@ -30,8 +32,6 @@ using Kernel =
 // nothing when its result may hang on more of the layer than that.
 using Reach = std::function<std::optional<int>(const Samples&, double, QSize)>;
 
-enum class Outcome : std::uint8_t { failed, unchanged, committed };
-
 Samples movedBy(Samples samples, QPointF offset)
 {
     for (ImageEditorBrushStrokeSample& sample : samples)
@@ -39,42 +39,62 @@ Samples movedBy(Samples samples, QPointF offset)
     return samples;
 }
 
-// NOTE: a kernel works on a copy of the whole layer, and its result is
-// limited to the selection and compared with the layer all over: about
-// 0.2 s a stroke on a 4096 x 4096 layer, a second for the blur, on the
-// window's thread. Its pixels come out the same from the part of the layer
-// the stroke reaches grown by what the kernel reads around a pixel, so a
-// layer that is its own working bitmap is worked on there alone and written
-// in place. Nothing when the layer or the kernel does not allow it.
-std::optional<Outcome> runRetouchStrokeInside(ImageEditorViewModel& viewModel, const Samples& samples,
-                                              const Samples& extras, const QString& historyTitle, const Kernel& kernel,
-                                              const Reach& reach)
+// Past this many pixels of the layer read, a kernel would hold the window's
+// thread over a frame (the smudge, the dearest, makes about 6 a microsecond):
+// the stroke then runs on a worker and lands as its step.
+constexpr qint64 retouchPixelsInAFrame = pixelsWorkedInAFrame / 64;
+
+// What a stroke worked on in place lands as: its step, or the status of why
+// there is none.
+void landRetouchPart(ImageEditorViewModel& viewModel, std::optional<QImage> pixels, std::size_t index, QRect box,
+                     QPoint from, const QString& historyTitle, const char* appliedKey)
+{
+    if (!pixels) {
+        setStatus(viewModel, "imageEditor.status.operationFailed");
+        return;
+    }
+    if (commitLayerRectInPlace(viewModel, index, box, *pixels, from, historyTitle,
+                               QStringLiteral("imageEditor.status.retouchUnchanged")))
+        setStatus(viewModel, appliedKey);
+}
+
+// A kernel works on a copy of the whole layer, and its result is limited to
+// the selection and compared with the layer all over. Its pixels come out
+// the same from the part of the layer the stroke reaches grown by what the
+// kernel reads around a pixel, so a layer that is its own working bitmap is
+// worked on there alone and written in place; a large part on a worker
+// (`offThread`: the kernel reads nothing of the view model), landing as the
+// stroke's step unless the document changed meanwhile. False when the layer
+// or the kernel does not allow it.
+bool runRetouchStrokeInside(ImageEditorViewModel& viewModel, const Samples& samples, const Samples& extras,
+                            const QString& historyTitle, const char* appliedKey, const Kernel& kernel,
+                            const Reach& reach, bool offThread)
 {
     if (!reach || viewModel.readouts.isEditingLayerMask.get())
-        return std::nullopt;
+        return false;
     const std::optional<std::size_t> index = selectedWorkingBitmapLayer(viewModel);
     if (!index)
-        return std::nullopt;
+        return false;
     const ImageEditorLayer& layer = viewModel.document.get().layers[*index];
     const QImage& bitmap = layer.image.bitmap;
     const Samples mapped = layerSpaceStrokeSamples(layer, samples);
     const Samples mappedExtras = layerSpaceStrokeSamples(layer, extras);
     const double diameter = viewModel.brush.brushSize.get() * brushScaleFactor(layer);
     if (!std::isfinite(diameter) || diameter > 1e5)
-        return std::nullopt;
+        return false;
     const std::optional<int> around = reach(mapped, diameter, bitmap.size());
     if (!around)
-        return std::nullopt;
+        return false;
     Samples reaching = mapped;
     reaching.insert(reaching.end(), mappedExtras.begin(), mappedExtras.end());
     const QRect box = strokeReach(reaching, diameter).intersected(bitmap.rect());
     if (box.isEmpty())
-        return std::nullopt;
+        return false;
     const QRect read = box.adjusted(-*around, -*around, *around, *around).intersected(bitmap.rect());
     // A blur caps its radius at its image's diagonal: on a part shorter than
     // the reach it could bind below the whole layer's.
     if (read != bitmap.rect() && std::hypot(double(read.width()), double(read.height())) < *around)
-        return std::nullopt;
+        return false;
     ImageEditorRetouchTarget target;
     target.layer = layer;
     target.layer.image.bitmap = QImage();
@@ -82,33 +102,42 @@ std::optional<Outcome> runRetouchStrokeInside(ImageEditorViewModel& viewModel, c
     target.diameter = diameter;
     target.part = read;
     const QPointF origin = read.topLeft();
-    const std::optional<PlatformImage> result = kernel(target, movedBy(mapped, origin), movedBy(mappedExtras, origin));
-    target = {};
-    if (!result)
-        return Outcome::failed;
-    const QImage pixels = toWorkingFormat(result->bitmap);
-    if (pixels.size() != read.size())
-        return Outcome::failed;
-    const bool committed = commitLayerRectInPlace(viewModel, *index, box, pixels, box.topLeft() - read.topLeft(),
-                                                  historyTitle, QStringLiteral("imageEditor.status.retouchUnchanged"));
-    return committed ? Outcome::committed : Outcome::unchanged;
+    auto work = [target = std::move(target), kernel, stroke = movedBy(mapped, origin),
+                 pulses = movedBy(mappedExtras, origin), at = *index, box, read, historyTitle, appliedKey]() mutable {
+        const std::optional<PlatformImage> result = kernel(target, stroke, pulses);
+        target = {};
+        std::optional<QImage> pixels;
+        if (result) {
+            QImage converted = toWorkingFormat(result->bitmap);
+            if (converted.size() == read.size())
+                pixels = std::move(converted);
+        }
+        return ImageEditorBackgroundWork::Finish([pixels = std::move(pixels), at, box,
+                                                  from = box.topLeft() - read.topLeft(), historyTitle,
+                                                  appliedKey](ImageEditorViewModel& viewModel) {
+            landRetouchPart(viewModel, pixels, at, box, from, historyTitle, appliedKey);
+        });
+    };
+    if (offThread && ImageEditorBackgroundWork::runsInBackground(viewModel)
+        && qint64(read.width()) * read.height() > retouchPixelsInAFrame) {
+        ImageEditorBackgroundWork::start(viewModel, L10n::string(QStringLiteral("imageEditor.status.retouchRunning")),
+                                         std::move(work),
+                                         ImageEditorBackgroundWork::Landing::givesWay);
+        return true;
+    }
+    work()(viewModel);
+    return true;
 }
 
 void runRetouchStroke(ImageEditorViewModel& viewModel, const Samples& samples, std::size_t minimumSamples,
                       const char* historyKey, const char* appliedKey, const Kernel& kernel, const Reach& reach = {},
-                      const Samples& extras = {})
+                      const Samples& extras = {}, bool offThread = true)
 {
     if (samples.size() < minimumSamples)
         return;
     const QString historyTitle = L10n::string(QString::fromLatin1(historyKey));
-    if (const std::optional<Outcome> done =
-            runRetouchStrokeInside(viewModel, samples, extras, historyTitle, kernel, reach)) {
-        if (*done == Outcome::failed)
-            setStatus(viewModel, "imageEditor.status.operationFailed");
-        else if (*done == Outcome::committed)
-            setStatus(viewModel, appliedKey);
+    if (runRetouchStrokeInside(viewModel, samples, extras, historyTitle, appliedKey, kernel, reach, offThread))
         return;
-    }
     const std::optional<ImageEditorRetouchTarget> target = prepareRetouchTarget(viewModel);
     if (!target)
         return;
@@ -143,11 +172,13 @@ void applyDodgeBurnStroke(ImageEditorViewModel& viewModel, const Samples& sample
     runRetouchStroke(
         viewModel, samples, 1, isBurn ? "imageEditor.history.burn" : "imageEditor.history.dodge",
         isBurn ? "imageEditor.status.burnApplied" : "imageEditor.status.dodgeApplied",
-        [&](const ImageEditorRetouchTarget& target, const Samples& mapped, const Samples& pulses) {
-            return ImageEditorRetouchKernel::dodgedOrBurnedImage(
-                target.workingCopy, mapped, isBurn, brush.toneRange.get(), brush.protectToneBrushTones.get(),
-                brush.retouchPressureControlsSize.get(), pulses, target.diameter, brush.opacity.get(),
-                brush.hardness.get(), sensitivity(viewModel));
+        [isBurn, range = brush.toneRange.get(), protects = brush.protectToneBrushTones.get(),
+         sizing = brush.retouchPressureControlsSize.get(), opacity = brush.opacity.get(),
+         hardness = brush.hardness.get(), pressure = sensitivity(viewModel)](
+            const ImageEditorRetouchTarget& target, const Samples& mapped, const Samples& pulses) {
+            return ImageEditorRetouchKernel::dodgedOrBurnedImage(target.workingCopy, mapped, isBurn, range, protects,
+                                                                 sizing, pulses, target.diameter, opacity, hardness,
+                                                                 pressure);
         },
         readsThePixelAlone, brush.toneBrushAirbrushEnabled.get() ? airbrushSamples : Samples{});
 }
@@ -157,11 +188,12 @@ void applySpongeStroke(ImageEditorViewModel& viewModel, const Samples& samples)
     const auto& brush = viewModel.brush;
     runRetouchStroke(
         viewModel, samples, 1, "imageEditor.history.sponge", "imageEditor.status.spongeApplied",
-        [&](const ImageEditorRetouchTarget& target, const Samples& mapped, const Samples&) {
-            return ImageEditorRetouchKernel::spongedImage(
-                target.workingCopy, mapped, brush.spongeMode.get(), brush.spongeVibranceEnabled.get(),
-                brush.retouchPressureControlsSize.get(), target.diameter, brush.opacity.get(), brush.hardness.get(),
-                sensitivity(viewModel));
+        [mode = brush.spongeMode.get(), vibrance = brush.spongeVibranceEnabled.get(),
+         sizing = brush.retouchPressureControlsSize.get(), opacity = brush.opacity.get(),
+         hardness = brush.hardness.get(), pressure = sensitivity(viewModel)](const ImageEditorRetouchTarget& target,
+                                                                             const Samples& mapped, const Samples&) {
+            return ImageEditorRetouchKernel::spongedImage(target.workingCopy, mapped, mode, vibrance, sizing,
+                                                          target.diameter, opacity, hardness, pressure);
         },
         readsThePixelAlone);
 }
@@ -171,10 +203,12 @@ void applyBlurStroke(ImageEditorViewModel& viewModel, const Samples& samples)
     const auto& brush = viewModel.brush;
     runRetouchStroke(
         viewModel, samples, 1, "imageEditor.history.blur", "imageEditor.status.blurApplied",
-        [&](const ImageEditorRetouchTarget& target, const Samples& mapped, const Samples&) {
-            return ImageEditorRetouchKernel::blurredStrokeImage(
-                target.workingCopy, mapped, brush.retouchPressureControlsSize.get(), target.diameter,
-                brush.opacity.get(), brush.hardness.get(), retouchBlurRadius(target.diameter), sensitivity(viewModel));
+        [sizing = brush.retouchPressureControlsSize.get(), opacity = brush.opacity.get(),
+         hardness = brush.hardness.get(), pressure = sensitivity(viewModel)](const ImageEditorRetouchTarget& target,
+                                                                             const Samples& mapped, const Samples&) {
+            return ImageEditorRetouchKernel::blurredStrokeImage(target.workingCopy, mapped, sizing, target.diameter,
+                                                                opacity, hardness, retouchBlurRadius(target.diameter),
+                                                                pressure);
         },
         [](const Samples&, double diameter, QSize pixels) -> std::optional<int> {
             const double sigma = std::max(retouchBlurRadius(diameter), 0.5);
@@ -187,11 +221,12 @@ void applySharpenStroke(ImageEditorViewModel& viewModel, const Samples& samples)
     const auto& brush = viewModel.brush;
     runRetouchStroke(
         viewModel, samples, 1, "imageEditor.history.sharpen", "imageEditor.status.sharpenApplied",
-        [&](const ImageEditorRetouchTarget& target, const Samples& mapped, const Samples&) {
-            return ImageEditorRetouchKernel::sharpenedStrokeImage(
-                target.workingCopy, mapped, brush.retouchPressureControlsSize.get(), target.diameter,
-                brush.opacity.get(), brush.hardness.get(), retouchSharpenAmount(brush.opacity.get()),
-                sensitivity(viewModel));
+        [sizing = brush.retouchPressureControlsSize.get(), opacity = brush.opacity.get(),
+         hardness = brush.hardness.get(), pressure = sensitivity(viewModel)](const ImageEditorRetouchTarget& target,
+                                                                             const Samples& mapped, const Samples&) {
+            return ImageEditorRetouchKernel::sharpenedStrokeImage(target.workingCopy, mapped, sizing, target.diameter,
+                                                                  opacity, hardness, retouchSharpenAmount(opacity),
+                                                                  pressure);
         },
         [&](const Samples&, double, QSize pixels) -> std::optional<int> {
             // Two passes of the sharpen filter.
@@ -208,10 +243,16 @@ void applySmudgeStroke(ImageEditorViewModel& viewModel, const Samples& samples)
     const auto& brush = viewModel.brush;
     runRetouchStroke(
         viewModel, samples, 2, "imageEditor.history.smudge", "imageEditor.status.smudgeApplied",
-        [&](const ImageEditorRetouchTarget& target, const Samples& mapped,
-            const Samples&) -> std::optional<PlatformImage> {
+        [&viewModel, allLayers = brush.smudgeSampleAllLayersEnabled.get(),
+         finger = brush.smudgeFingerPaintingEnabled.get() ? std::optional(viewModel.colors.foregroundColor.get())
+                                                          : std::nullopt,
+         sizing = brush.retouchPressureControlsSize.get(), opacity = brush.opacity.get(),
+         hardness = brush.hardness.get(),
+         pressure = sensitivity(viewModel)](const ImageEditorRetouchTarget& target, const Samples& mapped,
+                                            const Samples&) -> std::optional<PlatformImage> {
             std::optional<PlatformImage> sampled;
-            if (brush.smudgeSampleAllLayersEnabled.get()) {
+            // Reads the view model: never off the window's thread.
+            if (allLayers) {
                 const auto input =
                     target.part.isNull()
                         ? sampledBrushInput(viewModel, target.layer, QSizeF(0, 0),
@@ -222,12 +263,8 @@ void applySmudgeStroke(ImageEditorViewModel& viewModel, const Samples& samples)
                     return std::nullopt;
                 sampled = input->image;
             }
-            std::optional<RGBAColor> finger;
-            if (brush.smudgeFingerPaintingEnabled.get())
-                finger = viewModel.colors.foregroundColor.get();
-            return ImageEditorRetouchKernel::smudgedImage(
-                target.workingCopy, mapped, brush.retouchPressureControlsSize.get(), sampled, finger, target.diameter,
-                brush.opacity.get(), brush.hardness.get(), sensitivity(viewModel));
+            return ImageEditorRetouchKernel::smudgedImage(target.workingCopy, mapped, sizing, sampled, finger,
+                                                          target.diameter, opacity, hardness, pressure);
         },
         [&](const Samples& mapped, double, QSize) -> std::optional<int> {
             // Each step lays what lies a step behind, in the layer or in the
@@ -248,7 +285,8 @@ void applySmudgeStroke(ImageEditorViewModel& viewModel, const Samples& samples)
             if (!(step < 1e5))
                 return std::nullopt;
             return int(std::ceil(step)) + 2;
-        });
+        },
+        {}, !brush.smudgeSampleAllLayersEnabled.get());
 }
 
 } // namespace nilt

@@ -15,6 +15,7 @@
 #include "pixels/ImageEditorRGBAImage.h"
 #include "pixels/PixelMath.h"
 #include "platform/LargeImageBuffer.h"
+#include "platform/ParallelRows.h"
 #include "render/ImageEditorAdjustmentLayers.h"
 #include "render/ImageEditorBlendModeMath.h"
 #include "render/ImageEditorDissolvePattern.h"
@@ -137,37 +138,41 @@ void compositeColorBox(std::uint8_t* pixels, qsizetype stride, const std::uint8_
     const double o = PixelMath::clampedOpacity(opacity);
     const BlendRGB source{color.red, color.green, color.blue};
     const double colorAlpha = color.alpha;
-    for (qint64 y = box.top(); y <= box.bottom(); ++y) {
-        const std::uint8_t* weights = coverage + (y - box.top()) * box.width();
-        std::uint8_t* row = pixels + (y - at.y()) * stride;
-        for (qint64 x = box.left(); x <= box.right(); ++x) {
-            const double c = weights[x - box.left()] / 255.0 * o;
-            if (c == 0)
-                continue;
-            double e = c * colorAlpha;
-            if (!(e > 0))
-                continue;
-            if (mode == ImageEditorBlendMode::dissolve) {
-                if (e < 1 && !(e > dissolveValue(std::uint64_t(x), std::uint64_t(y))))
+    // Each row its own: a large selection's millions of pixels are worked in
+    // bands on the helpers beside the calling thread.
+    parallelRows(box.height(), 16, [&](int first, int end) {
+        for (qint64 y = box.top() + first; y < box.top() + end; ++y) {
+            const std::uint8_t* weights = coverage + (y - box.top()) * box.width();
+            std::uint8_t* row = pixels + (y - at.y()) * stride;
+            for (qint64 x = box.left(); x <= box.right(); ++x) {
+                const double c = weights[x - box.left()] / 255.0 * o;
+                if (c == 0)
                     continue;
-                e = 1;
+                double e = c * colorAlpha;
+                if (!(e > 0))
+                    continue;
+                if (mode == ImageEditorBlendMode::dissolve) {
+                    if (e < 1 && !(e > dissolveValue(std::uint64_t(x), std::uint64_t(y))))
+                        continue;
+                    e = 1;
+                }
+                std::uint8_t* px = row + 4 * (x - at.x());
+                const double backdropAlpha = px[3] / 255.0;
+                BlendRGB backdrop{0, 0, 0};
+                if (backdropAlpha > 0)
+                    backdrop = {px[0] / 255.0 / backdropAlpha, px[1] / 255.0 / backdropAlpha,
+                                px[2] / 255.0 / backdropAlpha};
+                const BlendRGB blended = blendPixel(mode, backdrop, source);
+                const auto channel = [&](double sc, double bc, double mixed) {
+                    return e * ((1 - backdropAlpha) * sc + backdropAlpha * mixed) + (1 - e) * backdropAlpha * bc;
+                };
+                px[0] = PixelMath::byteFromUnit(channel(source.red, backdrop.red, blended.red));
+                px[1] = PixelMath::byteFromUnit(channel(source.green, backdrop.green, blended.green));
+                px[2] = PixelMath::byteFromUnit(channel(source.blue, backdrop.blue, blended.blue));
+                px[3] = PixelMath::byteFromUnit(e + (1 - e) * backdropAlpha);
             }
-            std::uint8_t* px = row + 4 * (x - at.x());
-            const double backdropAlpha = px[3] / 255.0;
-            BlendRGB backdrop{0, 0, 0};
-            if (backdropAlpha > 0)
-                backdrop = {px[0] / 255.0 / backdropAlpha, px[1] / 255.0 / backdropAlpha,
-                            px[2] / 255.0 / backdropAlpha};
-            const BlendRGB blended = blendPixel(mode, backdrop, source);
-            const auto channel = [&](double sc, double bc, double mixed) {
-                return e * ((1 - backdropAlpha) * sc + backdropAlpha * mixed) + (1 - e) * backdropAlpha * bc;
-            };
-            px[0] = PixelMath::byteFromUnit(channel(source.red, backdrop.red, blended.red));
-            px[1] = PixelMath::byteFromUnit(channel(source.green, backdrop.green, blended.green));
-            px[2] = PixelMath::byteFromUnit(channel(source.blue, backdrop.blue, blended.blue));
-            px[3] = PixelMath::byteFromUnit(e + (1 - e) * backdropAlpha);
         }
-    }
+    });
 }
 
 // The colour fill of a layer that is its own working bitmap, over a copy of

@@ -1,9 +1,12 @@
 // Through a whole editor window over a canvas larger than a frame's work: a
 // click of the paint bucket floods and copies the layer on a worker, and a
-// gradient drag paints its copy there, the window answering meanwhile; each
-// lands as one step, and an edit made before it lands drops it.
+// gradient drag paints its copy there, and a wide retouch, healing or clone
+// stamp drag works on its part of the layer there, the window answering
+// meanwhile; each lands as one step, and an edit made before it lands drops
+// it.
 #include "canvas/LargeWriteWindowFixture.h"
 
+#include "editor/paint/ImageEditorHealingBrushMode.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
 #include "platform/L10n.h"
 #include "ui/app/NiltEditorWorkspaceView.h"
@@ -33,6 +36,16 @@ public:
         mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at(point.x(), point.y()));
     }
     QColor topPixel(int x, int y) const { return model().document.get().layers[1].image.bitmap.pixelColor(x, y); }
+    const QImage& topPixels() const { return model().document.get().layers[1].image.bitmap; }
+    void dragCanvas(QPointF from, QPointF to) const
+    {
+        mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at(from.x(), from.y()));
+        for (int i = 1; i <= 8; ++i) {
+            const QPointF step = from + (to - from) * (i / 8.0);
+            mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, at(step.x(), step.y()));
+        }
+        mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at(to.x(), to.y()));
+    }
 };
 
 TEST_F(PaintOnALargeLayer, AClickFillsOnAWorkerAndLandsAsOneStep)
@@ -136,6 +149,98 @@ TEST_F(PaintOnALargeLayer, AGradientOnTheMaskPaintsOnAWorkerAndLandsAsOneStep)
     model().undo();
     settle();
     EXPECT_TRUE(mask() == unpainted);
+}
+
+TEST_F(PaintOnALargeLayer, AWideRetouchDragWorksOnAWorkerAndLandsAsOneStepAsItWouldAtOnce)
+{
+    model().document.modify([](ImageEditorDocument& document) {
+        QImage pixels = document.layers[1].image.bitmap;
+        QPainter painter(&pixels);
+        for (int x = 0; x < side; x += 40)
+            painter.fillRect(QRect(x, 0, 20, side), Qt::yellow);
+        painter.fillRect(QRect(side / 2, side / 2 - 30, 60, 60), Qt::black);
+        painter.end();
+        document.layers.edit(1).image = PlatformImage(std::move(pixels));
+    });
+    model().brush.brushSize = 200;
+    model().colors.healingBrushMode = ImageEditorHealingBrushMode::spot;
+    struct Case {
+        const char* name;
+        ImageEditorTool tool;
+        const char* appliedKey;
+    } cases[] = {
+        {"blur", ImageEditorTool::blur, "imageEditor.status.blurApplied"},
+        {"spot healing", ImageEditorTool::healingBrush, "imageEditor.status.spotHealingApplied"},
+        {"clone stamp", ImageEditorTool::cloneStamp, "imageEditor.status.cloneStamped"},
+    };
+    const QPointF from(side * 0.3, side * 0.5);
+    const QPointF to(side * 0.6, side * 0.52);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model().tool.selectedTool = c.tool;
+        settle();
+        if (c.tool == ImageEditorTool::cloneStamp) {
+            const QPointF source = at(side * 0.2, side * 0.3);
+            mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, source, Qt::AltModifier);
+            mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, source, Qt::AltModifier);
+            settle();
+        }
+        const QImage before = topPixels();
+        const std::size_t steps = model().undoStack.size();
+        holdDocumentWork();
+        dragCanvas(from, to);
+        settle();
+        // Nothing was worked on the window's thread while the work waits.
+        EXPECT_EQ(topPixels(), before);
+        EXPECT_TRUE(ImageEditorBackgroundWork::isRunning(model()));
+        EXPECT_EQ(model().workspace.statusText.get(),
+                  L10n::string(QStringLiteral("imageEditor.status.retouchRunning")));
+        letDocumentWorkGo();
+        ASSERT_TRUE(waitUntil([&] { return model().undoStack.size() == steps + 1; }));
+        const QImage worked = topPixels();
+        EXPECT_NE(worked, before);
+        EXPECT_EQ(model().workspace.statusText.get(), L10n::string(QString::fromLatin1(c.appliedKey)));
+
+        model().undo();
+        settle();
+        EXPECT_EQ(topPixels(), before);
+        // The same drag made at once, as without a window, makes the same
+        // pixels.
+        {
+            ImageEditorBackgroundWork::ForegroundScope atOnce(model());
+            dragCanvas(from, to);
+        }
+        EXPECT_EQ(model().undoStack.size(), steps + 1);
+        EXPECT_EQ(topPixels(), worked);
+        model().undo();
+        settle();
+    }
+}
+
+TEST_F(PaintOnALargeLayer, APressWhileAStrokeIsWorkedLandsItFirstAndPaintsTheNextStroke)
+{
+    model().document.modify([](ImageEditorDocument& document) {
+        QImage pixels = document.layers[1].image.bitmap;
+        QPainter painter(&pixels);
+        for (int y = 0; y < side; y += 40)
+            painter.fillRect(QRect(0, y, side, 20), Qt::yellow);
+        painter.end();
+        document.layers.edit(1).image = PlatformImage(std::move(pixels));
+    });
+    model().tool.selectedTool = ImageEditorTool::blur;
+    model().brush.brushSize = 200;
+    settle();
+    const std::size_t steps = model().undoStack.size();
+    holdDocumentWork();
+    dragCanvas(QPointF(side * 0.2, side * 0.3), QPointF(side * 0.6, side * 0.3));
+    settle();
+    ASSERT_TRUE(ImageEditorBackgroundWork::isRunning(model()));
+    // The next stroke's press is not refused: the first stroke lands first.
+    dragCanvas(QPointF(side * 0.2, side * 0.7), QPointF(side * 0.6, side * 0.7));
+    EXPECT_EQ(model().undoStack.size(), steps + 1);
+    letDocumentWorkGo();
+    ASSERT_TRUE(waitUntil([&] { return model().undoStack.size() == steps + 2; }));
+    EXPECT_EQ(model().workspace.statusText.get(), L10n::string(QStringLiteral("imageEditor.status.blurApplied")));
 }
 
 TEST_F(PaintOnALargeLayer, AFillThatFindsTheDocumentChangedIsDropped)

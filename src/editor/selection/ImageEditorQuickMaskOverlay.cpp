@@ -2,11 +2,15 @@
 
 #include "document/selection/ImageEditorSelectionRasterization.h"
 #include "pixels/ImageEditorMaskImageHelpers.h"
+#include "platform/LargeImageBuffer.h"
+#include "platform/ParallelRows.h"
 #include "platform/StraightAlpha.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace nilt {
 namespace {
@@ -27,30 +31,42 @@ void redrawQuickMaskOverlay(QImage& overlay, const ImageEditorQuickMaskOverlayLo
     if (inside.isEmpty() || !mask.isWellFormed() || mask.width != overlay.width() || mask.height != overlay.height())
         return;
     const double clampedOpacity = look.opacity < 1 ? std::max(look.opacity, 0.0) : 1.0; // NaN gives 1
-    // One alpha per mask byte value, so the row loop is a lookup.
+    // One alpha per mask byte value.
     std::array<uchar, 256> alphaFor{};
     for (int value = 0; value < 256; ++value) {
         const int coverage = look.target == ImageEditorQuickMaskOverlayTarget::selectedAreas ? value : 255 - value;
         alphaFor[value] = uchar(std::round(coverage * clampedOpacity));
     }
-    const uchar red = uchar(colorByte(look.color.red));
-    const uchar green = uchar(colorByte(look.color.green));
-    const uchar blue = uchar(colorByte(look.color.blue));
-    const int width = inside.width();
-    // Straight in the row itself, then premultiplied where it lies: nothing
-    // is allocated, so a redraw in place cannot fail half done.
-    for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        const std::uint8_t* maskRow = mask.alpha.data() + std::size_t(y) * std::size_t(mask.width) + inside.left();
-        uchar* row = overlay.scanLine(y) + std::size_t(inside.left()) * 4;
-        for (int x = 0; x < width; ++x) {
-            uchar* pixel = row + std::size_t(x) * 4;
-            pixel[0] = red;
-            pixel[1] = green;
-            pixel[2] = blue;
-            pixel[3] = alphaFor[maskRow[x]];
+    // The colour is the same everywhere, so a pixel hangs on its mask byte
+    // alone: each of the 256 is made once, straight then premultiplied as a
+    // row of them would be, and the rows are a lookup. Nothing is allocated
+    // in the rows, so a redraw in place cannot fail half done. A whole large
+    // canvas's overlay, tens of megabytes first touched, is drawn in bands
+    // on the helpers rather than by the window's thread alone.
+    std::array<std::uint32_t, 256> pixelFor{};
+    {
+        std::array<uchar, 256 * 4> straight{};
+        for (int value = 0; value < 256; ++value) {
+            uchar* pixel = straight.data() + std::size_t(value) * 4;
+            pixel[0] = uchar(colorByte(look.color.red));
+            pixel[1] = uchar(colorByte(look.color.green));
+            pixel[2] = uchar(colorByte(look.color.blue));
+            pixel[3] = alphaFor[std::size_t(value)];
         }
-        premultiplyRowRgba8(row, row, width);
+        premultiplyRowRgba8(straight.data(), straight.data(), 256);
+        std::memcpy(pixelFor.data(), straight.data(), straight.size());
     }
+    const int width = inside.width();
+    uchar* const bits = overlay.bits();
+    const qsizetype stride = overlay.bytesPerLine();
+    parallelRows(inside.height(), 64, [&](int first, int end) {
+        for (int y = inside.top() + first; y < inside.top() + end; ++y) {
+            const std::uint8_t* maskRow = mask.alpha.data() + std::size_t(y) * std::size_t(mask.width) + inside.left();
+            uchar* row = bits + qsizetype(y) * stride + qsizetype(inside.left()) * 4;
+            for (int x = 0; x < width; ++x)
+                std::memcpy(row + std::size_t(x) * 4, &pixelFor[maskRow[x]], 4);
+        }
+    });
 }
 
 std::optional<PlatformImage> quickMaskOverlayImage(const RGBAColor& color, ImageEditorQuickMaskOverlayTarget target,
@@ -61,7 +77,8 @@ std::optional<PlatformImage> quickMaskOverlayImage(const RGBAColor& color, Image
     const std::optional<ImageEditorSelectionMask> mask = rasterizedMask(selection, canvasSize);
     if (!mask || !mask->isWellFormed())
         return std::nullopt;
-    QImage bitmap(int(mask->width), int(mask->height), workingFormat);
+    // Every row is drawn.
+    QImage bitmap = largeImage(QSize(int(mask->width), int(mask->height)), workingFormat);
     if (bitmap.isNull())
         return std::nullopt;
     redrawQuickMaskOverlay(bitmap, {color, target, opacity}, *mask, bitmap.rect());

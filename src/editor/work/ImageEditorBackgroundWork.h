@@ -32,10 +32,11 @@ enum class Landing {
     editsDocument,
     // The finishing step tells what the work did; it always lands.
     reportsOutcome,
-    // The finishing step edits the document as editsDocument's does, with
-    // what was made ahead for it (an undo's bitmaps): whatever would be
-    // refused while it runs lands it at once instead, waiting for the work
-    // if need be, and goes on.
+    // The finishing step edits the document as editsDocument's does, for
+    // work a user's next input follows (an undo's bitmaps made ahead, a
+    // stroke worked on a worker): whatever would be refused while it runs
+    // lands it at once instead, waiting for the work if need be, and goes
+    // on.
     givesWay,
 };
 

@@ -1,0 +1,257 @@
+// What a user feels of the retouch tools, the layer style's steppers, the
+// History panel, Quick Mask and the Fill and Stroke commands on a large
+// document in a real editor window, past the everyday tools' and dialogs'
+// benchmarks: for each, the longest turn of the event loop on the action and
+// over the turns after it until the window is idle (work left to a worker
+// counted until it lands), with its undo and its redo where a user takes them
+// (`<action>_undo`, `<action>_redo`). The actions: a 40-step drag 200 pixels
+// wide of the clone stamp (its source Alt-clicked first), the healing brush
+// (likewise), the spot healing brush, smudge, blur, sharpen, dodge, burn,
+// sponge and the history brush; ten clicks of the drop shadow's blur stepper
+// in the properties; in the History panel a click on the entry ten steps
+// back, its restore, and Undo to come forward again; Quick Mask on and off
+// over an elliptical selection; Edit > Fill's sheet and its Fill button;
+// Edit > Stroke. A 4096 × 4096 document of `layers` full-canvas layers (a
+// white background, half-transparent flat colours above it, the top one
+// striped so the tools have edges to work on), the top one selected. One
+// frame at 60 Hz is 16.7 ms: a turn longer than that is a lost frame.
+
+#include "LargeCanvasActions.h"
+
+#include "document/ImageEditorSelection.h"
+#include "editor/paint/ImageEditorHealingBrushMode.h"
+#include "editor/paint/ImageEditorSpongeMode.h"
+#include "selection/ImageEditorHistoryFill.h"
+#include "workspace/panels/ImageEditorPanelListDrop.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QMenu>
+#include <QPainter>
+
+#include <string>
+#include <utility>
+
+namespace nilt {
+namespace {
+
+constexpr int retouchSide = bench::LargeCanvasWindow::side;
+
+struct RetouchAndSheetWindow : bench::LargeCanvasActions<RetouchAndSheetWindow> {
+    explicit RetouchAndSheetWindow(int layers) : LargeCanvasActions(layers)
+    {
+        model.document.modify([](ImageEditorDocument& document) {
+            document.isGuideSnappingEnabled = false;
+            QImage pixels = document.layers.back().image.bitmap;
+            QPainter painter(&pixels);
+            for (int i = 0; i < 16; ++i)
+                painter.fillRect(QRect(i * retouchSide / 16, 0, retouchSide / 32, retouchSide),
+                                 QColor::fromHsv(i * 22, 220, 160));
+            painter.end();
+            document.layers.edit(document.layers.size() - 1).image = PlatformImage(std::move(pixels));
+        });
+        // A state of the history the history brush paints back from.
+        model.appendHistoryEntry(QStringLiteral("Striped"));
+        opened = document().history.back().id;
+        longestTurnFor(300);
+    }
+
+    QUuid opened;
+
+    void triggered(const char* id)
+    {
+        QAction* action = window.findChild<QAction*>(QString::fromLatin1(id));
+        if (!action) {
+            expect(false, std::string("no action ") + id);
+            return;
+        }
+        // As a user opens its menu: the item asks again whether it runs.
+        for (QObject* holder : action->associatedObjects())
+            if (auto* menu = qobject_cast<QMenu*>(holder))
+                emit menu->aboutToShow();
+        action->trigger();
+    }
+    void undo(int times = 1)
+    {
+        for (int i = 0; i < times; ++i)
+            triggered("imageEditor.action.undo");
+        settle(300);
+    }
+    template <typename Widget>
+    Widget* shown(const QString& objectName) const
+    {
+        const QList<Widget*> found = window.findChildren<Widget*>(objectName);
+        for (Widget* widget : found)
+            if (widget->isVisible())
+                return widget;
+        return found.empty() ? nullptr : found.front();
+    }
+    QAbstractButton* button(const QString& objectName)
+    {
+        QAbstractButton* found = shown<QAbstractButton>(objectName);
+        expect(found != nullptr, "no button " + objectName.toStdString());
+        return found;
+    }
+    // The top-level sheet named `objectName` while it shows.
+    static QWidget* shownSheet(const char* objectName)
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->objectName() == QLatin1String(objectName) && widget->isVisible())
+                return widget;
+        return nullptr;
+    }
+    void altClick(QPointF canvasPoint) const
+    {
+        const QPointF at = viewAt(canvasPoint);
+        for (const auto& [type, buttons] : {std::pair{QEvent::MouseButtonPress, Qt::MouseButtons(Qt::LeftButton)},
+                                            std::pair{QEvent::MouseButtonRelease, Qt::MouseButtons(Qt::NoButton)}}) {
+            QMouseEvent event(type, at, surface->mapToGlobal(at), Qt::LeftButton, buttons, Qt::AltModifier);
+            QApplication::sendEvent(surface, &event);
+        }
+    }
+
+    void round()
+    {
+        const std::size_t steps = undoSteps();
+        retouch();
+        layerStyle();
+        history();
+        undo(int(undoSteps() - steps));
+        expect(undoSteps() == steps, "the retouch tools left undo steps behind");
+        selectionCommands();
+        expect(undoSteps() == steps, "the round left undo steps behind");
+    }
+
+    // Each tool's drag is left in place: the History panel's section steps
+    // back over them.
+    void retouch()
+    {
+        model.brush.brushSize = 200;
+        model.brush.hardness = 0.5;
+        model.brush.spongeMode = ImageEditorSpongeMode::desaturate;
+        struct Tool {
+            const char* name;
+            ImageEditorTool tool;
+            ImageEditorHealingBrushMode healing = ImageEditorHealingBrushMode::source;
+            bool needsSource = false;
+        };
+        const Tool tools[] = {
+            {"clone_stamp", ImageEditorTool::cloneStamp, ImageEditorHealingBrushMode::source, true},
+            {"healing_brush", ImageEditorTool::healingBrush, ImageEditorHealingBrushMode::source, true},
+            {"spot_healing", ImageEditorTool::healingBrush, ImageEditorHealingBrushMode::spot},
+            {"smudge", ImageEditorTool::smudge},
+            {"blur", ImageEditorTool::blur},
+            {"sharpen", ImageEditorTool::sharpen},
+            {"dodge", ImageEditorTool::dodge},
+            {"burn", ImageEditorTool::burn},
+            {"sponge", ImageEditorTool::sponge},
+            // Over the clone stamp's path, to paint some of it back.
+            {"history_brush", ImageEditorTool::historyBrush},
+        };
+        for (int i = 0; const Tool& tool : tools) {
+            model.colors.healingBrushMode = tool.healing;
+            useTool(tool.tool);
+            if (tool.needsSource) {
+                altClick(QPointF(retouchSide * 0.15, retouchSide * 0.2));
+                settle();
+            }
+            if (tool.tool == ImageEditorTool::historyBrush)
+                setHistoryFillSourceEntry(model, opened);
+            const std::size_t before = undoSteps();
+            const double y =
+                tool.tool == ImageEditorTool::historyBrush ? retouchSide * 0.1 : retouchSide * (0.1 + 0.08 * i++);
+            drag(tool.name, QPointF(retouchSide * 0.3, y), QPointF(retouchSide * 0.7, y + retouchSide * 0.05), 40,
+                 true);
+            expect(undoSteps() == before + 1,
+                   std::string(tool.name) + " left no undo step: " + model.workspace.statusText.get().toStdString());
+        }
+        model.brush.brushSize = 18;
+        model.brush.hardness = 0.8;
+        useTool(ImageEditorTool::move);
+    }
+
+    void layerStyle()
+    {
+        const std::size_t before = undoSteps();
+        for (int i = 0; i < 10; ++i) {
+            QAbstractButton* up = button(QStringLiteral("image-editor-layer-style-shadow-blur-up"));
+            if (!up)
+                return;
+            act("shadow_blur_step", [&] { up->click(); });
+        }
+        expect(document().layers.back().style->shadowEnabled, "the shadow's stepper left the shadow off");
+        act("shadow_blur_step_undo", [&] { triggered("imageEditor.action.undo"); });
+        act("shadow_blur_step_redo", [&] { triggered("imageEditor.action.redo"); });
+        undo(int(undoSteps() - before));
+    }
+
+    void history()
+    {
+        window.workspace().editorView()->updateState(
+            [](ImageEditorViewState& state) { state.isHistoryDockExpanded = true; });
+        settle(500);
+        const auto& entries = document().history;
+        expect(entries.size() > 10, "fewer than ten steps to go back over");
+        if (entries.size() > 10) {
+            const QString back = ImageEditorPanelListDrop::payload(entries[entries.size() - 11].id);
+            const std::size_t layers = document().layers.size();
+            if (QAbstractButton* entry = button(QStringLiteral("image-editor-history-entry-") + back))
+                act("history_entry_click", [&] { entry->click(); });
+            if (QAbstractButton* restore = button(QStringLiteral("image-editor-history-restore-") + back))
+                act("history_restore", [&] { restore->click(); });
+            expect(document().layers.size() == layers, "the history's restore changed the layers");
+            act("history_forward", [&] { triggered("imageEditor.action.undo"); });
+            expect(document().history.size() == entries.size(), "Undo did not come forward again");
+        }
+        window.workspace().editorView()->updateState(
+            [](ImageEditorViewState& state) { state.isHistoryDockExpanded = false; });
+        settle(500);
+    }
+
+    void selectionCommands()
+    {
+        const std::size_t steps = undoSteps();
+        model.document.modify([](ImageEditorDocument& document) {
+            document.selection = ImageEditorSelection::ellipse(
+                QRectF(retouchSide * 0.2, retouchSide * 0.25, retouchSide * 0.5, retouchSide * 0.4));
+        });
+        settle();
+
+        act("quick_mask_on", [&] { triggered("imageEditor.action.quickMask"); });
+        expect(model.selectionSettings.isQuickMaskMode.get(), "Quick Mask did not turn on");
+        act("quick_mask_off", [&] { triggered("imageEditor.action.quickMask"); });
+        expect(!model.selectionSettings.isQuickMaskMode.get(), "Quick Mask did not turn off");
+        expect(document().selection.has_value(), "Quick Mask lost the selection");
+        undo(int(undoSteps() - steps));
+
+        act("fill_sheet_open", [&] { triggered("imageEditor.action.fillDialog"); });
+        QWidget* sheet = shownSheet("image-editor-selection-fill-sheet");
+        expect(sheet != nullptr, "Edit > Fill showed no sheet");
+        if (sheet) {
+            auto* fill = sheet->findChild<QAbstractButton*>(QStringLiteral("image-editor-fill-apply"));
+            expect(fill != nullptr, "the Fill sheet has no Fill button");
+            if (fill)
+                actUndoRedo("fill_sheet_ok", [&] { fill->click(); });
+            expect(undoSteps() == steps + 1, "the Fill sheet left no undo step");
+            undo();
+        }
+
+        actUndoRedo("stroke", [&] { triggered("imageEditor.action.strokeSelection"); });
+        expect(undoSteps() == steps + 1, "Edit > Stroke left no undo step");
+        undo();
+        model.document.modify([](ImageEditorDocument& document) { document.selection.reset(); });
+        settle();
+    }
+};
+
+void BM_WindowRetouchAndSheetTurns(benchmark::State& state)
+{
+    RetouchAndSheetWindow editor(int(state.range(0)));
+    bench::runRoundsAndReport(state, editor, [&] { editor.round(); });
+}
+BENCHMARK(BM_WindowRetouchAndSheetTurns)->ArgNames({"layers"})->Arg(10)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace nilt
