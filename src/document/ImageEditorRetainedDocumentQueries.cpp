@@ -13,6 +13,7 @@
 
 namespace nilt {
 
+using ImageEditorRetainedLayerTables::rangeNotKeptBetween;
 using ImageEditorRetainedLayerTables::RetainedLayer;
 using ImageEditorRetainedLayerTables::RetainedLayerList;
 using ImageEditorRetainedRegistry::Pixels;
@@ -39,13 +40,7 @@ bool ImageEditorRetainedDocument::hasTheLayersOf(const ImageEditorRetainedDocume
         return true;
     if (mine->layers.size() != theirs->layers.size())
         return false;
-    // A list made from the other shares its layers on either side of the
-    // ones it retained anew.
-    const RetainedLayerList* made = mine->base.lock() == theirs   ? mine.get()
-                                    : theirs->base.lock() == mine ? theirs.get()
-                                                                  : nullptr;
-    const std::size_t below = made ? made->keptBelow : 0;
-    const std::size_t end = mine->layers.size() - (made ? made->keptAbove : 0);
+    const auto [below, end] = rangeNotKeptBetween(mine, theirs);
     for (std::size_t i = below; i < end; ++i) {
         const auto& a = mine->layers[i];
         const auto& b = theirs->layers[i];

@@ -2,6 +2,17 @@
 
 namespace nilt::ImageEditorRetainedLayerTables {
 
+std::pair<std::size_t, std::size_t> rangeNotKeptBetween(const std::shared_ptr<const RetainedLayerList>& mine,
+                                                        const std::shared_ptr<const RetainedLayerList>& theirs)
+{
+    // A list made from the other shares its layers on either side of the
+    // ones it retained anew.
+    const RetainedLayerList* made = mine->base.lock() == theirs   ? mine.get()
+                                    : theirs->base.lock() == mine ? theirs.get()
+                                                                  : nullptr;
+    return {made ? made->keptBelow : 0, mine->layers.size() - (made ? made->keptAbove : 0)};
+}
+
 std::optional<std::vector<std::size_t>> layersDiffering(const std::shared_ptr<const RetainedLayerList>& mine,
                                                         const std::shared_ptr<const RetainedLayerList>& theirs)
 {
@@ -10,11 +21,7 @@ std::optional<std::vector<std::size_t>> layersDiffering(const std::shared_ptr<co
     std::vector<std::size_t> differing;
     if (mine == theirs)
         return differing;
-    const RetainedLayerList* made = mine->base.lock() == theirs   ? mine.get()
-                                    : theirs->base.lock() == mine ? theirs.get()
-                                                                  : nullptr;
-    const std::size_t below = made ? made->keptBelow : 0;
-    const std::size_t end = mine->layers.size() - (made ? made->keptAbove : 0);
+    const auto [below, end] = rangeNotKeptBetween(mine, theirs);
     for (std::size_t i = below; i < end; ++i) {
         const std::shared_ptr<const RetainedLayer>& a = mine->layers[i];
         const std::shared_ptr<const RetainedLayer>& b = theirs->layers[i];

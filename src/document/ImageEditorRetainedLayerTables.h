@@ -15,6 +15,7 @@
 #include <iterator>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -198,6 +199,13 @@ struct RetainedLayerList {
     std::size_t keptBelow = 0;
     std::size_t keptAbove = 0;
 };
+
+// The indices [first, end) of `mine` (of as many layers as `theirs`) that
+// may hold other layers than `theirs`: a list made from the other shares the
+// layers it kept on either side of those it retained anew.
+[[nodiscard]] std::pair<std::size_t, std::size_t>
+rangeNotKeptBetween(const std::shared_ptr<const RetainedLayerList>& mine,
+                    const std::shared_ptr<const RetainedLayerList>& theirs);
 
 // The indices (ascending) at which `mine` holds other layers than `theirs`,
 // both of the same layers in the same order; nothing when they are not. The

@@ -9,7 +9,6 @@
 #include "paint/ImageEditorSampledBrushInput.h"
 #include "paint/retouch/ImageEditorRetouchStrokeCoverage.h"
 #include "platform/L10n.h"
-#include "render/ImageEditorFrameBudget.h"
 
 #include <QImage>
 #include <QPainter>
@@ -20,10 +19,6 @@
 
 namespace nilt {
 namespace {
-
-// Past this many pixels stamped, the stroke would hold the window's thread
-// over a frame (its coverage and stamp make about 12 a microsecond).
-constexpr qint64 clonePixelsInAFrame = pixelsWorkedInAFrame / 64;
 
 double scaleOf(double percent) { return std::isfinite(percent) ? std::max(percent / 100, 0.01) : 1.0; }
 
@@ -173,16 +168,7 @@ std::optional<bool> cloneStampInside(ImageEditorViewModel& viewModel, const Imag
                     setStatus(viewModel, "imageEditor.status.cloneStamped");
             });
     };
-    // Past a frame's worth of pixels the stroke is stamped on a worker and
-    // lands as its step, unless the document changed meanwhile.
-    if (ImageEditorBackgroundWork::runsInBackground(viewModel)
-        && qint64(box.width()) * box.height() > clonePixelsInAFrame) {
-        ImageEditorBackgroundWork::start(viewModel, L10n::string(QStringLiteral("imageEditor.status.retouchRunning")),
-                                         std::move(work),
-                                         ImageEditorBackgroundWork::Landing::givesWay);
-        return true;
-    }
-    work()(viewModel);
+    runRetouchWork(viewModel, qint64(box.width()) * box.height(), std::move(work));
     return true;
 }
 

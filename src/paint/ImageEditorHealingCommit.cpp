@@ -8,7 +8,6 @@
 #include "paint/ImageEditorSampledBrushInput.h"
 #include "paint/retouch/ImageEditorHealingBrushKernel.h"
 #include "platform/L10n.h"
-#include "render/ImageEditorFrameBudget.h"
 
 #include <QString>
 
@@ -91,10 +90,6 @@ std::optional<InPlaceStroke> inPlaceStroke(ImageEditorViewModel& viewModel,
         return std::nullopt;
     return stroke;
 }
-
-// Past this many pixels of the part healed, the kernel would hold the
-// window's thread over a frame (it makes about 8 a microsecond).
-constexpr qint64 healingPixelsInAFrame = pixelsWorkedInAFrame / 64;
 
 // The part of the layer the stroke, its ring and its source `sourceOffset`
 // (layer pixels) away reach, healed and written in place: from the layer
@@ -198,14 +193,7 @@ std::optional<bool> healPartInPlace(ImageEditorViewModel& viewModel, InPlaceStro
                 setStatusText(viewModel, L10n::string(appliedStatusKey));
         });
     };
-    if (ImageEditorBackgroundWork::runsInBackground(viewModel)
-        && qint64(partSize.width()) * partSize.height() > healingPixelsInAFrame) {
-        ImageEditorBackgroundWork::start(viewModel, L10n::string(QStringLiteral("imageEditor.status.retouchRunning")),
-                                         std::move(work),
-                                         ImageEditorBackgroundWork::Landing::givesWay);
-        return true;
-    }
-    work()(viewModel);
+    runRetouchWork(viewModel, qint64(partSize.width()) * partSize.height(), std::move(work));
     return true;
 }
 

@@ -8,11 +8,13 @@
 #include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/work/ImageEditorBackgroundWork.h"
 #include "pixels/ImageEditorImageProcessing.h"
 #include "pixels/ImageEditorPixelEquality.h"
 #include "platform/L10n.h"
 #include "platform/LargeImageBuffer.h"
 #include "render/ImageEditorAdjustmentLayers.h"
+#include "render/ImageEditorFrameBudget.h"
 
 #include <QColorSpace>
 #include <QImage>
@@ -409,6 +411,21 @@ QImage writeLayerRectInPlace(ImageEditorViewModel& viewModel, std::size_t at, co
     // The history then compares the rectangle alone.
     noteBitmapChangedOnlyIn(bitmap, basisKey, {&rect, 1});
     return bitmap;
+}
+
+void runRetouchWork(ImageEditorViewModel& viewModel, qint64 pixelsRead,
+                    std::function<std::function<void(ImageEditorViewModel&)>()> work)
+{
+    // Past this many pixels a kernel would hold the window's thread over a
+    // frame: the smudge, the dearest, makes about 6 a microsecond, healing
+    // about 8, the clone stamp's coverage and stamp about 12.
+    constexpr qint64 pixelsInAFrame = pixelsWorkedInAFrame / 64;
+    if (ImageEditorBackgroundWork::runsInBackground(viewModel) && pixelsRead > pixelsInAFrame) {
+        ImageEditorBackgroundWork::start(viewModel, L10n::string(QStringLiteral("imageEditor.status.retouchRunning")),
+                                         std::move(work), ImageEditorBackgroundWork::Landing::givesWay);
+        return;
+    }
+    work()(viewModel);
 }
 
 } // namespace nilt

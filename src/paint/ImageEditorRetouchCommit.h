@@ -14,6 +14,7 @@
 #include <QtGlobal>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -162,5 +163,13 @@ enum class ImageEditorLayerBitmap : std::uint8_t { image, mask };
 [[nodiscard]] QImage writeLayerRectInPlace(ImageEditorViewModel& viewModel, std::size_t at, const QRect& rect,
                                            const std::uint8_t* rows, qsizetype rowStride,
                                            ImageEditorLayerBitmap which = ImageEditorLayerBitmap::image);
+
+// Runs a retouch stroke's `work`, which reads the layer and gives what lands
+// its result: past a frame's share of `pixelsRead` on a worker, with
+// "Retouching…" in the status, landing as the stroke's step unless the
+// document changed meanwhile (the next press or command lands it first);
+// otherwise at once.
+void runRetouchWork(ImageEditorViewModel& viewModel, qint64 pixelsRead,
+                    std::function<std::function<void(ImageEditorViewModel&)>()> work);
 
 } // namespace nilt

@@ -9,7 +9,6 @@
 #include "paint/retouch/ImageEditorRetouchKernel.h"
 #include "pixels/GaussianBlur.h"
 #include "platform/L10n.h"
-#include "render/ImageEditorFrameBudget.h"
 #include "render/filters/ImageEditorFilterDispatch.h"
 
 #include <QString>
@@ -38,11 +37,6 @@ Samples movedBy(Samples samples, QPointF offset)
         sample.point -= offset;
     return samples;
 }
-
-// Past this many pixels of the layer read, a kernel would hold the window's
-// thread over a frame (the smudge, the dearest, makes about 6 a microsecond):
-// the stroke then runs on a worker and lands as its step.
-constexpr qint64 retouchPixelsInAFrame = pixelsWorkedInAFrame / 64;
 
 // What a stroke worked on in place lands as: its step, or the status of why
 // there is none.
@@ -118,14 +112,7 @@ bool runRetouchStrokeInside(ImageEditorViewModel& viewModel, const Samples& samp
             landRetouchPart(viewModel, pixels, at, box, from, historyTitle, appliedKey);
         });
     };
-    if (offThread && ImageEditorBackgroundWork::runsInBackground(viewModel)
-        && qint64(read.width()) * read.height() > retouchPixelsInAFrame) {
-        ImageEditorBackgroundWork::start(viewModel, L10n::string(QStringLiteral("imageEditor.status.retouchRunning")),
-                                         std::move(work),
-                                         ImageEditorBackgroundWork::Landing::givesWay);
-        return true;
-    }
-    work()(viewModel);
+    runRetouchWork(viewModel, offThread ? qint64(read.width()) * read.height() : 0, std::move(work));
     return true;
 }
 
