@@ -8,6 +8,7 @@
 #include <vector>
 
 class QBrush;
+class QColor;
 class QPainter;
 class QPainterPath;
 class QPen;
@@ -54,6 +55,12 @@ inline void drawOverThroughClearBands(QPainter& painter, const QRectF& area, con
 // or less), which Qt draws a pixel at a time, covers a pixel where the
 // path turns once, not twice over, by a few levels lighter.
 void strokeOverThroughClearBands(QPainter& painter, const QPainterPath& path, const QPen& pen);
+
+// `path` filled with `color` through clear bands, as fillPath fills it,
+// antialiased: the device pixels it covers whole are filled in bands of
+// plain rows, only those along its edges through clear bands, so a fill as
+// large as the view costs about one pass over its pixels.
+void fillOverThroughClearBands(QPainter& painter, const QPainterPath& path, const QColor& color);
 
 // The strips a stroke of `rect`'s outline touches, `reach` either side of
 // its edges: the areas for drawOverThroughClearBands.

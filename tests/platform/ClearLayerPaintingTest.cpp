@@ -16,6 +16,7 @@
 #include <QRegion>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -145,6 +146,30 @@ TEST(ClearLayerPainting, DrawsThroughClearBandsWithThePixelsOfAStraightDrawAndWi
     const auto stroked = [](const QPainterPath& path, const QPen& pen) {
         return std::function<void(QPainter&)>([&path, pen](QPainter& p) { p.strokePath(path, pen); });
     };
+    const auto filled = [](const QPainterPath& path, const QColor& color) {
+        return std::function<void(QPainter&)>([&path, color](QPainter& p) { p.fillPath(path, color); });
+    };
+    const auto filledThrough = [](const QPainterPath& path, const QColor& color) {
+        return std::function<void(QPainter&)>(
+            [&path, color](QPainter& p) { fillOverThroughClearBands(p, path, color); });
+    };
+    // A fill's whole pixels are found apart from its edges: a disc, a
+    // rounded box and a star whose middle the even-odd rule leaves out.
+    QPainterPath roundDisc;
+    roundDisc.addEllipse(QRectF(60.3, 20.7, 380.2, 360.4));
+    QPainterPath roundedBox;
+    roundedBox.addRoundedRect(QRectF(15.5, 12.25, 490.3, 370.6), 9, 9);
+    QPainterPath star;
+    star.setFillRule(Qt::OddEvenFill);
+    for (int i = 0; i < 5; ++i) {
+        const double angle = -M_PI / 2 + i * 4 * M_PI / 5;
+        const QPointF point(260.4 + 190 * std::cos(angle), 200.6 + 190 * std::sin(angle));
+        if (i == 0)
+            star.moveTo(point);
+        else
+            star.lineTo(point);
+    }
+    star.closeSubpath();
     const auto strokedThrough = [](const QPainterPath& path, const QPen& pen) {
         return std::function<void(QPainter&)>([&path, pen](QPainter& p) { strokeOverThroughClearBands(p, path, pen); });
     };
@@ -205,6 +230,13 @@ TEST(ClearLayerPainting, DrawsThroughClearBandsWithThePixelsOfAStraightDrawAndWi
         faded(named("faded translucent disc", through({QRectF(99, 59, 303, 303)}, disc))),
         faded({"faded solid curve", stroked(curve, QPen(QColor(20, 20, 20, 150), 2.4, Qt::SolidLine, Qt::FlatCap)),
                strokedThrough(curve, QPen(QColor(20, 20, 20, 150), 2.4, Qt::SolidLine, Qt::FlatCap))}),
+        {"filled disc", filled(roundDisc, QColor(200, 30, 90, 150)),
+         filledThrough(roundDisc, QColor(200, 30, 90, 150))},
+        {"filled rounded box", filled(roundedBox, QColor(40, 90, 200, 20)),
+         filledThrough(roundedBox, QColor(40, 90, 200, 20))},
+        {"filled star", filled(star, QColor(250, 200, 20, 230)), filledThrough(star, QColor(250, 200, 20, 230))},
+        faded({"faded filled disc", filled(roundDisc, QColor(200, 30, 90, 150)),
+               filledThrough(roundDisc, QColor(200, 30, 90, 150))}),
         faded({"faded dashed curve", stroked(curve, dashed(QColor(255, 255, 255, 224), 2, 6, 4)),
                strokedThrough(curve, dashed(QColor(255, 255, 255, 224), 2, 6, 4)), 0, false}),
     };

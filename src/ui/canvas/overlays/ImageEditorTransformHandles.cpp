@@ -120,14 +120,12 @@ void drawComponentBoundsOutline(QPainter& painter, NiltComponentKind kind, bool 
     const QRectF frame(b.center() - QPointF(size.width() / 2, size.height() / 2), size);
     const QPainterPath shape = componentShape(kind, frame);
     // A component may be as large as the view: each ring of the glow, the
-    // fill and the dashes go through clear bands, since a row of the dashes
-    // along an edge, or of a rounded end's arcs, holds more spans than Qt
-    // keeps on the window's thread however few rows a band has.
+    // fill's edges and the dashes go through clear bands, since a row of
+    // the dashes along an edge, or of a rounded end's arcs, holds more spans
+    // than Qt keeps on the window's thread however few rows a band has.
     const double glow = isMoving ? 2 : 5;
     drawGlow(painter, shape, transformHandlesAccent(isMoving ? 0.10 : 0.24), glow);
-    const QColor fill = transformHandlesAccent(isMoving ? 0.08 : 0.055);
-    drawOverThroughClearBands(painter, shape.boundingRect().adjusted(-2, -2, 2, 2),
-                              [&](QPainter& band) { band.fillPath(shape, fill); });
+    fillOverThroughClearBands(painter, shape, transformHandlesAccent(isMoving ? 0.08 : 0.055));
     strokeOverThroughClearBands(painter, shape,
                                 isMoving ? S::dashed(S::gray(0.82), 1.5, 6, 4, travellingDashPhase(frameTime))
                                          : S::dashed(S::gray(0.72), 1.25, 6, 4));
