@@ -395,7 +395,11 @@ std::shared_ptr<ImageEditorViewModel> selectedStack(int count)
 {
     std::shared_ptr<ImageEditorViewModel> vm = test::makeViewModel(QSizeF(64, 64));
     ImageEditorDocument document = vm->document.get();
+    // The new document's layer goes, and with it its id from the selection:
+    // a selected id no layer holds costs a check one more search whenever
+    // it orders first among the random ids, about one run in a hundred.
     document.layers.clear();
+    document.selectedLayerIDs.clear();
     QImage pixel(1, 1, QImage::Format_RGBA8888_Premultiplied);
     pixel.fill(Qt::red);
     ImageEditorLayer group = ImageEditorLayer::group(QStringLiteral("G"), QSizeF(64, 64));

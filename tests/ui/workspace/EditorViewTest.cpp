@@ -184,22 +184,27 @@ TEST(EditorView, TheDockIsBuiltListsItsLayersOnceAndShowsInTurnsOfTheirOwn)
 // is there, and rows around the view follow.
 TEST(EditorView, TheDockMountingAmongManyLayersMakesOnlyTheRowsItsListMustShow)
 {
-    ViewFixture f;
     test::LayerStack stack;
     std::vector<QByteArray> names;
     for (int i = 0; i < 300; ++i)
         names.push_back(QByteArray("L") + QByteArray::number(i));
     for (const QByteArray& name : names)
         stack.add(name.constData());
-    ImageEditorDocument document = f.viewModel->document.get();
+    std::shared_ptr<ImageEditorViewModel> viewModel = test::makeViewModel(QSizeF(400, 300));
+    ImageEditorDocument document = viewModel->document.get();
     document.layers = stack.layers;
-    f.viewModel->document = std::move(document);
-    settle();
-    f.view->updateState([](ImageEditorViewState& state) { state.isRightDockMounted = true; });
+    viewModel->document = std::move(document);
+    // Mounted here before the window shows: the mount delay its showing
+    // starts ran out, on a busy machine, within the turns that settled the
+    // window, and the dock was built and laid out before the count was read.
+    auto view = std::make_unique<ImageEditorView>(viewModel, test::testDefaults());
+    view->resize(1400, 900);
+    view->updateState([](ImageEditorViewState& state) { state.isRightDockMounted = true; });
+    view->show();
     // The turns that build the dock and read it.
     QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents();
-    ImageEditorRightDockColumn* column = f.layout().rightDockColumn();
+    ImageEditorRightDockColumn* column = view->rootLayout()->rightDockColumn();
     ASSERT_NE(column, nullptr);
     const ImageEditorLayerList* list = column->layersPanel()->list();
     const std::size_t madeOnMount = list->madeRowCount();
