@@ -43,6 +43,12 @@ struct LargeCanvasWindow {
 
     explicit LargeCanvasWindow(int layers, bool navigatorOpen = false)
     {
+        // The turns until a benchmark's first action show the document given
+        // here (its first composite among them), which no action owns.
+        // Traced without this line, they read as turns of the last action of
+        // the benchmark run before.
+        if (qEnvironmentVariableIsSet("NILT_BENCH_TRACE_TURNS_MS"))
+            std::fprintf(stderr, "window opened\n");
         window.resize(1400, 900);
         window.show();
         QApplication::processEvents();

@@ -220,8 +220,8 @@ struct EverydayActionWindow : bench::LargeCanvasWindow, bench::NamedActionTurns 
         longestTurnFor(200);
         actUndoRedo("duplicate", [&] { triggered("imageEditor.action.layerDuplicate"); });
         expect(document().layers.size() == count + 1, "no duplicate layer");
-        triggered("imageEditor.action.undo");
-        longestTurnFor(300);
+        // The undo of a redone duplicate, as a user takes it back again.
+        act("duplicate_redo_undo", [&] { triggered("imageEditor.action.undo"); });
         expect(document().layers.size() == count, "the round left layers behind");
     }
 };

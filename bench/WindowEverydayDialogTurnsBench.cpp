@@ -267,12 +267,14 @@ struct EverydayDialogWindow : bench::LargeCanvasActions<EverydayDialogWindow> {
         settle();
         actUndoRedo("merge_layers", [&] { triggered("imageEditor.action.layerMergeSelected"); });
         expect(document().layers.size() == count - 2, "Merge Layers left the layers");
-        undo();
-        model.document.modify([](ImageEditorDocument& document) {
-            document.selectedLayerIDs = {document.layers.back().id};
-            document.selectedLayerID = document.layers.back().id;
+        // The undo of a redone merge, as a user takes it back again.
+        act("merge_layers_redo_undo", [&] { triggered("imageEditor.action.undo"); });
+        act("merge_layers_select_top", [&] {
+            model.document.modify([](ImageEditorDocument& document) {
+                document.selectedLayerIDs = {document.layers.back().id};
+                document.selectedLayerID = document.layers.back().id;
+            });
         });
-        settle();
         expect(undoSteps() == steps, "the merges left undo steps behind");
     }
 };
