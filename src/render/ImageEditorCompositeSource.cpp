@@ -202,6 +202,25 @@ ImageEditorCompositeSource::Kept ImageEditorCompositeSource::keptBeside(const Im
     return kept;
 }
 
+ImageEditorCompositeSource::Layer ImageEditorCompositeSource::noteOf(const ImageEditorDocument& document, std::size_t i)
+{
+    const ImageEditorDocumentLayers::Record& record = document.layers.record(i);
+    return Layer{record, record->layer.id, compositedBitmapKeys(record->layer),
+                 record->isFrozen.load(std::memory_order_relaxed), compositesInPlace(record->layer)};
+}
+
+void ImageEditorCompositeSource::takeNotesOf(ImageEditorCompositeSource&& earlier, const ImageEditorDocument& document,
+                                             qint64 compositeKey)
+{
+    compositeKey_ = compositeKey;
+    canvasSize_ = document.canvasSize;
+    globalLightAngle_ = document.globalLightAngle;
+    listIdentity_ = document.layers.identity();
+    layers_ = std::exchange(earlier.layers_, {});
+    notInPlace_ = earlier.notInPlace_;
+    earlier = {};
+}
+
 ImageEditorCompositeSource::ImageEditorCompositeSource(const ImageEditorDocument& document, qint64 compositeKey,
                                                        ImageEditorCompositeSource&& earlier,
                                                        const ImageEditorDocument& replaced)
@@ -212,13 +231,7 @@ ImageEditorCompositeSource::ImageEditorCompositeSource(const ImageEditorDocument
         *this = ImageEditorCompositeSource(document, compositeKey, std::move(earlier));
         return;
     }
-    compositeKey_ = compositeKey;
-    canvasSize_ = document.canvasSize;
-    globalLightAngle_ = document.globalLightAngle;
-    listIdentity_ = document.layers.identity();
-    layers_ = std::exchange(earlier.layers_, {});
-    notInPlace_ = earlier.notInPlace_;
-    earlier = {};
+    takeNotesOf(std::move(earlier), document, compositeKey);
     // The notes between the kept ends give way to those of the layers now
     // there; the others stay where they are, counted from their end.
     const auto noteGone = layers_.begin() + std::ptrdiff_t(kept.below);
@@ -228,9 +241,7 @@ ImageEditorCompositeSource::ImageEditorCompositeSource(const ImageEditorDocument
     std::vector<Layer> between;
     between.reserve(count - kept.below - kept.above);
     for (std::size_t i = kept.below; i < count - kept.above; ++i) {
-        const ImageEditorDocumentLayers::Record& record = document.layers.record(i);
-        between.push_back(Layer{record, record->layer.id, compositedBitmapKeys(record->layer),
-                                record->isFrozen.load(std::memory_order_relaxed), compositesInPlace(record->layer)});
+        between.push_back(noteOf(document, i));
         notInPlace_ += between.back().inPlace ? 0 : 1;
     }
     compositeSourceLayersLookedAt += std::int64_t(between.size());
@@ -256,18 +267,10 @@ ImageEditorCompositeSource::ImageEditorCompositeSource(const ImageEditorDocument
         *this = ImageEditorCompositeSource(document, compositeKey, std::move(earlier), replaced);
         return;
     }
-    compositeKey_ = compositeKey;
-    canvasSize_ = document.canvasSize;
-    globalLightAngle_ = document.globalLightAngle;
-    listIdentity_ = document.layers.identity();
-    layers_ = std::exchange(earlier.layers_, {});
-    notInPlace_ = earlier.notInPlace_;
-    earlier = {};
+    takeNotesOf(std::move(earlier), document, compositeKey);
     for (const std::size_t i : written) {
-        const ImageEditorDocumentLayers::Record& record = document.layers.record(i);
         notInPlace_ -= layers_[i].inPlace ? 0 : 1;
-        layers_[i] = Layer{record, record->layer.id, compositedBitmapKeys(record->layer),
-                           record->isFrozen.load(std::memory_order_relaxed), compositesInPlace(record->layer)};
+        layers_[i] = noteOf(document, i);
         notInPlace_ += layers_[i].inPlace ? 0 : 1;
     }
     compositeSourceLayersLookedAt += std::int64_t(written.size());
@@ -295,11 +298,7 @@ ImageEditorCompositeSource::ImageEditorCompositeSource(const ImageEditorDocument
     while (last < std::min(count, noted.size()) - first
            && namesRecord(noted[noted.size() - 1 - last].record, layers.record(count - 1 - last)))
         ++last;
-    const auto note = [&](std::size_t i) {
-        const ImageEditorDocumentLayers::Record& record = layers.record(i);
-        return Layer{record, record->layer.id, compositedBitmapKeys(record->layer),
-                     record->isFrozen.load(std::memory_order_relaxed), compositesInPlace(record->layer)};
-    };
+    const auto note = [&](std::size_t i) { return noteOf(document, i); };
     if (noted.size() == count) {
         // As many layers as before: the notes stay where they are, and only
         // those between the shared ends or not frozen are made again.

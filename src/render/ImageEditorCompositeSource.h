@@ -90,6 +90,11 @@ private:
         std::size_t above = 0;
     };
     [[nodiscard]] Kept keptBeside(const ImageEditorDocument& replaced, const ImageEditorDocument& document) const;
+    // The note of `document`'s layer `i` as it stands.
+    [[nodiscard]] static Layer noteOf(const ImageEditorDocument& document, std::size_t i);
+    // Takes `earlier`'s notes whole to note `document` over them, leaving it
+    // empty.
+    void takeNotesOf(ImageEditorCompositeSource&& earlier, const ImageEditorDocument& document, qint64 compositeKey);
     [[nodiscard]] bool notes(std::size_t i, const ImageEditorDocument& document, std::size_t j) const;
     [[nodiscard]] bool notesUnchanged(std::size_t i, const ImageEditorDocument& document, std::size_t j) const;
     qint64 compositeKey_ = 0;

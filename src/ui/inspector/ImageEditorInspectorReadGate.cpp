@@ -4,12 +4,15 @@
 #include "editor/ImageEditorViewModel.h"
 #include "ui/inspector/ImageEditorInspectorStepSlider.h"
 #include "ui/inspector/ImageEditorInspectorValueStepper.h"
+#include "workspace/sections/ImageEditorInspectorLayerReads.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QWidget>
 
+#include <memory>
+#include <optional>
 #include <utility>
 
 namespace nilt {
@@ -80,5 +83,17 @@ bool ImageEditorInspectorReadGate::shouldRefresh(const std::function<bool()>& do
 }
 
 std::uint64_t ImageEditorInspectorReadGate::sectionRefreshesRun() { return gatedSectionRefreshesRun; }
+
+std::function<bool()> ImageEditorInspectorReadGate::selectedLayerReadsChanged(const ImageEditorViewModel& viewModel)
+{
+    auto shown = std::make_shared<std::optional<ImageEditorInspectorLayerReads>>();
+    return [shown, model = &viewModel] {
+        std::optional<ImageEditorInspectorLayerReads> reads = ImageEditorInspectorLayerReads::of(model->document.get());
+        if (reads && *shown == reads)
+            return false;
+        *shown = std::move(reads);
+        return true;
+    };
+}
 
 } // namespace nilt

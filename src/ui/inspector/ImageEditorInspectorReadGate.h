@@ -33,6 +33,11 @@ public:
     // what it saw) answers yes, or when `otherReadsChanged` (the section's
     // reads of groups written too often to follow whole).
     [[nodiscard]] bool shouldRefresh(const std::function<bool()>& documentReadsChanged, bool otherReadsChanged = false);
+    // A `documentReadsChanged` for a section that reads the document
+    // through the selected layers alone (ImageEditorInspectorLayerReads):
+    // yes when those reads differ from the ones it last saw, or are too
+    // many layers to compare.
+    [[nodiscard]] static std::function<bool()> selectedLayerReadsChanged(const ImageEditorViewModel& viewModel);
     // Follows the section's controls made since, for their edits.
     void watchEditsIn(QWidget& widget);
 

@@ -14,7 +14,6 @@
 #include "vector/ImageEditorCornerRadiusOperations.h"
 #include "layers/ImageEditorLayerAvailability.h"
 #include "workspace/inspector/ImageEditorInspectorNumbers.h"
-#include "workspace/sections/ImageEditorInspectorLayerReads.h"
 
 #include <QCheckBox>
 #include <QSignalBlocker>
@@ -107,15 +106,7 @@ ImageEditorInspectorShapeSection::ImageEditorInspectorShapeSection(ImageEditorVi
     // The blocks read nothing of the view model but the selected layers.
     constexpr std::uint64_t groupsRead = 0;
     gate_ = new ImageEditorInspectorReadGate(*viewModel, groupsRead, *this, [this] { refreshFromViewModel(); });
-    auto shown = std::make_shared<std::optional<ImageEditorInspectorLayerReads>>();
-    layerReadsChanged_ = [shown, viewModel] {
-        std::optional<ImageEditorInspectorLayerReads> reads =
-            ImageEditorInspectorLayerReads::of(viewModel->document.get());
-        if (reads && *shown == reads)
-            return false;
-        *shown = std::move(reads);
-        return true;
-    };
+    layerReadsChanged_ = ImageEditorInspectorReadGate::selectedLayerReadsChanged(*viewModel);
 }
 
 QWidget* ImageEditorInspectorShapeSection::makeStyleBlock()

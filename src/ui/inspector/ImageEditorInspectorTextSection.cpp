@@ -18,7 +18,6 @@
 #include "ui/workspace/ImageEditorView.h"
 #include "vector/ImageEditorTextBoxOperations.h"
 #include "vector/ImageEditorTextBoxOverflow.h"
-#include "workspace/sections/ImageEditorInspectorLayerReads.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -233,15 +232,7 @@ ImageEditorInspectorTextSection::ImageEditorInspectorTextSection(ImageEditorView
 
     constexpr std::uint64_t groupsRead = std::uint64_t(1) << groupIndex(ImageEditorStateGroup::textTool);
     gate_ = new ImageEditorInspectorReadGate(*viewModel, groupsRead, *this, [this] { refreshFromViewModel(); });
-    auto shown = std::make_shared<std::optional<ImageEditorInspectorLayerReads>>();
-    layerReadsChanged_ = [shown, viewModel] {
-        std::optional<ImageEditorInspectorLayerReads> reads =
-            ImageEditorInspectorLayerReads::of(viewModel->document.get());
-        if (reads && *shown == reads)
-            return false;
-        *shown = std::move(reads);
-        return true;
-    };
+    layerReadsChanged_ = ImageEditorInspectorReadGate::selectedLayerReadsChanged(*viewModel);
 }
 
 void ImageEditorInspectorTextSection::refreshFromViewModel()
