@@ -6,6 +6,7 @@
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorPixelEditTargets.h"
+#include "editor/work/ImageEditorWorkerPools.h"
 #include "paint/ImageEditorPaintStrokeSettings.h"
 #include "paint/ImageEditorQuickMaskPainting.h"
 #include "paint/ImageEditorRetouchCommit.h"
@@ -15,9 +16,17 @@
 #include "render/selection/ImageEditorQuickMaskFillCompositor.h"
 
 #include <QString>
+#include <QThreadPool>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace nilt {
 
@@ -37,27 +46,143 @@ bool prepareLayerMaskPaint(ImageEditorViewModel& viewModel, const ImageEditorLay
 
 namespace {
 
-// The cache key of the last mask bitmap known to be plain grey.
-qint64 lastPlainGreyMask = 0;
-
-// Whether every pixel of a mask bitmap (working format) is grey with its
-// alpha as its value, as a painted mask's pixels are made: the last bitmap
-// known so, by its cache key, is not looked over again.
-bool isPlainGreyMask(const QImage& bitmap)
+// Whether a stroke on `layer`'s mask may write it in place, as far as its
+// look goes (its pixels must be grayscale too): a mask at one pixel a point,
+// without a selection to clip to.
+bool maskMayTakeStrokeInPlace(const ImageEditorDocument& document, const ImageEditorLayer& layer)
 {
-    qint64& lastPlain = lastPlainGreyMask;
-    if (bitmap.cacheKey() == lastPlain)
-        return true;
-    for (int y = 0; y < bitmap.height(); ++y) {
-        const auto* row = reinterpret_cast<const quint32*>(bitmap.constScanLine(y));
-        for (int x = 0; x < bitmap.width(); ++x) {
-            const quint32 alpha = row[x] >> 24; // RGBA bytes, little-endian
-            if (row[x] != alpha * 0x01010101u)
-                return false;
+    if (!layer.mask || document.selection || layer.isGroup())
+        return false;
+    const QImage& bitmap = layer.mask->bitmap;
+    return bitmap.format() == workingFormat && layer.mask->size == QSizeF(bitmap.size());
+}
+
+// A mask bitmap looked over on a worker while a stroke on it is drawn,
+// taken up by the worker or, when it has not begun by the release, by the
+// release itself. Whoever takes it holds the bitmap while reading and lets
+// it go before the answer is given, as the release then writes it in place.
+struct MaskLookOver {
+    std::mutex lock;
+    std::condition_variable changed;
+    QImage bitmap;
+    qint64 key = 0;
+    bool taken = false;
+    bool answered = false;
+    bool grayscale = false;
+};
+
+// The look begun for the stroke being drawn; the window's thread's alone.
+std::shared_ptr<MaskLookOver> pendingMaskLookOver;
+
+void lookOverOnWorker(MaskLookOver& look)
+{
+    QImage bitmap;
+    {
+        const std::scoped_lock held(look.lock);
+        if (look.taken)
+            return;
+        look.taken = true;
+        bitmap = std::move(look.bitmap);
+    }
+    look.changed.notify_all();
+    const bool grayscale = isGrayscaleBitmap(bitmap);
+    bitmap = QImage();
+    {
+        const std::scoped_lock held(look.lock);
+        look.grayscale = grayscale;
+        look.answered = true;
+    }
+    look.changed.notify_all();
+}
+
+// A look not begun, or for another bitmap: the worker has nothing left to
+// do, and the bitmap goes.
+void dropLookOver(MaskLookOver& look)
+{
+    QImage bitmap;
+    const std::scoped_lock held(look.lock);
+    look.taken = true;
+    bitmap = std::move(look.bitmap);
+}
+
+// How long the release gives a look queued for a worker to be taken up
+// before it reads the bitmap itself.
+constexpr auto lookOverTakingUp = std::chrono::milliseconds(50);
+
+// Whether the mask bitmap is grayscale, from the look begun ahead for it
+// when there is one.
+bool isGrayscaleMask(const QImage& bitmap)
+{
+    if (const std::shared_ptr<MaskLookOver> look = std::exchange(pendingMaskLookOver, nullptr)) {
+        std::unique_lock held(look->lock);
+        if (look->key == bitmap.cacheKey()) {
+            look->changed.wait_for(held, lookOverTakingUp, [&] { return look->taken; });
+            if (look->taken) {
+                look->changed.wait(held, [&] { return look->answered; });
+                return look->grayscale;
+            }
+        }
+        held.unlock();
+        dropLookOver(*look);
+    }
+    return isGrayscaleBitmap(bitmap);
+}
+
+constexpr int maskPatchTile = 32;
+
+// The stroke's tone laid through its coverage on a grayscale mask bitmap,
+// as the patches it changes: in each row of 32 x 32 tiles on the bitmap's
+// grid, one for each run of neighbouring tiles where a pixel changes, cut
+// to the coverage's rectangle. The bytes are those the whole mask made
+// again gives, and none elsewhere differs from the bitmap's.
+std::vector<ImageEditorBitmapPatch> maskStrokePatches(const QImage& bitmap,
+                                                      const ImageEditorMaskStrokeCoverage& coverage, std::uint8_t tone,
+                                                      ImageEditorBlendMode mode)
+{
+    std::vector<ImageEditorBitmapPatch> patches;
+    const QRect& rect = coverage.rect;
+    if (rect.isEmpty())
+        return patches;
+    const int firstColumn = rect.left() / maskPatchTile;
+    const int columns = rect.right() / maskPatchTile - firstColumn + 1;
+    std::vector<char> changed(std::size_t(columns), 0);
+    for (int top = rect.top() / maskPatchTile * maskPatchTile; top <= rect.bottom(); top += maskPatchTile) {
+        const int bandTop = std::max(top, rect.top());
+        const int bandBottom = std::min(top + maskPatchTile - 1, rect.bottom());
+        QImage band = bitmap.copy(QRect(QPoint(rect.left(), bandTop), QPoint(rect.right(), bandBottom)));
+        std::ranges::fill(changed, 0);
+        for (int y = 0; y < band.height(); ++y) {
+            auto* row = reinterpret_cast<quint32*>(band.scanLine(y));
+            const std::uint8_t* covered =
+                coverage.bytes.data() + std::size_t(bandTop - rect.top() + y) * std::size_t(rect.width());
+            for (int x = 0; x < rect.width(); ++x) {
+                if (covered[x] == 0)
+                    continue;
+                const std::uint8_t value = ImageEditorQuickMaskFillCompositor::compositePixel(
+                    std::uint8_t(row[x] >> 24), tone, mode, rect.left() + x, bandTop + y, covered[x] / 255.0);
+                const quint32 grey = value * 0x01010101u;
+                if (grey != row[x]) {
+                    changed[std::size_t((rect.left() + x) / maskPatchTile - firstColumn)] = 1;
+                    row[x] = grey;
+                }
+            }
+        }
+        for (int column = 0; column < columns;) {
+            if (!changed[std::size_t(column)]) {
+                ++column;
+                continue;
+            }
+            int end = column;
+            while (end < columns && changed[std::size_t(end)])
+                ++end;
+            const int left = std::max((firstColumn + column) * maskPatchTile, rect.left());
+            const int right = std::min((firstColumn + end) * maskPatchTile - 1, rect.right());
+            const QRect patch(QPoint(left, bandTop), QPoint(right, bandBottom));
+            patches.push_back({patch, band.copy(patch.translated(-rect.left(), -bandTop))});
+            column = end;
         }
     }
-    lastPlain = bitmap.cacheKey();
-    return true;
+    return patches;
 }
 
 // NOTE: painting a layer mask made the whole mask's bytes, the stroke's
@@ -65,10 +190,13 @@ bool isPlainGreyMask(const QImage& bitmap)
 // with the old one: four passes over a 64 MiB bitmap on a 4096 x 4096
 // layer for a stroke of a few thousand pixels, about a quarter of a second
 // on the window's thread. A mask whose pixels are plain grey, at one pixel
-// a point and without a selection to clip to, is written in place where the
-// stroke reaches, with the very bytes the whole path gives. True when
-// painted or found unchanged (the status said), false when the stroke
-// fails, nothing when the mask does not qualify.
+// a point and without a selection to clip to, is written in place in the
+// tiles the stroke changes, with the very bytes the whole path gives; the
+// composite is made again there alone. Whether its pixels are plain grey is
+// known from its maker or its last such write, or was looked over on a
+// worker while the stroke was drawn. True when painted or found unchanged
+// (the status said), false when the stroke fails, nothing when the mask
+// does not qualify.
 std::optional<bool> paintMaskInPlace(ImageEditorViewModel& viewModel, std::size_t at,
                                      const std::vector<ImageEditorBrushStrokeSample>& samples,
                                      const std::vector<ImageEditorBrushStrokeSample>& extraSamples,
@@ -77,46 +205,33 @@ std::optional<bool> paintMaskInPlace(ImageEditorViewModel& viewModel, std::size_
 {
     const ImageEditorDocument& document = viewModel.document.get();
     const ImageEditorLayer& layer = document.layers[at];
+    if (!maskMayTakeStrokeInPlace(document, layer) || !isGrayscaleMask(layer.mask->bitmap))
+        return std::nullopt;
     const PlatformImage& maskImage = *layer.mask;
     const QImage& bitmap = maskImage.bitmap;
-    if (document.selection || layer.isGroup() || bitmap.format() != workingFormat
-        || maskImage.size != QSizeF(bitmap.size()) || !isPlainGreyMask(bitmap))
-        return std::nullopt;
     const std::optional<ImageEditorMaskStrokeCoverage> coverage = maskStrokeCoverage(
         bitmap.width(), bitmap.height(), layerSpaceStrokeSamples(maskImage.size, layer.frame, samples),
         layerSpaceStrokeSamples(maskImage.size, layer.frame, extraSamples), settings, maskImage.size);
     if (!coverage)
         return false;
-    const QRect& rect = coverage->rect;
     const QUuid layerID = layer.id;
-    QImage pixels = rect.isEmpty() ? QImage() : bitmap.copy(rect);
-    bool changed = false;
-    for (int y = 0; y < pixels.height(); ++y) {
-        auto* row = reinterpret_cast<quint32*>(pixels.scanLine(y));
-        const std::uint8_t* covered = coverage->bytes.data() + std::size_t(y) * std::size_t(rect.width());
-        for (int x = 0; x < rect.width(); ++x) {
-            if (covered[x] == 0)
-                continue;
-            const std::uint8_t value = ImageEditorQuickMaskFillCompositor::compositePixel(
-                std::uint8_t(row[x] >> 24), tone, mode, rect.left() + x, rect.top() + y, covered[x] / 255.0);
-            const quint32 grey = value * 0x01010101u;
-            changed = changed || grey != row[x];
-            row[x] = grey;
-        }
-    }
-    if (!changed) {
+    const std::vector<ImageEditorBitmapPatch> patches = maskStrokePatches(bitmap, *coverage, tone, mode);
+    if (patches.empty()) {
         setStatus(viewModel, "imageEditor.status.selectionUnchanged");
         return true;
     }
     ImageEditorEdit edit(viewModel);
-    QImage written = writeLayerRectInPlace(viewModel, at, rect, pixels.constBits(), pixels.bytesPerLine(),
-                                           ImageEditorLayerBitmap::mask);
+    QImage written = writeLayerPatchesInPlace(viewModel, at, patches, ImageEditorLayerBitmap::mask);
     // Written plain grey, as it was.
-    lastPlainGreyMask = written.cacheKey();
-    // The composite is then made again where the stroke reached alone, when
-    // the layers allow.
+    noteGrayscaleBitmap(written);
+    std::vector<QRect> rects;
+    rects.reserve(patches.size());
+    for (const ImageEditorBitmapPatch& patch : patches)
+        rects.push_back(patch.rect);
+    // The composite is then made again where the stroke changed the mask
+    // alone, when the layers allow.
     viewModel.nextDocumentMutationChangesLayerPixels =
-        ImageEditorViewModel::LayerPixelsChange{{layerID, written.cacheKey(), {rect}}};
+        ImageEditorViewModel::LayerPixelsChange{{layerID, written.cacheKey(), std::move(rects)}};
     edit.document().layers.edit(at).mask->bitmap = std::move(written);
     edit.commit(L10n::string(QString::fromLatin1(historyKey)));
     return true;
@@ -186,6 +301,27 @@ void applyLayerMaskPaintStroke(ImageEditorViewModel& viewModel,
     ImageEditorEdit edit(viewModel);
     edit.document().layers.edit(std::size_t(*index)).mask = result;
     edit.commit(L10n::string(QString::fromLatin1(historyKey)));
+}
+
+void lookOverLayerMaskAhead(const ImageEditorViewModel& viewModel)
+{
+    if (viewModel.selectionSettings.isQuickMaskMode.get() || viewModel.readouts.editingSmartFilterMaskID.get()
+        || !viewModel.readouts.isEditingLayerMask.get())
+        return;
+    const ImageEditorDocument& document = viewModel.document.get();
+    const std::optional<qsizetype> index = document.selectedLayerIndex();
+    if (!index || !maskMayTakeStrokeInPlace(document, document.layers[std::size_t(*index)]))
+        return;
+    const QImage& bitmap = document.layers[std::size_t(*index)].mask->bitmap;
+    if (isKnownGrayscaleBitmap(bitmap) || (pendingMaskLookOver && pendingMaskLookOver->key == bitmap.cacheKey()))
+        return;
+    if (pendingMaskLookOver)
+        dropLookOver(*pendingMaskLookOver);
+    auto look = std::make_shared<MaskLookOver>();
+    look->bitmap = bitmap;
+    look->key = bitmap.cacheKey();
+    pendingMaskLookOver = look;
+    ImageEditorWorkerPools::strokeLookAheads().start([look] { lookOverOnWorker(*look); });
 }
 
 void applySmartFilterMaskPaintStroke(ImageEditorViewModel& viewModel,

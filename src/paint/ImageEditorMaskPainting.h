@@ -29,6 +29,11 @@ void applyLayerMaskPaintStroke(ImageEditorViewModel& viewModel,
                                ImageEditorBrushEdgeStyle edgeStyle, ImageEditorBlendMode mode,
                                const std::vector<ImageEditorBrushStrokeSample>& extraSamples = {});
 
+// Begins looking the selected layer's mask over on a worker, when a stroke
+// is begun on it while it is edited, for what the stroke's release would
+// otherwise read of it whole (whether its pixels are plain grey).
+void lookOverLayerMaskAhead(const ImageEditorViewModel& viewModel);
+
 // Into the mask of the smart filter being edited, on the layer image's
 // pixel grid. A target that is gone or cannot take paint ends the editing.
 void applySmartFilterMaskPaintStroke(ImageEditorViewModel& viewModel,

@@ -633,9 +633,13 @@ void ImageEditorLiveStroke::append(const ImageEditorViewModel& viewModel,
     if (!started_) {
         started_ = true;
         // Only a stroke written into the layer's own bitmap is laid ahead,
-        // as commitStrokeInPlace writes it.
-        const std::optional<ImageEditorLayer> layer =
-            strokePaintsMask(viewModel) ? std::nullopt : paintTargetLayer(viewModel);
+        // as commitStrokeInPlace writes it; one on a layer's mask has the
+        // mask looked over meanwhile.
+        if (strokePaintsMask(viewModel)) {
+            lookOverLayerMaskAhead(viewModel);
+            return;
+        }
+        const std::optional<ImageEditorLayer> layer = paintTargetLayer(viewModel);
         if (!layer)
             return;
         const QImage& bitmap = layer->image.bitmap;

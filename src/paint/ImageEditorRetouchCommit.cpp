@@ -389,8 +389,17 @@ std::optional<ImageEditorRetouchTarget> prepareRetouchTarget(ImageEditorViewMode
     return target;
 }
 
-QImage writeLayerRectInPlace(ImageEditorViewModel& viewModel, std::size_t at, const QRect& rect,
-                             const std::uint8_t* rows, qsizetype rowStride, ImageEditorLayerBitmap which)
+namespace {
+
+// Rows of pixels to write into a rectangle of a bitmap.
+struct RowsInto {
+    QRect rect;
+    const std::uint8_t* rows;
+    qsizetype rowStride;
+};
+
+QImage writeRowsInPlace(ImageEditorViewModel& viewModel, std::size_t at, std::span<const RowsInto> writes,
+                        ImageEditorLayerBitmap which)
 {
     // Lent for the write alone and given back before anything else runs.
     auto& live = const_cast<ImageEditorDocument&>(viewModel.document.get());
@@ -398,19 +407,47 @@ QImage writeLayerRectInPlace(ImageEditorViewModel& viewModel, std::size_t at, co
     QImage& held = which == ImageEditorLayerBitmap::mask ? layer.mask->bitmap : layer.image.bitmap;
     QImage bitmap = std::move(held);
     qint64 basisKey = 0;
+    std::vector<QRect> rects;
+    rects.reserve(writes.size());
     {
         InPlaceBitmapWrite write(bitmap);
         basisKey = bitmap.cacheKey();
-        const WrittenBlock replaced{rect, bitmap.copy(rect)};
-        const std::size_t rowBytes = std::size_t(rect.width()) * 4;
-        for (int y = 0; y < rect.height(); ++y)
-            std::memcpy(bitmap.scanLine(rect.top() + y) + qsizetype(rect.left()) * 4, rows + y * rowStride, rowBytes);
-        write.finish({&replaced, 1});
+        std::vector<WrittenBlock> replaced;
+        replaced.reserve(writes.size());
+        for (const RowsInto& rows : writes) {
+            const QRect& rect = rows.rect;
+            replaced.push_back({rect, bitmap.copy(rect)});
+            rects.push_back(rect);
+            const std::size_t rowBytes = std::size_t(rect.width()) * 4;
+            for (int y = 0; y < rect.height(); ++y)
+                std::memcpy(bitmap.scanLine(rect.top() + y) + qsizetype(rect.left()) * 4,
+                            rows.rows + y * rows.rowStride, rowBytes);
+        }
+        write.finish(replaced);
     }
     held = bitmap;
-    // The history then compares the rectangle alone.
-    noteBitmapChangedOnlyIn(bitmap, basisKey, {&rect, 1});
+    // The history then compares the rectangles alone.
+    noteBitmapChangedOnlyIn(bitmap, basisKey, rects);
     return bitmap;
+}
+
+} // namespace
+
+QImage writeLayerRectInPlace(ImageEditorViewModel& viewModel, std::size_t at, const QRect& rect,
+                             const std::uint8_t* rows, qsizetype rowStride, ImageEditorLayerBitmap which)
+{
+    const RowsInto write{rect, rows, rowStride};
+    return writeRowsInPlace(viewModel, at, {&write, 1}, which);
+}
+
+QImage writeLayerPatchesInPlace(ImageEditorViewModel& viewModel, std::size_t at,
+                                std::span<const ImageEditorBitmapPatch> patches, ImageEditorLayerBitmap which)
+{
+    std::vector<RowsInto> writes;
+    writes.reserve(patches.size());
+    for (const ImageEditorBitmapPatch& patch : patches)
+        writes.push_back({patch.rect, patch.pixels.constBits(), patch.pixels.bytesPerLine()});
+    return writeRowsInPlace(viewModel, at, writes, which);
 }
 
 void runRetouchWork(ImageEditorViewModel& viewModel, qint64 pixelsRead,

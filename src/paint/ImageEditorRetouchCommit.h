@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace nilt {
@@ -163,6 +164,15 @@ enum class ImageEditorLayerBitmap : std::uint8_t { image, mask };
 [[nodiscard]] QImage writeLayerRectInPlace(ImageEditorViewModel& viewModel, std::size_t at, const QRect& rect,
                                            const std::uint8_t* rows, qsizetype rowStride,
                                            ImageEditorLayerBitmap which = ImageEditorLayerBitmap::image);
+// The same for several rectangles of the bitmap, none overlapping another,
+// each written with its pixels (working format, of the rectangle's size).
+struct ImageEditorBitmapPatch {
+    QRect rect;
+    QImage pixels;
+};
+[[nodiscard]] QImage writeLayerPatchesInPlace(ImageEditorViewModel& viewModel, std::size_t at,
+                                              std::span<const ImageEditorBitmapPatch> patches,
+                                              ImageEditorLayerBitmap which = ImageEditorLayerBitmap::image);
 
 // Runs a retouch stroke's `work`, which reads the layer and gives what lands
 // its result: past a frame's share of `pixelsRead` on a worker, with

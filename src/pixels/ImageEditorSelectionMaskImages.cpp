@@ -2,10 +2,15 @@
 
 #include "platform/ImageLimits.h"
 
+#include <QCoreApplication>
 #include <QPainter>
+#include <QThread>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cmath>
+#include <mutex>
 #include <vector>
 
 namespace nilt {
@@ -29,7 +34,85 @@ std::optional<PlatformImage> maskPicture(qint64 w, qint64 h, Pixel pixel)
     return PlatformImage(std::move(*bitmap));
 }
 
+// The cache keys of the bitmaps last known grayscale. A key names one
+// bitmap's bytes until they are written (a write changes it, and no other
+// bitmap ever takes it), so a key whose bitmap was written or let go only
+// stands unused until it is pushed out.
+struct KnownGrayscaleKeys {
+    static constexpr std::size_t count = 64;
+    std::mutex lock;
+    std::array<qint64, count> keys{};
+    std::size_t next = 0;
+
+    static KnownGrayscaleKeys& shared()
+    {
+        static KnownGrayscaleKeys known;
+        return known;
+    }
+    void note(qint64 key)
+    {
+        const std::scoped_lock held(lock);
+        if (std::find(keys.begin(), keys.end(), key) != keys.end())
+            return;
+        keys[next] = key;
+        next = (next + 1) % count;
+    }
+    bool holds(qint64 key)
+    {
+        const std::scoped_lock held(lock);
+        return std::find(keys.begin(), keys.end(), key) != keys.end();
+    }
+};
+
+std::atomic<std::int64_t> grayscalePixelsReadHere = 0;
+
+// A row's pixels each with its four bytes alike: a pixel turned by a byte
+// is then itself. Without an early way out, so that it runs in vectors.
+bool isGrayscaleRow(const quint32* row, int width)
+{
+    quint32 differs = 0;
+    for (int x = 0; x < width; ++x)
+        differs |= row[x] ^ ((row[x] << 8) | (row[x] >> 24));
+    return differs == 0;
+}
+
 } // namespace
+
+bool isGrayscaleBitmap(const QImage& bitmap)
+{
+    if (bitmap.isNull() || bitmap.format() != workingFormat)
+        return false;
+    const qint64 key = bitmap.cacheKey();
+    KnownGrayscaleKeys& known = KnownGrayscaleKeys::shared();
+    if (known.holds(key))
+        return true;
+    const int width = bitmap.width();
+    int y = 0;
+    while (y < bitmap.height() && isGrayscaleRow(reinterpret_cast<const quint32*>(bitmap.constScanLine(y)), width))
+        ++y;
+    if (const QCoreApplication* application = QCoreApplication::instance();
+        application && QThread::currentThread() == application->thread())
+        grayscalePixelsReadHere.fetch_add(std::int64_t(std::min(y + 1, bitmap.height())) * width,
+                                          std::memory_order_relaxed);
+    if (y < bitmap.height())
+        return false;
+    known.note(key);
+    return true;
+}
+
+bool isKnownGrayscaleBitmap(const QImage& bitmap)
+{
+    return !bitmap.isNull() && bitmap.format() == workingFormat
+           && KnownGrayscaleKeys::shared().holds(bitmap.cacheKey());
+}
+
+std::int64_t grayscalePixelsReadOnMainThread() { return grayscalePixelsReadHere.load(std::memory_order_relaxed); }
+
+void noteGrayscaleBitmap(const QImage& bitmap)
+{
+    if (!bitmap.isNull() && bitmap.format() == workingFormat)
+        KnownGrayscaleKeys::shared().note(bitmap.cacheKey());
+}
 
 std::optional<PlatformImage> grayscaleImage(qint64 width, qint64 height, std::span<const std::uint8_t> bytes)
 {
@@ -38,7 +121,11 @@ std::optional<PlatformImage> grayscaleImage(qint64 width, qint64 height, std::sp
     qint64 count = 0;
     if (__builtin_mul_overflow(w, h, &count) || std::uint64_t(count) != bytes.size())
         return std::nullopt;
-    return maskPicture(w, h, [&](std::size_t index, uchar* pixel) { std::fill_n(pixel, 4, bytes[index]); });
+    std::optional<PlatformImage> made =
+        maskPicture(w, h, [&](std::size_t index, uchar* pixel) { std::fill_n(pixel, 4, bytes[index]); });
+    if (made)
+        noteGrayscaleBitmap(made->bitmap);
+    return made;
 }
 
 std::optional<PlatformImage> grayscaleImageFitted(qint64 width, qint64 height, std::span<const std::uint8_t> bytes,

@@ -3,6 +3,7 @@
 #include "platform/PlatformImage.h"
 #include "platform/RGBAColor.h"
 
+#include <QImage>
 #include <QSizeF>
 
 #include <cstdint>
@@ -17,6 +18,22 @@ namespace nilt {
 // to the pixel size. Nothing when the byte count differs or the image would
 // be beyond the image limits.
 std::optional<PlatformImage> grayscaleImage(qint64 width, qint64 height, std::span<const std::uint8_t> bytes);
+
+// Whether every pixel of `bitmap`, a working bitmap, is as grayscaleImage
+// makes them: its four bytes alike. The bitmaps grayscaleImage made and
+// those noted below are known by their cache key, which a write changes,
+// and are not read; another is read whole (a 4096 x 4096 mask's 64 MiB), and
+// known once found so. Any thread.
+[[nodiscard]] bool isGrayscaleBitmap(const QImage& bitmap);
+// Whether it is known so, without reading it.
+[[nodiscard]] bool isKnownGrayscaleBitmap(const QImage& bitmap);
+// Notes `bitmap` as grayscale, as its maker knows it is (a mask made white,
+// a grayscale one written where only grayscale pixels went), so that the
+// question above reads nothing.
+void noteGrayscaleBitmap(const QImage& bitmap);
+// The pixels isGrayscaleBitmap read on the application object's thread, in
+// the process.
+[[nodiscard]] std::int64_t grayscalePixelsReadOnMainThread();
 
 // The same, with every byte v replaced by 255 - v first when `inverted`, and
 // redrawn stretched (copy) to `targetSize` unless it already has exactly that

@@ -1,6 +1,7 @@
 #include "document/layers/LayerContentImages.h"
 
 #include "pixels/ImageEditorImageProcessing.h"
+#include "pixels/ImageEditorSelectionMaskImages.h"
 
 namespace nilt {
 
@@ -11,7 +12,16 @@ PlatformImage makeFilledImage(const RGBAColor& color, QSizeF size)
     return PlatformImage(size, QImage());
 }
 
-PlatformImage makeWhiteImage(QSizeF size) { return makeFilledImage(RGBAColor::white(), size); }
+PlatformImage makeWhiteImage(QSizeF size)
+{
+    PlatformImage white = makeFilledImage(RGBAColor::white(), size);
+    // A new mask's, mostly: a stroke on it writes it in place only where it
+    // is known grayscale, which one filled whole with white is without
+    // reading it.
+    if (QSizeF(white.bitmap.size()) == size)
+        noteGrayscaleBitmap(white.bitmap);
+    return white;
+}
 
 PlatformImage makeClearImage(QSizeF size)
 {

@@ -160,7 +160,11 @@ private:
 
     void land()
     {
-        Finish finish = runsInBackground_ ? watcher_.result() : std::exchange(finished_, {});
+        // Taken out of the future, not copied: a landing holds what the work
+        // made (a layer's bitmaps), which the future would otherwise keep
+        // shared until the next run, so that the next write in place of
+        // those bitmaps copied them whole.
+        Finish finish = runsInBackground_ ? watcher_.future().takeResult() : std::exchange(finished_, {});
         claimed_.reset();
         const bool stale = writes_ > 0 && landing_ != Landing::reportsOutcome;
         subscription_.reset();

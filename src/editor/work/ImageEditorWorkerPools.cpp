@@ -75,4 +75,15 @@ QThreadPool& baselineDigests()
     return pool;
 }
 
+QThreadPool& strokeLookAheads()
+{
+    static QThreadPool& pool = [] -> QThreadPool& {
+        static QThreadPool lookAheads;
+        lookAheads.setMaxThreadCount(1);
+        qAddPostRoutine([] { finishWithTheApplication(strokeLookAheads()); });
+        return lookAheads;
+    }();
+    return pool;
+}
+
 } // namespace nilt::ImageEditorWorkerPools

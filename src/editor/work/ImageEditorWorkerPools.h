@@ -24,5 +24,9 @@ QThreadPool& unsavedChangesChecks();
 // on that layer copies it first. Two threads, so that a few layers are done
 // before the user reaches for the pen.
 QThreadPool& baselineDigests();
+// What a stroke looks over while it is drawn, so that its release need not
+// (whether a mask it paints is grayscale throughout): one thread, as a
+// stroke is drawn at a time.
+QThreadPool& strokeLookAheads();
 
 } // namespace nilt::ImageEditorWorkerPools

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
@@ -52,6 +53,24 @@ TEST(BackgroundWork, AWaitForWorkWhoseThreadNeverStartedDoesTheWorkItself)
         GTEST_SKIP() << "the address space cannot be capped under AddressSanitizer";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(finishWithNoThreadToSpare(), testing::ExitedWithCode(0), "");
+}
+
+// What a landing holds (a layer's bitmap, say) goes with it: kept by the
+// finished run, it would make the next write in place of that bitmap copy
+// it whole.
+TEST(BackgroundWork, ALandedRunKeepsNothingOfWhatItMade)
+{
+    auto viewModel = test::makeViewModel();
+    Work::setRunsInBackground(*viewModel, true);
+    QImage made(64, 64, QImage::Format_RGBA8888_Premultiplied);
+    made.fill(Qt::white);
+    bool landed = false;
+    ASSERT_TRUE(Work::start(*viewModel, QStringLiteral("Working"), [&]() -> Work::Finish {
+        return [&landed, bitmap = made](ImageEditorViewModel&) { landed = !bitmap.isNull(); };
+    }));
+    ASSERT_TRUE(test::waitUntil([&] { return !Work::isRunning(*viewModel); }));
+    EXPECT_TRUE(landed);
+    EXPECT_TRUE(made.isDetached());
 }
 
 // Work too short to lose the race to the caller: its result still lands on a

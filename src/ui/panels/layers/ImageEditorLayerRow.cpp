@@ -297,6 +297,7 @@ void ImageEditorLayerRow::retarget(const QUuid& layerID)
     // Everything is shown again for the new layer, its pictures with it.
     shown_.reset();
     shownImageKey_ = 0;
+    shownMaskKey_ = 0;
 }
 
 void ImageEditorLayerRow::makeNameField()
@@ -328,15 +329,19 @@ void ImageEditorLayerRow::apply(ImageEditorLayerRowModel model)
 {
     QImage bitmap = std::exchange(model.layer.image.bitmap, QImage());
     const qint64 imageKey = bitmap.cacheKey();
+    QImage maskBitmap = model.layer.mask ? std::exchange(model.layer.mask->bitmap, QImage()) : QImage();
+    const qint64 maskKey = maskBitmap.cacheKey();
     // The row shows nothing of where the layer lies or how large its frame
     // is: the steps of a move or a scale drag, which write the frame alone,
     // leave it as it is rather than set every part again (a style sheet set
     // repolishes and repaints the row, whatever it holds).
     if (shown_)
         model.layer.frame = shown_->layer.frame;
-    if (shown_ == model && shownImageKey_ == imageKey)
+    if (shown_ == model && shownImageKey_ == imageKey && shownMaskKey_ == maskKey)
         return;
     model.layer.image.bitmap = std::move(bitmap);
+    if (model.layer.mask)
+        model.layer.mask->bitmap = std::move(maskBitmap);
     const ImageEditorLayer& layer = model.layer;
     const QColor secondary = themeColor(ImageEditorTheme::secondaryText());
 
@@ -397,7 +402,10 @@ void ImageEditorLayerRow::apply(ImageEditorLayerRowModel model)
 
     shown_ = std::move(model);
     shown_->layer.image.bitmap = QImage();
+    if (shown_->layer.mask)
+        shown_->layer.mask->bitmap = QImage();
     shownImageKey_ = imageKey;
+    shownMaskKey_ = maskKey;
 }
 
 void ImageEditorLayerThumbnailButton::paintEvent(QPaintEvent*)
@@ -441,8 +449,11 @@ void ImageEditorLayerRow::applyThumbnails(const ImageEditorLayerRowModel& model)
         QColor(255, 255, 255, 46),
         model.isActive && !model.isEditingLayerMask ? QColor(255, 255, 255, 230) : QColor(255, 255, 255, 46), false);
 
-    if (!last || last->mask != layer.mask || last->maskDensity != layer.maskDensity
-        || last->maskFeather != layer.maskFeather || last->maskFeatherSamplingScale != layer.maskFeatherSamplingScale) {
+    const bool maskChanged =
+        !last || last->mask.has_value() != layer.mask.has_value()
+        || (layer.mask && (last->mask->size != layer.mask->size || shownMaskKey_ != layer.mask->bitmap.cacheKey()));
+    if (maskChanged || last->maskDensity != layer.maskDensity || last->maskFeather != layer.maskFeather
+        || last->maskFeatherSamplingScale != layer.maskFeatherSamplingScale) {
         const std::optional<PlatformImage> picture = maskThumbnail(layer);
         rasterMaskThumbnail_->setPicture(picture ? picture->bitmap : QImage());
         rasterMaskThumbnail_->setProperty("hasPicture", picture.has_value());

@@ -80,11 +80,12 @@ private:
 
     ImageEditorView& editorView_;
     QUuid layerID_;
-    // What the row shows, without the layer's pixels: a bitmap held here
-    // would keep the document from painting into its own in place. The
-    // picture's bitmap is known by its cache key.
+    // What the row shows, without the layer's pixels or its mask's: a
+    // bitmap held here would keep the document from painting into its own
+    // in place. Each bitmap is known by its cache key.
     std::optional<ImageEditorLayerRowModel> shown_;
     qint64 shownImageKey_ = 0;
+    qint64 shownMaskKey_ = 0;
     int thumbnailRenderCount_ = 0;
 
     ImageEditorLayerDropStrip* stripAbove_ = nullptr;
