@@ -8,6 +8,8 @@
 #include "editor/layers/ImageEditorPixelEditTargets.h"
 #include "editor/work/ImageEditorWorkerPools.h"
 #include "paint/ImageEditorPaintStrokeSettings.h"
+#include "paint/engine/ImageEditorBrushCoverageGrid.h"
+#include "paint/engine/ImageEditorBrushStrokeKernel.h"
 #include "paint/ImageEditorQuickMaskPainting.h"
 #include "paint/ImageEditorRetouchCommit.h"
 #include "pixels/ImageEditorPixelEquality.h"
@@ -19,6 +21,7 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <bitset>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -128,61 +131,151 @@ bool isGrayscaleMask(const QImage& bitmap)
     return isGrayscaleBitmap(bitmap);
 }
 
-constexpr int maskPatchTile = 32;
+// The tone laid on a backdrop at a coverage, as the blend gives it, worked
+// out once a stroke for each backdrop met: the blend is the same for every
+// pixel but in dissolve, which scatters by the pixel's place.
+class MaskToneBlends {
+public:
+    MaskToneBlends(std::uint8_t tone, ImageEditorBlendMode mode) : tone_(tone), mode_(mode) {}
 
-// The stroke's tone laid through its coverage on a grayscale mask bitmap,
-// as the patches it changes: in each row of 32 x 32 tiles on the bitmap's
-// grid, one for each run of neighbouring tiles where a pixel changes, cut
-// to the coverage's rectangle. The bytes are those the whole mask made
+    std::uint8_t at(std::uint8_t backdrop, std::uint8_t coverage, int x, int y)
+    {
+        if (mode_ == ImageEditorBlendMode::dissolve)
+            return ImageEditorQuickMaskFillCompositor::compositePixel(backdrop, tone_, mode_, x, y, coverage / 255.0);
+        std::uint8_t* row = values_.data() + std::size_t(backdrop) * 256;
+        if (!made_[backdrop]) {
+            made_[backdrop] = true;
+            for (int c = 0; c < 256; ++c)
+                row[c] = ImageEditorQuickMaskFillCompositor::compositePixel(backdrop, tone_, mode_, 0, 0, c / 255.0);
+        }
+        return row[coverage];
+    }
+
+private:
+    std::uint8_t tone_;
+    ImageEditorBlendMode mode_;
+    std::vector<std::uint8_t> values_ = std::vector<std::uint8_t>(256 * 256);
+    std::bitset<256> made_;
+};
+
+// A stroke's coverage as its bytes over the rectangle it reaches.
+struct MaskCoverageBytes {
+    const ImageEditorMaskStrokeCoverage& coverage;
+    bool reaches(int, int) const { return true; }
+    std::uint8_t at(int x, int y) const
+    {
+        const QRect& rect = coverage.rect;
+        return coverage.bytes[std::size_t(y - rect.top()) * std::size_t(rect.width()) + std::size_t(x - rect.left())];
+    }
+};
+
+// A stroke's coverage as laid in its tiles, quantised as the grid's bytes
+// are: the tiles no dab reached are not visited.
+struct MaskCoverageTiles {
+    using Grid = ImageEditorBrushCoverageGrid;
+    const Grid& grid;
+    bool reaches(int tileX, int tileY) const { return grid.existingTile(tileX, tileY) != nullptr; }
+    std::uint8_t at(int x, int y) const
+    {
+        const double* tile = grid.existingTile(x >> Grid::tileShift, y >> Grid::tileShift);
+        return std::uint8_t(std::round(tile[(y & Grid::tileMask) * Grid::tileSize + (x & Grid::tileMask)] * 255));
+    }
+};
+
+constexpr int maskPatchTile = ImageEditorBrushCoverageGrid::tileSize;
+
+// The stroke's tone laid through its coverage (over `rect`) on a grayscale
+// mask bitmap, as the patches it changes: in each row of 32 x 32 tiles on
+// the bitmap's grid, one for each run of neighbouring tiles where a pixel
+// changes, cut to the rectangle. The bytes are those the whole mask made
 // again gives, and none elsewhere differs from the bitmap's.
-std::vector<ImageEditorBitmapPatch> maskStrokePatches(const QImage& bitmap,
-                                                      const ImageEditorMaskStrokeCoverage& coverage, std::uint8_t tone,
-                                                      ImageEditorBlendMode mode)
+template <typename Coverage>
+std::vector<ImageEditorBitmapPatch> maskStrokePatches(const QImage& bitmap, const QRect& rect, const Coverage& coverage,
+                                                      std::uint8_t tone, ImageEditorBlendMode mode)
 {
     std::vector<ImageEditorBitmapPatch> patches;
-    const QRect& rect = coverage.rect;
     if (rect.isEmpty())
         return patches;
+    MaskToneBlends blends(tone, mode);
     const int firstColumn = rect.left() / maskPatchTile;
-    const int columns = rect.right() / maskPatchTile - firstColumn + 1;
-    std::vector<char> changed(std::size_t(columns), 0);
-    for (int top = rect.top() / maskPatchTile * maskPatchTile; top <= rect.bottom(); top += maskPatchTile) {
-        const int bandTop = std::max(top, rect.top());
-        const int bandBottom = std::min(top + maskPatchTile - 1, rect.bottom());
-        QImage band = bitmap.copy(QRect(QPoint(rect.left(), bandTop), QPoint(rect.right(), bandBottom)));
-        std::ranges::fill(changed, 0);
-        for (int y = 0; y < band.height(); ++y) {
-            auto* row = reinterpret_cast<quint32*>(band.scanLine(y));
-            const std::uint8_t* covered =
-                coverage.bytes.data() + std::size_t(bandTop - rect.top() + y) * std::size_t(rect.width());
-            for (int x = 0; x < rect.width(); ++x) {
-                if (covered[x] == 0)
-                    continue;
-                const std::uint8_t value = ImageEditorQuickMaskFillCompositor::compositePixel(
-                    std::uint8_t(row[x] >> 24), tone, mode, rect.left() + x, bandTop + y, covered[x] / 255.0);
-                const quint32 grey = value * 0x01010101u;
-                if (grey != row[x]) {
-                    changed[std::size_t((rect.left() + x) / maskPatchTile - firstColumn)] = 1;
-                    row[x] = grey;
+    const int lastColumn = rect.right() / maskPatchTile;
+    std::vector<char> changed;
+    for (int tileY = rect.top() / maskPatchTile; tileY <= rect.bottom() / maskPatchTile; ++tileY) {
+        int first = firstColumn;
+        while (first <= lastColumn && !coverage.reaches(first, tileY))
+            ++first;
+        int last = lastColumn;
+        while (last >= first && !coverage.reaches(last, tileY))
+            --last;
+        if (first > last)
+            continue;
+        // The row's tiles the stroke reaches, worked on in a copy of theirs.
+        const QRect band =
+            QRect(QPoint(first * maskPatchTile, tileY * maskPatchTile),
+                  QPoint(last * maskPatchTile + maskPatchTile - 1, tileY * maskPatchTile + maskPatchTile - 1))
+                .intersected(rect);
+        QImage pixels = bitmap.copy(band);
+        changed.assign(std::size_t(last - first + 1), 0);
+        for (int column = first; column <= last; ++column) {
+            if (!coverage.reaches(column, tileY))
+                continue;
+            const int left = std::max(column * maskPatchTile, band.left());
+            const int right = std::min(column * maskPatchTile + maskPatchTile - 1, band.right());
+            char& tileChanged = changed[std::size_t(column - first)];
+            for (int y = band.top(); y <= band.bottom(); ++y) {
+                auto* row = reinterpret_cast<quint32*>(pixels.scanLine(y - band.top())) - band.left();
+                for (int x = left; x <= right; ++x) {
+                    const std::uint8_t covered = coverage.at(x, y);
+                    if (covered == 0)
+                        continue;
+                    const quint32 grey = blends.at(std::uint8_t(row[x] >> 24), covered, x, y) * 0x01010101u;
+                    if (grey != row[x]) {
+                        tileChanged = 1;
+                        row[x] = grey;
+                    }
                 }
             }
         }
-        for (int column = 0; column < columns;) {
-            if (!changed[std::size_t(column)]) {
+        for (int column = first; column <= last;) {
+            if (!changed[std::size_t(column - first)]) {
                 ++column;
                 continue;
             }
             int end = column;
-            while (end < columns && changed[std::size_t(end)])
+            while (end <= last && changed[std::size_t(end - first)])
                 ++end;
-            const int left = std::max((firstColumn + column) * maskPatchTile, rect.left());
-            const int right = std::min((firstColumn + end) * maskPatchTile - 1, rect.right());
-            const QRect patch(QPoint(left, bandTop), QPoint(right, bandBottom));
-            patches.push_back({patch, band.copy(patch.translated(-rect.left(), -bandTop))});
+            const QRect patch =
+                QRect(QPoint(column * maskPatchTile, band.top()), QPoint(end * maskPatchTile - 1, band.bottom()))
+                    .intersected(band);
+            patches.push_back({patch, pixels.copy(patch.translated(-band.topLeft()))});
             column = end;
         }
     }
     return patches;
+}
+
+ImageEditorBrushStrokeSettings maskStrokeSettings(const ImageEditorViewModel& viewModel, const ImageEditorLayer& layer,
+                                                  const QRectF& frame, ImageEditorBrushEdgeStyle edgeStyle)
+{
+    ImageEditorBrushStrokeSettings settings = paintStrokeSettings(viewModel.brush, edgeStyle);
+    settings.diameter *= brushScaleFactor(layer.mask->size, frame);
+    return settings;
+}
+
+// The settings maskStrokeCoverage lays a stroke in over a mask of one pixel
+// a point, for a raster laid ahead to lay it in too: its placement uses
+// them as they are, so they must be their own clamped values.
+ImageEditorBrushStrokeSettings laidAheadMaskSettings(ImageEditorBrushStrokeSettings settings)
+{
+    settings.diameter = std::max(settings.diameter, 1.0);
+    return settings;
+}
+
+bool placesAsLaidAhead(const ImageEditorBrushStrokeSettings& settings)
+{
+    const ImageEditorBrushStrokeSettings clamped = settings.clamped();
+    return clamped.diameter == settings.diameter && clamped.spacing == settings.spacing
+           && clamped.smoothing == settings.smoothing;
 }
 
 // NOTE: painting a layer mask made the whole mask's bytes, the stroke's
@@ -201,7 +294,8 @@ std::optional<bool> paintMaskInPlace(ImageEditorViewModel& viewModel, std::size_
                                      const std::vector<ImageEditorBrushStrokeSample>& samples,
                                      const std::vector<ImageEditorBrushStrokeSample>& extraSamples,
                                      const ImageEditorBrushStrokeSettings& settings, std::uint8_t tone,
-                                     ImageEditorBlendMode mode, const char* historyKey)
+                                     ImageEditorBlendMode mode, const char* historyKey,
+                                     const ImageEditorMaskStrokeLaidAhead& laidAhead)
 {
     const ImageEditorDocument& document = viewModel.document.get();
     const ImageEditorLayer& layer = document.layers[at];
@@ -209,13 +303,26 @@ std::optional<bool> paintMaskInPlace(ImageEditorViewModel& viewModel, std::size_
         return std::nullopt;
     const PlatformImage& maskImage = *layer.mask;
     const QImage& bitmap = maskImage.bitmap;
-    const std::optional<ImageEditorMaskStrokeCoverage> coverage = maskStrokeCoverage(
-        bitmap.width(), bitmap.height(), layerSpaceStrokeSamples(maskImage.size, layer.frame, samples),
-        layerSpaceStrokeSamples(maskImage.size, layer.frame, extraSamples), settings, maskImage.size);
-    if (!coverage)
-        return false;
+    const std::vector<ImageEditorBrushStrokeSample> maskSamples =
+        layerSpaceStrokeSamples(maskImage.size, layer.frame, samples);
+    const std::vector<ImageEditorBrushStrokeSample> maskExtras =
+        layerSpaceStrokeSamples(maskImage.size, layer.frame, extraSamples);
+    // What was laid while the stroke was drawn, when it was laid as the
+    // coverage below lays it.
+    ImageEditorBrushStrokeKernel::StrokeRaster* raster =
+        laidAhead && !maskSamples.empty() ? laidAhead(layer, laidAheadMaskSettings(settings)) : nullptr;
+    const ImageEditorBrushCoverageGrid* laid = raster ? raster->finish(maskSamples, maskExtras) : nullptr;
+    std::vector<ImageEditorBitmapPatch> patches;
+    if (laid) {
+        patches = maskStrokePatches(bitmap, laid->dirtyRect(), MaskCoverageTiles{*laid}, tone, mode);
+    } else {
+        const std::optional<ImageEditorMaskStrokeCoverage> coverage =
+            maskStrokeCoverage(bitmap.width(), bitmap.height(), maskSamples, maskExtras, settings, maskImage.size);
+        if (!coverage)
+            return false;
+        patches = maskStrokePatches(bitmap, coverage->rect, MaskCoverageBytes{*coverage}, tone, mode);
+    }
     const QUuid layerID = layer.id;
-    const std::vector<ImageEditorBitmapPatch> patches = maskStrokePatches(bitmap, *coverage, tone, mode);
     if (patches.empty()) {
         setStatus(viewModel, "imageEditor.status.selectionUnchanged");
         return true;
@@ -242,7 +349,8 @@ std::optional<bool> paintMaskInPlace(ImageEditorViewModel& viewModel, std::size_
 void applyLayerMaskPaintStroke(ImageEditorViewModel& viewModel,
                                const std::vector<ImageEditorBrushStrokeSample>& samples, bool paintsWithBackground,
                                ImageEditorBrushEdgeStyle edgeStyle, ImageEditorBlendMode mode,
-                               const std::vector<ImageEditorBrushStrokeSample>& extraSamples)
+                               const std::vector<ImageEditorBrushStrokeSample>& extraSamples,
+                               const ImageEditorMaskStrokeLaidAhead& laidAhead)
 {
     const ImageEditorDocument& document = viewModel.document.get();
     const std::optional<qsizetype> index = document.selectedLayerIndex();
@@ -252,18 +360,16 @@ void applyLayerMaskPaintStroke(ImageEditorViewModel& viewModel,
         return;
     const QString failed = QStringLiteral("imageEditor.status.operationFailed");
     const auto settingsFor = [&](const ImageEditorLayer& layer, const QRectF& frame) {
-        ImageEditorBrushStrokeSettings settings = paintStrokeSettings(viewModel.brush, edgeStyle);
-        settings.diameter *= brushScaleFactor(layer.mask->size, frame);
-        return settings;
+        return maskStrokeSettings(viewModel, layer, frame, edgeStyle);
     };
     const std::uint8_t tone = paintsWithBackground ? 255 : 0;
     const char* historyKey =
         paintsWithBackground ? "imageEditor.history.layerMaskReveal" : "imageEditor.history.layerMaskHide";
     // Before the layer is copied below: a copy would share the mask's bitmap.
-    if (const ImageEditorLayer& live = document.layers[std::size_t(*index)]; !live.isGroup()) {
+    if (const ImageEditorLayer& current = document.layers[std::size_t(*index)]; !current.isGroup()) {
         if (const std::optional<bool> painted =
-                paintMaskInPlace(viewModel, std::size_t(*index), samples, extraSamples, settingsFor(live, live.frame),
-                                 tone, mode, historyKey)) {
+                paintMaskInPlace(viewModel, std::size_t(*index), samples, extraSamples,
+                                 settingsFor(current, current.frame), tone, mode, historyKey, laidAhead)) {
             if (!*painted)
                 setStatusText(viewModel, L10n::string(failed));
             return;
@@ -301,6 +407,26 @@ void applyLayerMaskPaintStroke(ImageEditorViewModel& viewModel,
     ImageEditorEdit edit(viewModel);
     edit.document().layers.edit(std::size_t(*index)).mask = result;
     edit.commit(L10n::string(QString::fromLatin1(historyKey)));
+}
+
+std::optional<ImageEditorBrushStrokeSettings> layerMaskStrokeLaidAhead(const ImageEditorViewModel& viewModel,
+                                                                       ImageEditorBrushEdgeStyle edgeStyle)
+{
+    if (viewModel.selectionSettings.isQuickMaskMode.get() || viewModel.readouts.editingSmartFilterMaskID.get()
+        || !viewModel.readouts.isEditingLayerMask.get())
+        return std::nullopt;
+    const ImageEditorDocument& document = viewModel.document.get();
+    const std::optional<qsizetype> index = document.selectedLayerIndex();
+    if (!index)
+        return std::nullopt;
+    const ImageEditorLayer& layer = document.layers[std::size_t(*index)];
+    if (!maskMayTakeStrokeInPlace(document, layer) || document.isLayerLockedInHierarchy(layer))
+        return std::nullopt;
+    const ImageEditorBrushStrokeSettings settings =
+        laidAheadMaskSettings(maskStrokeSettings(viewModel, layer, layer.frame, edgeStyle));
+    if (!placesAsLaidAhead(settings))
+        return std::nullopt;
+    return settings;
 }
 
 void lookOverLayerMaskAhead(const ImageEditorViewModel& viewModel)

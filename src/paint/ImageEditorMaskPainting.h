@@ -3,13 +3,20 @@
 #include "document/styles/ImageEditorBlendMode.h"
 #include "editor/paint/ImageEditorBrushEdgeStyle.h"
 #include "editor/paint/ImageEditorBrushStrokeSample.h"
+#include "editor/paint/ImageEditorBrushStrokeSettings.h"
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace nilt {
 
 class ImageEditorViewModel;
 struct ImageEditorLayer;
+
+namespace ImageEditorBrushStrokeKernel {
+class StrokeRaster;
+}
 
 // Brush, pencil and eraser strokes while a mask is being edited: they paint
 // one of two tones into it, hiding (0) in the foreground role and revealing
@@ -24,10 +31,22 @@ bool prepareLayerMaskPaint(ImageEditorViewModel& viewModel, const ImageEditorLay
 // Into the selected layer's mask, placed over the canvas for a group and
 // over the layer's frame otherwise. Pixel locks do not stop it; a full
 // layer lock does.
+// What the stroke laid while it was drawn (`laidAhead` gives it for the
+// layer and the settings it is laid in over the mask, or null) is taken
+// when it was laid as the release would lay it.
+using ImageEditorMaskStrokeLaidAhead = std::function<ImageEditorBrushStrokeKernel::StrokeRaster*(
+    const ImageEditorLayer&, const ImageEditorBrushStrokeSettings&)>;
 void applyLayerMaskPaintStroke(ImageEditorViewModel& viewModel,
                                const std::vector<ImageEditorBrushStrokeSample>& samples, bool paintsWithBackground,
                                ImageEditorBrushEdgeStyle edgeStyle, ImageEditorBlendMode mode,
-                               const std::vector<ImageEditorBrushStrokeSample>& extraSamples = {});
+                               const std::vector<ImageEditorBrushStrokeSample>& extraSamples = {},
+                               const ImageEditorMaskStrokeLaidAhead& laidAhead = {});
+
+// The settings a stroke begun now on the selected layer's mask is laid in
+// over the mask's pixels while it is drawn, when its release would write
+// the mask in place from what was laid; nothing otherwise.
+[[nodiscard]] std::optional<ImageEditorBrushStrokeSettings>
+layerMaskStrokeLaidAhead(const ImageEditorViewModel& viewModel, ImageEditorBrushEdgeStyle edgeStyle);
 
 // Begins looking the selected layer's mask over on a worker, when a stroke
 // is begun on it while it is edited, for what the stroke's release would

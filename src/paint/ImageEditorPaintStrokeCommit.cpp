@@ -343,7 +343,11 @@ void commitStroke(ImageEditorViewModel& viewModel, const std::vector<ImageEditor
             return;
         }
         if (viewModel.readouts.isEditingLayerMask.get()) {
-            applyLayerMaskPaintStroke(viewModel, samples, paintsWithBackground, style.edgeStyle, mode, extras);
+            applyLayerMaskPaintStroke(
+                viewModel, samples, paintsWithBackground, style.edgeStyle, mode, extras,
+                [live](const ImageEditorLayer& layer, const ImageEditorBrushStrokeSettings& settings) {
+                    return live ? live->rasterFor(layer, settings) : nullptr;
+                });
             return;
         }
     }
@@ -621,6 +625,8 @@ struct ImageEditorLiveStroke::Target {
     QSizeF imageSize;
     QRectF frame;
     ImageEditorBrushStrokeKernel::StrokeRaster raster;
+    // Laid over the layer's mask rather than its pixels.
+    bool paintsMask = false;
 };
 
 ImageEditorLiveStroke::ImageEditorLiveStroke(ImageEditorPaintStrokeTool tool) : tool_(tool) {}
@@ -632,43 +638,62 @@ void ImageEditorLiveStroke::append(const ImageEditorViewModel& viewModel,
 {
     if (!started_) {
         started_ = true;
-        // Only a stroke written into the layer's own bitmap is laid ahead,
-        // as commitStrokeInPlace writes it; one on a layer's mask has the
-        // mask looked over meanwhile.
-        if (strokePaintsMask(viewModel)) {
-            lookOverLayerMaskAhead(viewModel);
-            return;
-        }
-        const std::optional<ImageEditorLayer> layer = paintTargetLayer(viewModel);
-        if (!layer)
-            return;
-        const QImage& bitmap = layer->image.bitmap;
-        if (bitmap.format() != QImage::Format_RGBA8888_Premultiplied
-            || pixelSizeForPoints(layer->image.size) != std::optional<QSize>(bitmap.size())
-            || !ImageLimits::allows(bitmap.width(), bitmap.height()))
-            return;
-        target_.reset(
-            new Target{layer->id, layer->image.size, layer->frame,
-                       ImageEditorBrushStrokeKernel::StrokeRaster(
-                           bitmap.width(), bitmap.height(), layerStrokeSettings(viewModel, styleOf(tool_), *layer))});
+        start(viewModel);
     }
     if (!target_ || samples.empty())
         return;
     // The pixels the new dabs will replace are copied now, while the layer
-    // holds them still, so the release has few left to copy.
+    // holds them still, so the release has few left to copy. A mask's are
+    // copied at the release, where the stroke changes them.
     const ImageEditorDocumentLayers& layers = viewModel.document.get().layers;
-    const std::optional<std::size_t> at = layers.indexOf(target_->layerID);
+    const std::optional<std::size_t> at = target_->paintsMask ? std::nullopt : layers.indexOf(target_->layerID);
     target_->raster.append(
         layerSpaceStrokeSamples(target_->imageSize, target_->frame, {samples.begin(), samples.end()}),
         at ? &layers[*at].image.bitmap : nullptr);
 }
 
+void ImageEditorLiveStroke::start(const ImageEditorViewModel& viewModel)
+{
+    // Only a stroke written into the bitmap it paints is laid ahead, as
+    // commitStrokeInPlace writes the layer's own and the mask's painting
+    // writes a mask; a mask is looked over meanwhile too.
+    if (strokePaintsMask(viewModel)) {
+        lookOverLayerMaskAhead(viewModel);
+        const std::optional<ImageEditorBrushStrokeSettings> settings =
+            layerMaskStrokeLaidAhead(viewModel, styleOf(tool_).edgeStyle);
+        if (!settings)
+            return;
+        const ImageEditorDocument& document = viewModel.document.get();
+        const ImageEditorLayer& layer = document.layers[std::size_t(*document.selectedLayerIndex())];
+        const QImage& mask = layer.mask->bitmap;
+        target_.reset(new Target{layer.id, layer.mask->size, layer.frame,
+                                 ImageEditorBrushStrokeKernel::StrokeRaster(mask.width(), mask.height(), *settings),
+                                 true});
+        return;
+    }
+    const std::optional<ImageEditorLayer> layer = paintTargetLayer(viewModel);
+    if (!layer)
+        return;
+    const QImage& bitmap = layer->image.bitmap;
+    if (bitmap.format() != QImage::Format_RGBA8888_Premultiplied
+        || pixelSizeForPoints(layer->image.size) != std::optional<QSize>(bitmap.size())
+        || !ImageLimits::allows(bitmap.width(), bitmap.height()))
+        return;
+    target_.reset(
+        new Target{layer->id, layer->image.size, layer->frame,
+                   ImageEditorBrushStrokeKernel::StrokeRaster(bitmap.width(), bitmap.height(),
+                                                              layerStrokeSettings(viewModel, styleOf(tool_), *layer)),
+                   false});
+}
+
 ImageEditorBrushStrokeKernel::StrokeRaster*
 ImageEditorLiveStroke::rasterFor(const ImageEditorLayer& layer, const ImageEditorBrushStrokeSettings& settings)
 {
-    if (!target_ || target_->layerID != layer.id || target_->imageSize != layer.image.size
-        || target_->frame != layer.frame || target_->raster.settings() != settings
-        || target_->raster.size() != layer.image.bitmap.size())
+    if (!target_ || (target_->paintsMask && !layer.mask))
+        return nullptr;
+    const PlatformImage& painted = target_->paintsMask ? *layer.mask : layer.image;
+    if (target_->layerID != layer.id || target_->imageSize != painted.size || target_->frame != layer.frame
+        || target_->raster.settings() != settings || target_->raster.size() != painted.bitmap.size())
         return nullptr;
     return &target_->raster;
 }

@@ -45,18 +45,21 @@ public:
     ImageEditorLiveStroke& operator=(const ImageEditorLiveStroke&) = delete;
 
     // More samples of the stroke (canvas points), after those given before:
-    // lays the dabs they settle. A stroke that will not be written into a
-    // layer's own bitmap lays nothing ahead.
+    // lays the dabs they settle. A stroke that will not be written into the
+    // bitmap it paints (a layer's own, or a layer mask's) lays nothing ahead.
     void append(const ImageEditorViewModel& viewModel, std::span<const ImageEditorBrushStrokeSample> samples);
 
     // What was laid ahead, when the stroke is still on `layer` and in
-    // `settings` (the layer's own pixels): null otherwise.
+    // `settings` (over the layer's own pixels, or its mask's for a stroke
+    // begun on the mask): null otherwise.
     [[nodiscard]] ImageEditorBrushStrokeKernel::StrokeRaster* rasterFor(const ImageEditorLayer& layer,
                                                                         const ImageEditorBrushStrokeSettings& settings);
 
     struct Target;
 
 private:
+    void start(const ImageEditorViewModel& viewModel);
+
     ImageEditorPaintStrokeTool tool_;
     bool started_ = false;
     std::unique_ptr<Target> target_;
