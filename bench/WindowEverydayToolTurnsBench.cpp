@@ -142,6 +142,15 @@ struct EverydayToolWindow : bench::LargeCanvasActions<EverydayToolWindow> {
         model.brush.brushSize = 200;
         useTool(ImageEditorTool::brush);
         drag("mask_stroke", QPointF(toolSide * 0.3, toolSide * 0.3), QPointF(toolSide * 0.7, toolSide * 0.6), 40, true);
+        // The brush's ring followed over the stroke just laid.
+        for (int i = 1; i <= 10; ++i)
+            act(
+                "mask_hover",
+                [&] {
+                    send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton,
+                         QPointF(toolSide * (0.7 - 0.04 * i), toolSide * (0.6 - 0.03 * i)));
+                },
+                0);
         expect(document().layers.back().image.bitmap.pixel(struck) == unmasked
                    && document().layers.back().mask->bitmap.pixel(struck)
                           != document().layers.back().mask->bitmap.pixel(0, 0),

@@ -14,6 +14,7 @@
 #include "paint/ImageEditorRetouchCommit.h"
 #include "pixels/ImageEditorPixelEquality.h"
 #include "pixels/ImageEditorSelectionMaskImages.h"
+#include "platform/ImageLimits.h"
 #include "platform/L10n.h"
 #include "render/selection/ImageEditorQuickMaskFillCompositor.h"
 
@@ -421,6 +422,10 @@ std::optional<ImageEditorBrushStrokeSettings> layerMaskStrokeLaidAhead(const Ima
         return std::nullopt;
     const ImageEditorLayer& layer = document.layers[std::size_t(*index)];
     if (!maskMayTakeStrokeInPlace(document, layer) || document.isLayerLockedInHierarchy(layer))
+        return std::nullopt;
+    // As large a mask as maskStrokeCoverage takes.
+    const QImage& bitmap = layer.mask->bitmap;
+    if (bitmap.width() > 30'000 || bitmap.height() > 30'000 || !ImageLimits::allows(bitmap.width(), bitmap.height()))
         return std::nullopt;
     const ImageEditorBrushStrokeSettings settings =
         laidAheadMaskSettings(maskStrokeSettings(viewModel, layer, layer.frame, edgeStyle));
