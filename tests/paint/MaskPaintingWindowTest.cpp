@@ -6,6 +6,7 @@
 #include "canvas/LargeWriteWindowFixture.h"
 
 #include "editor/work/ImageEditorBackgroundWork.h"
+#include "editor/work/ImageEditorWorkerPools.h"
 #include "pixels/ImageEditorSelectionMaskImages.h"
 
 #include <QAction>
@@ -39,6 +40,10 @@ public:
             const QPointF step = from + (to - from) * (i / 12.0);
             mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, at(step.x(), step.y()));
         }
+        // A loaded host may not take the mask's look-over up within the
+        // release's wait, which then reads the mask itself: what the counted
+        // case pins is that the look-over, once run, spares the release that.
+        ImageEditorWorkerPools::strokeLookAheads().waitForDone();
         mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at(to.x(), to.y()));
         ASSERT_TRUE(waitUntil([&] { return !ImageEditorBackgroundWork::isRunning(model()); }));
         settle();
