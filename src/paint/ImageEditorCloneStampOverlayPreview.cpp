@@ -22,6 +22,21 @@ bool isClonedLayerKind(const ImageEditorLayer& layer)
            && !layer.isShapeLayer();
 }
 
+// A layer whose working-format pixels lie one to one over the whole canvas
+// is its own picture on the canvas: drawn there it would be a copy of the
+// same bytes, a canvas-sized one on every redraw after an edit. Shared for
+// the redraw alone, never cached, so a write in place after it copies
+// nothing.
+std::optional<PlatformImage> layerBitmapAsCanvas(const ImageEditorLayer& layer, QSizeF canvasSize)
+{
+    const QImage& bitmap = layer.image.bitmap;
+    if (!layer.image.hasBitmap() || bitmap.format() != workingFormat
+        || !RectMath::equal(layer.frame, QRectF(QPointF(0, 0), canvasSize)) || bitmap.width() != canvasSize.width()
+        || bitmap.height() != canvasSize.height())
+        return std::nullopt;
+    return PlatformImage(canvasSize, bitmap);
+}
+
 } // namespace
 
 QPointF ImageEditorCloneStampOverlayGeometry::overlayPoint(QPointF sourceCanvasPoint) const
@@ -85,6 +100,9 @@ std::optional<PlatformImage> cloneStampOverlaySourceImage(ImageEditorViewModel& 
                                                           const ImageEditorLayer& layer)
 {
     const ImageEditorCloneSampleSource source = viewModel.colors.cloneStampSampleSource.get();
+    if (source == ImageEditorCloneSampleSource::currentLayer)
+        if (std::optional<PlatformImage> own = layerBitmapAsCanvas(layer, viewModel.document.get().canvasSize))
+            return own;
     const bool ignoresAdjustments = viewModel.colors.cloneStampIgnoresAdjustmentLayers.get();
     if (const auto& cache = viewModel.cachedCloneStampOverlaySource;
         cache && cache->sampleSource == source && cache->layerID == layer.id
