@@ -3,12 +3,15 @@
 // window's thread making no large buffer for it; the tint shows as the
 // overlay lands, pixel for pixel as it would have been made in place, and
 // whatever changed meanwhile (the mode, the look, the selection) is caught
-// up with.
+// up with. A brush stroke paints the mask on a worker too and lands as its
+// step.
 #include "canvas/LargeWriteWindowFixture.h"
 
 #include "document/ImageEditorSelection.h"
 #include "editor/selection/ImageEditorQuickMaskOverlay.h"
 #include "editor/selection/ImageEditorQuickMaskOverlayOnAWorker.h"
+#include "editor/work/ImageEditorBackgroundWork.h"
+#include "platform/L10n.h"
 #include "platform/LargeImageBuffer.h"
 #include "selection/ImageEditorQuickMask.h"
 
@@ -42,6 +45,7 @@ public:
             document.canvasSize.height(), settings.quickMaskOverlayOpacity.get(), *document.selection);
         return made ? std::optional(made->bitmap) : std::nullopt;
     }
+    bool isIdle() const { return !ImageEditorBackgroundWork::isRunning(model()); }
     std::optional<QImage> overlayShown() const
     {
         const std::optional<PlatformImage>& shown = model().selectionSettings.quickMaskOverlayImage.get();
@@ -77,6 +81,50 @@ TEST_F(QuickMaskWindow, TurnedOnTheOverlayIsMadeOnAWorkerAndShowsAsItLands)
     EXPECT_FALSE(model().selectionSettings.isQuickMaskMode.get());
     EXPECT_FALSE(overlayShown().has_value());
     EXPECT_TRUE(isRed(shownAt(surface()->grab().toImage(), masked)));
+}
+
+TEST_F(QuickMaskWindow, AStrokeIsPaintedOnAWorkerAndLandsAsItsStepTheOverlayDrawnInWhereItChanged)
+{
+    select(ellipse(side * 0.25));
+    type(Qt::Key_Q);
+    ASSERT_TRUE(waitUntil([&] { return overlayShown().has_value(); }));
+    model().tool.selectedTool = ImageEditorTool::brush;
+    model().brush.brushSize = 100;
+    settle();
+    const std::size_t steps = model().undoStack.size();
+    const std::optional<ImageEditorSelection> before = model().document.get().selection;
+
+    const QPointF from(side * 0.3, side * 0.5);
+    const QPointF to(side * 0.7, side * 0.5);
+    mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at(from.x(), from.y()));
+    for (int i = 1; i <= 8; ++i) {
+        const QPointF step = from + (to - from) * (i / 8.0);
+        mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, at(step.x(), step.y()));
+    }
+    holdDocumentWork();
+    const std::int64_t madeOnMain = largeBufferBytesMadeOnMainThread();
+    mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at(to.x(), to.y()));
+    settle();
+    // Held still until the mask is painted: nothing of the step landed.
+    EXPECT_FALSE(isIdle());
+    EXPECT_EQ(model().workspace.statusText.get(),
+              L10n::string(QStringLiteral("imageEditor.status.selectionModifyRunning")));
+    EXPECT_EQ(model().document.get().selection, before);
+    letDocumentWorkGo();
+    ASSERT_TRUE(waitUntil([&] { return isIdle() && !isQuickMaskOverlayBeingMade(model()); }));
+    EXPECT_EQ(largeBufferBytesMadeOnMainThread() - madeOnMain, 0);
+
+    EXPECT_EQ(model().undoStack.size(), steps + 1);
+    const std::optional<ImageEditorSelection>& painted = model().document.get().selection;
+    ASSERT_TRUE(painted && painted->rasterMask);
+    const ImageEditorSelectionMask& mask = *painted->rasterMask;
+    // Black, the foreground in Quick Mask, hides: masked along the stroke,
+    // selected beside it as before.
+    EXPECT_EQ(mask.alpha[std::size_t(side / 2) * std::size_t(mask.width) + side / 2], 0);
+    EXPECT_EQ(mask.alpha[std::size_t(side * 0.4) * std::size_t(mask.width) + side / 2], 255);
+    ASSERT_TRUE(overlayShown().has_value());
+    EXPECT_EQ(*overlayShown(), *overlayMadeHere());
+    type(Qt::Key_Q);
 }
 
 TEST_F(QuickMaskWindow, WhatChangesWhileTheOverlayIsMadeIsCaughtUpWithAsItLands)
