@@ -33,6 +33,21 @@ public:
         settle();
     }
     bool isIdle() const { return !ImageEditorBackgroundWork::isRunning(model()); }
+    // The clone stamp in hand, its source Alt-clicked in the yellow square
+    // and the pointer at the canvas's centre, where the ghost shows it.
+    void cloneFromTheSquare(const QRect& square)
+    {
+        paintSquare(square);
+        model().tool.selectedTool = ImageEditorTool::cloneStamp;
+        model().colors.cloneStampOverlayOpacityPercent = 50;
+        settle();
+        const QPointF source = QRectF(square).center();
+        mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at(source.x(), source.y()), Qt::AltModifier);
+        mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at(source.x(), source.y()), Qt::AltModifier);
+        mouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, at(hover.x(), hover.y()));
+        settle();
+    }
+    static inline const QPointF hover{side / 2.0, side / 2.0};
     // The ghost of the yellow square over the red layer: half yellow.
     bool showsGhostAt(QPointF canvasPoint) const
     {
@@ -44,15 +59,7 @@ public:
 TEST_F(CloneStampOverlayPreviewWindow, UndoAndRedoWithTheToolInHandMakeNoCanvasSizedPictureAndKeepTheGhost)
 {
     const QRect square(100, 100, 60, 60);
-    paintSquare(square);
-    model().tool.selectedTool = ImageEditorTool::cloneStamp;
-    model().colors.cloneStampOverlayOpacityPercent = 50;
-    settle();
-    mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at(130, 130), Qt::AltModifier);
-    mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at(130, 130), Qt::AltModifier);
-    const QPointF hover(side / 2.0, side / 2.0);
-    mouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, at(hover.x(), hover.y()));
-    settle();
+    cloneFromTheSquare(square);
     ASSERT_TRUE(showsGhostAt(hover));
 
     // A step to undo and redo: the square moved over.
@@ -75,6 +82,33 @@ TEST_F(CloneStampOverlayPreviewWindow, UndoAndRedoWithTheToolInHandMakeNoCanvasS
     const std::optional<PlatformImage> source = cloneStampOverlaySourceImage(model(), layer);
     ASSERT_TRUE(source.has_value());
     EXPECT_EQ(source->bitmap.cacheKey(), layer.image.bitmap.cacheKey());
+}
+
+TEST_F(CloneStampOverlayPreviewWindow, AComposedSourceIsMadeOnAWorkerAfterAnUndoAndTheGhostShowsAsItLands)
+{
+    model().colors.cloneStampSampleSource = ImageEditorCloneSampleSource::allVisible;
+    const QRect square(100, 100, 60, 60);
+    cloneFromTheSquare(square);
+    ASSERT_TRUE(waitUntil([&] { return model().cachedCloneStampOverlaySource.has_value(); }));
+    settle();
+    ASSERT_TRUE(showsGhostAt(hover));
+
+    paintSquare(square.translated(600, 0));
+    ASSERT_TRUE(waitUntil([&] { return isIdle() && model().cachedCurrentImage.has_value(); }));
+    holdWorkers();
+    const std::int64_t madeOnMain = largeBufferBytesMadeOnMainThread();
+    type(Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return isIdle(); }));
+    settle();
+    EXPECT_FALSE(model().cachedCloneStampOverlaySource.has_value());
+    EXPECT_FALSE(showsGhostAt(hover)) << "no ghost until its picture lands";
+    letWorkersGo();
+    ASSERT_TRUE(waitUntil([&] { return model().cachedCloneStampOverlaySource.has_value(); }));
+    settle();
+    EXPECT_TRUE(showsGhostAt(hover));
+    EXPECT_EQ(largeBufferBytesMadeOnMainThread() - madeOnMain, 0);
+    // What landed is the composite of the layers, as made in place.
+    EXPECT_EQ(model().cachedCloneStampOverlaySource->image.bitmap, model().currentImage().bitmap);
 }
 
 } // namespace
