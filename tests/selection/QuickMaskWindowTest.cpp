@@ -170,5 +170,25 @@ TEST_F(QuickMaskWindow, WhatChangesWhileTheOverlayIsMadeIsCaughtUpWithAsItLands)
     }
 }
 
+TEST_F(QuickMaskWindow, TheGreyViewIsMadeOnceForTheMaskNotOnEveryRedraw)
+{
+    select(ellipse(side * 0.25));
+    type(Qt::Key_Q);
+    ASSERT_TRUE(waitUntil([&] { return overlayShown().has_value(); }));
+    ASSERT_TRUE(toggleQuickMaskGrayscalePreview(model()));
+    settle();
+    const QImage grey = surface()->grab().toImage();
+    EXPECT_LT(shownAt(grey, QPointF(side * 0.1, side * 0.1)).lightness(), 30) << "masked: black";
+    EXPECT_GT(shownAt(grey, QPointF(side * 0.5, side * 0.4)).lightness(), 225) << "selected: white";
+
+    const std::int64_t madeOnMain = largeBufferBytesMadeOnMainThread();
+    for (int redraw = 0; redraw < 2; ++redraw)
+        EXPECT_EQ(surface()->grab().toImage(), grey);
+    EXPECT_EQ(largeBufferBytesMadeOnMainThread() - madeOnMain, 0);
+
+    ASSERT_TRUE(toggleQuickMaskGrayscalePreview(model()));
+    type(Qt::Key_Q);
+}
+
 } // namespace
 } // namespace nilt
