@@ -11,8 +11,8 @@
 // in the properties; in the History panel a click on the entry ten steps
 // back, its restore, and Undo to come forward again; Quick Mask on and off
 // over an elliptical selection, then on again, a brush drag across the
-// ellipse's edge painting the mask and off; Edit > Fill's sheet and its Fill
-// button;
+// ellipse's edge painting the mask, the grey view with the pointer moving
+// over it, and off; Edit > Fill's sheet and its Fill button;
 // Edit > Stroke. A 4096 × 4096 document of `layers` full-canvas layers (a
 // white background, half-transparent flat colours above it, the top one
 // striped so the tools have edges to work on), the top one selected. One
@@ -24,6 +24,7 @@
 #include "editor/paint/ImageEditorHealingBrushMode.h"
 #include "editor/paint/ImageEditorSpongeMode.h"
 #include "selection/ImageEditorHistoryFill.h"
+#include "selection/ImageEditorQuickMask.h"
 #include "workspace/panels/ImageEditorPanelListDrop.h"
 
 #include <benchmark/benchmark.h>
@@ -236,6 +237,20 @@ struct RetouchAndSheetWindow : bench::LargeCanvasActions<RetouchAndSheetWindow> 
              QPointF(retouchSide * 0.5, retouchSide * 0.55), 40, false);
         useTool(ImageEditorTool::move);
         model.brush.brushSize = 18;
+        // The grey view, with the pointer moving over it (the brush's ring
+        // drawn again at each move).
+        act("quick_mask_grayscale", [&] { toggleQuickMaskGrayscalePreview(model); });
+        useTool(ImageEditorTool::brush);
+        for (int i = 0; i < 10; ++i)
+            act(
+                "quick_mask_grayscale_hover",
+                [&] {
+                    send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton,
+                         QPointF(retouchSide * (0.3 + 0.02 * i), retouchSide * 0.3));
+                },
+                0);
+        useTool(ImageEditorTool::move);
+        act("quick_mask_grayscale_off", [&] { toggleQuickMaskGrayscalePreview(model); });
         act("quick_mask_off_painted", [&] { triggered("imageEditor.action.quickMask"); });
         expect(!model.selectionSettings.isQuickMaskMode.get(), "Quick Mask did not turn off after a stroke");
         undo(int(undoSteps() - steps));
