@@ -4,7 +4,7 @@
 // overlay lands, pixel for pixel as it would have been made in place, and
 // whatever changed meanwhile (the mode, the look, the selection) is caught
 // up with. A brush stroke paints the mask on a worker too and lands as its
-// step.
+// step, and the grey view is made there once, not on every redraw.
 #include "canvas/LargeWriteWindowFixture.h"
 
 #include "document/ImageEditorSelection.h"
@@ -170,23 +170,26 @@ TEST_F(QuickMaskWindow, WhatChangesWhileTheOverlayIsMadeIsCaughtUpWithAsItLands)
     }
 }
 
-TEST_F(QuickMaskWindow, TheGreyViewIsMadeOnceForTheMaskNotOnEveryRedraw)
+TEST_F(QuickMaskWindow, TheGreyViewIsMadeOnAWorkerOnceForTheMaskNotOnEveryRedraw)
 {
     select(ellipse(side * 0.25));
     type(Qt::Key_Q);
     ASSERT_TRUE(waitUntil([&] { return overlayShown().has_value(); }));
-    ASSERT_TRUE(toggleQuickMaskGrayscalePreview(model()));
-    settle();
-    const QImage grey = surface()->grab().toImage();
-    EXPECT_LT(shownAt(grey, QPointF(side * 0.1, side * 0.1)).lightness(), 30) << "masked: black";
-    EXPECT_GT(shownAt(grey, QPointF(side * 0.5, side * 0.4)).lightness(), 225) << "selected: white";
-
+    const QPointF masked(side * 0.1, side * 0.1);
+    const QPointF selected(side * 0.5, side * 0.4);
     const std::int64_t madeOnMain = largeBufferBytesMadeOnMainThread();
+    ASSERT_TRUE(toggleQuickMaskGrayscalePreview(model()));
+    ASSERT_TRUE(waitUntil([&] { return shownAt(surface()->grab().toImage(), masked).lightness() < 30; }))
+        << "masked: black";
+    const QImage grey = surface()->grab().toImage();
+    EXPECT_GT(shownAt(grey, selected).lightness(), 225) << "selected: white";
     for (int redraw = 0; redraw < 2; ++redraw)
         EXPECT_EQ(surface()->grab().toImage(), grey);
     EXPECT_EQ(largeBufferBytesMadeOnMainThread() - madeOnMain, 0);
 
     ASSERT_TRUE(toggleQuickMaskGrayscalePreview(model()));
+    settle();
+    EXPECT_TRUE(isRed(shownAt(surface()->grab().toImage(), masked))) << "the document again, under its tint";
     type(Qt::Key_Q);
 }
 
