@@ -10,7 +10,9 @@
 // sponge and the history brush; ten clicks of the drop shadow's blur stepper
 // in the properties; in the History panel a click on the entry ten steps
 // back, its restore, and Undo to come forward again; Quick Mask on and off
-// over an elliptical selection; Edit > Fill's sheet and its Fill button;
+// over an elliptical selection, then on again, a brush drag across the
+// ellipse's edge painting the mask, the grey view with the pointer moving
+// over it, and off; Edit > Fill's sheet and its Fill button;
 // Edit > Stroke. A 4096 × 4096 document of `layers` full-canvas layers (a
 // white background, half-transparent flat colours above it, the top one
 // striped so the tools have edges to work on), the top one selected. One
@@ -22,6 +24,7 @@
 #include "editor/paint/ImageEditorHealingBrushMode.h"
 #include "editor/paint/ImageEditorSpongeMode.h"
 #include "selection/ImageEditorHistoryFill.h"
+#include "selection/ImageEditorQuickMask.h"
 #include "workspace/panels/ImageEditorPanelListDrop.h"
 
 #include <benchmark/benchmark.h>
@@ -224,6 +227,32 @@ struct RetouchAndSheetWindow : bench::LargeCanvasActions<RetouchAndSheetWindow> 
         act("quick_mask_off", [&] { triggered("imageEditor.action.quickMask"); });
         expect(!model.selectionSettings.isQuickMaskMode.get(), "Quick Mask did not turn off");
         expect(document().selection.has_value(), "Quick Mask lost the selection");
+        // Painted in Quick Mask: each step's overlay drawn again where the
+        // mask changed, and leaving with a painted mask.
+        triggered("imageEditor.action.quickMask");
+        settle();
+        model.brush.brushSize = 200;
+        useTool(ImageEditorTool::brush);
+        drag("quick_mask_stroke", QPointF(retouchSide * 0.1, retouchSide * 0.5),
+             QPointF(retouchSide * 0.5, retouchSide * 0.55), 40, false);
+        useTool(ImageEditorTool::move);
+        model.brush.brushSize = 18;
+        // The grey view, with the pointer moving over it (the brush's ring
+        // drawn again at each move).
+        act("quick_mask_grayscale", [&] { toggleQuickMaskGrayscalePreview(model); });
+        useTool(ImageEditorTool::brush);
+        for (int i = 0; i < 10; ++i)
+            act(
+                "quick_mask_grayscale_hover",
+                [&] {
+                    send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton,
+                         QPointF(retouchSide * (0.3 + 0.02 * i), retouchSide * 0.3));
+                },
+                0);
+        useTool(ImageEditorTool::move);
+        act("quick_mask_grayscale_off", [&] { toggleQuickMaskGrayscalePreview(model); });
+        act("quick_mask_off_painted", [&] { triggered("imageEditor.action.quickMask"); });
+        expect(!model.selectionSettings.isQuickMaskMode.get(), "Quick Mask did not turn off after a stroke");
         undo(int(undoSteps() - steps));
 
         act("fill_sheet_open", [&] { triggered("imageEditor.action.fillDialog"); });

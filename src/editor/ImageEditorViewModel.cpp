@@ -4,10 +4,8 @@
 #include "document/adjustments/ImageEditorFillLayerColors.h"
 #include "document/layers/LayerContentImages.h"
 #include "editor/layers/ImageEditorLayerTurnLanding.h"
-#include "editor/selection/ImageEditorQuickMaskOverlay.h"
 #include "editor/selection/ImageEditorSelectionEdgeGeometry.h"
 #include "pixels/ImageEditorImageProcessing.h"
-#include "pixels/ImageEditorPixelEquality.h"
 #include "platform/L10n.h"
 #include "platform/LettingGo.h"
 #include "platform/Numeric.h"
@@ -389,53 +387,6 @@ void ImageEditorViewModel::refreshSelectionEdgeGeometry()
             ImageEditorSelectionEdgeGeometry::make(*current.selection, canvasSize);
     else
         selectionSettings.selectionEdgeGeometry = std::nullopt;
-}
-
-void ImageEditorViewModel::refreshQuickMaskOverlay()
-{
-    const ImageEditorDocument& current = document.get();
-    std::optional<ImageEditorDocumentLevelState::QuickMaskOverlaySource>& built = documentLevel.quickMaskOverlaySource;
-    if (!selectionSettings.isQuickMaskMode.get() || !current.selection) {
-        selectionSettings.quickMaskOverlayImage = std::nullopt;
-        built.reset();
-        return;
-    }
-    // NOTE: every change of the document comes here (a quick mask stroke
-    // makes two: the stroke and its history entry), and an overlay of a
-    // large canvas is tens of megabytes drawn: it is drawn again only where
-    // the mask changed, and not at all when nothing it shows did.
-    const ImageEditorQuickMaskOverlayLook look{selectionSettings.quickMaskOverlayColor.get(),
-                                               selectionSettings.quickMaskOverlayTarget.get(),
-                                               selectionSettings.quickMaskOverlayOpacity.get()};
-    const ImageEditorSelection& selection = *current.selection;
-    // Exact comparison: QSizeF's own operator== is fuzzy.
-    const bool sameCanvas = built && built->canvasSize.width() == current.canvasSize.width()
-                            && built->canvasSize.height() == current.canvasSize.height();
-    const std::optional<PlatformImage>& overlay = selectionSettings.quickMaskOverlayImage.get();
-    if (overlay && sameCanvas && built->look == look) {
-        if (built->selection == selection)
-            return;
-        const std::optional<ImageEditorSelectionMask>& was = built->selection.rasterMask;
-        const std::optional<ImageEditorSelectionMask>& now = selection.rasterMask;
-        const QSize pixels = overlay->bitmap.size();
-        if (was && now && !built->selection.isInverted && !selection.isInverted && was->isWellFormed()
-            && now->isWellFormed() && was->width == pixels.width() && was->height == pixels.height()
-            && now->width == was->width && now->height == was->height) {
-            if (const std::optional<QRect> changed =
-                    differingByteBounds(now->alpha.span(), was->alpha.span(), now->width, now->height)) {
-                // In place: a copy would be the whole overlay again.
-                selectionSettings.quickMaskOverlayImage.modifyInPlace(
-                    [&](std::optional<PlatformImage>& image) noexcept {
-                        redrawQuickMaskOverlay(image->bitmap, look, *now, *changed);
-                    });
-                built->selection = selection;
-                return;
-            }
-        }
-    }
-    selectionSettings.quickMaskOverlayImage = quickMaskOverlayImage(
-        look.color, look.target, current.canvasSize.width(), current.canvasSize.height(), look.opacity, selection);
-    built = ImageEditorDocumentLevelState::QuickMaskOverlaySource{selection, current.canvasSize, look};
 }
 
 // --- ready text and composite ------------------------------------------------

@@ -1,4 +1,5 @@
-// Replacing the whole document with a new canvas, and leaving quick mask mode.
+// Replacing the whole document with a new canvas, and quick mask mode's
+// overlay and leaving the mode.
 
 #include "editor/ImageEditorViewModel.h"
 
@@ -9,8 +10,11 @@
 #include "editor/import/ImageEditorPasteboardImage.h"
 #include "editor/import/ImageEditorResizeTargets.h"
 #include "editor/project/ImageEditorProjectSaveBaseline.h"
+#include "editor/selection/ImageEditorQuickMaskOverlay.h"
+#include "editor/selection/ImageEditorQuickMaskOverlayOnAWorker.h"
 #include "editor/selection/ImageEditorSelectionMatching.h"
 #include "pixels/ImageEditorImageProcessing.h"
+#include "pixels/ImageEditorPixelEquality.h"
 #include "platform/L10n.h"
 
 #include <QClipboard>
@@ -135,6 +139,56 @@ void ImageEditorViewModel::createCanvasFromMimeData(const QMimeData* mimeData)
     setStatusText(*this, L10n::format(QStringLiteral("imageEditor.status.clipboardCanvasCreated"),
                                       qint64(image.size.width()), qint64(image.size.height())));
     recordSavedBaseline(*this);
+}
+
+void ImageEditorViewModel::refreshQuickMaskOverlay()
+{
+    const ImageEditorDocument& current = document.get();
+    std::optional<ImageEditorDocumentLevelState::QuickMaskOverlaySource>& built = documentLevel.quickMaskOverlaySource;
+    if (!selectionSettings.isQuickMaskMode.get() || !current.selection) {
+        selectionSettings.quickMaskOverlayImage = std::nullopt;
+        built.reset();
+        return;
+    }
+    // NOTE: every change of the document comes here (a quick mask stroke
+    // makes two: the stroke and its history entry), and an overlay of a
+    // large canvas is tens of megabytes drawn: it is drawn again only where
+    // the mask changed, and not at all when nothing it shows did.
+    const ImageEditorQuickMaskOverlayLook look{selectionSettings.quickMaskOverlayColor.get(),
+                                               selectionSettings.quickMaskOverlayTarget.get(),
+                                               selectionSettings.quickMaskOverlayOpacity.get()};
+    const ImageEditorSelection& selection = *current.selection;
+    // Exact comparison: QSizeF's own operator== is fuzzy.
+    const bool sameCanvas = built && built->canvasSize.width() == current.canvasSize.width()
+                            && built->canvasSize.height() == current.canvasSize.height();
+    const std::optional<PlatformImage>& overlay = selectionSettings.quickMaskOverlayImage.get();
+    if (overlay && sameCanvas && built->look == look) {
+        if (built->selection == selection)
+            return;
+        const std::optional<ImageEditorSelectionMask>& was = built->selection.rasterMask;
+        const std::optional<ImageEditorSelectionMask>& now = selection.rasterMask;
+        const QSize pixels = overlay->bitmap.size();
+        if (was && now && !built->selection.isInverted && !selection.isInverted && was->isWellFormed()
+            && now->isWellFormed() && was->width == pixels.width() && was->height == pixels.height()
+            && now->width == was->width && now->height == was->height) {
+            if (const std::optional<QRect> changed =
+                    differingByteBounds(now->alpha.span(), was->alpha.span(), now->width, now->height)) {
+                // In place: a copy would be the whole overlay again.
+                selectionSettings.quickMaskOverlayImage.modifyInPlace(
+                    [&](std::optional<PlatformImage>& image) noexcept {
+                        redrawQuickMaskOverlay(image->bitmap, look, *now, *changed);
+                    });
+                built->selection = selection;
+                return;
+            }
+        }
+    }
+    ImageEditorDocumentLevelState::QuickMaskOverlaySource wanted{selection, current.canvasSize, look};
+    if (makeQuickMaskOverlayOnAWorker(*this, wanted))
+        return;
+    selectionSettings.quickMaskOverlayImage = quickMaskOverlayImage(
+        look.color, look.target, current.canvasSize.width(), current.canvasSize.height(), look.opacity, selection);
+    built = std::move(wanted);
 }
 
 void ImageEditorViewModel::exitQuickMaskMode()

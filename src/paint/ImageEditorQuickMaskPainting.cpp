@@ -6,12 +6,14 @@
 #include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/work/ImageEditorBackgroundWork.h"
 #include "paint/ImageEditorPaintStrokeSettings.h"
 #include "paint/ImageEditorRetouchCommit.h"
 #include "paint/engine/ImageEditorBrushStrokeKernel.h"
 #include "pixels/ImageEditorPixelEquality.h"
 #include "platform/ImageLimits.h"
 #include "platform/L10n.h"
+#include "render/ImageEditorFrameBudget.h"
 #include "render/selection/ImageEditorQuickMaskFillCompositor.h"
 
 #include <QString>
@@ -37,48 +39,75 @@ ToneKeys keysForTone(std::uint8_t tone)
     return {"imageEditor.history.quickMaskPaintTone", "imageEditor.status.quickMaskPaintedTone"};
 }
 
-std::optional<ImageEditorSelectionMask> currentQuickMask(const ImageEditorViewModel& viewModel)
+// The quick mask of `selection` on a canvas of `canvasSize`. A raster
+// selection of the canvas's pixels is its own rasterisation: edits start
+// from the document's very bytes, which the history holds.
+std::optional<ImageEditorSelectionMask> quickMaskOf(const ImageEditorSelection& selection, QSizeF canvasSize)
 {
-    const ImageEditorDocument& document = viewModel.document.get();
-    if (!document.selection)
-        return std::nullopt;
-    // A raster selection of the canvas's pixels is its own rasterisation:
-    // edits start from the document's very bytes, which the history holds.
-    const ImageEditorSelection& selection = *document.selection;
-    const std::optional<QSize> pixels = pixelSizeForPoints(document.canvasSize);
+    const std::optional<QSize> pixels = pixelSizeForPoints(canvasSize);
     if (selection.rasterMask && !selection.isInverted && selection.rasterMask->isWellFormed() && pixels
         && selection.rasterMask->width == pixels->width() && selection.rasterMask->height == pixels->height())
         return selection.rasterMask;
-    std::optional<ImageEditorSelectionMask> mask = rasterizedMask(selection, document.canvasSize);
+    std::optional<ImageEditorSelectionMask> mask = rasterizedMask(selection, canvasSize);
     if (!mask || !mask->isWellFormed())
         return std::nullopt;
     return mask;
 }
 
+std::optional<ImageEditorSelectionMask> currentQuickMask(const ImageEditorViewModel& viewModel)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    if (!document.selection)
+        return std::nullopt;
+    return quickMaskOf(*document.selection, document.canvasSize);
+}
+
+// An edit of the quick mask, looked over: where it wrote (found in the
+// pass that looks for a change, so the history compares only there) and
+// the bounds it selects. Of values alone, for a worker as for the window.
+struct QuickMaskEdit {
+    ImageEditorSelectionMask previous;
+    ImageEditorSelectionMask edited;
+    std::optional<QRect> changed;
+    bool isUnchanged = false;
+    QRectF bounds;
+};
+
+QuickMaskEdit quickMaskEdit(ImageEditorSelectionMask previous, ImageEditorSelectionMask edited, QSizeF canvas)
+{
+    QuickMaskEdit edit{std::move(previous), std::move(edited)};
+    if (edit.edited.width == edit.previous.width && edit.edited.height == edit.previous.height)
+        edit.changed = differingByteBounds(edit.edited.alpha.span(), edit.previous.alpha.span(), edit.edited.width,
+                                           edit.edited.height);
+    edit.isUnchanged = edit.changed ? edit.changed->isEmpty() : edit.edited == edit.previous;
+    if (!edit.isUnchanged)
+        edit.bounds = canvasBounds(edit.edited, canvas).value_or(QRectF(QPointF(0, 0), canvas));
+    return edit;
+}
+
 // The selection becomes the edited mask, never inverted; an edit that
 // deselects everything still keeps a (blank) raster selection over the
 // whole canvas, so quick mask mode has something to show.
-void commitQuickMask(ImageEditorViewModel& viewModel, const ImageEditorSelectionMask& previous,
-                     ImageEditorSelectionMask edited, const char* historyKey, const char* statusKey)
+void commitQuickMaskEdit(ImageEditorViewModel& viewModel, QuickMaskEdit looked, const char* historyKey,
+                         const char* statusKey)
 {
-    // Where the edit wrote, found in the pass that looks for a change, so
-    // the history compares only there.
-    const std::optional<QRect> changed =
-        edited.width == previous.width && edited.height == previous.height
-            ? differingByteBounds(edited.alpha.span(), previous.alpha.span(), edited.width, edited.height)
-            : std::nullopt;
-    if (changed ? changed->isEmpty() : edited == previous) {
+    if (looked.isUnchanged) {
         setStatus(viewModel, "imageEditor.status.selectionUnchanged");
         return;
     }
-    const QSizeF canvas = viewModel.document.get().canvasSize;
-    const QRectF bounds = canvasBounds(edited, canvas).value_or(QRectF(QPointF(0, 0), canvas));
     ImageEditorEdit edit(viewModel);
-    if (changed)
-        noteMaskChangedOnlyIn(edited, previous, *changed);
-    edit.document().selection = ImageEditorSelection::fromRasterMask(std::move(edited), bounds);
+    if (looked.changed)
+        noteMaskChangedOnlyIn(looked.edited, looked.previous, *looked.changed);
+    edit.document().selection = ImageEditorSelection::fromRasterMask(std::move(looked.edited), looked.bounds);
     edit.commit(L10n::string(QString::fromLatin1(historyKey)));
     setStatus(viewModel, statusKey);
+}
+
+void commitQuickMask(ImageEditorViewModel& viewModel, const ImageEditorSelectionMask& previous,
+                     ImageEditorSelectionMask edited, const char* historyKey, const char* statusKey)
+{
+    commitQuickMaskEdit(viewModel, quickMaskEdit(previous, std::move(edited), viewModel.document.get().canvasSize),
+                        historyKey, statusKey);
 }
 
 } // namespace
@@ -160,21 +189,40 @@ void applyQuickMaskPaintStroke(ImageEditorViewModel& viewModel,
                                ImageEditorBrushEdgeStyle edgeStyle, ImageEditorBlendMode mode,
                                const std::vector<ImageEditorBrushStrokeSample>& extraSamples)
 {
-    const std::optional<ImageEditorSelectionMask> mask = currentQuickMask(viewModel);
-    if (!mask) {
+    const ImageEditorDocument& document = viewModel.document.get();
+    if (!document.selection) {
         setStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
     // The tip is in canvas units here: no layer scale applies.
     const ImageEditorBrushStrokeSettings settings = paintStrokeSettings(viewModel.brush, edgeStyle);
-    const std::optional<ImageEditorSelectionMask> painted = maskApplyingBrushStroke(
-        *mask, samples, extraSamples, settings, viewModel.document.get().canvasSize, tone, mode);
-    if (!painted) {
-        setStatus(viewModel, "imageEditor.status.operationFailed");
+    const QSizeF canvas = document.canvasSize;
+    const ToneKeys keys = keysForTone(tone);
+    auto paint = [selection = *document.selection, canvas, samples, extraSamples, settings, tone, mode,
+                  keys]() -> ImageEditorBackgroundWork::Finish {
+        std::optional<QuickMaskEdit> looked;
+        if (std::optional<ImageEditorSelectionMask> mask = quickMaskOf(selection, canvas))
+            if (std::optional<ImageEditorSelectionMask> painted =
+                    maskApplyingBrushStroke(*mask, samples, extraSamples, settings, canvas, tone, mode))
+                looked = quickMaskEdit(std::move(*mask), std::move(*painted), canvas);
+        return [looked = std::move(looked), keys](ImageEditorViewModel& viewModel) mutable {
+            if (!looked) {
+                setStatus(viewModel, "imageEditor.status.operationFailed");
+                return;
+            }
+            commitQuickMaskEdit(viewModel, std::move(*looked), keys.history, keys.status);
+        };
+    };
+    // On a canvas past a frame's pixels the mask is rasterised, copied,
+    // painted and looked over (each its whole tens of megabytes) on a
+    // worker, and the stroke lands as its step; the next press waits for it.
+    if (ImageEditorBackgroundWork::runsInBackground(viewModel) && canvasTakesOverAFrame(canvas)) {
+        ImageEditorBackgroundWork::start(viewModel,
+                                         L10n::string(QStringLiteral("imageEditor.status.selectionModifyRunning")),
+                                         std::move(paint), ImageEditorBackgroundWork::Landing::givesWay);
         return;
     }
-    const ToneKeys keys = keysForTone(tone);
-    commitQuickMask(viewModel, *mask, *painted, keys.history, keys.status);
+    paint()(viewModel);
 }
 
 bool quickMaskPencilAutoErases(const ImageEditorViewModel& viewModel, QPointF point)

@@ -3,6 +3,8 @@
 #include "pixels/ImageEditorImageProcessing.h"
 #include "pixels/ImageEditorSelectionMaskImages.h"
 #include "platform/ImageLimits.h"
+#include "platform/LargeImageBuffer.h"
+#include "platform/ParallelRows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,17 +38,23 @@ PlatformImage opaqueGrayImage(qint64 width, qint64 height, std::span<const uint8
     // cannot overflow.
     if (!ImageLimits::allows(width, height) || qint64(bytes.size()) != width * height)
         return empty;
-    QImage bitmap(int(width), int(height), workingFormat);
+    // Every row is written: a large canvas's picture, tens of megabytes first
+    // touched, comes in huge pages and is drawn in bands on the helpers.
+    QImage bitmap = largeImage(QSize(int(width), int(height)), workingFormat);
     if (bitmap.isNull())
         return empty;
-    for (int y = 0; y < int(height); ++y) {
-        uint8_t* row = bitmap.scanLine(y);
-        const uint8_t* values = bytes.data() + qint64(y) * width;
-        for (int x = 0; x < int(width); ++x) {
-            row[4 * x] = row[4 * x + 1] = row[4 * x + 2] = values[x];
-            row[4 * x + 3] = 255;
+    uchar* const bits = bitmap.bits();
+    const qsizetype stride = bitmap.bytesPerLine();
+    parallelRows(int(height), 64, [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            uint8_t* row = bits + qsizetype(y) * stride;
+            const uint8_t* values = bytes.data() + qint64(y) * width;
+            for (int x = 0; x < int(width); ++x) {
+                row[4 * x] = row[4 * x + 1] = row[4 * x + 2] = values[x];
+                row[4 * x + 3] = 255;
+            }
         }
-    }
+    });
     return PlatformImage(pointSize, std::move(bitmap));
 }
 

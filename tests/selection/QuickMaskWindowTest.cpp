@@ -1,0 +1,197 @@
+// Through a whole editor window over a canvas larger than a frame's work:
+// Q turns Quick Mask on at once and leaves its overlay to a worker, the
+// window's thread making no large buffer for it; the tint shows as the
+// overlay lands, pixel for pixel as it would have been made in place, and
+// whatever changed meanwhile (the mode, the look, the selection) is caught
+// up with. A brush stroke paints the mask on a worker too and lands as its
+// step, and the grey view is made there once, not on every redraw.
+#include "canvas/LargeWriteWindowFixture.h"
+
+#include "document/ImageEditorSelection.h"
+#include "editor/selection/ImageEditorQuickMaskOverlay.h"
+#include "editor/selection/ImageEditorQuickMaskOverlayOnAWorker.h"
+#include "editor/work/ImageEditorBackgroundWork.h"
+#include "platform/L10n.h"
+#include "platform/LargeImageBuffer.h"
+#include "selection/ImageEditorQuickMask.h"
+
+#include <functional>
+#include <optional>
+
+namespace nilt {
+namespace {
+
+using test::settle;
+using test::waitUntil;
+
+class QuickMaskWindow : public ::testing::Test, public test::LargeWriteWindowFixture {
+public:
+    static ImageEditorSelection ellipse(double inset)
+    {
+        return *ImageEditorSelection::ellipse(QRectF(inset, inset, side - 2 * inset, side - 2 * inset));
+    }
+    void select(const ImageEditorSelection& selection) const
+    {
+        model().document.modify([&](ImageEditorDocument& document) { document.selection = selection; });
+        settle();
+    }
+    // The overlay of the window's selection and look as it is made in place.
+    std::optional<QImage> overlayMadeHere() const
+    {
+        const auto& settings = model().selectionSettings;
+        const ImageEditorDocument& document = model().document.get();
+        const std::optional<PlatformImage> made = quickMaskOverlayImage(
+            settings.quickMaskOverlayColor.get(), settings.quickMaskOverlayTarget.get(), document.canvasSize.width(),
+            document.canvasSize.height(), settings.quickMaskOverlayOpacity.get(), *document.selection);
+        return made ? std::optional(made->bitmap) : std::nullopt;
+    }
+    bool isIdle() const { return !ImageEditorBackgroundWork::isRunning(model()); }
+    std::optional<QImage> overlayShown() const
+    {
+        const std::optional<PlatformImage>& shown = model().selectionSettings.quickMaskOverlayImage.get();
+        return shown ? std::optional(shown->bitmap) : std::nullopt;
+    }
+};
+
+TEST_F(QuickMaskWindow, TurnedOnTheOverlayIsMadeOnAWorkerAndShowsAsItLands)
+{
+    // Green over the red layer, so the tint can be told apart on screen.
+    setQuickMaskOverlayColor(model(), RGBAColor{0, 1, 0, 1});
+    select(ellipse(side * 0.25));
+    const QPointF masked(side * 0.1, side * 0.1);
+    const QPointF selected(side * 0.5, side * 0.4);
+
+    holdWorkers();
+    const std::int64_t madeOnMain = largeBufferBytesMadeOnMainThread();
+    type(Qt::Key_Q);
+    EXPECT_TRUE(model().selectionSettings.isQuickMaskMode.get());
+    EXPECT_EQ(largeBufferBytesMadeOnMainThread() - madeOnMain, 0);
+    EXPECT_FALSE(overlayShown().has_value());
+    EXPECT_TRUE(isRed(shownNow()));
+
+    letWorkersGo();
+    ASSERT_TRUE(waitUntil([&] { return overlayShown().has_value(); }));
+    EXPECT_EQ(largeBufferBytesMadeOnMainThread() - madeOnMain, 0);
+    EXPECT_EQ(*overlayShown(), *overlayMadeHere());
+    const QImage picture = surface()->grab().toImage();
+    EXPECT_GT(shownAt(picture, masked).green(), 60) << "the masked area is tinted";
+    EXPECT_TRUE(isRed(shownAt(picture, selected))) << "the selected area is not";
+
+    type(Qt::Key_Q);
+    EXPECT_FALSE(model().selectionSettings.isQuickMaskMode.get());
+    EXPECT_FALSE(overlayShown().has_value());
+    EXPECT_TRUE(isRed(shownAt(surface()->grab().toImage(), masked)));
+}
+
+TEST_F(QuickMaskWindow, AStrokeIsPaintedOnAWorkerAndLandsAsItsStepTheOverlayDrawnInWhereItChanged)
+{
+    select(ellipse(side * 0.25));
+    type(Qt::Key_Q);
+    ASSERT_TRUE(waitUntil([&] { return overlayShown().has_value(); }));
+    model().tool.selectedTool = ImageEditorTool::brush;
+    model().brush.brushSize = 100;
+    settle();
+    const std::size_t steps = model().undoStack.size();
+    const std::optional<ImageEditorSelection> before = model().document.get().selection;
+
+    const QPointF from(side * 0.3, side * 0.5);
+    const QPointF to(side * 0.7, side * 0.5);
+    mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at(from.x(), from.y()));
+    for (int i = 1; i <= 8; ++i) {
+        const QPointF step = from + (to - from) * (i / 8.0);
+        mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, at(step.x(), step.y()));
+    }
+    holdDocumentWork();
+    const std::int64_t madeOnMain = largeBufferBytesMadeOnMainThread();
+    mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at(to.x(), to.y()));
+    settle();
+    // Held still until the mask is painted: nothing of the step landed.
+    EXPECT_FALSE(isIdle());
+    EXPECT_EQ(model().workspace.statusText.get(),
+              L10n::string(QStringLiteral("imageEditor.status.selectionModifyRunning")));
+    EXPECT_EQ(model().document.get().selection, before);
+    letDocumentWorkGo();
+    ASSERT_TRUE(waitUntil([&] { return isIdle() && !isQuickMaskOverlayBeingMade(model()); }));
+    EXPECT_EQ(largeBufferBytesMadeOnMainThread() - madeOnMain, 0);
+
+    EXPECT_EQ(model().undoStack.size(), steps + 1);
+    const std::optional<ImageEditorSelection>& painted = model().document.get().selection;
+    ASSERT_TRUE(painted && painted->rasterMask);
+    const ImageEditorSelectionMask& mask = *painted->rasterMask;
+    // Black, the foreground in Quick Mask, hides: masked along the stroke,
+    // selected beside it as before.
+    EXPECT_EQ(mask.alpha[std::size_t(side / 2) * std::size_t(mask.width) + side / 2], 0);
+    EXPECT_EQ(mask.alpha[std::size_t(side * 0.4) * std::size_t(mask.width) + side / 2], 255);
+    ASSERT_TRUE(overlayShown().has_value());
+    EXPECT_EQ(*overlayShown(), *overlayMadeHere());
+    type(Qt::Key_Q);
+}
+
+TEST_F(QuickMaskWindow, WhatChangesWhileTheOverlayIsMadeIsCaughtUpWithAsItLands)
+{
+    struct Case {
+        const char* name;
+        std::function<void(QuickMaskWindow&)> meanwhile;
+        bool staysOn = true;
+    };
+    const Case cases[] = {
+        {"nothing", [](QuickMaskWindow&) {}},
+        {"off again", [](QuickMaskWindow& f) { f.type(Qt::Key_Q); }, false},
+        {"another opacity", [](QuickMaskWindow& f) { setQuickMaskOverlayOpacity(f.model(), 0.8); }},
+        {"another selection", [](QuickMaskWindow& f) { f.select(ellipse(side * 0.4)); }},
+        {"an inverted selection",
+         [](QuickMaskWindow& f) {
+             ImageEditorSelection inverted = ellipse(side * 0.25);
+             inverted.isInverted = true;
+             f.select(inverted);
+         }},
+    };
+    for (const Case& meanwhile : cases) {
+        SCOPED_TRACE(meanwhile.name);
+        setQuickMaskOverlayOpacity(model(), 0.5);
+        select(ellipse(side * 0.25));
+        holdWorkers();
+        type(Qt::Key_Q);
+        ASSERT_TRUE(model().selectionSettings.isQuickMaskMode.get());
+        meanwhile.meanwhile(*this);
+        letWorkersGo();
+        ASSERT_TRUE(waitUntil([&] { return !isQuickMaskOverlayBeingMade(model()); }));
+        settle();
+        ASSERT_FALSE(isQuickMaskOverlayBeingMade(model()));
+        EXPECT_EQ(model().selectionSettings.isQuickMaskMode.get(), meanwhile.staysOn);
+        if (meanwhile.staysOn) {
+            ASSERT_TRUE(overlayShown().has_value());
+            EXPECT_EQ(*overlayShown(), *overlayMadeHere());
+            type(Qt::Key_Q);
+        } else {
+            EXPECT_FALSE(overlayShown().has_value());
+        }
+        ASSERT_FALSE(model().selectionSettings.isQuickMaskMode.get());
+    }
+}
+
+TEST_F(QuickMaskWindow, TheGreyViewIsMadeOnAWorkerOnceForTheMaskNotOnEveryRedraw)
+{
+    select(ellipse(side * 0.25));
+    type(Qt::Key_Q);
+    ASSERT_TRUE(waitUntil([&] { return overlayShown().has_value(); }));
+    const QPointF masked(side * 0.1, side * 0.1);
+    const QPointF selected(side * 0.5, side * 0.4);
+    const std::int64_t madeOnMain = largeBufferBytesMadeOnMainThread();
+    ASSERT_TRUE(toggleQuickMaskGrayscalePreview(model()));
+    ASSERT_TRUE(waitUntil([&] { return shownAt(surface()->grab().toImage(), masked).lightness() < 30; }))
+        << "masked: black";
+    const QImage grey = surface()->grab().toImage();
+    EXPECT_GT(shownAt(grey, selected).lightness(), 225) << "selected: white";
+    for (int redraw = 0; redraw < 2; ++redraw)
+        EXPECT_EQ(surface()->grab().toImage(), grey);
+    EXPECT_EQ(largeBufferBytesMadeOnMainThread() - madeOnMain, 0);
+
+    ASSERT_TRUE(toggleQuickMaskGrayscalePreview(model()));
+    settle();
+    EXPECT_TRUE(isRed(shownAt(surface()->grab().toImage(), masked))) << "the document again, under its tint";
+    type(Qt::Key_Q);
+}
+
+} // namespace
+} // namespace nilt
