@@ -35,6 +35,7 @@ public:
     }
     void stroke(QPointF from, QPointF to) const
     {
+        settleWorkers();
         mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at(from.x(), from.y()));
         for (int i = 1; i <= 12; ++i) {
             const QPointF step = from + (to - from) * (i / 12.0);

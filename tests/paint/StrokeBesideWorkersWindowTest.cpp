@@ -76,25 +76,6 @@ public:
         settle();
         return copies;
     }
-    // Every pool whose work may share the document's bitmaps: the unsaved
-    // changes check and a saved baseline's digests hold them too, and on a
-    // loaded machine may still run when the next case strokes.
-    void settleWorkers()
-    {
-        QThreadPool* const pools[] = {&ImageEditorWorkerPools::fileReads(), &ImageEditorWorkerPools::documentWork(),
-                                      &ImageEditorWorkerPools::unsavedChangesChecks(),
-                                      &ImageEditorWorkerPools::baselineDigests()};
-        const auto busy = [&pools] {
-            return std::ranges::any_of(pools, [](QThreadPool* pool) { return pool->activeThreadCount() > 0; });
-        };
-        for (int quiet = 0; quiet < 2;) {
-            const bool ran = busy();
-            for (QThreadPool* pool : pools)
-                pool->waitForDone();
-            settle();
-            quiet = ran || busy() ? 0 : quiet + 1;
-        }
-    }
 };
 
 TEST_F(StrokeBesideWorkers, AStrokeCopiesNoLayerAWorkerWasToRead)
