@@ -5,6 +5,7 @@
 #include <QRect>
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -76,9 +77,12 @@ public:
     // would make again from the history's tiles, as far as can be told
     // without writing anything: listed to be made ahead on another thread,
     // with those it would give back as kept whole (taken as they are).
-    // Reads a few tiles of each live bitmap it might write in place instead.
-    [[nodiscard]] ImageEditorRetainedBitmapsAhead bitmapsToMakeOver(const ImageEditorDocument& live,
-                                                                    qsizetype bytesFrom) const;
+    // Reads a few tiles of each live bitmap it might write in place instead;
+    // one whose write in place looks to reach past `writtenInPlaceUpTo`
+    // bytes is listed to be made, which the restore then takes instead.
+    [[nodiscard]] ImageEditorRetainedBitmapsAhead
+    bitmapsToMakeOver(const ImageEditorDocument& live, qsizetype bytesFrom,
+                      qsizetype writtenInPlaceUpTo = std::numeric_limits<qsizetype>::max()) const;
     // Every field but the pixels: bitmaps are null (sizes kept), mask bytes
     // empty (their shape kept). Made the first time it is asked for.
     [[nodiscard]] const ImageEditorDocument& withoutPixels() const;
