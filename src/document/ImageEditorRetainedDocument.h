@@ -112,7 +112,8 @@ public:
     // to the bitmap) made from the retained bytes there alone, a bitmap of
     // the clipped size in the whole one's format, colour space and device
     // pixel ratio (null when nothing is left of `rect`). Nothing when no
-    // layer has that id or its image has no bitmap.
+    // layer has that id or its image has no bitmap. It may be read on a
+    // worker while the document it is read for is held still.
     struct BitmapPart {
         QSize bitmapSize;
         QRect rect;
