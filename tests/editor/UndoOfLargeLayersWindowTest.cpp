@@ -92,11 +92,11 @@ public:
                                            QStringLiteral("imageEditor.status.retouchUnchanged")));
         settle();
     }
-    // A click of the History panel's restore button of the entry `id`, as a
-    // user clicks it, without the turns after it.
-    void clickRestore(const QUuid& id) const
+    // A click of the History panel's button `kind` of the entry or
+    // snapshot `id`, as a user clicks it, without the turns after it.
+    void clickRestore(const QUuid& id, const char* kind = "image-editor-history-restore-") const
     {
-        const QString name = QStringLiteral("image-editor-history-restore-") + ImageEditorPanelListDrop::payload(id);
+        const QString name = QString::fromLatin1(kind) + ImageEditorPanelListDrop::payload(id);
         ASSERT_TRUE(waitUntil([&] {
             auto* button = window->findChild<QToolButton*>(name);
             return button && button->isVisible() && button->isEnabled();
@@ -227,6 +227,45 @@ TEST_F(UndoOfLargeLayers, AJumpBackFromTheHistoryPanelMakesTheLayerOnAWorkerAndL
     EXPECT_EQ(layerPixels(), painted);
     EXPECT_EQ(model().document.get().history.size(), entries);
     EXPECT_EQ(largeBufferBytesMadeOnMainThread() - madeOnMain, 0);
+}
+
+TEST_F(UndoOfLargeLayers, ASnapshotsRestoreAndATruncationMakeTheLayerOnAWorkerToo)
+{
+    window->workspace().editorView()->updateState(
+        [](ImageEditorViewState& state) { state.isHistoryDockExpanded = true; });
+    paintStep(QRect(100, 100, 40, 40), Qt::blue);
+    const std::vector<QImage> atBlue = layerPixels();
+    model().createHistorySnapshot();
+    const QUuid snapshot = model().documentLevel.namedHistorySnapshots.get().back().id;
+    paintStep(QRect(0, 0, side, side * 3 / 4), Qt::yellow);
+    const QUuid yellow = model().document.get().history.back().id;
+    const std::vector<QImage> painted = layerPixels();
+    (void)retainedBytes();
+    struct Case {
+        const char* name;
+        std::function<void(UndoOfLargeLayers&)> restore;
+    };
+    const Case cases[] = {
+        {"snapshot", [&](UndoOfLargeLayers& f) { f.clickRestore(snapshot, "image-editor-history-snapshot-restore-"); }},
+        {"truncation", [&](UndoOfLargeLayers& f) { f.model().truncateHistory(yellow); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::int64_t madeOnMain = largeBufferBytesMadeOnMainThread();
+        holdDocumentWork();
+        c.restore(*this);
+        EXPECT_FALSE(isIdle());
+        EXPECT_EQ(model().workspace.statusText.get(), L10n::string(QStringLiteral("imageEditor.status.undoRunning")));
+        EXPECT_EQ(layerPixels(), painted);
+        letDocumentWorkGo();
+        ASSERT_TRUE(waitUntil([&] { return isIdle(); }));
+        EXPECT_EQ(layerPixels(), atBlue);
+        EXPECT_EQ(largeBufferBytesMadeOnMainThread() - madeOnMain, 0);
+        model().undo();
+        ASSERT_TRUE(waitUntil([&] { return isIdle(); }));
+        ASSERT_EQ(layerPixels(), painted);
+        (void)retainedBytes();
+    }
 }
 
 } // namespace
