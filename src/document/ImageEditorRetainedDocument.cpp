@@ -552,7 +552,8 @@ ImageEditorRetainedDocument::documentWrittenOver(ImageEditorDocument& live,
             return;
         }
         // A bitmap made ahead was found to differ from the live one in most
-        // tiles, which a write in place would refuse after reading them.
+        // tiles, which a write in place would refuse after reading them, or
+        // in more than its caller would have written in place.
         const auto it = madeAhead && madeAhead->lists(*pixels) ? bySlot.end() : bySlot.find(slot);
         if (it != bySlot.end()) {
             const Record& read = live.layers.record(it->second.index);
@@ -590,7 +591,8 @@ ImageEditorRetainedDocument::documentWrittenOver(ImageEditorDocument& live,
 }
 
 ImageEditorRetainedBitmapsAhead ImageEditorRetainedDocument::bitmapsToMakeOver(const ImageEditorDocument& live,
-                                                                               qsizetype bytesFrom) const
+                                                                               qsizetype bytesFrom,
+                                                                               qsizetype writtenInPlaceUpTo) const
 {
     // The walk documentWrittenOver takes, answering at each bitmap it would
     // reach the questions it would ask there, without writing. The step's
@@ -640,7 +642,8 @@ ImageEditorRetainedBitmapsAhead ImageEditorRetainedDocument::bitmapsToMakeOver(c
                     ahead.add(pixels, 0);
                     return;
                 }
-                if (const auto it = bySlot.find(slot); it != bySlot.end() && mayWriteInPlace(*it->second, *pixels))
+                if (const auto it = bySlot.find(slot);
+                    it != bySlot.end() && mayWriteInPlace(*it->second, *pixels, writtenInPlaceUpTo))
                     return;
                 ahead.add(pixels, bytes);
             },

@@ -5,6 +5,7 @@
 #include <QRect>
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -76,9 +77,12 @@ public:
     // would make again from the history's tiles, as far as can be told
     // without writing anything: listed to be made ahead on another thread,
     // with those it would give back as kept whole (taken as they are).
-    // Reads a few tiles of each live bitmap it might write in place instead.
-    [[nodiscard]] ImageEditorRetainedBitmapsAhead bitmapsToMakeOver(const ImageEditorDocument& live,
-                                                                    qsizetype bytesFrom) const;
+    // Reads a few tiles of each live bitmap it might write in place instead;
+    // one whose write in place looks to reach past `writtenInPlaceUpTo`
+    // bytes is listed to be made, which the restore then takes instead.
+    [[nodiscard]] ImageEditorRetainedBitmapsAhead
+    bitmapsToMakeOver(const ImageEditorDocument& live, qsizetype bytesFrom,
+                      qsizetype writtenInPlaceUpTo = std::numeric_limits<qsizetype>::max()) const;
     // Every field but the pixels: bitmaps are null (sizes kept), mask bytes
     // empty (their shape kept). Made the first time it is asked for.
     [[nodiscard]] const ImageEditorDocument& withoutPixels() const;
@@ -108,7 +112,8 @@ public:
     // to the bitmap) made from the retained bytes there alone, a bitmap of
     // the clipped size in the whole one's format, colour space and device
     // pixel ratio (null when nothing is left of `rect`). Nothing when no
-    // layer has that id or its image has no bitmap.
+    // layer has that id or its image has no bitmap. It may be read on a
+    // worker while the document it is read for is held still.
     struct BitmapPart {
         QSize bitmapSize;
         QRect rect;

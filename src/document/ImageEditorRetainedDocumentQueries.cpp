@@ -88,7 +88,12 @@ ImageEditorRetainedDocument::layerImagePart(const QUuid& layer, const QRect& rec
     const std::ptrdiff_t pixelBytes = depth / 8;
     const PixelTiles::Span span{part.rect.left() * pixelBytes, part.rect.top(), (part.rect.right() + 1) * pixelBytes,
                                 part.rect.bottom() + 1};
-    ImageEditorRetainedRegistry::tilesOf(pixels)->copyPartTo(span, part.pixels.bits(), part.pixels.bytesPerLine());
+    {
+        // Read on a worker too (a history stroke's box): a write in place
+        // waits for it.
+        const ImageEditorRetainedRegistry::TilesBeingRead reading;
+        ImageEditorRetainedRegistry::tilesOf(pixels)->copyPartTo(span, part.pixels.bits(), part.pixels.bytesPerLine());
+    }
     if (!pixels.colorTable.isEmpty())
         part.pixels.setColorTable(pixels.colorTable);
     if (pixels.colorSpace.isValid())

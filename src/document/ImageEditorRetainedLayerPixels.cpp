@@ -121,7 +121,7 @@ bool fitsInPlace(const QImage& bitmap, const Pixels& pixels)
 
 } // namespace
 
-bool mayWriteInPlace(const QImage& bitmap, const Pixels& pixels)
+bool mayWriteInPlace(const QImage& bitmap, const Pixels& pixels, qsizetype writtenBytesUpTo)
 {
     if (!fitsInPlace(bitmap, pixels))
         return false;
@@ -153,7 +153,9 @@ bool mayWriteInPlace(const QImage& bitmap, const Pixels& pixels)
             differing += same ? 0 : 1;
         }
     }
-    return differing * 2 <= looked;
+    // The part of the bitmap the tiles looked at stand for.
+    const double written = looked == 0 ? 0.0 : double(differing) / looked * double(bitmap.sizeInBytes());
+    return differing * 2 <= looked && written <= double(writtenBytesUpTo);
 }
 
 bool writeInPlace(QImage& bitmap, const Pixels& pixels, std::vector<QRect>& written, const Pixels* bitmapAs)

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QRect>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -41,9 +42,11 @@ void restoreMaskFrom(const std::shared_ptr<const Pixels>& pixels, ImageEditorSel
 [[nodiscard]] bool writeInPlace(QImage& bitmap, const Pixels& pixels, std::vector<QRect>& written,
                                 const Pixels* bitmapAs = nullptr);
 // Whether writeInPlace could write `bitmap` to be `pixels`, as far as a
-// few tiles spread over it tell: it fits them, and no more than half of
-// those tiles differ. A guess that reads a few tiles, for choosing ahead of
-// a restore what it will make; writeInPlace itself decides.
-[[nodiscard]] bool mayWriteInPlace(const QImage& bitmap, const Pixels& pixels);
+// few tiles spread over it tell: it fits them, no more than half of those
+// tiles differ, and the part of the bitmap they stand for comes to no more
+// than `writtenBytesUpTo`. A guess that reads a few tiles, for choosing
+// ahead of a restore what it will make; writeInPlace itself decides.
+[[nodiscard]] bool mayWriteInPlace(const QImage& bitmap, const Pixels& pixels,
+                                   qsizetype writtenBytesUpTo = std::numeric_limits<qsizetype>::max());
 
 } // namespace nilt::ImageEditorRetainedLayerPixels

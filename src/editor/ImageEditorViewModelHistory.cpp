@@ -4,12 +4,14 @@
 #include "editor/ImageEditorViewModel.h"
 
 #include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorRestoreOnAWorker.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/adjustments/ImageEditorAdjustmentControlLoading.h"
 #include "editor/export/ImageEditorSliceExportSync.h"
 #include "editor/filters/ImageEditorFilterControlLoading.h"
 #include "editor/panels/ImageEditorSampleCaches.h"
 #include "editor/vector/ImageEditorSelectedLayerControlLoading.h"
+#include "editor/work/ImageEditorBackgroundWork.h"
 #include "platform/L10n.h"
 #include "platform/TextRules.h"
 #include "render/ImageEditorDocumentCompositor.h"
@@ -51,6 +53,22 @@ std::optional<QUuid> lastEntryID(const ImageEditorDocument& document)
     if (document.history.empty())
         return std::nullopt;
     return document.history.back().id;
+}
+
+// Before a restore to an earlier state reads the document: a step under way
+// lands first (this one follows it).
+void landStepUnderWay(ImageEditorViewModel& viewModel) { ImageEditorBackgroundWork::landWorkThatGivesWay(viewModel); }
+
+// `land` at once, or on a worker's bitmaps where they would hold the
+// window's turn: the restore to an earlier state lands whole either way.
+// The live edits end first, as the restore's edit would end them, so that
+// none is left to write the document while the bitmaps are made.
+void restoreNowOrOnAWorker(ImageEditorViewModel& viewModel, const ImageEditorRetainedDocument& target,
+                           ImageEditorRestoreLanding land)
+{
+    viewModel.finishLiveTransactions();
+    if (!restoreOnAWorker(viewModel, target, L10n::string(QStringLiteral("imageEditor.status.undoRunning")), land))
+        land(viewModel, nullptr);
 }
 
 // The trimmed query, or nothing when it is blank.
@@ -149,36 +167,44 @@ void ImageEditorViewModel::selectHistoryEntry(const QUuid& id)
 
 void ImageEditorViewModel::restoreHistoryEntry(const QUuid& id)
 {
+    landStepUnderWay(*this);
     const auto stored = historySnapshots.find(id);
     if (stored == historySnapshots.end() || lastEntryID(document.get()) == id)
         return;
-    const ImageEditorRetainedDocument target = stored->second;
-    ImageEditorEdit edit(*this);
-    const std::vector<ImageEditorSlice> previousSlices = document.get().slices;
-    restoreOverLiveDocument(target, undoStack.back());
-    syncExportSettingsAfterSlicesChange(*this, previousSlices);
-    reloadAfterRestore(*this);
-    edit.commit(L10n::string(QStringLiteral("imageEditor.history.revert")));
+    restoreNowOrOnAWorker(
+        *this, stored->second,
+        [target = stored->second](ImageEditorViewModel& viewModel, ImageEditorRetainedBitmapsAhead* madeAhead) {
+            ImageEditorEdit edit(viewModel);
+            const std::vector<ImageEditorSlice> previousSlices = viewModel.document.get().slices;
+            viewModel.restoreOverLiveDocument(target, viewModel.undoStack.back(), madeAhead);
+            syncExportSettingsAfterSlicesChange(viewModel, previousSlices);
+            reloadAfterRestore(viewModel);
+            edit.commit(L10n::string(QStringLiteral("imageEditor.history.revert")));
+        });
 }
 
 void ImageEditorViewModel::truncateHistory(const QUuid& id)
 {
+    landStepUnderWay(*this);
     const std::optional<qsizetype> index = entryIndex(document.get(), id);
     if (!index || *index == 0)
         return;
     const auto stored = historySnapshots.find(document.get().history[std::size_t(*index - 1)].id);
     if (stored == historySnapshots.end())
         return;
-    const ImageEditorRetainedDocument target = stored->second;
     const auto entryCount = qsizetype(document.get().history.size());
-    ImageEditorEdit edit(*this);
-    restoreOverLiveDocument(target, undoStack.back());
-    documentLevel.selectedHistoryEntryID = lastEntryID(document.get());
-    reloadAfterRestore(*this);
-    revalidateColorSamplerPoints(*this);
-    // The removed entries come back by undo, not by an entry of their own.
-    edit.commitWithoutEntry(
-        L10n::format(QStringLiteral("imageEditor.status.historyTruncated"), qint64(entryCount - *index)));
+    restoreNowOrOnAWorker(*this, stored->second,
+                          [target = stored->second, removed = entryCount - *index](
+                              ImageEditorViewModel& viewModel, ImageEditorRetainedBitmapsAhead* madeAhead) {
+                              ImageEditorEdit edit(viewModel);
+                              viewModel.restoreOverLiveDocument(target, viewModel.undoStack.back(), madeAhead);
+                              viewModel.documentLevel.selectedHistoryEntryID = lastEntryID(viewModel.document.get());
+                              reloadAfterRestore(viewModel);
+                              revalidateColorSamplerPoints(viewModel);
+                              // The removed entries come back by undo, not by an entry of their own.
+                              edit.commitWithoutEntry(
+                                  L10n::format(QStringLiteral("imageEditor.status.historyTruncated"), qint64(removed)));
+                          });
 }
 
 void ImageEditorViewModel::truncateHistoryAtSelectedEntry()
@@ -269,19 +295,25 @@ void ImageEditorViewModel::renameHistorySnapshot(const QUuid& id, const QString&
 
 void ImageEditorViewModel::restoreHistorySnapshot(const QUuid& id)
 {
+    landStepUnderWay(*this);
     const std::optional<qsizetype> index = snapshotIndex(documentLevel.namedHistorySnapshots, id);
     if (!index)
         return;
-    const ImageEditorHistorySnapshot snapshot = documentLevel.namedHistorySnapshots.get()[std::size_t(*index)];
-    ImageEditorEdit edit(*this);
-    restoreOverLiveDocument(snapshot.document, undoStack.back());
-    reloadAfterRestore(*this);
-    documentLevel.selectedHistorySnapshotID = id;
-    // The restored document's composite is rendered when first asked for
-    // (the snapshot keeps no pixels of it), with the window's colours of now
-    // for fill layers, as every other render of the document.
-    edit.commit(L10n::string(QStringLiteral("imageEditor.history.snapshotRestore")),
-                L10n::format(QStringLiteral("imageEditor.status.historySnapshotRestored"), snapshot.name));
+    const ImageEditorHistorySnapshot& snapshot = documentLevel.namedHistorySnapshots.get()[std::size_t(*index)];
+    restoreNowOrOnAWorker(*this, snapshot.document,
+                          [target = snapshot.document, name = snapshot.name,
+                           id](ImageEditorViewModel& viewModel, ImageEditorRetainedBitmapsAhead* madeAhead) {
+                              ImageEditorEdit edit(viewModel);
+                              viewModel.restoreOverLiveDocument(target, viewModel.undoStack.back(), madeAhead);
+                              reloadAfterRestore(viewModel);
+                              viewModel.documentLevel.selectedHistorySnapshotID = id;
+                              // The restored document's composite is rendered when first asked for
+                              // (the snapshot keeps no pixels of it), with the window's colours of now
+                              // for fill layers, as every other render of the document.
+                              edit.commit(
+                                  L10n::string(QStringLiteral("imageEditor.history.snapshotRestore")),
+                                  L10n::format(QStringLiteral("imageEditor.status.historySnapshotRestored"), name));
+                          });
 }
 
 void ImageEditorViewModel::restoreSelectedHistorySnapshot()

@@ -6,6 +6,7 @@
 #include "document/ImageEditorHistoryLettingGo.h"
 #include "document/ImageEditorRetainedBitmapsAhead.h"
 
+#include "editor/ImageEditorRestoreOnAWorker.h"
 #include "editor/adjustments/ImageEditorAdjustmentControlLoading.h"
 #include "editor/export/ImageEditorSliceExportSync.h"
 #include "editor/filters/ImageEditorFilterControlLoading.h"
@@ -99,40 +100,17 @@ void stepStacks(ImageEditorViewModel& viewModel, Direction direction, ImageEdito
     viewModel.resetStatusToReady();
 }
 
-// NOTE: a step that gives back a large layer's bitmap from the history's
-// tiles (the undo of a fill, a filter, a merge) spent most of its turn on
-// the system clearing that bitmap's fresh pages, 64 MiB for a 4096 x 4096
-// layer: tens of milliseconds, hundreds when memory was short. Those
-// bitmaps are made on a worker instead, the document held still meanwhile,
-// and the step lands whole when they are there, as it would have been made
-// here. Whatever needs the document first lands it at once, another undo
-// too, so that steps keep their order and no more than one is under way.
 bool stepsOnAWorker(ImageEditorViewModel& viewModel, Direction direction)
 {
-    if (!ImageEditorBackgroundWork::runsInBackground(viewModel) || ImageEditorBackgroundWork::isRunning(viewModel))
-        return false;
-    const ImageEditorDocument& live = viewModel.document.get();
     const ImageEditorRetainedDocument& target =
         direction == Direction::undo ? viewModel.undoStack.back() : viewModel.redoStack.back();
-    if (!canvasTakesOverAFrame(live.canvasSize) && !canvasTakesOverAFrame(target.withoutLayers().canvasSize))
-        return false;
-    // A frame's worth of RGBA pixels.
-    constexpr qsizetype bytesOverAFrame = qsizetype(pixelsWorkedInAFrame) * 4;
-    // Bitmaps under a megabyte are made here about as quick as handed over.
-    auto ahead = std::make_shared<ImageEditorRetainedBitmapsAhead>(target.bitmapsToMakeOver(live, qsizetype(1) << 20));
-    if (ahead->bytes() < bytesOverAFrame)
-        return false;
     const QString status =
         L10n::string(direction == Direction::undo ? QStringLiteral("imageEditor.status.undoRunning")
                                                   : QStringLiteral("imageEditor.status.redoRunning"));
-    return ImageEditorBackgroundWork::start(
-        viewModel, status,
-        [ahead, direction] {
-            ahead->make();
-            return ImageEditorBackgroundWork::Finish(
-                [ahead, direction](ImageEditorViewModel& target) { stepStacks(target, direction, ahead.get()); });
-        },
-        ImageEditorBackgroundWork::Landing::givesWay);
+    return restoreOnAWorker(viewModel, target, status,
+                            [direction](ImageEditorViewModel& landing, ImageEditorRetainedBitmapsAhead* madeAhead) {
+                                stepStacks(landing, direction, madeAhead);
+                            });
 }
 
 // One step of undo or redo.
@@ -160,6 +138,34 @@ void step(ImageEditorViewModel& viewModel, Direction direction)
 }
 
 } // namespace
+
+bool restoreOnAWorker(ImageEditorViewModel& viewModel, const ImageEditorRetainedDocument& target, const QString& status,
+                      ImageEditorRestoreLanding land)
+{
+    if (!ImageEditorBackgroundWork::runsInBackground(viewModel) || ImageEditorBackgroundWork::isRunning(viewModel))
+        return false;
+    const ImageEditorDocument& live = viewModel.document.get();
+    if (!canvasTakesOverAFrame(live.canvasSize) && !canvasTakesOverAFrame(target.withoutLayers().canvasSize))
+        return false;
+    // A frame's worth of RGBA pixels.
+    constexpr qsizetype bytesOverAFrame = qsizetype(pixelsWorkedInAFrame) * 4;
+    // Bitmaps under a megabyte are made here about as quick as handed over.
+    // A write in place of more than a frame's bytes (a jump back over many
+    // strokes) costs the window's thread the tiles it writes and the copy the
+    // history keeps of what they held: the bitmap is made on the worker then.
+    auto ahead = std::make_shared<ImageEditorRetainedBitmapsAhead>(
+        target.bitmapsToMakeOver(live, qsizetype(1) << 20, bytesOverAFrame));
+    if (ahead->bytes() < bytesOverAFrame)
+        return false;
+    return ImageEditorBackgroundWork::start(
+        viewModel, status,
+        [ahead, land = std::move(land)] {
+            ahead->make();
+            return ImageEditorBackgroundWork::Finish(
+                [ahead, land](ImageEditorViewModel& landing) { land(landing, ahead.get()); });
+        },
+        ImageEditorBackgroundWork::Landing::givesWay);
+}
 
 ImageEditorNiltThemeUndoState ImageEditorViewModel::currentThemeUndoState() const
 {

@@ -1,17 +1,26 @@
 // Through a whole editor window over a canvas larger than a frame's work:
 // an undo or redo that gives back a large layer's bitmap from the history's
 // tiles makes it on a worker, the window answering meanwhile, and lands as
-// the whole step; the next key lands it first.
+// the whole step; the next key lands it first. A jump back to an earlier
+// state from the History panel does the same.
 #include "canvas/LargeWriteWindowFixture.h"
 
 #include "document/ImageEditorRetainedDocument.h"
+#include "document/ImageEditorRetainedMemory.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
+#include "paint/ImageEditorPaintStrokeCommit.h"
 #include "platform/L10n.h"
 #include "platform/LargeImageBuffer.h"
+#include "ui/app/NiltEditorWorkspaceView.h"
+#include "ui/workspace/ImageEditorView.h"
+#include "workspace/panels/ImageEditorPanelListDrop.h"
+#include "workspace/state/ImageEditorViewState.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QTest>
+#include <QToolButton>
 
 #include <functional>
 #include <optional>
@@ -71,6 +80,29 @@ public:
         return pixels;
     }
     bool isIdle() const { return !ImageEditorBackgroundWork::isRunning(model()); }
+
+    // The red layer painted over `rect` in `colour` in place, as a stroke
+    // lands, with its step and history entry: the version it replaces keeps
+    // what the two share as tiles.
+    void paintStep(const QRect& rect, QColor colour)
+    {
+        QImage pixels(rect.size(), workingFormat);
+        pixels.fill(colour);
+        ASSERT_TRUE(commitLayerRectInPlace(model(), 1, rect, pixels, QPoint(0, 0), QStringLiteral("Paint"),
+                                           QStringLiteral("imageEditor.status.retouchUnchanged")));
+        settle();
+    }
+    // A click of the History panel's button `kind` of the entry or
+    // snapshot `id`, as a user clicks it, without the turns after it.
+    void clickRestore(const QUuid& id, const char* kind = "image-editor-history-restore-") const
+    {
+        const QString name = QString::fromLatin1(kind) + ImageEditorPanelListDrop::payload(id);
+        ASSERT_TRUE(waitUntil([&] {
+            auto* button = window->findChild<QToolButton*>(name);
+            return button && button->isVisible() && button->isEnabled();
+        }));
+        QTest::mouseClick(window->findChild<QToolButton*>(name), Qt::LeftButton);
+    }
 };
 
 TEST_F(UndoOfLargeLayers, UndoAndRedoMakeTheLayerOnAWorkerOnceAndLandAsTheStepWould)
@@ -136,6 +168,103 @@ TEST_F(UndoOfLargeLayers, UndoAndRedoMakeTheLayerOnAWorkerOnceAndLandAsTheStepWo
         EXPECT_EQ(model().redoStack.size(), 1u);
         EXPECT_EQ(layerPixels(), before);
         EXPECT_EQ(largeBufferBytesMadeOnMainThread() - madeOnMain, 0);
+    }
+}
+
+TEST_F(UndoOfLargeLayers, AJumpBackFromTheHistoryPanelMakesTheLayerOnAWorkerAndLandsAsTheRevertWould)
+{
+    window->workspace().editorView()->updateState(
+        [](ImageEditorViewState& state) { state.isHistoryDockExpanded = true; });
+    // A version of the red layer that shares its tiles with the one before,
+    // so that jumping back to it makes a bitmap from tiles.
+    paintStep(QRect(100, 100, 40, 40), Qt::blue);
+    const QUuid red = model().document.get().history.back().id;
+    const std::size_t entriesAtRed = model().document.get().history.size();
+    const std::vector<QImage> atRed = layerPixels();
+    // Most of the layer painted over, then a square: the jump back differs
+    // from the live layer over more than a frame's bytes.
+    paintStep(QRect(0, 0, side, side * 3 / 4), Qt::yellow);
+    paintStep(QRect(200, 2000, 100, 100), Qt::black);
+    const std::vector<QImage> painted = layerPixels();
+    const std::size_t steps = model().undoStack.size();
+    const std::size_t entries = model().document.get().history.size();
+    // As the turns after the steps leave the history: the versions they
+    // replaced kept in tiles.
+    (void)retainedBytes();
+
+    const std::int64_t madeOnMain = largeBufferBytesMadeOnMainThread();
+    holdDocumentWork();
+    clickRestore(red);
+    // Held still until the bitmap is there: nothing of the jump landed.
+    EXPECT_FALSE(isIdle());
+    EXPECT_EQ(model().workspace.statusText.get(), L10n::string(QStringLiteral("imageEditor.status.undoRunning")));
+    EXPECT_EQ(layerPixels(), painted);
+    letDocumentWorkGo();
+    ASSERT_TRUE(waitUntil([&] { return isIdle(); }));
+    EXPECT_EQ(layerPixels(), atRed);
+    EXPECT_EQ(model().undoStack.size(), steps + 1);
+    // The history as it was at the entry, with the revert after it.
+    ASSERT_EQ(model().document.get().history.size(), entriesAtRed + 1);
+    EXPECT_EQ(model().document.get().history.back().title, L10n::string(QStringLiteral("imageEditor.history.revert")));
+    EXPECT_EQ(largeBufferBytesMadeOnMainThread() - madeOnMain, 0);
+
+    // The revert undone, then a jump, an undo and a jump again faster than
+    // they are made: each lands the one before it, in order.
+    type(Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return isIdle(); }));
+    EXPECT_EQ(layerPixels(), painted);
+    clickRestore(red);
+    press(Qt::Key_Z, Qt::ControlModifier);
+    clickRestore(red);
+    ASSERT_TRUE(waitUntil([&] { return isIdle(); }));
+    settle();
+    EXPECT_EQ(layerPixels(), atRed);
+    EXPECT_EQ(model().undoStack.size(), steps + 1);
+    EXPECT_TRUE(model().redoStack.empty());
+    EXPECT_EQ(model().document.get().history.size(), entriesAtRed + 1);
+    type(Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return isIdle(); }));
+    EXPECT_EQ(layerPixels(), painted);
+    EXPECT_EQ(model().document.get().history.size(), entries);
+    EXPECT_EQ(largeBufferBytesMadeOnMainThread() - madeOnMain, 0);
+}
+
+TEST_F(UndoOfLargeLayers, ASnapshotsRestoreAndATruncationMakeTheLayerOnAWorkerToo)
+{
+    window->workspace().editorView()->updateState(
+        [](ImageEditorViewState& state) { state.isHistoryDockExpanded = true; });
+    paintStep(QRect(100, 100, 40, 40), Qt::blue);
+    const std::vector<QImage> atBlue = layerPixels();
+    model().createHistorySnapshot();
+    const QUuid snapshot = model().documentLevel.namedHistorySnapshots.get().back().id;
+    paintStep(QRect(0, 0, side, side * 3 / 4), Qt::yellow);
+    const QUuid yellow = model().document.get().history.back().id;
+    const std::vector<QImage> painted = layerPixels();
+    (void)retainedBytes();
+    struct Case {
+        const char* name;
+        std::function<void(UndoOfLargeLayers&)> restore;
+    };
+    const Case cases[] = {
+        {"snapshot", [&](UndoOfLargeLayers& f) { f.clickRestore(snapshot, "image-editor-history-snapshot-restore-"); }},
+        {"truncation", [&](UndoOfLargeLayers& f) { f.model().truncateHistory(yellow); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::int64_t madeOnMain = largeBufferBytesMadeOnMainThread();
+        holdDocumentWork();
+        c.restore(*this);
+        EXPECT_FALSE(isIdle());
+        EXPECT_EQ(model().workspace.statusText.get(), L10n::string(QStringLiteral("imageEditor.status.undoRunning")));
+        EXPECT_EQ(layerPixels(), painted);
+        letDocumentWorkGo();
+        ASSERT_TRUE(waitUntil([&] { return isIdle(); }));
+        EXPECT_EQ(layerPixels(), atBlue);
+        EXPECT_EQ(largeBufferBytesMadeOnMainThread() - madeOnMain, 0);
+        model().undo();
+        ASSERT_TRUE(waitUntil([&] { return isIdle(); }));
+        ASSERT_EQ(layerPixels(), painted);
+        (void)retainedBytes();
     }
 }
 

@@ -1,14 +1,15 @@
 // Through a whole editor window over a canvas larger than a frame's work: a
 // click of the paint bucket floods and copies the layer on a worker, and a
-// gradient drag paints its copy there, and a wide retouch, healing or clone
-// stamp drag works on its part of the layer there, the window answering
-// meanwhile; each lands as one step, and an edit made before it lands drops
-// it.
+// gradient drag paints its copy there, and a wide retouch, healing, clone
+// stamp or history brush drag works on its part of the layer there, the
+// window answering meanwhile; each lands as one step, and an edit made
+// before it lands drops it.
 #include "canvas/LargeWriteWindowFixture.h"
 
 #include "editor/paint/ImageEditorHealingBrushMode.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
 #include "platform/L10n.h"
+#include "selection/ImageEditorHistoryFill.h"
 #include "ui/app/NiltEditorWorkspaceView.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/state/ImageEditorViewState.h"
@@ -215,6 +216,51 @@ TEST_F(PaintOnALargeLayer, AWideRetouchDragWorksOnAWorkerAndLandsAsOneStepAsItWo
         model().undo();
         settle();
     }
+}
+
+TEST_F(PaintOnALargeLayer, AWideHistoryBrushDragWorksOnAWorkerAndLandsAsOneStepAsItWouldAtOnce)
+{
+    model().appendHistoryEntry(QStringLiteral("Red"));
+    setHistoryFillSourceEntry(model(), model().document.get().history.back().id);
+    model().recordUndoStep();
+    model().document.modify([](ImageEditorDocument& document) {
+        QImage pixels = document.layers[1].image.bitmap.copy();
+        pixels.fill(Qt::yellow);
+        document.layers.edit(1).image = PlatformImage(std::move(pixels));
+    });
+    model().appendHistoryEntry(QStringLiteral("Yellow"));
+    model().tool.selectedTool = ImageEditorTool::historyBrush;
+    model().brush.brushSize = 200;
+    settle();
+    const QImage before = topPixels();
+    const std::size_t steps = model().undoStack.size();
+    const QPointF from(side * 0.3, side * 0.5);
+    const QPointF to(side * 0.6, side * 0.52);
+    holdDocumentWork();
+    dragCanvas(from, to);
+    settle();
+    // Nothing was painted back on the window's thread while the work waits.
+    EXPECT_EQ(topPixels(), before);
+    EXPECT_TRUE(ImageEditorBackgroundWork::isRunning(model()));
+    EXPECT_EQ(model().workspace.statusText.get(), L10n::string(QStringLiteral("imageEditor.status.retouchRunning")));
+    letDocumentWorkGo();
+    ASSERT_TRUE(waitUntil([&] { return model().undoStack.size() == steps + 1; }));
+    const QImage worked = topPixels();
+    EXPECT_EQ(topPixel(int(side * 0.45), int(side * 0.51)), QColor(Qt::red));
+    EXPECT_EQ(topPixel(int(side * 0.45), int(side * 0.8)), QColor(Qt::yellow));
+    EXPECT_EQ(model().workspace.statusText.get(),
+              L10n::string(QStringLiteral("imageEditor.status.historyBrushApplied")));
+
+    model().undo();
+    settle();
+    EXPECT_EQ(topPixels(), before);
+    // The same drag made at once, as without a window, paints the same.
+    {
+        ImageEditorBackgroundWork::ForegroundScope atOnce(model());
+        dragCanvas(from, to);
+    }
+    EXPECT_EQ(model().undoStack.size(), steps + 1);
+    EXPECT_EQ(topPixels(), worked);
 }
 
 TEST_F(PaintOnALargeLayer, APressWhileAStrokeIsWorkedLandsItFirstAndPaintsTheNextStroke)

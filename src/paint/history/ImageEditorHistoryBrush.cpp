@@ -4,6 +4,7 @@
 #include "document/ImageEditorRetainedDocument.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/work/ImageEditorBackgroundWork.h"
 #include "editor/paint/ImageEditorBrushStrokeSettings.h"
 #include "editor/state/ImageEditorBrushSettingsState.h"
 #include "paint/ImageEditorPaintStrokeCommit.h"
@@ -82,11 +83,38 @@ std::optional<PlatformImage> historyBrushPainted(const ImageEditorDocument& curr
     return compositeHistorySourceLayer(*sourceImage, coverage, blend, from.frame, layer.frame, 1, layer.image);
 }
 
+// The stroke laid through over the whole layer and committed as a new image
+// of it: for a layer or a source the box cannot stand for.
+bool historyBrushOverTheLayer(ImageEditorViewModel& viewModel, const HistoryBrushSource& source, int width, int height,
+                              const std::vector<ImageEditorBrushStrokeSample>& stamps,
+                              const ImageEditorBrushStrokeSettings& settings, ImageEditorBlendMode blend)
+{
+    // What rasterizeStamps refuses, before the box stands in for it.
+    const std::optional<PlatformImage> painted =
+        stamps.empty() || !ImageLimits::allows(width, height)
+            ? std::nullopt
+            : historyBrushPainted(viewModel.document.get(), source, width, height, stamps, settings, blend);
+    if (!painted) {
+        setStatus(viewModel, "imageEditor.status.operationFailed");
+        return false;
+    }
+    if (!commitSelectedLayerImage(viewModel, *painted, L10n::string(QStringLiteral("imageEditor.history.historyBrush")),
+                                  true, QStringLiteral("imageEditor.status.historyBrushUnchanged")))
+        return false;
+    setStatus(viewModel, "imageEditor.status.historyBrushApplied");
+    return true;
+}
+
 // NOTE: the stroke's box was composited into a copy of the whole layer,
 // which was then settled and compared over the whole layer: about 25 ms a
 // stroke on 4096 x 4096. On a layer that is its own working bitmap the box
-// alone is composited and written in place. Whether it was committed;
-// nothing when the layer or the source does not allow it.
+// alone is composited and written in place; a box of more pixels than a
+// frame's share is rasterized and composited on a worker, as the other
+// retouch strokes are, only the write landing here. When the box cannot
+// stand for the layer (its source's pixels told so on the worker), the
+// stroke lands over the whole layer here, as it would have at once.
+// Whether it was committed, or started; nothing when the layer does not
+// allow it.
 std::optional<bool> historyBrushInside(ImageEditorViewModel& viewModel, std::size_t index,
                                        const HistoryBrushSource& source, int width, int height,
                                        const std::vector<ImageEditorBrushStrokeSample>& stamps,
@@ -95,20 +123,42 @@ std::optional<bool> historyBrushInside(ImageEditorViewModel& viewModel, std::siz
     const ImageEditorLayer& layer = viewModel.document.get().layers[index];
     if (layer.id != source.layer->id)
         return std::nullopt;
-    const ImageEditorBrushStrokeKernel::StrokeCoverage stroke =
-        ImageEditorBrushStrokeKernel::rasterizeStampsInDirtyRect(width, height, stamps, settings);
-    if (stroke.rect.isEmpty())
-        return std::nullopt;
-    const std::optional<QImage> pixels =
-        historySourceBoxPixels(*source.past, *source.sourceLayer, layer, stroke.rect, stroke.bytes, blend, 1);
-    if (!pixels)
-        return std::nullopt;
-    if (!commitLayerRectInPlace(viewModel, index, stroke.rect, *pixels, QPoint(0, 0),
-                                L10n::string(QStringLiteral("imageEditor.history.historyBrush")),
-                                QStringLiteral("imageEditor.status.historyBrushUnchanged")))
-        return false;
-    setStatus(viewModel, "imageEditor.status.historyBrushApplied");
-    return true;
+    const QRect reach = strokeReach(stamps, settings.diameter).intersected(QRect(0, 0, width, height));
+    // Whether the stroke was committed, once it has landed.
+    auto landed = std::make_shared<std::optional<bool>>();
+    auto work = [past = *source.past, from = *source.sourceLayer, live = ImageEditorLayer(layer), index, width, height,
+                 stamps, settings, blend, landed]() mutable {
+        const ImageEditorBrushStrokeKernel::StrokeCoverage stroke =
+            ImageEditorBrushStrokeKernel::rasterizeStampsInDirtyRect(width, height, stamps, settings);
+        const std::optional<QImage> pixels =
+            stroke.rect.isEmpty() ? std::nullopt
+                                  : historySourceBoxPixels(past, from, live, stroke.rect, stroke.bytes, blend, 1);
+        // The handle on the layer's bitmap goes before the write, which
+        // would otherwise copy it.
+        live = {};
+        return ImageEditorBackgroundWork::Finish([pixels, rect = stroke.rect, index, width, height,
+                                                  stamps = std::move(stamps), settings, blend,
+                                                  landed](ImageEditorViewModel& viewModel) {
+            if (!pixels) {
+                const auto resolved = historyBrushSource(viewModel);
+                const auto* found = std::get_if<HistoryBrushSource>(&resolved);
+                if (!found)
+                    setStatus(viewModel, std::get<const char*>(resolved));
+                *landed = found && historyBrushOverTheLayer(viewModel, *found, width, height, stamps, settings, blend);
+                return;
+            }
+            const bool committed =
+                commitLayerRectInPlace(viewModel, index, rect, *pixels, QPoint(0, 0),
+                                       L10n::string(QStringLiteral("imageEditor.history.historyBrush")),
+                                       QStringLiteral("imageEditor.status.historyBrushUnchanged"));
+            if (committed)
+                setStatus(viewModel, "imageEditor.status.historyBrushApplied");
+            *landed = committed;
+        });
+    };
+    runRetouchWork(viewModel, qint64(reach.width()) * reach.height(), std::move(work));
+    // Under way on a worker, the stroke is taken.
+    return landed->value_or(true);
 }
 
 } // namespace
@@ -173,20 +223,7 @@ bool applyHistoryBrushStroke(ImageEditorViewModel& viewModel, const std::vector<
                 historyBrushInside(viewModel, *inPlace, source, width, height, stamps, settings, blend))
             return *done;
     }
-    // What rasterizeStamps refuses, before the box stands in for it.
-    const std::optional<PlatformImage> painted =
-        stamps.empty() || !ImageLimits::allows(width, height)
-            ? std::nullopt
-            : historyBrushPainted(viewModel.document.get(), source, width, height, stamps, settings, blend);
-    if (!painted) {
-        setStatus(viewModel, "imageEditor.status.operationFailed");
-        return false;
-    }
-    if (!commitSelectedLayerImage(viewModel, *painted, L10n::string(QStringLiteral("imageEditor.history.historyBrush")),
-                                  true, QStringLiteral("imageEditor.status.historyBrushUnchanged")))
-        return false;
-    setStatus(viewModel, "imageEditor.status.historyBrushApplied");
-    return true;
+    return historyBrushOverTheLayer(viewModel, source, width, height, stamps, settings, blend);
 }
 
 bool applyHistoryBrushStrokeWithCurrentMode(ImageEditorViewModel& viewModel,

@@ -5,7 +5,6 @@
 #include "selection/ImageEditorHistoryFill.h"
 #include "ui/controls/ImageEditorGlyphButton.h"
 #include "ui/controls/ImageEditorHistorySearchField.h"
-#include "ui/controls/LayoutClearing.h"
 #include "ui/panels/lists/ImageEditorPanelListRowStyle.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/ImageEditorTheme.h"
@@ -17,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -95,15 +95,10 @@ ImageEditorHistoryPanel::ImageEditorHistoryPanel(ImageEditorView& editorView, QW
     searchRow->addWidget(searchClear_);
     column->addLayout(searchRow);
 
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    rows_ = new QWidget;
-    rowsLayout_ = new QVBoxLayout(rows_);
-    rowsLayout_->setContentsMargins(0, 0, 0, 0);
-    rowsLayout_->setSpacing(4);
-    scroll->setWidget(rows_);
-    column->addWidget(scroll, 1);
+    scroll_ = new QScrollArea;
+    scroll_->setWidgetResizable(true);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    column->addWidget(scroll_, 1);
     refresh();
 }
 
@@ -151,7 +146,20 @@ void ImageEditorHistoryPanel::rebuildRows()
         return;
     builtSignature_ = signature;
 
-    deleteLayoutItemsLater(rowsLayout_);
+    // NOTE: each row taken out of the window alone cost a walk of the
+    // window's focus chain, about 8 ms a rebuild of twenty rows on a turn
+    // that jumps back or selects an entry. The rows are built into a list
+    // of their own and the old list goes whole, in one step (later, as a
+    // row's button may be the one clicked); the scroll stays where it was.
+    const int scrolled = scroll_->verticalScrollBar()->value();
+    if (QWidget* old = scroll_->takeWidget()) {
+        old->hide();
+        old->deleteLater();
+    }
+    rows_ = new QWidget;
+    rowsLayout_ = new QVBoxLayout(rows_);
+    rowsLayout_->setContentsMargins(0, 0, 0, 0);
+    rowsLayout_->setSpacing(4);
     if (!snapshots.empty()) {
         auto* heading = new QLabel(L10n::string(QStringLiteral("imageEditor.history.snapshots")));
         heading->setContentsMargins(4, 0, 4, 0);
@@ -168,6 +176,8 @@ void ImageEditorHistoryPanel::rebuildRows()
         rowsLayout_->addWidget(entryRow(e.id, e.title, viewModel.documentLevel.selectedHistoryEntryID.get() == e.id,
                                         currentID == e.id, isHistoryFillSourceEntry(viewModel, e.id)));
     rowsLayout_->addStretch(1);
+    scroll_->setWidget(rows_);
+    scroll_->verticalScrollBar()->setValue(scrolled);
 }
 
 QWidget* ImageEditorHistoryPanel::snapshotRow(const QUuid& id, const QString& name, bool selected, bool isFillSource)

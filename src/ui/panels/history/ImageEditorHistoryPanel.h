@@ -5,6 +5,7 @@
 
 class QLabel;
 class QLineEdit;
+class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
 
@@ -35,8 +36,9 @@ private:
     QToolButton* clearButton_;
     ImageEditorHistorySearchLineEdit* search_;
     QToolButton* searchClear_;
-    QWidget* rows_;
-    QVBoxLayout* rowsLayout_;
+    QScrollArea* scroll_;
+    QWidget* rows_ = nullptr;
+    QVBoxLayout* rowsLayout_ = nullptr;
     // What the rows were built from; rebuilt only when it changes, so a
     // name field being typed in keeps its focus and cursor.
     QString builtSignature_;
