@@ -7,7 +7,10 @@
 // second after it (the layers panel, the canvas and the comps tab answering
 // the change), in wall and in main-thread CPU time, and the turn of the
 // click alone; BM_WindowLayerCompUndoTurns times the undo and the redo of
-// each apply instead. The 1,000-layer document is the yardstick, the same comps
+// each apply instead. The first apply over layers made in memory writes
+// every layer whole (their shadow's offset is stored as the comp derives
+// it): `settled_*` counters leave its turns out, the applies after it
+// writing only what the comps tell apart. The 1,000-layer document is the yardstick, the same comps
 // over fewer layers. NILT_BENCH_TRACE_TURNS_MS=N prints every turn over N
 // ms of CPU with its monotonic clock start.
 #include "LargeCanvasWindow.h"
@@ -102,8 +105,11 @@ void BM_WindowLayerCompApplyTurns(benchmark::State& state)
     }
     bench::EventLoopTurn longest;
     bench::EventLoopTurn click;
+    bench::EventLoopTurn settledLongest;
+    bench::EventLoopTurn settledClick;
     std::size_t next = 0;
     for (auto _ : state) {
+        const bool settled = next > 0;
         const QUuid id = comps.comps[next++ % comps.comps.size()];
         QAbstractButton* button = comps.applyButton(id);
         if (!button) {
@@ -111,9 +117,15 @@ void BM_WindowLayerCompApplyTurns(benchmark::State& state)
             return;
         }
         const bench::EventLoopTurn clicked = LargeCanvasWindow::tracedTurn([&] { button->click(); });
+        const bench::EventLoopTurn after = LargeCanvasWindow::longestTurnFor(1000);
         click.take(clicked);
         longest.take(clicked);
-        longest.take(LargeCanvasWindow::longestTurnFor(1000));
+        longest.take(after);
+        if (settled) {
+            settledClick.take(clicked);
+            settledLongest.take(clicked);
+            settledLongest.take(after);
+        }
         if (comps.model.document.get().selectedLayerCompID != id) {
             state.SkipWithError("the comp was not applied");
             return;
@@ -122,10 +134,12 @@ void BM_WindowLayerCompApplyTurns(benchmark::State& state)
     state.counters["longest_turn_ms"] = longest.wall;
     state.counters["longest_turn_cpu_ms"] = longest.cpu;
     state.counters["click_turn_cpu_ms"] = click.cpu;
+    state.counters["settled_longest_turn_cpu_ms"] = settledLongest.cpu;
+    state.counters["settled_click_turn_cpu_ms"] = settledClick.cpu;
 }
 BENCHMARK(BM_WindowLayerCompApplyTurns)
     ->ArgsProduct({{1000, 10000}, {0, 1}})
-    ->Iterations(4)
+    ->Iterations(6)
     ->Unit(benchmark::kMillisecond);
 
 // The same comps applied in turn, each undone and redone after its click
@@ -147,8 +161,11 @@ void BM_WindowLayerCompUndoTurns(benchmark::State& state)
     bench::EventLoopTurn undo;
     bench::EventLoopTurn redo;
     bench::EventLoopTurn longest;
+    bench::EventLoopTurn settledUndo;
+    bench::EventLoopTurn settledRedo;
     std::size_t next = 0;
     for (auto _ : state) {
+        const bool settled = next > 0;
         const QUuid id = comps.comps[next++ % comps.comps.size()];
         QAbstractButton* button = comps.applyButton(id);
         if (!button) {
@@ -163,6 +180,10 @@ void BM_WindowLayerCompUndoTurns(benchmark::State& state)
         longest.take(undone);
         longest.take(LargeCanvasWindow::longestTurnFor(1000));
         const bench::EventLoopTurn redone = LargeCanvasWindow::tracedTurn([&] { comps.model.redo(); });
+        if (settled) {
+            settledUndo.take(undone);
+            settledRedo.take(redone);
+        }
         redo.take(redone);
         longest.take(redone);
         longest.take(LargeCanvasWindow::longestTurnFor(1000));
@@ -174,10 +195,12 @@ void BM_WindowLayerCompUndoTurns(benchmark::State& state)
     state.counters["undo_turn_cpu_ms"] = undo.cpu;
     state.counters["redo_turn_cpu_ms"] = redo.cpu;
     state.counters["longest_turn_cpu_ms"] = longest.cpu;
+    state.counters["settled_undo_turn_cpu_ms"] = settledUndo.cpu;
+    state.counters["settled_redo_turn_cpu_ms"] = settledRedo.cpu;
 }
 BENCHMARK(BM_WindowLayerCompUndoTurns)
     ->ArgsProduct({{1000, 10000}, {0, 1}})
-    ->Iterations(4)
+    ->Iterations(6)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
