@@ -24,6 +24,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace nilt {
 namespace {
 
@@ -32,6 +35,17 @@ using bench::LargeCanvasWindow;
 QString compButtonName(const QUuid& id)
 {
     return QStringLiteral("image-editor-layer-comp-apply-") + id.toString(QUuid::WithoutBraces).toUpper();
+}
+
+// The middle of the turns' CPU times, which a shared host's stray spikes
+// move less than their longest.
+double medianCpu(std::vector<double> cpu)
+{
+    if (cpu.empty())
+        return 0;
+    std::ranges::sort(cpu);
+    const std::size_t middle = cpu.size() / 2;
+    return cpu.size() % 2 != 0 ? cpu[middle] : (cpu[middle - 1] + cpu[middle]) / 2;
 }
 
 // Turns the loop until `done` holds or `limitMs` passes.
@@ -107,6 +121,7 @@ void BM_WindowLayerCompApplyTurns(benchmark::State& state)
     bench::EventLoopTurn click;
     bench::EventLoopTurn settledLongest;
     bench::EventLoopTurn settledClick;
+    std::vector<double> settledClicks;
     std::size_t next = 0;
     for (auto _ : state) {
         const bool settled = next > 0;
@@ -122,6 +137,7 @@ void BM_WindowLayerCompApplyTurns(benchmark::State& state)
         longest.take(clicked);
         longest.take(after);
         if (settled) {
+            settledClicks.push_back(clicked.cpu);
             settledClick.take(clicked);
             settledLongest.take(clicked);
             settledLongest.take(after);
@@ -136,10 +152,11 @@ void BM_WindowLayerCompApplyTurns(benchmark::State& state)
     state.counters["click_turn_cpu_ms"] = click.cpu;
     state.counters["settled_longest_turn_cpu_ms"] = settledLongest.cpu;
     state.counters["settled_click_turn_cpu_ms"] = settledClick.cpu;
+    state.counters["settled_click_turn_cpu_median_ms"] = medianCpu(settledClicks);
 }
 BENCHMARK(BM_WindowLayerCompApplyTurns)
     ->ArgsProduct({{1000, 10000}, {0, 1}})
-    ->Iterations(6)
+    ->Iterations(8)
     ->Unit(benchmark::kMillisecond);
 
 // The same comps applied in turn, each undone and redone after its click
@@ -163,6 +180,8 @@ void BM_WindowLayerCompUndoTurns(benchmark::State& state)
     bench::EventLoopTurn longest;
     bench::EventLoopTurn settledUndo;
     bench::EventLoopTurn settledRedo;
+    std::vector<double> settledUndos;
+    std::vector<double> settledRedos;
     std::size_t next = 0;
     for (auto _ : state) {
         const bool settled = next > 0;
@@ -183,6 +202,8 @@ void BM_WindowLayerCompUndoTurns(benchmark::State& state)
         if (settled) {
             settledUndo.take(undone);
             settledRedo.take(redone);
+            settledUndos.push_back(undone.cpu);
+            settledRedos.push_back(redone.cpu);
         }
         redo.take(redone);
         longest.take(redone);
@@ -197,10 +218,12 @@ void BM_WindowLayerCompUndoTurns(benchmark::State& state)
     state.counters["longest_turn_cpu_ms"] = longest.cpu;
     state.counters["settled_undo_turn_cpu_ms"] = settledUndo.cpu;
     state.counters["settled_redo_turn_cpu_ms"] = settledRedo.cpu;
+    state.counters["settled_undo_turn_cpu_median_ms"] = medianCpu(settledUndos);
+    state.counters["settled_redo_turn_cpu_median_ms"] = medianCpu(settledRedos);
 }
 BENCHMARK(BM_WindowLayerCompUndoTurns)
     ->ArgsProduct({{1000, 10000}, {0, 1}})
-    ->Iterations(6)
+    ->Iterations(8)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
