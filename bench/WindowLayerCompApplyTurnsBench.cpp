@@ -7,7 +7,10 @@
 // second after it (the layers panel, the canvas and the comps tab answering
 // the change), in wall and in main-thread CPU time, and the turn of the
 // click alone; BM_WindowLayerCompUndoTurns times the undo and the redo of
-// each apply instead. The 1,000-layer document is the yardstick, the same comps
+// each apply instead. The first apply over layers made in memory writes
+// every layer whole (their shadow's offset is stored as the comp derives
+// it): `settled_*` counters leave its turns out, the applies after it
+// writing only what the comps tell apart. The 1,000-layer document is the yardstick, the same comps
 // over fewer layers. NILT_BENCH_TRACE_TURNS_MS=N prints every turn over N
 // ms of CPU with its monotonic clock start.
 #include "LargeCanvasWindow.h"
@@ -21,6 +24,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace nilt {
 namespace {
 
@@ -29,6 +35,17 @@ using bench::LargeCanvasWindow;
 QString compButtonName(const QUuid& id)
 {
     return QStringLiteral("image-editor-layer-comp-apply-") + id.toString(QUuid::WithoutBraces).toUpper();
+}
+
+// The middle of the turns' CPU times, which a shared host's stray spikes
+// move less than their longest.
+double medianCpu(std::vector<double> cpu)
+{
+    if (cpu.empty())
+        return 0;
+    std::ranges::sort(cpu);
+    const std::size_t middle = cpu.size() / 2;
+    return cpu.size() % 2 != 0 ? cpu[middle] : (cpu[middle - 1] + cpu[middle]) / 2;
 }
 
 // Turns the loop until `done` holds or `limitMs` passes.
@@ -102,8 +119,12 @@ void BM_WindowLayerCompApplyTurns(benchmark::State& state)
     }
     bench::EventLoopTurn longest;
     bench::EventLoopTurn click;
+    bench::EventLoopTurn settledLongest;
+    bench::EventLoopTurn settledClick;
+    std::vector<double> settledClicks;
     std::size_t next = 0;
     for (auto _ : state) {
+        const bool settled = next > 0;
         const QUuid id = comps.comps[next++ % comps.comps.size()];
         QAbstractButton* button = comps.applyButton(id);
         if (!button) {
@@ -111,9 +132,16 @@ void BM_WindowLayerCompApplyTurns(benchmark::State& state)
             return;
         }
         const bench::EventLoopTurn clicked = LargeCanvasWindow::tracedTurn([&] { button->click(); });
+        const bench::EventLoopTurn after = LargeCanvasWindow::longestTurnFor(1000);
         click.take(clicked);
         longest.take(clicked);
-        longest.take(LargeCanvasWindow::longestTurnFor(1000));
+        longest.take(after);
+        if (settled) {
+            settledClicks.push_back(clicked.cpu);
+            settledClick.take(clicked);
+            settledLongest.take(clicked);
+            settledLongest.take(after);
+        }
         if (comps.model.document.get().selectedLayerCompID != id) {
             state.SkipWithError("the comp was not applied");
             return;
@@ -122,10 +150,13 @@ void BM_WindowLayerCompApplyTurns(benchmark::State& state)
     state.counters["longest_turn_ms"] = longest.wall;
     state.counters["longest_turn_cpu_ms"] = longest.cpu;
     state.counters["click_turn_cpu_ms"] = click.cpu;
+    state.counters["settled_longest_turn_cpu_ms"] = settledLongest.cpu;
+    state.counters["settled_click_turn_cpu_ms"] = settledClick.cpu;
+    state.counters["settled_click_turn_cpu_median_ms"] = medianCpu(settledClicks);
 }
 BENCHMARK(BM_WindowLayerCompApplyTurns)
     ->ArgsProduct({{1000, 10000}, {0, 1}})
-    ->Iterations(4)
+    ->Iterations(8)
     ->Unit(benchmark::kMillisecond);
 
 // The same comps applied in turn, each undone and redone after its click
@@ -147,8 +178,13 @@ void BM_WindowLayerCompUndoTurns(benchmark::State& state)
     bench::EventLoopTurn undo;
     bench::EventLoopTurn redo;
     bench::EventLoopTurn longest;
+    bench::EventLoopTurn settledUndo;
+    bench::EventLoopTurn settledRedo;
+    std::vector<double> settledUndos;
+    std::vector<double> settledRedos;
     std::size_t next = 0;
     for (auto _ : state) {
+        const bool settled = next > 0;
         const QUuid id = comps.comps[next++ % comps.comps.size()];
         QAbstractButton* button = comps.applyButton(id);
         if (!button) {
@@ -163,6 +199,12 @@ void BM_WindowLayerCompUndoTurns(benchmark::State& state)
         longest.take(undone);
         longest.take(LargeCanvasWindow::longestTurnFor(1000));
         const bench::EventLoopTurn redone = LargeCanvasWindow::tracedTurn([&] { comps.model.redo(); });
+        if (settled) {
+            settledUndo.take(undone);
+            settledRedo.take(redone);
+            settledUndos.push_back(undone.cpu);
+            settledRedos.push_back(redone.cpu);
+        }
         redo.take(redone);
         longest.take(redone);
         longest.take(LargeCanvasWindow::longestTurnFor(1000));
@@ -174,10 +216,14 @@ void BM_WindowLayerCompUndoTurns(benchmark::State& state)
     state.counters["undo_turn_cpu_ms"] = undo.cpu;
     state.counters["redo_turn_cpu_ms"] = redo.cpu;
     state.counters["longest_turn_cpu_ms"] = longest.cpu;
+    state.counters["settled_undo_turn_cpu_ms"] = settledUndo.cpu;
+    state.counters["settled_redo_turn_cpu_ms"] = settledRedo.cpu;
+    state.counters["settled_undo_turn_cpu_median_ms"] = medianCpu(settledUndos);
+    state.counters["settled_redo_turn_cpu_median_ms"] = medianCpu(settledRedos);
 }
 BENCHMARK(BM_WindowLayerCompUndoTurns)
     ->ArgsProduct({{1000, 10000}, {0, 1}})
-    ->Iterations(4)
+    ->Iterations(8)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

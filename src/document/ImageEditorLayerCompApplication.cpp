@@ -3,6 +3,7 @@
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorLayerComp.h"
 #include "document/ImageEditorLayerNesting.h"
+#include "document/ImageEditorRetainedDocument.h"
 #include "document/import/ImagePNGData.h"
 #include "document/layers/BitmapBackedCopy.h"
 #include "document/project/ImageEditorProjectRasterData.h"
@@ -78,6 +79,20 @@ std::vector<std::size_t> orderedIndices(const std::vector<QUuid>& layerOrder, co
     for (const std::size_t index : rest)
         indices[at++] = index;
     return indices;
+}
+
+// Whether `layerOrder` names the layers of `document`, none of which shares
+// its id with another, in the order they stand: the order then moves
+// nothing, known without a table of positions.
+bool listsTheLayersInOrder(const std::vector<QUuid>& layerOrder, const ImageEditorDocument& document, bool idsUnique)
+{
+    if (!idsUnique || layerOrder.size() != document.layers.size())
+        return false;
+    for (std::size_t i = 0; i < layerOrder.size(); ++i) {
+        if (layerOrder[i] != document.layers[i].id)
+            return false;
+    }
+    return true;
 }
 
 // A difference of exactly the tolerance still counts as equal.
@@ -234,12 +249,39 @@ public:
         edit().*field = value;
         m_placeWritten = true;
     }
+    // Where the layer lies and whether it shows, written by finish(): a
+    // layer only moved, shown or hidden keeps the rest of its record as the
+    // history retained it.
+    void setPlacement(const QRectF& frame, bool isVisible)
+    {
+        m_placement = {frame, isVisible};
+        m_placementDiffers = !identical(layer().frame, frame) || layer().isVisible != isVisible;
+    }
+    void finish()
+    {
+        if (!m_placementDiffers)
+            return;
+        m_placementDiffers = false;
+        if (m_written) {
+            ImageEditorLayer& written = edit();
+            written.frame = m_placement.frame;
+            written.isVisible = m_placement.isVisible;
+            return;
+        }
+        placeLayer(m_layers, m_index, m_placement.frame, m_placement.isVisible);
+        m_written = true;
+    }
     [[nodiscard]] bool placeWritten() const { return m_placeWritten; }
     [[nodiscard]] bool written() const { return m_written; }
 
 private:
     ImageEditorDocumentLayers& m_layers;
     std::size_t m_index;
+    struct {
+        QRectF frame;
+        bool isVisible = true;
+    } m_placement;
+    bool m_placementDiffers = false;
     bool m_placeWritten = false;
     bool m_written = false;
 };
@@ -255,10 +297,8 @@ void restoreLayer(LayerWrite& out, const ImageEditorLayerCompLayerState& state, 
                   const IDSet& layerIDs, const IDSet& groupIDs, AppliedSections& applied)
 {
     using L = ImageEditorLayer;
-    if (comp.capturesVisibility)
-        out.set(&L::isVisible, state.isVisible);
-    if (comp.capturesPosition)
-        out.set(&L::frame, state.frame);
+    out.setPlacement(comp.capturesPosition ? state.frame : out.layer().frame,
+                     comp.capturesVisibility ? state.isVisible : out.layer().isVisible);
 
     out.set(&L::opacity, clamped(state.opacity, 0, 1));
     out.set(&L::fillOpacity, clamped(state.fillOpacity, 0, 1));
@@ -334,6 +374,7 @@ void restoreLayer(LayerWrite& out, const ImageEditorLayerCompLayerState& state, 
     out.set(&L::isGroupExpanded, state.isGroupExpanded);
     out.set(&L::isClippingMask, state.isClippingMask);
     out.set(&L::labelColor, state.labelColor);
+    out.finish();
 }
 
 struct LayerSelection {
@@ -438,17 +479,30 @@ bool applyLayerOrder(const std::vector<QUuid>& layerOrder, ImageEditorDocument& 
 std::optional<std::vector<std::size_t>> apply(const ImageEditorLayerComp& comp, ImageEditorDocument& document,
                                               const std::optional<QUuid>& selectedLayerCompID)
 {
-    // The first state of an id wins.
-    QHash<QUuid, const ImageEditorLayerCompLayerState*> states;
-    states.reserve(qsizetype(comp.layerStates.size()));
-    for (auto it = comp.layerStates.rbegin(); it != comp.layerStates.rend(); ++it)
-        states.insert(it->layerID, &*it);
-
     // Taken before any layer changes, so a kind restored on one layer does
     // not decide the groups of the others.
     IDSet layerIDs;
     IDSet groupIDs;
     documentIDs(document, layerIDs, groupIDs);
+
+    // The first state of an id wins. A comp mostly holds a state of each
+    // layer in the layers' order, each its first when no two layers share an
+    // id: the states are then read beside the layers, without a table.
+    const std::vector<ImageEditorLayerCompLayerState>& all = comp.layerStates;
+    const bool statesInOrder =
+        std::size_t(layerIDs.size()) == document.layers.size() && all.size() >= document.layers.size() && [&] {
+            for (std::size_t i = 0; i < document.layers.size(); ++i) {
+                if (all[i].layerID != document.layers[i].id)
+                    return false;
+            }
+            return true;
+        }();
+    QHash<QUuid, const ImageEditorLayerCompLayerState*> states;
+    if (!statesInOrder) {
+        states.reserve(qsizetype(all.size()));
+        for (auto it = all.rbegin(); it != all.rend(); ++it)
+            states.insert(it->layerID, &*it);
+    }
 
     // The tree before, to fall back to: a comp stored in a file may put
     // groups inside each other, or turn a group that still holds layers
@@ -468,11 +522,16 @@ std::optional<std::vector<std::size_t>> apply(const ImageEditorLayerComp& comp, 
     AppliedSections applied;
     bool placesWritten = false;
     for (std::size_t i = 0; i < document.layers.size(); ++i) {
-        const auto it = states.constFind(document.layers[i].id);
-        if (it == states.cend())
+        const ImageEditorLayerCompLayerState* state = nullptr;
+        if (statesInOrder) {
+            state = &all[i];
+        } else if (const auto it = states.constFind(document.layers[i].id); it != states.cend()) {
+            state = *it;
+        }
+        if (!state)
             continue;
         LayerWrite out(document.layers, i);
-        restoreLayer(out, **it, comp, layerIDs, groupIDs, applied);
+        restoreLayer(out, *state, comp, layerIDs, groupIDs, applied);
         placesWritten = placesWritten || out.placeWritten();
         if (out.written())
             written.push_back(i);
@@ -490,7 +549,9 @@ std::optional<std::vector<std::size_t>> apply(const ImageEditorLayerComp& comp, 
                 written.insert(std::ranges::upper_bound(written, i), i);
         }
     }
-    const bool moved = applyLayerOrder(comp.layerOrder, document);
+    const bool moved =
+        !listsTheLayersInOrder(comp.layerOrder, document, std::size_t(layerIDs.size()) == document.layers.size())
+        && applyLayerOrder(comp.layerOrder, document);
     restoreSelection(comp, document, layerIDs);
     document.selectedLayerCompID = selectedLayerCompID;
     if (moved)
@@ -585,24 +646,38 @@ bool isApplied(const ImageEditorLayerComp& comp, const ImageEditorDocument& docu
 {
     if (!document.selectedLayerCompID || *document.selectedLayerCompID != comp.id)
         return false;
-    // The first layer of an id answers for it.
-    QHash<QUuid, const ImageEditorLayer*> layers;
-    layers.reserve(qsizetype(document.layers.size()));
-    for (auto it = document.layers.rbegin(); it != document.layers.rend(); ++it)
-        layers.insert(it->id, &*it);
     IDSet layerIDs;
     IDSet groupIDs;
     documentIDs(document, layerIDs, groupIDs);
+    const bool idsUnique = std::size_t(layerIDs.size()) == document.layers.size();
+    // The first layer of an id answers for it: the one beside its state
+    // when no two share an id (a comp mostly holds the layers' order), any
+    // other found in a table made once needed.
+    QHash<QUuid, const ImageEditorLayer*> layers;
+    const auto layerOf = [&](std::size_t k, const QUuid& id) -> const ImageEditorLayer* {
+        if (idsUnique && k < document.layers.size() && document.layers[k].id == id)
+            return &document.layers[k];
+        if (layers.isEmpty()) {
+            layers.reserve(qsizetype(document.layers.size()));
+            for (auto it = document.layers.rbegin(); it != document.layers.rend(); ++it)
+                layers.insert(it->id, &*it);
+        }
+        const auto it = layers.constFind(id);
+        return it == layers.cend() ? nullptr : *it;
+    };
     StyleForms styles;
-    for (const ImageEditorLayerCompLayerState& state : comp.layerStates) {
-        const auto it = layers.constFind(state.layerID);
-        if (it == layers.cend() || !layerMatches(**it, state, comp, layerIDs, groupIDs, styles))
+    for (std::size_t k = 0; k < comp.layerStates.size(); ++k) {
+        const ImageEditorLayerCompLayerState& state = comp.layerStates[k];
+        const ImageEditorLayer* layer = layerOf(k, state.layerID);
+        if (!layer || !layerMatches(*layer, state, comp, layerIDs, groupIDs, styles))
             return false;
     }
-    const std::vector<std::size_t> expected = orderedIndices(comp.layerOrder, document);
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        if (document.layers[i].id != document.layers[expected[i]].id)
-            return false;
+    if (!listsTheLayersInOrder(comp.layerOrder, document, idsUnique)) {
+        const std::vector<std::size_t> expected = orderedIndices(comp.layerOrder, document);
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            if (document.layers[i].id != document.layers[expected[i]].id)
+                return false;
+        }
     }
     const LayerSelection selection = compSelection(comp, document, layerIDs);
     return document.selectedLayerID == selection.primary && document.selectedLayerIDs == selection.selected;
@@ -610,6 +685,12 @@ bool isApplied(const ImageEditorLayerComp& comp, const ImageEditorDocument& docu
 
 bool hasMatchingLayers(const ImageEditorLayerComp& comp, const ImageEditorDocument& document)
 {
+    // Mostly the comp's first state is of the document's first layer.
+    const std::size_t besides = std::min(comp.layerStates.size(), document.layers.size());
+    for (std::size_t i = 0; i < std::min<std::size_t>(besides, 8); ++i) {
+        if (comp.layerStates[i].layerID == document.layers[i].id)
+            return true;
+    }
     IDSet stateIDs;
     stateIDs.reserve(qsizetype(comp.layerStates.size()));
     for (const ImageEditorLayerCompLayerState& state : comp.layerStates)

@@ -1,5 +1,6 @@
 #include "document/ImageEditorRetainedDocument.h"
 
+#include "document/ImageEditorRetainedLayerTables.h"
 #include "pixels/ImageEditorPixelEquality.h"
 
 #include <QImage>
@@ -7,6 +8,17 @@
 #include <optional>
 
 namespace nilt {
+
+void placeLayer(ImageEditorDocumentLayers& layers, std::size_t index, const QRectF& frame, bool isVisible)
+{
+    const ImageEditorDocumentLayers::Record from = layers.record(index);
+    ImageEditorLayer& layer = layers.edit(index);
+    layer.frame = frame;
+    layer.isVisible = isVisible;
+    // Only a frozen record has been retained, and writing one copies it.
+    if (layers.record(index) != from)
+        ImageEditorRetainedLayerTables::RetainedLayerRecords::keepSkeletonOf(from, layers.record(index));
+}
 
 bool differsNotingWhere(const PlatformImage& edited, const PlatformImage& original)
 {

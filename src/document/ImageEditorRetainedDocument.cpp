@@ -31,10 +31,13 @@ using ImageEditorRetainedRegistry::Slot;
 using Record = ImageEditorDocumentLayers::Record;
 using RetainedPixelsList = std::vector<std::shared_ptr<const Pixels>>;
 
+std::atomic<std::int64_t> retainedSkeletonsMadeCount{0};
+
 // `layer` with its pixels taken out (bitmaps null, mask bytes empty), in a
 // frozen record.
 Record strippedLayerRecord(const ImageEditorLayer& layer)
 {
+    retainedSkeletonsMadeCount.fetch_add(1, std::memory_order_relaxed);
     ImageEditorLayer stripped = layer;
     forEachLayerPixelField(
         stripped, [](const Slot&, PlatformImage& image) { image.bitmap = QImage(); },
@@ -262,7 +265,7 @@ void restoreRetainedLayers(ImageEditorDocument& restored, const ImageEditorRetai
             continue;
         }
         const std::shared_ptr<const RetainedLayer>& retained = layers[span.keptBelow + k];
-        ImageEditorLayer layer = retained->skeleton->layer;
+        ImageEditorLayer layer = retained->layer();
         std::size_t next = 0;
         forEachLayerPixelField(
             layer,
@@ -379,7 +382,12 @@ void retainLiveLayers(const ImageEditorDocumentLayers& layers, std::size_t first
             if (!keysHold)
                 layer->bitmapKeys.clear();
         }
-        layer->skeleton = kept.skeleton ? std::move(kept.skeleton) : strippedLayerRecord(live->layer);
+        if (kept.skeleton) {
+            layer->placement = RetainedLayer::placementOf(live->layer, kept.skeleton);
+            layer->skeleton = std::move(kept.skeleton);
+        } else {
+            layer->skeleton = strippedLayerRecord(live->layer);
+        }
         RetainedLayerRecords::keep(live, {layer->skeleton, layer});
         retained.layers.push_back(std::move(layer));
     }
@@ -686,6 +694,8 @@ std::int64_t retainedLiveLookups() { return retainedLiveLookupCount.load(); }
 std::int64_t retainedLayersWalked() { return retainedLayersWalkedCount.load(); }
 
 std::int64_t retainedLayersMatched() { return retainedLayersMatchedCount.load(); }
+
+std::int64_t retainedSkeletonsMade() { return retainedSkeletonsMadeCount.load(); }
 
 std::int64_t retainedRecordLinksVisited() { return RetainedLayerRecords::entriesVisited.load(); }
 

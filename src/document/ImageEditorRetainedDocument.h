@@ -146,6 +146,13 @@ void noteBitmapChangedOnlyIn(const QImage& changed, const QImage& basis, const Q
 void noteMaskChangedOnlyIn(const ImageEditorSelectionMask& changed, const ImageEditorSelectionMask& basis,
                            const QRect& rect);
 
+// Writes where the layer at `index` of `layers` lies and whether it shows,
+// and nothing else of it: the history keeps what it retained of the record
+// before but those two, where a record written through edit() costs it a
+// copy of every field (a comp applied, an align or a nudge writes thousands
+// this way). The record written is frozen: a later write copies it again.
+void placeLayer(ImageEditorDocumentLayers& layers, std::size_t index, const QRectF& frame, bool isVisible);
+
 // Whether an edit's `edited` pixels differ from the `original` it was made
 // from; when they do, the history is told where, found in the same pass.
 [[nodiscard]] bool differsNotingWhere(const PlatformImage& edited, const PlatformImage& original);
@@ -176,6 +183,12 @@ void noteMaskChangedOnlyIn(const ImageEditorSelectionMask& changed, const ImageE
 // read or written, in the process: retaining or restoring costs one for
 // each record it looks up or makes anew, however many the history holds.
 [[nodiscard]] std::int64_t retainedRecordLinksVisited();
+
+// Copies of a layer's fields but its pixels the history made to retain
+// documents, in the process: a layer retained before and since only moved,
+// shown or hidden (placeLayer) shares the copy it was
+// retained with then, and only a layer written otherwise costs one.
+[[nodiscard]] std::int64_t retainedSkeletonsMade();
 
 // Layers of retained documents that restores matched against the live
 // document's, in the process: a restore over a live list that differs from

@@ -24,8 +24,15 @@ const ImageEditorDocument& ImageEditorRetainedDocument::withoutPixels() const
     std::call_once(state.skeletonMade, [&] {
         state.skeleton = state.fields;
         state.skeleton.layers.reserve(state.layers().size());
-        for (const std::shared_ptr<const RetainedLayer>& layer : state.layers())
-            state.skeleton.layers.push_back(layer->skeleton);
+        for (const std::shared_ptr<const RetainedLayer>& layer : state.layers()) {
+            if (!layer->placement) {
+                state.skeleton.layers.push_back(layer->skeleton);
+                continue;
+            }
+            auto placed = std::make_shared<ImageEditorDocumentLayers::Node>(layer->layer());
+            placed->freeze();
+            state.skeleton.layers.push_back(std::move(placed));
+        }
     });
     return state.skeleton;
 }
@@ -44,7 +51,7 @@ bool ImageEditorRetainedDocument::hasTheLayersOf(const ImageEditorRetainedDocume
     for (std::size_t i = below; i < end; ++i) {
         const auto& a = mine->layers[i];
         const auto& b = theirs->layers[i];
-        if (a != b && a->skeleton != b->skeleton && a->skeleton->layer != b->skeleton->layer)
+        if (a != b && !a->sameFieldsAs(*b))
             return false;
     }
     return true;
@@ -62,8 +69,9 @@ std::size_t ImageEditorRetainedDocument::layerBytesOfItsOwn() const
     // A list shared with another retained document is neither's own.
     if (state.layerList.use_count() > 1)
         return 0;
+    // A layer placed anew shares the skeleton of the version it was placed from.
     return state.layers().bytesOfItsOwn([](const RetainedLayer& layer) {
-        return sizeof(RetainedLayer) + sizeof(ImageEditorDocumentLayers::Node)
+        return sizeof(RetainedLayer) + (layer.placement ? 0 : sizeof(ImageEditorDocumentLayers::Node))
                + layer.pixels.capacity() * sizeof(layer.pixels[0])
                + layer.bitmapKeys.capacity() * sizeof(layer.bitmapKeys[0]);
     });
@@ -119,9 +127,7 @@ bool operator==(const ImageEditorRetainedDocument& a, const ImageEditorRetainedD
     return as.fields == bs.fields && samePixels(as.documentPixels, bs.documentPixels)
            && (as.layerList == bs.layerList
                || std::ranges::equal(as.layers(), bs.layers(), [&](const auto& l, const auto& r) {
-                      return l == r
-                             || ((l->skeleton == r->skeleton || l->skeleton->layer == r->skeleton->layer)
-                                 && samePixels(l->pixels, r->pixels));
+                      return l == r || (l->sameFieldsAs(*r) && samePixels(l->pixels, r->pixels));
                   }));
 }
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -39,6 +40,54 @@ struct RetainedLayer {
     // otherwise. A later record of the same layer with these very bitmaps
     // (hidden, moved, regrouped) has these pixels.
     std::vector<qint64> bitmapKeys;
+    // Where the layer lies and whether it shows, when not as its skeleton
+    // says: a layer only moved, shown or hidden since the skeleton was made
+    // shares it, where a record of its own cost a copy of every field of
+    // every layer a comp or an align moved.
+    struct Placement {
+        QRectF frame;
+        bool isVisible = true;
+    };
+    std::optional<Placement> placement;
+
+    // The skeleton's layer as this one is: with its own placement.
+    [[nodiscard]] ImageEditorLayer layer() const
+    {
+        ImageEditorLayer made = skeleton->layer;
+        if (placement) {
+            made.frame = placement->frame;
+            made.isVisible = placement->isVisible;
+        }
+        return made;
+    }
+    // The placement of `live` where the skeleton's differs (to the bit).
+    [[nodiscard]] static std::optional<Placement> placementOf(const ImageEditorLayer& live, const Record& skeleton)
+    {
+        const ImageEditorLayer& shape = skeleton->layer;
+        const auto bits = [](const QRectF& rect) {
+            return std::array{std::bit_cast<std::uint64_t>(rect.x()), std::bit_cast<std::uint64_t>(rect.y()),
+                              std::bit_cast<std::uint64_t>(rect.width()), std::bit_cast<std::uint64_t>(rect.height())};
+        };
+        if (live.isVisible == shape.isVisible && bits(live.frame) == bits(shape.frame))
+            return std::nullopt;
+        return Placement{live.frame, live.isVisible};
+    }
+    // Whether the two hold the same fields but for their pixels, without a
+    // copy of either.
+    [[nodiscard]] bool sameFieldsAs(const RetainedLayer& other) const
+    {
+        const auto frameOf = [](const RetainedLayer& layer) {
+            return layer.placement ? layer.placement->frame : layer.skeleton->layer.frame;
+        };
+        const auto visibleOf = [](const RetainedLayer& layer) {
+            return layer.placement ? layer.placement->isVisible : layer.skeleton->layer.isVisible;
+        };
+        if (skeleton == other.skeleton)
+            return visibleOf(*this) == visibleOf(other) && frameOf(*this) == frameOf(other);
+        if (!placement && !other.placement)
+            return skeleton->layer == other.skeleton->layer;
+        return layer() == other.layer();
+    }
 };
 // A retained document's layers, bottom first, in runs shared with the
 // lists made from the same one: a list that is another's but for a range
@@ -243,6 +292,18 @@ public:
             std::swap(live->retainedAs.retained, kept.retained);
         }
         // What the record held before is let go of here, outside the lock.
+    }
+
+    // `written`, a copy of `from` with only its placement written, shares
+    // the skeleton `from` was retained with, if any: retaining it then makes
+    // no record. Frozen first, so that no later write reaches it in place.
+    static void keepSkeletonOf(const Record& from, const Record& written)
+    {
+        Kept kept = find(from);
+        if (!kept.skeleton)
+            return;
+        written->freeze();
+        keep(written, {std::move(kept.skeleton), {}});
     }
 
     // Links read or written, in the process.

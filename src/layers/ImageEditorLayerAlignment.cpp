@@ -1,6 +1,7 @@
 #include "layers/ImageEditorLayerAlignment.h"
 
 #include "document/ImageEditorDocument.h"
+#include "document/ImageEditorRetainedDocument.h"
 #include "document/layers/ImageEditorLayerLookup.h"
 #include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorStatus.h"
@@ -138,8 +139,11 @@ bool applyFramePlan(ImageEditorViewModel& viewModel, const ImageEditorLayerFrame
         if (const std::optional<std::size_t> index = layers.indexOf(id))
             writes.emplace_back(*index, &frame);
     }
+    // Placed, not edited: the history keeps the rest of each record as it
+    // retained it, where a copy of every field of thousands of layers cost
+    // the step more than the writes.
     for (const auto& [index, frame] : writes)
-        layers.edit(index).frame = *frame;
+        placeLayer(layers, index, *frame, layers[index].isVisible);
     edit.commit(historyTitle);
     return true;
 }

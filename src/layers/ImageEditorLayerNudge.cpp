@@ -1,6 +1,7 @@
 #include "layers/ImageEditorLayerNudge.h"
 
 #include "document/ImageEditorDocument.h"
+#include "document/ImageEditorRetainedDocument.h"
 #include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
@@ -94,14 +95,15 @@ bool nudgeLayersInOneEdit(ImageEditorViewModel& viewModel, const std::set<QUuid>
     // A layer with a mask moves as a drag of the same distance moves it: an
     // unlinked mask stays where it is on the canvas, and a group's linked
     // masks, which lie over the canvas, are redrawn where the group goes.
-    // The rest only need their frames moved.
+    // The rest only need their frames moved, placed anew rather than edited
+    // so that the history keeps the rest of their records as it retained it.
     std::map<QUuid, QRectF> masked;
     for (const std::size_t i : edited.indicesOf(moving)) {
         const ImageEditorLayer& layer = edited[i];
         if (layer.mask || layer.vectorMask || layer.postFilterCutoutMask)
             masked.emplace(layer.id, layer.frame.translated(dx, dy));
         else
-            edited.edit(i).frame.translate(dx, dy);
+            placeLayer(edited, i, layer.frame.translated(dx, dy), layer.isVisible);
     }
     if (!masked.empty()) {
         // A translation is the bounds mapping of a unit square onto itself moved.

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -77,6 +79,61 @@ TEST(ImageEditorRetainedLayerTables, ASkeletonGoesWithTheRecordAndTheHistoryThat
         EXPECT_EQ(again.document().layers[1].name, document.layers[1].name);
     }
     EXPECT_TRUE(skeleton.expired());
+}
+
+// A layer placed anew (moved, shown or hidden, and nothing else) since it
+// was retained shares the skeleton it was retained with instead of costing a
+// copy of its fields, and each version still gives back its own frame (to
+// the sign of a zero) and visibility wherever it is read. A layer written
+// otherwise besides, or after its placement, has a skeleton of its own.
+TEST(ImageEditorRetainedLayerTables, ALayerOnlyPlacedAnewSharesItsSkeletonAndEachVersionKeepsItsPlace)
+{
+    ImageEditorDocument document = onePixelLayers(40);
+    for (std::size_t i = 0; i < document.layers.size(); ++i)
+        document.layers.edit(i).frame.moveTo(double(i) * 1.25, 3);
+    const ImageEditorDocument original = document;
+    const ImageEditorRetainedDocument before(document);
+    for (std::size_t i = 0; i < document.layers.size(); ++i)
+        placeLayer(document.layers, i, document.layers[i].frame.translated(0.5, -1), i % 10 != 5);
+    placeLayer(document.layers, 0, QRectF(-0.0, 3, 1, 1), true);
+    document.layers.edit(7).opacity = 0.5;
+    document.layers.edit(9).name = QStringLiteral("renamed after its placement");
+    const ImageEditorDocument placed = document;
+
+    const std::int64_t made = retainedSkeletonsMade();
+    const ImageEditorRetainedDocument after(placed);
+    EXPECT_EQ(retainedSkeletonsMade() - made, 2) << "only the layers written beyond their place";
+
+    const auto expectLayersOf = [](const ImageEditorDocumentLayers& layers, const ImageEditorDocument& expected,
+                                   const char* read) {
+        ASSERT_EQ(layers.size(), expected.layers.size()) << read;
+        for (std::size_t i = 0; i < layers.size(); ++i) {
+            EXPECT_EQ(layers[i].frame, expected.layers[i].frame) << read << " " << i;
+            EXPECT_EQ(std::signbit(layers[i].frame.x()), std::signbit(expected.layers[i].frame.x()))
+                << read << " " << i;
+            EXPECT_EQ(layers[i].isVisible, expected.layers[i].isVisible) << read << " " << i;
+            EXPECT_EQ(layers[i].opacity, expected.layers[i].opacity) << read << " " << i;
+            EXPECT_EQ(layers[i].name, expected.layers[i].name) << read << " " << i;
+        }
+    };
+    expectLayersOf(after.withoutPixels().layers, placed, "without pixels");
+    expectLayersOf(before.withoutPixels().layers, original, "without pixels before");
+    const ImageEditorDocument undone = before.document(placed);
+    expectLayersOf(undone.layers, original, "undone");
+    EXPECT_TRUE(std::ranges::equal(undone.layers, original.layers));
+    const ImageEditorDocument redone = after.document(undone);
+    expectLayersOf(redone.layers, placed, "redone");
+    EXPECT_TRUE(std::ranges::equal(redone.layers, placed.layers));
+
+    // Compared with versions holding skeletons of their own.
+    ImageEditorDocument copied = placed;
+    for (std::size_t i = 0; i < copied.layers.size(); ++i)
+        copied.layers.assign(i, ImageEditorLayer(placed.layers[i]));
+    EXPECT_TRUE(after == ImageEditorRetainedDocument(copied));
+    EXPECT_TRUE(after.hasTheLayersOf(ImageEditorRetainedDocument(copied)));
+    placeLayer(copied.layers, 20, copied.layers[20].frame.translated(1, 0), copied.layers[20].isVisible);
+    EXPECT_FALSE(after == ImageEditorRetainedDocument(copied));
+    EXPECT_FALSE(after.hasTheLayersOf(before));
 }
 
 } // namespace

@@ -1,12 +1,18 @@
 #include "layers/ImageEditorLayerAlignment.h"
+
+#include "document/ImageEditorRetainedDocument.h"
 #include "layers/ImageEditorLayerFlipFit.h"
+#include "layers/ImageEditorLayerNudge.h"
 #include "platform/L10n.h"
 #include "support/ViewModelTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace nilt {
 namespace {
@@ -72,6 +78,43 @@ TEST(LayerAlignment, AlignTopMakesEveryMinYEqualAndASecondRunRecordsNothing)
     EXPECT_EQ(e.vm.undoStack.size(), undoDepth + 1);
     alignSelectedLayers(e.vm, Alignment::top);
     EXPECT_EQ(e.vm.undoStack.size(), undoDepth + 1);
+}
+
+// An align or a nudge of many layers writes only where they lie: the
+// history keeps no copy of any layer's fields for either (once it retained
+// the layers before), and each undo gives every frame back.
+TEST(LayerAlignment, AnAlignOrANudgeOfManyLayersCostsTheHistoryNoCopyOfALayer)
+{
+    std::vector<QRectF> frames;
+    for (int i = 0; i < 200; ++i)
+        frames.emplace_back((i * 37) % 900 + 0.5, (i * 53) % 900, 10, 10);
+    AlignEditor e(frames);
+    const auto framesNow = [&] {
+        std::vector<QRectF> all;
+        for (const ImageEditorLayer& layer : e.vm.document.get().layers)
+            all.push_back(layer.frame);
+        return all;
+    };
+    ASSERT_TRUE(nudgeSelectedLayers(e.vm, 1, 0));
+    const std::vector<QRectF> before = framesNow();
+    const std::pair<const char*, std::function<bool()>> edits[] = {
+        {"align",
+         [&] {
+             const std::size_t steps = e.vm.undoStack.size();
+             alignSelectedLayers(e.vm, Alignment::left);
+             return e.vm.undoStack.size() == steps + 1;
+         }},
+        {"nudge", [&] { return nudgeSelectedLayers(e.vm, 0, -10); }},
+    };
+    for (const auto& [name, edit] : edits) {
+        const std::int64_t made = retainedSkeletonsMade();
+        ASSERT_TRUE(edit()) << name;
+        EXPECT_EQ(retainedSkeletonsMade() - made, 0) << name;
+        EXPECT_NE(framesNow(), before) << name;
+        e.vm.undo();
+        EXPECT_EQ(framesNow(), before) << name;
+    }
+    EXPECT_EQ(e.frame(3).x(), 3 * 37 + 0.5 + 1);
 }
 
 TEST(LayerAlignment, CanvasAndSelectionReferences)

@@ -1,6 +1,7 @@
 #include "support/ViewModelTestSupport.h"
 
 #include "document/ImageEditorDocument.h"
+#include "document/ImageEditorRetainedDocument.h"
 #include "document/ImageEditorRetainedMemory.h"
 #include "editor/ImageEditorViewModel.h"
 #include "layers/ImageEditorLayerCompOperations.h"
@@ -224,6 +225,68 @@ TEST(LayerCompApplyHistory, AnApplyThatChangesNoPixelsRegistersNoneWithTheHistor
         model.undo();
         EXPECT_FALSE(model.document.get().layers[5].isVisible);
         EXPECT_EQ(model.document.get().layers[5].image.bitmap.pixel(0, 0), QColor::fromHsv(5, 200, 200).rgba());
+    }
+}
+
+// A comp that moves every layer (and hides some) writes only where each
+// layer lies and whether it shows: the history keeps no copy of a layer's
+// fields for its apply, its undo or its redo, and each gives back every
+// position and visibility exactly.
+TEST(LayerCompApplyHistory, ACompThatMovesEveryLayerCostsTheHistoryNoCopyOfALayer)
+{
+    constexpr int count = 300;
+    const std::shared_ptr<ImageEditorViewModel> viewModel = test::makeViewModel(QSizeF(64, 64));
+    ImageEditorViewModel& model = *viewModel;
+    model.document.modify([](ImageEditorDocument& d) {
+        d.layers.clear();
+        for (int i = 0; i < count; ++i) {
+            ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("L%1").arg(i), QSizeF(1, 1));
+            layer.frame.moveTo((i * 7) % 64 + 0.25, (i * 13) % 64);
+            d.layers.push_back(std::move(layer));
+        }
+        d.selectedLayerID = d.layers.back().id;
+        d.selectedLayerIDs = {d.layers.back().id};
+    });
+    newLayerComp(model, QStringLiteral("As made"), ImageEditorLayerCompCaptureOptions::all());
+    model.document.modify([](ImageEditorDocument& d) {
+        for (std::size_t i = 0; i < d.layers.size(); ++i) {
+            d.layers.edit(i).frame.translate(1, -1.5);
+            d.layers.edit(i).isVisible = i % 10 != 5;
+        }
+    });
+    newLayerComp(model, QStringLiteral("Moved"), ImageEditorLayerCompCaptureOptions::all());
+    const QUuid asMade = model.document.get().layerComps[0].id;
+    const QUuid moved = model.document.get().layerComps[1].id;
+    const auto places = [&] {
+        std::vector<std::pair<QRectF, bool>> all;
+        for (const ImageEditorLayer& layer : model.document.get().layers)
+            all.emplace_back(layer.frame, layer.isVisible);
+        return all;
+    };
+    const auto movedPlaces = places();
+    // The first apply over layers made here writes each of them whole, to
+    // hold its settings as a layer read from a file holds them.
+    ASSERT_TRUE(applyLayerComp(model, asMade));
+    const auto madePlaces = places();
+    ASSERT_NE(madePlaces, movedPlaces);
+    ASSERT_TRUE(applyLayerComp(model, moved));
+    EXPECT_EQ(places(), movedPlaces);
+    const std::pair<const char*, std::function<bool()>> steps[] = {
+        {"apply", [&] { return applyLayerComp(model, asMade); }},
+        {"undo", [&] { return model.undo(), model.document.get().selectedLayerCompID == moved; }},
+        {"redo", [&] { return model.redo(), model.document.get().selectedLayerCompID == asMade; }},
+        {"apply again", [&] { return applyLayerComp(model, moved); }},
+        {"undo again", [&] { return model.undo(), model.document.get().selectedLayerCompID == asMade; }},
+    };
+    const std::vector<std::pair<QRectF, bool>>* expected[] = {&madePlaces, &movedPlaces, &madePlaces, &movedPlaces,
+                                                              &madePlaces};
+    for (std::size_t k = 0; k < std::size(steps); ++k) {
+        const auto& [name, step] = steps[k];
+        const std::int64_t made = retainedSkeletonsMade();
+        ASSERT_TRUE(step()) << name;
+        EXPECT_EQ(retainedSkeletonsMade() - made, 0) << name;
+        EXPECT_EQ(places(), *expected[k]) << name;
+        EXPECT_EQ(model.document.get().layers[17].frame.x(), expected[k]->at(17).first.x()) << name;
     }
 }
 
