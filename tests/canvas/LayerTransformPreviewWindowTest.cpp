@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QSemaphore>
+#include <QTest>
 #include <QThreadPool>
 #include <QTemporaryDir>
 #include <QImage>
@@ -30,6 +31,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace nilt {
 namespace {
@@ -112,6 +114,48 @@ protected:
         EXPECT_EQ(layer.image.size, expected.image.size);
         EXPECT_TRUE(layer.image.bitmap == expected.image.bitmap);
     }
+
+    // A brush stroke in blue, 40 points wide, between canvas points, a turn
+    // of the event loop after each event but the release.
+    void strokeAcross(QPointF from, QPointF to)
+    {
+        model().colors.foregroundColor = RGBAColor{0, 0, 1, 1};
+        model().brush.brushSize = 40;
+        model().tool.selectedTool = ImageEditorTool::brush;
+        settle();
+        pointer(QEvent::MouseButtonPress, at(from.x(), from.y()));
+        settle();
+        for (int step = 1; step <= 6; ++step) {
+            const QPointF point = from + (to - from) * (step / 6.0);
+            pointer(QEvent::MouseMove, at(point.x(), point.y()));
+            settle();
+        }
+        pointer(QEvent::MouseButtonRelease, at(to.x(), to.y()));
+    }
+    static bool isBlue(QColor c) { return c.blue() > 200 && c.red() < 60 && c.green() < 60; }
+    // Across the square turned an eighth, below its centre's marker.
+    static constexpr QPointF strokeFrom{350, 600};
+    static constexpr QPointF strokeTo{650, 600};
+
+    // The document work pool (a turn's worker) held until let go, and let
+    // go on any way out.
+    struct HeldDocumentWork {
+        QThreadPool& pool = ImageEditorWorkerPools::documentWork();
+        QSemaphore semaphore;
+        int threads = pool.maxThreadCount();
+        HeldDocumentWork()
+        {
+            for (int i = 0; i < threads; ++i)
+                pool.start([this] { semaphore.acquire(); });
+        }
+        ~HeldDocumentWork()
+        {
+            semaphore.release(std::exchange(threads, 0));
+            pool.waitForDone();
+        }
+        HeldDocumentWork(const HeldDocumentWork&) = delete;
+        HeldDocumentWork& operator=(const HeldDocumentWork&) = delete;
+    };
 
     // Above the upright top edge's middle: red once turned an eighth.
     static constexpr QPointF pastTheSide{512, 256 - 60};
@@ -336,6 +380,104 @@ TEST_F(LayerTransformPreviewWindow, ASaveBeforeTheTurnLandsWritesTheTurnedLayer)
     ASSERT_TRUE(red);
     EXPECT_EQ(layers[*red].frame, landed.frame);
     EXPECT_EQ(layers[*red].image.size, landed.image.size);
+}
+
+// A brush stroke released while the turn's pixels are being made (its worker
+// held from them) does not wait for them: the release leaves the turn being
+// made, the stroke showing as it was drawn. It lands right after the turn,
+// as a step of its own, with the pixels of the turn and then the stroke made
+// one after the other.
+TEST_F(LayerTransformPreviewWindow, AStrokeReleasedWhileTheTurnIsMadeLandsAfterItWithoutWaiting)
+{
+    const std::size_t undoSteps = model().undoStack.size();
+    auto held = std::make_unique<HeldDocumentWork>();
+    const auto [start, turned] = turnedAndReleased();
+    strokeAcross(strokeFrom, strokeTo);
+    EXPECT_TRUE(isLayerTurnBeingMade(model())) << "the release waited for the turn";
+    EXPECT_TRUE(isWaitingForLayerTurn(model()));
+    EXPECT_EQ(model().undoStack.size(), undoSteps + 1);
+    EXPECT_EQ(model().document.get().history.size(), historyEntries);
+    // A colour and a size set since are the next stroke's, not this one's.
+    model().colors.foregroundColor = RGBAColor{0, 1, 0, 1};
+    model().brush.brushSize = 5;
+    settle();
+    const QImage meanwhile = surface()->grab().toImage();
+    EXPECT_TRUE(isBlue(shownAt(meanwhile, QPointF(420, 600))));
+    EXPECT_TRUE(isBlue(shownAt(meanwhile, QPointF(600, 600))));
+    EXPECT_TRUE(isRed(shownAt(meanwhile, pastTheSide)));
+    held.reset();
+
+    ASSERT_TRUE(waitUntil([&] { return !isWaitingForLayerTurn(model()); }));
+    EXPECT_FALSE(isLayerTurnBeingMade(model()));
+    EXPECT_EQ(model().undoStack.size(), undoSteps + 2);
+    EXPECT_EQ(model().document.get().history.size(), historyEntries + 2);
+    const ImageEditorLayer painted = redLayerNow();
+    EXPECT_EQ(painted.frame, turned.frame);
+    EXPECT_FALSE(painted.image.bitmap == turned.image.bitmap);
+    expectLandedComposite([&](const QImage& shown) { EXPECT_TRUE(isBlue(shownAt(shown, QPointF(420, 600)))); });
+    // The stroke's step, then the turn's.
+    model().undo();
+    settle();
+    expectLayer(redLayerNow(), turned);
+    model().undo();
+    settle();
+    expectLayer(redLayerNow(), start);
+
+    // The same turn landed first, then the same stroke.
+    model().tool.selectedTool = ImageEditorTool::move;
+    settle();
+    (void)turnedAndReleased();
+    ASSERT_TRUE(waitUntil([&] { return !isLayerTurnBeingMade(model()); }));
+    strokeAcross(strokeFrom, strokeTo);
+    settle();
+    EXPECT_EQ(model().undoStack.size(), undoSteps + 2);
+    expectLayer(redLayerNow(), painted);
+}
+
+// Whatever needs the document while such a stroke waits lands the turn and
+// the stroke first, in that order, and then goes on from them.
+TEST_F(LayerTransformPreviewWindow, WhatNeedsTheDocumentWhileAStrokeWaitsFindsTheTurnAndTheStrokeLanded)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> needs;
+        // The undo steps there are after it, from the drag's on.
+        std::size_t steps;
+    };
+    const QPointF lower(400, 700);
+    const Case cases[] = {
+        {"an undo", [&] { model().undo(); }, 1},
+        {"another stroke", [&] { strokeAcross(lower, lower + QPointF(200, 0)); }, 3},
+        {"the Escape key", [&] { QTest::keyClick(surface(), Qt::Key_Escape); }, 2},
+        {"a save's read of the document", [&] { finishLayerTurnBeingMade(model()); }, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model().tool.selectedTool = ImageEditorTool::move;
+        settle();
+        const std::size_t undoSteps = model().undoStack.size();
+        const ImageEditorLayer before = redLayerNow();
+        {
+            const HeldDocumentWork held;
+            (void)turnedAndReleased();
+            strokeAcross(strokeFrom, strokeTo);
+            ASSERT_TRUE(isWaitingForLayerTurn(model()));
+            c.needs();
+            EXPECT_FALSE(isWaitingForLayerTurn(model()));
+            EXPECT_FALSE(isLayerTurnBeingMade(model()));
+            EXPECT_EQ(model().undoStack.size(), undoSteps + c.steps);
+        }
+        settle();
+        EXPECT_EQ(model().undoStack.size(), undoSteps + c.steps);
+        // Each step undone in turn takes the layer back towards the drag's
+        // start: the turn's is the first.
+        while (model().undoStack.size() > undoSteps + 1)
+            model().undo();
+        EXPECT_NE(redFrameNow(), before.frame) << "the turn landed first";
+        model().undo();
+        settle();
+        expectLayer(redLayerNow(), before);
+    }
 }
 
 // The drag's last picture stands for what it leaves as it is: the landing
