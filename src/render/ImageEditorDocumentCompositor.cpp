@@ -267,9 +267,12 @@ bool isGroupCarriedWholeByAMove(const ImageEditorDocument& document, std::size_t
 // shadow's fall, a stroke's width) rather than scale or turn with it, and a
 // turned text layer's type, laid out upright again in its turned frame, are
 // drawn again from the transformed layer alone. A pixel layer drawn
-// resampled is left to a whole composite: its picture, drawn again in a
-// larger frame, would show the resampling's loss its pixels do not have.
-bool isDrawnWholeByATransform(const ImageEditorLayer& layer) { return isCarriedWholeByAMove(layer, false, false); }
+// resampled (scaled before, or between pixels) is so too for a scale: its
+// picture is its own pixels, drawn into each step's frame as the composite
+// resamples them there, never a resampled picture scaled again. A turn
+// leaves it to a whole composite.
+bool isDrawnWholeByAScale(const ImageEditorLayer& layer) { return isCarriedWholeByAMove(layer, false, true); }
+bool isDrawnWholeByATurn(const ImageEditorLayer& layer) { return isCarriedWholeByAMove(layer, false, false); }
 
 bool hasOwnMask(const ImageEditorLayer& group) { return group.mask || group.vectorMask || group.postFilterCutoutMask; }
 
@@ -404,8 +407,9 @@ std::optional<ImageEditorApartPlace> apartPlace(const ImageEditorDocument& docum
     case ImageEditorDrawnApart::move:
         return apartPlaceWhenDrawnAs(document, layers, isCarriedWholeByAMove, drawn);
     case ImageEditorDrawnApart::scale:
+        return apartPlaceWhenDrawnAs(document, layers, isDrawnWholeByAScale, drawn);
     case ImageEditorDrawnApart::turn:
-        return apartPlaceWhenDrawnAs(document, layers, isDrawnWholeByATransform, drawn);
+        return apartPlaceWhenDrawnAs(document, layers, isDrawnWholeByATurn, drawn);
     }
     return std::nullopt;
 }

@@ -480,6 +480,36 @@ TEST_F(LayerTransformPreviewWindow, WhatNeedsTheDocumentWhileAStrokeWaitsFindsTh
     }
 }
 
+// A layer drawn scaled already (a scale released before) scaled again by a
+// handle: its own pixels are drawn into each step's frame over the parts,
+// and the window's thread composites nothing at the steps.
+TEST_F(LayerTransformPreviewWindow, AScaleOfALayerDrawnScaledAlreadyCompositesNothingAtItsSteps)
+{
+    const QRectF scaled(redStart.topLeft(), QSizeF(400, 400));
+    model().document.modify(
+        [&](ImageEditorDocument& document) { document.layers.edit(*document.layers.indexOf(redID)).frame = scaled; });
+    ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
+    settle();
+    const QPointF corner = at(scaled.right(), scaled.bottom());
+    const QPointF travel = at(1024, 1024) - corner;
+    const QPointF grownOnly(950, 950);
+    ASSERT_FALSE(showsRedAt(grownOnly));
+
+    const QImage shown = dragWithoutComposites([&](double t) { return corner + travel * t; },
+                                               [&] { return showsRedAt(QPointF(780, 780)); });
+    EXPECT_TRUE(isRed(shownAt(shown, grownOnly)));
+    EXPECT_TRUE(isRed(shownAt(shown, QPointF(300, 300))));
+    EXPECT_FALSE(isRed(shownAt(shown, QPointF(1100, 1100))));
+
+    pointer(QEvent::MouseButtonRelease, corner + travel);
+    EXPECT_NEAR(redFrameNow().right(), 1024, 4);
+    EXPECT_EQ(redLayerNow().image.bitmap.size(), QSize(512, 512));
+    expectLandedComposite([&](const QImage& landed) {
+        EXPECT_TRUE(isRed(shownAt(landed, grownOnly)));
+        EXPECT_FALSE(isRed(shownAt(landed, QPointF(1100, 1100))));
+    });
+}
+
 // The drag's last picture stands for what it leaves as it is: the landing
 // turn and the paints until the document's composite lands lay none again.
 TEST_F(LayerTransformPreviewWindow, AReleasedDragsLastPictureStandsWithoutBeingLaidAgain)
