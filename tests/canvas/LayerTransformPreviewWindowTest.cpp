@@ -408,6 +408,8 @@ TEST_F(LayerTransformPreviewWindow, AStrokeReleasedWhileTheTurnIsMadeLandsAfterI
     held.reset();
 
     ASSERT_TRUE(waitUntil([&] { return !isWaitingForLayerTurn(model()); }));
+    // Nor does it vanish as it lands, before the composite that has it.
+    EXPECT_TRUE(isBlue(shownAt(surface()->grab().toImage(), QPointF(420, 600))));
     EXPECT_FALSE(isLayerTurnBeingMade(model()));
     EXPECT_EQ(model().undoStack.size(), undoSteps + 2);
     EXPECT_EQ(model().document.get().history.size(), historyEntries + 2);

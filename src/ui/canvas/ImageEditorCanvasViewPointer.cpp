@@ -4,6 +4,7 @@
 
 #include "canvas/ImageEditorCanvasDisplayGeometry.h"
 #include "canvas/ImageEditorCanvasMapping.h"
+#include "canvas/ImageEditorLayerTransformPreview.h"
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorLayer.h"
 #include "editor/ImageEditorViewModel.h"
@@ -364,9 +365,10 @@ void ImageEditorCanvasView::pointerReleased(QMouseEvent* event)
                 transaction ? transaction->samples() : capture.primaryToolSamples;
             samples.push_back({endPoint, stylus.pressure, stylus.tilt});
             host_->onPrimaryToolDragEnded(endPoint, samples, stylus, size);
-            // A stroke that waits to land (behind a layer's turn being made)
-            // keeps showing until it has.
-            if (isWaitingForLayerTurn(editorView_.viewModel()))
+            // A stroke that waits to land (behind a layer's turn being made),
+            // or landed under a picture standing for the composite until it
+            // comes from a worker, keeps showing until the canvas has it.
+            if (isWaitingForLayerTurn(editorView_.viewModel()) || compositeStoodInFor(editorView_.viewModel()))
                 parkStrokePreview();
             else
                 endStrokePreview();

@@ -1,5 +1,6 @@
 #include "ui/canvas/overlays/ImageEditorBrushStrokePreviewOverlay.h"
 
+#include "canvas/ImageEditorLayerTransformPreview.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/canvas/ImageEditorCanvasGeometry.h"
 #include "editor/layers/ImageEditorLayerTurnLanding.h"
@@ -40,7 +41,22 @@ bool ImageEditorBrushStrokePreviewOverlay::isPresent(const ImageEditorCanvasOver
 {
     if (context.state.isTemporaryEyedropperGestureActive)
         return false;
-    return !points_.empty() || (!parked_.empty() && isWaitingForLayerTurn(context.viewModel));
+    return !points_.empty() || parkedShows(context.viewModel);
+}
+
+bool ImageEditorBrushStrokePreviewOverlay::parkedShows(ImageEditorViewModel& viewModel) const
+{
+    if (parked_.empty())
+        return false;
+    if (isWaitingForLayerTurn(viewModel))
+        return true;
+    // Landed, the stroke is in its layer, but the turn's picture may stand
+    // for the document's composite until that lands from a worker: the
+    // preview stays until then, unless a drag of the layers began, whose
+    // picture shows the stroke where the layers go.
+    const ImageEditorLiveEditState& live = viewModel.liveEdit;
+    return live.movingLayerIDs.empty() && live.resizingLayerIDs.empty() && live.rotatingLayerIDs.empty()
+           && compositeStoodInFor(viewModel);
 }
 
 void ImageEditorBrushStrokePreviewOverlay::paintStroke(QPainter& painter,
@@ -63,8 +79,8 @@ void ImageEditorBrushStrokePreviewOverlay::paintStroke(QPainter& painter,
 void ImageEditorBrushStrokePreviewOverlay::paint(QPainter& painter, const ImageEditorCanvasOverlayContext& context)
 {
     const ImageEditorViewModel& model = context.viewModel;
-    // Landed, a parked stroke shows in the layer it was laid in.
-    if (!isWaitingForLayerTurn(model))
+    // Landed and shown, a parked stroke is the layer's.
+    if (!parkedShows(context.viewModel))
         parked_.clear();
     for (const Stroke& stroke : parked_)
         paintStroke(painter, context, stroke);

@@ -33,8 +33,8 @@ public:
     // The stroke ended or was cancelled; true when a preview was showing.
     bool end();
     // The stroke released to land later (after a layer's turn being made):
-    // its preview stays as it was drawn until it has landed. True when a
-    // preview was showing.
+    // its preview stays as it was drawn until it has landed and the canvas
+    // shows it. True when a preview was showing.
     bool park(const ImageEditorViewModel& viewModel);
 
 private:
@@ -46,6 +46,9 @@ private:
         double diameter = 1;
     };
     static void paintStroke(QPainter& painter, const ImageEditorCanvasOverlayContext& context, const Stroke& stroke);
+    // Whether the parked strokes still show: until what the canvas shows
+    // of the document has them.
+    [[nodiscard]] bool parkedShows(ImageEditorViewModel& viewModel) const;
 
     ImageEditorTool tool_ = ImageEditorTool::brush;
     // Canvas points, kept for the whole stroke so a move only appends.
