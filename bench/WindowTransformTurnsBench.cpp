@@ -310,6 +310,7 @@ BENCHMARK(BM_WindowTransformDragTurns)
     ->Args({10, 1, 0, 0, 60, 0, 0, 0, 0, 0, 0, 1, 0})
     ->Args({10, 0, 0, 0, 60, 0, 0, 0, 0, 0, 0, 0, 1})
     ->Args({10, 0, 0, 0, 60, 0, 0, 0, 0, 0, 0, 1, 1})
+    ->Args({10, 1, 0, 0, 60, 0, 0, 0, 0, 0, 0, 0, 1})
     ->Iterations(2)
     ->Unit(benchmark::kMillisecond);
 

@@ -267,12 +267,10 @@ bool isGroupCarriedWholeByAMove(const ImageEditorDocument& document, std::size_t
 // shadow's fall, a stroke's width) rather than scale or turn with it, and a
 // turned text layer's type, laid out upright again in its turned frame, are
 // drawn again from the transformed layer alone. A pixel layer drawn
-// resampled (scaled before, or between pixels) is so too for a scale: its
-// picture is its own pixels, drawn into each step's frame as the composite
-// resamples them there, never a resampled picture scaled again. A turn
-// leaves it to a whole composite.
-bool isDrawnWholeByAScale(const ImageEditorLayer& layer) { return isCarriedWholeByAMove(layer, false, true); }
-bool isDrawnWholeByATurn(const ImageEditorLayer& layer) { return isCarriedWholeByAMove(layer, false, false); }
+// resampled (scaled before, or between pixels) is drawn so too: its picture
+// is its own pixels, drawn into each step's frame (turned with it) as the
+// composite resamples them there, never a resampled picture scaled again.
+bool isDrawnWholeByATransform(const ImageEditorLayer& layer) { return isCarriedWholeByAMove(layer, false, true); }
 
 bool hasOwnMask(const ImageEditorLayer& group) { return group.mask || group.vectorMask || group.postFilterCutoutMask; }
 
@@ -407,9 +405,8 @@ std::optional<ImageEditorApartPlace> apartPlace(const ImageEditorDocument& docum
     case ImageEditorDrawnApart::move:
         return apartPlaceWhenDrawnAs(document, layers, isCarriedWholeByAMove, drawn);
     case ImageEditorDrawnApart::scale:
-        return apartPlaceWhenDrawnAs(document, layers, isDrawnWholeByAScale, drawn);
     case ImageEditorDrawnApart::turn:
-        return apartPlaceWhenDrawnAs(document, layers, isDrawnWholeByATurn, drawn);
+        return apartPlaceWhenDrawnAs(document, layers, isDrawnWholeByATransform, drawn);
     }
     return std::nullopt;
 }

@@ -512,6 +512,42 @@ TEST_F(LayerTransformPreviewWindow, AScaleOfALayerDrawnScaledAlreadyCompositesNo
     });
 }
 
+// Turned by the knob, such a layer is drawn so too, its own pixels turned in
+// its frame: nothing is composited at the steps, and the release turns its
+// full-size pixels on a worker into what the last step showed.
+TEST_F(LayerTransformPreviewWindow, ATurnOfALayerDrawnScaledAlreadyCompositesNothingAtItsSteps)
+{
+    const QRectF scaled(redStart.topLeft(), QSizeF(400, 400));
+    model().document.modify(
+        [&](ImageEditorDocument& document) { document.layers.edit(*document.layers.indexOf(redID)).frame = scaled; });
+    ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
+    settle();
+    const ImageEditorLayer start = redLayerNow();
+    const QPointF uprightCorner(295, 295);
+    // Above the upright top edge's middle, red once turned an eighth.
+    const QPointF pastTheTop(scaled.center().x(), scaled.top() - 40);
+    ASSERT_TRUE(showsRedAt(uprightCorner));
+    ASSERT_FALSE(showsRedAt(pastTheTop));
+
+    const QImage shown = dragWithoutComposites([&](double t) { return knobTurnedAbout(scaled, t); },
+                                               [&] { return !showsRedAt(uprightCorner); });
+    EXPECT_TRUE(isRed(shownAt(shown, pastTheTop)));
+    EXPECT_FALSE(isRed(shownAt(shown, uprightCorner)));
+
+    const ImageEditorLiveEditState& live = model().liveEdit;
+    const double degrees = live.rotatingPreviewDegrees.get().value_or(0);
+    const std::optional<std::map<QUuid, ImageEditorLayer>> turned =
+        rotatedLayers({{redID, start}}, degrees, live.rotatingReferencePoint.value());
+    ASSERT_TRUE(turned);
+    pointer(QEvent::MouseButtonRelease, knobTurnedAbout(scaled, 1));
+    ASSERT_TRUE(waitUntil([&] { return !isLayerTurnBeingMade(model()); }));
+    expectLayer(redLayerNow(), turned->at(redID));
+    expectLandedComposite([&](const QImage& landed) {
+        EXPECT_TRUE(isRed(shownAt(landed, pastTheTop)));
+        EXPECT_FALSE(isRed(shownAt(landed, uprightCorner)));
+    });
+}
+
 // The drag's last picture stands for what it leaves as it is: the landing
 // turn and the paints until the document's composite lands lay none again.
 TEST_F(LayerTransformPreviewWindow, AReleasedDragsLastPictureStandsWithoutBeingLaidAgain)
