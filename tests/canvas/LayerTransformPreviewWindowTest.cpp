@@ -11,6 +11,7 @@
 #include "editor/layers/ImageEditorRotatedLayerCopy.h"
 #include "editor/layers/ImageEditorLayerTurnLanding.h"
 #include "editor/work/ImageEditorWorkerPools.h"
+#include "platform/L10n.h"
 #include "render/ImageEditorDocumentCompositor.h"
 #include "ui/app/NiltEditorWindow.h"
 #include "ui/canvas/ImageEditorCanvasView.h"
@@ -480,6 +481,27 @@ TEST_F(LayerTransformPreviewWindow, WhatNeedsTheDocumentWhileAStrokeWaitsFindsTh
         settle();
         expectLayer(redLayerNow(), before);
     }
+}
+
+// Another layer chosen while the stroke waits, by no input that would have
+// landed it first: the stroke is not laid into a layer it was not drawn on.
+TEST_F(LayerTransformPreviewWindow, AStrokeWaitingForTheTurnIsNotLaidOnAnotherLayerChosenMeanwhile)
+{
+    const std::size_t undoSteps = model().undoStack.size();
+    const QUuid greenID = model().document.get().layers.back().id;
+    {
+        const HeldDocumentWork held;
+        (void)turnedAndReleased();
+        strokeAcross(strokeFrom, strokeTo);
+        ASSERT_TRUE(isWaitingForLayerTurn(model()));
+        model().document.modify([&](ImageEditorDocument& document) {
+            document.selectedLayerID = greenID;
+            document.selectedLayerIDs = {greenID};
+        });
+    }
+    ASSERT_TRUE(waitUntil([&] { return !isWaitingForLayerTurn(model()); }));
+    EXPECT_EQ(model().undoStack.size(), undoSteps + 1) << "the turn's step alone";
+    EXPECT_EQ(model().workspace.statusText.get(), L10n::string(QStringLiteral("imageEditor.status.workDiscarded")));
 }
 
 // A layer drawn scaled already (a scale released before) scaled again by a
