@@ -5,22 +5,25 @@
 // of the top layer released; 3, the composite of such a write being made
 // on a worker as the stroke lands, its events sent without a turn between;
 // 4, a turn of the top layer by its knob released (its pixels turned on a
-// worker, landed by the stroke if not before). For 0-2 and 4 the window's
-// file-read workers are held busy from the holder's start to the stroke's
-// end, so that the holder's task is sure to wait (as it does behind a
+// worker; a stroke released before they land lands right after them). For
+// 0-2 and 4 the window's file-read workers are held busy from the holder's
+// start to the stroke's end, so that the holder's task is sure to wait (as it does behind a
 // composite on a loaded machine), and let go after. The longest turn of the
 // stroke (its press, moves and release, and the turns right after), how many
 // strokes copied their layer whole before painting, and the whole-canvas
 // composites the window's thread made over the scale's or turn's drag and
 // over the stroke; for 2 and 4, the drag's longest turn too (its press,
 // moves and release, and the turns until the stroke) and the wall time
-// from its release to the stroke's end, the turns between held equal. Between rounds, outside the measure, the window settles,
+// from its release to the stroke's end (for 4, to the stroke landed after
+// the turn, and the longest turn while it waits to), the turns between held
+// equal. Between rounds, outside the measure, the window settles,
 // a turn and its stroke are undone and the holder is put back.
 
 #include "LargeCanvasWindow.h"
 
 #include "canvas/ImageEditorRotationHandleHitRegion.h"
 #include "editor/ImageEditorEdit.h"
+#include "editor/layers/ImageEditorLayerTurnLanding.h"
 #include "editor/work/ImageEditorWorkerPools.h"
 #include "paint/engine/ImageEditorBrushStrokeKernel.h"
 #include "render/ImageEditorDocumentCompositor.h"
@@ -67,6 +70,7 @@ void BM_WindowStrokeBesideAWorker(benchmark::State& state)
     QElapsedTimer released;
     double releaseToStrokeEnd = 0;
     bench::EventLoopTurn stroke;
+    bench::EventLoopTurn landing;
     std::int64_t copies = 0;
     std::int64_t dragComposites = 0;
     std::int64_t strokeComposites = 0;
@@ -139,6 +143,13 @@ void BM_WindowStrokeBesideAWorker(benchmark::State& state)
         }
         stroke.take(editor.send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, from + QPointF(300, 0)));
         stroke.take(editor.longestTurnFor(0));
+        // A stroke released while the turn is made lands after it. Idle
+        // between turns, the window's thread sleeps as an event loop's does
+        // rather than spin beside the turn's worker.
+        while (isWaitingForLayerTurn(editor.model)) {
+            QThread::msleep(2);
+            landing.take(editor.tracedTurn([] { QApplication::processEvents(QEventLoop::AllEvents); }));
+        }
         if (released.isValid())
             releaseToStrokeEnd += double(released.nsecsElapsed()) / 1e6;
         copies += ImageEditorBrushStrokeKernel::sharedBitmapsCopiedForWriting() - before;
@@ -167,6 +178,10 @@ void BM_WindowStrokeBesideAWorker(benchmark::State& state)
         state.counters["drag_cpu_ms"] = drag.cpu;
         state.counters["release_to_stroke_end_ms"] =
             releaseToStrokeEnd / double(std::max<std::int64_t>(state.iterations(), 1));
+    }
+    if (kind == 4) {
+        state.counters["landing_ms"] = landing.wall;
+        state.counters["landing_cpu_ms"] = landing.cpu;
     }
     state.counters["stroke_ms"] = stroke.wall;
     state.counters["stroke_cpu_ms"] = stroke.cpu;

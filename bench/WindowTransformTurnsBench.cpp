@@ -69,7 +69,7 @@ constexpr int transformSide = bench::LargeCanvasWindow::side;
 struct TransformWindow : bench::LargeCanvasWindow {
     TransformWindow(int layers, bool actualPixels, QPointF centre, bool bottom = false, bool above = false,
                     int group = 0, bool masked = false, bool shape = false, bool styled = false, bool text = false,
-                    bool navigator = false)
+                    bool navigator = false, bool rescaled = false)
         : LargeCanvasWindow(layers, navigator)
     {
         if (text)
@@ -124,6 +124,11 @@ struct TransformWindow : bench::LargeCanvasWindow {
             model.document.modify([](ImageEditorDocument& document) {
                 document.layers.edit(*document.layers.indexOf(*document.selectedLayerID)).style.edit().shadowEnabled =
                     true;
+            });
+        if (rescaled)
+            model.document.modify([](ImageEditorDocument& document) {
+                document.layers.edit(*document.layers.indexOf(*document.selectedLayerID)).frame =
+                    QRectF(0, 0, transformSide * 0.9, transformSide * 0.9);
             });
         model.document.modify([bottom](ImageEditorDocument& document) {
             document.isGuideSnappingEnabled = false;
@@ -187,7 +192,7 @@ void BM_WindowTransformDragTurns(benchmark::State& state)
     const QPointF shown = rotates ? QPointF(transformSide / 2.0, 0) : QPointF(transformSide, transformSide);
     TransformWindow editor(int(state.range(0)), actualPixels, shown, bottom, state.range(5) != 0, int(state.range(6)),
                            state.range(7) != 0, state.range(8) != 0, state.range(9) != 0, state.range(10) != 0,
-                           state.range(11) != 0);
+                           state.range(11) != 0, state.range(12) != 0);
     const QRectF frame = editor.selectedFrame();
     const QPointF corner = editor.viewAt(frame.bottomRight());
     const QPointF knob =
@@ -260,49 +265,52 @@ void BM_WindowTransformDragTurns(benchmark::State& state)
 }
 BENCHMARK(BM_WindowTransformDragTurns)
     ->ArgNames({"layers", "rotate", "actual_pixels", "bottom", "steps", "above", "group", "masked", "shape", "styled",
-                "text", "navigator"})
-    ->Args({10, 0, 0, 0, 60, 0, 0, 0, 0, 0, 0, 0})
-    ->Args({10, 1, 0, 0, 60, 0, 0, 0, 0, 0, 0, 0})
-    ->Args({10, 0, 1, 0, 60, 0, 0, 0, 0, 0, 0, 0})
-    ->Args({10, 1, 1, 0, 60, 0, 0, 0, 0, 0, 0, 0})
-    ->Args({10, 0, 0, 1, 60, 0, 0, 0, 0, 0, 0, 0})
-    ->Args({10, 1, 0, 1, 60, 0, 0, 0, 0, 0, 0, 0})
-    ->Args({10, 0, 1, 1, 60, 0, 0, 0, 0, 0, 0, 0})
-    ->Args({10, 1, 1, 1, 60, 0, 0, 0, 0, 0, 0, 0})
-    ->Args({10, 0, 0, 0, 6, 0, 0, 0, 0, 0, 0, 0})
-    ->Args({10, 1, 0, 0, 6, 0, 0, 0, 0, 0, 0, 0})
-    ->Args({10, 0, 0, 1, 6, 0, 0, 0, 0, 0, 0, 0})
-    ->Args({10, 1, 0, 1, 6, 0, 0, 0, 0, 0, 0, 0})
-    ->Args({10, 0, 0, 0, 60, 1, 0, 0, 0, 0, 0, 0})
-    ->Args({10, 1, 0, 0, 60, 1, 0, 0, 0, 0, 0, 0})
-    ->Args({10, 0, 0, 0, 60, 0, 1, 0, 0, 0, 0, 0})
-    ->Args({10, 1, 0, 0, 60, 0, 1, 0, 0, 0, 0, 0})
-    ->Args({10, 0, 0, 0, 60, 0, 2, 0, 0, 0, 0, 0})
-    ->Args({10, 1, 0, 0, 60, 0, 2, 0, 0, 0, 0, 0})
-    ->Args({10, 0, 0, 0, 60, 0, 3, 0, 0, 0, 0, 0})
-    ->Args({10, 1, 0, 0, 60, 0, 3, 0, 0, 0, 0, 0})
-    ->Args({10, 0, 0, 0, 60, 0, 5, 0, 0, 0, 0, 0})
-    ->Args({10, 1, 0, 0, 60, 0, 5, 0, 0, 0, 0, 0})
-    ->Args({10, 0, 0, 0, 60, 0, 6, 0, 0, 0, 0, 0})
-    ->Args({10, 1, 0, 0, 60, 0, 6, 0, 0, 0, 0, 0})
-    ->Args({10, 0, 0, 0, 60, 0, 7, 0, 0, 0, 0, 0})
-    ->Args({10, 1, 0, 0, 60, 0, 7, 0, 0, 0, 0, 0})
-    ->Args({10, 0, 0, 0, 60, 0, 8, 0, 0, 0, 0, 0})
-    ->Args({10, 1, 0, 0, 60, 0, 8, 0, 0, 0, 0, 0})
-    ->Args({10, 0, 0, 0, 60, 0, 9, 0, 0, 0, 0, 0})
-    ->Args({10, 1, 0, 0, 60, 0, 9, 0, 0, 0, 0, 0})
-    ->Args({10, 0, 0, 0, 60, 0, 0, 1, 0, 0, 0, 0})
-    ->Args({10, 1, 0, 0, 60, 0, 0, 1, 0, 0, 0, 0})
-    ->Args({10, 0, 0, 0, 60, 0, 0, 0, 1, 0, 0, 0})
-    ->Args({10, 1, 0, 0, 60, 0, 0, 0, 1, 0, 0, 0})
-    ->Args({10, 0, 0, 0, 60, 0, 0, 0, 0, 1, 0, 0})
-    ->Args({10, 0, 1, 0, 60, 0, 0, 0, 0, 1, 0, 0})
-    ->Args({10, 1, 0, 0, 60, 0, 0, 0, 0, 1, 0, 0})
-    ->Args({10, 1, 1, 0, 60, 0, 0, 0, 0, 1, 0, 0})
-    ->Args({10, 1, 0, 0, 60, 0, 0, 0, 0, 0, 1, 0})
-    ->Args({10, 0, 0, 0, 60, 0, 0, 0, 0, 0, 1, 0})
-    ->Args({10, 0, 0, 0, 60, 0, 0, 0, 0, 0, 0, 1})
-    ->Args({10, 1, 0, 0, 60, 0, 0, 0, 0, 0, 0, 1})
+                "text", "navigator", "rescaled"})
+    ->Args({10, 0, 0, 0, 60, 0, 0, 0, 0, 0, 0, 0, 0})
+    ->Args({10, 1, 0, 0, 60, 0, 0, 0, 0, 0, 0, 0, 0})
+    ->Args({10, 0, 1, 0, 60, 0, 0, 0, 0, 0, 0, 0, 0})
+    ->Args({10, 1, 1, 0, 60, 0, 0, 0, 0, 0, 0, 0, 0})
+    ->Args({10, 0, 0, 1, 60, 0, 0, 0, 0, 0, 0, 0, 0})
+    ->Args({10, 1, 0, 1, 60, 0, 0, 0, 0, 0, 0, 0, 0})
+    ->Args({10, 0, 1, 1, 60, 0, 0, 0, 0, 0, 0, 0, 0})
+    ->Args({10, 1, 1, 1, 60, 0, 0, 0, 0, 0, 0, 0, 0})
+    ->Args({10, 0, 0, 0, 6, 0, 0, 0, 0, 0, 0, 0, 0})
+    ->Args({10, 1, 0, 0, 6, 0, 0, 0, 0, 0, 0, 0, 0})
+    ->Args({10, 0, 0, 1, 6, 0, 0, 0, 0, 0, 0, 0, 0})
+    ->Args({10, 1, 0, 1, 6, 0, 0, 0, 0, 0, 0, 0, 0})
+    ->Args({10, 0, 0, 0, 60, 1, 0, 0, 0, 0, 0, 0, 0})
+    ->Args({10, 1, 0, 0, 60, 1, 0, 0, 0, 0, 0, 0, 0})
+    ->Args({10, 0, 0, 0, 60, 0, 1, 0, 0, 0, 0, 0, 0})
+    ->Args({10, 1, 0, 0, 60, 0, 1, 0, 0, 0, 0, 0, 0})
+    ->Args({10, 0, 0, 0, 60, 0, 2, 0, 0, 0, 0, 0, 0})
+    ->Args({10, 1, 0, 0, 60, 0, 2, 0, 0, 0, 0, 0, 0})
+    ->Args({10, 0, 0, 0, 60, 0, 3, 0, 0, 0, 0, 0, 0})
+    ->Args({10, 1, 0, 0, 60, 0, 3, 0, 0, 0, 0, 0, 0})
+    ->Args({10, 0, 0, 0, 60, 0, 5, 0, 0, 0, 0, 0, 0})
+    ->Args({10, 1, 0, 0, 60, 0, 5, 0, 0, 0, 0, 0, 0})
+    ->Args({10, 0, 0, 0, 60, 0, 6, 0, 0, 0, 0, 0, 0})
+    ->Args({10, 1, 0, 0, 60, 0, 6, 0, 0, 0, 0, 0, 0})
+    ->Args({10, 0, 0, 0, 60, 0, 7, 0, 0, 0, 0, 0, 0})
+    ->Args({10, 1, 0, 0, 60, 0, 7, 0, 0, 0, 0, 0, 0})
+    ->Args({10, 0, 0, 0, 60, 0, 8, 0, 0, 0, 0, 0, 0})
+    ->Args({10, 1, 0, 0, 60, 0, 8, 0, 0, 0, 0, 0, 0})
+    ->Args({10, 0, 0, 0, 60, 0, 9, 0, 0, 0, 0, 0, 0})
+    ->Args({10, 1, 0, 0, 60, 0, 9, 0, 0, 0, 0, 0, 0})
+    ->Args({10, 0, 0, 0, 60, 0, 0, 1, 0, 0, 0, 0, 0})
+    ->Args({10, 1, 0, 0, 60, 0, 0, 1, 0, 0, 0, 0, 0})
+    ->Args({10, 0, 0, 0, 60, 0, 0, 0, 1, 0, 0, 0, 0})
+    ->Args({10, 1, 0, 0, 60, 0, 0, 0, 1, 0, 0, 0, 0})
+    ->Args({10, 0, 0, 0, 60, 0, 0, 0, 0, 1, 0, 0, 0})
+    ->Args({10, 0, 1, 0, 60, 0, 0, 0, 0, 1, 0, 0, 0})
+    ->Args({10, 1, 0, 0, 60, 0, 0, 0, 0, 1, 0, 0, 0})
+    ->Args({10, 1, 1, 0, 60, 0, 0, 0, 0, 1, 0, 0, 0})
+    ->Args({10, 1, 0, 0, 60, 0, 0, 0, 0, 0, 1, 0, 0})
+    ->Args({10, 0, 0, 0, 60, 0, 0, 0, 0, 0, 1, 0, 0})
+    ->Args({10, 0, 0, 0, 60, 0, 0, 0, 0, 0, 0, 1, 0})
+    ->Args({10, 1, 0, 0, 60, 0, 0, 0, 0, 0, 0, 1, 0})
+    ->Args({10, 0, 0, 0, 60, 0, 0, 0, 0, 0, 0, 0, 1})
+    ->Args({10, 0, 0, 0, 60, 0, 0, 0, 0, 0, 0, 1, 1})
+    ->Args({10, 1, 0, 0, 60, 0, 0, 0, 0, 0, 0, 0, 1})
     ->Iterations(2)
     ->Unit(benchmark::kMillisecond);
 

@@ -6,6 +6,7 @@
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorLayerSelection.h"
+#include "editor/layers/ImageEditorLayerTurnLanding.h"
 #include "editor/paint/ImageEditorPencilAutoErasePolicy.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
 #include "paint/ImageEditorPaintStrokeSettings.h"
@@ -305,6 +306,81 @@ ImageEditorBrushStrokeSettings layerStrokeSettings(const ImageEditorViewModel& v
     return settings;
 }
 
+// A stroke into a layer's own pixels with what it reads of the view model
+// taken as it was released (the brush and the colours), so that it may land
+// later than that, after a turn being made.
+struct PixelStroke {
+    std::vector<ImageEditorBrushStrokeSample> samples;
+    std::vector<ImageEditorBrushStrokeSample> extraDabs;
+    ImageEditorPaintStrokeTool tool = ImageEditorPaintStrokeTool::brush;
+    RGBAColor foreground;
+    RGBAColor background;
+    bool pencilAutoErases = false;
+    // In canvas units: the layer it lands on scales the tip.
+    ImageEditorBrushStrokeSettings settings;
+    ImageEditorBlendMode mode = ImageEditorBlendMode::normal;
+};
+
+PixelStroke takenPixelStroke(const ImageEditorViewModel& viewModel,
+                             const std::vector<ImageEditorBrushStrokeSample>& samples,
+                             const std::vector<ImageEditorBrushStrokeSample>& extraDabs,
+                             ImageEditorPaintStrokeTool tool)
+{
+    const StrokeStyle style = styleOf(tool);
+    return PixelStroke{
+        .samples = samples,
+        .extraDabs = extraDabs,
+        .tool = tool,
+        .foreground = viewModel.colors.foregroundColor.get(),
+        .background = viewModel.colors.backgroundColor.get(),
+        .pencilAutoErases = viewModel.brush.pencilAutoEraseEnabled.get(),
+        .settings = paintStrokeSettings(viewModel.brush, style.edgeStyle),
+        .mode = style.erases ? ImageEditorBlendMode::normal : viewModel.brush.paintBlendMode.get(),
+    };
+}
+
+void landPixelStroke(ImageEditorViewModel& viewModel, const PixelStroke& stroke, ImageEditorLiveStroke* live)
+{
+    const StrokeStyle style = styleOf(stroke.tool);
+    std::optional<ImageEditorLayer> layer = paintTargetLayer(viewModel);
+    if (!layer || !layer->image.hasBitmap()) {
+        setStatus(viewModel, "imageEditor.status.layerLocked");
+        return;
+    }
+    const std::vector<ImageEditorBrushStrokeSample>& samples = stroke.samples;
+    const std::vector<ImageEditorBrushStrokeSample>& extraDabs = stroke.extraDabs;
+    RGBAColor color = stroke.foreground;
+    if (stroke.tool == ImageEditorPaintStrokeTool::pencil && !samples.empty()
+        && ImageEditorPencilAutoErasePolicy::shouldErase(stroke.pencilAutoErases,
+                                                         layerColorAt(*layer, samples.front().point), color))
+        color = stroke.background;
+
+    ImageEditorBrushStrokeSettings settings = stroke.settings;
+    settings.diameter *= brushScaleFactor(*layer);
+    const ImageEditorBlendMode mode = stroke.mode;
+    // This copy of the layer must not hold the bitmap while the stroke
+    // writes it.
+    layer->image.bitmap = QImage();
+    if (commitStrokeInPlace(viewModel, samples, extraDabs, color, settings, style, mode, live))
+        return;
+    layer = paintTargetLayer(viewModel);
+    if (!layer || !layer->image.hasBitmap()) {
+        setStatus(viewModel, "imageEditor.status.layerLocked");
+        return;
+    }
+    std::optional<PlatformImage> rendered = ImageEditorBrushStrokeKernel::renderStroke(
+        layer->image, layerSpaceStrokeSamples(*layer, samples), color, settings, style.erases, mode,
+        layerSpaceStrokeSamples(*layer, extraDabs));
+    if (!rendered) {
+        setStatus(viewModel, "imageEditor.status.operationFailed");
+        return;
+    }
+    // Brush, pencil and eraser strokes leave the ready text the history
+    // entry sets.
+    commitSelectedLayerImage(viewModel, *rendered, L10n::string(style.historyKey), true,
+                             QStringLiteral("imageEditor.status.paintUnchanged"));
+}
+
 void commitStroke(ImageEditorViewModel& viewModel, const std::vector<ImageEditorBrushStrokeSample>& samples,
                   const std::vector<ImageEditorBrushStrokeSample>& extraDabs, ImageEditorPaintStrokeTool tool,
                   ImageEditorLiveStroke* live)
@@ -351,42 +427,28 @@ void commitStroke(ImageEditorViewModel& viewModel, const std::vector<ImageEditor
             return;
         }
     }
-    std::optional<ImageEditorLayer> layer = paintTargetLayer(viewModel);
-    if (!layer || !layer->image.hasBitmap()) {
-        setStatus(viewModel, "imageEditor.status.layerLocked");
+    const PixelStroke stroke = takenPixelStroke(viewModel, samples, extraDabs, tool);
+    // Released while a turn's pixels are being made on a worker, the stroke
+    // lands right after them rather than wait for them here: the layer it
+    // paints is the turned one. The raster laid ahead was laid on the
+    // unturned pixels, and is let go.
+    if (ImageEditorBackgroundWork::runsInBackground(viewModel) && isLayerTurnBeingMade(viewModel)) {
+        const ImageEditorDocument& document = viewModel.document.get();
+        afterLayerTurnLands(viewModel, [stroke, layerID = document.selectedLayerID,
+                                        selection = document.selection](ImageEditorViewModel& target) {
+            // Input lands it before it could choose another layer or
+            // selection; should one have been chosen all the same, the
+            // stroke, drawn on neither, is not laid there.
+            const ImageEditorDocument& now = target.document.get();
+            if (now.selectedLayerID != layerID || now.selection != selection) {
+                setStatus(target, "imageEditor.status.workDiscarded");
+                return;
+            }
+            landPixelStroke(target, stroke, nullptr);
+        });
         return;
     }
-
-    RGBAColor color = viewModel.colors.foregroundColor.get();
-    if (tool == ImageEditorPaintStrokeTool::pencil && !samples.empty()
-        && ImageEditorPencilAutoErasePolicy::shouldErase(viewModel.brush.pencilAutoEraseEnabled.get(),
-                                                         layerColorAt(*layer, samples.front().point), color))
-        color = viewModel.colors.backgroundColor.get();
-
-    const ImageEditorBrushStrokeSettings settings = layerStrokeSettings(viewModel, style, *layer);
-    const ImageEditorBlendMode mode =
-        style.erases ? ImageEditorBlendMode::normal : viewModel.brush.paintBlendMode.get();
-    // This copy of the layer must not hold the bitmap while the stroke
-    // writes it.
-    layer->image.bitmap = QImage();
-    if (commitStrokeInPlace(viewModel, samples, extraDabs, color, settings, style, mode, live))
-        return;
-    layer = paintTargetLayer(viewModel);
-    if (!layer || !layer->image.hasBitmap()) {
-        setStatus(viewModel, "imageEditor.status.layerLocked");
-        return;
-    }
-    std::optional<PlatformImage> rendered = ImageEditorBrushStrokeKernel::renderStroke(
-        layer->image, layerSpaceStrokeSamples(*layer, samples), color, settings, style.erases, mode,
-        layerSpaceStrokeSamples(*layer, extraDabs));
-    if (!rendered) {
-        setStatus(viewModel, "imageEditor.status.operationFailed");
-        return;
-    }
-    // Brush, pencil and eraser strokes leave the ready text the history
-    // entry sets.
-    commitSelectedLayerImage(viewModel, *rendered, L10n::string(style.historyKey), true,
-                             QStringLiteral("imageEditor.status.paintUnchanged"));
+    landPixelStroke(viewModel, stroke, live);
 }
 
 } // namespace

@@ -267,9 +267,10 @@ bool isGroupCarriedWholeByAMove(const ImageEditorDocument& document, std::size_t
 // shadow's fall, a stroke's width) rather than scale or turn with it, and a
 // turned text layer's type, laid out upright again in its turned frame, are
 // drawn again from the transformed layer alone. A pixel layer drawn
-// resampled is left to a whole composite: its picture, drawn again in a
-// larger frame, would show the resampling's loss its pixels do not have.
-bool isDrawnWholeByATransform(const ImageEditorLayer& layer) { return isCarriedWholeByAMove(layer, false, false); }
+// resampled (scaled before, or between pixels) is drawn so too: its picture
+// is its own pixels, drawn into each step's frame (turned with it) as the
+// composite resamples them there, never a resampled picture scaled again.
+bool isDrawnWholeByATransform(const ImageEditorLayer& layer) { return isCarriedWholeByAMove(layer, false, true); }
 
 bool hasOwnMask(const ImageEditorLayer& group) { return group.mask || group.vectorMask || group.postFilterCutoutMask; }
 

@@ -71,7 +71,8 @@ namespace nilt {
 [[nodiscard]] bool movesApartFromItsBackdrop(const ImageEditorDocument& document, const ImageEditorLayerIDs& layers);
 // The same for a scale, or with `turns` a turn, which draws its layers' own
 // pictures again transformed: text, shapes, layers whose masks are linked
-// to them and layers with effects. Effects are drawn in the canvas's
+// to them, layers with effects and pixel layers drawn scaled (from their own
+// pixels). Effects are drawn in the canvas's
 // directions around a layer, and a turned text layer lays its type out
 // upright again in its turned frame: the picture draws those layers again
 // from the transformed layer. A group scaled or turned with all its layers,

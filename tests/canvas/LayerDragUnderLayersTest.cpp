@@ -232,8 +232,9 @@ struct DraggedCase {
     const char* name;
     std::function<ImageEditorLayer()> dragged;
     // Whether its own picture moves with it unchanged, laid over what lies
-    // beneath, and whether it is drawn again as a scale goes (its effects,
-    // which keep to the canvas's directions, drawn again from it).
+    // beneath, and whether it is drawn apart as a scale goes (its effects,
+    // which keep to the canvas's directions, drawn again from it; a layer
+    // drawn scaled from its own pixels).
     bool laysApart;
     bool transformsApart;
 };
@@ -290,7 +291,7 @@ std::vector<DraggedCase> draggedCases()
              scaled.frame = QRectF(9.5, 6.25, movedFrame.width() * 1.4, movedFrame.height() * 0.8);
              return scaled;
          },
-         true, false},
+         true, true},
         {"a layer whose mask stays where it was",
          [] {
              ImageEditorLayer masked = blockLayer("unlinked", movedFrame, 16, 220);

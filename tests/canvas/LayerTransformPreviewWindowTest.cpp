@@ -11,6 +11,7 @@
 #include "editor/layers/ImageEditorRotatedLayerCopy.h"
 #include "editor/layers/ImageEditorLayerTurnLanding.h"
 #include "editor/work/ImageEditorWorkerPools.h"
+#include "platform/L10n.h"
 #include "render/ImageEditorDocumentCompositor.h"
 #include "ui/app/NiltEditorWindow.h"
 #include "ui/canvas/ImageEditorCanvasView.h"
@@ -21,6 +22,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QSemaphore>
+#include <QTest>
 #include <QThreadPool>
 #include <QTemporaryDir>
 #include <QImage>
@@ -30,6 +32,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace nilt {
 namespace {
@@ -112,6 +115,48 @@ protected:
         EXPECT_EQ(layer.image.size, expected.image.size);
         EXPECT_TRUE(layer.image.bitmap == expected.image.bitmap);
     }
+
+    // A brush stroke in blue, 40 points wide, between canvas points, a turn
+    // of the event loop after each event but the release.
+    void strokeAcross(QPointF from, QPointF to)
+    {
+        model().colors.foregroundColor = RGBAColor{0, 0, 1, 1};
+        model().brush.brushSize = 40;
+        model().tool.selectedTool = ImageEditorTool::brush;
+        settle();
+        pointer(QEvent::MouseButtonPress, at(from.x(), from.y()));
+        settle();
+        for (int step = 1; step <= 6; ++step) {
+            const QPointF point = from + (to - from) * (step / 6.0);
+            pointer(QEvent::MouseMove, at(point.x(), point.y()));
+            settle();
+        }
+        pointer(QEvent::MouseButtonRelease, at(to.x(), to.y()));
+    }
+    static bool isBlue(QColor c) { return c.blue() > 200 && c.red() < 60 && c.green() < 60; }
+    // Across the square turned an eighth, below its centre's marker.
+    static constexpr QPointF strokeFrom{350, 600};
+    static constexpr QPointF strokeTo{650, 600};
+
+    // The document work pool (a turn's worker) held until let go, and let
+    // go on any way out.
+    struct HeldDocumentWork {
+        QThreadPool& pool = ImageEditorWorkerPools::documentWork();
+        QSemaphore semaphore;
+        int threads = pool.maxThreadCount();
+        HeldDocumentWork()
+        {
+            for (int i = 0; i < threads; ++i)
+                pool.start([this] { semaphore.acquire(); });
+        }
+        ~HeldDocumentWork()
+        {
+            semaphore.release(std::exchange(threads, 0));
+            pool.waitForDone();
+        }
+        HeldDocumentWork(const HeldDocumentWork&) = delete;
+        HeldDocumentWork& operator=(const HeldDocumentWork&) = delete;
+    };
 
     // Above the upright top edge's middle: red once turned an eighth.
     static constexpr QPointF pastTheSide{512, 256 - 60};
@@ -336,6 +381,193 @@ TEST_F(LayerTransformPreviewWindow, ASaveBeforeTheTurnLandsWritesTheTurnedLayer)
     ASSERT_TRUE(red);
     EXPECT_EQ(layers[*red].frame, landed.frame);
     EXPECT_EQ(layers[*red].image.size, landed.image.size);
+}
+
+// A brush stroke released while the turn's pixels are being made (its worker
+// held from them) does not wait for them: the release leaves the turn being
+// made, the stroke showing as it was drawn. It lands right after the turn,
+// as a step of its own, with the pixels of the turn and then the stroke made
+// one after the other.
+TEST_F(LayerTransformPreviewWindow, AStrokeReleasedWhileTheTurnIsMadeLandsAfterItWithoutWaiting)
+{
+    const std::size_t undoSteps = model().undoStack.size();
+    auto held = std::make_unique<HeldDocumentWork>();
+    const auto [start, turned] = turnedAndReleased();
+    strokeAcross(strokeFrom, strokeTo);
+    EXPECT_TRUE(isLayerTurnBeingMade(model())) << "the release waited for the turn";
+    EXPECT_TRUE(isWaitingForLayerTurn(model()));
+    EXPECT_EQ(model().undoStack.size(), undoSteps + 1);
+    EXPECT_EQ(model().document.get().history.size(), historyEntries);
+    // A colour and a size set since are the next stroke's, not this one's.
+    model().colors.foregroundColor = RGBAColor{0, 1, 0, 1};
+    model().brush.brushSize = 5;
+    settle();
+    const QImage meanwhile = surface()->grab().toImage();
+    EXPECT_TRUE(isBlue(shownAt(meanwhile, QPointF(420, 600))));
+    EXPECT_TRUE(isBlue(shownAt(meanwhile, QPointF(600, 600))));
+    EXPECT_TRUE(isRed(shownAt(meanwhile, pastTheSide)));
+    held.reset();
+
+    ASSERT_TRUE(waitUntil([&] { return !isWaitingForLayerTurn(model()); }));
+    // Nor does it vanish as it lands, before the composite that has it.
+    EXPECT_TRUE(isBlue(shownAt(surface()->grab().toImage(), QPointF(420, 600))));
+    EXPECT_FALSE(isLayerTurnBeingMade(model()));
+    EXPECT_EQ(model().undoStack.size(), undoSteps + 2);
+    EXPECT_EQ(model().document.get().history.size(), historyEntries + 2);
+    const ImageEditorLayer painted = redLayerNow();
+    EXPECT_EQ(painted.frame, turned.frame);
+    EXPECT_FALSE(painted.image.bitmap == turned.image.bitmap);
+    expectLandedComposite([&](const QImage& shown) { EXPECT_TRUE(isBlue(shownAt(shown, QPointF(420, 600)))); });
+    // The stroke's step, then the turn's.
+    model().undo();
+    settle();
+    expectLayer(redLayerNow(), turned);
+    model().undo();
+    settle();
+    expectLayer(redLayerNow(), start);
+
+    // The same turn landed first, then the same stroke.
+    model().tool.selectedTool = ImageEditorTool::move;
+    settle();
+    (void)turnedAndReleased();
+    ASSERT_TRUE(waitUntil([&] { return !isLayerTurnBeingMade(model()); }));
+    strokeAcross(strokeFrom, strokeTo);
+    settle();
+    EXPECT_EQ(model().undoStack.size(), undoSteps + 2);
+    expectLayer(redLayerNow(), painted);
+}
+
+// Whatever needs the document while such a stroke waits lands the turn and
+// the stroke first, in that order, and then goes on from them.
+TEST_F(LayerTransformPreviewWindow, WhatNeedsTheDocumentWhileAStrokeWaitsFindsTheTurnAndTheStrokeLanded)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> needs;
+        // The undo steps there are after it, from the drag's on.
+        std::size_t steps;
+    };
+    const QPointF lower(400, 700);
+    const Case cases[] = {
+        {"an undo", [&] { model().undo(); }, 1},
+        {"another stroke", [&] { strokeAcross(lower, lower + QPointF(200, 0)); }, 3},
+        {"the Escape key", [&] { QTest::keyClick(surface(), Qt::Key_Escape); }, 2},
+        {"a save's read of the document", [&] { finishLayerTurnBeingMade(model()); }, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model().tool.selectedTool = ImageEditorTool::move;
+        settle();
+        const std::size_t undoSteps = model().undoStack.size();
+        const ImageEditorLayer before = redLayerNow();
+        {
+            const HeldDocumentWork held;
+            (void)turnedAndReleased();
+            strokeAcross(strokeFrom, strokeTo);
+            ASSERT_TRUE(isWaitingForLayerTurn(model()));
+            c.needs();
+            EXPECT_FALSE(isWaitingForLayerTurn(model()));
+            EXPECT_FALSE(isLayerTurnBeingMade(model()));
+            EXPECT_EQ(model().undoStack.size(), undoSteps + c.steps);
+        }
+        settle();
+        EXPECT_EQ(model().undoStack.size(), undoSteps + c.steps);
+        // Each step undone in turn takes the layer back towards the drag's
+        // start: the turn's is the first.
+        while (model().undoStack.size() > undoSteps + 1)
+            model().undo();
+        EXPECT_NE(redFrameNow(), before.frame) << "the turn landed first";
+        model().undo();
+        settle();
+        expectLayer(redLayerNow(), before);
+    }
+}
+
+// Another layer chosen while the stroke waits, by no input that would have
+// landed it first: the stroke is not laid into a layer it was not drawn on.
+TEST_F(LayerTransformPreviewWindow, AStrokeWaitingForTheTurnIsNotLaidOnAnotherLayerChosenMeanwhile)
+{
+    const std::size_t undoSteps = model().undoStack.size();
+    const QUuid greenID = model().document.get().layers.back().id;
+    {
+        const HeldDocumentWork held;
+        (void)turnedAndReleased();
+        strokeAcross(strokeFrom, strokeTo);
+        ASSERT_TRUE(isWaitingForLayerTurn(model()));
+        model().document.modify([&](ImageEditorDocument& document) {
+            document.selectedLayerID = greenID;
+            document.selectedLayerIDs = {greenID};
+        });
+    }
+    ASSERT_TRUE(waitUntil([&] { return !isWaitingForLayerTurn(model()); }));
+    EXPECT_EQ(model().undoStack.size(), undoSteps + 1) << "the turn's step alone";
+    EXPECT_EQ(model().workspace.statusText.get(), L10n::string(QStringLiteral("imageEditor.status.workDiscarded")));
+}
+
+// A layer drawn scaled already (a scale released before) scaled again by a
+// handle: its own pixels are drawn into each step's frame over the parts,
+// and the window's thread composites nothing at the steps.
+TEST_F(LayerTransformPreviewWindow, AScaleOfALayerDrawnScaledAlreadyCompositesNothingAtItsSteps)
+{
+    const QRectF scaled(redStart.topLeft(), QSizeF(400, 400));
+    model().document.modify(
+        [&](ImageEditorDocument& document) { document.layers.edit(*document.layers.indexOf(redID)).frame = scaled; });
+    ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
+    settle();
+    const QPointF corner = at(scaled.right(), scaled.bottom());
+    const QPointF travel = at(1024, 1024) - corner;
+    const QPointF grownOnly(950, 950);
+    ASSERT_FALSE(showsRedAt(grownOnly));
+
+    const QImage shown = dragWithoutComposites([&](double t) { return corner + travel * t; },
+                                               [&] { return showsRedAt(QPointF(780, 780)); });
+    EXPECT_TRUE(isRed(shownAt(shown, grownOnly)));
+    EXPECT_TRUE(isRed(shownAt(shown, QPointF(300, 300))));
+    EXPECT_FALSE(isRed(shownAt(shown, QPointF(1100, 1100))));
+
+    pointer(QEvent::MouseButtonRelease, corner + travel);
+    EXPECT_NEAR(redFrameNow().right(), 1024, 4);
+    EXPECT_EQ(redLayerNow().image.bitmap.size(), QSize(512, 512));
+    expectLandedComposite([&](const QImage& landed) {
+        EXPECT_TRUE(isRed(shownAt(landed, grownOnly)));
+        EXPECT_FALSE(isRed(shownAt(landed, QPointF(1100, 1100))));
+    });
+}
+
+// Turned by the knob, such a layer is drawn so too, its own pixels turned in
+// its frame: nothing is composited at the steps, and the release turns its
+// full-size pixels on a worker into what the last step showed.
+TEST_F(LayerTransformPreviewWindow, ATurnOfALayerDrawnScaledAlreadyCompositesNothingAtItsSteps)
+{
+    const QRectF scaled(redStart.topLeft(), QSizeF(400, 400));
+    model().document.modify(
+        [&](ImageEditorDocument& document) { document.layers.edit(*document.layers.indexOf(redID)).frame = scaled; });
+    ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
+    settle();
+    const ImageEditorLayer start = redLayerNow();
+    const QPointF uprightCorner(295, 295);
+    // Above the upright top edge's middle, red once turned an eighth.
+    const QPointF pastTheTop(scaled.center().x(), scaled.top() - 40);
+    ASSERT_TRUE(showsRedAt(uprightCorner));
+    ASSERT_FALSE(showsRedAt(pastTheTop));
+
+    const QImage shown = dragWithoutComposites([&](double t) { return knobTurnedAbout(scaled, t); },
+                                               [&] { return !showsRedAt(uprightCorner); });
+    EXPECT_TRUE(isRed(shownAt(shown, pastTheTop)));
+    EXPECT_FALSE(isRed(shownAt(shown, uprightCorner)));
+
+    const ImageEditorLiveEditState& live = model().liveEdit;
+    const double degrees = live.rotatingPreviewDegrees.get().value_or(0);
+    const std::optional<std::map<QUuid, ImageEditorLayer>> turned =
+        rotatedLayers({{redID, start}}, degrees, live.rotatingReferencePoint.value());
+    ASSERT_TRUE(turned);
+    pointer(QEvent::MouseButtonRelease, knobTurnedAbout(scaled, 1));
+    ASSERT_TRUE(waitUntil([&] { return !isLayerTurnBeingMade(model()); }));
+    expectLayer(redLayerNow(), turned->at(redID));
+    expectLandedComposite([&](const QImage& landed) {
+        EXPECT_TRUE(isRed(shownAt(landed, pastTheTop)));
+        EXPECT_FALSE(isRed(shownAt(landed, uprightCorner)));
+    });
 }
 
 // The drag's last picture stands for what it leaves as it is: the landing

@@ -155,9 +155,10 @@ TEST_F(StrokeBesideWorkers, AStrokeCopiesNoLayerAWorkerWasToRead)
 // A scale, a turn or a move, and a stroke right after its release on the
 // layer it left drawn resampled, turned or moved: the drag's picture stands
 // for the composite while it runs and after it (a turn's as the stroke lands
-// it), for the stroke's document too; once the drag's composite landed, the
-// stroke's write stands in it made again where it landed. Neither the canvas
-// nor the navigator's histogram and pointer readout composites the whole
+// after it), for the stroke's document too; once the drag's composite
+// landed, the stroke's write stands in it made again where it landed. Either
+// way the stroke shows at once, its preview kept until the canvas has it.
+// Neither the canvas nor the navigator's histogram and pointer readout composites the whole
 // canvas here, and what lands in the end, made on a worker, is the document
 // as the stroke left it.
 TEST_F(StrokeBesideWorkers, AStrokeAfterAReleasedTransformCompositesNothingHere)
@@ -211,8 +212,7 @@ TEST_F(StrokeBesideWorkers, AStrokeAfterAReleasedTransformCompositesNothingHere)
         (void)copiesOfAStroke(y += side * 0.05);
         const QImage shown = surface()->grab().toImage();
         EXPECT_EQ(wholeCanvasCompositesMadeHere(), beforeStroke) << "over the stroke";
-        if (c.landsFirst)
-            EXPECT_FALSE(isRed(shownAt(shown, QPointF(side * 0.2, y)))) << "the stroke shows at once";
+        EXPECT_FALSE(isRed(shownAt(shown, QPointF(side * 0.2, y)))) << "the stroke shows at once";
         letWorkersGo();
         settleWorkers();
         ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));

@@ -26,8 +26,10 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <utility>
+#include <vector>
 
 namespace nilt {
 namespace {
@@ -134,7 +136,22 @@ public:
     // rotation open while it is (a rotation ended otherwise drops it).
     quint64 beingMade = 0;
     QFutureWatcher<LayerTurnResult>* watcher = nullptr;
+    // What was queued behind the turn (strokes released while it was being
+    // made), landed in order right after it.
+    std::vector<std::function<void(ImageEditorViewModel&)>> waiting;
 };
+
+// Lands what waits for a turn no longer being made, in the order it came;
+// what it queues meanwhile lands after it.
+void landWhatWaitsForTheTurn(ImageEditorViewModel& viewModel)
+{
+    LayerTurnLanding* landing = LayerTurnLanding::find(viewModel);
+    while (landing && !landing->waiting.empty() && !isLayerTurnBeingMade(viewModel)) {
+        std::function<void(ImageEditorViewModel&)> next = std::move(landing->waiting.front());
+        landing->waiting.erase(landing->waiting.begin());
+        next(viewModel);
+    }
+}
 
 // The rotation kept as one history entry; a pivot the user placed stays on
 // its image point.
@@ -158,21 +175,23 @@ void landLayerTurn(ImageEditorViewModel& viewModel, quint64 ticket)
         return;
     QFuture<LayerTurnResult> done = landing.watcher->future();
     landing.forget();
-    if (viewModel.liveEdit.rotatingLayerIDs.empty())
-        return;
-    // Not begun yet, the turn is made here; what it threw is thrown here.
-    done.waitForFinished();
-    const LayerTurnResult turned = done.resultCount() > 0 ? done.takeResult() : std::nullopt;
-    if (!turned) {
-        setStatus(viewModel, "imageEditor.status.operationFailed");
-        (void)cancelLayerResizeOrRotate(viewModel);
-        return;
+    if (!viewModel.liveEdit.rotatingLayerIDs.empty()) {
+        // Not begun yet, the turn is made here; what it threw is thrown here.
+        done.waitForFinished();
+        const LayerTurnResult turned = done.resultCount() > 0 ? done.takeResult() : std::nullopt;
+        if (turned) {
+            ImageEditorTransformContentFrameCache& frames = ImageEditorTransformContentFrameCache::of(viewModel);
+            for (const auto& [id, visible] : turned->visible)
+                frames.remember(turned->layers.at(id), visible);
+            replaceLayers(viewModel, turned->layers);
+            keepLayerRotation(viewModel);
+        } else {
+            setStatus(viewModel, "imageEditor.status.operationFailed");
+            (void)cancelLayerResizeOrRotate(viewModel);
+        }
     }
-    ImageEditorTransformContentFrameCache& frames = ImageEditorTransformContentFrameCache::of(viewModel);
-    for (const auto& [id, visible] : turned->visible)
-        frames.remember(turned->layers.at(id), visible);
-    replaceLayers(viewModel, turned->layers);
-    keepLayerRotation(viewModel);
+    // Its own steps after the turn's, whether it landed or was taken back.
+    landWhatWaitsForTheTurn(viewModel);
 }
 
 } // namespace
@@ -269,6 +288,7 @@ void beginLayerRotation(ImageEditorViewModel& viewModel, QPointF point)
     // a turn whose rotation ended otherwise lands for none.
     finishLayerTurnBeingMade(viewModel);
     LayerTurnLanding::of(viewModel).forget();
+    landWhatWaitsForTheTurn(viewModel);
     const ImageEditorDocument& document = viewModel.document.get();
     const std::vector<qsizetype> targets = movableTransformTargetIndices(viewModel, document.selectedLayerIDs);
     const std::optional<QRectF> bounds = targets.empty() ? std::nullopt : transformBounds(viewModel, targets);
@@ -384,7 +404,33 @@ void finishLayerTurnBeingMade(ImageEditorViewModel& viewModel)
     ImageEditorBackgroundWork::landWorkThatGivesWay(viewModel);
     if (isLayerTurnBeingMade(viewModel))
         finishLayerRotation(viewModel);
+    landWhatWaitsForTheTurn(viewModel);
     finishGroupMasksBeingMapped(viewModel);
+}
+
+void afterLayerTurnLands(ImageEditorViewModel& viewModel, std::function<void(ImageEditorViewModel&)> then)
+{
+    if (!isLayerTurnBeingMade(viewModel)) {
+        landWhatWaitsForTheTurn(viewModel);
+        then(viewModel);
+        return;
+    }
+    LayerTurnLanding::of(viewModel).waiting.push_back(std::move(then));
+}
+
+bool isWaitingForLayerTurn(const ImageEditorViewModel& viewModel)
+{
+    const LayerTurnLanding* landing = LayerTurnLanding::find(viewModel);
+    return landing && !landing->waiting.empty();
+}
+
+void landLayerTurnThatWorkWaitsFor(ImageEditorViewModel& viewModel)
+{
+    if (!isWaitingForLayerTurn(viewModel))
+        return;
+    if (isLayerTurnBeingMade(viewModel))
+        finishLayerRotation(viewModel);
+    landWhatWaitsForTheTurn(viewModel);
 }
 
 void finishLayerTurnBeingMadeForTheComposite(ImageEditorViewModel& viewModel)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace nilt {
 
 class ImageEditorViewModel;
@@ -19,5 +21,15 @@ void finishLayerTurnBeingMade(ImageEditorViewModel& viewModel);
 // The same for the composite of the document as it stands, which a move's
 // masks being mapped do not hold up.
 void finishLayerTurnBeingMadeForTheComposite(ImageEditorViewModel& viewModel);
+
+// Runs `then` right after the turn being made lands (or is taken back),
+// after whatever waits for it already: whatever lands the turn lands those
+// too, in the order they came. At once when no turn is being made.
+void afterLayerTurnLands(ImageEditorViewModel& viewModel, std::function<void(ImageEditorViewModel&)> then);
+// Whether something waits so for the turn.
+[[nodiscard]] bool isWaitingForLayerTurn(const ImageEditorViewModel& viewModel);
+// Lands the turn and what waits for it when something does, for input that
+// would edit the document meanwhile; nothing happens otherwise.
+void landLayerTurnThatWorkWaitsFor(ImageEditorViewModel& viewModel);
 
 } // namespace nilt

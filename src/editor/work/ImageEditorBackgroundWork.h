@@ -96,7 +96,8 @@ private:
 // nothing runs, or when the work running gives way: it has landed then.
 bool refuseWhileRunning(ImageEditorViewModel& viewModel);
 // Lands running work that gives way at once, for whoever reads or edits
-// the document it is about to change; nothing happens otherwise.
+// the document it is about to change, and so too strokes waiting for a
+// layer's turn (see afterLayerTurnLands); nothing happens otherwise.
 void landWorkThatGivesWay(ImageEditorViewModel& viewModel);
 
 } // namespace ImageEditorBackgroundWork

@@ -197,6 +197,7 @@ private:
     void beginStrokePreview(QPointF viewPoint);
     void extendStrokePreview(QPointF viewPoint);
     void endStrokePreview();
+    void parkStrokePreview();
     // The drag's point for a move or release of the canvas's window.
     [[nodiscard]] QPointF advanceToolTransaction(QMouseEvent* event, QPointF point);
     std::shared_ptr<ImageEditorActiveCanvasPointerTransaction> transaction_;

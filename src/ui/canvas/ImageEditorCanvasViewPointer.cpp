@@ -4,10 +4,12 @@
 
 #include "canvas/ImageEditorCanvasDisplayGeometry.h"
 #include "canvas/ImageEditorCanvasMapping.h"
+#include "canvas/ImageEditorLayerTransformPreview.h"
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorLayer.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/canvas/ImageEditorCanvasGeometry.h"
+#include "editor/layers/ImageEditorLayerTurnLanding.h"
 #include "input/ImageEditorCanvasDragValue.h"
 #include "input/ImageEditorCanvasGestureResets.h"
 #include "input/ImageEditorCanvasGestureState.h"
@@ -363,7 +365,13 @@ void ImageEditorCanvasView::pointerReleased(QMouseEvent* event)
                 transaction ? transaction->samples() : capture.primaryToolSamples;
             samples.push_back({endPoint, stylus.pressure, stylus.tilt});
             host_->onPrimaryToolDragEnded(endPoint, samples, stylus, size);
-            endStrokePreview();
+            // A stroke that waits to land (behind a layer's turn being made),
+            // or landed under a picture standing for the composite until it
+            // comes from a worker, keeps showing until the canvas has it.
+            if (isWaitingForLayerTurn(editorView_.viewModel()) || compositeStoodInFor(editorView_.viewModel()))
+                parkStrokePreview();
+            else
+                endStrokePreview();
         } else {
             host_->onRangeToolDragEnded(endPoint, event->modifiers(), size);
         }
@@ -501,6 +509,13 @@ void ImageEditorCanvasView::endStrokePreview()
     auto* preview = layerStack_.find<ImageEditorBrushStrokePreviewOverlay>();
     if (preview && preview->end())
         surface()->update();
+}
+
+void ImageEditorCanvasView::parkStrokePreview()
+{
+    auto* preview = layerStack_.find<ImageEditorBrushStrokePreviewOverlay>();
+    if (preview)
+        (void)preview->park(editorView_.viewModel());
 }
 
 QPointF ImageEditorCanvasView::advanceToolTransaction(QMouseEvent* event, QPointF point)

@@ -3,6 +3,7 @@
 #include "document/ImageEditorTool.h"
 #include "ui/canvas/ImageEditorCanvasOverlay.h"
 
+#include <QColor>
 #include <QPointF>
 #include <QRect>
 #include <QRectF>
@@ -31,11 +32,28 @@ public:
                                QSizeF canvasSize);
     // The stroke ended or was cancelled; true when a preview was showing.
     bool end();
+    // The stroke released to land later (after a layer's turn being made):
+    // its preview stays as it was drawn until it has landed and the canvas
+    // shows it. True when a preview was showing.
+    bool park(const ImageEditorViewModel& viewModel);
 
 private:
+    struct Stroke {
+        ImageEditorTool tool = ImageEditorTool::brush;
+        std::vector<QPointF> points;
+        QColor ink;
+        // Canvas points.
+        double diameter = 1;
+    };
+    static void paintStroke(QPainter& painter, const ImageEditorCanvasOverlayContext& context, const Stroke& stroke);
+    // Whether the parked strokes still show: until what the canvas shows
+    // of the document has them.
+    [[nodiscard]] bool parkedShows(ImageEditorViewModel& viewModel) const;
+
     ImageEditorTool tool_ = ImageEditorTool::brush;
     // Canvas points, kept for the whole stroke so a move only appends.
     std::vector<QPointF> points_;
+    std::vector<Stroke> parked_;
 };
 
 } // namespace nilt

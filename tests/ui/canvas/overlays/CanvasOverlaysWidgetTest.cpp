@@ -1,8 +1,10 @@
 // The overlays on a live canvas: drawn, hit and driven through the pointer.
 #include "OverlaysTestSupport.h"
 #include "support/CanvasViewHarness.h"
+#include "support/EventLoopSupport.h"
 
 #include "canvas/ImageEditorRotationHandleHitRegion.h"
+#include "editor/layers/ImageEditorLayerTurnLanding.h"
 #include "platform/L10n.h"
 #include "ui/canvas/ImageEditorCanvasView.h"
 #include "ui/canvas/ImageEditorZoomBar.h"
@@ -68,6 +70,8 @@ TEST_F(CanvasOverlaysWidgetTest, TheKnobIsDrawnAboveTheBoxAndRotatesTheLayerByDr
     send(QEvent::MouseButtonRelease, center + QPointF(center.y() - knob.y(), 0), Qt::NoButton);
 
     EXPECT_FALSE(editorView.state().isRotatingLayer);
+    // The layer, drawn scaled into the box, is turned on a worker and lands.
+    ASSERT_TRUE(test::waitUntil([&] { return !isLayerTurnBeingMade(vm); }));
     EXPECT_EQ(vm.document.get().history.size(), entries + 1);
     const QRectF rotated = fixture.layer(fixture.selectedID()).frame;
     EXPECT_NEAR(rotated.width(), 200, 1e-6);
