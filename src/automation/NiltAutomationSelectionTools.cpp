@@ -12,6 +12,7 @@
 #include "selection/ImageEditorQuickMask.h"
 #include "selection/ImageEditorSelectedPixelLayers.h"
 #include "selection/ImageEditorSelectionFill.h"
+#include "selection/ImageEditorSelectionStroke.h"
 #include "selection/ImageEditorSelectionFillTargets.h"
 #include "selection/ImageEditorSelectionModifyCommands.h"
 #include "selection/ImageEditorSelectionOperations.h"

@@ -11,6 +11,7 @@
 #include "selection/ImageEditorSelectedPixelLayers.h"
 #include "selection/ImageEditorSelectedPixelTransforms.h"
 #include "selection/ImageEditorSelectionFill.h"
+#include "selection/ImageEditorSelectionStroke.h"
 #include "selection/ImageEditorSelectionFillTargets.h"
 #include "selection/channels/ImageEditorChannelQueries.h"
 

@@ -10,6 +10,7 @@
 #include "selection/ImageEditorContentAwareFillOperation.h"
 #include "selection/ImageEditorSelectedPixelLayers.h"
 #include "selection/ImageEditorSelectionFill.h"
+#include "selection/ImageEditorSelectionStroke.h"
 #include "selection/ImageEditorSelectionFillTargets.h"
 #include "selection/ImageEditorSelectionModifyCommands.h"
 #include "selection/ImageEditorSelectionOperations.h"
