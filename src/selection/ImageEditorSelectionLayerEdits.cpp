@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 namespace nilt {
@@ -130,19 +129,16 @@ void runSelectionLayerEdits(ImageEditorViewModel& viewModel, double margin, Imag
     scope.worksOffThread = large && ImageEditorBackgroundWork::runsInBackground(viewModel);
     const bool offThread = scope.worksOffThread;
     auto work = [scope = std::move(scope), targets = std::move(targets), editor = std::move(editor), texts]() mutable {
-        // Shared by every copy of the finishing step, and emptied by the
-        // one that lands: nothing else then holds the new bitmaps, which a
-        // later edit writes in place.
-        auto changed = std::make_shared<SelectionLayerChanges>(selectionEditChanges(scope, targets, editor));
-        // Nor the layers read: a box written in place on landing would copy
-        // a bitmap shared with them.
+        SelectionLayerChanges changed = selectionEditChanges(scope, targets, editor);
+        // Nothing of the layers read is held on: a box written in place as
+        // the changes land would copy a bitmap shared with them.
         targets = {};
-        return ImageEditorBackgroundWork::Finish([changed, texts](ImageEditorViewModel& viewModel) {
-            SelectionLayerChanges landing = std::exchange(*changed, {});
-            commitLayerImageChanges(viewModel, std::move(landing.images), "imageEditor.status.selectionEmpty",
-                                    texts.historyOne, texts.historyMany, texts.statusOne, texts.statusMany,
-                                    std::move(landing.writes));
-        });
+        return ImageEditorBackgroundWork::Finish(
+            [changed = std::move(changed), texts](ImageEditorViewModel& viewModel) mutable {
+                commitLayerImageChanges(viewModel, std::move(changed.images), "imageEditor.status.selectionEmpty",
+                                        texts.historyOne, texts.historyMany, texts.statusOne, texts.statusMany,
+                                        std::move(changed.writes));
+            });
     };
     if (offThread) {
         ImageEditorBackgroundWork::start(viewModel, L10n::string(QString::fromLatin1(texts.running)), std::move(work),
