@@ -11,8 +11,8 @@
 #include "selection/ImageEditorSelectedPixelLayers.h"
 #include "selection/ImageEditorSelectedPixelTransforms.h"
 #include "selection/ImageEditorSelectionFill.h"
-#include "selection/ImageEditorSelectionStroke.h"
 #include "selection/ImageEditorSelectionFillTargets.h"
+#include "selection/ImageEditorSelectionStroke.h"
 #include "selection/channels/ImageEditorChannelQueries.h"
 
 #include <QGuiApplication>
