@@ -5,6 +5,7 @@
 // them first rather than being refused.
 #include "canvas/LargeWriteWindowFixture.h"
 
+#include "document/adjustments/ImageEditorPatternFillContent.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
 #include "platform/L10n.h"
 #include "selection/ImageEditorSelectionFill.h"
@@ -14,7 +15,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
+
+#include <functional>
 
 namespace nilt {
 namespace {
@@ -65,7 +69,7 @@ public:
         ImageEditorBackgroundWork::ForegroundScope atOnce(model());
         command(model());
         const QImage made = topPixels().copy();
-        EXPECT_EQ(model().undoStack.size(), steps + 1);
+        EXPECT_EQ(model().undoStack.size(), steps + 1) << status().toStdString();
         model().undo();
         settle();
         return made;
@@ -101,6 +105,52 @@ TEST_F(SelectionEditsOnALargeCanvas, TheFillSheetFillsOnAWorkerAndLandsAsOneStep
     model().undo();
     ASSERT_TRUE(waitUntil([&] { return !ImageEditorBackgroundWork::isRunning(model()); }));
     EXPECT_TRUE(topPixels() == before);
+}
+
+// The fills that leave the box for the whole layer (the transparency lock,
+// a pattern, a layer scaled on the canvas) give on a worker
+// the pixels they give at once.
+TEST_F(SelectionEditsOnALargeCanvas, EveryWayOfFillingGivesOnAWorkerThePixelsItGivesAtOnce)
+{
+    const auto colour = [](ImageEditorBlendMode mode, bool keepsTransparency) {
+        return [mode, keepsTransparency](ImageEditorViewModel& m) {
+            fillSelectionWithColor(m, RGBAColor{0.9, 0.3, 0.1, 0.8}, mode, keepsTransparency, 0.7);
+        };
+    };
+    const auto pattern = [](ImageEditorViewModel& m) {
+        fillSelectionWithPattern(m, ImageEditorPatternFillContent{}, ImageEditorBlendMode::multiply, false, true, 0.8);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(ImageEditorViewModel&)> fill;
+        bool scaledLayer = false;
+    };
+    const Case cases[] = {
+        {"dissolve", colour(ImageEditorBlendMode::dissolve, false)},
+        {"transparency kept", colour(ImageEditorBlendMode::screen, true)},
+        {"pattern", pattern},
+        {"a layer scaled on the canvas", colour(ImageEditorBlendMode::normal, false), true},
+    };
+    // Half clear, so that the lock has pixels to keep.
+    model().document.modify([](ImageEditorDocument& d) {
+        QImage pixels = d.layers[1].image.bitmap.copy();
+        QPainter(&pixels).fillRect(QRect(0, 0, side, side / 2), Qt::transparent);
+        d.layers.edit(1).image = PlatformImage(std::move(pixels));
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.scaledLayer)
+            model().document.modify([](ImageEditorDocument& d) {
+                d.layers.edit(1).frame = QRectF(side * 0.1, side * 0.1, side * 0.8, side * 0.8);
+            });
+        settle();
+        const QImage expected = madeAtOnce(c.fill);
+        const std::size_t steps = model().undoStack.size();
+        c.fill(model());
+        EXPECT_TRUE(ImageEditorBackgroundWork::isRunning(model()));
+        ASSERT_TRUE(waitUntil([&] { return model().undoStack.size() == steps + 1; }));
+        EXPECT_TRUE(topPixels() == expected);
+    }
 }
 
 TEST_F(SelectionEditsOnALargeCanvas, StrokeRunsOnAWorkerAndTheNextCommandLandsItFirst)
