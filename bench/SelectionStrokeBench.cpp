@@ -7,7 +7,7 @@
 // for both variants.
 #include "LargeDocumentEditor.h"
 #include "editor/ImageEditorViewModel.h"
-#include "selection/ImageEditorSelectionFill.h"
+#include "selection/ImageEditorSelectionStroke.h"
 
 #include <QCoreApplication>
 

@@ -3,6 +3,7 @@
 #include "automation/NiltAutomationArguments.h"
 #include "automation/NiltAutomationRegistry.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/work/ImageEditorBackgroundWork.h"
 #include "layers/ImageEditorLayerAvailability.h"
 #include "layers/ImageEditorLayerHierarchyCommands.h"
 #include "paint/ImageEditorQuickMaskPainting.h"
@@ -15,6 +16,7 @@
 #include "selection/ImageEditorSelectionFillTargets.h"
 #include "selection/ImageEditorSelectionModifyCommands.h"
 #include "selection/ImageEditorSelectionOperations.h"
+#include "selection/ImageEditorSelectionStroke.h"
 #include "selection/ImageEditorWholeSelectionCommands.h"
 
 #include <cmath>
@@ -258,6 +260,9 @@ NiltAutomationToolOutcome selectionEditTool(const NiltJSONObject& arguments, Ima
             return std::unexpected(
                 selectionToolsFailed(u"Selection edit action "_s + name + u" requires "_s + action->need));
     }
+    // Answered once the edit is made, even one a window would leave to a
+    // worker.
+    const ImageEditorBackgroundWork::ForegroundScope replyWithTheResult(viewModel);
     action->run(viewModel);
     return std::nullopt;
 }

@@ -12,6 +12,7 @@
 #include "selection/ImageEditorSelectedPixelTransforms.h"
 #include "selection/ImageEditorSelectionFill.h"
 #include "selection/ImageEditorSelectionFillTargets.h"
+#include "selection/ImageEditorSelectionStroke.h"
 #include "selection/channels/ImageEditorChannelQueries.h"
 
 #include <QGuiApplication>

@@ -18,10 +18,20 @@ std::optional<ImageEditorPatternBox> boxedPatternComposite(const ImageEditorDocu
                                                            const ImageEditorPatternFillContent& pattern,
                                                            const ImageEditorPatternBoxOptions& options)
 {
-    if (!document.selection || !hasBitmapBackedBytes(layer.image) || layer.image.bitmap.colorSpace().isValid())
+    if (!document.selection)
+        return std::nullopt;
+    return boxedPatternComposite(*document.selection, document.canvasSize, layer, pattern, options);
+}
+
+std::optional<ImageEditorPatternBox> boxedPatternComposite(const ImageEditorSelection& selection, QSizeF canvasSize,
+                                                           const ImageEditorLayer& layer,
+                                                           const ImageEditorPatternFillContent& pattern,
+                                                           const ImageEditorPatternBoxOptions& options)
+{
+    if (!hasBitmapBackedBytes(layer.image) || layer.image.bitmap.colorSpace().isValid())
         return std::nullopt;
     const std::optional<ImageEditorBoxedCoverage> coverage =
-        boxedLayerCoverage(*document.selection, layer.frame, layer.image.size, document.canvasSize, options.feather);
+        boxedLayerCoverage(selection, layer.frame, layer.image.size, canvasSize, options.feather);
     if (!coverage)
         return std::nullopt;
     const QRect& box = coverage->box;

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <QSizeF>
 
 #include <optional>
 
@@ -12,6 +13,7 @@ namespace nilt {
 struct ImageEditorDocument;
 struct ImageEditorLayer;
 struct ImageEditorPatternFillContent;
+struct ImageEditorSelection;
 
 // A pattern composited through the selection's coverage into a layer that
 // is its own working bitmap, worked out only where the coverage reaches:
@@ -40,6 +42,11 @@ struct ImageEditorPatternBoxOptions {
                                                                          const ImageEditorLayer& layer,
                                                                          const ImageEditorPatternFillContent& pattern,
                                                                          const ImageEditorPatternBoxOptions& options);
+// The same through `selection` over a canvas of `canvasSize`, for work
+// that holds no document.
+[[nodiscard]] std::optional<ImageEditorPatternBox>
+boxedPatternComposite(const ImageEditorSelection& selection, QSizeF canvasSize, const ImageEditorLayer& layer,
+                      const ImageEditorPatternFillContent& pattern, const ImageEditorPatternBoxOptions& options);
 
 // Writes the box's `after` rows into `bitmap` (the layer's size).
 void writePatternBoxRows(QImage& bitmap, const ImageEditorPatternBox& patch);

@@ -5,13 +5,9 @@
 #include "document/adjustments/ImageEditorFillRendering.h"
 #include "document/layers/BitmapBackedCopy.h"
 #include "document/selection/ImageEditorSelectionCoverage.h"
-#include "document/ImageEditorRetainedDocument.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "paint/ImageEditorQuickMaskPainting.h"
-#include "paint/ImageEditorRetouchCommit.h"
-#include "pixels/GaussianBlur.h"
-#include "pixels/ImageEditorImageProcessing.h"
 #include "pixels/ImageEditorRGBAImage.h"
 #include "pixels/PixelMath.h"
 #include "platform/LargeImageBuffer.h"
@@ -24,13 +20,9 @@
 #include "selection/ImageEditorBoxedPatternComposite.h"
 #include "selection/ImageEditorContentAwareFillOperation.h"
 #include "selection/ImageEditorHistoryFill.h"
-#include "selection/ImageEditorSelectedPixels.h"
+#include "selection/ImageEditorSelectionLayerEdits.h"
 
 #include <QColorSpace>
-#include <QPainter>
-#include <QPainterPath>
-#include <QPainterPathStroker>
-#include <QPen>
 
 #include <algorithm>
 #include <cmath>
@@ -40,85 +32,12 @@
 namespace nilt {
 namespace {
 
-// A layer's edited image; `writtenOnlyIn`, when not empty, says it is a
-// copy of the layer's own bitmap written there alone, for the check for a
-// change to look there only.
-struct SelectionFillEdit {
-    SelectionFillEdit(PlatformImage edited, QRect box = {}) : image(std::move(edited)), writtenOnlyIn(box) {}
-    // The box's pixels alone, for a layer that is its own working bitmap to
-    // be written there in place.
-    SelectionFillEdit(QRect box, QImage pixels) : writtenOnlyIn(box), boxPixels(std::move(pixels)) {}
-    PlatformImage image;
-    QRect writtenOnlyIn;
-    std::optional<QImage> boxPixels;
-};
-
-using LayerEdit = std::function<std::optional<SelectionFillEdit>(const ImageEditorLayer&)>;
-
-// The commit shared by fill and stroke: every target's new image compared
-// with its old pixels; the changed ones stored under one step.
-void commitLayerEdits(ImageEditorViewModel& viewModel, const std::vector<qsizetype>& targets, const LayerEdit& edit,
-                      const char* historyOne, const char* historyMany, const char* statusOne, const char* statusMany)
-{
-    ImageEditorLayerImageChanges changes;
-    ImageEditorLayerRectWrites writes;
-    for (const qsizetype index : targets) {
-        const ImageEditorLayer& layer = viewModel.document.get().layers[std::size_t(index)];
-        std::optional<SelectionFillEdit> edited = edit(layer);
-        if (!edited)
-            continue;
-        if (edited->boxPixels) {
-            if (rectWriteChanges(layer.image.bitmap, edited->writtenOnlyIn, *edited->boxPixels))
-                writes.push_back({index, edited->writtenOnlyIn, std::move(*edited->boxPixels)});
-            continue;
-        }
-        PlatformImage copy = bitmapBackedCopy(edited->image);
-        // The layer's own bitmap when it has those bytes, so that the
-        // history knows what the edit was made from.
-        const bool ownBytes = hasBitmapBackedBytes(layer.image);
-        const PlatformImage old = ownBytes ? layer.image : bitmapBackedCopy(layer.image);
-        const bool boxed = ownBytes && !edited->writtenOnlyIn.isEmpty();
-        if (!(boxed ? differsNotingWhere(copy, old, edited->writtenOnlyIn) : differsNotingWhere(copy, old)))
-            continue;
-        changes.emplace_back(index, std::move(copy));
-    }
-    commitLayerImageChanges(viewModel, std::move(changes), "imageEditor.status.selectionEmpty", historyOne, historyMany,
-                            statusOne, statusMany, std::move(writes));
-}
-
-// The checks every fill makes before touching a layer; the targets when it
-// may go on.
-std::optional<std::vector<qsizetype>> fillTargets(ImageEditorViewModel& viewModel, double margin)
-{
-    const ImageEditorDocument& document = viewModel.document.get();
-    if (!document.selection) {
-        setStatus(viewModel, "imageEditor.status.noSelection");
-        return std::nullopt;
-    }
-    std::vector<qsizetype> targets = selectionEditTargetLayerIndices(viewModel);
-    if (targets.empty()) {
-        setStatus(viewModel, "imageEditor.status.operationFailed");
-        return std::nullopt;
-    }
-    const bool meetsAny = std::ranges::any_of(targets, [&](qsizetype index) {
-        return document.selection->intersectsRect(document.layers[std::size_t(index)].frame, document.canvasSize,
-                                                  margin);
-    });
-    if (!meetsAny) {
-        setStatus(viewModel, "imageEditor.status.selectionEmpty");
-        return std::nullopt;
-    }
-    return targets;
-}
-
 // The layer's coverage bytes at its pixel size, or nothing.
-std::optional<ImageEditorSelectionMask> layerCoverage(const ImageEditorViewModel& viewModel,
+std::optional<ImageEditorSelectionMask> layerCoverage(const ImageEditorSelectionEditScope& scope,
                                                       const ImageEditorLayer& layer, QSize pixels)
 {
-    const ImageEditorDocument& document = viewModel.document.get();
     const std::optional<PlatformImage> coverage =
-        maskRegionImage(*document.selection, false, layer.frame, layer.image.size, document.canvasSize,
-                        viewModel.selectionSettings.feather.get());
+        maskRegionImage(scope.selection, false, layer.frame, layer.image.size, scope.canvasSize, scope.feather);
     if (!coverage)
         return std::nullopt;
     std::optional<ImageEditorSelectionMask> mask = maskFromImageAlpha(pixels.width(), pixels.height(), *coverage);
@@ -179,21 +98,21 @@ void compositeColorBox(std::uint8_t* pixels, qsizetype stride, const std::uint8_
 // it written only where the selection reaches: the bytes the whole image
 // would get. The layer itself when nothing of it is covered; nothing when
 // the coverage is not drawn that way, for the whole image to take over.
-std::optional<SelectionFillEdit> boxedColorFill(const ImageEditorViewModel& viewModel, const ImageEditorLayer& layer,
-                                                const RGBAColor& color, ImageEditorBlendMode mode, double opacity,
-                                                bool inPlace)
+// `locks`: a transparency lock follows, which may clear pixels outside the
+// box too.
+std::optional<ImageEditorSelectionLayerEdit> boxedColorFill(const ImageEditorSelectionEditScope& scope,
+                                                            const ImageEditorLayer& layer, const RGBAColor& color,
+                                                            ImageEditorBlendMode mode, double opacity, bool locks)
 {
     if (!hasBitmapBackedBytes(layer.image) || layer.image.bitmap.colorSpace().isValid())
         return std::nullopt;
-    const ImageEditorDocument& document = viewModel.document.get();
     const std::optional<ImageEditorBoxedCoverage> coverage =
-        boxedLayerCoverage(*document.selection, layer.frame, layer.image.size, document.canvasSize,
-                           viewModel.selectionSettings.feather.get());
+        boxedLayerCoverage(scope.selection, layer.frame, layer.image.size, scope.canvasSize, scope.feather);
     if (!coverage)
         return std::nullopt;
     if (coverage->box.isEmpty())
         return layer.image;
-    if (inPlace) {
+    if (!locks && !handsOverWholeLayer(scope, coverage->box)) {
         // The box alone, written into the layer in place: a copy of a large
         // layer is tens of megabytes for a small selection.
         QImage pixels = layer.image.bitmap.copy(coverage->box);
@@ -201,23 +120,21 @@ std::optional<SelectionFillEdit> boxedColorFill(const ImageEditorViewModel& view
             return std::nullopt;
         compositeColorBox(pixels.bits(), pixels.bytesPerLine(), coverage->mask.alpha.data(), coverage->box, color, mode,
                           opacity, coverage->box.topLeft());
-        return SelectionFillEdit(coverage->box, std::move(pixels));
+        return ImageEditorSelectionLayerEdit(coverage->box, std::move(pixels));
     }
     QImage bitmap = largeImageCopy(layer.image.bitmap, LargeBufferReuse::returned);
     if (bitmap.isNull())
         return std::nullopt;
     compositeColorBox(bitmap.bits(), bitmap.bytesPerLine(), coverage->mask.alpha.data(), coverage->box, color, mode,
                       opacity);
-    return SelectionFillEdit(PlatformImage(layer.image.size, std::move(bitmap)), coverage->box);
+    return ImageEditorSelectionLayerEdit(PlatformImage(layer.image.size, std::move(bitmap)), coverage->box);
 }
 
 // Whether a layer can take a fill at all: a selection that meets it and a
 // usable image and frame.
-std::optional<QSize> fillablePixels(const ImageEditorViewModel& viewModel, const ImageEditorLayer& layer)
+std::optional<QSize> fillablePixels(const ImageEditorSelectionEditScope& scope, const ImageEditorLayer& layer)
 {
-    const ImageEditorDocument& document = viewModel.document.get();
-    if (!document.selection->intersectsRect(layer.frame, document.canvasSize,
-                                            viewModel.selectionSettings.feather.get()))
+    if (!scope.selection.intersectsRect(layer.frame, scope.canvasSize, scope.feather))
         return std::nullopt;
     if (!(layer.image.size.width() > 0) || !(layer.image.size.height() > 0) || !(layer.frame.width() > 0)
         || !(layer.frame.height() > 0))
@@ -226,117 +143,39 @@ std::optional<QSize> fillablePixels(const ImageEditorViewModel& viewModel, const
 }
 
 // The transparency lock, asked for or inherited from the hierarchy.
-PlatformImage withTransparencyLock(const ImageEditorViewModel& viewModel, const ImageEditorLayer& layer,
-                                   PlatformImage edited, bool preservesTransparency)
+PlatformImage withTransparencyLock(const ImageEditorSelectionEditLayer& target, PlatformImage edited,
+                                   bool preservesTransparency)
 {
-    if (!preservesTransparency && !viewModel.document.get().isTransparencyLockedInHierarchy(layer))
+    if (!preservesTransparency && !target.isTransparencyLocked)
         return edited;
-    if (std::optional<PlatformImage> kept = imagePreservingTransparency(edited, layer.image))
+    if (std::optional<PlatformImage> kept = imagePreservingTransparency(edited, target.layer.image))
         return *kept;
     return edited;
 }
 
+// What a fill of one layer makes, given the layer with the size of its
+// pixels; it reads only its arguments and what it holds.
+using SelectionLayerFill = std::function<std::optional<ImageEditorSelectionLayerEdit>(
+    const ImageEditorSelectionEditScope&, const ImageEditorSelectionEditLayer&, QSize)>;
+
 // A fill of the selection in every target layer, under the fill's history
-// and status texts; `fill` gets a layer with the size of its pixels.
-void commitSelectionFill(ImageEditorViewModel& viewModel,
-                         const std::function<std::optional<SelectionFillEdit>(const ImageEditorLayer&, QSize)>& fill)
+// and status texts.
+void runSelectionFill(ImageEditorViewModel& viewModel, SelectionLayerFill fill)
 {
-    const std::optional<std::vector<qsizetype>> targets =
-        fillTargets(viewModel, viewModel.selectionSettings.feather.get());
-    if (!targets)
-        return;
-    commitLayerEdits(
-        viewModel, *targets,
-        [&](const ImageEditorLayer& layer) -> std::optional<SelectionFillEdit> {
-            const std::optional<QSize> pixels = fillablePixels(viewModel, layer);
-            if (!pixels)
-                return std::nullopt;
-            return fill(layer, *pixels);
-        },
-        "imageEditor.history.selectionFill", "imageEditor.history.selectionFillSelected",
-        "imageEditor.status.selectionFilled", "imageEditor.status.selectionFilledSelected");
-}
-
-// The pen Edit > Stroke draws the selection's outline with.
-QPen selectionStrokePen(const ImageEditorViewModel& viewModel)
-{
-    const double width = std::max(viewModel.brush.brushSize.get(), 1.0);
-    const RGBAColor color =
-        viewModel.colors.foregroundColor.get().withAlpha(PixelMath::clampedOpacity(viewModel.brush.opacity.get()));
-    return QPen(color.toQColor(), width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-}
-
-// Edit > Stroke of a layer that is its own working bitmap, one layer pixel
-// on one canvas pixel, drawn, blurred and composited only where the stroke
-// and its feather reach: the bytes of the stroke drawn over the whole
-// canvas. Nothing when the box cannot stand for the whole (another pixel
-// grid, a tagged bitmap, the transparency lock, which may write outside
-// it, a feather wider than the part it would blur); the whole canvas is
-// then the way.
-std::optional<SelectionFillEdit> boxedStrokedLayer(const ImageEditorViewModel& viewModel, const ImageEditorLayer& layer,
-                                                   const ImageEditorSelection& selection, double margin)
-{
-    const ImageEditorDocument& document = viewModel.document.get();
-    const QSizeF canvasSize = document.canvasSize;
-    const QRectF& frame = layer.frame;
-    if (!selection.intersectsRect(frame, canvasSize, margin) || !hasBitmapBackedBytes(layer.image)
-        || layer.image.bitmap.colorSpace().isValid() || document.isTransparencyLockedInHierarchy(layer)
-        || !hasCanvasPixelGrid(frame, layer.image.size, canvasSize)
-        || layer.image.bitmap.size() != QSize(int(frame.width()), int(frame.height())))
-        return std::nullopt;
-    const QRect canvas(0, 0, int(canvasSize.width()), int(canvasSize.height()));
-    const QRect layerRect(int(frame.x()), int(frame.y()), int(frame.width()), int(frame.height()));
-    const double feather = viewModel.selectionSettings.feather.get();
-    // The blur takes a sigma beyond the image's diagonal as the diagonal.
-    const double sigma = feather > 0 ? std::min(feather, std::hypot(canvasSize.width(), canvasSize.height())) : 0;
-    const int reach = gaussianBlurReach(sigma);
-    const QPen pen = selectionStrokePen(viewModel);
-    const QPainterPath path = selection.path();
-    QPainterPathStroker stroker(pen);
-    // Antialiasing touches the pixels the outline passes through; one more
-    // on each side is room to spare.
-    const QRect drawn =
-        stroker.createStroke(path).boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1).intersected(canvas);
-    const QRect covered = drawn.isEmpty()
-                              ? QRect()
-                              : drawn.adjusted(-reach, -reach, reach, reach).intersected(canvas).intersected(layerRect);
-    if (covered.isEmpty())
-        return SelectionFillEdit(layer.image);
-    // What the blur of the covered pixels reads.
-    const QRect area = covered.adjusted(-reach, -reach, reach, reach).intersected(canvas);
-    if (sigma > 0 && area != canvas && std::hypot(double(area.width()), double(area.height())) < sigma)
-        return std::nullopt;
-    QImage stroke(area.size(), workingFormat);
-    if (stroke.isNull())
-        return std::nullopt;
-    stroke.fill(Qt::transparent);
-    {
-        QPainter painter(&stroke);
-        painter.translate(-area.topLeft());
-        painter.setRenderHint(QPainter::Antialiasing, true);
-        painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(path);
-    }
-    if (feather > 0) {
-        std::optional<PlatformImage> blurred =
-            ImageEditorImageProcessing::gaussianBlurredImage(feather, PlatformImage(QSizeF(area.size()), stroke));
-        if (!blurred)
-            return std::nullopt;
-        stroke = toWorkingFormat(blurred->bitmap);
-    }
-    // The box alone, written into the layer in place: a copy of a large
-    // layer is tens of megabytes for an outline.
-    const QRect box = covered.translated(-layerRect.topLeft());
-    QImage pixels = layer.image.bitmap.copy(box);
-    if (pixels.size() != box.size())
-        return std::nullopt;
-    {
-        QPainter painter(&pixels);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        painter.drawImage(QPoint(0, 0), stroke, QRect(covered.topLeft() - area.topLeft(), covered.size()));
-    }
-    return SelectionFillEdit(box, std::move(pixels));
+    runSelectionLayerEdits(viewModel, viewModel.selectionSettings.feather.get(),
+                           [fill = std::move(fill)](const ImageEditorSelectionEditScope& scope,
+                                                    const ImageEditorSelectionEditLayer& target)
+                               -> std::optional<ImageEditorSelectionLayerEdit> {
+                               const std::optional<QSize> pixels = fillablePixels(scope, target.layer);
+                               if (!pixels)
+                                   return std::nullopt;
+                               return fill(scope, target, *pixels);
+                           },
+                           {.historyOne = "imageEditor.history.selectionFill",
+                            .historyMany = "imageEditor.history.selectionFillSelected",
+                            .statusOne = "imageEditor.status.selectionFilled",
+                            .statusMany = "imageEditor.status.selectionFilledSelected",
+                            .running = "imageEditor.status.selectionFillRunning"});
 }
 
 void fillWithViewModelColor(ImageEditorViewModel& viewModel, const RGBAColor& color, bool preservesTransparency)
@@ -450,34 +289,36 @@ void fillSelectionWithColor(ImageEditorViewModel& viewModel, const RGBAColor& co
         fillQuickMaskWithColor(viewModel, color, mode, opacity);
         return;
     }
-    commitSelectionFill(
-        viewModel, [&](const ImageEditorLayer& layer, QSize pixels) -> std::optional<SelectionFillEdit> {
-            // The lock may clear pixels outside the box too.
-            const bool locks = preservesTransparency || viewModel.document.get().isTransparencyLockedInHierarchy(layer);
-            if (std::optional<SelectionFillEdit> filled =
-                    boxedColorFill(viewModel, layer, color, mode, opacity, !locks)) {
-                if (filled->boxPixels)
-                    return filled;
-                if (filled->image == layer.image)
-                    return std::nullopt;
-                if (!locks)
-                    return filled;
-                return SelectionFillEdit(
-                    withTransparencyLock(viewModel, layer, std::move(filled->image), preservesTransparency));
-            }
-            std::optional<std::vector<std::uint8_t>> bytes =
-                ImageEditorRGBAImage::premultipliedBytes(layer.image, pixels.width(), pixels.height());
-            const std::optional<ImageEditorSelectionMask> coverage = layerCoverage(viewModel, layer, pixels);
-            if (!bytes || !coverage
-                || !compositeColorPixels(*bytes, coverage->alpha.span(), pixels.width(), pixels.height(), color, mode,
-                                         opacity))
-                return std::nullopt;
-            const std::optional<PlatformImage> filled =
-                ImageEditorRGBAImage::image(pixels.width(), pixels.height(), *bytes, layer.image.size);
-            if (!filled)
-                return std::nullopt;
-            return withTransparencyLock(viewModel, layer, *filled, preservesTransparency);
-        });
+    runSelectionFill(viewModel,
+                     [color, mode, preservesTransparency,
+                      opacity](const ImageEditorSelectionEditScope& scope, const ImageEditorSelectionEditLayer& target,
+                               QSize pixels) -> std::optional<ImageEditorSelectionLayerEdit> {
+                         const ImageEditorLayer& layer = target.layer;
+                         const bool locks = preservesTransparency || target.isTransparencyLocked;
+                         if (std::optional<ImageEditorSelectionLayerEdit> filled =
+                                 boxedColorFill(scope, layer, color, mode, opacity, locks)) {
+                             if (filled->boxPixels)
+                                 return filled;
+                             if (filled->image == layer.image)
+                                 return std::nullopt;
+                             if (!locks)
+                                 return filled;
+                             return ImageEditorSelectionLayerEdit(
+                                 withTransparencyLock(target, std::move(filled->image), preservesTransparency));
+                         }
+                         std::optional<std::vector<std::uint8_t>> bytes =
+                             ImageEditorRGBAImage::premultipliedBytes(layer.image, pixels.width(), pixels.height());
+                         const std::optional<ImageEditorSelectionMask> coverage = layerCoverage(scope, layer, pixels);
+                         if (!bytes || !coverage
+                             || !compositeColorPixels(*bytes, coverage->alpha.span(), pixels.width(), pixels.height(),
+                                                      color, mode, opacity))
+                             return std::nullopt;
+                         const std::optional<PlatformImage> filled =
+                             ImageEditorRGBAImage::image(pixels.width(), pixels.height(), *bytes, layer.image.size);
+                         if (!filled)
+                             return std::nullopt;
+                         return withTransparencyLock(target, *filled, preservesTransparency);
+                     });
 }
 
 void fillSelectionWithPattern(ImageEditorViewModel& viewModel, const ImageEditorPatternFillContent& pattern,
@@ -488,31 +329,33 @@ void fillSelectionWithPattern(ImageEditorViewModel& viewModel, const ImageEditor
         fillQuickMaskWithPattern(viewModel, pattern, mode, opacity);
         return;
     }
-    commitSelectionFill(
-        viewModel, [&](const ImageEditorLayer& layer, QSize pixels) -> std::optional<SelectionFillEdit> {
-            const ImageEditorDocument& document = viewModel.document.get();
+    runSelectionFill(
+        viewModel,
+        [pattern, mode, preservesTransparency, alignsWithCanvas,
+         opacity](const ImageEditorSelectionEditScope& scope, const ImageEditorSelectionEditLayer& target,
+                  QSize pixels) -> std::optional<ImageEditorSelectionLayerEdit> {
+            const ImageEditorLayer& layer = target.layer;
             const ImageEditorPatternFillContent aligned =
                 ImageEditorSelectionPatternAlignment::alignedContent(pattern, alignsWithCanvas, layer.frame);
-            const bool keepsTransparency = preservesTransparency || document.isTransparencyLockedInHierarchy(layer);
-            if (const std::optional<ImageEditorPatternBox> boxed = boxedPatternComposite(
-                    document, layer, aligned,
-                    {false, mode, opacity, viewModel.selectionSettings.feather.get(), keepsTransparency})) {
+            const bool keepsTransparency = preservesTransparency || target.isTransparencyLocked;
+            if (const std::optional<ImageEditorPatternBox> boxed =
+                    boxedPatternComposite(scope.selection, scope.canvasSize, layer, aligned,
+                                          {false, mode, opacity, scope.feather, keepsTransparency})) {
                 if (boxed->box.isEmpty())
                     return layer.image;
-                // The box alone, written into the layer in place, when the
-                // layer is its own working bitmap.
+                // The box alone, written into the layer in place, when the layer
+                // is its own working bitmap.
                 if (hasBitmapBackedBytes(layer.image) && boxed->after.format() == workingFormat
                     && boxed->after.size() == boxed->box.size())
-                    return SelectionFillEdit(boxed->box, boxed->after);
+                    return ImageEditorSelectionLayerEdit(boxed->box, boxed->after);
                 QImage bitmap = largeImageCopy(layer.image.bitmap, LargeBufferReuse::returned);
                 if (bitmap.isNull())
                     return std::nullopt;
                 writePatternBoxRows(bitmap, *boxed);
-                return SelectionFillEdit(PlatformImage(layer.image.size, std::move(bitmap)), boxed->box);
+                return ImageEditorSelectionLayerEdit(PlatformImage(layer.image.size, std::move(bitmap)), boxed->box);
             }
             const std::optional<PlatformImage> coverage =
-                maskRegionImage(*document.selection, false, layer.frame, layer.image.size, document.canvasSize,
-                                viewModel.selectionSettings.feather.get());
+                maskRegionImage(scope.selection, false, layer.frame, layer.image.size, scope.canvasSize, scope.feather);
             if (!coverage)
                 return std::nullopt;
             const PlatformImage tile = renderImage(aligned, false, layer.image.size.width(), layer.image.size.height());
@@ -524,71 +367,8 @@ void fillSelectionWithPattern(ImageEditorViewModel& viewModel, const ImageEditor
                 compositeSourcePixels(*coverage, mode, layer.image, *source, opacity);
             if (!filled)
                 return std::nullopt;
-            return withTransparencyLock(viewModel, layer, *filled, preservesTransparency);
+            return withTransparencyLock(target, *filled, preservesTransparency);
         });
-}
-
-void strokeSelection(ImageEditorViewModel& viewModel)
-{
-    const double margin =
-        std::max(viewModel.brush.brushSize.get(), 1.0) * 0.5 + std::max(viewModel.selectionSettings.feather.get(), 0.0);
-    const std::optional<std::vector<qsizetype>> targets = fillTargets(viewModel, margin);
-    if (!targets)
-        return;
-    const ImageEditorSelection selection = *viewModel.document.get().selection;
-    commitLayerEdits(
-        viewModel, *targets,
-        [&](const ImageEditorLayer& layer) -> std::optional<SelectionFillEdit> {
-            if (std::optional<SelectionFillEdit> boxed = boxedStrokedLayer(viewModel, layer, selection, margin))
-                return boxed;
-            return strokedLayerImage(viewModel, layer, selection, margin);
-        },
-        "imageEditor.history.selectionStroke", "imageEditor.history.selectionStrokeSelected",
-        "imageEditor.status.selectionStroked", "imageEditor.status.selectionStrokedSelected");
-}
-
-std::optional<PlatformImage> strokedLayerImage(const ImageEditorViewModel& viewModel, const ImageEditorLayer& layer,
-                                               const ImageEditorSelection& selection, double margin)
-{
-    const ImageEditorDocument& document = viewModel.document.get();
-    const QSizeF canvas = document.canvasSize;
-    if (!selection.intersectsRect(layer.frame, canvas, margin))
-        return std::nullopt;
-    if (!(layer.image.size.width() > 0) || !(layer.image.size.height() > 0) || !(layer.frame.width() > 0)
-        || !(layer.frame.height() > 0) || !layer.image.hasBitmap())
-        return std::nullopt;
-    const QPen pen = selectionStrokePen(viewModel);
-    std::optional<PlatformImage> stroke =
-        ImageEditorViewModel::renderImage(canvas, [&](QPainter& painter, const QRectF&) {
-            painter.setRenderHint(QPainter::Antialiasing, true);
-            painter.setPen(pen);
-            painter.setBrush(Qt::NoBrush);
-            painter.drawPath(selection.path());
-        });
-    if (!stroke)
-        return std::nullopt;
-    const double feather = viewModel.selectionSettings.feather.get();
-    if (feather > 0)
-        if (std::optional<PlatformImage> blurred = ImageEditorImageProcessing::gaussianBlurredImage(feather, *stroke))
-            stroke = std::move(blurred);
-    const std::optional<PlatformImage> result =
-        ImageEditorViewModel::renderImage(layer.image.size, [&](QPainter& painter, const QRectF& rect) {
-            painter.setCompositionMode(QPainter::CompositionMode_Source);
-            painter.drawImage(rect, layer.image.bitmap);
-            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-            // The stroke's part under the frame, in its own pixels.
-            const double sx = stroke->bitmap.width() / canvas.width();
-            const double sy = stroke->bitmap.height() / canvas.height();
-            painter.drawImage(rect, stroke->bitmap,
-                              QRectF(layer.frame.left() * sx, layer.frame.top() * sy, layer.frame.width() * sx,
-                                     layer.frame.height() * sy));
-        });
-    if (!result)
-        return std::nullopt;
-    if (document.isTransparencyLockedInHierarchy(layer))
-        if (std::optional<PlatformImage> kept = imagePreservingTransparency(*result, layer.image))
-            return kept;
-    return result;
 }
 
 } // namespace nilt

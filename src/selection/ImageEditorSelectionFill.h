@@ -2,24 +2,19 @@
 
 #include "document/adjustments/ImageEditorPatternFillContent.h"
 #include "document/styles/ImageEditorBlendMode.h"
-#include "platform/PlatformImage.h"
 #include "platform/RGBAColor.h"
 #include "selection/ImageEditorSelectionFillTargets.h"
 
-#include <QRectF>
-#include <QSizeF>
-
 #include <cstdint>
-#include <optional>
 #include <span>
 
 namespace nilt {
 
 class ImageEditorViewModel;
 
-// Filling and stroking the selection on every selection edit target. A fill
-// or stroke either changes nothing (a status only) or records one undo step
-// and one history entry for all the layers it changed.
+// Filling the selection on every selection edit target. A fill either
+// changes nothing (a status only) or records one undo step and one history
+// entry for all the layers it changed.
 
 // The Fill sheet: opening resets the contents to the foreground colour,
 // normal mode, full opacity and no transparency lock (the pattern, its
@@ -47,15 +42,5 @@ void fillSelectionWithPattern(ImageEditorViewModel& viewModel, const ImageEditor
 // fit width x height.
 bool compositeColorPixels(std::span<std::uint8_t> pixels, std::span<const std::uint8_t> coverage, qint64 width,
                           qint64 height, const RGBAColor& color, ImageEditorBlendMode mode, double opacity);
-
-// Strokes the selection's outline (its points, not its mask) in the
-// foreground colour at the painting opacity, the brush size wide and blurred
-// by the feather.
-void strokeSelection(ImageEditorViewModel& viewModel);
-// One layer with the stroke drawn over it; nothing when the stroke does not
-// reach it or an image cannot be made.
-[[nodiscard]] std::optional<PlatformImage> strokedLayerImage(const ImageEditorViewModel& viewModel,
-                                                             const ImageEditorLayer& layer,
-                                                             const ImageEditorSelection& selection, double margin);
 
 } // namespace nilt

@@ -10,6 +10,7 @@
 #include "selection/ImageEditorHistoryFill.h"
 #include "selection/ImageEditorQuickMask.h"
 #include "selection/ImageEditorSelectionFill.h"
+#include "selection/ImageEditorSelectionStroke.h"
 
 #include <gtest/gtest.h>
 

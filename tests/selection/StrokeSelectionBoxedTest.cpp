@@ -5,7 +5,7 @@
 
 #include "document/ImageEditorSelection.h"
 #include "editor/ImageEditorViewModel.h"
-#include "selection/ImageEditorSelectionFill.h"
+#include "selection/ImageEditorSelectionStroke.h"
 
 #include <gtest/gtest.h>
 

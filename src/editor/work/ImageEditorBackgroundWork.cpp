@@ -2,7 +2,6 @@
 
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
-#include "editor/layers/ImageEditorLayerTurnLanding.h"
 #include "editor/work/ImageEditorWorkerPools.h"
 #include "platform/L10n.h"
 #include "platform/WorkerPriority.h"
@@ -33,9 +32,15 @@ QString busyText(const QString& status) { return L10n::format(QStringLiteral("im
 // whoever waits for it, on the waiting thread. A pool whose new thread
 // fails to start (the process short of memory) never runs the task it gave
 // that thread, so a wait must never count on the pool alone.
+//
+// The work goes once it has run, and its finishing step is held here alone
+// for the landing to take: a copy left behind (in a future's results, or in
+// a task still queued) would share the bitmaps they hold, and the next edit
+// that writes one in place would copy a whole layer.
 struct ClaimedWork {
     Work work;
-    QPromise<Finish> promise;
+    Finish finish;
+    QPromise<void> promise;
     std::atomic<bool> claimed{false};
 
     void runOnce()
@@ -44,7 +49,7 @@ struct ClaimedWork {
             return;
         promise.start();
         try {
-            promise.addResult(work());
+            finish = std::exchange(work, {})();
         } catch (...) {
             promise.setException(std::current_exception());
         }
@@ -62,7 +67,7 @@ public:
     explicit Runner(ImageEditorViewModel& viewModel) : QObject(&viewModel), viewModel_(viewModel)
     {
         setObjectName(name());
-        QObject::connect(&watcher_, &QFutureWatcher<Finish>::finished, this, [this] {
+        QObject::connect(&watcher_, &QFutureWatcher<void>::finished, this, [this] {
             if (running_)
                 land();
         });
@@ -126,7 +131,7 @@ public:
         status_ = status;
         setStatusText(viewModel_, status);
         if (!runsInBackground_) {
-            finished_ = work();
+            finished_ = std::exchange(work, {})();
             land();
             return;
         }
@@ -161,11 +166,14 @@ private:
 
     void land()
     {
-        // Taken out of the future, not copied: a landing holds what the work
-        // made (a layer's bitmaps), which the future would otherwise keep
-        // shared until the next run, so that the next write in place of
-        // those bitmaps copied them whole.
-        Finish finish = runsInBackground_ ? watcher_.future().takeResult() : std::exchange(finished_, {});
+        Finish finish;
+        if (runsInBackground_) {
+            // What the work threw is thrown here.
+            watcher_.waitForFinished();
+            finish = std::exchange(claimed_->finish, {});
+        } else {
+            finish = std::exchange(finished_, {});
+        }
         claimed_.reset();
         const bool stale = writes_ > 0 && landing_ != Landing::reportsOutcome;
         subscription_.reset();
@@ -174,7 +182,7 @@ private:
             setStatus(viewModel_, "imageEditor.status.workDiscarded");
         } else {
             if (finish)
-                finish(viewModel_);
+                std::exchange(finish, {})(viewModel_);
             // The status is always written, so whatever shows the running
             // work hears that it ended; a text about the work itself gives
             // way.
@@ -190,7 +198,7 @@ private:
     }
 
     ImageEditorViewModel& viewModel_;
-    QFutureWatcher<Finish> watcher_;
+    QFutureWatcher<void> watcher_;
     std::shared_ptr<ClaimedWork> claimed_;
     PublishedSubscription subscription_;
     Finish finished_;
@@ -301,9 +309,6 @@ void landWorkThatGivesWay(ImageEditorViewModel& viewModel)
 {
     if (Runner* runner = Runner::find(viewModel); runner && runner->givesWay())
         runner->finishRunning();
-    // A stroke released while a turn's pixels were being made waits for
-    // them, and gives way as such work does.
-    landLayerTurnThatWorkWaitsFor(viewModel);
 }
 
 } // namespace nilt::ImageEditorBackgroundWork

@@ -13,6 +13,7 @@
 #include "selection/ImageEditorSelectionFillTargets.h"
 #include "selection/ImageEditorSelectionModifyCommands.h"
 #include "selection/ImageEditorSelectionOperations.h"
+#include "selection/ImageEditorSelectionStroke.h"
 #include "selection/ImageEditorWholeSelectionCommands.h"
 #include "ui/inspector/ImageEditorInspectorControls.h"
 #include "ui/inspector/ImageEditorInspectorFlowLayout.h"

@@ -1,5 +1,7 @@
 #include "automation/selection/AutomationSelectionSupport.h"
 
+#include "editor/work/ImageEditorBackgroundWork.h"
+
 #include <gtest/gtest.h>
 
 namespace nilt {
@@ -85,6 +87,28 @@ TEST(SelectionEditTools, EditActionsCheckSelectionThenCapability)
     ASSERT_TRUE(f.call(u"nilt.selection.edit"_s, {{u"action"_s, u"fillForeground"_s}}));
     EXPECT_EQ(f.pixel(30, 30), QColor(Qt::red));
     EXPECT_EQ(f.pixel(5, 5), QColor(Qt::white));
+}
+
+// A window leaves a fill or stroke of a large canvas to a worker; a client
+// still reads the result as its call returns.
+TEST(SelectionEditTools, FillAndStrokeAnswerOnceMadeOnACanvasAWindowWouldLeaveToAWorker)
+{
+    AutomationFixture f(2100, 2100);
+    ImageEditorBackgroundWork::setRunsInBackground(f.model, true);
+    ASSERT_TRUE(f.call(u"nilt.selection.rectangle"_s, test::rectangle(200, 200, 1600, 1600)));
+    f.model.colors.foregroundColor = RGBAColor{1, 0, 0, 1};
+    f.model.brush.brushSize = 20;
+    f.model.brush.opacity = 1;
+    for (const char* action : {"fillForeground", "stroke"}) {
+        SCOPED_TRACE(action);
+        const std::size_t before = f.historyCount();
+        ASSERT_TRUE(f.call(u"nilt.selection.edit"_s, {{u"action"_s, QString::fromLatin1(action)}}));
+        EXPECT_FALSE(ImageEditorBackgroundWork::isRunning(f.model));
+        EXPECT_EQ(f.historyCount(), before + 1);
+    }
+    EXPECT_EQ(f.pixel(1000, 1000), QColor(Qt::red));
+    EXPECT_EQ(f.pixel(195, 1000), QColor(Qt::red)) << "the stroke, outside the fill";
+    EXPECT_EQ(f.pixel(100, 100), QColor(Qt::white));
 }
 
 TEST(SelectionEditTools, QuickMaskFillsNeedNoSelectionBoundsButAFillableTarget)

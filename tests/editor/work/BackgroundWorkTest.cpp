@@ -55,22 +55,33 @@ TEST(BackgroundWork, AWaitForWorkWhoseThreadNeverStartedDoesTheWorkItself)
     EXPECT_EXIT(finishWithNoThreadToSpare(), testing::ExitedWithCode(0), "");
 }
 
-// What a landing holds (a layer's bitmap, say) goes with it: kept by the
-// finished run, it would make the next write in place of that bitmap copy
-// it whole.
-TEST(BackgroundWork, ALandedRunKeepsNothingOfWhatItMade)
+// Once a run has landed, from its worker or from a wait for it, nothing of
+// it holds a bitmap it read or made: the next edit may write either in place
+// without copying it.
+TEST(BackgroundWork, ALandedRunHoldsNothingItReadOrMade)
 {
     auto viewModel = test::makeViewModel();
     Work::setRunsInBackground(*viewModel, true);
-    QImage made(64, 64, QImage::Format_RGBA8888_Premultiplied);
-    made.fill(Qt::white);
-    bool landed = false;
-    ASSERT_TRUE(Work::start(*viewModel, QStringLiteral("Working"), [&]() -> Work::Finish {
-        return [&landed, bitmap = made](ImageEditorViewModel&) { landed = !bitmap.isNull(); };
-    }));
-    ASSERT_TRUE(test::waitUntil([&] { return !Work::isRunning(*viewModel); }));
-    EXPECT_TRUE(landed);
-    EXPECT_TRUE(made.isDetached());
+    for (const bool waited : {false, true}) {
+        SCOPED_TRACE(waited ? "landed by a wait" : "landed from its worker");
+        QImage read(32, 32, QImage::Format_RGBA8888_Premultiplied);
+        read.fill(Qt::red);
+        QImage landed;
+        ASSERT_TRUE(Work::start(
+            *viewModel, QStringLiteral("Working"),
+            [read, &landed]() -> Work::Finish {
+                QImage made = read.copy();
+                made.fill(Qt::blue);
+                return [made, &landed](ImageEditorViewModel&) { landed = made; };
+            },
+            Work::Landing::givesWay));
+        if (waited)
+            Work::finishRunning(*viewModel);
+        ASSERT_TRUE(test::waitUntil([&] { return !Work::isRunning(*viewModel); }));
+        ASSERT_FALSE(landed.isNull());
+        EXPECT_TRUE(landed.isDetached());
+        EXPECT_TRUE(read.isDetached());
+    }
 }
 
 // Work too short to lose the race to the caller: its result still lands on a

@@ -1,0 +1,182 @@
+// Through a whole editor window over a canvas larger than a frame's work:
+// the Fill sheet's Fill and Edit > Stroke make their pixels on a worker, the
+// layer untouched and the status saying what runs meanwhile, and land as one
+// step with the pixels the command makes at once; the next command lands
+// them first rather than being refused.
+#include "canvas/LargeWriteWindowFixture.h"
+
+#include "document/adjustments/ImageEditorPatternFillContent.h"
+#include "editor/work/ImageEditorBackgroundWork.h"
+#include "platform/L10n.h"
+#include "selection/ImageEditorSelectionFill.h"
+#include "selection/ImageEditorSelectionStroke.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+
+#include <functional>
+
+namespace nilt {
+namespace {
+
+using test::settle;
+using test::waitUntil;
+
+class SelectionEditsOnALargeCanvas : public ::testing::Test, public test::LargeWriteWindowFixture {
+public:
+    SelectionEditsOnALargeCanvas()
+    {
+        model().colors.foregroundColor = RGBAColor{0, 0.6, 0.2, 1};
+        model().brush.brushSize = 24;
+        model().brush.opacity = 0.8;
+        model().selectionSettings.feather = 3;
+        model().document.modify([](ImageEditorDocument& d) {
+            d.selection = ImageEditorSelection::ellipse(QRectF(side * 0.2, side * 0.25, side * 0.5, side * 0.4));
+        });
+        settle();
+    }
+    const QImage& topPixels() const { return model().document.get().layers[1].image.bitmap; }
+    QString status() const { return model().workspace.statusText.get(); }
+    // As a user chooses it: its menu asks again whether it runs first.
+    void choose(const char* command) const
+    {
+        QAction* action = menuItem(command);
+        ASSERT_NE(action, nullptr);
+        for (QObject* holder : action->associatedObjects())
+            if (auto* menu = qobject_cast<QMenu*>(holder))
+                emit menu->aboutToShow();
+        ASSERT_TRUE(action->isEnabled()) << command;
+        action->trigger();
+    }
+    static QString text(const char* key) { return L10n::string(QString::fromLatin1(key)); }
+    static QDialog* shownFillSheet()
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->objectName() == QLatin1String("image-editor-selection-fill-sheet") && widget->isVisible())
+                return static_cast<QDialog*>(widget);
+        return nullptr;
+    }
+    // The layer as the command leaves it made at once, in place, from the
+    // document as it is now; the command is then undone.
+    template <typename Command>
+    QImage madeAtOnce(const Command& command)
+    {
+        const std::size_t steps = model().undoStack.size();
+        ImageEditorBackgroundWork::ForegroundScope atOnce(model());
+        command(model());
+        const QImage made = topPixels().copy();
+        EXPECT_EQ(model().undoStack.size(), steps + 1) << status().toStdString();
+        model().undo();
+        settle();
+        return made;
+    }
+};
+
+TEST_F(SelectionEditsOnALargeCanvas, TheFillSheetFillsOnAWorkerAndLandsAsOneStep)
+{
+    const QImage expected = madeAtOnce([](ImageEditorViewModel& m) {
+        fillSelectionWithColor(m, RGBAColor{0, 0.6, 0.2, 1}, ImageEditorBlendMode::normal, false, 1);
+    });
+    const QImage before = topPixels();
+    ASSERT_FALSE(expected == before);
+    const std::size_t steps = model().undoStack.size();
+    choose("imageEditor.action.fillDialog");
+    ASSERT_TRUE(waitUntil([] { return shownFillSheet() != nullptr; }));
+    auto* fill = shownFillSheet()->findChild<QPushButton*>(QStringLiteral("image-editor-fill-apply"));
+    ASSERT_NE(fill, nullptr);
+
+    holdDocumentWork();
+    QTest::mouseClick(fill, Qt::LeftButton);
+    settle();
+    // Not a pixel was written on the window's thread while the work waits.
+    EXPECT_EQ(topPixels().cacheKey(), before.cacheKey());
+    EXPECT_TRUE(ImageEditorBackgroundWork::isRunning(model()));
+    EXPECT_EQ(status(), text("imageEditor.status.selectionFillRunning"));
+    letDocumentWorkGo();
+    ASSERT_TRUE(waitUntil([&] { return model().undoStack.size() == steps + 1; }));
+    EXPECT_TRUE(topPixels() == expected);
+    EXPECT_EQ(model().document.get().history.back().title, text("imageEditor.history.selectionFill"));
+    EXPECT_EQ(status(), text("imageEditor.status.selectionFilled"));
+
+    model().undo();
+    ASSERT_TRUE(waitUntil([&] { return !ImageEditorBackgroundWork::isRunning(model()); }));
+    EXPECT_TRUE(topPixels() == before);
+}
+
+// The fills that leave the box for the whole layer (the transparency lock,
+// a pattern, a layer scaled on the canvas) give on a worker
+// the pixels they give at once.
+TEST_F(SelectionEditsOnALargeCanvas, EveryWayOfFillingGivesOnAWorkerThePixelsItGivesAtOnce)
+{
+    const auto colour = [](ImageEditorBlendMode mode, bool keepsTransparency) {
+        return [mode, keepsTransparency](ImageEditorViewModel& m) {
+            fillSelectionWithColor(m, RGBAColor{0.9, 0.3, 0.1, 0.8}, mode, keepsTransparency, 0.7);
+        };
+    };
+    const auto pattern = [](ImageEditorViewModel& m) {
+        fillSelectionWithPattern(m, ImageEditorPatternFillContent{}, ImageEditorBlendMode::multiply, false, true, 0.8);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(ImageEditorViewModel&)> fill;
+        bool scaledLayer = false;
+    };
+    const Case cases[] = {
+        {"dissolve", colour(ImageEditorBlendMode::dissolve, false)},
+        {"transparency kept", colour(ImageEditorBlendMode::screen, true)},
+        {"pattern", pattern},
+        {"a layer scaled on the canvas", colour(ImageEditorBlendMode::normal, false), true},
+    };
+    // Half clear, so that the lock has pixels to keep.
+    model().document.modify([](ImageEditorDocument& d) {
+        QImage pixels = d.layers[1].image.bitmap.copy();
+        QPainter(&pixels).fillRect(QRect(0, 0, side, side / 2), Qt::transparent);
+        d.layers.edit(1).image = PlatformImage(std::move(pixels));
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.scaledLayer)
+            model().document.modify([](ImageEditorDocument& d) {
+                d.layers.edit(1).frame = QRectF(side * 0.1, side * 0.1, side * 0.8, side * 0.8);
+            });
+        settle();
+        const QImage expected = madeAtOnce(c.fill);
+        const std::size_t steps = model().undoStack.size();
+        c.fill(model());
+        EXPECT_TRUE(ImageEditorBackgroundWork::isRunning(model()));
+        ASSERT_TRUE(waitUntil([&] { return model().undoStack.size() == steps + 1; }));
+        EXPECT_TRUE(topPixels() == expected);
+    }
+}
+
+TEST_F(SelectionEditsOnALargeCanvas, StrokeRunsOnAWorkerAndTheNextCommandLandsItFirst)
+{
+    const QImage expected = madeAtOnce([](ImageEditorViewModel& m) { strokeSelection(m); });
+    const QImage before = topPixels();
+    ASSERT_FALSE(expected == before);
+    const std::size_t steps = model().undoStack.size();
+
+    holdDocumentWork();
+    choose("imageEditor.action.strokeSelection");
+    settle();
+    EXPECT_EQ(topPixels().cacheKey(), before.cacheKey());
+    EXPECT_EQ(status(), text("imageEditor.status.selectionStrokeRunning"));
+    // The pool is still held: Deselect lands the stroke on its own thread
+    // first, then takes its own step.
+    choose("imageEditor.action.clearSelection");
+    settle();
+    EXPECT_FALSE(ImageEditorBackgroundWork::isRunning(model()));
+    ASSERT_EQ(model().undoStack.size(), steps + 2);
+    EXPECT_FALSE(model().document.get().selection.has_value());
+    EXPECT_TRUE(topPixels() == expected);
+    const auto& history = model().document.get().history;
+    EXPECT_EQ(history[history.size() - 2].title, text("imageEditor.history.selectionStroke"));
+    letDocumentWorkGo();
+}
+
+} // namespace
+} // namespace nilt
