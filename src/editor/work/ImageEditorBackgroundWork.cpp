@@ -2,6 +2,7 @@
 
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorLayerTurnLanding.h"
 #include "editor/work/ImageEditorWorkerPools.h"
 #include "platform/L10n.h"
 #include "platform/WorkerPriority.h"
@@ -309,6 +310,9 @@ void landWorkThatGivesWay(ImageEditorViewModel& viewModel)
 {
     if (Runner* runner = Runner::find(viewModel); runner && runner->givesWay())
         runner->finishRunning();
+    // A stroke released while a turn's pixels were being made waits for
+    // them, and gives way as such work does.
+    landLayerTurnThatWorkWaitsFor(viewModel);
 }
 
 } // namespace nilt::ImageEditorBackgroundWork
