@@ -6,7 +6,8 @@
 // up with. A brush stroke paints the mask on a worker too and lands as its
 // step, and the grey view is made there once, not on every redraw; left,
 // it gives back the document's reductions as they were, halved on no
-// thread.
+// thread. The auto-erasing pencil reads the mask where it is pressed, not
+// the whole mask made on the window's thread.
 #include "canvas/LargeWriteWindowFixture.h"
 
 #include "document/ImageEditorSelection.h"
@@ -72,6 +73,11 @@ public:
     ImageEditorCanvasDisplayImageCache& shownLevels() const
     {
         return canvas().layerStack().find<ImageEditorCanvasDocumentImageLayer>()->cache();
+    }
+    std::uint8_t maskAt(QPointF point) const
+    {
+        const ImageEditorSelectionMask& mask = *model().document.get().selection->rasterMask;
+        return mask.alpha[std::size_t(point.y()) * std::size_t(mask.width) + std::size_t(point.x())];
     }
     std::optional<QImage> overlayShown() const
     {
@@ -259,6 +265,46 @@ TEST_F(QuickMaskWindow, LeftTheGreyViewGivesBackTheDocumentsReductionsHalvedNowh
         return shown.blue() > 200 && shown.red() < 50;
     })) << "the blue layer, the red one hidden";
     type(Qt::Key_Q);
+}
+
+TEST_F(QuickMaskWindow, TheAutoErasingPencilReadsTheMaskWhereItIsPressedWithoutMakingIt)
+{
+    struct Case {
+        const char* name;
+        QPointF from;
+        std::uint8_t painted;
+    };
+    // Black, the foreground, hides; pressed where the mask is hidden already
+    // the pencil paints the background's white and reveals.
+    const Case cases[] = {
+        {"pressed where hidden: reveals", QPointF(side * 0.1, side * 0.5), 255},
+        {"pressed where selected: hides", QPointF(side * 0.45, side * 0.5), 0},
+    };
+    model().brush.pencilAutoEraseEnabled = true;
+    model().brush.brushSize = 40;
+    for (const Case& press : cases) {
+        SCOPED_TRACE(press.name);
+        select(ellipse(side * 0.25));
+        type(Qt::Key_Q);
+        ASSERT_TRUE(waitUntil([&] { return overlayShown().has_value(); }));
+        model().tool.selectedTool = ImageEditorTool::pencil;
+        settle();
+        const std::size_t steps = model().undoStack.size();
+        const QPointF to = press.from + QPointF(side * 0.1, 0);
+        const std::int64_t madeOnMain = largeBufferBytesMadeOnMainThread();
+        mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at(press.from.x(), press.from.y()));
+        for (int i = 1; i <= 4; ++i) {
+            const QPointF step = press.from + (to - press.from) * (i / 4.0);
+            mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, at(step.x(), step.y()));
+        }
+        mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at(to.x(), to.y()));
+        ASSERT_TRUE(waitUntil([&] { return isIdle() && model().undoStack.size() == steps + 1; }));
+        EXPECT_EQ(largeBufferBytesMadeOnMainThread() - madeOnMain, 0) << "no mask made to read one byte";
+        ASSERT_TRUE(model().document.get().selection->rasterMask);
+        EXPECT_EQ(maskAt((press.from + to) / 2), press.painted);
+        type(Qt::Key_Q);
+        ASSERT_FALSE(model().selectionSettings.isQuickMaskMode.get());
+    }
 }
 
 } // namespace
