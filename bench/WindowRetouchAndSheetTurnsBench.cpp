@@ -11,12 +11,13 @@
 // in the properties; in the History panel a click on the entry ten steps
 // back, its restore, and Undo to come forward again; Quick Mask on and off
 // over an elliptical selection, then on again, a brush drag across the
-// ellipse's edge painting the mask, the grey view with the pointer moving
-// over it, and off; Edit > Fill's sheet and its Fill button;
-// Edit > Stroke. A 4096 × 4096 document of `layers` full-canvas layers (a
-// white background, half-transparent flat colours above it, the top one
-// striped so the tools have edges to work on), the top one selected. One
-// frame at 60 Hz is 16.7 ms: a turn longer than that is a lost frame.
+// ellipse's edge painting the mask (and, taken back, one of the pencil
+// auto-erasing), the grey view with the pointer moving over it, and off;
+// Edit > Fill's sheet and its Fill button; Edit > Stroke. A 4096 × 4096
+// document of `layers` full-canvas layers (a white background,
+// half-transparent flat colours above it, the top one striped so the tools
+// have edges to work on), the top one selected. One frame at 60 Hz is
+// 16.7 ms: a turn longer than that is a lost frame.
 
 #include "LargeCanvasActions.h"
 
@@ -231,6 +232,17 @@ struct RetouchAndSheetWindow : bench::LargeCanvasActions<RetouchAndSheetWindow> 
         // mask changed, and leaving with a painted mask.
         triggered("imageEditor.action.quickMask");
         settle();
+        // The auto-erasing pencil over the ellipse's mask, which asks what
+        // the mask holds where it is pressed; taken back, so the brush below
+        // paints the ellipse as before.
+        const std::size_t beforePencil = undoSteps();
+        model.brush.pencilAutoEraseEnabled = true;
+        useTool(ImageEditorTool::pencil);
+        drag("quick_mask_pencil_auto_erase", QPointF(retouchSide * 0.1, retouchSide * 0.3),
+             QPointF(retouchSide * 0.3, retouchSide * 0.3), 10, false);
+        model.brush.pencilAutoEraseEnabled = false;
+        expect(undoSteps() == beforePencil + 1, "the pencil left no undo step in Quick Mask");
+        undo(int(undoSteps() - beforePencil));
         model.brush.brushSize = 200;
         useTool(ImageEditorTool::brush);
         drag("quick_mask_stroke", QPointF(retouchSide * 0.1, retouchSide * 0.5),

@@ -137,8 +137,7 @@ const QImage& ImageEditorCanvasDisplayImageCache::image(const QImage& source, in
             key_ = source.cacheKey();
         }
     }
-    if (reduced_.empty() || key_ != source.cacheKey()) {
-        clear();
+    if ((reduced_.empty() || key_ != source.cacheKey()) && !replaceHeld(source.cacheKey())) {
         key_ = source.cacheKey();
         // Level 0 is the source itself, never held here: a bitmap the cache
         // shared could not be written in place by its owner.
@@ -281,6 +280,8 @@ void ImageEditorCanvasDisplayImageCache::adopt(Made made)
 {
     if (made.sourceKey == 0 || (!reduced_.empty() && key_ == made.sourceKey) || made.reduced.empty())
         return;
+    if (replaceHeld(made.sourceKey))
+        return;
     key_ = made.sourceKey;
     convertedOfFull_.reset();
     display_ = std::move(made.display);
@@ -349,12 +350,44 @@ void ImageEditorCanvasDisplayImageCache::update(const QImage& source, std::span<
     }
 }
 
-void ImageEditorCanvasDisplayImageCache::clear()
+void ImageEditorCanvasDisplayImageCache::keepWhileReplaced(qint64 key)
+{
+    keptKey_ = key;
+    if (spare_ && spare_->key != key)
+        spare_.reset();
+}
+
+bool ImageEditorCanvasDisplayImageCache::replaceHeld(qint64 nextKey)
+{
+    std::optional<Levels> held;
+    if (!reduced_.empty() && key_ != 0 && key_ == keptKey_)
+        held = Levels{key_, std::move(reduced_), std::move(display_), std::move(convertedOfFull_)};
+    clearHeld();
+    const bool restored = spare_ && spare_->key == nextKey;
+    if (restored) {
+        key_ = spare_->key;
+        reduced_ = std::move(spare_->reduced);
+        display_ = std::move(spare_->display);
+        convertedOfFull_ = std::move(spare_->convertedOfFull);
+        spare_.reset();
+    }
+    if (held)
+        spare_ = std::move(held);
+    return restored;
+}
+
+void ImageEditorCanvasDisplayImageCache::clearHeld()
 {
     reduced_.clear();
     display_.clear();
     convertedOfFull_.reset();
     key_ = 0;
+}
+
+void ImageEditorCanvasDisplayImageCache::clear()
+{
+    clearHeld();
+    spare_.reset();
 }
 
 QImage ImageEditorCanvasDisplayImageCache::halved(const QImage& image)

@@ -59,6 +59,15 @@ public:
     // source held already.
     void adopt(Made made);
 
+    // Keeps the levels of the image with `key` (the document's composite)
+    // in a spare slot while another stands in for it (the quick mask's grey
+    // view, a mask shown alone), so showing it again halves nothing. At most
+    // one spare; one of another key is dropped here, and 0 drops it.
+    void keepWhileReplaced(qint64 key);
+    // The key of the spare's image, 0 when none is held: for tests.
+    [[nodiscard]] qint64 spareKey() const { return spare_ ? spare_->key : 0; }
+
+    // Drops what is held, the spare too.
     void clear();
 
     // The pixels halved or converted for the screen since the cache was
@@ -89,12 +98,26 @@ private:
     // Converts what of `shown` the full-size screen copy lacks, making it
     // (unwritten) first.
     void convertShownOfFull(const QImage& source, const QRect& shown);
+    // Before the image held is replaced by one with `nextKey`: sets the held
+    // levels aside if they are the kept image's, then holds nothing, or the
+    // spare's when it is of `nextKey`. Gives whether it was.
+    bool replaceHeld(qint64 nextKey);
+    void clearHeld();
+
+    struct Levels {
+        qint64 key = 0;
+        std::vector<QImage> reduced;
+        std::vector<QImage> display;
+        std::optional<QRegion> convertedOfFull;
+    };
 
     qint64 key_ = 0;
     std::vector<QImage> reduced_; // in the source's format; [0] is the source, not kept
     std::vector<QImage> display_; // screen copies of the levels drawn so far
     // The part of the full-size screen copy converted so far, when not all.
     std::optional<QRegion> convertedOfFull_;
+    qint64 keptKey_ = 0;
+    std::optional<Levels> spare_;
     qint64 pixelsMade_ = 0;
     qint64 pixelsHalved_ = 0;
 };

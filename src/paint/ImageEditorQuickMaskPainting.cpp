@@ -13,6 +13,7 @@
 #include "pixels/ImageEditorPixelEquality.h"
 #include "platform/ImageLimits.h"
 #include "platform/L10n.h"
+#include "platform/PlatformImage.h"
 #include "render/ImageEditorFrameBudget.h"
 #include "render/selection/ImageEditorQuickMaskFillCompositor.h"
 
@@ -229,16 +230,20 @@ bool quickMaskPencilAutoErases(const ImageEditorViewModel& viewModel, QPointF po
 {
     const ImageEditorDocument& document = viewModel.document.get();
     const QSizeF canvas = document.canvasSize;
-    if (!(point.x() >= 0 && point.y() >= 0 && point.x() < canvas.width() && point.y() < canvas.height()))
+    if (!(point.x() >= 0 && point.y() >= 0 && point.x() < canvas.width() && point.y() < canvas.height())
+        || !document.selection)
         return false;
-    const std::optional<ImageEditorSelectionMask> mask = currentQuickMask(viewModel);
-    if (!mask)
+    const std::optional<QSize> pixels = pixelSizeForPoints(canvas);
+    if (!pixels)
         return false;
-    const qint64 x =
-        std::min(qint64(std::floor(double(mask->width) * point.x() / std::max(canvas.width(), 1.0))), mask->width - 1);
-    const qint64 y = std::min(qint64(std::floor(double(mask->height) * point.y() / std::max(canvas.height(), 1.0))),
-                              mask->height - 1);
-    return mask->alpha[std::size_t(y * mask->width + x)] == quickMaskTone(viewModel.colors.foregroundColor.get());
+    // One byte of the mask, not the mask: made whole from a shape on a
+    // 4096² canvas, it held the stroke's release some 30 ms.
+    const auto x = int(std::min(std::floor(double(pixels->width()) * point.x() / std::max(canvas.width(), 1.0)),
+                                double(pixels->width() - 1)));
+    const auto y = int(std::min(std::floor(double(pixels->height()) * point.y() / std::max(canvas.height(), 1.0)),
+                                double(pixels->height() - 1)));
+    const std::optional<std::uint8_t> alpha = rasterizedMaskAlphaAt(*document.selection, canvas, QPoint(x, y));
+    return alpha && *alpha == quickMaskTone(viewModel.colors.foregroundColor.get());
 }
 
 void paintQuickMask(ImageEditorViewModel& viewModel, const std::vector<ImageEditorBrushStrokeSample>& samples,

@@ -1,5 +1,6 @@
 #include "DocumentTestSupport.h"
 #include "support/HeldThreadPool.h"
+#include "support/SelectionShapes.h"
 #include "document/ImageEditorAlphaChannel.h"
 #include "document/ImageEditorPSDSpotColor.h"
 #include "document/ImageEditorPatchMode.h"
@@ -457,6 +458,52 @@ TEST(SelectionRasterization, RasterizedMaskAtTheCanvasPixelSize)
     const auto redrawn = rasterizedMask(wide, QSizeF(512, 2));
     ASSERT_TRUE(redrawn);
     EXPECT_EQ(redrawn->width, 512);
+}
+
+// One pixel read where it is pressed (an auto-erasing pencil in Quick Mask)
+// is the byte the whole mask holds there, outlines anti-aliased at their
+// edges included, without the mask made.
+TEST(SelectionRasterization, OnePixelReadsTheByteOfTheWholeMask)
+{
+    const QSizeF canvas(97.4, 61.6);
+    std::vector<std::uint8_t> band(std::size_t(97 * 62));
+    for (std::size_t i = 0; i < band.size(); ++i)
+        band[i] = std::uint8_t(i * 13 % 256);
+    std::vector<std::uint8_t> coarse(std::size_t(20 * 10));
+    for (std::size_t i = 0; i < coarse.size(); ++i)
+        coarse[i] = std::uint8_t(i * 29 % 256);
+    auto box = ImageEditorSelection::fromRect(QRectF(10.3, 7.7, 50.45, 30.2));
+    box.isPolygon = false;
+    const ImageEditorSelection canvasMask = ImageEditorSelection::fromRasterMask(mask(97, 62, band), QRectF());
+    const struct {
+        const char* name;
+        ImageEditorSelection selection;
+    } cases[] = {
+        {"ellipse", *ImageEditorSelection::ellipse(QRectF(12.3, 5.6, 70.5, 48.25), 96)},
+        {"inverted ellipse", test::invertedSelection(*ImageEditorSelection::ellipse(QRectF(-8.5, 20.1, 60, 50)))},
+        {"star, crossing itself",
+         *ImageEditorSelection::fromPolygon({{48.2, 2.1}, {70.7, 58.3}, {10.4, 22.9}, {88.1, 24.2}, {25.6, 59.9}})},
+        {"rectangle", ImageEditorSelection::fromRect(QRectF(10.3, 7.7, 50.45, 30.2))},
+        {"bounding box", box},
+        {"mask of the canvas's pixels", canvasMask},
+        {"inverted mask of the canvas's pixels", test::invertedSelection(canvasMask)},
+        {"mask of other pixels", ImageEditorSelection::fromRasterMask(mask(20, 10, coarse), QRectF())},
+    };
+    for (const auto& [name, selection] : cases) {
+        SCOPED_TRACE(name);
+        const std::optional<ImageEditorSelectionMask> whole = rasterizedMask(selection, canvas);
+        ASSERT_TRUE(whole);
+        int differing = 0;
+        for (int y = 0; y < whole->height; ++y)
+            for (int x = 0; x < whole->width; ++x)
+                differing += rasterizedMaskAlphaAt(selection, canvas, QPoint(x, y))
+                             != whole->alpha.data()[std::size_t(y * whole->width + x)];
+        EXPECT_EQ(differing, 0);
+        for (const QPoint outside : {QPoint(-1, 0), QPoint(0, -1), QPoint(97, 0), QPoint(0, 62)})
+            EXPECT_FALSE(rasterizedMaskAlphaAt(selection, canvas, outside));
+    }
+    EXPECT_FALSE(rasterizedMaskAlphaAt(canvasMask, QSizeF(nan, 1), QPoint(0, 0)));
+    EXPECT_FALSE(rasterizedMaskAlphaAt(box, QSizeF(1e9, 1e9), QPoint(0, 0))) << "beyond the image limits";
 }
 
 } // namespace

@@ -4,7 +4,10 @@
 // overlay lands, pixel for pixel as it would have been made in place, and
 // whatever changed meanwhile (the mode, the look, the selection) is caught
 // up with. A brush stroke paints the mask on a worker too and lands as its
-// step, and the grey view is made there once, not on every redraw.
+// step, and the grey view is made there once, not on every redraw; left,
+// it gives back the document's reductions as they were, halved on no
+// thread. The auto-erasing pencil reads the mask where it is pressed, not
+// the whole mask made on the window's thread.
 #include "canvas/LargeWriteWindowFixture.h"
 
 #include "document/ImageEditorSelection.h"
@@ -14,6 +17,11 @@
 #include "platform/L10n.h"
 #include "platform/LargeImageBuffer.h"
 #include "selection/ImageEditorQuickMask.h"
+#include "ui/canvas/ImageEditorCanvasBaseLayers.h"
+#include "ui/canvas/ImageEditorCanvasView.h"
+
+#include <QApplication>
+#include <QKeyEvent>
 
 #include <functional>
 #include <optional>
@@ -23,6 +31,8 @@ namespace {
 
 using test::settle;
 using test::waitUntil;
+
+constexpr quint32 graveScanCode = 49;
 
 class QuickMaskWindow : public ::testing::Test, public test::LargeWriteWindowFixture {
 public:
@@ -46,6 +56,29 @@ public:
         return made ? std::optional(made->bitmap) : std::nullopt;
     }
     bool isIdle() const { return !ImageEditorBackgroundWork::isRunning(model()); }
+    // Shift and the key left of 1, read by its place as a user presses it.
+    void toggleGreyView() const
+    {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window.get();
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent key(type, Qt::Key_AsciiTilde, Qt::ShiftModifier, graveScanCode, 0, 0, QStringLiteral("~"));
+            QApplication::sendEvent(target, &key);
+        }
+        settle();
+    }
+    bool showsGrey() const
+    {
+        return model().selectionSettings.quickMaskPreviewMode.get() == ImageEditorQuickMaskPreviewMode::grayscale;
+    }
+    ImageEditorCanvasDisplayImageCache& shownLevels() const
+    {
+        return canvas().layerStack().find<ImageEditorCanvasDocumentImageLayer>()->cache();
+    }
+    std::uint8_t maskAt(QPointF point) const
+    {
+        const ImageEditorSelectionMask& mask = *model().document.get().selection->rasterMask;
+        return mask.alpha[std::size_t(point.y()) * std::size_t(mask.width) + std::size_t(point.x())];
+    }
     std::optional<QImage> overlayShown() const
     {
         const std::optional<PlatformImage>& shown = model().selectionSettings.quickMaskOverlayImage.get();
@@ -191,6 +224,87 @@ TEST_F(QuickMaskWindow, TheGreyViewIsMadeOnAWorkerOnceForTheMaskNotOnEveryRedraw
     settle();
     EXPECT_TRUE(isRed(shownAt(surface()->grab().toImage(), masked))) << "the document again, under its tint";
     type(Qt::Key_Q);
+}
+
+TEST_F(QuickMaskWindow, LeftTheGreyViewGivesBackTheDocumentsReductionsHalvedNowhere)
+{
+    select(ellipse(side * 0.25));
+    type(Qt::Key_Q);
+    ASSERT_TRUE(waitUntil([&] { return overlayShown().has_value(); }));
+    const QPointF masked(side * 0.1, side * 0.1);
+    const QImage tinted = surface()->grab().toImage();
+    const auto greyShown = [&] {
+        return waitUntil([&] { return shownAt(surface()->grab().toImage(), masked).lightness() < 30; });
+    };
+
+    toggleGreyView();
+    ASSERT_TRUE(showsGrey());
+    ASSERT_TRUE(greyShown());
+    EXPECT_NE(shownLevels().spareKey(), 0) << "the document's levels kept aside";
+    const qint64 halved = shownLevels().pixelsHalved();
+    const qint64 made = shownLevels().pixelsMade();
+    const std::int64_t madeOnMain = largeBufferBytesMadeOnMainThread();
+    toggleGreyView();
+    ASSERT_FALSE(showsGrey());
+    EXPECT_EQ(surface()->grab().toImage(), tinted) << "the document again, under its tint, as before";
+    EXPECT_EQ(shownLevels().pixelsHalved() - halved, 0);
+    EXPECT_EQ(shownLevels().pixelsMade() - made, 0) << "nor converted for the screen again";
+    EXPECT_EQ(largeBufferBytesMadeOnMainThread() - madeOnMain, 0);
+    EXPECT_EQ(shownLevels().spareKey(), 0) << "the spare is the one held again";
+
+    // The composite changed while the grey view showed: the levels kept are
+    // of a picture gone, and the new one shows.
+    toggleGreyView();
+    ASSERT_TRUE(greyShown());
+    clickEye();
+    ASSERT_TRUE(waitUntil([&] { return shownLevels().spareKey() == 0; })) << "dropped with its composite";
+    toggleGreyView();
+    const QPointF selected(side * 0.4, side * 0.5);
+    EXPECT_TRUE(waitUntil([&] {
+        const QColor shown = shownAt(surface()->grab().toImage(), selected);
+        return shown.blue() > 200 && shown.red() < 50;
+    })) << "the blue layer, the red one hidden";
+    type(Qt::Key_Q);
+}
+
+TEST_F(QuickMaskWindow, TheAutoErasingPencilReadsTheMaskWhereItIsPressedWithoutMakingIt)
+{
+    struct Case {
+        const char* name;
+        QPointF from;
+        std::uint8_t painted;
+    };
+    // Black, the foreground, hides; pressed where the mask is hidden already
+    // the pencil paints the background's white and reveals.
+    const Case cases[] = {
+        {"pressed where hidden: reveals", QPointF(side * 0.1, side * 0.5), 255},
+        {"pressed where selected: hides", QPointF(side * 0.45, side * 0.5), 0},
+    };
+    model().brush.pencilAutoEraseEnabled = true;
+    model().brush.brushSize = 40;
+    for (const Case& press : cases) {
+        SCOPED_TRACE(press.name);
+        select(ellipse(side * 0.25));
+        type(Qt::Key_Q);
+        ASSERT_TRUE(waitUntil([&] { return overlayShown().has_value(); }));
+        model().tool.selectedTool = ImageEditorTool::pencil;
+        settle();
+        const std::size_t steps = model().undoStack.size();
+        const QPointF to = press.from + QPointF(side * 0.1, 0);
+        const std::int64_t madeOnMain = largeBufferBytesMadeOnMainThread();
+        mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at(press.from.x(), press.from.y()));
+        for (int i = 1; i <= 4; ++i) {
+            const QPointF step = press.from + (to - press.from) * (i / 4.0);
+            mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, at(step.x(), step.y()));
+        }
+        mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at(to.x(), to.y()));
+        ASSERT_TRUE(waitUntil([&] { return isIdle() && model().undoStack.size() == steps + 1; }));
+        EXPECT_EQ(largeBufferBytesMadeOnMainThread() - madeOnMain, 0) << "no mask made to read one byte";
+        ASSERT_TRUE(model().document.get().selection->rasterMask);
+        EXPECT_EQ(maskAt((press.from + to) / 2), press.painted);
+        type(Qt::Key_Q);
+        ASSERT_FALSE(model().selectionSettings.isQuickMaskMode.get());
+    }
 }
 
 } // namespace

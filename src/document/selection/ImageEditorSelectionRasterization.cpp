@@ -133,6 +133,43 @@ std::optional<ImageEditorSelectionMask> rasterizedMask(const ImageEditorSelectio
     return alphaOf(bitmap, selection.isInverted);
 }
 
+std::optional<std::uint8_t> rasterizedMaskAlphaAt(const ImageEditorSelection& selection, QSizeF canvasSize,
+                                                  QPoint pixel)
+{
+    const auto pixels = pixelSizeForPoints(canvasSize);
+    if (!pixels || !QRect(QPoint(0, 0), *pixels).contains(pixel))
+        return std::nullopt;
+    if (const auto& mask = selection.rasterMask; mask && mask->isWellFormed() && mask->width == pixels->width()
+                                                 && mask->height == pixels->height()
+                                                 && ImageLimits::allows(mask->width, mask->height)) {
+        const std::uint8_t byte = mask->alpha[std::size_t(qint64(pixel.y()) * mask->width + pixel.x())];
+        return selection.isInverted ? std::uint8_t(255 - byte) : byte;
+    }
+    if (!ImageLimits::allows(pixels->width(), pixels->height()))
+        return std::nullopt;
+    if (selection.rasterMask) {
+        // A mask of another resolution is redrawn at the canvas's: rare
+        // enough to be made whole.
+        const std::optional<ImageEditorSelectionMask> mask = rasterizedMask(selection, canvasSize);
+        if (!mask || !mask->isWellFormed())
+            return std::nullopt;
+        return mask->alpha[std::size_t(qint64(pixel.y()) * mask->width + pixel.x())];
+    }
+    // The outline filled as rasterizedMask fills it, over that one pixel
+    // alone: a whole-pixel shift leaves the rasteriser's coverage as it was.
+    QImage bitmap(1, 1, QImage::Format_ARGB32_Premultiplied);
+    bitmap.fill(Qt::transparent);
+    QPainter painter(&bitmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.setBrush(Qt::white);
+    painter.translate(-pixel.x(), -pixel.y());
+    painter.drawPath(selection.path());
+    painter.end();
+    return alphaOf(bitmap, selection.isInverted).alpha[0];
+}
+
 std::optional<QRectF> boundsInCanvas(const ImageEditorSelection& selection, QSizeF canvasSize)
 {
     if (!(canvasSize.width() > 0) || !(canvasSize.height() > 0))

@@ -4,6 +4,7 @@
 #include "document/ImageEditorSelectionMask.h"
 #include "document/selection/ImageEditorSelectionMaskBounds.h"
 
+#include <QPoint>
 #include <QRectF>
 #include <QSizeF>
 
@@ -18,6 +19,14 @@ namespace nilt {
 // first when the selection is), otherwise the outline filled anti-aliased.
 // Nothing when the canvas size is unusable.
 std::optional<ImageEditorSelectionMask> rasterizedMask(const ImageEditorSelection& selection, QSizeF canvasSize);
+
+// The byte `rasterizedMask(selection, canvasSize)` holds at `pixel`, read
+// without making the mask where the selection is an outline or a mask of
+// the canvas's pixels (an outline over a 4096² canvas was drawn into 64 MB
+// and read out into 16 MB for one byte); nothing where that gives nothing
+// or the pixel lies outside it.
+std::optional<std::uint8_t> rasterizedMaskAlphaAt(const ImageEditorSelection& selection, QSizeF canvasSize,
+                                                  QPoint pixel);
 
 // The bounding rectangle of the selected area in canvas units, clipped to the
 // canvas; nothing when the canvas size is not positive or nothing of the

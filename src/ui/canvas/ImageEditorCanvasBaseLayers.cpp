@@ -209,6 +209,11 @@ void ImageEditorCanvasDocumentImageLayer::paint(QPainter& painter, const ImageEd
         for (const ImageEditorViewModel::CompositeChange& change : context.viewModel.cachedCurrentImageChanges)
             changes.push_back({change.fromKey, change.toKey, change.rects});
         appendLayerMovePreviewChanges(context.viewModel, changes);
+        // The composite's levels outlast a stand-in's (the grey view, a mask
+        // shown alone): halving a 4096² composite again as it came back took
+        // the window's turn some 15 ms.
+        const std::optional<PlatformImage>& composite = context.viewModel.cachedCurrentImage;
+        cache_.keepWhileReplaced(composite && composite->hasBitmap() ? composite->bitmap.cacheKey() : 0);
         if (std::optional<ImageEditorCanvasDisplayImageCache::Made> made =
                 takeLayerMoveSettledDisplay(context.viewModel, look.imageKey))
             cache_.adopt(std::move(*made));
