@@ -18,7 +18,6 @@
 namespace nilt {
 
 namespace {
-std::uint64_t gatedSectionRefreshesRun = 0;
 constexpr std::uint64_t documentGroupBit = std::uint64_t(1) << groupIndex(ImageEditorStateGroup::document);
 } // namespace
 
@@ -78,11 +77,15 @@ bool ImageEditorInspectorReadGate::shouldRefresh(const std::function<bool()>& do
     const bool refreshes = isFirst || std::exchange(isOwnEditPending_, false) || documentChanged || otherReadsChanged
                            || (written & groupsRead_) != 0;
     if (refreshes)
-        ++gatedSectionRefreshesRun;
+        ++refreshesRun_;
     return refreshes;
 }
 
-std::uint64_t ImageEditorInspectorReadGate::sectionRefreshesRun() { return gatedSectionRefreshesRun; }
+std::uint64_t ImageEditorInspectorReadGate::refreshesRunIn(const QWidget& section)
+{
+    const auto* gate = section.findChild<ImageEditorInspectorReadGate*>(QString(), Qt::FindDirectChildrenOnly);
+    return gate ? gate->refreshesRun_ : 0;
+}
 
 std::function<bool()> ImageEditorInspectorReadGate::selectedLayerReadsChanged(const ImageEditorViewModel& viewModel)
 {
