@@ -1,5 +1,6 @@
 #include "ui/inspector/ImageEditorInspectorSmartFilterSection.h"
 
+#include "document/ImageEditorDocument.h"
 #include "document/filters/ImageEditorSmartFilter.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/filters/ImageEditorFilterControlLoading.h"
@@ -22,7 +23,6 @@
 #include "workspace/ImageEditorTheme.h"
 #include "workspace/inspector/ImageEditorInspectorNumbers.h"
 #include "workspace/inspector/ImageEditorSmartFilterCardTexts.h"
-#include "workspace/sections/ImageEditorInspectorLayerReads.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -124,14 +124,16 @@ ImageEditorInspectorSmartFilterSection::ImageEditorInspectorSmartFilterSection(I
     constexpr std::uint64_t groupsRead = 0;
     gate_ = new ImageEditorInspectorReadGate(view_.viewModel(), groupsRead, *this, [this] { refreshFromViewModel(); });
     // The mask rows ask whether the selection can make a mask.
-    auto shown = std::make_shared<std::optional<ImageEditorInspectorSelectionReads>>();
-    documentReadsChanged_ = [shown, model = &view_.viewModel()] {
-        std::optional<ImageEditorInspectorSelectionReads> reads =
-            ImageEditorInspectorSelectionReads::of(model->document.get());
-        if (reads && *shown == reads)
-            return false;
-        *shown = std::move(reads);
-        return true;
+    auto shownSelection = std::make_shared<std::optional<ImageEditorSelection>>();
+    documentReadsChanged_ = [shownSelection,
+                             layersChanged = ImageEditorInspectorReadGate::selectedLayerReadsChanged(view_.viewModel()),
+                             model = &view_.viewModel()] {
+        const bool areLayersNew = layersChanged();
+        const std::optional<ImageEditorSelection>& selection = model->document.get().selection;
+        const bool isSelectionNew = *shownSelection != selection;
+        if (isSelectionNew)
+            *shownSelection = selection;
+        return areLayersNew || isSelectionNew;
     };
     shownOtherReads_ = std::make_shared<OtherReads>();
 }
