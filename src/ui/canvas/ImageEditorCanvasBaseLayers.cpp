@@ -81,6 +81,14 @@ QImage makeShadowTile()
     return tile;
 }
 
+// The pixels whose centres lie inside `rect`, those a clip path's fill of it
+// would take.
+QRect pixelsCentredIn(const QRectF& rect)
+{
+    const auto edge = [](double at) { return int(std::ceil(at - 0.5)); };
+    return QRect(QPoint(edge(rect.left()), edge(rect.top())), QPoint(edge(rect.right()) - 1, edge(rect.bottom()) - 1));
+}
+
 } // namespace
 
 // --- document image -----------------------------------------------------------
@@ -122,11 +130,11 @@ void ImageEditorCanvasDocumentImageLayer::paintShadow(QPainter& painter, const Q
         return;
     painter.save();
     // Only around the canvas: inside it the document covers its own shadow.
-    QPainterPath around;
-    around.addRect(outer.intersected(view));
-    QPainterPath inside;
-    inside.addRect(rect);
-    painter.setClipPath(around.subtracted(inside), Qt::IntersectClip);
+    // A clip of rectangles: a path's clip was filled over the view at every
+    // band of every paint, a third of the canvas's first paint at a new size.
+    const QRegion around = QRegion(pixelsCentredIn(outer.intersected(view)))
+                               .subtracted(QRegion(pixelsCentredIn(rect.intersected(view.adjusted(-1, -1, 1, 1)))));
+    painter.setClipRegion(around, Qt::IntersectClip);
     painter.setOpacity(painter.opacity() * shadowOpacity);
     const double tileSide = shadowTile_.width();
     const double corner = 2 * shadowPad;

@@ -1,5 +1,6 @@
 #include "ui/inspector/ImageEditorInspectorAdjustmentSection.h"
 
+#include "document/ImageEditorDocument.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorTransformTargets.h"
 #include "platform/EnumNames.h"
@@ -8,6 +9,7 @@
 #include "ui/controls/ImageEditorCasePicker.h"
 #include "ui/inspector/ImageEditorInspectorControls.h"
 #include "ui/inspector/ImageEditorInspectorDocumentSizeBlock.h"
+#include "ui/inspector/ImageEditorInspectorReadGate.h"
 #include "ui/inspector/ImageEditorInspectorStepSlider.h"
 #include "ui/inspector/ImageEditorInspectorTransformBlock.h"
 #include "ui/workspace/EditorFonts.h"
@@ -18,7 +20,39 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <array>
+#include <optional>
+#include <utility>
+#include <vector>
+
 namespace nilt {
+
+namespace {
+
+// What the rows read of the document past the selected layers' records: the
+// box around their visible pixels (a stroke may grow it), whether they may
+// be transformed, and the guides.
+struct AdjustmentSectionDocumentReads {
+    std::optional<QRectF> bounds;
+    bool canTransform = false;
+    std::vector<ImageEditorGuide> guides;
+    std::vector<bool> guideFlags;
+
+    friend bool operator==(const AdjustmentSectionDocumentReads&, const AdjustmentSectionDocumentReads&) = default;
+};
+
+} // namespace
+
+// Of the readouts, which a pointer's every move writes, and of the window's
+// view state, the rows read these alone.
+struct ImageEditorInspectorAdjustmentSection::OtherReads {
+    std::array<double, 4> targetSizes{};
+    ImageEditorCanvasAnchor anchor{};
+    bool isEditingLayerMask = false;
+    bool isAspectRatioLocked = false;
+
+    friend bool operator==(const OtherReads&, const OtherReads&) = default;
+};
 
 bool ImageEditorInspectorAdjustmentSection::usesAmountSlider(ImageEditorAdjustment adjustment)
 {
@@ -109,6 +143,25 @@ ImageEditorInspectorAdjustmentSection::ImageEditorInspectorAdjustmentSection(Ima
     // The curve graph also follows an active curves layer by itself, so it
     // exists from the start.
     (void)editorFor(ImageEditorAdjustment::curves);
+
+    constexpr std::uint64_t groupsRead = (std::uint64_t(1) << groupIndex(ImageEditorStateGroup::adjustmentControls))
+                                         | (std::uint64_t(1) << groupIndex(ImageEditorStateGroup::liveEdit));
+    gate_ = new ImageEditorInspectorReadGate(view_.viewModel(), groupsRead, *this, [this] { refreshFromViewModel(); });
+    auto shown = std::make_shared<AdjustmentSectionDocumentReads>();
+    documentReadsChanged_ = [shown,
+                             layersChanged = ImageEditorInspectorReadGate::selectedLayerReadsChanged(view_.viewModel()),
+                             toggles = inspectorGuideToggleBindings(view_), model = &view_.viewModel()] {
+        const bool areLayersNew = layersChanged();
+        const ImageEditorSelectedTransformState transform = selectedTransformState(*model);
+        AdjustmentSectionDocumentReads reads{
+            transform.bounds, transform.canTransform, model->document.get().guides, {}};
+        for (const ImageEditorInspectorToggleBinding& toggle : toggles)
+            reads.guideFlags.push_back(toggle.isOn());
+        const bool areReadsNew = reads != *shown;
+        *shown = std::move(reads);
+        return areReadsNew || areLayersNew;
+    };
+    shownOtherReads_ = std::make_shared<OtherReads>();
 }
 
 QWidget* ImageEditorInspectorAdjustmentSection::editorFor(ImageEditorAdjustment adjustment)
@@ -145,6 +198,15 @@ void ImageEditorInspectorAdjustmentSection::showEditor(ImageEditorAdjustment adj
 void ImageEditorInspectorAdjustmentSection::refreshFromViewModel()
 {
     ImageEditorViewModel& viewModel = view_.viewModel();
+    const ImageEditorReadoutState& readouts = viewModel.readouts;
+    const OtherReads otherReads{{readouts.targetImageWidth.get(), readouts.targetImageHeight.get(),
+                                 readouts.targetCanvasWidth.get(), readouts.targetCanvasHeight.get()},
+                                readouts.selectedCanvasAnchor.get(),
+                                readouts.isEditingLayerMask.get(),
+                                view_.state().isTransformAspectRatioLocked};
+    const bool areOtherReadsNew = std::exchange(*shownOtherReads_, otherReads) != otherReads;
+    if (!gate_->shouldRefresh(documentReadsChanged_, areOtherReadsNew))
+        return;
     const bool hasBounds = selectedLayersTransformBounds(viewModel).has_value();
     transform_->setVisible(hasBounds);
     if (hasBounds)

@@ -5,7 +5,9 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <map>
+#include <memory>
 
 class QComboBox;
 class QLabel;
@@ -14,6 +16,7 @@ class QVBoxLayout;
 namespace nilt {
 
 class ImageEditorInspectorDocumentSizeBlock;
+class ImageEditorInspectorReadGate;
 class ImageEditorInspectorStepSlider;
 class ImageEditorInspectorTransformBlock;
 class ImageEditorView;
@@ -56,6 +59,13 @@ private:
     // Built once per kind on first use and kept, so a refresh never rebuilds
     // a row the user is working in.
     std::map<ImageEditorAdjustment, QWidget*> editors_;
+    // The rows read the selected layers and the box around them, the
+    // document's guides, the adjustment controls, the live transform and the
+    // size fields' readouts alone.
+    ImageEditorInspectorReadGate* gate_;
+    std::function<bool()> documentReadsChanged_;
+    struct OtherReads;
+    std::shared_ptr<OtherReads> shownOtherReads_;
 };
 
 } // namespace nilt

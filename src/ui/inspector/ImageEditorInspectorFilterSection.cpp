@@ -1,5 +1,6 @@
 #include "ui/inspector/ImageEditorInspectorFilterSection.h"
 
+#include "document/ImageEditorDocument.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/state/ImageEditorFilterControlTable.h"
 #include "platform/EnumNames.h"
@@ -7,6 +8,7 @@
 #include "ui/controls/ImageEditorCasePicker.h"
 #include "ui/controls/ImageEditorTypedValueField.h"
 #include "ui/inspector/ImageEditorInspectorControls.h"
+#include "ui/inspector/ImageEditorInspectorReadGate.h"
 #include "ui/inspector/ImageEditorInspectorStepSlider.h"
 #include "ui/workspace/EditorDivider.h"
 #include "ui/workspace/EditorFonts.h"
@@ -20,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include <string_view>
+#include <utility>
 #include <type_traits>
 
 namespace nilt {
@@ -98,6 +101,26 @@ void ImageEditorInspectorFilterSliderRow::refreshFromViewModel()
     value_->setShown(Rows::valueText(row_, value), value);
 }
 
+struct ImageEditorInspectorFilterSection::ShownReads {
+    F filter = F::gaussianBlur;
+    double intensity = 0;
+    // Every control, the overrides included; the canvas size scales those
+    // of the offset and liquify rows.
+    ImageEditorFilterSettings controls;
+    QSizeF canvasSize;
+
+    static ShownReads of(const ImageEditorViewModel& viewModel)
+    {
+        const ImageEditorFilterControlsState& c = viewModel.filterControls;
+        ShownReads reads{c.selectedFilter.get(), c.filterIntensity.get(), {}, viewModel.document.get().canvasSize};
+        forEachFilterSettingControl([&](auto member, const ImageEditorFilterSettingField&, const auto& control) {
+            reads.controls.*member = (c.*control.member).get();
+        });
+        return reads;
+    }
+    friend bool operator==(const ShownReads&, const ShownReads&) = default;
+};
+
 ImageEditorInspectorFilterSection::ImageEditorInspectorFilterSection(ImageEditorView& view, Part part, QWidget* parent)
     : QWidget(parent),
       view_(view),
@@ -129,6 +152,9 @@ ImageEditorInspectorFilterSection::ImageEditorInspectorFilterSection(ImageEditor
         for (F filter : distortionGroups)
             buildGroup(filter);
     }
+    constexpr std::uint64_t groupsRead = 0;
+    gate_ = new ImageEditorInspectorReadGate(view_.viewModel(), groupsRead, *this, [this] { refreshFromViewModel(); });
+    shown_ = std::make_shared<ShownReads>();
 }
 
 void ImageEditorInspectorFilterSection::buildGroup(ImageEditorFilter filter)
@@ -201,6 +227,11 @@ bool ImageEditorInspectorFilterSection::isShownInInspector() const
 
 void ImageEditorInspectorFilterSection::refreshFromViewModel()
 {
+    ShownReads reads = ShownReads::of(view_.viewModel());
+    const bool areReadsNew = reads != *shown_;
+    *shown_ = std::move(reads);
+    if (!gate_->shouldRefresh([] { return false; }, areReadsNew))
+        return;
     const ImageEditorFilterControlsState& controls = view_.viewModel().filterControls;
     const F filter = controls.selectedFilter.get();
     // Minimum and maximum share one group.

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 class QCheckBox;
@@ -16,6 +17,7 @@ class QLabel;
 
 namespace nilt {
 
+class ImageEditorInspectorReadGate;
 class ImageEditorInspectorStepSlider;
 class ImageEditorTypedValueField;
 class ImageEditorView;
@@ -76,6 +78,12 @@ private:
     QCheckBox* noiseMonochromatic_ = nullptr;
     QCheckBox* oilPaintLighting_ = nullptr;
     std::vector<ImageEditorInspectorFilterSliderRow*> oilPaintLitRows_;
+    // The rows read the filter controls and the canvas size alone: each
+    // selection change and undo writes the controls, mostly with what they
+    // held, so the rows compare what they read.
+    ImageEditorInspectorReadGate* gate_;
+    struct ShownReads;
+    std::shared_ptr<ShownReads> shown_;
 };
 
 } // namespace nilt

@@ -6,6 +6,7 @@
 #include "ui/controls/ImageEditorLayerPropertySlider.h"
 #include "ui/inspector/ImageEditorFigmaSourceSections.h"
 #include "ui/inspector/ImageEditorInspectorControls.h"
+#include "ui/inspector/ImageEditorInspectorReadGate.h"
 #include "ui/workspace/EditorButtonSurface.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/state/ImageEditorViewState.h"
@@ -72,11 +73,25 @@ ImageEditorInspectorLayerHeaderSection::ImageEditorInspectorLayerHeaderSection(I
         sliders_.push_back(slider);
         column->addWidget(slider);
     }
+    constexpr std::uint64_t groupsRead = 0;
+    gate_ = new ImageEditorInspectorReadGate(view_.viewModel(), groupsRead, *this, [this] { refreshFromViewModel(); });
+    layerReadsChanged_ = ImageEditorInspectorReadGate::selectedLayerReadsChanged(view_.viewModel());
     refreshFromViewModel();
 }
 
 void ImageEditorInspectorLayerHeaderSection::refreshFromViewModel()
 {
+    const QString& draft = view_.state().layerNameDraft;
+    const bool isNewDraft = draft != shownDraft_;
+    if (!gate_->shouldRefresh(layerReadsChanged_, isNewDraft)) {
+        // A layer made from a design file's node reads past the selected
+        // layers (its component's sources and the size drafts): read while
+        // it shows, which is seldom.
+        if (!figmaSource_->isHidden())
+            figmaSource_->refreshFromViewModel();
+        return;
+    }
+    shownDraft_ = draft;
     showDraft();
     for (ImageEditorLayerPropertySlider* slider : sliders_)
         slider->refresh(view_.viewModel());

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 class QLineEdit;
@@ -13,6 +14,7 @@ namespace nilt {
 class EditorButtonSurface;
 class ImageEditorFigmaSourceSection;
 class ImageEditorFigmaVariablesSection;
+class ImageEditorInspectorReadGate;
 class ImageEditorLayerPropertySlider;
 class ImageEditorView;
 
@@ -38,6 +40,10 @@ private:
     std::vector<ImageEditorLayerPropertySlider*> sliders_;
     ImageEditorFigmaVariablesSection* figmaVariables_;
     ImageEditorFigmaSourceSection* figmaSource_;
+    // The rows read the selected layers and the name draft alone.
+    ImageEditorInspectorReadGate* gate_;
+    std::function<bool()> layerReadsChanged_;
+    QString shownDraft_;
 };
 
 } // namespace nilt

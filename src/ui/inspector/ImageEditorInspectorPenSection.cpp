@@ -9,6 +9,7 @@
 #include "ui/icons/NiltSymbolIcons.h"
 #include "ui/inspector/ImageEditorInspectorControls.h"
 #include "ui/inspector/ImageEditorInspectorFlowLayout.h"
+#include "ui/inspector/ImageEditorInspectorReadGate.h"
 #include "ui/workspace/EditorButtonSurface.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "vector/ImageEditorPenCancel.h"
@@ -18,6 +19,8 @@
 #include "workspace/ImageEditorTheme.h"
 
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace nilt {
 namespace {
@@ -106,18 +109,29 @@ ImageEditorInspectorPenSection::ImageEditorInspectorPenSection(ImageEditorView& 
     for (EditorButtonSurface* button : {newText, updateText_, updateShape_, gradient})
         content->addWidget(button);
     column->addWidget(contentRow);
+
+    constexpr std::uint64_t groupsRead = std::uint64_t(1) << groupIndex(ImageEditorStateGroup::tool);
+    gate_ = new ImageEditorInspectorReadGate(view_.viewModel(), groupsRead, *this, [this] { refreshFromViewModel(); });
+    layerReadsChanged_ = ImageEditorInspectorReadGate::selectedLayerReadsChanged(view_.viewModel());
 }
 
 void ImageEditorInspectorPenSection::refreshFromViewModel()
 {
     ImageEditorViewModel& viewModel = view_.viewModel();
+    // Of the readouts, which a pointer's every move writes, the rows read
+    // the pending path alone.
+    const std::size_t anchors = viewModel.readouts.pendingPenPathAnchors.get().size();
+    const bool pendingPath = viewModel.hasPendingPenPathHistory();
+    const bool areAnchorsNew = std::exchange(shownAnchors_, anchors) != anchors;
+    const bool isPathNew = std::exchange(showsPendingPath_, pendingPath) != pendingPath || areAnchorsNew;
+    if (!gate_->shouldRefresh(layerReadsChanged_, isPathNew))
+        return;
     const bool pen = isPenRowShown(viewModel);
     penRow_->setVisible(pen);
     if (pen) {
-        const std::size_t anchors = viewModel.readouts.pendingPenPathAnchors.get().size();
         finishOpen_->setEnabled(anchors >= 2);
         finishClosed_->setEnabled(anchors >= 3);
-        cancel_->setEnabled(viewModel.hasPendingPenPathHistory());
+        cancel_->setEnabled(pendingPath);
     }
     updateText_->setVisible(isActiveLayerText(viewModel));
     updateShape_->setVisible(isActiveLayerShape(viewModel));

@@ -4,9 +4,13 @@
 
 #include <QWidget>
 
+#include <cstddef>
+#include <functional>
+
 namespace nilt {
 
 class EditorButtonSurface;
+class ImageEditorInspectorReadGate;
 class ImageEditorView;
 
 // The pen row (finish open, finish closed, cancel: while the pen is the
@@ -27,6 +31,12 @@ private:
     EditorButtonSurface* cancel_;
     EditorButtonSurface* updateText_;
     EditorButtonSurface* updateShape_;
+    // The rows read the tool, the selected layers and the pending path's
+    // anchors alone.
+    ImageEditorInspectorReadGate* gate_;
+    std::function<bool()> layerReadsChanged_;
+    std::size_t shownAnchors_ = 0;
+    bool showsPendingPath_ = false;
 };
 
 // The scale and rotate rows of the layer value summary: fixed steps, one

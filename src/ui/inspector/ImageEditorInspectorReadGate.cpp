@@ -1,5 +1,7 @@
 #include "ui/inspector/ImageEditorInspectorReadGate.h"
 
+#include "editor/ImageEditorDocumentRevision.h"
+#include "editor/ImageEditorKeptPerViewModel.h"
 #include "editor/ImageEditorStateGroup.h"
 #include "editor/ImageEditorViewModel.h"
 #include "ui/inspector/ImageEditorInspectorStepSlider.h"
@@ -18,8 +20,33 @@
 namespace nilt {
 
 namespace {
-std::uint64_t gatedSectionRefreshesRun = 0;
+
 constexpr std::uint64_t documentGroupBit = std::uint64_t(1) << groupIndex(ImageEditorStateGroup::document);
+
+// The selected layers' reads of the last document state asked about, shared
+// by every section that asks after the same write: each section made and
+// compared its own copy of them. The version moves when they differ from
+// the state's before, or are too many to compare.
+struct KeptSelectedLayerReads {
+    std::optional<ImageEditorDocumentStamp> stamp;
+    std::optional<ImageEditorInspectorLayerReads> reads;
+    std::uint64_t version = 0;
+};
+
+std::uint64_t selectedLayerReadsVersion(const ImageEditorViewModel& viewModel)
+{
+    KeptSelectedLayerReads& kept = keptPerViewModel<KeptSelectedLayerReads>(viewModel);
+    const ImageEditorDocumentStamp stamp = documentStamp(viewModel);
+    if (kept.stamp == stamp)
+        return kept.version;
+    kept.stamp = stamp;
+    std::optional<ImageEditorInspectorLayerReads> reads = ImageEditorInspectorLayerReads::of(viewModel.document.get());
+    if (!reads || !kept.reads || *reads != *kept.reads)
+        ++kept.version;
+    kept.reads = std::move(reads);
+    return kept.version;
+}
+
 } // namespace
 
 ImageEditorInspectorReadGate::ImageEditorInspectorReadGate(ImageEditorViewModel& viewModel, std::uint64_t groupsRead,
@@ -78,21 +105,22 @@ bool ImageEditorInspectorReadGate::shouldRefresh(const std::function<bool()>& do
     const bool refreshes = isFirst || std::exchange(isOwnEditPending_, false) || documentChanged || otherReadsChanged
                            || (written & groupsRead_) != 0;
     if (refreshes)
-        ++gatedSectionRefreshesRun;
+        ++refreshesRun_;
     return refreshes;
 }
 
-std::uint64_t ImageEditorInspectorReadGate::sectionRefreshesRun() { return gatedSectionRefreshesRun; }
+std::uint64_t ImageEditorInspectorReadGate::refreshesRunIn(const QWidget& section)
+{
+    const auto* gate = section.findChild<ImageEditorInspectorReadGate*>(QString(), Qt::FindDirectChildrenOnly);
+    return gate ? gate->refreshesRun_ : 0;
+}
 
 std::function<bool()> ImageEditorInspectorReadGate::selectedLayerReadsChanged(const ImageEditorViewModel& viewModel)
 {
-    auto shown = std::make_shared<std::optional<ImageEditorInspectorLayerReads>>();
+    auto shown = std::make_shared<std::optional<std::uint64_t>>();
     return [shown, model = &viewModel] {
-        std::optional<ImageEditorInspectorLayerReads> reads = ImageEditorInspectorLayerReads::of(model->document.get());
-        if (reads && *shown == reads)
-            return false;
-        *shown = std::move(reads);
-        return true;
+        const std::uint64_t version = selectedLayerReadsVersion(*model);
+        return std::exchange(*shown, version) != version;
     };
 }
 

@@ -41,9 +41,10 @@ public:
     // Follows the section's controls made since, for their edits.
     void watchEditsIn(QWidget& widget);
 
-    // How many refreshes of a gated section's rows have run so far (main
-    // thread), for counting what an action costs the panel.
-    [[nodiscard]] static std::uint64_t sectionRefreshesRun();
+    // How many refreshes of the rows of `section` its gate has let run so
+    // far, for counting what an action costs the panel; 0 for a section
+    // without one.
+    [[nodiscard]] static std::uint64_t refreshesRunIn(const QWidget& section);
 
 private:
     void noteOwnEdit();
@@ -52,6 +53,7 @@ private:
     std::uint64_t written_ = 0;
     bool hasRead_ = false;
     bool isOwnEditPending_ = false;
+    std::uint64_t refreshesRun_ = 0;
     std::function<void()> refresh_;
 };
 

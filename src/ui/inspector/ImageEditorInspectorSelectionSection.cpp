@@ -24,6 +24,7 @@
 #include "workspace/inspector/ImageEditorInspectorNumbers.h"
 #include "workspace/sections/ImageEditorInspectorLayerReads.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -72,7 +73,8 @@ struct ImageEditorInspectorSelectionSection::ShownReads {
 ImageEditorInspectorSelectionSection::ImageEditorInspectorSelectionSection(ImageEditorView& view, QWidget* parent)
     : QWidget(parent),
       view_(view),
-      modifyAmountRow_(new QWidget(this)),
+      commandsBlock_(new QWidget(this)),
+      modifyAmountRow_(new QWidget(commandsBlock_)),
       modifyAmount_(new ImageEditorInspectorStepSlider(1, 64, 1, modifyAmountRow_)),
       modifyAmountValue_(makeInspectorCaption(modifyAmountRow_))
 {
@@ -80,9 +82,13 @@ ImageEditorInspectorSelectionSection::ImageEditorInspectorSelectionSection(Image
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
+    auto* commandsColumn = new QVBoxLayout(commandsBlock_);
+    commandsColumn->setContentsMargins(0, 0, 0, 0);
+    commandsColumn->setSpacing(column->spacing());
+    column->addWidget(commandsBlock_);
 
     const auto addRow = [&](std::initializer_list<ButtonSpec> specs) {
-        auto* rowWidget = new QWidget(this);
+        auto* rowWidget = new QWidget(commandsBlock_);
         auto* row = new ImageEditorInspectorFlowLayout(rowWidget);
         for (const ButtonSpec& spec : specs) {
             EditorButtonSurface* button = spec.isPrimary
@@ -98,7 +104,7 @@ ImageEditorInspectorSelectionSection::ImageEditorInspectorSelectionSection(Image
             commands_.push_back({button, spec.isShown, enabled, spec.readsPixels});
             row->addWidget(button);
         }
-        column->addWidget(rowWidget);
+        commandsColumn->addWidget(rowWidget);
     };
 
     // The adjustment commands turn the adjustment section's controls into
@@ -137,7 +143,7 @@ ImageEditorInspectorSelectionSection::ImageEditorInspectorSelectionSection(Image
     modifyAmountValue_->setFixedWidth(36);
     modifyAmountValue_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     amountRow->addWidget(modifyAmountValue_);
-    column->addWidget(modifyAmountRow_);
+    commandsColumn->addWidget(modifyAmountRow_);
 
     const Predicate selection = [](ImageEditorViewModel& m) { return documentHasSelection(m); };
     addRow(
@@ -216,11 +222,29 @@ void ImageEditorInspectorSelectionSection::refreshCommands(bool pixelReadersOnly
         if (pixelReadersOnly && !command.readsPixels)
             continue;
         const bool shown = !command.isShown || command.isShown(viewModel);
-        if (command.button->isHidden() == shown)
-            command.button->setVisible(shown);
+        showInBlock(*command.button, shown);
         if (shown)
             command.button->setEnabled(!command.isEnabled || command.isEnabled(viewModel));
     }
+}
+
+void ImageEditorInspectorSelectionSection::showInBlock(QWidget& widget, bool shown)
+{
+    if (widget.isHidden() != shown)
+        return;
+    // A field being typed in keeps its focus: its block is not hidden.
+    if (shown && !isBlockHeld_ && commandsBlock_->isVisible()
+        && !commandsBlock_->isAncestorOf(QApplication::focusWidget())) {
+        isBlockHeld_ = true;
+        commandsBlock_->hide();
+    }
+    widget.setVisible(shown);
+}
+
+void ImageEditorInspectorSelectionSection::showBlockAgain()
+{
+    if (std::exchange(isBlockHeld_, false))
+        commandsBlock_->show();
 }
 
 void ImageEditorInspectorSelectionSection::refreshFromViewModel()
@@ -248,12 +272,14 @@ void ImageEditorInspectorSelectionSection::refreshFromViewModel()
     if (!refreshes) {
         if (std::exchange(shown_->arePixelsNew, false))
             refreshCommands(true);
+        showBlockAgain();
         return;
     }
     shown_->arePixelsNew = false;
     refreshCommands(false);
     const bool selection = documentHasSelection(viewModel);
-    modifyAmountRow_->setVisible(selection);
+    showInBlock(*modifyAmountRow_, selection);
+    showBlockAgain();
     if (selection) {
         const double amount = viewModel.selectionSettings.selectionModifyAmount.get();
         modifyAmount_->setShownValue(amount);

@@ -44,8 +44,19 @@ private:
     struct ShownReads;
 
     void refreshCommands(bool pixelReadersOnly);
+    // Shows or hides a widget of the commands block; the block stays hidden
+    // until showBlockAgain once a widget of it is shown.
+    void showInBlock(QWidget& widget, bool shown);
+    void showBlockAgain();
 
     ImageEditorView& view_;
+    // The command rows and the modify amount: Qt lays out every layout above
+    // a widget it shows in a shown window, the panel's column and the dock's
+    // among them, so a selection that came or went, showing a dozen buttons
+    // one by one, laid the panel out a dozen times in one turn. The block is
+    // hidden while they show, and laid out once as it shows again.
+    QWidget* commandsBlock_;
+    bool isBlockHeld_ = false;
     std::vector<Command> commands_;
     QWidget* modifyAmountRow_;
     ImageEditorInspectorStepSlider* modifyAmount_;

@@ -1,7 +1,9 @@
 #include "ui/inspector/ImageEditorInspectorSmartFilterSection.h"
 
+#include "document/ImageEditorDocument.h"
 #include "document/filters/ImageEditorSmartFilter.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/filters/ImageEditorFilterControlLoading.h"
 #include "editor/layers/ImageEditorPixelEditTargets.h"
 #include "filters/ImageEditorFilterLayers.h"
 #include "filters/ImageEditorSmartFilterEditing.h"
@@ -13,6 +15,7 @@
 #include "platform/L10n.h"
 #include "ui/inspector/ImageEditorInspectorControls.h"
 #include "ui/inspector/ImageEditorInspectorFlowLayout.h"
+#include "ui/inspector/ImageEditorInspectorReadGate.h"
 #include "ui/inspector/ImageEditorInspectorValueStepper.h"
 #include "ui/workspace/EditorButtonSurface.h"
 #include "ui/workspace/EditorFonts.h"
@@ -25,7 +28,9 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <optional>
 #include <set>
+#include <utility>
 
 namespace nilt {
 namespace {
@@ -55,6 +60,21 @@ ImageEditorInspectorValueStepper* cardStepper(const char* labelKey, double maxim
 QString idText(const QUuid& id) { return id.toString(QUuid::WithoutBraces).toUpper(); }
 
 } // namespace
+
+// Of the readouts, which a pointer's every move writes, and of the filter
+// controls, which each selection change and undo writes with what they held
+// mostly, the rows read these alone.
+struct ImageEditorInspectorSmartFilterSection::OtherReads {
+    std::optional<QUuid> editing;
+    std::optional<QUuid> previewed;
+    bool isEditingLayerMask = false;
+    std::optional<QUuid> loaded;
+    ImageEditorFilter filter = ImageEditorFilter::gaussianBlur;
+    double intensity = 0;
+    ImageEditorFilterSettings settings;
+
+    friend bool operator==(const OtherReads&, const OtherReads&) = default;
+};
 
 ImageEditorInspectorSmartFilterSection::ImageEditorInspectorSmartFilterSection(ImageEditorView& view, QWidget* parent)
     : QWidget(parent),
@@ -100,6 +120,22 @@ ImageEditorInspectorSmartFilterSection::ImageEditorInspectorSmartFilterSection(I
     connect(clearSmartFilters_, &EditorButtonSurface::clicked, this, [this] { clearSmartFilters(view_.viewModel()); });
     smartRow->addWidget(clearSmartFilters_);
     column->addLayout(smartRow);
+
+    constexpr std::uint64_t groupsRead = 0;
+    gate_ = new ImageEditorInspectorReadGate(view_.viewModel(), groupsRead, *this, [this] { refreshFromViewModel(); });
+    // The mask rows ask whether the selection can make a mask.
+    auto shownSelection = std::make_shared<std::optional<ImageEditorSelection>>();
+    documentReadsChanged_ = [shownSelection,
+                             layersChanged = ImageEditorInspectorReadGate::selectedLayerReadsChanged(view_.viewModel()),
+                             model = &view_.viewModel()] {
+        const bool areLayersNew = layersChanged();
+        const std::optional<ImageEditorSelection>& selection = model->document.get().selection;
+        const bool isSelectionNew = *shownSelection != selection;
+        if (isSelectionNew)
+            *shownSelection = selection;
+        return areLayersNew || isSelectionNew;
+    };
+    shownOtherReads_ = std::make_shared<OtherReads>();
 }
 
 QFrame* ImageEditorInspectorSmartFilterSection::card(const QUuid& id) const
@@ -164,6 +200,7 @@ ImageEditorInspectorSmartFilterSection::makeCard(const ImageEditorSmartFilter& f
     connect(card.maskFeather, &ImageEditorInspectorValueStepper::stepRequested, this,
             [this, id](double value) { setSmartFilterMaskFeather(view_.viewModel(), id, value); });
     connect(invert, &EditorButtonSurface::clicked, this, [this, id] { invertSmartFilterMask(view_.viewModel(), id); });
+    gate_->watchEditsIn(*card.frame);
     return card;
 }
 
@@ -219,6 +256,17 @@ void ImageEditorInspectorSmartFilterSection::refreshCard(Card& card, const Image
 
 void ImageEditorInspectorSmartFilterSection::refreshFromViewModel()
 {
+    const ImageEditorViewModel& viewModel = view_.viewModel();
+    const ImageEditorReadoutState& readouts = viewModel.readouts;
+    const ImageEditorFilterControlsState& controls = viewModel.filterControls;
+    OtherReads otherReads{readouts.editingSmartFilterMaskID.get(), readouts.previewedSmartFilterMaskID.get(),
+                          readouts.isEditingLayerMask.get(),       controls.loadedSmartFilterID.get(),
+                          controls.selectedFilter.get(),           controls.filterIntensity.get(),
+                          currentFilterSettings(viewModel)};
+    const bool areOtherReadsNew = otherReads != *shownOtherReads_;
+    *shownOtherReads_ = std::move(otherReads);
+    if (!gate_->shouldRefresh(documentReadsChanged_, areOtherReadsNew))
+        return;
     const std::vector<ImageEditorSmartFilter> filters = activeLayerSmartFilters(view_.viewModel());
     summary_->setFullText(filters.empty() ? L10n::string(QStringLiteral("imageEditor.properties.smartFiltersEmpty"))
                                           : smartFilterSummary(view_.viewModel()));

@@ -5,7 +5,9 @@
 #include <QUuid>
 #include <QWidget>
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 class QFrame;
@@ -16,6 +18,7 @@ namespace nilt {
 class EditorButtonSurface;
 
 class ImageEditorInspectorElidedLabel;
+class ImageEditorInspectorReadGate;
 class ImageEditorInspectorValueStepper;
 class ImageEditorView;
 struct ImageEditorSmartFilter;
@@ -57,6 +60,12 @@ private:
     // Keyed by the filter's id, so a card keeps its widgets while its filter
     // moves in the stack.
     std::map<QUuid, Card> cards_;
+    // The rows read the selected layers, the selection, a few filter
+    // controls and which smart filter's mask is painted or shown.
+    ImageEditorInspectorReadGate* gate_;
+    std::function<bool()> documentReadsChanged_;
+    struct OtherReads;
+    std::shared_ptr<OtherReads> shownOtherReads_;
 };
 
 } // namespace nilt
