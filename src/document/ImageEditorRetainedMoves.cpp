@@ -189,6 +189,34 @@ void Successors::add(const std::shared_ptr<QImage>& from, const std::shared_ptr<
     for (Successor& waiting : successors_)
         waiting.atOnce = waiting.atOnce || !waiting.changed;
     successors_.push_back({from, to, std::move(changed)});
+    if (from)
+        weighNotedChange(successors_.back(), *from);
+}
+
+// NOTE: an edit over most of a large layer (a gradient, a filter, a fill
+// whose bounds reach the layer's edges) notes that it changed most tiles;
+// moving the versions of the old bitmap onto the new one then copied most
+// of the old bitmap, all at once, to free what little was left of it: 40
+// ms and more of the turn that settled it on a 4096 x 4096 layer (the
+// edit's own landing, or a later edit's). Such a change is compared
+// instead, a band a turn: where the new bitmap truly differs in most tiles
+// the old one stays whole, as it does for an unnoted edit, and otherwise
+// the versions move keeping only the tiles that differ. A change noted over
+// many tiles, though under half, moves a band a turn.
+void Successors::weighNotedChange(Successor& successor, const QImage& from)
+{
+    if (!successor.changed || successor.inBands || from.isNull())
+        return;
+    const qsizetype rowBytes = (qsizetype(from.width()) * from.depth() + 7) / 8;
+    const std::ptrdiff_t reached = PixelTiles::tilesReached(rowBytes, from.height(), *successor.changed);
+    if (2 * reached > PixelTiles::tileCount(rowBytes, from.height())) {
+        successor.changed.reset();
+        successor.comparedTileRows = 0;
+        successor.differing.clear();
+        successor.differingTiles = 0;
+        return;
+    }
+    successor.inBands = !successor.atOnce && reached * PixelTiles::tileRowBytes * PixelTiles::tileRows > movedAtOnce;
 }
 
 void Successors::noteWritten(const std::shared_ptr<QImage>& hold, std::span<const PixelTiles::Span> written)
@@ -210,7 +238,7 @@ void Successors::noteWritten(const std::shared_ptr<QImage>& hold, std::span<cons
 bool Successors::isBeingCompared(const void* to) const
 {
     return std::ranges::any_of(successors_, [&](const Successor& successor) {
-        if ((successor.changed && !successor.compared) || successor.to.lock().get() != to)
+        if ((successor.changed && !successor.inBands) || successor.to.lock().get() != to)
             return false;
         const std::shared_ptr<QImage> from = successor.from.lock();
         return from && !from->isNull() && from->isDetached();
@@ -281,6 +309,8 @@ bool Successors::moveReady(Viewers& viewers, qsizetype compareBytes)
         const QImage& source = *from;
         const qsizetype rowBytes = (qsizetype(source.width()) * source.depth() + 7) / 8;
         Successor& successor = successors_[i];
+        // Writes since it was noted may have spread the change.
+        weighNotedChange(successor, source);
         if (!successor.changed) {
             const qsizetype bitmapBytes = rowBytes * source.height();
             const bool atOnce = successor.atOnce || 2 * bitmapBytes <= comparedAtOnce;
@@ -305,11 +335,11 @@ bool Successors::moveReady(Viewers& viewers, qsizetype compareBytes)
             successor.changed = std::move(successor.differing);
             if (successor.changed->empty())
                 successor.changed->push_back({});
-            successor.compared = !atOnce;
+            successor.inBands = !atOnce;
         }
         const PixelTiles::Source fromSource{source.constBits(), source.bytesPerLine(), rowBytes, source.height(), from};
         const PixelTiles::Source toSource{to->constBits(), to->bytesPerLine(), rowBytes, to->height(), to};
-        if (successor.compared && !successor.atOnce) {
+        if (successor.inBands && !successor.atOnce) {
             // The tiles that differ get bytes of their own as the versions
             // move, about as costly a byte as comparing: a band at a time.
             if (budget <= 0) {

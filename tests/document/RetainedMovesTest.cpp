@@ -1,0 +1,150 @@
+// The history's versions of a bitmap moving onto the bitmap an edit made
+// from it: an edit that noted it changed most or many tiles of a large
+// layer costs no turn a layer's worth of copies, and every version keeps
+// its bytes.
+
+#include "document/ImageEditorDocument.h"
+#include "document/ImageEditorLayer.h"
+#include "document/ImageEditorRetainedBitmapWriting.h"
+#include "document/ImageEditorRetainedDocument.h"
+#include "document/ImageEditorRetainedMemory.h"
+#include "document/ImageEditorSelection.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace nilt {
+namespace {
+
+ImageEditorDocument documentOfOneLayer(const QImage& bitmap)
+{
+    ImageEditorDocument document;
+    document.canvasSize = QSizeF(bitmap.size());
+    ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("paint"), document.canvasSize);
+    layer.image = PlatformImage(bitmap);
+    document.layers.push_back(layer);
+    return document;
+}
+
+QImage withRectFilled(QImage bitmap, const QRect& rect, quint32 color)
+{
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        std::fill_n(reinterpret_cast<quint32*>(bitmap.scanLine(y)) + rect.left(), rect.width(), color);
+    return bitmap;
+}
+
+void settleWhatEarlierTestsLeft()
+{
+    QCoreApplication::sendPostedEvents();
+    (void)ImageEditorRetainedDocument(documentOfOneLayer(QImage(8, 8, workingFormat)));
+    QCoreApplication::sendPostedEvents();
+}
+
+// A 2048² layer (16 MiB, 1024 tiles) edited by an edit that noted where it
+// wrote (a gradient, a filter, a fill: the bounds of what differs): once the
+// history alone holds the layer as it was, no turn copies more than a few
+// megabytes of its tiles, neither the turn that settles it nor any after.
+// A note over most tiles is compared first: the old bitmap stays whole
+// where most truly differ, and keeps only the tiles that do otherwise; a
+// note over many tiles, under half, moves a band a turn; a small one at
+// once.
+TEST(RetainedMoves, ANotedEditOverALargeLayerCopiesAFewMegabytesATurnAtMost)
+{
+    constexpr int side = 2048;
+    constexpr std::int64_t tileBytes = 256 * 64;
+    constexpr std::int64_t copiedAtMostATurn = std::int64_t(5) << 20;
+    struct Case {
+        const char* name;
+        QRect noted;
+        std::vector<QRect> changed;
+        std::int64_t tiles; // kept of the first bitmap; -1: all of it, whole
+    };
+    const Case cases[] = {
+        {"noted whole, all changed", QRect(0, 0, side, side), {QRect(0, 0, side, side)}, -1},
+        {"noted whole, two tiles changed", QRect(0, 0, side, side), {QRect(300, 70, 50, 25)}, 2},
+        {"noted over 45%, all of it changed", QRect(0, 0, side, 900), {QRect(0, 0, side, 900)}, 15 * 32},
+        {"noted over two tiles", QRect(300, 70, 50, 25), {QRect(300, 70, 50, 25)}, 2},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        settleWhatEarlierTestsLeft();
+        const std::int64_t heldBefore = retainedBytes();
+        QImage white(side, side, workingFormat);
+        white.fill(Qt::white);
+        ImageEditorDocument document = documentOfOneLayer(white.copy());
+        const std::int64_t layerBytes = white.sizeInBytes();
+        const ImageEditorRetainedDocument first(document);
+        QImage edited = document.layers[0].image.bitmap.copy();
+        for (const QRect& rect : test.changed)
+            edited = withRectFilled(std::move(edited), rect, 0xff3366ccu);
+        const QImage expected = edited.copy();
+        noteBitmapChangedOnlyIn(edited, document.layers[0].image.bitmap, test.noted);
+        document.layers.edit(0).image.bitmap = std::move(edited);
+
+        std::int64_t copied = retainedTileBytes();
+        const auto copiedNow = [&] {
+            const std::int64_t now = retainedTileBytes();
+            return now - std::exchange(copied, now);
+        };
+        const ImageEditorRetainedDocument second(document);
+        // The step after it settles what the history alone holds first.
+        const ImageEditorRetainedDocument next(document);
+        EXPECT_LE(copiedNow(), copiedAtMostATurn) << "at the retentions";
+        for (int turn = 0; turn < 64; ++turn) {
+            QCoreApplication::sendPostedEvents();
+            EXPECT_LE(copiedNow(), copiedAtMostATurn) << "turn " << turn;
+        }
+        const std::int64_t kept = test.tiles < 0 ? layerBytes : test.tiles * tileBytes;
+        EXPECT_EQ(retainedBytes() - heldBefore, kept);
+        EXPECT_EQ(first.document().layers[0].image.bitmap, white);
+        EXPECT_EQ(second.document().layers[0].image.bitmap, expected);
+        document = ImageEditorDocument();
+        EXPECT_EQ(first.document().layers[0].image.bitmap, white);
+        EXPECT_EQ(second.document().layers[0].image.bitmap, expected);
+    }
+}
+
+// A mask made from another by an edit noted over most of it: the older
+// bytes stay whole rather than copied tile by tile to free the rest, and
+// both versions keep their bytes; one noted over a few tiles still moves.
+TEST(RetainedMoves, AMaskNotedOverMostOfItKeepsTheOlderBytesWhole)
+{
+    constexpr qint64 side = 1024; // 4 × 16 tiles of bytes
+    constexpr std::int64_t tileBytes = 256 * 64;
+    for (const QRect& written : {QRect(0, 0, side, 700), QRect(20, 10, 30, 20)}) {
+        const bool most = written.height() > 64;
+        SCOPED_TRACE(most ? "most" : "one tile");
+        settleWhatEarlierTestsLeft();
+        const std::int64_t heldBefore = retainedBytes();
+        ImageEditorDocument document = documentOfOneLayer(QImage(8, 8, workingFormat));
+        const std::vector<std::uint8_t> basis(std::size_t(side * side), 255);
+        document.selection = ImageEditorSelection::fromRasterMask(
+            {side, side, SharedBytes(std::size_t(side * side), 255)}, QRectF(0, 0, side, side));
+        const ImageEditorRetainedDocument before(document);
+        // Made from the mask the document holds, which the history alone
+        // holds once the document holds this one instead.
+        ImageEditorSelectionMask changed = *document.selection->rasterMask;
+        std::uint8_t* bytes = changed.alpha.mutableData();
+        for (int y = written.top(); y <= written.bottom(); ++y)
+            std::fill_n(bytes + y * side + written.left(), written.width(), std::uint8_t(40));
+        noteMaskChangedOnlyIn(changed, *document.selection->rasterMask, written);
+        const std::vector<std::uint8_t> expected = changed.alpha.toVector();
+        document.selection->rasterMask = std::move(changed);
+        const std::int64_t copiedBefore = retainedTileBytes();
+        const ImageEditorRetainedDocument after(document);
+        settleWhatEarlierTestsLeft();
+        EXPECT_EQ(retainedTileBytes() - copiedBefore, most ? 0 : tileBytes);
+        EXPECT_EQ(retainedBytes() - heldBefore, most ? side * side : tileBytes);
+        EXPECT_EQ(after.document().selection->rasterMask->alpha.toVector(), expected);
+        EXPECT_EQ(before.document().selection->rasterMask->alpha.toVector(), basis);
+    }
+}
+
+} // namespace
+} // namespace nilt
