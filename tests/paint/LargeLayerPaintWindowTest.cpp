@@ -6,6 +6,7 @@
 // it.
 #include "canvas/LargeWriteWindowFixture.h"
 
+#include "document/ImageEditorRetainedMemory.h"
 #include "editor/paint/ImageEditorHealingBrushMode.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
 #include "platform/L10n.h"
@@ -241,6 +242,53 @@ TEST_F(PaintOnALargeLayer, APressWhileAStrokeIsWorkedLandsItFirstAndPaintsTheNex
     letDocumentWorkGo();
     ASSERT_TRUE(waitUntil([&] { return model().undoStack.size() == steps + 2; }));
     EXPECT_EQ(model().workspace.statusText.get(), L10n::string(QStringLiteral("imageEditor.status.blurApplied")));
+}
+
+// A gradient over the whole layer, its undo and redo, and a second one over
+// it: the history keeps every version without copying the layer the first
+// replaced tile by tile (a layer's worth of copies in the turn that settled
+// it, once the history alone held that layer), and each step gives back its
+// pixels.
+TEST_F(PaintOnALargeLayer, GradientsOverTheWholeLayerKeepTheLayersTheyReplacedWithoutCopyingThem)
+{
+    model().tool.selectedTool = ImageEditorTool::gradient;
+    model().colors.backgroundColor = RGBAColor{0, 0, 1, 1};
+    settle();
+    const auto drag = [&](QPointF from, QPointF to) {
+        const std::size_t steps = model().undoStack.size();
+        mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, from);
+        mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, (from + to) / 2);
+        mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, to);
+        mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, to);
+        ASSERT_TRUE(waitUntil([&] { return model().undoStack.size() == steps + 1; }));
+        settle();
+    };
+    const std::int64_t layerBytes = std::int64_t(side) * side * 4;
+    const std::int64_t copiedBefore = retainedTileBytes();
+    drag(at(side * 0.25, side * 0.5), at(side * 0.75, side * 0.5));
+    const QImage first = model().document.get().layers[1].image.bitmap.copy();
+    model().undo();
+    settle();
+    EXPECT_EQ(topPixel(side / 2, side / 2), QColor(Qt::red));
+    model().redo();
+    settle();
+    EXPECT_EQ(model().document.get().layers[1].image.bitmap, first);
+    drag(at(side * 0.5, side * 0.2), at(side * 0.5, side * 0.8));
+    const QImage second = model().document.get().layers[1].image.bitmap.copy();
+    EXPECT_NE(second, first);
+    EXPECT_LT(retainedTileBytes() - copiedBefore, layerBytes / 16);
+
+    model().undo();
+    settle();
+    EXPECT_EQ(model().document.get().layers[1].image.bitmap, first);
+    model().undo();
+    settle();
+    EXPECT_EQ(topPixel(side / 2, side / 2), QColor(Qt::red));
+    EXPECT_EQ(topPixel(0, side - 1), QColor(Qt::red));
+    model().redo();
+    model().redo();
+    settle();
+    EXPECT_EQ(model().document.get().layers[1].image.bitmap, second);
 }
 
 TEST_F(PaintOnALargeLayer, AFillThatFindsTheDocumentChangedIsDropped)
