@@ -195,28 +195,17 @@ void Successors::add(const std::shared_ptr<QImage>& from, const std::shared_ptr<
 
 // NOTE: an edit over most of a large layer (a gradient, a filter, a fill
 // whose bounds reach the layer's edges) notes that it changed most tiles;
-// moving the versions of the old bitmap onto the new one then copied most
-// of the old bitmap, all at once, to free what little was left of it: 40
-// ms and more of the turn that settled it on a 4096 x 4096 layer (the
-// edit's own landing, or a later edit's). Such a change is compared
-// instead, a band a turn: where the new bitmap truly differs in most tiles
-// the old one stays whole, as it does for an unnoted edit, and otherwise
-// the versions move keeping only the tiles that differ. A change noted over
-// many tiles, though under half, moves a band a turn.
+// moving the versions of the old bitmap onto the new one then copied them
+// all at once: 40 ms and more of the turn that settled it on a 4096 x 4096
+// layer (the edit's own landing, or a later edit's). A change noted over
+// many tiles moves a band a turn, as one found by a compare does.
 void Successors::weighNotedChange(Successor& successor, const QImage& from)
 {
-    if (!successor.changed || successor.inBands || from.isNull())
+    if (!successor.changed || successor.inBands || successor.atOnce || from.isNull())
         return;
     const qsizetype rowBytes = (qsizetype(from.width()) * from.depth() + 7) / 8;
     const std::ptrdiff_t reached = PixelTiles::tilesReached(rowBytes, from.height(), *successor.changed);
-    if (2 * reached > PixelTiles::tileCount(rowBytes, from.height())) {
-        successor.changed.reset();
-        successor.comparedTileRows = 0;
-        successor.differing.clear();
-        successor.differingTiles = 0;
-        return;
-    }
-    successor.inBands = !successor.atOnce && reached * PixelTiles::tileRowBytes * PixelTiles::tileRows > movedAtOnce;
+    successor.inBands = reached * PixelTiles::tileRowBytes * PixelTiles::tileRows > movedAtOnce;
 }
 
 void Successors::noteWritten(const std::shared_ptr<QImage>& hold, std::span<const PixelTiles::Span> written)

@@ -108,12 +108,12 @@ public:
 
     // Moves the versions of every bitmap only the history holds onto the one
     // made from it; a successor that differs in most tiles is dropped. Where
-    // the edit did not say what it changed, or said it changed most tiles,
-    // the two bitmaps are compared first: a small pair at once, a larger one
-    // a band of rows at a time, up to `compareBytes` bytes of the pairs' rows
-    // in all for this call (none: a large pair waits). The versions of a
-    // large pair move a band of rows at a time too, within the same bytes.
-    // True when some pair waits.
+    // the edit did not say what it changed, the two bitmaps are compared
+    // first: a small pair at once, a larger one a band of rows at a time,
+    // up to `compareBytes` bytes of the pairs' rows in all for this call
+    // (none: a large pair waits). The versions of a pair with many tiles to
+    // copy move a band of rows at a time too, within the same bytes. True
+    // when some pair waits.
     [[nodiscard]] bool moveReady(Viewers& viewers, qsizetype compareBytes);
     // Whether the versions of a bitmap only the history holds wait for being
     // compared with `to`, the hold of the bitmap made from it, to move onto
@@ -140,8 +140,7 @@ private:
     // Compares the next rows of `successor`'s bitmaps, up to `budget` bytes
     // of each; true once every row is, or once most tiles differ.
     static bool compareRows(Successor& successor, const QImage& from, const QImage& to, qsizetype& budget);
-    // A change noted over most tiles is compared as an unnoted one is, and
-    // one over many tiles moves in bands.
+    // A change noted over many tiles moves in bands.
     static void weighNotedChange(Successor& successor, const QImage& from);
     std::vector<Successor> successors_;
 };

@@ -478,22 +478,19 @@ private:
     // version was made from it by an edit that noted where it wrote, every
     // version pointing into the older bytes points into the newer ones
     // instead outside what the edit wrote, and copies the rest, and the
-    // older bytes go; unless the edit wrote most tiles, where copying them
-    // would cost the turn as much as it frees.
+    // older bytes go.
     void moveMaskOntoSuccessor(const Pixels& older, const Pixels& newer)
     {
         if (older.isImage || newer.isImage || !newer.changed || !newer.tiles->wholeSource()
             || !isHeldByHistoryAlone(older) || older.tiles->rowBytes() != newer.tiles->rowBytes()
             || older.tiles->rows() != newer.tiles->rows())
             return;
-        const std::ptrdiff_t rowBytes = older.tiles->rowBytes();
-        const std::ptrdiff_t rows = older.tiles->rows();
-        if (2 * PixelTiles::tilesReached(rowBytes, rows, *newer.changed) > PixelTiles::tileCount(rowBytes, rows))
-            return;
         const std::shared_ptr<const void> from = older.tiles->wholeSource();
         const std::shared_ptr<const void> to = newer.tiles->wholeSource();
         const std::uint8_t* fromBytes = static_cast<const SharedBytes*>(from.get())->data();
         const std::uint8_t* toBytes = static_cast<const SharedBytes*>(to.get())->data();
+        const std::ptrdiff_t rowBytes = older.tiles->rowBytes();
+        const std::ptrdiff_t rows = older.tiles->rows();
         viewers_.move({fromBytes, rowBytes, rowBytes, rows, from}, {toBytes, rowBytes, rowBytes, rows, to},
                       *newer.changed);
         byBuffer_.erase(static_cast<const void*>(fromBytes));

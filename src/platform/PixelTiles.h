@@ -91,10 +91,6 @@ public:
     // How many tiles of a raster of `rowBytes` by `rows` some span reaches.
     [[nodiscard]] static std::ptrdiff_t tilesReached(std::ptrdiff_t rowBytes, std::ptrdiff_t rows,
                                                      std::span<const Span> spans);
-    [[nodiscard]] static std::ptrdiff_t tileCount(std::ptrdiff_t rowBytes, std::ptrdiff_t rows)
-    {
-        return ((rowBytes + tileRowBytes - 1) / tileRowBytes) * ((rows + tileRows - 1) / tileRows);
-    }
 
     // A write about to change the bytes of `owner`'s source within `written`
     // spans, seen by every raster that points into it: the tiles such a

@@ -8,7 +8,6 @@
 #include "document/ImageEditorRetainedBitmapWriting.h"
 #include "document/ImageEditorRetainedDocument.h"
 #include "document/ImageEditorRetainedMemory.h"
-#include "document/ImageEditorSelection.h"
 
 #include <QCoreApplication>
 
@@ -48,13 +47,11 @@ void settleWhatEarlierTestsLeft()
 
 // A 2048² layer (16 MiB, 1024 tiles) edited by an edit that noted where it
 // wrote (a gradient, a filter, a fill: the bounds of what differs): once the
-// history alone holds the layer as it was, no turn copies more than a few
-// megabytes of its tiles, neither the turn that settles it nor any after.
-// A note over most tiles is compared first: the old bitmap stays whole
-// where most truly differ, and keeps only the tiles that do otherwise; a
-// note over many tiles, under half, moves a band a turn; a small one at
-// once.
-TEST(RetainedMoves, ANotedEditOverALargeLayerCopiesAFewMegabytesATurnAtMost)
+// history alone holds the layer as it was, its version moves onto the new
+// bitmap keeping the tiles noted, as before, but no turn copies more than a
+// few megabytes of them, neither the turn that settles it nor any after: a
+// note over many tiles moves a band a turn, a small one at once.
+TEST(RetainedMoves, ANotedEditOverALargeLayerMovesItsVersionAFewMegabytesATurn)
 {
     constexpr int side = 2048;
     constexpr std::int64_t tileBytes = 256 * 64;
@@ -63,12 +60,11 @@ TEST(RetainedMoves, ANotedEditOverALargeLayerCopiesAFewMegabytesATurnAtMost)
         const char* name;
         QRect noted;
         std::vector<QRect> changed;
-        std::int64_t tiles; // kept of the first bitmap; -1: all of it, whole
+        std::int64_t tiles; // kept of the first bitmap
     };
     const Case cases[] = {
-        {"noted whole, all changed", QRect(0, 0, side, side), {QRect(0, 0, side, side)}, -1},
-        {"noted whole, two tiles changed", QRect(0, 0, side, side), {QRect(300, 70, 50, 25)}, 2},
-        {"noted over 45%, all of it changed", QRect(0, 0, side, 900), {QRect(0, 0, side, 900)}, 15 * 32},
+        {"noted whole", QRect(0, 0, side, side), {QRect(0, 0, side, side)}, 1024},
+        {"noted over 45%", QRect(0, 0, side, 900), {QRect(0, 0, side, 900)}, 15 * 32},
         {"noted over two tiles", QRect(300, 70, 50, 25), {QRect(300, 70, 50, 25)}, 2},
     };
     for (const Case& test : cases) {
@@ -78,7 +74,6 @@ TEST(RetainedMoves, ANotedEditOverALargeLayerCopiesAFewMegabytesATurnAtMost)
         QImage white(side, side, workingFormat);
         white.fill(Qt::white);
         ImageEditorDocument document = documentOfOneLayer(white.copy());
-        const std::int64_t layerBytes = white.sizeInBytes();
         const ImageEditorRetainedDocument first(document);
         QImage edited = document.layers[0].image.bitmap.copy();
         for (const QRect& rect : test.changed)
@@ -100,49 +95,12 @@ TEST(RetainedMoves, ANotedEditOverALargeLayerCopiesAFewMegabytesATurnAtMost)
             QCoreApplication::sendPostedEvents();
             EXPECT_LE(copiedNow(), copiedAtMostATurn) << "turn " << turn;
         }
-        const std::int64_t kept = test.tiles < 0 ? layerBytes : test.tiles * tileBytes;
-        EXPECT_EQ(retainedBytes() - heldBefore, kept);
+        EXPECT_EQ(retainedBytes() - heldBefore, test.tiles * tileBytes);
         EXPECT_EQ(first.document().layers[0].image.bitmap, white);
         EXPECT_EQ(second.document().layers[0].image.bitmap, expected);
         document = ImageEditorDocument();
         EXPECT_EQ(first.document().layers[0].image.bitmap, white);
         EXPECT_EQ(second.document().layers[0].image.bitmap, expected);
-    }
-}
-
-// A mask made from another by an edit noted over most of it: the older
-// bytes stay whole rather than copied tile by tile to free the rest, and
-// both versions keep their bytes; one noted over a few tiles still moves.
-TEST(RetainedMoves, AMaskNotedOverMostOfItKeepsTheOlderBytesWhole)
-{
-    constexpr qint64 side = 1024; // 4 × 16 tiles of bytes
-    constexpr std::int64_t tileBytes = 256 * 64;
-    for (const QRect& written : {QRect(0, 0, side, 700), QRect(20, 10, 30, 20)}) {
-        const bool most = written.height() > 64;
-        SCOPED_TRACE(most ? "most" : "one tile");
-        settleWhatEarlierTestsLeft();
-        const std::int64_t heldBefore = retainedBytes();
-        ImageEditorDocument document = documentOfOneLayer(QImage(8, 8, workingFormat));
-        const std::vector<std::uint8_t> basis(std::size_t(side * side), 255);
-        document.selection = ImageEditorSelection::fromRasterMask(
-            {side, side, SharedBytes(std::size_t(side * side), 255)}, QRectF(0, 0, side, side));
-        const ImageEditorRetainedDocument before(document);
-        // Made from the mask the document holds, which the history alone
-        // holds once the document holds this one instead.
-        ImageEditorSelectionMask changed = *document.selection->rasterMask;
-        std::uint8_t* bytes = changed.alpha.mutableData();
-        for (int y = written.top(); y <= written.bottom(); ++y)
-            std::fill_n(bytes + y * side + written.left(), written.width(), std::uint8_t(40));
-        noteMaskChangedOnlyIn(changed, *document.selection->rasterMask, written);
-        const std::vector<std::uint8_t> expected = changed.alpha.toVector();
-        document.selection->rasterMask = std::move(changed);
-        const std::int64_t copiedBefore = retainedTileBytes();
-        const ImageEditorRetainedDocument after(document);
-        settleWhatEarlierTestsLeft();
-        EXPECT_EQ(retainedTileBytes() - copiedBefore, most ? 0 : tileBytes);
-        EXPECT_EQ(retainedBytes() - heldBefore, most ? side * side : tileBytes);
-        EXPECT_EQ(after.document().selection->rasterMask->alpha.toVector(), expected);
-        EXPECT_EQ(before.document().selection->rasterMask->alpha.toVector(), basis);
     }
 }
 

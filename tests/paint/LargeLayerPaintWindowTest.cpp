@@ -16,6 +16,7 @@
 
 #include <QLinearGradient>
 #include <QPainter>
+#include <QThread>
 
 namespace nilt {
 namespace {
@@ -245,38 +246,51 @@ TEST_F(PaintOnALargeLayer, APressWhileAStrokeIsWorkedLandsItFirstAndPaintsTheNex
 }
 
 // A gradient over the whole layer, its undo and redo, and a second one over
-// it: the history keeps every version without copying the layer the first
-// replaced tile by tile (a layer's worth of copies in the turn that settled
-// it, once the history alone held that layer), and each step gives back its
-// pixels.
-TEST_F(PaintOnALargeLayer, GradientsOverTheWholeLayerKeepTheLayersTheyReplacedWithoutCopyingThem)
+// it: the history moves the versions of the layers they replaced onto the
+// gradients' bitmaps without a turn copying a layer's worth of their tiles
+// (the landing of the second copied the first layer whole, once the
+// history alone held it), and each step gives back its pixels.
+TEST_F(PaintOnALargeLayer, GradientsOverTheWholeLayerCopyNoLayersWorthOfTilesInATurn)
 {
     model().tool.selectedTool = ImageEditorTool::gradient;
     model().colors.backgroundColor = RGBAColor{0, 0, 1, 1};
     settle();
+    std::int64_t copiedAtMost = 0;
+    std::int64_t copied = retainedTileBytes();
+    // Each turn of the event loop alone, counting what it copied.
+    const auto turns = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            const std::int64_t now = retainedTileBytes();
+            copiedAtMost = std::max(copiedAtMost, now - std::exchange(copied, now));
+        }
+    };
     const auto drag = [&](QPointF from, QPointF to) {
         const std::size_t steps = model().undoStack.size();
         mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, from);
         mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, (from + to) / 2);
         mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, to);
         mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, to);
-        ASSERT_TRUE(waitUntil([&] { return model().undoStack.size() == steps + 1; }));
-        settle();
+        for (int i = 0; i < 2000 && model().undoStack.size() == steps; ++i) {
+            turns(1);
+            QThread::msleep(1);
+        }
+        ASSERT_EQ(model().undoStack.size(), steps + 1);
+        turns(100);
     };
     const std::int64_t layerBytes = std::int64_t(side) * side * 4;
-    const std::int64_t copiedBefore = retainedTileBytes();
     drag(at(side * 0.25, side * 0.5), at(side * 0.75, side * 0.5));
     const QImage first = model().document.get().layers[1].image.bitmap.copy();
     model().undo();
-    settle();
+    turns(100);
     EXPECT_EQ(topPixel(side / 2, side / 2), QColor(Qt::red));
     model().redo();
-    settle();
+    turns(100);
     EXPECT_EQ(model().document.get().layers[1].image.bitmap, first);
     drag(at(side * 0.5, side * 0.2), at(side * 0.5, side * 0.8));
     const QImage second = model().document.get().layers[1].image.bitmap.copy();
     EXPECT_NE(second, first);
-    EXPECT_LT(retainedTileBytes() - copiedBefore, layerBytes / 16);
+    EXPECT_LT(copiedAtMost, layerBytes / 2);
 
     model().undo();
     settle();
