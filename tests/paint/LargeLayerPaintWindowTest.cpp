@@ -265,27 +265,33 @@ TEST_F(PaintOnALargeLayer, GradientsOverTheWholeLayerCopyNoLayersWorthOfTilesInA
             copiedAtMost = std::max(copiedAtMost, now - std::exchange(copied, now));
         }
     };
+    // The turns until what a worker makes (a gradient, a whole layer given
+    // back by an undo or a redo) has landed, and a hundred after.
+    const auto landed = [&](const auto& hasLanded) {
+        for (int i = 0; i < 20000 && !hasLanded(); ++i) {
+            turns(1);
+            QThread::msleep(1);
+        }
+        turns(100);
+        return hasLanded();
+    };
+    const auto workLanded = [&] { return !ImageEditorBackgroundWork::isRunning(model()); };
     const auto drag = [&](QPointF from, QPointF to) {
         const std::size_t steps = model().undoStack.size();
         mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, from);
         mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, (from + to) / 2);
         mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, to);
         mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, to);
-        for (int i = 0; i < 2000 && model().undoStack.size() == steps; ++i) {
-            turns(1);
-            QThread::msleep(1);
-        }
-        ASSERT_EQ(model().undoStack.size(), steps + 1);
-        turns(100);
+        ASSERT_TRUE(landed([&] { return model().undoStack.size() == steps + 1 && workLanded(); }));
     };
     const std::int64_t layerBytes = std::int64_t(side) * side * 4;
     drag(at(side * 0.25, side * 0.5), at(side * 0.75, side * 0.5));
     const QImage first = model().document.get().layers[1].image.bitmap.copy();
     model().undo();
-    turns(100);
+    ASSERT_TRUE(landed(workLanded));
     EXPECT_EQ(topPixel(side / 2, side / 2), QColor(Qt::red));
     model().redo();
-    turns(100);
+    ASSERT_TRUE(landed(workLanded));
     EXPECT_EQ(model().document.get().layers[1].image.bitmap, first);
     drag(at(side * 0.5, side * 0.2), at(side * 0.5, side * 0.8));
     const QImage second = model().document.get().layers[1].image.bitmap.copy();
@@ -293,15 +299,16 @@ TEST_F(PaintOnALargeLayer, GradientsOverTheWholeLayerCopyNoLayersWorthOfTilesInA
     EXPECT_LT(copiedAtMost, layerBytes / 2);
 
     model().undo();
-    settle();
+    ASSERT_TRUE(landed(workLanded));
     EXPECT_EQ(model().document.get().layers[1].image.bitmap, first);
     model().undo();
-    settle();
+    ASSERT_TRUE(landed(workLanded));
     EXPECT_EQ(topPixel(side / 2, side / 2), QColor(Qt::red));
     EXPECT_EQ(topPixel(0, side - 1), QColor(Qt::red));
     model().redo();
+    ASSERT_TRUE(landed(workLanded));
     model().redo();
-    settle();
+    ASSERT_TRUE(landed(workLanded));
     EXPECT_EQ(model().document.get().layers[1].image.bitmap, second);
 }
 
