@@ -234,6 +234,21 @@ bool Successors::isBeingCompared(const void* to) const
     });
 }
 
+// NOTE: a version whose bitmap moves onto the one made from it a band a
+// turn is tiled by that move. Tiled first against the version before it
+// instead, one that an edit made without a note (a new layer mask) was
+// compared with it whole in the turn that settled it: 20 ms of Merge
+// Down's landing on a 4096 x 4096 document, after a stroke on a mask and
+// its undo and redo. It waits for the move, as it waited for one made at
+// once. (While a compare runs, before the move, it is tiled as ever.)
+bool Successors::movesLater(const void* from) const
+{
+    return std::ranges::any_of(successors_, [&](const Successor& successor) {
+        return successor.changed && successor.inBands && !successor.atOnce && successor.from.lock().get() == from
+               && !successor.to.expired();
+    });
+}
+
 bool Successors::compareRows(Successor& successor, const QImage& from, const QImage& to, qsizetype& budget)
 {
     const qsizetype rowBytes = (qsizetype(from.width()) * from.depth() + 7) / 8;

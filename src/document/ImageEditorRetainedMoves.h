@@ -119,6 +119,10 @@ public:
     // compared with `to`, the hold of the bitmap made from it, to move onto
     // it.
     [[nodiscard]] bool isBeingCompared(const void* to) const;
+    // Whether the versions pointing into `from`, the hold of a bitmap, move
+    // onto the bitmap made from it a band of rows a turn once only the
+    // history holds it.
+    [[nodiscard]] bool movesLater(const void* from) const;
 
 private:
     struct Successor {

@@ -104,5 +104,62 @@ TEST(RetainedMoves, ANotedEditOverALargeLayerMovesItsVersionAFewMegabytesATurn)
     }
 }
 
+// A version of a 2048² layer made anew without a note (a new mask, a
+// merge), never compared with the version before it while the document
+// held its bitmap, then replaced by an edit noted over most of the layer:
+// once the history alone holds it, it moves onto the new bitmap a band a
+// turn. Neither the retention that finds it so nor a turn after compares
+// it with the version before it (a whole layer's tiles in one turn), and
+// once moved it keeps what a move made at once kept: the tiles noted.
+TEST(RetainedMoves, AVersionMovingInBandsIsNotComparedWithTheOneBeforeIt)
+{
+    constexpr int side = 2048;
+    constexpr std::int64_t tileBytes = 256 * 64;
+    constexpr std::int64_t copiedAtMostATurn = std::int64_t(5) << 20;
+    settleWhatEarlierTestsLeft();
+    const std::int64_t heldBefore = retainedBytes();
+    QImage white(side, side, workingFormat);
+    white.fill(Qt::white);
+    // The first version's bitmap stays held here, whole.
+    ImageEditorDocument document = documentOfOneLayer(white);
+    const ImageEditorRetainedDocument first(document);
+    document.layers.edit(0).image.bitmap = white.copy();
+    QImage remade = document.layers[0].image.bitmap;
+    const ImageEditorRetainedDocument second(document);
+    const QRect noted(0, 0, side, side * 6 / 10);
+    QImage edited = withRectFilled(remade.copy(), noted, 0xff3366ccu);
+    const QImage expected = edited.copy();
+    noteBitmapChangedOnlyIn(edited, remade, noted);
+    document.layers.edit(0).image.bitmap = std::move(edited);
+    const ImageEditorRetainedDocument third(document);
+    QCoreApplication::sendPostedEvents();
+    remade = QImage();
+
+    std::int64_t compared = retainedComparedTiles();
+    std::int64_t copied = retainedTileBytes();
+    const auto comparedNow = [&] {
+        const std::int64_t now = retainedComparedTiles();
+        return now - std::exchange(compared, now);
+    };
+    const auto copiedNow = [&] {
+        const std::int64_t now = retainedTileBytes();
+        return now - std::exchange(copied, now);
+    };
+    const ImageEditorRetainedDocument next(document);
+    EXPECT_EQ(comparedNow(), 0) << "at the retention";
+    EXPECT_LE(copiedNow(), copiedAtMostATurn) << "at the retention";
+    for (int turn = 0; turn < 16; ++turn) {
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(comparedNow(), 0) << "turn " << turn;
+        EXPECT_LE(copiedNow(), copiedAtMostATurn) << "turn " << turn;
+    }
+    const std::int64_t notedTiles = std::int64_t(side / 64) * ((noted.height() + 63) / 64);
+    EXPECT_EQ(retainedBytes() - heldBefore, notedTiles * tileBytes);
+    document = ImageEditorDocument();
+    EXPECT_EQ(first.document().layers[0].image.bitmap, white);
+    EXPECT_EQ(second.document().layers[0].image.bitmap, white);
+    EXPECT_EQ(third.document().layers[0].image.bitmap, expected);
+}
+
 } // namespace
 } // namespace nilt
