@@ -240,12 +240,13 @@ bool Successors::isBeingCompared(const void* to) const
 // compared with it whole in the turn that settled it: 20 ms of Merge
 // Down's landing on a 4096 x 4096 document, after a stroke on a mask and
 // its undo and redo. It waits for the move, as it waited for one made at
-// once. (While a compare runs, before the move, it is tiled as ever.)
+// once. (A move found by a compare, which never was made at once, leaves
+// it tiled as ever.)
 bool Successors::movesLater(const void* from) const
 {
     return std::ranges::any_of(successors_, [&](const Successor& successor) {
-        return successor.changed && successor.inBands && !successor.atOnce && successor.from.lock().get() == from
-               && !successor.to.expired();
+        return successor.changed && successor.inBands && successor.comparedTileRows == 0
+               && successor.from.lock().get() == from && !successor.to.expired();
     });
 }
 

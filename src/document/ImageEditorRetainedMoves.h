@@ -120,8 +120,8 @@ public:
     // it.
     [[nodiscard]] bool isBeingCompared(const void* to) const;
     // Whether the versions pointing into `from`, the hold of a bitmap, move
-    // onto the bitmap made from it a band of rows a turn once only the
-    // history holds it.
+    // onto the bitmap made from it by an edit that noted many tiles, a band
+    // of rows a turn, once only the history holds it.
     [[nodiscard]] bool movesLater(const void* from) const;
 
 private:
