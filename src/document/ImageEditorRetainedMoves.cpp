@@ -189,6 +189,23 @@ void Successors::add(const std::shared_ptr<QImage>& from, const std::shared_ptr<
     for (Successor& waiting : successors_)
         waiting.atOnce = waiting.atOnce || !waiting.changed;
     successors_.push_back({from, to, std::move(changed)});
+    if (from)
+        weighNotedChange(successors_.back(), *from);
+}
+
+// NOTE: an edit over most of a large layer (a gradient, a filter, a fill
+// whose bounds reach the layer's edges) notes that it changed most tiles;
+// moving the versions of the old bitmap onto the new one then copied them
+// all at once: 40 ms and more of the turn that settled it on a 4096 x 4096
+// layer (the edit's own landing, or a later edit's). A change noted over
+// many tiles moves a band a turn, as one found by a compare does.
+void Successors::weighNotedChange(Successor& successor, const QImage& from)
+{
+    if (!successor.changed || successor.inBands || successor.atOnce || from.isNull())
+        return;
+    const qsizetype rowBytes = (qsizetype(from.width()) * from.depth() + 7) / 8;
+    const std::ptrdiff_t reached = PixelTiles::tilesReached(rowBytes, from.height(), *successor.changed);
+    successor.inBands = reached * PixelTiles::tileRowBytes * PixelTiles::tileRows > movedAtOnce;
 }
 
 void Successors::noteWritten(const std::shared_ptr<QImage>& hold, std::span<const PixelTiles::Span> written)
@@ -210,10 +227,26 @@ void Successors::noteWritten(const std::shared_ptr<QImage>& hold, std::span<cons
 bool Successors::isBeingCompared(const void* to) const
 {
     return std::ranges::any_of(successors_, [&](const Successor& successor) {
-        if ((successor.changed && !successor.compared) || successor.to.lock().get() != to)
+        if ((successor.changed && !successor.inBands) || successor.to.lock().get() != to)
             return false;
         const std::shared_ptr<QImage> from = successor.from.lock();
         return from && !from->isNull() && from->isDetached();
+    });
+}
+
+// NOTE: a version whose bitmap moves onto the one made from it a band a
+// turn is tiled by that move. Tiled first against the version before it
+// instead, one that an edit made without a note (a new layer mask) was
+// compared with it whole in the turn that settled it: 20 ms of Merge
+// Down's landing on a 4096 x 4096 document, after a stroke on a mask and
+// its undo and redo. It waits for the move, as it waited for one made at
+// once. (A move found by a compare, which never was made at once, leaves
+// it tiled as ever.)
+bool Successors::movesLater(const void* from) const
+{
+    return std::ranges::any_of(successors_, [&](const Successor& successor) {
+        return successor.changed && successor.inBands && successor.comparedTileRows == 0
+               && successor.from.lock().get() == from && !successor.to.expired();
     });
 }
 
@@ -281,6 +314,8 @@ bool Successors::moveReady(Viewers& viewers, qsizetype compareBytes)
         const QImage& source = *from;
         const qsizetype rowBytes = (qsizetype(source.width()) * source.depth() + 7) / 8;
         Successor& successor = successors_[i];
+        // Writes since it was noted may have spread the change.
+        weighNotedChange(successor, source);
         if (!successor.changed) {
             const qsizetype bitmapBytes = rowBytes * source.height();
             const bool atOnce = successor.atOnce || 2 * bitmapBytes <= comparedAtOnce;
@@ -305,11 +340,11 @@ bool Successors::moveReady(Viewers& viewers, qsizetype compareBytes)
             successor.changed = std::move(successor.differing);
             if (successor.changed->empty())
                 successor.changed->push_back({});
-            successor.compared = !atOnce;
+            successor.inBands = !atOnce;
         }
         const PixelTiles::Source fromSource{source.constBits(), source.bytesPerLine(), rowBytes, source.height(), from};
         const PixelTiles::Source toSource{to->constBits(), to->bytesPerLine(), rowBytes, to->height(), to};
-        if (successor.compared && !successor.atOnce) {
+        if (successor.inBands && !successor.atOnce) {
             // The tiles that differ get bytes of their own as the versions
             // move, about as costly a byte as comparing: a band at a time.
             if (budget <= 0) {

@@ -102,18 +102,27 @@ public:
     // Bitmaps of a pair this small together (a few hundred microseconds to
     // compare) are compared at once.
     static constexpr qsizetype comparedAtOnce = qsizetype(4) << 20;
+    // Up to this many bytes of tiles that get bytes of their own in a move
+    // (a millisecond or two) are moved at once.
+    static constexpr qsizetype movedAtOnce = qsizetype(4) << 20;
 
     // Moves the versions of every bitmap only the history holds onto the one
     // made from it; a successor that differs in most tiles is dropped. Where
     // the edit did not say what it changed, the two bitmaps are compared
     // first: a small pair at once, a larger one a band of rows at a time,
     // up to `compareBytes` bytes of the pairs' rows in all for this call
-    // (none: a large pair waits). True when some pair waits.
+    // (none: a large pair waits). The versions of a pair with many tiles to
+    // copy move a band of rows at a time too, within the same bytes. True
+    // when some pair waits.
     [[nodiscard]] bool moveReady(Viewers& viewers, qsizetype compareBytes);
     // Whether the versions of a bitmap only the history holds wait for being
     // compared with `to`, the hold of the bitmap made from it, to move onto
     // it.
     [[nodiscard]] bool isBeingCompared(const void* to) const;
+    // Whether the versions pointing into `from`, the hold of a bitmap, move
+    // onto the bitmap made from it by an edit that noted many tiles, a band
+    // of rows a turn, once only the history holds it.
+    [[nodiscard]] bool movesLater(const void* from) const;
 
 private:
     struct Successor {
@@ -126,14 +135,17 @@ private:
         std::vector<PixelTiles::Span> differing;
         std::ptrdiff_t differingTiles = 0;
         bool atOnce = false;
-        // Found by the compare, the versions move a band of rows at a time:
+        // Many tiles to give bytes of their own (found by a compare of a
+        // large pair, or noted), the versions move a band of rows at a time:
         // the rows moved so far.
-        bool compared = false;
+        bool inBands = false;
         std::ptrdiff_t movedTileRows = 0;
     };
     // Compares the next rows of `successor`'s bitmaps, up to `budget` bytes
     // of each; true once every row is, or once most tiles differ.
     static bool compareRows(Successor& successor, const QImage& from, const QImage& to, qsizetype& budget);
+    // A change noted over many tiles moves in bands.
+    static void weighNotedChange(Successor& successor, const QImage& from);
     std::vector<Successor> successors_;
 };
 

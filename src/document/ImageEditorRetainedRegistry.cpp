@@ -587,32 +587,35 @@ private:
             const std::shared_ptr<const Pixels> pixels = entry.lock();
             if (!pixels)
                 return true;
-            // Tiled already, as its bitmap was written in place.
-            if (!pixels->tiles->wholeSource()) {
+            const auto settled = [&] {
                 pixels->previous.reset();
                 pixels->changed.reset();
                 return true;
-            }
+            };
+            // Tiled already, as its bitmap was written in place.
+            if (!pixels->tiles->wholeSource())
+                return settled();
             const std::shared_ptr<const Pixels> previous = pixels->previous.lock();
             const bool previousWaits = previous && std::ranges::find(waiting, previous.get()) != waiting.end();
-            // The version before moves onto these pixels once compared with
-            // them, which tiles them for nothing.
-            if (successors_.isBeingCompared(pixels->tiles->wholeSource().get())) {
+            const auto waits = [&] {
                 waiting.push_back(pixels.get());
                 return false;
-            }
+            };
+            // The version before moves onto these pixels once compared with
+            // them, which tiles them for nothing.
+            if (successors_.isBeingCompared(pixels->tiles->wholeSource().get()))
+                return waits();
             if (previousWaits || !isHeldByHistoryAlone(*pixels)) {
                 if (!previousWaits && previous)
                     moveMaskOntoSuccessor(*previous, *pixels);
-                waiting.push_back(pixels.get());
-                return false;
+                return waits();
             }
-            // A version the one before points into is its bitmap still.
-            if (previous && previous->tiles->pointsInto(pixels->tiles->wholeSource().get())) {
-                pixels->previous.reset();
-                pixels->changed.reset();
-                return true;
-            }
+            // A version the one before points into is its bitmap still; one
+            // moving onto the bitmap made from it is tiled by that move.
+            if (previous && previous->tiles->pointsInto(pixels->tiles->wholeSource().get()))
+                return settled();
+            if (previous && successors_.movesLater(pixels->tiles->wholeSource().get()))
+                return waits();
             if (previous) {
                 const std::shared_ptr<const void> source = pixels->tiles->wholeSource();
                 const auto* data = pixels->isImage ? static_cast<const QImage*>(source.get())->constBits()
@@ -630,9 +633,7 @@ private:
                     track(pixels);
                 }
             }
-            pixels->previous.reset();
-            pixels->changed.reset();
-            return true;
+            return settled();
         });
     }
 

@@ -99,6 +99,12 @@ private:
 
 } // namespace
 
+std::ptrdiff_t PixelTiles::tilesReached(std::ptrdiff_t rowBytes, std::ptrdiff_t rows, std::span<const Span> spans)
+{
+    const std::vector<char> reached = reachedTiles(rowBytes, rows, spans);
+    return std::count(reached.begin(), reached.end(), 1);
+}
+
 std::int64_t PixelTiles::copiedTileBytes() { return copiedBytes.load(std::memory_order_relaxed); }
 
 std::int64_t PixelTiles::comparedTileCount() { return comparedTiles.load(std::memory_order_relaxed); }

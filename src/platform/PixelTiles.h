@@ -88,6 +88,10 @@ public:
     [[nodiscard]] static std::optional<std::vector<Span>> differingTiles(const Source& a, const Source& b,
                                                                          std::ptrdiff_t atMost);
 
+    // How many tiles of a raster of `rowBytes` by `rows` some span reaches.
+    [[nodiscard]] static std::ptrdiff_t tilesReached(std::ptrdiff_t rowBytes, std::ptrdiff_t rows,
+                                                     std::span<const Span> spans);
+
     // A write about to change the bytes of `owner`'s source within `written`
     // spans, seen by every raster that points into it: the tiles such a
     // raster has there get bytes of their own, which `fill` writes (as they

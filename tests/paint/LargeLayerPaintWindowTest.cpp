@@ -6,6 +6,7 @@
 // before it lands drops it.
 #include "canvas/LargeWriteWindowFixture.h"
 
+#include "document/ImageEditorRetainedMemory.h"
 #include "editor/paint/ImageEditorHealingBrushMode.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
 #include "platform/L10n.h"
@@ -16,6 +17,7 @@
 
 #include <QLinearGradient>
 #include <QPainter>
+#include <QThread>
 
 namespace nilt {
 namespace {
@@ -287,6 +289,73 @@ TEST_F(PaintOnALargeLayer, APressWhileAStrokeIsWorkedLandsItFirstAndPaintsTheNex
     letDocumentWorkGo();
     ASSERT_TRUE(waitUntil([&] { return model().undoStack.size() == steps + 2; }));
     EXPECT_EQ(model().workspace.statusText.get(), L10n::string(QStringLiteral("imageEditor.status.blurApplied")));
+}
+
+// A gradient over the whole layer, its undo and redo, and a second one over
+// it: the history moves the versions of the layers they replaced onto the
+// gradients' bitmaps without a turn copying a layer's worth of their tiles
+// (the landing of the second copied the first layer whole, once the
+// history alone held it), and each step gives back its pixels.
+TEST_F(PaintOnALargeLayer, GradientsOverTheWholeLayerCopyNoLayersWorthOfTilesInATurn)
+{
+    model().tool.selectedTool = ImageEditorTool::gradient;
+    model().colors.backgroundColor = RGBAColor{0, 0, 1, 1};
+    settle();
+    std::int64_t copiedAtMost = 0;
+    std::int64_t copied = retainedTileBytes();
+    // Each turn of the event loop alone, counting what it copied.
+    const auto turns = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            const std::int64_t now = retainedTileBytes();
+            copiedAtMost = std::max(copiedAtMost, now - std::exchange(copied, now));
+        }
+    };
+    // The turns until what a worker makes (a gradient, a whole layer given
+    // back by an undo or a redo) has landed, and a hundred after.
+    const auto landed = [&](const auto& hasLanded) {
+        for (int i = 0; i < 20000 && !hasLanded(); ++i) {
+            turns(1);
+            QThread::msleep(1);
+        }
+        turns(100);
+        return hasLanded();
+    };
+    const auto workLanded = [&] { return !ImageEditorBackgroundWork::isRunning(model()); };
+    const auto drag = [&](QPointF from, QPointF to) {
+        const std::size_t steps = model().undoStack.size();
+        mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, from);
+        mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, (from + to) / 2);
+        mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, to);
+        mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, to);
+        ASSERT_TRUE(landed([&] { return model().undoStack.size() == steps + 1 && workLanded(); }));
+    };
+    const std::int64_t layerBytes = std::int64_t(side) * side * 4;
+    drag(at(side * 0.25, side * 0.5), at(side * 0.75, side * 0.5));
+    const QImage first = model().document.get().layers[1].image.bitmap.copy();
+    model().undo();
+    ASSERT_TRUE(landed(workLanded));
+    EXPECT_EQ(topPixel(side / 2, side / 2), QColor(Qt::red));
+    model().redo();
+    ASSERT_TRUE(landed(workLanded));
+    EXPECT_EQ(model().document.get().layers[1].image.bitmap, first);
+    drag(at(side * 0.5, side * 0.2), at(side * 0.5, side * 0.8));
+    const QImage second = model().document.get().layers[1].image.bitmap.copy();
+    EXPECT_NE(second, first);
+    EXPECT_LT(copiedAtMost, layerBytes / 2);
+
+    model().undo();
+    ASSERT_TRUE(landed(workLanded));
+    EXPECT_EQ(model().document.get().layers[1].image.bitmap, first);
+    model().undo();
+    ASSERT_TRUE(landed(workLanded));
+    EXPECT_EQ(topPixel(side / 2, side / 2), QColor(Qt::red));
+    EXPECT_EQ(topPixel(0, side - 1), QColor(Qt::red));
+    model().redo();
+    ASSERT_TRUE(landed(workLanded));
+    model().redo();
+    ASSERT_TRUE(landed(workLanded));
+    EXPECT_EQ(model().document.get().layers[1].image.bitmap, second);
 }
 
 TEST_F(PaintOnALargeLayer, AFillThatFindsTheDocumentChangedIsDropped)

@@ -1,0 +1,165 @@
+// The history's versions of a bitmap moving onto the bitmap an edit made
+// from it: an edit that noted it changed most or many tiles of a large
+// layer costs no turn a layer's worth of copies, and every version keeps
+// its bytes.
+
+#include "document/ImageEditorDocument.h"
+#include "document/ImageEditorLayer.h"
+#include "document/ImageEditorRetainedBitmapWriting.h"
+#include "document/ImageEditorRetainedDocument.h"
+#include "document/ImageEditorRetainedMemory.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace nilt {
+namespace {
+
+ImageEditorDocument documentOfOneLayer(const QImage& bitmap)
+{
+    ImageEditorDocument document;
+    document.canvasSize = QSizeF(bitmap.size());
+    ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("paint"), document.canvasSize);
+    layer.image = PlatformImage(bitmap);
+    document.layers.push_back(layer);
+    return document;
+}
+
+QImage withRectFilled(QImage bitmap, const QRect& rect, quint32 color)
+{
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        std::fill_n(reinterpret_cast<quint32*>(bitmap.scanLine(y)) + rect.left(), rect.width(), color);
+    return bitmap;
+}
+
+void settleWhatEarlierTestsLeft()
+{
+    QCoreApplication::sendPostedEvents();
+    (void)ImageEditorRetainedDocument(documentOfOneLayer(QImage(8, 8, workingFormat)));
+    QCoreApplication::sendPostedEvents();
+}
+
+// A 2048² layer (16 MiB, 1024 tiles) edited by an edit that noted where it
+// wrote (a gradient, a filter, a fill: the bounds of what differs): once the
+// history alone holds the layer as it was, its version moves onto the new
+// bitmap keeping the tiles noted, as before, but no turn copies more than a
+// few megabytes of them, neither the turn that settles it nor any after: a
+// note over many tiles moves a band a turn, a small one at once.
+TEST(RetainedMoves, ANotedEditOverALargeLayerMovesItsVersionAFewMegabytesATurn)
+{
+    constexpr int side = 2048;
+    constexpr std::int64_t tileBytes = 256 * 64;
+    constexpr std::int64_t copiedAtMostATurn = std::int64_t(5) << 20;
+    struct Case {
+        const char* name;
+        QRect noted;
+        std::vector<QRect> changed;
+        std::int64_t tiles; // kept of the first bitmap
+    };
+    const Case cases[] = {
+        {"noted whole", QRect(0, 0, side, side), {QRect(0, 0, side, side)}, 1024},
+        {"noted over 45%", QRect(0, 0, side, 900), {QRect(0, 0, side, 900)}, 15 * 32},
+        {"noted over two tiles", QRect(300, 70, 50, 25), {QRect(300, 70, 50, 25)}, 2},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        settleWhatEarlierTestsLeft();
+        const std::int64_t heldBefore = retainedBytes();
+        QImage white(side, side, workingFormat);
+        white.fill(Qt::white);
+        ImageEditorDocument document = documentOfOneLayer(white.copy());
+        const ImageEditorRetainedDocument first(document);
+        QImage edited = document.layers[0].image.bitmap.copy();
+        for (const QRect& rect : test.changed)
+            edited = withRectFilled(std::move(edited), rect, 0xff3366ccu);
+        const QImage expected = edited.copy();
+        noteBitmapChangedOnlyIn(edited, document.layers[0].image.bitmap, test.noted);
+        document.layers.edit(0).image.bitmap = std::move(edited);
+
+        std::int64_t copied = retainedTileBytes();
+        const auto copiedNow = [&] {
+            const std::int64_t now = retainedTileBytes();
+            return now - std::exchange(copied, now);
+        };
+        const ImageEditorRetainedDocument second(document);
+        // The step after it settles what the history alone holds first.
+        const ImageEditorRetainedDocument next(document);
+        EXPECT_LE(copiedNow(), copiedAtMostATurn) << "at the retentions";
+        for (int turn = 0; turn < 64; ++turn) {
+            QCoreApplication::sendPostedEvents();
+            EXPECT_LE(copiedNow(), copiedAtMostATurn) << "turn " << turn;
+        }
+        EXPECT_EQ(retainedBytes() - heldBefore, test.tiles * tileBytes);
+        EXPECT_EQ(first.document().layers[0].image.bitmap, white);
+        EXPECT_EQ(second.document().layers[0].image.bitmap, expected);
+        document = ImageEditorDocument();
+        EXPECT_EQ(first.document().layers[0].image.bitmap, white);
+        EXPECT_EQ(second.document().layers[0].image.bitmap, expected);
+    }
+}
+
+// A version of a 2048² layer made anew without a note (a new mask, a
+// merge), never compared with the version before it while the document
+// held its bitmap, then replaced by an edit noted over most of the layer:
+// once the history alone holds it, it moves onto the new bitmap a band a
+// turn. Neither the retention that finds it so nor a turn after compares
+// it with the version before it (a whole layer's tiles in one turn), and
+// once moved it keeps what a move made at once kept: the tiles noted.
+TEST(RetainedMoves, AVersionMovingInBandsIsNotComparedWithTheOneBeforeIt)
+{
+    constexpr int side = 2048;
+    constexpr std::int64_t tileBytes = 256 * 64;
+    constexpr std::int64_t copiedAtMostATurn = std::int64_t(5) << 20;
+    settleWhatEarlierTestsLeft();
+    const std::int64_t heldBefore = retainedBytes();
+    QImage white(side, side, workingFormat);
+    white.fill(Qt::white);
+    // The first version's bitmap stays held here, whole.
+    ImageEditorDocument document = documentOfOneLayer(white);
+    const ImageEditorRetainedDocument first(document);
+    document.layers.edit(0).image.bitmap = white.copy();
+    QImage remade = document.layers[0].image.bitmap;
+    const ImageEditorRetainedDocument second(document);
+    const QRect noted(0, 0, side, side * 6 / 10);
+    QImage edited = withRectFilled(remade.copy(), noted, 0xff3366ccu);
+    const QImage expected = edited.copy();
+    noteBitmapChangedOnlyIn(edited, remade, noted);
+    document.layers.edit(0).image.bitmap = std::move(edited);
+    const ImageEditorRetainedDocument third(document);
+    QCoreApplication::sendPostedEvents();
+    remade = QImage();
+
+    std::int64_t compared = retainedComparedTiles();
+    std::int64_t copied = retainedTileBytes();
+    const auto comparedNow = [&] {
+        const std::int64_t now = retainedComparedTiles();
+        return now - std::exchange(compared, now);
+    };
+    const auto copiedNow = [&] {
+        const std::int64_t now = retainedTileBytes();
+        return now - std::exchange(copied, now);
+    };
+    const ImageEditorRetainedDocument next(document);
+    EXPECT_EQ(comparedNow(), 0) << "at the retention";
+    EXPECT_LE(copiedNow(), copiedAtMostATurn) << "at the retention";
+    for (int turn = 0; turn < 16; ++turn) {
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(comparedNow(), 0) << "turn " << turn;
+        EXPECT_LE(copiedNow(), copiedAtMostATurn) << "turn " << turn;
+    }
+    const std::int64_t notedTiles = std::int64_t(side / 64) * ((noted.height() + 63) / 64);
+    EXPECT_EQ(retainedBytes() - heldBefore, notedTiles * tileBytes);
+    document = ImageEditorDocument();
+    EXPECT_EQ(first.document().layers[0].image.bitmap, white);
+    EXPECT_EQ(second.document().layers[0].image.bitmap, white);
+    EXPECT_EQ(third.document().layers[0].image.bitmap, expected);
+}
+
+} // namespace
+} // namespace nilt
