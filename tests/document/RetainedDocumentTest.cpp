@@ -7,6 +7,7 @@
 #include "document/ImageEditorRetainedBitmapWriting.h"
 #include "document/ImageEditorRetainedMemory.h"
 #include "platform/PixelTiles.h"
+#include "document/RetainedDocumentTestSupport.h"
 
 #include <QCoreApplication>
 
@@ -24,21 +25,13 @@
 namespace nilt {
 namespace {
 
+using test::documentOfOneLayer;
+
 QImage solid(QColor color)
 {
     QImage image(512, 512, workingFormat);
     image.fill(color);
     return image;
-}
-
-ImageEditorDocument documentWith(const QImage& bitmap)
-{
-    ImageEditorDocument document;
-    document.canvasSize = QSizeF(bitmap.size());
-    ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("paint"), document.canvasSize);
-    layer.image = PlatformImage(bitmap);
-    document.layers.push_back(layer);
-    return document;
 }
 
 // Writes `rect` of `bitmap` in place with `color`, as a stroke does: the
@@ -80,7 +73,7 @@ TEST(RetainedDocument, VersionsOfABitmapWrittenInPlaceKeepTheirBytesForTheTilesW
         {{500, 500, 12, 12}, 0xff654321u, 1}, // the last tile, at the edge
     };
     QImage bitmap = solid(Qt::white);
-    ImageEditorDocument document = documentWith(bitmap);
+    ImageEditorDocument document = documentOfOneLayer(bitmap);
     bitmap = QImage();
     std::vector<ImageEditorRetainedDocument> versions{ImageEditorRetainedDocument(document)};
     std::vector<QImage> expected{solid(Qt::white)};
@@ -112,7 +105,7 @@ TEST(RetainedDocument, TheTilesAWriteInPlaceCostsAreMadeOnTheTurnsAfterItOrWhenT
     flushPosted();
     QImage bitmap(1024, 1024, workingFormat);
     bitmap.fill(Qt::white);
-    ImageEditorDocument document = documentWith(bitmap);
+    ImageEditorDocument document = documentOfOneLayer(bitmap);
     bitmap = QImage();
     std::vector<ImageEditorRetainedDocument> versions{ImageEditorRetainedDocument(document)};
     std::vector<QImage> expected{document.layers[0].image.bitmap.copy()};
@@ -168,7 +161,7 @@ TEST(RetainedDocument, ABitmapSharedBesidesTheHistoryOrNotWrittenStaysTheHistory
     for (const bool sharedBesides : {true, false}) {
         SCOPED_TRACE(sharedBesides ? "shared besides" : "not written");
         QImage bitmap = solid(Qt::white);
-        ImageEditorDocument document = documentWith(bitmap);
+        ImageEditorDocument document = documentOfOneLayer(bitmap);
         const QImage other = sharedBesides ? bitmap : QImage();
         bitmap = QImage();
         const ImageEditorRetainedDocument retained(document);
@@ -196,7 +189,7 @@ TEST(RetainedDocument, ANotedMaskIsComparedOnlyWhereItsNoteSaysUnlessWrittenSinc
     const QRect stroke(300, 70, 50, 25);
     for (const bool writtenSince : {false, true}) {
         SCOPED_TRACE(writtenSince ? "written since" : "as noted");
-        ImageEditorDocument document = documentWith(solid(Qt::white));
+        ImageEditorDocument document = documentOfOneLayer(solid(Qt::white));
         const ImageEditorSelectionMask basis{side, side, SharedBytes(std::size_t(side * side), 255)};
         document.selection = ImageEditorSelection::fromRasterMask(basis, QRectF(0, 0, side, side));
         const ImageEditorRetainedDocument before(document);
@@ -232,10 +225,10 @@ TEST(RetainedDocument, AMaskVersionMovesOntoTheMaskMadeFromIt)
 {
     constexpr qint64 side = 512; // 2 × 8 tiles of bytes
     constexpr std::int64_t tileBytes = 256 * 64;
-    const auto settle = [] { (void)ImageEditorRetainedDocument(documentWith(QImage(8, 8, workingFormat))); };
+    const auto settle = [] { (void)ImageEditorRetainedDocument(documentOfOneLayer(QImage(8, 8, workingFormat))); };
     settle();
     const std::int64_t heldBefore = retainedBytes();
-    ImageEditorDocument document = documentWith(QImage(8, 8, workingFormat));
+    ImageEditorDocument document = documentOfOneLayer(QImage(8, 8, workingFormat));
     document.selection = ImageEditorSelection::fromRasterMask({side, side, SharedBytes(std::size_t(side * side), 255)},
                                                               QRectF(0, 0, side, side));
     std::vector<ImageEditorRetainedDocument> versions{ImageEditorRetainedDocument(document)};
@@ -267,9 +260,9 @@ TEST(RetainedDocument, AVersionMovesOntoTheBitmapMadeFromItAndThatBitmapIsWritte
 {
     constexpr std::int64_t tileBytes = 256 * 64;
     // What earlier tests left is settled first.
-    (void)ImageEditorRetainedDocument(documentWith(QImage(8, 8, workingFormat)));
+    (void)ImageEditorRetainedDocument(documentOfOneLayer(QImage(8, 8, workingFormat)));
     const std::int64_t heldBefore = retainedBytes();
-    ImageEditorDocument document = documentWith(solid(Qt::white));
+    ImageEditorDocument document = documentOfOneLayer(solid(Qt::white));
     const std::int64_t layerBytes = document.layers[0].image.bitmap.sizeInBytes();
     const ImageEditorRetainedDocument first(document);
     const QRect fill(300, 70, 50, 25); // two tiles
@@ -281,7 +274,7 @@ TEST(RetainedDocument, AVersionMovesOntoTheBitmapMadeFromItAndThatBitmapIsWritte
     document.layers.edit(0).image.bitmap = QImage();
     fillBitmap = QImage();
     // The next retention settles what the history alone holds.
-    const ImageEditorRetainedDocument settling(documentWith(QImage(8, 8, workingFormat)));
+    const ImageEditorRetainedDocument settling(documentOfOneLayer(QImage(8, 8, workingFormat)));
     // The fill's bitmap and the first version's two tiles under the fill
     // (and the settling document's own small bitmap).
     EXPECT_EQ(retainedBytes() - heldBefore, layerBytes + 2 * tileBytes + 8 * 8 * 4);
@@ -304,7 +297,7 @@ TEST(RetainedDocument, AVersionMovesOntoTheBitmapMadeFromItAndThatBitmapIsWritte
 // both, keep their bytes there.
 TEST(RetainedDocument, ABitmapPaintedAfterAFillWasMadeFromItMovesOntoTheFillWithItsPaint)
 {
-    ImageEditorDocument document = documentWith(solid(Qt::white));
+    ImageEditorDocument document = documentOfOneLayer(solid(Qt::white));
     const ImageEditorRetainedDocument first(document);
     const QRect fill(300, 70, 50, 25);
     QImage fillBitmap = filled(solid(Qt::white), fill, 0xff0000ffu);
@@ -325,7 +318,7 @@ TEST(RetainedDocument, ABitmapPaintedAfterAFillWasMadeFromItMovesOntoTheFillWith
     document.layers.edit(0).image.bitmap = QImage();
     fillBitmap = QImage();
     // The next retention moves what the history alone holds.
-    const ImageEditorRetainedDocument settling(documentWith(QImage(8, 8, workingFormat)));
+    const ImageEditorRetainedDocument settling(documentOfOneLayer(QImage(8, 8, workingFormat)));
 
     EXPECT_EQ(first.document().layers[0].image.bitmap, solid(Qt::white));
     EXPECT_EQ(second.document().layers[0].image.bitmap, expected);
@@ -358,7 +351,7 @@ TEST(RetainedDocument, AVersionRestoredOverTheLiveDocumentWritesOnlyTheTilesThat
     const QRect stroke(300, 70, 50, 25); // two tiles
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ImageEditorDocument document = documentWith(solid(Qt::white));
+        ImageEditorDocument document = documentOfOneLayer(solid(Qt::white));
         const ImageEditorRetainedDocument before(document);
         QImage painted = std::move(document.layers.edit(0).image.bitmap);
         if (c.live == Live::otherSize) {
@@ -434,9 +427,9 @@ TEST(RetainedDocument, AnUnnotedEditKeepsTheTilesItChangedUnlessItChangedMost)
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
-        (void)ImageEditorRetainedDocument(documentWith(QImage(8, 8, workingFormat)));
+        (void)ImageEditorRetainedDocument(documentOfOneLayer(QImage(8, 8, workingFormat)));
         const std::int64_t heldBefore = retainedBytes();
-        ImageEditorDocument document = documentWith(solid(Qt::white));
+        ImageEditorDocument document = documentOfOneLayer(solid(Qt::white));
         const std::int64_t layerBytes = document.layers[0].image.bitmap.sizeInBytes();
         const ImageEditorRetainedDocument first(document);
         QImage edited = solid(Qt::white);
@@ -448,7 +441,7 @@ TEST(RetainedDocument, AnUnnotedEditKeepsTheTilesItChangedUnlessItChangedMost)
         edited = QImage();
         // The edited bitmap is the document's still: the history keeps only
         // what the first version does not share with it.
-        const ImageEditorRetainedDocument settling(documentWith(QImage(8, 8, workingFormat)));
+        const ImageEditorRetainedDocument settling(documentOfOneLayer(QImage(8, 8, workingFormat)));
         const std::int64_t kept = test.tiles < 0 ? layerBytes : test.tiles * tileBytes;
         EXPECT_EQ(retainedBytes() - heldBefore, kept + 8 * 8 * 4);
         document = ImageEditorDocument();
@@ -462,7 +455,7 @@ TEST(RetainedDocument, AnUnnotedEditKeepsTheTilesItChangedUnlessItChangedMost)
         again.layers.edit(0).image.bitmap = std::move(next);
         const ImageEditorRetainedDocument third(again);
         again = ImageEditorDocument();
-        (void)ImageEditorRetainedDocument(documentWith(QImage(8, 8, workingFormat)));
+        (void)ImageEditorRetainedDocument(documentOfOneLayer(QImage(8, 8, workingFormat)));
         EXPECT_EQ(first.document().layers[0].image.bitmap, solid(Qt::white));
         EXPECT_EQ(second.document().layers[0].image.bitmap, expected);
         EXPECT_EQ(third.document().layers[0].image.bitmap, nextExpected);
@@ -497,12 +490,12 @@ TEST(RetainedDocument, ALargeUnnotedEditIsComparedABandATurnAfterItsRetention)
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         flushPosted();
-        (void)ImageEditorRetainedDocument(documentWith(QImage(8, 8, workingFormat)));
+        (void)ImageEditorRetainedDocument(documentOfOneLayer(QImage(8, 8, workingFormat)));
         flushPosted();
         const std::int64_t heldBefore = retainedBytes();
         QImage white(test.side, test.side, workingFormat);
         white.fill(Qt::white);
-        ImageEditorDocument document = documentWith(white.copy());
+        ImageEditorDocument document = documentOfOneLayer(white.copy());
         const std::int64_t layerBytes = document.layers[0].image.bitmap.sizeInBytes();
         const ImageEditorRetainedDocument first(document);
         QImage edited = white.copy();
@@ -544,7 +537,7 @@ TEST(RetainedDocument, ALargeUnnotedEditIsComparedABandATurnAfterItsRetention)
 TEST(RetainedDocument, OneLayerReadAloneHoldsTheBytesTheWholeDocumentGivesIt)
 {
     const QImage made = solid(Qt::blue);
-    ImageEditorDocument document = documentWith(made);
+    ImageEditorDocument document = documentOfOneLayer(made);
     ImageEditorLayer other = ImageEditorLayer::make(QStringLiteral("other"), document.canvasSize);
     other.image = PlatformImage(solid(Qt::green));
     document.layers.push_back(other);

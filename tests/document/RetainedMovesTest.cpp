@@ -8,6 +8,7 @@
 #include "document/ImageEditorRetainedBitmapWriting.h"
 #include "document/ImageEditorRetainedDocument.h"
 #include "document/ImageEditorRetainedMemory.h"
+#include "document/RetainedDocumentTestSupport.h"
 
 #include <QCoreApplication>
 
@@ -21,15 +22,7 @@
 namespace nilt {
 namespace {
 
-ImageEditorDocument documentOfOneLayer(const QImage& bitmap)
-{
-    ImageEditorDocument document;
-    document.canvasSize = QSizeF(bitmap.size());
-    ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("paint"), document.canvasSize);
-    layer.image = PlatformImage(bitmap);
-    document.layers.push_back(layer);
-    return document;
-}
+using test::documentOfOneLayer;
 
 QImage withRectFilled(QImage bitmap, const QRect& rect, quint32 color)
 {
