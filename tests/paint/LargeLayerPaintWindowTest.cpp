@@ -49,6 +49,21 @@ public:
         }
         mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at(to.x(), to.y()));
     }
+    // A drag that was worked on a worker and landed as `worked`, undone and
+    // made again at once, as without a window: the same pixels in one step.
+    void expectTheDragAtOnceGives(QPointF from, QPointF to, const QImage& worked, const QImage& before,
+                                  std::size_t steps)
+    {
+        model().undo();
+        settle();
+        EXPECT_EQ(topPixels(), before);
+        {
+            ImageEditorBackgroundWork::ForegroundScope atOnce(model());
+            dragCanvas(from, to);
+        }
+        EXPECT_EQ(model().undoStack.size(), steps + 1);
+        EXPECT_EQ(topPixels(), worked);
+    }
 };
 
 TEST_F(PaintOnALargeLayer, AClickFillsOnAWorkerAndLandsAsOneStep)
@@ -204,17 +219,7 @@ TEST_F(PaintOnALargeLayer, AWideRetouchDragWorksOnAWorkerAndLandsAsOneStepAsItWo
         EXPECT_NE(worked, before);
         EXPECT_EQ(model().workspace.statusText.get(), L10n::string(QString::fromLatin1(c.appliedKey)));
 
-        model().undo();
-        settle();
-        EXPECT_EQ(topPixels(), before);
-        // The same drag made at once, as without a window, makes the same
-        // pixels.
-        {
-            ImageEditorBackgroundWork::ForegroundScope atOnce(model());
-            dragCanvas(from, to);
-        }
-        EXPECT_EQ(model().undoStack.size(), steps + 1);
-        EXPECT_EQ(topPixels(), worked);
+        expectTheDragAtOnceGives(from, to, worked, before, steps);
         model().undo();
         settle();
     }
@@ -253,16 +258,7 @@ TEST_F(PaintOnALargeLayer, AWideHistoryBrushDragWorksOnAWorkerAndLandsAsOneStepA
     EXPECT_EQ(model().workspace.statusText.get(),
               L10n::string(QStringLiteral("imageEditor.status.historyBrushApplied")));
 
-    model().undo();
-    settle();
-    EXPECT_EQ(topPixels(), before);
-    // The same drag made at once, as without a window, paints the same.
-    {
-        ImageEditorBackgroundWork::ForegroundScope atOnce(model());
-        dragCanvas(from, to);
-    }
-    EXPECT_EQ(model().undoStack.size(), steps + 1);
-    EXPECT_EQ(topPixels(), worked);
+    expectTheDragAtOnceGives(from, to, worked, before, steps);
 }
 
 TEST_F(PaintOnALargeLayer, APressWhileAStrokeIsWorkedLandsItFirstAndPaintsTheNextStroke)
