@@ -48,6 +48,10 @@ public:
     }
     void stroke(QPointF from, QPointF to) const
     {
+        // A worker lent the document gives it back when the stroke writes,
+        // but one a loaded host has not let run by then keeps it, and the
+        // write copies: what is pinned is what keeps a share after that.
+        quiesce();
         mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at(from.x(), from.y()));
         for (int i = 1; i <= 12; ++i) {
             const QPointF step = from + (to - from) * (i / 12.0);
@@ -231,7 +235,6 @@ TEST_F(MaskStrokeOnALargeLayer, NoOpenPanelKeepsTheMaskOrTheLayerShared)
         model().tool.selectedTool = ImageEditorTool::brush;
         c.open();
         settle();
-        quiesce();
         const std::size_t steps = model().undoStack.size();
 
         const uchar* bytes = mask().constBits();
@@ -240,7 +243,6 @@ TEST_F(MaskStrokeOnALargeLayer, NoOpenPanelKeepsTheMaskOrTheLayerShared)
 
         model().readouts.isEditingLayerMask = false;
         settle();
-        quiesce();
         bytes = pixels().constBits();
         stroke(QPointF(side * 0.3, side * 0.6), QPointF(side * 0.7, side * 0.3));
         EXPECT_EQ(pixels().constBits(), bytes) << "the layer was copied";
