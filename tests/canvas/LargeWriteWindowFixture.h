@@ -95,14 +95,18 @@ public:
         settle();
     }
 
-    // Every pool whose work may share the document's bitmaps: the unsaved
-    // changes check and a saved baseline's digests hold them too, and on a
-    // loaded machine may still run when the next case strokes.
+    // Every pool whose work may share the document's bitmaps for a moment:
+    // the unsaved changes check, a saved baseline's digests, a mask's
+    // look-over and a histogram hold them too, and on a loaded machine may
+    // still run when the next case strokes.
     static void settleWorkers()
     {
-        QThreadPool* const pools[] = {&ImageEditorWorkerPools::fileReads(), &ImageEditorWorkerPools::documentWork(),
+        QThreadPool* const pools[] = {&ImageEditorWorkerPools::fileReads(),
+                                      &ImageEditorWorkerPools::documentWork(),
                                       &ImageEditorWorkerPools::unsavedChangesChecks(),
-                                      &ImageEditorWorkerPools::baselineDigests()};
+                                      &ImageEditorWorkerPools::baselineDigests(),
+                                      &ImageEditorWorkerPools::strokeLookAheads(),
+                                      QThreadPool::globalInstance()};
         const auto busy = [&pools] {
             return std::ranges::any_of(pools, [](QThreadPool* pool) { return pool->activeThreadCount() > 0; });
         };

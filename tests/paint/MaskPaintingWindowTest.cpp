@@ -2,14 +2,27 @@
 // brush stroke on a layer's mask, picked after Layer > Add Mask, writes the
 // mask where it paints, reading and copying none of it whole on the
 // window's thread, to the pixels a stroke clipped to a selection of all
-// makes; its undo and redo give back each mask exactly.
+// makes; its undo and redo give back each mask exactly. Nothing else that
+// shows the layer or its mask (the panels, the mask's previews) keeps a
+// share of either bitmap.
 #include "canvas/LargeWriteWindowFixture.h"
 
+#include "canvas/ImageEditorMaskPreviews.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
 #include "editor/work/ImageEditorWorkerPools.h"
 #include "pixels/ImageEditorSelectionMaskImages.h"
+#include "support/IdleLoopSupport.h"
+#include "ui/inspector/ImageEditorPropertiesInspector.h"
+#include "ui/workspace/ImageEditorView.h"
+#include "workspace/state/ImageEditorViewState.h"
 
 #include <QAction>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <functional>
 
 namespace nilt {
 namespace {
@@ -47,6 +60,26 @@ public:
         ImageEditorWorkerPools::strokeLookAheads().waitForDone();
         mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at(to.x(), to.y()));
         ASSERT_TRUE(waitUntil([&] { return !ImageEditorBackgroundWork::isRunning(model()); }));
+        settle();
+    }
+    // The Properties section named shown in the right dock, scrolled down
+    // to as its sections open on the way.
+    void scrollPropertiesTo(const char* section) const
+    {
+        const QString name = QString::fromLatin1(section);
+        auto* inspector = window->findChild<ImageEditorPropertiesInspector*>();
+        ASSERT_NE(inspector, nullptr);
+        QScrollArea* dock = nullptr;
+        for (QWidget* holder = inspector->parentWidget(); holder && !dock; holder = holder->parentWidget())
+            dock = qobject_cast<QScrollArea*>(holder);
+        ASSERT_NE(dock, nullptr);
+        ASSERT_TRUE(test::waitIdleUntil([&] {
+            QScrollBar* bar = dock->verticalScrollBar();
+            bar->setValue(bar->maximum());
+            const QWidget* shown = inspector->findChild<QWidget*>(name);
+            return shown && shown->isVisible();
+        })) << section;
+        dock->ensureWidgetVisible(inspector->findChild<QWidget*>(name));
         settle();
     }
     const QImage& mask() const { return model().document.get().layers[1].mask->bitmap; }
@@ -121,6 +154,92 @@ TEST_F(MaskStrokeOnALargeLayer, AStrokeWritesTheMaskInPlaceToThePixelsOfAStrokeC
         if (c.added)
             trigger("imageEditor.action.undo");
         model().document.modify([](ImageEditorDocument& document) { document.layers.edit(1).setMask(std::nullopt); });
+    }
+}
+
+// Whatever shows the layer or its mask while the mask is edited keeps
+// neither's bitmap: the next stroke on the mask, and the next on the layer,
+// write each in place rather than copy it whole first.
+TEST_F(MaskStrokeOnALargeLayer, NoOpenPanelKeepsTheMaskOrTheLayerShared)
+{
+    const auto showSection = [this](bool ImageEditorViewState::*section) {
+        view().updateState([section](ImageEditorViewState& state) { state.*section = true; });
+    };
+    const auto expand = [&](bool ImageEditorViewState::*section) { return [=] { showSection(section); }; };
+    const auto choose = [this](const char* action) { return [this, action] { trigger(action); }; };
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+    };
+    const Case cases[] = {
+        {"the layers tab alone", [] {}},
+        {"the channels tab", choose("imageEditor.action.channelsShowPanel")},
+        {"the layer comps tab with a comp",
+         [&] {
+             trigger("imageEditor.action.layerCompsShowPanel");
+             trigger("imageEditor.action.layerCompNew");
+         }},
+        {"the navigator", expand(&ImageEditorViewState::isNavigatorDockExpanded)},
+        {"the navigator's histogram of the layer",
+         [&] {
+             showSection(&ImageEditorViewState::isNavigatorDockExpanded);
+             model().readouts.selectedHistogramSource = ImageEditorHistogramSource::selectedLayer;
+         }},
+        {"the history", expand(&ImageEditorViewState::isHistoryDockExpanded)},
+        {"the properties' selection section",
+         [&] {
+             showSection(&ImageEditorViewState::isPropertiesDockExpanded);
+             scrollPropertiesTo("image-editor-inspector-selection-and-fill");
+         }},
+        {"the filters", expand(&ImageEditorViewState::isFiltersDockExpanded)},
+        {"the info readout", choose("imageEditor.action.infoShowPanel")},
+        // The canvas showing the mask in the composite's place, or over it
+        // in red (the backslash key).
+        {"the mask shown alone",
+         [&] {
+             ImageEditorMaskPreviews::toggleLayerMaskSoloPreview(model(), model().document.get().layers[1].id);
+             EXPECT_EQ(model().readouts.previewedLayerMaskMode.get(), ImageEditorLayerMaskPreviewMode::solo);
+         }},
+        {"the mask shown in red",
+         [&] {
+             type(Qt::Key_Backslash);
+             EXPECT_EQ(model().readouts.previewedLayerMaskMode.get(), ImageEditorLayerMaskPreviewMode::rubylith);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t start = model().undoStack.size();
+        trigger("imageEditor.action.layerMaskAdd");
+        model().readouts.isEditingLayerMask = true;
+        model().tool.selectedTool = ImageEditorTool::brush;
+        c.open();
+        settle();
+        const std::size_t steps = model().undoStack.size();
+
+        const uchar* bytes = mask().constBits();
+        stroke(QPointF(side * 0.3, side * 0.3), QPointF(side * 0.7, side * 0.6));
+        EXPECT_EQ(mask().constBits(), bytes) << "the mask was copied";
+
+        model().readouts.isEditingLayerMask = false;
+        settle();
+        bytes = pixels().constBits();
+        stroke(QPointF(side * 0.3, side * 0.6), QPointF(side * 0.7, side * 0.3));
+        EXPECT_EQ(pixels().constBits(), bytes) << "the layer was copied";
+        EXPECT_EQ(model().undoStack.size(), steps + 2);
+
+        while (model().undoStack.size() > start)
+            trigger("imageEditor.action.undo");
+        model().readouts.selectedHistogramSource = ImageEditorHistogramSource::composite;
+        model().readouts.previewedLayerMaskID = std::nullopt;
+        model().readouts.previewedLayerMaskMode = std::nullopt;
+        view().updateState([](ImageEditorViewState& state) {
+            state.isNavigatorDockExpanded = false;
+            state.isHistoryDockExpanded = false;
+            state.isPropertiesDockExpanded = false;
+            state.isFiltersDockExpanded = false;
+        });
+        trigger("imageEditor.action.workspaceResetDefault");
+        ASSERT_FALSE(model().document.get().layers[1].mask.has_value());
     }
 }
 

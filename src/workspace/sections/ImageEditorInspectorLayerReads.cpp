@@ -92,8 +92,10 @@ ImageEditorInspectorSelectedPixels::of(const ImageEditorDocument& document)
         return document.layers[index].isGroup() || document.layers[index].isClippingMask;
     });
     const auto add = [&](const ImageEditorLayer& layer) {
-        pixels.images.push_back(layer.image);
-        pixels.images.push_back(layer.mask.value_or(PlatformImage()));
+        pixels.images.push_back({layer.image.size, layer.image.bitmap.cacheKey()});
+        pixels.images.push_back(
+            layer.mask ? ImageEditorInspectorSelectedPixels::Image{layer.mask->size, layer.mask->bitmap.cacheKey()}
+                       : ImageEditorInspectorSelectedPixels::Image{});
     };
     if ((readsOthers ? document.layers.size() : selected.size()) > ImageEditorInspectorLayerReads::mostLayers)
         return std::nullopt;

@@ -52,10 +52,19 @@ struct ImageEditorInspectorSelectionReads {
                            const ImageEditorInspectorSelectionReads&) = default;
 };
 
-// The selected layers' pixels (each image and mask by its shared bitmap),
-// which only the answer whether their transparency can be selected reads.
+// The selected layers' pixels, which only the answer whether their
+// transparency can be selected reads: each image and mask by its size and
+// its bitmap's cache key, which a write of any pixel changes. Not by the
+// bitmap: a share held here, for as long as the section shows, made the
+// next stroke on the layer or its mask copy it whole before writing it.
 struct ImageEditorInspectorSelectedPixels {
-    std::vector<PlatformImage> images;
+    struct Image {
+        QSizeF size;
+        qint64 bitmapKey = 0;
+
+        friend bool operator==(const Image&, const Image&) = default;
+    };
+    std::vector<Image> images;
 
     // Nothing past mostLayers layers, as for the records.
     [[nodiscard]] static std::optional<ImageEditorInspectorSelectedPixels> of(const ImageEditorDocument& document);
