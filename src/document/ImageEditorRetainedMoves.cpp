@@ -1,10 +1,29 @@
 #include "document/ImageEditorRetainedMoves.h"
 
+#include "platform/LettingGo.h"
+
 #include <algorithm>
 #include <cstring>
 #include <iterator>
 
 namespace nilt::ImageEditorRetainedRegistry {
+namespace {
+
+// NOTE: once every version of a bitmap has moved onto its successor, the
+// move's own handle is the last one: dropped here, a 4096 x 4096 layer's
+// 64 MiB went back to the system in the window's turn (most of a 9 ms add
+// mask, most of Merge Visible's last band). A large one goes on the
+// letting-go thread. Not under the registry's lock, which the caller holds
+// (work given at exit runs at once): the registry keeps only weak handles
+// on it, and one taken meanwhile merely frees it where it is taken.
+void letGoOfMovedBitmap(std::shared_ptr<QImage>& from)
+{
+    if (from.use_count() != 1 || from->sizeInBytes() < Successors::movedAtOnce)
+        return;
+    LettingGo::later(std::move(from));
+}
+
+} // namespace
 
 void Viewers::track(const std::shared_ptr<const Pixels>& pixels)
 {
@@ -301,7 +320,7 @@ bool Successors::moveReady(Viewers& viewers, qsizetype compareBytes)
     bool unfinished = false;
     qsizetype budget = compareBytes;
     for (std::size_t i = successors_.size(); i-- > 0;) {
-        const std::shared_ptr<QImage> from = successors_[i].from.lock();
+        std::shared_ptr<QImage> from = successors_[i].from.lock();
         const std::shared_ptr<QImage> to = successors_[i].to.lock();
         if (!from || !to || from->isNull() || from->size() != to->size() || from->format() != to->format()) {
             // A hold between writes (null) comes back: wait for it.
@@ -342,8 +361,10 @@ bool Successors::moveReady(Viewers& viewers, qsizetype compareBytes)
                 successor.changed->push_back({});
             successor.inBands = !atOnce;
         }
-        const PixelTiles::Source fromSource{source.constBits(), source.bytesPerLine(), rowBytes, source.height(), from};
-        const PixelTiles::Source toSource{to->constBits(), to->bytesPerLine(), rowBytes, to->height(), to};
+        // Made for each move alone: a source kept here would hold `from`.
+        const auto sourceOf = [rowBytes](const std::shared_ptr<QImage>& image) {
+            return PixelTiles::Source{image->constBits(), image->bytesPerLine(), rowBytes, image->height(), image};
+        };
         if (successor.inBands && !successor.atOnce) {
             // The tiles that differ get bytes of their own as the versions
             // move, about as costly a byte as comparing: a band at a time.
@@ -362,16 +383,17 @@ bool Successors::moveReady(Viewers& viewers, qsizetype compareBytes)
                 }
             }
             budget = std::max<qsizetype>(0, budget - 2 * copied);
-            viewers.move(fromSource, toSource, *successor.changed, first, end, end >= tileRowCount);
+            viewers.move(sourceOf(from), sourceOf(to), *successor.changed, first, end, end >= tileRowCount);
             successor.movedTileRows = end;
             if (end < tileRowCount) {
                 unfinished = true;
                 continue;
             }
         } else {
-            viewers.move(fromSource, toSource, *successor.changed);
+            viewers.move(sourceOf(from), sourceOf(to), *successor.changed);
         }
         successors_.erase(successors_.begin() + std::ptrdiff_t(i));
+        letGoOfMovedBitmap(from);
     }
     return unfinished;
 }

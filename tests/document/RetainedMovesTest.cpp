@@ -9,6 +9,8 @@
 #include "document/ImageEditorRetainedDocument.h"
 #include "document/ImageEditorRetainedMemory.h"
 #include "document/RetainedDocumentTestSupport.h"
+#include "platform/LargeImageBuffer.h"
+#include "platform/LettingGo.h"
 
 #include <QCoreApplication>
 
@@ -92,6 +94,43 @@ TEST(RetainedMoves, ANotedEditOverALargeLayerMovesItsVersionAFewMegabytesATurn)
         EXPECT_EQ(first.document().layers[0].image.bitmap, white);
         EXPECT_EQ(second.document().layers[0].image.bitmap, expected);
         document = ImageEditorDocument();
+        EXPECT_EQ(first.document().layers[0].image.bitmap, white);
+        EXPECT_EQ(second.document().layers[0].image.bitmap, expected);
+    }
+}
+
+// Once a large layer's version has moved onto the bitmap made from it, the
+// old bitmap is no one's: its 16 MiB go back to the system on the
+// letting-go thread, not in the window's turn that finished the move,
+// whether the move went in bands or at once.
+TEST(RetainedMoves, TheBitmapAMoveLeftBehindIsFreedOffTheWindowsThread)
+{
+    constexpr int side = 2048;
+    const QRect notes[] = {QRect(0, 0, side, side), QRect(300, 70, 50, 25)};
+    for (const QRect& noted : notes) {
+        SCOPED_TRACE(noted.height());
+        settleWhatEarlierTestsLeft();
+        QImage white(side, side, workingFormat);
+        white.fill(Qt::white);
+        ImageEditorDocument document = documentOfOneLayer(largeImageCopy(white));
+        const ImageEditorRetainedDocument first(document);
+        QImage edited = withRectFilled(largeImageCopy(document.layers[0].image.bitmap), noted, 0xff3366ccu);
+        const QImage expected = edited.copy();
+        noteBitmapChangedOnlyIn(edited, document.layers[0].image.bitmap, noted);
+        document.layers.edit(0).image.bitmap = std::move(edited);
+        LettingGo::drain();
+        const std::int64_t letGoBefore = largeBufferBytesLetGo();
+        const std::int64_t onMainBefore = largeBufferBytesLetGoOnMainThread();
+
+        const ImageEditorRetainedDocument second(document);
+        const ImageEditorRetainedDocument next(document);
+        for (int turn = 0; turn < 64; ++turn)
+            QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+
+        EXPECT_EQ(largeBufferBytesLetGoOnMainThread() - onMainBefore, 0);
+        LettingGo::drain();
+        EXPECT_GE(largeBufferBytesLetGo() - letGoBefore, std::int64_t(side) * side * 4);
         EXPECT_EQ(first.document().layers[0].image.bitmap, white);
         EXPECT_EQ(second.document().layers[0].image.bitmap, expected);
     }
