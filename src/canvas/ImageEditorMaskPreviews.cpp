@@ -115,6 +115,14 @@ PlatformImage channelThumbnailImage(ImageEditorViewModel& viewModel, ImageEditor
     });
 }
 
+bool hasChannelThumbnailImages(const ImageEditorViewModel& viewModel,
+                               std::span<const ImageEditorChannelPreview> channels)
+{
+    return std::ranges::all_of(channels, [&](ImageEditorChannelPreview channel) {
+        return viewModel.cachedChannelThumbnailImages.contains(toString(channel));
+    });
+}
+
 PlatformImage alphaChannelThumbnailImage(ImageEditorViewModel& viewModel, const ImageEditorAlphaChannel& channel)
 {
     return cachedMaskPreviewImage(viewModel.cachedAlphaChannelThumbnailImages, channel.id, [&] {

@@ -6,6 +6,7 @@
 #include <QUuid>
 
 #include <optional>
+#include <span>
 
 namespace nilt {
 
@@ -25,6 +26,9 @@ namespace ImageEditorMaskPreviews {
 [[nodiscard]] std::optional<PlatformImage> layerMaskSoloPreviewImage(ImageEditorViewModel& viewModel);
 [[nodiscard]] PlatformImage channelPreviewImage(ImageEditorViewModel& viewModel, ImageEditorChannelPreview channel);
 [[nodiscard]] PlatformImage channelThumbnailImage(ImageEditorViewModel& viewModel, ImageEditorChannelPreview channel);
+// Whether channelThumbnailImage has each of `channels` made already.
+[[nodiscard]] bool hasChannelThumbnailImages(const ImageEditorViewModel& viewModel,
+                                             std::span<const ImageEditorChannelPreview> channels);
 [[nodiscard]] PlatformImage alphaChannelThumbnailImage(ImageEditorViewModel& viewModel,
                                                        const ImageEditorAlphaChannel& channel);
 // The saved channel or colour channel the canvas shows when no mask or

@@ -9,7 +9,9 @@
 #include "selection/ImageEditorWholeSelectionCommands.h"
 #include "selection/channels/ImageEditorAlphaChannelOperations.h"
 #include "selection/channels/ImageEditorChannelQueries.h"
+#include "canvas/ImageEditorLayerTransformPreview.h"
 #include "canvas/ImageEditorMaskPreviews.h"
+#include "render/ImageEditorFrameBudget.h"
 #include "ui/controls/ImageEditorGlyphButton.h"
 #include "ui/controls/LayoutClearing.h"
 #include "ui/panels/lists/ImageEditorPanelListRowStyle.h"
@@ -223,6 +225,7 @@ ImageEditorChannelsPanel::ImageEditorChannelsPanel(ImageEditorView& editorView, 
         eye->setAttribute(Qt::WA_TransparentForMouseEvents);
         label->addWidget(eye);
         QLabel* thumb = thumbnailLabel();
+        thumb->setObjectName(QStringLiteral("image-editor-channels-thumbnail-") + suffix);
         thumb->setAttribute(Qt::WA_TransparentForMouseEvents);
         label->addWidget(thumb);
         auto* text = new QLabel(title + QStringLiteral("  ") + channelGlyph(channel));
@@ -294,6 +297,7 @@ void ImageEditorChannelsPanel::refresh()
     const bool otherPreview = ImageEditorMaskPreviews::previewedLayerMaskLayer(viewModel).has_value()
                               || Q::previewedAlphaChannel(viewModel).has_value();
     const ImageEditorChannelPreview selected = viewModel.readouts.selectedChannelPreview.get();
+    const bool thumbnailsWait = colourThumbnailsWait();
     for (std::size_t i = 0; i < std::size(channelCases); ++i) {
         const bool highlighted = !otherPreview && selected == channelCases[i];
         QWidget* row = channelRows_[i];
@@ -308,6 +312,8 @@ void ImageEditorChannelsPanel::refresh()
                              highlighted ? ImageEditorTheme::accent() : ImageEditorTheme::secondaryText(), 1)
                              .name()));
         }
+        if (thumbnailsWait)
+            continue;
         const PlatformImage image = ImageEditorMaskPreviews::channelThumbnailImage(viewModel, channelCases[i]);
         if (channelThumbnails_[i]->property("cacheKey").toLongLong() != image.bitmap.cacheKey()) {
             channelThumbnails_[i]->setProperty("cacheKey", image.bitmap.cacheKey());
@@ -328,6 +334,17 @@ void ImageEditorChannelsPanel::refresh()
             label->second->setPixmap(pixmap(image));
         }
     }
+}
+
+bool ImageEditorChannelsPanel::colourThumbnailsWait()
+{
+    // Fitted from the composite, the thumbnails cost little once it is
+    // there; a canvas this large takes longer than a frame to composite, so
+    // while a worker makes it the thumbnails shown stay until it lands.
+    ImageEditorViewModel& viewModel = editorView_.viewModel();
+    return canvasTakesOverAFrame(viewModel.document.get().canvasSize) && !viewModel.cachedCurrentImage
+           && !ImageEditorMaskPreviews::hasChannelThumbnailImages(viewModel, channelCases)
+           && compositeStoodInFor(viewModel);
 }
 
 void ImageEditorChannelsPanel::rebuildAlphaRows()

@@ -28,6 +28,9 @@ public:
     void refresh();
 
 private:
+    // Whether the colour thumbnails shown stay as they are, waiting for the
+    // composite a worker makes.
+    bool colourThumbnailsWait();
     void rebuildAlphaRows();
     QWidget* alphaRow(const ImageEditorAlphaChannel& channel, bool selected);
     void fillAlphaChannelMenu(class QMenu& menu, const QUuid& id);

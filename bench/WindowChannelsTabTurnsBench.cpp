@@ -1,0 +1,89 @@
+// What a user feels of everyday work on a large document with the Layers &
+// Channels panel on its Channels tab, whose colour rows show a thumbnail of
+// each channel of the composite: the longest turn of the event loop on a
+// soft brush stroke 400 pixels wide, its undo and redo, a layer's opacity
+// written (the composite made again whole, on a worker) and the pointer
+// hovering after it, each with the turns after it until the window is idle;
+// and how many whole-canvas composites the window's thread made over a
+// round. The document is the large-canvas window's: 4096 × 4096, `layers`
+// full-canvas layers, the top one selected. One frame at 60 Hz is 16.7 ms.
+
+#include "LargeCanvasActions.h"
+
+#include "render/ImageEditorDocumentCompositor.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QAction>
+
+#include <string>
+
+namespace nilt {
+namespace {
+
+constexpr int channelsSide = bench::LargeCanvasWindow::side;
+
+struct ChannelsTabWindow : bench::LargeCanvasActions<ChannelsTabWindow> {
+    explicit ChannelsTabWindow(int layers) : LargeCanvasActions(layers)
+    {
+        model.document.modify([](ImageEditorDocument& document) { document.isGuideSnappingEnabled = false; });
+        window.workspace().editorView()->updateState(
+            [](ImageEditorViewState& state) { state.selectedLayerPanelTab = ImageEditorLayerPanelTab::channels; });
+        longestTurnFor(300);
+        settle(300);
+    }
+
+    void triggered(const char* id)
+    {
+        QAction* action = window.findChild<QAction*>(QString::fromLatin1(id));
+        if (!action) {
+            failure = std::string("no action ") + id;
+            return;
+        }
+        action->trigger();
+    }
+
+    void round()
+    {
+        const std::size_t steps = undoSteps();
+        model.brush.brushSize = 400;
+        model.brush.hardness = 0;
+        useTool(ImageEditorTool::brush);
+        drag("soft_brush", QPointF(channelsSide * 0.2, channelsSide * 0.3),
+             QPointF(channelsSide * 0.8, channelsSide * 0.5), 60, true);
+        triggered("imageEditor.action.undo");
+        settle();
+        expect(undoSteps() == steps, "the stroke left an undo step behind");
+
+        act("opacity", [&] {
+            model.document.modify([](ImageEditorDocument& document) {
+                ImageEditorLayer& top = document.layers.edit(document.layers.size() - 1);
+                top.opacity = top.opacity > 0.7 ? 0.5 : 0.8;
+            });
+        });
+        for (int i = 1; i <= 10; ++i)
+            act(
+                "hover",
+                [&] {
+                    send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton,
+                         QPointF(channelsSide * 0.05 * i, channelsSide * 0.04 * i));
+                },
+                0);
+        settle(300);
+        model.brush.brushSize = 18;
+        model.brush.hardness = 0.8;
+    }
+};
+
+void BM_WindowChannelsTabTurns(benchmark::State& state)
+{
+    ChannelsTabWindow editor(int(state.range(0)));
+    const std::int64_t composites = wholeCanvasCompositesMadeHere();
+    bench::runRoundsAndReport(state, editor, [&] { editor.round(); });
+    state.counters["composites_here_per_round"] =
+        double(wholeCanvasCompositesMadeHere() - composites) / double(state.iterations());
+}
+BENCHMARK(BM_WindowChannelsTabTurns)->ArgNames({"layers"})->Arg(10)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace nilt

@@ -1,0 +1,137 @@
+// The Channels tab's colour thumbnails on a canvas too large to composite in
+// a frame, through a whole editor window: a write leaves the composite to a
+// worker, and the thumbnails wait for it rather than composite the canvas
+// on the window's thread, then show what the composite's channels give; a
+// stroke and its undo, written into the composite where it lies, show at
+// once.
+#include "canvas/LargeWriteWindowFixture.h"
+
+#include "editor/selection/ImageEditorChannelPreview.h"
+#include "editor/selection/ImageEditorChannelPreviewImages.h"
+#include "pixels/ImageEditorMaskImageHelpers.h"
+#include "platform/EnumNames.h"
+#include "render/ImageEditorDocumentCompositor.h"
+#include "ui/panels/channels/ImageEditorChannelsPanel.h"
+#include "ui/workspace/ImageEditorView.h"
+#include "workspace/state/ImageEditorViewState.h"
+
+#include <QAction>
+#include <QLabel>
+
+#include <functional>
+
+#include <string>
+
+namespace nilt {
+namespace {
+
+using test::settle;
+using test::waitUntil;
+
+class ChannelThumbnailsOfALargeCanvas : public ::testing::Test, public test::LargeWriteWindowFixture {
+public:
+    ChannelThumbnailsOfALargeCanvas()
+    {
+        view().updateState(
+            [](ImageEditorViewState& state) { state.selectedLayerPanelTab = ImageEditorLayerPanelTab::channels; });
+        settle();
+        EXPECT_TRUE(waitUntil([&] { return thumbnail(ImageEditorChannelPreview::red) != nullptr; }));
+        EXPECT_TRUE(waitUntil(
+            [&] { return shown(ImageEditorChannelPreview::red) == expected(ImageEditorChannelPreview::red); }));
+    }
+
+    QLabel* thumbnail(ImageEditorChannelPreview channel) const
+    {
+        return window->findChild<QLabel*>(QStringLiteral("image-editor-channels-thumbnail-") + toString(channel));
+    }
+    QImage shown(ImageEditorChannelPreview channel) const
+    {
+        QLabel* label = thumbnail(channel);
+        return label ? label->pixmap().toImage() : QImage();
+    }
+    // The thumbnail of the composite as it is now, fitted into the row's
+    // picture and split as a small canvas's are, without keeping it where
+    // the panel would find it.
+    QImage expected(ImageEditorChannelPreview channel) const
+    {
+        if (!model().cachedCurrentImage)
+            return QImage();
+        const PlatformImage fitted = aspectFitThumbnail(84, 56, *model().cachedCurrentImage);
+        return QPixmap::fromImage(ImageEditorChannelPreviewImages::grayscaleChannelImage(channel, fitted).bitmap)
+            .toImage();
+    }
+    void expectAllShownAsTheComposite() const
+    {
+        for (const ImageEditorChannelPreview channel : allCases<ImageEditorChannelPreview>()) {
+            SCOPED_TRACE(toString(channel).toStdString());
+            EXPECT_TRUE(waitUntil([&] { return shown(channel) == expected(channel); }));
+        }
+    }
+    void pointer(QEvent::Type type, QPointF canvasPoint) const
+    {
+        dragEvent(type, at(canvasPoint.x(), canvasPoint.y()));
+        settle();
+    }
+};
+
+TEST_F(ChannelThumbnailsOfALargeCanvas, AWriteLeavesTheCompositeToAWorkerAndTheThumbnailsFollowIt)
+{
+    const QImage redBefore = shown(ImageEditorChannelPreview::red);
+    holdWorkers();
+    const std::int64_t composites = wholeCanvasCompositesMadeHere();
+    model().document.modify([](ImageEditorDocument& document) { document.layers.edit(1).opacity = 0.4; });
+    settle();
+    for (int i = 1; i <= 5; ++i) {
+        mouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, at(side * 0.1 * i, side * 0.1 * i));
+        settle();
+    }
+    EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites);
+    EXPECT_FALSE(model().cachedCurrentImage.has_value());
+    EXPECT_EQ(shown(ImageEditorChannelPreview::red), redBefore) << "the thumbnail left before its composite came";
+
+    letWorkersGo();
+    ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
+    expectAllShownAsTheComposite();
+    EXPECT_NE(shown(ImageEditorChannelPreview::red), redBefore);
+    EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites);
+}
+
+// A stroke writes the composite where it lies, and its undo too: neither
+// composites the canvas, and the thumbnails follow each at once.
+TEST_F(ChannelThumbnailsOfALargeCanvas, AStrokeAndItsUndoShowAtOnceWithoutCompositingTheCanvas)
+{
+    model().tool.selectedTool = ImageEditorTool::brush;
+    model().brush.brushSize = 200;
+    model().colors.foregroundColor = RGBAColor::white();
+    settle();
+    const std::int64_t composites = wholeCanvasCompositesMadeHere();
+    const auto follows = [&](const char* name, const std::function<void()>& act) {
+        SCOPED_TRACE(name);
+        const QImage greenBefore = shown(ImageEditorChannelPreview::green);
+        act();
+        ASSERT_TRUE(model().cachedCurrentImage.has_value());
+        for (const ImageEditorChannelPreview channel : allCases<ImageEditorChannelPreview>()) {
+            SCOPED_TRACE(toString(channel).toStdString());
+            EXPECT_EQ(shown(channel), expected(channel));
+        }
+        EXPECT_NE(shown(ImageEditorChannelPreview::green), greenBefore);
+    };
+    follows("stroke", [&] {
+        const QPointF from(side * 0.2, side * 0.5);
+        const QPointF to(side * 0.8, side * 0.5);
+        pointer(QEvent::MouseButtonPress, from);
+        for (int step = 1; step <= 4; ++step)
+            pointer(QEvent::MouseMove, from + (to - from) * (step / 4.0));
+        pointer(QEvent::MouseButtonRelease, to);
+    });
+    follows("undo", [&] {
+        QAction* undo = window->findChild<QAction*>(QStringLiteral("imageEditor.action.undo"));
+        ASSERT_NE(undo, nullptr);
+        undo->trigger();
+        settle();
+    });
+    EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites);
+}
+
+} // namespace
+} // namespace nilt
