@@ -2,6 +2,7 @@
 
 #include "document/ImageEditorRetainedBitmapWriting.h"
 #include "platform/FreshBitmap.h"
+#include "platform/LargeImageBuffer.h"
 
 #include <algorithm>
 #include <atomic>
@@ -183,13 +184,16 @@ bool writeInPlace(QImage& bitmap, const Pixels& pixels, std::vector<QRect>& writ
     if (!spans)
         return false;
     const int pixelBytes = bitmap.depth() / 8;
+    std::vector<QRect> rects;
+    rects.reserve(spans->size());
+    for (const PixelTiles::Span& span : *spans)
+        rects.emplace_back(int(span.left / pixelBytes), int(span.top), int((span.right - span.left) / pixelBytes),
+                           int(span.bottom - span.top));
+    std::vector<QImage> before = largeImageParts(bitmap, rects);
     std::vector<WrittenBlock> blocks;
-    blocks.reserve(spans->size());
-    for (const PixelTiles::Span& span : *spans) {
-        const QRect rect(int(span.left / pixelBytes), int(span.top), int((span.right - span.left) / pixelBytes),
-                         int(span.bottom - span.top));
-        blocks.push_back({rect, bitmap.copy(rect)});
-    }
+    blocks.reserve(rects.size());
+    for (std::size_t i = 0; i < rects.size(); ++i)
+        blocks.push_back({rects[i], before.empty() ? bitmap.copy(rects[i]) : std::move(before[i])});
     // Not detached: the bits are the bitmap's own.
     uchar* bits = bitmap.bits();
     for (const PixelTiles::Span& span : *spans)

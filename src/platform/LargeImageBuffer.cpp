@@ -216,6 +216,79 @@ QImage largeImageCopy(const QImage& image, LargeBufferReuse reuse)
 namespace {
 
 #ifdef __linux__
+// One buffer shared by images made in it: the last to go lets it go.
+struct SharedMapping {
+    std::atomic<int> holders;
+    Mapping* mapping;
+};
+
+void releaseSharedMapping(void* info)
+{
+    auto* shared = static_cast<SharedMapping*>(info);
+    if (shared->holders.fetch_sub(1, std::memory_order_acq_rel) != 1)
+        return;
+    Mapping* mapping = shared->mapping;
+    delete shared;
+    // An munmap of tens of megabytes holds the window's turn.
+    if (!LettingGo::isLettingGoThread() && isOnMainThread())
+        LettingGo::post([mapping] { releaseMapping(mapping); });
+    else
+        releaseMapping(mapping);
+}
+#endif
+
+} // namespace
+
+std::vector<QImage> largeImageParts(const QImage& image, std::span<const QRect> rects)
+{
+#ifdef __linux__
+    if (image.isNull() || image.colorCount() > 0 || image.depth() < 8 || rects.empty())
+        return {};
+    const int pixelBytes = image.depth() / 8;
+    // Each part's rows 4-byte aligned, as QImage lays them out, and each
+    // part starting on a cache line.
+    const auto rowBytes = [&](const QRect& rect) { return (qsizetype(rect.width()) * pixelBytes + 3) / 4 * 4; };
+    const auto partBytes = [&](const QRect& rect) { return (rowBytes(rect) * rect.height() + 63) / 64 * 64; };
+    qsizetype bytes = 0;
+    for (const QRect& rect : rects) {
+        if (rect.isEmpty() || !image.rect().contains(rect))
+            return {};
+        bytes += partBytes(rect);
+    }
+    if (bytes < largeBuffer)
+        return {};
+    const std::size_t start = staggeredPixelStart();
+    const std::size_t length = mappedLength(std::size_t(bytes), start);
+    void* buffer = mappedBuffer(length, start + std::size_t(bytes));
+    if (!buffer)
+        return {};
+    auto* shared = new SharedMapping{{int(rects.size())}, madeMapping(buffer, length, true)};
+    std::vector<QImage> parts;
+    parts.reserve(rects.size());
+    uchar* at = static_cast<uchar*>(buffer) + start;
+    for (const QRect& rect : rects) {
+        const qsizetype stride = rowBytes(rect);
+        const std::size_t width = std::size_t(rect.width()) * std::size_t(pixelBytes);
+        for (int y = 0; y < rect.height(); ++y)
+            std::memcpy(at + y * stride, image.constScanLine(rect.top() + y) + qsizetype(rect.left()) * pixelBytes,
+                        width);
+        QImage part(at, rect.width(), rect.height(), stride, image.format(), releaseSharedMapping, shared);
+        part.setColorSpace(image.colorSpace());
+        part.setDevicePixelRatio(image.devicePixelRatio());
+        parts.push_back(std::move(part));
+        at += partBytes(rect);
+    }
+    return parts;
+#else
+    (void)image;
+    (void)rects;
+    return {};
+#endif
+}
+
+namespace {
+
+#ifdef __linux__
 // An image of rows `bytesPerLine` apart in fresh mapped memory of `bytes`
 // (at least its rows), its first pixel at a staggered start; null when the
 // memory is not there.

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
+#include <vector>
 
 namespace nilt {
 
@@ -20,6 +22,15 @@ namespace nilt {
 // stay resident, a layer's worth, between every two edits.
 enum class LargeBufferReuse { kept, returned };
 [[nodiscard]] QImage largeImageCopy(const QImage& image, LargeBufferReuse reuse = LargeBufferReuse::kept);
+
+// Copies of the parts `rects` of `image` (each inside it), all in one
+// buffer whose pages are made present in one call, or a spare of its size
+// reused: a write in place keeping hundreds of blocks of a large layer as
+// they were would otherwise fault in each block's fresh pages one by one.
+// Each copy shares that buffer, which goes when the last of them does (on
+// the letting-go thread when that is the window's). Empty where the parts
+// are small together or the memory is not there: the caller copies them.
+[[nodiscard]] std::vector<QImage> largeImageParts(const QImage& image, std::span<const QRect> rects);
 
 // A new image of `size` and `format` whose bytes are left as they come
 // (zero for a large one), for callers that write every row. Large ones sit

@@ -1,5 +1,6 @@
 #include "platform/FreshBitmap.h"
 #include "platform/LargeImageBuffer.h"
+#include "platform/LettingGo.h"
 #include "platform/Numeric.h"
 #include "platform/PlatformImage.h"
 #include "platform/RectMath.h"
@@ -22,6 +23,7 @@
 #include <memory>
 #include <new>
 #include <set>
+#include <span>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -129,6 +131,47 @@ TEST(PlatformImage, LargeBlankBitmapsLetGoGiveTheirMemoryBack)
         blank.fill(Qt::red);
     }
     EXPECT_LT(residentBytes() - before, 8 << 20);
+}
+
+// A write in place keeps the blocks it writes as they were: from a large
+// bitmap, in one buffer, each block exactly its pixels whatever its width,
+// and the buffer let go off the window's thread once the last block goes.
+TEST(PlatformImage, PartsOfALargeBitmapAreExactAndLetGoOffTheWindowsThread)
+{
+    QImage image(2048, 1100, workingFormat);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<quint32*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            row[x] = quint32(y) * 2654435761u ^ quint32(x) * 40503u;
+    }
+    std::vector<QRect> rects;
+    for (int top = 0; top + 64 <= 1024; top += 64)
+        rects.emplace_back(0, top, 2048, 64);
+    // Widths and heights that leave rows and parts unaligned, at the edges.
+    rects.emplace_back(2048 - 37, 1024, 37, 76);
+    rects.emplace_back(3, 1030, 1, 1);
+    rects.emplace_back(100, 1099, 1501, 1);
+    EXPECT_TRUE(largeImageParts(image, std::span(rects).first(3)).empty()); // a few megabytes
+    EXPECT_TRUE(largeImageParts(image, std::vector{QRect(0, 1090, 10, 20)}).empty()); // outside
+
+    std::vector<QImage> parts = largeImageParts(image, rects);
+    ASSERT_EQ(parts.size(), rects.size());
+    for (std::size_t i = 0; i < rects.size(); ++i)
+        EXPECT_EQ(parts[i], image.copy(rects[i])) << i;
+    image.fill(Qt::black); // the parts are copies, not views
+    EXPECT_NE(parts[0], image.copy(rects[0]));
+
+    LettingGo::drain();
+    const std::int64_t letGoBefore = largeBufferBytesLetGo();
+    const std::int64_t onMainBefore = largeBufferBytesLetGoOnMainThread();
+    parts.pop_back();
+    parts.erase(parts.begin(), parts.begin() + 5);
+    LettingGo::drain();
+    EXPECT_EQ(largeBufferBytesLetGo(), letGoBefore); // still held
+    parts.clear();
+    EXPECT_EQ(largeBufferBytesLetGoOnMainThread(), onMainBefore);
+    LettingGo::drain();
+    EXPECT_GE(largeBufferBytesLetGo() - letGoBefore, std::int64_t(2048) * 4 * 1024);
 }
 
 TEST(PlatformImage, CopiesShareTheBitmap)
