@@ -6,6 +6,7 @@
 #include "editor/work/ImageEditorBackgroundWork.h"
 
 #include <QAbstractEventDispatcher>
+#include <QAction>
 
 #include <cstdio>
 #include <string>
@@ -37,6 +38,17 @@ struct LargeCanvasActions : LargeCanvasWindow, NamedActionTurns {
             }));
         } while (idle.elapsed() < forMs);
         return longest;
+    }
+
+    // The window's action of that object name, run as its shortcut runs it.
+    void triggered(const char* id)
+    {
+        QAction* action = window.findChild<QAction*>(QString::fromLatin1(id));
+        if (!action) {
+            failure = std::string("no action ") + id;
+            return;
+        }
+        action->trigger();
     }
 
     // Times `work` and the turns after it until idle under `name`; a step of

@@ -33,16 +33,6 @@ struct ChannelsTabWindow : bench::LargeCanvasActions<ChannelsTabWindow> {
         settle(300);
     }
 
-    void triggered(const char* id)
-    {
-        QAction* action = window.findChild<QAction*>(QString::fromLatin1(id));
-        if (!action) {
-            failure = std::string("no action ") + id;
-            return;
-        }
-        action->trigger();
-    }
-
     void round()
     {
         const std::size_t steps = undoSteps();

@@ -36,16 +36,6 @@ struct EverydayToolWindow : bench::LargeCanvasActions<EverydayToolWindow> {
         longestTurnFor(300);
     }
 
-    void triggered(const char* id)
-    {
-        QAction* action = window.findChild<QAction*>(QString::fromLatin1(id));
-        if (!action) {
-            failure = std::string("no action ") + id;
-            return;
-        }
-        action->trigger();
-    }
-
     void round()
     {
         act("fit", [&] { triggered("imageEditor.menu.view.fit"); });
