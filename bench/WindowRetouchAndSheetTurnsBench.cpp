@@ -13,7 +13,12 @@
 // over an elliptical selection, then on again, a brush drag across the
 // ellipse's edge painting the mask (and, taken back, one of the pencil
 // auto-erasing), the grey view with the pointer moving over it, and off;
-// Edit > Fill's sheet and its Fill button; Edit > Stroke. A 4096 × 4096
+// Edit > Fill's sheet and its Fill button; Edit > Stroke. Its fills reading
+// more than the selection, in a benchmark of their own
+// (BM_WindowSourceFillTurns): in Quick Mask over the ellipse the sheet's
+// Fill with the foreground and with a pattern; Content-Aware Fill from the
+// Edit menu over a square of 300 pixels and over a quarter of the canvas;
+// Fill from History over that quarter, after a plain fill of it. A 4096 × 4096
 // document of `layers` full-canvas layers (a white background,
 // half-transparent flat colours above it, the top one striped so the tools
 // have edges to work on), the top one selected. One frame at 60 Hz is
@@ -22,6 +27,7 @@
 #include "LargeCanvasActions.h"
 
 #include "document/ImageEditorSelection.h"
+#include "editor/selection/ImageEditorSelectionFillContents.h"
 #include "editor/paint/ImageEditorHealingBrushMode.h"
 #include "editor/paint/ImageEditorSpongeMode.h"
 #include "selection/ImageEditorHistoryFill.h"
@@ -32,6 +38,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
 #include <QMenu>
 #include <QPainter>
 
@@ -285,6 +292,82 @@ struct RetouchAndSheetWindow : bench::LargeCanvasActions<RetouchAndSheetWindow> 
         model.document.modify([](ImageEditorDocument& document) { document.selection.reset(); });
         settle();
     }
+
+    void select(const QRectF& rect)
+    {
+        model.document.modify(
+            [&](ImageEditorDocument& document) { document.selection = ImageEditorSelection::fromRect(rect); });
+        settle();
+    }
+    // Edit > Fill's sheet with `contents` chosen in it, and its Fill button
+    // as the action `name`.
+    void fillSheet(const std::string& name, ImageEditorSelectionFillContents contents)
+    {
+        triggered("imageEditor.action.fillDialog");
+        settle();
+        QWidget* sheet = shownSheet("image-editor-selection-fill-sheet");
+        expect(sheet != nullptr, "Edit > Fill showed no sheet");
+        if (!sheet)
+            return;
+        auto* use = sheet->findChild<QComboBox*>(QStringLiteral("image-editor-fill-contents"));
+        const int index = use ? use->findData(int(contents)) : -1;
+        expect(index >= 0, "the Fill sheet does not offer " + name);
+        auto* fill = sheet->findChild<QAbstractButton*>(QStringLiteral("image-editor-fill-apply"));
+        expect(fill != nullptr, "the Fill sheet has no Fill button");
+        if (index < 0 || !fill)
+            return;
+        use->setCurrentIndex(index);
+        emit use->activated(index);
+        settle(100);
+        const std::size_t before = undoSteps();
+        actUndoRedo(name, [&] { fill->click(); });
+        expect(undoSteps() == before + 1, name + " left no undo step");
+    }
+
+    void sourceFills()
+    {
+        const std::size_t steps = undoSteps();
+        model.document.modify([](ImageEditorDocument& document) {
+            document.selection = ImageEditorSelection::ellipse(
+                QRectF(retouchSide * 0.2, retouchSide * 0.25, retouchSide * 0.5, retouchSide * 0.4));
+        });
+        settle();
+        triggered("imageEditor.action.quickMask");
+        settle();
+        fillSheet("quick_mask_fill_color", ImageEditorSelectionFillContents::foreground);
+        fillSheet("quick_mask_fill_pattern", ImageEditorSelectionFillContents::pattern);
+        triggered("imageEditor.action.quickMask");
+        settle();
+        expect(!model.selectionSettings.isQuickMaskMode.get(), "Quick Mask did not turn off after its fills");
+        undo(int(undoSteps() - steps));
+
+        // Over the stripes' edges, so that the fill has samples of
+        // several colours about it.
+        const struct {
+            const char* name;
+            QRectF rect;
+        } areas[] = {
+            {"content_aware_fill_300", QRectF(retouchSide * 0.3, retouchSide * 0.3, 300, 300)},
+            {"content_aware_fill_quarter",
+             QRectF(retouchSide * 0.25, retouchSide * 0.25, retouchSide / 2.0, retouchSide / 2.0)},
+        };
+        for (const auto& area : areas) {
+            select(area.rect);
+            actUndoRedo(area.name, [&] { triggered("imageEditor.action.contentAwareFillSelection"); });
+            expect(undoSteps() == steps + 1, std::string(area.name) + " left no undo step");
+            undo();
+        }
+
+        // The quarter filled plainly, then put back from the history.
+        triggered("imageEditor.action.fillSelection");
+        settle();
+        setHistoryFillSourceEntry(model, opened);
+        actUndoRedo("history_fill", [&] { triggered("imageEditor.action.fillSelectionHistory"); });
+        expect(undoSteps() == steps + 2, "Fill from History left no undo step");
+        undo(int(undoSteps() - steps));
+        model.document.modify([](ImageEditorDocument& document) { document.selection.reset(); });
+        settle();
+    }
 };
 
 void BM_WindowRetouchAndSheetTurns(benchmark::State& state)
@@ -293,6 +376,13 @@ void BM_WindowRetouchAndSheetTurns(benchmark::State& state)
     bench::runRoundsAndReport(state, editor, [&] { editor.round(); });
 }
 BENCHMARK(BM_WindowRetouchAndSheetTurns)->ArgNames({"layers"})->Arg(10)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+void BM_WindowSourceFillTurns(benchmark::State& state)
+{
+    RetouchAndSheetWindow editor(int(state.range(0)));
+    bench::runRoundsAndReport(state, editor, [&] { editor.sourceFills(); });
+}
+BENCHMARK(BM_WindowSourceFillTurns)->ArgNames({"layers"})->Arg(10)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace nilt
