@@ -2,6 +2,7 @@
 
 #include "pixels/PixelMath.h"
 #include "platform/ParallelRows.h"
+#include "platform/PixelWorkCount.h"
 #include "render/ImageEditorBlendModeMath.h"
 #include "render/ImageEditorDissolvePattern.h"
 
@@ -161,6 +162,7 @@ bool contentAwareFillCovered(const ContentAwareFillSource& source, const PixelBo
                              std::size_t stride, ImageEditorBlendMode mode, bool adaptsColor, double opacity,
                              const std::optional<MeanColor>& mean, int radius)
 {
+    countPixelsWorked(std::int64_t(box.width) * box.height);
     const double o = std::clamp(std::isfinite(opacity) ? opacity : 0.0, 0.0, 1.0);
     const int rings = std::max(radius, 1);
     const PixelBox reach = contentAwareReach(box, rings, source.width, source.height);

@@ -4,6 +4,7 @@
 #include "pixels/ImageEditorImageProcessing.h"
 #include "pixels/ImageEditorRGBAImage.h"
 #include "pixels/PixelMath.h"
+#include "platform/PixelWorkCount.h"
 #include "platform/RectMath.h"
 #include "render/ImageEditorBlendModeMath.h"
 #include "render/ImageEditorDissolvePattern.h"
@@ -142,6 +143,7 @@ std::optional<PlatformImage> compositeHistorySourceLayer(const PlatformImage& so
 {
     if (!(layerFrame.width() > 0) || !(layerFrame.height() > 0))
         return std::nullopt;
+    countPixelsWorked(std::int64_t(coverage.size()));
     const std::optional<PlatformImage> placed =
         ImageEditorImageProcessing::renderedImage(layerImage.size, [&](QPainter& painter, const QRectF&) {
             if (!(sourceFrame.width() > 0) || !(sourceFrame.height() > 0) || !source.hasBitmap()
@@ -192,6 +194,7 @@ bool compositeHistorySourceOverBox(std::uint8_t* boxPixels, qsizetype stride, co
     const auto count = std::size_t(box.width()) * std::size_t(box.height());
     if (placed.size() != count * 4 || coverage.size() != count)
         return false;
+    countPixelsWorked(std::int64_t(count));
     blendHistorySourceRows(boxPixels, stride, placed.data(), box.width() * 4, coverage.data(), box.width(), box, mode,
                            opacity);
     return true;

@@ -3,6 +3,7 @@
 #include "document/adjustments/ImageEditorFillRendering.h"
 #include "pixels/ImageEditorRGBAImage.h"
 #include "pixels/PixelMath.h"
+#include "platform/PixelWorkCount.h"
 #include "render/ImageEditorBlendModeMath.h"
 #include "render/ImageEditorDissolvePattern.h"
 
@@ -33,6 +34,7 @@ std::vector<std::uint8_t> ImageEditorQuickMaskFillCompositor::composite(std::spa
                                                                         qint64 width, std::uint8_t tone,
                                                                         ImageEditorBlendMode mode, double opacity)
 {
+    countPixelsWorked(std::int64_t(bytes.size()));
     std::vector<std::uint8_t> out(bytes.begin(), bytes.end());
     if (!(opacity > 0) || width < 1)
         return out;
@@ -59,6 +61,7 @@ ImageEditorQuickMaskFillCompositor::compositePattern(std::span<const std::uint8_
     if (width < 1 || height < 1 || width > std::numeric_limits<int>::max() / height
         || qint64(bytes.size()) != width * height)
         return std::nullopt;
+    countPixelsWorked(width * height);
     const PlatformImage tile = renderImage(normalized(pattern), false, double(width), double(height));
     if (!tile.hasBitmap())
         return std::nullopt;
