@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <utility>
 
 namespace nilt {
@@ -53,14 +54,6 @@ std::optional<ImageEditorSelectionMask> quickMaskOf(const ImageEditorSelection& 
     if (!mask || !mask->isWellFormed())
         return std::nullopt;
     return mask;
-}
-
-std::optional<ImageEditorSelectionMask> currentQuickMask(const ImageEditorViewModel& viewModel)
-{
-    const ImageEditorDocument& document = viewModel.document.get();
-    if (!document.selection)
-        return std::nullopt;
-    return quickMaskOf(*document.selection, document.canvasSize);
 }
 
 // An edit of the quick mask, looked over: where it wrote (found in the
@@ -104,11 +97,50 @@ void commitQuickMaskEdit(ImageEditorViewModel& viewModel, QuickMaskEdit looked, 
     setStatus(viewModel, statusKey);
 }
 
-void commitQuickMask(ImageEditorViewModel& viewModel, const ImageEditorSelectionMask& previous,
-                     ImageEditorSelectionMask edited, const char* historyKey, const char* statusKey)
+// The quick mask of `selection` edited by `edit` (nothing when it cannot
+// be), landing as its step under `keys`. On a canvas past a frame's pixels
+// the mask is rasterised, copied, edited and looked over (each its whole
+// tens of megabytes) on a worker, the status saying `running` meanwhile;
+// whatever needs the document next lands it first.
+using QuickMaskEditor = std::function<std::optional<ImageEditorSelectionMask>(const ImageEditorSelectionMask&)>;
+void runQuickMaskEdit(ImageEditorViewModel& viewModel, const ImageEditorSelection& selection, QuickMaskEditor edit,
+                      ToneKeys keys, const char* running)
 {
-    commitQuickMaskEdit(viewModel, quickMaskEdit(previous, std::move(edited), viewModel.document.get().canvasSize),
-                        historyKey, statusKey);
+    const QSizeF canvas = viewModel.document.get().canvasSize;
+    auto work = [selection, canvas, edit = std::move(edit), keys]() -> ImageEditorBackgroundWork::Finish {
+        std::optional<QuickMaskEdit> looked;
+        if (std::optional<ImageEditorSelectionMask> mask = quickMaskOf(selection, canvas))
+            if (std::optional<ImageEditorSelectionMask> edited = edit(*mask))
+                looked = quickMaskEdit(std::move(*mask), std::move(*edited), canvas);
+        return [looked = std::move(looked), keys](ImageEditorViewModel& viewModel) mutable {
+            if (!looked) {
+                setStatus(viewModel, "imageEditor.status.operationFailed");
+                return;
+            }
+            commitQuickMaskEdit(viewModel, std::move(*looked), keys.history, keys.status);
+        };
+    };
+    if (ImageEditorBackgroundWork::runsInBackground(viewModel) && canvasTakesOverAFrame(canvas)) {
+        ImageEditorBackgroundWork::start(viewModel, L10n::string(QString::fromLatin1(running)), std::move(work),
+                                         ImageEditorBackgroundWork::Landing::givesWay);
+        return;
+    }
+    work()(viewModel);
+}
+
+// The selection a fill of the quick mask starts from, once edits a worker
+// still makes have landed; nothing, with the status said, when there is
+// none to fill or other work holds the document.
+const ImageEditorSelection* quickMaskToFill(ImageEditorViewModel& viewModel)
+{
+    if (ImageEditorBackgroundWork::refuseWhileRunning(viewModel))
+        return nullptr;
+    const std::optional<ImageEditorSelection>& selection = viewModel.document.get().selection;
+    if (!viewModel.selectionSettings.isQuickMaskMode.get() || !selection) {
+        setStatus(viewModel, "imageEditor.status.operationFailed");
+        return nullptr;
+    }
+    return &*selection;
 }
 
 } // namespace
@@ -198,32 +230,13 @@ void applyQuickMaskPaintStroke(ImageEditorViewModel& viewModel,
     // The tip is in canvas units here: no layer scale applies.
     const ImageEditorBrushStrokeSettings settings = paintStrokeSettings(viewModel.brush, edgeStyle);
     const QSizeF canvas = document.canvasSize;
-    const ToneKeys keys = keysForTone(tone);
-    auto paint = [selection = *document.selection, canvas, samples, extraSamples, settings, tone, mode,
-                  keys]() -> ImageEditorBackgroundWork::Finish {
-        std::optional<QuickMaskEdit> looked;
-        if (std::optional<ImageEditorSelectionMask> mask = quickMaskOf(selection, canvas))
-            if (std::optional<ImageEditorSelectionMask> painted =
-                    maskApplyingBrushStroke(*mask, samples, extraSamples, settings, canvas, tone, mode))
-                looked = quickMaskEdit(std::move(*mask), std::move(*painted), canvas);
-        return [looked = std::move(looked), keys](ImageEditorViewModel& viewModel) mutable {
-            if (!looked) {
-                setStatus(viewModel, "imageEditor.status.operationFailed");
-                return;
-            }
-            commitQuickMaskEdit(viewModel, std::move(*looked), keys.history, keys.status);
-        };
-    };
-    // On a canvas past a frame's pixels the mask is rasterised, copied,
-    // painted and looked over (each its whole tens of megabytes) on a
-    // worker, and the stroke lands as its step; the next press waits for it.
-    if (ImageEditorBackgroundWork::runsInBackground(viewModel) && canvasTakesOverAFrame(canvas)) {
-        ImageEditorBackgroundWork::start(viewModel,
-                                         L10n::string(QStringLiteral("imageEditor.status.selectionModifyRunning")),
-                                         std::move(paint), ImageEditorBackgroundWork::Landing::givesWay);
-        return;
-    }
-    paint()(viewModel);
+    // The next press waits for the stroke to land.
+    runQuickMaskEdit(
+        viewModel, *document.selection,
+        [samples, extraSamples, settings, canvas, tone, mode](const ImageEditorSelectionMask& mask) {
+            return maskApplyingBrushStroke(mask, samples, extraSamples, settings, canvas, tone, mode);
+        },
+        keysForTone(tone), "imageEditor.status.selectionModifyRunning");
 }
 
 bool quickMaskPencilAutoErases(const ImageEditorViewModel& viewModel, QPointF point)
@@ -258,40 +271,42 @@ void paintQuickMask(ImageEditorViewModel& viewModel, const std::vector<ImageEdit
 void fillQuickMaskWithColor(ImageEditorViewModel& viewModel, const RGBAColor& color, ImageEditorBlendMode mode,
                             double opacity)
 {
-    const std::optional<ImageEditorSelectionMask> mask =
-        viewModel.selectionSettings.isQuickMaskMode.get() ? currentQuickMask(viewModel) : std::nullopt;
-    if (!mask) {
-        setStatus(viewModel, "imageEditor.status.operationFailed");
+    const ImageEditorSelection* selection = quickMaskToFill(viewModel);
+    if (!selection)
         return;
-    }
     const std::uint8_t tone = quickMaskTone(color);
-    ImageEditorSelectionMask filled = *mask;
-    filled.alpha = SharedBytes(
-        ImageEditorQuickMaskFillCompositor::composite(mask->alpha.span(), mask->width, tone, mode, opacity));
-    const ToneKeys keys = keysForTone(tone);
-    commitQuickMask(viewModel, *mask, std::move(filled), keys.history, keys.status);
+    runQuickMaskEdit(
+        viewModel, *selection,
+        [tone, mode, opacity](const ImageEditorSelectionMask& mask) -> std::optional<ImageEditorSelectionMask> {
+            ImageEditorSelectionMask filled = mask;
+            filled.alpha = SharedBytes(
+                ImageEditorQuickMaskFillCompositor::composite(mask.alpha.span(), mask.width, tone, mode, opacity));
+            return filled;
+        },
+        keysForTone(tone), "imageEditor.status.selectionFillRunning");
 }
 
 void fillQuickMaskWithPattern(ImageEditorViewModel& viewModel, const ImageEditorPatternFillContent& pattern,
                               ImageEditorBlendMode mode, double opacity)
 {
-    const std::optional<ImageEditorSelectionMask> mask =
-        viewModel.selectionSettings.isQuickMaskMode.get() ? currentQuickMask(viewModel) : std::nullopt;
-    if (!mask) {
-        setStatus(viewModel, "imageEditor.status.operationFailed");
+    const ImageEditorSelection* selection = quickMaskToFill(viewModel);
+    if (!selection)
         return;
-    }
     const std::uint8_t tone = quickMaskTone(RGBAColor{pattern.red, pattern.green, pattern.blue, 1});
-    auto bytes = ImageEditorQuickMaskFillCompositor::compositePattern(mask->alpha.span(), mask->width, mask->height,
-                                                                      tone, pattern, mode, opacity);
-    if (!bytes) {
-        setStatus(viewModel, "imageEditor.status.operationFailed");
-        return;
-    }
-    ImageEditorSelectionMask filled = *mask;
-    filled.alpha = SharedBytes(std::move(*bytes));
-    commitQuickMask(viewModel, *mask, std::move(filled), "imageEditor.history.selectionFill",
-                    "imageEditor.status.selectionFilled");
+    runQuickMaskEdit(
+        viewModel, *selection,
+        [tone, pattern, mode,
+         opacity](const ImageEditorSelectionMask& mask) -> std::optional<ImageEditorSelectionMask> {
+            auto bytes = ImageEditorQuickMaskFillCompositor::compositePattern(
+                mask.alpha.span(), mask.width, mask.height, tone, pattern, mode, opacity);
+            if (!bytes)
+                return std::nullopt;
+            ImageEditorSelectionMask filled = mask;
+            filled.alpha = SharedBytes(std::move(*bytes));
+            return filled;
+        },
+        {"imageEditor.history.selectionFill", "imageEditor.status.selectionFilled"},
+        "imageEditor.status.selectionFillRunning");
 }
 
 } // namespace nilt

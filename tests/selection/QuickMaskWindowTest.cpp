@@ -7,20 +7,27 @@
 // step, and the grey view is made there once, not on every redraw; left,
 // it gives back the document's reductions as they were, halved on no
 // thread. The auto-erasing pencil reads the mask where it is pressed, not
-// the whole mask made on the window's thread.
+// the whole mask made on the window's thread. The Fill sheet's fills of
+// the mask, a colour or a pattern, are composited on a worker and land as
+// their step with the bytes made at once.
 #include "canvas/LargeWriteWindowFixture.h"
 
 #include "document/ImageEditorSelection.h"
 #include "editor/selection/ImageEditorQuickMaskOverlay.h"
 #include "editor/selection/ImageEditorQuickMaskOverlayOnAWorker.h"
+#include "editor/selection/ImageEditorSelectionFillContents.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
+#include "paint/ImageEditorQuickMaskPainting.h"
 #include "platform/L10n.h"
 #include "platform/LargeImageBuffer.h"
+#include "platform/PixelWorkCount.h"
 #include "selection/ImageEditorQuickMask.h"
 #include "ui/canvas/ImageEditorCanvasBaseLayers.h"
 #include "ui/canvas/ImageEditorCanvasView.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 
 #include <functional>
@@ -302,6 +309,86 @@ TEST_F(QuickMaskWindow, TheAutoErasingPencilReadsTheMaskWhereItIsPressedWithoutM
         EXPECT_EQ(largeBufferBytesMadeOnMainThread() - madeOnMain, 0) << "no mask made to read one byte";
         ASSERT_TRUE(model().document.get().selection->rasterMask);
         EXPECT_EQ(maskAt((press.from + to) / 2), press.painted);
+        type(Qt::Key_Q);
+        ASSERT_FALSE(model().selectionSettings.isQuickMaskMode.get());
+    }
+}
+
+TEST_F(QuickMaskWindow, TheFillSheetFillsTheMaskOnAWorkerWithTheBytesMadeAtOnce)
+{
+    struct Case {
+        const char* name;
+        ImageEditorSelectionFillContents contents;
+        const char* history;
+    };
+    const Case cases[] = {
+        {"a colour", ImageEditorSelectionFillContents::foreground, "imageEditor.history.quickMaskPaintTone"},
+        {"a pattern", ImageEditorSelectionFillContents::pattern, "imageEditor.history.selectionFill"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        select(ellipse(side * 0.25));
+        type(Qt::Key_Q);
+        ASSERT_TRUE(waitUntil([&] { return overlayShown().has_value(); }));
+        // A grey, neither revealing nor hiding all, over a mask with an edge.
+        model().colors.foregroundColor = RGBAColor{0.5, 0.5, 0.5, 1};
+        settle();
+        const std::size_t steps = model().undoStack.size();
+        const std::optional<ImageEditorSelection> before = model().document.get().selection;
+        // As the sheet fills: the foreground or its pattern, normally, whole.
+        std::optional<ImageEditorSelectionMask> expected;
+        {
+            ImageEditorBackgroundWork::ForegroundScope atOnce(model());
+            if (c.contents == ImageEditorSelectionFillContents::pattern)
+                fillQuickMaskWithPattern(model(), model().selectionSettings.selectionFillPatternContent.get(),
+                                         ImageEditorBlendMode::normal, 1);
+            else
+                fillQuickMaskWithColor(model(), model().colors.foregroundColor.get(), ImageEditorBlendMode::normal);
+            ASSERT_EQ(model().undoStack.size(), steps + 1);
+            expected = model().document.get().selection->rasterMask;
+            model().undo();
+            settle();
+        }
+        ASSERT_TRUE(expected.has_value());
+        ASSERT_EQ(model().document.get().selection, before);
+
+        QAction* fillDialog = menuItem("imageEditor.action.fillDialog");
+        ASSERT_NE(fillDialog, nullptr);
+        fillDialog->trigger();
+        QWidget* sheet = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (widget->objectName() == QLatin1String("image-editor-selection-fill-sheet") && widget->isVisible())
+                    sheet = widget;
+            return sheet != nullptr;
+        }));
+        auto* use = sheet->findChild<QComboBox*>(QStringLiteral("image-editor-fill-contents"));
+        auto* fill = sheet->findChild<QAbstractButton*>(QStringLiteral("image-editor-fill-apply"));
+        ASSERT_TRUE(use && fill);
+        const int index = use->findData(int(c.contents));
+        ASSERT_GE(index, 0);
+        use->setCurrentIndex(index);
+        emit use->activated(index);
+        settle();
+
+        const std::int64_t worked = pixelsWorkedOnMainThread();
+        holdDocumentWork();
+        QTest::mouseClick(fill, Qt::LeftButton);
+        settle();
+        EXPECT_EQ(pixelsWorkedOnMainThread() - worked, 0);
+        EXPECT_FALSE(isIdle());
+        EXPECT_EQ(model().workspace.statusText.get(),
+                  L10n::string(QStringLiteral("imageEditor.status.selectionFillRunning")));
+        EXPECT_EQ(model().document.get().selection, before);
+        letDocumentWorkGo();
+        ASSERT_TRUE(waitUntil([&] { return isIdle() && model().undoStack.size() == steps + 1; }));
+        EXPECT_EQ(pixelsWorkedOnMainThread() - worked, 0);
+        ASSERT_TRUE(model().document.get().selection->rasterMask);
+        EXPECT_TRUE(*model().document.get().selection->rasterMask == *expected);
+        EXPECT_EQ(model().document.get().history.back().title, L10n::string(QString::fromLatin1(c.history)));
+        model().undo();
+        ASSERT_TRUE(waitUntil([&] { return isIdle(); }));
+        EXPECT_EQ(model().document.get().selection, before);
         type(Qt::Key_Q);
         ASSERT_FALSE(model().selectionSettings.isQuickMaskMode.get());
     }
