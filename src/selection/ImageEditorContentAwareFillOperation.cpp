@@ -1,56 +1,52 @@
 #include "selection/ImageEditorContentAwareFillOperation.h"
 
-#include "document/ImageEditorRetainedDocument.h"
 #include "document/layers/BitmapBackedCopy.h"
 #include "document/selection/ImageEditorSelectionCoverage.h"
-#include "editor/ImageEditorEdit.h"
-#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/work/ImageEditorBackgroundWork.h"
 #include "pixels/ImageEditorPixelEquality.h"
 #include "pixels/ImageEditorRGBAImage.h"
 #include "pixels/PixelMath.h"
-#include "platform/L10n.h"
 #include "platform/ParallelRows.h"
 #include "render/ImageEditorAdjustmentLayers.h"
 #include "selection/ImageEditorContentAwareFill.h"
-#include "paint/ImageEditorRetouchCommit.h"
 #include "selection/ImageEditorSelectedPixels.h"
-#include "selection/ImageEditorSelectionFillTargets.h"
+#include "selection/ImageEditorSelectionLayerEdits.h"
 
 #include <QColorSpace>
 
 #include <algorithm>
 #include <atomic>
-#include <cstring>
 #include <utility>
 #include <vector>
 
 namespace nilt {
 namespace {
 
-constexpr const char* contentAwareHistoryOne = "imageEditor.history.selectionContentAwareFill";
-constexpr const char* contentAwareHistoryMany = "imageEditor.history.selectionContentAwareFillSelected";
-constexpr const char* contentAwareStatusOne = "imageEditor.status.selectionContentAwareFilled";
-constexpr const char* contentAwareStatusMany = "imageEditor.status.selectionContentAwareFilledSelected";
-
 // Whether a layer can take the fill at all: a selection that meets it, a
 // bitmap, and a frame and image with area.
-bool contentAwareFillMeetsLayer(const ImageEditorDocument& document, const ImageEditorLayer& layer, double feather)
+bool contentAwareFillMeetsLayer(const ImageEditorSelectionEditScope& scope, const ImageEditorLayer& layer)
 {
-    return document.selection->intersectsRect(layer.frame, document.canvasSize, feather) && layer.image.hasBitmap()
+    return scope.selection.intersectsRect(layer.frame, scope.canvasSize, scope.feather) && layer.image.hasBitmap()
            && layer.frame.width() > 0 && layer.frame.height() > 0 && layer.image.size.width() > 0
            && layer.image.size.height() > 0;
 }
 
-std::optional<PlatformImage> filledLayerImage(const ImageEditorDocument& document, const ImageEditorLayer& layer,
-                                              double feather, ImageEditorBlendMode mode, bool preservesTransparency,
-                                              bool adaptsColor, double opacity)
+struct ContentAwareFillOptions {
+    ImageEditorBlendMode mode = ImageEditorBlendMode::normal;
+    bool preservesTransparency = false;
+    bool adaptsColor = true;
+    double opacity = 1;
+};
+
+std::optional<PlatformImage> filledLayerImage(const ImageEditorSelectionEditScope& scope,
+                                              const ImageEditorSelectionEditLayer& target,
+                                              const ContentAwareFillOptions& options)
 {
-    const ImageEditorSelection& selection = *document.selection;
-    const QSizeF canvas = document.canvasSize;
+    const ImageEditorLayer& layer = target.layer;
     const std::optional<QSize> pixels = pixelSizeForPoints(layer.image.size);
     const std::optional<ImageEditorSelectionMask> coverage =
-        layerCoverageBytes(selection, layer.frame, layer.image.size, canvas, feather);
+        layerCoverageBytes(scope.selection, layer.frame, layer.image.size, scope.canvasSize, scope.feather);
     if (!pixels || !coverage)
         return std::nullopt;
     const int width = pixels->width();
@@ -63,12 +59,12 @@ std::optional<PlatformImage> filledLayerImage(const ImageEditorDocument& documen
     if (!mean)
         return std::nullopt;
     const auto filled = ImageEditorContentAwareFill::filledBytes(
-        *samples, coverage->alpha.span(), width, height, mode, adaptsColor, opacity, *mean,
+        *samples, coverage->alpha.span(), width, height, options.mode, options.adaptsColor, options.opacity, *mean,
         ImageEditorContentAwareFill::searchRadius(width, height));
     if (!filled)
         return std::nullopt;
     std::optional<PlatformImage> image = ImageEditorRGBAImage::image(width, height, *filled, layer.image.size);
-    if (image && (preservesTransparency || document.isTransparencyLockedInHierarchy(layer))) {
+    if (image && (options.preservesTransparency || target.isTransparencyLocked)) {
         if (std::optional<PlatformImage> kept = imagePreservingTransparency(*image, layer.image))
             image = std::move(kept);
     }
@@ -111,13 +107,6 @@ void keepContentAwareTransparencyInBox(std::vector<std::uint8_t>& edited, const 
                               unedited.constScanLine(box.top() + y) + std::size_t(box.left()) * 4, box.width());
 }
 
-// The pixels the fill gives a rectangle of a layer: all it changes.
-struct ContentAwareFillBlock {
-    qsizetype layerIndex = 0;
-    QRect rect;
-    std::vector<std::uint8_t> pixels; // rect.width() × 4 bytes a row
-};
-
 // The fill of a layer that is its own working bitmap, worked out in the box
 // the selection covers, reading its surroundings up to the search radius:
 // the bytes the whole image gives there, and it changes nothing elsewhere.
@@ -125,24 +114,24 @@ struct ContentAwareFillBlock {
 // lock would clear pixels outside the box, for the whole image to take
 // over. Otherwise the pixels of the smallest rectangle the fill changes,
 // or none when it changes nothing.
-std::optional<std::optional<ContentAwareFillBlock>>
-boxedContentAwareFill(const ImageEditorDocument& document, qsizetype layerIndex, double feather,
-                      ImageEditorBlendMode mode, bool preservesTransparency, bool adaptsColor, double opacity)
+std::optional<std::optional<ImageEditorSelectionLayerEdit>>
+boxedContentAwareFill(const ImageEditorSelectionEditScope& scope, const ImageEditorSelectionEditLayer& target,
+                      const ContentAwareFillOptions& options)
 {
     namespace Fill = ImageEditorContentAwareFill;
-    const ImageEditorLayer& layer = document.layers[std::size_t(layerIndex)];
+    const ImageEditorLayer& layer = target.layer;
     const QImage& bitmap = layer.image.bitmap;
     if (!hasBitmapBackedBytes(layer.image) || bitmap.colorSpace().isValid()
         || bitmap.bytesPerLine() != qsizetype(bitmap.width()) * 4)
         return std::nullopt;
-    const bool locksTransparency = preservesTransparency || document.isTransparencyLockedInHierarchy(layer);
+    const bool locksTransparency = options.preservesTransparency || target.isTransparencyLocked;
     if (locksTransparency && hasClearPixelWithColor(bitmap))
         return std::nullopt;
     const std::optional<ImageEditorBoxedCoverage> coverage =
-        boxedLayerCoverage(*document.selection, layer.frame, layer.image.size, document.canvasSize, feather);
+        boxedLayerCoverage(scope.selection, layer.frame, layer.image.size, scope.canvasSize, scope.feather);
     if (!coverage)
         return std::nullopt;
-    const std::optional<ContentAwareFillBlock> unchanged;
+    const std::optional<ImageEditorSelectionLayerEdit> unchanged;
     const std::span<const std::uint8_t> mask = coverage->mask.alpha.span();
     if (coverage->box.isEmpty() || std::ranges::all_of(mask, [](std::uint8_t b) { return b == 0; }))
         return unchanged;
@@ -153,15 +142,18 @@ boxedContentAwareFill(const ImageEditorDocument& document, qsizetype layerIndex,
     const QRect& box = coverage->box;
     const Fill::PixelBox pixelBox{box.left(), box.top(), box.width(), box.height()};
     const int radius = Fill::searchRadius(width, height);
+    const auto filledBox = [&](const std::optional<Fill::MeanColor>& mean) {
+        return Fill::filledBoxBytes(samples, width, height, pixelBox, mask, options.mode, options.adaptsColor,
+                                    options.opacity, mean, radius);
+    };
     // The mean is of every unselected pixel of the layer, so it is worked out
     // only when a pixel takes it.
     std::optional<Fill::MeanColor> mean;
-    if (!adaptsColor && !(mean = Fill::unselectedMeanColor(samples, width, height, pixelBox, mask)))
+    if (!options.adaptsColor && !(mean = Fill::unselectedMeanColor(samples, width, height, pixelBox, mask)))
         return unchanged;
-    std::optional<std::vector<std::uint8_t>> filled =
-        Fill::filledBoxBytes(samples, width, height, pixelBox, mask, mode, adaptsColor, opacity, mean, radius);
+    std::optional<std::vector<std::uint8_t>> filled = filledBox(mean);
     if (!filled && !mean && (mean = Fill::unselectedMeanColor(samples, width, height, pixelBox, mask)))
-        filled = Fill::filledBoxBytes(samples, width, height, pixelBox, mask, mode, adaptsColor, opacity, mean, radius);
+        filled = filledBox(mean);
     if (!filled)
         return unchanged;
     if (locksTransparency)
@@ -175,45 +167,11 @@ boxedContentAwareFill(const ImageEditorDocument& document, qsizetype layerIndex,
         return std::nullopt;
     if (changed->isEmpty())
         return unchanged;
-    ContentAwareFillBlock block{layerIndex, changed->translated(box.topLeft()), {}};
-    const std::size_t rowBytes = std::size_t(changed->width()) * 4;
-    block.pixels.resize(rowBytes * std::size_t(changed->height()));
-    for (int y = 0; y < changed->height(); ++y)
-        std::memcpy(block.pixels.data() + std::size_t(y) * rowBytes,
-                    written.constScanLine(changed->top() + y) + qsizetype(changed->left()) * 4, rowBytes);
-    return block;
-}
-
-// The blocks written into their layers' own bitmaps, and the whole-image
-// results put in place, as one undo step. The history lets go of each
-// bitmap for the write and the live document lends it, so when nothing
-// else holds it only the block is copied (its old pixels, for the
-// history's versions); a bitmap shared elsewhere is copied by the write.
-void commitContentAwareFill(ImageEditorViewModel& viewModel, std::vector<ContentAwareFillBlock> blocks,
-                            ImageEditorLayerImageChanges changes)
-{
-    if (blocks.empty()) {
-        commitLayerImageChanges(viewModel, std::move(changes), "imageEditor.status.selectionEmpty",
-                                contentAwareHistoryOne, contentAwareHistoryMany, contentAwareStatusOne,
-                                contentAwareStatusMany);
-        return;
-    }
-    ImageEditorEdit edit(viewModel);
-    std::vector<std::pair<qsizetype, QImage>> written;
-    for (const ContentAwareFillBlock& block : blocks)
-        written.emplace_back(block.layerIndex,
-                             writeLayerRectInPlace(viewModel, std::size_t(block.layerIndex), block.rect,
-                                                   block.pixels.data(), qsizetype(block.rect.width()) * 4));
-    const std::size_t count = written.size() + changes.size();
-    ImageEditorDocument& edited = edit.document();
-    for (auto& [index, bitmap] : written)
-        edited.layers.edit(std::size_t(index)).image.bitmap = std::move(bitmap);
-    for (auto& [index, image] : changes)
-        edited.layers.edit(std::size_t(index)).image = std::move(image);
-    const bool one = count == 1;
-    edit.commit(L10n::string(QString::fromLatin1(one ? contentAwareHistoryOne : contentAwareHistoryMany)),
-                one ? L10n::string(QString::fromLatin1(contentAwareStatusOne))
-                    : L10n::format(QString::fromLatin1(contentAwareStatusMany), qint64(count)));
+    // Its own copy: `written` lives on `filled`'s bytes.
+    QImage pixels = written.copy(*changed);
+    if (pixels.size() != changed->size())
+        return std::nullopt;
+    return ImageEditorSelectionLayerEdit(changed->translated(box.topLeft()), std::move(pixels));
 }
 
 } // namespace
@@ -221,45 +179,32 @@ void commitContentAwareFill(ImageEditorViewModel& viewModel, std::vector<Content
 void contentAwareFillSelection(ImageEditorViewModel& viewModel, ImageEditorBlendMode mode, bool preservesTransparency,
                                bool adaptsColor, double opacity)
 {
-    // A live edit (pixels being moved, say) is settled first, so that the
-    // fill reads and writes the pixels it leaves.
+    // Edits a worker still makes land first, and a live edit (pixels being
+    // moved, say) is settled, so that the fill reads and writes the pixels
+    // they leave.
+    if (ImageEditorBackgroundWork::refuseWhileRunning(viewModel))
+        return;
     viewModel.finishLiveTransactions();
-    const ImageEditorDocument& document = viewModel.document.get();
-    if (!document.selection) {
-        setStatus(viewModel, "imageEditor.status.noSelection");
-        return;
-    }
-    const std::vector<qsizetype> targets = selectionEditTargetLayerIndices(viewModel);
-    if (targets.empty()) {
-        setStatus(viewModel, "imageEditor.status.operationFailed");
-        return;
-    }
-    const double feather = viewModel.selectionSettings.feather.get();
-    const bool meetsAny = std::ranges::any_of(targets, [&](qsizetype i) {
-        return document.selection->intersectsRect(document.layers[std::size_t(i)].frame, document.canvasSize, feather);
-    });
-    if (!meetsAny) {
-        setStatus(viewModel, "imageEditor.status.selectionEmpty");
-        return;
-    }
-    std::vector<ContentAwareFillBlock> blocks;
-    ImageEditorLayerImageChanges changes;
-    for (const qsizetype i : targets) {
-        const ImageEditorLayer& layer = document.layers[std::size_t(i)];
-        if (!contentAwareFillMeetsLayer(document, layer, feather))
-            continue;
-        if (std::optional<std::optional<ContentAwareFillBlock>> boxed =
-                boxedContentAwareFill(document, i, feather, mode, preservesTransparency, adaptsColor, opacity)) {
-            if (*boxed)
-                blocks.push_back(std::move(**boxed));
-            continue;
-        }
-        std::optional<PlatformImage> image =
-            filledLayerImage(document, layer, feather, mode, preservesTransparency, adaptsColor, opacity);
-        if (image && differsNotingWhere(*image, layer.image))
-            changes.emplace_back(i, std::move(*image));
-    }
-    commitContentAwareFill(viewModel, std::move(blocks), std::move(changes));
+    const ContentAwareFillOptions options{mode, preservesTransparency, adaptsColor, opacity};
+    runSelectionLayerEdits(
+        viewModel, viewModel.selectionSettings.feather.get(),
+        [options](const ImageEditorSelectionEditScope& scope,
+                  const ImageEditorSelectionEditLayer& target) -> std::optional<ImageEditorSelectionLayerEdit> {
+            if (!contentAwareFillMeetsLayer(scope, target.layer))
+                return std::nullopt;
+            if (std::optional<std::optional<ImageEditorSelectionLayerEdit>> boxed =
+                    boxedContentAwareFill(scope, target, options))
+                return std::move(*boxed);
+            std::optional<PlatformImage> image = filledLayerImage(scope, target, options);
+            if (!image)
+                return std::nullopt;
+            return ImageEditorSelectionLayerEdit(std::move(*image));
+        },
+        {.historyOne = "imageEditor.history.selectionContentAwareFill",
+         .historyMany = "imageEditor.history.selectionContentAwareFillSelected",
+         .statusOne = "imageEditor.status.selectionContentAwareFilled",
+         .statusMany = "imageEditor.status.selectionContentAwareFilledSelected",
+         .running = "imageEditor.status.selectionFillRunning"});
 }
 
 void contentAwareFillSelectionWithDefaults(ImageEditorViewModel& viewModel)

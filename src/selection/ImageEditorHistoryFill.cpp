@@ -4,12 +4,14 @@
 #include "document/selection/ImageEditorSelectionCoverage.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/work/ImageEditorBackgroundWork.h"
 #include "platform/L10n.h"
 #include "render/ImageEditorAdjustmentLayers.h"
 #include "render/selection/ImageEditorMaskedCompositing.h"
 #include "selection/ImageEditorHistorySourceBox.h"
 #include "selection/ImageEditorSelectedPixels.h"
 #include "selection/ImageEditorSelectionFillTargets.h"
+#include "selection/ImageEditorSelectionLayerEdits.h"
 
 #include <algorithm>
 #include <utility>
@@ -72,6 +74,10 @@ void fillSelectionFromHistorySource(ImageEditorViewModel& viewModel, ImageEditor
 {
     if (viewModel.selectionSettings.isQuickMaskMode.get())
         return setStatus(viewModel, "imageEditor.status.operationFailed");
+    // Edits a worker still makes land first: the source and the layers read
+    // here are what they leave.
+    if (ImageEditorBackgroundWork::refuseWhileRunning(viewModel))
+        return;
     const ImageEditorDocument& document = viewModel.document.get();
     if (!document.selection)
         return setStatus(viewModel, "imageEditor.status.noSelection");
@@ -86,63 +92,70 @@ void fillSelectionFromHistorySource(ImageEditorViewModel& viewModel, ImageEditor
     if (targets.empty())
         return setStatus(viewModel, "imageEditor.status.operationFailed");
     const ImageEditorSelection& selection = *document.selection;
-    const QSizeF canvas = document.canvasSize;
     const double feather = viewModel.selectionSettings.feather.get();
-    const auto fillable = [&](const ImageEditorLayer& layer) {
-        return sourceLayer(past, layer.id) && selection.intersectsRect(layer.frame, canvas, feather);
-    };
-    if (std::ranges::none_of(targets, [&](qsizetype i) { return fillable(document.layers[std::size_t(i)]); }))
-        return setStatus(viewModel, "imageEditor.status.historyFillSourceUnavailable");
-
-    ImageEditorLayerImageChanges changes;
-    ImageEditorLayerRectWrites writes;
+    // Each target's layer in the source, read here: the past document's
+    // fields are made on this thread, once.
+    std::vector<std::pair<QUuid, ImageEditorLayer>> sources;
     for (const qsizetype i : targets) {
         const ImageEditorLayer& layer = document.layers[std::size_t(i)];
-        const ImageEditorLayer* from = sourceLayer(past, layer.id);
-        if (!from || !selection.intersectsRect(layer.frame, canvas, feather) || !(layer.frame.width() > 0)
-            || !(layer.frame.height() > 0) || !(layer.image.size.width() > 0) || !(layer.image.size.height() > 0))
-            continue;
-        const bool locksTransparency = preservesTransparency || document.isTransparencyLockedInHierarchy(layer);
-        if (const std::optional<ImageEditorBoxedCoverage> boxed =
-                boxedLayerCoverage(selection, layer.frame, layer.image.size, canvas, feather)) {
-            // The box alone is made and written into the layer in place.
-            if (!boxed->box.isEmpty()) {
-                if (std::optional<QImage> pixels =
-                        historySourceBoxPixels(*retained, *from, layer, boxed->box, boxed->mask.alpha.span(), mode,
-                                               opacity, locksTransparency)) {
-                    if (rectWriteChanges(layer.image.bitmap, boxed->box, *pixels))
-                        writes.push_back({i, boxed->box, std::move(*pixels)});
-                    continue;
-                }
-            }
-            if (const std::optional<PlatformImage> image = boxedHistorySourceLayer(
-                    *retained, *from, layer, boxed->box, boxed->mask.alpha.span(), mode, opacity, locksTransparency)) {
-                if (differsNotingWhere(*image, layer.image, boxed->box))
-                    changes.emplace_back(i, *image);
-                continue;
-            }
-        }
-        const std::optional<ImageEditorSelectionMask> coverage =
-            layerCoverageBytes(selection, layer.frame, layer.image.size, canvas, feather);
-        const std::optional<PlatformImage> source = retained->layerImage(layer.id, document);
-        if (!coverage || !source)
-            continue;
-        std::optional<PlatformImage> image = compositeHistorySourceLayer(
-            *source, coverage->alpha.span(), mode, from->frame, layer.frame, opacity, layer.image);
-        if (!image)
-            continue;
-        if (locksTransparency) {
-            if (std::optional<PlatformImage> kept = imagePreservingTransparency(*image, layer.image))
-                image = std::move(kept);
-        }
-        if (differsNotingWhere(*image, layer.image))
-            changes.emplace_back(i, std::move(*image));
+        if (const ImageEditorLayer* from = sourceLayer(past, layer.id);
+            from && selection.intersectsRect(layer.frame, document.canvasSize, feather))
+            sources.emplace_back(layer.id, *from);
     }
-    commitLayerImageChanges(viewModel, std::move(changes), "imageEditor.status.historyFillUnchanged",
-                            "imageEditor.history.selectionHistoryFill",
-                            "imageEditor.history.selectionHistoryFillSelected",
-                            "imageEditor.status.selectionHistoryFilled",
-                            "imageEditor.status.selectionHistoryFilledSelected", std::move(writes));
+    if (sources.empty())
+        return setStatus(viewModel, "imageEditor.status.historyFillSourceUnavailable");
+    // What a layer made whole from the history is compared with: the live
+    // bitmaps it may come back as.
+    ImageEditorDocument live;
+    live.layers = document.layers;
+
+    runSelectionLayerEdits(
+        viewModel, feather,
+        [retained = *retained, sources = std::move(sources), live = std::move(live), mode, preservesTransparency,
+         opacity](const ImageEditorSelectionEditScope& scope,
+                  const ImageEditorSelectionEditLayer& target) -> std::optional<ImageEditorSelectionLayerEdit> {
+            const ImageEditorLayer& layer = target.layer;
+            const auto found = std::ranges::find(sources, layer.id, &std::pair<QUuid, ImageEditorLayer>::first);
+            if (found == sources.end() || !(layer.frame.width() > 0) || !(layer.frame.height() > 0)
+                || !(layer.image.size.width() > 0) || !(layer.image.size.height() > 0))
+                return std::nullopt;
+            const ImageEditorLayer& from = found->second;
+            const ImageEditorSelection& selection = scope.selection;
+            const QSizeF canvas = scope.canvasSize;
+            const bool locksTransparency = preservesTransparency || target.isTransparencyLocked;
+            if (const std::optional<ImageEditorBoxedCoverage> boxed =
+                    boxedLayerCoverage(selection, layer.frame, layer.image.size, canvas, scope.feather)) {
+                if (boxed->box.isEmpty())
+                    return std::nullopt;
+                // The box alone is made, to be written into the layer in place.
+                if (std::optional<QImage> pixels = historySourceBoxPixels(
+                        retained, from, layer, boxed->box, boxed->mask.alpha.span(), mode, opacity, locksTransparency))
+                    return ImageEditorSelectionLayerEdit(boxed->box, std::move(*pixels));
+                if (std::optional<PlatformImage> image = boxedHistorySourceLayer(
+                        retained, from, layer, boxed->box, boxed->mask.alpha.span(), mode, opacity, locksTransparency))
+                    return ImageEditorSelectionLayerEdit(std::move(*image), boxed->box);
+            }
+            const std::optional<ImageEditorSelectionMask> coverage =
+                layerCoverageBytes(selection, layer.frame, layer.image.size, canvas, scope.feather);
+            const std::optional<PlatformImage> pastImage = retained.layerImage(layer.id, live);
+            if (!coverage || !pastImage)
+                return std::nullopt;
+            std::optional<PlatformImage> image = compositeHistorySourceLayer(
+                *pastImage, coverage->alpha.span(), mode, from.frame, layer.frame, opacity, layer.image);
+            if (!image)
+                return std::nullopt;
+            if (locksTransparency) {
+                if (std::optional<PlatformImage> kept = imagePreservingTransparency(*image, layer.image))
+                    image = std::move(kept);
+            }
+            return ImageEditorSelectionLayerEdit(std::move(*image));
+        },
+        {.historyOne = "imageEditor.history.selectionHistoryFill",
+         .historyMany = "imageEditor.history.selectionHistoryFillSelected",
+         .statusOne = "imageEditor.status.selectionHistoryFilled",
+         .statusMany = "imageEditor.status.selectionHistoryFilledSelected",
+         .running = "imageEditor.status.selectionFillRunning",
+         .unchanged = "imageEditor.status.historyFillUnchanged"});
 }
 
 void fillSelectionFromHistory(ImageEditorViewModel& viewModel)

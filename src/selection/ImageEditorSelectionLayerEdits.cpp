@@ -130,15 +130,16 @@ void runSelectionLayerEdits(ImageEditorViewModel& viewModel, double margin, Imag
     const bool offThread = scope.worksOffThread;
     auto work = [scope = std::move(scope), targets = std::move(targets), editor = std::move(editor), texts]() mutable {
         SelectionLayerChanges changed = selectionEditChanges(scope, targets, editor);
-        // Nothing of the layers read is held on: a box written in place as
-        // the changes land would copy a bitmap shared with them.
+        // Nothing of the layers read is held on, by the targets or by what
+        // the editor holds: a box written in place as the changes land would
+        // copy a bitmap shared with them.
         targets = {};
-        return ImageEditorBackgroundWork::Finish(
-            [changed = std::move(changed), texts](ImageEditorViewModel& viewModel) mutable {
-                commitLayerImageChanges(viewModel, std::move(changed.images), "imageEditor.status.selectionEmpty",
-                                        texts.historyOne, texts.historyMany, texts.statusOne, texts.statusMany,
-                                        std::move(changed.writes));
-            });
+        editor = {};
+        return ImageEditorBackgroundWork::Finish([changed = std::move(changed),
+                                                  texts](ImageEditorViewModel& viewModel) mutable {
+            commitLayerImageChanges(viewModel, std::move(changed.images), texts.unchanged, texts.historyOne,
+                                    texts.historyMany, texts.statusOne, texts.statusMany, std::move(changed.writes));
+        });
     };
     if (offThread) {
         ImageEditorBackgroundWork::start(viewModel, L10n::string(QString::fromLatin1(texts.running)), std::move(work),

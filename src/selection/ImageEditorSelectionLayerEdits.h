@@ -68,20 +68,21 @@ using ImageEditorSelectionLayerEditor = std::function<std::optional<ImageEditorS
     const ImageEditorSelectionEditScope&, const ImageEditorSelectionEditLayer&)>;
 
 // String-table keys: the history entry and the status for one layer changed
-// and for several (formatted with the count), and the status while the
-// pixels are made on a worker.
+// and for several (formatted with the count), the status while the pixels
+// are made on a worker, and the status when no pixel changed.
 struct ImageEditorSelectionEditTexts {
     const char* historyOne = nullptr;
     const char* historyMany = nullptr;
     const char* statusOne = nullptr;
     const char* statusMany = nullptr;
     const char* running = nullptr;
+    const char* unchanged = "imageEditor.status.selectionEmpty";
 };
 
 // The checks every fill and stroke makes (a selection, targets, one of them
 // met by the selection grown by `margin`, each failing with its status),
 // then `editor` over every target and the changed layers committed. A
-// change to no pixel records nothing and says the selection is empty.
+// change to no pixel records nothing and says so (texts.unchanged).
 void runSelectionLayerEdits(ImageEditorViewModel& viewModel, double margin, ImageEditorSelectionLayerEditor editor,
                             const ImageEditorSelectionEditTexts& texts);
 

@@ -1,13 +1,17 @@
 // Through a whole editor window over a canvas larger than a frame's work:
-// the Fill sheet's Fill and Edit > Stroke make their pixels on a worker, the
-// layer untouched and the status saying what runs meanwhile, and land as one
-// step with the pixels the command makes at once; the next command lands
-// them first rather than being refused.
+// the Fill sheet's Fill, Edit > Stroke, Content-Aware Fill and Fill from
+// History make their pixels on a worker, the layer untouched, no pixel of
+// theirs worked on the window's thread and the status saying what runs
+// meanwhile, and land as one step with the pixels the command makes at
+// once; the next command lands them first rather than being refused.
 #include "canvas/LargeWriteWindowFixture.h"
 
 #include "document/adjustments/ImageEditorPatternFillContent.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
 #include "platform/L10n.h"
+#include "platform/PixelWorkCount.h"
+#include "selection/ImageEditorContentAwareFillOperation.h"
+#include "selection/ImageEditorHistoryFill.h"
 #include "selection/ImageEditorSelectionFill.h"
 #include "selection/ImageEditorSelectionStroke.h"
 
@@ -73,6 +77,59 @@ public:
         model().undo();
         settle();
         return made;
+    }
+    // Stripes of colours across the top layer, for a fill that reads the
+    // pixels about the selection to have several to read, and its top third
+    // clear, for the transparency lock to keep.
+    void stripeTop() const
+    {
+        model().document.modify([](ImageEditorDocument& d) {
+            QImage pixels = d.layers[1].image.bitmap.copy();
+            QPainter painter(&pixels);
+            for (int i = 0; i < 12; ++i)
+                painter.fillRect(QRect(i * side / 12, 0, side / 24, side), QColor::fromHsv(i * 30, 220, 160));
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.fillRect(QRect(0, 0, side, side / 3), Qt::transparent);
+            painter.end();
+            d.layers.edit(1).image = PlatformImage(std::move(pixels));
+        });
+        settle();
+    }
+    void setLayerTransparencyLocked(bool locked) const
+    {
+        model().document.modify([locked](ImageEditorDocument& d) { d.layers.edit(1).locksTransparentPixels = locked; });
+        settle();
+    }
+    void selectRect(const QRectF& rect) const
+    {
+        model().document.modify([&](ImageEditorDocument& d) { d.selection = ImageEditorSelection::fromRect(rect); });
+        settle();
+    }
+    // The menu `command` run with the document work held: nothing of its
+    // pixels is worked on the window's thread, the layer is as it was and
+    // the status says `running`; let go, it lands as one step titled
+    // `history` with `expected`, still with no pixel worked there.
+    void runsOnAWorker(const char* command, const QImage& expected, const char* running, const char* history)
+    {
+        const QImage before = topPixels();
+        ASSERT_FALSE(expected == before);
+        const std::size_t steps = model().undoStack.size();
+        const std::int64_t worked = pixelsWorkedOnMainThread();
+        holdDocumentWork();
+        choose(command);
+        settle();
+        EXPECT_EQ(pixelsWorkedOnMainThread() - worked, 0);
+        EXPECT_EQ(topPixels().cacheKey(), before.cacheKey());
+        EXPECT_TRUE(ImageEditorBackgroundWork::isRunning(model()));
+        EXPECT_EQ(status(), text(running));
+        letDocumentWorkGo();
+        ASSERT_TRUE(waitUntil([&] { return model().undoStack.size() == steps + 1; }));
+        EXPECT_EQ(pixelsWorkedOnMainThread() - worked, 0);
+        EXPECT_TRUE(topPixels() == expected);
+        EXPECT_EQ(model().document.get().history.back().title, text(history));
+        model().undo();
+        ASSERT_TRUE(waitUntil([&] { return !ImageEditorBackgroundWork::isRunning(model()); }));
+        EXPECT_TRUE(topPixels() == before);
     }
 };
 
@@ -176,6 +233,70 @@ TEST_F(SelectionEditsOnALargeCanvas, StrokeRunsOnAWorkerAndTheNextCommandLandsIt
     const auto& history = model().document.get().history;
     EXPECT_EQ(history[history.size() - 2].title, text("imageEditor.history.selectionStroke"));
     letDocumentWorkGo();
+}
+
+// A small square written into the layer in place as it lands, a quarter of
+// the canvas handed over whole, the transparency lock, and a layer scaled
+// on the canvas (the whole layer the way).
+TEST_F(SelectionEditsOnALargeCanvas, ContentAwareFillRunsOnAWorkerAndGivesThePixelsItGivesAtOnce)
+{
+    struct Case {
+        const char* name;
+        QRectF selection;
+        bool keepsTransparency = false;
+        bool scaledLayer = false;
+    };
+    const Case cases[] = {
+        {"a square of 300", QRectF(side * 0.3, side * 0.3, 300, 300)},
+        {"a quarter", QRectF(side * 0.25, side * 0.25, side / 2.0, side / 2.0)},
+        {"transparency kept", QRectF(side * 0.25, side * 0.25, side / 2.0, side / 2.0), true},
+        {"a layer scaled on the canvas", QRectF(side * 0.3, side * 0.3, 500, 400), false, true},
+    };
+    stripeTop();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.scaledLayer)
+            model().document.modify([](ImageEditorDocument& d) {
+                d.layers.edit(1).frame = QRectF(side * 0.1, side * 0.1, side * 0.8, side * 0.8);
+            });
+        selectRect(c.selection);
+        setLayerTransparencyLocked(c.keepsTransparency);
+        const QImage expected = madeAtOnce([](ImageEditorViewModel& m) { contentAwareFillSelectionWithDefaults(m); });
+        runsOnAWorker("imageEditor.action.contentAwareFillSelection", expected,
+                      "imageEditor.status.selectionFillRunning", "imageEditor.history.selectionContentAwareFill");
+        setLayerTransparencyLocked(false);
+    }
+}
+
+// The stripes put back into a plain fill of the selection, from the history
+// entry before it: in the box the selection reaches, and over a layer
+// scaled on the canvas, made whole from the history.
+TEST_F(SelectionEditsOnALargeCanvas, FillFromHistoryRunsOnAWorkerAndGivesThePixelsItGivesAtOnce)
+{
+    struct Case {
+        const char* name;
+        bool scaledLayer = false;
+    };
+    const Case cases[] = {{"a quarter"}, {"a layer scaled on the canvas", true}};
+    stripeTop();
+    selectRect(QRectF(side * 0.25, side * 0.25, side / 2.0, side / 2.0));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.scaledLayer)
+            model().document.modify([](ImageEditorDocument& d) {
+                d.layers.edit(1).frame = QRectF(side * 0.1, side * 0.1, side * 0.8, side * 0.8);
+            });
+        model().appendHistoryEntry(QStringLiteral("Striped"));
+        setHistoryFillSourceEntry(model(), model().document.get().history.back().id);
+        {
+            ImageEditorBackgroundWork::ForegroundScope atOnce(model());
+            fillSelectionWithColor(model(), RGBAColor{0, 0.6, 0.2, 1}, ImageEditorBlendMode::normal, false, 1);
+        }
+        settle();
+        const QImage expected = madeAtOnce([](ImageEditorViewModel& m) { fillSelectionFromHistory(m); });
+        runsOnAWorker("imageEditor.action.fillSelectionHistory", expected, "imageEditor.status.selectionFillRunning",
+                      "imageEditor.history.selectionHistoryFill");
+    }
 }
 
 } // namespace
