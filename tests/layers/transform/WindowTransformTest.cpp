@@ -8,6 +8,7 @@
 #include "canvas/ImageEditorRotationHandleHitRegion.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/canvas/ImageEditorCanvasGeometry.h"
+#include "editor/layers/ImageEditorLayerTurnLanding.h"
 #include "ui/app/NiltEditorWindow.h"
 #include "ui/app/NiltEditorWorkspaceView.h"
 #include "ui/canvas/ImageEditorCanvasView.h"
@@ -156,6 +157,9 @@ TEST_F(WindowTransform, DraggingTheKnobRotatesTheLayerInOneStep)
     // From straight above the centre to straight right of it: a quarter turn
     // clockwise on screen.
     drag(knob, {centre + QPointF(20, -40), centre + QPointF(centre.y() - knob.y(), 0)});
+    // The frame turns at the release; the pixels land from a worker.
+    ASSERT_TRUE(test::waitUntil([&] { return !isLayerTurnBeingMade(model()); }));
+    settle();
     EXPECT_EQ(historySize(), entries + 1);
     const QRectF turned = layer().frame;
     EXPECT_NEAR(turned.width(), 100, 1e-6);
