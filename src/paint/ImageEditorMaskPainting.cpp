@@ -255,10 +255,12 @@ std::vector<ImageEditorBitmapPatch> maskStrokePatches(const QImage& bitmap, cons
     return patches;
 }
 
-ImageEditorBrushStrokeSettings maskStrokeSettings(const ImageEditorViewModel& viewModel, const ImageEditorLayer& layer,
-                                                  const QRectF& frame, ImageEditorBrushEdgeStyle edgeStyle)
+ImageEditorBrushStrokeSettings
+maskStrokeSettings(const ImageEditorViewModel& viewModel, const ImageEditorLayer& layer, const QRectF& frame,
+                   ImageEditorBrushEdgeStyle edgeStyle,
+                   const std::optional<ImageEditorBrushStrokeSettings>& tip = std::nullopt)
 {
-    ImageEditorBrushStrokeSettings settings = paintStrokeSettings(viewModel.brush, edgeStyle);
+    ImageEditorBrushStrokeSettings settings = tip.value_or(paintStrokeSettings(viewModel.brush, edgeStyle));
     settings.diameter *= brushScaleFactor(layer.mask->size, frame);
     return settings;
 }
@@ -351,7 +353,8 @@ void applyLayerMaskPaintStroke(ImageEditorViewModel& viewModel,
                                const std::vector<ImageEditorBrushStrokeSample>& samples, bool paintsWithBackground,
                                ImageEditorBrushEdgeStyle edgeStyle, ImageEditorBlendMode mode,
                                const std::vector<ImageEditorBrushStrokeSample>& extraSamples,
-                               const ImageEditorMaskStrokeLaidAhead& laidAhead)
+                               const ImageEditorMaskStrokeLaidAhead& laidAhead,
+                               const std::optional<ImageEditorBrushStrokeSettings>& tip)
 {
     const ImageEditorDocument& document = viewModel.document.get();
     const std::optional<qsizetype> index = document.selectedLayerIndex();
@@ -361,7 +364,7 @@ void applyLayerMaskPaintStroke(ImageEditorViewModel& viewModel,
         return;
     const QString failed = QStringLiteral("imageEditor.status.operationFailed");
     const auto settingsFor = [&](const ImageEditorLayer& layer, const QRectF& frame) {
-        return maskStrokeSettings(viewModel, layer, frame, edgeStyle);
+        return maskStrokeSettings(viewModel, layer, frame, edgeStyle, tip);
     };
     const std::uint8_t tone = paintsWithBackground ? 255 : 0;
     const char* historyKey =
@@ -459,7 +462,8 @@ void applySmartFilterMaskPaintStroke(ImageEditorViewModel& viewModel,
                                      const std::vector<ImageEditorBrushStrokeSample>& samples,
                                      bool paintsWithBackground, ImageEditorBrushEdgeStyle edgeStyle,
                                      ImageEditorBlendMode mode,
-                                     const std::vector<ImageEditorBrushStrokeSample>& extraSamples)
+                                     const std::vector<ImageEditorBrushStrokeSample>& extraSamples,
+                                     const std::optional<ImageEditorBrushStrokeSettings>& tip)
 {
     const QString failed = QStringLiteral("imageEditor.status.operationFailed");
     const auto giveUp = [&] {
@@ -488,7 +492,7 @@ void applySmartFilterMaskPaintStroke(ImageEditorViewModel& viewModel,
         giveUp();
         return;
     }
-    ImageEditorBrushStrokeSettings settings = paintStrokeSettings(viewModel.brush, edgeStyle);
+    ImageEditorBrushStrokeSettings settings = tip.value_or(paintStrokeSettings(viewModel.brush, edgeStyle));
     settings.diameter *= brushScaleFactor(layer);
     const std::optional<ImageEditorSelectionMask> painted = maskApplyingBrushStroke(
         *filter.mask, layerSpaceStrokeSamples(layer, samples), layerSpaceStrokeSamples(layer, extraSamples), settings,
