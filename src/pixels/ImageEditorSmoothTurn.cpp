@@ -4,6 +4,7 @@
 #include "platform/ParallelRows.h"
 #include "platform/WorkingFormat.h"
 
+#include <QPainterPath>
 #include <QPointF>
 
 #if defined(__SSE2__)
@@ -252,6 +253,213 @@ std::vector<TurnRowSpan> turnedRectangleRows(QPointF a, QPointF b, double thickn
     return rows;
 }
 
+// The rows the same rectangle covers when its turn scales the two ways
+// apart: then the engine scan-converts its outline (`outline`, the
+// rectangle's path already mapped to the device) with the odd-even rule,
+// edges at pixel centres in 16.16 stepped row by row.
+struct TurnEdge {
+    std::int64_t x = 0;
+    std::int64_t delta = 0;
+    int top = 0;
+    int bottom = 0;
+    int winding = 0;
+};
+
+class TurnOutlineRows {
+public:
+    TurnOutlineRows(int width, int height)
+        : rows_(static_cast<std::size_t>(height)),
+          leftFP_(0),
+          rightFP_(std::int64_t(width) * fixedOne),
+          bottomRow_(height - 1)
+    {}
+
+    std::vector<TurnRowSpan> rowsOf(const QPainterPath& outline)
+    {
+        if (outline.isEmpty())
+            return std::move(rows_);
+        const QRectF bounds = outline.controlPointRect();
+        topRow_ = std::max(0, int(bounds.top() + 0.5));
+        bottomRow_ = std::min(bottomRow_, int(bounds.bottom() - 0.5));
+        if (topRow_ > bottomRow_)
+            return std::move(rows_);
+        const auto vector = [](const QPointF& p) { return Point{std::int64_t(p.x() * 64), std::int64_t(p.y() * 64)}; };
+        int subpathStart = 0;
+        Point last{0, 0};
+        for (int i = 0; i < outline.elementCount(); ++i) {
+            const QPainterPath::Element e = outline.elementAt(i);
+            if (e.isLineTo()) {
+                const Point next = vector(QPointF(e));
+                mergeLine(last, next);
+                last = next;
+            } else if (e.isMoveTo()) {
+                if (i != 0) {
+                    const Point first = vector(QPointF(outline.elementAt(subpathStart)));
+                    if (first.x != last.x || first.y != last.y)
+                        mergeLine(last, first);
+                }
+                subpathStart = i;
+                last = vector(QPointF(e));
+            } else {
+                // A rectangle's outline has no curves.
+                failed_ = true;
+                return {};
+            }
+        }
+        const Point first = vector(QPointF(outline.elementAt(subpathStart)));
+        if (first.x != last.x || first.y != last.y)
+            mergeLine(last, first);
+        scanConvert();
+        return failed_ ? std::vector<TurnRowSpan>{} : std::move(rows_);
+    }
+
+    [[nodiscard]] bool failed() const { return failed_; }
+
+private:
+    struct Point {
+        std::int64_t x;
+        std::int64_t y;
+    };
+
+    static std::int64_t fromFTPos(std::int64_t v) { return v * (1 << 10); }
+
+    void addSpan(int x, int length, int y)
+    {
+        if (length <= 0)
+            return;
+        TurnRowSpan& row = rows_[std::size_t(y)];
+        // A convex outline lays one span a row; anything else is not ours.
+        if (row.right >= row.left)
+            failed_ = true;
+        row = {x, x + length - 1};
+    }
+
+    bool clip(std::int64_t& xFP, int& iTop, int& iBottom, std::int64_t slopeFP, std::int64_t edgeFP, int winding)
+    {
+        const bool right = edgeFP == rightFP_;
+        if (xFP == edgeFP) {
+            if ((slopeFP > 0) ^ right)
+                return false;
+            edges_.push_back({edgeFP, 0, iTop, iBottom, winding});
+            return true;
+        }
+        const std::int64_t lastFP = xFP + slopeFP * (iBottom - iTop);
+        if (lastFP == edgeFP) {
+            if ((slopeFP < 0) ^ right)
+                return false;
+            edges_.push_back({edgeFP, 0, iTop, iBottom, winding});
+            return true;
+        }
+        if ((lastFP < edgeFP) ^ (xFP < edgeFP)) {
+            const auto deltaY = std::int64_t((edgeFP - xFP) / (slopeFP * (1. / 65536.)));
+            if ((xFP < edgeFP) ^ right) {
+                const int iHeight = int((deltaY + 1) >> 16);
+                const int iMiddle = iTop + iHeight;
+                edges_.push_back({edgeFP, 0, iTop, iMiddle, winding});
+                if (iMiddle != iBottom) {
+                    xFP += slopeFP * (iHeight + 1);
+                    iTop = iMiddle + 1;
+                } else {
+                    return true;
+                }
+            } else {
+                const int iHeight = int(deltaY >> 16);
+                const int iMiddle = iTop + iHeight;
+                if (iMiddle != iBottom) {
+                    edges_.push_back({edgeFP, 0, iMiddle + 1, iBottom, winding});
+                    iBottom = iMiddle;
+                }
+            }
+            return false;
+        }
+        if ((xFP < edgeFP) ^ right) {
+            edges_.push_back({edgeFP, 0, iTop, iBottom, winding});
+            return true;
+        }
+        return false;
+    }
+
+    void mergeLine(Point a, Point b)
+    {
+        int winding = 1;
+        if (a.y > b.y) {
+            std::swap(a, b);
+            winding = -1;
+        }
+        int iTop = std::max(topRow_, int((a.y + 32) >> 6));
+        int iBottom = std::min(bottomRow_, int((b.y - 32) >> 6));
+        if (iTop > iBottom)
+            return;
+        const std::int64_t aFP = fixedOne / 2 + fromFTPos(a.x);
+        if (b.x == a.x) {
+            edges_.push_back({std::clamp(aFP, leftFP_, rightFP_), 0, iTop, iBottom, winding});
+            return;
+        }
+        const double slope = double(b.x - a.x) / double(b.y - a.y);
+        const auto slopeFP = std::int64_t(slope * 65536.);
+        std::int64_t xFP =
+            aFP
+            + std::int64_t((static_cast<long long>(slopeFP)
+                            * static_cast<long long>(std::int64_t(iTop) * fixedOne + fixedOne / 2 - fromFTPos(a.y)))
+                           >> 16);
+        if (clip(xFP, iTop, iBottom, slopeFP, leftFP_, winding))
+            return;
+        if (clip(xFP, iTop, iBottom, slopeFP, rightFP_, winding))
+            return;
+        edges_.push_back({xFP, slopeFP, iTop, iBottom, winding});
+    }
+
+    void scanConvert()
+    {
+        if (edges_.empty())
+            return;
+        // The engine takes this road for an outline of no more than 32
+        // edges, as a rectangle's is.
+        if (edges_.size() > 32) {
+            failed_ = true;
+            return;
+        }
+        std::sort(edges_.begin(), edges_.end(), [](const TurnEdge& a, const TurnEdge& b) { return a.top < b.top; });
+        std::vector<TurnEdge*> active;
+        std::size_t next = 0;
+        for (int y = edges_.front().top; y <= bottomRow_; ++y) {
+            for (; next < edges_.size() && edges_[next].top == y; ++next)
+                active.push_back(&edges_[next]);
+            for (std::size_t i = 1; i < active.size(); ++i) {
+                TurnEdge* edge = active[i];
+                std::size_t j = i;
+                for (; j > 0 && edge->x < active[j - 1]->x; --j)
+                    active[j] = active[j - 1];
+                active[j] = edge;
+            }
+            int x = 0;
+            int winding = 0;
+            for (std::size_t i = 0; i < active.size(); ++i) {
+                TurnEdge* edge = active[i];
+                const int current = int(edge->x >> 16);
+                if (winding & 1)
+                    addSpan(x, current - x, y);
+                x = current;
+                winding += edge->winding;
+                if (edge->bottom == y) {
+                    active.erase(active.begin() + std::ptrdiff_t(i));
+                    --i;
+                } else {
+                    edge->x += edge->delta;
+                }
+            }
+        }
+    }
+
+    std::vector<TurnRowSpan> rows_;
+    std::vector<TurnEdge> edges_;
+    std::int64_t leftFP_;
+    std::int64_t rightFP_;
+    int topRow_ = 0;
+    int bottomRow_;
+    bool failed_ = false;
+};
+
 // The device-to-source mapping the raster engine samples through.
 struct TurnSampling {
     double m11 = 1, m12 = 0, m21 = 0, m22 = 1, dx = 0, dy = 0;
@@ -390,10 +598,11 @@ std::optional<QImage> smoothlyTurnedBitmap(const QImage& source, QSize deviceSiz
 {
     if (source.isNull() || source.format() != workingFormat || deviceSize.isEmpty() || !target.isValid())
         return std::nullopt;
-    // Upright, upside down, sheared or unevenly scaled turns take other
-    // roads through the raster engine.
-    if (world.type() != QTransform::TxRotate || !qt_scaleForTransform(world, nullptr))
+    // Upright and upside-down turns take other roads through the raster
+    // engine; a turn scaled apart the two ways reads as a shear.
+    if (world.type() != QTransform::TxRotate && world.type() != QTransform::TxShear)
         return std::nullopt;
+    const bool evenlyScaled = qt_scaleForTransform(world, nullptr);
     const QRectF sourceRect(0, 0, source.width(), source.height());
     QTransform copy = world;
     copy.translate(target.x(), target.y());
@@ -413,11 +622,24 @@ std::optional<QImage> smoothlyTurnedBitmap(const QImage& source, QSize deviceSiz
           && std::abs(m.dy) < 1e4))
         return std::nullopt;
 
-    const QRectF rect = target.normalized();
-    const QPointF a = world.map((rect.topLeft() + rect.bottomLeft()) * 0.5f);
-    const QPointF b = world.map((rect.topRight() + rect.bottomRight()) * 0.5f);
-    const std::vector<TurnRowSpan> rows =
-        turnedRectangleRows(a, b, rect.height() / rect.width(), deviceSize.width(), deviceSize.height());
+    std::vector<TurnRowSpan> rows;
+    if (evenlyScaled) {
+        const QRectF rect = target.normalized();
+        const QPointF a = world.map((rect.topLeft() + rect.bottomLeft()) * 0.5f);
+        const QPointF b = world.map((rect.topRight() + rect.bottomRight()) * 0.5f);
+        rows = turnedRectangleRows(a, b, rect.height() / rect.width(), deviceSize.width(), deviceSize.height());
+    } else {
+        QPainterPath outline;
+        outline.addRect(target);
+        // Far out, the engine clips the outline its own way first.
+        if (!(world.mapRect(outline.controlPointRect()).toRect() & QRect(-(1 << 22), -(1 << 22), 1 << 23, 1 << 23))
+                 .contains(world.mapRect(outline.controlPointRect()).toRect()))
+            return std::nullopt;
+        TurnOutlineRows scan(deviceSize.width(), deviceSize.height());
+        rows = scan.rowsOf(world.map(outline));
+        if (scan.failed())
+            return std::nullopt;
+    }
     for (std::size_t y = 0; y < rows.size(); ++y)
         for (int x = rows[y].left; x <= rows[y].right; x += turnRunPixels)
             if (!fitsFixedPoint(m, x + double(0.5), double(y) + double(0.5),

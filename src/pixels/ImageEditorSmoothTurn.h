@@ -16,9 +16,10 @@ namespace nilt {
 // edges: the same bytes, for a source of well-formed premultiplied pixels.
 // Made here in row bands on our helper threads, at the calling thread's
 // priority, where the raster engine would spread the fill over Qt's pool at
-// the window's. Only for a turn that scales both ways alike and is neither
-// upright nor upside down, within the fixed-point reach of the raster
-// engine's fast path: nothing otherwise, for the caller to paint it.
+// the window's. Only for a turn that is neither upright nor upside down
+// (scaled alike both ways or a hair apart, as rounded bounds scale it),
+// within the fixed-point reach of the raster engine's fast path: nothing
+// otherwise, for the caller to paint it.
 [[nodiscard]] std::optional<QImage> smoothlyTurnedBitmap(const QImage& source, QSize deviceSize,
                                                          const QTransform& world, const QRectF& target);
 

@@ -84,13 +84,20 @@ TEST(SmoothTurn, LaysTheBytesThePainterLays)
         {"a tall band", {30, 900}, {30, 900}, {300, 920}, 1, 11},
         {"points apart from pixels", {240, 240}, {240.6, 240.6}, {330, 330}, 329.0 / 329.4, -31.7},
         {"stretched from a smaller bitmap", {100, 100}, {250, 250}, {350, 350}, 1, 20},
+        {"scaled a hair apart the two ways", {300, 200}, {300, 200}, {360, 300}, -1, -24.2},
+        {"a quarter scaled apart", {300, 200}, {300, 200}, {200, 300}, -1, 90},
+        {"a wide band scaled apart", {4300, 40}, {4300, 40}, {4400, 90}, -1, -0.4},
     };
     for (const TurnCase& c : cases) {
         SCOPED_TRACE(c.name);
         const QImage source = noisyImage(c.source.width(), c.source.height(), 7);
         QTransform world;
-        world.scale(c.scale, c.scale);
-        world.translate(c.device.width() / (2 * c.scale), c.device.height() / (2 * c.scale));
+        // A scale of -1 stands for one that differs a hair the two ways, as
+        // rounded bounds give it.
+        const double sx = c.scale < 0 ? 0.99991 : c.scale;
+        const double sy = c.scale < 0 ? 1.00004 : c.scale;
+        world.scale(sx, sy);
+        world.translate(c.device.width() / (2 * sx), c.device.height() / (2 * sy));
         world.rotate(c.degrees);
         const QRectF target(-c.target.width() / 2, -c.target.height() / 2, c.target.width(), c.target.height());
         const std::int64_t made = smoothlyTurnedBitmapsMade();
@@ -115,7 +122,6 @@ TEST(SmoothTurn, LeavesOtherTurnsToThePainter)
     };
     EXPECT_FALSE(smoothlyTurnedBitmap(source, {100, 100}, turnOf(1, 1, 0), target)) << "upright";
     EXPECT_FALSE(smoothlyTurnedBitmap(source, {100, 100}, turnOf(1, 1, 180), target)) << "upside down";
-    EXPECT_FALSE(smoothlyTurnedBitmap(source, {100, 100}, turnOf(1, 0.9, 30), target)) << "scaled unevenly";
     EXPECT_FALSE(
         smoothlyTurnedBitmap(source.convertToFormat(QImage::Format_ARGB32), {100, 100}, turnOf(1, 1, 30), target))
         << "another format";
@@ -140,7 +146,8 @@ TEST(SmoothTurn, ALayersTurnKeepsItsBytes)
         {"a quarter of a wide layer", {600, 200}, {600, 200}, -90, true},
         {"a hair", {300, 300}, {300, 300}, 0.02, true},
         {"a layer larger than its canvas, at its own density", {900, 900}, {450, 450}, 33.3, true},
-        {"a wide layer, scaled unevenly by its rounded bounds", {640, 200}, {640, 200}, 20, false},
+        {"a wide layer, scaled unevenly by its rounded bounds", {640, 200}, {640, 200}, 20, true},
+        {"a tall layer larger than its canvas", {300, 1100}, {150, 550}, -61, true},
         {"upside down", {300, 300}, {300, 300}, 180, false},
     };
     for (const Case& c : cases) {
