@@ -51,8 +51,16 @@ struct MaskStrokeTarget {
 void commitMaskStroke(ImageEditorViewModel& viewModel, const ImageEditorMaskStroke& stroke,
                       const ImageEditorMaskStrokeLaidAhead& laidAhead)
 {
-    if (!ImageEditorBackgroundWork::runsInBackground(viewModel) || !isLayerTurnBeingMade(viewModel)) {
+    if (!isLayerTurnBeingMade(viewModel)) {
         landMaskStroke(viewModel, stroke, laidAhead);
+        return;
+    }
+    if (!ImageEditorBackgroundWork::runsInBackground(viewModel)) {
+        // The turn lands first: a stroke laid out over the unturned mask and
+        // written once the edit has landed the turn would go to the turned
+        // mask's pixels at the unturned places.
+        finishLayerTurnBeingMade(viewModel);
+        landMaskStroke(viewModel, stroke, {});
         return;
     }
     afterLayerTurnLands(viewModel, [stroke, drawnOn = MaskStrokeTarget::of(viewModel)](ImageEditorViewModel& target) {

@@ -32,7 +32,8 @@ struct ImageEditorMaskStroke {
 // Lays the stroke at once, or, released while a layer's turn is having its
 // pixels made on a worker, right after the turn lands, as a step of its
 // own: the layer and its mask are the turned ones then, and what was laid
-// ahead over them unturned (`laidAhead`) is let go. Input lands both before
+// ahead over them unturned (`laidAhead`) is let go; in the foreground (for
+// automation), the turn lands first and then the stroke. Input lands both before
 // it could pick another target; a stroke that would land on another layer,
 // selection or mask than it was drawn on is dropped, saying so.
 void commitMaskStroke(ImageEditorViewModel& viewModel, const ImageEditorMaskStroke& stroke,

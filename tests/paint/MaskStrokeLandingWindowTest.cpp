@@ -69,6 +69,28 @@ protected:
         dragEvent(QEvent::MouseButtonRelease, at(to.x(), to.y()));
     }
 
+    // A white mask linked to the red square.
+    void giveTheRedSquareAMask() const
+    {
+        model().document.modify([&](ImageEditorDocument& document) {
+            QImage grey(redStart.size().toSize(), workingFormat);
+            grey.fill(Qt::white);
+            document.layers.edit(*document.layers.indexOf(redID)).setMask(PlatformImage(std::move(grey)));
+        });
+    }
+
+    // Whether the red square's mask hides its middle, where the stroke
+    // crosses it (a turn about that middle leaves it there).
+    bool maskHidesTheMiddle() const
+    {
+        const ImageEditorLayer red = redLayerNow();
+        if (!red.mask || red.mask->bitmap.size() != red.image.bitmap.size())
+            return false;
+        const QPointF middle =
+            (redStart.center() - red.frame.topLeft()) * (red.mask->bitmap.width() / red.frame.width());
+        return qAlpha(red.mask->bitmap.pixel(middle.toPoint())) < 64;
+    }
+
     // The document work pool (a turn's worker) held until let go.
     struct HeldDocumentWork {
         QThreadPool& pool = ImageEditorWorkerPools::documentWork();
@@ -100,15 +122,7 @@ TEST_F(MaskStrokeBesideATurn, LandsAfterTheTurnWithoutWaitingForIt)
         std::function<bool(const ImageEditorDocument&, const ImageEditorDocument&)> samePaint;
     };
     const Case cases[] = {
-        {"the layer's mask",
-         [&] {
-             model().document.modify([&](ImageEditorDocument& document) {
-                 QImage grey(redStart.size().toSize(), workingFormat);
-                 grey.fill(Qt::white);
-                 document.layers.edit(*document.layers.indexOf(redID)).setMask(PlatformImage(std::move(grey)));
-             });
-         },
-         [&] { model().readouts.isEditingLayerMask = true; },
+        {"the layer's mask", [&] { giveTheRedSquareAMask(); }, [&] { model().readouts.isEditingLayerMask = true; },
          [&](const ImageEditorDocument& a, const ImageEditorDocument& b) {
              return a.layers[*a.layers.indexOf(redID)].mask->bitmap == b.layers[*b.layers.indexOf(redID)].mask->bitmap;
          }},
@@ -147,6 +161,10 @@ TEST_F(MaskStrokeBesideATurn, LandsAfterTheTurnWithoutWaitingForIt)
         EXPECT_EQ(model().undoStack.size(), undoSteps + 2);
         EXPECT_EQ(model().document.get().history.size(), historyEntries + 2);
         EXPECT_NE(redLayerNow().frame, frameBefore);
+        // A linked mask turns with its layer, and the stroke is laid in the
+        // turned one where it was drawn.
+        if (model().readouts.isEditingLayerMask.get())
+            EXPECT_TRUE(maskHidesTheMiddle());
         const ImageEditorDocument strokeLanded = model().document.get();
         EXPECT_FALSE(c.samePaint(strokeLanded, before));
         // The stroke's step, then the turn's.
@@ -160,6 +178,47 @@ TEST_F(MaskStrokeBesideATurn, LandsAfterTheTurnWithoutWaitingForIt)
         EXPECT_TRUE(c.samePaint(model().document.get(), before));
         model().readouts.isEditingLayerMask = false;
         model().selectionSettings.isQuickMaskMode = false;
+        settle();
+    }
+}
+
+// Released in the foreground (as automation paints), a stroke on the mask
+// or on the layer's own pixels lands the turn first and is laid where it
+// was drawn, in the turned bitmap.
+TEST_F(MaskStrokeBesideATurn, InTheForegroundTheTurnLandsFirst)
+{
+    const auto paintedTheMiddle = [&] {
+        const ImageEditorLayer red = redLayerNow();
+        const QPointF middle =
+            (redStart.center() - red.frame.topLeft()) * (red.image.bitmap.width() / red.frame.width());
+        return !isRed(red.image.bitmap.pixelColor(middle.toPoint()));
+    };
+    struct Case {
+        const char* name;
+        bool onTheMask;
+    };
+    for (const Case c : {Case{"the mask", true}, Case{"the layer's pixels", false}}) {
+        SCOPED_TRACE(c.name);
+        if (c.onTheMask)
+            giveTheRedSquareAMask();
+        settle();
+        const std::size_t undoSteps = model().undoStack.size();
+        {
+            HeldDocumentWork held;
+            turnAndRelease();
+            ASSERT_TRUE(isLayerTurnBeingMade(model()));
+            model().readouts.isEditingLayerMask = c.onTheMask;
+            const ImageEditorBackgroundWork::ForegroundScope foreground(model());
+            strokeAcross();
+            EXPECT_FALSE(isLayerTurnBeingMade(model()));
+            EXPECT_FALSE(isWaitingForLayerTurn(model()));
+        }
+        settle();
+        EXPECT_EQ(model().undoStack.size(), undoSteps + 2);
+        EXPECT_TRUE(c.onTheMask ? maskHidesTheMiddle() : paintedTheMiddle());
+        model().readouts.isEditingLayerMask = false;
+        model().undo();
+        model().undo();
         settle();
     }
 }
