@@ -51,14 +51,21 @@ bool prepareLayerMaskPaint(ImageEditorViewModel& viewModel, const ImageEditorLay
 namespace {
 
 // Whether a stroke on `layer`'s mask may write it in place, as far as its
-// look goes (its pixels must be grayscale too): a mask at one pixel a point,
-// without a selection to clip to.
+// look goes (its pixels must be grayscale too): a mask whose bitmap has the
+// pixels its point size rounds to, without a selection to clip to. A turn
+// leaves a mask a fraction of a point larger than its pixels; what is laid
+// ahead while the stroke is drawn wants exactly one pixel a point.
 bool maskMayTakeStrokeInPlace(const ImageEditorDocument& document, const ImageEditorLayer& layer)
 {
     if (!layer.mask || document.selection || layer.isGroup())
         return false;
     const QImage& bitmap = layer.mask->bitmap;
-    return bitmap.format() == workingFormat && layer.mask->size == QSizeF(bitmap.size());
+    return bitmap.format() == workingFormat && pixelSizeForPoints(layer.mask->size) == bitmap.size();
+}
+
+bool maskIsOnePixelAPoint(const ImageEditorLayer& layer)
+{
+    return layer.mask && layer.mask->size == QSizeF(layer.mask->bitmap.size());
 }
 
 // A mask bitmap looked over on a worker while a stroke on it is drawn,
@@ -313,7 +320,9 @@ std::optional<bool> paintMaskInPlace(ImageEditorViewModel& viewModel, std::size_
     // What was laid while the stroke was drawn, when it was laid as the
     // coverage below lays it.
     ImageEditorBrushStrokeKernel::StrokeRaster* raster =
-        laidAhead && !maskSamples.empty() ? laidAhead(layer, laidAheadMaskSettings(settings)) : nullptr;
+        laidAhead && !maskSamples.empty() && maskIsOnePixelAPoint(layer)
+            ? laidAhead(layer, laidAheadMaskSettings(settings))
+            : nullptr;
     const ImageEditorBrushCoverageGrid* laid = raster ? raster->finish(maskSamples, maskExtras) : nullptr;
     std::vector<ImageEditorBitmapPatch> patches;
     if (laid) {
@@ -424,7 +433,8 @@ std::optional<ImageEditorBrushStrokeSettings> layerMaskStrokeLaidAhead(const Ima
     if (!index)
         return std::nullopt;
     const ImageEditorLayer& layer = document.layers[std::size_t(*index)];
-    if (!maskMayTakeStrokeInPlace(document, layer) || document.isLayerLockedInHierarchy(layer))
+    if (!maskMayTakeStrokeInPlace(document, layer) || !maskIsOnePixelAPoint(layer)
+        || document.isLayerLockedInHierarchy(layer))
         return std::nullopt;
     // As large a mask as maskStrokeCoverage takes.
     const QImage& bitmap = layer.mask->bitmap;
