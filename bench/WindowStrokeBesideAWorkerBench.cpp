@@ -5,17 +5,19 @@
 // of the top layer released; 3, the composite of such a write being made
 // on a worker as the stroke lands, its events sent without a turn between;
 // 4, a turn of the top layer by its knob released (its pixels turned on a
-// worker; a stroke released before they land lands right after them). For
-// 0-2 and 4 the window's file-read workers are held busy from the holder's
+// worker; a stroke released before they land lands right after them); 5,
+// the same with the stroke on the top layer's mask, picked as the turn is
+// made (the layer turned with a white mask linked). For
+// 0-2, 4 and 5 the window's file-read workers are held busy from the holder's
 // start to the stroke's end, so that the holder's task is sure to wait (as it does behind a
 // composite on a loaded machine), and let go after. The longest turn of the
 // stroke (its press, moves and release, and the turns right after), how many
 // strokes copied their layer whole before painting, and the whole-canvas
 // composites the window's thread made over the scale's or turn's drag and
-// over the stroke; for 2 and 4, the drag's longest turn too (its press,
+// over the stroke; for 2, 4 and 5, the drag's longest turn too (its press,
 // moves and release, and the turns until the stroke) and the wall time
-// from its release to the stroke's end (for 4, to the stroke landed after
-// the turn, and the longest turn while it waits to), the turns between held
+// from its release to the stroke's end (for 4 and 5, to the stroke landed
+// after the turn, and the longest turn while it waits to), the turns between held
 // equal. Between rounds, outside the measure, the window settles,
 // a turn and its stroke are undone and the holder is put back.
 
@@ -61,6 +63,13 @@ void BM_WindowStrokeBesideAWorker(benchmark::State& state)
     });
     editor.model.tool.isMoveToolAutoSelectEnabled = false;
     editor.model.brush.brushSize = 25;
+    const bool turns = kind == 4 || kind == 5;
+    if (kind == 5)
+        editor.model.document.modify([](ImageEditorDocument& document) {
+            QImage white(besideSide, besideSide, workingFormat);
+            white.fill(Qt::white);
+            document.layers.editBack().setMask(PlatformImage(std::move(white)));
+        });
     if (kind == 0)
         editor.model.readouts.selectedHistogramSource = ImageEditorHistogramSource::selectedLayer;
     editor.longestTurnFor(900);
@@ -80,7 +89,7 @@ void BM_WindowStrokeBesideAWorker(benchmark::State& state)
         for (int i = 0; i < threads; ++i)
             workers.start([&held] { held.acquire(); });
         const std::int64_t beforeDrag = wholeCanvasCompositesMadeHere();
-        if (kind == 2 || kind == 4) {
+        if (kind == 2 || turns) {
             editor.model.tool.selectedTool = ImageEditorTool::move;
             editor.longestTurnFor(0);
             const QRectF frame = editor.model.document.get().layers.back().frame;
@@ -128,6 +137,8 @@ void BM_WindowStrokeBesideAWorker(benchmark::State& state)
             QThread::msleep(10);
         } else {
             drag.take(editor.longestTurnFor(50));
+            if (kind == 5)
+                editor.model.readouts.isEditingLayerMask = true;
             editor.model.tool.selectedTool = ImageEditorTool::brush;
             drag.take(editor.longestTurnFor(0));
         }
@@ -158,9 +169,10 @@ void BM_WindowStrokeBesideAWorker(benchmark::State& state)
         held.release(threads);
         workers.waitForDone();
         editor.longestTurnFor(600);
-        if (kind == 4) {
+        if (turns) {
             // The stroke and the turn, so that each round turns the layer
             // as it began rather than one grown by the turns before.
+            editor.model.readouts.isEditingLayerMask = false;
             editor.model.undo();
             editor.model.undo();
             workers.waitForDone();
@@ -173,13 +185,13 @@ void BM_WindowStrokeBesideAWorker(benchmark::State& state)
         state.ResumeTiming();
         ++round;
     }
-    if (kind == 2 || kind == 4) {
+    if (kind == 2 || turns) {
         state.counters["drag_ms"] = drag.wall;
         state.counters["drag_cpu_ms"] = drag.cpu;
         state.counters["release_to_stroke_end_ms"] =
             releaseToStrokeEnd / double(std::max<std::int64_t>(state.iterations(), 1));
     }
-    if (kind == 4) {
+    if (turns) {
         state.counters["landing_ms"] = landing.wall;
         state.counters["landing_cpu_ms"] = landing.cpu;
     }
@@ -196,6 +208,7 @@ BENCHMARK(BM_WindowStrokeBesideAWorker)
     ->Arg(2)
     ->Arg(3)
     ->Arg(4)
+    ->Arg(5)
     ->Iterations(4)
     ->Unit(benchmark::kMillisecond);
 

@@ -51,14 +51,21 @@ bool prepareLayerMaskPaint(ImageEditorViewModel& viewModel, const ImageEditorLay
 namespace {
 
 // Whether a stroke on `layer`'s mask may write it in place, as far as its
-// look goes (its pixels must be grayscale too): a mask at one pixel a point,
-// without a selection to clip to.
+// look goes (its pixels must be grayscale too): a mask whose bitmap has the
+// pixels its point size rounds to, without a selection to clip to. A turn
+// leaves a mask a fraction of a point larger than its pixels; what is laid
+// ahead while the stroke is drawn wants exactly one pixel a point.
 bool maskMayTakeStrokeInPlace(const ImageEditorDocument& document, const ImageEditorLayer& layer)
 {
     if (!layer.mask || document.selection || layer.isGroup())
         return false;
     const QImage& bitmap = layer.mask->bitmap;
-    return bitmap.format() == workingFormat && layer.mask->size == QSizeF(bitmap.size());
+    return bitmap.format() == workingFormat && pixelSizeForPoints(layer.mask->size) == bitmap.size();
+}
+
+bool maskIsOnePixelAPoint(const ImageEditorLayer& layer)
+{
+    return layer.mask && layer.mask->size == QSizeF(layer.mask->bitmap.size());
 }
 
 // A mask bitmap looked over on a worker while a stroke on it is drawn,
@@ -255,10 +262,12 @@ std::vector<ImageEditorBitmapPatch> maskStrokePatches(const QImage& bitmap, cons
     return patches;
 }
 
-ImageEditorBrushStrokeSettings maskStrokeSettings(const ImageEditorViewModel& viewModel, const ImageEditorLayer& layer,
-                                                  const QRectF& frame, ImageEditorBrushEdgeStyle edgeStyle)
+ImageEditorBrushStrokeSettings
+maskStrokeSettings(const ImageEditorViewModel& viewModel, const ImageEditorLayer& layer, const QRectF& frame,
+                   ImageEditorBrushEdgeStyle edgeStyle,
+                   const std::optional<ImageEditorBrushStrokeSettings>& tip = std::nullopt)
 {
-    ImageEditorBrushStrokeSettings settings = paintStrokeSettings(viewModel.brush, edgeStyle);
+    ImageEditorBrushStrokeSettings settings = tip.value_or(paintStrokeSettings(viewModel.brush, edgeStyle));
     settings.diameter *= brushScaleFactor(layer.mask->size, frame);
     return settings;
 }
@@ -311,7 +320,9 @@ std::optional<bool> paintMaskInPlace(ImageEditorViewModel& viewModel, std::size_
     // What was laid while the stroke was drawn, when it was laid as the
     // coverage below lays it.
     ImageEditorBrushStrokeKernel::StrokeRaster* raster =
-        laidAhead && !maskSamples.empty() ? laidAhead(layer, laidAheadMaskSettings(settings)) : nullptr;
+        laidAhead && !maskSamples.empty() && maskIsOnePixelAPoint(layer)
+            ? laidAhead(layer, laidAheadMaskSettings(settings))
+            : nullptr;
     const ImageEditorBrushCoverageGrid* laid = raster ? raster->finish(maskSamples, maskExtras) : nullptr;
     std::vector<ImageEditorBitmapPatch> patches;
     if (laid) {
@@ -351,7 +362,8 @@ void applyLayerMaskPaintStroke(ImageEditorViewModel& viewModel,
                                const std::vector<ImageEditorBrushStrokeSample>& samples, bool paintsWithBackground,
                                ImageEditorBrushEdgeStyle edgeStyle, ImageEditorBlendMode mode,
                                const std::vector<ImageEditorBrushStrokeSample>& extraSamples,
-                               const ImageEditorMaskStrokeLaidAhead& laidAhead)
+                               const ImageEditorMaskStrokeLaidAhead& laidAhead,
+                               const std::optional<ImageEditorBrushStrokeSettings>& tip)
 {
     const ImageEditorDocument& document = viewModel.document.get();
     const std::optional<qsizetype> index = document.selectedLayerIndex();
@@ -361,7 +373,7 @@ void applyLayerMaskPaintStroke(ImageEditorViewModel& viewModel,
         return;
     const QString failed = QStringLiteral("imageEditor.status.operationFailed");
     const auto settingsFor = [&](const ImageEditorLayer& layer, const QRectF& frame) {
-        return maskStrokeSettings(viewModel, layer, frame, edgeStyle);
+        return maskStrokeSettings(viewModel, layer, frame, edgeStyle, tip);
     };
     const std::uint8_t tone = paintsWithBackground ? 255 : 0;
     const char* historyKey =
@@ -421,7 +433,8 @@ std::optional<ImageEditorBrushStrokeSettings> layerMaskStrokeLaidAhead(const Ima
     if (!index)
         return std::nullopt;
     const ImageEditorLayer& layer = document.layers[std::size_t(*index)];
-    if (!maskMayTakeStrokeInPlace(document, layer) || document.isLayerLockedInHierarchy(layer))
+    if (!maskMayTakeStrokeInPlace(document, layer) || !maskIsOnePixelAPoint(layer)
+        || document.isLayerLockedInHierarchy(layer))
         return std::nullopt;
     // As large a mask as maskStrokeCoverage takes.
     const QImage& bitmap = layer.mask->bitmap;
@@ -459,7 +472,8 @@ void applySmartFilterMaskPaintStroke(ImageEditorViewModel& viewModel,
                                      const std::vector<ImageEditorBrushStrokeSample>& samples,
                                      bool paintsWithBackground, ImageEditorBrushEdgeStyle edgeStyle,
                                      ImageEditorBlendMode mode,
-                                     const std::vector<ImageEditorBrushStrokeSample>& extraSamples)
+                                     const std::vector<ImageEditorBrushStrokeSample>& extraSamples,
+                                     const std::optional<ImageEditorBrushStrokeSettings>& tip)
 {
     const QString failed = QStringLiteral("imageEditor.status.operationFailed");
     const auto giveUp = [&] {
@@ -488,7 +502,7 @@ void applySmartFilterMaskPaintStroke(ImageEditorViewModel& viewModel,
         giveUp();
         return;
     }
-    ImageEditorBrushStrokeSettings settings = paintStrokeSettings(viewModel.brush, edgeStyle);
+    ImageEditorBrushStrokeSettings settings = tip.value_or(paintStrokeSettings(viewModel.brush, edgeStyle));
     settings.diameter *= brushScaleFactor(layer);
     const std::optional<ImageEditorSelectionMask> painted = maskApplyingBrushStroke(
         *filter.mask, layerSpaceStrokeSamples(layer, samples), layerSpaceStrokeSamples(layer, extraSamples), settings,

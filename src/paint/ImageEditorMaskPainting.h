@@ -33,14 +33,17 @@ bool prepareLayerMaskPaint(ImageEditorViewModel& viewModel, const ImageEditorLay
 // layer lock does.
 // What the stroke laid while it was drawn (`laidAhead` gives it for the
 // layer and the settings it is laid in over the mask, or null) is taken
-// when it was laid as the release would lay it.
+// when it was laid as the release would lay it. The tip is `tip` (canvas
+// units) when given, as a stroke's release took it, and the brush's as it
+// stands otherwise; so too below.
 using ImageEditorMaskStrokeLaidAhead = std::function<ImageEditorBrushStrokeKernel::StrokeRaster*(
     const ImageEditorLayer&, const ImageEditorBrushStrokeSettings&)>;
 void applyLayerMaskPaintStroke(ImageEditorViewModel& viewModel,
                                const std::vector<ImageEditorBrushStrokeSample>& samples, bool paintsWithBackground,
                                ImageEditorBrushEdgeStyle edgeStyle, ImageEditorBlendMode mode,
                                const std::vector<ImageEditorBrushStrokeSample>& extraSamples = {},
-                               const ImageEditorMaskStrokeLaidAhead& laidAhead = {});
+                               const ImageEditorMaskStrokeLaidAhead& laidAhead = {},
+                               const std::optional<ImageEditorBrushStrokeSettings>& tip = std::nullopt);
 
 // The settings a stroke begun now on the selected layer's mask is laid in
 // over the mask's pixels while it is drawn, when its release would write
@@ -59,6 +62,7 @@ void applySmartFilterMaskPaintStroke(ImageEditorViewModel& viewModel,
                                      const std::vector<ImageEditorBrushStrokeSample>& samples,
                                      bool paintsWithBackground, ImageEditorBrushEdgeStyle edgeStyle,
                                      ImageEditorBlendMode mode,
-                                     const std::vector<ImageEditorBrushStrokeSample>& extraSamples = {});
+                                     const std::vector<ImageEditorBrushStrokeSample>& extraSamples = {},
+                                     const std::optional<ImageEditorBrushStrokeSettings>& tip = std::nullopt);
 
 } // namespace nilt

@@ -9,6 +9,7 @@
 #include "editor/layers/ImageEditorLayerTurnLanding.h"
 #include "editor/paint/ImageEditorPencilAutoErasePolicy.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
+#include "paint/ImageEditorMaskStrokeLanding.h"
 #include "paint/ImageEditorPaintStrokeSettings.h"
 #include "paint/ImageEditorMaskPainting.h"
 #include "paint/ImageEditorQuickMaskPainting.h"
@@ -388,6 +389,17 @@ void commitStroke(ImageEditorViewModel& viewModel, const std::vector<ImageEditor
     if (samples.empty() && extraDabs.empty())
         return;
     const StrokeStyle style = styleOf(tool);
+    const auto maskStroke = [&](ImageEditorMaskStroke::Target target, std::uint8_t tone) {
+        return ImageEditorMaskStroke{
+            .target = target,
+            .samples = samples,
+            .extraSamples = style.erases ? std::vector<ImageEditorBrushStrokeSample>{} : extraDabs,
+            .tone = tone,
+            .edgeStyle = style.edgeStyle,
+            .mode = style.erases ? ImageEditorBlendMode::normal : viewModel.brush.paintBlendMode.get(),
+            .tip = paintStrokeSettings(viewModel.brush, style.edgeStyle),
+        };
+    };
     if (viewModel.selectionSettings.isQuickMaskMode.get()) {
         // The quick mask takes the stroke whatever layer or mask is being
         // edited; its tone comes from the colour the stroke's role picks.
@@ -401,29 +413,23 @@ void commitStroke(ImageEditorViewModel& viewModel, const std::vector<ImageEditor
         if (viewModel.selectionSettings.quickMaskOverlayTarget.get()
             == ImageEditorQuickMaskOverlayTarget::selectedAreas)
             tone = std::uint8_t(255 - tone);
-        const ImageEditorBlendMode mode =
-            style.erases ? ImageEditorBlendMode::normal : viewModel.brush.paintBlendMode.get();
-        applyQuickMaskPaintStroke(viewModel, samples, tone, style.edgeStyle, mode,
-                                  style.erases ? std::vector<ImageEditorBrushStrokeSample>{} : extraDabs);
+        commitMaskStroke(viewModel, maskStroke(ImageEditorMaskStroke::Target::quickMask, tone), {});
         return;
     }
     {
         // A mask being edited takes the stroke in two tones: the background
         // role (the eraser, an auto-erasing pencil) reveals.
         const bool paintsWithBackground = style.erases || pencilAutoErasesMask(viewModel, tool, samples);
-        const ImageEditorBlendMode mode =
-            style.erases ? ImageEditorBlendMode::normal : viewModel.brush.paintBlendMode.get();
-        const auto extras = style.erases ? std::vector<ImageEditorBrushStrokeSample>{} : extraDabs;
+        const std::uint8_t tone = paintsWithBackground ? 255 : 0;
         if (viewModel.readouts.editingSmartFilterMaskID.get()) {
-            applySmartFilterMaskPaintStroke(viewModel, samples, paintsWithBackground, style.edgeStyle, mode, extras);
+            commitMaskStroke(viewModel, maskStroke(ImageEditorMaskStroke::Target::smartFilterMask, tone), {});
             return;
         }
         if (viewModel.readouts.isEditingLayerMask.get()) {
-            applyLayerMaskPaintStroke(
-                viewModel, samples, paintsWithBackground, style.edgeStyle, mode, extras,
-                [live](const ImageEditorLayer& layer, const ImageEditorBrushStrokeSettings& settings) {
-                    return live ? live->rasterFor(layer, settings) : nullptr;
-                });
+            commitMaskStroke(viewModel, maskStroke(ImageEditorMaskStroke::Target::layerMask, tone),
+                             [live](const ImageEditorLayer& layer, const ImageEditorBrushStrokeSettings& settings) {
+                                 return live ? live->rasterFor(layer, settings) : nullptr;
+                             });
             return;
         }
     }

@@ -220,7 +220,8 @@ maskApplyingBrushStroke(const ImageEditorSelectionMask& mask, const std::vector<
 void applyQuickMaskPaintStroke(ImageEditorViewModel& viewModel,
                                const std::vector<ImageEditorBrushStrokeSample>& samples, std::uint8_t tone,
                                ImageEditorBrushEdgeStyle edgeStyle, ImageEditorBlendMode mode,
-                               const std::vector<ImageEditorBrushStrokeSample>& extraSamples)
+                               const std::vector<ImageEditorBrushStrokeSample>& extraSamples,
+                               const std::optional<ImageEditorBrushStrokeSettings>& tip)
 {
     const ImageEditorDocument& document = viewModel.document.get();
     if (!document.selection) {
@@ -228,7 +229,7 @@ void applyQuickMaskPaintStroke(ImageEditorViewModel& viewModel,
         return;
     }
     // The tip is in canvas units here: no layer scale applies.
-    const ImageEditorBrushStrokeSettings settings = paintStrokeSettings(viewModel.brush, edgeStyle);
+    const ImageEditorBrushStrokeSettings settings = tip.value_or(paintStrokeSettings(viewModel.brush, edgeStyle));
     const QSizeF canvas = document.canvasSize;
     // The next press waits for the stroke to land.
     runQuickMaskEdit(

@@ -49,11 +49,13 @@ maskApplyingBrushStroke(const ImageEditorSelectionMask& mask, const std::vector<
 
 // Paints into the quick mask (the document's selection as a mask): one
 // undo step that replaces the selection with the painted raster one, even
-// when it now selects nothing.
+// when it now selects nothing. The tip is `tip` (canvas units) when given,
+// as a stroke's release took it, and the brush's as it stands otherwise.
 void applyQuickMaskPaintStroke(ImageEditorViewModel& viewModel,
                                const std::vector<ImageEditorBrushStrokeSample>& samples, std::uint8_t tone,
                                ImageEditorBrushEdgeStyle edgeStyle, ImageEditorBlendMode mode,
-                               const std::vector<ImageEditorBrushStrokeSample>& extraSamples = {});
+                               const std::vector<ImageEditorBrushStrokeSample>& extraSamples = {},
+                               const std::optional<ImageEditorBrushStrokeSettings>& tip = std::nullopt);
 // The pencil's auto-erase in quick mask mode: the mask under the stroke's
 // first point (canvas units) already holds the foreground's tone.
 [[nodiscard]] bool quickMaskPencilAutoErases(const ImageEditorViewModel& viewModel, QPointF point);

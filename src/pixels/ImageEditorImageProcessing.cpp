@@ -1,6 +1,8 @@
 #include "pixels/ImageEditorImageProcessing.h"
 
 #include "pixels/GaussianBlur.h"
+#include "pixels/ImageEditorSmoothTurn.h"
+#include "platform/ImageLimits.h"
 
 #include <algorithm>
 #include <cmath>
@@ -141,13 +143,26 @@ std::optional<PlatformImage> rotatedImage(double degrees, const PlatformImage& i
         return std::nullopt;
     const double w = image.size.width();
     const double h = image.size.height();
-    return renderedImage(rotatedImageSize(degrees, image.size), [&](QPainter& painter, const QRectF& rect) {
+    const QRectF target(-w / 2, -h / 2, w, h);
+    const QSizeF size = rotatedImageSize(degrees, image.size);
+    // The painter's transform below, built the same way, so that the turn
+    // laid in bands of our own lays the bytes it would.
+    if (const std::optional<QSize> pixels = pixelSizeForPoints(size);
+        pixels && image.hasBitmap() && ImageLimits::allows(pixels->width(), pixels->height())) {
+        QTransform world;
+        world.scale(pixels->width() / size.width(), pixels->height() / size.height());
+        world.translate(size.width() / 2, size.height() / 2);
+        world.rotate(-degrees);
+        if (std::optional<QImage> turned = smoothlyTurnedBitmap(image.bitmap, *pixels, world, target))
+            return PlatformImage(size, std::move(*turned));
+    }
+    return renderedImage(size, [&](QPainter& painter, const QRectF& rect) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.translate(rect.center());
         // Our painter's y points down, so counter-clockwise on screen is a
         // negative turn here.
         painter.rotate(-degrees);
-        painter.drawImage(QRectF(-w / 2, -h / 2, w, h), image.bitmap);
+        painter.drawImage(target, image.bitmap);
     });
 }
 

@@ -65,6 +65,8 @@ TEST(MaskPainting, AStrokeWrittenWhereItReachesGivesTheWholeMasksBytes)
         ImageEditorBlendMode mode = ImageEditorBlendMode::normal;
         QPointF layerAt{0, 0};
         bool plain = true;
+        // The mask's point size, when not its pixels'.
+        QSizeF maskPoints{};
     };
     const Case cases[] = {
         {"hard brush", ImageEditorPaintStrokeTool::brush, {{20, 5}, {20, 35}}},
@@ -87,6 +89,15 @@ TEST(MaskPainting, AStrokeWrittenWhereItReachesGivesTheWholeMasksBytes)
          ImageEditorBlendMode::normal,
          {0, 0},
          false},
+        {"a mask a fraction of a point larger than its pixels, as a turn leaves it",
+         ImageEditorPaintStrokeTool::brush,
+         {{6, 5}, {31, 36}},
+         0.5,
+         9,
+         ImageEditorBlendMode::normal,
+         {0, 0},
+         true,
+         {40.3, 40.3}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -95,6 +106,8 @@ TEST(MaskPainting, AStrokeWrittenWhereItReachesGivesTheWholeMasksBytes)
             LayerMaskFixture f;
             f.edit([&](ImageEditorLayer& layer) {
                 layer.frame.moveTopLeft(c.layerAt);
+                if (!c.maskPoints.isEmpty())
+                    layer.mask->size = c.maskPoints;
                 if (!c.plain) {
                     QImage bitmap = layer.mask->bitmap;
                     bitmap.setPixelColor(3, 3, QColor(200, 200, 200, 255));

@@ -14,6 +14,7 @@
 #include "editor/layers/ImageEditorTurnedTransformBox.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
 #include "editor/work/ImageEditorWorkerPools.h"
+#include "pixels/ImageEditorSelectionMaskImages.h"
 #include "pixels/ImageEditorVisiblePixelBounds.h"
 #include "platform/L10n.h"
 #include "platform/RectMath.h"
@@ -97,9 +98,15 @@ LayerTurnResult madeLayerTurn(const std::map<QUuid, ImageEditorLayer>& layers, d
     if (!turned)
         return std::nullopt;
     LayerTurn turn{std::move(*turned), {}};
-    for (const auto& [id, layer] : turn.layers)
+    for (const auto& [id, layer] : turn.layers) {
         if (!layer.isGroup() && layer.image.hasBitmap())
             turn.visible.emplace(id, visiblePixelBounds(layer.image));
+        // A stroke on the turned mask asks whether it is plain grey, which
+        // on the window's thread would read it whole: asked here, the answer
+        // is known by then.
+        if (!layer.isGroup() && layer.mask && layer.mask->hasBitmap())
+            (void)isGrayscaleBitmap(layer.mask->bitmap);
+    }
     return turn;
 }
 

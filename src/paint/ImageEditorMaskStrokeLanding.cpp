@@ -1,0 +1,75 @@
+#include "paint/ImageEditorMaskStrokeLanding.h"
+
+#include "editor/ImageEditorStatus.h"
+#include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorLayerTurnLanding.h"
+#include "editor/work/ImageEditorBackgroundWork.h"
+#include "paint/ImageEditorQuickMaskPainting.h"
+
+namespace nilt {
+namespace {
+
+void landMaskStroke(ImageEditorViewModel& viewModel, const ImageEditorMaskStroke& stroke,
+                    const ImageEditorMaskStrokeLaidAhead& laidAhead)
+{
+    const bool reveals = stroke.tone == 255;
+    switch (stroke.target) {
+    case ImageEditorMaskStroke::Target::quickMask:
+        applyQuickMaskPaintStroke(viewModel, stroke.samples, stroke.tone, stroke.edgeStyle, stroke.mode,
+                                  stroke.extraSamples, stroke.tip);
+        return;
+    case ImageEditorMaskStroke::Target::smartFilterMask:
+        applySmartFilterMaskPaintStroke(viewModel, stroke.samples, reveals, stroke.edgeStyle, stroke.mode,
+                                        stroke.extraSamples, stroke.tip);
+        return;
+    case ImageEditorMaskStroke::Target::layerMask:
+        applyLayerMaskPaintStroke(viewModel, stroke.samples, reveals, stroke.edgeStyle, stroke.mode,
+                                  stroke.extraSamples, laidAhead, stroke.tip);
+        return;
+    }
+}
+
+// What the stroke was drawn on, to be found still as it lands.
+struct MaskStrokeTarget {
+    std::optional<QUuid> layerID;
+    std::optional<ImageEditorSelection> selection;
+    bool quickMask = false;
+    std::optional<QUuid> smartFilterMask;
+    bool layerMask = false;
+
+    static MaskStrokeTarget of(const ImageEditorViewModel& viewModel)
+    {
+        const ImageEditorDocument& document = viewModel.document.get();
+        return {document.selectedLayerID, document.selection, viewModel.selectionSettings.isQuickMaskMode.get(),
+                viewModel.readouts.editingSmartFilterMaskID.get(), viewModel.readouts.isEditingLayerMask.get()};
+    }
+    friend bool operator==(const MaskStrokeTarget&, const MaskStrokeTarget&) = default;
+};
+
+} // namespace
+
+void commitMaskStroke(ImageEditorViewModel& viewModel, const ImageEditorMaskStroke& stroke,
+                      const ImageEditorMaskStrokeLaidAhead& laidAhead)
+{
+    if (!isLayerTurnBeingMade(viewModel)) {
+        landMaskStroke(viewModel, stroke, laidAhead);
+        return;
+    }
+    if (!ImageEditorBackgroundWork::runsInBackground(viewModel)) {
+        // The turn lands first: a stroke laid out over the unturned mask and
+        // written once the edit has landed the turn would go to the turned
+        // mask's pixels at the unturned places.
+        finishLayerTurnBeingMade(viewModel);
+        landMaskStroke(viewModel, stroke, {});
+        return;
+    }
+    afterLayerTurnLands(viewModel, [stroke, drawnOn = MaskStrokeTarget::of(viewModel)](ImageEditorViewModel& target) {
+        if (!(MaskStrokeTarget::of(target) == drawnOn)) {
+            setStatus(target, "imageEditor.status.workDiscarded");
+            return;
+        }
+        landMaskStroke(target, stroke, {});
+    });
+}
+
+} // namespace nilt
