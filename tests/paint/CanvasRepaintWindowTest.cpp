@@ -171,12 +171,15 @@ TEST(CanvasRepaintWindow, TheDocumentIsDrawnAgainOnlyWhereItsPixelsChanged)
               }),
               0)
         << "a repaint for another tool copies the look";
-    // A zoom draws it whole again.
+    // A zoom draws it whole again, into the buffer it had: the view kept
+    // its size.
+    const int buffers = look->buffersMade();
     const qint64 zoomed = drawnFor([&] {
         f.model().tool.zoom = f.model().tool.zoom.get() * 0.8;
         test::settle();
     });
     EXPECT_EQ(zoomed, viewPixels);
+    EXPECT_EQ(look->buffersMade(), buffers);
     EXPECT_TRUE(matchesAFreshDraw());
 }
 

@@ -249,7 +249,13 @@ void ImageEditorCanvasDocumentImageLayer::paint(QPainter& painter, const ImageEd
     BufferLook unchangedPixels = drawn;
     unchangedPixels.imageKey = look.imageKey;
     if (buffer_.isNull() || buffer_.size() != look.pixels || unchangedPixels != look) {
-        buffer_ = QImage(look.pixels, QImage::Format_ARGB32_Premultiplied);
+        // A view of the same size keeps its buffer, which the look covers
+        // whole: a fresh one's pages, first touched by the backdrop's fill,
+        // held a crop's first paint at the new size some 1.5 ms.
+        if (buffer_.isNull() || buffer_.size() != look.pixels) {
+            buffer_ = QImage(look.pixels, QImage::Format_ARGB32_Premultiplied);
+            ++buffersMade_;
+        }
         buffer_.setDevicePixelRatio(ratio);
         damage = QRegion(viewBounds(context).toAlignedRect());
     } else if (drawn.imageKey != look.imageKey) {

@@ -33,6 +33,8 @@ public:
     [[nodiscard]] ImageEditorCanvasDisplayImageCache& cache() { return cache_; }
     // The device pixels drawn into the buffer since it was made, for tests.
     [[nodiscard]] qint64 bufferPixelsDrawn() const { return bufferPixelsDrawn_; }
+    // The buffers made for it so far, for tests.
+    [[nodiscard]] int buffersMade() const { return buffersMade_; }
 
 private:
     // What the buffer was drawn for: any change but the image's pixels
@@ -60,6 +62,7 @@ private:
     QImage buffer_;
     BufferLook bufferLook_;
     qint64 bufferPixelsDrawn_ = 0;
+    int buffersMade_ = 0;
 };
 
 // The patch tool's live result, only while the patch tool is effective.

@@ -17,12 +17,14 @@
 #include "ui/panels/filters/ImageEditorQuickFilterPanel.h"
 #include "ui/panels/history/ImageEditorHistoryPanel.h"
 #include "ui/workspace/ImageEditorView.h"
+#include "ui/panels/lists/ImageEditorPanelListRowStyle.h"
 #include "workspace/panels/ImageEditorPanelListDrop.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSlider>
@@ -31,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace nilt {
 namespace {
@@ -151,6 +154,64 @@ TEST(PanelsRestUi, HistoryEntryRowsSelectRestoreMarkTheFillSourceAndTruncate)
     EXPECT_EQ(vm.document.get().history.size(), 1u);
     EXPECT_FALSE(vm.canUndo());
     EXPECT_FALSE(clear->isEnabled());
+}
+
+// A tap on an entry, an undo and a redo move the highlight and the tick in
+// the rows already built: the list is not made again whole (some 7 ms a
+// jump over a few dozen entries), and the rows read as a fresh list would.
+TEST(PanelsRestUi, HistoryRowsLeftAsTheyWereAreKeptThroughAJumpAnUndoAndARedo)
+{
+    PanelsRestUiDockFixture f;
+    ImageEditorViewModel& vm = f.vm();
+    for (int i = 0; i < 3; ++i)
+        ImageEditorAlphaChannelOperations::createBlankAlphaChannel(vm);
+    settle();
+    const auto history = vm.document.get().history;
+    ASSERT_EQ(history.size(), 4u);
+    const auto rowOf = [&](const QUuid& id) {
+        return f.find<QWidget>(QStringLiteral("image-editor-history-row-") + idText(id));
+    };
+    // Highlighted as the model says, the tick on the last state.
+    const auto expectRows = [&] {
+        const QUuid selected = vm.documentLevel.selectedHistoryEntryID.get().value_or(QUuid());
+        const QUuid current = vm.document.get().history.back().id;
+        for (const ImageEditorHistoryEntry& entry : vm.document.get().history) {
+            SCOPED_TRACE(entry.title.toStdString());
+            const QString name = QStringLiteral("image-editor-history-row-") + idText(entry.id);
+            ASSERT_NE(rowOf(entry.id), nullptr);
+            EXPECT_EQ(rowOf(entry.id)->styleSheet().toStdString(),
+                      panelListRowStyle(name, entry.id == selected, 0.32).toStdString());
+            auto* body = f.await<QPushButton>(QStringLiteral("image-editor-history-entry-") + idText(entry.id));
+            EXPECT_EQ(body->text().startsWith(QStringLiteral("✔")), entry.id == current);
+            EXPECT_EQ(
+                f.find<QToolButton>(QStringLiteral("image-editor-history-restore-") + idText(entry.id))->isEnabled(),
+                entry.id != current);
+        }
+    };
+    std::vector<QPointer<QWidget>> built;
+    for (const ImageEditorHistoryEntry& entry : history)
+        built.emplace_back(rowOf(entry.id));
+
+    f.click(f.await<QPushButton>(QStringLiteral("image-editor-history-entry-") + idText(history[1].id)));
+    ASSERT_EQ(vm.documentLevel.selectedHistoryEntryID.get(), history[1].id);
+    for (std::size_t i = 0; i < history.size(); ++i)
+        EXPECT_EQ(rowOf(history[i].id), built[i].data()) << "row " << i << " was made again";
+    expectRows();
+
+    vm.undo();
+    settle();
+    ASSERT_EQ(vm.document.get().history.size(), 3u);
+    EXPECT_EQ(rowOf(history[3].id), nullptr);
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(rowOf(history[i].id), built[i].data()) << "row " << i << " was made again";
+    expectRows();
+
+    vm.redo();
+    settle();
+    ASSERT_EQ(vm.document.get().history.size(), 4u);
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(rowOf(history[i].id), built[i].data()) << "row " << i << " was made again";
+    expectRows();
 }
 
 TEST(PanelsRestUi, SnapshotRowsSelectRestoreMarkAndDeleteAndTheSearchHidesThem)

@@ -49,6 +49,15 @@ QWidget* rowFrame(bool selected, double selectedOpacity, const QString& name)
     return row;
 }
 
+// The accent's opacity behind a highlighted entry's row.
+constexpr double entrySelectedOpacity = 0.32;
+
+// An entry's button: a tick on the current state, the way back on the others.
+QString entryBodyText(const QString& title, bool isCurrent)
+{
+    return (isCurrent ? QStringLiteral("✔  ") : QStringLiteral("↻  ")) + title;
+}
+
 } // namespace
 
 ImageEditorHistoryPanel::ImageEditorHistoryPanel(ImageEditorView& editorView, QWidget* parent)
@@ -130,21 +139,24 @@ void ImageEditorHistoryPanel::rebuildRows()
 {
     ImageEditorViewModel& viewModel = editorView_.viewModel();
     const auto snapshots = viewModel.filteredHistorySnapshots();
-    const auto entries = viewModel.filteredHistoryEntries();
     const auto& history = viewModel.document.get().history;
-    const std::optional<QUuid> currentID = history.empty() ? std::nullopt : std::optional(history.back().id);
-    QString signature;
+    // Null where none is: no entry's id is.
+    const QUuid currentID = history.empty() ? QUuid() : history.back().id;
+    const QUuid selectedID = viewModel.documentLevel.selectedHistoryEntryID.get().value_or(QUuid());
+    QString snapshotsSignature;
     for (const auto& s : snapshots)
-        signature += uuidText(s.id) + s.name + (isHistoryFillSourceSnapshot(viewModel, s.id) ? u'*' : u'-');
-    signature += u'|';
-    for (const auto& e : entries)
-        signature += uuidText(e.id) + e.title + (isHistoryFillSourceEntry(viewModel, e.id) ? u'*' : u'-');
-    signature += uuidText(viewModel.documentLevel.selectedHistoryEntryID.get().value_or(QUuid()))
-                 + uuidText(viewModel.documentLevel.selectedHistorySnapshotID.get().value_or(QUuid()))
-                 + uuidText(currentID.value_or(QUuid()));
-    if (signature == builtSignature_)
+        snapshotsSignature += uuidText(s.id) + s.name + (isHistoryFillSourceSnapshot(viewModel, s.id) ? u'*' : u'-');
+    snapshotsSignature += uuidText(viewModel.documentLevel.selectedHistorySnapshotID.get().value_or(QUuid()));
+    std::vector<EntryRow> entries;
+    for (const auto& e : viewModel.filteredHistoryEntries())
+        entries.push_back({.id = e.id,
+                           .title = e.title,
+                           .isFillSource = isHistoryFillSourceEntry(viewModel, e.id),
+                           .selected = selectedID == e.id,
+                           .isCurrent = currentID == e.id});
+    if (rows_ && snapshotsSignature == builtSnapshotsSignature_ && updateEntryRowsInPlace(entries))
         return;
-    builtSignature_ = signature;
+    builtSnapshotsSignature_ = snapshotsSignature;
 
     // NOTE: each row taken out of the window alone cost a walk of the
     // window's focus chain, about 8 ms a rebuild of twenty rows on a turn
@@ -172,12 +184,50 @@ void ImageEditorHistoryPanel::rebuildRows()
         divider->setFrameShape(QFrame::HLine);
         rowsLayout_->addWidget(divider);
     }
-    for (const auto& e : entries)
-        rowsLayout_->addWidget(entryRow(e.id, e.title, viewModel.documentLevel.selectedHistoryEntryID.get() == e.id,
-                                        currentID == e.id, isHistoryFillSourceEntry(viewModel, e.id)));
+    builtEntries_.clear();
+    for (const EntryRow& entry : entries) {
+        builtEntries_.push_back(entryRow(entry));
+        rowsLayout_->addWidget(builtEntries_.back().frame);
+    }
     rowsLayout_->addStretch(1);
     scroll_->setWidget(rows_);
     scroll_->verticalScrollBar()->setValue(scrolled);
+}
+
+bool ImageEditorHistoryPanel::updateEntryRowsInPlace(const std::vector<EntryRow>& entries)
+{
+    // The rows that show the same entries as before, from the first: a
+    // jump, a restore or an undo keeps them and moves only the highlight
+    // and the current state, where the list built anew made every row and
+    // its style sheets again (6-8 ms a jump over a few dozen entries).
+    std::size_t kept = 0;
+    while (kept < entries.size() && kept < builtEntries_.size() && entries[kept].id == builtEntries_[kept].id
+           && entries[kept].title == builtEntries_[kept].title
+           && entries[kept].isFillSource == builtEntries_[kept].isFillSource)
+        ++kept;
+    // Each row taken out of the window walks its focus chain, and each one
+    // added to the list shown is polished alone as it shows (twice what a
+    // row of a list built anew costs): more than a few and the whole list
+    // goes in one step instead.
+    constexpr std::size_t fewRows = 4;
+    if (builtEntries_.size() - kept + entries.size() - kept > fewRows)
+        return false;
+    for (std::size_t i = kept; i < builtEntries_.size(); ++i) {
+        // Later, as a row's button may be the one clicked.
+        QWidget* frame = builtEntries_[i].frame;
+        frame->hide();
+        rowsLayout_->removeWidget(frame);
+        frame->deleteLater();
+    }
+    builtEntries_.resize(kept);
+    for (std::size_t i = 0; i < kept; ++i)
+        showEntryState(builtEntries_[i], entries[i].selected, entries[i].isCurrent);
+    for (std::size_t i = kept; i < entries.size(); ++i) {
+        builtEntries_.push_back(entryRow(entries[i]));
+        // Before the stretch at the end.
+        rowsLayout_->insertWidget(rowsLayout_->count() - 1, builtEntries_.back().frame);
+    }
+    return true;
 }
 
 QWidget* ImageEditorHistoryPanel::snapshotRow(const QUuid& id, const QString& name, bool selected, bool isFillSource)
@@ -225,33 +275,46 @@ QWidget* ImageEditorHistoryPanel::snapshotRow(const QUuid& id, const QString& na
     return row;
 }
 
-QWidget* ImageEditorHistoryPanel::entryRow(const QUuid& id, const QString& title, bool selected, bool isCurrent,
-                                           bool isFillSource)
+ImageEditorHistoryPanel::EntryRow ImageEditorHistoryPanel::entryRow(const EntryRow& entry)
 {
     ImageEditorViewModel& viewModel = editorView_.viewModel();
-    QWidget* row = rowFrame(selected, 0.32, QStringLiteral("image-editor-history-row-") + uuidText(id));
-    auto* layout = new QHBoxLayout(row);
+    const QUuid id = entry.id;
+    EntryRow row = entry;
+    row.frame =
+        rowFrame(entry.selected, entrySelectedOpacity, QStringLiteral("image-editor-history-row-") + uuidText(id));
+    auto* layout = new QHBoxLayout(row.frame);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
-    QToolButton* source =
-        fillSourceButton(isFillSource, title, QStringLiteral("image-editor-history-fill-source-") + uuidText(id));
+    QToolButton* source = fillSourceButton(entry.isFillSource, entry.title,
+                                           QStringLiteral("image-editor-history-fill-source-") + uuidText(id));
     connect(source, &QToolButton::clicked, this, [&viewModel, id] { setHistoryFillSourceEntry(viewModel, id); });
     layout->addWidget(source);
-    auto* body = new QPushButton((isCurrent ? QStringLiteral("✔  ") : QStringLiteral("↻  ")) + title);
-    body->setObjectName(QStringLiteral("image-editor-history-entry-") + uuidText(id));
-    body->setFlat(true);
-    body->setStyleSheet(QStringLiteral("text-align: left; padding: 6px 8px;"));
-    body->setToolTip(L10n::string(QStringLiteral("imageEditor.action.historySelect")));
-    body->setAccessibleName(title);
-    connect(body, &QPushButton::clicked, this, [&viewModel, id] { viewModel.selectHistoryEntry(id); });
-    layout->addWidget(body, 1);
-    QToolButton* restore =
-        glyphButton(QStringLiteral("↺"), L10n::string(QStringLiteral("imageEditor.action.historyRestore")),
-                    QStringLiteral("image-editor-history-restore-") + uuidText(id));
-    restore->setEnabled(!isCurrent);
-    connect(restore, &QToolButton::clicked, this, [&viewModel, id] { viewModel.restoreHistoryEntry(id); });
-    layout->addWidget(restore);
+    row.body = new QPushButton(entryBodyText(entry.title, entry.isCurrent));
+    row.body->setObjectName(QStringLiteral("image-editor-history-entry-") + uuidText(id));
+    row.body->setFlat(true);
+    row.body->setStyleSheet(QStringLiteral("text-align: left; padding: 6px 8px;"));
+    row.body->setToolTip(L10n::string(QStringLiteral("imageEditor.action.historySelect")));
+    row.body->setAccessibleName(entry.title);
+    connect(row.body, &QPushButton::clicked, this, [&viewModel, id] { viewModel.selectHistoryEntry(id); });
+    layout->addWidget(row.body, 1);
+    row.restore = glyphButton(QStringLiteral("↺"), L10n::string(QStringLiteral("imageEditor.action.historyRestore")),
+                              QStringLiteral("image-editor-history-restore-") + uuidText(id));
+    row.restore->setEnabled(!entry.isCurrent);
+    connect(row.restore, &QToolButton::clicked, this, [&viewModel, id] { viewModel.restoreHistoryEntry(id); });
+    layout->addWidget(row.restore);
     return row;
+}
+
+void ImageEditorHistoryPanel::showEntryState(EntryRow& row, bool selected, bool isCurrent)
+{
+    if (row.selected != selected)
+        row.frame->setStyleSheet(panelListRowStyle(row.frame->objectName(), selected, entrySelectedOpacity));
+    if (row.isCurrent != isCurrent) {
+        row.body->setText(entryBodyText(row.title, isCurrent));
+        row.restore->setEnabled(!isCurrent);
+    }
+    row.selected = selected;
+    row.isCurrent = isCurrent;
 }
 
 } // namespace nilt

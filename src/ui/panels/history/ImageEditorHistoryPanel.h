@@ -3,8 +3,11 @@
 #include <QUuid>
 #include <QWidget>
 
+#include <vector>
+
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
@@ -27,9 +30,27 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // An entry's row as built, with what it shows of the entry.
+    struct EntryRow {
+        QUuid id;
+        QString title;
+        bool isFillSource = false;
+        bool selected = false;
+        bool isCurrent = false;
+        QWidget* frame = nullptr;
+        QPushButton* body = nullptr;
+        QToolButton* restore = nullptr;
+    };
+
     void rebuildRows();
+    // Brings the entry rows built to `entries` in place where only their
+    // highlight or the current state moved, or a few rows came or went at
+    // the end; false, with nothing changed, where the list must be built
+    // anew.
+    bool updateEntryRowsInPlace(const std::vector<EntryRow>& entries);
     QWidget* snapshotRow(const QUuid& id, const QString& name, bool selected, bool isFillSource);
-    QWidget* entryRow(const QUuid& id, const QString& title, bool selected, bool isCurrent, bool isFillSource);
+    EntryRow entryRow(const EntryRow& entry);
+    static void showEntryState(EntryRow& row, bool selected, bool isCurrent);
 
     ImageEditorView& editorView_;
     QLabel* summary_;
@@ -39,9 +60,10 @@ private:
     QScrollArea* scroll_;
     QWidget* rows_ = nullptr;
     QVBoxLayout* rowsLayout_ = nullptr;
-    // What the rows were built from; rebuilt only when it changes, so a
-    // name field being typed in keeps its focus and cursor.
-    QString builtSignature_;
+    // What the snapshot rows were built from; rebuilt only when it changes,
+    // so a name field being typed in keeps its focus and cursor.
+    QString builtSnapshotsSignature_;
+    std::vector<EntryRow> builtEntries_;
 };
 
 } // namespace nilt
