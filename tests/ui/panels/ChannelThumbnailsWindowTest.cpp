@@ -7,6 +7,7 @@
 #include "canvas/LargeWriteWindowFixture.h"
 
 #include "document/adjustments/ImageEditorGradientFillContent.h"
+#include "editor/layers/ImageEditorLayerPropertyTransactions.h"
 #include "editor/selection/ImageEditorChannelPreview.h"
 #include "editor/selection/ImageEditorChannelPreviewImages.h"
 #include "pixels/ImageEditorMaskImageHelpers.h"
@@ -142,6 +143,41 @@ TEST_F(ChannelThumbnailsOfALargeCanvas, ANewFillColourLeavesTheCompositeToAWorke
     EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites);
     EXPECT_EQ(model().currentImage().bitmap, renderedImage(model().document.get()).bitmap)
         << "the composite landed in the new colour";
+}
+
+// An opacity slider's steps on a small layer make the composite again where
+// the layer lies: each step dropped it after, and the thumbnails (or the
+// canvas) composited the whole canvas on the window's thread.
+TEST_F(ChannelThumbnailsOfALargeCanvas, AnOpacitySlidersStepsOnASmallLayerCompositeNothingHere)
+{
+    ImageEditorLayer square = filledLayer("green", 200, Qt::green);
+    square.frame = QRectF(300, 300, 200, 200);
+    const QUuid squareID = square.id;
+    model().document.modify([&](ImageEditorDocument& document) {
+        document.layers.push_back(square);
+        document.selectedLayerID = squareID;
+        document.selectedLayerIDs = {squareID};
+    });
+    settle();
+    settleWorkers();
+    ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
+    expectAllShownAsTheComposite();
+    const std::int64_t composites = wholeCanvasCompositesMadeHere();
+    const std::optional<ImageEditorLayerPropertyGesture> gesture =
+        beginLayerPropertyGesture(model(), ImageEditorLayerGestureProperty::opacity);
+    ASSERT_TRUE(gesture.has_value());
+    for (const double value : {0.8, 0.6, 0.4}) {
+        SCOPED_TRACE(value);
+        EXPECT_TRUE(updateLayerPropertyGesture(model(), *gesture, value));
+        settle();
+        (void)surface()->grab();
+        EXPECT_TRUE(model().cachedCurrentImage.has_value());
+        expectAllShownAsTheComposite();
+    }
+    EXPECT_TRUE(endLayerPropertyGesture(model(), *gesture));
+    settle();
+    EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites);
+    EXPECT_EQ(model().currentImage().bitmap, renderedImage(model().document.get()).bitmap);
 }
 
 // A stroke writes the composite where it lies, and its undo too: neither
