@@ -10,6 +10,8 @@
 
 #include "LargeCanvasActions.h"
 
+#include "document/adjustments/ImageEditorGradientFillContent.h"
+#include "editor/layers/ImageEditorLayerPropertyTransactions.h"
 #include "render/ImageEditorDocumentCompositor.h"
 
 #include <benchmark/benchmark.h>
@@ -74,6 +76,109 @@ void BM_WindowChannelsTabTurns(benchmark::State& state)
         double(wholeCanvasCompositesMadeHere() - composites) / double(state.iterations());
 }
 BENCHMARK(BM_WindowChannelsTabTurns)->ArgNames({"layers"})->Arg(10)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+// The same window with a 256 × 256 layer on top, selected: the longest turn
+// on each step of an opacity slider drag on it (the composite made again
+// where the layer lies) and on its end, each with the turns after it until
+// the window is idle, and the whole-canvas composites the window's thread
+// made over a round (ten steps, the end and its undo).
+struct SmallLayerOpacityWindow : ChannelsTabWindow {
+    explicit SmallLayerOpacityWindow(int layers) : ChannelsTabWindow(layers)
+    {
+        model.document.modify([](ImageEditorDocument& document) {
+            ImageEditorLayer square = ImageEditorLayer::make(QStringLiteral("Square"), QSizeF(256, 256));
+            square.image.bitmap.fill(QColor(40, 160, 90));
+            square.frame = QRectF(1024, 1024, 256, 256);
+            document.selectedLayerID = square.id;
+            document.selectedLayerIDs = {square.id};
+            document.layers.push_back(std::move(square));
+        });
+        longestTurnFor(300);
+        settle(300);
+    }
+
+    void round()
+    {
+        std::optional<ImageEditorLayerPropertyGesture> gesture;
+        act("opacity_begin",
+            [&] { gesture = beginLayerPropertyGesture(model, ImageEditorLayerGestureProperty::opacity); });
+        expect(gesture.has_value(), "the opacity gesture did not begin");
+        if (!gesture)
+            return;
+        for (int i = 1; i <= 10; ++i)
+            act(
+                "opacity_step", [&] { (void)updateLayerPropertyGesture(model, *gesture, 1.0 - 0.05 * i); }, 16);
+        act("opacity_end", [&] { (void)endLayerPropertyGesture(model, *gesture); });
+        triggered("imageEditor.action.undo");
+        settle(300);
+    }
+};
+
+void BM_WindowSmallLayerOpacityTurns(benchmark::State& state)
+{
+    SmallLayerOpacityWindow editor(int(state.range(0)));
+    const std::int64_t composites = wholeCanvasCompositesMadeHere();
+    bench::runRoundsAndReport(state, editor, [&] { editor.round(); });
+    state.counters["composites_here_per_round"] =
+        double(wholeCanvasCompositesMadeHere() - composites) / double(state.iterations());
+}
+BENCHMARK(BM_WindowSmallLayerOpacityTurns)->ArgNames({"layers"})->Arg(10)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The same window with the navigator open too and a foreground-to-background
+// gradient fill at 30% over the layers and the brush in hand: the longest
+// turn on a new foreground colour (every pixel of the composite changes) and
+// on the pointer hovering after it, each with the turns after it until the
+// window is idle and the composite a worker made has landed, and the
+// whole-canvas composites the window's thread made over a round.
+struct FillColourWindow : ChannelsTabWindow {
+    explicit FillColourWindow(int layers) : ChannelsTabWindow(layers)
+    {
+        window.workspace().editorView()->updateState(
+            [](ImageEditorViewState& state) { state.isNavigatorDockExpanded = true; });
+        model.colors.foregroundColor = RGBAColor{0, 0, 0, 1};
+        model.colors.backgroundColor = RGBAColor::white();
+        model.document.modify([](ImageEditorDocument& document) {
+            ImageEditorGradientFillContent content;
+            content.preset = ImageEditorGradientFillPreset::foregroundBackground;
+            ImageEditorLayer fill = ImageEditorLayer::gradientFillLayer(QStringLiteral("Gradient"), content,
+                                                                        QSizeF(channelsSide, channelsSide));
+            fill.opacity = 0.3;
+            document.layers.push_back(std::move(fill));
+        });
+        // The brush in hand: the move tool's hover reads the layers under
+        // the pointer, which is not what this times.
+        useTool(ImageEditorTool::brush);
+        longestTurnFor(300);
+        settle(300);
+    }
+
+    void round()
+    {
+        act("fill_colour", [&] {
+            const bool black = model.colors.foregroundColor.get() == RGBAColor{0, 0, 0, 1};
+            model.colors.foregroundColor = black ? RGBAColor{0.1, 0.6, 0.3, 1} : RGBAColor{0, 0, 0, 1};
+        });
+        for (int i = 1; i <= 10; ++i)
+            act(
+                "hover",
+                [&] {
+                    send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton,
+                         QPointF(channelsSide * 0.05 * i, channelsSide * 0.04 * i));
+                },
+                0);
+        settle(300);
+    }
+};
+
+void BM_WindowFillColourChangeTurns(benchmark::State& state)
+{
+    FillColourWindow editor(int(state.range(0)));
+    const std::int64_t composites = wholeCanvasCompositesMadeHere();
+    bench::runRoundsAndReport(state, editor, [&] { editor.round(); });
+    state.counters["composites_here_per_round"] =
+        double(wholeCanvasCompositesMadeHere() - composites) / double(state.iterations());
+}
+BENCHMARK(BM_WindowFillColourChangeTurns)->ArgNames({"layers"})->Arg(10)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace nilt

@@ -1,6 +1,7 @@
 #include "editor/ImageEditorViewModel.h"
 
 #include "document/ImageEditorHistoryLettingGo.h"
+#include "document/ImageEditorLentBitmaps.h"
 #include "document/adjustments/ImageEditorFillLayerColors.h"
 #include "document/layers/LayerContentImages.h"
 #include "editor/layers/ImageEditorLayerTurnLanding.h"
@@ -30,6 +31,8 @@ namespace nilt {
 namespace {
 
 constexpr int documentGroup = groupIndex(ImageEditorStateGroup::document);
+
+std::atomic<std::int64_t> compositeBytesCopied{0};
 
 // A whole number as the status line shows it. A value no integer can hold
 // (never a canvas side or zoom the editor lets through) still gives a text.
@@ -297,6 +300,10 @@ void ImageEditorViewModel::leaveResampledWriteStandingOrDropComposite(const Laye
     std::optional<ImageEditorResampledWritePicture> standIn;
     if (cachedCurrentImage && canvasTakesOverAFrame(document.get().canvasSize)) {
         const qint64 before = cachedCurrentImage->bitmap.cacheKey();
+        ImageEditorLentBitmaps::reclaim(cachedCurrentImage->bitmap);
+        if (!cachedCurrentImage->bitmap.isDetached())
+            compositeBytesCopied.fetch_add(std::int64_t(cachedCurrentImage->bitmap.sizeInBytes()),
+                                           std::memory_order_relaxed);
         standIn = resampledWritePicture(std::move(*cachedCurrentImage), document.get(), change);
         if (standIn && !standIn->regions.empty()) {
             // The canvas's reductions of the old picture are made again
@@ -328,6 +335,13 @@ bool ImageEditorViewModel::recompositeRegions(std::vector<QRect> regions, bool r
     // bitmap is made writable here, once, before they run (and only for a
     // part to write: that gives it a new cache key). A part that does not
     // fit leaves a composite half made, which is then dropped.
+    if (!regions.empty()) {
+        // A worker lent the composite (the navigator's sample) gives it back
+        // here rather than make the write copy all of it first.
+        ImageEditorLentBitmaps::reclaim(bitmap);
+        if (!bitmap.isDetached())
+            compositeBytesCopied.fetch_add(std::int64_t(bitmap.sizeInBytes()), std::memory_order_relaxed);
+    }
     uchar* const bits = regions.empty() ? nullptr : bitmap.bits();
     const qsizetype stride = bitmap.bytesPerLine();
     const QImage::Format format = bitmap.format();
@@ -360,6 +374,11 @@ bool ImageEditorViewModel::recompositeRegions(std::vector<QRect> regions, bool r
     }
     cachedCurrentImage = std::move(composite);
     return true;
+}
+
+std::int64_t ImageEditorViewModel::compositeBytesCopiedForWriting()
+{
+    return compositeBytesCopied.load(std::memory_order_relaxed);
 }
 
 void ImageEditorViewModel::clearLayerMaskPreview()

@@ -226,6 +226,10 @@ public:
     // when it cannot be. `recordsChange` notes the regions for the holders
     // of copies of it.
     bool recompositeRegions(std::vector<QRect> regions, bool recordsChange);
+    // The bytes the composite's writes in place have copied so far, in the
+    // process, because another holder shared its bitmap: what a reader that
+    // keeps a share of it across a write costs.
+    [[nodiscard]] static std::int64_t compositeBytesCopiedForWriting();
     // Notes the current document as what the cached composite is made from;
     // given the document it replaced, the notes of the layers the two keep
     // from the one noted before stay as they were.

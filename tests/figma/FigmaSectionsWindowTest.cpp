@@ -5,11 +5,16 @@
 #include "support/EventLoopSupport.h"
 #include "support/ViewModelTestSupport.h"
 
+#include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorLayerSelection.h"
+#include "panels/ImageEditorWorkspaceCommands.h"
+#include "selection/ImageEditorWholeSelectionCommands.h"
 #include "platform/L10n.h"
 #include "platform/PlatformImage.h"
 #include "ui/inspector/ImageEditorFigmaSizeConstraintsBlock.h"
 #include "ui/inspector/ImageEditorFigmaSourceSections.h"
+#include "ui/inspector/ImageEditorInspectorControls.h"
 #include "ui/inspector/ImageEditorInspectorValueStepper.h"
 #include "ui/workspace/EditorButtonSurface.h"
 #include "ui/workspace/ImageEditorView.h"
@@ -142,6 +147,92 @@ TEST_F(FigmaSectionsWindow, VariablesAndSourceSectionsListTheSelectionAndCopyThr
     });
     EXPECT_FALSE(shown(QStringLiteral("image-editor-figma-source")));
     EXPECT_TRUE(shown(QStringLiteral("image-editor-figma-variables"))) << "the other selected layer keeps its binding";
+}
+
+// The source section reads its layer again only when the layer or the size
+// drafts changed: it read it after every write of the document, of another
+// layer or of the selection among them.
+TEST_F(FigmaSectionsWindow, TheSourceSectionReadsItsLayerOnlyWhenWhatItShowsChanged)
+{
+    ImageEditorLayer hero = ImageEditorLayer::make(QStringLiteral("Hero"), QSizeF(300, 200));
+    hero.image = test::ViewModelFixture::image(300, 200, Qt::red);
+    hero.niltFigma.edit().niltFigmaSourceID = QStringLiteral("1:2");
+    hero.niltFigma.edit().niltFigmaSourceURL = fileLink;
+    hero.niltFigma.edit().niltFigmaNodeType = QStringLiteral("FRAME");
+    hero.niltFigma.edit().niltFigmaSizeConstraints = NiltFigmaSizeConstraints{.minWidth = 40};
+    ImageEditorLayer card = ImageEditorLayer::make(QStringLiteral("Card"), QSizeF(40, 40));
+    card.niltFigma.edit().niltFigmaSourceID = QStringLiteral("5:6");
+    const QUuid cardID = card.id;
+    const QUuid heroID = addLayers({hero, card}, {});
+    auto* source = find<ImageEditorFigmaSourceSection>(QStringLiteral("image-editor-figma-source"));
+    const auto type = [&] { return find<QLabel>(QStringLiteral("image-editor-figma-source-type"))->text(); };
+    const auto sourceID = [&] {
+        return find<ImageEditorInspectorElidedLabel>(QStringLiteral("image-editor-figma-source-id"))->fullText();
+    };
+    const auto editLayer = [&](const QUuid& id, const std::function<void(ImageEditorLayer&)>& change) {
+        ImageEditorEdit step(*viewModel);
+        change(step.document().layers.edit(*step.document().layers.indexOf(id)));
+        step.commit(QStringLiteral("Edit"));
+        settle();
+    };
+    const struct {
+        const char* name;
+        std::function<void()> action;
+        std::uint64_t reads;
+        std::function<QString()> shown;
+        QString expected;
+    } cases[] = {
+        {"a tool change", [&] { selectTool(*viewModel, ImageEditorTool::brush); }, 0, type, "FRAME"},
+        {"a brush stroke: its press and steps, then the release that writes the layer",
+         [&] {
+             drag(QPointF(40, 40), {QPointF(80, 60), QPointF(120, 80), QPointF(160, 100)});
+             settle();
+         },
+         1, type, "FRAME"},
+        {"a hover",
+         [&] {
+             for (int i = 0; i < 4; ++i) {
+                 send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, at(QPointF(60 + i * 20, 120)));
+                 settle();
+             }
+         },
+         0, type, "FRAME"},
+        {"a write of a layer not selected", [&] { editLayer(cardID, [](ImageEditorLayer& l) { l.opacity = 0.5; }); }, 0,
+         type, "FRAME"},
+        {"Select All",
+         [&] {
+             selectAll(*viewModel);
+             settle();
+         },
+         0, type, "FRAME"},
+        {"its node type written",
+         [&] {
+             editLayer(heroID,
+                       [](ImageEditorLayer& l) { l.niltFigma.edit().niltFigmaNodeType = QStringLiteral("GROUP"); });
+         },
+         1, type, "GROUP"},
+        {"its undo",
+         [&] {
+             viewModel->undo();
+             settle();
+         },
+         1, type, "FRAME"},
+        {"the other layer selected",
+         [&] {
+             selectLayer(*viewModel, cardID);
+             settle();
+         },
+         1, sourceID, "5:6"},
+    };
+    selectLayer(*viewModel, heroID);
+    settle();
+    ASSERT_TRUE(source->isVisible());
+    for (const auto& c : cases) {
+        const std::uint64_t before = source->readsRun();
+        c.action();
+        EXPECT_EQ(source->readsRun() - before, c.reads) << c.name;
+        EXPECT_EQ(c.shown().toStdString(), c.expected.toStdString()) << c.name;
+    }
 }
 
 TEST_F(FigmaSectionsWindow, ImageFillControlsWriteThroughTheViewModelAndLockWithTheLayer)

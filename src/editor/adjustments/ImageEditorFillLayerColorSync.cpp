@@ -1,10 +1,13 @@
 #include "editor/adjustments/ImageEditorFillLayerColorSync.h"
 
 #include "editor/ImageEditorViewModel.h"
+#include "render/ImageEditorFrameBudget.h"
 
 #include <QObject>
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace nilt {
 
@@ -29,8 +32,19 @@ void installFillLayerColorSync(ImageEditorViewModel& viewModel)
                              return;
                          *last = colors;
                          setFillLayerColors(colors);
-                         if (usesFillLayerColors(viewModel.document.get()))
-                             viewModel.invalidateRenderedImageCaches();
+                         if (!usesFillLayerColors(viewModel.document.get()))
+                             return;
+                         // Dropped with nothing in its place, a large canvas's
+                         // composite was made again on the window's thread by
+                         // the first reader (the canvas, the Channels tab's
+                         // thumbnails, the histogram): the old one stands, as
+                         // after a large write, while a worker makes it.
+                         std::optional<PlatformImage> standing;
+                         if (canvasTakesOverAFrame(viewModel.document.get().canvasSize))
+                             standing = std::exchange(viewModel.cachedCurrentImage, std::nullopt);
+                         viewModel.invalidateRenderedImageCaches();
+                         if (standing && standing->hasBitmap())
+                             viewModel.compositeLeftStanding = std::move(standing);
                      });
 }
 

@@ -214,12 +214,14 @@ void setLive(ImageEditorViewModel& viewModel, Kind kind, double value)
     }
     if (writes.empty())
         return;
+    // The write's own change handler makes the composite again where the
+    // layers lie, or leaves it standing for a worker: dropped after it, a
+    // large canvas's composite was made again whole on the window's thread
+    // at each step of the slider.
     viewModel.document.modify([&](ImageEditorDocument& edited) {
         for (const auto& [index, next] : writes)
             edited.layers.edit(index).*field = next;
     });
-    if constexpr (std::is_same_v<Kind, OpacityKind>)
-        viewModel.invalidateRenderedImageCaches();
     viewModel.resetStatusToReady();
 }
 

@@ -51,13 +51,17 @@ QSize histogramSampleSize(int w, int h, int maximum)
 // of its own block of `image` (both in the working format, premultiplied):
 // a pixel depends on its block alone, so a part made again is what the whole
 // made again would hold there.
-void averageHistogramBlocks(QImage& sample, const QImage& image, std::pair<int, int> columns, std::pair<int, int> rows)
+// False, the sample half made, when `stops` answers yes before a row.
+bool averageHistogramBlocks(QImage& sample, const QImage& image, std::pair<int, int> columns, std::pair<int, int> rows,
+                            const std::function<bool()>& stops = {})
 {
     const int w = image.width();
     const int h = image.height();
     const int sw = sample.width();
     const int sh = sample.height();
     for (int y = rows.first; y < rows.second; ++y) {
+        if (stops && stops())
+            return false;
         const int top = int(qint64(y) * h / sh);
         const int bottom = int(qint64(y + 1) * h / sh);
         uchar* out = sample.scanLine(y);
@@ -77,11 +81,17 @@ void averageHistogramBlocks(QImage& sample, const QImage& image, std::pair<int, 
                 out[x * 4 + int(c)] = uchar((sums[c] + count / 2) / count);
         }
     }
+    return true;
 }
 
 } // namespace
 
 QImage sampled(const QImage& image, int maximumSampleDimension)
+{
+    return sampledUnlessStopped(image, {}, maximumSampleDimension);
+}
+
+QImage sampledUnlessStopped(const QImage& image, const std::function<bool()>& stops, int maximumSampleDimension)
 {
     if (image.isNull() || maximumSampleDimension <= 0)
         return {};
@@ -92,7 +102,8 @@ QImage sampled(const QImage& image, int maximumSampleDimension)
     QImage sample(size, source.format());
     if (sample.isNull())
         return sample;
-    averageHistogramBlocks(sample, source, {0, size.width()}, {0, size.height()});
+    if (!averageHistogramBlocks(sample, source, {0, size.width()}, {0, size.height()}, stops))
+        return {};
     return sample;
 }
 

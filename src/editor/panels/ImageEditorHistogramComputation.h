@@ -5,6 +5,7 @@
 
 #include <QImage>
 
+#include <functional>
 #include <optional>
 
 namespace nilt {
@@ -43,6 +44,10 @@ inline constexpr double chartHorizontalInset = 4.0;
 // itself when it is no larger than `maximumSampleDimension` a side, else each
 // pixel the mean of its own block of the image.
 [[nodiscard]] QImage sampled(const QImage& image, int maximumSampleDimension = defaultMaximumSampleDimension);
+// The same, asking `stops` before each row of the sample: nothing once it
+// answers yes (a reader lent the image, asked to give it back).
+[[nodiscard]] QImage sampledUnlessStopped(const QImage& image, const std::function<bool()>& stops,
+                                          int maximumSampleDimension = defaultMaximumSampleDimension);
 // `sample`, sampled from an earlier state of `image` (same size), made what
 // sampled(image) gives after `image` changed only inside `changed`: only the
 // pixels whose blocks reach into it are made again.

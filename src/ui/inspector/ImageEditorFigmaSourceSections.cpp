@@ -1,5 +1,6 @@
 #include "ui/inspector/ImageEditorFigmaSourceSections.h"
 
+#include "document/ImageEditorDocument.h"
 #include "editor/ImageEditorViewModel.h"
 #include "figma/ImageEditorFigmaImageFillOperations.h"
 #include "figma/ImageEditorFigmaSourceLinkOperations.h"
@@ -192,6 +193,17 @@ ImageEditorFigmaSourceSection::ImageEditorFigmaSourceSection(ImageEditorView& vi
 void ImageEditorFigmaSourceSection::refreshFromViewModel()
 {
     const ImageEditorViewModel& viewModel = view_.viewModel();
+    const ImageEditorDocument& document = viewModel.document.get();
+    Reads reads{.layerRecord = std::nullopt, .drafts = view_.state().figmaSizeConstraintDrafts};
+    if (const std::optional<qsizetype> index = document.selectedLayerIndex()) {
+        const ImageEditorDocumentLayers::Record& record = document.layers.record(std::size_t(*index));
+        record->freeze();
+        reads.layerRecord = record->serial;
+    }
+    if (shown_ == reads)
+        return;
+    shown_ = std::move(reads);
+    ++readsRun_;
     const std::optional<QString> sourceID = selectedLayerNiltFigmaSourceID(viewModel);
     setVisible(sourceID.has_value());
     if (!sourceID)

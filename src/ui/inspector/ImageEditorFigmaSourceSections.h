@@ -1,8 +1,13 @@
 #pragma once
 
+#include "document/figma/NiltFigmaSizeConstraints.h"
+
 #include <QString>
 #include <QWidget>
 
+#include <cstdint>
+#include <map>
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -42,9 +47,26 @@ public:
     void refreshFromViewModel();
 
     [[nodiscard]] ImageEditorFigmaSizeConstraintsBlock* sizeConstraints() const { return sizeConstraints_; }
+    // How many times the rows read the selected layer's source node so far,
+    // for counting what an action costs the panel.
+    [[nodiscard]] std::uint64_t readsRun() const { return readsRun_; }
 
 private:
+    // What the rows were read from: the selected layer's record, by its
+    // serial (frozen, so never written in place), and the size fields'
+    // drafts. The header asks after every write of the document, one of
+    // another layer or of the selection among them; equal reads show the
+    // same rows.
+    struct Reads {
+        std::optional<std::uint64_t> layerRecord;
+        std::map<NiltFigmaSizeConstraintField, QString> drafts;
+
+        friend bool operator==(const Reads&, const Reads&) = default;
+    };
+
     ImageEditorView& view_;
+    std::optional<Reads> shown_;
+    std::uint64_t readsRun_ = 0;
     EditorButtonSurface* openURL_;
     EditorButtonSurface* copyURL_;
     QLabel* nodeType_;

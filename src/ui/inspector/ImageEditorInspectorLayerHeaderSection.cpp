@@ -85,8 +85,8 @@ void ImageEditorInspectorLayerHeaderSection::refreshFromViewModel()
     const bool isNewDraft = draft != shownDraft_;
     if (!gate_->shouldRefresh(layerReadsChanged_, isNewDraft)) {
         // A layer made from a design file's node reads past the selected
-        // layers (its component's sources and the size drafts): read while
-        // it shows, which is seldom.
+        // layers (the size drafts): the section asks, and reads again only
+        // when its layer or the drafts changed.
         if (!figmaSource_->isHidden())
             figmaSource_->refreshFromViewModel();
         return;

@@ -6,6 +6,8 @@
 // once.
 #include "canvas/LargeWriteWindowFixture.h"
 
+#include "document/adjustments/ImageEditorGradientFillContent.h"
+#include "editor/layers/ImageEditorLayerPropertyTransactions.h"
 #include "editor/selection/ImageEditorChannelPreview.h"
 #include "editor/selection/ImageEditorChannelPreviewImages.h"
 #include "pixels/ImageEditorMaskImageHelpers.h"
@@ -94,6 +96,88 @@ TEST_F(ChannelThumbnailsOfALargeCanvas, AWriteLeavesTheCompositeToAWorkerAndTheT
     expectAllShownAsTheComposite();
     EXPECT_NE(shown(ImageEditorChannelPreview::red), redBefore);
     EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites);
+}
+
+// A new foreground colour in a document with a foreground-to-background
+// gradient fill changes the whole composite, which was dropped with nothing
+// in its place: the thumbnails (the first to ask) composited the canvas on
+// the window's thread. The old composite stands while a worker makes the
+// new one, for the thumbnails, the navigator's histogram and the canvas.
+TEST_F(ChannelThumbnailsOfALargeCanvas, ANewFillColourLeavesTheCompositeToAWorker)
+{
+    view().updateState([](ImageEditorViewState& state) { state.isNavigatorDockExpanded = true; });
+    model().colors.foregroundColor = RGBAColor{0, 0, 0, 1};
+    model().colors.backgroundColor = RGBAColor::white();
+    model().document.modify([](ImageEditorDocument& document) {
+        ImageEditorGradientFillContent content;
+        content.preset = ImageEditorGradientFillPreset::foregroundBackground;
+        ImageEditorLayer fill =
+            ImageEditorLayer::gradientFillLayer(QStringLiteral("Gradient"), content, QSizeF(side, side));
+        fill.opacity = 0.3;
+        document.layers.push_back(std::move(fill));
+    });
+    settle();
+    settleWorkers();
+    ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
+    expectAllShownAsTheComposite();
+    const QImage greenBefore = shown(ImageEditorChannelPreview::green);
+
+    holdWorkers();
+    const std::int64_t composites = wholeCanvasCompositesMadeHere();
+    model().colors.foregroundColor = RGBAColor{0, 1, 0, 1};
+    settle();
+    for (int i = 1; i <= 3; ++i) {
+        mouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, at(side * 0.1 * i, side * 0.1 * i));
+        settle();
+    }
+    (void)surface()->grab();
+    EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites);
+    EXPECT_EQ(shown(ImageEditorChannelPreview::green), greenBefore) << "the thumbnail left before its composite came";
+
+    letWorkersGo();
+    settleWorkers();
+    ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
+    expectAllShownAsTheComposite();
+    EXPECT_NE(shown(ImageEditorChannelPreview::green), greenBefore);
+    EXPECT_TRUE(waitUntil([&] { return model().cachedHistogramSummary.has_value(); }));
+    EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites);
+    EXPECT_EQ(model().currentImage().bitmap, renderedImage(model().document.get()).bitmap)
+        << "the composite landed in the new colour";
+}
+
+// An opacity slider's steps on a small layer make the composite again where
+// the layer lies: each step dropped it after, and the thumbnails (or the
+// canvas) composited the whole canvas on the window's thread.
+TEST_F(ChannelThumbnailsOfALargeCanvas, AnOpacitySlidersStepsOnASmallLayerCompositeNothingHere)
+{
+    ImageEditorLayer square = filledLayer("green", 200, Qt::green);
+    square.frame = QRectF(300, 300, 200, 200);
+    const QUuid squareID = square.id;
+    model().document.modify([&](ImageEditorDocument& document) {
+        document.layers.push_back(square);
+        document.selectedLayerID = squareID;
+        document.selectedLayerIDs = {squareID};
+    });
+    settle();
+    settleWorkers();
+    ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
+    expectAllShownAsTheComposite();
+    const std::int64_t composites = wholeCanvasCompositesMadeHere();
+    const std::optional<ImageEditorLayerPropertyGesture> gesture =
+        beginLayerPropertyGesture(model(), ImageEditorLayerGestureProperty::opacity);
+    ASSERT_TRUE(gesture.has_value());
+    for (const double value : {0.8, 0.6, 0.4}) {
+        SCOPED_TRACE(value);
+        EXPECT_TRUE(updateLayerPropertyGesture(model(), *gesture, value));
+        settle();
+        (void)surface()->grab();
+        EXPECT_TRUE(model().cachedCurrentImage.has_value());
+        expectAllShownAsTheComposite();
+    }
+    EXPECT_TRUE(endLayerPropertyGesture(model(), *gesture));
+    settle();
+    EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites);
+    EXPECT_EQ(model().currentImage().bitmap, renderedImage(model().document.get()).bitmap);
 }
 
 // A stroke writes the composite where it lies, and its undo too: neither

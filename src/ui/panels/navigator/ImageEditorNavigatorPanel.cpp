@@ -3,6 +3,7 @@
 #include "canvas/ImageEditorLayerTransformPreview.h"
 #include "document/ImageEditorColorSamplerOptions.h"
 #include "document/ImageEditorColorSamplerPoint.h"
+#include "document/ImageEditorLentBitmaps.h"
 #include "document/ImageEditorLentDocument.h"
 #include "editor/ImageEditorReadoutTexts.h"
 #include "editor/ImageEditorViewModel.h"
@@ -234,11 +235,33 @@ void ImageEditorNavigatorPanel::sampleCompositeOnAWorker()
     if (samplingComposite_ == key)
         return;
     samplingComposite_ = key;
+    // Lent, not shared: a share held while the task waits its turn made a
+    // stroke landing meanwhile copy the whole composite to write it in
+    // place. A write now takes it back (stopping a sample being made at its
+    // next row), and the composite it leaves is sampled instead.
+    std::shared_ptr<ImageEditorLentBitmaps> loans = ImageEditorLentBitmaps::make();
+    const std::size_t loan = loans->lend(composite);
     ImageEditorWorkerPools::readThenLand(
-        this, [composite] { return ImageEditorHistogram::sampled(composite); },
+        this,
+        [loans, loan] {
+            QImage sample;
+            if (const std::optional<ImageEditorLentBitmaps::Reading> reading =
+                    loans->read(loan, ImageEditorLentBitmaps::Giving::whenAsked))
+                sample = ImageEditorHistogram::sampledUnlessStopped(reading->bitmap(),
+                                                                    [&reading] { return reading->isWanted(); });
+            return loans->wasReclaimed() ? QImage() : sample;
+        },
         [this, key](QImage sample) {
-            if (samplingComposite_ == key)
+            const bool wasLatest = samplingComposite_ == key;
+            if (wasLatest)
                 samplingComposite_.reset();
+            if (sample.isNull()) {
+                // Taken back by a write, which asked for a sample of its own
+                // composite unless it left none to sample.
+                if (wasLatest)
+                    refresh();
+                return;
+            }
             // Kept as the sample of the composite it read: writes in place
             // since then are sampled again on their own, and a composite
             // made anew since asks for a sample of its own.
