@@ -50,6 +50,11 @@ struct RetainedLayer {
     };
     std::optional<Placement> placement;
 
+    // Where the layer lies and whether it shows, its own or its skeleton's.
+    [[nodiscard]] Placement place() const
+    {
+        return placement ? *placement : Placement{skeleton->layer.frame, skeleton->layer.isVisible};
+    }
     // The skeleton's layer as this one is: with its own placement.
     [[nodiscard]] ImageEditorLayer layer() const
     {
