@@ -165,14 +165,12 @@ struct LiveLayersBack {
     std::vector<Record> placed;
 };
 
-// Whether `retained` is `live` (a frozen record, linked to the layer it was
-// retained as) but for its placement.
-bool onlyPlacedApart(const RetainedLayer& retained, const RetainedLayerRecords::Kept& live)
+// Whether `retained` is `live`, the layer a live record (frozen since) was
+// last retained as, but for its placement: the record's bitmaps are then
+// those `retained` keeps.
+bool onlyPlacedApart(const RetainedLayer& retained, const RetainedLayer& live)
 {
-    if (!live.skeleton || live.skeleton != retained.skeleton)
-        return false;
-    const std::shared_ptr<const RetainedLayer> linked = live.retained.lock();
-    return linked && linked->pixels == retained.pixels;
+    return live.skeleton == retained.skeleton && live.pixels == retained.pixels;
 }
 
 // For each layer of a retained document between those `span` keeps, the
@@ -227,9 +225,9 @@ LiveLayersBack liveLayersBack(const ImageEditorRetainedDocument::State& state, c
             // is that layer too, though its serial is its own.
             const Record& live = layers.record(*found);
             if (live->serial != retained.source) {
-                const RetainedLayerRecords::Kept link = RetainedLayerRecords::find(live);
-                if (link.retained.lock() != state.layers()[i]) {
-                    if (onlyPlacedApart(retained, link)) {
+                const std::shared_ptr<const RetainedLayer> linked = RetainedLayerRecords::retainedOf(live);
+                if (linked != state.layers()[i]) {
+                    if (linked && onlyPlacedApart(retained, *linked)) {
                         back.placed[k] = live;
                         liveKept[*found] = true;
                     }
@@ -300,22 +298,26 @@ void restoreRetainedLayers(ImageEditorDocument& restored, const ImageEditorRetai
             continue;
         }
         const std::shared_ptr<const RetainedLayer>& retained = layers[span.keptBelow + k];
-        ImageEditorLayer layer = back.placed[k] ? back.placed[k]->layer : retained->layer();
+        std::shared_ptr<ImageEditorDocumentLayers::Node> made;
         if (back.placed[k]) {
+            // Placed in the record made, which no one else sees yet: a copy
+            // placed first and moved in cost each layer two moves more.
+            made = std::make_shared<ImageEditorDocumentLayers::Node>(back.placed[k]->layer);
             const RetainedLayer::Placement place = retained->place();
-            layer.frame = place.frame;
-            layer.isVisible = place.isVisible;
+            made->layer.frame = place.frame;
+            made->layer.isVisible = place.isVisible;
         } else {
+            ImageEditorLayer layer = retained->layer();
             std::size_t next = 0;
             forEachLayerPixelField(
                 layer,
                 [&](const Slot& slot, PlatformImage& image) { restoreImage(slot, image, retained->pixels[next++], k); },
                 [&](const Slot&, ImageEditorSelectionMask& mask) { restoreMaskFrom(retained->pixels[next++], mask); });
+            made = std::make_shared<ImageEditorDocumentLayers::Node>(std::move(layer));
         }
-        const Record made = std::make_shared<ImageEditorDocumentLayers::Node>(std::move(layer));
         made->freeze();
         RetainedLayerRecords::keep(made, {retained->skeleton, retained});
-        between.push_back(made);
+        between.push_back(std::move(made));
     }
     restored.layers =
         ImageEditorDocumentLayers::spliced(live, span.keptBelow, std::move(between), span.keptAbove, span.liveIdentity);

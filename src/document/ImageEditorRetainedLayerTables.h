@@ -288,6 +288,14 @@ public:
         return {live->retainedAs.skeleton, live->retainedAs.retained};
     }
 
+    // The layer `live` was last retained as, while the history holds it.
+    static std::shared_ptr<const RetainedLayer> retainedOf(const Record& live)
+    {
+        entriesVisited.fetch_add(1, std::memory_order_relaxed);
+        const std::lock_guard lock(lockOf(*live));
+        return live->retainedAs.retained.lock();
+    }
+
     static void keep(const Record& live, Kept kept)
     {
         entriesVisited.fetch_add(1, std::memory_order_relaxed);
