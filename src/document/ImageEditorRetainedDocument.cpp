@@ -150,34 +150,58 @@ RetainedSpan keptBesideLive(const ImageEditorRetainedDocument::State& state, con
     return {made->keptBelow, made->keptAbove, liveIdentity};
 }
 
+// The live layers of `current` that a restore makes the retained layers
+// between those a span keeps from, by their place among them.
+struct LiveLayersBack {
+    // The live layer a retained one was retained from: restoring that layer
+    // gives back the live one itself.
+    std::vector<Record> unchanged;
+    // The live layer a retained one differs from only where it lies and
+    // whether it shows, with the very fields and bitmaps it was retained
+    // with besides: it is made again as a copy of the live record placed as
+    // the retained one, without a look at its bitmaps. An undo or a redo of
+    // a comp that moved thousands of layers asked the registry after each
+    // layer's bitmaps, and made each from its skeleton.
+    std::vector<Record> placed;
+};
+
+// Whether `retained` is `live`, the layer a live record (frozen since) was
+// last retained as, but for its placement: the record's bitmaps are then
+// those `retained` keeps.
+bool onlyPlacedApart(const RetainedLayer& retained, const RetainedLayer& live)
+{
+    return live.skeleton == retained.skeleton && live.pixels == retained.pixels;
+}
+
 // For each layer of a retained document between those `span` keeps, the
-// live layer of `current` that it was retained from, or nothing: restoring
-// that layer gives back the live one itself. Found walking both stacks side
-// by side; a layer the walk does not meet near where it expects is looked up
-// by its id. `liveKept` tells which live layers are given back, those the
-// span keeps among them; `sameLayer` the index of the live layer of each
-// one's id that the walk met, given back or not (nothing when it met none).
-// A walk that only looks ahead of a restore is not `counted`.
-std::vector<Record> unchangedLiveLayers(const ImageEditorRetainedDocument::State& state,
-                                        const ImageEditorDocument& current, const RetainedSpan& span,
-                                        std::vector<bool>& liveKept,
-                                        std::vector<std::optional<std::size_t>>* sameLayerOut = nullptr,
-                                        bool counted = true)
+// live layer of `current` it is restored from, if any. Found walking both
+// stacks side by side; a layer the walk does not meet near where it expects
+// is looked up by its id. `liveKept` tells which live layers are given back
+// or placed anew, those the span keeps among them; `sameLayer` the index of
+// the live layer of each one's id that the walk met, given back or not
+// (nothing when it met none). A walk that only looks ahead of a restore is
+// not `counted`.
+LiveLayersBack liveLayersBack(const ImageEditorRetainedDocument::State& state, const ImageEditorDocument& current,
+                              const RetainedSpan& span, std::vector<bool>& liveKept,
+                              std::vector<std::optional<std::size_t>>* sameLayerOut = nullptr, bool counted = true)
 {
     const ImageEditorDocumentLayers& layers = current.layers;
     const std::size_t liveEnd = layers.size() - span.keptAbove;
     const std::size_t retainedEnd = state.layers().size() - span.keptAbove;
-    std::vector<Record> unchanged(retainedEnd - span.keptBelow);
+    LiveLayersBack back;
+    back.unchanged.resize(retainedEnd - span.keptBelow);
+    back.placed.resize(back.unchanged.size());
     liveKept.assign(layers.size(), false);
     std::fill(liveKept.begin(), liveKept.begin() + std::ptrdiff_t(span.keptBelow), true);
     std::fill(liveKept.begin() + std::ptrdiff_t(liveEnd), liveKept.end(), true);
     if (counted)
-        retainedLayersMatchedCount += std::int64_t(unchanged.size());
+        retainedLayersMatchedCount += std::int64_t(back.unchanged.size());
     std::vector<std::optional<std::size_t>> unused;
     std::vector<std::optional<std::size_t>>& sameLayer = sameLayerOut ? *sameLayerOut : unused;
-    sameLayer.assign(unchanged.size(), std::nullopt);
+    sameLayer.assign(back.unchanged.size(), std::nullopt);
     std::size_t cursor = span.keptBelow;
     for (std::size_t i = span.keptBelow; i < retainedEnd; ++i) {
+        const std::size_t k = i - span.keptBelow;
         const RetainedLayer& retained = *state.layers()[i];
         std::optional<std::size_t> found = retainedIndexNear(liveEnd, &cursor, retained.source,
                                                              [&](std::size_t j) { return layers.record(j)->serial; });
@@ -191,24 +215,31 @@ std::vector<Record> unchangedLiveLayers(const ImageEditorRetainedDocument::State
                 retainedLayerLookupCount += counted ? 1 : 0;
                 found = layers.indexOf(id);
             }
-            if (found)
-                sameLayer[i - span.keptBelow] = *found;
+            if (!found)
+                continue;
+            sameLayer[k] = *found;
+            // One given back already is not given twice.
+            if (liveKept[*found])
+                continue;
             // A live record an earlier restore rebuilt from this very layer
-            // is that layer too, though its serial is its own; one given
-            // back already is not given twice.
-            if (found
-                && (liveKept[*found]
-                    || (layers.record(*found)->serial != retained.source
-                        && RetainedLayerRecords::find(layers.record(*found)).retained.lock() != state.layers()[i])))
-                found.reset();
+            // is that layer too, though its serial is its own.
+            const Record& live = layers.record(*found);
+            if (live->serial != retained.source) {
+                const std::shared_ptr<const RetainedLayer> linked = RetainedLayerRecords::retainedOf(live);
+                if (linked != state.layers()[i]) {
+                    if (linked && onlyPlacedApart(retained, *linked)) {
+                        back.placed[k] = live;
+                        liveKept[*found] = true;
+                    }
+                    continue;
+                }
+            }
         }
-        if (!found)
-            continue;
-        unchanged[i - span.keptBelow] = layers.record(*found);
-        sameLayer[i - span.keptBelow] = *found;
+        back.unchanged[k] = layers.record(*found);
+        sameLayer[k] = *found;
         liveKept[*found] = true;
     }
-    return unchanged;
+    return back;
 }
 
 // Each bitmap of the layers of `current` that a restore replaces (not
@@ -247,34 +278,46 @@ QImage* writableLiveBitmap(ImageEditorDocument& live, std::size_t index, const S
 
 // The retained layers put back into `restored` (the document's fields, no
 // layers yet) over `live`: the live layers `span` keeps as they are, and
-// between them a layer in `unchanged` as that live record itself, any other
-// as a copy of its skeleton given its pixels, `restoreImage(slot, image,
-// pixels, k)` (k its place among those between) for the images and the masks made again; then the document's
-// masks. A layer made again is the one it was made from to the history.
+// between them a layer `back` finds unchanged as that live record itself,
+// one it finds placed apart as a copy of that live record placed as the
+// retained layer, any other as a copy of its skeleton given its pixels,
+// `restoreImage(slot, image, pixels, k)` (k its place among those between)
+// for the images and the masks made again; then the document's masks. A
+// layer made again is the one it was made from to the history.
 template <typename RestoreImage>
 void restoreRetainedLayers(ImageEditorDocument& restored, const ImageEditorRetainedDocument::State& state,
-                           const ImageEditorDocumentLayers& live, const RetainedSpan& span,
-                           const std::vector<Record>& unchanged, RestoreImage& restoreImage)
+                           const ImageEditorDocumentLayers& live, const RetainedSpan& span, const LiveLayersBack& back,
+                           RestoreImage& restoreImage)
 {
     const auto& layers = state.layers();
     std::vector<Record> between;
-    between.reserve(unchanged.size());
-    for (std::size_t k = 0; k < unchanged.size(); ++k) {
-        if (unchanged[k]) {
-            between.push_back(unchanged[k]);
+    between.reserve(back.unchanged.size());
+    for (std::size_t k = 0; k < back.unchanged.size(); ++k) {
+        if (back.unchanged[k]) {
+            between.push_back(back.unchanged[k]);
             continue;
         }
         const std::shared_ptr<const RetainedLayer>& retained = layers[span.keptBelow + k];
-        ImageEditorLayer layer = retained->layer();
-        std::size_t next = 0;
-        forEachLayerPixelField(
-            layer,
-            [&](const Slot& slot, PlatformImage& image) { restoreImage(slot, image, retained->pixels[next++], k); },
-            [&](const Slot&, ImageEditorSelectionMask& mask) { restoreMaskFrom(retained->pixels[next++], mask); });
-        const Record made = std::make_shared<ImageEditorDocumentLayers::Node>(std::move(layer));
+        std::shared_ptr<ImageEditorDocumentLayers::Node> made;
+        if (back.placed[k]) {
+            // Placed in the record made, which no one else sees yet: a copy
+            // placed first and moved in cost each layer two moves more.
+            made = std::make_shared<ImageEditorDocumentLayers::Node>(back.placed[k]->layer);
+            const RetainedLayer::Placement place = retained->place();
+            made->layer.frame = place.frame;
+            made->layer.isVisible = place.isVisible;
+        } else {
+            ImageEditorLayer layer = retained->layer();
+            std::size_t next = 0;
+            forEachLayerPixelField(
+                layer,
+                [&](const Slot& slot, PlatformImage& image) { restoreImage(slot, image, retained->pixels[next++], k); },
+                [&](const Slot&, ImageEditorSelectionMask& mask) { restoreMaskFrom(retained->pixels[next++], mask); });
+            made = std::make_shared<ImageEditorDocumentLayers::Node>(std::move(layer));
+        }
         made->freeze();
         RetainedLayerRecords::keep(made, {retained->skeleton, retained});
-        between.push_back(made);
+        between.push_back(std::move(made));
     }
     restored.layers =
         ImageEditorDocumentLayers::spliced(live, span.keptBelow, std::move(between), span.keptAbove, span.liveIdentity);
@@ -461,7 +504,7 @@ ImageEditorDocument ImageEditorRetainedDocument::document(const ImageEditorDocum
     const State& state = this->state();
     std::vector<bool> kept;
     const RetainedSpan span = keptBesideLive(state, current);
-    const std::vector<Record> unchanged = unchangedLiveLayers(state, current, span, kept);
+    const LiveLayersBack back = liveLayersBack(state, current, span, kept);
     // The live bitmaps whose bytes some retained pixels hold already, asked
     // of the registry at once.
     std::vector<const QImage*> replaced;
@@ -486,7 +529,7 @@ ImageEditorDocument ImageEditorRetainedDocument::document(const ImageEditorDocum
         image.bitmap = restoredImage(pixels);
         live.emplace(pixels.get(), image.bitmap);
     };
-    restoreRetainedLayers(restored, state, current.layers, span, unchanged, restoreImage);
+    restoreRetainedLayers(restored, state, current.layers, span, back, restoreImage);
     return restored;
 }
 
@@ -511,7 +554,7 @@ ImageEditorRetainedDocument::documentWrittenOver(ImageEditorDocument& live,
     // The live layers given back as they are, which nothing here writes.
     std::vector<bool> kept;
     const RetainedSpan span = keptBesideLive(state, live);
-    const std::vector<Record> unchanged = unchangedLiveLayers(state, live, span, kept, &sameLayer);
+    const LiveLayersBack back = liveLayersBack(state, live, span, kept, &sameLayer);
     // Every other live bitmap by its field, and those whose bytes some
     // retained pixels hold already, asked of the registry at once. Pointers:
     // a handle held here would keep a bitmap from being written in place.
@@ -592,7 +635,7 @@ ImageEditorRetainedDocument::documentWrittenOver(ImageEditorDocument& live,
         image.bitmap = restoredImage(pixels, std::move(made), alive);
         noteReplaced(slot, image.bitmap, k);
     };
-    restoreRetainedLayers(restored, state, live.layers, span, unchanged, restoreImage);
+    restoreRetainedLayers(restored, state, live.layers, span, back, restoreImage);
     if (layerWrites)
         *layerWrites = replacedOtherwise ? std::nullopt : std::optional(std::move(writes));
     return restored;
@@ -614,7 +657,7 @@ ImageEditorRetainedBitmapsAhead ImageEditorRetainedDocument::bitmapsToMakeOver(c
     ImageEditorRetainedBitmapsAhead ahead;
     std::vector<bool> kept;
     const RetainedSpan span = keptBesideLive(state, live);
-    const std::vector<Record> unchanged = unchangedLiveLayers(state, live, span, kept, nullptr, false);
+    const LiveLayersBack back = liveLayersBack(state, live, span, kept, nullptr, false);
     std::unordered_map<Slot, const QImage*, ImageEditorRetainedRegistry::SlotHash> bySlot;
     std::vector<const QImage*> replaced;
     forEachReplacedLiveBitmap(live, span, kept, [&](const Slot& slot, const QImage& bitmap, std::size_t) {
@@ -627,8 +670,8 @@ ImageEditorRetainedBitmapsAhead ImageEditorRetainedDocument::bitmapsToMakeOver(c
             equal.insert(pixels.get());
     }
     const auto& layers = state.layers();
-    for (std::size_t k = 0; k < unchanged.size(); ++k) {
-        if (unchanged[k])
+    for (std::size_t k = 0; k < back.unchanged.size(); ++k) {
+        if (back.unchanged[k] || back.placed[k])
             continue;
         const RetainedLayer& retained = *layers[span.keptBelow + k];
         std::size_t next = 0;

@@ -50,6 +50,11 @@ struct RetainedLayer {
     };
     std::optional<Placement> placement;
 
+    // Where the layer lies and whether it shows, its own or its skeleton's.
+    [[nodiscard]] Placement place() const
+    {
+        return placement ? *placement : Placement{skeleton->layer.frame, skeleton->layer.isVisible};
+    }
     // The skeleton's layer as this one is: with its own placement.
     [[nodiscard]] ImageEditorLayer layer() const
     {
@@ -281,6 +286,14 @@ public:
         entriesVisited.fetch_add(1, std::memory_order_relaxed);
         const std::lock_guard lock(lockOf(*live));
         return {live->retainedAs.skeleton, live->retainedAs.retained};
+    }
+
+    // The layer `live` was last retained as, while the history holds it.
+    static std::shared_ptr<const RetainedLayer> retainedOf(const Record& live)
+    {
+        entriesVisited.fetch_add(1, std::memory_order_relaxed);
+        const std::lock_guard lock(lockOf(*live));
+        return live->retainedAs.retained.lock();
     }
 
     static void keep(const Record& live, Kept kept)

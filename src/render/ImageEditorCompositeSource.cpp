@@ -507,7 +507,12 @@ ImageEditorCompositeSource::changedRegionsOfLayersAt(const ImageEditorDocument& 
     for (const std::size_t i : written) {
         if (i >= count || was[i].id != is[i].id)
             return changedRegions(replaced, document);
-        if (compositedBitmapKeys(is[i]) == layers_[i].bitmapKeys && compositesAlikeButBitmaps(was[i], is[i]))
+        // One moved, shown or hidden composites otherwise whatever its
+        // bitmaps, which are not read then: a comp moving thousands of
+        // layers looked at each one's.
+        const bool placedApart = was[i].isVisible != is[i].isVisible || !(was[i].frame == is[i].frame);
+        if (!placedApart && compositedBitmapKeys(is[i]) == layers_[i].bitmapKeys
+            && compositesAlikeButBitmaps(was[i], is[i]))
             continue;
         if (was[i].isGroup() || is[i].isGroup())
             return changedRegions(replaced, document);

@@ -5,6 +5,7 @@
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorLayer.h"
 #include "document/ImageEditorRetainedDocument.h"
+#include "document/ImageEditorRetainedMemory.h"
 
 #include <gtest/gtest.h>
 
@@ -85,7 +86,9 @@ TEST(ImageEditorRetainedLayerTables, ASkeletonGoesWithTheRecordAndTheHistoryThat
 // was retained shares the skeleton it was retained with instead of costing a
 // copy of its fields, and each version still gives back its own frame (to
 // the sign of a zero) and visibility wherever it is read. A layer written
-// otherwise besides, or after its placement, has a skeleton of its own.
+// otherwise besides, or after its placement, has a skeleton of its own. An
+// undo or a redo over the live document gives back each layer only placed
+// apart from it as a copy of its live record, its bitmaps not looked up.
 TEST(ImageEditorRetainedLayerTables, ALayerOnlyPlacedAnewSharesItsSkeletonAndEachVersionKeepsItsPlace)
 {
     ImageEditorDocument document = onePixelLayers(40);
@@ -118,10 +121,14 @@ TEST(ImageEditorRetainedLayerTables, ALayerOnlyPlacedAnewSharesItsSkeletonAndEac
     };
     expectLayersOf(after.withoutPixels().layers, placed, "without pixels");
     expectLayersOf(before.withoutPixels().layers, original, "without pixels before");
+    std::int64_t lookups = retainedLiveLookups();
     const ImageEditorDocument undone = before.document(placed);
+    EXPECT_EQ(retainedLiveLookups() - lookups, 2) << "the bitmaps of the layers written beyond their place";
     expectLayersOf(undone.layers, original, "undone");
     EXPECT_TRUE(std::ranges::equal(undone.layers, original.layers));
+    lookups = retainedLiveLookups();
     const ImageEditorDocument redone = after.document(undone);
+    EXPECT_EQ(retainedLiveLookups() - lookups, 2) << "the bitmaps of the layers written beyond their place";
     expectLayersOf(redone.layers, placed, "redone");
     EXPECT_TRUE(std::ranges::equal(redone.layers, placed.layers));
 

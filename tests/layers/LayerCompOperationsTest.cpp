@@ -230,8 +230,9 @@ TEST(LayerCompApplyHistory, AnApplyThatChangesNoPixelsRegistersNoneWithTheHistor
 
 // A comp that moves every layer (and hides some) writes only where each
 // layer lies and whether it shows: the history keeps no copy of a layer's
-// fields for its apply, its undo or its redo, and each gives back every
-// position and visibility exactly.
+// fields for its apply, its undo or its redo, the undo and the redo make no
+// layer from the history's pixels (they ask it after no live bitmap), and
+// each gives back the document exactly, masks and all.
 TEST(LayerCompApplyHistory, ACompThatMovesEveryLayerCostsTheHistoryNoCopyOfALayer)
 {
     constexpr int count = 300;
@@ -242,6 +243,11 @@ TEST(LayerCompApplyHistory, ACompThatMovesEveryLayerCostsTheHistoryNoCopyOfALaye
         for (int i = 0; i < count; ++i) {
             ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("L%1").arg(i), QSizeF(1, 1));
             layer.frame.moveTo((i * 7) % 64 + 0.25, (i * 13) % 64);
+            if (i % 3 == 0) {
+                QImage mask(1, 1, QImage::Format_Grayscale8);
+                mask.fill(i % 256);
+                layer.setMask(PlatformImage(mask));
+            }
             d.layers.push_back(std::move(layer));
         }
         d.selectedLayerID = d.layers.back().id;
@@ -271,22 +277,36 @@ TEST(LayerCompApplyHistory, ACompThatMovesEveryLayerCostsTheHistoryNoCopyOfALaye
     ASSERT_NE(madePlaces, movedPlaces);
     ASSERT_TRUE(applyLayerComp(model, moved));
     EXPECT_EQ(places(), movedPlaces);
-    const std::pair<const char*, std::function<bool()>> steps[] = {
-        {"apply", [&] { return applyLayerComp(model, asMade); }},
-        {"undo", [&] { return model.undo(), model.document.get().selectedLayerCompID == moved; }},
-        {"redo", [&] { return model.redo(), model.document.get().selectedLayerCompID == asMade; }},
-        {"apply again", [&] { return applyLayerComp(model, moved); }},
-        {"undo again", [&] { return model.undo(), model.document.get().selectedLayerCompID == asMade; }},
+    const ImageEditorDocument movedDocument = model.document.get();
+    std::optional<ImageEditorDocument> madeDocument;
+    struct Step {
+        const char* name;
+        std::function<bool()> step;
+        bool isRestore;
+    };
+    const Step steps[] = {
+        {"apply", [&] { return applyLayerComp(model, asMade); }, false},
+        {"undo", [&] { return model.undo(), model.document.get().selectedLayerCompID == moved; }, true},
+        {"redo", [&] { return model.redo(), model.document.get().selectedLayerCompID == asMade; }, true},
+        {"apply again", [&] { return applyLayerComp(model, moved); }, false},
+        {"undo again", [&] { return model.undo(), model.document.get().selectedLayerCompID == asMade; }, true},
     };
     const std::vector<std::pair<QRectF, bool>>* expected[] = {&madePlaces, &movedPlaces, &madePlaces, &movedPlaces,
                                                               &madePlaces};
     for (std::size_t k = 0; k < std::size(steps); ++k) {
-        const auto& [name, step] = steps[k];
+        const auto& [name, step, isRestore] = steps[k];
         const std::int64_t made = retainedSkeletonsMade();
+        const std::int64_t liveLookups = retainedLiveLookups();
         ASSERT_TRUE(step()) << name;
         EXPECT_EQ(retainedSkeletonsMade() - made, 0) << name;
         EXPECT_EQ(places(), *expected[k]) << name;
         EXPECT_EQ(model.document.get().layers[17].frame.x(), expected[k]->at(17).first.x()) << name;
+        if (!madeDocument)
+            madeDocument = model.document.get();
+        if (!isRestore)
+            continue;
+        EXPECT_TRUE(model.document.get() == (expected[k] == &madePlaces ? *madeDocument : movedDocument)) << name;
+        EXPECT_EQ(retainedLiveLookups() - liveLookups, 0) << name;
     }
 }
 
