@@ -100,6 +100,45 @@ void stepStacks(ImageEditorViewModel& viewModel, Direction direction, ImageEdito
     viewModel.resetStatusToReady();
 }
 
+// Whether making the composite again where a restore wrote takes the
+// window's thread more than a few milliseconds: the pixels written times
+// the layers shown over them. A fill of a fifth of a 4096 x 4096 canvas
+// under ten layers (28 million) took some 7 ms of it with the helpers; a
+// soft brush's stroke 400 pixels wide (14 million) stays under the mark.
+bool restoreCompositesOverAFrame(const ImageEditorDocument& restored,
+                                 const ImageEditorViewModel::LayerPixelsChange& written)
+{
+    constexpr qint64 layerPixelsInAFewMilliseconds = pixelsWorkedInAFrame * 4;
+    const QRect canvas(QPoint(0, 0), restored.canvasSize.toSize());
+    QRect bounds;
+    qint64 pixels = 0;
+    for (const ImageEditorLayerPixelsWrite& write : written) {
+        const ImageEditorLayer* layer = nullptr;
+        if (const std::optional<std::size_t> at = restored.layers.indexOf(write.layerID))
+            layer = &restored.layers[*at];
+        if (!layer || !layer->isVisible)
+            continue;
+        const QPoint origin = layer->frame.topLeft().toPoint();
+        for (const QRect& rect : write.rects) {
+            const QRect region = rect.translated(origin).intersected(canvas);
+            pixels += qint64(region.width()) * region.height();
+            bounds |= region;
+        }
+    }
+    if (pixels == 0)
+        return false;
+    qint64 layers = 0;
+    const QRectF within(bounds);
+    for (const ImageEditorLayer& layer : restored.layers) {
+        if (!layer.isVisible || layer.isGroup() || !layer.frame.intersects(within))
+            continue;
+        ++layers;
+        if (pixels * layers > layerPixelsInAFewMilliseconds)
+            return true;
+    }
+    return false;
+}
+
 bool stepsOnAWorker(ImageEditorViewModel& viewModel, Direction direction)
 {
     const ImageEditorRetainedDocument& target =
@@ -389,11 +428,21 @@ void ImageEditorViewModel::restoreOverLiveDocument(const ImageEditorRetainedDocu
         written && before.canvasSize.width() == after.canvasSize.width()
         && before.canvasSize.height() == after.canvasSize.height() && before.globalLightAngle == after.globalLightAngle
         && retained.hasTheLayersOf(replaced) && compositesPixelByPixel(restored, std::nullopt);
+    // Made again here, the composite of a restore over much of a large
+    // canvas (a fill's undo) would hold the window's turn past the write
+    // itself: the one it replaces stands until a worker's lands, as it
+    // does for the edit being undone.
+    std::optional<PlatformImage> standing;
+    if (onlyPixelsWritten && cachedCurrentImage && canvasTakesOverAFrame(restored.canvasSize)
+        && restoreCompositesOverAFrame(restored, *written))
+        standing = std::exchange(cachedCurrentImage, std::nullopt);
     if (onlyPixelsWritten)
         nextDocumentMutationChangesLayerPixels = std::move(written);
     else
         nextDocumentMutationWritesLayersAt = retained.layersDifferingFrom(replaced);
     applyHistoryDocumentKeepingViewOptions(std::move(restored));
+    if (standing)
+        compositeLeftStanding = std::move(standing);
 }
 
 void ImageEditorViewModel::applyHistoryDocumentKeepingViewOptions(ImageEditorDocument restored)

@@ -4,6 +4,7 @@
 #include "EditorTestSupport.h"
 
 #include "document/ImageEditorLayerDropTarget.h"
+#include "document/ImageEditorRetainedDocument.h"
 #include "document/ImageEditorRetainedMemory.h"
 #include "editor/ImageEditorEdit.h"
 #include "editor/layers/ImageEditorLayerSelection.h"
@@ -17,6 +18,8 @@
 #include "paint/ImageEditorRetouchCommit.h"
 #include "render/ImageEditorDocumentCompositor.h"
 
+#include <QCoreApplication>
+#include <QPainter>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -392,6 +395,59 @@ TEST(DocumentChange, ManyChangesOverManyLayersLeaveTheCompositeStandingInsteadOf
             EXPECT_EQ(vm.compositeLeftStanding->bitmap.cacheKey(), before);
         }
         EXPECT_EQ(vm.currentImage().bitmap, renderedImage(vm.document.get()).bitmap);
+    }
+}
+
+// An undo or redo that writes a layer in place over much of a large canvas
+// under several layers (a fill's) leaves the composite it replaced standing
+// for the canvas while a whole one is made, as the edit itself did; one of
+// a few blocks (a stroke's) is still made again where it lies.
+TEST(DocumentChange, ARestoreOverMuchOfALargeCanvasLeavesTheCompositeStanding)
+{
+    constexpr int side = 2304;
+    EditorFixture f(side, side);
+    ImageEditorViewModel& vm = f.viewModel;
+    vm.document.modify([](ImageEditorDocument& d) {
+        for (int i = 0; i < 7; ++i) {
+            ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("layer"), QSizeF(side, side));
+            layer.image = test::solidImage(side, side, QColor::fromHsv(i * 40, 180, 200, 128));
+            d.layers.push_back(std::move(layer));
+        }
+    });
+    const struct {
+        const char* name;
+        QRect filled;
+        bool leftStanding;
+    } cases[] = {
+        {"a fill of a few blocks", QRect(100, 100, 300, 300), false},
+        {"a fill of two fifths of the canvas", QRect(0, 0, side, side * 2 / 5), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        f.edit(QStringLiteral("Fill"), [&](ImageEditorDocument& d) {
+            // As a fill made on a worker hands its layer over: a copy, said
+            // to differ from the one it replaces in the box filled alone.
+            const QImage& old = d.layers.back().image.bitmap;
+            QImage filled = old.copy();
+            QPainter(&filled).fillRect(c.filled, QColor(200, 30, 30));
+            noteBitmapChangedOnlyIn(filled, old, c.filled);
+            d.layers.editBack().image = PlatformImage(std::move(filled));
+        });
+        QCoreApplication::processEvents();
+        for (const auto step : {&ImageEditorViewModel::undo, &ImageEditorViewModel::redo}) {
+            const qint64 before = vm.currentImage().bitmap.cacheKey();
+            const std::int64_t inPlace = inPlaceRegionPixelsMade();
+            (vm.*step)();
+            ASSERT_EQ(vm.compositeLeftStanding.has_value(), c.leftStanding);
+            EXPECT_EQ(inPlaceRegionPixelsMade() > inPlace, !c.leftStanding);
+            if (c.leftStanding) {
+                EXPECT_FALSE(vm.cachedCurrentImage);
+                EXPECT_EQ(vm.compositeLeftStanding->bitmap.cacheKey(), before);
+            }
+            EXPECT_EQ(vm.currentImage().bitmap, renderedImage(vm.document.get()).bitmap);
+            QCoreApplication::processEvents();
+        }
+        vm.undo();
     }
 }
 
