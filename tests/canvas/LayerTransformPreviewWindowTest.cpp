@@ -81,9 +81,10 @@ protected:
 
     // An eighth of a turn of the knob in twelve steps, each writing the
     // frame the turn gives, released once the parts its picture is laid over
-    // have landed (as in a drag at a hand's pace) without a turn of the
-    // event loop after it. Gives the layer as it began and the one the
-    // release lands, turned as the last step showed.
+    // have landed and the window has painted the picture laid over them (as
+    // in a drag at a hand's pace) without a turn of the event loop after it.
+    // Gives the layer as it began and the one the release lands, turned as
+    // the last step showed.
     std::pair<ImageEditorLayer, ImageEditorLayer> turnedAndReleased()
     {
         const ImageEditorLayer start = redLayerNow();
@@ -97,6 +98,11 @@ protected:
                 << step;
         }
         EXPECT_TRUE(waitUntil([&] { return transformPreviewShowsTheLatestStep(model()); }));
+        // The parts may land on the very turn the wait ends on, their redraw
+        // still queued: released before it, the drag showed the unturned
+        // composite it began from at every paint, and that rightly stands
+        // until the turn lands.
+        settle();
         const double degrees = live.rotatingPreviewDegrees.get().value_or(0);
         EXPECT_NEAR(degrees, 45, 2);
         const std::optional<std::map<QUuid, ImageEditorLayer>> turned =
