@@ -117,6 +117,31 @@ TEST(LayerAlignment, AnAlignOrANudgeOfManyLayersCostsTheHistoryNoCopyOfALayer)
     EXPECT_EQ(e.frame(3).x(), 3 * 37 + 0.5 + 1);
 }
 
+// An align of a selection the menus and tool options have read already
+// (whether it can be aligned) takes its targets from what they read: each
+// layer is looked up only to be placed, not searched for twice before.
+TEST(LayerAlignment, AnAlignOfTheSelectionTakesTheTargetsItsChecksRead)
+{
+    std::vector<QRectF> frames;
+    for (int i = 0; i < 400; ++i)
+        frames.emplace_back((i * 37) % 900, (i * 53) % 900, 10, 10);
+    AlignEditor e(frames);
+    // Once aligned and undone first, the history holds every bitmap: what
+    // it looks up of them then depends on no worker's progress.
+    alignSelectedLayers(e.vm, Alignment::left);
+    e.vm.undo();
+    ASSERT_TRUE(canAlignSelectedLayers(e.vm));
+    const std::int64_t searched = ImageEditorDocumentLayers::entriesSearched();
+    alignSelectedLayers(e.vm, Alignment::left);
+    // The history, the canvas and the measured boxes look each layer up
+    // once or twice more; each search of the selection walked all 400.
+    // Each layer looked up once to be placed; each search of the selection
+    // again walked all 400.
+    EXPECT_LE(ImageEditorDocumentLayers::entriesSearched() - searched, 2 * 400);
+    for (std::size_t i = 0; i < frames.size(); ++i)
+        ASSERT_EQ(e.frame(i), QRectF(0, frames[i].y(), 10, 10)) << i;
+}
+
 TEST(LayerAlignment, CanvasAndSelectionReferences)
 {
     AlignEditor e({QRectF(30, 40, 100, 100)});
