@@ -152,8 +152,17 @@ bool applyFramePlan(ImageEditorViewModel& viewModel, const ImageEditorLayerFrame
     // Placed, not edited: the history keeps the rest of each record as it
     // retained it, where a copy of every field of thousands of layers cost
     // the step more than the writes.
-    for (const auto& [index, frame] : writes)
+    std::vector<std::size_t> written;
+    written.reserve(writes.size());
+    for (const auto& [index, frame] : writes) {
         placeLayer(layers, index, *frame, layers[index].isVisible);
+        written.push_back(index);
+    }
+    // Every other layer is the record it was: the canvas reads what changed
+    // off the layers placed alone, not off every layer between the first
+    // and the last of them.
+    std::ranges::sort(written);
+    viewModel.nextDocumentMutationWritesLayersAt = std::move(written);
     edit.commit(historyTitle);
     return true;
 }
