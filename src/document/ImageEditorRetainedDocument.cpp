@@ -199,6 +199,18 @@ LiveLayersBack liveLayersBack(const ImageEditorRetainedDocument::State& state, c
     std::vector<std::optional<std::size_t>> unused;
     std::vector<std::optional<std::size_t>>& sameLayer = sameLayerOut ? *sameLayerOut : unused;
     sameLayer.assign(back.unchanged.size(), std::nullopt);
+    // A live list of a few layers (Flatten's, undone) is looked through for
+    // each of the thousands retained: a look-up in its id table, read
+    // through an atomic share each time, cost many times the few compares.
+    constexpr std::size_t fewLiveLayers = 8;
+    const bool smallList = layers.size() <= fewLiveLayers;
+    const auto firstIndexOf = [&](const QUuid& id) -> std::optional<std::size_t> {
+        for (std::size_t j = 0; j < layers.size(); ++j) {
+            if (layers[j].id == id)
+                return j;
+        }
+        return std::nullopt;
+    };
     std::size_t cursor = span.keptBelow;
     for (std::size_t i = span.keptBelow; i < retainedEnd; ++i) {
         const std::size_t k = i - span.keptBelow;
@@ -213,7 +225,7 @@ LiveLayersBack liveLayersBack(const ImageEditorRetainedDocument::State& state, c
                 found = cursor++;
             } else {
                 retainedLayerLookupCount += counted ? 1 : 0;
-                found = layers.indexOf(id);
+                found = smallList ? firstIndexOf(id) : layers.indexOf(id);
             }
             if (!found)
                 continue;

@@ -6,6 +6,7 @@
 #include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorSelectedLayerIndices.h"
 #include "editor/layers/ImageEditorTransformTargets.h"
 #include "layers/ImageEditorLayerFlipFit.h"
 #include "layers/ImageEditorLayerHierarchyCommands.h"
@@ -52,6 +53,15 @@ struct Targets {
 
 Targets targetsOf(const ImageEditorViewModel& viewModel, const std::set<QUuid>& ids)
 {
+    // The selection's targets are kept for the document state, which the
+    // menus and tool options read before the command runs: worked out again,
+    // they cost an align of half a long stack a search of every selected id
+    // and a walk of their closure.
+    if (&ids == &viewModel.document.get().selectedLayerIDs) {
+        Targets targets{selectedMovableTargetIndices(viewModel), false};
+        targets.blockedByLock = targets.indices.empty() && !selectedTransformTargetIndices(viewModel).empty();
+        return targets;
+    }
     Targets targets{movableLayerIndices(viewModel, ids), false};
     targets.blockedByLock = targets.indices.empty() && !transformTargetLayerIndices(viewModel, ids).empty();
     return targets;
@@ -142,8 +152,17 @@ bool applyFramePlan(ImageEditorViewModel& viewModel, const ImageEditorLayerFrame
     // Placed, not edited: the history keeps the rest of each record as it
     // retained it, where a copy of every field of thousands of layers cost
     // the step more than the writes.
-    for (const auto& [index, frame] : writes)
+    std::vector<std::size_t> written;
+    written.reserve(writes.size());
+    for (const auto& [index, frame] : writes) {
         placeLayer(layers, index, *frame, layers[index].isVisible);
+        written.push_back(index);
+    }
+    // Every other layer is the record it was: the canvas reads what changed
+    // off the layers placed alone, not off every layer between the first
+    // and the last of them.
+    std::ranges::sort(written);
+    viewModel.nextDocumentMutationWritesLayersAt = std::move(written);
     edit.commit(historyTitle);
     return true;
 }
@@ -317,8 +336,12 @@ std::optional<QRectF> unionContentFrame(const ImageEditorViewModel& viewModel, c
                                         const std::set<QUuid>& ids)
 {
     const ImageEditorDocument& document = viewModel.document.get();
-    const bool namesGroup = std::ranges::any_of(document.layers.indicesOf(ids),
-                                                [&](std::size_t i) { return document.layers[i].isGroup(); });
+    // The selection's places are kept for the document state.
+    const std::shared_ptr<const std::vector<std::size_t>> named =
+        &ids == &document.selectedLayerIDs
+            ? keptSelectedLayerIndices(viewModel)
+            : std::make_shared<const std::vector<std::size_t>>(document.layers.indicesOf(ids));
+    const bool namesGroup = std::ranges::any_of(*named, [&](std::size_t i) { return document.layers[i].isGroup(); });
     std::optional<QRectF> result;
     for (const qsizetype index : targets) {
         const ImageEditorLayer& layer = document.layers[size_t(index)];

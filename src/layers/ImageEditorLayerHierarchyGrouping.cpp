@@ -27,6 +27,40 @@ std::optional<QUuid> effectiveParent(const ImageEditorLayer& layer, const std::s
     return p;
 }
 
+// The groupable layers' ids and every index that holds one of them, in
+// stack order.
+struct GroupableLayers {
+    std::set<QUuid> ids;
+    std::vector<std::size_t> indices;
+};
+
+std::optional<GroupableLayers> groupableLayers(const Layers& layers, const std::set<QUuid>& selected,
+                                               const ImageEditorLayerPredicate& isLocked)
+{
+    std::vector<std::size_t> found = layers.indicesOf(selected);
+    std::vector<QUuid> unlocked;
+    unlocked.reserve(found.size());
+    for (const std::size_t i : found) {
+        if (!isLocked(layers[i]))
+            unlocked.push_back(layers[i].id);
+    }
+    if (unlocked.empty())
+        return std::nullopt;
+    GroupableLayers result;
+    // With none of them locked, the layers holding their ids are the very
+    // ones found: looking them up again cost grouping half a long stack a
+    // second search of every id.
+    const bool noneLocked = unlocked.size() == found.size();
+    result.ids = uuidSetOf(std::move(unlocked));
+    result.indices = noneLocked ? std::move(found) : layers.indicesOf(result.ids);
+    std::set<std::optional<QUuid>> parents;
+    for (const std::size_t i : result.indices)
+        parents.insert(effectiveParent(layers[i], result.ids, layers));
+    if (parents.size() != 1)
+        return std::nullopt;
+    return result;
+}
+
 } // namespace
 
 namespace ImageEditorLayerHierarchyGrouping {
@@ -34,20 +68,10 @@ namespace ImageEditorLayerHierarchyGrouping {
 std::optional<std::set<QUuid>> groupableLayerIDs(const Layers& layers, const std::set<QUuid>& selected,
                                                  const ImageEditorLayerPredicate& isLocked)
 {
-    std::vector<QUuid> unlocked;
-    for (const std::size_t i : layers.indicesOf(selected)) {
-        if (!isLocked(layers[i]))
-            unlocked.push_back(layers[i].id);
-    }
-    if (unlocked.empty())
+    std::optional<GroupableLayers> groupable = groupableLayers(layers, selected, isLocked);
+    if (!groupable)
         return std::nullopt;
-    std::set<QUuid> candidates = uuidSetOf(std::move(unlocked));
-    std::set<std::optional<QUuid>> parents;
-    for (const std::size_t i : layers.indicesOf(candidates))
-        parents.insert(effectiveParent(layers[i], candidates, layers));
-    if (parents.size() != 1)
-        return std::nullopt;
-    return candidates;
+    return std::move(groupable->ids);
 }
 
 std::set<QUuid> ungroupableGroupIDs(const Layers& layers, const std::set<QUuid>& selected,
@@ -81,14 +105,15 @@ std::optional<ImageEditorLayerGroupingPlan> makeGroupPlan(const Layers& layers, 
                                                           const ImageEditorLayer& groupLayer,
                                                           const ImageEditorLayerPredicate& isLocked)
 {
-    const std::optional<std::set<QUuid>> grouped = groupableLayerIDs(layers, selected, isLocked);
-    if (!grouped)
+    std::optional<GroupableLayers> groupable = groupableLayers(layers, selected, isLocked);
+    if (!groupable)
         return std::nullopt;
+    const std::set<QUuid>& grouped = groupable->ids;
     // The grouped layers and their members are visited through the id
     // table, and the layers outside the span they lie in keep their places:
     // only the span is split into the block and the rest.
-    const std::vector<std::size_t> groupedIndices = layers.indicesOf(*grouped);
-    std::set<QUuid> members = *grouped;
+    const std::vector<std::size_t>& groupedIndices = groupable->indices;
+    std::set<QUuid> members;
     for (const std::size_t i : groupedIndices) {
         if (layers[i].isGroup())
             members.merge(descendantLayerIDs(layers[i].id, layers));
@@ -97,26 +122,38 @@ std::optional<ImageEditorLayerGroupingPlan> makeGroupPlan(const Layers& layers, 
     const ImageEditorLayer* lowest = &layers[groupedIndices.front()];
 
     ImageEditorLayer group = groupLayer;
-    group.groupID = effectiveParent(*lowest, *grouped, layers);
+    group.groupID = effectiveParent(*lowest, grouped, layers);
     group.isGroupExpanded = true;
 
-    const std::vector<std::size_t> memberIndices = layers.indicesOf(members);
-    const std::size_t first = memberIndices.front();
-    const std::size_t last = memberIndices.back();
+    // Without a group among them the members are the grouped layers alone.
+    std::vector<std::size_t> memberIndices;
+    if (!members.empty()) {
+        members.insert(grouped.begin(), grouped.end());
+        memberIndices = layers.indicesOf(members);
+    }
+    const std::vector<std::size_t>& memberAt = members.empty() ? groupedIndices : memberIndices;
+    const std::size_t first = memberAt.front();
+    const std::size_t last = memberAt.back();
     std::vector<ImageEditorDocumentLayers::Record> block;
     std::vector<ImageEditorDocumentLayers::Record> between;
     std::size_t insertion = 0;
-    auto member = memberIndices.begin();
+    auto member = memberAt.begin();
+    // A member is grouped when it holds a grouped id, which the indices of
+    // those ids tell in step with the walk rather than a search of the set
+    // for each member.
+    auto groupedAt = groupedIndices.begin();
     for (std::size_t i = first; i <= last; ++i) {
         const ImageEditorLayer& layer = layers[i];
-        if (member == memberIndices.end() || *member != i) {
+        if (member == memberAt.end() || *member != i) {
             between.push_back(layers.record(i));
             if (qsizetype(i) < top)
                 ++insertion;
             continue;
         }
         ++member;
-        if (!grouped->contains(layer.id)) {
+        while (groupedAt != groupedIndices.end() && *groupedAt < i)
+            ++groupedAt;
+        if (groupedAt == groupedIndices.end() || *groupedAt != i) {
             block.push_back(layers.record(i));
             continue;
         }
@@ -133,7 +170,7 @@ std::optional<ImageEditorLayerGroupingPlan> makeGroupPlan(const Layers& layers, 
     // walked side by side: a search of the grouped for each selected id cost
     // a grouping of thousands of layers most of its planning.
     std::vector<QUuid> left;
-    std::ranges::set_difference(selected, *grouped, std::back_inserter(left));
+    std::ranges::set_difference(selected, grouped, std::back_inserter(left));
     for (const QUuid& id : left) {
         if (rest.indexOf(id))
             plan.selectedLayerIDs.emplace_hint(plan.selectedLayerIDs.end(), id);

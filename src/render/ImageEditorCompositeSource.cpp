@@ -6,6 +6,7 @@
 #include "render/ImageEditorDocumentCompositor.h"
 
 #include <algorithm>
+#include <map>
 #include <utility>
 
 namespace nilt {
@@ -35,28 +36,43 @@ bool compositesAlikeButBitmaps(const ImageEditorLayer& before, const ImageEditor
     // is first compared with its group and then again without it.
     if (!butGroup && before.groupID != after.groupID)
         return false;
-    ImageEditorLayer asBefore = after;
-    asBefore.name = before.name;
-    asBefore.isLocked = before.isLocked;
-    asBefore.locksPixels = before.locksPixels;
-    asBefore.locksPosition = before.locksPosition;
-    asBefore.locksTransparentPixels = before.locksTransparentPixels;
-    asBefore.labelColor = before.labelColor;
-    asBefore.linkedLayerIDs = before.linkedLayerIDs;
-    asBefore.isGroupExpanded = before.isGroupExpanded;
-    if (butGroup)
-        asBefore.groupID = before.groupID;
-    const auto bitmapOf = [](std::optional<PlatformImage>& image, const std::optional<PlatformImage>& from) {
-        if (image && from)
-            image->bitmap = from->bitmap;
+    // Field by field, each as the whole record's comparison compares it,
+    // where a copy of the layer with the panel's fields and the bitmaps of
+    // the other taken over cost each of thousands of layers regrouped more
+    // than the rest of the comparison. An image counts by its point size and
+    // whether it is there.
+    static_assert(sizeof(ImageEditorLayer) == 856, "a field added to the layer is compared here too");
+    const auto sizesAlike = [](const std::optional<PlatformImage>& a, const std::optional<PlatformImage>& b) {
+        return a.has_value() == b.has_value() && (!a || a->size == b->size);
     };
-    asBefore.image.bitmap = before.image.bitmap;
-    bitmapOf(asBefore.mask, before.mask);
-    bitmapOf(asBefore.postFilterCutoutMask, before.postFilterCutoutMask);
-    if (asBefore.niltFigma->niltFigmaImageFillSourceImage && before.niltFigma->niltFigmaImageFillSourceImage)
-        bitmapOf(asBefore.niltFigma.edit().niltFigmaImageFillSourceImage,
-                 before.niltFigma->niltFigmaImageFillSourceImage);
-    return asBefore == before;
+    if (before.niltFigma->niltFigmaImageFillSourceImage && after.niltFigma->niltFigmaImageFillSourceImage) {
+        NiltFigmaLayerImport asBefore = after.niltFigma.get();
+        asBefore.niltFigmaImageFillSourceImage->bitmap = before.niltFigma->niltFigmaImageFillSourceImage->bitmap;
+        if (!(asBefore == before.niltFigma.get()))
+            return false;
+    } else if (!(before.niltFigma == after.niltFigma)) {
+        return false;
+    }
+    return before.id == after.id && before.image.size == after.image.size && sizesAlike(before.mask, after.mask)
+           && before.isMaskEnabled == after.isMaskEnabled && before.isMaskLinked == after.isMaskLinked
+           && before.maskDensity == after.maskDensity && before.maskFeather == after.maskFeather
+           && before.maskFeatherSamplingScale == after.maskFeatherSamplingScale
+           && sizesAlike(before.postFilterCutoutMask, after.postFilterCutoutMask)
+           && before.vectorMask == after.vectorMask && before.isVectorMaskEnabled == after.isVectorMaskEnabled
+           && before.isVectorMaskInverted == after.isVectorMaskInverted && before.fillOpacity == after.fillOpacity
+           && before.blendIfSourceBlack == after.blendIfSourceBlack
+           && before.blendIfSourceWhite == after.blendIfSourceWhite
+           && before.blendIfUnderlyingBlack == after.blendIfUnderlyingBlack
+           && before.blendIfUnderlyingWhite == after.blendIfUnderlyingWhite && before.blendMode == after.blendMode
+           && before.style == after.style && before.kind == after.kind && before.smartFilters == after.smartFilters
+           && before.adjustmentSettings == after.adjustmentSettings && before.filterSettings == after.filterSettings
+           && (butGroup || before.groupID == after.groupID) && before.stackLayout == after.stackLayout
+           && before.stackChildLayout == after.stackChildLayout
+           && before.isStackLayoutExcluded == after.isStackLayoutExcluded
+           && before.isStackLayoutBackground == after.isStackLayoutBackground
+           && before.isClippingMask == after.isClippingMask
+           && before.niltComponentInstance == after.niltComponentInstance
+           && before.isNiltThemeOverride == after.isNiltThemeOverride;
 }
 
 // A group around a layer that composites in place, as far as the layers in
@@ -94,6 +110,29 @@ std::optional<EnclosingGroupLooks> enclosingGroupLooks(const LayerTreeIndex& tre
     return looks;
 }
 
+// What the groups around each layer tell it, by the group it is in: every
+// layer of one group is told the same, so each group's chain is walked once
+// however many of its layers changed (grouping or ungrouping thousands
+// walked the chain of each).
+class EnclosingGroupLooksByGroup {
+public:
+    explicit EnclosingGroupLooksByGroup(const LayerTreeIndex& tree) : tree_(tree) {}
+    const std::optional<EnclosingGroupLooks>& of(const ImageEditorLayer& layer)
+    {
+        static const std::optional<EnclosingGroupLooks> outside = EnclosingGroupLooks();
+        if (!layer.groupID)
+            return outside;
+        auto known = known_.find(*layer.groupID);
+        if (known == known_.end())
+            known = known_.emplace(*layer.groupID, enclosingGroupLooks(tree_, layer)).first;
+        return known->second;
+    }
+
+private:
+    const LayerTreeIndex& tree_;
+    std::map<QUuid, std::optional<EnclosingGroupLooks>> known_;
+};
+
 // What a group tells the layers in it: the groups around it, and itself
 // unless it tells nothing. A group that is not there tells nothing.
 std::optional<EnclosingGroupLooks> groupLooksWithin(const LayerTreeIndex& tree, const ImageEditorLayer* group)
@@ -115,10 +154,11 @@ bool namesRecord(const std::weak_ptr<const void>& noted, const ImageEditorDocume
 }
 
 // Many small regions cost more made one by one than their bounds at once.
+constexpr std::size_t changedRegionLimit = 32;
+
 std::vector<QRect> boundedRegions(std::vector<QRect> regions)
 {
-    constexpr std::size_t regionLimit = 32;
-    if (regions.size() > regionLimit) {
+    if (regions.size() > changedRegionLimit) {
         QRect bounds;
         for (const QRect& region : regions)
             bounds |= region;
@@ -368,6 +408,9 @@ std::optional<std::vector<QRect>> ImageEditorCompositeSource::changedRegions(con
         std::size_t was;
         std::size_t is;
         bool samePixels;
+        // Neither a group, with the same pixels, alike but for the group
+        // each is in.
+        bool alikeButGroup = false;
     };
     std::vector<Differing> differing;
     const auto compare = [&](std::size_t i, std::size_t j) {
@@ -395,10 +438,23 @@ std::optional<std::vector<QRect>> ImageEditorCompositeSource::changedRegions(con
         return compositesInPlace(was[i]);
     };
     const auto placing = [&](std::size_t j) { notInPlace += compositesInPlace(is[j]) ? 0 : 1; };
-    for (const Differing& pair : differing) {
+    for (Differing& pair : differing) {
         if (!replacing(pair.was))
             return std::nullopt;
-        placing(pair.is);
+        const ImageEditorLayer& from = was[pair.was];
+        const ImageEditorLayer& to = is[pair.is];
+        pair.alikeButGroup =
+            !from.isGroup() && !to.isGroup() && pair.samePixels && compositesAlikeButBitmaps(from, to, true);
+        // Alike with the same bitmap, framed and sized to the point (the
+        // record's comparison is fuzzy there), it composites in place as the
+        // layer it replaces.
+        const bool placedAlike = pair.alikeButGroup && from.image.bitmap.cacheKey() == to.image.bitmap.cacheKey()
+                                 && from.frame.x() == to.frame.x() && from.frame.y() == to.frame.y()
+                                 && from.frame.width() == to.frame.width() && from.frame.height() == to.frame.height()
+                                 && from.image.size.width() == to.image.size.width()
+                                 && from.image.size.height() == to.image.size.height();
+        if (!placedAlike)
+            placing(pair.is);
     }
     for (std::size_t i = first; i < before - last; ++i) {
         if (!replacing(i))
@@ -409,16 +465,34 @@ std::optional<std::vector<QRect>> ImageEditorCompositeSource::changedRegions(con
     if (notInPlace != 0)
         return std::nullopt;
     const QRect canvas(QPoint(0, 0), canvasSize_.toSize());
-    const auto add = [&](const ImageEditorLayer& layer) {
-        if (!layer.isVisible || layer.isGroup())
-            return;
-        if (const QRect region = layer.frame.toAlignedRect().intersected(canvas); !region.isEmpty())
+    // Past the limit the regions come out as their bounds, which a region
+    // inside them no longer changes.
+    QRect bounds;
+    const auto regionOf = [&](const ImageEditorLayer& layer) {
+        return !layer.isVisible || layer.isGroup() ? QRect() : layer.frame.toAlignedRect().intersected(canvas);
+    };
+    const auto changes = [&](const QRect& region) {
+        return !region.isEmpty() && (regions.size() <= changedRegionLimit || !bounds.contains(region));
+    };
+    const auto addRegion = [&](const QRect& region) {
+        if (changes(region)) {
             regions.push_back(region);
+            bounds |= region;
+        }
+    };
+    const auto add = [&](const ImageEditorLayer& layer) { addRegion(regionOf(layer)); };
+    // A layer that comes or goes is read for pixels only where it could
+    // still change the regions.
+    const auto addUnlessClear = [&](const ImageEditorLayer& layer) {
+        if (const QRect region = regionOf(layer); changes(region) && !sourceLayerAddsNothing(layer))
+            addRegion(region);
     };
     // A group changes the canvas where the layers in it lie on either side,
     // once what it tells them changed.
     const LayerTreeIndex wasTree(replaced);
     const LayerTreeIndex isTree(document);
+    EnclosingGroupLooksByGroup wasLooks(wasTree);
+    EnclosingGroupLooksByGroup isLooks(isTree);
     std::vector<QUuid> retold;
     bool loops = false;
     const auto retell = [&](const ImageEditorLayer* group, const ImageEditorLayer* counterpart) {
@@ -439,9 +513,9 @@ std::optional<std::vector<QRect>> ImageEditorCompositeSource::changedRegions(con
             retell(&from, &to);
             continue;
         }
-        if (!from.isGroup() && !to.isGroup() && pair.samePixels && compositesAlikeButBitmaps(from, to, true)) {
-            const std::optional<EnclosingGroupLooks> told = enclosingGroupLooks(wasTree, from);
-            const std::optional<EnclosingGroupLooks> tells = enclosingGroupLooks(isTree, to);
+        if (pair.alikeButGroup) {
+            const std::optional<EnclosingGroupLooks>& told = wasLooks.of(from);
+            const std::optional<EnclosingGroupLooks>& tells = isLooks.of(to);
             if (!told || !tells)
                 return std::nullopt;
             if (*told == *tells)
@@ -458,14 +532,12 @@ std::optional<std::vector<QRect>> ImageEditorCompositeSource::changedRegions(con
     for (std::size_t i = first; i < before - last; ++i) {
         if (was[i].isGroup())
             retell(&was[i], groupIn(is, was[i].id));
-        if (!sourceLayerAddsNothing(was[i]))
-            add(was[i]);
+        addUnlessClear(was[i]);
     }
     for (std::size_t j = first; j < after - last; ++j) {
         if (is[j].isGroup())
             retell(groupIn(was, is[j].id), &is[j]);
-        if (!sourceLayerAddsNothing(is[j]))
-            add(is[j]);
+        addUnlessClear(is[j]);
     }
     if (loops)
         return std::nullopt;

@@ -3,6 +3,7 @@
 #include "document/ImageEditorRetainedDocument.h"
 #include "layers/ImageEditorLayerFlipFit.h"
 #include "layers/ImageEditorLayerNudge.h"
+#include "render/ImageEditorCompositeSource.h"
 #include "platform/L10n.h"
 #include "support/ViewModelTestSupport.h"
 
@@ -115,6 +116,43 @@ TEST(LayerAlignment, AnAlignOrANudgeOfManyLayersCostsTheHistoryNoCopyOfALayer)
         EXPECT_EQ(framesNow(), before) << name;
     }
     EXPECT_EQ(e.frame(3).x(), 3 * 37 + 0.5 + 1);
+}
+
+// An align of a selection the menus and tool options have read already
+// (whether it can be aligned) takes its targets from what they read: each
+// layer is looked up only to be placed, not searched for twice before. The
+// canvas is told which layers were placed: of a selection spread over the
+// stack, those alone are looked at, not every layer between.
+TEST(LayerAlignment, AnAlignOfTheSelectionTakesTheTargetsItsChecksReadAndNamesThePlaced)
+{
+    std::vector<QRectF> frames;
+    for (int i = 0; i < 400; ++i)
+        frames.emplace_back((i * 37) % 900, (i * 53) % 900, 10, 10);
+    AlignEditor e(frames);
+    ImageEditorDocument spread = e.vm.document.get();
+    spread.selectedLayerIDs.clear();
+    for (std::size_t i = 0; i < spread.layers.size(); i += 2)
+        spread.selectedLayerIDs.insert(spread.layers[i].id);
+    spread.selectedLayerID = spread.layers[0].id;
+    e.vm.document = std::move(spread);
+    (void)e.vm.currentImage();
+    // Once aligned and undone first, the history holds every bitmap: what
+    // it looks up of them then depends on no worker's progress.
+    alignSelectedLayers(e.vm, Alignment::left);
+    e.vm.undo();
+    (void)e.vm.currentImage();
+    ASSERT_TRUE(canAlignSelectedLayers(e.vm));
+    const std::int64_t searched = ImageEditorDocumentLayers::entriesSearched();
+    const std::int64_t looked = ImageEditorCompositeSource::layersLookedAtOnThisThread();
+    alignSelectedLayers(e.vm, Alignment::left);
+    // The 200 placed are looked up once each, where each search of the
+    // selection again walked all 400; the canvas looks at each placed layer
+    // once to tell what changed and once to note it, where it read the 400
+    // between the first and the last twice.
+    EXPECT_LE(ImageEditorDocumentLayers::entriesSearched() - searched, 2 * 200);
+    EXPECT_LE(ImageEditorCompositeSource::layersLookedAtOnThisThread() - looked, 2 * 200);
+    for (std::size_t i = 0; i < frames.size(); ++i)
+        ASSERT_EQ(e.frame(i), i % 2 == 0 ? QRectF(0, frames[i].y(), 10, 10) : frames[i]) << i;
 }
 
 TEST(LayerAlignment, CanvasAndSelectionReferences)

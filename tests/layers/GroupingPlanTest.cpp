@@ -137,6 +137,51 @@ TEST(GroupPlan, ASelectedMemberBecomesASiblingOfItsFormerGroupAndLockedStaySelec
     EXPECT_EQ(LayerStack::names(plan->layers, plan->selectedLayerIDs), QStringList({"New", "L"}));
 }
 
+// Half a long stack grouped: the selection is found once, and each member
+// is told grouped in step with the walk, not searched for again.
+TEST(GroupPlan, FindsTheSelectionInOneSearchOfTheStack)
+{
+    LayerStack s;
+    std::set<QUuid> selected;
+    for (std::size_t i = 0; i < 2000; ++i) {
+        const QByteArray name = "L" + QByteArray::number(qulonglong(i));
+        s.add(name.constData());
+        if (i >= 500 && i < 1500 && i % 3 != 0)
+            selected.insert(s.id(name.constData()));
+    }
+    const ImageEditorLayer group = ImageEditorLayer::group("Group", QSizeF(4, 4));
+    const std::int64_t searched = ImageEditorDocumentLayers::entriesSearched();
+    const auto plan = Grouping::makeGroupPlan(s.layers, selected, group, test::lockTest(s.layers));
+    // One walk of the 2,000 layers; each search of the selection again cost
+    // another.
+    EXPECT_LE(ImageEditorDocumentLayers::entriesSearched() - searched, 2100);
+    ASSERT_TRUE(plan);
+    ASSERT_EQ(plan->layers.size(), s.layers.size() + 1);
+    // Below the span, the unselected of it, then the grouped under their
+    // group, then above the span: each layer not grouped keeps its record.
+    std::vector<std::string> expected;
+    for (std::size_t i = 0; i < 2000; ++i) {
+        if (!selected.contains(s.layers[i].id))
+            expected.push_back("L" + std::to_string(i));
+        if (i == 1498) {
+            for (std::size_t j = 500; j < 1500; ++j) {
+                if (selected.contains(s.layers[j].id))
+                    expected.push_back("L" + std::to_string(j));
+            }
+            expected.push_back("Group");
+        }
+    }
+    for (std::size_t i = 0; i < plan->layers.size(); ++i) {
+        const ImageEditorLayer& layer = plan->layers[i];
+        ASSERT_EQ(layer.name.toStdString(), expected[i]) << i;
+        const bool grouped = selected.contains(layer.id);
+        EXPECT_EQ(layer.groupID, grouped ? std::optional(group.id) : std::nullopt) << i;
+        if (!grouped && layer.id != group.id) {
+            EXPECT_EQ(plan->layers.record(i), s.layers.record(*s.layers.indexOf(layer.id))) << i;
+        }
+    }
+}
+
 TEST(UngroupPlan, ChildrenGoToTheNearestSurvivingAncestor)
 {
     LayerStack s;

@@ -3,6 +3,7 @@
 
 #include "CompositorFixtures.h"
 
+#include "document/layers/LayerTreeIndex.h"
 #include "render/ImageEditorCompositeSource.h"
 #include "render/ImageEditorDocumentCompositor.h"
 
@@ -145,6 +146,122 @@ TEST(ImageEditorCompositeSource, AClearLayerChangesNothingCompositedWhereverItGo
         }
         if (c.kept) {
             EXPECT_TRUE(samePixels(renderedImage(before), renderedImage(after)));
+        }
+    }
+}
+
+// One-pixel layers spread over a 64 x 64 canvas.
+ImageEditorDocument spreadLayers(int count)
+{
+    std::vector<ImageEditorLayer> layers;
+    for (int i = 0; i < count; ++i)
+        layers.push_back(pixelLayer(filled(1, 1, {0, uint8_t(i), 200, 255}), (i * 7) % 64, (i * 13) % 64));
+    return documentOf(QSizeF(64, 64), std::move(layers));
+}
+
+QRect frameBounds(const ImageEditorDocumentLayers& layers, std::size_t first, std::size_t end)
+{
+    QRect bounds;
+    for (std::size_t i = first; i < end; ++i)
+        bounds |= layers[i].frame.toAlignedRect();
+    return bounds;
+}
+
+// Half a stack put in a new group, as Group does: under a group that tells
+// its layers nothing, nothing composited changed; under a half-opaque one,
+// the canvas changed where they lie. The new group's chain is walked once,
+// not once for each layer in it (with tables of the whole stack made for
+// that).
+TEST(ImageEditorCompositeSource, LayersGroupedAreToldByTheirGroupOnce)
+{
+    const ImageEditorDocument before = spreadLayers(400);
+    freezeEvery(before);
+    const ImageEditorCompositeSource source(before, 1);
+    for (const double opacity : {1.0, 0.5}) {
+        SCOPED_TRACE(opacity);
+        ImageEditorDocument after = before;
+        ImageEditorLayer group = ImageEditorLayer::group(QStringLiteral("Group"), after.canvasSize);
+        group.opacity = opacity;
+        for (std::size_t i = 100; i < 300; ++i)
+            after.layers.edit(i).groupID = group.id;
+        after.layers.insert(after.layers.begin() + 300, group);
+        const std::int64_t tabled = LayerTreeIndex::layersTabled();
+        const std::int64_t searched = ImageEditorDocumentLayers::entriesSearched();
+        const auto told = source.changedRegions(before, after);
+        // The half-opaque group then retells every layer in it.
+        if (opacity == 1) {
+            EXPECT_EQ(LayerTreeIndex::layersTabled() - tabled, 0);
+            EXPECT_LE(ImageEditorDocumentLayers::entriesSearched() - searched, 2 * 401);
+        }
+        ASSERT_TRUE(told.has_value());
+        EXPECT_EQ(*told, opacity == 1 ? std::vector<QRect>() : std::vector<QRect>{frameBounds(after.layers, 100, 300)});
+    }
+}
+
+// Layers coming in numbers past those the canvas's regions are kept apart
+// for are read for pixels only while they could still widen the bounds
+// the regions become: as Flatten's undo brings back every layer.
+TEST(ImageEditorCompositeSource, ManyLayersComingAreReadOnlyWhileTheyWidenTheRegions)
+{
+    const ImageEditorDocument layered = spreadLayers(400);
+    freezeEvery(layered);
+    const ImageEditorDocument flat = documentOf(QSizeF(64, 64), {pixelLayer(filled(64, 64, {9, 9, 9, 255}))});
+    freezeEvery(flat);
+    const std::int64_t read = ImageEditorCompositeSource::clearLayerBytesReadOnThisThread();
+    const auto told = ImageEditorCompositeSource(flat, 1).changedRegions(flat, layered);
+    // Each layer read costs a row of four bytes: most lie inside the bounds
+    // of those before them.
+    EXPECT_LT(ImageEditorCompositeSource::clearLayerBytesReadOnThisThread() - read, 4 * 100);
+    ASSERT_TRUE(told.has_value());
+    EXPECT_EQ(*told, std::vector<QRect>{QRect(0, 0, 64, 64)});
+}
+
+// A layer grouped with others and written besides: a field the compositor
+// reads tells the canvas changed, one of the panel's alone does not.
+TEST(ImageEditorCompositeSource, ALayerGroupedAndWrittenTellsWhatItsFieldsTell)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ImageEditorLayer&)> write;
+        bool composited;
+    };
+    const Case cases[] = {
+        {"renamed", [](ImageEditorLayer& l) { l.name = QStringLiteral("Renamed"); }, false},
+        {"locked", [](ImageEditorLayer& l) { l.isLocked = l.locksPixels = l.locksPosition = true; }, false},
+        {"labelled", [](ImageEditorLayer& l) { l.labelColor = ImageEditorLayerLabelColor::red; }, false},
+        {"linked", [](ImageEditorLayer& l) { l.linkedLayerIDs = {QUuid::createUuid()}; }, false},
+        {"collapsed", [](ImageEditorLayer& l) { l.isGroupExpanded = false; }, false},
+        {"fill opacity", [](ImageEditorLayer& l) { l.fillOpacity = 0.5; }, true},
+        {"blend mode", [](ImageEditorLayer& l) { l.blendMode = ImageEditorBlendMode::multiply; }, true},
+        {"blend-if", [](ImageEditorLayer& l) { l.blendIfUnderlyingWhite = 0.5; }, true},
+        {"clipping", [](ImageEditorLayer& l) { l.isClippingMask = true; }, true},
+        {"image size", [](ImageEditorLayer& l) { l.image.size = QSizeF(2, 2); }, true},
+        {"masked",
+         [](ImageEditorLayer& l) {
+             l.setMask(filled(1, 1, {0, 0, 0, 255}));
+         },
+         true},
+        {"theme override", [](ImageEditorLayer& l) { l.isNiltThemeOverride = true; }, true},
+    };
+    const ImageEditorDocument before = spreadLayers(40);
+    freezeEvery(before);
+    const ImageEditorCompositeSource source(before, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ImageEditorDocument after = before;
+        const ImageEditorLayer group = ImageEditorLayer::group(QStringLiteral("Group"), after.canvasSize);
+        for (std::size_t i = 10; i < 30; ++i)
+            after.layers.edit(i).groupID = group.id;
+        c.write(after.layers.edit(20));
+        after.layers.insert(after.layers.begin() + 30, group);
+        const auto told = source.changedRegions(before, after);
+        if (c.composited) {
+            // Where it lay and where it lies, or the whole canvas.
+            const QRect frame = after.layers[20].frame.toAlignedRect();
+            EXPECT_TRUE(!told || *told == std::vector<QRect>({frame, frame}));
+        } else {
+            ASSERT_TRUE(told.has_value());
+            EXPECT_TRUE(told->empty());
         }
     }
 }
