@@ -180,5 +180,68 @@ void BM_WindowFillColourChangeTurns(benchmark::State& state)
 }
 BENCHMARK(BM_WindowFillColourChangeTurns)->ArgNames({"layers"})->Arg(10)->Iterations(3)->Unit(benchmark::kMillisecond);
 
+// The same window with the move tool in hand: its hover reads the gradient
+// fill on top under the pointer, whose content a new foreground colour has
+// just changed. Held equal with the row above: the document, the panels, the
+// colour change and the hover path; only the tool differs.
+struct FillColourMoveHoverWindow : FillColourWindow {
+    explicit FillColourMoveHoverWindow(int layers) : FillColourWindow(layers)
+    {
+        useTool(ImageEditorTool::move);
+        settle(300);
+    }
+};
+
+void BM_WindowFillColourChangeMoveHoverTurns(benchmark::State& state)
+{
+    FillColourMoveHoverWindow editor(int(state.range(0)));
+    const std::int64_t composites = wholeCanvasCompositesMadeHere();
+    bench::runRoundsAndReport(state, editor, [&] { editor.round(); });
+    state.counters["composites_here_per_round"] =
+        double(wholeCanvasCompositesMadeHere() - composites) / double(state.iterations());
+}
+BENCHMARK(BM_WindowFillColourChangeMoveHoverTurns)
+    ->ArgNames({"layers"})
+    ->Arg(10)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+// The Channels tab shown, the navigator open or not: the longest turn on
+// Select > Inverse over an ellipse (the tab asks whether the selection can
+// be saved as a channel, which asks whether it selects anything), with the
+// turns after it until the window is idle.
+struct InverseSelectionWindow : ChannelsTabWindow {
+    InverseSelectionWindow(int layers, bool navigator) : ChannelsTabWindow(layers)
+    {
+        window.workspace().editorView()->updateState(
+            [navigator](ImageEditorViewState& state) { state.isNavigatorDockExpanded = navigator; });
+        longestTurnFor(300);
+        settle(300);
+    }
+
+    void round()
+    {
+        model.document.modify([](ImageEditorDocument& document) {
+            document.selection = ImageEditorSelection::ellipse(
+                QRectF(channelsSide * 0.2, channelsSide * 0.3, channelsSide * 0.5, channelsSide * 0.4));
+        });
+        settle(300);
+        act("select_inverse", [&] { triggered("imageEditor.action.invertSelection"); });
+        expect(document().selection && document().selection->isInverted, "the selection was not inverted");
+    }
+};
+
+void BM_WindowInverseSelectionTurns(benchmark::State& state)
+{
+    InverseSelectionWindow editor(int(state.range(0)), state.range(1) != 0);
+    bench::runRoundsAndReport(state, editor, [&] { editor.round(); });
+}
+BENCHMARK(BM_WindowInverseSelectionTurns)
+    ->ArgNames({"layers", "navigator"})
+    ->Args({10, 0})
+    ->Args({10, 1})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
 } // namespace
 } // namespace nilt

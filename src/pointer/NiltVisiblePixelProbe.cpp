@@ -1,6 +1,8 @@
 #include "pointer/NiltVisiblePixelProbe.h"
 
 #include "document/ImageEditorLayer.h"
+#include "document/adjustments/ImageEditorFillLayerColors.h"
+#include "document/adjustments/ImageEditorFillRendering.h"
 #include "platform/PlatformImage.h"
 #include "platform/RectMath.h"
 #include "render/ImageEditorLayerRendering.h"
@@ -147,6 +149,56 @@ std::optional<bool> maskedPixelVisibleInPlace(const ImageEditorLayer& layer, dou
     return alphaTimesAlpha(alphaAt(image.bitmap, column, row), alphaAt(mask.bitmap, column, row)) >= lowestVisibleAlpha;
 }
 
+// Whether a colour, gradient or pattern fill shows a pixel at a point of its
+// image (in points), read from the fill's own definition at that one pixel
+// and its raster mask's byte there, as its masked content would answer:
+// nothing for a fill whose content or mask has to be made whole (filters,
+// a vector mask or cutout, a feathered or thinned mask, or one of another
+// size). A new foreground or background colour gives a gradient fill new
+// content, and making all of it for a 4096² layer held the window's thread
+// for tens of milliseconds on the next hover.
+std::optional<bool> fillPixelVisible(const ImageEditorLayer& layer, double x, double y)
+{
+    using Kind = ImageEditorLayerKind;
+    const auto* solid = layer.kind.get<Kind::SolidColorFill>();
+    const auto* pattern = layer.kind.get<Kind::PatternFill>();
+    const auto* gradient = layer.kind.get<Kind::GradientFill>();
+    if ((!solid && !pattern && !gradient) || layer.niltFigma->niltFigmaImageFill || layer.postFilterCutoutMask
+        || (layer.isVectorMaskEnabled && layer.vectorMask))
+        return std::nullopt;
+    if (std::ranges::any_of(layer.smartFilters, [](const ImageEditorSmartFilter& filter) {
+            return filter.isEnabled && !filter.appliesToBackdrop;
+        }))
+        return std::nullopt;
+    const QSizeF points = layer.image.size;
+    const std::optional<QSize> pixels = pixelSizeForPoints(points);
+    if (!pixels || !(points.width() > 0) || !(points.height() > 0))
+        return std::nullopt;
+    const PlatformImage* mask = layer.isMaskEnabled && layer.mask ? &*layer.mask : nullptr;
+    if (mask
+        && (!(layer.maskFeather <= 0) || !(std::isnan(layer.maskDensity) || layer.maskDensity >= 1)
+            || mask->bitmap.size() != *pixels || mask->size != points))
+        return std::nullopt;
+    if (!std::isfinite(x) || !std::isfinite(y))
+        return false;
+    const auto cell = [](double value, double pointSide, int count) {
+        return int(std::clamp(std::floor(count * value / pointSide), 0.0, double(count - 1)));
+    };
+    const QPoint pixel(cell(x, points.width(), pixels->width()), cell(y, points.height(), pixels->height()));
+    std::optional<std::uint8_t> alpha;
+    if (solid)
+        alpha = renderedAlphaAt(solid->content, points.width(), points.height(), pixel);
+    else if (pattern)
+        alpha = renderedAlphaAt(pattern->content, false, points.width(), points.height(), pixel);
+    else
+        alpha = renderedAlphaAt(gradient->content, points.width(), points.height(), pixel, fillLayerColors().foreground,
+                                fillLayerColors().background);
+    if (!alpha)
+        return false;
+    const int shown = mask ? alphaTimesAlpha(*alpha, alphaAt(mask->bitmap, pixel.x(), pixel.y())) : *alpha;
+    return shown >= lowestVisibleAlpha;
+}
+
 // Past this many pixels a shape's content is not drawn whole for a hit test
 // that keeps none: its pixel under the point is drawn alone. A turn gives a
 // 4096² shape a new outline, and drawing all of it held the window's thread
@@ -210,6 +262,8 @@ bool hasVisibleContentAtPoint(const ImageEditorLayer& layer, QPointF point)
         if (const std::optional<bool> visible = maskedPixelVisibleInPlace(layer, x, y))
             return *visible;
         if (const std::optional<bool> visible = largeShapePixelVisible(layer, x, y))
+            return *visible;
+        if (const std::optional<bool> visible = fillPixelVisible(layer, x, y))
             return *visible;
     }
     const PlatformImage& content = isMaskedContentTheLayerImage(layer) ? layer.image : madeContent(layer);

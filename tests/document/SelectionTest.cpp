@@ -359,6 +359,49 @@ TEST(SelectionRasterization, BoundsInCanvas)
     EXPECT_FALSE(boundsInCanvas(everything, canvas));
 }
 
+// An inverted outline's bounds are those of its rasterised mask, whether
+// they are measured on it or come without it (an outline clear of every
+// edge, turned over, reaches them all): rectangles and an ellipse near and
+// over the edges, by whole and part pixels, on whole and fractional canvases.
+TEST(SelectionRasterization, AnInvertedOutlinesBoundsAreItsMasks)
+{
+    const auto inverted = [](ImageEditorSelection selection) {
+        selection.isInverted = true;
+        return selection;
+    };
+    const auto rect = [&](double x, double y, double w, double h) {
+        return inverted(ImageEditorSelection::fromRect(QRectF(x, y, w, h)));
+    };
+    struct Case {
+        const char* name;
+        ImageEditorSelection selection;
+    };
+    const Case cases[] = {
+        {"an ellipse inside", inverted(*ImageEditorSelection::ellipse(QRectF(20, 10, 50, 30)))},
+        {"an ellipse over the canvas", inverted(*ImageEditorSelection::ellipse(QRectF(-30, -30, 160, 110)))},
+        {"no points", inverted(ImageEditorSelection{})},
+        {"two pixels in", rect(2, 2, 96, 46)},
+        {"one pixel in", rect(1, 1, 98, 48)},
+        {"half a pixel in", rect(0.5, 0.5, 99, 49)},
+        {"the left half", rect(0, 0, 50, 50)},
+        {"over the top edge", rect(-5, -5, 110, 20)},
+        {"over the bottom edge, part pixel", rect(-5, 30.5, 110, 40)},
+        {"a band down the middle", rect(40, -10, 20, 100)},
+        {"a band across the middle", rect(-10, 20, 120, 10)},
+        {"beside the canvas", rect(120, 0, 10, 10)},
+        {"the whole canvas", rect(0, 0, 100, 50)},
+        {"beyond the whole canvas", rect(-5, -5, 200, 200)},
+        {"reaching far off", rect(-1e6, 10, 2e6, 20)},
+    };
+    for (const QSizeF canvas : {QSizeF(100, 50), QSizeF(99.6, 50.4)})
+        for (const Case& c : cases) {
+            const auto mask = rasterizedMask(c.selection, canvas);
+            ASSERT_TRUE(mask) << c.name;
+            EXPECT_EQ(boundsInCanvas(c.selection, canvas), canvasBounds(*mask, canvas))
+                << c.name << " on " << canvas.width();
+        }
+}
+
 TEST(SelectionRasterization, ALargeMaskWrittenInPlaceIsMeasuredAgain)
 {
     // Large masks have their bounds remembered between questions; a mask

@@ -6,6 +6,8 @@
 #include "support/EventLoopSupport.h"
 
 #include "canvas/ImageEditorCanvasMapping.h"
+#include "document/adjustments/ImageEditorGradientFillContent.h"
+#include "pointer/NiltVisiblePixelProbe.h"
 #include "ui/canvas/ImageEditorCanvasView.h"
 #include "ui/workspace/ImageEditorRootLayout.h"
 #include "ui/workspace/ImageEditorView.h"
@@ -134,6 +136,39 @@ TEST_F(MoveToolWindowTest, RightClickListsWhatIsUnderThePointerAndPicksIt)
     menu->close();
     settle();
     EXPECT_EQ(selected(), std::set<QUuid>{backID});
+}
+
+// A gradient of the fill colours over the canvas, masked off its left half:
+// the hover and the clicks after new colours read it where the pointer is,
+// making none of its content, and pick through where it is masked off.
+TEST_F(MoveToolWindowTest, AHoverOverAFillAfterNewColoursMakesNoneOfItsContent)
+{
+    ImageEditorGradientFillContent content;
+    content.preset = ImageEditorGradientFillPreset::foregroundBackground;
+    ImageEditorLayer fill = ImageEditorLayer::gradientFillLayer(QStringLiteral("Fill"), content, QSizeF(400, 300));
+    QImage mask(400, 300, QImage::Format_RGBA8888_Premultiplied);
+    mask.fill(Qt::white);
+    for (int y = 0; y < 300; ++y)
+        std::fill_n(mask.scanLine(y), 200 * 4, uchar(0));
+    fill.setMask(PlatformImage(mask));
+    const QUuid fillID = fill.id;
+    viewModel->document.modify([&](ImageEditorDocument& document) { document.layers.push_back(std::move(fill)); });
+    settle();
+    clearVisiblePixelProbeCache();
+    const std::int64_t made = visiblePixelProbeContentsMade();
+    for (const RGBAColor colour : {RGBAColor{0.1, 0.6, 0.3, 1}, RGBAColor{0, 0, 0, 1}}) {
+        viewModel->colors.foregroundColor = colour;
+        settle();
+        for (int i = 1; i <= 6; ++i) {
+            mouse(QEvent::MouseMove, Qt::NoButton, at(60 * i, 45 * i));
+            settle();
+        }
+    }
+    click(at(120, 120));
+    EXPECT_EQ(selected(), std::set<QUuid>{backID});
+    click(at(300, 250));
+    EXPECT_EQ(selected(), std::set<QUuid>{fillID});
+    EXPECT_EQ(visiblePixelProbeContentsMade(), made);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "document/ImageEditorLayer.h"
 #include "document/ImageEditorShapeContent.h"
+#include "document/adjustments/ImageEditorFillLayerColors.h"
 #include "platform/PlatformImage.h"
 #include "pointer/NiltVisiblePixelProbe.h"
 #include "render/ImageEditorLayerRendering.h"
@@ -237,6 +238,73 @@ TEST(VisiblePixelProbe, AMaskOfTheLayersPixelsIsReadWhereThePointFalls)
             }
         EXPECT_EQ(visiblePixelProbeContentsMade() - made, c.inPlace ? 0 : 1);
     }
+}
+
+// A colour, gradient or pattern fill, bare or under a mask of its pixels,
+// is read at the one pixel under the point, with the answer its whole
+// masked content gives, and none of it is made.
+TEST(VisiblePixelProbe, AFillIsReadFromItsDefinitionWhereThePointFalls)
+{
+    constexpr int side = 24;
+    ImageEditorGradientFillContent fading;
+    fading.style = ImageEditorGradientFillStyle::radial;
+    fading.colorStops = std::vector<ImageEditorGradientColorStop>{
+        {0, 1, 0, 0, 1, 0.5}, {0.4, 0, 1, 0, 0.02, 0.5}, {0.7, 0, 0, 1, 0.05, 0.3}, {1, 0, 0, 0, 0, 0.5}};
+    ImageEditorGradientFillContent colours;
+    colours.preset = ImageEditorGradientFillPreset::foregroundBackground;
+    colours.angle = 30;
+    colours.dither = true;
+    ImageEditorPatternFillContent dots;
+    dots.kind = ImageEditorPatternOverlayKind::dots;
+    dots.scale = 6;
+    dots.angle = 20;
+    // Alphas down the rows, through the threshold's neighbourhood.
+    QImage maskPixels(side, side, QImage::Format_RGBA8888_Premultiplied);
+    for (int y = 0; y < side; ++y)
+        std::fill_n(maskPixels.scanLine(y), side * 4, uchar(y * 11));
+    const QSizeF size(side, side);
+    struct Case {
+        const char* what;
+        ImageEditorLayer layer;
+        bool opaque; // unmasked
+    } cases[] = {
+        {"colour", ImageEditorLayer::solidColorFillLayer(QStringLiteral("Colour"), size, 0.2, 0.4, 0.6), true},
+        {"gradient with transparent stops", ImageEditorLayer::gradientFillLayer(QStringLiteral("Fading"), fading, size),
+         false},
+        {"gradient of the fill colours",
+         ImageEditorLayer::gradientFillLayer(QStringLiteral("Colours"), colours, QSizeF(side - 0.3, side)), true},
+        {"pattern", ImageEditorLayer::patternFillLayer(QStringLiteral("Dots"), dots, size), false},
+    };
+    const ScopedFillLayerColors published({RGBAColor{0, 0, 0, 1}, RGBAColor{0.3, 0.9, 0.5, 1}});
+    for (bool masked : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (masked ? ", masked" : ""));
+            ImageEditorLayer layer = c.layer;
+            layer.frame = QRectF(20, 10, side * 2, side * 3);
+            if (masked)
+                layer.setMask(PlatformImage(layer.image.size, maskPixels));
+            const PlatformImage content = maskedContentImage(layer);
+            clearVisiblePixelProbeCache();
+            const std::int64_t made = visiblePixelProbeContentsMade();
+            int shown = 0;
+            for (int y = 0; y < side; ++y)
+                for (int x = 0; x < side; ++x) {
+                    const double across = (x + 0.5) / side;
+                    const double down = (y + 0.5) / side;
+                    const QPointF point =
+                        layer.frame.topLeft() + QPointF(across * layer.frame.width(), down * layer.frame.height());
+                    const bool visible =
+                        isPixelVisible(content, across * content.size.width(), down * content.size.height());
+                    shown += visible;
+                    EXPECT_EQ(hasVisibleContentAtPoint(layer, point), visible) << x << ", " << y;
+                }
+            EXPECT_EQ(visiblePixelProbeContentsMade(), made);
+            // Both answers come up, or the table proves nothing.
+            EXPECT_GT(shown, 0);
+            if (!c.opaque || masked) {
+                EXPECT_LT(shown, side * side);
+            }
+        }
 }
 
 } // namespace

@@ -384,25 +384,48 @@ QImage renderPatternPart(const ImageEditorPatternFillContent& stored, bool knock
     return std::move(*part);
 }
 
-PlatformImage renderImage(const ImageEditorGradientFillContent& stored, double width, double height,
-                          const RGBAColor& foreground, const RGBAColor& background, QPointF center, double opacity)
+namespace {
+
+// What every pixel of a gradient's render reads: its geometry at the area's
+// pixel size, the stops it walks and whether it dithers.
+struct GradientRender {
+    GradientGeometry geometry;
+    std::vector<ImageEditorGradientColorStop> stops;
+    bool dither = false;
+
+    Rgba colorAtPixel(int x, int y) const
+    {
+        double t = geometry.position(x, y);
+        if (dither)
+            t = ImageEditorGradientFillContent::ditheredPosition(x, y, t);
+        return colorAt(t, stops);
+    }
+};
+
+// The pixel size a gradient renders at: nothing when the size is not finite
+// or beyond what may be allocated. Sides not above 0 still render one pixel,
+// as the rounding rule says.
+std::optional<QSize> gradientPixelSize(double width, double height)
 {
     if (!std::isfinite(width) || !std::isfinite(height))
-        return PlatformImage(QSizeF(width, height), QImage());
-    // Sides not above 0 still render one pixel, as the rounding rule says.
+        return std::nullopt;
     const auto pixels = pixelSizeForPoints(QSizeF(width, height));
     if (!pixels || !ImageLimits::allows(pixels->width(), pixels->height()))
-        return PlatformImage(QSizeF(width, height), QImage());
-    auto bitmap = makeWorkingBitmap(*pixels);
-    if (!bitmap)
-        return PlatformImage(QSizeF(width, height), QImage());
+        return std::nullopt;
+    return pixels;
+}
 
+GradientRender gradientRender(const ImageEditorGradientFillContent& stored, QSize pixels, const RGBAColor& foreground,
+                              const RGBAColor& background, QPointF center)
+{
     const ImageEditorGradientFillContent content = normalized(stored);
-    const std::vector<ImageEditorGradientColorStop> stops = renderStops(content, foreground, background);
-    const int w = pixels->width();
-    const int h = pixels->height();
+    GradientRender render;
+    render.stops = renderStops(content, foreground, background);
+    render.dither = content.dither;
+    const int w = pixels.width();
+    const int h = pixels.height();
     const double theta = content.angle * pi / 180;
-    GradientGeometry geometry;
+    GradientGeometry& geometry = render.geometry;
     geometry.style = content.style;
     geometry.cosine = std::cos(theta);
     geometry.sine = std::sin(theta);
@@ -411,23 +434,33 @@ PlatformImage renderImage(const ImageEditorGradientFillContent& stored, double w
     geometry.radius = std::max(std::hypot((w - 1) / 2.0, (h - 1) / 2.0) * content.scale, 1.0);
     geometry.centerX = w * center.x() - 0.5;
     geometry.centerY = h * center.y() - 0.5;
+    return render;
+}
 
+} // namespace
+
+PlatformImage renderImage(const ImageEditorGradientFillContent& stored, double width, double height,
+                          const RGBAColor& foreground, const RGBAColor& background, QPointF center, double opacity)
+{
+    const auto pixels = gradientPixelSize(width, height);
+    auto bitmap = pixels ? makeWorkingBitmap(*pixels) : std::nullopt;
+    if (!bitmap)
+        return PlatformImage(QSizeF(width, height), QImage());
+
+    const GradientRender render = gradientRender(stored, *pixels, foreground, background, center);
+    const int w = pixels->width();
+    const int h = pixels->height();
     uchar* bits = bitmap->bits();
     const qsizetype stride = bitmap->bytesPerLine();
-    const bool dither = content.dither;
     // Without a vertical component the rows of a linear or reflected gradient
     // are all alike (dy × 0 adds nothing), so one row is computed and copied.
-    const bool rowsRepeat = !dither && geometry.sine == 0
-                            && (content.style == ImageEditorGradientFillStyle::linear
-                                || content.style == ImageEditorGradientFillStyle::reflected);
+    const bool rowsRepeat = !render.dither && render.geometry.sine == 0
+                            && (render.geometry.style == ImageEditorGradientFillStyle::linear
+                                || render.geometry.style == ImageEditorGradientFillStyle::reflected);
     const auto renderRow = [&](int y) {
         uchar* row = bits + y * stride;
-        for (int x = 0; x < w; ++x) {
-            double t = geometry.position(x, y);
-            if (dither)
-                t = ImageEditorGradientFillContent::ditheredPosition(x, y, t);
-            writeGradientPixel(row + 4 * x, colorAt(t, stops), opacity);
-        }
+        for (int x = 0; x < w; ++x)
+            writeGradientPixel(row + 4 * x, render.colorAtPixel(x, y), opacity);
     };
     if (rowsRepeat) {
         renderRow(0);
@@ -440,6 +473,38 @@ PlatformImage renderImage(const ImageEditorGradientFillContent& stored, double w
         });
     }
     return PlatformImage(QSizeF(width, height), std::move(*bitmap));
+}
+
+std::optional<std::uint8_t> renderedAlphaAt(const ImageEditorGradientFillContent& stored, double width, double height,
+                                            QPoint pixel, const RGBAColor& foreground, const RGBAColor& background,
+                                            QPointF center, double opacity)
+{
+    const auto pixels = gradientPixelSize(width, height);
+    if (!pixels || !QRect(QPoint(0, 0), *pixels).contains(pixel))
+        return std::nullopt;
+    uchar bytes[4];
+    writeGradientPixel(
+        bytes, gradientRender(stored, *pixels, foreground, background, center).colorAtPixel(pixel.x(), pixel.y()),
+        opacity);
+    return bytes[3];
+}
+
+std::optional<std::uint8_t> renderedAlphaAt(const ImageEditorSolidColorFillContent&, double width, double height,
+                                            QPoint pixel)
+{
+    const auto pixels = drawablePixelSize(width, height);
+    if (!pixels || !QRect(QPoint(0, 0), *pixels).contains(pixel))
+        return std::nullopt;
+    return std::uint8_t(255);
+}
+
+std::optional<std::uint8_t> renderedAlphaAt(const ImageEditorPatternFillContent& content, bool knocksOutMotif,
+                                            double width, double height, QPoint pixel)
+{
+    const QImage part = renderPatternPart(content, knocksOutMotif, width, height, QRect(pixel, QSize(1, 1)));
+    if (part.isNull())
+        return std::nullopt;
+    return part.constScanLine(0)[3];
 }
 
 } // namespace nilt

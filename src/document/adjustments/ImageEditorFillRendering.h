@@ -9,6 +9,9 @@
 #include <QPointF>
 #include <QRect>
 
+#include <cstdint>
+#include <optional>
+
 // The images of the fill contents at a requested size in points. The
 // renderers never fail: a size that cannot have a bitmap (not above 0, not
 // finite, or beyond the image limits) gives an image of that size without
@@ -49,5 +52,20 @@ PlatformImage renderImage(const ImageEditorGradientFillContent& content, double 
                           const RGBAColor& background = ImageEditorGradientRenderDefaults::backgroundColor,
                           QPointF center = ImageEditorGradientRenderDefaults::center,
                           double opacity = ImageEditorGradientRenderDefaults::opacity);
+
+// The alpha of one pixel (in the area's pixels) of what the render above of
+// the same arguments gives the whole area, made alone, for a hit test that
+// needs no more: nothing when that render has no bitmap or the pixel lies
+// outside it.
+std::optional<std::uint8_t> renderedAlphaAt(const ImageEditorSolidColorFillContent& content, double width,
+                                            double height, QPoint pixel);
+std::optional<std::uint8_t> renderedAlphaAt(const ImageEditorPatternFillContent& content, bool knocksOutMotif,
+                                            double width, double height, QPoint pixel);
+std::optional<std::uint8_t>
+renderedAlphaAt(const ImageEditorGradientFillContent& content, double width, double height, QPoint pixel,
+                const RGBAColor& foreground = ImageEditorGradientRenderDefaults::foregroundColor,
+                const RGBAColor& background = ImageEditorGradientRenderDefaults::backgroundColor,
+                QPointF center = ImageEditorGradientRenderDefaults::center,
+                double opacity = ImageEditorGradientRenderDefaults::opacity);
 
 } // namespace nilt

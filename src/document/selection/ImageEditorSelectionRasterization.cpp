@@ -79,6 +79,37 @@ QRectF scaledToCanvas(const PixelBounds& box, qint64 maskWidth, qint64 maskHeigh
                   double(box.maxY - box.minY + 1) * sy);
 }
 
+// Whether an outline leaves a pixel of each edge of a canvas of `pixels`
+// wholly unselected, so that, turned over, it selects a pixel on each edge
+// and its rasterised bounds are the whole canvas. The rasteriser gives no
+// coverage to a pixel a whole pixel clear of the outline's bounds; outlines
+// reaching far off the canvas, where its fixed-point coordinates give out,
+// are left to the rasterised mask.
+bool outlineLeavesEveryEdge(const ImageEditorSelection& selection, QSize pixels)
+{
+    if (selection.points.empty())
+        return true;
+    const QRectF bounds = selection.polygonBounds();
+    constexpr double reach = 32768;
+    const double left = bounds.left() - 1;
+    const double right = bounds.right() + 1;
+    const double top = bounds.top() - 1;
+    const double bottom = bounds.bottom() + 1;
+    if (!(left >= -reach) || !(right <= reach) || !(top >= -reach) || !(bottom <= reach))
+        return false;
+    const int w = pixels.width();
+    const int h = pixels.height();
+    // A row keeps a clear pixel when the bounds miss the row, or leave its
+    // first or last pixel out; a column likewise.
+    const bool firstOrLastColumnClear = left >= 1 || right <= w - 1;
+    const bool firstOrLastRowClear = top >= 1 || bottom <= h - 1;
+    const bool topRow = top >= 1 || bottom <= 0 || firstOrLastColumnClear;
+    const bool bottomRow = top >= h || bottom <= h - 1 || firstOrLastColumnClear;
+    const bool leftColumn = left >= 1 || right <= 0 || firstOrLastRowClear;
+    const bool rightColumn = left >= w || right <= w - 1 || firstOrLastRowClear;
+    return topRow && bottomRow && leftColumn && rightColumn;
+}
+
 } // namespace
 
 std::optional<ImageEditorSelectionMask> rasterizedMask(const ImageEditorSelection& selection, QSizeF canvasSize)
@@ -181,6 +212,13 @@ std::optional<QRectF> boundsInCanvas(const ImageEditorSelection& selection, QSiz
         return scaledToCanvas(*box, mask->width, mask->height, canvasSize);
     }
     if (selection.isInverted) {
+        // An outline clear of the canvas's edges, turned over, selects to
+        // them all: its bounds come without drawing a canvas-sized mask.
+        if (const auto pixels = pixelSizeForPoints(canvasSize);
+            pixels && ImageLimits::allows(pixels->width(), pixels->height())
+            && outlineLeavesEveryEdge(selection, *pixels))
+            return scaledToCanvas(PixelBounds{0, 0, pixels->width() - 1, pixels->height() - 1}, pixels->width(),
+                                  pixels->height(), canvasSize);
         const auto mask = rasterizedMask(selection, canvasSize);
         if (!mask)
             return std::nullopt;
