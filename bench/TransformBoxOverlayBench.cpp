@@ -3,11 +3,21 @@
 // the box, its readout and its grips. The argument is the number of layers;
 // a tenth of them are groups of the selection, so the target closure walks
 // group members on every call.
+//
+// And drawing it, as each marching-ants frame does over a whole 4096 x 4096
+// canvas fitted in the view: the dashed frame, the eight handles, the pivot
+// and the knob, at a pixel ratio of 1 or 2, from the dashes and the grips'
+// pictures kept between frames, or (the peer, on the same box, the same
+// image and the same thread) with a dashed pen and every grip drawn again.
 
 #include "canvas/ImageEditorTransformBoxOverlayContent.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/canvas/ImageEditorCanvasGeometry.h"
 #include "platform/UserDefaults.h"
+#include "ui/canvas/overlays/ImageEditorTransformHandles.h"
+
+#include <QImage>
+#include <QPainter>
 
 #include <QSettings>
 #include <QTemporaryDir>
@@ -57,6 +67,40 @@ void BM_TransformBoxOverlayContent(benchmark::State& state)
     }
 }
 BENCHMARK(BM_TransformBoxOverlayContent)->Arg(20)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+void BM_TransformBoxFramePaint(benchmark::State& state)
+{
+    const double ratio = double(state.range(0));
+    const bool kept = state.range(1) != 0;
+    QImage canvas((QSizeF(1400, 900) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    canvas.setDevicePixelRatio(ratio);
+    canvas.fill(QColor(40, 40, 40));
+    const QRectF box(290.25, 38.5, 821.5, 821.5);
+    const std::vector<QPolygonF> dashes = transformBoxFrameDashes(box);
+    const GripDrawing drawing = kept ? GripDrawing::kept : GripDrawing::direct;
+    const QPointF handles[] = {box.topLeft(),     QPointF(box.center().x(), box.top()),
+                               box.topRight(),    QPointF(box.right(), box.center().y()),
+                               box.bottomRight(), QPointF(box.center().x(), box.bottom()),
+                               box.bottomLeft(),  QPointF(box.left(), box.center().y())};
+    QPainter painter(&canvas);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    for (auto _ : state) {
+        if (kept)
+            drawTransformBoxFrame(painter, dashes);
+        else
+            drawTransformBoxFrameWithDashedPen(painter, box);
+        for (const QPointF handle : handles)
+            drawLayerResizeHandle(painter, handle, drawing);
+        drawTransformReferencePoint(painter, box.center(), drawing);
+        drawLayerRotationHandle(painter, box, drawing);
+    }
+    painter.end();
+    benchmark::DoNotOptimize(canvas.constBits());
+}
+BENCHMARK(BM_TransformBoxFramePaint)
+    ->ArgNames({"ratio", "kept"})
+    ->ArgsProduct({{1, 2}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace nilt
