@@ -76,9 +76,12 @@ void drawThroughKeptGripPicture(QPainter& painter, int kind, std::uint64_t look,
         kept = &keptGripPictures.back();
     }
     painter.save();
-    // Device pixels one to one: a copy, never a scaled draw.
-    painter.setWorldTransform(QTransform::fromScale(1 / device.m11(), 1 / device.m22()));
-    painter.drawImage(origin, kept->image);
+    // Device pixels one to one at `origin`: a copy, never a scaled draw.
+    // What lies between the painter's coordinates and the device (the pixel
+    // ratio, a widget's place in its window) is undone, not assumed.
+    const QTransform beyondWorld = painter.worldTransform().inverted() * device;
+    painter.setWorldTransform(QTransform::fromTranslate(origin.x(), origin.y()) * beyondWorld.inverted());
+    painter.drawImage(QPointF(0, 0), kept->image);
     painter.restore();
 }
 

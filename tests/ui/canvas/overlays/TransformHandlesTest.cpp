@@ -10,8 +10,11 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QToolTip>
+#include <QWidget>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace nilt {
 namespace {
@@ -28,12 +31,8 @@ void expectRect(const QRectF& got, const QRectF& expected, const char* what)
 
 // The box's frame and grips, drawn as a redraw of the canvas draws them:
 // from the laid dashes and the kept pictures, or directly as they were.
-QImage drawnTransformBox(const QRectF& box, double ratio, bool kept)
+void paintTransformBox(QPainter& painter, const QRectF& box, bool kept)
 {
-    QImage image((QSizeF(320, 240) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ratio);
-    image.fill(QColor(70, 110, 150));
-    QPainter painter(&image);
     // Half see-through ground under part of it, as over a checkerboard.
     painter.fillRect(QRectF(0, 0, 160, 240), QColor(250, 240, 20, 120));
     painter.setRenderHint(QPainter::Antialiasing, true);
@@ -47,6 +46,40 @@ QImage drawnTransformBox(const QRectF& box, double ratio, bool kept)
         drawLayerResizeHandle(painter, point, drawing);
     drawTransformReferencePoint(painter, box.center(), drawing);
     drawLayerRotationHandle(painter, box, drawing);
+}
+
+// Where the painter's coordinates lie on the device: as they are, moved by
+// the painter, or a widget's, rendered into a window at an offset.
+enum class BoxPlacement { plain, translated, widgetInAWindow };
+
+class TransformBoxSurface : public QWidget {
+public:
+    std::function<void(QPainter&)> paint;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        paint(painter);
+    }
+};
+
+QImage drawnTransformBox(const QRectF& box, double ratio, bool kept, BoxPlacement placement = BoxPlacement::plain)
+{
+    QImage image((QSizeF(320, 240) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(QColor(70, 110, 150));
+    if (placement == BoxPlacement::widgetInAWindow) {
+        TransformBoxSurface surface;
+        surface.resize(300, 220);
+        surface.paint = [&](QPainter& painter) { paintTransformBox(painter, box, kept); };
+        surface.render(&image, QPoint(7, 3), QRegion(), QWidget::RenderFlags());
+        return image;
+    }
+    QPainter painter(&image);
+    if (placement == BoxPlacement::translated)
+        painter.translate(13.375, 5.5);
+    paintTransformBox(painter, box, kept);
     return image;
 }
 
@@ -83,6 +116,12 @@ TEST(TransformBoxDrawing, KeptGripsAndLaidDashesLookAsTheDirectDraws)
             const std::int64_t drawn = keptGripPicturesDrawn();
             EXPECT_EQ(mostChannelDifference(kept, drawnTransformBox(box, ratio, true)), 0);
             EXPECT_EQ(keptGripPicturesDrawn(), drawn) << "the second redraw drew a grip again";
+
+            for (const BoxPlacement placement : {BoxPlacement::translated, BoxPlacement::widgetInAWindow})
+                EXPECT_LE(mostChannelDifference(drawnTransformBox(box, ratio, false, placement),
+                                                drawnTransformBox(box, ratio, true, placement)),
+                          2)
+                    << "placed " << int(placement);
         }
     }
 }
