@@ -1,7 +1,9 @@
 // What the selection ants, the move-tool hover and the mask preview cost
 // per canvas frame. The ants redraw 20 times a second while a selection
 // shows; the hover outline is rebuilt on every pointer move; the mask
-// preview stretches a canvas-size image at any zoom.
+// preview stretches a canvas-size image at any zoom. And the rulers drawn
+// again for a view that moved (a scroll, a crop, a resized canvas), which
+// the frames between copy.
 
 #include "canvas/ImageEditorMoveToolOverlaysContent.h"
 #include "document/ImageEditorSelection.h"
@@ -10,6 +12,7 @@
 #include "paint/ImageEditorStylusToolOverride.h"
 #include "platform/UserDefaults.h"
 #include "ui/canvas/ImageEditorCanvasOverlay.h"
+#include "ui/canvas/ImageEditorRulersOverlay.h"
 #include "ui/canvas/overlays/ImageEditorMaskPreviewOverlay.h"
 #include "ui/canvas/overlays/ImageEditorSelectionOutlineOverlay.h"
 #include "ui/workspace/ImageEditorView.h"
@@ -152,6 +155,30 @@ void BM_MaskPreviewFrame(benchmark::State& state)
     }
 }
 BENCHMARK(BM_MaskPreviewFrame)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
+
+// The rulers of a 4096 x 4096 canvas fitted in the view, drawn again on
+// every frame as the canvas moves by a point, the step and the numbers
+// staying (`moves` 1), or copied, the view staying (`moves` 0).
+void BM_RulersFrame(benchmark::State& state)
+{
+    const bool moves = state.range(0) != 0;
+    Editor editor(4096);
+    editor.viewModel->document.modify([](ImageEditorDocument& document) { document.areRulersVisible = true; });
+    editor.viewModel->tool.zoom = 0.2;
+    QImage target(overlaysViewSize.toSize(), QImage::Format_ARGB32_Premultiplied);
+    target.fill(Qt::darkGray);
+    ImageEditorRulersOverlay overlay;
+    int frame = 0;
+    for (auto _ : state) {
+        QPainter painter(&target);
+        painter.setRenderHint(QPainter::Antialiasing);
+        auto context = editor.context(0);
+        if (moves)
+            context.canvasRect.translate(frame++ % 2, 0);
+        overlay.paint(painter, context);
+    }
+}
+BENCHMARK(BM_RulersFrame)->ArgNames({"moves"})->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace nilt

@@ -17,8 +17,11 @@
 #include <QPainter>
 #include <QPaintDevice>
 #include <QPainterPath>
+#include <QStaticText>
 
 #include <algorithm>
+#include <functional>
+#include <tuple>
 #include <cmath>
 
 namespace nilt {
@@ -34,18 +37,42 @@ QString tickLabel(double value)
     return L10n::format(QStringLiteral("%lld"), static_cast<qint64>(roundHalfAwayFromZero(value)));
 }
 
-// The label's leading edge at `anchor`, its middle on the anchor's height.
-void drawLabel(QPainter& painter, const QFontMetricsF& metrics, QPointF anchor, const QString& text)
+// The label's leading edge at `anchor`, its middle on the anchor's height;
+// from its laid-out glyphs when `labels` keeps them.
+void drawLabel(QPainter& painter, const QFontMetricsF& metrics, QPointF anchor, const QString& text,
+               RulerLabels* labels)
 {
     const double baseline = anchor.y() + (metrics.ascent() - metrics.descent()) / 2;
-    painter.drawText(QPointF(anchor.x(), baseline), text);
+    if (!labels) {
+        painter.drawText(QPointF(anchor.x(), baseline), text);
+        return;
+    }
+    if (labels->font != painter.font()) {
+        labels->laid.clear();
+        labels->font = painter.font();
+    }
+    auto found = labels->laid.find(text);
+    if (found == labels->laid.end()) {
+        // A ruler shows a few dozen numbers; a zoom far in or out lays out
+        // new ones, and the old go rather than pile up.
+        if (labels->laid.size() >= 512)
+            labels->laid.clear();
+        QStaticText laid(text);
+        laid.setTextFormat(Qt::PlainText);
+        laid.prepare(QTransform(), painter.font());
+        found = labels->laid.emplace(text, std::move(laid)).first;
+        ++labels->laidCount;
+    }
+    // A static text is placed by its top left, a line's ascent above the
+    // baseline.
+    painter.drawStaticText(QPointF(anchor.x(), baseline - metrics.ascent()), found->second);
 }
 
 } // namespace
 
-void drawRulers(QPainter& painter, QSizeF viewSize, const QRectF& r, QSizeF canvasSize)
+void drawRulerBands(QPainter& painter, QSizeF viewSize)
 {
-    if (!(r.width() > 0) || !(r.height() > 0) || !(viewSize.width() > 0) || !(viewSize.height() > 0))
+    if (!(viewSize.width() > 0) || !(viewSize.height() > 0))
         return;
     const Ruler::Bands bands = Ruler::bands(viewSize);
     const QColor background = grey(0.29, 0.94);
@@ -60,6 +87,21 @@ void drawRulers(QPainter& painter, QSizeF viewSize, const QRectF& r, QSizeF canv
         painter.drawRect(bands.top);
         painter.drawRect(bands.left);
     });
+}
+
+void drawRulers(QPainter& painter, QSizeF viewSize, const QRectF& r, QSizeF canvasSize)
+{
+    if (!(r.width() > 0) || !(r.height() > 0) || !(viewSize.width() > 0) || !(viewSize.height() > 0))
+        return;
+    drawRulerBands(painter, viewSize);
+    drawRulerNumbers(painter, viewSize, r, canvasSize);
+}
+
+void drawRulerNumbers(QPainter& painter, QSizeF viewSize, const QRectF& r, QSizeF canvasSize, RulerLabels* labels)
+{
+    if (!(r.width() > 0) || !(r.height() > 0) || !(viewSize.width() > 0) || !(viewSize.height() > 0))
+        return;
+    const Ruler::Bands bands = Ruler::bands(viewSize);
     painter.setBrush(Qt::NoBrush);
     painter.setPen(S::solid(S::white(0.24), 1));
 
@@ -87,7 +129,7 @@ void drawRulers(QPainter& painter, QSizeF viewSize, const QRectF& r, QSizeF canv
         ticks.moveTo(x, top);
         ticks.lineTo(x, top - Ruler::tickLength);
         painter.setPen(numberColor);
-        drawLabel(painter, metrics, QPointF(x + 3, bands.top.center().y() - 2), tickLabel(v));
+        drawLabel(painter, metrics, QPointF(x + 3, bands.top.center().y() - 2), tickLabel(v), labels);
     }
     const double left = bands.left.right();
     for (const double v : Ruler::tickValues(bandStart.y(), bandEnd.y(), Ruler::step(sy))) {
@@ -95,7 +137,7 @@ void drawRulers(QPainter& painter, QSizeF viewSize, const QRectF& r, QSizeF canv
         ticks.moveTo(left, y);
         ticks.lineTo(left - Ruler::tickLength, y);
         painter.setPen(numberColor);
-        drawLabel(painter, metrics, QPointF(bands.left.left() + 3, y - 2), tickLabel(v));
+        drawLabel(painter, metrics, QPointF(bands.left.left() + 3, y - 2), tickLabel(v), labels);
     }
     painter.strokePath(ticks, S::solid(S::white(0.58), 1));
     painter.restore();
@@ -144,20 +186,46 @@ void ImageEditorRulersOverlay::draw(const Look& look)
     // far out, a number is wider than the band.
     const int topRows = std::min(pixels.height(), int(std::ceil((Ruler::thickness + 2) * look.ratio)));
     const int leftReach = std::min(pixels.width(), int(std::ceil((Ruler::thickness + 96) * look.ratio)));
-    const auto drawn = [&](QSize size, QPoint origin) {
-        QImage image(size, QImage::Format_ARGB32_Premultiplied);
-        if (size.isEmpty())
-            return image;
-        image.setDevicePixelRatio(look.ratio);
-        // Numbers measured as on the canvas itself.
-        image.setDotsPerMeterX(qRound(look.dpiX / 0.0254));
-        image.setDotsPerMeterY(qRound(look.dpiY / 0.0254));
-        image.fill(Qt::transparent);
+    const auto painted = [&](QImage& image, QPoint origin, const std::function<void(QPainter&)>& paint) {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing, true);
         painter.setFont(look.font);
         painter.translate(-QPointF(origin) / look.ratio);
-        drawRulers(painter, look.viewSize, look.canvasRect, look.canvasSize);
+        paint(painter);
+    };
+    // The bands' ground stays while the view keeps its size: a move of the
+    // canvas (a scroll, a crop) draws only the numbers and ticks again over
+    // a copy of it, as they were drawn over it before.
+    const bool hasCanvas = look.canvasRect.width() > 0 && look.canvasRect.height() > 0;
+    const Ground ground{look.viewSize, look.ratio, look.dpiX, look.dpiY};
+    if (hasCanvas && !(ground == groundLook_)) {
+        groundLook_ = ground;
+        ++groundDrawCount_;
+        for (const auto& [index, size, origin] :
+             {std::tuple{0, QSize(pixels.width(), topRows), QPoint()},
+              std::tuple{1, QSize(leftReach, pixels.height() - topRows), QPoint(0, topRows)}}) {
+            QImage image(size, QImage::Format_ARGB32_Premultiplied);
+            if (!size.isEmpty()) {
+                image.setDevicePixelRatio(look.ratio);
+                // Numbers measured as on the canvas itself.
+                image.setDotsPerMeterX(qRound(look.dpiX / 0.0254));
+                image.setDotsPerMeterY(qRound(look.dpiY / 0.0254));
+                image.fill(Qt::transparent);
+                painted(image, origin, [&](QPainter& painter) { drawRulerBands(painter, look.viewSize); });
+            }
+            grounds_[index] = std::move(image);
+        }
+    }
+    const auto drawn = [&](QSize size, QPoint origin) {
+        if (size.isEmpty() || !hasCanvas) {
+            QImage image(size, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            return image;
+        }
+        QImage image = grounds_[origin.isNull() ? 0 : 1].copy();
+        painted(image, origin, [&](QPainter& painter) {
+            drawRulerNumbers(painter, look.viewSize, look.canvasRect, look.canvasSize, &labels_);
+        });
         return image;
     };
     parts_[0].image = drawn(QSize(pixels.width(), topRows), QPoint());

@@ -5,10 +5,23 @@
 
 #include <QFont>
 #include <QImage>
+#include <QStaticText>
+#include <QString>
+
+#include <cstdint>
+#include <map>
 
 #include <optional>
 
 namespace nilt {
+
+// The numbers' glyphs laid out once: shaping a number again on every
+// redraw of the bands was most of their numbers' cost.
+struct RulerLabels {
+    QFont font;
+    std::map<QString, QStaticText> laid;
+    std::int64_t laidCount = 0;
+};
 
 // The rulers: a band along the top and one along the left edge of the
 // canvas view, counting document pixels from the canvas's top-left corner
@@ -31,8 +44,16 @@ public:
 
     // How many times the bands were drawn rather than copied, for tests.
     [[nodiscard]] int drawCount() const { return drawCount_; }
+    // How many times of those their ground (fills and borders) was drawn too.
+    [[nodiscard]] int groundDrawCount() const { return groundDrawCount_; }
+    // How many numbers were laid out, for tests.
+    [[nodiscard]] std::int64_t labelsLaidOut() const { return labels_.laidCount; }
     // The bytes the drawn bands are kept in, for tests.
-    [[nodiscard]] qsizetype keptBytes() const { return parts_[0].image.sizeInBytes() + parts_[1].image.sizeInBytes(); }
+    [[nodiscard]] qsizetype keptBytes() const
+    {
+        return parts_[0].image.sizeInBytes() + parts_[1].image.sizeInBytes() + grounds_[0].sizeInBytes()
+               + grounds_[1].sizeInBytes();
+    }
 
 private:
     // What the bands were drawn for; they are drawn again when it changes.
@@ -48,6 +69,15 @@ private:
         friend bool operator==(const Look&, const Look&) = default;
     };
     void draw(const Look& look);
+    // What the bands' ground was drawn for.
+    struct Ground {
+        QSizeF viewSize;
+        qreal ratio = 0;
+        int dpiX = 0;
+        int dpiY = 0;
+
+        friend bool operator==(const Ground&, const Ground&) = default;
+    };
 
     std::optional<ImageEditorGuideOrientation> draggedOrientation_;
     Look drawn_;
@@ -58,11 +88,20 @@ private:
         QRectF target;
     };
     Part parts_[2];
+    Ground groundLook_;
+    QImage grounds_[2];
     int drawCount_ = 0;
+    int groundDrawCount_ = 0;
+    RulerLabels labels_;
 };
 
 // Draws the bands, their borders, ticks and numbers along the edges of a
-// view of `viewSize` showing the canvas at `canvasRect`.
+// view of `viewSize` showing the canvas at `canvasRect`: the bands and
+// borders (drawRulerBands), then the ticks and numbers over them
+// (drawRulerNumbers).
 void drawRulers(QPainter& painter, QSizeF viewSize, const QRectF& canvasRect, QSizeF canvasSize);
+void drawRulerBands(QPainter& painter, QSizeF viewSize);
+void drawRulerNumbers(QPainter& painter, QSizeF viewSize, const QRectF& canvasRect, QSizeF canvasSize,
+                      RulerLabels* labels = nullptr);
 
 } // namespace nilt

@@ -8,6 +8,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
 #include "figma/ImageEditorSelectedLayerFigmaQueries.h"
+#include "paint/ImageEditorPaintStrokeCommit.h"
 #include "platform/UserDefaults.h"
 #include "ui/app/NiltNewCanvasSheet.h"
 #include "ui/export/ImageEditorExportPanel.h"

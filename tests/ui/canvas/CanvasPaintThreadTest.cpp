@@ -394,11 +394,20 @@ TEST_F(CanvasPaintThreadTest, GradientGripsAndThePatchGuideAreDrawnWithoutQtsGlo
         {"the patch tool's transfer guide", [&](QPainter& p) { drawPatchTransferGuide(p, guide, context); }},
         {"the transform box's grips",
          [](QPainter& p) {
+             drawLayerResizeHandle(p, {120.3, 80.6}, GripDrawing::direct);
+             drawTransformReferencePoint(p, {500.5, 350.25}, GripDrawing::direct);
+             drawLayerRotationHandle(p, QRectF(200.4, 300.7, 600, 300), GripDrawing::direct);
+         },
+         0, straightTransformGrips},
+        // Laid over the canvas as one picture each, not a fill and a rim in
+        // turn, the grips round a channel a level or two apart.
+        {"the transform box's grips from kept pictures",
+         [](QPainter& p) {
              drawLayerResizeHandle(p, {120.3, 80.6});
              drawTransformReferencePoint(p, {500.5, 350.25});
              drawLayerRotationHandle(p, QRectF(200.4, 300.7, 600, 300));
          },
-         0, straightTransformGrips},
+         2, straightTransformGrips},
         {"a selected component's outline",
          [](QPainter& p) {
              drawComponentBoundsOutline(p, NiltComponentKind::card, false, QRectF(20.5, 30.25, 950, 640), 0);

@@ -423,6 +423,52 @@ TEST_F(CanvasViewTest, RulersAreDrawnOncePerZoomAndLookAsDrawnInPlace)
     EXPECT_NE(copied.pixel(context.viewSize.toSize().width() / 2, 10), QColor(40, 90, 160).rgb());
 }
 
+// A move of the canvas (a scroll, a crop) draws the rulers' numbers again,
+// over their ground kept from before and from numbers laid out before:
+// moved away and back, nothing is laid out again. Their laid-out glyphs
+// land where drawn text lands.
+TEST_F(CanvasViewTest, AMovedCanvasRedrawsOnlyTheRulersNumbers)
+{
+    auto* rulers = canvas.layerStack().find<ImageEditorRulersOverlay>();
+    ASSERT_TRUE(rulers);
+    (void)frame();
+    const int grounds = rulers->groundDrawCount();
+    const int drawn = rulers->drawCount();
+    viewModel().tool.canvasOffset = QSizeF(37.5, 21.25);
+    settle();
+    (void)frame();
+    const std::int64_t laid = rulers->labelsLaidOut();
+    viewModel().tool.canvasOffset = QSizeF(0, 0);
+    settle();
+    (void)frame();
+    viewModel().tool.canvasOffset = QSizeF(37.5, 21.25);
+    settle();
+    (void)frame();
+    EXPECT_EQ(rulers->drawCount(), drawn + 3);
+    EXPECT_EQ(rulers->groundDrawCount(), grounds) << "the ground was drawn again";
+    EXPECT_EQ(rulers->labelsLaidOut(), laid) << "numbers shown before were laid out again";
+
+    const ImageEditorCanvasOverlayContext context = canvas.overlayContext();
+    for (const qreal ratio : {1.0, 2.0}) {
+        SCOPED_TRACE(ratio);
+        RulerLabels labels;
+        const auto numbers = [&](RulerLabels* kept) {
+            QImage image((context.viewSize * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(ratio);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing, true);
+            painter.setFont(context.surface.font());
+            drawRulerNumbers(painter, context.viewSize, context.canvasRect, context.canvasSize, kept);
+            return image;
+        };
+        const QImage drawnText = numbers(nullptr);
+        EXPECT_EQ(numbers(&labels), drawnText);
+        EXPECT_GT(labels.laidCount, 0);
+        EXPECT_EQ(numbers(&labels), drawnText) << "from the kept layouts";
+    }
+}
+
 TEST_F(CanvasViewTest, GuideHandlesMoveUnlockedGuidesOnly)
 {
     viewModel().document.modify([](ImageEditorDocument& document) {

@@ -94,13 +94,17 @@ void ImageEditorTransformBoxOverlay::paint(QPainter& painter, const ImageEditorC
     if (box->componentKind) {
         drawComponentBoundsOutline(painter, *box->componentKind, box->isComponentMoving, box->screenBox,
                                    context.frameTime);
-    } else {
-        painter.setPen(S::dashed(ImageEditorTheme::qColor(ImageEditorTheme::accent()), 1.25, 6, 4));
+    } else if (box->turnedOutline) {
+        painter.setPen(S::dashed(ImageEditorTheme::qColor(ImageEditorTheme::accent()), transformBoxFrameWidth,
+                                 transformBoxFrameDash, transformBoxFrameGap));
         painter.setBrush(Qt::NoBrush);
-        if (box->turnedOutline)
-            painter.drawPolygon(*box->turnedOutline);
-        else
-            painter.drawRect(box->outlineFrame);
+        painter.drawPolygon(*box->turnedOutline);
+    } else {
+        if (!dashedFrame_ || *dashedFrame_ != box->outlineFrame) {
+            frameDashes_ = transformBoxFrameDashes(box->outlineFrame);
+            dashedFrame_ = box->outlineFrame;
+        }
+        drawTransformBoxFrame(painter, frameDashes_);
     }
     if (box->readout)
         drawCanvasReadoutLabel(painter, box->readout->text, box->readout->center, box->readout->size);

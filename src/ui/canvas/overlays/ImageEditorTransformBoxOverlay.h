@@ -74,6 +74,9 @@ private:
     std::optional<Hit> drag_;
     mutable std::uint64_t shownPass_ = 0;
     mutable std::optional<ImageEditorTransformBoxOverlayContent> shown_;
+    // The upright frame's dashes, laid again only when it moves or resizes.
+    std::optional<QRectF> dashedFrame_;
+    std::vector<QPolygonF> frameDashes_;
 };
 
 } // namespace nilt

@@ -3,7 +3,9 @@
 #include "canvas/ImageEditorRotationHandleHitRegion.h"
 #include "platform/ClearLayerPainting.h"
 #include "platform/PainterRowBands.h"
+#include "platform/RectOutlineDashes.h"
 #include "ui/canvas/overlays/ImageEditorCanvasStrokes.h"
+#include "ui/canvas/overlays/ImageEditorKeptGripPictures.h"
 #include "ui/icons/NiltSymbolIcons.h"
 #include "workspace/ImageEditorTheme.h"
 
@@ -74,6 +76,8 @@ void drawGlow(QPainter& painter, const QPainterPath& path, const QColor& color, 
     }
 }
 
+enum class KeptGrip { resizeHandle, referencePoint, rotationKnob };
+
 } // namespace
 
 // The grips are small, but at a sharper screen's pixel ratio an
@@ -82,34 +86,48 @@ void drawGlow(QPainter& painter, const QPainterPath& path, const QColor& color, 
 // keeps on the window's thread: they are drawn in bands of a few rows.
 constexpr int gripSpansPerRow = 32;
 
-void drawLayerResizeHandle(QPainter& painter, QPointF center)
+void drawLayerResizeHandle(QPainter& painter, QPointF center, GripDrawing drawing)
 {
     const QRectF frame = centredSquare(center, layerResizeHandleSide);
-    painter.save();
-    paintInRowBands(painter, frame.adjusted(-2, -2, 2, 2), gripSpansPerRow, [&] {
-        painter.setPen(S::solid(transformHandlesAccent(), 1.5));
-        painter.setBrush(S::white(0.95));
-        painter.drawRoundedRect(frame, 2, 2);
-    });
-    painter.restore();
+    const QRectF area = frame.adjusted(-2, -2, 2, 2);
+    const auto draw = [&](QPainter& on) {
+        on.save();
+        paintInRowBands(on, area, gripSpansPerRow, [&] {
+            on.setPen(S::solid(transformHandlesAccent(), 1.5));
+            on.setBrush(S::white(0.95));
+            on.drawRoundedRect(frame, 2, 2);
+        });
+        on.restore();
+    };
+    if (drawing == GripDrawing::direct)
+        draw(painter);
+    else
+        drawThroughKeptGripPicture(painter, int(KeptGrip::resizeHandle), transformHandlesAccent().rgba(), area, draw);
 }
 
-void drawTransformReferencePoint(QPainter& painter, QPointF center)
+void drawTransformReferencePoint(QPainter& painter, QPointF center, GripDrawing drawing)
 {
-    painter.save();
     const QRectF frame = centredSquare(center, transformReferencePointSide);
-    paintInRowBands(painter, frame.adjusted(-2, -2, 2, 2), gripSpansPerRow, [&] {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor::fromRgbF(0.23f, 0.23f, 0.23f, 0.88f));
-        painter.drawEllipse(frame);
-        painter.setPen(S::solid(S::white(0.92), 1));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawEllipse(frame);
-        painter.setPen(S::solid(transformHandlesAccent(), 1.25));
-        painter.drawLine(frame.topLeft() + QPointF(2, 7), frame.topLeft() + QPointF(12, 7));
-        painter.drawLine(frame.topLeft() + QPointF(7, 2), frame.topLeft() + QPointF(7, 12));
-    });
-    painter.restore();
+    const QRectF area = frame.adjusted(-2, -2, 2, 2);
+    const auto draw = [&](QPainter& on) {
+        on.save();
+        paintInRowBands(on, area, gripSpansPerRow, [&] {
+            on.setPen(Qt::NoPen);
+            on.setBrush(QColor::fromRgbF(0.23f, 0.23f, 0.23f, 0.88f));
+            on.drawEllipse(frame);
+            on.setPen(S::solid(S::white(0.92), 1));
+            on.setBrush(Qt::NoBrush);
+            on.drawEllipse(frame);
+            on.setPen(S::solid(transformHandlesAccent(), 1.25));
+            on.drawLine(frame.topLeft() + QPointF(2, 7), frame.topLeft() + QPointF(12, 7));
+            on.drawLine(frame.topLeft() + QPointF(7, 2), frame.topLeft() + QPointF(7, 12));
+        });
+        on.restore();
+    };
+    if (drawing == GripDrawing::direct)
+        draw(painter);
+    else
+        drawThroughKeptGripPicture(painter, int(KeptGrip::referencePoint), transformHandlesAccent().rgba(), area, draw);
 }
 
 void drawComponentBoundsOutline(QPainter& painter, NiltComponentKind kind, bool isMoving, const QRectF& box,
@@ -131,7 +149,7 @@ void drawComponentBoundsOutline(QPainter& painter, NiltComponentKind kind, bool 
                                          : S::dashed(S::gray(0.72), 1.25, 6, 4));
 }
 
-void drawLayerRotationHandle(QPainter& painter, const QRectF& box)
+void drawLayerRotationHandle(QPainter& painter, const QRectF& box, GripDrawing drawing)
 {
     const QRectF b = box.normalized();
     const QPointF center = ImageEditorRotationHandleHitRegion::handleCenter(b);
@@ -139,16 +157,22 @@ void drawLayerRotationHandle(QPainter& painter, const QRectF& box)
     const QPointF stemFoot(b.center().x(), b.top());
     const QRectF knob = centredSquare(center, ImageEditorRotationHandleHitRegion::knobDiameter);
     const QRectF reach = QRectF(stemFoot, center).normalized().united(knob).adjusted(-2, -2, 2, 2);
-    paintInRowBands(painter, reach, gripSpansPerRow, [&] {
-        painter.setPen(S::solid(transformHandlesAccent(0.75), 1.4));
-        painter.drawLine(stemFoot, center);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(S::white(0.96));
-        painter.drawEllipse(knob);
-        painter.setPen(QPen(transformHandlesAccent(), 1.6));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawEllipse(knob);
-    });
+    const auto draw = [&](QPainter& on) {
+        paintInRowBands(on, reach, gripSpansPerRow, [&] {
+            on.setPen(S::solid(transformHandlesAccent(0.75), 1.4));
+            on.drawLine(stemFoot, center);
+            on.setPen(Qt::NoPen);
+            on.setBrush(S::white(0.96));
+            on.drawEllipse(knob);
+            on.setPen(QPen(transformHandlesAccent(), 1.6));
+            on.setBrush(Qt::NoBrush);
+            on.drawEllipse(knob);
+        });
+    };
+    if (drawing == GripDrawing::direct)
+        draw(painter);
+    else
+        drawThroughKeptGripPicture(painter, int(KeptGrip::rotationKnob), transformHandlesAccent().rgba(), reach, draw);
     // The symbol at the size of an 8-point bold glyph, rendered once per
     // device pixel ratio rather than on every redraw.
     const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
@@ -162,6 +186,33 @@ void drawLayerRotationHandle(QPainter& painter, const QRectF& box)
     if (!symbol.isNull())
         painter.drawImage(centredSquare(center, 9), symbol, QRectF(QPointF(0, 0), symbol.size()));
     painter.restore();
+}
+
+std::vector<QPolygonF> transformBoxFrameDashes(const QRectF& frame)
+{
+    return rectOutlineDashes(frame, transformBoxFrameDash, transformBoxFrameGap);
+}
+
+void drawTransformBoxFrame(QPainter& painter, std::span<const QPolygonF> dashes)
+{
+    const QPen pen = S::solid(transformHandlesAccent(), transformBoxFrameWidth);
+    const double reach = transformBoxFrameWidth / 2 + 1;
+    const std::optional<QRectF> clip =
+        painter.hasClipping() ? std::optional<QRectF>(painter.clipBoundingRect()) : std::nullopt;
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    for (const QPolygonF& dash : dashes) {
+        if (!clip || dash.boundingRect().adjusted(-reach, -reach, reach, reach).intersects(*clip))
+            painter.drawPolyline(dash);
+    }
+}
+
+void drawTransformBoxFrameWithDashedPen(QPainter& painter, const QRectF& frame)
+{
+    painter.setPen(
+        S::dashed(transformHandlesAccent(), transformBoxFrameWidth, transformBoxFrameDash, transformBoxFrameGap));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(frame);
 }
 
 bool layerResizeHandleHits(QPointF handlePoint, QPointF point)

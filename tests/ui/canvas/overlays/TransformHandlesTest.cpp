@@ -4,11 +4,17 @@
 
 #include "editor/layers/ImageEditorTransformTargets.h"
 #include "platform/L10n.h"
+#include "ui/canvas/overlays/ImageEditorKeptGripPictures.h"
+#include "ui/canvas/overlays/ImageEditorTransformHandles.h"
 
 #include <QGuiApplication>
+#include <QPainter>
 #include <QToolTip>
+#include <QWidget>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace nilt {
 namespace {
@@ -21,6 +27,103 @@ void expectRect(const QRectF& got, const QRectF& expected, const char* what)
     EXPECT_NEAR(got.y(), expected.y(), 1e-9) << what;
     EXPECT_NEAR(got.width(), expected.width(), 1e-9) << what;
     EXPECT_NEAR(got.height(), expected.height(), 1e-9) << what;
+}
+
+// The box's frame and grips, drawn as a redraw of the canvas draws them:
+// from the laid dashes and the kept pictures, or directly as they were.
+void paintTransformBox(QPainter& painter, const QRectF& box, bool kept)
+{
+    // Half see-through ground under part of it, as over a checkerboard.
+    painter.fillRect(QRectF(0, 0, 160, 240), QColor(250, 240, 20, 120));
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const GripDrawing drawing = kept ? GripDrawing::kept : GripDrawing::direct;
+    if (kept)
+        drawTransformBoxFrame(painter, transformBoxFrameDashes(box));
+    else
+        drawTransformBoxFrameWithDashedPen(painter, box);
+    for (const QPointF point : {box.topLeft(), QPointF(box.center().x(), box.top()), box.bottomRight(),
+                                QPointF(box.left(), box.center().y()), QPointF(box.right() + 31.7, box.top())})
+        drawLayerResizeHandle(painter, point, drawing);
+    drawTransformReferencePoint(painter, box.center(), drawing);
+    drawLayerRotationHandle(painter, box, drawing);
+}
+
+// Where the painter's coordinates lie on the device: as they are, moved by
+// the painter, or a widget's, rendered into a window at an offset.
+enum class BoxPlacement { plain, translated, widgetInAWindow };
+
+class TransformBoxSurface : public QWidget {
+public:
+    std::function<void(QPainter&)> paint;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        paint(painter);
+    }
+};
+
+QImage drawnTransformBox(const QRectF& box, double ratio, bool kept, BoxPlacement placement = BoxPlacement::plain)
+{
+    QImage image((QSizeF(320, 240) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(QColor(70, 110, 150));
+    if (placement == BoxPlacement::widgetInAWindow) {
+        TransformBoxSurface surface;
+        surface.resize(300, 220);
+        surface.paint = [&](QPainter& painter) { paintTransformBox(painter, box, kept); };
+        surface.render(&image, QPoint(7, 3), QRegion(), QWidget::RenderFlags());
+        return image;
+    }
+    QPainter painter(&image);
+    if (placement == BoxPlacement::translated)
+        painter.translate(13.375, 5.5);
+    paintTransformBox(painter, box, kept);
+    return image;
+}
+
+int mostChannelDifference(const QImage& a, const QImage& b)
+{
+    int most = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x)
+            most = std::max({most, std::abs(qRed(p[x]) - qRed(q[x])), std::abs(qGreen(p[x]) - qGreen(q[x])),
+                             std::abs(qBlue(p[x]) - qBlue(q[x])), std::abs(qAlpha(p[x]) - qAlpha(q[x]))});
+    }
+    return most;
+}
+
+// Copied from kept pictures and stroked dash by dash, the box looks as when
+// each grip was drawn and the frame dashed on every redraw: the coverage is
+// the same, and a grip laid over the canvas as one picture, not its fill and
+// rim in turn, rounds a channel a level or two apart, which no eye sees. A
+// second redraw of the same box copies every grip.
+TEST(TransformBoxDrawing, KeptGripsAndLaidDashesLookAsTheDirectDraws)
+{
+    for (const double ratio : {1.0, 2.0}) {
+        for (const QPointF offset : {QPointF(0, 0), QPointF(0.25, 0.5), QPointF(0.6, 0.37)}) {
+            SCOPED_TRACE(testing::PrintToString(std::vector{ratio, offset.x(), offset.y()}));
+            const QRectF box(QPointF(60, 70) + offset, QSizeF(170.5, 120.25));
+            const QImage direct = drawnTransformBox(box, ratio, false);
+            const QImage kept = drawnTransformBox(box, ratio, true);
+            EXPECT_LE(mostChannelDifference(direct, kept), 2);
+            EXPECT_NE(mostChannelDifference(direct, drawnTransformBox(box.translated(0.5, 0), ratio, true)), 0)
+                << "a box elsewhere is drawn elsewhere";
+
+            const std::int64_t drawn = keptGripPicturesDrawn();
+            EXPECT_EQ(mostChannelDifference(kept, drawnTransformBox(box, ratio, true)), 0);
+            EXPECT_EQ(keptGripPicturesDrawn(), drawn) << "the second redraw drew a grip again";
+
+            for (const BoxPlacement placement : {BoxPlacement::translated, BoxPlacement::widgetInAWindow})
+                EXPECT_LE(mostChannelDifference(drawnTransformBox(box, ratio, false, placement),
+                                                drawnTransformBox(box, ratio, true, placement)),
+                          2)
+                    << "placed " << int(placement);
+        }
+    }
 }
 
 // A selected, opaque 200 × 100 pixel layer at (100, 100).
