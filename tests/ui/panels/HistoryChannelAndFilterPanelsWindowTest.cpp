@@ -17,7 +17,6 @@
 #include "ui/panels/filters/ImageEditorQuickFilterPanel.h"
 #include "ui/panels/history/ImageEditorHistoryPanel.h"
 #include "ui/workspace/ImageEditorView.h"
-#include "ui/panels/lists/ImageEditorPanelListRowStyle.h"
 #include "workspace/panels/ImageEditorPanelListDrop.h"
 
 #include <QAction>
@@ -33,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace nilt {
@@ -171,21 +171,31 @@ TEST(PanelsRestUi, HistoryRowsLeftAsTheyWereAreKeptThroughAJumpAnUndoAndARedo)
     const auto rowOf = [&](const QUuid& id) {
         return f.find<QWidget>(QStringLiteral("image-editor-history-row-") + idText(id));
     };
-    // Highlighted as the model says, the tick on the last state.
+    // What a row shows behind its texts, above the body's text.
+    const auto background = [](QWidget* row) { return row->grab().toImage().pixelColor(row->width() / 2, 1); };
+    // Highlighted as the model says (as drawn: a highlight moved in place
+    // must reach the style), the tick on the last state.
     const auto expectRows = [&] {
         const QUuid selected = vm.documentLevel.selectedHistoryEntryID.get().value_or(QUuid());
         const QUuid current = vm.document.get().history.back().id;
+        std::optional<QColor> plain;
+        std::optional<QColor> highlighted;
         for (const ImageEditorHistoryEntry& entry : vm.document.get().history) {
             SCOPED_TRACE(entry.title.toStdString());
-            const QString name = QStringLiteral("image-editor-history-row-") + idText(entry.id);
             ASSERT_NE(rowOf(entry.id), nullptr);
-            EXPECT_EQ(rowOf(entry.id)->styleSheet().toStdString(),
-                      panelListRowStyle(name, entry.id == selected, 0.32).toStdString());
+            const QColor drawn = background(rowOf(entry.id));
+            std::optional<QColor>& expected = entry.id == selected ? highlighted : plain;
+            if (!expected)
+                expected = drawn;
+            EXPECT_EQ(drawn.name(QColor::HexArgb).toStdString(), expected->name(QColor::HexArgb).toStdString());
             auto* body = f.await<QPushButton>(QStringLiteral("image-editor-history-entry-") + idText(entry.id));
             EXPECT_EQ(body->text().startsWith(QStringLiteral("✔")), entry.id == current);
             EXPECT_EQ(
                 f.find<QToolButton>(QStringLiteral("image-editor-history-restore-") + idText(entry.id))->isEnabled(),
                 entry.id != current);
+        }
+        if (plain && highlighted) {
+            EXPECT_NE(*plain, *highlighted) << "the highlighted row looks like any other";
         }
     };
     std::vector<QPointer<QWidget>> built;
@@ -212,6 +222,45 @@ TEST(PanelsRestUi, HistoryRowsLeftAsTheyWereAreKeptThroughAJumpAnUndoAndARedo)
     for (std::size_t i = 0; i < 3; ++i)
         EXPECT_EQ(rowOf(history[i].id), built[i].data()) << "row " << i << " was made again";
     expectRows();
+}
+
+// A row made from a style sheet of its own (the row, its marker, its
+// button) had each sheet parsed and matched for that widget alone as it was
+// polished: some 0.4 ms a row, 6-9 ms to bring back ten rows after a
+// restore. The list's one sheet styles every row, built anew or in place.
+TEST(PanelsRestUi, HistoryRowsAreStyledByTheListsOneSheet)
+{
+    PanelsRestUiDockFixture f;
+    ImageEditorViewModel& vm = f.vm();
+    f.click(f.find<QToolButton>(QStringLiteral("image-editor-history-snapshot-create")));
+    for (int i = 0; i < 8; ++i)
+        ImageEditorAlphaChannelOperations::createBlankAlphaChannel(vm);
+    settle();
+    const auto history = vm.document.get().history;
+    auto* panel = f.find<ImageEditorHistoryPanel>(QStringLiteral("image-editor-history-panel"));
+    ASSERT_NE(panel, nullptr);
+    auto* scroll = panel->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    // The widgets of the list's rows that carry a sheet of their own, and
+    // the first of them.
+    const auto ownSheets = [&] {
+        std::pair<int, std::string> found;
+        for (QWidget* widget : scroll->widget()->findChildren<QWidget*>())
+            if (!widget->styleSheet().isEmpty() && found.first++ == 0)
+                found.second = widget->objectName().toStdString();
+        return found;
+    };
+    ASSERT_NE(f.await<QWidget>(QStringLiteral("image-editor-history-row-") + idText(history[1].id)), nullptr);
+    EXPECT_EQ(ownSheets().first, 0) << ownSheets().second;
+
+    // Back past every step, and forward again: the rows that come back are
+    // built anew.
+    f.click(f.await<QToolButton>(QStringLiteral("image-editor-history-restore-") + idText(history[0].id)));
+    vm.undo();
+    settle();
+    ASSERT_EQ(vm.document.get().history.size(), history.size());
+    ASSERT_NE(f.await<QWidget>(QStringLiteral("image-editor-history-row-") + idText(history.back().id)), nullptr);
+    EXPECT_EQ(ownSheets().first, 0) << ownSheets().second;
 }
 
 TEST(PanelsRestUi, SnapshotRowsSelectRestoreMarkAndDeleteAndTheSearchHidesThem)

@@ -5,7 +5,6 @@
 #include "selection/ImageEditorHistoryFill.h"
 #include "ui/controls/ImageEditorGlyphButton.h"
 #include "ui/controls/ImageEditorHistorySearchField.h"
-#include "ui/panels/lists/ImageEditorPanelListRowStyle.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/ImageEditorTheme.h"
 #include "workspace/panels/ImageEditorPanelRenameDrafts.h"
@@ -17,6 +16,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -25,6 +25,52 @@ namespace {
 
 QString uuidText(const QUuid& id) { return id.toString(QUuid::WithoutBraces).toUpper(); }
 
+// The dynamic properties the list's one style sheet reads. A sheet of its
+// own on each row, its marker and its button was parsed and matched for
+// that widget alone as the row was polished: the bulk of a row's cost, and
+// of a rebuild's.
+constexpr const char* rowKindProperty = "historyRowKind";
+constexpr const char* rowSelectedProperty = "historyRowSelected";
+constexpr const char* fillSourceProperty = "historyFillSource";
+constexpr const char* entryBodyProperty = "historyEntryBody";
+
+// The accent's opacity behind a highlighted entry's row, and a snapshot's.
+constexpr double entrySelectedOpacity = 0.32;
+constexpr double snapshotSelectedOpacity = 0.22;
+
+// Every row of the list: rounded, the accent behind a selected one, a faint
+// white behind any other; the fill source's marker in the accent.
+QString rowsStyleSheet()
+{
+    const auto argb = [](const QColor& color) { return color.name(QColor::HexArgb); };
+    const QString accent = ImageEditorTheme::qColor(ImageEditorTheme::accent()).name();
+    return QStringLiteral("QWidget[%1=\"entry\"], QWidget[%1=\"snapshot\"] { background: %2; border-radius: 4px; }"
+                          "QWidget[%1=\"entry\"][%3=\"true\"] { background: %4; }"
+                          "QWidget[%1=\"snapshot\"][%3=\"true\"] { background: %5; }"
+                          "QToolButton[%6=\"true\"] { color: %7; }"
+                          "QToolButton[%6=\"false\"] { color: %8; }"
+                          "QPushButton[%9=\"true\"] { text-align: left; padding: 6px 8px; }")
+        .arg(QLatin1String(rowKindProperty), argb(QColor::fromRgbF(1, 1, 1, 0.04f)), QLatin1String(rowSelectedProperty),
+             argb(ImageEditorTheme::qColor(ImageEditorTheme::accent(), entrySelectedOpacity)),
+             argb(ImageEditorTheme::qColor(ImageEditorTheme::accent(), snapshotSelectedOpacity)),
+             QLatin1String(fillSourceProperty), accent,
+             ImageEditorTheme::qColor(ImageEditorTheme::secondaryText()).name(), QLatin1String(entryBodyProperty));
+}
+
+// Sets a property the list's sheet reads on a widget already polished,
+// which the sheet's rules see only once it is polished again.
+void restyle(QWidget* widget, const char* property, const QVariant& value)
+{
+    if (widget->property(property) == value)
+        return;
+    widget->setProperty(property, value);
+    if (widget->testAttribute(Qt::WA_WState_Polished)) {
+        widget->style()->unpolish(widget);
+        widget->style()->polish(widget);
+    }
+    widget->update();
+}
+
 // The marker choosing a row as the history brush's source, filled and in the
 // accent when it is the source.
 QToolButton* fillSourceButton(bool isFillSource, const QString& rowTitle, const QString& name)
@@ -32,25 +78,20 @@ QToolButton* fillSourceButton(bool isFillSource, const QString& rowTitle, const 
     QToolButton* button =
         glyphButton(isFillSource ? QStringLiteral("●") : QStringLiteral("○"),
                     L10n::format(QStringLiteral("imageEditor.action.historyFillSource"), rowTitle), name);
-    button->setStyleSheet(
-        QStringLiteral("color: %1;")
-            .arg(ImageEditorTheme::qColor(isFillSource ? ImageEditorTheme::accent() : ImageEditorTheme::secondaryText())
-                     .name()));
+    button->setProperty(fillSourceProperty, isFillSource);
     return button;
 }
 
-// A dock list row: rounded, the accent behind a selected one.
-QWidget* rowFrame(bool selected, double selectedOpacity, const QString& name)
+// A dock list row of `kind` ("entry" or "snapshot").
+QWidget* rowFrame(const char* kind, bool selected, const QString& name)
 {
     auto* row = new QWidget;
     row->setObjectName(name);
     row->setAttribute(Qt::WA_StyledBackground);
-    row->setStyleSheet(panelListRowStyle(name, selected, selectedOpacity));
+    row->setProperty(rowKindProperty, QString::fromLatin1(kind));
+    row->setProperty(rowSelectedProperty, selected);
     return row;
 }
-
-// The accent's opacity behind a highlighted entry's row.
-constexpr double entrySelectedOpacity = 0.32;
 
 // An entry's button: a tick on the current state, the way back on the others.
 QString entryBodyText(const QString& title, bool isCurrent)
@@ -107,6 +148,7 @@ ImageEditorHistoryPanel::ImageEditorHistoryPanel(ImageEditorView& editorView, QW
     scroll_ = new QScrollArea;
     scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setStyleSheet(rowsStyleSheet());
     column->addWidget(scroll_, 1);
     refresh();
 }
@@ -233,7 +275,7 @@ bool ImageEditorHistoryPanel::updateEntryRowsInPlace(const std::vector<EntryRow>
 QWidget* ImageEditorHistoryPanel::snapshotRow(const QUuid& id, const QString& name, bool selected, bool isFillSource)
 {
     ImageEditorViewModel& viewModel = editorView_.viewModel();
-    QWidget* row = rowFrame(selected, 0.22, QStringLiteral("image-editor-history-snapshot-") + uuidText(id));
+    QWidget* row = rowFrame("snapshot", selected, QStringLiteral("image-editor-history-snapshot-") + uuidText(id));
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(8, 5, 8, 5);
     layout->setSpacing(6);
@@ -280,8 +322,7 @@ ImageEditorHistoryPanel::EntryRow ImageEditorHistoryPanel::entryRow(const EntryR
     ImageEditorViewModel& viewModel = editorView_.viewModel();
     const QUuid id = entry.id;
     EntryRow row = entry;
-    row.frame =
-        rowFrame(entry.selected, entrySelectedOpacity, QStringLiteral("image-editor-history-row-") + uuidText(id));
+    row.frame = rowFrame("entry", entry.selected, QStringLiteral("image-editor-history-row-") + uuidText(id));
     auto* layout = new QHBoxLayout(row.frame);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
@@ -292,7 +333,7 @@ ImageEditorHistoryPanel::EntryRow ImageEditorHistoryPanel::entryRow(const EntryR
     row.body = new QPushButton(entryBodyText(entry.title, entry.isCurrent));
     row.body->setObjectName(QStringLiteral("image-editor-history-entry-") + uuidText(id));
     row.body->setFlat(true);
-    row.body->setStyleSheet(QStringLiteral("text-align: left; padding: 6px 8px;"));
+    row.body->setProperty(entryBodyProperty, true);
     row.body->setToolTip(L10n::string(QStringLiteral("imageEditor.action.historySelect")));
     row.body->setAccessibleName(entry.title);
     connect(row.body, &QPushButton::clicked, this, [&viewModel, id] { viewModel.selectHistoryEntry(id); });
@@ -308,7 +349,7 @@ ImageEditorHistoryPanel::EntryRow ImageEditorHistoryPanel::entryRow(const EntryR
 void ImageEditorHistoryPanel::showEntryState(EntryRow& row, bool selected, bool isCurrent)
 {
     if (row.selected != selected)
-        row.frame->setStyleSheet(panelListRowStyle(row.frame->objectName(), selected, entrySelectedOpacity));
+        restyle(row.frame, rowSelectedProperty, selected);
     if (row.isCurrent != isCurrent) {
         row.body->setText(entryBodyText(row.title, isCurrent));
         row.restore->setEnabled(!isCurrent);
