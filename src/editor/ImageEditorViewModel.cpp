@@ -395,13 +395,19 @@ void ImageEditorViewModel::refreshSelectionEdgeGeometry()
     const QSizeF canvasSize = current.canvasSize;
     std::optional<ImageEditorSelection>& source = documentLevel.selectionEdgeGeometrySource;
     QSizeF& builtSize = documentLevel.selectionEdgeGeometryCanvasSize;
+    std::optional<ImageEditorDocumentLevelState::PreparedSelectionEdgeGeometry> prepared =
+        std::exchange(documentLevel.preparedSelectionEdgeGeometry, std::nullopt);
     // Exact comparison: QSizeF's own operator== is fuzzy.
-    const bool sameSize = builtSize.width() == canvasSize.width() && builtSize.height() == canvasSize.height();
-    if (sameSize && source == current.selection)
+    const auto isCanvasSize = [&](QSizeF size) {
+        return size.width() == canvasSize.width() && size.height() == canvasSize.height();
+    };
+    if (isCanvasSize(builtSize) && source == current.selection)
         return;
     source = current.selection;
     builtSize = canvasSize;
-    if (current.selection)
+    if (current.selection && prepared && isCanvasSize(prepared->canvasSize) && prepared->source == *current.selection)
+        selectionSettings.selectionEdgeGeometry = std::move(prepared->geometry);
+    else if (current.selection)
         selectionSettings.selectionEdgeGeometry =
             ImageEditorSelectionEdgeGeometry::make(*current.selection, canvasSize);
     else

@@ -13,6 +13,7 @@
 #include "render/ImageEditorFrameBudget.h"
 #include "selection/ImageEditorOverCompositeOnAWorker.h"
 #include "selection/ImageEditorSelectionOperations.h"
+#include "selection/ImageEditorSelectionOutlineOnAWorker.h"
 
 #include <algorithm>
 #include <cmath>
@@ -246,7 +247,7 @@ void rangeThenLand(ImageEditorViewModel& viewModel, const char* statusKey, Make 
 // Similar's range: nothing sampled when the selection holds no colour.
 struct SimilarRange {
     bool sampled = false;
-    std::optional<ImageEditorSelection> selection;
+    ImageEditorSelectionWithOutline range;
 };
 
 } // namespace
@@ -282,18 +283,21 @@ void selectSimilar(ImageEditorViewModel& viewModel, std::optional<double> tolera
         return;
     rangeThenLand(
         viewModel, "imageEditor.status.selectionSimilarRunning",
-        [seed = *seed](const PlatformImage& image) {
+        [seed = *seed, traced = installsSelectionAsItIs(viewModel, viewModel.selectionSettings.selectionMode.get())](
+            const PlatformImage& image) {
             const std::vector<RGBAColor> samples = sampleColors(seed.current, seed.canvas, image);
             if (samples.empty())
                 return SimilarRange{};
-            return SimilarRange{true, colorRange(samples, {}, false, seed.tolerance, seed.canvas, image)};
+            return SimilarRange{true, withOutline(colorRange(samples, {}, false, seed.tolerance, seed.canvas, image),
+                                                  seed.canvas, traced)};
         },
-        [](ImageEditorViewModel& viewModel, const SimilarRange& range) {
-            if (!range.sampled) {
+        [](ImageEditorViewModel& viewModel, const SimilarRange& similar) {
+            if (!similar.sampled) {
                 setStatus(viewModel, "imageEditor.status.selectionSimilarSampleEmpty");
                 return;
             }
-            applyColorRangeSelection(viewModel, range.selection, "imageEditor.history.selectionSimilar");
+            offerSelectionOutline(viewModel, similar.range);
+            applyColorRangeSelection(viewModel, similar.range.selection, "imageEditor.history.selectionSimilar");
         });
 }
 
@@ -304,8 +308,11 @@ void growSelection(ImageEditorViewModel& viewModel, std::optional<double> tolera
         return;
     rangeThenLand(
         viewModel, "imageEditor.status.selectionGrowRunning",
-        [seed = *seed](const PlatformImage& image) { return grown(seed.current, seed.tolerance, seed.canvas, image); },
-        [seed = *seed](ImageEditorViewModel& viewModel, const std::optional<ImageEditorSelection>& result) {
+        [seed = *seed](const PlatformImage& image) {
+            return withOutline(grown(seed.current, seed.tolerance, seed.canvas, image), seed.canvas, true);
+        },
+        [seed = *seed](ImageEditorViewModel& viewModel, const ImageEditorSelectionWithOutline& grew) {
+            const std::optional<ImageEditorSelection>& result = grew.selection;
             if (!result) {
                 setStatus(viewModel, "imageEditor.status.selectionSimilarSampleEmpty");
                 return;
@@ -314,6 +321,7 @@ void growSelection(ImageEditorViewModel& viewModel, std::optional<double> tolera
                 setStatus(viewModel, "imageEditor.status.selectionUnchanged");
                 return;
             }
+            offerSelectionOutline(viewModel, grew);
             ImageEditorEdit edit(viewModel);
             edit.document().selection = result;
             edit.commit(L10n::string(QStringLiteral("imageEditor.history.selectionGrow")),

@@ -11,6 +11,7 @@
 #include "render/ImageEditorFrameBudget.h"
 #include "selection/ImageEditorOverCompositeOnAWorker.h"
 #include "selection/ImageEditorSelectionOperations.h"
+#include "selection/ImageEditorSelectionOutlineOnAWorker.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,18 +51,20 @@ bool magicWandSelectOnAWorker(ImageEditorViewModel& viewModel, QPointF point, do
     const ImageEditorSelectionMode effective = mode.value_or(viewModel.selectionSettings.selectionMode.get());
     return overCompositeOnAWorker(
         viewModel, L10n::string(QStringLiteral("imageEditor.status.magicWandRunning")),
-        [canvas = viewModel.document.get().canvasSize, point, tolerance, contiguous](const PlatformImage& image) {
+        [canvas = viewModel.document.get().canvasSize, point, tolerance, contiguous,
+         traced = installsSelectionAsItIs(viewModel, effective)](const PlatformImage& image) {
             std::optional<ImageEditorSelection> selection;
             if (const std::optional<Sampling::RGBABitmap> bitmap = Sampling::rgbaBitmap(image))
                 selection = Sampling::selection(contiguous, *bitmap, point, canvas, tolerance, image.size);
-            return selection;
+            return withOutline(std::move(selection), canvas, traced);
         },
-        [effective](ImageEditorViewModel& viewModel, const std::optional<ImageEditorSelection>& selection) {
-            if (!selection) {
+        [effective](ImageEditorViewModel& viewModel, const ImageEditorSelectionWithOutline& made) {
+            if (!made.selection) {
                 setStatus(viewModel, "imageEditor.status.operationFailed");
                 return;
             }
-            applySelection(viewModel, *selection, QStringLiteral("imageEditor.history.magicSelection"), effective);
+            offerSelectionOutline(viewModel, made);
+            applySelection(viewModel, *made.selection, QStringLiteral("imageEditor.history.magicSelection"), effective);
         });
 }
 
@@ -167,10 +170,15 @@ bool quickSelect(ImageEditorViewModel& viewModel, const std::vector<QPointF>& po
         const ImageEditorSelectionMode effective = mode.value_or(viewModel.selectionSettings.selectionMode.get());
         return overCompositeOnAWorker(
             viewModel, L10n::string(QStringLiteral("imageEditor.status.quickSelectionRunning")),
-            [seeds, canvas, t](const PlatformImage& image) { return quickSelectionUnion(image, seeds, canvas, t); },
-            [effective](ImageEditorViewModel& viewModel, const std::optional<ImageEditorSelection>& united) {
-                if (united)
-                    applySelection(viewModel, *united, QStringLiteral("imageEditor.history.quickSelection"), effective);
+            [seeds, canvas, t, traced = installsSelectionAsItIs(viewModel, effective)](const PlatformImage& image) {
+                return withOutline(quickSelectionUnion(image, seeds, canvas, t), canvas, traced);
+            },
+            [effective](ImageEditorViewModel& viewModel, const ImageEditorSelectionWithOutline& united) {
+                if (!united.selection)
+                    return;
+                offerSelectionOutline(viewModel, united);
+                applySelection(viewModel, *united.selection, QStringLiteral("imageEditor.history.quickSelection"),
+                               effective);
             });
     }
     const std::optional<ImageEditorSelection> united = quickSelectionUnion(viewModel.currentImage(), seeds, canvas, t);

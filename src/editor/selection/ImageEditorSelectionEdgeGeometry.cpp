@@ -280,15 +280,21 @@ bool samePoints(const std::vector<QPointF>& a, const std::vector<QPointF>& b)
     return std::ranges::equal(a, b, [](QPointF p, QPointF q) { return p.x() == q.x() && p.y() == q.y(); });
 }
 
+thread_local std::int64_t rasterMasksTracedHereCount = 0;
+
 } // namespace
 
 ImageEditorSelectionEdgeGeometry ImageEditorSelectionEdgeGeometry::make(const ImageEditorSelection& selection,
                                                                         QSizeF canvasSize)
 {
-    if (selection.rasterMask && selection.rasterMask->isWellFormed())
+    if (selection.rasterMask && selection.rasterMask->isWellFormed()) {
+        ++rasterMasksTracedHereCount;
         return rasterGeometry(selection, canvasSize);
+    }
     return pointGeometry(selection, canvasSize);
 }
+
+std::int64_t ImageEditorSelectionEdgeGeometry::rasterMasksTracedHere() { return rasterMasksTracedHereCount; }
 
 ImageEditorSelectionEdgeGeometry ImageEditorSelectionEdgeGeometry::translated(double dx, double dy) const
 {

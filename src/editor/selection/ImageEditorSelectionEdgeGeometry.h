@@ -3,6 +3,7 @@
 #include <QPointF>
 #include <QSizeF>
 
+#include <cstdint>
 #include <vector>
 
 namespace nilt {
@@ -35,6 +36,9 @@ struct ImageEditorSelectionEdgeGeometry {
     // than two points), closed when it is a polygon or has exactly four
     // points, after the canvas rectangle when it is inverted.
     static ImageEditorSelectionEdgeGeometry make(const ImageEditorSelection& selection, QSizeF canvasSize);
+    // The raster masks `make` traced on the calling thread so far: what
+    // installing selections cost the window's own thread, for tests.
+    [[nodiscard]] static std::int64_t rasterMasksTracedHere();
 
     // Every point moved by (dx, dy); the contour structure kept.
     [[nodiscard]] ImageEditorSelectionEdgeGeometry translated(double dx, double dy) const;

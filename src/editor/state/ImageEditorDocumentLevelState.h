@@ -12,6 +12,7 @@
 #include "editor/project/ImageEditorProjectSaveState.h"
 #include "editor/selection/ImageEditorHistoryFillSource.h"
 #include "editor/selection/ImageEditorQuickMaskOverlay.h"
+#include "editor/selection/ImageEditorSelectionEdgeGeometry.h"
 #include "formats/psd/ImageEditorPSDCompatibilityReport.h"
 #include "platform/PlatformImage.h"
 
@@ -90,6 +91,16 @@ public:
     // The input of the last build of the selection outline.
     std::optional<ImageEditorSelection> selectionEdgeGeometrySource;
     QSizeF selectionEdgeGeometryCanvasSize{0, 0}; // QSizeF() would be -1 by -1
+    // An outline traced on a worker with the selection it traced, offered
+    // to the next build of the outline (and dropped by it): taken when that
+    // build's input is this selection on this canvas, so that a large mask
+    // made on a worker is not traced again in the window's turn it lands in.
+    struct PreparedSelectionEdgeGeometry {
+        ImageEditorSelection source;
+        QSizeF canvasSize;
+        ImageEditorSelectionEdgeGeometry geometry;
+    };
+    std::optional<PreparedSelectionEdgeGeometry> preparedSelectionEdgeGeometry;
     // The input of the last build of the quick mask overlay.
     struct QuickMaskOverlaySource {
         ImageEditorSelection selection;

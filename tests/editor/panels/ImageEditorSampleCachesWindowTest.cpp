@@ -13,6 +13,7 @@
 #include "editor/panels/ImageEditorHistogramComputation.h"
 #include "editor/panels/ImageEditorColorSamplerRestore.h"
 #include "editor/panels/ImageEditorSampleCaches.h"
+#include "editor/selection/ImageEditorSelectionEdgeGeometry.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
 #include "panels/ImageEditorColorSamplerOptions.h"
 #include "panels/ImageEditorColorSampling.h"
@@ -256,13 +257,19 @@ TEST_F(SampledAfterALargeWrite, TheSelectedLayersHistogramIsMadeOnAWorker)
 }
 
 // A click of the magic wand right after a large write, contiguous and not,
-// selects on a worker what the landed composite gives, in one step.
+// selects on a worker what the landed composite gives, in one step, its
+// outline traced there too; added to a selection, the outline is the
+// union's, traced as it lands.
 TEST_F(SampledAfterALargeWrite, TheMagicWandSelectsOnAWorkerWhatTheCompositeGives)
 {
     model().tool.selectedTool = ImageEditorTool::magicWand;
     model().selectionSettings.tolerance = 0.1;
     settle();
     const QPointF point(side * 0.71, side * 0.43);
+    const QSizeF canvas(side, side);
+    const auto outlineOfTheSelection = [&] {
+        return ImageEditorSelectionEdgeGeometry::make(*model().document.get().selection, canvas);
+    };
     for (const bool contiguous : {true, false}) {
         SCOPED_TRACE(contiguous);
         model().selectionSettings.isMagicWandContiguous = contiguous;
@@ -273,15 +280,30 @@ TEST_F(SampledAfterALargeWrite, TheMagicWandSelectsOnAWorkerWhatTheCompositeGive
         changeTopLayer([](ImageEditorLayer& layer) { layer.opacity = layer.opacity > 0.5 ? 0.35 : 0.8; });
         ASSERT_FALSE(model().cachedCurrentImage.has_value());
         const std::int64_t composites = wholeCanvasCompositesMadeHere();
+        const std::int64_t traced = ImageEditorSelectionEdgeGeometry::rasterMasksTracedHere();
         click(point);
         settle();
         EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites);
         letWorkersGo();
         ASSERT_TRUE(waitUntil([&] { return model().document.get().selection.has_value(); }));
         settle();
+        EXPECT_EQ(ImageEditorSelectionEdgeGeometry::rasterMasksTracedHere(), traced)
+            << "the landed mask's outline was traced in the window's turn";
         EXPECT_EQ(model().undoStack.size(), steps + 1);
         EXPECT_EQ(model().document.get().selection, magicWandSampledSelection(model(), point));
+        EXPECT_EQ(model().selectionSettings.selectionEdgeGeometry.get(), outlineOfTheSelection());
     }
+    model().document.modify([&](ImageEditorDocument& document) {
+        document.selection = ImageEditorSelection::fromRect(QRectF(10, 10, side * 0.2, side * 0.2));
+    });
+    model().selectionSettings.selectionMode = ImageEditorSelectionMode::add;
+    settle();
+    changeTopLayer([](ImageEditorLayer& layer) { layer.opacity = layer.opacity > 0.5 ? 0.35 : 0.8; });
+    const std::optional<ImageEditorSelection> before = model().document.get().selection;
+    click(point);
+    ASSERT_TRUE(waitUntil([&] { return model().document.get().selection != before; }));
+    settle();
+    EXPECT_EQ(model().selectionSettings.selectionEdgeGeometry.get(), outlineOfTheSelection());
 }
 
 // The Color Range sheet over a large canvas makes its previews on a
