@@ -286,6 +286,23 @@ std::vector<QImage> largeImageParts(const QImage& image, std::span<const QRect> 
 #endif
 }
 
+std::shared_ptr<std::uint8_t[]> largeByteBlock(std::size_t bytes)
+{
+#ifdef __linux__
+    if (bytes < std::size_t(largeBuffer))
+        return nullptr;
+    const std::size_t length = mappedLength(bytes, 0);
+    void* buffer = mappedBuffer(length, bytes);
+    if (!buffer)
+        return nullptr;
+    auto* shared = new SharedMapping{{1}, madeMapping(buffer, length, true)};
+    return {static_cast<std::uint8_t*>(buffer), [shared](std::uint8_t*) { releaseSharedMapping(shared); }};
+#else
+    (void)bytes;
+    return nullptr;
+#endif
+}
+
 namespace {
 
 #ifdef __linux__

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -150,6 +152,39 @@ TEST(PixelTiles, APartHoldsTheWholeCopysBytesThere)
         }
     }
 }
+
+#ifdef RUSAGE_THREAD
+std::int64_t pageFaultsOnThisThread()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return std::int64_t(usage.ru_minflt) + std::int64_t(usage.ru_majflt);
+}
+
+// A change over a large part of a raster, under half its tiles, is copied
+// whole in one go: its pages were faulted in a page at a time before, a
+// trap for each 4 KiB of a 10 MiB change, held by the window's thread as
+// the history recorded the edit after it. The bytes and the count of what
+// is held are as ever, and go with the version.
+TEST(PixelTiles, ALargeChangeIsCopiedWithoutAFaultPerPage)
+{
+    const Bytes first(8192, 4096, 9);
+    const Bytes second = first.changed(1024, 512, 4096, 2560);
+    const auto v1 = PixelTiles::make(first.source(true), nullptr);
+    const std::int64_t heldBefore = PixelTiles::copiedTileBytes();
+    const std::int64_t faultsBefore = pageFaultsOnThisThread();
+    auto v2 = PixelTiles::make(second.source(true), v1.get());
+    const std::int64_t faults = pageFaultsOnThisThread() - faultsBefore;
+    ASSERT_TRUE(v2);
+    constexpr std::int64_t changedBytes = std::int64_t(4096) * 2560;
+    EXPECT_LT(faults, changedBytes / 4096 / 16);
+    EXPECT_GE(PixelTiles::copiedTileBytes() - heldBefore, changedBytes);
+    EXPECT_EQ(flattened(*v2), second.rowsOnly());
+    EXPECT_EQ(flattened(*v1), first.rowsOnly());
+    v2.reset();
+    EXPECT_EQ(PixelTiles::copiedTileBytes(), heldBefore);
+}
+#endif
 
 } // namespace
 } // namespace nilt
