@@ -250,12 +250,16 @@ QImage* writableLiveBitmap(ImageEditorDocument& live, std::size_t index, const S
 // between them a layer in `unchanged` as that live record itself, any other
 // as a copy of its skeleton given its pixels, `restoreImage(slot, image,
 // pixels, k)` (k its place among those between) for the images and the masks made again; then the document's
-// masks. A layer made again is the one it was made from to the history.
+// masks, any `madeAhead` made taken. A layer made again is the one it was made from to the history.
 template <typename RestoreImage>
 void restoreRetainedLayers(ImageEditorDocument& restored, const ImageEditorRetainedDocument::State& state,
                            const ImageEditorDocumentLayers& live, const RetainedSpan& span,
-                           const std::vector<Record>& unchanged, RestoreImage& restoreImage)
+                           const std::vector<Record>& unchanged, RestoreImage& restoreImage,
+                           ImageEditorRetainedBitmapsAhead* madeAhead = nullptr)
 {
+    const auto restoreMask = [&](const std::shared_ptr<const Pixels>& pixels, ImageEditorSelectionMask& mask) {
+        restoreMaskFrom(pixels, mask, madeAhead && pixels ? madeAhead->takeMask(*pixels) : SharedBytes());
+    };
     const auto& layers = state.layers();
     std::vector<Record> between;
     between.reserve(unchanged.size());
@@ -270,7 +274,7 @@ void restoreRetainedLayers(ImageEditorDocument& restored, const ImageEditorRetai
         forEachLayerPixelField(
             layer,
             [&](const Slot& slot, PlatformImage& image) { restoreImage(slot, image, retained->pixels[next++], k); },
-            [&](const Slot&, ImageEditorSelectionMask& mask) { restoreMaskFrom(retained->pixels[next++], mask); });
+            [&](const Slot&, ImageEditorSelectionMask& mask) { restoreMask(retained->pixels[next++], mask); });
         const Record made = std::make_shared<ImageEditorDocumentLayers::Node>(std::move(layer));
         made->freeze();
         RetainedLayerRecords::keep(made, {retained->skeleton, retained});
@@ -283,7 +287,7 @@ void restoreRetainedLayers(ImageEditorDocument& restored, const ImageEditorRetai
     RetainedLayerLists::shared().keep(restored.layers.identity(), state.layerList);
     std::size_t next = 0;
     forEachDocumentPixelField(restored, [&](const Slot&, ImageEditorSelectionMask& mask) {
-        restoreMaskFrom(state.documentPixels[next++], mask);
+        restoreMask(state.documentPixels[next++], mask);
     });
 }
 
@@ -592,7 +596,7 @@ ImageEditorRetainedDocument::documentWrittenOver(ImageEditorDocument& live,
         image.bitmap = restoredImage(pixels, std::move(made), alive);
         noteReplaced(slot, image.bitmap, k);
     };
-    restoreRetainedLayers(restored, state, live.layers, span, unchanged, restoreImage);
+    restoreRetainedLayers(restored, state, live.layers, span, unchanged, restoreImage, madeAhead);
     if (layerWrites)
         *layerWrites = replacedOtherwise ? std::nullopt : std::optional(std::move(writes));
     return restored;
@@ -626,6 +630,13 @@ ImageEditorRetainedBitmapsAhead ImageEditorRetainedDocument::bitmapsToMakeOver(c
         if (pixels)
             equal.insert(pixels.get());
     }
+    // A mask kept whole is given back as it is; one kept as tiles is made
+    // again whole, as a bitmap is.
+    const auto listMask = [&](const std::shared_ptr<const Pixels>& pixels) {
+        if (pixels && !pixels->isImage && qsizetype(pixels->byteCount) >= bytesFrom
+            && !ImageEditorRetainedRegistry::tilesOf(*pixels)->wholeSource())
+            ahead.add(pixels, qint64(pixels->byteCount));
+    };
     const auto& layers = state.layers();
     for (std::size_t k = 0; k < unchanged.size(); ++k) {
         if (unchanged[k])
@@ -655,8 +666,10 @@ ImageEditorRetainedBitmapsAhead ImageEditorRetainedDocument::bitmapsToMakeOver(c
                     return;
                 ahead.add(pixels, bytes);
             },
-            [&](const Slot&, const ImageEditorSelectionMask&) { ++next; });
+            [&](const Slot&, const ImageEditorSelectionMask&) { listMask(retained.pixels[next++]); });
     }
+    for (const std::shared_ptr<const Pixels>& pixels : state.documentPixels)
+        listMask(pixels);
     return ahead;
 }
 
