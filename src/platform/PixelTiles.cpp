@@ -367,16 +367,44 @@ std::shared_ptr<const PixelTiles> PixelTiles::detached(Detaching& detaching) con
         return detaching.written_[std::size_t(row * columnCount + column)] != 0;
     };
     const auto needsBytes = [&](const Tile& tile) { return !tile.copied && tile.owner.get() == detaching.owner_; };
+    const auto extent = [&](std::ptrdiff_t column, std::ptrdiff_t row) {
+        return std::pair{std::min(tileRowBytes, rowBytes_ - column * tileRowBytes),
+                         std::min(tileRows, rows_ - row * tileRows)};
+    };
+    // NOTE: a move of a large change (a mask's versions onto the mask a fill
+    // over much of a 4096 x 4096 canvas made from it) gave each tile a block
+    // of its own, faulted in a page at a time in the turn of the next step.
+    // The tiles this raster needs made share one block, as a large change
+    // tiled does.
+    CopiedBlock block = [&] {
+        std::size_t bytes = 0;
+        const std::ptrdiff_t endRow = std::min(tileRowCount(), detaching.endTileRow);
+        for (std::ptrdiff_t row = std::max<std::ptrdiff_t>(0, detaching.firstTileRow); row < endRow; ++row) {
+            for (std::ptrdiff_t column = 0; column < columnCount; ++column) {
+                if (written(column, row) && needsBytes(tile(column, row))
+                    && !detaching.tiles_.contains(row * columnCount + column)) {
+                    const auto [width, height] = extent(column, row);
+                    bytes += std::size_t(width * height);
+                }
+            }
+        }
+        return CopiedBlock(bytes);
+    }();
     // The tile's bytes before the write, made once for every raster.
     const auto ownTile = [&](std::ptrdiff_t column, std::ptrdiff_t row) -> const Tile& {
         const auto [it, made] = detaching.tiles_.try_emplace(row * columnCount + column);
         if (made) {
-            const std::ptrdiff_t width = std::min(tileRowBytes, rowBytes_ - column * tileRowBytes);
-            const std::ptrdiff_t height = std::min(tileRows, rows_ - row * tileRows);
-            auto copied = std::make_shared<CopiedTile>(std::size_t(width * height));
-            detaching.fill_(column, row, copied->bytes.get(), width);
-            it->second = {nullptr, copied->bytes.get(), width, true};
-            it->second.owner = std::move(copied);
+            const auto [width, height] = extent(column, row);
+            std::shared_ptr<const void> owner;
+            std::uint8_t* into = block.take(std::size_t(width * height), owner);
+            if (!into) {
+                auto copied = std::make_shared<CopiedTile>(std::size_t(width * height));
+                into = copied->bytes.get();
+                owner = std::move(copied);
+            }
+            detaching.fill_(column, row, into, width);
+            it->second = {nullptr, into, width, true};
+            it->second.owner = std::move(owner);
         }
         return it->second;
     };

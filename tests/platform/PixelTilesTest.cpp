@@ -7,8 +7,10 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace nilt {
@@ -184,6 +186,41 @@ TEST(PixelTiles, ALargeChangeIsCopiedWithoutAFaultPerPage)
     v2.reset();
     EXPECT_EQ(PixelTiles::copiedTileBytes(), heldBefore);
 }
+// The same for a raster moving off the source it points into onto another
+// that differs from it in a large part: the tiles given bytes of their own
+// there come in one go, as they were in the source it left.
+TEST(PixelTiles, ALargeMoveOntoAnotherSourceIsCopiedWithoutAFaultPerPage)
+{
+    const Bytes from(8192, 4096, 9);
+    const Bytes to = from.changed(1024, 512, 4096, 2560);
+    const auto version = PixelTiles::make(from.source(true), nullptr);
+    ASSERT_TRUE(version && version->pointsInto(from.data.get()));
+    const PixelTiles::Span changed{1024, 512, 1024 + 4096, 512 + 2560};
+    const auto fill = [&](std::ptrdiff_t column, std::ptrdiff_t row, std::uint8_t* into, std::ptrdiff_t stride) {
+        const std::ptrdiff_t top = row * PixelTiles::tileRows;
+        const std::ptrdiff_t height = std::min(PixelTiles::tileRows, from.rows - top);
+        for (std::ptrdiff_t y = 0; y < height; ++y)
+            std::copy_n(from.data->data() + (top + y) * from.stride + column * PixelTiles::tileRowBytes, stride,
+                        into + y * stride);
+    };
+    std::optional<PixelTiles::Detaching> moving;
+    moving.emplace(from.data.get(), from.rowBytes, from.rows, std::span(&changed, 1), fill, to.source(true));
+    const std::int64_t heldBefore = PixelTiles::copiedTileBytes();
+    const std::int64_t faultsBefore = pageFaultsOnThisThread();
+    auto moved = version->detached(*moving);
+    const std::int64_t faults = pageFaultsOnThisThread() - faultsBefore;
+    ASSERT_TRUE(moved);
+    constexpr std::int64_t changedBytes = std::int64_t(4096) * 2560;
+    EXPECT_LT(faults, changedBytes / 4096 / 16);
+    EXPECT_FALSE(moved->pointsInto(from.data.get()));
+    EXPECT_EQ(flattened(*moved), from.rowsOnly());
+    EXPECT_GE(PixelTiles::copiedTileBytes() - heldBefore, changedBytes);
+    // The tiles made are held by the move for other rasters until it goes.
+    moved.reset();
+    moving.reset();
+    EXPECT_EQ(PixelTiles::copiedTileBytes(), heldBefore);
+}
+
 #endif
 
 } // namespace
