@@ -3,9 +3,10 @@
 
 #include "platform/PixelTiles.h"
 
-#include <gtest/gtest.h>
+#include "platform/LargeImageBuffer.h"
+#include "platform/LettingGo.h"
 
-#include <sys/resource.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -155,41 +156,34 @@ TEST(PixelTiles, APartHoldsTheWholeCopysBytesThere)
     }
 }
 
-#ifdef RUSAGE_THREAD
-std::int64_t pageFaultsOnThisThread()
-{
-    rusage usage{};
-    getrusage(RUSAGE_THREAD, &usage);
-    return std::int64_t(usage.ru_minflt) + std::int64_t(usage.ru_majflt);
-}
-
+#ifdef __linux__
 // A change over a large part of a raster, under half its tiles, is copied
-// whole in one go: its pages were faulted in a page at a time before, a
-// trap for each 4 KiB of a 10 MiB change, held by the window's thread as
-// the history recorded the edit after it. The bytes and the count of what
-// is held are as ever, and go with the version.
-TEST(PixelTiles, ALargeChangeIsCopiedWithoutAFaultPerPage)
+// into one large buffer made present at once: a block a tile, its pages
+// were faulted in one trap at a time, in the window's turn that recorded
+// the edit after it. The bytes and the count of what is held are as ever,
+// and go with the version.
+TEST(PixelTiles, ALargeChangeIsCopiedIntoOneBuffer)
 {
     const Bytes first(8192, 4096, 9);
     const Bytes second = first.changed(1024, 512, 4096, 2560);
     const auto v1 = PixelTiles::make(first.source(true), nullptr);
     const std::int64_t heldBefore = PixelTiles::copiedTileBytes();
-    const std::int64_t faultsBefore = pageFaultsOnThisThread();
     auto v2 = PixelTiles::make(second.source(true), v1.get());
-    const std::int64_t faults = pageFaultsOnThisThread() - faultsBefore;
     ASSERT_TRUE(v2);
     constexpr std::int64_t changedBytes = std::int64_t(4096) * 2560;
-    EXPECT_LT(faults, changedBytes / 4096 / 16);
     EXPECT_GE(PixelTiles::copiedTileBytes() - heldBefore, changedBytes);
     EXPECT_EQ(flattened(*v2), second.rowsOnly());
     EXPECT_EQ(flattened(*v1), first.rowsOnly());
+    const std::int64_t largeLetGo = largeBufferBytesLetGo();
     v2.reset();
     EXPECT_EQ(PixelTiles::copiedTileBytes(), heldBefore);
+    LettingGo::drain();
+    EXPECT_GE(largeBufferBytesLetGo() - largeLetGo, changedBytes);
 }
 // The same for a raster moving off the source it points into onto another
 // that differs from it in a large part: the tiles given bytes of their own
-// there come in one go, as they were in the source it left.
-TEST(PixelTiles, ALargeMoveOntoAnotherSourceIsCopiedWithoutAFaultPerPage)
+// there come in one large buffer, as they were in the source it left.
+TEST(PixelTiles, ALargeMoveOntoAnotherSourceCopiesIntoOneBuffer)
 {
     const Bytes from(8192, 4096, 9);
     const Bytes to = from.changed(1024, 512, 4096, 2560);
@@ -206,19 +200,19 @@ TEST(PixelTiles, ALargeMoveOntoAnotherSourceIsCopiedWithoutAFaultPerPage)
     std::optional<PixelTiles::Detaching> moving;
     moving.emplace(from.data.get(), from.rowBytes, from.rows, std::span(&changed, 1), fill, to.source(true));
     const std::int64_t heldBefore = PixelTiles::copiedTileBytes();
-    const std::int64_t faultsBefore = pageFaultsOnThisThread();
     auto moved = version->detached(*moving);
-    const std::int64_t faults = pageFaultsOnThisThread() - faultsBefore;
     ASSERT_TRUE(moved);
     constexpr std::int64_t changedBytes = std::int64_t(4096) * 2560;
-    EXPECT_LT(faults, changedBytes / 4096 / 16);
     EXPECT_FALSE(moved->pointsInto(from.data.get()));
     EXPECT_EQ(flattened(*moved), from.rowsOnly());
     EXPECT_GE(PixelTiles::copiedTileBytes() - heldBefore, changedBytes);
     // The tiles made are held by the move for other rasters until it goes.
+    const std::int64_t largeLetGo = largeBufferBytesLetGo();
     moved.reset();
     moving.reset();
     EXPECT_EQ(PixelTiles::copiedTileBytes(), heldBefore);
+    LettingGo::drain();
+    EXPECT_GE(largeBufferBytesLetGo() - largeLetGo, changedBytes);
 }
 
 #endif
