@@ -1,6 +1,7 @@
 #include "document/ImageEditorRetainedBitmapsAhead.h"
 
 #include "document/ImageEditorRetainedLayerPixels.h"
+#include "document/ImageEditorRetainedPixels.h"
 #include "document/ImageEditorRetainedRegistry.h"
 #include "platform/LettingGo.h"
 
@@ -18,20 +19,29 @@ ImageEditorRetainedBitmapsAhead::~ImageEditorRetainedBitmapsAhead()
 {
     // A bitmap left is a layer's worth of pages to give back.
     std::vector<QImage> left;
+    std::vector<SharedBytes> leftMasks;
     for (Entry& entry : entries_) {
         if (!entry.bitmap.isNull())
             left.push_back(std::exchange(entry.bitmap, QImage()));
+        if (!entry.mask.empty())
+            leftMasks.push_back(std::exchange(entry.mask, SharedBytes()));
     }
     if (!left.empty())
         LettingGo::later(std::move(left));
+    if (!leftMasks.empty())
+        LettingGo::later(std::move(leftMasks));
 }
 
 void ImageEditorRetainedBitmapsAhead::make()
 {
     const ImageEditorRetainedRegistry::TilesBeingRead reading;
     for (Entry& entry : entries_) {
-        if (entry.bitmap.isNull())
+        if (!entry.pixels->isImage) {
+            if (entry.mask.empty())
+                entry.mask = ImageEditorRetainedLayerPixels::bytesOf(*entry.pixels);
+        } else if (entry.bitmap.isNull()) {
             entry.bitmap = ImageEditorRetainedLayerPixels::bitmapMadeFrom(*entry.pixels, entry.alive);
+        }
     }
 }
 
@@ -40,7 +50,7 @@ void ImageEditorRetainedBitmapsAhead::add(const std::shared_ptr<const ImageEdito
 {
     if (!pixels || lists(*pixels))
         return;
-    entries_.push_back({pixels, {}, {}});
+    entries_.push_back({pixels, {}, {}, {}});
     bytes_ += bytes;
 }
 
@@ -57,6 +67,15 @@ QImage ImageEditorRetainedBitmapsAhead::take(const ImageEditorRetainedPixels& pi
         return {};
     alive = found->alive;
     return std::exchange(found->bitmap, QImage());
+}
+
+SharedBytes ImageEditorRetainedBitmapsAhead::takeMask(const ImageEditorRetainedPixels& pixels)
+{
+    const auto found =
+        std::ranges::find_if(entries_, [&](const Entry& entry) { return entry.pixels.get() == &pixels; });
+    if (found == entries_.end())
+        return {};
+    return std::exchange(found->mask, SharedBytes());
 }
 
 } // namespace nilt

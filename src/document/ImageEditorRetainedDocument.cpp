@@ -294,13 +294,17 @@ QImage* writableLiveBitmap(ImageEditorDocument& live, std::size_t index, const S
 // one it finds placed apart as a copy of that live record placed as the
 // retained layer, any other as a copy of its skeleton given its pixels,
 // `restoreImage(slot, image, pixels, k)` (k its place among those between)
-// for the images and the masks made again; then the document's masks. A
-// layer made again is the one it was made from to the history.
+// for the images and the masks made again; then the document's masks, any
+// `madeAhead` made taken. A layer made again is the one it was made from to
+// the history.
 template <typename RestoreImage>
 void restoreRetainedLayers(ImageEditorDocument& restored, const ImageEditorRetainedDocument::State& state,
                            const ImageEditorDocumentLayers& live, const RetainedSpan& span, const LiveLayersBack& back,
-                           RestoreImage& restoreImage)
+                           RestoreImage& restoreImage, ImageEditorRetainedBitmapsAhead* madeAhead = nullptr)
 {
+    const auto restoreMask = [&](const std::shared_ptr<const Pixels>& pixels, ImageEditorSelectionMask& mask) {
+        restoreMaskFrom(pixels, mask, madeAhead && pixels ? madeAhead->takeMask(*pixels) : SharedBytes());
+    };
     const auto& layers = state.layers();
     std::vector<Record> between;
     between.reserve(back.unchanged.size());
@@ -324,7 +328,7 @@ void restoreRetainedLayers(ImageEditorDocument& restored, const ImageEditorRetai
             forEachLayerPixelField(
                 layer,
                 [&](const Slot& slot, PlatformImage& image) { restoreImage(slot, image, retained->pixels[next++], k); },
-                [&](const Slot&, ImageEditorSelectionMask& mask) { restoreMaskFrom(retained->pixels[next++], mask); });
+                [&](const Slot&, ImageEditorSelectionMask& mask) { restoreMask(retained->pixels[next++], mask); });
             made = std::make_shared<ImageEditorDocumentLayers::Node>(std::move(layer));
         }
         made->freeze();
@@ -338,7 +342,7 @@ void restoreRetainedLayers(ImageEditorDocument& restored, const ImageEditorRetai
     RetainedLayerLists::shared().keep(restored.layers.identity(), state.layerList);
     std::size_t next = 0;
     forEachDocumentPixelField(restored, [&](const Slot&, ImageEditorSelectionMask& mask) {
-        restoreMaskFrom(state.documentPixels[next++], mask);
+        restoreMask(state.documentPixels[next++], mask);
     });
 }
 
@@ -647,7 +651,7 @@ ImageEditorRetainedDocument::documentWrittenOver(ImageEditorDocument& live,
         image.bitmap = restoredImage(pixels, std::move(made), alive);
         noteReplaced(slot, image.bitmap, k);
     };
-    restoreRetainedLayers(restored, state, live.layers, span, back, restoreImage);
+    restoreRetainedLayers(restored, state, live.layers, span, back, restoreImage, madeAhead);
     if (layerWrites)
         *layerWrites = replacedOtherwise ? std::nullopt : std::optional(std::move(writes));
     return restored;
@@ -681,6 +685,13 @@ ImageEditorRetainedBitmapsAhead ImageEditorRetainedDocument::bitmapsToMakeOver(c
         if (pixels)
             equal.insert(pixels.get());
     }
+    // A mask kept whole is given back as it is; one kept as tiles is made
+    // again whole, as a bitmap is.
+    const auto listMask = [&](const std::shared_ptr<const Pixels>& pixels) {
+        if (pixels && !pixels->isImage && qsizetype(pixels->byteCount) >= bytesFrom
+            && !ImageEditorRetainedRegistry::tilesOf(*pixels)->wholeSource())
+            ahead.add(pixels, qint64(pixels->byteCount));
+    };
     const auto& layers = state.layers();
     for (std::size_t k = 0; k < back.unchanged.size(); ++k) {
         if (back.unchanged[k] || back.placed[k])
@@ -710,8 +721,10 @@ ImageEditorRetainedBitmapsAhead ImageEditorRetainedDocument::bitmapsToMakeOver(c
                     return;
                 ahead.add(pixels, bytes);
             },
-            [&](const Slot&, const ImageEditorSelectionMask&) { ++next; });
+            [&](const Slot&, const ImageEditorSelectionMask&) { listMask(retained.pixels[next++]); });
     }
+    for (const std::shared_ptr<const Pixels>& pixels : state.documentPixels)
+        listMask(pixels);
     return ahead;
 }
 

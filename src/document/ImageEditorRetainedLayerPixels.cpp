@@ -89,19 +89,20 @@ QImage restoredImage(const std::shared_ptr<const Pixels>& pixels, QImage madeAhe
 
 namespace {
 
-SharedBytes restoredMask(const std::shared_ptr<const Pixels>& pixels)
+SharedBytes restoredMask(const std::shared_ptr<const Pixels>& pixels, SharedBytes madeAhead)
 {
-    SharedBytes bytes = bytesOf(*pixels);
+    SharedBytes bytes =
+        !madeAhead.empty() && madeAhead.size() == pixels->byteCount ? std::move(madeAhead) : bytesOf(*pixels);
     ImageEditorRetainedRegistry::rememberMask(bytes, pixels);
     return bytes;
 }
 
 } // namespace
 
-void restoreMaskFrom(const std::shared_ptr<const Pixels>& pixels, ImageEditorSelectionMask& mask)
+void restoreMaskFrom(const std::shared_ptr<const Pixels>& pixels, ImageEditorSelectionMask& mask, SharedBytes madeAhead)
 {
     if (pixels)
-        mask.alpha = restoredMask(pixels);
+        mask.alpha = restoredMask(pixels, std::move(madeAhead));
 }
 
 namespace {

@@ -31,7 +31,10 @@ using ImageEditorRetainedRegistry::Pixels;
 // The bitmap of `pixels` made again, on any thread, as restoredImage makes
 // it but not named yet; `alive` as freshBitmap sets it.
 [[nodiscard]] QImage bitmapMadeFrom(const Pixels& pixels, std::weak_ptr<const void>& alive);
-void restoreMaskFrom(const std::shared_ptr<const Pixels>& pixels, ImageEditorSelectionMask& mask);
+// The mask of `pixels` made again into `mask`: `madeAhead` when given
+// (their bytes, made on another thread by bytesOf).
+void restoreMaskFrom(const std::shared_ptr<const Pixels>& pixels, ImageEditorSelectionMask& mask,
+                     SharedBytes madeAhead = {});
 // `bitmap`, which nothing but the history shares, written in place to be
 // `pixels` where its bytes differ from theirs, the pixels written added to
 // `written`; false, with nothing written, when the history holds the bitmap

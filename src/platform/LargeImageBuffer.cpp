@@ -122,23 +122,25 @@ void adviseMapping(void* address, std::size_t used)
         madvise(address, whole, MADV_HUGEPAGE);
 }
 
-// Fresh anonymous memory for `used` bytes, in huge pages where they fit.
-void* freshMapping(std::size_t length, std::size_t used)
+// Fresh anonymous memory for `used` bytes, in huge pages where they fit
+// unless `hugePages` says not.
+void* freshMapping(std::size_t length, std::size_t used, bool hugePages = true)
 {
     void* address = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (address == MAP_FAILED)
         return nullptr;
-    adviseMapping(address, used);
+    if (hugePages)
+        adviseMapping(address, used);
     return address;
 }
 
 // Anonymous memory with its pages made present in one call: a first touch
 // per page is a trap each, which a virtual machine makes dear.
-void* mappedBuffer(std::size_t length, std::size_t used)
+void* mappedBuffer(std::size_t length, std::size_t used, bool hugePages = true)
 {
     if (void* spare = takeSpareMapping(length))
         return spare;
-    void* address = freshMapping(length, used);
+    void* address = freshMapping(length, used, hugePages);
     if (!address)
         return nullptr;
 #ifdef MADV_POPULATE_WRITE
@@ -283,6 +285,23 @@ std::vector<QImage> largeImageParts(const QImage& image, std::span<const QRect> 
     (void)image;
     (void)rects;
     return {};
+#endif
+}
+
+std::shared_ptr<std::uint8_t[]> largeByteBlock(std::size_t bytes)
+{
+#ifdef __linux__
+    if (bytes < std::size_t(largeBuffer))
+        return nullptr;
+    const std::size_t length = mappedLength(bytes, 0);
+    void* buffer = mappedBuffer(length, bytes, false);
+    if (!buffer)
+        return nullptr;
+    auto* shared = new SharedMapping{{1}, madeMapping(buffer, length, true)};
+    return {static_cast<std::uint8_t*>(buffer), [shared](std::uint8_t*) { releaseSharedMapping(shared); }};
+#else
+    (void)bytes;
+    return nullptr;
 #endif
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -31,6 +32,16 @@ enum class LargeBufferReuse { kept, returned };
 // the letting-go thread when that is the window's). Empty where the parts
 // are small together or the memory is not there: the caller copies them.
 [[nodiscard]] std::vector<QImage> largeImageParts(const QImage& image, std::span<const QRect> rects);
+
+// A buffer of `bytes` whose pages are made present in one call (or a spare
+// of its size reused), for the history's copies of many tiles of a large
+// edit at once: each tile in a fresh block of its own faulted in page by
+// page. In small pages: asked for huge ones, a system short of them
+// compacted memory in the asking turn, 20 to 40 ms of it on a loaded host.
+// Freed when its last handle goes, on the letting-go thread when that is
+// the window's. Null where the bytes are few (a plain buffer is as
+// quick) or the memory is not there.
+[[nodiscard]] std::shared_ptr<std::uint8_t[]> largeByteBlock(std::size_t bytes);
 
 // A new image of `size` and `format` whose bytes are left as they come
 // (zero for a large one), for callers that write every row. Large ones sit

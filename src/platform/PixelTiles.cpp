@@ -1,5 +1,6 @@
 #include "platform/PixelTiles.h"
 
+#include "platform/LargeImageBuffer.h"
 #include "platform/ParallelRows.h"
 
 #include <algorithm>
@@ -25,6 +26,45 @@ struct CopiedTile {
 
     std::unique_ptr<std::uint8_t[]> bytes;
     std::size_t size;
+};
+
+// The bytes of many tiles copied at once, in one large block counted while
+// it lives: each tile taken from it holds the whole block.
+class CopiedBlock {
+public:
+    CopiedBlock() = default;
+    explicit CopiedBlock(std::size_t bytes)
+    {
+        if (std::shared_ptr<std::uint8_t[]> block = largeByteBlock(bytes))
+            counted_ = std::make_shared<Counted>(std::move(block), bytes);
+    }
+
+    // The next `bytes` of the block, `owner` holding it; null without one.
+    std::uint8_t* take(std::size_t bytes, std::shared_ptr<const void>& owner)
+    {
+        if (!counted_ || used_ + bytes > counted_->size)
+            return nullptr;
+        std::uint8_t* at = counted_->bytes.get() + used_;
+        used_ += bytes;
+        owner = std::shared_ptr<const void>(counted_, at);
+        return at;
+    }
+
+private:
+    struct Counted {
+        Counted(std::shared_ptr<std::uint8_t[]> block, std::size_t size) : bytes(std::move(block)), size(size)
+        {
+            copiedBytes.fetch_add(std::int64_t(size), std::memory_order_relaxed);
+        }
+        ~Counted() { copiedBytes.fetch_sub(std::int64_t(size), std::memory_order_relaxed); }
+        Counted(const Counted&) = delete;
+        Counted& operator=(const Counted&) = delete;
+
+        std::shared_ptr<std::uint8_t[]> bytes;
+        std::size_t size;
+    };
+    std::shared_ptr<Counted> counted_;
+    std::size_t used_ = 0;
 };
 
 // Which tiles of a raster some span reaches, row after row.
@@ -245,6 +285,26 @@ std::shared_ptr<PixelTiles> PixelTiles::makeTiles(const Source& source, const Pi
         return result;
     }
 
+    // NOTE: the tiles of a large change, a block each, were faulted in a
+    // page at a time: a 2048 x 2048 fill's 16 MiB kept as a later edit was
+    // recorded took 10 of that turn's 15 ms in page faults. Many together
+    // share one block whose pages come present at once; it goes with the
+    // last of them (tiles a later version shares hold it all, as the
+    // versions of one edit mostly come and go together).
+    CopiedBlock block;
+    if (!pointsIntoSource) {
+        std::size_t blockBytes = 0;
+        for (std::ptrdiff_t row = 0; row < tileRowCount; ++row) {
+            for (std::ptrdiff_t column = 0; column < columns; ++column) {
+                if (differs[std::size_t(row * columns + column)]) {
+                    const auto [width, height] = extent(column, row);
+                    blockBytes += std::size_t(width * height);
+                }
+            }
+        }
+        block = CopiedBlock(blockBytes);
+    }
+
     result->tileRows_.reserve(std::size_t(tileRowCount));
     for (std::ptrdiff_t row = 0; row < tileRowCount; ++row) {
         const auto rowDiffers = std::any_of(differs.begin() + row * columns, differs.begin() + (row + 1) * columns,
@@ -262,14 +322,20 @@ std::shared_ptr<PixelTiles> PixelTiles::makeTiles(const Source& source, const Pi
                 tile = {source.owner, sourceAt(column, row), source.stride};
             } else {
                 const auto [width, height] = extent(column, row);
-                auto copied = std::make_shared<CopiedTile>(std::size_t(width * height));
+                std::shared_ptr<const void> owner;
+                std::uint8_t* into = block.take(std::size_t(width * height), owner);
+                if (!into) {
+                    auto copied = std::make_shared<CopiedTile>(std::size_t(width * height));
+                    into = copied->bytes.get();
+                    owner = std::move(copied);
+                }
                 const std::uint8_t* from = sourceAt(column, row);
                 for (std::ptrdiff_t y = 0; y < height; ++y)
-                    std::memcpy(copied->bytes.get() + y * width, from + y * source.stride, std::size_t(width));
-                tile.data = copied->bytes.get();
+                    std::memcpy(into + y * width, from + y * source.stride, std::size_t(width));
+                tile.data = into;
                 tile.stride = width;
                 tile.copied = true;
-                tile.owner = std::move(copied);
+                tile.owner = std::move(owner);
             }
         }
         result->tileRows_.push_back(std::move(tiles));
@@ -301,16 +367,44 @@ std::shared_ptr<const PixelTiles> PixelTiles::detached(Detaching& detaching) con
         return detaching.written_[std::size_t(row * columnCount + column)] != 0;
     };
     const auto needsBytes = [&](const Tile& tile) { return !tile.copied && tile.owner.get() == detaching.owner_; };
+    const auto extent = [&](std::ptrdiff_t column, std::ptrdiff_t row) {
+        return std::pair{std::min(tileRowBytes, rowBytes_ - column * tileRowBytes),
+                         std::min(tileRows, rows_ - row * tileRows)};
+    };
+    // NOTE: a move of a large change (a mask's versions onto the mask a fill
+    // over much of a 4096 x 4096 canvas made from it) gave each tile a block
+    // of its own, faulted in a page at a time in the turn of the next step.
+    // The tiles this raster needs made share one block, as a large change
+    // tiled does.
+    CopiedBlock block = [&] {
+        std::size_t bytes = 0;
+        const std::ptrdiff_t endRow = std::min(tileRowCount(), detaching.endTileRow);
+        for (std::ptrdiff_t row = std::max<std::ptrdiff_t>(0, detaching.firstTileRow); row < endRow; ++row) {
+            for (std::ptrdiff_t column = 0; column < columnCount; ++column) {
+                if (written(column, row) && needsBytes(tile(column, row))
+                    && !detaching.tiles_.contains(row * columnCount + column)) {
+                    const auto [width, height] = extent(column, row);
+                    bytes += std::size_t(width * height);
+                }
+            }
+        }
+        return CopiedBlock(bytes);
+    }();
     // The tile's bytes before the write, made once for every raster.
     const auto ownTile = [&](std::ptrdiff_t column, std::ptrdiff_t row) -> const Tile& {
         const auto [it, made] = detaching.tiles_.try_emplace(row * columnCount + column);
         if (made) {
-            const std::ptrdiff_t width = std::min(tileRowBytes, rowBytes_ - column * tileRowBytes);
-            const std::ptrdiff_t height = std::min(tileRows, rows_ - row * tileRows);
-            auto copied = std::make_shared<CopiedTile>(std::size_t(width * height));
-            detaching.fill_(column, row, copied->bytes.get(), width);
-            it->second = {nullptr, copied->bytes.get(), width, true};
-            it->second.owner = std::move(copied);
+            const auto [width, height] = extent(column, row);
+            std::shared_ptr<const void> owner;
+            std::uint8_t* into = block.take(std::size_t(width * height), owner);
+            if (!into) {
+                auto copied = std::make_shared<CopiedTile>(std::size_t(width * height));
+                into = copied->bytes.get();
+                owner = std::move(copied);
+            }
+            detaching.fill_(column, row, into, width);
+            it->second = {nullptr, into, width, true};
+            it->second.owner = std::move(owner);
         }
         return it->second;
     };

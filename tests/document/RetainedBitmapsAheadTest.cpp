@@ -1,5 +1,6 @@
-// The bitmaps a restore from the history makes ahead of it, on a worker,
-// and takes in place of making them or writing the live ones in place.
+// The bitmaps and masks a restore from the history makes ahead of it, on a
+// worker, and takes in place of making them or writing the live ones in
+// place.
 
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorLayer.h"
@@ -10,6 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <thread>
+#include <vector>
 #include <span>
 
 namespace nilt {
@@ -64,6 +68,44 @@ TEST(RetainedBitmapsAhead, ARestoreListsToMakeTheBitmapsWhoseWriteInPlaceReaches
     made.make();
     const ImageEditorDocument restored = white.documentWrittenOver(document, nullptr, &made);
     EXPECT_EQ(restored.layers[0].image.bitmap, solidBitmap(Qt::white));
+}
+
+// A selection's mask the history keeps as tiles (its bytes moved onto the
+// mask an edit made from it) is listed to be made ahead, and made on
+// another thread, the restore takes it: the mask given back is the
+// version's, as it is when the restore makes it itself.
+TEST(RetainedBitmapsAhead, AMaskKeptAsTilesIsMadeAheadAndTaken)
+{
+    constexpr qint64 side = 1024;
+    ImageEditorDocument document;
+    document.canvasSize = QSizeF(side, side);
+    document.layers.push_back(ImageEditorLayer::make(QStringLiteral("paint"), document.canvasSize));
+    ImageEditorSelectionMask first{side, side, SharedBytes(std::size_t(side * side), 255)};
+    first.alpha.mutableData()[5] = 9;
+    document.selection = ImageEditorSelection::fromRasterMask(first, QRectF(0, 0, side, side));
+    const std::vector<std::uint8_t> expected = first.alpha.toVector();
+    const ImageEditorRetainedDocument before(document);
+    ImageEditorSelectionMask changed = first;
+    const QRect written(100, 200, 600, 300);
+    for (int y = written.top(); y <= written.bottom(); ++y)
+        std::fill_n(changed.alpha.mutableData() + y * side + written.left(), written.width(), std::uint8_t(3));
+    noteMaskChangedOnlyIn(changed, first, written);
+    first = {};
+    document.selection->rasterMask = changed;
+    const ImageEditorRetainedDocument after(document);
+    // The next retention moves the first mask's version onto the second.
+    (void)ImageEditorRetainedDocument(document);
+
+    ImageEditorRetainedBitmapsAhead ahead = before.bitmapsToMakeOver(document, 0);
+    EXPECT_EQ(ahead.bytes(), side * side);
+    std::thread([&] { ahead.make(); }).join();
+    ImageEditorDocument live = document;
+    const ImageEditorDocument restored = before.documentWrittenOver(live, nullptr, &ahead);
+    ASSERT_TRUE(restored.selection && restored.selection->rasterMask);
+    EXPECT_EQ(restored.selection->rasterMask->alpha.toVector(), expected);
+    ImageEditorDocument again = document;
+    EXPECT_EQ(before.documentWrittenOver(again).selection->rasterMask->alpha.toVector(), expected);
+    EXPECT_EQ(after.document().selection->rasterMask->alpha, changed.alpha);
 }
 
 } // namespace

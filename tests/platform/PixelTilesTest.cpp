@@ -3,10 +3,15 @@
 
 #include "platform/PixelTiles.h"
 
+#include "platform/LargeImageBuffer.h"
+#include "platform/LettingGo.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace nilt {
@@ -150,6 +155,67 @@ TEST(PixelTiles, APartHoldsTheWholeCopysBytesThere)
         }
     }
 }
+
+#ifdef __linux__
+// A change over a large part of a raster, under half its tiles, is copied
+// into one large buffer made present at once: a block a tile, its pages
+// were faulted in one trap at a time, in the window's turn that recorded
+// the edit after it. The bytes and the count of what is held are as ever,
+// and go with the version.
+TEST(PixelTiles, ALargeChangeIsCopiedIntoOneBuffer)
+{
+    const Bytes first(8192, 4096, 9);
+    const Bytes second = first.changed(1024, 512, 4096, 2560);
+    const auto v1 = PixelTiles::make(first.source(true), nullptr);
+    const std::int64_t heldBefore = PixelTiles::copiedTileBytes();
+    auto v2 = PixelTiles::make(second.source(true), v1.get());
+    ASSERT_TRUE(v2);
+    constexpr std::int64_t changedBytes = std::int64_t(4096) * 2560;
+    EXPECT_GE(PixelTiles::copiedTileBytes() - heldBefore, changedBytes);
+    EXPECT_EQ(flattened(*v2), second.rowsOnly());
+    EXPECT_EQ(flattened(*v1), first.rowsOnly());
+    const std::int64_t largeLetGo = largeBufferBytesLetGo();
+    v2.reset();
+    EXPECT_EQ(PixelTiles::copiedTileBytes(), heldBefore);
+    LettingGo::drain();
+    EXPECT_GE(largeBufferBytesLetGo() - largeLetGo, changedBytes);
+}
+// The same for a raster moving off the source it points into onto another
+// that differs from it in a large part: the tiles given bytes of their own
+// there come in one large buffer, as they were in the source it left.
+TEST(PixelTiles, ALargeMoveOntoAnotherSourceCopiesIntoOneBuffer)
+{
+    const Bytes from(8192, 4096, 9);
+    const Bytes to = from.changed(1024, 512, 4096, 2560);
+    const auto version = PixelTiles::make(from.source(true), nullptr);
+    ASSERT_TRUE(version && version->pointsInto(from.data.get()));
+    const PixelTiles::Span changed{1024, 512, 1024 + 4096, 512 + 2560};
+    const auto fill = [&](std::ptrdiff_t column, std::ptrdiff_t row, std::uint8_t* into, std::ptrdiff_t stride) {
+        const std::ptrdiff_t top = row * PixelTiles::tileRows;
+        const std::ptrdiff_t height = std::min(PixelTiles::tileRows, from.rows - top);
+        for (std::ptrdiff_t y = 0; y < height; ++y)
+            std::copy_n(from.data->data() + (top + y) * from.stride + column * PixelTiles::tileRowBytes, stride,
+                        into + y * stride);
+    };
+    std::optional<PixelTiles::Detaching> moving;
+    moving.emplace(from.data.get(), from.rowBytes, from.rows, std::span(&changed, 1), fill, to.source(true));
+    const std::int64_t heldBefore = PixelTiles::copiedTileBytes();
+    auto moved = version->detached(*moving);
+    ASSERT_TRUE(moved);
+    constexpr std::int64_t changedBytes = std::int64_t(4096) * 2560;
+    EXPECT_FALSE(moved->pointsInto(from.data.get()));
+    EXPECT_EQ(flattened(*moved), from.rowsOnly());
+    EXPECT_GE(PixelTiles::copiedTileBytes() - heldBefore, changedBytes);
+    // The tiles made are held by the move for other rasters until it goes.
+    const std::int64_t largeLetGo = largeBufferBytesLetGo();
+    moved.reset();
+    moving.reset();
+    EXPECT_EQ(PixelTiles::copiedTileBytes(), heldBefore);
+    LettingGo::drain();
+    EXPECT_GE(largeBufferBytesLetGo() - largeLetGo, changedBytes);
+}
+
+#endif
 
 } // namespace
 } // namespace nilt
