@@ -58,7 +58,7 @@ void linkToMaster(ImageEditorDocument& document, const std::vector<qsizetype>& i
 {
     for (qsizetype index : indices) {
         restyleComponent(document, index, look.kind, look.theme, look.snapshot);
-        document.layers.edit(std::size_t(index)).niltComponentInstance->masterID = look.id;
+        document.layers.edit(std::size_t(index)).niltComponentInstance.edit().masterID = look.id;
     }
 }
 
@@ -269,7 +269,7 @@ void detachSelectedComponentInstances(ImageEditorViewModel& viewModel)
     ImageEditorEdit edit(viewModel);
     ImageEditorDocument& document = edit.document();
     for (qsizetype index : targets)
-        document.layers.edit(std::size_t(index)).niltComponentInstance->masterID = std::nullopt;
+        document.layers.edit(std::size_t(index)).niltComponentInstance.edit().masterID = std::nullopt;
     edit.commit(L10n::string(QStringLiteral("nilt.instance.history.detach")),
                 L10n::format(QStringLiteral("nilt.instance.status.detached"), int(targets.size())));
 }

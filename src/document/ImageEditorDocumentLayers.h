@@ -42,7 +42,10 @@ struct RetainedLayer;
 class ImageEditorDocumentLayers {
 public:
     struct Node {
-        explicit Node(ImageEditorLayer value) : layer(std::move(value)), serial(nextSerial()) {}
+        // Made in place from the layer: taken by value, every record made
+        // would copy or move it once more and destroy what was left.
+        explicit Node(const ImageEditorLayer& value) : layer(value), serial(nextSerial()) {}
+        explicit Node(ImageEditorLayer&& value) : layer(std::move(value)), serial(nextSerial()) {}
         ImageEditorLayer layer;
         // Names this record alone for the process's life, unlike its
         // address: what was worked out from a record can be found again by
@@ -228,7 +231,11 @@ public:
     // The layer at `index` becomes `layer` in a record of its own: unlike
     // assigning through edit(index), a shared old record is not copied first
     // only to be overwritten.
-    void assign(std::size_t index, ImageEditorLayer layer) { replace(index, std::make_shared<Node>(std::move(layer))); }
+    void assign(std::size_t index, const ImageEditorLayer& layer) { replace(index, std::make_shared<Node>(layer)); }
+    void assign(std::size_t index, ImageEditorLayer&& layer)
+    {
+        replace(index, std::make_shared<Node>(std::move(layer)));
+    }
     void pop_back()
     {
         noteLineage(records_.size() - 1, 1, 0);
@@ -260,7 +267,7 @@ public:
             if constexpr (std::is_same_v<It, const_iterator>)
                 made.push_back(first.record());
             else
-                made.push_back(std::make_shared<Node>(ImageEditorLayer(*first)));
+                made.push_back(std::make_shared<Node>(*first));
         }
         noteLineage(std::size_t(offset), 0, made.size());
         records_.insert(records_.begin() + offset, std::make_move_iterator(made.begin()),

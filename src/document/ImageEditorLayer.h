@@ -76,13 +76,15 @@ struct ImageEditorLayer {
     ImageEditorSharedSection<ImageEditorFilterSettings> filterSettings;
     std::optional<QUuid> groupID;
     bool isGroupExpanded = true;
-    std::optional<ImageEditorStackLayout> stackLayout;
+    // Set on a few groups alone: out of line and shared between copies, as
+    // the vector mask is. Write them through edit().
+    ImageEditorSharedOptional<ImageEditorStackLayout> stackLayout;
     std::optional<ImageEditorStackChildLayout> stackChildLayout;
     bool isStackLayoutExcluded = false;
     bool isStackLayoutBackground = false;
     bool isClippingMask = false;
     std::optional<ImageEditorLayerLabelColor> labelColor;
-    std::optional<NiltComponentInstance> niltComponentInstance;
+    ImageEditorSharedOptional<NiltComponentInstance> niltComponentInstance;
     bool isNiltThemeOverride = false;
     // Set on layers imported from a design file alone: out of line, shared
     // while at the default. Write it through edit().

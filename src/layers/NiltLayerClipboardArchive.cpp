@@ -289,7 +289,7 @@ std::optional<NiltRestoredLayerClipboardArchive> read(const QByteArray& data, do
         }
         layer.linkedLayerIDs = std::move(links);
         if (layer.niltComponentInstance && layer.niltComponentInstance->masterID)
-            layer.niltComponentInstance->masterID = newID(*layer.niltComponentInstance->masterID);
+            layer.niltComponentInstance.edit().masterID = newID(*layer.niltComponentInstance->masterID);
         if (layer.isClippingMask && !clippingBaseIn(converted, oldParents, i))
             layer.isClippingMask = false;
         restored.layers.push_back(std::move(layer));

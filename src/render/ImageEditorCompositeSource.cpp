@@ -41,7 +41,7 @@ bool compositesAlikeButBitmaps(const ImageEditorLayer& before, const ImageEditor
     // the other taken over cost each of thousands of layers regrouped more
     // than the rest of the comparison. An image counts by its point size and
     // whether it is there.
-    static_assert(sizeof(ImageEditorLayer) == 856, "a field added to the layer is compared here too");
+    static_assert(sizeof(ImageEditorLayer) == 592, "a field added to the layer is compared here too");
     const auto sizesAlike = [](const std::optional<PlatformImage>& a, const std::optional<PlatformImage>& b) {
         return a.has_value() == b.has_value() && (!a || a->size == b->size);
     };

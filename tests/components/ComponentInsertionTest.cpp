@@ -115,7 +115,7 @@ TEST(ComponentInsertion, OneRunAboveTheSelectionOneUndoStepTheGroupSelected)
     EXPECT_EQ(inserted.frame, QRectF(0, 0, 1000, 800));
     EXPECT_EQ(inserted.blendMode, ImageEditorBlendMode::passThrough);
     EXPECT_EQ(inserted.niltComponentInstance,
-              (NiltComponentInstance{Kind::card, NiltComponentTheme::denseAdmin, std::nullopt, snapshot}));
+              std::optional(NiltComponentInstance{Kind::card, NiltComponentTheme::denseAdmin, std::nullopt, snapshot}));
     for (std::size_t i = below + 1; i < below + 4; ++i)
         EXPECT_EQ(document.layers[i].groupID, inserted.id);
     EXPECT_EQ(document.selectedLayerIDs, std::set<QUuid>{inserted.id});

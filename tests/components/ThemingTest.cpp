@@ -121,7 +121,7 @@ TEST(ComponentTheming, RefreshRestylesOnlyComponentsCarryingTokensEachInItsOwnTh
     d.vm.document.modify([&](ImageEditorDocument& doc) {
         for (ImageEditorLayer& l : doc.layers.editAll()) {
             if (l.id == carrying.group)
-                l.niltComponentInstance->tokenSnapshot = stored;
+                l.niltComponentInstance.edit().tokenSnapshot = stored;
             if (l.id == dense.group)
                 l.niltComponentInstance = NiltComponentInstance{Kind::tag, NiltComponentTheme::denseAdmin, {}, stored};
         }

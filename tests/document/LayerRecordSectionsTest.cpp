@@ -85,10 +85,11 @@ TEST(LayerRecordSections, LayersAtTheDefaultsAndCopiesOfALayerShareOneValue)
 
 // Every document copy (the history, the saved baseline, each edit) copies
 // every record, so the record holds inline only what most layers use. The
-// design-file import's fields were 640 bytes of it.
+// design-file import's fields were 640 bytes of it, a component's record and
+// a stack layout another 296.
 TEST(LayerRecordSections, ImportFieldsAreOutOfLineAndSharedByCopies)
 {
-    EXPECT_LE(sizeof(ImageEditorLayer), 880u);
+    EXPECT_LE(sizeof(ImageEditorLayer), 592u);
 
     const ImageEditorLayer plain = ImageEditorLayer::make(QStringLiteral("A"), QSizeF(1, 1));
     EXPECT_TRUE(plain.niltFigma.isSharedDefault());
@@ -101,6 +102,36 @@ TEST(LayerRecordSections, ImportFieldsAreOutOfLineAndSharedByCopies)
     EXPECT_FALSE(imported.niltFigma->niltFigmaNodeType);
     EXPECT_NE(copy, imported);
     EXPECT_EQ(imported.niltFigma->niltFigmaSourceID, copy.niltFigma->niltFigmaSourceID);
+}
+
+TEST(LayerRecordSections, AComponentAndAStackLayoutAreSharedUntilACopyWritesThem)
+{
+    ImageEditorLayer group = ImageEditorLayer::group(QStringLiteral("Button"), QSizeF(1, 1));
+    EXPECT_FALSE(group.niltComponentInstance);
+    EXPECT_FALSE(group.stackLayout);
+    group.niltComponentInstance = NiltComponentInstance{.kind = NiltComponentKind::tag};
+    ImageEditorStackLayout layout;
+    layout.spacing = 6;
+    group.stackLayout = layout;
+
+    ImageEditorLayer copy = group;
+    EXPECT_EQ(&*copy.niltComponentInstance, &*group.niltComponentInstance);
+    EXPECT_EQ(&*copy.stackLayout, &*group.stackLayout);
+
+    const QUuid master = QUuid::createUuid();
+    copy.niltComponentInstance.edit().masterID = master;
+    copy.stackLayout.edit().spacing = 12;
+    EXPECT_FALSE(group.niltComponentInstance->masterID);
+    EXPECT_EQ(group.stackLayout->spacing, 6);
+    EXPECT_EQ(copy.niltComponentInstance->masterID, master);
+    EXPECT_EQ(copy.stackLayout->spacing, 12);
+    EXPECT_NE(copy, group);
+
+    copy.niltComponentInstance.edit().masterID.reset();
+    copy.stackLayout.edit().spacing = 6;
+    EXPECT_EQ(copy, group);
+    copy.stackLayout = std::nullopt;
+    EXPECT_NE(copy, group);
 }
 
 TEST(LayerRecordSections, TheHistorysCopyOfALayerSharesItsSettingsAndKind)
