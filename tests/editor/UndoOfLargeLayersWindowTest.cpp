@@ -137,7 +137,12 @@ TEST_F(UndoOfLargeLayers, UndoAndRedoMakeTheLayerOnAWorkerOnceAndLandAsTheStepWo
         ASSERT_TRUE(waitUntil([&] { return isIdle() && model().undoStack.size() == steps + 1; }));
         ASSERT_EQ(model().document.get().layers.size(), edit.layersAfter);
         const std::vector<QImage> after = layerPixels();
-        settle();
+        // The version the edit replaced is tiled only once nothing but the
+        // history holds it and its compare with the edit's bitmap, a band of
+        // rows a turn, is done: until then the undo hands that very bitmap
+        // back at once, and there is nothing for a worker to make.
+        settleWorkers();
+        (void)retainedBytes();
 
         const std::int64_t madeOnMain = largeBufferBytesMadeOnMainThread();
         const std::int64_t madeAgain = retainedBitmapBytesMadeAgain();
