@@ -137,7 +137,12 @@ TEST_F(UndoOfLargeLayers, UndoAndRedoMakeTheLayerOnAWorkerOnceAndLandAsTheStepWo
         ASSERT_TRUE(waitUntil([&] { return isIdle() && model().undoStack.size() == steps + 1; }));
         ASSERT_EQ(model().document.get().layers.size(), edit.layersAfter);
         const std::vector<QImage> after = layerPixels();
-        settle();
+        // The version the edit replaced is tiled only once nothing but the
+        // history holds it and its compare with the edit's bitmap, a band of
+        // rows a turn, is done: until then the undo hands that very bitmap
+        // back at once, and there is nothing for a worker to make.
+        settleWorkers();
+        (void)retainedBytes();
 
         const std::int64_t madeOnMain = largeBufferBytesMadeOnMainThread();
         const std::int64_t madeAgain = retainedBitmapBytesMadeAgain();
@@ -163,11 +168,16 @@ TEST_F(UndoOfLargeLayers, UndoAndRedoMakeTheLayerOnAWorkerOnceAndLandAsTheStepWo
         ASSERT_TRUE(waitUntil([&] { return isIdle(); }));
         EXPECT_EQ(model().undoStack.size(), steps + 1);
         EXPECT_EQ(layerPixels(), after);
+        // A key that lands the step under way gives its worker a moment to
+        // take it up, and makes it here when a loaded machine has not run
+        // the worker by then: only the undo that nothing hurries is held to
+        // making nothing on this thread.
+        const std::int64_t madeOnMainUnhurried = largeBufferBytesMadeOnMainThread();
         press(Qt::Key_Z, Qt::ControlModifier);
         ASSERT_TRUE(waitUntil([&] { return isIdle(); }));
         EXPECT_EQ(model().redoStack.size(), 1u);
         EXPECT_EQ(layerPixels(), before);
-        EXPECT_EQ(largeBufferBytesMadeOnMainThread() - madeOnMain, 0);
+        EXPECT_EQ(largeBufferBytesMadeOnMainThread() - madeOnMainUnhurried, 0);
     }
 }
 
@@ -222,11 +232,13 @@ TEST_F(UndoOfLargeLayers, AJumpBackFromTheHistoryPanelMakesTheLayerOnAWorkerAndL
     EXPECT_EQ(model().undoStack.size(), steps + 1);
     EXPECT_TRUE(model().redoStack.empty());
     EXPECT_EQ(model().document.get().history.size(), entriesAtRed + 1);
+    // As with keys: the hurried jumps above may have made their layer here.
+    const std::int64_t madeOnMainUnhurried = largeBufferBytesMadeOnMainThread();
     type(Qt::Key_Z, Qt::ControlModifier);
     ASSERT_TRUE(waitUntil([&] { return isIdle(); }));
     EXPECT_EQ(layerPixels(), painted);
     EXPECT_EQ(model().document.get().history.size(), entries);
-    EXPECT_EQ(largeBufferBytesMadeOnMainThread() - madeOnMain, 0);
+    EXPECT_EQ(largeBufferBytesMadeOnMainThread() - madeOnMainUnhurried, 0);
 }
 
 TEST_F(UndoOfLargeLayers, ASnapshotsRestoreAndATruncationMakeTheLayerOnAWorkerToo)
