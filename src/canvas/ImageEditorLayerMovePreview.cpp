@@ -17,6 +17,7 @@
 #include "render/ImageEditorResizedCanvasPicture.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <algorithm>
 #include <array>
@@ -571,11 +572,18 @@ void MovePreviewCache::compositeSettledDocumentSoon()
             if (landsFor == settlings && lent->wasReclaimed()) {
                 // Taken back by a write that changed nothing in the end: the
                 // composite is still wanted, of the document as it stands.
-                const ImageEditorDocument& document = viewModel.document.get();
-                settling->document = ImageEditorLentDocument::lend(document);
-                settling->canvasSize = document.canvasSize;
-                settling->source = ImageEditorCompositeSource(document, settlingKey);
-                settle(true);
+                // Given up to a stroke being drawn, it is made once the
+                // stroke ends, unless the stroke's write asked for it anew:
+                // lent meanwhile, it would hold the bitmap the stroke writes.
+                ImageEditorLentDocument::afterHolds([cache = QPointer(this), &viewModel, landsFor] {
+                    if (!cache || !cache->settling || landsFor != cache->settlings)
+                        return;
+                    const ImageEditorDocument& document = viewModel.document.get();
+                    cache->settling->document = ImageEditorLentDocument::lend(document);
+                    cache->settling->canvasSize = document.canvasSize;
+                    cache->settling->source = ImageEditorCompositeSource(document, settlingKey);
+                    cache->settle(true);
+                });
                 return;
             }
             if (landsFor != settlings) {

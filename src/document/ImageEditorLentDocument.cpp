@@ -21,10 +21,39 @@ struct LentDocuments {
     }
 };
 
+// The holds living, and what waits for them to end; the window's thread's.
+struct Holds {
+    int count = 0;
+    std::vector<std::function<void()>> waiting;
+
+    static Holds& shared()
+    {
+        static Holds holds;
+        return holds;
+    }
+};
+
 // The bitmaps a write in place reaches: a layer's image and its mask.
 bool lentLayerHoldsBitmap(const ImageEditorLayer& layer, qint64 key)
 {
     return layer.image.bitmap.cacheKey() == key || (layer.mask && layer.mask->bitmap.cacheKey() == key);
+}
+
+// The share of the bitmap to be written goes now, so that the write finds
+// it alone; the rest of the copy (layers the live document may no longer
+// hold) is freed off this thread.
+void letGoOf(ImageEditorDocument taken, qint64 key)
+{
+    for (std::size_t i = 0; i < taken.layers.size(); ++i) {
+        if (!lentLayerHoldsBitmap(taken.layers[i], key))
+            continue;
+        ImageEditorLayer& own = taken.layers.edit(i);
+        if (own.image.bitmap.cacheKey() == key)
+            own.image.bitmap = QImage();
+        if (own.mask && own.mask->bitmap.cacheKey() == key)
+            own.mask->bitmap = QImage();
+    }
+    LettingGo::later(std::move(taken));
 }
 
 } // namespace
@@ -116,36 +145,74 @@ void ImageEditorLentDocument::reclaimHere(qint64 key)
         }
         taken = std::exchange(document_, std::nullopt);
     }
-    // The share of the bitmap being written goes now, so that the write
-    // finds it alone; the rest of the copy (layers the live document may no
-    // longer hold) is freed off this thread.
-    for (std::size_t i = 0; i < taken->layers.size(); ++i) {
-        if (!lentLayerHoldsBitmap(taken->layers[i], key))
-            continue;
-        ImageEditorLayer& own = taken->layers.edit(i);
-        if (own.image.bitmap.cacheKey() == key)
-            own.image.bitmap = QImage();
-        if (own.mask && own.mask->bitmap.cacheKey() == key)
-            own.mask->bitmap = QImage();
+    letGoOf(std::move(*taken), key);
+}
+
+void ImageEditorLentDocument::giveUpHere(qint64 key)
+{
+    std::optional<ImageEditorDocument> taken;
+    {
+        const std::lock_guard lock(mutex_);
+        if (!document_ || std::ranges::none_of(document_->layers, [key](const ImageEditorLayer& layer) {
+                return lentLayerHoldsBitmap(layer, key);
+            }))
+            return;
+        reclaimed_.store(true, std::memory_order_release);
+        wanted_.store(true, std::memory_order_release);
+        // The last reading lets the copy go on its own thread.
+        if (readers_ > 0)
+            return;
+        taken = std::exchange(document_, std::nullopt);
     }
-    LettingGo::later(std::move(*taken));
+    letGoOf(std::move(*taken), key);
+}
+
+std::vector<std::shared_ptr<ImageEditorLentDocument>> ImageEditorLentDocument::alive()
+{
+    std::vector<std::shared_ptr<ImageEditorLentDocument>> lent;
+    LentDocuments& all = LentDocuments::shared();
+    const std::lock_guard lock(all.mutex);
+    for (const std::weak_ptr<ImageEditorLentDocument>& each : all.lent) {
+        if (std::shared_ptr<ImageEditorLentDocument> alive = each.lock())
+            lent.push_back(std::move(alive));
+    }
+    return lent;
 }
 
 void ImageEditorLentDocument::reclaim(const QImage& bitmap)
 {
     if (bitmap.isNull())
         return;
-    std::vector<std::shared_ptr<ImageEditorLentDocument>> lent;
-    {
-        LentDocuments& all = LentDocuments::shared();
-        const std::lock_guard lock(all.mutex);
-        for (const std::weak_ptr<ImageEditorLentDocument>& each : all.lent) {
-            if (std::shared_ptr<ImageEditorLentDocument> alive = each.lock())
-                lent.push_back(std::move(alive));
-        }
-    }
-    for (const std::shared_ptr<ImageEditorLentDocument>& each : lent)
+    for (const std::shared_ptr<ImageEditorLentDocument>& each : alive())
         each->reclaimHere(bitmap.cacheKey());
+}
+
+ImageEditorLentDocument::Hold::Hold(const QImage& bitmap)
+{
+    ++Holds::shared().count;
+    if (bitmap.isNull())
+        return;
+    for (const std::shared_ptr<ImageEditorLentDocument>& each : alive())
+        each->giveUpHere(bitmap.cacheKey());
+}
+
+ImageEditorLentDocument::Hold::~Hold()
+{
+    Holds& holds = Holds::shared();
+    if (--holds.count > 0)
+        return;
+    for (const std::function<void()>& then : std::exchange(holds.waiting, {}))
+        then();
+}
+
+bool ImageEditorLentDocument::isHeld() { return Holds::shared().count > 0; }
+
+void ImageEditorLentDocument::afterHolds(std::function<void()> then)
+{
+    if (isHeld())
+        Holds::shared().waiting.push_back(std::move(then));
+    else
+        then();
 }
 
 } // namespace nilt

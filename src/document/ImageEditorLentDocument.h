@@ -7,9 +7,11 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 namespace nilt {
 
@@ -66,9 +68,31 @@ public:
     // is freed off this thread.
     static void reclaim(const QImage& bitmap);
 
+    // Held by a gesture that will write `bitmap` in place (a stroke, from its
+    // press): every lent copy holding it is given up now, waiting for no
+    // reading, one under way stopping at its next band and the copy going
+    // with it. On a busy host a reading can take longer than a writer's
+    // wait, and the write copied the bitmap whole; by the time the gesture
+    // writes, nothing shares it. While a hold lives, work whose copy was
+    // given up waits for it to end (afterHolds) rather than lend the
+    // document again, the gesture's own write lending it afresh. On the
+    // thread that owns the document.
+    class Hold {
+    public:
+        explicit Hold(const QImage& bitmap);
+        ~Hold();
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+    };
+    [[nodiscard]] static bool isHeld();
+    // Runs `then` when the last hold ends, or now when none lives.
+    static void afterHolds(std::function<void()> then);
+
 private:
     explicit ImageEditorLentDocument(ImageEditorDocument document);
     void reclaimHere(qint64 key);
+    void giveUpHere(qint64 key);
+    [[nodiscard]] static std::vector<std::shared_ptr<ImageEditorLentDocument>> alive();
 
     void endReading() const;
 

@@ -1,5 +1,6 @@
 #include "paint/ImageEditorPaintStrokeCommit.h"
 
+#include "document/ImageEditorLentDocument.h"
 #include "document/ImageEditorRetainedBitmapWriting.h"
 #include "document/ImageEditorRetainedDocument.h"
 #include "editor/ImageEditorEdit.h"
@@ -695,6 +696,9 @@ struct ImageEditorLiveStroke::Target {
     ImageEditorBrushStrokeKernel::StrokeRaster raster;
     // Laid over the layer's mask rather than its pixels.
     bool paintsMask = false;
+    // The bitmap the release writes, given up by the readings of lent
+    // copies from the press on.
+    std::unique_ptr<ImageEditorLentDocument::Hold> hold;
 };
 
 ImageEditorLiveStroke::ImageEditorLiveStroke(ImageEditorPaintStrokeTool tool) : tool_(tool) {}
@@ -704,10 +708,8 @@ ImageEditorLiveStroke::~ImageEditorLiveStroke() = default;
 void ImageEditorLiveStroke::append(const ImageEditorViewModel& viewModel,
                                    std::span<const ImageEditorBrushStrokeSample> samples)
 {
-    if (!started_) {
-        started_ = true;
-        start(viewModel);
-    }
+    press(viewModel);
+    fed_ = fed_ || !samples.empty();
     if (!target_ || samples.empty())
         return;
     // The pixels the new dabs will replace are copied now, while the layer
@@ -718,6 +720,12 @@ void ImageEditorLiveStroke::append(const ImageEditorViewModel& viewModel,
     target_->raster.append(
         layerSpaceStrokeSamples(target_->imageSize, target_->frame, {samples.begin(), samples.end()}),
         at ? &layers[*at].image.bitmap : nullptr);
+}
+
+void ImageEditorLiveStroke::press(const ImageEditorViewModel& viewModel)
+{
+    if (!std::exchange(started_, true))
+        start(viewModel);
 }
 
 void ImageEditorLiveStroke::start(const ImageEditorViewModel& viewModel)
@@ -737,6 +745,7 @@ void ImageEditorLiveStroke::start(const ImageEditorViewModel& viewModel)
         target_.reset(new Target{layer.id, layer.mask->size, layer.frame,
                                  ImageEditorBrushStrokeKernel::StrokeRaster(mask.width(), mask.height(), *settings),
                                  true});
+        target_->hold = std::make_unique<ImageEditorLentDocument::Hold>(mask);
         return;
     }
     const std::optional<ImageEditorLayer> layer = paintTargetLayer(viewModel);
@@ -752,6 +761,7 @@ void ImageEditorLiveStroke::start(const ImageEditorViewModel& viewModel)
                    ImageEditorBrushStrokeKernel::StrokeRaster(bitmap.width(), bitmap.height(),
                                                               layerStrokeSettings(viewModel, styleOf(tool_), *layer)),
                    false});
+    target_->hold = std::make_unique<ImageEditorLentDocument::Hold>(bitmap);
 }
 
 ImageEditorBrushStrokeKernel::StrokeRaster*

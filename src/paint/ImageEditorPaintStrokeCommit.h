@@ -48,6 +48,11 @@ public:
     // lays the dabs they settle. A stroke that will not be written into the
     // bitmap it paints (a layer's own, or a layer mask's) lays nothing ahead.
     void append(const ImageEditorViewModel& viewModel, std::span<const ImageEditorBrushStrokeSample> samples);
+    // At the press, before any sample: what the stroke will write is taken
+    // back from the workers reading it from now on.
+    void press(const ImageEditorViewModel& viewModel);
+    [[nodiscard]] ImageEditorPaintStrokeTool tool() const { return tool_; }
+    [[nodiscard]] bool wasFed() const { return fed_; }
 
     // What was laid ahead, when the stroke is still on `layer` and in
     // `settings` (over the layer's own pixels, or its mask's for a stroke
@@ -62,6 +67,7 @@ private:
 
     ImageEditorPaintStrokeTool tool_;
     bool started_ = false;
+    bool fed_ = false;
     std::unique_ptr<Target> target_;
 };
 

@@ -197,10 +197,13 @@ void RowBandHelpers::run(int threads, int rowCount, int minimumRowsPerBand, cons
         return;
     threads = std::clamp(threads, 1, count() + 1);
     const int minimumRows = std::max(1, minimumRowsPerBand);
+    // Work that may be asked to stop runs in bands short enough to hear it
+    // soon: a worker niced behind a loaded host gets a tenth of a core, and
+    // an eighth of a 4096-row canvas kept it past a writer's wait.
+    constexpr int stoppableBands = 256;
     if (threads == 1 || rowCount < 2 * minimumRows) {
         if (const std::atomic<bool>* stop = rowsStop; stop && rowCount >= 2 * minimumRows) {
-            // Alone, in a few bands still, so that a stop asked is heard.
-            const int bandRows = std::max(minimumRows, (rowCount + 7) / 8);
+            const int bandRows = std::max(minimumRows, (rowCount + stoppableBands - 1) / stoppableBands);
             for (int first = 0; first < rowCount && !isRowsStopAsked(stop); first += bandRows)
                 work(first, std::min(rowCount, first + bandRows));
             return;
@@ -210,7 +213,8 @@ void RowBandHelpers::run(int threads, int rowCount, int minimumRowsPerBand, cons
         return;
     }
     // A few bands per thread even out rows of unequal cost.
-    const int wantedBands = std::min(threads * 4, rowCount / minimumRows);
+    const int wantedBands =
+        std::min(rowsStop ? std::max(threads * 4, stoppableBands) : threads * 4, rowCount / minimumRows);
     const int bandRows = (rowCount + wantedBands - 1) / wantedBands;
     runBands(threads, rowCount, bandRows, work);
 }

@@ -6,9 +6,11 @@
 #include "platform/ParallelRows.h"
 
 #include <QSemaphore>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace nilt {
@@ -104,6 +106,47 @@ TEST(ImageEditorLentDocument, AWriteInPlaceStopsAReadingAtItsNextBandAndTakesIts
             EXPECT_LT(bands.load(), 100000);
         LettingGo::drain();
     }
+}
+
+// A hold for a stroke asks a reading to stop and waits for nothing: the
+// reading ends at its next band, and bands run under a stop are short (a
+// 4096-row canvas in hundreds, not a few per thread), so that a worker on a
+// loaded host hears the stop within a few rows. The copy goes with the
+// reading, and the bitmap is the live document's alone.
+TEST(ImageEditorLentDocument, AHoldGivesUpAReadingWithoutWaitingAndItStopsWithinAShortBand)
+{
+    // As a host of two cores has it, whose few bands were each long.
+    QThreadPool& pool = *QThreadPool::globalInstance();
+    const int threads = pool.maxThreadCount();
+    pool.setMaxThreadCount(2);
+    ImageEditorDocument live;
+    live.layers.push_back(lentDocumentLayer(QStringLiteral("Below"), Qt::red));
+    const std::shared_ptr<ImageEditorLentDocument> lent = ImageEditorLentDocument::lend(live);
+    QImage written = std::move(live.layers.edit(0).image.bitmap);
+    QSemaphore banding;
+    std::atomic<int> rows = 0;
+    std::thread reader([&] {
+        const std::optional<ImageEditorLentDocument::Reading> read = lent->read();
+        ASSERT_TRUE(read);
+        parallelRows(4096, 8, [&](int first, int end) {
+            if (rows.fetch_add(end - first) == 0)
+                banding.release();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        });
+    });
+    banding.acquire();
+    {
+        const ImageEditorLentDocument::Hold hold(written);
+        EXPECT_TRUE(lent->wasReclaimed());
+        EXPECT_TRUE(ImageEditorLentDocument::isHeld());
+        reader.join();
+        EXPECT_TRUE(written.isDetached()) << "the copy did not go with the reading";
+    }
+    EXPECT_FALSE(ImageEditorLentDocument::isHeld());
+    // The bands begun when the stop was asked, one a thread.
+    EXPECT_LE(rows.load(), 4096 / 32);
+    pool.setMaxThreadCount(threads);
+    LettingGo::drain();
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 // was to show is made again of the document the stroke left.
 #include "canvas/LargeWriteWindowFixture.h"
 
+#include "document/ImageEditorLentDocument.h"
 #include "editor/ImageEditorEdit.h"
 #include "paint/engine/ImageEditorBrushStrokeKernel.h"
 #include "panels/ImageEditorColorSamplerOptions.h"
@@ -20,7 +21,10 @@
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 namespace nilt {
 namespace {
@@ -150,6 +154,65 @@ TEST_F(StrokeBesideWorkers, AStrokeCopiesNoLayerAWorkerWasToRead)
         EXPECT_EQ(model().currentImage().bitmap, renderedImage(model().document.get()).bitmap);
         c.end(*this);
     }
+}
+
+// A reading of the document slow to stop once asked (a composite's band on
+// a worker starved by a loaded host, here held a tenth of a second, longer
+// than a writer waits): a stroke on the layer or on its mask asks for the
+// bitmap it will write at its press, so that by the release nothing shares
+// it and the write lands in the bitmap's own bytes, with no copy.
+TEST_F(StrokeBesideWorkers, AStrokeGetsItsBitmapBackFromASlowReadingByItsRelease)
+{
+    model().tool.selectedTool = ImageEditorTool::brush;
+    model().document.modify([](ImageEditorDocument& document) {
+        QImage mask(side, side, QImage::Format_RGBA8888_Premultiplied);
+        mask.fill(Qt::white);
+        document.layers.edit(1).mask = PlatformImage(QSizeF(side, side), mask);
+    });
+    settleWorkers();
+    for (const bool onMask : {false, true}) {
+        SCOPED_TRACE(onMask ? "the mask" : "the layer");
+        model().readouts.isEditingLayerMask = onMask;
+        settle();
+        const auto written = [&] {
+            const ImageEditorLayer& top = model().document.get().layers[1];
+            return onMask ? top.mask->bitmap.constBits() : top.image.bitmap.constBits();
+        };
+        const double y = side * (onMask ? 0.6 : 0.5);
+        // The first stroke after the bitmap was set may rightly copy it.
+        drag(QPointF(side * 0.1, y - side * 0.05), QPointF(side * 0.3, y - side * 0.05));
+        settleWorkers();
+        const uchar* const bytes = written();
+        const std::shared_ptr<ImageEditorLentDocument> lent = ImageEditorLentDocument::lend(model().document.get());
+        std::atomic<bool> reading = false;
+        std::atomic<bool> ended = false;
+        std::thread reader([&] {
+            {
+                const std::optional<ImageEditorLentDocument::Reading> read = lent->read();
+                reading = true;
+                while (!lent->wasReclaimed())
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+            ended = true;
+        });
+        ASSERT_TRUE(waitUntil([&] { return reading.load(); }));
+        pointer(QEvent::MouseButtonPress, QPointF(side * 0.1, y));
+        // As a hand draws for a moment: the reading has stopped by the end.
+        (void)waitUntil([&] { return ended.load(); }, 1000);
+        pointer(QEvent::MouseMove, QPointF(side * 0.2, y));
+        pointer(QEvent::MouseButtonRelease, QPointF(side * 0.3, y));
+        reader.join();
+        EXPECT_EQ(written(), bytes) << "the write copied the bitmap";
+        const ImageEditorLayer& top = model().document.get().layers[1];
+        EXPECT_NE((onMask ? top.mask->bitmap : top.image.bitmap).pixel(int(side * 0.2), int(y)),
+                  onMask ? qRgb(255, 255, 255) : QColor(Qt::red).rgba())
+            << "the stroke did not paint";
+        settleWorkers();
+        ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
+        EXPECT_EQ(model().currentImage().bitmap, renderedImage(model().document.get()).bitmap);
+    }
+    model().readouts.isEditingLayerMask = false;
 }
 
 // A scale, a turn or a move, and a stroke right after its release on the

@@ -42,14 +42,19 @@ constexpr double textBoxDragThreshold = 3;
 
 void ImageEditorView::beginLiveStroke(ImageEditorTool tool)
 {
+    const bool lays = tool == ImageEditorTool::brush || tool == ImageEditorTool::pencil
+                      || (tool == ImageEditorTool::eraser && !state_.isEraserHistoryGestureActive);
+    const ImageEditorPaintStrokeTool laid = tool == ImageEditorTool::brush    ? ImageEditorPaintStrokeTool::brush
+                                            : tool == ImageEditorTool::pencil ? ImageEditorPaintStrokeTool::pencil
+                                                                              : ImageEditorPaintStrokeTool::eraser;
+    // Begun at the press, the stroke its first sample begins again is the
+    // same one, and keeps what it took back from the workers then.
+    if (lays && liveStroke_ && liveStroke_->tool() == laid && !liveStroke_->wasFed())
+        return;
     liveStroke_.reset();
     liveStrokeCaptured_ = 0;
-    if (tool == ImageEditorTool::brush || tool == ImageEditorTool::pencil
-        || (tool == ImageEditorTool::eraser && !state_.isEraserHistoryGestureActive))
-        liveStroke_ = std::make_unique<ImageEditorLiveStroke>(
-            tool == ImageEditorTool::brush    ? ImageEditorPaintStrokeTool::brush
-            : tool == ImageEditorTool::pencil ? ImageEditorPaintStrokeTool::pencil
-                                              : ImageEditorPaintStrokeTool::eraser);
+    if (lays)
+        liveStroke_ = std::make_unique<ImageEditorLiveStroke>(laid);
 }
 
 void ImageEditorView::appendLiveStrokeSample(const ImageEditorBrushStrokeSample& sample)
@@ -102,7 +107,11 @@ bool ImageEditorView::beginPrimaryToolPointer(QPointF viewPoint, QSizeF viewSize
         });
     }
     if (isStrokeTool(tool)) {
+        // One a gesture left unfinished is not this one.
+        liveStroke_.reset();
         beginLiveStroke(tool);
+        if (liveStroke_)
+            liveStroke_->press(*viewModel_);
         return true;
     }
     updateState([&](ImageEditorViewState& state) {
