@@ -67,14 +67,19 @@ struct ChannelsTabWindow : bench::LargeCanvasActions<ChannelsTabWindow> {
     }
 };
 
-void BM_WindowChannelsTabTurns(benchmark::State& state)
+// Rounds of `Window` over the ten-layer document, reported with the
+// whole-canvas composites the window's thread made per round.
+template <typename Window>
+void runCountingComposites(benchmark::State& state)
 {
-    ChannelsTabWindow editor(int(state.range(0)));
+    Window editor(int(state.range(0)));
     const std::int64_t composites = wholeCanvasCompositesMadeHere();
     bench::runRoundsAndReport(state, editor, [&] { editor.round(); });
     state.counters["composites_here_per_round"] =
         double(wholeCanvasCompositesMadeHere() - composites) / double(state.iterations());
 }
+
+void BM_WindowChannelsTabTurns(benchmark::State& state) { runCountingComposites<ChannelsTabWindow>(state); }
 BENCHMARK(BM_WindowChannelsTabTurns)->ArgNames({"layers"})->Arg(10)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 // The same window with a 256 × 256 layer on top, selected: the longest turn
@@ -114,14 +119,7 @@ struct SmallLayerOpacityWindow : ChannelsTabWindow {
     }
 };
 
-void BM_WindowSmallLayerOpacityTurns(benchmark::State& state)
-{
-    SmallLayerOpacityWindow editor(int(state.range(0)));
-    const std::int64_t composites = wholeCanvasCompositesMadeHere();
-    bench::runRoundsAndReport(state, editor, [&] { editor.round(); });
-    state.counters["composites_here_per_round"] =
-        double(wholeCanvasCompositesMadeHere() - composites) / double(state.iterations());
-}
+void BM_WindowSmallLayerOpacityTurns(benchmark::State& state) { runCountingComposites<SmallLayerOpacityWindow>(state); }
 BENCHMARK(BM_WindowSmallLayerOpacityTurns)->ArgNames({"layers"})->Arg(10)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The same window with the navigator open too and a foreground-to-background
@@ -170,14 +168,7 @@ struct FillColourWindow : ChannelsTabWindow {
     }
 };
 
-void BM_WindowFillColourChangeTurns(benchmark::State& state)
-{
-    FillColourWindow editor(int(state.range(0)));
-    const std::int64_t composites = wholeCanvasCompositesMadeHere();
-    bench::runRoundsAndReport(state, editor, [&] { editor.round(); });
-    state.counters["composites_here_per_round"] =
-        double(wholeCanvasCompositesMadeHere() - composites) / double(state.iterations());
-}
+void BM_WindowFillColourChangeTurns(benchmark::State& state) { runCountingComposites<FillColourWindow>(state); }
 BENCHMARK(BM_WindowFillColourChangeTurns)->ArgNames({"layers"})->Arg(10)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The same window with the move tool in hand: its hover reads the gradient
@@ -194,11 +185,7 @@ struct FillColourMoveHoverWindow : FillColourWindow {
 
 void BM_WindowFillColourChangeMoveHoverTurns(benchmark::State& state)
 {
-    FillColourMoveHoverWindow editor(int(state.range(0)));
-    const std::int64_t composites = wholeCanvasCompositesMadeHere();
-    bench::runRoundsAndReport(state, editor, [&] { editor.round(); });
-    state.counters["composites_here_per_round"] =
-        double(wholeCanvasCompositesMadeHere() - composites) / double(state.iterations());
+    runCountingComposites<FillColourMoveHoverWindow>(state);
 }
 BENCHMARK(BM_WindowFillColourChangeMoveHoverTurns)
     ->ArgNames({"layers"})

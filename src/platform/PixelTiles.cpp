@@ -14,18 +14,24 @@ std::atomic<std::int64_t> copiedBytes{0};
 std::atomic<std::int64_t> comparedTiles{0};
 thread_local std::int64_t comparedBytesHere = 0;
 
-// A tile's own bytes, counted while they live.
-struct CopiedTile {
-    explicit CopiedTile(std::size_t size) : bytes(new std::uint8_t[size]), size(size)
+// Copied bytes, counted while they live.
+struct CopiedBytesCounted {
+    explicit CopiedBytesCounted(std::size_t size) : size(size)
     {
         copiedBytes.fetch_add(std::int64_t(size), std::memory_order_relaxed);
     }
-    ~CopiedTile() { copiedBytes.fetch_sub(std::int64_t(size), std::memory_order_relaxed); }
-    CopiedTile(const CopiedTile&) = delete;
-    CopiedTile& operator=(const CopiedTile&) = delete;
+    ~CopiedBytesCounted() { copiedBytes.fetch_sub(std::int64_t(size), std::memory_order_relaxed); }
+    CopiedBytesCounted(const CopiedBytesCounted&) = delete;
+    CopiedBytesCounted& operator=(const CopiedBytesCounted&) = delete;
+
+    std::size_t size;
+};
+
+// A tile's own bytes.
+struct CopiedTile : CopiedBytesCounted {
+    explicit CopiedTile(std::size_t size) : CopiedBytesCounted(size), bytes(new std::uint8_t[size]) {}
 
     std::unique_ptr<std::uint8_t[]> bytes;
-    std::size_t size;
 };
 
 // The bytes of many tiles copied at once, in one large block counted while
@@ -51,17 +57,13 @@ public:
     }
 
 private:
-    struct Counted {
-        Counted(std::shared_ptr<std::uint8_t[]> block, std::size_t size) : bytes(std::move(block)), size(size)
-        {
-            copiedBytes.fetch_add(std::int64_t(size), std::memory_order_relaxed);
-        }
-        ~Counted() { copiedBytes.fetch_sub(std::int64_t(size), std::memory_order_relaxed); }
-        Counted(const Counted&) = delete;
-        Counted& operator=(const Counted&) = delete;
+    struct Counted : CopiedBytesCounted {
+        Counted(std::shared_ptr<std::uint8_t[]> block, std::size_t size)
+            : CopiedBytesCounted(size),
+              bytes(std::move(block))
+        {}
 
         std::shared_ptr<std::uint8_t[]> bytes;
-        std::size_t size;
     };
     std::shared_ptr<Counted> counted_;
     std::size_t used_ = 0;

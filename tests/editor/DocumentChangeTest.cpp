@@ -355,6 +355,21 @@ TEST(DocumentChange, AnEditRemakesTheCompositeOnlyWhereWhatItChangedIsComposited
     }
 }
 
+// After a change: either the composite `before` was left standing for the
+// canvas and nothing made in place, or it was made again where it changed;
+// either way the composite then given is the document's.
+void expectLeftStandingOrMadeInPlace(ImageEditorViewModel& vm, bool leftStanding, qint64 before,
+                                     std::int64_t inPlaceBefore)
+{
+    ASSERT_EQ(vm.compositeLeftStanding.has_value(), leftStanding);
+    EXPECT_EQ(inPlaceRegionPixelsMade() > inPlaceBefore, !leftStanding);
+    if (leftStanding) {
+        EXPECT_FALSE(vm.cachedCurrentImage);
+        EXPECT_EQ(vm.compositeLeftStanding->bitmap.cacheKey(), before);
+    }
+    EXPECT_EQ(vm.currentImage().bitmap, renderedImage(vm.document.get()).bitmap);
+}
+
 // Many small changes over a document of many layers (a comp that hides
 // every fourth of 2,000 layers) come as one region over all of them, where
 // every layer shown would be composited again in the window's turn: the
@@ -388,13 +403,7 @@ TEST(DocumentChange, ManyChangesOverManyLayersLeaveTheCompositeStandingInsteadOf
         const qint64 before = vm.currentImage().bitmap.cacheKey();
         const std::int64_t inPlace = inPlaceRegionPixelsMade();
         toggleEvery(c.step);
-        ASSERT_EQ(vm.compositeLeftStanding.has_value(), c.leftStanding);
-        EXPECT_EQ(inPlaceRegionPixelsMade() > inPlace, !c.leftStanding);
-        if (c.leftStanding) {
-            EXPECT_FALSE(vm.cachedCurrentImage);
-            EXPECT_EQ(vm.compositeLeftStanding->bitmap.cacheKey(), before);
-        }
-        EXPECT_EQ(vm.currentImage().bitmap, renderedImage(vm.document.get()).bitmap);
+        expectLeftStandingOrMadeInPlace(vm, c.leftStanding, before, inPlace);
     }
 }
 
@@ -438,13 +447,7 @@ TEST(DocumentChange, ARestoreOverMuchOfALargeCanvasLeavesTheCompositeStanding)
             const qint64 before = vm.currentImage().bitmap.cacheKey();
             const std::int64_t inPlace = inPlaceRegionPixelsMade();
             (vm.*step)();
-            ASSERT_EQ(vm.compositeLeftStanding.has_value(), c.leftStanding);
-            EXPECT_EQ(inPlaceRegionPixelsMade() > inPlace, !c.leftStanding);
-            if (c.leftStanding) {
-                EXPECT_FALSE(vm.cachedCurrentImage);
-                EXPECT_EQ(vm.compositeLeftStanding->bitmap.cacheKey(), before);
-            }
-            EXPECT_EQ(vm.currentImage().bitmap, renderedImage(vm.document.get()).bitmap);
+            expectLeftStandingOrMadeInPlace(vm, c.leftStanding, before, inPlace);
             QCoreApplication::processEvents();
         }
         vm.undo();

@@ -18,6 +18,20 @@
 namespace nilt {
 namespace {
 
+// The centre of each of `side` × `side` cells over the layer's frame: its
+// column and row, where it lies across and down the frame, and the point.
+template <typename AtCentre>
+void forEachPixelCentre(const ImageEditorLayer& layer, int side, AtCentre&& atCentre)
+{
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const double across = (x + 0.5) / side;
+            const double down = (y + 0.5) / side;
+            atCentre(x, y, across, down,
+                     layer.frame.topLeft() + QPointF(across * layer.frame.width(), down * layer.frame.height()));
+        }
+}
+
 using test::HitFixture;
 
 // A 2 × 2 bitmap over a 10 × 10 frame at (10, 10): alphas 8 and 9 on the
@@ -226,16 +240,11 @@ TEST(VisiblePixelProbe, AMaskOfTheLayersPixelsIsReadWhereThePointFalls)
         const PlatformImage content = maskedContentImage(layer);
         clearVisiblePixelProbeCache();
         const std::int64_t made = visiblePixelProbeContentsMade();
-        for (int y = 0; y < side; ++y)
-            for (int x = 0; x < side; ++x) {
-                const double across = (x + 0.5) / side;
-                const double down = (y + 0.5) / side;
-                const QPointF point =
-                    layer.frame.topLeft() + QPointF(across * layer.frame.width(), down * layer.frame.height());
-                EXPECT_EQ(hasVisibleContentAtPoint(layer, point),
-                          isPixelVisible(content, across * content.size.width(), down * content.size.height()))
-                    << x << ", " << y;
-            }
+        forEachPixelCentre(layer, side, [&](int x, int y, double across, double down, QPointF point) {
+            EXPECT_EQ(hasVisibleContentAtPoint(layer, point),
+                      isPixelVisible(content, across * content.size.width(), down * content.size.height()))
+                << x << ", " << y;
+        });
         EXPECT_EQ(visiblePixelProbeContentsMade() - made, c.inPlace ? 0 : 1);
     }
 }
@@ -287,17 +296,12 @@ TEST(VisiblePixelProbe, AFillIsReadFromItsDefinitionWhereThePointFalls)
             clearVisiblePixelProbeCache();
             const std::int64_t made = visiblePixelProbeContentsMade();
             int shown = 0;
-            for (int y = 0; y < side; ++y)
-                for (int x = 0; x < side; ++x) {
-                    const double across = (x + 0.5) / side;
-                    const double down = (y + 0.5) / side;
-                    const QPointF point =
-                        layer.frame.topLeft() + QPointF(across * layer.frame.width(), down * layer.frame.height());
-                    const bool visible =
-                        isPixelVisible(content, across * content.size.width(), down * content.size.height());
-                    shown += visible;
-                    EXPECT_EQ(hasVisibleContentAtPoint(layer, point), visible) << x << ", " << y;
-                }
+            forEachPixelCentre(layer, side, [&](int x, int y, double across, double down, QPointF point) {
+                const bool visible =
+                    isPixelVisible(content, across * content.size.width(), down * content.size.height());
+                shown += visible;
+                EXPECT_EQ(hasVisibleContentAtPoint(layer, point), visible) << x << ", " << y;
+            });
             EXPECT_EQ(visiblePixelProbeContentsMade(), made);
             // Both answers come up, or the table proves nothing.
             EXPECT_GT(shown, 0);
