@@ -342,6 +342,9 @@ void BM_WindowMagicWandAfterLargeWrite(benchmark::State& state)
         click.take(editor.longestTurnFor(0));
         click.take(editor.send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at));
         after.take(editor.longestTurnFor(900));
+        // A flood over a loaded machine's two cores may take longer.
+        while (ImageEditorBackgroundWork::isRunning(editor.model))
+            after.take(editor.longestTurnFor(100));
         if (!editor.model.document.get().selection)
             state.SkipWithError(
                 ("the magic wand selected nothing: " + editor.model.workspace.statusText.get().toStdString()).c_str());
