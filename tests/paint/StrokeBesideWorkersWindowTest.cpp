@@ -215,6 +215,23 @@ TEST_F(StrokeBesideWorkers, AStrokeGetsItsBitmapBackFromASlowReadingByItsRelease
     model().readouts.isEditingLayerMask = false;
 }
 
+// A stroke pressed and never released (the canvas hidden under it) lets go
+// of the bitmap it held from the press, so work given up for it is made again
+// without waiting for another press.
+TEST_F(StrokeBesideWorkers, AStrokeLeftUnreleasedLetsGoOfWhatItHeld)
+{
+    model().tool.selectedTool = ImageEditorTool::brush;
+    settleWorkers();
+    pointer(QEvent::MouseButtonPress, QPointF(side * 0.1, side * 0.5));
+    ASSERT_TRUE(ImageEditorLentDocument::isHeld());
+    surface()->hide();
+    settle();
+    EXPECT_FALSE(ImageEditorLentDocument::isHeld());
+    surface()->show();
+    settle();
+    EXPECT_FALSE(ImageEditorLentDocument::isHeld());
+}
+
 // A scale, a turn or a move, and a stroke right after its release on the
 // layer it left drawn resampled, turned or moved: the drag's picture stands
 // for the composite while it runs and after it (a turn's as the stroke lands

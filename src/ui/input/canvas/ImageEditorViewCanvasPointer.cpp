@@ -273,6 +273,10 @@ void ImageEditorView::commitPendingPixelSelectionMove()
 
 void ImageEditorView::resetCanvasGestureState()
 {
+    // A stroke that will not be released lets go of what it took back from
+    // the workers, whose work would otherwise wait for the next press.
+    liveStroke_.reset();
+    liveStrokeCaptured_ = 0;
     cancelGradientOverlayMidpointDrag();
     cancelGradientOverlayStopDrag();
     cancelGradientOverlayAxisDrag();
