@@ -35,6 +35,19 @@ struct ChannelsTabWindow : bench::LargeCanvasActions<ChannelsTabWindow> {
         settle(300);
     }
 
+    // Ten pointer moves down across the canvas, each with the turns after it.
+    void hoverAcross()
+    {
+        for (int i = 1; i <= 10; ++i)
+            act(
+                "hover",
+                [&] {
+                    send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton,
+                         QPointF(channelsSide * 0.05 * i, channelsSide * 0.04 * i));
+                },
+                0);
+    }
+
     void round()
     {
         const std::size_t steps = undoSteps();
@@ -53,14 +66,7 @@ struct ChannelsTabWindow : bench::LargeCanvasActions<ChannelsTabWindow> {
                 top.opacity = top.opacity > 0.7 ? 0.5 : 0.8;
             });
         });
-        for (int i = 1; i <= 10; ++i)
-            act(
-                "hover",
-                [&] {
-                    send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton,
-                         QPointF(channelsSide * 0.05 * i, channelsSide * 0.04 * i));
-                },
-                0);
+        hoverAcross();
         settle(300);
         model.brush.brushSize = 18;
         model.brush.hardness = 0.8;
@@ -156,14 +162,7 @@ struct FillColourWindow : ChannelsTabWindow {
             const bool black = model.colors.foregroundColor.get() == RGBAColor{0, 0, 0, 1};
             model.colors.foregroundColor = black ? RGBAColor{0.1, 0.6, 0.3, 1} : RGBAColor{0, 0, 0, 1};
         });
-        for (int i = 1; i <= 10; ++i)
-            act(
-                "hover",
-                [&] {
-                    send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton,
-                         QPointF(channelsSide * 0.05 * i, channelsSide * 0.04 * i));
-                },
-                0);
+        hoverAcross();
         settle(300);
     }
 };

@@ -45,11 +45,16 @@ public:
             counted_ = std::make_shared<Counted>(std::move(block), bytes);
     }
 
-    // The next `bytes` of the block, `owner` holding it; null without one.
+    // The next `bytes` of the block, `owner` holding it; past its end, or
+    // without one, a tile's own bytes.
     std::uint8_t* take(std::size_t bytes, std::shared_ptr<const void>& owner)
     {
-        if (!counted_ || used_ + bytes > counted_->size)
-            return nullptr;
+        if (!counted_ || used_ + bytes > counted_->size) {
+            auto copied = std::make_shared<CopiedTile>(bytes);
+            std::uint8_t* at = copied->bytes.get();
+            owner = std::move(copied);
+            return at;
+        }
         std::uint8_t* at = counted_->bytes.get() + used_;
         used_ += bytes;
         owner = std::shared_ptr<const void>(counted_, at);
@@ -326,11 +331,6 @@ std::shared_ptr<PixelTiles> PixelTiles::makeTiles(const Source& source, const Pi
                 const auto [width, height] = extent(column, row);
                 std::shared_ptr<const void> owner;
                 std::uint8_t* into = block.take(std::size_t(width * height), owner);
-                if (!into) {
-                    auto copied = std::make_shared<CopiedTile>(std::size_t(width * height));
-                    into = copied->bytes.get();
-                    owner = std::move(copied);
-                }
                 const std::uint8_t* from = sourceAt(column, row);
                 for (std::ptrdiff_t y = 0; y < height; ++y)
                     std::memcpy(into + y * width, from + y * source.stride, std::size_t(width));
@@ -399,11 +399,6 @@ std::shared_ptr<const PixelTiles> PixelTiles::detached(Detaching& detaching) con
             const auto [width, height] = extent(column, row);
             std::shared_ptr<const void> owner;
             std::uint8_t* into = block.take(std::size_t(width * height), owner);
-            if (!into) {
-                auto copied = std::make_shared<CopiedTile>(std::size_t(width * height));
-                into = copied->bytes.get();
-                owner = std::move(copied);
-            }
             detaching.fill_(column, row, into, width);
             it->second = {nullptr, into, width, true};
             it->second.owner = std::move(owner);

@@ -128,16 +128,7 @@ protected:
     {
         model().colors.foregroundColor = RGBAColor{0, 0, 1, 1};
         model().brush.brushSize = 40;
-        model().tool.selectedTool = ImageEditorTool::brush;
-        settle();
-        pointer(QEvent::MouseButtonPress, at(from.x(), from.y()));
-        settle();
-        for (int step = 1; step <= 6; ++step) {
-            const QPointF point = from + (to - from) * (step / 6.0);
-            pointer(QEvent::MouseMove, at(point.x(), point.y()));
-            settle();
-        }
-        pointer(QEvent::MouseButtonRelease, at(to.x(), to.y()));
+        brushStrokeAcross(from, to);
     }
     static bool isBlue(QColor c) { return c.blue() > 200 && c.red() < 60 && c.green() < 60; }
     // Across the square turned an eighth, below its centre's marker.

@@ -71,6 +71,23 @@ public:
         mouse(type, button, buttons, viewPoint);
     }
 
+    // A drag between canvas points with the brush in its current settings:
+    // the press, six moves, a turn of the event loop after each, and the
+    // release without one.
+    void brushStrokeAcross(QPointF from, QPointF to) const
+    {
+        model().tool.selectedTool = ImageEditorTool::brush;
+        settle();
+        dragEvent(QEvent::MouseButtonPress, at(from.x(), from.y()));
+        settle();
+        for (int step = 1; step <= 6; ++step) {
+            const QPointF point = from + (to - from) * (step / 6.0);
+            dragEvent(QEvent::MouseMove, at(point.x(), point.y()));
+            settle();
+        }
+        dragEvent(QEvent::MouseButtonRelease, at(to.x(), to.y()));
+    }
+
     // The rotation knob's place in the view after `t` of an eighth of a turn
     // clockwise about the centre of `canvasBox`, a box in canvas points.
     QPointF knobTurnedAbout(const QRectF& canvasBox, double t) const

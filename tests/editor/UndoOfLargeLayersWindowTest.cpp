@@ -92,6 +92,23 @@ public:
                                            QStringLiteral("imageEditor.status.retouchUnchanged")));
         settle();
     }
+    // `restore` with the document's work held: "Undoing…" shows and nothing
+    // of it lands (the layers still `shown`) until the bitmap is there; let
+    // go, it lands as `landed`, nothing large made on the window's thread.
+    void expectMadeOnAWorker(const std::function<void()>& restore, const std::vector<QImage>& shown,
+                             const std::vector<QImage>& landed)
+    {
+        const std::int64_t madeOnMain = largeBufferBytesMadeOnMainThread();
+        holdDocumentWork();
+        restore();
+        EXPECT_FALSE(isIdle());
+        EXPECT_EQ(model().workspace.statusText.get(), L10n::string(QStringLiteral("imageEditor.status.undoRunning")));
+        EXPECT_EQ(layerPixels(), shown);
+        letDocumentWorkGo();
+        ASSERT_TRUE(waitUntil([&] { return isIdle(); }));
+        EXPECT_EQ(layerPixels(), landed);
+        EXPECT_EQ(largeBufferBytesMadeOnMainThread() - madeOnMain, 0);
+    }
     // A click of the History panel's button `kind` of the entry or
     // snapshot `id`, as a user clicks it, without the turns after it.
     void clickRestore(const QUuid& id, const char* kind = "image-editor-history-restore-") const
@@ -144,19 +161,9 @@ TEST_F(UndoOfLargeLayers, UndoAndRedoMakeTheLayerOnAWorkerOnceAndLandAsTheStepWo
         settleWorkers();
         (void)retainedBytes();
 
-        const std::int64_t madeOnMain = largeBufferBytesMadeOnMainThread();
         const std::int64_t madeAgain = retainedBitmapBytesMadeAgain();
-        holdDocumentWork();
-        type(Qt::Key_Z, Qt::ControlModifier);
-        // Held still until the bitmap is there: nothing of the step landed.
-        EXPECT_FALSE(isIdle());
-        EXPECT_EQ(model().workspace.statusText.get(), L10n::string(QStringLiteral("imageEditor.status.undoRunning")));
-        EXPECT_EQ(layerPixels(), after);
-        letDocumentWorkGo();
-        ASSERT_TRUE(waitUntil([&] { return isIdle(); }));
+        expectMadeOnAWorker([&] { type(Qt::Key_Z, Qt::ControlModifier); }, after, before);
         EXPECT_EQ(model().undoStack.size(), steps);
-        EXPECT_EQ(layerPixels(), before);
-        EXPECT_EQ(largeBufferBytesMadeOnMainThread() - madeOnMain, 0);
         // The layer's tiles were copied once, into the bitmap the step took.
         EXPECT_EQ(retainedBitmapBytesMadeAgain() - madeAgain, layerBytes);
 
@@ -202,21 +209,11 @@ TEST_F(UndoOfLargeLayers, AJumpBackFromTheHistoryPanelMakesTheLayerOnAWorkerAndL
     // replaced kept in tiles.
     (void)retainedBytes();
 
-    const std::int64_t madeOnMain = largeBufferBytesMadeOnMainThread();
-    holdDocumentWork();
-    clickRestore(red);
-    // Held still until the bitmap is there: nothing of the jump landed.
-    EXPECT_FALSE(isIdle());
-    EXPECT_EQ(model().workspace.statusText.get(), L10n::string(QStringLiteral("imageEditor.status.undoRunning")));
-    EXPECT_EQ(layerPixels(), painted);
-    letDocumentWorkGo();
-    ASSERT_TRUE(waitUntil([&] { return isIdle(); }));
-    EXPECT_EQ(layerPixels(), atRed);
+    expectMadeOnAWorker([&] { clickRestore(red); }, painted, atRed);
     EXPECT_EQ(model().undoStack.size(), steps + 1);
     // The history as it was at the entry, with the revert after it.
     ASSERT_EQ(model().document.get().history.size(), entriesAtRed + 1);
     EXPECT_EQ(model().document.get().history.back().title, L10n::string(QStringLiteral("imageEditor.history.revert")));
-    EXPECT_EQ(largeBufferBytesMadeOnMainThread() - madeOnMain, 0);
 
     // The revert undone, then a jump, an undo and a jump again faster than
     // they are made: each lands the one before it, in order.
@@ -263,16 +260,7 @@ TEST_F(UndoOfLargeLayers, ASnapshotsRestoreAndATruncationMakeTheLayerOnAWorkerTo
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::int64_t madeOnMain = largeBufferBytesMadeOnMainThread();
-        holdDocumentWork();
-        c.restore(*this);
-        EXPECT_FALSE(isIdle());
-        EXPECT_EQ(model().workspace.statusText.get(), L10n::string(QStringLiteral("imageEditor.status.undoRunning")));
-        EXPECT_EQ(layerPixels(), painted);
-        letDocumentWorkGo();
-        ASSERT_TRUE(waitUntil([&] { return isIdle(); }));
-        EXPECT_EQ(layerPixels(), atBlue);
-        EXPECT_EQ(largeBufferBytesMadeOnMainThread() - madeOnMain, 0);
+        expectMadeOnAWorker([&] { c.restore(*this); }, painted, atBlue);
         model().undo();
         ASSERT_TRUE(waitUntil([&] { return isIdle(); }));
         ASSERT_EQ(layerPixels(), painted);

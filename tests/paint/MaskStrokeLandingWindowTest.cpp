@@ -55,18 +55,7 @@ protected:
     void strokeAcross() const
     {
         model().brush.brushSize = 60;
-        model().tool.selectedTool = ImageEditorTool::brush;
-        settle();
-        const QPointF from(380, 512);
-        const QPointF to(640, 512);
-        dragEvent(QEvent::MouseButtonPress, at(from.x(), from.y()));
-        settle();
-        for (int step = 1; step <= 6; ++step) {
-            const QPointF point = from + (to - from) * (step / 6.0);
-            dragEvent(QEvent::MouseMove, at(point.x(), point.y()));
-            settle();
-        }
-        dragEvent(QEvent::MouseButtonRelease, at(to.x(), to.y()));
+        brushStrokeAcross(QPointF(380, 512), QPointF(640, 512));
     }
 
     // A white mask linked to the red square.
