@@ -125,18 +125,23 @@ TEST(ImageEditorLentDocument, AHoldGivesUpAReadingWithoutWaitingAndItStopsWithin
     QImage written = std::move(live.layers.edit(0).image.bitmap);
     QSemaphore banding;
     std::atomic<int> rows = 0;
+    // Each band begun runs until the hold is made, however late the test's
+    // thread comes to make it: what is counted is what a stop leaves to run.
+    std::atomic<bool> held = false;
     std::thread reader([&] {
         const std::optional<ImageEditorLentDocument::Reading> read = lent->read();
         ASSERT_TRUE(read);
         parallelRows(4096, 8, [&](int first, int end) {
             if (rows.fetch_add(end - first) == 0)
                 banding.release();
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            while (!held.load())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
         });
     });
     banding.acquire();
     {
         const ImageEditorLentDocument::Hold hold(written);
+        held = true;
         EXPECT_TRUE(lent->wasReclaimed());
         EXPECT_TRUE(ImageEditorLentDocument::isHeld());
         reader.join();

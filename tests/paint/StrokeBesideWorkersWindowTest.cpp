@@ -199,7 +199,7 @@ TEST_F(StrokeBesideWorkers, AStrokeGetsItsBitmapBackFromASlowReadingByItsRelease
         ASSERT_TRUE(waitUntil([&] { return reading.load(); }));
         pointer(QEvent::MouseButtonPress, QPointF(side * 0.1, y));
         // As a hand draws for a moment: the reading has stopped by the end.
-        (void)waitUntil([&] { return ended.load(); }, 1000);
+        EXPECT_TRUE(waitUntil([&] { return ended.load(); })) << "the press did not ask the reading to stop";
         pointer(QEvent::MouseMove, QPointF(side * 0.2, y));
         pointer(QEvent::MouseButtonRelease, QPointF(side * 0.3, y));
         reader.join();
