@@ -18,6 +18,7 @@
 
 #include <QAction>
 
+#include <cstdio>
 #include <string>
 
 namespace nilt {
@@ -169,6 +170,41 @@ struct FillColourWindow : ChannelsTabWindow {
 
 void BM_WindowFillColourChangeTurns(benchmark::State& state) { runCountingComposites<FillColourWindow>(state); }
 BENCHMARK(BM_WindowFillColourChangeTurns)->ArgNames({"layers"})->Arg(10)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The same window, the colour changed again 30 ms after it changed, while
+// the composite in the first new colour is still being made on a worker (a
+// swatch clicked twice, the swap key pressed twice): the longest turn on
+// each change and on the hover after them. Held equal with the row above:
+// the document, the panels, the tool and the hover path; only the second
+// change differs.
+struct FillColourTwiceWindow : FillColourWindow {
+    using FillColourWindow::FillColourWindow;
+
+    int colour = 0;
+
+    void nextColour()
+    {
+        static const RGBAColor colours[] = {{0, 0, 0, 1}, {0.1, 0.6, 0.3, 1}, {0.8, 0.2, 0.1, 1}};
+        colour = (colour + 1) % 3;
+        model.colors.foregroundColor = colours[colour];
+    }
+
+    void round()
+    {
+        if (qEnvironmentVariableIsSet("NILT_BENCH_TRACE_TURNS_MS"))
+            std::fprintf(stderr, "action fill_colour\n");
+        bench::EventLoopTurn first = tracedTurn([&] { nextColour(); });
+        first.take(longestTurnFor(30));
+        expect(!model.cachedCurrentImage, "the first colour's composite landed within 30 ms");
+        longest["fill_colour"].take(first);
+        act("fill_colour_again", [&] { nextColour(); });
+        hoverAcross();
+        settle(300);
+    }
+};
+
+void BM_WindowFillColourTwiceTurns(benchmark::State& state) { runCountingComposites<FillColourTwiceWindow>(state); }
+BENCHMARK(BM_WindowFillColourTwiceTurns)->ArgNames({"layers"})->Arg(10)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The same window with the move tool in hand: its hover reads the gradient
 // fill on top under the pointer, whose content a new foreground colour has

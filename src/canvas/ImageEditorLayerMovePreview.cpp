@@ -5,6 +5,7 @@
 #include "document/ImageEditorLentDocument.h"
 #include "document/adjustments/ImageEditorFillLayerColors.h"
 #include "editor/canvas/ImageEditorCanvasGeometry.h"
+#include "editor/ImageEditorStateGroup.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/panels/ImageEditorHistogramComputation.h"
 #include "editor/work/ImageEditorFileReadLanding.h"
@@ -116,6 +117,12 @@ private:
     std::vector<ImageEditorViewModel::CompositeChange> changes_;
 };
 
+// Fill layers show the window's colours.
+ImageEditorFillLayerColors windowFillColors(const ImageEditorViewModel& viewModel)
+{
+    return {viewModel.colors.foregroundColor.get(), viewModel.colors.backgroundColor.get()};
+}
+
 // At full size: the parts, and the pictures laid of them.
 struct MovePreviewFullSize {
     std::optional<MovePreviewParts> parts;
@@ -135,6 +142,11 @@ public:
         setObjectName(name());
         subscription_ =
             viewModel.document.subscribe([this](const ImageEditorDocument& document) { written(document); });
+        constexpr PublishedGroups colorsGroup = PublishedGroups(1) << groupIndex(ImageEditorStateGroup::colors);
+        connect(&viewModel, &ObservableObject::groupsChanged, this, [this](PublishedGroups groups) {
+            if (groups & colorsGroup)
+                coloursChanged();
+        });
     }
 
     static QString name() { return QStringLiteral("nilt.layerMovePreview"); }
@@ -419,16 +431,26 @@ private:
         compositeSettledDocumentSoon();
     }
 
+    // New fill colours while the composite is being made in the old ones:
+    // landed, it would be refused, nothing left standing, and the next
+    // reader would composite the canvas here. The picture stands on for a
+    // composite in the new colours, which supersedes the one under way
+    // (skipped, if it has not begun; shown meanwhile, if it lands first).
+    void coloursChanged()
+    {
+        auto& viewModel = *static_cast<ImageEditorViewModel*>(parent());
+        if (!settling || viewModel.cachedCurrentImage || !settling->document->get()
+            || windowFillColors(viewModel) == settlingColours || !usesFillLayerColors(viewModel.document.get()))
+            return;
+        settle(true);
+    }
+
     void compositeSettledDocumentSoon();
 
+    // The colours the latest settling composite is made in.
+    ImageEditorFillLayerColors settlingColours;
     PublishedSubscription subscription_;
 };
-
-// Fill layers show the window's colours.
-ImageEditorFillLayerColors windowFillColors(const ImageEditorViewModel& viewModel)
-{
-    return {viewModel.colors.foregroundColor.get(), viewModel.colors.backgroundColor.get()};
-}
 
 void makeMovePreviewPartsSoon(ImageEditorViewModel& viewModel, MovePreviewCache& cache, int level)
 {
@@ -527,6 +549,7 @@ void MovePreviewCache::compositeSettledDocumentSoon()
     auto& viewModel = *static_cast<ImageEditorViewModel*>(parent());
     const quint64 landsFor = settlings;
     const ImageEditorFillLayerColors fillColors = windowFillColors(viewModel);
+    settlingColours = fillColors;
     // Of the lent document, which stays the lender's: the composite is
     // adopted with it as it lands, unless a write took it back meanwhile.
     struct SettledComposite {

@@ -180,6 +180,60 @@ TEST_F(ChannelThumbnailsOfALargeCanvas, AnOpacitySlidersStepsOnASmallLayerCompos
     EXPECT_EQ(model().currentImage().bitmap, renderedImage(model().document.get()).bitmap);
 }
 
+// A second new colour while the first one's composite is still being made:
+// that composite, in the colours before, was refused as it landed and the
+// canvas composited the whole document here. The new colours' composite
+// supersedes it, the old picture standing until it lands.
+TEST_F(ChannelThumbnailsOfALargeCanvas, ANewFillColourWhileTheCompositeIsComingLeavesItToAWorker)
+{
+    view().updateState([](ImageEditorViewState& state) { state.isNavigatorDockExpanded = true; });
+    model().colors.foregroundColor = RGBAColor{0, 0, 0, 1};
+    model().colors.backgroundColor = RGBAColor::white();
+    model().document.modify([](ImageEditorDocument& document) {
+        ImageEditorGradientFillContent content;
+        content.preset = ImageEditorGradientFillPreset::foregroundBackground;
+        ImageEditorLayer fill =
+            ImageEditorLayer::gradientFillLayer(QStringLiteral("Gradient"), content, QSizeF(side, side));
+        fill.opacity = 0.3;
+        document.layers.push_back(std::move(fill));
+    });
+    settle();
+    settleWorkers();
+    ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
+    const QImage greenBefore = shown(ImageEditorChannelPreview::green);
+
+    for (const bool held : {true, false}) {
+        SCOPED_TRACE(held ? "the first composite not begun" : "the first composite let go as the colour changes");
+        const std::int64_t composites = wholeCanvasCompositesMadeHere();
+        holdWorkers();
+        model().colors.foregroundColor = RGBAColor{1, 0, 0, 1};
+        settle();
+        (void)surface()->grab();
+        if (!held)
+            letWorkersGo();
+        model().colors.foregroundColor = RGBAColor{0, 1, 0, 1};
+        settle();
+        for (int i = 1; i <= 3; ++i) {
+            mouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, at(side * 0.1 * i, side * 0.1 * i));
+            settle();
+        }
+        (void)surface()->grab();
+        letWorkersGo();
+        settleWorkers();
+        ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
+        (void)surface()->grab();
+        expectAllShownAsTheComposite();
+        EXPECT_NE(shown(ImageEditorChannelPreview::green), greenBefore);
+        EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites);
+        EXPECT_EQ(model().currentImage().bitmap, renderedImage(model().document.get()).bitmap)
+            << "the composite landed in the last colour";
+        model().colors.foregroundColor = RGBAColor{0, 0, 0, 1};
+        settle();
+        settleWorkers();
+        ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
+    }
+}
+
 // A stroke writes the composite where it lies, and its undo too: neither
 // composites the canvas, and the thumbnails follow each at once.
 TEST_F(ChannelThumbnailsOfALargeCanvas, AStrokeAndItsUndoShowAtOnceWithoutCompositingTheCanvas)
