@@ -5,9 +5,12 @@
 // 4096 × 4096: undo copies share bitmaps, so a click should add a document
 // record, not pixels.
 #include "ResidentBytes.h"
+#include "document/figma/NiltFigmaLayerImport.h"
 #include "editor/ImageEditorViewModel.h"
 #include "layers/ImageEditorTransformInspector.h"
+#include "platform/PlatformImage.h"
 #include "platform/UserDefaults.h"
+#include "ui/inspector/ImageEditorInspectorReadGate.h"
 #include "ui/inspector/ImageEditorPropertiesInspector.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/inspector/ImageEditorLayerValueSummary.h"
@@ -17,7 +20,9 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace nilt {
 namespace {
@@ -100,6 +105,88 @@ void BM_InspectorRefreshAfterPixelEdit(benchmark::State& state)
     state.counters["budget_ms"] = 16;
 }
 BENCHMARK(BM_InspectorRefreshAfterPixelEdit)->Unit(benchmark::kMillisecond);
+
+// The same refresh after a pixel edit of a layer that a design file's
+// import left with an image fill and component properties, selected among
+// `layers` layers: the panel shows its image fill and property sections
+// too. Held equal with the refresh above: the rig, every section open, the
+// write and the refresh alone timed; the selected layer's import records
+// differ.
+void BM_InspectorRefreshImportedLayerAfterPixelEdit(benchmark::State& state)
+{
+    InspectorRig rig(int(state.range(0)), 1, 64);
+    {
+        ImageEditorDocument document = rig.viewModel->document.get();
+        NiltFigmaLayerImport& imported = document.layers.editBack().niltFigma.edit();
+        imported.niltFigmaImageFill = NiltFigmaImageFillMetadata{};
+        imported.niltFigmaImageFill->imageReference = QStringLiteral("4f1c2a9e0b7d");
+        imported.niltFigmaImageFill->scaleMode = QStringLiteral("CROP");
+        imported.niltFigmaImageFill->scalingFactor = 1.5;
+        imported.niltFigmaImageFillSourceImage = makeWorkingImage(QSizeF(64, 64));
+        // What a rich component instance carries: texts, switches and
+        // variants with their choices, half of them with imported defaults,
+        // a few of those overridden.
+        const std::vector<NiltFigmaComponentPreferredValue> choices{{QStringLiteral("1"), QStringLiteral("Small")},
+                                                                    {QStringLiteral("2"), QStringLiteral("Medium")},
+                                                                    {QStringLiteral("3"), QStringLiteral("Large")}};
+        for (int i = 0; i < 40; ++i) {
+            const QString name = QStringLiteral("Property %1").arg(i, 2, 10, QLatin1Char('0'));
+            NiltFigmaComponentProperty property;
+            switch (i % 3) {
+            case 0:
+                property = {QStringLiteral("TEXT"), QStringLiteral("Label %1").arg(i), {}};
+                break;
+            case 1:
+                property = {QStringLiteral("BOOLEAN"), QStringLiteral("true"), {}};
+                break;
+            default:
+                property = {QStringLiteral("VARIANT"), QStringLiteral("Medium"), choices};
+                break;
+            }
+            imported.niltFigmaComponentProperties[name] = property;
+            if (i % 2 == 0) {
+                if (i % 8 == 0)
+                    property.value = QStringLiteral("Small");
+                imported.niltFigmaComponentPropertyDefaults[name] = property;
+            }
+        }
+        rig.viewModel->document = std::move(document);
+        QCoreApplication::sendPostedEvents();
+        rig.inspector->refresh();
+        QCoreApplication::sendPostedEvents();
+    }
+    using Section = ImageEditorPropertiesInspector::Section;
+    for (const Section section : {Section::figmaImageFill, Section::figmaComponentProperties})
+        if (!rig.inspector->isSectionShown(section))
+            state.SkipWithError("an imported layer's section is not shown");
+    const QImage pixels[] = {rig.viewModel->document.get().layers.back().image.bitmap.copy(),
+                             rig.viewModel->document.get().layers.back().image.bitmap.copy()};
+    const auto importRefreshes = [&] {
+        return ImageEditorInspectorReadGate::refreshesRunIn(*rig.inspector->sectionContent(Section::figmaImageFill))
+               + ImageEditorInspectorReadGate::refreshesRunIn(
+                   *rig.inspector->sectionContent(Section::figmaComponentProperties));
+    };
+    const std::uint64_t importRefreshesBefore = importRefreshes();
+    int step = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ImageEditorDocument document = rig.viewModel->document.get();
+        document.layers.editBack().image.bitmap = pixels[++step % 2];
+        rig.viewModel->document = std::move(document);
+        QCoreApplication::sendPostedEvents();
+        state.ResumeTiming();
+        rig.inspector->refresh();
+        QCoreApplication::sendPostedEvents();
+    }
+    state.counters["budget_ms"] = 16;
+    state.counters["import_section_refreshes_per_edit"] =
+        double(importRefreshes() - importRefreshesBefore) / double(state.iterations());
+}
+BENCHMARK(BM_InspectorRefreshImportedLayerAfterPixelEdit)
+    ->ArgNames({"layers"})
+    ->Arg(200)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_InspectorSummaryLine(benchmark::State& state)
 {

@@ -15,7 +15,9 @@
 #include "ui/inspector/ImageEditorFigmaSizeConstraintsBlock.h"
 #include "ui/inspector/ImageEditorFigmaSourceSections.h"
 #include "ui/inspector/ImageEditorInspectorControls.h"
+#include "ui/inspector/ImageEditorInspectorReadGate.h"
 #include "ui/inspector/ImageEditorInspectorValueStepper.h"
+#include "ui/inspector/ImageEditorPropertiesInspector.h"
 #include "ui/workspace/EditorButtonSurface.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/state/ImageEditorViewState.h"
@@ -232,6 +234,126 @@ TEST_F(FigmaSectionsWindow, TheSourceSectionReadsItsLayerOnlyWhenWhatItShowsChan
         c.action();
         EXPECT_EQ(source->readsRun() - before, c.reads) << c.name;
         EXPECT_EQ(c.shown().toStdString(), c.expected.toStdString()) << c.name;
+    }
+}
+
+// The image fill and component property sections of an imported layer read
+// it again only when it, a group holding it or what the property rows keep
+// in the window's view state changed: strokes, hovers, writes elsewhere and
+// Select All read neither, and each change shows.
+TEST_F(FigmaSectionsWindow, TheImageFillAndPropertySectionsReadTheirLayerOnlyWhenWhatTheyShowChanged)
+{
+    ImageEditorLayer hero = ImageEditorLayer::make(QStringLiteral("Hero"), QSizeF(300, 200));
+    hero.image = test::ViewModelFixture::image(300, 200, Qt::red);
+    hero.niltFigma.edit().niltFigmaImageFill = NiltFigmaImageFillMetadata{};
+    hero.niltFigma.edit().niltFigmaImageFill->imageReference = QStringLiteral("abc123");
+    hero.niltFigma.edit().niltFigmaImageFillSourceImage = makeWorkingImage(QSizeF(4, 4));
+    hero.niltFigma.edit().niltFigmaComponentProperties = {
+        {QStringLiteral("Label"), {QStringLiteral("TEXT"), QStringLiteral("Buy"), {}}},
+        {QStringLiteral("Icon on"), {QStringLiteral("BOOLEAN"), QStringLiteral("true"), {}}},
+    };
+    ImageEditorLayer card = ImageEditorLayer::make(QStringLiteral("Card"), QSizeF(40, 40));
+    const QUuid cardID = card.id;
+    ImageEditorLayer frame = ImageEditorLayer::group(QStringLiteral("Frame"), QSizeF(300, 200));
+    const QUuid frameID = frame.id;
+    hero.groupID = frameID;
+    const QUuid heroID = addLayers({hero, card, frame}, {});
+    using Section = ImageEditorPropertiesInspector::Section;
+    auto* inspector = find<ImageEditorPropertiesInspector>(QStringLiteral("image-editor-properties-inspector"));
+    const auto refreshes = [&](Section section) {
+        const QWidget* content = inspector->sectionContent(section);
+        return content ? ImageEditorInspectorReadGate::refreshesRunIn(*content) : 0;
+    };
+    auto* mode = find<QComboBox>(QStringLiteral("image-editor-figma-image-fill-scale-mode"));
+    const auto editLayer = [&](const QUuid& id, const std::function<void(ImageEditorLayer&)>& change) {
+        ImageEditorEdit step(*viewModel);
+        change(step.document().layers.edit(*step.document().layers.indexOf(id)));
+        step.commit(QStringLiteral("Edit"));
+        settle();
+    };
+    const auto label = [&] {
+        auto* field = find<QLineEdit>(QStringLiteral("image-editor-figma-property-text-Label"));
+        return field ? field->text() : QString();
+    };
+    const auto shownAs = [&] {
+        return mode->currentText() + (mode->isEnabled() ? QStringLiteral(" editable ") : QStringLiteral(" locked "))
+               + label();
+    };
+    const struct {
+        const char* name;
+        std::function<void()> action;
+        // The image fill section's, then the property section's.
+        std::uint64_t fillReads;
+        std::uint64_t propertyReads;
+        QString shown;
+    } cases[] = {
+        {"a tool change", [&] { selectTool(*viewModel, ImageEditorTool::brush); }, 0, 0, "FILL editable Buy"},
+        {"a brush stroke on it",
+         [&] {
+             drag(QPointF(40, 40), {QPointF(80, 60), QPointF(120, 80), QPointF(160, 100)});
+             settle();
+         },
+         0, 0, "FILL editable Buy"},
+        {"a hover",
+         [&] {
+             for (int i = 0; i < 4; ++i) {
+                 send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, at(QPointF(60 + i * 20, 120)));
+                 settle();
+             }
+         },
+         0, 0, "FILL editable Buy"},
+        {"a write of a layer not selected", [&] { editLayer(cardID, [](ImageEditorLayer& l) { l.opacity = 0.5; }); }, 0,
+         0, "FILL editable Buy"},
+        {"Select All",
+         [&] {
+             selectAll(*viewModel);
+             settle();
+         },
+         0, 0, "FILL editable Buy"},
+        {"its fill's mode written",
+         [&] {
+             editLayer(heroID, [](ImageEditorLayer& l) {
+                 l.niltFigma.edit().niltFigmaImageFill->scaleMode = QStringLiteral("TILE");
+             });
+         },
+         1, 1, "TILE editable Buy"},
+        {"a property's value written",
+         [&] {
+             editLayer(heroID, [](ImageEditorLayer& l) {
+                 l.niltFigma.edit().niltFigmaComponentProperties[QStringLiteral("Label")].value =
+                     QStringLiteral("Sell");
+             });
+         },
+         1, 1, "TILE editable Sell"},
+        {"its group locked", [&] { editLayer(frameID, [](ImageEditorLayer& l) { l.isLocked = true; }); }, 1, 1,
+         "TILE locked Sell"},
+        {"the lock undone",
+         [&] {
+             viewModel->undo();
+             settle();
+         },
+         1, 1, "TILE editable Sell"},
+        {"a draft typed",
+         [&] {
+             view->updateState([](ImageEditorViewState& state) {
+                 state.figmaComponentPropertyDrafts[QStringLiteral("Label")] = QStringLiteral("Se");
+             });
+             selectTool(*viewModel, ImageEditorTool::move);
+             settle();
+         },
+         0, 1, "TILE editable Se"},
+    };
+    selectLayer(*viewModel, heroID);
+    settle();
+    ASSERT_TRUE(shown(QStringLiteral("image-editor-inspector-figma-image-fill")));
+    ASSERT_TRUE(shown(QStringLiteral("image-editor-inspector-figma-component-properties")));
+    for (const auto& c : cases) {
+        const std::uint64_t fillBefore = refreshes(Section::figmaImageFill);
+        const std::uint64_t propertiesBefore = refreshes(Section::figmaComponentProperties);
+        c.action();
+        EXPECT_EQ(refreshes(Section::figmaImageFill) - fillBefore, c.fillReads) << c.name;
+        EXPECT_EQ(refreshes(Section::figmaComponentProperties) - propertiesBefore, c.propertyReads) << c.name;
+        EXPECT_EQ(shownAs().toStdString(), c.shown.toStdString()) << c.name;
     }
 }
 

@@ -12,6 +12,7 @@
 #include "ui/inspector/ImageEditorFigmaComponentPropertyRow.h"
 #include "ui/inspector/ImageEditorInspectorControls.h"
 #include "ui/inspector/ImageEditorInspectorFlowLayout.h"
+#include "ui/inspector/ImageEditorInspectorReadGate.h"
 #include "ui/inspector/ImageEditorInspectorValueStepper.h"
 #include "ui/workspace/EditorButtonSurface.h"
 #include "ui/workspace/EditorFonts.h"
@@ -58,6 +59,15 @@ QLabel* makeNote(const QString& identifier, QWidget* parent)
     label->setFont(editorSystemFont(10));
     label->setPalette(inspectorSecondaryTextPalette(label->palette()));
     return label;
+}
+
+// The selected layer's import records, read where they lie: the sections
+// ask whether they show at every refresh of the panel.
+const NiltFigmaLayerImport* selectedLayerImport(const ImageEditorViewModel& viewModel)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    const std::optional<qsizetype> index = document.selectedLayerIndex();
+    return index ? &document.layers[std::size_t(*index)].niltFigma.get() : nullptr;
 }
 
 QHBoxLayout* makeLine(int spacing)
@@ -170,15 +180,23 @@ ImageEditorInspectorFigmaImageFillSection::ImageEditorInspectorFigmaImageFillSec
             [this](bool on) { setNiltFigmaImageFillFiltersEnabled(view_.viewModel(), on); });
     column->addWidget(filters_);
     column->addWidget(makeInspectorSectionDivider(this));
+
+    gate_ = new ImageEditorInspectorReadGate(view_.viewModel(), 0, *this, [this] { refreshFromViewModel(); });
+    layerReadsChanged_ = ImageEditorInspectorReadGate::selectedLayerReadsChanged(view_.viewModel());
 }
 
 bool ImageEditorInspectorFigmaImageFillSection::isShownInInspector() const
 {
-    return selectedLayerNiltFigmaImageFill(view_.viewModel()).has_value();
+    const NiltFigmaLayerImport* imported = selectedLayerImport(view_.viewModel());
+    return imported && imported->niltFigmaImageFill.has_value();
 }
 
 void ImageEditorInspectorFigmaImageFillSection::refreshFromViewModel()
 {
+    // An edit's own refresh, queued, may come once another layer is
+    // selected: the rows wait for the section to show again.
+    if (!isShownInInspector() || !gate_->shouldRefresh(layerReadsChanged_))
+        return;
     const ImageEditorViewModel& viewModel = view_.viewModel();
     const std::optional<NiltFigmaImageFillMetadata> fill = selectedLayerNiltFigmaImageFill(viewModel);
     if (!fill)
@@ -357,17 +375,34 @@ ImageEditorInspectorFigmaComponentPropertiesSection::ImageEditorInspectorFigmaCo
     rowsLayout_->setSpacing(8);
     column->addWidget(rows_);
     column->addWidget(makeInspectorSectionDivider(this));
+
+    gate_ = new ImageEditorInspectorReadGate(view_.viewModel(), 0, *this, [this] { refreshFromViewModel(); });
+    layerReadsChanged_ = ImageEditorInspectorReadGate::selectedLayerReadsChanged(view_.viewModel());
 }
 
 bool ImageEditorInspectorFigmaComponentPropertiesSection::isShownInInspector() const
 {
-    return !selectedLayerNiltFigmaComponentProperties(view_.viewModel()).empty();
+    const NiltFigmaLayerImport* imported = selectedLayerImport(view_.viewModel());
+    return imported && !imported->niltFigmaComponentProperties.empty();
 }
 
 void ImageEditorInspectorFigmaComponentPropertiesSection::refreshFromViewModel()
 {
+    // An edit's own refresh, queued (a text field let go as another layer is
+    // selected), comes once the section no longer shows: read then, it
+    // found no properties and let every row go, the field among them.
+    if (!isShownInInspector())
+        return;
     const ImageEditorViewModel& viewModel = view_.viewModel();
     const ImageEditorViewState& state = view_.state();
+    ViewStateReads viewStateReads{.overridesOnly = state.showsOnlyFigmaComponentPropertyOverrides,
+                                  .diagnosticsOnly = state.showsOnlyFigmaComponentPropertyDiagnostics,
+                                  .query = state.figmaComponentPropertySearchQuery,
+                                  .drafts = state.figmaComponentPropertyDrafts};
+    const bool isViewStateNew = shownViewState_ != viewStateReads;
+    if (!gate_->shouldRefresh(layerReadsChanged_, isViewStateNew))
+        return;
+    shownViewState_ = std::move(viewStateReads);
     const NiltFigmaComponentProperties properties = selectedLayerNiltFigmaComponentProperties(viewModel);
     const bool editable = canEditSelectedLayerNiltFigmaComponentProperties(viewModel);
 
@@ -409,6 +444,9 @@ void ImageEditorInspectorFigmaComponentPropertiesSection::refreshFromViewModel()
         if (found != properties.end())
             row->refresh(found->second);
     }
+    // A row's editor is made again when its diagnosis asks for another one:
+    // its edits, refused ones too, are followed as the section's own.
+    gate_->watchEditsIn(*rows_);
 }
 
 void ImageEditorInspectorFigmaComponentPropertiesSection::rebuildRows(const std::vector<QString>& names)

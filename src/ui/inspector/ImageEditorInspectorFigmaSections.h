@@ -7,7 +7,9 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 class QCheckBox;
@@ -22,6 +24,7 @@ namespace nilt {
 class EditorButtonSurface;
 class ImageEditorFigmaComponentPropertyRow;
 class ImageEditorInspectorElidedLabel;
+class ImageEditorInspectorReadGate;
 class ImageEditorInspectorValueStepper;
 class ImageEditorView;
 
@@ -48,6 +51,11 @@ public:
 
 private:
     ImageEditorView& view_;
+    // The rows read the selected layer and the groups holding it (their
+    // locks) alone: a write elsewhere, or of its pixels, leaves them as
+    // they are.
+    ImageEditorInspectorReadGate* gate_ = nullptr;
+    std::function<bool()> layerReadsChanged_;
     ImageEditorInspectorElidedLabel* reference_;
     QComboBox* scaleMode_;
     ImageEditorInspectorValueStepper* scalingFactor_;
@@ -72,9 +80,25 @@ public:
     [[nodiscard]] std::vector<QString> shownNames() const { return shownNames_; }
 
 private:
+    // What the rows read of the window's view state: the filters, the
+    // search and the text fields' drafts.
+    struct ViewStateReads {
+        bool overridesOnly = false;
+        bool diagnosticsOnly = false;
+        QString query;
+        std::map<QString, QString> drafts;
+
+        friend bool operator==(const ViewStateReads&, const ViewStateReads&) = default;
+    };
+
     void rebuildRows(const std::vector<QString>& names);
 
     ImageEditorView& view_;
+    // Besides the view state, the rows read the selected layer and the
+    // groups holding it alone, as the image fill section's do.
+    ImageEditorInspectorReadGate* gate_ = nullptr;
+    std::function<bool()> layerReadsChanged_;
+    std::optional<ViewStateReads> shownViewState_;
     EditorButtonSurface* paste_;
     QLabel* overrideCount_;
     EditorButtonSurface* copyOverrides_;

@@ -63,19 +63,22 @@ ImageEditorInspectorReadGate::ImageEditorInspectorReadGate(ImageEditorViewModel&
 
 void ImageEditorInspectorReadGate::watchEditsIn(QWidget& widget)
 {
-    const auto edited = [this] { noteOwnEdit(); };
     // Connected after the controls' own handlers, so each edit has run by
-    // the time it is noted.
+    // the time it is noted; once each, so a section that makes controls as
+    // it refreshes can ask again for the ones it made.
+    constexpr auto once = Qt::UniqueConnection;
     for (QAbstractButton* button : widget.findChildren<QAbstractButton*>())
-        connect(button, &QAbstractButton::clicked, this, edited);
+        connect(button, &QAbstractButton::clicked, this, &ImageEditorInspectorReadGate::noteOwnEdit, once);
     for (QComboBox* picker : widget.findChildren<QComboBox*>())
-        connect(picker, &QComboBox::activated, this, edited);
+        connect(picker, &QComboBox::activated, this, &ImageEditorInspectorReadGate::noteOwnEdit, once);
     for (QLineEdit* field : widget.findChildren<QLineEdit*>())
-        connect(field, &QLineEdit::editingFinished, this, edited);
+        connect(field, &QLineEdit::editingFinished, this, &ImageEditorInspectorReadGate::noteOwnEdit, once);
     for (ImageEditorInspectorValueStepper* stepper : widget.findChildren<ImageEditorInspectorValueStepper*>())
-        connect(stepper, &ImageEditorInspectorValueStepper::stepRequested, this, edited);
+        connect(stepper, &ImageEditorInspectorValueStepper::stepRequested, this,
+                &ImageEditorInspectorReadGate::noteOwnEdit, once);
     for (ImageEditorInspectorStepSlider* slider : widget.findChildren<ImageEditorInspectorStepSlider*>())
-        connect(slider, &ImageEditorInspectorStepSlider::valueMoved, this, edited);
+        connect(slider, &ImageEditorInspectorStepSlider::valueMoved, this, &ImageEditorInspectorReadGate::noteOwnEdit,
+                once);
 }
 
 void ImageEditorInspectorReadGate::noteOwnEdit()

@@ -38,7 +38,8 @@ public:
     // yes when those reads differ from the ones it last saw, or are too
     // many layers to compare.
     [[nodiscard]] static std::function<bool()> selectedLayerReadsChanged(const ImageEditorViewModel& viewModel);
-    // Follows the section's controls made since, for their edits.
+    // Follows the section's controls made since, for their edits; those it
+    // follows already are left as they are.
     void watchEditsIn(QWidget& widget);
 
     // How many refreshes of the rows of `section` its gate has let run so
