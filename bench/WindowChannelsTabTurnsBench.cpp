@@ -233,6 +233,9 @@ BENCHMARK(BM_WindowFillColourChangeMoveHoverTurns)
 // be saved as a channel, which asks whether it selects anything), with the
 // turns after it until the window is idle.
 struct InverseSelectionWindow : ChannelsTabWindow {
+    // The ellipse's box, in parts of the canvas's side.
+    QRectF ellipse{0.2, 0.3, 0.5, 0.4};
+
     InverseSelectionWindow(int layers, bool navigator) : ChannelsTabWindow(layers)
     {
         window.workspace().editorView()->updateState(
@@ -243,9 +246,10 @@ struct InverseSelectionWindow : ChannelsTabWindow {
 
     void round()
     {
-        model.document.modify([](ImageEditorDocument& document) {
-            document.selection = ImageEditorSelection::ellipse(
-                QRectF(channelsSide * 0.2, channelsSide * 0.3, channelsSide * 0.5, channelsSide * 0.4));
+        model.document.modify([this](ImageEditorDocument& document) {
+            document.selection =
+                ImageEditorSelection::ellipse(QRectF(channelsSide * ellipse.x(), channelsSide * ellipse.y(),
+                                                     channelsSide * ellipse.width(), channelsSide * ellipse.height()));
         });
         settle(300);
         act("select_inverse", [&] { triggered("imageEditor.action.invertSelection"); });
@@ -259,6 +263,23 @@ void BM_WindowInverseSelectionTurns(benchmark::State& state)
     bench::runRoundsAndReport(state, editor, [&] { editor.round(); });
 }
 BENCHMARK(BM_WindowInverseSelectionTurns)
+    ->ArgNames({"layers", "navigator"})
+    ->Args({10, 0})
+    ->Args({10, 1})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+// The same over an ellipse fitted to the canvas, touching each of its edges
+// (the selection's corners are left out, so Select > Inverse selects to
+// every edge). Held equal with the row above: the window, the panels and
+// the action; only the ellipse's box differs.
+void BM_WindowInverseFittedSelectionTurns(benchmark::State& state)
+{
+    InverseSelectionWindow editor(int(state.range(0)), state.range(1) != 0);
+    editor.ellipse = QRectF(0, 0, 1, 1);
+    bench::runRoundsAndReport(state, editor, [&] { editor.round(); });
+}
+BENCHMARK(BM_WindowInverseFittedSelectionTurns)
     ->ArgNames({"layers", "navigator"})
     ->Args({10, 0})
     ->Args({10, 1})

@@ -372,6 +372,9 @@ TEST(SelectionRasterization, AnInvertedOutlinesBoundsAreItsMasks)
     const auto rect = [&](double x, double y, double w, double h) {
         return inverted(ImageEditorSelection::fromRect(QRectF(x, y, w, h)));
     };
+    const auto polygon = [&](std::vector<QPointF> points) {
+        return inverted(*ImageEditorSelection::fromPolygon(std::move(points)));
+    };
     struct Case {
         const char* name;
         ImageEditorSelection selection;
@@ -392,6 +395,20 @@ TEST(SelectionRasterization, AnInvertedOutlinesBoundsAreItsMasks)
         {"the whole canvas", rect(0, 0, 100, 50)},
         {"beyond the whole canvas", rect(-5, -5, 200, 200)},
         {"reaching far off", rect(-1e6, 10, 2e6, 20)},
+        // Outlines reaching every edge: their corners tell.
+        {"an ellipse fitted to the canvas", inverted(*ImageEditorSelection::ellipse(QRectF(0, 0, 100, 50)))},
+        {"an ellipse fitted by part pixels", inverted(*ImageEditorSelection::ellipse(QRectF(0.3, 0.2, 99.5, 49.7)))},
+        {"an ellipse just past every edge", inverted(*ImageEditorSelection::ellipse(QRectF(-2, -1, 104, 52)))},
+        {"a diamond fitted to the canvas", polygon({{50, 0}, {100, 25}, {50, 50}, {0, 25}})},
+        {"every corner but the top left", polygon({{1.5, -5}, {105, -5}, {105, 55}, {-5, 55}, {-5, 1.5}})},
+        {"every corner but a part pixel of the top left",
+         polygon({{0.4, -5}, {105, -5}, {105, 55}, {-5, 55}, {-5, 0.4}})},
+        {"two corners, the other two covered", polygon({{0.5, -5}, {105, -5}, {105, 55}, {99.5, 55}, {-5, 0.5}})},
+        {"the corners covered, a notch in the top edge",
+         polygon({{-5, -5}, {45, -5}, {50, 3}, {55, -5}, {105, -5}, {105, 55}, {-5, 55}})},
+        {"the corners covered, a hole inside",
+         polygon(
+             {{-5, -5}, {105, -5}, {105, 55}, {-5, 55}, {-5, -5}, {40, 20}, {40, 30}, {60, 30}, {60, 20}, {40, 20}})},
     };
     for (const QSizeF canvas : {QSizeF(100, 50), QSizeF(99.6, 50.4)})
         for (const Case& c : cases) {
@@ -400,6 +417,19 @@ TEST(SelectionRasterization, AnInvertedOutlinesBoundsAreItsMasks)
             EXPECT_EQ(boundsInCanvas(c.selection, canvas), canvasBounds(*mask, canvas))
                 << c.name << " on " << canvas.width();
         }
+}
+
+// Turned over, an outline that reaches every edge of a large canvas but
+// leaves its corners partly uncovered is measured on its corner pixels
+// alone: an ellipse fitted to a 4096² canvas drew a canvas-sized mask.
+TEST(SelectionRasterization, AnInvertedOutlineReachingEveryEdgeIsMeasuredOnItsCorners)
+{
+    const QSizeF canvas(4096, 4096);
+    ImageEditorSelection fitted = *ImageEditorSelection::ellipse(QRectF(QPointF(0, 0), canvas));
+    fitted.isInverted = true;
+    const std::int64_t before = outlinePixelsRasterized();
+    EXPECT_EQ(boundsInCanvas(fitted, canvas), QRectF(QPointF(0, 0), canvas));
+    EXPECT_LE(outlinePixelsRasterized() - before, 4);
 }
 
 TEST(SelectionRasterization, ALargeMaskWrittenInPlaceIsMeasuredAgain)

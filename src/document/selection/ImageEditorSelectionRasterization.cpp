@@ -9,6 +9,8 @@
 
 #include <QPainter>
 
+#include <array>
+#include <atomic>
 #include <mutex>
 
 namespace nilt {
@@ -79,13 +81,16 @@ QRectF scaledToCanvas(const PixelBounds& box, qint64 maskWidth, qint64 maskHeigh
                   double(box.maxY - box.minY + 1) * sy);
 }
 
-// Whether an outline leaves a pixel of each edge of a canvas of `pixels`
-// wholly unselected, so that, turned over, it selects a pixel on each edge
-// and its rasterised bounds are the whole canvas. The rasteriser gives no
-// coverage to a pixel a whole pixel clear of the outline's bounds; outlines
-// reaching far off the canvas, where its fixed-point coordinates give out,
-// are left to the rasterised mask.
-bool outlineLeavesEveryEdge(const ImageEditorSelection& selection, QSize pixels)
+// Whether an inverted outline selects a pixel on each edge of a canvas of
+// `pixels`, so that its rasterised bounds are the whole canvas. An edge
+// keeps a pixel wholly clear of the outline, selected once turned over,
+// where the outline's bounds leave it: the rasteriser gives no coverage to a
+// pixel a whole pixel clear of them. Otherwise a corner pixel the outline
+// leaves partly uncovered is selected on both its edges, as an ellipse or a
+// diamond fitted to the canvas leaves them; each is rasterised alone, as the
+// mask holds it. Outlines reaching far off the canvas, where the
+// rasteriser's fixed-point coordinates give out, are left to the mask.
+bool invertedOutlineReachesEveryEdge(const ImageEditorSelection& selection, QSizeF canvasSize, QSize pixels)
 {
     if (selection.points.empty())
         return true;
@@ -107,8 +112,22 @@ bool outlineLeavesEveryEdge(const ImageEditorSelection& selection, QSize pixels)
     const bool bottomRow = top >= h || bottom <= h - 1 || firstOrLastColumnClear;
     const bool leftColumn = left >= 1 || right <= 0 || firstOrLastRowClear;
     const bool rightColumn = left >= w || right <= w - 1 || firstOrLastRowClear;
-    return topRow && bottomRow && leftColumn && rightColumn;
+    // Top left, top right, bottom left, bottom right.
+    std::array<std::optional<bool>, 4> corners;
+    const auto cornerSelected = [&](std::size_t corner) {
+        if (!corners[corner]) {
+            const QPoint pixel(corner % 2 ? w - 1 : 0, corner / 2 ? h - 1 : 0);
+            const std::optional<std::uint8_t> alpha = rasterizedMaskAlphaAt(selection, canvasSize, pixel);
+            corners[corner] = alpha && *alpha != 0;
+        }
+        return *corners[corner];
+    };
+    return (topRow || cornerSelected(0) || cornerSelected(1)) && (bottomRow || cornerSelected(2) || cornerSelected(3))
+           && (leftColumn || cornerSelected(0) || cornerSelected(2))
+           && (rightColumn || cornerSelected(1) || cornerSelected(3));
 }
+
+std::atomic<std::int64_t> outlinePixelsRasterizedCount = 0;
 
 } // namespace
 
@@ -154,6 +173,7 @@ std::optional<ImageEditorSelectionMask> rasterizedMask(const ImageEditorSelectio
     QImage bitmap = clearedLargeImage(*pixels, QImage::Format_ARGB32_Premultiplied);
     if (bitmap.isNull())
         return std::nullopt;
+    outlinePixelsRasterizedCount.fetch_add(std::int64_t(pixels->width()) * pixels->height(), std::memory_order_relaxed);
     QPainter painter(&bitmap);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
@@ -190,6 +210,7 @@ std::optional<std::uint8_t> rasterizedMaskAlphaAt(const ImageEditorSelection& se
     // alone: a whole-pixel shift leaves the rasteriser's coverage as it was.
     QImage bitmap(1, 1, QImage::Format_ARGB32_Premultiplied);
     bitmap.fill(Qt::transparent);
+    outlinePixelsRasterizedCount.fetch_add(1, std::memory_order_relaxed);
     QPainter painter(&bitmap);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
@@ -212,11 +233,12 @@ std::optional<QRectF> boundsInCanvas(const ImageEditorSelection& selection, QSiz
         return scaledToCanvas(*box, mask->width, mask->height, canvasSize);
     }
     if (selection.isInverted) {
-        // An outline clear of the canvas's edges, turned over, selects to
-        // them all: its bounds come without drawing a canvas-sized mask.
+        // An outline that leaves a pixel of every canvas edge, turned over,
+        // selects to them all: its bounds come without drawing a
+        // canvas-sized mask.
         if (const auto pixels = pixelSizeForPoints(canvasSize);
             pixels && ImageLimits::allows(pixels->width(), pixels->height())
-            && outlineLeavesEveryEdge(selection, *pixels))
+            && invertedOutlineReachesEveryEdge(selection, canvasSize, *pixels))
             return scaledToCanvas(PixelBounds{0, 0, pixels->width() - 1, pixels->height() - 1}, pixels->width(),
                                   pixels->height(), canvasSize);
         const auto mask = rasterizedMask(selection, canvasSize);
@@ -230,6 +252,8 @@ std::optional<QRectF> boundsInCanvas(const ImageEditorSelection& selection, QSiz
         return std::nullopt;
     return clipped;
 }
+
+std::int64_t outlinePixelsRasterized() { return outlinePixelsRasterizedCount.load(std::memory_order_relaxed); }
 
 std::optional<QRectF> canvasBounds(const ImageEditorSelectionMask& mask, QSizeF canvasSize)
 {

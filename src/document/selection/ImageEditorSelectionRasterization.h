@@ -33,6 +33,10 @@ std::optional<std::uint8_t> rasterizedMaskAlphaAt(const ImageEditorSelection& se
 // canvas is selected.
 std::optional<QRectF> boundsInCanvas(const ImageEditorSelection& selection, QSizeF canvasSize);
 
+// How many pixels of outlines rasterizedMask and rasterizedMaskAlphaAt have
+// rasterised so far, on any thread, for counting what a question costs.
+[[nodiscard]] std::int64_t outlinePixelsRasterized();
+
 // The rectangle of a mask's non-zero bytes, scaled to canvas units.
 std::optional<QRectF> canvasBounds(const ImageEditorSelectionMask& mask, QSizeF canvasSize);
 
