@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QAction>
+#include <QPainter>
 
 #include <cstdio>
 #include <string>
@@ -225,6 +226,44 @@ void BM_WindowFillColourChangeMoveHoverTurns(benchmark::State& state)
 BENCHMARK(BM_WindowFillColourChangeMoveHoverTurns)
     ->ArgNames({"layers"})
     ->Arg(10)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+// The same with a mask on the gradient fill: its left half shown, feathered
+// by 24 pixels (`mask` 1), or unfeathered at half the canvas's pixels (2).
+// Held equal with the row above: the document, the panels, the colour
+// change and the hover path; only the fill's mask differs.
+struct FillColourMaskedMoveHoverWindow : FillColourMoveHoverWindow {
+    FillColourMaskedMoveHoverWindow(int layers, int maskKind) : FillColourMoveHoverWindow(layers)
+    {
+        model.document.modify([maskKind](ImageEditorDocument& document) {
+            ImageEditorLayer& fill = document.layers.edit(document.layers.size() - 1);
+            const int side = maskKind == 2 ? channelsSide / 2 : channelsSide;
+            QImage mask(side, side, QImage::Format_RGBA8888_Premultiplied);
+            mask.fill(Qt::transparent);
+            QPainter painter(&mask);
+            painter.fillRect(QRect(0, 0, side / 2, side), Qt::white);
+            painter.end();
+            fill.mask = PlatformImage(QSizeF(channelsSide, channelsSide), std::move(mask));
+            fill.maskFeather = maskKind == 1 ? 24 : 0;
+        });
+        longestTurnFor(300);
+        settle(300);
+    }
+};
+
+void BM_WindowFillColourChangeMaskedMoveHoverTurns(benchmark::State& state)
+{
+    FillColourMaskedMoveHoverWindow editor(int(state.range(0)), int(state.range(1)));
+    const std::int64_t composites = wholeCanvasCompositesMadeHere();
+    bench::runRoundsAndReport(state, editor, [&] { editor.round(); });
+    state.counters["composites_here_per_round"] =
+        double(wholeCanvasCompositesMadeHere() - composites) / double(state.iterations());
+}
+BENCHMARK(BM_WindowFillColourChangeMaskedMoveHoverTurns)
+    ->ArgNames({"layers", "mask"})
+    ->Args({10, 1})
+    ->Args({10, 2})
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 

@@ -1,5 +1,6 @@
 #include "pixels/ImageEditorBitmapMaskHelpers.h"
 
+#include "pixels/GaussianBlur.h"
 #include "pixels/ImageEditorDrawingSteps.h"
 #include "pixels/ImageEditorImageProcessing.h"
 #include "pixels/ImageEditorMaskImageHelpers.h"
@@ -82,6 +83,50 @@ std::optional<PlatformImage> adjustedMaskImage(std::optional<double> samplingSca
     for (uint8_t& v : alpha->bytes)
         v = byteFromScaled(255 - (255 - v) * d);
     return grayscaleImage(alpha->width, alpha->height, alpha->bytes);
+}
+
+std::optional<AdjustedMaskPart> adjustedMaskPart(std::optional<double> samplingScale, double density, double feather,
+                                                 const PlatformImage& mask, const QRect& area)
+{
+    if (!mask.hasBitmap() || area.isEmpty() || !mask.bitmap.rect().contains(area))
+        return std::nullopt;
+    // The radius as adjustedMaskImage takes it, which gaussianBlurred then
+    // caps no further: it is at most the mask's diagonal already.
+    const double d = std::isnan(density) || density >= 1 ? 1.0 : std::max(density, 0.0);
+    const double scale = ImageEditorMaskSampling::samplingScale(samplingScale);
+    double radius = scale * (std::isnan(feather) ? 80.0 : std::clamp(feather, 0.0, 80.0));
+    const QSize pixels = mask.pixelSize();
+    radius = std::min(radius, std::max(1.0, std::hypot(double(pixels.width()), double(pixels.height()))));
+    // The pixels the blur reads from over the area, the mask's own edges
+    // where they come first: blurred alone, they give the area as the whole
+    // mask blurred does.
+    const int reach = radius > 0 ? gaussianBlurReach(radius) : 0;
+    const QRect around = area.adjusted(-reach, -reach, reach, reach).intersected(mask.bitmap.rect());
+    // Smaller than the blur is wide, the part would have its blur capped
+    // by its own diagonal.
+    if (radius > 0 && std::hypot(double(around.width()), double(around.height())) < radius)
+        return std::nullopt;
+    QImage part = toWorkingFormat(mask.bitmap.copy(around));
+    if (part.isNull())
+        return std::nullopt;
+    if (radius > 0) {
+        std::optional<QImage> blurred = gaussianBlurred(part, radius);
+        if (!blurred)
+            return std::nullopt;
+        part = std::move(*blurred);
+    }
+    AdjustedMaskPart made{area, {}};
+    made.alpha.resize(std::size_t(area.width()) * std::size_t(area.height()));
+    const QPoint from = area.topLeft() - around.topLeft();
+    std::uint8_t* out = made.alpha.data();
+    for (int y = 0; y < area.height(); ++y) {
+        const uchar* row = part.constScanLine(from.y() + y) + 4 * from.x();
+        for (int x = 0; x < area.width(); ++x) {
+            const std::uint8_t v = row[4 * x + 3];
+            *out++ = d >= 1 ? v : byteFromScaled(255 - (255 - v) * d);
+        }
+    }
+    return made;
 }
 
 std::optional<ImageAlphaBytes> alphaBytes(const PlatformImage& image)

@@ -4,6 +4,7 @@
 #include "platform/PlatformImage.h"
 #include "platform/RGBAColor.h"
 
+#include <QRect>
 #include <QRectF>
 #include <QSizeF>
 
@@ -37,6 +38,17 @@ std::optional<PlatformImage> imageMaskedByImage(const PlatformImage& image, cons
 // Density 1 keeps the mask, 0 opens it completely.
 std::optional<PlatformImage> adjustedMaskImage(std::optional<double> samplingScale, double density, double feather,
                                                const PlatformImage& mask);
+// The alpha bytes adjustedMaskImage gives over `area` of the mask (rows top
+// first), made of the pixels the feather reaches from there alone: a
+// feathered 4096² mask was blurred whole for the byte under a pointer.
+// Nothing where the area leaves the mask, the mask has no bitmap, or the
+// pixels around would not blur as the whole mask does.
+struct AdjustedMaskPart {
+    QRect area;
+    std::vector<std::uint8_t> alpha;
+};
+std::optional<AdjustedMaskPart> adjustedMaskPart(std::optional<double> samplingScale, double density, double feather,
+                                                 const PlatformImage& mask, const QRect& area);
 
 // The alpha byte of every pixel, or nothing when the image has no bitmap.
 std::optional<ImageAlphaBytes> alphaBytes(const PlatformImage& image);

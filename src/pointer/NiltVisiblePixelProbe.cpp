@@ -3,6 +3,7 @@
 #include "document/ImageEditorLayer.h"
 #include "document/adjustments/ImageEditorFillLayerColors.h"
 #include "document/adjustments/ImageEditorFillRendering.h"
+#include "pixels/ImageEditorBitmapMaskHelpers.h"
 #include "platform/PlatformImage.h"
 #include "platform/RectMath.h"
 #include "render/ImageEditorLayerRendering.h"
@@ -115,12 +116,57 @@ int alphaTimesAlpha(int a, int b)
     return (t + (t >> 8) + 0x80) >> 8;
 }
 
+// The byte a raster mask of the layer's very pixels and point size gives its
+// masked content at `pixel`: its own, or, feathered or thinned, the one its
+// adjusted mask holds there, made of the pixels around it alone. Nothing
+// where that cannot be told from there.
+std::optional<int> layerMaskAlphaAt(const ImageEditorLayer& layer, const PlatformImage& mask, QPoint pixel)
+{
+    if (layer.maskFeather <= 0 && (std::isnan(layer.maskDensity) || layer.maskDensity >= 1))
+        return alphaAt(mask.bitmap, pixel.x(), pixel.y());
+    // The part last made stays for the hovers that follow near it: a hover
+    // asks again at every move, and several times over a move.
+    struct KeptPart {
+        qint64 maskKey = 0;
+        QSize maskPixels;
+        std::optional<double> samplingScale;
+        double density = 1;
+        double feather = 0;
+        AdjustedMaskPart part;
+    };
+    static std::optional<KeptPart> kept;
+    const auto same = [&](const KeptPart& k) {
+        // NaN fields compare by their bits' meaning: both not numbers.
+        const auto equal = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+        return k.maskKey == mask.bitmap.cacheKey() && k.maskPixels == mask.bitmap.size()
+               && k.samplingScale.has_value() == layer.maskFeatherSamplingScale.has_value()
+               && (!k.samplingScale || equal(*k.samplingScale, *layer.maskFeatherSamplingScale))
+               && equal(k.density, layer.maskDensity) && equal(k.feather, layer.maskFeather)
+               && k.part.area.contains(pixel);
+    };
+    if (!kept || !same(*kept)) {
+        constexpr int around = 48;
+        const QRect area =
+            QRect(pixel - QPoint(around, around), pixel + QPoint(around, around)).intersected(mask.bitmap.rect());
+        std::optional<AdjustedMaskPart> part =
+            adjustedMaskPart(layer.maskFeatherSamplingScale, layer.maskDensity, layer.maskFeather, mask, area);
+        if (!part)
+            return std::nullopt;
+        kept = KeptPart{mask.bitmap.cacheKey(), mask.bitmap.size(), layer.maskFeatherSamplingScale,
+                        layer.maskDensity,      layer.maskFeather,  std::move(*part)};
+    }
+    const AdjustedMaskPart& part = kept->part;
+    const QPoint at = pixel - part.area.topLeft();
+    return part.alpha[std::size_t(at.y()) * std::size_t(part.area.width()) + std::size_t(at.x())];
+}
+
 // A pixel layer's own image under a raster mask of its very pixels and
-// point size, neither feathered nor thinned, reads as its masked content
-// does at one pixel of each (a turn's fractional size draws both alike).
-// Making that content for a 4096² layer, larger once turned, held the
-// window's thread for tens of milliseconds on the first hover after a
-// scale, a turn or an undo of either.
+// point size reads as its masked content does at one pixel of each (a
+// turn's fractional size draws both alike), a feathered or thinned mask at
+// its adjusted byte there. Making that content for a 4096² layer, larger
+// once turned, held the window's thread for tens of milliseconds on the
+// first hover after a scale, a turn or an undo of either, and feathering
+// its mask some 750 ms.
 std::optional<bool> maskedPixelVisibleInPlace(const ImageEditorLayer& layer, double x, double y)
 {
     if (!layer.kind.isPixel() || layer.niltFigma->niltFigmaImageFill || layer.postFilterCutoutMask
@@ -129,8 +175,6 @@ std::optional<bool> maskedPixelVisibleInPlace(const ImageEditorLayer& layer, dou
     if (std::ranges::any_of(layer.smartFilters, [](const ImageEditorSmartFilter& filter) {
             return filter.isEnabled && !filter.appliesToBackdrop;
         }))
-        return std::nullopt;
-    if (!(layer.maskFeather <= 0) || !(std::isnan(layer.maskDensity) || layer.maskDensity >= 1))
         return std::nullopt;
     const PlatformImage& image = layer.image;
     const PlatformImage& mask = *layer.mask;
@@ -146,15 +190,22 @@ std::optional<bool> maskedPixelVisibleInPlace(const ImageEditorLayer& layer, dou
     };
     const int column = cell(x, points.width(), pixels.width());
     const int row = cell(y, points.height(), pixels.height());
-    return alphaTimesAlpha(alphaAt(image.bitmap, column, row), alphaAt(mask.bitmap, column, row)) >= lowestVisibleAlpha;
+    const int imageAlpha = alphaAt(image.bitmap, column, row);
+    // A pixel its image leaves clear stays so, whatever the mask says.
+    if (alphaTimesAlpha(imageAlpha, 255) < lowestVisibleAlpha)
+        return false;
+    const std::optional<int> maskAlpha = layerMaskAlphaAt(layer, mask, QPoint(column, row));
+    if (!maskAlpha)
+        return std::nullopt;
+    return alphaTimesAlpha(imageAlpha, *maskAlpha) >= lowestVisibleAlpha;
 }
 
 // Whether a colour, gradient or pattern fill shows a pixel at a point of its
 // image (in points), read from the fill's own definition at that one pixel
-// and its raster mask's byte there, as its masked content would answer:
-// nothing for a fill whose content or mask has to be made whole (filters,
-// a vector mask or cutout, a feathered or thinned mask, or one of another
-// size). A new foreground or background colour gives a gradient fill new
+// and its raster mask's byte there (its adjusted byte, feathered or
+// thinned), as its masked content would answer: nothing for a fill whose
+// content or mask has to be made whole (filters, a vector mask or cutout, a
+// mask of another size). A new foreground or background colour gives a gradient fill new
 // content, and making all of it for a 4096² layer held the window's thread
 // for tens of milliseconds on the next hover.
 std::optional<bool> fillPixelVisible(const ImageEditorLayer& layer, double x, double y)
@@ -175,9 +226,7 @@ std::optional<bool> fillPixelVisible(const ImageEditorLayer& layer, double x, do
     if (!pixels || !(points.width() > 0) || !(points.height() > 0))
         return std::nullopt;
     const PlatformImage* mask = layer.isMaskEnabled && layer.mask ? &*layer.mask : nullptr;
-    if (mask
-        && (!(layer.maskFeather <= 0) || !(std::isnan(layer.maskDensity) || layer.maskDensity >= 1)
-            || mask->bitmap.size() != *pixels || mask->size != points))
+    if (mask && (mask->bitmap.size() != *pixels || mask->size != points))
         return std::nullopt;
     if (!std::isfinite(x) || !std::isfinite(y))
         return false;
@@ -195,8 +244,12 @@ std::optional<bool> fillPixelVisible(const ImageEditorLayer& layer, double x, do
                                 fillLayerColors().background);
     if (!alpha)
         return false;
-    const int shown = mask ? alphaTimesAlpha(*alpha, alphaAt(mask->bitmap, pixel.x(), pixel.y())) : *alpha;
-    return shown >= lowestVisibleAlpha;
+    if (!mask || *alpha < lowestVisibleAlpha)
+        return *alpha >= lowestVisibleAlpha;
+    const std::optional<int> maskAlpha = layerMaskAlphaAt(layer, *mask, pixel);
+    if (!maskAlpha)
+        return std::nullopt;
+    return alphaTimesAlpha(*alpha, *maskAlpha) >= lowestVisibleAlpha;
 }
 
 // Past this many pixels a shape's content is not drawn whole for a hit test

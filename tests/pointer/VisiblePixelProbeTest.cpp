@@ -9,11 +9,14 @@
 #include "pointer/NiltVisiblePixelProbe.h"
 #include "render/ImageEditorLayerRendering.h"
 
+#include <QPainter>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <string>
 
 namespace nilt {
 namespace {
@@ -223,8 +226,16 @@ TEST(VisiblePixelProbe, AMaskOfTheLayersPixelsIsReadWhereThePointFalls)
              l.setMask(PlatformImage(l.image.size, l.mask->bitmap));
          },
          true},
-        {"a thinned mask", [](ImageEditorLayer& l) { l.maskDensity = 0.5; }, false},
-        {"a feathered mask", [](ImageEditorLayer& l) { l.maskFeather = 2; }, false},
+        // Read at its adjusted byte, blurred over the pixels around alone.
+        {"a thinned mask", [](ImageEditorLayer& l) { l.maskDensity = 0.5; }, true},
+        {"a feathered mask", [](ImageEditorLayer& l) { l.maskFeather = 2; }, true},
+        {"a feathered and thinned mask",
+         [](ImageEditorLayer& l) {
+             l.maskFeather = 1.5;
+             l.maskDensity = 0.7;
+         },
+         true},
+        {"a mask feathered past its size", [](ImageEditorLayer& l) { l.maskFeather = 40; }, true},
         {"a mask of half the pixels",
          [](ImageEditorLayer& l) {
              l.setMask(PlatformImage(QSizeF(side, side), l.mask->bitmap.scaled(side / 2, side / 2)));
@@ -249,9 +260,9 @@ TEST(VisiblePixelProbe, AMaskOfTheLayersPixelsIsReadWhereThePointFalls)
     }
 }
 
-// A colour, gradient or pattern fill, bare or under a mask of its pixels,
-// is read at the one pixel under the point, with the answer its whole
-// masked content gives, and none of it is made.
+// A colour, gradient or pattern fill, bare or under a mask of its pixels
+// (feathered or thinned too), is read at the one pixel under the point,
+// with the answer its whole masked content gives, and none of it is made.
 TEST(VisiblePixelProbe, AFillIsReadFromItsDefinitionWhereThePointFalls)
 {
     constexpr int side = 24;
@@ -271,6 +282,10 @@ TEST(VisiblePixelProbe, AFillIsReadFromItsDefinitionWhereThePointFalls)
     QImage maskPixels(side, side, QImage::Format_RGBA8888_Premultiplied);
     for (int y = 0; y < side; ++y)
         std::fill_n(maskPixels.scanLine(y), side * 4, uchar(y * 11));
+    // Feathered, a clear band at the top stays clear.
+    QImage bandPixels(side, side, QImage::Format_RGBA8888_Premultiplied);
+    for (int y = 0; y < side; ++y)
+        std::fill_n(bandPixels.scanLine(y), side * 4, uchar(std::max(0, y - 8) * 16));
     const QSizeF size(side, side);
     struct Case {
         const char* what;
@@ -285,13 +300,33 @@ TEST(VisiblePixelProbe, AFillIsReadFromItsDefinitionWhereThePointFalls)
         {"pattern", ImageEditorLayer::patternFillLayer(QStringLiteral("Dots"), dots, size), false},
     };
     const ScopedFillLayerColors published({RGBAColor{0, 0, 0, 1}, RGBAColor{0.3, 0.9, 0.5, 1}});
-    for (bool masked : {false, true})
+    const struct {
+        const char* what;
+        std::function<void(ImageEditorLayer&)> mask;
+    } masks[] = {
+        {"", {}},
+        {", masked", [&](ImageEditorLayer& l) { l.setMask(PlatformImage(l.image.size, maskPixels)); }},
+        {", under a feathered mask",
+         [&](ImageEditorLayer& l) {
+             l.setMask(PlatformImage(l.image.size, bandPixels));
+             l.maskFeather = 2.5;
+         }},
+        {", under a mask feathered and thinned at twice its sampling",
+         [&](ImageEditorLayer& l) {
+             l.setMask(PlatformImage(l.image.size, bandPixels));
+             l.maskFeather = 0.75;
+             l.maskFeatherSamplingScale = 2;
+             l.maskDensity = 0.98;
+         }},
+    };
+    for (const auto& m : masks)
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.what) + (masked ? ", masked" : ""));
+            SCOPED_TRACE(std::string(c.what) + m.what);
+            const bool masked = bool(m.mask);
             ImageEditorLayer layer = c.layer;
             layer.frame = QRectF(20, 10, side * 2, side * 3);
             if (masked)
-                layer.setMask(PlatformImage(layer.image.size, maskPixels));
+                m.mask(layer);
             const PlatformImage content = maskedContentImage(layer);
             clearVisiblePixelProbeCache();
             const std::int64_t made = visiblePixelProbeContentsMade();
@@ -308,6 +343,58 @@ TEST(VisiblePixelProbe, AFillIsReadFromItsDefinitionWhereThePointFalls)
             if (!c.opaque || masked) {
                 EXPECT_LT(shown, side * side);
             }
+        }
+}
+
+// Over a mask larger than its feather's reach, the pixels the blur reads
+// from a point are a part of it, and the rows' three box passes of a wide
+// feather run over that part alone: read so, a fill and a pixel layer give
+// the answers their whole masked content gives, near the edges and inside.
+TEST(VisiblePixelProbe, AFeatheredMaskIsReadOverThePixelsItsBlurReaches)
+{
+    constexpr int side = 180;
+    QImage disc(side, side, QImage::Format_RGBA8888_Premultiplied);
+    disc.fill(Qt::transparent);
+    {
+        QPainter painter(&disc);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(Qt::white);
+        painter.setPen(Qt::NoPen);
+        painter.drawEllipse(QRectF(30, 20, 110, 130));
+    }
+    ImageEditorLayer pixels = ImageEditorLayer::make(QStringLiteral("Pixels"), QSizeF(side, side));
+    pixels.image.bitmap.fill(QColor(200, 40, 40));
+    const struct {
+        const char* what;
+        ImageEditorLayer layer;
+    } cases[] = {
+        {"a colour fill",
+         ImageEditorLayer::solidColorFillLayer(QStringLiteral("Colour"), QSizeF(side, side), 0.2, 0.4, 0.6)},
+        {"a pixel layer", pixels},
+    };
+    for (const double feather : {6.0, 24.0})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " under a mask feathered by " + std::to_string(feather));
+            ImageEditorLayer layer = c.layer;
+            layer.frame = QRectF(0, 0, side, side);
+            layer.setMask(PlatformImage(layer.image.size, disc));
+            layer.maskFeather = feather;
+            const PlatformImage content = maskedContentImage(layer);
+            clearVisiblePixelProbeCache();
+            const std::int64_t made = visiblePixelProbeContentsMade();
+            int shown = 0;
+            int probed = 0;
+            for (int y = 0; y < side; y += 7)
+                for (int x = 0; x < side; x += 5) {
+                    const QPointF point(x + 0.5, y + 0.5);
+                    const bool visible = isPixelVisible(content, point.x(), point.y());
+                    shown += visible;
+                    ++probed;
+                    EXPECT_EQ(hasVisibleContentAtPoint(layer, point), visible) << x << ", " << y;
+                }
+            EXPECT_EQ(visiblePixelProbeContentsMade(), made);
+            EXPECT_GT(shown, 0);
+            EXPECT_LT(shown, probed);
         }
 }
 
