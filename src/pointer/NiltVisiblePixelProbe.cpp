@@ -1,6 +1,7 @@
 #include "pointer/NiltVisiblePixelProbe.h"
 
 #include "document/ImageEditorLayer.h"
+#include "document/ImageEditorLayerThumbnails.h"
 #include "document/adjustments/ImageEditorFillLayerColors.h"
 #include "document/adjustments/ImageEditorFillRendering.h"
 #include "pixels/ImageEditorBitmapMaskHelpers.h"
@@ -9,6 +10,7 @@
 #include "render/ImageEditorLayerRendering.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QRgb>
 
 #include <algorithm>
@@ -16,6 +18,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <vector>
 
 namespace nilt {
 namespace {
@@ -200,12 +203,65 @@ std::optional<bool> maskedPixelVisibleInPlace(const ImageEditorLayer& layer, dou
     return alphaTimesAlpha(imageAlpha, *maskAlpha) >= lowestVisibleAlpha;
 }
 
+// The byte a raster mask of other pixels than its layer's image, neither
+// feathered nor thinned, gives the layer's masked content at `pixel` of an
+// image of `points` and `pixels`: the mask drawn as the masked content
+// draws it (scaled into the image's rect, Qt's nearest sample of it taken
+// through destination-in), over the row of `pixel` alone. Clipped to a whole
+// row of the same target, Qt samples that row as it does drawing them all;
+// the target's other rows are never touched. The row drawn last is kept for
+// the hovers that follow along it. Nothing for a mask finer than the image,
+// whose content is made of an upsampled layer.
+std::optional<int> resampledMaskAlphaAt(const ImageEditorLayer& layer, const PlatformImage& mask, QSizeF points,
+                                        QSize pixels, QPoint pixel)
+{
+    if (!(layer.maskFeather <= 0) || !(std::isnan(layer.maskDensity) || layer.maskDensity >= 1) || !mask.hasBitmap())
+        return std::nullopt;
+    const double finer = std::max(mask.size.width() / points.width(), mask.size.height() / points.height());
+    if (!(std::ceil(finer - 1e-9) <= 1))
+        return std::nullopt;
+    struct KeptRow {
+        qint64 maskKey = 0;
+        QSize maskPixels;
+        QSizeF maskPoints;
+        QSizeF points;
+        QSize pixels;
+        int row = 0;
+        std::vector<std::uint8_t> alpha;
+    };
+    static std::optional<KeptRow> kept;
+    if (!kept || kept->maskKey != mask.bitmap.cacheKey() || kept->maskPixels != mask.bitmap.size()
+        || kept->maskPoints != mask.size || kept->points != points || kept->pixels != pixels
+        || kept->row != pixel.y()) {
+        QImage target(pixels, QImage::Format_RGBA8888_Premultiplied);
+        if (target.isNull())
+            return std::nullopt;
+        // Opaque where the content would lie: destination-in leaves the
+        // mask's own byte there.
+        std::fill_n(target.scanLine(pixel.y()), std::size_t(pixels.width()) * 4, uchar(255));
+        {
+            QPainter painter(&target);
+            painter.setClipRect(QRect(0, pixel.y(), pixels.width(), 1));
+            painter.scale(pixels.width() / points.width(), pixels.height() / points.height());
+            drawMaskedByAlpha(painter, PlatformImage(points, QImage()), mask);
+        }
+        KeptRow made{mask.bitmap.cacheKey(), mask.bitmap.size(), mask.size, points, pixels, pixel.y(), {}};
+        made.alpha.resize(std::size_t(pixels.width()));
+        const uchar* row = target.constScanLine(pixel.y());
+        for (int x = 0; x < pixels.width(); ++x)
+            made.alpha[std::size_t(x)] = row[4 * x + 3];
+        kept = std::move(made);
+    }
+    return kept->alpha[std::size_t(pixel.x())];
+}
+
 // Whether a colour, gradient or pattern fill shows a pixel at a point of its
 // image (in points), read from the fill's own definition at that one pixel
 // and its raster mask's byte there (its adjusted byte, feathered or
-// thinned), as its masked content would answer: nothing for a fill whose
-// content or mask has to be made whole (filters, a vector mask or cutout, a
-// mask of another size). A new foreground or background colour gives a gradient fill new
+// thinned, or resampled from other pixels), as its masked content would
+// answer: nothing for a fill whose content or mask has to be made whole
+// (filters, a vector mask or cutout, a mask of other pixels feathered,
+// thinned or finer than the fill). A new foreground or background colour gives a gradient fill new
 // content, and making all of it for a 4096² layer held the window's thread
 // for tens of milliseconds on the next hover.
 std::optional<bool> fillPixelVisible(const ImageEditorLayer& layer, double x, double y)
@@ -226,8 +282,7 @@ std::optional<bool> fillPixelVisible(const ImageEditorLayer& layer, double x, do
     if (!pixels || !(points.width() > 0) || !(points.height() > 0))
         return std::nullopt;
     const PlatformImage* mask = layer.isMaskEnabled && layer.mask ? &*layer.mask : nullptr;
-    if (mask && (mask->bitmap.size() != *pixels || mask->size != points))
-        return std::nullopt;
+    const bool maskOfItsPixels = mask && mask->bitmap.size() == *pixels && mask->size == points;
     if (!std::isfinite(x) || !std::isfinite(y))
         return false;
     const auto cell = [](double value, double pointSide, int count) {
@@ -246,7 +301,8 @@ std::optional<bool> fillPixelVisible(const ImageEditorLayer& layer, double x, do
         return false;
     if (!mask || *alpha < lowestVisibleAlpha)
         return *alpha >= lowestVisibleAlpha;
-    const std::optional<int> maskAlpha = layerMaskAlphaAt(layer, *mask, pixel);
+    const std::optional<int> maskAlpha = maskOfItsPixels ? layerMaskAlphaAt(layer, *mask, pixel)
+                                                         : resampledMaskAlphaAt(layer, *mask, points, *pixels, pixel);
     if (!maskAlpha)
         return std::nullopt;
     return alphaTimesAlpha(*alpha, *maskAlpha) >= lowestVisibleAlpha;

@@ -261,8 +261,9 @@ TEST(VisiblePixelProbe, AMaskOfTheLayersPixelsIsReadWhereThePointFalls)
 }
 
 // A colour, gradient or pattern fill, bare or under a mask of its pixels
-// (feathered or thinned too), is read at the one pixel under the point,
-// with the answer its whole masked content gives, and none of it is made.
+// (feathered or thinned too) or of others, is read at the one pixel under
+// the point (the row of it, resampled from other pixels), with the answer
+// its whole masked content gives, and none of it is made.
 TEST(VisiblePixelProbe, AFillIsReadFromItsDefinitionWhereThePointFalls)
 {
     constexpr int side = 24;
@@ -300,9 +301,20 @@ TEST(VisiblePixelProbe, AFillIsReadFromItsDefinitionWhereThePointFalls)
         {"pattern", ImageEditorLayer::patternFillLayer(QStringLiteral("Dots"), dots, size), false},
     };
     const ScopedFillLayerColors published({RGBAColor{0, 0, 0, 1}, RGBAColor{0.3, 0.9, 0.5, 1}});
+    // Resampled into the fill, masks of other pixels: a band of columns
+    // clear, alphas down the rows.
+    const auto resampled = [&](int width, int height) {
+        QImage pixels(width, height, QImage::Format_RGBA8888_Premultiplied);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                std::fill_n(pixels.scanLine(y) + 4 * x, 4, uchar(x < width / 3 ? 0 : (y * 255) / (height - 1)));
+        return pixels;
+    };
     const struct {
         const char* what;
         std::function<void(ImageEditorLayer&)> mask;
+        // Made whole: a mask finer than the fill upsamples its content.
+        std::int64_t made = 0;
     } masks[] = {
         {"", {}},
         {", masked", [&](ImageEditorLayer& l) { l.setMask(PlatformImage(l.image.size, maskPixels)); }},
@@ -318,6 +330,14 @@ TEST(VisiblePixelProbe, AFillIsReadFromItsDefinitionWhereThePointFalls)
              l.maskFeatherSamplingScale = 2;
              l.maskDensity = 0.98;
          }},
+        {", under a mask of half its pixels",
+         [&](ImageEditorLayer& l) { l.setMask(PlatformImage(l.image.size, resampled(side / 2, side / 2))); }},
+        {", under a mask of 10 by 7 pixels",
+         [&](ImageEditorLayer& l) { l.setMask(PlatformImage(l.image.size, resampled(10, 7))); }},
+        {", under a mask of fewer points and 17 by 29 pixels",
+         [&](ImageEditorLayer& l) { l.setMask(PlatformImage(QSizeF(9, 20), resampled(17, 29))); }},
+        {", under a mask of more points than it",
+         [&](ImageEditorLayer& l) { l.setMask(PlatformImage(QSizeF(side * 2, side * 2), resampled(30, 30))); }, 1},
     };
     for (const auto& m : masks)
         for (const Case& c : cases) {
@@ -337,7 +357,7 @@ TEST(VisiblePixelProbe, AFillIsReadFromItsDefinitionWhereThePointFalls)
                 shown += visible;
                 EXPECT_EQ(hasVisibleContentAtPoint(layer, point), visible) << x << ", " << y;
             });
-            EXPECT_EQ(visiblePixelProbeContentsMade(), made);
+            EXPECT_EQ(visiblePixelProbeContentsMade() - made, m.made);
             // Both answers come up, or the table proves nothing.
             EXPECT_GT(shown, 0);
             if (!c.opaque || masked) {
