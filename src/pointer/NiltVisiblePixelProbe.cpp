@@ -163,46 +163,6 @@ std::optional<int> layerMaskAlphaAt(const ImageEditorLayer& layer, const Platfor
     return part.alpha[std::size_t(at.y()) * std::size_t(part.area.width()) + std::size_t(at.x())];
 }
 
-// A pixel layer's own image under a raster mask of its very pixels and
-// point size reads as its masked content does at one pixel of each (a
-// turn's fractional size draws both alike), a feathered or thinned mask at
-// its adjusted byte there. Making that content for a 4096² layer, larger
-// once turned, held the window's thread for tens of milliseconds on the
-// first hover after a scale, a turn or an undo of either, and feathering
-// its mask some 750 ms.
-std::optional<bool> maskedPixelVisibleInPlace(const ImageEditorLayer& layer, double x, double y)
-{
-    if (!layer.kind.isPixel() || layer.niltFigma->niltFigmaImageFill || layer.postFilterCutoutMask
-        || (layer.isVectorMaskEnabled && layer.vectorMask) || !layer.isMaskEnabled || !layer.mask)
-        return std::nullopt;
-    if (std::ranges::any_of(layer.smartFilters, [](const ImageEditorSmartFilter& filter) {
-            return filter.isEnabled && !filter.appliesToBackdrop;
-        }))
-        return std::nullopt;
-    const PlatformImage& image = layer.image;
-    const PlatformImage& mask = *layer.mask;
-    const QSize pixels = image.bitmap.size();
-    const QSizeF points = image.size;
-    if (pixels.isEmpty() || mask.bitmap.size() != pixels || mask.size != points || !(points.width() > 0)
-        || !(points.height() > 0))
-        return std::nullopt;
-    if (!std::isfinite(x) || !std::isfinite(y))
-        return false;
-    const auto cell = [](double value, double pointSide, int count) {
-        return int(std::clamp(std::floor(count * value / pointSide), 0.0, double(count - 1)));
-    };
-    const int column = cell(x, points.width(), pixels.width());
-    const int row = cell(y, points.height(), pixels.height());
-    const int imageAlpha = alphaAt(image.bitmap, column, row);
-    // A pixel its image leaves clear stays so, whatever the mask says.
-    if (alphaTimesAlpha(imageAlpha, 255) < lowestVisibleAlpha)
-        return false;
-    const std::optional<int> maskAlpha = layerMaskAlphaAt(layer, mask, QPoint(column, row));
-    if (!maskAlpha)
-        return std::nullopt;
-    return alphaTimesAlpha(imageAlpha, *maskAlpha) >= lowestVisibleAlpha;
-}
-
 // The byte a raster mask of other pixels than its layer's image, neither
 // feathered nor thinned, gives the layer's masked content at `pixel` of an
 // image of `points` and `pixels`: the mask drawn as the masked content
@@ -253,6 +213,52 @@ std::optional<int> resampledMaskAlphaAt(const ImageEditorLayer& layer, const Pla
         kept = std::move(made);
     }
     return kept->alpha[std::size_t(pixel.x())];
+}
+
+// A pixel layer's own image under a raster mask of its very pixels and
+// point size reads as its masked content does at one pixel of each (a
+// turn's fractional size draws both alike), a feathered or thinned mask at
+// its adjusted byte there, and a mask of other pixels at its row resampled
+// as the content's is, where the image is drawn into that content pixel
+// for pixel. Making that content for a 4096² layer, larger
+// once turned, held the window's thread for tens of milliseconds on the
+// first hover after a scale, a turn or an undo of either, and feathering
+// its mask some 750 ms.
+std::optional<bool> maskedPixelVisibleInPlace(const ImageEditorLayer& layer, double x, double y)
+{
+    if (!layer.kind.isPixel() || layer.niltFigma->niltFigmaImageFill || layer.postFilterCutoutMask
+        || (layer.isVectorMaskEnabled && layer.vectorMask) || !layer.isMaskEnabled || !layer.mask)
+        return std::nullopt;
+    if (std::ranges::any_of(layer.smartFilters, [](const ImageEditorSmartFilter& filter) {
+            return filter.isEnabled && !filter.appliesToBackdrop;
+        }))
+        return std::nullopt;
+    const PlatformImage& image = layer.image;
+    const PlatformImage& mask = *layer.mask;
+    const QSize pixels = image.bitmap.size();
+    const QSizeF points = image.size;
+    if (pixels.isEmpty() || !(points.width() > 0) || !(points.height() > 0))
+        return std::nullopt;
+    const bool maskOfItsPixels = mask.bitmap.size() == pixels && mask.size == points;
+    if (!maskOfItsPixels && pixelSizeForPoints(points) != pixels)
+        return std::nullopt;
+    if (!std::isfinite(x) || !std::isfinite(y))
+        return false;
+    const auto cell = [](double value, double pointSide, int count) {
+        return int(std::clamp(std::floor(count * value / pointSide), 0.0, double(count - 1)));
+    };
+    const int column = cell(x, points.width(), pixels.width());
+    const int row = cell(y, points.height(), pixels.height());
+    const int imageAlpha = alphaAt(image.bitmap, column, row);
+    // A pixel its image leaves clear stays so, whatever the mask says.
+    if (alphaTimesAlpha(imageAlpha, 255) < lowestVisibleAlpha)
+        return false;
+    const std::optional<int> maskAlpha = maskOfItsPixels
+                                             ? layerMaskAlphaAt(layer, mask, QPoint(column, row))
+                                             : resampledMaskAlphaAt(layer, mask, points, pixels, QPoint(column, row));
+    if (!maskAlpha)
+        return std::nullopt;
+    return alphaTimesAlpha(imageAlpha, *maskAlpha) >= lowestVisibleAlpha;
 }
 
 // Whether a colour, gradient or pattern fill shows a pixel at a point of its

@@ -122,7 +122,8 @@ TEST(VisiblePixelProbe, AMaskedPixelLayersContentIsMadeOnceWhereverItsFrameGoes)
 {
     // Its left half masked off; a scale or turn drag moves the frame at
     // every step.
-    // The mask finer than the layer: its content is made to be read.
+    // The mask of other pixels than the layer's, and feathered: its content
+    // is made to be read.
     ImageEditorLayer layer = HitFixture::filled(QStringLiteral("Masked"), {0, 0, 10, 10});
     QImage half(20, 20, QImage::Format_RGBA8888_Premultiplied);
     half.fill(Qt::white);
@@ -130,6 +131,7 @@ TEST(VisiblePixelProbe, AMaskedPixelLayersContentIsMadeOnceWhereverItsFrameGoes)
         std::fill_n(half.scanLine(y), 10 * 4, uchar(0));
     layer.mask = PlatformImage(QSizeF(10, 10), half);
     layer.isMaskEnabled = true;
+    layer.maskFeather = 1;
     clearVisiblePixelProbeCache();
     const std::int64_t made = visiblePixelProbeContentsMade();
     EXPECT_TRUE(hasVisibleContentAtPoint(layer, {8, 5}));
@@ -186,9 +188,10 @@ TEST(VisiblePixelProbe, ALargeShapeIsReadWhereThePointFallsWithoutMakingItsConte
     }
 }
 
-// A pixel layer under a mask of its own pixels is read where the point
-// falls, as its masked content shows it; masks it cannot read so (thinned,
-// feathered, of other pixels, with a vector mask) make the content.
+// A pixel layer under a mask is read where the point falls, as its masked
+// content shows it: a mask of its own pixels, thinned or feathered too, and
+// one of other pixels at its resampled row; masks it cannot read so (finer
+// than the layer, of other pixels and feathered) make the content.
 TEST(VisiblePixelProbe, AMaskOfTheLayersPixelsIsReadWhereThePointFalls)
 {
     // Alphas across the columns, the mask's down the rows, through the
@@ -236,9 +239,24 @@ TEST(VisiblePixelProbe, AMaskOfTheLayersPixelsIsReadWhereThePointFalls)
          },
          true},
         {"a mask feathered past its size", [](ImageEditorLayer& l) { l.maskFeather = 40; }, true},
+        // Read at its row resampled as the content's.
         {"a mask of half the pixels",
          [](ImageEditorLayer& l) {
              l.setMask(PlatformImage(QSizeF(side, side), l.mask->bitmap.scaled(side / 2, side / 2)));
+         },
+         true},
+        {"a mask of 5 by 7 pixels and fewer points",
+         [](ImageEditorLayer& l) { l.setMask(PlatformImage(QSizeF(side - 3, side), l.mask->bitmap.scaled(5, 7))); },
+         true},
+        {"a mask of more points, finer than the layer",
+         [](ImageEditorLayer& l) {
+             l.setMask(PlatformImage(QSizeF(side * 2, side * 2), l.mask->bitmap.scaled(side * 2, side * 2)));
+         },
+         false},
+        {"a feathered mask of half the pixels",
+         [](ImageEditorLayer& l) {
+             l.setMask(PlatformImage(QSizeF(side, side), l.mask->bitmap.scaled(side / 2, side / 2)));
+             l.maskFeather = 1;
          },
          false},
     };
