@@ -1,10 +1,17 @@
 #include "editor/layers/ImageEditorRotatedLayerCopy.h"
 
+#include "support/HeldThreadPool.h"
+
+#include "editor/layers/ImageEditorGroupRotation.h"
+#include "render/ImageEditorDocumentCompositor.h"
+
 #include <QImage>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace nilt {
@@ -117,6 +124,73 @@ TEST(RotatedLayerCopy, TheVectorMaskTurnsWithTheImage)
     EXPECT_NEAR(turned.pathAnchors[0].point.y(), 0, 1e-9);
     EXPECT_FALSE(turned.pathAnchors[0].inControl);
     EXPECT_NEAR(turned.pathAnchors[0].outControl->y(), 100, 1e-9);
+}
+
+// A turn or a scale of a layer, its masks and its group's, and the composite
+// that places the result over its frame, are laid by our own helpers: each
+// ends while every thread of Qt's global pool is held, where a fill waiting
+// on that pool would not.
+TEST(RotatedLayerCopy, NoTurnOrScaleWaitsForQtsPool)
+{
+    const auto maskedLayer = [](QSize pixels, QRectF frame) {
+        ImageEditorLayer layer = layerOf(pixels, frame);
+        QImage mask(pixels, workingFormat);
+        mask.fill(QColor(128, 128, 128, 128));
+        layer.setMask(PlatformImage(frame.size(), std::move(mask)));
+        layer.isMaskLinked = true;
+        return layer;
+    };
+    const auto composited = [](const ImageEditorLayer& layer) {
+        ImageEditorDocument document;
+        document.canvasSize = QSizeF(600, 600);
+        document.layers.push_back(layer);
+        return renderedImage(document).hasBitmap();
+    };
+    struct Case {
+        const char* name;
+        std::function<bool()> work;
+    };
+    const Case cases[] = {
+        {"a twelfth of a turn, its mask linked",
+         [&] {
+             return rotatedPixelLayer(maskedLayer({400, 400}, {0, 0, 400, 400}), 30, {200, 200}).has_value();
+         }},
+        {"upside down, its mask linked",
+         [&] {
+             return rotatedPixelLayer(maskedLayer({400, 400}, {0, 0, 400, 400}), 180, {200, 200}).has_value();
+         }},
+        {"a layer scaled apart the two ways, turned",
+         [&] {
+             return rotatedPixelLayer(layerOf({400, 400}, {0, 0, 500, 300}), 20, {250, 150}).has_value();
+         }},
+        {"a group's linked mask",
+         [&] {
+             ImageEditorLayer group = ImageEditorLayer::group("G", QSizeF(600, 600));
+             QImage mask(600, 600, workingFormat);
+             mask.fill(Qt::white);
+             group.setMask(PlatformImage(std::move(mask)));
+             group.isMaskLinked = true;
+             return rotatedGroup(group, 25, 300, 300).has_value();
+         }},
+        {"the composite of a turned layer",
+         [&] {
+             const std::optional<ImageEditorLayer> turned =
+                 rotatedPixelLayer(layerOf({400, 400}, {50, 50, 400, 400}), 30, {250, 250});
+             return turned && composited(*turned);
+         }},
+        {"the composite of a scaled layer",
+         [&] {
+             return composited(layerOf({400, 400}, {10.5, 20, 520.25, 430}));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::HeldThreadPool held(*QThreadPool::globalInstance());
+        ASSERT_TRUE(held.holdsEveryThread());
+        bool made = false;
+        EXPECT_TRUE(held.endsWhileHeld(c.work, made)) << "it waited for Qt's global pool";
+        EXPECT_TRUE(made);
+    }
 }
 
 } // namespace
