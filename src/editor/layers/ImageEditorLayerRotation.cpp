@@ -17,6 +17,7 @@
 #include "pixels/ImageEditorSelectionMaskImages.h"
 #include "pixels/ImageEditorVisiblePixelBounds.h"
 #include "platform/L10n.h"
+#include "platform/ParallelRows.h"
 #include "platform/RectMath.h"
 #include "platform/WorkerPriority.h"
 #include "render/ImageEditorDocumentCompositor.h"
@@ -98,15 +99,34 @@ LayerTurnResult madeLayerTurn(const std::map<QUuid, ImageEditorLayer>& layers, d
     if (!turned)
         return std::nullopt;
     LayerTurn turn{std::move(*turned), {}};
+    // Each read on a helper of its own, at once.
+    std::vector<std::function<void()>> reads;
+    std::vector<std::pair<QUuid, std::optional<QRectF>>> visible;
+    visible.reserve(turn.layers.size());
     for (const auto& [id, layer] : turn.layers) {
-        if (!layer.isGroup() && layer.image.hasBitmap())
-            turn.visible.emplace(id, visiblePixelBounds(layer.image));
+        if (layer.isGroup())
+            continue;
+        if (layer.image.hasBitmap()) {
+            auto& bounds = visible.emplace_back(id, std::nullopt).second;
+            reads.emplace_back([&bounds, &layer] { bounds = visiblePixelBounds(layer.image); });
+        }
         // A stroke on the turned mask asks whether it is plain grey, which
         // on the window's thread would read it whole: asked here, the answer
-        // is known by then.
-        if (!layer.isGroup() && layer.mask && layer.mask->hasBitmap())
-            (void)isGrayscaleBitmap(layer.mask->bitmap);
+        // is known by then. Samples of grey pixels mix to grey, so a grey
+        // mask turns into one without a reading of the larger turned one.
+        if (layer.mask && layer.mask->hasBitmap()) {
+            const ImageEditorLayer& unturned = layers.at(id);
+            reads.emplace_back([&layer, &unturned] {
+                if (unturned.mask && unturned.mask->hasBitmap() && isGrayscaleBitmap(unturned.mask->bitmap))
+                    noteGrayscaleBitmap(layer.mask->bitmap);
+                else
+                    (void)isGrayscaleBitmap(layer.mask->bitmap);
+            });
+        }
     }
+    parallelItems(int(reads.size()), [&reads](int i) { reads[std::size_t(i)](); });
+    for (auto& [id, bounds] : visible)
+        turn.visible.emplace(id, bounds);
     return turn;
 }
 

@@ -3,6 +3,7 @@
 #include "support/HeldThreadPool.h"
 
 #include "editor/layers/ImageEditorGroupRotation.h"
+#include "pixels/ImageEditorImageProcessing.h"
 #include "render/ImageEditorDocumentCompositor.h"
 
 #include <QImage>
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 
@@ -124,6 +126,38 @@ TEST(RotatedLayerCopy, TheVectorMaskTurnsWithTheImage)
     EXPECT_NEAR(turned.pathAnchors[0].point.y(), 0, 1e-9);
     EXPECT_FALSE(turned.pathAnchors[0].inControl);
     EXPECT_NEAR(turned.pathAnchors[0].outControl->y(), 100, 1e-9);
+}
+
+// The image, a linked mask and the cutout, turned at once, are each what
+// the image turn makes of it alone.
+TEST(RotatedLayerCopy, TheImageItsMaskAndCutoutTurnAsEachAlone)
+{
+    const auto noisy = [](QSize size, std::uint32_t seed) {
+        QImage image(size, workingFormat);
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x) {
+                seed = seed * 1664525u + 1013904223u;
+                const int v = int(seed >> 24);
+                image.setPixel(x, y, qRgba(v / 2, v / 3, v / 4, v));
+            }
+        return image;
+    };
+    ImageEditorLayer layer = layerOf({300, 200}, {10, 20, 300, 200});
+    layer.image = PlatformImage(noisy({300, 200}, 1));
+    layer.setMask(PlatformImage(noisy({300, 200}, 2)));
+    layer.isMaskLinked = true;
+    layer.postFilterCutoutMask = PlatformImage(noisy({300, 200}, 3));
+    for (const double degrees : {30.0, 180.0, -71.5}) {
+        SCOPED_TRACE(degrees);
+        const std::optional<ImageEditorLayer> turned = rotatedPixelLayer(layer, degrees, {160, 120});
+        ASSERT_TRUE(turned && turned->mask && turned->postFilterCutoutMask);
+        const auto alone = [&](const PlatformImage& image) {
+            return ImageEditorImageProcessing::rotatedImage(-degrees, image)->bitmap;
+        };
+        EXPECT_EQ(turned->image.bitmap, alone(layer.image));
+        EXPECT_EQ(turned->mask->bitmap, alone(*layer.mask));
+        EXPECT_EQ(turned->postFilterCutoutMask->bitmap, alone(*layer.postFilterCutoutMask));
+    }
 }
 
 // A turn or a scale of a layer, its masks and its group's, and the composite
