@@ -1,6 +1,7 @@
 #include "pixels/ImageEditorSmoothTurn.h"
 
 #include "pixels/ImageEditorTurnedRows.h"
+#include "platform/ConversionsOnThisThread.h"
 #include "platform/LargeImageBuffer.h"
 #include "platform/ParallelRows.h"
 #include "platform/WorkingFormat.h"
@@ -393,12 +394,31 @@ bool isQuarterTurnCopy(const QTransform& world, const QRectF& target, const QIma
            && target.size() == QSizeF(source.size());
 }
 
+// The source in the working format. The engine reads a straight source
+// with alpha converted pixel by pixel, as one conversion of the whole
+// converts it. Others it samples its own ways (ARGB32_Premultiplied through
+// a road of its own, whose weights round otherwise) or may copy or blend
+// without sampling (those without alpha), so they are left to it (a null
+// image).
+QImage workingSource(const QImage& source)
+{
+    switch (source.format()) {
+    case QImage::Format_RGBA8888_Premultiplied:
+        return source;
+    case QImage::Format_ARGB32:
+    case QImage::Format_RGBA8888:
+        return convertedOnThisThread(source, workingFormat);
+    default:
+        return {};
+    }
+}
+
 } // namespace
 
 std::optional<QImage> smoothlyTurnedBitmap(const QImage& source, QSize deviceSize, const QTransform& world,
                                            const QRectF& target)
 {
-    return turnedBitmap(source, deviceSize, world, target, true);
+    return turnedBitmap(workingSource(source), deviceSize, world, target, true);
 }
 
 std::optional<QImage> turnedBitmapUnsmoothed(const QImage& source, QSize deviceSize, const QTransform& world,
@@ -406,7 +426,7 @@ std::optional<QImage> turnedBitmapUnsmoothed(const QImage& source, QSize deviceS
 {
     if (isQuarterTurnCopy(world, target, source))
         return std::nullopt;
-    return turnedBitmap(source, deviceSize, world, target, false);
+    return turnedBitmap(workingSource(source), deviceSize, world, target, false);
 }
 
 bool drewTransformedInto(QImage& device, const QImage& source, const QTransform& world, const QRectF& target,
@@ -414,10 +434,11 @@ bool drewTransformedInto(QImage& device, const QImage& source, const QTransform&
 {
     if (device.isNull() || device.format() != workingFormat || isQuarterTurnCopy(world, target, source))
         return false;
-    const std::optional<TransformedDraw> draw = transformedDraw(source, device.size(), world, target);
+    const QImage working = workingSource(source);
+    const std::optional<TransformedDraw> draw = transformedDraw(working, device.size(), world, target);
     if (!draw)
         return false;
-    layTransformedDraw(*draw, source, device, smooth, false);
+    layTransformedDraw(*draw, working, device, smooth, false);
     smoothTurnsMade.fetch_add(1, std::memory_order_relaxed);
     return true;
 }

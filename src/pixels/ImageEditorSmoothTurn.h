@@ -13,12 +13,13 @@ namespace nilt {
 // The bitmap QPainter makes when it draws `source` (a working bitmap) into
 // `target` (the painter's coordinates) of a cleared working bitmap of
 // `deviceSize`, under `world`, smoothly (bilinear) and without antialiased
-// edges: the same bytes, for a source of well-formed premultiplied pixels.
+// edges: the same bytes, for a source of well-formed premultiplied pixels
+// (or a straight 32-bit one, ARGB32 or RGBA8888, converted first).
 // Made here in row bands on our helper threads, at the calling thread's
 // priority, where the raster engine would spread the fill over Qt's pool at
 // the window's. For a turn, a scale, a flip or a move alike, within the
 // fixed-point reach of the raster engine's fast path: nothing otherwise
-// (a source in another format, a one-pixel source, a perspective), for the
+// (a source of another format, a one-pixel source, a perspective), for the
 // caller to paint it.
 [[nodiscard]] std::optional<QImage> smoothlyTurnedBitmap(const QImage& source, QSize deviceSize,
                                                          const QTransform& world, const QRectF& target);

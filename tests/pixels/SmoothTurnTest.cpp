@@ -203,6 +203,28 @@ TEST(SmoothTurn, LaysTheBytesThePainterLaysForOtherDraws)
     }
 }
 
+// A straight source, of either byte order, is laid as the painter lays it.
+TEST(SmoothTurn, LaysAStraightSourceAsThePainterDoes)
+{
+    QTransform world;
+    world.translate(150, 150);
+    world.rotate(-23);
+    const QRectF target(-100, -90, 200, 180);
+    const QImage working = noisyImage(200, 180, 9);
+    // Straight colours of every alpha, not only premultiplied ones.
+    QImage straight = working.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < straight.height(); ++y)
+        for (int x = 0; x < straight.width(); x += 3)
+            straight.setPixel(x, y, qRgba((x * 7) % 256, (y * 5) % 256, (x + y) % 256, (x * y) % 256));
+    for (const QImage::Format format : {QImage::Format_ARGB32, QImage::Format_RGBA8888}) {
+        SCOPED_TRACE(int(format));
+        const QImage source = straight.convertToFormat(format);
+        const std::optional<QImage> turned = smoothlyTurnedBitmap(source, {300, 300}, world, target);
+        ASSERT_TRUE(turned);
+        EXPECT_TRUE(sameBytes(*turned, paintedTurn(source, {300, 300}, world, target)));
+    }
+}
+
 // Draws the raster engine lays another way are left to the painter.
 TEST(SmoothTurn, LeavesOtherDrawsToThePainter)
 {
@@ -216,8 +238,11 @@ TEST(SmoothTurn, LeavesOtherDrawsToThePainter)
         return world;
     };
     EXPECT_FALSE(
-        smoothlyTurnedBitmap(source.convertToFormat(QImage::Format_ARGB32), {100, 100}, turnOf(1, 1, 30), target))
-        << "another format";
+        smoothlyTurnedBitmap(source.convertToFormat(QImage::Format_RGB32), {100, 100}, turnOf(1, 1, 30), target))
+        << "a format without alpha";
+    EXPECT_FALSE(smoothlyTurnedBitmap(source.convertToFormat(QImage::Format_ARGB32_Premultiplied), {100, 100},
+                                      turnOf(1, 1, 30), target))
+        << "premultiplied in another byte order, sampled another way";
     EXPECT_FALSE(smoothlyTurnedBitmap(source, {100, 100}, turnOf(1e-3, 1e-3, 30), target)) << "beyond fixed point";
     EXPECT_FALSE(smoothlyTurnedBitmap(noisyImage(1, 1, 3), {100, 100}, turnOf(1, 1, 0), target))
         << "a one-pixel source, filled as a colour";
