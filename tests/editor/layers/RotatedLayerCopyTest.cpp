@@ -161,7 +161,8 @@ TEST(RotatedLayerCopy, TheImageItsMaskAndCutoutTurnAsEachAlone)
 }
 
 // A turn or a scale of a layer, its masks and its group's, and the composite
-// that places the result over its frame, are laid by our own helpers: each
+// that masks the result and places it over its frame, are laid by our own
+// helpers: each
 // ends while every thread of Qt's global pool is held, where a fill waiting
 // on that pool would not.
 TEST(RotatedLayerCopy, NoTurnOrScaleWaitsForQtsPool)
@@ -210,6 +211,12 @@ TEST(RotatedLayerCopy, NoTurnOrScaleWaitsForQtsPool)
          [&] {
              const std::optional<ImageEditorLayer> turned =
                  rotatedPixelLayer(layerOf({400, 400}, {50, 50, 400, 400}), 30, {250, 250});
+             return turned && composited(*turned);
+         }},
+        {"the composite of a turned layer, its mask linked",
+         [&] {
+             const std::optional<ImageEditorLayer> turned =
+                 rotatedPixelLayer(maskedLayer({400, 400}, {50, 50, 400, 400}), 30, {250, 250});
              return turned && composited(*turned);
          }},
         {"the composite of a scaled layer",
