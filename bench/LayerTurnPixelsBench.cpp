@@ -52,7 +52,8 @@ void BM_LayerTurnPixels(benchmark::State& state)
         pixels.fill(QColor::fromHsv(37, 180, 200, 128));
     }
     ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("turned"), QSizeF(side, side));
-    layer.image = PlatformImage(QSizeF(pixels.size()), std::move(pixels));
+    const QSizeF points(pixels.size());
+    layer.image = PlatformImage(points, std::move(pixels));
     if (kind == 3) {
         QImage white(side, side, workingFormat);
         white.fill(Qt::white);
