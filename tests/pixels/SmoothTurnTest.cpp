@@ -222,6 +222,15 @@ TEST(SmoothTurn, LaysAStraightSourceAsThePainterDoes)
         const std::optional<QImage> turned = smoothlyTurnedBitmap(source, {300, 300}, world, target);
         ASSERT_TRUE(turned);
         EXPECT_TRUE(sameBytes(*turned, paintedTurn(source, {300, 300}, world, target)));
+        // Replacing what lies beneath, scaled or moved between pixels.
+        for (const QRectF& placed : {QRectF(10.5, 3.25, 260.4, 190), QRectF(20.5, 30.5, 200, 180)})
+            for (const bool smooth : {true, false}) {
+                QImage device(300, 300, workingFormat);
+                device.fill(Qt::transparent);
+                ASSERT_TRUE(drewTransformedInto(device, source, QTransform(), placed, smooth));
+                EXPECT_TRUE(sameBytes(device, paintedTurn(source, {300, 300}, QTransform(), placed, smooth, true)))
+                    << placed.x() << (smooth ? " smoothly" : " unsmoothed");
+            }
     }
 }
 
