@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <climits>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -30,10 +29,11 @@ namespace {
 
 // What follows walks the raster engine's own arithmetic step for step (its
 // types, its order of operations, its fixed-point formats), since a pixel
-// laid a hair apart is a byte apart: the edges of the turned rectangle are
-// found on a 1/64 grid and stepped row by row in 16.16 fixed point, and each
-// pixel samples the source at a 16.16 position stepped along its row from
-// the start of each run of at most turnRunPixels.
+// laid a hair apart is a byte apart: the rows the draw covers are found as
+// ImageEditorTurnedRows finds them, the road through the engine is picked
+// as the engine picks it, and each pixel samples the source at a 16.16
+// position stepped along its row from the start of each run of at most
+// turnRunPixels.
 
 constexpr int turnRunPixels = 2048;
 constexpr int fixedOne = 1 << 16;
