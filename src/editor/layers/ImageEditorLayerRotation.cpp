@@ -240,12 +240,21 @@ std::optional<std::map<QUuid, ImageEditorLayer>> rotatedLayers(const std::map<QU
 {
     if (!std::isfinite(degrees) || !std::isfinite(pivot.x()) || !std::isfinite(pivot.y()))
         return std::nullopt;
+    // Every layer turned at once (a group's members, say), each in bands of
+    // its own on the same helpers.
+    std::vector<const std::pair<const QUuid, ImageEditorLayer>*> entries;
+    entries.reserve(layers.size());
+    for (const auto& entry : layers)
+        entries.push_back(&entry);
+    std::vector<std::optional<ImageEditorLayer>> turned(entries.size());
+    parallelItems(int(entries.size()), [&](int i) {
+        turned[std::size_t(i)] = rotatedLayer(entries[std::size_t(i)]->second, degrees, pivot);
+    });
     std::map<QUuid, ImageEditorLayer> rotated;
-    for (const auto& [id, layer] : layers) {
-        std::optional<ImageEditorLayer> turned = rotatedLayer(layer, degrees, pivot);
-        if (!turned)
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (!turned[i])
             return std::nullopt;
-        rotated.emplace(id, std::move(*turned));
+        rotated.emplace(entries[i]->first, std::move(*turned[i]));
     }
     return rotated;
 }
