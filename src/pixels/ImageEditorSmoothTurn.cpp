@@ -291,9 +291,8 @@ std::optional<TransformedDraw> transformedDraw(const QImage& source, QSize devic
 }
 
 // Lays `draw` of `source` into `device` (of the draw's size), each covered
-// pixel replaced; with `clearsOutside`, every other pixel cleared too.
-void layTransformedDraw(const TransformedDraw& draw, const QImage& source, QImage& device, bool smooth,
-                        bool clearsOutside)
+// pixel replaced, the others left as they are.
+void layTransformedDraw(const TransformedDraw& draw, const QImage& source, QImage& device, bool smooth)
 {
     const int width = device.width();
     uchar* const bits = device.bits();
@@ -338,20 +337,8 @@ void layTransformedDraw(const TransformedDraw& draw, const QImage& source, QImag
             int right = -1;
             for (int y = top; y < bottom; ++y) {
                 const TurnRowSpan span = draw.rows[std::size_t(y)];
-                std::uint32_t* row = rowAt(y);
-                if (span.right < span.left) {
-                    if (clearsOutside)
-                        std::fill_n(row, width, 0u);
+                if (span.right < span.left)
                     continue;
-                }
-                if (clearsOutside) {
-                    std::fill_n(row, span.left, 0u);
-                    std::fill(row + span.right + 1, row + width, 0u);
-                    // Pixels of the span past the source's edge, which a
-                    // copy leaves as they were.
-                    if (draw.untransformed)
-                        std::fill(row + span.left, row + span.right + 1, 0u);
-                }
                 left = std::min(left, span.left);
                 right = std::max(right, span.right);
             }
@@ -377,11 +364,13 @@ std::optional<QImage> turnedBitmap(const QImage& source, QSize deviceSize, const
     const std::optional<TransformedDraw> draw = transformedDraw(source, deviceSize, world, target);
     if (!draw)
         return std::nullopt;
-    // Every byte of every row is written.
-    QImage turned = largeImage(deviceSize, workingFormat);
+    // Made cleared: a large one in fresh memory, zero as it comes, whose
+    // pages the draw does not reach (a turn's corners, near half of it) are
+    // never touched.
+    QImage turned = clearedLargeImage(deviceSize, workingFormat);
     if (turned.isNull())
         return std::nullopt;
-    layTransformedDraw(*draw, source, turned, smooth, true);
+    layTransformedDraw(*draw, source, turned, smooth);
     smoothTurnsMade.fetch_add(1, std::memory_order_relaxed);
     return turned;
 }
@@ -438,7 +427,7 @@ bool drewTransformedInto(QImage& device, const QImage& source, const QTransform&
     const std::optional<TransformedDraw> draw = transformedDraw(working, device.size(), world, target);
     if (!draw)
         return false;
-    layTransformedDraw(*draw, working, device, smooth, false);
+    layTransformedDraw(*draw, working, device, smooth);
     smoothTurnsMade.fetch_add(1, std::memory_order_relaxed);
     return true;
 }
