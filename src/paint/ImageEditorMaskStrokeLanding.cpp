@@ -5,14 +5,54 @@
 #include "editor/layers/ImageEditorLayerTurnLanding.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
 #include "paint/ImageEditorQuickMaskPainting.h"
+#include "paint/ImageEditorRetouchCommit.h"
+
+#include <algorithm>
 
 namespace nilt {
 namespace {
 
+// Whether the mask being edited is hidden (0) under a canvas point; not off
+// the mask.
+bool maskHiddenAt(const ImageEditorViewModel& viewModel, QPointF point)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    const std::optional<ImageEditorLayer> layer = document.selectedLayer();
+    if (!layer)
+        return false;
+    if (viewModel.readouts.isEditingLayerMask.get() && layer->mask) {
+        const QRectF frame = layer->isGroup() ? QRectF(QPointF(0, 0), document.canvasSize) : layer->frame;
+        const QPointF at = layerSpacePoint(layer->mask->size, frame, point);
+        const QImage& bitmap = layer->mask->bitmap;
+        const QPointF pixel(at.x() * bitmap.width() / std::max(layer->mask->size.width(), 1.0),
+                            at.y() * bitmap.height() / std::max(layer->mask->size.height(), 1.0));
+        if (!(pixel.x() >= 0 && pixel.y() >= 0 && pixel.x() < bitmap.width() && pixel.y() < bitmap.height()))
+            return false;
+        return bitmap.pixelColor(int(pixel.x()), int(pixel.y())).alpha() == 0;
+    }
+    if (const std::optional<QUuid> id = viewModel.readouts.editingSmartFilterMaskID.get()) {
+        for (const ImageEditorSmartFilter& filter : layer->smartFilters) {
+            if (filter.id != *id || !filter.mask || !filter.mask->isWellFormed())
+                continue;
+            const QPointF at = layerSpacePoint(layer->image.size, layer->frame, point);
+            if (!(at.x() >= 0 && at.y() >= 0 && at.x() < double(filter.mask->width)
+                  && at.y() < double(filter.mask->height)))
+                return false;
+            return filter.mask->alpha[std::size_t(qint64(at.y()) * filter.mask->width + qint64(at.x()))] == 0;
+        }
+    }
+    return false;
+}
+
 void landMaskStroke(ImageEditorViewModel& viewModel, const ImageEditorMaskStroke& stroke,
                     const ImageEditorMaskStrokeLaidAhead& laidAhead)
 {
-    const bool reveals = stroke.tone == 255;
+    // Read here, not as the stroke was released: a turn landed meanwhile
+    // has turned the mask under it.
+    const bool reveals =
+        stroke.tone == 255
+        || (stroke.autoErases && !stroke.samples.empty() && stroke.target != ImageEditorMaskStroke::Target::quickMask
+            && maskHiddenAt(viewModel, stroke.samples.front().point));
     switch (stroke.target) {
     case ImageEditorMaskStroke::Target::quickMask:
         applyQuickMaskPaintStroke(viewModel, stroke.samples, stroke.tone, stroke.edgeStyle, stroke.mode,

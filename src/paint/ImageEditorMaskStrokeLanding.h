@@ -27,6 +27,10 @@ struct ImageEditorMaskStroke {
     ImageEditorBlendMode mode = ImageEditorBlendMode::normal;
     // In canvas units: the mask it lands in scales it.
     ImageEditorBrushStrokeSettings tip;
+    // An auto-erasing pencil on a layer's or a smart filter's mask: it
+    // reveals where the mask it lands in is hidden under its first sample,
+    // whatever `tone` says.
+    bool autoErases = false;
 };
 
 // Lays the stroke at once, or, released while a layer's turn is having its

@@ -67,42 +67,6 @@ std::optional<RGBAColor> layerColorAt(const ImageEditorLayer& layer, QPointF can
     return RGBAColor::fromQColor(bitmap.pixelColor(int(local.x()), int(local.y())));
 }
 
-// The pencil auto-erases on a mask where the mask under its first point is
-// already hidden (0).
-bool pencilAutoErasesMask(const ImageEditorViewModel& viewModel, ImageEditorPaintStrokeTool tool,
-                          const std::vector<ImageEditorBrushStrokeSample>& samples)
-{
-    if (tool != ImageEditorPaintStrokeTool::pencil || samples.empty() || !viewModel.brush.pencilAutoEraseEnabled.get())
-        return false;
-    const ImageEditorDocument& document = viewModel.document.get();
-    const std::optional<ImageEditorLayer> layer = document.selectedLayer();
-    if (!layer)
-        return false;
-    const QPointF point = samples.front().point;
-    if (viewModel.readouts.isEditingLayerMask.get() && layer->mask) {
-        const QRectF frame = layer->isGroup() ? QRectF(QPointF(0, 0), document.canvasSize) : layer->frame;
-        const QPointF at = layerSpacePoint(layer->mask->size, frame, point);
-        const QImage& bitmap = layer->mask->bitmap;
-        const QPointF pixel(at.x() * bitmap.width() / std::max(layer->mask->size.width(), 1.0),
-                            at.y() * bitmap.height() / std::max(layer->mask->size.height(), 1.0));
-        if (!(pixel.x() >= 0 && pixel.y() >= 0 && pixel.x() < bitmap.width() && pixel.y() < bitmap.height()))
-            return false;
-        return bitmap.pixelColor(int(pixel.x()), int(pixel.y())).alpha() == 0;
-    }
-    if (const std::optional<QUuid> id = viewModel.readouts.editingSmartFilterMaskID.get()) {
-        for (const ImageEditorSmartFilter& filter : layer->smartFilters) {
-            if (filter.id != *id || !filter.mask || !filter.mask->isWellFormed())
-                continue;
-            const QPointF at = layerSpacePoint(layer->image.size, layer->frame, point);
-            if (!(at.x() >= 0 && at.y() >= 0 && at.x() < double(filter.mask->width)
-                  && at.y() < double(filter.mask->height)))
-                return false;
-            return filter.mask->alpha[std::size_t(qint64(at.y()) * filter.mask->width + qint64(at.x()))] == 0;
-        }
-    }
-    return false;
-}
-
 // The selection's coverage over a layer image of `size` points, in its
 // pixels; nothing without a selection.
 std::optional<QImage> selectionCoverage(const ImageEditorViewModel& viewModel, const QRectF& frame, QSizeF size)
@@ -419,15 +383,22 @@ void commitStroke(ImageEditorViewModel& viewModel, const std::vector<ImageEditor
     }
     {
         // A mask being edited takes the stroke in two tones: the background
-        // role (the eraser, an auto-erasing pencil) reveals.
-        const bool paintsWithBackground = style.erases || pencilAutoErasesMask(viewModel, tool, samples);
-        const std::uint8_t tone = paintsWithBackground ? 255 : 0;
+        // role (the eraser, an auto-erasing pencil) reveals. The pencil's
+        // choice is made from the mask the stroke lands in.
+        const std::uint8_t tone = style.erases ? 255 : 0;
+        const bool autoErases =
+            !style.erases && tool == ImageEditorPaintStrokeTool::pencil && viewModel.brush.pencilAutoEraseEnabled.get();
+        const auto pencilled = [&](ImageEditorMaskStroke stroke) {
+            stroke.autoErases = autoErases;
+            return stroke;
+        };
         if (viewModel.readouts.editingSmartFilterMaskID.get()) {
-            commitMaskStroke(viewModel, maskStroke(ImageEditorMaskStroke::Target::smartFilterMask, tone), {});
+            commitMaskStroke(viewModel, pencilled(maskStroke(ImageEditorMaskStroke::Target::smartFilterMask, tone)),
+                             {});
             return;
         }
         if (viewModel.readouts.isEditingLayerMask.get()) {
-            commitMaskStroke(viewModel, maskStroke(ImageEditorMaskStroke::Target::layerMask, tone),
+            commitMaskStroke(viewModel, pencilled(maskStroke(ImageEditorMaskStroke::Target::layerMask, tone)),
                              [live](const ImageEditorLayer& layer, const ImageEditorBrushStrokeSettings& settings) {
                                  return live ? live->rasterFor(layer, settings) : nullptr;
                              });

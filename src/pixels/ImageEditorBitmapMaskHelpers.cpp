@@ -6,7 +6,11 @@
 #include "pixels/ImageEditorMaskImageHelpers.h"
 #include "pixels/ImageEditorMaskSampling.h"
 #include "pixels/ImageEditorSelectionMaskImages.h"
+#include "pixels/ImageEditorSmoothTurn.h"
 #include "pixels/PixelMath.h"
+#include "platform/LargeImageBuffer.h"
+#include "platform/ParallelRows.h"
+#include "platform/WorkingFormat.h"
 
 #include <algorithm>
 #include <array>
@@ -143,6 +147,76 @@ std::optional<ImageAlphaBytes> alphaBytes(const PlatformImage& image)
             *out++ = p[4 * x + 3];
     }
     return result;
+}
+
+namespace {
+
+// The painter's transform when a drawing step of renderedImage over a bitmap
+// of `pixels` for `size` points draws an image into (0, 0, size) of the
+// bottom-left drawing space, as ImageEditorImageProcessing::drawImage does.
+QTransform drawingSpaceTransform(QSize pixels, QSizeF size)
+{
+    QTransform world;
+    world.scale(pixels.width() / size.width(), pixels.height() / size.height());
+    world.translate(0, size.height());
+    world.scale(1, -1);
+    world.translate(0, size.height());
+    world.scale(1, -1);
+    return world;
+}
+
+} // namespace
+
+std::optional<PlatformImage> imageKeptByMaskAlpha(const PlatformImage& image, const PlatformImage& mask)
+{
+    if (!image.hasBitmap() || !mask.hasBitmap() || image.bitmap.format() != workingFormat
+        || mask.bitmap.format() != workingFormat || !(image.size.width() > 0) || !(image.size.height() > 0))
+        return std::nullopt;
+    const std::optional<QSize> pixels = pixelSizeForPoints(image.size);
+    if (!pixels)
+        return std::nullopt;
+    // Where both lie pixel on pixel, as they mostly do, their bytes are read
+    // as they are; otherwise each is drawn as the painter draws it first,
+    // the mask over white, whose alpha keeps every byte where the mask's
+    // draw does not reach, as the painter leaves those.
+    const bool asTheyAre = image.bitmap.size() == *pixels && mask.bitmap.size() == *pixels
+                           && image.size == QSizeF(*pixels) && mask.size == image.size;
+    QImage content = image.bitmap;
+    QImage cover = mask.bitmap;
+    if (!asTheyAre) {
+        const QTransform world = drawingSpaceTransform(*pixels, image.size);
+        const QRectF target(QPointF(0, 0), image.size);
+        content = largeImage(*pixels, workingFormat);
+        cover = largeImage(*pixels, workingFormat);
+        if (content.isNull() || cover.isNull())
+            return std::nullopt;
+        content.fill(Qt::transparent);
+        cover.fill(0xffffffffu);
+        if (!drewTransformedInto(content, image.bitmap, world, target, false)
+            || !drewTransformedInto(cover, mask.bitmap, world, target, false))
+            return std::nullopt;
+    }
+    QImage kept = largeImage(*pixels, workingFormat);
+    if (kept.isNull())
+        return std::nullopt;
+    const int width = kept.width();
+    parallelRows(kept.height(), 64, [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            const uchar* in = content.constScanLine(y);
+            const uchar* alpha = cover.constScanLine(y) + 3;
+            uchar* out = kept.scanLine(y);
+            for (int x = 0; x < width; ++x) {
+                const unsigned a = alpha[4 * x];
+                // The painter's byte product: (t + t / 256 + 128) / 256 of
+                // t = byte × alpha, each step truncated.
+                for (int c = 0; c < 4; ++c) {
+                    const unsigned t = unsigned(in[4 * x + c]) * a;
+                    out[4 * x + c] = uchar((t + (t >> 8) + 0x80) >> 8);
+                }
+            }
+        }
+    });
+    return PlatformImage(image.size, std::move(kept));
 }
 
 std::optional<PlatformImage> withOpacity(double opacity, const PlatformImage& image)

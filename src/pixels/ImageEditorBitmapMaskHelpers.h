@@ -32,6 +32,15 @@ struct EffectNoiseValue {
 // rounds them (the image's point size when that size is refused).
 std::optional<PlatformImage> imageMaskedByImage(const PlatformImage& image, const PlatformImage& mask);
 
+// `image` kept where `mask` covers it, as drawMaskedByAlpha lays it in a
+// bitmap of the image's points (both drawn over (0, 0, image size), the
+// image replacing, the mask with CompositionMode_DestinationIn): each byte
+// times the mask's alpha, rounded as the painter rounds. Made by our own
+// helpers, where the painter would fill on Qt's pool. Nothing unless both
+// are working bitmaps, and for draws the painter lays its own ways (see
+// drewTransformedInto), for the caller to paint it.
+std::optional<PlatformImage> imageKeptByMaskAlpha(const PlatformImage& image, const PlatformImage& mask);
+
 // A mask with feather, then density, applied. The feather radius is the
 // feather (0...80, 80 when not a number) times the sampling scale, capped
 // by the mask's diagonal so a stored scale cannot make the blur unbounded.

@@ -1,5 +1,7 @@
 #include "pixels/ImageEditorSmoothTurn.h"
 
+#include "pixels/ImageEditorTurnedRows.h"
+#include "platform/ConversionsOnThisThread.h"
 #include "platform/LargeImageBuffer.h"
 #include "platform/ParallelRows.h"
 #include "platform/WorkingFormat.h"
@@ -13,8 +15,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <climits>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -27,438 +29,17 @@ namespace {
 
 // What follows walks the raster engine's own arithmetic step for step (its
 // types, its order of operations, its fixed-point formats), since a pixel
-// laid a hair apart is a byte apart: the edges of the turned rectangle are
-// found on a 1/64 grid and stepped row by row in 16.16 fixed point, and each
-// pixel samples the source at a 16.16 position stepped along its row from
-// the start of each run of at most turnRunPixels.
+// laid a hair apart is a byte apart: the rows the draw covers are found as
+// ImageEditorTurnedRows finds them, the road through the engine is picked
+// as the engine picks it, and each pixel samples the source at a 16.16
+// position stepped along its row from the start of each run of at most
+// turnRunPixels.
 
 constexpr int turnRunPixels = 2048;
 constexpr int fixedOne = 1 << 16;
 constexpr int fixedHalf = 1 << 15;
 
 std::atomic<std::int64_t> smoothTurnsMade{0};
-
-// The pixels one row lays, both ends included; none where right < left.
-struct TurnRowSpan {
-    int left = 0;
-    int right = -1;
-};
-
-bool sameOn26Dot6Grid(double p1, double p2) { return int((p2 - p1) * 64.) == 0; }
-
-QPointF snappedTo26Dot6Grid(const QPointF& p)
-{
-    return {std::floor(p.x() * 64) * (1 / double(64)), std::floor(p.y() * 64) * (1 / double(64))};
-}
-
-double dividedSafely(double x, double y)
-{
-    if (y == 0)
-        return x > 0 ? 1e20 : -1e20;
-    return x / y;
-}
-
-std::int64_t toFixed(double x)
-{
-    const double scaled = x * fixedOne;
-    if (scaled > double(INT_MAX) * fixedOne)
-        return std::int64_t(INT_MAX) * fixedOne;
-    if (scaled < double(INT_MIN) * fixedOne)
-        return std::int64_t(INT_MIN) * fixedOne;
-    return std::int64_t(scaled);
-}
-
-int fixedToInt(std::int64_t v) { return int(v >> 16); }
-
-// True when the whole line lies outside `clip`.
-bool clippedAway(QPointF& p1, QPointF& p2, const QRectF& clip)
-{
-    double& x1 = p1.rx();
-    double& y1 = p1.ry();
-    double& x2 = p2.rx();
-    double& y2 = p2.ry();
-    if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2))
-        return true;
-    const double xmin = clip.left();
-    const double xmax = clip.right();
-    const double ymin = clip.top();
-    const double ymax = clip.bottom();
-    if (x1 < xmin) {
-        if (x2 <= xmin)
-            return true;
-        y1 += (y2 - y1) / (x2 - x1) * (xmin - x1);
-        x1 = xmin;
-    } else if (x1 > xmax) {
-        if (x2 >= xmax)
-            return true;
-        y1 += (y2 - y1) / (x2 - x1) * (xmax - x1);
-        x1 = xmax;
-    }
-    if (x2 < xmin) {
-        y2 += (y2 - y1) / (x2 - x1) * (xmin - x2);
-        x2 = xmin;
-    } else if (x2 > xmax) {
-        y2 += (y2 - y1) / (x2 - x1) * (xmax - x2);
-        x2 = xmax;
-    }
-    if (y1 < ymin) {
-        if (y2 <= ymin)
-            return true;
-        x1 += (x2 - x1) / (y2 - y1) * (ymin - y1);
-        y1 = ymin;
-    } else if (y1 > ymax) {
-        if (y2 >= ymax)
-            return true;
-        x1 += (x2 - x1) / (y2 - y1) * (ymax - y1);
-        y1 = ymax;
-    }
-    if (y2 < ymin) {
-        x2 += (x2 - x1) / (y2 - y1) * (ymin - y2);
-        y2 = ymin;
-    } else if (y2 > ymax) {
-        x2 += (x2 - x1) / (y2 - y1) * (ymax - y2);
-        y2 = ymax;
-    }
-    return false;
-}
-
-// The rows a rectangle covers, given as its middle line from `a` to `b`
-// and its thickness relative to that line's length, in a device of
-// `width` x `height`, laid without antialiasing: a pixel is in when its
-// centre is.
-std::vector<TurnRowSpan> turnedRectangleRows(QPointF a, QPointF b, double thickness, int width, int height)
-{
-    std::vector<TurnRowSpan> rows(static_cast<std::size_t>(height));
-    const QRect clipRect(0, 0, width, height);
-    if (a == b || !(thickness > 0.0))
-        return rows;
-    const auto add = [&](int x, int length, int y) {
-        if (length > 0 && y >= 0 && y < height)
-            rows[std::size_t(y)] = {x, x + length - 1};
-    };
-    QPointF pa = a;
-    QPointF pb = b;
-    const QPointF offs = QPointF(std::abs(b.y() - a.y()), std::abs(b.x() - a.x())) * thickness * 0.5;
-    const QRectF clip(clipRect.topLeft() - offs, clipRect.bottomRight() + QPoint(1, 1) + offs);
-    if (clippedAway(pa, pb, clip))
-        return rows;
-    {
-        const QPointF d0 = a - b;
-        const double w0 = d0.x() * d0.x() + d0.y() * d0.y();
-        const QPointF d = pa - pb;
-        const double w = d.x() * d.x() + d.y() * d.y();
-        if (w == 0)
-            return rows;
-        thickness *= std::sqrt(w0 / w);
-    }
-    if (sameOn26Dot6Grid(pa.y(), pb.y())) {
-        const double x = (pa.x() + pb.x()) * 0.5f;
-        const double dx = std::abs(pb.x() - pa.x()) * 0.5f;
-        const double y = pa.y();
-        const double dy = thickness * dx;
-        pa = QPointF(x, y - dy);
-        pb = QPointF(x, y + dy);
-        thickness = 1 / thickness;
-    }
-    if (sameOn26Dot6Grid(pa.x(), pb.x())) {
-        if (pa.y() > pb.y())
-            std::swap(pa, pb);
-        const double dy = pb.y() - pa.y();
-        const double halfWidth = 0.5f * thickness * dy;
-        double left = pa.x() - halfWidth;
-        double right = pa.x() + halfWidth;
-        left = std::clamp(left, double(clipRect.left()), double(clipRect.right() + 1));
-        right = std::clamp(right, double(clipRect.left()), double(clipRect.right() + 1));
-        pa.ry() = std::clamp(pa.y(), double(clipRect.top()), double(clipRect.bottom() + 1));
-        pb.ry() = std::clamp(pb.y(), double(clipRect.top()), double(clipRect.bottom() + 1));
-        if (sameOn26Dot6Grid(left, right) || sameOn26Dot6Grid(pa.y(), pb.y()))
-            return rows;
-        const int iTop = int(pa.y() + 0.5f);
-        const int iBottom = pb.y() < 0.5f ? -1 : int(pb.y() - 0.5f);
-        const int iLeft = int(left + 0.5f);
-        const int iRight = right < 0.5f ? -1 : int(right - 0.5f);
-        for (int y = iTop; y <= iBottom; ++y)
-            add(iLeft, iRight - iLeft + 1, y);
-        return rows;
-    }
-    if (pa.y() > pb.y())
-        std::swap(pa, pb);
-    QPointF delta = pb - pa;
-    delta *= 0.5f * thickness;
-    const QPointF perp(delta.y(), -delta.x());
-    QPointF top;
-    QPointF left;
-    QPointF right;
-    QPointF bottom;
-    if (pa.x() < pb.x()) {
-        top = pa + perp;
-        left = pa - perp;
-        right = pb + perp;
-        bottom = pb - perp;
-    } else {
-        top = pa - perp;
-        left = pb - perp;
-        right = pa + perp;
-        bottom = pb + perp;
-    }
-    top = snappedTo26Dot6Grid(top);
-    bottom = snappedTo26Dot6Grid(bottom);
-    left = snappedTo26Dot6Grid(left);
-    right = snappedTo26Dot6Grid(right);
-    const QPointF topLeftEdge = left - top;
-    const QPointF topRightEdge = right - top;
-    const QPointF bottomLeftEdge = bottom - left;
-    const QPointF bottomRightEdge = bottom - right;
-    const double topLeftSlope = dividedSafely(topLeftEdge.x(), topLeftEdge.y());
-    const double bottomLeftSlope = dividedSafely(bottomLeftEdge.x(), bottomLeftEdge.y());
-    const double topRightSlope = dividedSafely(topRightEdge.x(), topRightEdge.y());
-    const double bottomRightSlope = dividedSafely(bottomRightEdge.x(), bottomRightEdge.y());
-    const std::int64_t topLeftSlopeFP = toFixed(topLeftSlope);
-    const std::int64_t topRightSlopeFP = toFixed(topRightSlope);
-    const std::int64_t bottomLeftSlopeFP = toFixed(bottomLeftSlope);
-    const std::int64_t bottomRightSlopeFP = toFixed(bottomRightSlope);
-
-    const int iTop = int(top.y() + 0.5f);
-    int iLeft = left.y() < 0.5f ? -1 : int(left.y() - 0.5f);
-    int iRight = right.y() < 0.5f ? -1 : int(right.y() - 0.5f);
-    int iBottom = bottom.y() < 0.5f ? -1 : int(bottom.y() - 0.5f);
-    int iMiddle = std::min(iLeft, iRight);
-    std::int64_t leftIntersectAf = toFixed(top.x() + 0.5f + (float(iTop) + 0.5f - top.y()) * topLeftSlope);
-    std::int64_t leftIntersectBf = toFixed(left.x() + 0.5f + (float(iLeft) + 1.5f - left.y()) * bottomLeftSlope);
-    std::int64_t rightIntersectAf = toFixed(top.x() - 0.5f + (float(iTop) + 0.5f - top.y()) * topRightSlope);
-    std::int64_t rightIntersectBf = toFixed(right.x() - 0.5f + (float(iRight) + 1.5f - right.y()) * bottomRightSlope);
-    int y = iTop;
-    const auto segment = [&](int& next, std::int64_t& li, std::int64_t& ri, std::int64_t ls, std::int64_t rs) {
-        const int ny = std::min(next + 1, clipRect.top());
-        if (y < ny) {
-            li += ls * (ny - y);
-            ri += rs * (ny - y);
-            y = ny;
-        }
-        if (next > clipRect.bottom())
-            next = clipRect.bottom();
-        for (; y <= next; ++y) {
-            const int x1 = std::max(fixedToInt(li), clipRect.left());
-            const int x2 = std::min(fixedToInt(ri), clipRect.right());
-            if (x2 >= x1)
-                add(x1, x2 - x1 + 1, y);
-            li += ls;
-            ri += rs;
-        }
-    };
-    segment(iMiddle, leftIntersectAf, rightIntersectAf, topLeftSlopeFP, topRightSlopeFP);
-    segment(iRight, leftIntersectBf, rightIntersectAf, bottomLeftSlopeFP, topRightSlopeFP);
-    segment(iLeft, leftIntersectAf, rightIntersectBf, topLeftSlopeFP, bottomRightSlopeFP);
-    segment(iBottom, leftIntersectBf, rightIntersectBf, bottomLeftSlopeFP, bottomRightSlopeFP);
-    return rows;
-}
-
-// The rows the same rectangle covers when its turn scales the two ways
-// apart: then the engine scan-converts its outline (`outline`, the
-// rectangle's path already mapped to the device) with the odd-even rule,
-// edges at pixel centres in 16.16 stepped row by row.
-struct TurnEdge {
-    std::int64_t x = 0;
-    std::int64_t delta = 0;
-    int top = 0;
-    int bottom = 0;
-    int winding = 0;
-};
-
-class TurnOutlineRows {
-public:
-    TurnOutlineRows(int width, int height)
-        : rows_(static_cast<std::size_t>(height)),
-          leftFP_(0),
-          rightFP_(std::int64_t(width) * fixedOne),
-          bottomRow_(height - 1)
-    {}
-
-    std::vector<TurnRowSpan> rowsOf(const QPainterPath& outline)
-    {
-        if (outline.isEmpty())
-            return std::move(rows_);
-        const QRectF bounds = outline.controlPointRect();
-        topRow_ = std::max(0, int(bounds.top() + 0.5));
-        bottomRow_ = std::min(bottomRow_, int(bounds.bottom() - 0.5));
-        if (topRow_ > bottomRow_)
-            return std::move(rows_);
-        const auto vector = [](const QPointF& p) { return Point{std::int64_t(p.x() * 64), std::int64_t(p.y() * 64)}; };
-        int subpathStart = 0;
-        Point last{0, 0};
-        for (int i = 0; i < outline.elementCount(); ++i) {
-            const QPainterPath::Element e = outline.elementAt(i);
-            if (e.isLineTo()) {
-                const Point next = vector(QPointF(e));
-                mergeLine(last, next);
-                last = next;
-            } else if (e.isMoveTo()) {
-                if (i != 0) {
-                    const Point first = vector(QPointF(outline.elementAt(subpathStart)));
-                    if (first.x != last.x || first.y != last.y)
-                        mergeLine(last, first);
-                }
-                subpathStart = i;
-                last = vector(QPointF(e));
-            } else {
-                // A rectangle's outline has no curves.
-                failed_ = true;
-                return {};
-            }
-        }
-        const Point first = vector(QPointF(outline.elementAt(subpathStart)));
-        if (first.x != last.x || first.y != last.y)
-            mergeLine(last, first);
-        scanConvert();
-        return failed_ ? std::vector<TurnRowSpan>{} : std::move(rows_);
-    }
-
-    [[nodiscard]] bool failed() const { return failed_; }
-
-private:
-    struct Point {
-        std::int64_t x;
-        std::int64_t y;
-    };
-
-    static std::int64_t fromFTPos(std::int64_t v) { return v * (1 << 10); }
-
-    void addSpan(int x, int length, int y)
-    {
-        if (length <= 0)
-            return;
-        TurnRowSpan& row = rows_[std::size_t(y)];
-        // A convex outline lays one span a row; anything else is not ours.
-        if (row.right >= row.left)
-            failed_ = true;
-        row = {x, x + length - 1};
-    }
-
-    bool clip(std::int64_t& xFP, int& iTop, int& iBottom, std::int64_t slopeFP, std::int64_t edgeFP, int winding)
-    {
-        const bool right = edgeFP == rightFP_;
-        if (xFP == edgeFP) {
-            if ((slopeFP > 0) ^ right)
-                return false;
-            edges_.push_back({edgeFP, 0, iTop, iBottom, winding});
-            return true;
-        }
-        const std::int64_t lastFP = xFP + slopeFP * (iBottom - iTop);
-        if (lastFP == edgeFP) {
-            if ((slopeFP < 0) ^ right)
-                return false;
-            edges_.push_back({edgeFP, 0, iTop, iBottom, winding});
-            return true;
-        }
-        if ((lastFP < edgeFP) ^ (xFP < edgeFP)) {
-            const auto deltaY = std::int64_t((edgeFP - xFP) / (slopeFP * (1. / 65536.)));
-            if ((xFP < edgeFP) ^ right) {
-                const int iHeight = int((deltaY + 1) >> 16);
-                const int iMiddle = iTop + iHeight;
-                edges_.push_back({edgeFP, 0, iTop, iMiddle, winding});
-                if (iMiddle != iBottom) {
-                    xFP += slopeFP * (iHeight + 1);
-                    iTop = iMiddle + 1;
-                } else {
-                    return true;
-                }
-            } else {
-                const int iHeight = int(deltaY >> 16);
-                const int iMiddle = iTop + iHeight;
-                if (iMiddle != iBottom) {
-                    edges_.push_back({edgeFP, 0, iMiddle + 1, iBottom, winding});
-                    iBottom = iMiddle;
-                }
-            }
-            return false;
-        }
-        if ((xFP < edgeFP) ^ right) {
-            edges_.push_back({edgeFP, 0, iTop, iBottom, winding});
-            return true;
-        }
-        return false;
-    }
-
-    void mergeLine(Point a, Point b)
-    {
-        int winding = 1;
-        if (a.y > b.y) {
-            std::swap(a, b);
-            winding = -1;
-        }
-        int iTop = std::max(topRow_, int((a.y + 32) >> 6));
-        int iBottom = std::min(bottomRow_, int((b.y - 32) >> 6));
-        if (iTop > iBottom)
-            return;
-        const std::int64_t aFP = fixedOne / 2 + fromFTPos(a.x);
-        if (b.x == a.x) {
-            edges_.push_back({std::clamp(aFP, leftFP_, rightFP_), 0, iTop, iBottom, winding});
-            return;
-        }
-        const double slope = double(b.x - a.x) / double(b.y - a.y);
-        const auto slopeFP = std::int64_t(slope * 65536.);
-        std::int64_t xFP =
-            aFP
-            + std::int64_t((static_cast<long long>(slopeFP)
-                            * static_cast<long long>(std::int64_t(iTop) * fixedOne + fixedOne / 2 - fromFTPos(a.y)))
-                           >> 16);
-        if (clip(xFP, iTop, iBottom, slopeFP, leftFP_, winding))
-            return;
-        if (clip(xFP, iTop, iBottom, slopeFP, rightFP_, winding))
-            return;
-        edges_.push_back({xFP, slopeFP, iTop, iBottom, winding});
-    }
-
-    void scanConvert()
-    {
-        if (edges_.empty())
-            return;
-        // The engine takes this road for an outline of no more than 32
-        // edges, as a rectangle's is.
-        if (edges_.size() > 32) {
-            failed_ = true;
-            return;
-        }
-        std::sort(edges_.begin(), edges_.end(), [](const TurnEdge& a, const TurnEdge& b) { return a.top < b.top; });
-        std::vector<TurnEdge*> active;
-        std::size_t next = 0;
-        for (int y = edges_.front().top; y <= bottomRow_; ++y) {
-            for (; next < edges_.size() && edges_[next].top == y; ++next)
-                active.push_back(&edges_[next]);
-            for (std::size_t i = 1; i < active.size(); ++i) {
-                TurnEdge* edge = active[i];
-                std::size_t j = i;
-                for (; j > 0 && edge->x < active[j - 1]->x; --j)
-                    active[j] = active[j - 1];
-                active[j] = edge;
-            }
-            int x = 0;
-            int winding = 0;
-            for (std::size_t i = 0; i < active.size(); ++i) {
-                TurnEdge* edge = active[i];
-                const int current = int(edge->x >> 16);
-                if (winding & 1)
-                    addSpan(x, current - x, y);
-                x = current;
-                winding += edge->winding;
-                if (edge->bottom == y) {
-                    active.erase(active.begin() + std::ptrdiff_t(i));
-                    --i;
-                } else {
-                    edge->x += edge->delta;
-                }
-            }
-        }
-    }
-
-    std::vector<TurnRowSpan> rows_;
-    std::vector<TurnEdge> edges_;
-    std::int64_t leftFP_;
-    std::int64_t rightFP_;
-    int topRow_ = 0;
-    int bottomRow_;
-    bool failed_ = false;
-};
 
 // The device-to-source mapping the raster engine samples through.
 struct TurnSampling {
@@ -538,20 +119,6 @@ inline void heldPair(int v, int last, int& v1, int& v2)
     }
 }
 
-// Where a run beginning at pixel (x, y) samples the source, in 16.16.
-struct TurnRunStart {
-    int fx = 0;
-    int fy = 0;
-};
-
-TurnRunStart turnRunStart(const TurnSampling& m, int x, int y)
-{
-    const double cx = x + double(0.5);
-    const double cy = y + double(0.5);
-    return {int((m.m21 * cy + m.m11 * cx + m.dx) * fixedOne) - fixedHalf,
-            int((m.m22 * cy + m.m12 * cx + m.dy) * fixedOne) - fixedHalf};
-}
-
 // Lays `length` pixels of a run, the first sampled at (fx, fy) and each
 // next one a step of (fdx, fdy) on.
 void layTurnRun(const QImage& source, std::uint32_t* out, int fx, int fy, int fdx, int fdy, int length)
@@ -569,6 +136,18 @@ void layTurnRun(const QImage& source, std::uint32_t* out, int fx, int fy, int fd
             // Inside, where neither neighbour is held to an edge.
             const auto* row1 = reinterpret_cast<const std::uint32_t*>(bits + stride * y) + x;
             const auto* row2 = reinterpret_cast<const std::uint32_t*>(bits + stride * (y + 1)) + x;
+            std::uint64_t upper = 0;
+            std::uint64_t lower = 0;
+            std::memcpy(&upper, row1, sizeof upper);
+            std::memcpy(&lower, row2, sizeof lower);
+            // Four equal pixels mix to themselves whatever the weights:
+            // p × (256 − d) + p × d is p × 256 at each step.
+            if (upper == lower && std::uint32_t(upper) == std::uint32_t(upper >> 32)) {
+                out[i] = row1[0];
+                fx += fdx;
+                fy += fdy;
+                continue;
+            }
 #if defined(__SSE2__)
             out[i] = mixedPair(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row1)),
                                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row2)), distx, disty);
@@ -591,22 +170,73 @@ void layTurnRun(const QImage& source, std::uint32_t* out, int fx, int fy, int fd
     }
 }
 
-} // namespace
-
-std::optional<QImage> smoothlyTurnedBitmap(const QImage& source, QSize deviceSize, const QTransform& world,
-                                           const QRectF& target)
+// Lays `length` pixels of a run sampled without smoothing: each the source
+// pixel its 16.16 position falls in, held to the source's edge.
+void layNearestRun(const QImage& source, std::uint32_t* out, int fx, int fy, int fdx, int fdy, int length)
 {
-    if (source.isNull() || source.format() != workingFormat || deviceSize.isEmpty() || !target.isValid())
+    const int lastX = source.width() - 1;
+    const int lastY = source.height() - 1;
+    const uchar* bits = source.constBits();
+    const qsizetype stride = source.bytesPerLine();
+    for (int i = 0; i < length; ++i) {
+        const int x = std::clamp(fx >> 16, 0, lastX);
+        const int y = std::clamp(fy >> 16, 0, lastY);
+        out[i] = reinterpret_cast<const std::uint32_t*>(bits + stride * y)[x];
+        fx += fdx;
+        fy += fdy;
+    }
+}
+
+// How the raster engine lays an image drawn through a transform: the rows
+// it covers and where each of their pixels reads the source.
+struct TransformedDraw {
+    std::vector<TurnRowSpan> rows;
+    TurnSampling m;
+    // Drawn without a scale, the engine copies the source's pixels at a
+    // whole offset rather than sample them; none past the source's edge.
+    bool untransformed = false;
+    int xOffset = 0;
+    int yOffset = 0;
+};
+
+std::optional<TransformedDraw> transformedDraw(const QImage& source, QSize deviceSize, const QTransform& world,
+                                               const QRectF& target)
+{
+    if (source.isNull() || source.format() != workingFormat || deviceSize.isEmpty() || !target.isValid()
+        || !world.isAffine())
         return std::nullopt;
-    // Upright and upside-down turns take other roads through the raster
-    // engine; a turn scaled apart the two ways reads as a shear.
-    if (world.type() != QTransform::TxRotate && world.type() != QTransform::TxShear)
-        return std::nullopt;
-    const bool evenlyScaled = qt_scaleForTransform(world, nullptr);
+    const QTransform::TransformationType type = world.type();
     const QRectF sourceRect(0, 0, source.width(), source.height());
+    // A one-pixel source the engine fills as a colour where the draw does
+    // not turn.
+    if (type <= QTransform::TxScale && source.width() == 1 && source.height() == 1)
+        return std::nullopt;
+    const bool stretched = target.width() != sourceRect.width() || target.height() != sourceRect.height();
+    TransformedDraw draw;
+    const int width = deviceSize.width();
+    const int height = deviceSize.height();
+    if (type <= QTransform::TxTranslate && !stretched) {
+        // Moved only: the rounded rectangle, its pixels copied. qRound, as
+        // the engine rounds.
+        const QRectF moved = target.translated(world.dx(), world.dy());
+        if (!(std::abs(moved.x()) < 1e9 && std::abs(moved.y()) < 1e9 && std::abs(moved.right()) < 1e9
+              && std::abs(moved.bottom()) < 1e9))
+            return std::nullopt;
+        const int x1 = std::max(qRound(moved.x()), 0);
+        const int y1 = std::max(qRound(moved.y()), 0);
+        const int x2 = std::min(qRound(moved.right()), width);
+        const int y2 = std::min(qRound(moved.bottom()), height);
+        draw.rows.resize(std::size_t(height));
+        for (int y = y1; y < y2 && x2 > x1; ++y)
+            draw.rows[std::size_t(y)] = {x1, x2 - 1};
+        draw.untransformed = true;
+        draw.xOffset = -qRound(target.x() + world.dx());
+        draw.yOffset = -qRound(target.y() + world.dy());
+        return draw;
+    }
     QTransform copy = world;
     copy.translate(target.x(), target.y());
-    if (target.width() != sourceRect.width() || target.height() != sourceRect.height())
+    if (stretched)
         copy.scale(target.width() / sourceRect.width(), target.height() / sourceRect.height());
     copy.translate(-sourceRect.x(), -sourceRect.y());
     QTransform nudge;
@@ -615,19 +245,30 @@ std::optional<QImage> smoothlyTurnedBitmap(const QImage& source, QSize deviceSiz
     const QTransform inverse = (nudge * copy).inverted(&invertible);
     if (!invertible || !inverse.isAffine())
         return std::nullopt;
-    const TurnSampling m{inverse.m11(), inverse.m12(), inverse.m21(), inverse.m22(), inverse.dx(), inverse.dy()};
-    const double f1 = m.m11 * m.m11 + m.m21 * m.m21;
-    const double f2 = m.m12 * m.m12 + m.m22 * m.m22;
-    if (!(f1 < 1e4 && f2 < 1e4 && f1 > (1.0 / 65536) && f2 > (1.0 / 65536) && std::abs(m.dx) < 1e4
-          && std::abs(m.dy) < 1e4))
-        return std::nullopt;
+    draw.m = {inverse.m11(), inverse.m12(), inverse.m21(), inverse.m22(), inverse.dx(), inverse.dy()};
+    const TurnSampling& m = draw.m;
+    if (inverse.type() <= QTransform::TxTranslate) {
+        if (!(std::abs(m.dx) < 1e9 && std::abs(m.dy) < 1e9))
+            return std::nullopt;
+        draw.untransformed = true;
+        draw.xOffset = -qRound(-m.dx);
+        draw.yOffset = -qRound(-m.dy);
+    } else {
+        const double f1 = m.m11 * m.m11 + m.m21 * m.m21;
+        const double f2 = m.m12 * m.m12 + m.m22 * m.m22;
+        if (!(f1 < 1e4 && f2 < 1e4 && f1 > (1.0 / 65536) && f2 > (1.0 / 65536) && std::abs(m.dx) < 1e4
+              && std::abs(m.dy) < 1e4))
+            return std::nullopt;
+    }
 
-    std::vector<TurnRowSpan> rows;
-    if (evenlyScaled) {
+    const bool evenlyScaled = qt_scaleForTransform(world, nullptr);
+    if (evenlyScaled || type == QTransform::TxScale) {
         const QRectF rect = target.normalized();
         const QPointF a = world.map((rect.topLeft() + rect.bottomLeft()) * 0.5f);
         const QPointF b = world.map((rect.topRight() + rect.bottomRight()) * 0.5f);
-        rows = turnedRectangleRows(a, b, rect.height() / rect.width(), deviceSize.width(), deviceSize.height());
+        const double thickness = evenlyScaled ? rect.height() / rect.width()
+                                              : std::abs((world.m22() * rect.height()) / (world.m11() * rect.width()));
+        draw.rows = turnedRectangleRows(a, b, thickness, width, height);
     } else {
         QPainterPath outline;
         outline.addRect(target);
@@ -635,68 +276,160 @@ std::optional<QImage> smoothlyTurnedBitmap(const QImage& source, QSize deviceSiz
         if (!(world.mapRect(outline.controlPointRect()).toRect() & QRect(-(1 << 22), -(1 << 22), 1 << 23, 1 << 23))
                  .contains(world.mapRect(outline.controlPointRect()).toRect()))
             return std::nullopt;
-        TurnOutlineRows scan(deviceSize.width(), deviceSize.height());
-        rows = scan.rowsOf(world.map(outline));
-        if (scan.failed())
+        std::optional<std::vector<TurnRowSpan>> rows = turnedOutlineRows(world.map(outline), width, height);
+        if (!rows)
             return std::nullopt;
+        draw.rows = std::move(*rows);
     }
-    for (std::size_t y = 0; y < rows.size(); ++y)
-        for (int x = rows[y].left; x <= rows[y].right; x += turnRunPixels)
-            if (!fitsFixedPoint(m, x + double(0.5), double(y) + double(0.5),
-                                std::min(turnRunPixels, rows[y].right + 1 - x)))
-                return std::nullopt;
+    if (!draw.untransformed)
+        for (std::size_t y = 0; y < draw.rows.size(); ++y)
+            for (int x = draw.rows[y].left; x <= draw.rows[y].right; x += turnRunPixels)
+                if (!fitsFixedPoint(m, x + double(0.5), double(y) + double(0.5),
+                                    std::min(turnRunPixels, draw.rows[y].right + 1 - x)))
+                    return std::nullopt;
+    return draw;
+}
 
-    // Every byte of every row is written below.
-    QImage turned = largeImage(deviceSize, workingFormat);
-    if (turned.isNull())
-        return std::nullopt;
-    const int width = deviceSize.width();
-    uchar* const bits = turned.bits();
-    const qsizetype stride = turned.bytesPerLine();
+// Lays `draw` of `source` into `device` (of the draw's size), each covered
+// pixel replaced, the others left as they are.
+void layTransformedDraw(const TransformedDraw& draw, const QImage& source, QImage& device, bool smooth)
+{
+    const int width = device.width();
+    uchar* const bits = device.bits();
+    const qsizetype stride = device.bytesPerLine();
+    const TurnSampling& m = draw.m;
     const int fdx = int(m.m11 * fixedOne);
     const int fdy = int(m.m12 * fixedOne);
     const auto rowAt = [&](int y) { return reinterpret_cast<std::uint32_t*>(bits + stride * y); };
+    const auto layPiece = [&](int y, int runLeft, int x, int pieceEnd) {
+        std::uint32_t* out = rowAt(y) + x;
+        const int length = pieceEnd - x + 1;
+        if (draw.untransformed) {
+            const int sy = y + draw.yOffset;
+            if (sy < 0 || sy >= source.height())
+                return;
+            const auto* in = reinterpret_cast<const std::uint32_t*>(source.constScanLine(sy));
+            const int from = std::max(x, -draw.xOffset);
+            const int to = std::min(pieceEnd, source.width() - 1 - draw.xOffset);
+            if (to >= from)
+                std::copy(in + from + draw.xOffset, in + to + 1 + draw.xOffset, out + (from - x));
+            return;
+        }
+        const int steps = x - runLeft;
+        const double cx = runLeft + double(0.5);
+        const double cy = y + double(0.5);
+        const int fx = int((m.m21 * cy + m.m11 * cx + m.dx) * fixedOne);
+        const int fy = int((m.m22 * cy + m.m12 * cx + m.dy) * fixedOne);
+        if (smooth)
+            layTurnRun(source, out, fx - fixedHalf + steps * fdx, fy - fixedHalf + steps * fdy, fdx, fdy, length);
+        else
+            layNearestRun(source, out, fx + steps * fdx, fy + steps * fdy, fdx, fdy, length);
+    };
     // Laid in square tiles: a turned row walks across the source's rows, a
     // page apart each, so that row by row nearly every pixel read would
     // miss the caches; a tile reads a compact patch. A pixel's sample
     // depends only on where its run began, so the order changes no byte.
     constexpr int tileSide = 64;
-    parallelRows(deviceSize.height(), tileSide, [&](int first, int end) {
+    parallelRows(device.height(), tileSide, [&](int first, int end) {
         for (int top = first; top < end; top += tileSide) {
             const int bottom = std::min(end, top + tileSide);
             int left = width;
             int right = -1;
             for (int y = top; y < bottom; ++y) {
-                const TurnRowSpan span = rows[std::size_t(y)];
-                std::uint32_t* row = rowAt(y);
-                if (span.right < span.left) {
-                    std::fill_n(row, width, 0u);
+                const TurnRowSpan span = draw.rows[std::size_t(y)];
+                if (span.right < span.left)
                     continue;
-                }
-                std::fill_n(row, span.left, 0u);
-                std::fill(row + span.right + 1, row + width, 0u);
                 left = std::min(left, span.left);
                 right = std::max(right, span.right);
             }
             for (int tileLeft = left; tileLeft <= right; tileLeft += tileSide) {
                 for (int y = top; y < bottom; ++y) {
-                    const TurnRowSpan span = rows[std::size_t(y)];
+                    const TurnRowSpan span = draw.rows[std::size_t(y)];
                     const int to = std::min(tileLeft + tileSide - 1, span.right);
                     for (int x = std::max(tileLeft, span.left); x <= to;) {
                         const int runLeft = span.left + (x - span.left) / turnRunPixels * turnRunPixels;
                         const int pieceEnd = std::min(to, runLeft + turnRunPixels - 1);
-                        const TurnRunStart start = turnRunStart(m, runLeft, y);
-                        const int steps = x - runLeft;
-                        layTurnRun(source, rowAt(y) + x, start.fx + steps * fdx, start.fy + steps * fdy, fdx, fdy,
-                                   pieceEnd - x + 1);
+                        layPiece(y, runLeft, x, pieceEnd);
                         x = pieceEnd + 1;
                     }
                 }
             }
         }
     });
+}
+
+std::optional<QImage> turnedBitmap(const QImage& source, QSize deviceSize, const QTransform& world,
+                                   const QRectF& target, bool smooth)
+{
+    const std::optional<TransformedDraw> draw = transformedDraw(source, deviceSize, world, target);
+    if (!draw)
+        return std::nullopt;
+    // Made cleared: a large one in fresh memory, zero as it comes, whose
+    // pages the draw does not reach (a turn's corners, near half of it) are
+    // never touched.
+    QImage turned = clearedLargeImage(deviceSize, workingFormat);
+    if (turned.isNull())
+        return std::nullopt;
+    layTransformedDraw(*draw, source, turned, smooth);
     smoothTurnsMade.fetch_add(1, std::memory_order_relaxed);
     return turned;
+}
+
+// Whether the engine would copy an exact quarter turn of the source rather
+// than sample it, as it does for a draw that replaces what lies beneath.
+bool isQuarterTurnCopy(const QTransform& world, const QRectF& target, const QImage& source)
+{
+    return world.type() == QTransform::TxRotate && world.m11() == 0 && world.m22() == 0
+           && target.size() == QSizeF(source.size());
+}
+
+// The source in the working format. The engine reads a straight source
+// with alpha converted pixel by pixel, as one conversion of the whole
+// converts it. Others it samples its own ways (ARGB32_Premultiplied through
+// a road of its own, whose weights round otherwise) or may copy or blend
+// without sampling (those without alpha), so they are left to it (a null
+// image).
+QImage workingSource(const QImage& source)
+{
+    switch (source.format()) {
+    case QImage::Format_RGBA8888_Premultiplied:
+        return source;
+    case QImage::Format_ARGB32:
+    case QImage::Format_RGBA8888:
+        return convertedOnThisThread(source, workingFormat);
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+std::optional<QImage> smoothlyTurnedBitmap(const QImage& source, QSize deviceSize, const QTransform& world,
+                                           const QRectF& target)
+{
+    return turnedBitmap(workingSource(source), deviceSize, world, target, true);
+}
+
+std::optional<QImage> turnedBitmapUnsmoothed(const QImage& source, QSize deviceSize, const QTransform& world,
+                                             const QRectF& target)
+{
+    if (isQuarterTurnCopy(world, target, source))
+        return std::nullopt;
+    return turnedBitmap(workingSource(source), deviceSize, world, target, false);
+}
+
+bool drewTransformedInto(QImage& device, const QImage& source, const QTransform& world, const QRectF& target,
+                         bool smooth)
+{
+    if (device.isNull() || device.format() != workingFormat || isQuarterTurnCopy(world, target, source))
+        return false;
+    const QImage working = workingSource(source);
+    const std::optional<TransformedDraw> draw = transformedDraw(working, device.size(), world, target);
+    if (!draw)
+        return false;
+    layTransformedDraw(*draw, working, device, smooth);
+    smoothTurnsMade.fetch_add(1, std::memory_order_relaxed);
+    return true;
 }
 
 std::int64_t smoothlyTurnedBitmapsMade() { return smoothTurnsMade.load(std::memory_order_relaxed); }

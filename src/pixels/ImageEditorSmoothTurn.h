@@ -13,17 +13,30 @@ namespace nilt {
 // The bitmap QPainter makes when it draws `source` (a working bitmap) into
 // `target` (the painter's coordinates) of a cleared working bitmap of
 // `deviceSize`, under `world`, smoothly (bilinear) and without antialiased
-// edges: the same bytes, for a source of well-formed premultiplied pixels.
+// edges: the same bytes, for a source of well-formed premultiplied pixels
+// (or a straight 32-bit one, ARGB32 or RGBA8888, converted first).
 // Made here in row bands on our helper threads, at the calling thread's
 // priority, where the raster engine would spread the fill over Qt's pool at
-// the window's. Only for a turn that is neither upright nor upside down
-// (scaled alike both ways or a hair apart, as rounded bounds scale it),
-// within the fixed-point reach of the raster engine's fast path: nothing
-// otherwise, for the caller to paint it.
+// the window's. For a turn, a scale, a flip or a move alike, within the
+// fixed-point reach of the raster engine's fast path: nothing otherwise
+// (a source of another format, a one-pixel source, a perspective), for the
+// caller to paint it.
 [[nodiscard]] std::optional<QImage> smoothlyTurnedBitmap(const QImage& source, QSize deviceSize,
                                                          const QTransform& world, const QRectF& target);
+// The same without SmoothPixmapTransform, drawn with CompositionMode_Source:
+// each pixel the source pixel it falls in. Nothing too for an exact quarter
+// turn, which the engine copies whole.
+[[nodiscard]] std::optional<QImage> turnedBitmapUnsmoothed(const QImage& source, QSize deviceSize,
+                                                           const QTransform& world, const QRectF& target);
+// The same draw, with CompositionMode_Source, smoothly or not, into a
+// working bitmap already made (`device`): the pixels the draw covers are
+// replaced, the others left as they are. False, with nothing written, where
+// the functions above give nothing.
+[[nodiscard]] bool drewTransformedInto(QImage& device, const QImage& source, const QTransform& world,
+                                       const QRectF& target, bool smooth);
 
-// How many bitmaps smoothlyTurnedBitmap has made, in every thread.
+// How many bitmaps the functions above have made or drawn into, in every
+// thread.
 [[nodiscard]] std::int64_t smoothlyTurnedBitmapsMade();
 
 } // namespace nilt

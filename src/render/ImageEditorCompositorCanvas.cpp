@@ -1,5 +1,6 @@
 #include "render/ImageEditorCompositorEngine.h"
 
+#include "pixels/ImageEditorSmoothTurn.h"
 #include "platform/ConversionsOnThisThread.h"
 #include "platform/ImageLimits.h"
 #include "platform/ParallelRows.h"
@@ -280,8 +281,6 @@ std::optional<Canvas> Compositor::placed(const PlatformImage& image, const QRect
     canvas.dirty = pixelBounds(target);
     if (canvas.dirty.isEmpty())
         return canvas;
-    QPainter painter(&canvas.bitmap);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
     // A layer of its own pixel size placed between pixels keeps its exact
     // place.
     if (spreadBetweenPixels && m_scaleX == 1 && m_scaleY == 1 && target.size() == QSizeF(image.bitmap.size())
@@ -290,13 +289,23 @@ std::optional<Canvas> Compositor::placed(const PlatformImage& image, const QRect
         const QImage shifted = subpixelShiftedImage(image.bitmap, target.x() - origin.x(), target.y() - origin.y());
         if (!shifted.isNull()) {
             canvas.dirty = pixelBounds(QRectF(origin, QSizeF(shifted.size())));
+            QPainter painter(&canvas.bitmap);
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
             painter.drawImage(origin, shifted);
             return canvas;
         }
     }
-    painter.scale(m_scaleX, m_scaleY);
-    if (painter.transform().mapRect(target) != QRectF(canvas.dirty) || canvas.dirty.size() != image.bitmap.size())
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    QTransform world;
+    world.scale(m_scaleX, m_scaleY);
+    const bool smooth = world.mapRect(target) != QRectF(canvas.dirty) || canvas.dirty.size() != image.bitmap.size();
+    // Laid by our own helpers (a scaled or turned layer's bitmap is spread
+    // over its frame), where the painter would fill on Qt's pool.
+    if (drewTransformedInto(canvas.bitmap, image.bitmap, world, target, smooth))
+        return canvas;
+    QPainter painter(&canvas.bitmap);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.setTransform(world);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
     painter.drawImage(target, image.bitmap, QRectF(image.bitmap.rect()));
     return canvas;
 }

@@ -30,8 +30,10 @@ PlatformImage maskedContent(const ImageEditorLayer& layer, bool mayUpsample)
     }
     PlatformImage image = contentImage(layer);
     if (const auto mask = combinedMaskImage(layer)) {
-        auto masked = ImageEditorImageProcessing::renderedImage(
-            image.size, [&](QPainter& painter, const QRectF&) { drawMaskedByAlpha(painter, image, *mask); });
+        std::optional<PlatformImage> masked = imageKeptByMaskAlpha(image, *mask);
+        if (!masked)
+            masked = ImageEditorImageProcessing::renderedImage(
+                image.size, [&](QPainter& painter, const QRectF&) { drawMaskedByAlpha(painter, image, *mask); });
         if (masked)
             image = std::move(*masked);
     }

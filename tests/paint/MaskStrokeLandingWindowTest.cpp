@@ -14,6 +14,7 @@
 #include <QSemaphore>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -210,6 +211,58 @@ TEST_F(MaskStrokeBesideATurn, InTheForegroundTheTurnLandsFirst)
         model().undo();
         settle();
     }
+}
+
+// An auto-erasing pencil released on the mask as the turn is made chooses
+// its tone from the turned mask it lands in, as one pressed after the turn
+// would: where that mask is hidden under its first point, it reveals. The
+// mask hides the square's left half, and the stroke begins right of the
+// middle at the top, where the turned mask hides it but the unturned one,
+// spread over the turned frame as the document holds it meanwhile, shows.
+TEST_F(MaskStrokeBesideATurn, AnAutoErasingPencilReadsTheTurnedMask)
+{
+    model().document.modify([&](ImageEditorDocument& document) {
+        QImage mask(redStart.size().toSize(), workingFormat);
+        mask.fill(Qt::white);
+        for (int y = 0; y < mask.height(); ++y)
+            std::fill_n(reinterpret_cast<QRgb*>(mask.scanLine(y)), mask.width() / 2, 0u);
+        document.layers.edit(*document.layers.indexOf(redID)).setMask(PlatformImage(std::move(mask)));
+    });
+    settle();
+    const QPointF from(530, 300);
+    const auto maskAlphaAt = [&](QPointF canvasPoint) {
+        const ImageEditorLayer red = redLayerNow();
+        const QPointF pixel = (canvasPoint - red.frame.topLeft()) * (red.mask->bitmap.width() / red.frame.width());
+        return qAlpha(red.mask->bitmap.pixel(pixel.toPoint()));
+    };
+    HeldDocumentWork held;
+    turnAndRelease();
+    ASSERT_TRUE(isLayerTurnBeingMade(model()));
+    ASSERT_EQ(maskAlphaAt(from), 255) << "the unturned mask shows under the stroke's start";
+    model().readouts.isEditingLayerMask = true;
+    model().brush.pencilAutoEraseEnabled = true;
+    model().brush.brushSize = 20;
+    model().tool.selectedTool = ImageEditorTool::pencil;
+    settle();
+    const QPointF to = from + QPointF(40, 0);
+    dragEvent(QEvent::MouseButtonPress, at(from.x(), from.y()));
+    settle();
+    for (int step = 1; step <= 4; ++step) {
+        const QPointF point = from + (to - from) * (step / 4.0);
+        dragEvent(QEvent::MouseMove, at(point.x(), point.y()));
+        settle();
+    }
+    dragEvent(QEvent::MouseButtonRelease, at(to.x(), to.y()));
+    ASSERT_TRUE(isWaitingForLayerTurn(model()));
+    held.letGo();
+    ASSERT_TRUE(waitUntil([&] { return !isWaitingForLayerTurn(model()); }));
+    ASSERT_TRUE(waitUntil([&] { return !ImageEditorBackgroundWork::isRunning(model()); }));
+    settle();
+    EXPECT_EQ(maskAlphaAt(from + QPointF(10, 0)), 255) << "the pencil hid the mask rather than reveal it";
+    model().undo();
+    settle();
+    EXPECT_EQ(maskAlphaAt(from + QPointF(10, 0)), 0) << "the turned mask hides under the stroke's start";
+    model().readouts.isEditingLayerMask = false;
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 namespace nilt {
 namespace {
@@ -38,12 +39,15 @@ QImage noisyImage(int width, int height, std::uint32_t seed)
 }
 
 // What QPainter lays for the same draw: the bytes to match.
-QImage paintedTurn(const QImage& source, QSize deviceSize, const QTransform& world, const QRectF& target)
+QImage paintedTurn(const QImage& source, QSize deviceSize, const QTransform& world, const QRectF& target,
+                   bool smooth = true, bool replaces = false)
 {
     QImage device(deviceSize, workingFormat);
     device.fill(Qt::transparent);
     QPainter painter(&device);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+    if (replaces)
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.setTransform(world);
     painter.drawImage(target, source);
     painter.end();
@@ -108,8 +112,130 @@ TEST(SmoothTurn, LaysTheBytesThePainterLays)
     }
 }
 
-// Turns the raster engine lays another way are left to the painter.
-TEST(SmoothTurn, LeavesOtherTurnsToThePainter)
+// Draws that do not turn, or turn without smoothing, or replace what lies
+// beneath, each against the painter: upright, upside down, flipped, scaled,
+// stretched from another size and moved between pixels, with and without
+// SmoothPixmapTransform, into a cleared bitmap or one already made.
+TEST(SmoothTurn, LaysTheBytesThePainterLaysForOtherDraws)
+{
+    struct DrawCase {
+        const char* name;
+        QSize source;
+        QRectF target;
+        QSize device;
+        QTransform world;
+    };
+    const auto transform = [](double sx, double sy, double dx, double dy, double degrees) {
+        QTransform world;
+        world.scale(sx, sy);
+        world.translate(dx, dy);
+        world.rotate(degrees);
+        return world;
+    };
+    // As a redraw in the bottom-left drawing space builds it: flipped there
+    // and back.
+    const auto flippedTwice = [](double scale, double canvasHeight, double drawHeight) {
+        QTransform world;
+        world.scale(scale, scale);
+        world.translate(0, canvasHeight);
+        world.scale(1, -1);
+        world.translate(0, drawHeight);
+        world.scale(1, -1);
+        return world;
+    };
+    const DrawCase cases[] = {
+        {"resized in the drawing space",
+         {300, 200},
+         {0, 0, 411.5, 173.25},
+         {412, 174},
+         flippedTwice(1, 173.25, 173.25)},
+        {"redrawn at the canvas's density", {300, 200}, {0, 0, 300, 200}, {450, 300}, flippedTwice(1.5, 200, 200)},
+        {"upright about the centre", {200, 200}, {-100, -100, 200, 200}, {200, 200}, transform(1, 1, 100, 100, 0)},
+        {"upright, scaled a hair apart",
+         {300, 200},
+         {-150, -100, 300, 200},
+         {300, 200},
+         transform(0.99991, 1.00004, 150.01, 100.003, 0)},
+        {"upside down", {257, 190}, {-128.5, -95, 257, 190}, {257, 190}, transform(1, 1, 128.5, 95, 180)},
+        {"upside down, points apart from pixels",
+         {240, 240},
+         {-120.3, -120.3, 240.6, 240.6},
+         {240, 240},
+         transform(240.0 / 240.6, 240.0 / 240.6, 120.3, 120.3, 180)},
+        {"flipped across", {160, 90}, {0, 0, 160, 90}, {160, 90}, transform(-1, 1, -160, 0, 0)},
+        {"stretched a hair, as a turned frame holds its bitmap",
+         {724, 300},
+         {149.96, 20.5, 724.077, 300.2},
+         {1024, 400},
+         QTransform()},
+        {"enlarged", {100, 80}, {10.25, 7.5, 250, 200}, {300, 260}, QTransform()},
+        {"reduced", {500, 400}, {3.5, 2.25, 190, 152}, {200, 160}, QTransform()},
+        {"reduced unevenly, a wide band", {4300, 40}, {0, 0, 2150.5, 90}, {2200, 100}, QTransform()},
+        {"scaled by the canvas's density", {300, 300}, {20, 30, 150, 150}, {400, 400}, transform(1.5, 1.5, 0, 0, 0)},
+        {"moved between pixels", {120, 100}, {10.4, -3.6, 120, 100}, {150, 100}, QTransform()},
+        {"moved half a pixel", {120, 100}, {0.5, 0.5, 120, 100}, {150, 100}, QTransform()},
+        {"turned", {300, 300}, {-150, -150, 300, 300}, {410, 410}, transform(1, 1, 205, 205, -30)},
+        {"turned, scaled a hair apart",
+         {300, 200},
+         {-150, -100, 300, 200},
+         {360, 300},
+         transform(0.99991, 1.00004, 180 / 0.99991, 150 / 1.00004, -24.2)},
+    };
+    for (const DrawCase& c : cases) {
+        for (const bool smooth : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (smooth ? ", smoothly" : ", unsmoothed"));
+            const QImage source = noisyImage(c.source.width(), c.source.height(), 5);
+            if (smooth) {
+                const std::optional<QImage> turned = smoothlyTurnedBitmap(source, c.device, c.world, c.target);
+                ASSERT_TRUE(turned);
+                EXPECT_TRUE(sameBytes(*turned, paintedTurn(source, c.device, c.world, c.target)));
+            } else {
+                const std::optional<QImage> turned = turnedBitmapUnsmoothed(source, c.device, c.world, c.target);
+                ASSERT_TRUE(turned);
+                EXPECT_TRUE(sameBytes(*turned, paintedTurn(source, c.device, c.world, c.target, false, true)));
+            }
+            QImage device(c.device, workingFormat);
+            device.fill(Qt::transparent);
+            ASSERT_TRUE(drewTransformedInto(device, source, c.world, c.target, smooth));
+            EXPECT_TRUE(sameBytes(device, paintedTurn(source, c.device, c.world, c.target, smooth, true)))
+                << "into a bitmap already made";
+        }
+    }
+}
+
+// A straight source, of either byte order, is laid as the painter lays it.
+TEST(SmoothTurn, LaysAStraightSourceAsThePainterDoes)
+{
+    QTransform world;
+    world.translate(150, 150);
+    world.rotate(-23);
+    const QRectF target(-100, -90, 200, 180);
+    const QImage working = noisyImage(200, 180, 9);
+    // Straight colours of every alpha, not only premultiplied ones.
+    QImage straight = working.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < straight.height(); ++y)
+        for (int x = 0; x < straight.width(); x += 3)
+            straight.setPixel(x, y, qRgba((x * 7) % 256, (y * 5) % 256, (x + y) % 256, (x * y) % 256));
+    for (const QImage::Format format : {QImage::Format_ARGB32, QImage::Format_RGBA8888}) {
+        SCOPED_TRACE(int(format));
+        const QImage source = straight.convertToFormat(format);
+        const std::optional<QImage> turned = smoothlyTurnedBitmap(source, {300, 300}, world, target);
+        ASSERT_TRUE(turned);
+        EXPECT_TRUE(sameBytes(*turned, paintedTurn(source, {300, 300}, world, target)));
+        // Replacing what lies beneath, scaled or moved between pixels.
+        for (const QRectF& placed : {QRectF(10.5, 3.25, 260.4, 190), QRectF(20.5, 30.5, 200, 180)})
+            for (const bool smooth : {true, false}) {
+                QImage device(300, 300, workingFormat);
+                device.fill(Qt::transparent);
+                ASSERT_TRUE(drewTransformedInto(device, source, QTransform(), placed, smooth));
+                EXPECT_TRUE(sameBytes(device, paintedTurn(source, {300, 300}, QTransform(), placed, smooth, true)))
+                    << placed.x() << (smooth ? " smoothly" : " unsmoothed");
+            }
+    }
+}
+
+// Draws the raster engine lays another way are left to the painter.
+TEST(SmoothTurn, LeavesOtherDrawsToThePainter)
 {
     const QImage source = noisyImage(64, 64, 3);
     const QRectF target(-32, -32, 64, 64);
@@ -120,12 +246,17 @@ TEST(SmoothTurn, LeavesOtherTurnsToThePainter)
         world.rotate(degrees);
         return world;
     };
-    EXPECT_FALSE(smoothlyTurnedBitmap(source, {100, 100}, turnOf(1, 1, 0), target)) << "upright";
-    EXPECT_FALSE(smoothlyTurnedBitmap(source, {100, 100}, turnOf(1, 1, 180), target)) << "upside down";
     EXPECT_FALSE(
-        smoothlyTurnedBitmap(source.convertToFormat(QImage::Format_ARGB32), {100, 100}, turnOf(1, 1, 30), target))
-        << "another format";
+        smoothlyTurnedBitmap(source.convertToFormat(QImage::Format_RGB32), {100, 100}, turnOf(1, 1, 30), target))
+        << "a format without alpha";
+    EXPECT_FALSE(smoothlyTurnedBitmap(source.convertToFormat(QImage::Format_ARGB32_Premultiplied), {100, 100},
+                                      turnOf(1, 1, 30), target))
+        << "premultiplied in another byte order, sampled another way";
     EXPECT_FALSE(smoothlyTurnedBitmap(source, {100, 100}, turnOf(1e-3, 1e-3, 30), target)) << "beyond fixed point";
+    EXPECT_FALSE(smoothlyTurnedBitmap(noisyImage(1, 1, 3), {100, 100}, turnOf(1, 1, 0), target))
+        << "a one-pixel source, filled as a colour";
+    EXPECT_FALSE(turnedBitmapUnsmoothed(source, {100, 100}, turnOf(1, 1, 90), target))
+        << "a quarter turn the engine copies";
 }
 
 // A layer's image turned as the editor turns it lays the bytes the painter
@@ -148,7 +279,8 @@ TEST(SmoothTurn, ALayersTurnKeepsItsBytes)
         {"a layer larger than its canvas, at its own density", {900, 900}, {450, 450}, 33.3, true},
         {"a wide layer, scaled unevenly by its rounded bounds", {640, 200}, {640, 200}, 20, true},
         {"a tall layer larger than its canvas", {300, 1100}, {150, 550}, -61, true},
-        {"upside down", {300, 300}, {300, 300}, 180, false},
+        {"upside down", {300, 300}, {300, 300}, 180, true},
+        {"upside down, a layer larger than its canvas", {500, 300}, {250, 150}, 180, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,6 +1,7 @@
 #include "editor/layers/ImageEditorGroupRotation.h"
 
 #include "pixels/ImageEditorImageProcessing.h"
+#include "pixels/ImageEditorSmoothTurn.h"
 #include "platform/RectMath.h"
 
 #include <QPainter>
@@ -74,8 +75,19 @@ std::optional<ImageEditorLayer> rotatedGroup(const ImageEditorLayer& group, doub
         if (!(image.width() > 0) || !(image.height() > 0))
             return std::nullopt;
         const QSizeF pixels(mask->bitmap.size());
-        std::optional<PlatformImage> redrawn =
-            ImageEditorImageProcessing::renderedImage(pixels, [&](QPainter& painter, const QRectF&) {
+        // The painter's transform below, built the same way, so that the
+        // turn laid by our own helpers lays the bytes it would.
+        QTransform world;
+        world.scale(pixels.width() / image.width(), pixels.height() / image.height());
+        world.translate(pivotX, pivotY);
+        world.rotate(theta);
+        world.translate(-pivotX, -pivotY);
+        std::optional<PlatformImage> redrawn;
+        if (std::optional<QImage> turned =
+                turnedBitmapUnsmoothed(mask->bitmap, mask->bitmap.size(), world, QRectF(QPointF(0, 0), image)))
+            redrawn = PlatformImage(pixels, std::move(*turned));
+        else
+            redrawn = ImageEditorImageProcessing::renderedImage(pixels, [&](QPainter& painter, const QRectF&) {
                 // The group's image is canvas-sized, so its coordinates are the
                 // canvas's; the turn is clockwise on our y-down bitmap as on screen.
                 painter.scale(pixels.width() / image.width(), pixels.height() / image.height());

@@ -17,6 +17,7 @@
 #include "pixels/ImageEditorSelectionMaskImages.h"
 #include "pixels/ImageEditorVisiblePixelBounds.h"
 #include "platform/L10n.h"
+#include "platform/ParallelRows.h"
 #include "platform/RectMath.h"
 #include "platform/WorkerPriority.h"
 #include "render/ImageEditorDocumentCompositor.h"
@@ -98,15 +99,34 @@ LayerTurnResult madeLayerTurn(const std::map<QUuid, ImageEditorLayer>& layers, d
     if (!turned)
         return std::nullopt;
     LayerTurn turn{std::move(*turned), {}};
+    // Each read on a helper of its own, at once.
+    std::vector<std::function<void()>> reads;
+    std::vector<std::pair<QUuid, std::optional<QRectF>>> visible;
+    visible.reserve(turn.layers.size());
     for (const auto& [id, layer] : turn.layers) {
-        if (!layer.isGroup() && layer.image.hasBitmap())
-            turn.visible.emplace(id, visiblePixelBounds(layer.image));
+        if (layer.isGroup())
+            continue;
+        if (layer.image.hasBitmap()) {
+            auto& bounds = visible.emplace_back(id, std::nullopt).second;
+            reads.emplace_back([&bounds, &layer] { bounds = visiblePixelBounds(layer.image); });
+        }
         // A stroke on the turned mask asks whether it is plain grey, which
         // on the window's thread would read it whole: asked here, the answer
-        // is known by then.
-        if (!layer.isGroup() && layer.mask && layer.mask->hasBitmap())
-            (void)isGrayscaleBitmap(layer.mask->bitmap);
+        // is known by then. Samples of grey pixels mix to grey, so a grey
+        // mask turns into one without a reading of the larger turned one.
+        if (layer.mask && layer.mask->hasBitmap()) {
+            const ImageEditorLayer& unturned = layers.at(id);
+            reads.emplace_back([&layer, &unturned] {
+                if (unturned.mask && unturned.mask->hasBitmap() && isGrayscaleBitmap(unturned.mask->bitmap))
+                    noteGrayscaleBitmap(layer.mask->bitmap);
+                else
+                    (void)isGrayscaleBitmap(layer.mask->bitmap);
+            });
+        }
     }
+    parallelItems(int(reads.size()), [&reads](int i) { reads[std::size_t(i)](); });
+    for (auto& [id, bounds] : visible)
+        turn.visible.emplace(id, bounds);
     return turn;
 }
 
@@ -220,12 +240,21 @@ std::optional<std::map<QUuid, ImageEditorLayer>> rotatedLayers(const std::map<QU
 {
     if (!std::isfinite(degrees) || !std::isfinite(pivot.x()) || !std::isfinite(pivot.y()))
         return std::nullopt;
+    // Every layer turned at once (a group's members, say), each in bands of
+    // its own on the same helpers.
+    std::vector<const std::pair<const QUuid, ImageEditorLayer>*> entries;
+    entries.reserve(layers.size());
+    for (const auto& entry : layers)
+        entries.push_back(&entry);
+    std::vector<std::optional<ImageEditorLayer>> turned(entries.size());
+    parallelItems(int(entries.size()), [&](int i) {
+        turned[std::size_t(i)] = rotatedLayer(entries[std::size_t(i)]->second, degrees, pivot);
+    });
     std::map<QUuid, ImageEditorLayer> rotated;
-    for (const auto& [id, layer] : layers) {
-        std::optional<ImageEditorLayer> turned = rotatedLayer(layer, degrees, pivot);
-        if (!turned)
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (!turned[i])
             return std::nullopt;
-        rotated.emplace(id, std::move(*turned));
+        rotated.emplace(entries[i]->first, std::move(*turned[i]));
     }
     return rotated;
 }

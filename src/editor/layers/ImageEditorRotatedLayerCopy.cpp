@@ -5,6 +5,7 @@
 #include "editor/layers/ImageEditorShapePointMapping.h"
 #include "pixels/ImageEditorImageProcessing.h"
 #include "platform/ImageLimits.h"
+#include "platform/ParallelRows.h"
 #include "platform/RectMath.h"
 #include "render/layers/ImageEditorFractionalPixelMove.h"
 
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 
 namespace nilt {
@@ -190,20 +192,27 @@ std::optional<ImageEditorLayer> rotatedPixelLayer(const ImageEditorLayer& layer,
     const double s = turn->sine;
     const QSizeF working = turn->working;
 
-    std::optional<PlatformImage> rotated = turned(layer.image, working, theta);
-    if (!rotated)
-        return std::nullopt;
+    // The image, a linked mask and the cutout turned at once, each in bands
+    // of its own on the same helpers: a stroke released on the turned layer
+    // or its mask waits for all of them.
+    const PlatformImage* const sources[] = {&layer.image, layer.isMaskLinked && layer.mask ? &*layer.mask : nullptr,
+                                            layer.postFilterCutoutMask ? &*layer.postFilterCutoutMask : nullptr};
+    std::optional<PlatformImage> made[std::size(sources)];
+    parallelItems(int(std::size(sources)), [&](int i) {
+        if (sources[i])
+            made[i] = turned(*sources[i], working, theta);
+    });
+    for (std::size_t i = 0; i < std::size(sources); ++i)
+        if (sources[i] && !made[i])
+            return std::nullopt;
+    std::optional<PlatformImage>& rotated = made[0];
     ImageEditorLayer copy = layer;
     copy.image = *rotated;
     copy.frame = turn->turnedFrame(pivot, rotated->size);
 
     if (layer.isMaskLinked) {
-        if (layer.mask) {
-            std::optional<PlatformImage> mask = turned(*layer.mask, working, theta);
-            if (!mask)
-                return std::nullopt;
-            copy.setMask(std::move(mask));
-        }
+        if (layer.mask)
+            copy.setMask(std::move(made[1]));
         if (layer.vectorMask)
             copy.vectorMask = rotatedVectorMask(*layer.vectorMask, image, working, rotated->size, c, s);
     } else if (!ImageEditorFractionalPixelMove::apply(layer, copy)) {
@@ -212,12 +221,8 @@ std::optional<ImageEditorLayer> rotatedPixelLayer(const ImageEditorLayer& layer,
     if (const auto* shape = layer.kind.get<ImageEditorLayerKind::Shape>())
         copy.kind =
             ImageEditorLayerKind::Shape{rotatedShapeContent(shape->content, image, working, rotated->size, c, s)};
-    if (layer.postFilterCutoutMask) {
-        std::optional<PlatformImage> cutout = turned(*layer.postFilterCutoutMask, working, theta);
-        if (!cutout)
-            return std::nullopt;
-        copy.postFilterCutoutMask = std::move(cutout);
-    }
+    if (layer.postFilterCutoutMask)
+        copy.postFilterCutoutMask = std::move(made[2]);
     return copy;
 }
 

@@ -1,10 +1,19 @@
 #include "editor/layers/ImageEditorRotatedLayerCopy.h"
 
+#include "support/HeldThreadPool.h"
+
+#include "editor/layers/ImageEditorGroupRotation.h"
+#include "pixels/ImageEditorImageProcessing.h"
+#include "render/ImageEditorDocumentCompositor.h"
+
 #include <QImage>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <limits>
 
 namespace nilt {
@@ -117,6 +126,112 @@ TEST(RotatedLayerCopy, TheVectorMaskTurnsWithTheImage)
     EXPECT_NEAR(turned.pathAnchors[0].point.y(), 0, 1e-9);
     EXPECT_FALSE(turned.pathAnchors[0].inControl);
     EXPECT_NEAR(turned.pathAnchors[0].outControl->y(), 100, 1e-9);
+}
+
+// The image, a linked mask and the cutout, turned at once, are each what
+// the image turn makes of it alone.
+TEST(RotatedLayerCopy, TheImageItsMaskAndCutoutTurnAsEachAlone)
+{
+    const auto noisy = [](QSize size, std::uint32_t seed) {
+        QImage image(size, workingFormat);
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x) {
+                seed = seed * 1664525u + 1013904223u;
+                const int v = int(seed >> 24);
+                image.setPixel(x, y, qRgba(v / 2, v / 3, v / 4, v));
+            }
+        return image;
+    };
+    ImageEditorLayer layer = layerOf({300, 200}, {10, 20, 300, 200});
+    layer.image = PlatformImage(noisy({300, 200}, 1));
+    layer.setMask(PlatformImage(noisy({300, 200}, 2)));
+    layer.isMaskLinked = true;
+    layer.postFilterCutoutMask = PlatformImage(noisy({300, 200}, 3));
+    for (const double degrees : {30.0, 180.0, -71.5}) {
+        SCOPED_TRACE(degrees);
+        const std::optional<ImageEditorLayer> turned = rotatedPixelLayer(layer, degrees, {160, 120});
+        ASSERT_TRUE(turned && turned->mask && turned->postFilterCutoutMask);
+        const auto alone = [&](const PlatformImage& image) {
+            return ImageEditorImageProcessing::rotatedImage(-degrees, image)->bitmap;
+        };
+        EXPECT_EQ(turned->image.bitmap, alone(layer.image));
+        EXPECT_EQ(turned->mask->bitmap, alone(*layer.mask));
+        EXPECT_EQ(turned->postFilterCutoutMask->bitmap, alone(*layer.postFilterCutoutMask));
+    }
+}
+
+// A turn or a scale of a layer, its masks and its group's, and the composite
+// that masks the result and places it over its frame, are laid by our own
+// helpers: each
+// ends while every thread of Qt's global pool is held, where a fill waiting
+// on that pool would not.
+TEST(RotatedLayerCopy, NoTurnOrScaleWaitsForQtsPool)
+{
+    const auto maskedLayer = [](QSize pixels, QRectF frame) {
+        ImageEditorLayer layer = layerOf(pixels, frame);
+        QImage mask(pixels, workingFormat);
+        mask.fill(QColor(128, 128, 128, 128));
+        layer.setMask(PlatformImage(frame.size(), std::move(mask)));
+        layer.isMaskLinked = true;
+        return layer;
+    };
+    const auto composited = [](const ImageEditorLayer& layer) {
+        ImageEditorDocument document;
+        document.canvasSize = QSizeF(600, 600);
+        document.layers.push_back(layer);
+        return renderedImage(document).hasBitmap();
+    };
+    struct Case {
+        const char* name;
+        std::function<bool()> work;
+    };
+    const Case cases[] = {
+        {"a twelfth of a turn, its mask linked",
+         [&] {
+             return rotatedPixelLayer(maskedLayer({400, 400}, {0, 0, 400, 400}), 30, {200, 200}).has_value();
+         }},
+        {"upside down, its mask linked",
+         [&] {
+             return rotatedPixelLayer(maskedLayer({400, 400}, {0, 0, 400, 400}), 180, {200, 200}).has_value();
+         }},
+        {"a layer scaled apart the two ways, turned",
+         [&] {
+             return rotatedPixelLayer(layerOf({400, 400}, {0, 0, 500, 300}), 20, {250, 150}).has_value();
+         }},
+        {"a group's linked mask",
+         [&] {
+             ImageEditorLayer group = ImageEditorLayer::group("G", QSizeF(600, 600));
+             QImage mask(600, 600, workingFormat);
+             mask.fill(Qt::white);
+             group.setMask(PlatformImage(std::move(mask)));
+             group.isMaskLinked = true;
+             return rotatedGroup(group, 25, 300, 300).has_value();
+         }},
+        {"the composite of a turned layer",
+         [&] {
+             const std::optional<ImageEditorLayer> turned =
+                 rotatedPixelLayer(layerOf({400, 400}, {50, 50, 400, 400}), 30, {250, 250});
+             return turned && composited(*turned);
+         }},
+        {"the composite of a turned layer, its mask linked",
+         [&] {
+             const std::optional<ImageEditorLayer> turned =
+                 rotatedPixelLayer(maskedLayer({400, 400}, {50, 50, 400, 400}), 30, {250, 250});
+             return turned && composited(*turned);
+         }},
+        {"the composite of a scaled layer",
+         [&] {
+             return composited(layerOf({400, 400}, {10.5, 20, 520.25, 430}));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::HeldThreadPool held(*QThreadPool::globalInstance());
+        ASSERT_TRUE(held.holdsEveryThread());
+        bool made = false;
+        EXPECT_TRUE(held.endsWhileHeld(c.work, made)) << "it waited for Qt's global pool";
+        EXPECT_TRUE(made);
+    }
 }
 
 } // namespace
