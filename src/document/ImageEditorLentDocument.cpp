@@ -2,6 +2,9 @@
 
 #include "platform/LettingGo.h"
 
+#include <QMetaObject>
+#include <QPointer>
+
 #include <algorithm>
 #include <chrono>
 #include <vector>
@@ -58,6 +61,22 @@ void letGoOf(ImageEditorDocument taken, qint64 key)
 
 } // namespace
 
+// One wait for the readings of every copy that holds a bitmap; the last to
+// end sends `then` to its context's thread.
+struct ImageEditorLentDocument::ReadingsWaitedFor {
+    std::atomic<int> left = 1;
+    QPointer<QObject> context;
+    std::function<void()> then;
+
+    void oneEnded()
+    {
+        if (left.fetch_sub(1, std::memory_order_acq_rel) != 1)
+            return;
+        if (context)
+            QMetaObject::invokeMethod(context.data(), std::move(then), Qt::QueuedConnection);
+    }
+};
+
 ImageEditorLentDocument::ImageEditorLentDocument(ImageEditorDocument document) : document_(std::move(document)) {}
 
 ImageEditorLentDocument::~ImageEditorLentDocument() = default;
@@ -112,12 +131,19 @@ void ImageEditorLentDocument::endReading() const
     // document goes with the last of them, on the reader's thread; a writer
     // waiting takes it itself.
     std::optional<ImageEditorDocument> stale;
+    std::vector<std::shared_ptr<ReadingsWaitedFor>> waiters;
     {
         const std::lock_guard lock(mutex_);
         if (--readers_ == 0 && waitingWriters_ == 0 && reclaimed_.load(std::memory_order_acquire))
             stale = std::exchange(document_, std::nullopt);
+        if (readers_ == 0)
+            waiters = std::exchange(waitingForReadings_, {});
     }
     readingEnded_.notify_all();
+    // The bitmaps go before the writer waiting for them hears of it.
+    stale.reset();
+    for (const std::shared_ptr<ReadingsWaitedFor>& waiter : waiters)
+        waiter->oneEnded();
 }
 
 void ImageEditorLentDocument::reclaimHere(qint64 key)
@@ -203,6 +229,44 @@ ImageEditorLentDocument::Hold::~Hold()
         return;
     for (const std::function<void()>& then : std::exchange(holds.waiting, {}))
         then();
+}
+
+bool ImageEditorLentDocument::waitForReadingsHere(qint64 key, const std::shared_ptr<ReadingsWaitedFor>& waiter)
+{
+    const std::lock_guard lock(mutex_);
+    if (readers_ == 0 || !reclaimed_.load(std::memory_order_acquire) || !document_
+        || std::ranges::none_of(document_->layers,
+                                [key](const ImageEditorLayer& layer) { return lentLayerHoldsBitmap(layer, key); }))
+        return false;
+    if (waiter) {
+        waiter->left.fetch_add(1, std::memory_order_relaxed);
+        waitingForReadings_.push_back(waiter);
+    }
+    return true;
+}
+
+bool ImageEditorLentDocument::isReadAfterGivingUp(const QImage& bitmap)
+{
+    if (bitmap.isNull())
+        return false;
+    return std::ranges::any_of(alive(),
+                               [key = bitmap.cacheKey()](const std::shared_ptr<ImageEditorLentDocument>& each) {
+                                   return each->waitForReadingsHere(key, nullptr);
+                               });
+}
+
+void ImageEditorLentDocument::afterGivenUpReadingsOf(const QImage& bitmap, QObject* context, std::function<void()> then)
+{
+    auto waiter = std::make_shared<ReadingsWaitedFor>();
+    waiter->context = context;
+    waiter->then = std::move(then);
+    if (!bitmap.isNull()) {
+        for (const std::shared_ptr<ImageEditorLentDocument>& each : alive())
+            (void)each->waitForReadingsHere(bitmap.cacheKey(), waiter);
+    }
+    // The one counted for this call, so that none sends it before every
+    // copy holding the bitmap was asked.
+    waiter->oneEnded();
 }
 
 bool ImageEditorLentDocument::isHeld() { return Holds::shared().count > 0; }

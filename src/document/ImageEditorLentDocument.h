@@ -5,6 +5,8 @@
 
 #include <QImage>
 
+class QObject;
+
 #include <atomic>
 #include <condition_variable>
 #include <functional>
@@ -88,6 +90,16 @@ public:
     // Runs `then` when the last hold ends, or now when none lives.
     static void afterHolds(std::function<void()> then);
 
+    // Whether a reading whose copy was given up still reads `bitmap`: behind
+    // a busy host a worker runs a tick in ten or so, and hears its stop as
+    // late as that (some 40 ms), so a write of it now would wait for that
+    // or copy it. On the thread that owns the document.
+    [[nodiscard]] static bool isReadAfterGivingUp(const QImage& bitmap);
+    // Runs `then` on `context`'s thread, at a turn of its event loop, once
+    // no such reading reads `bitmap` (at the next turn when none does);
+    // never once `context` is gone.
+    static void afterGivenUpReadingsOf(const QImage& bitmap, QObject* context, std::function<void()> then);
+
 private:
     explicit ImageEditorLentDocument(ImageEditorDocument document);
     void reclaimHere(qint64 key);
@@ -95,6 +107,8 @@ private:
     [[nodiscard]] static std::vector<std::shared_ptr<ImageEditorLentDocument>> alive();
 
     void endReading() const;
+    struct ReadingsWaitedFor;
+    bool waitForReadingsHere(qint64 key, const std::shared_ptr<ReadingsWaitedFor>& waiter);
 
     mutable std::mutex mutex_;
     mutable std::condition_variable readingEnded_;
@@ -104,6 +118,8 @@ private:
     std::atomic<bool> reclaimed_ = false;
     // Set while a writer waits for the readings to end.
     std::atomic<bool> wanted_ = false;
+    // Waiting for the readings of a copy given up to end.
+    mutable std::vector<std::shared_ptr<ReadingsWaitedFor>> waitingForReadings_;
 };
 
 } // namespace nilt

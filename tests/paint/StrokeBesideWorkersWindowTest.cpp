@@ -9,6 +9,7 @@
 
 #include "document/ImageEditorLentDocument.h"
 #include "editor/ImageEditorEdit.h"
+#include "editor/layers/ImageEditorLayerTurnLanding.h"
 #include "paint/engine/ImageEditorBrushStrokeKernel.h"
 #include "panels/ImageEditorColorSamplerOptions.h"
 #include "panels/ImageEditorColorSampling.h"
@@ -208,6 +209,60 @@ TEST_F(StrokeBesideWorkers, AStrokeGetsItsBitmapBackFromASlowReadingByItsRelease
         EXPECT_NE((onMask ? top.mask->bitmap : top.image.bitmap).pixel(int(side * 0.2), int(y)),
                   onMask ? qRgb(255, 255, 255) : QColor(Qt::red).rgba())
             << "the stroke did not paint";
+        settleWorkers();
+        ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
+        EXPECT_EQ(model().currentImage().bitmap, renderedImage(model().document.get()).bitmap);
+    }
+    model().readouts.isEditingLayerMask = false;
+}
+
+// A reading that hears its stop only after the stroke is released (a
+// worker a loaded host runs a tick in ten, here held until told): the
+// stroke on the layer or on its mask waits for the reading to end, its
+// preview shown, and then lands in the bitmap's own bytes, copying none.
+TEST_F(StrokeBesideWorkers, AStrokeReleasedBeforeAReadingStopsLandsWhenItEndsWithoutACopy)
+{
+    model().tool.selectedTool = ImageEditorTool::brush;
+    model().document.modify([](ImageEditorDocument& document) {
+        QImage mask(side, side, QImage::Format_RGBA8888_Premultiplied);
+        mask.fill(Qt::white);
+        document.layers.edit(1).mask = PlatformImage(QSizeF(side, side), mask);
+    });
+    settleWorkers();
+    for (const bool onMask : {false, true}) {
+        SCOPED_TRACE(onMask ? "the mask" : "the layer");
+        model().readouts.isEditingLayerMask = onMask;
+        settle();
+        const auto written = [&]() -> const QImage& {
+            const ImageEditorLayer& top = model().document.get().layers[1];
+            return onMask ? top.mask->bitmap : top.image.bitmap;
+        };
+        const double y = side * (onMask ? 0.6 : 0.5);
+        // The first stroke after the bitmap was set may rightly copy it.
+        drag(QPointF(side * 0.1, y - side * 0.05), QPointF(side * 0.3, y - side * 0.05));
+        settleWorkers();
+        const uchar* const bytes = written().constBits();
+        const QRgb before = written().pixel(int(side * 0.2), int(y));
+        const std::shared_ptr<ImageEditorLentDocument> lent = ImageEditorLentDocument::lend(model().document.get());
+        std::atomic<bool> reading = false;
+        std::atomic<bool> stop = false;
+        std::thread reader([&] {
+            const std::optional<ImageEditorLentDocument::Reading> read = lent->read();
+            reading = true;
+            while (!stop.load())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        });
+        ASSERT_TRUE(waitUntil([&] { return reading.load(); }));
+        const std::int64_t copies = ImageEditorBrushStrokeKernel::sharedBitmapsCopiedForWriting();
+        drag(QPointF(side * 0.1, y), QPointF(side * 0.3, y));
+        EXPECT_TRUE(isWaitingForLayerTurn(model())) << "the stroke did not wait for the reading";
+        EXPECT_EQ(written().pixel(int(side * 0.2), int(y)), before);
+        stop = true;
+        reader.join();
+        EXPECT_TRUE(waitUntil([&] { return !isWaitingForLayerTurn(model()); }));
+        EXPECT_EQ(ImageEditorBrushStrokeKernel::sharedBitmapsCopiedForWriting(), copies);
+        EXPECT_EQ(written().constBits(), bytes) << "the write copied the bitmap";
+        EXPECT_NE(written().pixel(int(side * 0.2), int(y)), before) << "the stroke did not paint";
         settleWorkers();
         ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
         EXPECT_EQ(model().currentImage().bitmap, renderedImage(model().document.get()).bitmap);

@@ -1,5 +1,6 @@
 #include "editor/layers/ImageEditorLayerRotation.h"
 
+#include "document/ImageEditorLentDocument.h"
 #include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorTransformCommitPolicy.h"
@@ -423,6 +424,19 @@ void afterLayerTurnLands(ImageEditorViewModel& viewModel, std::function<void(Ima
         return;
     }
     LayerTurnLanding::of(viewModel).waiting.push_back(std::move(then));
+}
+
+void afterLayerTurnAndReadingsOf(ImageEditorViewModel& viewModel, const QImage& bitmap,
+                                 std::function<void(ImageEditorViewModel&)> then)
+{
+    if (!ImageEditorLentDocument::isReadAfterGivingUp(bitmap)) {
+        afterLayerTurnLands(viewModel, std::move(then));
+        return;
+    }
+    LayerTurnLanding& landing = LayerTurnLanding::of(viewModel);
+    landing.waiting.push_back(std::move(then));
+    ImageEditorLentDocument::afterGivenUpReadingsOf(bitmap, &landing,
+                                                    [&viewModel] { landWhatWaitsForTheTurn(viewModel); });
 }
 
 bool isWaitingForLayerTurn(const ImageEditorViewModel& viewModel)

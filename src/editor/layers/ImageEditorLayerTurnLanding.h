@@ -2,6 +2,8 @@
 
 #include <functional>
 
+class QImage;
+
 namespace nilt {
 
 class ImageEditorViewModel;
@@ -26,7 +28,15 @@ void finishLayerTurnBeingMadeForTheComposite(ImageEditorViewModel& viewModel);
 // after whatever waits for it already: whatever lands the turn lands those
 // too, in the order they came. At once when no turn is being made.
 void afterLayerTurnLands(ImageEditorViewModel& viewModel, std::function<void(ImageEditorViewModel&)> then);
-// Whether something waits so for the turn.
+// The same, and besides after every reading whose copy of `bitmap` a hold
+// gave up (ImageEditorLentDocument::Hold) has ended, for a stroke that
+// writes it: on a busy host such a reading hears its stop tens of
+// milliseconds late, and a stroke written meanwhile copied the bitmap whole
+// (or its release waited for the reading). Whatever lands what waits for a
+// turn lands it too, the reading or not.
+void afterLayerTurnAndReadingsOf(ImageEditorViewModel& viewModel, const QImage& bitmap,
+                                 std::function<void(ImageEditorViewModel&)> then);
+// Whether something waits so for the turn (or for such readings).
 [[nodiscard]] bool isWaitingForLayerTurn(const ImageEditorViewModel& viewModel);
 // Lands the turn and what waits for it when something does, for input that
 // would edit the document meanwhile; nothing happens otherwise.
