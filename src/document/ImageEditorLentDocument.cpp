@@ -37,23 +37,35 @@ struct Holds {
 };
 
 // The bitmaps a write in place reaches: a layer's image and its mask.
-bool lentLayerHoldsBitmap(const ImageEditorLayer& layer, qint64 key)
+bool isOneOf(const ImageEditorLentDocument::BitmapKeys& keys, qint64 key)
 {
-    return layer.image.bitmap.cacheKey() == key || (layer.mask && layer.mask->bitmap.cacheKey() == key);
+    return std::ranges::binary_search(keys, key);
+}
+
+bool lentLayerHoldsBitmap(const ImageEditorLayer& layer, const ImageEditorLentDocument::BitmapKeys& keys)
+{
+    return isOneOf(keys, layer.image.bitmap.cacheKey()) || (layer.mask && isOneOf(keys, layer.mask->bitmap.cacheKey()));
+}
+
+bool lentLayersHoldAny(const ImageEditorDocument& document, const ImageEditorLentDocument::BitmapKeys& keys)
+{
+    return !keys.empty() && std::ranges::any_of(document.layers, [&keys](const ImageEditorLayer& layer) {
+        return lentLayerHoldsBitmap(layer, keys);
+    });
 }
 
 // The share of the bitmap to be written goes now, so that the write finds
 // it alone; the rest of the copy (layers the live document may no longer
 // hold) is freed off this thread.
-void letGoOf(ImageEditorDocument taken, qint64 key)
+void letGoOf(ImageEditorDocument taken, const ImageEditorLentDocument::BitmapKeys& keys)
 {
     for (std::size_t i = 0; i < taken.layers.size(); ++i) {
-        if (!lentLayerHoldsBitmap(taken.layers[i], key))
+        if (!lentLayerHoldsBitmap(taken.layers[i], keys))
             continue;
         ImageEditorLayer& own = taken.layers.edit(i);
-        if (own.image.bitmap.cacheKey() == key)
+        if (isOneOf(keys, own.image.bitmap.cacheKey()))
             own.image.bitmap = QImage();
-        if (own.mask && own.mask->bitmap.cacheKey() == key)
+        if (own.mask && isOneOf(keys, own.mask->bitmap.cacheKey()))
             own.mask->bitmap = QImage();
     }
     LettingGo::later(std::move(taken));
@@ -146,7 +158,7 @@ void ImageEditorLentDocument::endReading() const
         waiter->oneEnded();
 }
 
-void ImageEditorLentDocument::reclaimHere(qint64 key)
+void ImageEditorLentDocument::reclaimHere(const BitmapKeys& keys)
 {
     // A band of a composite's rows takes a few milliseconds; waiting much
     // longer would cost the writer more than the copy it saves.
@@ -156,9 +168,7 @@ void ImageEditorLentDocument::reclaimHere(qint64 key)
         std::unique_lock lock(mutex_);
         if (!document_)
             return;
-        const auto& layers = document_->layers;
-        if (std::ranges::none_of(layers,
-                                 [key](const ImageEditorLayer& layer) { return lentLayerHoldsBitmap(layer, key); }))
+        if (!lentLayersHoldAny(*document_, keys))
             return;
         reclaimed_.store(true, std::memory_order_release);
         if (readers_ > 0) {
@@ -171,17 +181,15 @@ void ImageEditorLentDocument::reclaimHere(qint64 key)
         }
         taken = std::exchange(document_, std::nullopt);
     }
-    letGoOf(std::move(*taken), key);
+    letGoOf(std::move(*taken), keys);
 }
 
-void ImageEditorLentDocument::giveUpHere(qint64 key)
+void ImageEditorLentDocument::giveUpHere(const BitmapKeys& keys)
 {
     std::optional<ImageEditorDocument> taken;
     {
         const std::lock_guard lock(mutex_);
-        if (!document_ || std::ranges::none_of(document_->layers, [key](const ImageEditorLayer& layer) {
-                return lentLayerHoldsBitmap(layer, key);
-            }))
+        if (!document_ || !lentLayersHoldAny(*document_, keys))
             return;
         reclaimed_.store(true, std::memory_order_release);
         wanted_.store(true, std::memory_order_release);
@@ -190,7 +198,7 @@ void ImageEditorLentDocument::giveUpHere(qint64 key)
             return;
         taken = std::exchange(document_, std::nullopt);
     }
-    letGoOf(std::move(*taken), key);
+    letGoOf(std::move(*taken), keys);
 }
 
 std::vector<std::shared_ptr<ImageEditorLentDocument>> ImageEditorLentDocument::alive()
@@ -205,21 +213,48 @@ std::vector<std::shared_ptr<ImageEditorLentDocument>> ImageEditorLentDocument::a
     return lent;
 }
 
+ImageEditorLentDocument::BitmapKeys ImageEditorLentDocument::keysOf(const QImage& bitmap)
+{
+    return bitmap.isNull() ? BitmapKeys{} : BitmapKeys{bitmap.cacheKey()};
+}
+
+ImageEditorLentDocument::BitmapKeys ImageEditorLentDocument::largeBitmapsOf(const ImageEditorDocument& document,
+                                                                            qsizetype fromBytes)
+{
+    BitmapKeys keys;
+    const auto add = [&](const QImage& bitmap) {
+        if (!bitmap.isNull() && bitmap.sizeInBytes() >= fromBytes)
+            keys.push_back(bitmap.cacheKey());
+    };
+    for (const ImageEditorLayer& layer : document.layers) {
+        add(layer.image.bitmap);
+        if (layer.mask)
+            add(layer.mask->bitmap);
+    }
+    std::ranges::sort(keys);
+    const auto [first, last] = std::ranges::unique(keys);
+    keys.erase(first, last);
+    return keys;
+}
+
 void ImageEditorLentDocument::reclaim(const QImage& bitmap)
 {
     if (bitmap.isNull())
         return;
+    const BitmapKeys keys = keysOf(bitmap);
     for (const std::shared_ptr<ImageEditorLentDocument>& each : alive())
-        each->reclaimHere(bitmap.cacheKey());
+        each->reclaimHere(keys);
 }
 
-ImageEditorLentDocument::Hold::Hold(const QImage& bitmap)
+ImageEditorLentDocument::Hold::Hold(const QImage& bitmap) : Hold(keysOf(bitmap)) {}
+
+ImageEditorLentDocument::Hold::Hold(const BitmapKeys& bitmaps)
 {
     ++Holds::shared().count;
-    if (bitmap.isNull())
+    if (bitmaps.empty())
         return;
     for (const std::shared_ptr<ImageEditorLentDocument>& each : alive())
-        each->giveUpHere(bitmap.cacheKey());
+        each->giveUpHere(bitmaps);
 }
 
 ImageEditorLentDocument::Hold::~Hold()
@@ -231,12 +266,12 @@ ImageEditorLentDocument::Hold::~Hold()
         then();
 }
 
-bool ImageEditorLentDocument::waitForReadingsHere(qint64 key, const std::shared_ptr<ReadingsWaitedFor>& waiter)
+bool ImageEditorLentDocument::waitForReadingsHere(const BitmapKeys& keys,
+                                                  const std::shared_ptr<ReadingsWaitedFor>& waiter)
 {
     const std::lock_guard lock(mutex_);
     if (readers_ == 0 || !reclaimed_.load(std::memory_order_acquire) || !document_
-        || std::ranges::none_of(document_->layers,
-                                [key](const ImageEditorLayer& layer) { return lentLayerHoldsBitmap(layer, key); }))
+        || !lentLayersHoldAny(*document_, keys))
         return false;
     if (waiter) {
         waiter->left.fetch_add(1, std::memory_order_relaxed);
@@ -245,28 +280,46 @@ bool ImageEditorLentDocument::waitForReadingsHere(qint64 key, const std::shared_
     return true;
 }
 
-bool ImageEditorLentDocument::isReadAfterGivingUp(const QImage& bitmap)
+bool ImageEditorLentDocument::isReadAfterGivingUp(const BitmapKeys& bitmaps)
 {
-    if (bitmap.isNull())
+    if (bitmaps.empty())
         return false;
-    return std::ranges::any_of(alive(),
-                               [key = bitmap.cacheKey()](const std::shared_ptr<ImageEditorLentDocument>& each) {
-                                   return each->waitForReadingsHere(key, nullptr);
-                               });
+    return std::ranges::any_of(alive(), [&bitmaps](const std::shared_ptr<ImageEditorLentDocument>& each) {
+        return each->waitForReadingsHere(bitmaps, nullptr);
+    });
 }
 
-void ImageEditorLentDocument::afterGivenUpReadingsOf(const QImage& bitmap, QObject* context, std::function<void()> then)
+void ImageEditorLentDocument::afterGivenUpReadingsOf(const BitmapKeys& bitmaps, QObject* context,
+                                                     std::function<void()> then)
 {
     auto waiter = std::make_shared<ReadingsWaitedFor>();
     waiter->context = context;
     waiter->then = std::move(then);
-    if (!bitmap.isNull()) {
+    if (!bitmaps.empty()) {
         for (const std::shared_ptr<ImageEditorLentDocument>& each : alive())
-            (void)each->waitForReadingsHere(bitmap.cacheKey(), waiter);
+            (void)each->waitForReadingsHere(bitmaps, waiter);
     }
     // The one counted for this call, so that none sends it before every
-    // copy holding the bitmap was asked.
+    // copy holding a bitmap was asked.
     waiter->oneEnded();
+}
+
+bool ImageEditorLentDocument::waitForReadingsToEndHere(const BitmapKeys& keys,
+                                                       std::chrono::steady_clock::time_point until)
+{
+    std::unique_lock lock(mutex_);
+    return readingEnded_.wait_until(lock, until, [&] {
+        return readers_ == 0 || !reclaimed_.load(std::memory_order_acquire) || !document_
+               || !lentLayersHoldAny(*document_, keys);
+    });
+}
+
+bool ImageEditorLentDocument::waitForGivenUpReadingsOf(const BitmapKeys& bitmaps, std::chrono::milliseconds longest)
+{
+    const auto until = std::chrono::steady_clock::now() + longest;
+    return std::ranges::all_of(alive(), [&](const std::shared_ptr<ImageEditorLentDocument>& each) {
+        return each->waitForReadingsToEndHere(bitmaps, until);
+    });
 }
 
 bool ImageEditorLentDocument::isHeld() { return Holds::shared().count > 0; }

@@ -4,6 +4,7 @@
 #include "editor/ImageEditorViewModel.h"
 
 #include "document/ImageEditorHistoryLettingGo.h"
+#include "document/ImageEditorLentDocument.h"
 #include "document/ImageEditorRetainedBitmapsAhead.h"
 
 #include "editor/ImageEditorRestoreOnAWorker.h"
@@ -16,6 +17,7 @@
 #include "editor/layers/ImageEditorLayerRotation.h"
 #include "editor/layers/ImageEditorLayerSelection.h"
 #include "editor/layers/ImageEditorLayerTransformGestures.h"
+#include "editor/layers/ImageEditorLayerTurnLanding.h"
 #include "editor/paint/ImageEditorGradientOverlayEdits.h"
 #include "editor/panels/ImageEditorSampleCaches.h"
 #include "editor/selection/ImageEditorPixelSelectionMove.h"
@@ -29,6 +31,7 @@
 #include "render/ImageEditorFrameBudget.h"
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <utility>
 
@@ -152,6 +155,45 @@ bool stepsOnAWorker(ImageEditorViewModel& viewModel, Direction direction)
                             });
 }
 
+// A reading asked to stop ends within a band of rows, but on a busy host
+// it hears the ask tens of milliseconds late, and a write in place beside
+// it makes the bitmap again: past a writer's moment, the step waits for it
+// on a worker, saying so as a step made there does, and lands once it has
+// ended (or given up waiting).
+bool stepsAfterReadings(ImageEditorViewModel& viewModel, Direction direction,
+                        const ImageEditorLentDocument::BitmapKeys& read)
+{
+    constexpr auto writersMoment = std::chrono::milliseconds(25);
+    if (ImageEditorBackgroundWork::isRunning(viewModel) || !ImageEditorLentDocument::isReadAfterGivingUp(read)
+        || ImageEditorLentDocument::waitForGivenUpReadingsOf(read, writersMoment))
+        return false;
+    static constexpr auto longestWait = std::chrono::milliseconds(1000);
+    const QString status =
+        L10n::string(direction == Direction::undo ? QStringLiteral("imageEditor.status.undoRunning")
+                                                  : QStringLiteral("imageEditor.status.redoRunning"));
+    return ImageEditorBackgroundWork::start(
+        viewModel, status,
+        [read, direction] {
+            (void)ImageEditorLentDocument::waitForGivenUpReadingsOf(read, longestWait);
+            return ImageEditorBackgroundWork::Finish(
+                [direction](ImageEditorViewModel& landing) { stepStacks(landing, direction, nullptr); });
+        },
+        ImageEditorBackgroundWork::Landing::givesWay);
+}
+
+// The step, on a worker when its bitmaps take one or a reading of `read`
+// holds it up; `hold`, when given, lives until it has landed.
+void stepNow(ImageEditorViewModel& viewModel, Direction direction, std::shared_ptr<ImageEditorLentDocument::Hold> hold,
+             const ImageEditorLentDocument::BitmapKeys& read)
+{
+    if (!stepsOnAWorker(viewModel, direction) && !stepsAfterReadings(viewModel, direction, read)) {
+        stepStacks(viewModel, direction, nullptr);
+        return;
+    }
+    if (hold)
+        ImageEditorBackgroundWork::whenIdle(viewModel, [hold = std::move(hold)] {});
+}
+
 // One step of undo or redo.
 void step(ImageEditorViewModel& viewModel, Direction direction)
 {
@@ -171,9 +213,19 @@ void step(ImageEditorViewModel& viewModel, Direction direction)
     if (cancelTransformGesture(viewModel))
         return;
     const auto& from = direction == Direction::undo ? viewModel.undoStack : viewModel.redoStack;
-    if (from.empty() || stepsOnAWorker(viewModel, direction))
+    if (from.empty())
         return;
-    stepStacks(viewModel, direction, nullptr);
+    if (!ImageEditorBackgroundWork::runsInBackground(viewModel)) {
+        stepStacks(viewModel, direction, nullptr);
+        return;
+    }
+    // The step writes the layers it gives back in place where it can, as a
+    // stroke does: a reading of a lent copy holding one is asked to stop
+    // now, as a stroke's press asks, and the step is held until it lands.
+    const ImageEditorLentDocument::BitmapKeys large =
+        ImageEditorLentDocument::largeBitmapsOf(viewModel.document.get(), qsizetype(1) << 20);
+    stepNow(viewModel, direction, large.empty() ? nullptr : std::make_shared<ImageEditorLentDocument::Hold>(large),
+            large);
 }
 
 } // namespace

@@ -70,7 +70,8 @@ void commitMaskStroke(ImageEditorViewModel& viewModel, const ImageEditorMaskStro
     // A reading given up at the press that still reads the mask would have
     // the write copy it: the stroke lands once it ends, held meanwhile so
     // that the mask is lent to no new reading.
-    const QImage& written = strokeWrittenBitmap(viewModel, stroke.target == ImageEditorMaskStroke::Target::layerMask);
+    const ImageEditorLentDocument::BitmapKeys written = ImageEditorLentDocument::keysOf(
+        strokeWrittenBitmap(viewModel, stroke.target == ImageEditorMaskStroke::Target::layerMask));
     if (ImageEditorBackgroundWork::runsInBackground(viewModel) && !isLayerTurnBeingMade(viewModel)
         && ImageEditorLentDocument::isReadAfterGivingUp(written)) {
         afterLayerTurnAndReadingsOf(

@@ -441,7 +441,8 @@ void commitStroke(ImageEditorViewModel& viewModel, const std::vector<ImageEditor
     // unturned pixels, and is let go. So too while a reading given up at
     // the press still reads the layer, which a write now would copy; held
     // meanwhile, the layer is lent to no new reading.
-    const QImage& written = strokeWrittenBitmap(viewModel, false);
+    const ImageEditorLentDocument::BitmapKeys written =
+        ImageEditorLentDocument::keysOf(strokeWrittenBitmap(viewModel, false));
     const bool read = ImageEditorLentDocument::isReadAfterGivingUp(written);
     if (ImageEditorBackgroundWork::runsInBackground(viewModel) && (isLayerTurnBeingMade(viewModel) || read)) {
         const ImageEditorDocument& document = viewModel.document.get();

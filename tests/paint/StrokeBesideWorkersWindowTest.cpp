@@ -10,6 +10,7 @@
 #include "document/ImageEditorLentDocument.h"
 #include "editor/ImageEditorEdit.h"
 #include "editor/layers/ImageEditorLayerTurnLanding.h"
+#include "editor/work/ImageEditorBackgroundWork.h"
 #include "paint/engine/ImageEditorBrushStrokeKernel.h"
 #include "panels/ImageEditorColorSamplerOptions.h"
 #include "panels/ImageEditorColorSampling.h"
@@ -268,6 +269,55 @@ TEST_F(StrokeBesideWorkers, AStrokeReleasedBeforeAReadingStopsLandsWhenItEndsWit
         EXPECT_EQ(model().currentImage().bitmap, renderedImage(model().document.get()).bitmap);
     }
     model().readouts.isEditingLayerMask = false;
+}
+
+// An undo and a redo of a stroke ask a reading of the layer to stop as they
+// begin, as a stroke's press does; one that hears it late (held here until
+// told) has the step wait for it to end on a worker, as a step made there
+// does, and the step then lands in the layer's own bytes rather than make
+// the layer again.
+TEST_F(StrokeBesideWorkers, AnUndoAndARedoAskAReadingToStopAndLandInPlaceOnceItEnds)
+{
+    model().tool.selectedTool = ImageEditorTool::brush;
+    settleWorkers();
+    const double y = side * 0.5;
+    // The first stroke after the document was set may rightly copy.
+    drag(QPointF(side * 0.1, y - side * 0.05), QPointF(side * 0.3, y - side * 0.05));
+    const QRgb unpainted = model().document.get().layers[1].image.bitmap.pixel(int(side * 0.2), int(y));
+    drag(QPointF(side * 0.1, y), QPointF(side * 0.3, y));
+    const QRgb painted = model().document.get().layers[1].image.bitmap.pixel(int(side * 0.2), int(y));
+    ASSERT_NE(painted, unpainted);
+    for (const bool undoing : {true, false}) {
+        SCOPED_TRACE(undoing ? "undo" : "redo");
+        settleWorkers();
+        const auto top = [&]() -> const QImage& { return model().document.get().layers[1].image.bitmap; };
+        const uchar* const bytes = top().constBits();
+        const std::shared_ptr<ImageEditorLentDocument> lent = ImageEditorLentDocument::lend(model().document.get());
+        std::atomic<bool> reading = false;
+        std::atomic<bool> stop = false;
+        std::thread reader([&] {
+            const std::optional<ImageEditorLentDocument::Reading> read = lent->read();
+            reading = true;
+            while (!stop.load())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        });
+        ASSERT_TRUE(waitUntil([&] { return reading.load(); }));
+        if (undoing)
+            model().undo();
+        else
+            model().redo();
+        EXPECT_TRUE(lent->wasReclaimed()) << "the step did not ask the reading to stop";
+        EXPECT_TRUE(ImageEditorBackgroundWork::isRunning(model())) << "the step did not wait for the reading";
+        EXPECT_EQ(top().pixel(int(side * 0.2), int(y)), undoing ? painted : unpainted);
+        stop = true;
+        reader.join();
+        EXPECT_TRUE(waitUntil([&] { return !ImageEditorBackgroundWork::isRunning(model()); }));
+        settleWorkers();
+        EXPECT_EQ(top().pixel(int(side * 0.2), int(y)), undoing ? unpainted : painted);
+        EXPECT_EQ(top().constBits(), bytes) << "the layer was made again";
+    }
+    ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
+    EXPECT_EQ(model().currentImage().bitmap, renderedImage(model().document.get()).bitmap);
 }
 
 // A stroke pressed and never released (the canvas hidden under it) lets go

@@ -426,16 +426,16 @@ void afterLayerTurnLands(ImageEditorViewModel& viewModel, std::function<void(Ima
     LayerTurnLanding::of(viewModel).waiting.push_back(std::move(then));
 }
 
-void afterLayerTurnAndReadingsOf(ImageEditorViewModel& viewModel, const QImage& bitmap,
+void afterLayerTurnAndReadingsOf(ImageEditorViewModel& viewModel, const std::vector<qint64>& bitmaps,
                                  std::function<void(ImageEditorViewModel&)> then)
 {
-    if (!ImageEditorLentDocument::isReadAfterGivingUp(bitmap)) {
+    if (!ImageEditorLentDocument::isReadAfterGivingUp(bitmaps)) {
         afterLayerTurnLands(viewModel, std::move(then));
         return;
     }
     LayerTurnLanding& landing = LayerTurnLanding::of(viewModel);
     landing.waiting.push_back(std::move(then));
-    ImageEditorLentDocument::afterGivenUpReadingsOf(bitmap, &landing,
+    ImageEditorLentDocument::afterGivenUpReadingsOf(bitmaps, &landing,
                                                     [&viewModel] { landWhatWaitsForTheTurn(viewModel); });
 }
 
