@@ -304,24 +304,6 @@ void ImageEditorLentDocument::afterGivenUpReadingsOf(const BitmapKeys& bitmaps, 
     waiter->oneEnded();
 }
 
-bool ImageEditorLentDocument::waitForReadingsToEndHere(const BitmapKeys& keys,
-                                                       std::chrono::steady_clock::time_point until)
-{
-    std::unique_lock lock(mutex_);
-    return readingEnded_.wait_until(lock, until, [&] {
-        return readers_ == 0 || !reclaimed_.load(std::memory_order_acquire) || !document_
-               || !lentLayersHoldAny(*document_, keys);
-    });
-}
-
-bool ImageEditorLentDocument::waitForGivenUpReadingsOf(const BitmapKeys& bitmaps, std::chrono::milliseconds longest)
-{
-    const auto until = std::chrono::steady_clock::now() + longest;
-    return std::ranges::all_of(alive(), [&](const std::shared_ptr<ImageEditorLentDocument>& each) {
-        return each->waitForReadingsToEndHere(bitmaps, until);
-    });
-}
-
 bool ImageEditorLentDocument::isHeld() { return Holds::shared().count > 0; }
 
 void ImageEditorLentDocument::afterHolds(std::function<void()> then)

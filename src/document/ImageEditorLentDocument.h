@@ -8,7 +8,6 @@
 class QObject;
 
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -109,9 +108,6 @@ public:
     // no such reading reads any of them (at the next turn when none does);
     // never once `context` is gone.
     static void afterGivenUpReadingsOf(const BitmapKeys& bitmaps, QObject* context, std::function<void()> then);
-    // Waits, on any thread, until no such reading reads any of `bitmaps`,
-    // for `longest` at most; whether none does.
-    static bool waitForGivenUpReadingsOf(const BitmapKeys& bitmaps, std::chrono::milliseconds longest);
 
 private:
     explicit ImageEditorLentDocument(ImageEditorDocument document);
@@ -122,7 +118,6 @@ private:
     void endReading() const;
     struct ReadingsWaitedFor;
     bool waitForReadingsHere(const BitmapKeys& keys, const std::shared_ptr<ReadingsWaitedFor>& waiter);
-    bool waitForReadingsToEndHere(const BitmapKeys& keys, std::chrono::steady_clock::time_point until);
 
     mutable std::mutex mutex_;
     mutable std::condition_variable readingEnded_;

@@ -31,7 +31,6 @@
 #include "render/ImageEditorFrameBudget.h"
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
 #include <utility>
 
@@ -155,38 +154,11 @@ bool stepsOnAWorker(ImageEditorViewModel& viewModel, Direction direction)
                             });
 }
 
-// A reading asked to stop ends within a band of rows, but on a busy host
-// it hears the ask tens of milliseconds late, and a write in place beside
-// it makes the bitmap again: past a writer's moment, the step waits for it
-// on a worker, saying so as a step made there does, and lands once it has
-// ended (or given up waiting).
-bool stepsAfterReadings(ImageEditorViewModel& viewModel, Direction direction,
-                        const ImageEditorLentDocument::BitmapKeys& read)
+// The step, on a worker when its bitmaps take one; `hold`, when given,
+// lives until it has landed.
+void stepNow(ImageEditorViewModel& viewModel, Direction direction, std::shared_ptr<ImageEditorLentDocument::Hold> hold)
 {
-    constexpr auto writersMoment = std::chrono::milliseconds(25);
-    if (ImageEditorBackgroundWork::isRunning(viewModel) || !ImageEditorLentDocument::isReadAfterGivingUp(read)
-        || ImageEditorLentDocument::waitForGivenUpReadingsOf(read, writersMoment))
-        return false;
-    static constexpr auto longestWait = std::chrono::milliseconds(1000);
-    const QString status =
-        L10n::string(direction == Direction::undo ? QStringLiteral("imageEditor.status.undoRunning")
-                                                  : QStringLiteral("imageEditor.status.redoRunning"));
-    return ImageEditorBackgroundWork::start(
-        viewModel, status,
-        [read, direction] {
-            (void)ImageEditorLentDocument::waitForGivenUpReadingsOf(read, longestWait);
-            return ImageEditorBackgroundWork::Finish(
-                [direction](ImageEditorViewModel& landing) { stepStacks(landing, direction, nullptr); });
-        },
-        ImageEditorBackgroundWork::Landing::givesWay);
-}
-
-// The step, on a worker when its bitmaps take one or a reading of `read`
-// holds it up; `hold`, when given, lives until it has landed.
-void stepNow(ImageEditorViewModel& viewModel, Direction direction, std::shared_ptr<ImageEditorLentDocument::Hold> hold,
-             const ImageEditorLentDocument::BitmapKeys& read)
-{
-    if (!stepsOnAWorker(viewModel, direction) && !stepsAfterReadings(viewModel, direction, read)) {
+    if (!stepsOnAWorker(viewModel, direction)) {
         stepStacks(viewModel, direction, nullptr);
         return;
     }
@@ -221,11 +193,12 @@ void step(ImageEditorViewModel& viewModel, Direction direction)
     }
     // The step writes the layers it gives back in place where it can, as a
     // stroke does: a reading of a lent copy holding one is asked to stop
-    // now, as a stroke's press asks, and the step is held until it lands.
+    // now, as a stroke's press asks, and the step is held until it lands,
+    // so that a step made on a worker finds the bitmaps it writes alone as
+    // it lands, no reading having begun on them meanwhile.
     const ImageEditorLentDocument::BitmapKeys large =
         ImageEditorLentDocument::largeBitmapsOf(viewModel.document.get(), qsizetype(1) << 20);
-    stepNow(viewModel, direction, large.empty() ? nullptr : std::make_shared<ImageEditorLentDocument::Hold>(large),
-            large);
+    stepNow(viewModel, direction, large.empty() ? nullptr : std::make_shared<ImageEditorLentDocument::Hold>(large));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "canvas/LargeWriteWindowFixture.h"
 
 #include "document/ImageEditorLentDocument.h"
+#include "document/ImageEditorRetainedMemory.h"
 #include "editor/ImageEditorEdit.h"
 #include "editor/layers/ImageEditorLayerTurnLanding.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
@@ -271,53 +272,61 @@ TEST_F(StrokeBesideWorkers, AStrokeReleasedBeforeAReadingStopsLandsWhenItEndsWit
     model().readouts.isEditingLayerMask = false;
 }
 
-// An undo and a redo of a stroke ask a reading of the layer to stop as they
-// begin, as a stroke's press does; one that hears it late (held here until
-// told) has the step wait for it to end on a worker, as a step made there
-// does, and the step then lands in the layer's own bytes rather than make
-// the layer again.
-TEST_F(StrokeBesideWorkers, AnUndoAndARedoAskAReadingToStopAndLandInPlaceOnceItEnds)
+// An undo made on a worker (the bucket's, the top layer given back whole)
+// asks a reading of the document's large layers to stop as it begins, as a
+// stroke's press does, rather than only as it lands: a worker on a busy host
+// hears it tens of milliseconds late, and a step landing first would find
+// its bitmaps still read.
+TEST_F(StrokeBesideWorkers, AnUndoOnAWorkerAsksAReadingToStopAsItBegins)
 {
-    model().tool.selectedTool = ImageEditorTool::brush;
     settleWorkers();
-    const double y = side * 0.5;
-    // The first stroke after the document was set may rightly copy.
-    drag(QPointF(side * 0.1, y - side * 0.05), QPointF(side * 0.3, y - side * 0.05));
-    const QRgb unpainted = model().document.get().layers[1].image.bitmap.pixel(int(side * 0.2), int(y));
-    drag(QPointF(side * 0.1, y), QPointF(side * 0.3, y));
-    const QRgb painted = model().document.get().layers[1].image.bitmap.pixel(int(side * 0.2), int(y));
-    ASSERT_NE(painted, unpainted);
-    for (const bool undoing : {true, false}) {
-        SCOPED_TRACE(undoing ? "undo" : "redo");
+    // A version of the layer that only the history's tiles will hold once
+    // the fill replaces it, so that giving it back makes a bitmap.
+    model().recordUndoStep();
+    model().document.modify([](ImageEditorDocument& document) {
+        QImage touched = document.layers[1].image.bitmap.copy();
+        touched.setPixelColor(5, 5, Qt::yellow);
+        document.layers.edit(1).image.bitmap = std::move(touched);
+    });
+    settle();
+    const QPoint probe(int(side * 0.2), int(side * 0.5));
+    const QRgb before = model().document.get().layers[1].image.bitmap.pixel(probe);
+    // The bucket over the whole layer: its undo gives every tile back.
+    model().tool.selectedTool = ImageEditorTool::paintBucket;
+    model().colors.foregroundColor = RGBAColor{0, 1, 0, 1};
+    settle();
+    pointer(QEvent::MouseButtonPress, QPointF(side / 2.0, side / 2.0));
+    pointer(QEvent::MouseButtonRelease, QPointF(side / 2.0, side / 2.0));
+    ASSERT_TRUE(waitUntil([&] { return !ImageEditorBackgroundWork::isRunning(model()); }));
+    model().tool.selectedTool = ImageEditorTool::move;
+    const QRgb after = model().document.get().layers[1].image.bitmap.pixel(probe);
+    ASSERT_NE(after, before);
+    {
+        // The version replaced is tiled once nothing else holds it: until
+        // then the step gives that very bitmap back, with nothing to make.
         settleWorkers();
-        const auto top = [&]() -> const QImage& { return model().document.get().layers[1].image.bitmap; };
-        const uchar* const bytes = top().constBits();
+        (void)retainedBytes();
         const std::shared_ptr<ImageEditorLentDocument> lent = ImageEditorLentDocument::lend(model().document.get());
         std::atomic<bool> reading = false;
-        std::atomic<bool> stop = false;
+        std::atomic<bool> done = false;
         std::thread reader([&] {
             const std::optional<ImageEditorLentDocument::Reading> read = lent->read();
             reading = true;
-            while (!stop.load())
+            while (!lent->wasReclaimed() && !done.load())
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
         });
         ASSERT_TRUE(waitUntil([&] { return reading.load(); }));
-        if (undoing)
-            model().undo();
-        else
-            model().redo();
-        EXPECT_TRUE(lent->wasReclaimed()) << "the step did not ask the reading to stop";
-        EXPECT_TRUE(ImageEditorBackgroundWork::isRunning(model())) << "the step did not wait for the reading";
-        EXPECT_EQ(top().pixel(int(side * 0.2), int(y)), undoing ? painted : unpainted);
-        stop = true;
+        holdDocumentWork();
+        model().undo();
+        EXPECT_TRUE(ImageEditorBackgroundWork::isRunning(model())) << "the step was not made on a worker";
+        EXPECT_TRUE(lent->wasReclaimed()) << "the step did not ask the reading to stop as it began";
+        done = true;
         reader.join();
-        EXPECT_TRUE(waitUntil([&] { return !ImageEditorBackgroundWork::isRunning(model()); }));
-        settleWorkers();
-        EXPECT_EQ(top().pixel(int(side * 0.2), int(y)), undoing ? unpainted : painted);
-        EXPECT_EQ(top().constBits(), bytes) << "the layer was made again";
+        letDocumentWorkGo();
+        ASSERT_TRUE(waitUntil([&] { return !ImageEditorBackgroundWork::isRunning(model()); }));
+        settle();
+        EXPECT_EQ(model().document.get().layers[1].image.bitmap.pixel(probe), before);
     }
-    ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
-    EXPECT_EQ(model().currentImage().bitmap, renderedImage(model().document.get()).bitmap);
 }
 
 // A stroke pressed and never released (the canvas hidden under it) lets go
