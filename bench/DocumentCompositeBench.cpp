@@ -52,9 +52,11 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -436,6 +438,53 @@ void threadArguments(benchmark::internal::Benchmark* benchmark)
     benchmark->Arg(0); // every core
 }
 
+// The realistic document's composite (`document` 0) or the
+// semi-transparent one's (1), as a worker reads a lent document:
+// under a stop (never asked here) its bands are short, a few hundred over
+// the canvas whatever the threads, so that a writer's ask is heard within
+// one; without one, a few bands a thread. Held equal: the document, the
+// threads (one, or every core the pool allows), the same thread calling,
+// the compositor's kept spans warm for both. "xStopped" is the stopped
+// composite's time over the unstopped one's, the median of rounds that
+// take one of each, in turn which first.
+void BM_DocumentCompositeUnderAStop(benchmark::State& state)
+{
+    const int threads = state.range(0) == 0 ? QThread::idealThreadCount() : int(state.range(0));
+    const ThreadLimit limit(threads);
+    const ImageEditorDocument& document = state.range(1) == 0 ? realisticDocument() : semiTransparentDocument();
+    const std::atomic<bool> neverAsked = false;
+    const auto timed = [&](bool underAStop) {
+        std::optional<ParallelRowsStop> stop;
+        if (underAStop)
+            stop.emplace(neverAsked);
+        const auto start = std::chrono::steady_clock::now();
+        const PlatformImage composite = renderedImage(document);
+        benchmark::DoNotOptimize(composite.bitmap.constBits());
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    (void)timed(false);
+    (void)timed(true);
+    std::vector<double> ratios;
+    std::vector<double> plainSeconds;
+    bool stoppedFirst = false;
+    for (auto _ : state) {
+        double plain = 0;
+        double stopped = 0;
+        if (stoppedFirst) {
+            stopped = timed(true);
+            plain = timed(false);
+        } else {
+            plain = timed(false);
+            stopped = timed(true);
+        }
+        stoppedFirst = !stoppedFirst;
+        ratios.push_back(stopped / plain);
+        plainSeconds.push_back(plain);
+    }
+    state.counters["plainMs"] = median(plainSeconds) * 1000;
+    state.counters["xStopped"] = median(ratios);
+}
+
 // Groups as deep as a document may nest them, each in normal mode (so each
 // is composited on a canvas of its own) and holding 20 small layers beside
 // the next group: the walks up the tree cost about the depth a layer.
@@ -470,6 +519,11 @@ void BM_DocumentCompositeNestedGroups(benchmark::State& state)
 BENCHMARK(BM_DocumentCompositeNestedGroups)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DocumentCompositeRealistic)->Apply(threadArguments)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DocumentCompositeSemiTransparent)->Apply(threadArguments)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DocumentCompositeUnderAStop)
+    ->ArgNames({"threads", "document"})
+    ->ArgsProduct({{1, 0}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_DocumentCompositeRealisticOneLayerChanged)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -2,6 +2,9 @@
 
 #include "platform/LettingGo.h"
 
+#include <QMetaObject>
+#include <QPointer>
+
 #include <algorithm>
 #include <chrono>
 #include <vector>
@@ -34,29 +37,57 @@ struct Holds {
 };
 
 // The bitmaps a write in place reaches: a layer's image and its mask.
-bool lentLayerHoldsBitmap(const ImageEditorLayer& layer, qint64 key)
+bool isOneOf(const ImageEditorLentDocument::BitmapKeys& keys, qint64 key)
 {
-    return layer.image.bitmap.cacheKey() == key || (layer.mask && layer.mask->bitmap.cacheKey() == key);
+    return std::ranges::binary_search(keys, key);
+}
+
+bool lentLayerHoldsBitmap(const ImageEditorLayer& layer, const ImageEditorLentDocument::BitmapKeys& keys)
+{
+    return isOneOf(keys, layer.image.bitmap.cacheKey()) || (layer.mask && isOneOf(keys, layer.mask->bitmap.cacheKey()));
+}
+
+bool lentLayersHoldAny(const ImageEditorDocument& document, const ImageEditorLentDocument::BitmapKeys& keys)
+{
+    return !keys.empty() && std::ranges::any_of(document.layers, [&keys](const ImageEditorLayer& layer) {
+        return lentLayerHoldsBitmap(layer, keys);
+    });
 }
 
 // The share of the bitmap to be written goes now, so that the write finds
 // it alone; the rest of the copy (layers the live document may no longer
 // hold) is freed off this thread.
-void letGoOf(ImageEditorDocument taken, qint64 key)
+void letGoOf(ImageEditorDocument taken, const ImageEditorLentDocument::BitmapKeys& keys)
 {
     for (std::size_t i = 0; i < taken.layers.size(); ++i) {
-        if (!lentLayerHoldsBitmap(taken.layers[i], key))
+        if (!lentLayerHoldsBitmap(taken.layers[i], keys))
             continue;
         ImageEditorLayer& own = taken.layers.edit(i);
-        if (own.image.bitmap.cacheKey() == key)
+        if (isOneOf(keys, own.image.bitmap.cacheKey()))
             own.image.bitmap = QImage();
-        if (own.mask && own.mask->bitmap.cacheKey() == key)
+        if (own.mask && isOneOf(keys, own.mask->bitmap.cacheKey()))
             own.mask->bitmap = QImage();
     }
     LettingGo::later(std::move(taken));
 }
 
 } // namespace
+
+// One wait for the readings of every copy that holds a bitmap; the last to
+// end sends `then` to its context's thread.
+struct ImageEditorLentDocument::ReadingsWaitedFor {
+    std::atomic<int> left = 1;
+    QPointer<QObject> context;
+    std::function<void()> then;
+
+    void oneEnded()
+    {
+        if (left.fetch_sub(1, std::memory_order_acq_rel) != 1)
+            return;
+        if (context)
+            QMetaObject::invokeMethod(context.data(), std::move(then), Qt::QueuedConnection);
+    }
+};
 
 ImageEditorLentDocument::ImageEditorLentDocument(ImageEditorDocument document) : document_(std::move(document)) {}
 
@@ -112,15 +143,22 @@ void ImageEditorLentDocument::endReading() const
     // document goes with the last of them, on the reader's thread; a writer
     // waiting takes it itself.
     std::optional<ImageEditorDocument> stale;
+    std::vector<std::shared_ptr<ReadingsWaitedFor>> waiters;
     {
         const std::lock_guard lock(mutex_);
         if (--readers_ == 0 && waitingWriters_ == 0 && reclaimed_.load(std::memory_order_acquire))
             stale = std::exchange(document_, std::nullopt);
+        if (readers_ == 0)
+            waiters = std::exchange(waitingForReadings_, {});
     }
     readingEnded_.notify_all();
+    // The bitmaps go before the writer waiting for them hears of it.
+    stale.reset();
+    for (const std::shared_ptr<ReadingsWaitedFor>& waiter : waiters)
+        waiter->oneEnded();
 }
 
-void ImageEditorLentDocument::reclaimHere(qint64 key)
+void ImageEditorLentDocument::reclaimHere(const BitmapKeys& keys)
 {
     // A band of a composite's rows takes a few milliseconds; waiting much
     // longer would cost the writer more than the copy it saves.
@@ -130,9 +168,7 @@ void ImageEditorLentDocument::reclaimHere(qint64 key)
         std::unique_lock lock(mutex_);
         if (!document_)
             return;
-        const auto& layers = document_->layers;
-        if (std::ranges::none_of(layers,
-                                 [key](const ImageEditorLayer& layer) { return lentLayerHoldsBitmap(layer, key); }))
+        if (!lentLayersHoldAny(*document_, keys))
             return;
         reclaimed_.store(true, std::memory_order_release);
         if (readers_ > 0) {
@@ -145,17 +181,15 @@ void ImageEditorLentDocument::reclaimHere(qint64 key)
         }
         taken = std::exchange(document_, std::nullopt);
     }
-    letGoOf(std::move(*taken), key);
+    letGoOf(std::move(*taken), keys);
 }
 
-void ImageEditorLentDocument::giveUpHere(qint64 key)
+void ImageEditorLentDocument::giveUpHere(const BitmapKeys& keys)
 {
     std::optional<ImageEditorDocument> taken;
     {
         const std::lock_guard lock(mutex_);
-        if (!document_ || std::ranges::none_of(document_->layers, [key](const ImageEditorLayer& layer) {
-                return lentLayerHoldsBitmap(layer, key);
-            }))
+        if (!document_ || !lentLayersHoldAny(*document_, keys))
             return;
         reclaimed_.store(true, std::memory_order_release);
         wanted_.store(true, std::memory_order_release);
@@ -164,7 +198,7 @@ void ImageEditorLentDocument::giveUpHere(qint64 key)
             return;
         taken = std::exchange(document_, std::nullopt);
     }
-    letGoOf(std::move(*taken), key);
+    letGoOf(std::move(*taken), keys);
 }
 
 std::vector<std::shared_ptr<ImageEditorLentDocument>> ImageEditorLentDocument::alive()
@@ -179,21 +213,48 @@ std::vector<std::shared_ptr<ImageEditorLentDocument>> ImageEditorLentDocument::a
     return lent;
 }
 
+ImageEditorLentDocument::BitmapKeys ImageEditorLentDocument::keysOf(const QImage& bitmap)
+{
+    return bitmap.isNull() ? BitmapKeys{} : BitmapKeys{bitmap.cacheKey()};
+}
+
+ImageEditorLentDocument::BitmapKeys ImageEditorLentDocument::largeBitmapsOf(const ImageEditorDocument& document,
+                                                                            qsizetype fromBytes)
+{
+    BitmapKeys keys;
+    const auto add = [&](const QImage& bitmap) {
+        if (!bitmap.isNull() && bitmap.sizeInBytes() >= fromBytes)
+            keys.push_back(bitmap.cacheKey());
+    };
+    for (const ImageEditorLayer& layer : document.layers) {
+        add(layer.image.bitmap);
+        if (layer.mask)
+            add(layer.mask->bitmap);
+    }
+    std::ranges::sort(keys);
+    const auto [first, last] = std::ranges::unique(keys);
+    keys.erase(first, last);
+    return keys;
+}
+
 void ImageEditorLentDocument::reclaim(const QImage& bitmap)
 {
     if (bitmap.isNull())
         return;
+    const BitmapKeys keys = keysOf(bitmap);
     for (const std::shared_ptr<ImageEditorLentDocument>& each : alive())
-        each->reclaimHere(bitmap.cacheKey());
+        each->reclaimHere(keys);
 }
 
-ImageEditorLentDocument::Hold::Hold(const QImage& bitmap)
+ImageEditorLentDocument::Hold::Hold(const QImage& bitmap) : Hold(keysOf(bitmap)) {}
+
+ImageEditorLentDocument::Hold::Hold(const BitmapKeys& bitmaps)
 {
     ++Holds::shared().count;
-    if (bitmap.isNull())
+    if (bitmaps.empty())
         return;
     for (const std::shared_ptr<ImageEditorLentDocument>& each : alive())
-        each->giveUpHere(bitmap.cacheKey());
+        each->giveUpHere(bitmaps);
 }
 
 ImageEditorLentDocument::Hold::~Hold()
@@ -203,6 +264,44 @@ ImageEditorLentDocument::Hold::~Hold()
         return;
     for (const std::function<void()>& then : std::exchange(holds.waiting, {}))
         then();
+}
+
+bool ImageEditorLentDocument::waitForReadingsHere(const BitmapKeys& keys,
+                                                  const std::shared_ptr<ReadingsWaitedFor>& waiter)
+{
+    const std::lock_guard lock(mutex_);
+    if (readers_ == 0 || !reclaimed_.load(std::memory_order_acquire) || !document_
+        || !lentLayersHoldAny(*document_, keys))
+        return false;
+    if (waiter) {
+        waiter->left.fetch_add(1, std::memory_order_relaxed);
+        waitingForReadings_.push_back(waiter);
+    }
+    return true;
+}
+
+bool ImageEditorLentDocument::isReadAfterGivingUp(const BitmapKeys& bitmaps)
+{
+    if (bitmaps.empty())
+        return false;
+    return std::ranges::any_of(alive(), [&bitmaps](const std::shared_ptr<ImageEditorLentDocument>& each) {
+        return each->waitForReadingsHere(bitmaps, nullptr);
+    });
+}
+
+void ImageEditorLentDocument::afterGivenUpReadingsOf(const BitmapKeys& bitmaps, QObject* context,
+                                                     std::function<void()> then)
+{
+    auto waiter = std::make_shared<ReadingsWaitedFor>();
+    waiter->context = context;
+    waiter->then = std::move(then);
+    if (!bitmaps.empty()) {
+        for (const std::shared_ptr<ImageEditorLentDocument>& each : alive())
+            (void)each->waitForReadingsHere(bitmaps, waiter);
+    }
+    // The one counted for this call, so that none sends it before every
+    // copy holding a bitmap was asked.
+    waiter->oneEnded();
 }
 
 bool ImageEditorLentDocument::isHeld() { return Holds::shared().count > 0; }

@@ -5,6 +5,8 @@
 
 #include <QImage>
 
+class QObject;
+
 #include <atomic>
 #include <condition_variable>
 #include <functional>
@@ -77,9 +79,17 @@ public:
     // given up waits for it to end (afterHolds) rather than lend the
     // document again, the gesture's own write lending it afresh. On the
     // thread that owns the document.
+    // Bitmaps by their cache keys, sorted, none of a null bitmap.
+    using BitmapKeys = std::vector<qint64>;
+    [[nodiscard]] static BitmapKeys keysOf(const QImage& bitmap);
+    // The images and masks of `document`'s layers of `fromBytes` or more.
+    [[nodiscard]] static BitmapKeys largeBitmapsOf(const ImageEditorDocument& document, qsizetype fromBytes);
+
     class Hold {
     public:
         explicit Hold(const QImage& bitmap);
+        // For a write of any of `bitmaps` (an undo's).
+        explicit Hold(const BitmapKeys& bitmaps);
         ~Hold();
         Hold(const Hold&) = delete;
         Hold& operator=(const Hold&) = delete;
@@ -88,13 +98,26 @@ public:
     // Runs `then` when the last hold ends, or now when none lives.
     static void afterHolds(std::function<void()> then);
 
+    // Whether a reading whose copy was given up still reads one of
+    // `bitmaps`: behind
+    // a busy host a worker runs a tick in ten or so, and hears its stop as
+    // late as that (some 40 ms), so a write of it now would wait for that
+    // or copy it. On the thread that owns the document.
+    [[nodiscard]] static bool isReadAfterGivingUp(const BitmapKeys& bitmaps);
+    // Runs `then` on `context`'s thread, at a turn of its event loop, once
+    // no such reading reads any of them (at the next turn when none does);
+    // never once `context` is gone.
+    static void afterGivenUpReadingsOf(const BitmapKeys& bitmaps, QObject* context, std::function<void()> then);
+
 private:
     explicit ImageEditorLentDocument(ImageEditorDocument document);
-    void reclaimHere(qint64 key);
-    void giveUpHere(qint64 key);
+    void reclaimHere(const BitmapKeys& keys);
+    void giveUpHere(const BitmapKeys& keys);
     [[nodiscard]] static std::vector<std::shared_ptr<ImageEditorLentDocument>> alive();
 
     void endReading() const;
+    struct ReadingsWaitedFor;
+    bool waitForReadingsHere(const BitmapKeys& keys, const std::shared_ptr<ReadingsWaitedFor>& waiter);
 
     mutable std::mutex mutex_;
     mutable std::condition_variable readingEnded_;
@@ -104,6 +127,8 @@ private:
     std::atomic<bool> reclaimed_ = false;
     // Set while a writer waits for the readings to end.
     std::atomic<bool> wanted_ = false;
+    // Waiting for the readings of a copy given up to end.
+    mutable std::vector<std::shared_ptr<ReadingsWaitedFor>> waitingForReadings_;
 };
 
 } // namespace nilt

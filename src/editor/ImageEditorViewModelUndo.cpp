@@ -4,6 +4,7 @@
 #include "editor/ImageEditorViewModel.h"
 
 #include "document/ImageEditorHistoryLettingGo.h"
+#include "document/ImageEditorLentDocument.h"
 #include "document/ImageEditorRetainedBitmapsAhead.h"
 
 #include "editor/ImageEditorRestoreOnAWorker.h"
@@ -16,6 +17,7 @@
 #include "editor/layers/ImageEditorLayerRotation.h"
 #include "editor/layers/ImageEditorLayerSelection.h"
 #include "editor/layers/ImageEditorLayerTransformGestures.h"
+#include "editor/layers/ImageEditorLayerTurnLanding.h"
 #include "editor/paint/ImageEditorGradientOverlayEdits.h"
 #include "editor/panels/ImageEditorSampleCaches.h"
 #include "editor/selection/ImageEditorPixelSelectionMove.h"
@@ -152,6 +154,18 @@ bool stepsOnAWorker(ImageEditorViewModel& viewModel, Direction direction)
                             });
 }
 
+// The step, on a worker when its bitmaps take one; `hold`, when given,
+// lives until it has landed.
+void stepNow(ImageEditorViewModel& viewModel, Direction direction, std::shared_ptr<ImageEditorLentDocument::Hold> hold)
+{
+    if (!stepsOnAWorker(viewModel, direction)) {
+        stepStacks(viewModel, direction, nullptr);
+        return;
+    }
+    if (hold)
+        ImageEditorBackgroundWork::whenIdle(viewModel, [hold = std::move(hold)] {});
+}
+
 // One step of undo or redo.
 void step(ImageEditorViewModel& viewModel, Direction direction)
 {
@@ -171,9 +185,20 @@ void step(ImageEditorViewModel& viewModel, Direction direction)
     if (cancelTransformGesture(viewModel))
         return;
     const auto& from = direction == Direction::undo ? viewModel.undoStack : viewModel.redoStack;
-    if (from.empty() || stepsOnAWorker(viewModel, direction))
+    if (from.empty())
         return;
-    stepStacks(viewModel, direction, nullptr);
+    if (!ImageEditorBackgroundWork::runsInBackground(viewModel)) {
+        stepStacks(viewModel, direction, nullptr);
+        return;
+    }
+    // The step writes the layers it gives back in place where it can, as a
+    // stroke does: a reading of a lent copy holding one is asked to stop
+    // now, as a stroke's press asks, and the step is held until it lands,
+    // so that a step made on a worker finds the bitmaps it writes alone as
+    // it lands, no reading having begun on them meanwhile.
+    const ImageEditorLentDocument::BitmapKeys large =
+        ImageEditorLentDocument::largeBitmapsOf(viewModel.document.get(), qsizetype(1) << 20);
+    stepNow(viewModel, direction, large.empty() ? nullptr : std::make_shared<ImageEditorLentDocument::Hold>(large));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "paint/ImageEditorMaskStrokeLanding.h"
 
+#include "document/ImageEditorLentDocument.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorLayerTurnLanding.h"
@@ -8,6 +9,8 @@
 #include "paint/ImageEditorRetouchCommit.h"
 
 #include <algorithm>
+
+#include <memory>
 
 namespace nilt {
 namespace {
@@ -88,10 +91,44 @@ struct MaskStrokeTarget {
 
 } // namespace
 
+const QImage& strokeWrittenBitmap(const ImageEditorViewModel& viewModel, bool mask)
+{
+    static const QImage none;
+    const ImageEditorDocument& document = viewModel.document.get();
+    const std::optional<qsizetype> at = document.selectedLayerIndex();
+    if (!at)
+        return none;
+    const ImageEditorLayer& layer = document.layers[std::size_t(*at)];
+    if (!mask)
+        return layer.image.bitmap;
+    return layer.mask ? layer.mask->bitmap : none;
+}
+
 void commitMaskStroke(ImageEditorViewModel& viewModel, const ImageEditorMaskStroke& stroke,
                       const ImageEditorMaskStrokeLaidAhead& laidAhead)
 {
+    // A reading given up at the press that still reads the mask would have
+    // the write copy it: the stroke lands once it ends, held meanwhile so
+    // that the mask is lent to no new reading.
+    const ImageEditorLentDocument::BitmapKeys written = ImageEditorLentDocument::keysOf(
+        strokeWrittenBitmap(viewModel, stroke.target == ImageEditorMaskStroke::Target::layerMask));
+    if (ImageEditorBackgroundWork::runsInBackground(viewModel) && !isLayerTurnBeingMade(viewModel)
+        && ImageEditorLentDocument::isReadAfterGivingUp(written)) {
+        afterLayerTurnAndReadingsOf(
+            viewModel, written,
+            [stroke, drawnOn = MaskStrokeTarget::of(viewModel),
+             hold = std::make_shared<ImageEditorLentDocument::Hold>(written)](ImageEditorViewModel& target) {
+                if (!(MaskStrokeTarget::of(target) == drawnOn)) {
+                    setStatus(target, "imageEditor.status.workDiscarded");
+                    return;
+                }
+                landMaskStroke(target, stroke, {});
+            });
+        return;
+    }
     if (!isLayerTurnBeingMade(viewModel)) {
+        // What waits for a reading lands first.
+        landLayerTurnThatWorkWaitsFor(viewModel);
         landMaskStroke(viewModel, stroke, laidAhead);
         return;
     }

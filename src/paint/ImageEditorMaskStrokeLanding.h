@@ -6,6 +6,8 @@
 #include "editor/paint/ImageEditorBrushStrokeSettings.h"
 #include "paint/ImageEditorMaskPainting.h"
 
+#include <QImage>
+
 #include <cstdint>
 #include <vector>
 
@@ -37,10 +39,17 @@ struct ImageEditorMaskStroke {
 // pixels made on a worker, right after the turn lands, as a step of its
 // own: the layer and its mask are the turned ones then, and what was laid
 // ahead over them unturned (`laidAhead`) is let go; in the foreground (for
-// automation), the turn lands first and then the stroke. Input lands both before
+// automation), the turn lands first and then the stroke. Released while a
+// reading given up at the press still reads the layer's mask, it lands
+// once that reading ends, so that it writes the mask in place rather than
+// copy it. Input lands both before
 // it could pick another target; a stroke that would land on another layer,
 // selection or mask than it was drawn on is dropped, saying so.
 void commitMaskStroke(ImageEditorViewModel& viewModel, const ImageEditorMaskStroke& stroke,
                       const ImageEditorMaskStrokeLaidAhead& laidAhead);
+
+// The bitmap a stroke released now writes in place: the selected layer's
+// mask (`mask`) or pixels, a null one where it has none.
+[[nodiscard]] const QImage& strokeWrittenBitmap(const ImageEditorViewModel& viewModel, bool mask);
 
 } // namespace nilt

@@ -409,23 +409,33 @@ void commitStroke(ImageEditorViewModel& viewModel, const std::vector<ImageEditor
     // Released while a turn's pixels are being made on a worker, the stroke
     // lands right after them rather than wait for them here: the layer it
     // paints is the turned one. The raster laid ahead was laid on the
-    // unturned pixels, and is let go.
-    if (ImageEditorBackgroundWork::runsInBackground(viewModel) && isLayerTurnBeingMade(viewModel)) {
+    // unturned pixels, and is let go. So too while a reading given up at
+    // the press still reads the layer, which a write now would copy; held
+    // meanwhile, the layer is lent to no new reading.
+    const ImageEditorLentDocument::BitmapKeys written =
+        ImageEditorLentDocument::keysOf(strokeWrittenBitmap(viewModel, false));
+    const bool read = ImageEditorLentDocument::isReadAfterGivingUp(written);
+    if (ImageEditorBackgroundWork::runsInBackground(viewModel) && (isLayerTurnBeingMade(viewModel) || read)) {
         const ImageEditorDocument& document = viewModel.document.get();
-        afterLayerTurnLands(viewModel, [stroke, layerID = document.selectedLayerID,
-                                        selection = document.selection](ImageEditorViewModel& target) {
-            // Input lands it before it could choose another layer or
-            // selection; should one have been chosen all the same, the
-            // stroke, drawn on neither, is not laid there.
-            const ImageEditorDocument& now = target.document.get();
-            if (now.selectedLayerID != layerID || now.selection != selection) {
-                setStatus(target, "imageEditor.status.workDiscarded");
-                return;
-            }
-            landPixelStroke(target, stroke, nullptr);
-        });
+        afterLayerTurnAndReadingsOf(viewModel, written,
+                                    [stroke, layerID = document.selectedLayerID, selection = document.selection,
+                                     hold = read ? std::make_shared<ImageEditorLentDocument::Hold>(written)
+                                                 : nullptr](ImageEditorViewModel& target) {
+                                        // Input lands it before it could choose another layer or
+                                        // selection; should one have been chosen all the same, the
+                                        // stroke, drawn on neither, is not laid there.
+                                        const ImageEditorDocument& now = target.document.get();
+                                        if (now.selectedLayerID != layerID || now.selection != selection) {
+                                            setStatus(target, "imageEditor.status.workDiscarded");
+                                            return;
+                                        }
+                                        landPixelStroke(target, stroke, nullptr);
+                                    });
         return;
     }
+    // What waits for a reading lands first.
+    if (!isLayerTurnBeingMade(viewModel))
+        landLayerTurnThatWorkWaitsFor(viewModel);
     landPixelStroke(viewModel, stroke, live);
 }
 

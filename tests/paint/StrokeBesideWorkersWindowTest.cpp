@@ -8,7 +8,10 @@
 #include "canvas/LargeWriteWindowFixture.h"
 
 #include "document/ImageEditorLentDocument.h"
+#include "document/ImageEditorRetainedMemory.h"
 #include "editor/ImageEditorEdit.h"
+#include "editor/layers/ImageEditorLayerTurnLanding.h"
+#include "editor/work/ImageEditorBackgroundWork.h"
 #include "paint/engine/ImageEditorBrushStrokeKernel.h"
 #include "panels/ImageEditorColorSamplerOptions.h"
 #include "panels/ImageEditorColorSampling.h"
@@ -213,6 +216,117 @@ TEST_F(StrokeBesideWorkers, AStrokeGetsItsBitmapBackFromASlowReadingByItsRelease
         EXPECT_EQ(model().currentImage().bitmap, renderedImage(model().document.get()).bitmap);
     }
     model().readouts.isEditingLayerMask = false;
+}
+
+// A reading that hears its stop only after the stroke is released (a
+// worker a loaded host runs a tick in ten, here held until told): the
+// stroke on the layer or on its mask waits for the reading to end, its
+// preview shown, and then lands in the bitmap's own bytes, copying none.
+TEST_F(StrokeBesideWorkers, AStrokeReleasedBeforeAReadingStopsLandsWhenItEndsWithoutACopy)
+{
+    model().tool.selectedTool = ImageEditorTool::brush;
+    model().document.modify([](ImageEditorDocument& document) {
+        QImage mask(side, side, QImage::Format_RGBA8888_Premultiplied);
+        mask.fill(Qt::white);
+        document.layers.edit(1).mask = PlatformImage(QSizeF(side, side), mask);
+    });
+    settleWorkers();
+    for (const bool onMask : {false, true}) {
+        SCOPED_TRACE(onMask ? "the mask" : "the layer");
+        model().readouts.isEditingLayerMask = onMask;
+        settle();
+        const auto written = [&]() -> const QImage& {
+            const ImageEditorLayer& top = model().document.get().layers[1];
+            return onMask ? top.mask->bitmap : top.image.bitmap;
+        };
+        const double y = side * (onMask ? 0.6 : 0.5);
+        // The first stroke after the bitmap was set may rightly copy it.
+        drag(QPointF(side * 0.1, y - side * 0.05), QPointF(side * 0.3, y - side * 0.05));
+        settleWorkers();
+        const uchar* const bytes = written().constBits();
+        const QRgb before = written().pixel(int(side * 0.2), int(y));
+        const std::shared_ptr<ImageEditorLentDocument> lent = ImageEditorLentDocument::lend(model().document.get());
+        std::atomic<bool> reading = false;
+        std::atomic<bool> stop = false;
+        std::thread reader([&] {
+            const std::optional<ImageEditorLentDocument::Reading> read = lent->read();
+            reading = true;
+            while (!stop.load())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        });
+        ASSERT_TRUE(waitUntil([&] { return reading.load(); }));
+        const std::int64_t copies = ImageEditorBrushStrokeKernel::sharedBitmapsCopiedForWriting();
+        drag(QPointF(side * 0.1, y), QPointF(side * 0.3, y));
+        EXPECT_TRUE(isWaitingForLayerTurn(model())) << "the stroke did not wait for the reading";
+        EXPECT_EQ(written().pixel(int(side * 0.2), int(y)), before);
+        stop = true;
+        reader.join();
+        EXPECT_TRUE(waitUntil([&] { return !isWaitingForLayerTurn(model()); }));
+        EXPECT_EQ(ImageEditorBrushStrokeKernel::sharedBitmapsCopiedForWriting(), copies);
+        EXPECT_EQ(written().constBits(), bytes) << "the write copied the bitmap";
+        EXPECT_NE(written().pixel(int(side * 0.2), int(y)), before) << "the stroke did not paint";
+        settleWorkers();
+        ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
+        EXPECT_EQ(model().currentImage().bitmap, renderedImage(model().document.get()).bitmap);
+    }
+    model().readouts.isEditingLayerMask = false;
+}
+
+// An undo made on a worker (the bucket's, the top layer given back whole)
+// asks a reading of the document's large layers to stop as it begins, as a
+// stroke's press does, rather than only as it lands: a worker on a busy host
+// hears it tens of milliseconds late, and a step landing first would find
+// its bitmaps still read.
+TEST_F(StrokeBesideWorkers, AnUndoOnAWorkerAsksAReadingToStopAsItBegins)
+{
+    settleWorkers();
+    // A version of the layer that only the history's tiles will hold once
+    // the fill replaces it, so that giving it back makes a bitmap.
+    model().recordUndoStep();
+    model().document.modify([](ImageEditorDocument& document) {
+        QImage touched = document.layers[1].image.bitmap.copy();
+        touched.setPixelColor(5, 5, Qt::yellow);
+        document.layers.edit(1).image.bitmap = std::move(touched);
+    });
+    settle();
+    const QPoint probe(int(side * 0.2), int(side * 0.5));
+    const QRgb before = model().document.get().layers[1].image.bitmap.pixel(probe);
+    // The bucket over the whole layer: its undo gives every tile back.
+    model().tool.selectedTool = ImageEditorTool::paintBucket;
+    model().colors.foregroundColor = RGBAColor{0, 1, 0, 1};
+    settle();
+    pointer(QEvent::MouseButtonPress, QPointF(side / 2.0, side / 2.0));
+    pointer(QEvent::MouseButtonRelease, QPointF(side / 2.0, side / 2.0));
+    ASSERT_TRUE(waitUntil([&] { return !ImageEditorBackgroundWork::isRunning(model()); }));
+    model().tool.selectedTool = ImageEditorTool::move;
+    const QRgb after = model().document.get().layers[1].image.bitmap.pixel(probe);
+    ASSERT_NE(after, before);
+    {
+        // The version replaced is tiled once nothing else holds it: until
+        // then the step gives that very bitmap back, with nothing to make.
+        settleWorkers();
+        (void)retainedBytes();
+        const std::shared_ptr<ImageEditorLentDocument> lent = ImageEditorLentDocument::lend(model().document.get());
+        std::atomic<bool> reading = false;
+        std::atomic<bool> done = false;
+        std::thread reader([&] {
+            const std::optional<ImageEditorLentDocument::Reading> read = lent->read();
+            reading = true;
+            while (!lent->wasReclaimed() && !done.load())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        });
+        ASSERT_TRUE(waitUntil([&] { return reading.load(); }));
+        holdDocumentWork();
+        model().undo();
+        EXPECT_TRUE(ImageEditorBackgroundWork::isRunning(model())) << "the step was not made on a worker";
+        EXPECT_TRUE(lent->wasReclaimed()) << "the step did not ask the reading to stop as it began";
+        done = true;
+        reader.join();
+        letDocumentWorkGo();
+        ASSERT_TRUE(waitUntil([&] { return !ImageEditorBackgroundWork::isRunning(model()); }));
+        settle();
+        EXPECT_EQ(model().document.get().layers[1].image.bitmap.pixel(probe), before);
+    }
 }
 
 // A stroke pressed and never released (the canvas hidden under it) lets go

@@ -1,5 +1,6 @@
 #include "editor/layers/ImageEditorLayerRotation.h"
 
+#include "document/ImageEditorLentDocument.h"
 #include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorTransformCommitPolicy.h"
@@ -452,6 +453,19 @@ void afterLayerTurnLands(ImageEditorViewModel& viewModel, std::function<void(Ima
         return;
     }
     LayerTurnLanding::of(viewModel).waiting.push_back(std::move(then));
+}
+
+void afterLayerTurnAndReadingsOf(ImageEditorViewModel& viewModel, const std::vector<qint64>& bitmaps,
+                                 std::function<void(ImageEditorViewModel&)> then)
+{
+    if (!ImageEditorLentDocument::isReadAfterGivingUp(bitmaps)) {
+        afterLayerTurnLands(viewModel, std::move(then));
+        return;
+    }
+    LayerTurnLanding& landing = LayerTurnLanding::of(viewModel);
+    landing.waiting.push_back(std::move(then));
+    ImageEditorLentDocument::afterGivenUpReadingsOf(bitmaps, &landing,
+                                                    [&viewModel] { landWhatWaitsForTheTurn(viewModel); });
 }
 
 bool isWaitingForLayerTurn(const ImageEditorViewModel& viewModel)

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QtGlobal>
+
 #include <functional>
+#include <vector>
 
 namespace nilt {
 
@@ -26,7 +29,17 @@ void finishLayerTurnBeingMadeForTheComposite(ImageEditorViewModel& viewModel);
 // after whatever waits for it already: whatever lands the turn lands those
 // too, in the order they came. At once when no turn is being made.
 void afterLayerTurnLands(ImageEditorViewModel& viewModel, std::function<void(ImageEditorViewModel&)> then);
-// Whether something waits so for the turn.
+// The same, and besides after every reading whose copy of one of `bitmaps`
+// (by their cache keys, sorted) a hold
+// gave up (ImageEditorLentDocument::Hold) has ended, for a stroke that
+// writes it: on a busy host such a reading hears its stop tens of
+// milliseconds late, and a stroke written meanwhile copied the bitmap whole
+// (or its release waited for the reading); an undo's write in place made
+// the bitmap again. Whatever lands what waits for a turn lands it too, the
+// reading or not.
+void afterLayerTurnAndReadingsOf(ImageEditorViewModel& viewModel, const std::vector<qint64>& bitmaps,
+                                 std::function<void(ImageEditorViewModel&)> then);
+// Whether something waits so for the turn (or for such readings).
 [[nodiscard]] bool isWaitingForLayerTurn(const ImageEditorViewModel& viewModel);
 // Lands the turn and what waits for it when something does, for input that
 // would edit the document meanwhile; nothing happens otherwise.
