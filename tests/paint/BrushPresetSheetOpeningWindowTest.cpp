@@ -159,8 +159,14 @@ TEST(BrushPresetSheetOpeningWindow, WhatChangedWhileTheSheetWaitedShowsAsItOpens
             if (caughtUpFirst)
                 EXPECT_EQ(brushPresetThumbnailsDrawn(), caughtUp);
             EXPECT_EQ(shownContents(*manager), f.madeNow());
-            f.shownSheet()->reject();
-            ASSERT_TRUE(test::waitUntil([&] { return !f.model().documentLevel.isBrushPresetManagerPresented.get(); }));
+            // Closed by the user, or by whatever lowers its flag: either way
+            // the next is made ahead.
+            if (quietFirst)
+                f.model().documentLevel.isBrushPresetManagerPresented = false;
+            else
+                f.shownSheet()->reject();
+            ASSERT_TRUE(test::waitUntil(
+                [&] { return !f.model().documentLevel.isBrushPresetManagerPresented.get() && !f.shownSheet(); }));
             ImageEditorBrushPresetPanelSettings::save(f.settingsDefaults(), ImageEditorBrushPresetPanelLayout::list);
         }
     }

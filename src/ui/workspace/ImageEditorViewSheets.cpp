@@ -158,6 +158,8 @@ void ImageEditorViewSheets::refresh()
         sheetDialog_->disconnect(this);
         sheetDialog_->close();
         sheetDialog_->deleteLater();
+        if (presented_ == aheadSheet_)
+            makeAheadLater(aheadAgainDelayMs);
         presented_.reset();
     }
     if (!presented_) {
