@@ -605,8 +605,8 @@ void MovePreviewCache::compositeSettledDocumentSoon()
                 LettingGo::later(std::move(settling->full));
                 settling.reset();
                 const ImageEditorDocument* madeFrom = lent->get();
-                // A share of the composite offered, so that one not taken
-                // is let go of here rather than where the offer ends.
+                // A share of the composite offered: one not taken goes to
+                // the letting-go thread with it, not with the offer here.
                 std::optional<PlatformImage> offered;
                 if (settled)
                     offered = settled->image;
