@@ -9,6 +9,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "editor/panels/ImageEditorHistogramComputation.h"
 #include "editor/work/ImageEditorFileReadLanding.h"
+#include "platform/LettingGo.h"
 #include "layers/ImageEditorLayerMove.h"
 #include "panels/ImageEditorHistogramReadouts.h"
 #include "render/ImageEditorCompositeSource.h"
@@ -19,6 +20,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <array>
@@ -590,6 +592,11 @@ void MovePreviewCache::compositeSettledDocumentSoon()
                                     std::move(histogramSample)};
         },
         [this, &viewModel, landsFor, lent = settling->document, fillColors](std::optional<SettledComposite> settled) {
+            // What the landing lets go of, a composite not taken or the
+            // pictures it takes the place of, is freed on the letting-go
+            // thread: the system takes back the pages of a 4096 x 4096
+            // composite for longer than a frame.
+            const auto letGo = qScopeGuard([&settled] { LettingGo::later(std::move(settled)); });
             if (!settling || landsFor < settling->since)
                 return;
             if (landsFor == settlings && lent->wasReclaimed()) {
@@ -614,18 +621,29 @@ void MovePreviewCache::compositeSettledDocumentSoon()
                 // scrubbed: it shows until the latest one lands.
                 if (!settled || settling->full)
                     return;
-                settling->image = std::move(settled->image);
-                landedDisplay = std::move(settled->display);
+                LettingGo::later(std::exchange(settling->image, std::move(settled->image)));
+                LettingGo::later(std::exchange(landedDisplay, std::move(settled->display)));
             } else {
+                LettingGo::later(std::move(settling->image));
+                LettingGo::later(std::move(settling->full));
                 settling.reset();
                 const ImageEditorDocument* madeFrom = lent->get();
+                // A share of the composite offered: one not taken goes to
+                // the letting-go thread with it, not with the offer here.
+                std::optional<PlatformImage> offered;
+                if (settled)
+                    offered = settled->image;
                 if (settled && madeFrom && !lent->wasReclaimed()
                     && viewModel.adoptComposite(ImageEditorPreparedComposite{
                         std::move(settled->image), std::move(settled->source), *madeFrom, fillColors})) {
-                    landedDisplay = std::move(settled->display);
+                    // Dropped before anything could write the composite
+                    // taken, which the share would copy.
+                    offered.reset();
+                    LettingGo::later(std::exchange(landedDisplay, std::move(settled->display)));
                     keepCompositeHistogramSample(viewModel, std::move(settled->histogramSample),
                                                  viewModel.cachedCurrentImage->bitmap.cacheKey());
                 }
+                LettingGo::later(std::move(offered));
             }
             // The canvas draws again, the composite in place of the picture.
             ImageEditorLiveEditState& live = viewModel.liveEdit;

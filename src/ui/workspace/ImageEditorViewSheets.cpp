@@ -6,9 +6,13 @@
 #include "platform/L10n.h"
 #include "ui/workspace/ImageEditorDarkPanelControlAppearance.h"
 #include "ui/workspace/ImageEditorView.h"
+#include "ui/workspace/OwedGeometryEvents.h"
 
 #include <QDialog>
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <limits>
 #include <map>
 
 namespace nilt {
@@ -54,23 +59,57 @@ constexpr SheetEntry sheetEntries[] = {
 
 const SheetEntry& entry(Sheet sheet) { return *std::ranges::find(sheetEntries, sheet, &SheetEntry::sheet); }
 
-std::map<Sheet, ImageEditorViewSheets::ContentFactory>& contentFactories()
+struct SheetContent {
+    ImageEditorViewSheets::ContentFactory make;
+    ImageEditorViewSheets::CatchUp catchUp;
+};
+
+std::map<Sheet, SheetContent>& contentFactories()
 {
-    static std::map<Sheet, ImageEditorViewSheets::ContentFactory> factories;
+    static std::map<Sheet, SheetContent> factories;
     return factories;
 }
 
+const SheetContent* contentOf(Sheet sheet)
+{
+    const auto found = contentFactories().find(sheet);
+    return found != contentFactories().end() && found->second.make ? &found->second : nullptr;
+}
+
+QEvent::Type aheadStepEvent()
+{
+    static const auto type = QEvent::Type(QEvent::registerEventType());
+    return type;
+}
+
+// The first ahead step waits this long after the sheets are made, past the
+// window's first showing; the next after a close, past its fading.
+constexpr int firstAheadDelayMs = 1000;
+constexpr int aheadAgainDelayMs = 300;
+// A turn whose own work took longer than this before the step was reached
+// is left alone; the step waits for a quieter one.
+constexpr qint64 busyTurnNs = 2'000'000;
+
 } // namespace
 
-void ImageEditorViewSheets::setContentFactory(Sheet sheet, ContentFactory factory)
+void ImageEditorViewSheets::setContentFactory(Sheet sheet, ContentFactory factory, CatchUp catchUp)
 {
-    contentFactories()[sheet] = std::move(factory);
+    contentFactories()[sheet] = {std::move(factory), std::move(catchUp)};
 }
 
 ImageEditorViewSheets::ImageEditorViewSheets(ImageEditorView& editorView)
     : QObject(&editorView),
       editorView_(editorView)
-{}
+{
+    for (const SheetEntry& candidate : sheetEntries) {
+        if (const SheetContent* content = contentOf(candidate.sheet); content && content->catchUp) {
+            aheadSheet_ = candidate.sheet;
+            break;
+        }
+    }
+    if (aheadSheet_)
+        makeAheadLater(firstAheadDelayMs);
+}
 
 ImageEditorViewSheets::~ImageEditorViewSheets()
 {
@@ -83,6 +122,7 @@ ImageEditorViewSheets::~ImageEditorViewSheets()
         renameAlert_->disconnect(this);
         delete renameAlert_.data();
     }
+    delete aheadDialog_.data();
 }
 
 bool ImageEditorViewSheets::isFlagUp(Sheet sheet) const
@@ -118,6 +158,8 @@ void ImageEditorViewSheets::refresh()
         sheetDialog_->disconnect(this);
         sheetDialog_->close();
         sheetDialog_->deleteLater();
+        if (presented_ == aheadSheet_)
+            makeAheadLater(aheadAgainDelayMs);
         presented_.reset();
     }
     if (!presented_) {
@@ -139,18 +181,17 @@ void ImageEditorViewSheets::refresh()
     isRefreshing_ = false;
 }
 
-void ImageEditorViewSheets::present(Sheet sheet)
+QDialog* ImageEditorViewSheets::makeDialog(Sheet sheet, QWidget** madeContent)
 {
     auto* dialog = new QDialog(editorView_.window());
-    dialog->setObjectName(QString::fromLatin1(entry(sheet).identifier));
     dialog->setWindowModality(Qt::WindowModal);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     auto* column = new QVBoxLayout(dialog);
-    const auto factory = contentFactories().find(sheet);
-    QWidget* content =
-        factory != contentFactories().end() && factory->second ? factory->second(editorView_, dialog) : nullptr;
-    if (content) {
+    const SheetContent* factory = contentOf(sheet);
+    if (QWidget* content = factory ? factory->make(editorView_, dialog) : nullptr) {
         column->addWidget(content, 1);
+        if (madeContent)
+            *madeContent = content;
     } else {
         // Nothing to show for this sheet yet: it can only be closed.
         auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
@@ -158,6 +199,27 @@ void ImageEditorViewSheets::present(Sheet sheet)
         connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
         column->addWidget(buttons);
     }
+    return dialog;
+}
+
+void ImageEditorViewSheets::present(Sheet sheet)
+{
+    QDialog* dialog = nullptr;
+    if (sheet == aheadSheet_ && aheadDialog_) {
+        if (aheadDialog_->parentWidget() == editorView_.window() && aheadContent_) {
+            dialog = aheadDialog_;
+            contentOf(sheet)->catchUp(*aheadContent_);
+        } else {
+            // Made for a window the view has left.
+            delete aheadDialog_.data();
+        }
+        aheadDialog_.clear();
+        aheadContent_.clear();
+    }
+    if (!dialog)
+        dialog = makeDialog(sheet);
+    // Named as it opens, so a sheet made ahead is not taken for one shown.
+    dialog->setObjectName(QString::fromLatin1(entry(sheet).identifier));
     presented_ = sheet;
     sheetDialog_ = dialog;
     connect(dialog, &QDialog::finished, this, [this, sheet] { sheetClosed(sheet); });
@@ -169,8 +231,83 @@ void ImageEditorViewSheets::sheetClosed(Sheet sheet)
     presented_.reset();
     sheetDialog_.clear();
     lowerFlag(sheet);
+    if (sheet == aheadSheet_)
+        makeAheadLater(aheadAgainDelayMs);
     // The next sheet waiting, if any, after this close has finished.
     QTimer::singleShot(0, this, [this] { refresh(); });
+}
+
+void ImageEditorViewSheets::makeAheadLater(int afterMs)
+{
+    aheadStepsTaken_ = 0;
+    QTimer::singleShot(afterMs, this, [this] { askForAheadStep(); });
+}
+
+void ImageEditorViewSheets::askForAheadStep()
+{
+    if (isAheadStepAsked_)
+        return;
+    // Only while the window shows: a window not yet shown, or hidden,
+    // looks again later rather than on every turn.
+    if (!editorView_.isVisible()) {
+        QTimer::singleShot(firstAheadDelayMs, this, [this] { askForAheadStep(); });
+        return;
+    }
+    isAheadStepAsked_ = true;
+    // Asked for as the loop is about to wait, the step comes behind all the
+    // turn had queued.
+    const auto ask = [this] {
+        aheadStepAskedFor_.start();
+        QCoreApplication::postEvent(this, new QEvent(aheadStepEvent()), std::numeric_limits<int>::min());
+    };
+    if (QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance(thread()))
+        connect(loop, &QAbstractEventDispatcher::aboutToBlock, this, ask, Qt::SingleShotConnection);
+    else
+        ask();
+}
+
+bool ImageEditorViewSheets::event(QEvent* event)
+{
+    if (event->type() != aheadStepEvent())
+        return QObject::event(event);
+    isAheadStepAsked_ = false;
+    if (aheadStepAskedFor_.nsecsElapsed() > busyTurnNs || takeAheadStep())
+        askForAheadStep();
+    return true;
+}
+
+bool ImageEditorViewSheets::takeAheadStep()
+{
+    if (!aheadSheet_ || (presented_ == aheadSheet_))
+        return false;
+    switch (aheadStepsTaken_++) {
+    case 0: {
+        delete aheadDialog_.data();
+        QWidget* content = nullptr;
+        aheadDialog_ = makeDialog(*aheadSheet_, &content);
+        aheadContent_ = content;
+        return true;
+    }
+    case 1:
+        // What its showing would do first: the style's polish of every
+        // widget and the layout's size hints, with the fonts they load.
+        if (aheadDialog_) {
+            aheadDialog_->ensurePolished();
+            aheadDialog_->layout()->activate();
+        }
+        return true;
+    case 2:
+        // Drawn once offscreen at the size it will show, which fills the
+        // text caches its first paint reads.
+        if (aheadDialog_) {
+            OwedGeometryEvents::sendWithin(*aheadDialog_);
+            QImage scratch(aheadDialog_->sizeHint(), QImage::Format_ARGB32_Premultiplied);
+            aheadDialog_->render(&scratch);
+        }
+        return false;
+    default:
+        return false;
+    }
 }
 
 void ImageEditorViewSheets::presentRenameAlert()

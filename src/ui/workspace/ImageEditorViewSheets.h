@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QObject>
 #include <QPointer>
@@ -38,7 +39,12 @@ public:
     // Builds a sheet's content for the window; null when there is nothing
     // to show. The panels of the other areas register theirs here.
     using ContentFactory = std::function<QWidget*(ImageEditorView&, QWidget* parent)>;
-    static void setContentFactory(Sheet sheet, ContentFactory factory);
+    // Brings a content made ahead up to what one made as it opens shows.
+    using CatchUp = std::function<void(QWidget& content)>;
+    // A sheet given a catch-up is made ahead, hidden, in idle moments once
+    // the window shows, and again after it closes: its making, its style's
+    // polish and its first layout stay out of the turn that opens it.
+    static void setContentFactory(Sheet sheet, ContentFactory factory, CatchUp catchUp = {});
 
     explicit ImageEditorViewSheets(ImageEditorView& editorView);
     ~ImageEditorViewSheets() override;
@@ -50,11 +56,22 @@ public:
     [[nodiscard]] std::optional<Sheet> presentedSheet() const { return presented_; }
     [[nodiscard]] QDialog* presentedSheetDialog() const { return sheetDialog_; }
     [[nodiscard]] QDialog* brushPresetRenameAlert() const { return renameAlert_; }
+    // The sheet made ahead and kept hidden for its opening, if any.
+    [[nodiscard]] QDialog* sheetMadeAhead() const { return aheadDialog_; }
+
+protected:
+    bool event(QEvent* event) override;
 
 private:
     [[nodiscard]] bool isFlagUp(Sheet sheet) const;
     void lowerFlag(Sheet sheet);
+    // A new dialog for `sheet`, hidden, with its content where it has one.
+    [[nodiscard]] QDialog* makeDialog(Sheet sheet, QWidget** madeContent = nullptr);
     void present(Sheet sheet);
+    void makeAheadLater(int afterMs);
+    void askForAheadStep();
+    // One step of the sheet made ahead; false once it is ready.
+    bool takeAheadStep();
     void sheetClosed(Sheet sheet);
     void presentRenameAlert();
     void refreshRenameButton();
@@ -66,6 +83,12 @@ private:
     QPointer<QLineEdit> renameField_;
     QPointer<QPushButton> renameButton_;
     bool isRefreshing_ = false;
+    QPointer<QDialog> aheadDialog_;
+    QPointer<QWidget> aheadContent_;
+    std::optional<Sheet> aheadSheet_;
+    int aheadStepsTaken_ = 0;
+    bool isAheadStepAsked_ = false;
+    QElapsedTimer aheadStepAskedFor_;
 };
 
 } // namespace nilt

@@ -14,6 +14,7 @@
 #include "ui/workspace/ImageEditorView.h"
 #include "ui/workspace/ImageEditorViewSheets.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -90,7 +91,44 @@ ImageEditorBrushPresetManagerView::ImageEditorBrushPresetManagerView(ImageEditor
     setAcceptDrops(true);
 
     restoreInitialSelection();
+    seen_ = seenNow();
+    catchUpTimer_.setSingleShot(true);
+    catchUpTimer_.setInterval(300);
+    connect(&catchUpTimer_, &QTimer::timeout, this, [this] { catchUp(); });
     connect(&viewModel_, &ObservableObject::groupsChanged, this, [this] { modelChanged(); });
+}
+
+ImageEditorBrushPresetManagerView::Seen ImageEditorBrushPresetManagerView::seenNow() const
+{
+    const std::optional<Preset> matching = matchingBrushPreset(viewModel_);
+    return {ImageEditorBrushPresetPanelSettings::load(defaultsOf(viewModel_)),
+            viewModel_.brush.customBrushPresets.get(),
+            viewModel_.brush.favoriteBrushPresetIDs.get(),
+            viewModel_.brush.recentBrushPresetIDs.get(),
+            viewModel_.brush.selectedBrushPresetID.get(),
+            matching ? std::optional(matching->id) : std::nullopt,
+            devicePixelRatioF()};
+}
+
+void ImageEditorBrushPresetManagerView::catchUp()
+{
+    catchUpTimer_.stop();
+    Seen now = seenNow();
+    if (now == seen_)
+        return;
+    sortOrder_ = now.settings.sortOrder;
+    layout_ = now.settings.layout;
+    gridDensity_ = now.settings.gridDensity;
+    if (QAbstractButton* segment = layoutGroup_->button(int(std::to_underlying(layout_))))
+        segment->setChecked(true);
+    applyLayoutMode();
+    lastCustom_ = now.custom;
+    lastFavorites_ = now.favorites;
+    lastRecents_ = now.recents;
+    nameDraftPresetID_.reset();
+    reorderDropTargetID_.reset();
+    seen_ = std::move(now);
+    restoreInitialSelection();
 }
 
 void ImageEditorBrushPresetManagerView::setImportDropTargeted(bool targeted)
@@ -202,6 +240,18 @@ void ImageEditorBrushPresetManagerView::setSortOrder(ImageEditorBrushPresetSortO
 
 void ImageEditorBrushPresetManagerView::modelChanged()
 {
+    // Made ahead and not yet shown: nothing to draw for every change.
+    if (!isVisible()) {
+        catchUpTimer_.start();
+        return;
+    }
+    // Most changes of the view model touch nothing the manager shows. An
+    // open manager keeps its own layout and order.
+    Seen now = seenNow();
+    now.settings = seen_.settings;
+    if (now == seen_)
+        return;
+    seen_ = std::move(now);
     const auto& custom = viewModel_.brush.customBrushPresets.get();
     const auto& favorites = viewModel_.brush.favoriteBrushPresetIDs.get();
     const auto& recents = viewModel_.brush.recentBrushPresetIDs.get();
@@ -417,6 +467,13 @@ void ImageEditorBrushPresetManagerView::fillDensityMenu()
 // column's width shared among its columns. The selection does not change.
 void ImageEditorBrushPresetManagerView::applyLayout()
 {
+    applyLayoutMode();
+    if (detail_) // not while the panel is being built
+        refresh();
+}
+
+void ImageEditorBrushPresetManagerView::applyLayoutMode()
+{
     const bool grid = layout_ == ImageEditorBrushPresetPanelLayout::grid;
     densityMenuButton_->setVisible(grid);
     densityMenuButton_->setText(title(gridDensity_));
@@ -442,8 +499,6 @@ void ImageEditorBrushPresetManagerView::applyLayout()
         list_->setIconSize(QSize(28, 28));
         list_->setGridSize(QSize());
     }
-    if (detail_) // not while the panel is being built
-        refresh();
 }
 
 void ImageEditorBrushPresetManagerView::showContextMenu(const QPoint& position)
@@ -548,10 +603,12 @@ void ImageEditorBrushPresetManagerView::setFavorite(const std::vector<QString>& 
 void registerBrushPresetManagerSheetContent()
 {
     installBrushPresetLibraryPrompts();
-    ImageEditorViewSheets::setContentFactory(ImageEditorViewSheets::Sheet::brushPresetManager,
-                                             [](ImageEditorView& view, QWidget* parent) -> QWidget* {
-                                                 return new ImageEditorBrushPresetManagerView(view.viewModel(), parent);
-                                             });
+    ImageEditorViewSheets::setContentFactory(
+        ImageEditorViewSheets::Sheet::brushPresetManager,
+        [](ImageEditorView& view, QWidget* parent) -> QWidget* {
+            return new ImageEditorBrushPresetManagerView(view.viewModel(), parent);
+        },
+        [](QWidget& content) { static_cast<ImageEditorBrushPresetManagerView&>(content).catchUp(); });
 }
 
 } // namespace nilt

@@ -5,8 +5,10 @@
 #include "editor/paint/ImageEditorBrushPresetQuery.h"
 #include "editor/paint/ImageEditorBrushPresetSelectionState.h"
 
+#include <QTimer>
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -51,6 +53,11 @@ public:
     // preset its order, export and delete.
     void fillContextMenu(QMenu& menu, const QString& id);
 
+    // A manager made ahead of its opening follows the view model only in a
+    // quiet moment or as it opens: made up to date here, as one made now
+    // would show, where what it shows from has moved.
+    void catchUp();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -58,6 +65,19 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // What a manager made now starts from.
+    struct Seen {
+        ImageEditorBrushPresetPanelSettings settings;
+        std::vector<ImageEditorBrushPreset> custom;
+        std::vector<QString> favorites;
+        std::vector<QString> recents;
+        std::optional<QString> selectedID;
+        std::optional<QString> matchingID;
+        qreal devicePixelRatio = 1;
+        friend bool operator==(const Seen&, const Seen&) = default;
+    };
+    [[nodiscard]] Seen seenNow() const;
+
     void setImportDropTargeted(bool targeted);
     QWidget* makeHeader();
     QWidget* makeBrowserColumn();
@@ -78,6 +98,7 @@ private:
     void fillSortMenu();
     void fillDensityMenu();
     void applyLayout();
+    void applyLayoutMode();
     void showContextMenu(const QPoint& position);
     void setFavorite(const std::vector<QString>& ids, bool favorite);
     void commitRename();
@@ -105,6 +126,10 @@ private:
     std::optional<QString> reorderDropTargetID_;
     QPoint pressPosition_;
     QString pressedID_;
+    Seen seen_;
+    // Changes of the view model while hidden, caught up with once they
+    // stop.
+    QTimer catchUpTimer_;
 
     QLabel* countLabel_ = nullptr;
     QLabel* dropHighlight_ = nullptr;

@@ -11,9 +11,15 @@
 #include <cmath>
 
 namespace nilt {
+namespace {
+
+thread_local std::int64_t brushPresetThumbnailsDrawnCount = 0;
+
+} // namespace
 
 QImage brushPresetThumbnail(const ImageEditorBrushPreset& preset, double size, qreal devicePixelRatio)
 {
+    ++brushPresetThumbnailsDrawnCount;
     const int side = std::max(1, int(std::ceil(size * devicePixelRatio)));
     QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(devicePixelRatio);
@@ -48,5 +54,7 @@ QImage brushPresetThumbnail(const ImageEditorBrushPreset& preset, double size, q
     fillOverThroughCover(image, placement, tip, gradient);
     return image;
 }
+
+std::int64_t brushPresetThumbnailsDrawn() { return brushPresetThumbnailsDrawnCount; }
 
 } // namespace nilt

@@ -4,6 +4,8 @@
 
 #include <QImage>
 
+#include <cstdint>
+
 namespace nilt {
 
 // The picture of a preset's tip, `size` points square: a dark rounded
@@ -12,5 +14,8 @@ namespace nilt {
 // angle are read.
 [[nodiscard]] QImage brushPresetThumbnail(const ImageEditorBrushPreset& preset, double size,
                                           qreal devicePixelRatio = 1);
+
+// How many thumbnails were drawn on this thread, for tests.
+[[nodiscard]] std::int64_t brushPresetThumbnailsDrawn();
 
 } // namespace nilt
