@@ -99,8 +99,7 @@ void Tilings::start(const std::shared_ptr<const Pixels>& pixels, const std::shar
         }
         finishing().finished.notify_all();
         if (QCoreApplication* application = QCoreApplication::instance())
-            QMetaObject::invokeMethod(
-                application, [] { landMadeTiles(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(application, landLater, Qt::QueuedConnection);
     });
 }
 
@@ -157,7 +156,8 @@ void Tilings::land(bool waitForAll, const Successors& successors, Viewers& viewe
         letGo.push_back(std::move(made));
     }
     // The whole bitmaps replaced go there, a layer's worth of pages each.
-    LettingGo::later(std::move(letGo));
+    if (!letGo.empty())
+        LettingGo::later(std::move(letGo));
 }
 
 } // namespace nilt::ImageEditorRetainedRegistry

@@ -20,8 +20,8 @@ using Pixels = ImageEditorRetainedPixels;
 // compares the changed part with the version before it and copies the
 // tiles that differ into fresh memory, whose pages the system clears as
 // they come: 10 to 40 ms of the window's turn that recorded the next step,
-// or redid one, for a fill of a quarter of the canvas or a filter over all
-// of it. Until tiled the version is its whole bitmap, which only the
+// or listed what a redo would make, for a fill of a quarter of the canvas
+// or a filter over all of it. Until tiled the version is its whole bitmap, which only the
 // history holds and nobody writes, so the tiles can be made elsewhere from
 // it and the version before, and replace the whole bitmap once back on the
 // window's thread; a write in place waits for the making, as it does for
