@@ -1,5 +1,7 @@
 #include "document/ImageEditorRetainedDocument.h"
 
+#include "document/ImageEditorLentBitmaps.h"
+#include "document/ImageEditorLentDocument.h"
 #include "document/ImageEditorRetainedBitmapsAhead.h"
 #include "document/ImageEditorRetainedDocumentState.h"
 #include "document/ImageEditorRetainedLayerTables.h"
@@ -623,6 +625,13 @@ ImageEditorRetainedDocument::documentWrittenOver(ImageEditorDocument& live,
         // in more than its caller would have written in place.
         const auto it = madeAhead && madeAhead->lists(*pixels) ? bySlot.end() : bySlot.find(slot);
         if (it != bySlot.end()) {
+            // The write in place takes its bitmap back from work it was lent
+            // to anyway; asked after this, a lent copy of the document shares
+            // the record read here, and the write found its bitmap shared and
+            // made the whole layer again from tiles on the window's thread
+            // (15 to 100 ms for a 4096 x 4096 layer).
+            ImageEditorLentBitmaps::reclaim(*it->second.bitmap);
+            ImageEditorLentDocument::reclaim(*it->second.bitmap);
             const Record& read = live.layers.record(it->second.index);
             if (read.use_count() > 1)
                 readRecords.push_back(read);

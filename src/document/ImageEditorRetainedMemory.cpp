@@ -10,8 +10,8 @@ namespace nilt {
 // letting-go thread to have freed it.
 std::int64_t retainedTileBytes()
 {
+    ImageEditorRetainedRegistry::makeTilesNow();
     LettingGo::drain();
-    ImageEditorRetainedRegistry::makeWrittenTilesNow();
     return PixelTiles::copiedTileBytes();
 }
 
@@ -23,7 +23,7 @@ std::int64_t retainedBytes()
 
 std::int64_t retainedComparedTiles()
 {
-    ImageEditorRetainedRegistry::makeWrittenTilesNow();
+    ImageEditorRetainedRegistry::makeTilesNow();
     return PixelTiles::comparedTileCount();
 }
 

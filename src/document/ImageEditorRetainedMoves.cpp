@@ -1,6 +1,8 @@
 #include "document/ImageEditorRetainedMoves.h"
 
+#include "document/ImageEditorRetainedRestores.h"
 #include "platform/LettingGo.h"
+#include "platform/SharedBytes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -111,6 +113,21 @@ void Viewers::move(const PixelTiles::Source& from, const PixelTiles::Source& to,
     });
     if (it->second.empty())
         bySource_.erase(it);
+}
+
+const void* moveMaskOntoSuccessor(Viewers& viewers, const Pixels& older, const Pixels& newer)
+{
+    if (older.isImage || newer.isImage || !newer.changed || !newer.tiles->wholeSource() || !isHeldByHistoryAlone(older)
+        || older.tiles->rowBytes() != newer.tiles->rowBytes() || older.tiles->rows() != newer.tiles->rows())
+        return nullptr;
+    const std::shared_ptr<const void> from = older.tiles->wholeSource();
+    const std::shared_ptr<const void> to = newer.tiles->wholeSource();
+    const std::uint8_t* fromBytes = static_cast<const SharedBytes*>(from.get())->data();
+    const std::uint8_t* toBytes = static_cast<const SharedBytes*>(to.get())->data();
+    const std::ptrdiff_t rowBytes = older.tiles->rowBytes();
+    const std::ptrdiff_t rows = older.tiles->rows();
+    viewers.move({fromBytes, rowBytes, rowBytes, rows, from}, {toBytes, rowBytes, rowBytes, rows, to}, *newer.changed);
+    return fromBytes;
 }
 
 void Viewers::prune()

@@ -54,6 +54,17 @@ private:
     std::unordered_map<const void*, std::vector<std::weak_ptr<const Pixels>>> bySource_;
 };
 
+// NOTE: a mask's bytes are never written in place (a writer of shared
+// bytes copies them), so a version nothing earlier shares tiles with (the
+// first selection drawn, a channel as made) would stay whole with the
+// history for good once a newer version of the same mask replaced it in the
+// document: 16 MiB on a 4096 x 4096 canvas. When the newer version was made
+// from it by an edit that noted where it wrote, every version pointing into
+// the older bytes points into the newer ones instead outside what the edit
+// wrote, and copies the rest, and the older bytes go: returned, for the
+// registry to forget their address (null when nothing moved).
+[[nodiscard]] const void* moveMaskOntoSuccessor(Viewers& viewers, const Pixels& older, const Pixels& newer);
+
 // What the versions pointing into a bitmap when it was written in place
 // need of their own (the tiles it wrote, as they were), made a band of rows
 // of tiles at a time.

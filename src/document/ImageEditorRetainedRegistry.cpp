@@ -5,6 +5,7 @@
 #include "document/ImageEditorRetainedBitmapWriting.h"
 #include "document/ImageEditorRetainedMoves.h"
 #include "document/ImageEditorRetainedRestores.h"
+#include "document/ImageEditorRetainedTilings.h"
 
 #include <QCoreApplication>
 
@@ -284,10 +285,20 @@ public:
             makeWrittenTiles(std::numeric_limits<qsizetype>::max());
     }
 
-    void makeWrittenTilesNow()
+    void makeWrittenTilesNow(bool tilingsToo)
     {
         const std::lock_guard lock(mutex_);
         completeWrittenTiles();
+        if (tilingsToo)
+            finishTilings();
+    }
+
+    // Landed in a turn of their own (see Tilings::land).
+    void landMadeTiles()
+    {
+        const std::lock_guard lock(mutex_);
+        landTilings(false);
+        settle();
     }
 
     // The tiles made so far for versions pointing into bitmaps written in
@@ -312,6 +323,7 @@ public:
     {
         const std::lock_guard lock(mutex_);
         completeWrittenTiles();
+        finishTilings();
         // As the turns after will leave it.
         (void)successors_.moveReady(viewers_, std::numeric_limits<qsizetype>::max());
         std::int64_t bytes = PixelTiles::copiedTileBytes();
@@ -463,39 +475,6 @@ private:
         }
     }
 
-    // Whether `pixels` are kept as the very bitmap.
-    static bool holdsWhole(const Pixels& pixels, const QImage& bitmap)
-    {
-        const std::shared_ptr<const void>& whole = pixels.tiles->wholeSource();
-        return pixels.isImage && whole && static_cast<const QImage*>(whole.get())->constBits() == bitmap.constBits();
-    }
-
-    // NOTE: a mask's bytes are never written in place (a writer of shared
-    // bytes copies them), so a version nothing earlier shares tiles with
-    // (the first selection drawn, a channel as made) would stay whole with
-    // the history for good once a newer version of the same mask replaced
-    // it in the document: 16 MiB on a 4096 x 4096 canvas. When the newer
-    // version was made from it by an edit that noted where it wrote, every
-    // version pointing into the older bytes points into the newer ones
-    // instead outside what the edit wrote, and copies the rest, and the
-    // older bytes go.
-    void moveMaskOntoSuccessor(const Pixels& older, const Pixels& newer)
-    {
-        if (older.isImage || newer.isImage || !newer.changed || !newer.tiles->wholeSource()
-            || !isHeldByHistoryAlone(older) || older.tiles->rowBytes() != newer.tiles->rowBytes()
-            || older.tiles->rows() != newer.tiles->rows())
-            return;
-        const std::shared_ptr<const void> from = older.tiles->wholeSource();
-        const std::shared_ptr<const void> to = newer.tiles->wholeSource();
-        const std::uint8_t* fromBytes = static_cast<const SharedBytes*>(from.get())->data();
-        const std::uint8_t* toBytes = static_cast<const SharedBytes*>(to.get())->data();
-        const std::ptrdiff_t rowBytes = older.tiles->rowBytes();
-        const std::ptrdiff_t rows = older.tiles->rows();
-        viewers_.move({fromBytes, rowBytes, rowBytes, rows, from}, {toBytes, rowBytes, rowBytes, rows, to},
-                      *newer.changed);
-        byBuffer_.erase(static_cast<const void*>(fromBytes));
-    }
-
     // New pixels are counted, and tiled against the version before them
     // once the edit has let go of what they replaced.
     void keep(const std::shared_ptr<const Pixels>& pixels, bool hasPrevious)
@@ -603,11 +582,12 @@ private:
             };
             // The version before moves onto these pixels once compared with
             // them, which tiles them for nothing.
-            if (successors_.isBeingCompared(pixels->tiles->wholeSource().get()))
+            if (successors_.isBeingCompared(pixels->tiles->wholeSource().get()) || tilings_.isTiling(*pixels))
                 return waits();
             if (previousWaits || !isHeldByHistoryAlone(*pixels)) {
                 if (!previousWaits && previous)
-                    moveMaskOntoSuccessor(*previous, *pixels);
+                    if (const void* gone = moveMaskOntoSuccessor(viewers_, *previous, *pixels))
+                        byBuffer_.erase(gone);
                 return waits();
             }
             // A version the one before points into is its bitmap still; one
@@ -622,6 +602,11 @@ private:
                                                    : static_cast<const SharedBytes*>(source.get())->data();
                 const std::ptrdiff_t stride = pixels->isImage ? static_cast<const QImage*>(source.get())->bytesPerLine()
                                                               : pixels->tiles->rowBytes();
+                if (QCoreApplication::instance() && Tilings::isLarge(*pixels, *previous)) {
+                    tilings_.start(pixels, previous,
+                                   {data, stride, pixels->tiles->rowBytes(), pixels->tiles->rows(), source});
+                    return waits();
+                }
                 if (std::shared_ptr<const PixelTiles> tiles = PixelTiles::make(
                         {data, stride, pixels->tiles->rowBytes(), pixels->tiles->rows(), source}, previous->tiles.get(),
                         pixels->changed ? std::span<const PixelTiles::Span>(*pixels->changed)
@@ -635,6 +620,16 @@ private:
             }
             return settled();
         });
+    }
+
+    void landTilings(bool waitForAll) { tilings_.land(waitForAll, successors_, viewers_, pending_, byBuffer_); }
+
+    // Every tiling landed, and what waited for them tiled: as a settle on
+    // the window's thread would have left it.
+    void finishTilings()
+    {
+        for (; !tilings_.isEmpty(); settle())
+            landTilings(true);
     }
 
     template <typename Map>
@@ -692,6 +687,8 @@ private:
     std::optional<WrittenTiles> pendingTiles_;
     std::int64_t writtenTilesMade_ = 0;
     Successors successors_;
+    Tilings tilings_{{[] { return std::shared_ptr<void>(std::make_shared<TilesBeingRead>()); },
+                      [] { ImageEditorRetainedRegistry::landMadeTiles(); }}};
     std::vector<std::weak_ptr<const Pixels>> pending_; // whole pixels to be tiled, oldest first
     std::vector<std::weak_ptr<const Pixels>> all_;
     bool settleQueued_ = false;
@@ -738,7 +735,11 @@ void rememberMask(const SharedBytes& bytes, const std::shared_ptr<const Pixels>&
     Registry::shared().rememberMask(bytes, pixels);
 }
 
-void makeWrittenTilesNow() { Registry::shared().makeWrittenTilesNow(); }
+void makeWrittenTilesNow() { Registry::shared().makeWrittenTilesNow(false); }
+
+void makeTilesNow() { Registry::shared().makeWrittenTilesNow(true); }
+
+void landMadeTiles() { Registry::shared().landMadeTiles(); }
 
 void letGoUnderLock(const std::function<void()>& freeing) { Registry::shared().letGo(freeing); }
 

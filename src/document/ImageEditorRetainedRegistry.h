@@ -115,6 +115,13 @@ void letGoUnderLock(const std::function<void()>& freeing);
 // place made now, the bytes held, the tiles made for writes, the pixels
 // handed to the registry.
 void makeWrittenTilesNow();
+// The same, and the tiles of large versions being made off the window's
+// thread landed, with what waited for them: as the turns after will leave
+// the history.
+void makeTilesNow();
+// Lands the tiles of large versions made off the window's thread: what
+// their making asks for once done.
+void landMadeTiles();
 [[nodiscard]] std::int64_t heldBytes();
 [[nodiscard]] std::int64_t writtenTilesMade();
 [[nodiscard]] std::int64_t registrations();

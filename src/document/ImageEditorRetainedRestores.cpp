@@ -13,6 +13,12 @@ bool isHeldByHistoryAlone(const Pixels& pixels)
                           : static_cast<const SharedBytes*>(whole.get())->isDetached();
 }
 
+bool holdsWhole(const Pixels& pixels, const QImage& bitmap)
+{
+    const std::shared_ptr<const void>& whole = pixels.tiles->wholeSource();
+    return pixels.isImage && whole && static_cast<const QImage*>(whole.get())->constBits() == bitmap.constBits();
+}
+
 bool Restores::names(qint64 key) const
 {
     return std::ranges::any_of(entries_, [&](const Entry& entry) { return entry.key == key; });

@@ -18,6 +18,8 @@ using Pixels = ImageEditorRetainedPixels;
 
 // Whether nothing but the history holds the source of whole pixels.
 [[nodiscard]] bool isHeldByHistoryAlone(const Pixels& pixels);
+// Whether `pixels` are kept as the very bitmap.
+[[nodiscard]] bool holdsWhole(const Pixels& pixels, const QImage& bitmap);
 
 // NOTE: the step a bitmap is restored from is usually let go of by the
 // restore itself (undo takes it off its stack), and with it the only

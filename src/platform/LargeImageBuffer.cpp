@@ -347,6 +347,45 @@ QImage mappedImage(QSize size, QImage::Format format, bool keptWhenFreed)
 #endif
 }
 
+// NOTE: a cleared image too small for a mapping of its own was filled with
+// zero, which faulted in every page of it in the turn that made it: a new
+// 1080 x 1080 canvas's empty layer and the background beside it took most
+// of the 10 ms that replaced a large document by it. From a megabyte up it
+// takes fresh small pages, which read as zero and come present only where
+// written; uncounted among the large buffers and given back when it goes.
+QImage freshClearImage(QSize size, QImage::Format format)
+{
+#ifdef __linux__
+    if (size.isEmpty() || format == QImage::Format_Invalid)
+        return QImage();
+    const int depth = QImage::toPixelFormat(format).bitsPerPixel();
+    const qint64 bytesPerLine = (qint64(size.width()) * depth + 31) / 32 * 4;
+    const qint64 bytes = bytesPerLine * size.height();
+    constexpr qint64 freshBuffer = qint64(1) << 20;
+    if (bytes < freshBuffer || bytes >= largeBuffer || depth <= 8)
+        return QImage();
+    constexpr std::size_t page = 4096;
+    const std::size_t start = staggeredPixelStart();
+    const std::size_t length = (start + std::size_t(bytes) + page - 1) / page * page;
+    void* buffer = freshMapping(length, start + std::size_t(bytes), false);
+    if (!buffer)
+        return QImage();
+    auto* mapping = new Mapping{buffer, length, false};
+    return QImage(
+        static_cast<uchar*>(buffer) + start, size.width(), size.height(), qsizetype(bytesPerLine), format,
+        [](void* info) {
+            auto* held = static_cast<Mapping*>(info);
+            munmap(held->address, held->length);
+            delete held;
+        },
+        mapping);
+#else
+    (void)size;
+    (void)format;
+    return QImage();
+#endif
+}
+
 // The cache keys of the last large cleared images made. A key names one
 // image's bytes until they are written (a write changes it, and no other
 // image ever takes it), so a key here whose image was written or let go
@@ -414,6 +453,8 @@ QImage clearedLargeImage(QSize size, QImage::Format format)
         knownClearKeys().note(mapped.cacheKey());
         return mapped;
     }
+    if (QImage fresh = freshClearImage(size, format); !fresh.isNull())
+        return fresh;
     QImage image(size, format);
     if (!image.isNull())
         image.fill(0);

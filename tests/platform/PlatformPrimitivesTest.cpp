@@ -133,6 +133,23 @@ TEST(PlatformImage, LargeBlankBitmapsLetGoGiveTheirMemoryBack)
     EXPECT_LT(residentBytes() - before, 8 << 20);
 }
 
+// A blank bitmap of a new canvas's size (1080 x 1080, 4.5 MB) takes no
+// memory until it is written, and reads as transparent everywhere; written,
+// it is an ordinary bitmap of its bytes.
+TEST(PlatformImage, AMidSizedBlankBitmapTakesNoMemoryUntilWritten)
+{
+    const long before = residentBytes();
+    QImage blank = *makeWorkingBitmap(QSize(1080, 1080));
+    EXPECT_LT(residentBytes() - before, 1 << 20);
+    QImage clear(blank.size(), blank.format());
+    clear.fill(0);
+    EXPECT_EQ(blank, clear);
+    blank.fill(Qt::red);
+    QImage red(blank.size(), blank.format());
+    red.fill(Qt::red);
+    EXPECT_EQ(blank, red);
+}
+
 // A write in place keeps the blocks it writes as they were: from a large
 // bitmap, in one buffer, each block exactly its pixels whatever its width,
 // and the buffer let go off the window's thread once the last block goes.
