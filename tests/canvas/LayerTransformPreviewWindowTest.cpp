@@ -430,6 +430,9 @@ TEST_F(LayerTransformPreviewWindow, AStrokeReleasedWhileTheTurnIsMadeLandsAfterI
     ASSERT_TRUE(waitUntil([&] { return !isLayerTurnBeingMade(model()); }));
     strokeAcross(strokeFrom, strokeTo);
     settle();
+    // A composite of the landed turn may still be reading the layer as the
+    // stroke is released; the stroke then lands as that reading ends.
+    ASSERT_TRUE(waitUntil([&] { return !isWaitingForLayerTurn(model()); }));
     EXPECT_EQ(model().undoStack.size(), undoSteps + 2);
     expectLayer(redLayerNow(), painted);
 }
