@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <numeric>
@@ -373,6 +374,8 @@ TEST(DocumentLayers, IDLookUpsAnswerAsAWalkAfterEveryWrite)
     std::set<QUuid> many{stranger};
     for (std::size_t i = 0; i < before.size(); i += 2)
         many.insert(before[i].id);
+    std::set<QUuid> manyListed = many;
+    manyListed.erase(stranger);
     const auto expectAnswersAsAWalk = [&](const ImageEditorDocumentLayers& layers, const char* edit) {
         for (int round = 0; round < 4; ++round) {
             for (const ImageEditorDocumentLayers* list :
@@ -384,8 +387,11 @@ TEST(DocumentLayers, IDLookUpsAnswerAsAWalkAfterEveryWrite)
             }
             EXPECT_EQ(layers.indexOf(stranger), std::nullopt) << edit;
             for (const std::set<QUuid>& ids : {std::set<QUuid>{}, std::set<QUuid>{before[1].id, stranger},
-                                               std::set<QUuid>{before[39].id, before[0].id}, many}) {
+                                               std::set<QUuid>{before[39].id, before[0].id}, many, manyListed}) {
                 EXPECT_EQ(layers.indicesOf(ids), allWithIDs(layers, ids)) << edit;
+                const bool everyListed =
+                    std::ranges::all_of(ids, [&](const QUuid& id) { return firstWithID(layers, id).has_value(); });
+                EXPECT_EQ(layers.namesEvery(ids), everyListed) << edit << " of " << ids.size() << " ids";
             }
         }
     };
