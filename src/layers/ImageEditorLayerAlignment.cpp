@@ -7,10 +7,10 @@
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorSelectedLayerIndices.h"
+#include "editor/layers/ImageEditorTransformContentFrameCache.h"
 #include "editor/layers/ImageEditorTransformTargets.h"
 #include "layers/ImageEditorLayerFlipFit.h"
 #include "layers/ImageEditorLayerHierarchyCommands.h"
-#include "pixels/ImageEditorVisiblePixelBounds.h"
 #include "platform/L10n.h"
 #include "platform/RectMath.h"
 #include "platform/UuidSets.h"
@@ -342,6 +342,10 @@ std::optional<QRectF> unionContentFrame(const ImageEditorViewModel& viewModel, c
             ? keptSelectedLayerIndices(viewModel)
             : std::make_shared<const std::vector<std::size_t>>(document.layers.indicesOf(ids));
     const bool namesGroup = std::ranges::any_of(*named, [&](std::size_t i) { return document.layers[i].isGroup(); });
+    // The boxes the transform controls measured of the same bitmaps, which
+    // the menus read before this runs: scanned again, each target's pixels
+    // cost an align as much as the first look at them.
+    ImageEditorTransformContentFrameCache& measured = ImageEditorTransformContentFrameCache::of(viewModel);
     std::optional<QRectF> result;
     for (const qsizetype index : targets) {
         const ImageEditorLayer& layer = document.layers[size_t(index)];
@@ -349,7 +353,7 @@ std::optional<QRectF> unionContentFrame(const ImageEditorViewModel& viewModel, c
         std::optional<QRectF> content;
         if (layer.isTextLayer()) {
             content = frame;
-        } else if (const std::optional<QRect> pixels = visiblePixelBounds(layer.image.bitmap)) {
+        } else if (const std::optional<QRect> pixels = measured.visiblePixelRect(layer)) {
             const double sx = frame.width() / layer.image.bitmap.width();
             const double sy = frame.height() / layer.image.bitmap.height();
             content = QRectF(frame.x() + pixels->x() * sx, frame.y() + pixels->y() * sy, pixels->width() * sx,

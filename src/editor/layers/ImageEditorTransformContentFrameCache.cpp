@@ -47,15 +47,32 @@ std::optional<QRectF> ImageEditorTransformContentFrameCache::visibleImageRect(co
 {
     const Key key = Key::of(layer);
     if (const auto known = entries_.constFind(key); known != entries_.cend())
-        return *known;
-    std::optional<QRectF> visible = visiblePixelBounds(layer.image);
-    entries_.insert(key, visible);
+        return known->visible;
+    const std::optional<QRect> pixels = visiblePixelBounds(layer.image.bitmap);
+    const std::optional<QRectF> visible = visiblePixelBounds(layer.image, pixels);
+    entries_.insert(key, Entry{visible, pixels});
     return visible;
+}
+
+std::optional<QRect> ImageEditorTransformContentFrameCache::visiblePixelRect(const ImageEditorLayer& layer)
+{
+    const Key key = Key::of(layer);
+    const auto known = entries_.find(key);
+    if (known != entries_.end() && known->pixels)
+        return *known->pixels;
+    const std::optional<QRect> pixels = visiblePixelBounds(layer.image.bitmap);
+    if (known != entries_.end())
+        known->pixels = pixels;
+    else
+        entries_.insert(key, Entry{visiblePixelBounds(layer.image, pixels), pixels});
+    return pixels;
 }
 
 void ImageEditorTransformContentFrameCache::remember(const ImageEditorLayer& layer, std::optional<QRectF> visible)
 {
-    entries_.insert(Key::of(layer), visible);
+    // The pixels measured here of the same bitmap stay: they hold whoever
+    // measured the box.
+    entries_[Key::of(layer)].visible = visible;
 }
 
 void ImageEditorTransformContentFrameCache::retainOnly(const ImageEditorDocumentLayers& layers)

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QRect>
 #include <QRectF>
 #include <QUuid>
 
@@ -36,6 +37,9 @@ public:
     // The image box of the layer's visible pixels; nothing when it shows
     // none. Scans the image the first time it is asked about.
     [[nodiscard]] std::optional<QRectF> visibleImageRect(const ImageEditorLayer& layer);
+    // The same box in the bitmap's pixels, as visiblePixelBounds reads it;
+    // kept with it, so that either asked first measures for both.
+    [[nodiscard]] std::optional<QRect> visiblePixelRect(const ImageEditorLayer& layer);
     // Takes the box of the layer's current image as measured elsewhere (on
     // the worker that made the image), so that it is not scanned here.
     void remember(const ImageEditorLayer& layer, std::optional<QRectF> visible);
@@ -61,9 +65,14 @@ private:
             return qHashMulti(seed, key.id, key.bitmap, key.width, key.height);
         }
     };
+    struct Entry {
+        std::optional<QRectF> visible;
+        // Unknown for a box remembered from elsewhere.
+        std::optional<std::optional<QRect>> pixels;
+    };
     // Hashed: a transform of thousands of layers asks for each at every
     // change of the selection, and QUuid's order compares slowly.
-    QHash<Key, std::optional<QRectF>> entries_;
+    QHash<Key, Entry> entries_;
     // What the last forgetting left.
     std::size_t keptByLastRetain_ = 0;
     PublishedSubscription subscription_;
