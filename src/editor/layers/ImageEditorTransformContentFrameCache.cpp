@@ -15,6 +15,7 @@ QString cacheName() { return QStringLiteral("nilt.transformContentFrames"); }
 constexpr std::size_t fewContentFrames = 64;
 
 std::atomic<std::int64_t> contentFrameEntriesReadCount{0};
+std::atomic<std::int64_t> contentFrameLookupCount{0};
 
 } // namespace
 
@@ -45,6 +46,7 @@ ImageEditorTransformContentFrameCache::Key ImageEditorTransformContentFrameCache
 
 std::optional<QRectF> ImageEditorTransformContentFrameCache::visibleImageRect(const ImageEditorLayer& layer)
 {
+    contentFrameLookupCount.fetch_add(1, std::memory_order_relaxed);
     const Key key = Key::of(layer);
     if (const auto known = entries_.constFind(key); known != entries_.cend())
         return known->visible;
@@ -66,6 +68,26 @@ std::optional<QRect> ImageEditorTransformContentFrameCache::visiblePixelRect(con
     else
         entries_.insert(key, Entry{visiblePixelBounds(layer.image, pixels), pixels});
     return pixels;
+}
+
+const std::optional<QRectF>*
+ImageEditorTransformContentFrameCache::keptCanvasFrame(const ImageEditorDocumentLayers& layers, std::size_t index) const
+{
+    if (index >= byIndex_.size())
+        return nullptr;
+    const KeptCanvasFrame& kept = byIndex_[index];
+    // Serials start at one: zero is a slot never kept.
+    return kept.serial != 0 && kept.serial == layers.record(index)->serial ? &kept.frame : nullptr;
+}
+
+void ImageEditorTransformContentFrameCache::keepCanvasFrame(const ImageEditorDocumentLayers& layers, std::size_t index,
+                                                            std::optional<QRectF> frame)
+{
+    if (byIndex_.size() < layers.size())
+        byIndex_.resize(layers.size());
+    const ImageEditorDocumentLayers::Record& record = layers.record(index);
+    record->freeze();
+    byIndex_[index] = {record->serial, frame};
 }
 
 void ImageEditorTransformContentFrameCache::remember(const ImageEditorLayer& layer, std::optional<QRectF> visible)
@@ -97,5 +119,7 @@ std::int64_t ImageEditorTransformContentFrameCache::entriesReadByWrites()
 {
     return contentFrameEntriesReadCount.load();
 }
+
+std::int64_t ImageEditorTransformContentFrameCache::tableLookups() { return contentFrameLookupCount.load(); }
 
 } // namespace nilt

@@ -46,9 +46,19 @@ public:
     // Forgets every entry that is not of one of these layers with its
     // current image, when it is time to (see above).
     void retainOnly(const ImageEditorDocumentLayers& layers);
+    // The canvas box last kept for the layer at `index` of `layers`, while
+    // that index holds the very record it was worked out from; nothing when
+    // none is kept. Frozen, a record is never written in place, so its
+    // serial names its frame and pixels for as long as it lives.
+    [[nodiscard]] const std::optional<QRectF>* keptCanvasFrame(const ImageEditorDocumentLayers& layers,
+                                                               std::size_t index) const;
+    // Keeps `frame`, the canvas box of the layer at `index`, freezing its record.
+    void keepCanvasFrame(const ImageEditorDocumentLayers& layers, std::size_t index, std::optional<QRectF> frame);
     [[nodiscard]] std::size_t size() const { return std::size_t(entries_.size()); }
     // Entries the writes looked at to forget those gone, in the process.
     [[nodiscard]] static std::int64_t entriesReadByWrites();
+    // Boxes asked of the table (visibleImageRect), in the process.
+    [[nodiscard]] static std::int64_t tableLookups();
 
 private:
     explicit ImageEditorTransformContentFrameCache(ImageEditorViewModel& viewModel);
@@ -73,6 +83,15 @@ private:
     // Hashed: a transform of thousands of layers asks for each at every
     // change of the selection, and QUuid's order compares slowly.
     QHash<Key, Entry> entries_;
+    // By stack index: the selection's transform state is read again at every
+    // change of the selection, and a hashed look-up of each of ten thousand
+    // targets (its id, its bitmap's key) cost more than the union made of
+    // them. A layer moved to another index is measured there again.
+    struct KeptCanvasFrame {
+        std::uint64_t serial = 0;
+        std::optional<QRectF> frame;
+    };
+    std::vector<KeptCanvasFrame> byIndex_;
     // What the last forgetting left.
     std::size_t keptByLastRetain_ = 0;
     PublishedSubscription subscription_;
