@@ -3,6 +3,7 @@
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorRetainedDocument.h"
 #include "document/layers/ImageEditorLayerLookup.h"
+#include "editor/ImageEditorDocumentRevision.h"
 #include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
@@ -137,17 +138,34 @@ bool applyFramePlan(ImageEditorViewModel& viewModel, const ImageEditorLayerFrame
         setStatus(viewModel, "imageEditor.status.operationFailed");
         return false;
     }
-    if (!plannedFramesWouldChange(viewModel, plan))
-        return false;
-    ImageEditorEdit edit(viewModel);
-    ImageEditorDocumentLayers& layers = edit.document().layers;
-    // Each planned layer's place found through the list's id table before
-    // any write, rather than each frame searched for in the plan after.
+    // Each planned layer's place found through the list's id table once,
+    // for the check and the writes both, rather than each frame searched for
+    // in the plan after; the edit's copy holds the same layers in the same
+    // places.
+    const ImageEditorDocumentLayers& live = viewModel.document.get().layers;
     std::vector<std::pair<std::size_t, const QRectF*>> writes;
     writes.reserve(plan.size());
+    bool changes = false;
     for (const auto& [id, frame] : plan) {
-        if (const std::optional<std::size_t> index = layers.indexOf(id))
+        if (const std::optional<std::size_t> index = live.indexOf(id)) {
             writes.emplace_back(*index, &frame);
+            const QRectF f = RectMath::standardized(live[*index].frame);
+            changes = changes || frame.x() != f.x() || frame.y() != f.y() || frame.width() != f.width()
+                      || frame.height() != f.height();
+        }
+    }
+    if (!changes)
+        return false;
+    const std::uint64_t searched = documentStamp(viewModel).writes;
+    ImageEditorEdit edit(viewModel);
+    ImageEditorDocumentLayers& layers = edit.document().layers;
+    // A live edit the step finished may have written the layers since.
+    if (documentStamp(viewModel).writes != searched) {
+        writes.clear();
+        for (const auto& [id, frame] : plan) {
+            if (const std::optional<std::size_t> index = layers.indexOf(id))
+                writes.emplace_back(*index, &frame);
+        }
     }
     // Placed, not edited: the history keeps the rest of each record as it
     // retained it, where a copy of every field of thousands of layers cost

@@ -148,12 +148,13 @@ TEST(LayerAlignment, AnAlignOfTheSelectionTakesTheTargetsItsChecksReadAndNamesTh
     const std::int64_t looked = ImageEditorCompositeSource::layersLookedAtOnThisThread();
     const std::int64_t scanned = visiblePixelBytesScannedOnThisThread();
     alignSelectedLayers(e.vm, Alignment::left);
-    // The 200 placed are looked up once each, where each search of the
-    // selection again walked all 400; the canvas looks at each placed layer
+    // The 200 placed are looked up once each, for the check that they move
+    // and their writes both, where each search of the selection again walked
+    // all 400 and each placed layer was looked up twice; the canvas looks at each placed layer
     // once to tell what changed and once to note it, where it read the 400
     // between the first and the last twice. The reference is the boxes the
     // check measured, where each target's pixels were scanned again.
-    EXPECT_LE(ImageEditorDocumentLayers::entriesSearched() - searched, 2 * 200);
+    EXPECT_LE(ImageEditorDocumentLayers::entriesSearched() - searched, 200);
     EXPECT_LE(ImageEditorCompositeSource::layersLookedAtOnThisThread() - looked, 2 * 200);
     EXPECT_EQ(visiblePixelBytesScannedOnThisThread() - scanned, 0);
     for (std::size_t i = 0; i < frames.size(); ++i)
