@@ -371,7 +371,7 @@ std::optional<QRectF> unionContentFrame(const ImageEditorViewModel& viewModel, c
         std::optional<QRectF> content;
         if (layer.isTextLayer()) {
             content = frame;
-        } else if (const std::optional<QRect> pixels = measured.visiblePixelRect(layer)) {
+        } else if (const std::optional<QRect> pixels = measured.visiblePixelRectAt(document.layers, size_t(index))) {
             const double sx = frame.width() / layer.image.bitmap.width();
             const double sy = frame.height() / layer.image.bitmap.height();
             content = QRectF(frame.x() + pixels->x() * sx, frame.y() + pixels->y() * sy, pixels->width() * sx,

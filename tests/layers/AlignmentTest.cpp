@@ -3,6 +3,7 @@
 #include "document/ImageEditorRetainedDocument.h"
 #include "layers/ImageEditorLayerFlipFit.h"
 #include "layers/ImageEditorLayerNudge.h"
+#include "editor/layers/ImageEditorTransformContentFrameCache.h"
 #include "editor/layers/ImageEditorTransformTargets.h"
 #include "pixels/ImageEditorVisiblePixelBounds.h"
 #include "render/ImageEditorCompositeSource.h"
@@ -147,16 +148,19 @@ TEST(LayerAlignment, AnAlignOfTheSelectionTakesTheTargetsItsChecksReadAndNamesTh
     const std::int64_t searched = ImageEditorDocumentLayers::entriesSearched();
     const std::int64_t looked = ImageEditorCompositeSource::layersLookedAtOnThisThread();
     const std::int64_t scanned = visiblePixelBytesScannedOnThisThread();
+    const std::int64_t boxes = ImageEditorTransformContentFrameCache::tableLookups();
     alignSelectedLayers(e.vm, Alignment::left);
     // The 200 placed are looked up once each, for the check that they move
     // and their writes both, where each search of the selection again walked
     // all 400 and each placed layer was looked up twice; the canvas looks at each placed layer
     // once to tell what changed and once to note it, where it read the 400
     // between the first and the last twice. The reference is the boxes the
-    // check measured, where each target's pixels were scanned again.
+    // check measured, kept by the targets' places, where each target's
+    // pixels were scanned again.
     EXPECT_LE(ImageEditorDocumentLayers::entriesSearched() - searched, 200);
     EXPECT_LE(ImageEditorCompositeSource::layersLookedAtOnThisThread() - looked, 2 * 200);
     EXPECT_EQ(visiblePixelBytesScannedOnThisThread() - scanned, 0);
+    EXPECT_EQ(ImageEditorTransformContentFrameCache::tableLookups() - boxes, 0);
     for (std::size_t i = 0; i < frames.size(); ++i)
         ASSERT_EQ(e.frame(i), i % 2 == 0 ? QRectF(0, frames[i].y(), 10, 10) : frames[i]) << i;
 }

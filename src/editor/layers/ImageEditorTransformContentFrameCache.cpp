@@ -44,20 +44,27 @@ ImageEditorTransformContentFrameCache::Key ImageEditorTransformContentFrameCache
     return {layer.id, layer.image.bitmap.cacheKey(), layer.image.size.width(), layer.image.size.height()};
 }
 
-std::optional<QRectF> ImageEditorTransformContentFrameCache::visibleImageRect(const ImageEditorLayer& layer)
+ImageEditorTransformContentFrameCache::Measured
+ImageEditorTransformContentFrameCache::measured(const ImageEditorLayer& layer)
 {
     contentFrameLookupCount.fetch_add(1, std::memory_order_relaxed);
     const Key key = Key::of(layer);
     if (const auto known = entries_.constFind(key); known != entries_.cend())
-        return known->visible;
+        return *known;
     const std::optional<QRect> pixels = visiblePixelBounds(layer.image.bitmap);
-    const std::optional<QRectF> visible = visiblePixelBounds(layer.image, pixels);
-    entries_.insert(key, Entry{visible, pixels});
-    return visible;
+    const Measured made{visiblePixelBounds(layer.image, pixels), pixels};
+    entries_.insert(key, made);
+    return made;
+}
+
+std::optional<QRectF> ImageEditorTransformContentFrameCache::visibleImageRect(const ImageEditorLayer& layer)
+{
+    return measured(layer).visible;
 }
 
 std::optional<QRect> ImageEditorTransformContentFrameCache::visiblePixelRect(const ImageEditorLayer& layer)
 {
+    contentFrameLookupCount.fetch_add(1, std::memory_order_relaxed);
     const Key key = Key::of(layer);
     const auto known = entries_.find(key);
     if (known != entries_.end() && known->pixels)
@@ -66,7 +73,7 @@ std::optional<QRect> ImageEditorTransformContentFrameCache::visiblePixelRect(con
     if (known != entries_.end())
         known->pixels = pixels;
     else
-        entries_.insert(key, Entry{visiblePixelBounds(layer.image, pixels), pixels});
+        entries_.insert(key, Measured{visiblePixelBounds(layer.image, pixels), pixels});
     return pixels;
 }
 
@@ -81,13 +88,26 @@ ImageEditorTransformContentFrameCache::keptCanvasFrame(const ImageEditorDocument
 }
 
 void ImageEditorTransformContentFrameCache::keepCanvasFrame(const ImageEditorDocumentLayers& layers, std::size_t index,
-                                                            std::optional<QRectF> frame)
+                                                            std::optional<QRectF> frame,
+                                                            std::optional<std::optional<QRect>> pixels)
 {
     if (byIndex_.size() < layers.size())
         byIndex_.resize(layers.size());
     const ImageEditorDocumentLayers::Record& record = layers.record(index);
     record->freeze();
-    byIndex_[index] = {record->serial, frame};
+    byIndex_[index] = {record->serial, frame, pixels};
+}
+
+std::optional<QRect> ImageEditorTransformContentFrameCache::visiblePixelRectAt(const ImageEditorDocumentLayers& layers,
+                                                                               std::size_t index)
+{
+    KeptCanvasFrame* kept = keptCanvasFrame(layers, index) ? &byIndex_[index] : nullptr;
+    if (kept && kept->pixels)
+        return *kept->pixels;
+    const std::optional<QRect> pixels = visiblePixelRect(layers[index]);
+    if (kept)
+        kept->pixels = pixels;
+    return pixels;
 }
 
 void ImageEditorTransformContentFrameCache::remember(const ImageEditorLayer& layer, std::optional<QRectF> visible)

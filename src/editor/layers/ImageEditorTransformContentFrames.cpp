@@ -25,13 +25,16 @@ std::optional<QRectF> transformContentFrame(const ImageEditorViewModel& viewMode
     if (const std::optional<QRectF>* kept = cache.keptCanvasFrame(layers, std::size_t(index)))
         return *kept;
     const ImageEditorLayer& layer = layers[std::size_t(index)];
-    std::optional<QRectF> frame;
     if (layer.isTextLayer()) {
-        frame = RectMath::standardized(layer.frame);
-    } else if (const std::optional<QRectF> visible = cache.visibleImageRect(layer)) {
-        frame = canvasRectOfImageRect(*visible, layer.image.size, layer.frame);
+        const QRectF frame = RectMath::standardized(layer.frame);
+        cache.keepCanvasFrame(layers, std::size_t(index), frame);
+        return frame;
     }
-    cache.keepCanvasFrame(layers, std::size_t(index), frame);
+    const ImageEditorTransformContentFrameCache::Measured measured = cache.measured(layer);
+    const std::optional<QRectF> frame =
+        measured.visible ? std::optional(canvasRectOfImageRect(*measured.visible, layer.image.size, layer.frame))
+                         : std::nullopt;
+    cache.keepCanvasFrame(layers, std::size_t(index), frame, measured.pixels);
     return frame;
 }
 
