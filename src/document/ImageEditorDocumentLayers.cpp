@@ -163,9 +163,12 @@ namespace {
 // Of this thread alone: a count shared by the workers' searches would be a
 // locked write at every look-up.
 thread_local std::int64_t searchedEntryCount = 0;
+thread_local std::int64_t searchCount = 0;
 } // namespace
 
 std::int64_t ImageEditorDocumentLayers::entriesSearched() { return searchedEntryCount; }
+
+std::int64_t ImageEditorDocumentLayers::searchesMade() { return searchCount; }
 
 std::int64_t ImageEditorDocumentLayers::idTableEntriesRead() { return IDTable::entriesRead().load(); }
 
@@ -458,6 +461,7 @@ std::shared_ptr<const ImageEditorDocumentLayers::IDTable> ImageEditorDocumentLay
 
 std::optional<std::size_t> ImageEditorDocumentLayers::indexOf(const QUuid& id) const
 {
+    ++searchCount;
     if (const std::shared_ptr<const IDTable> table = searchedTable()) {
         ++searchedEntryCount;
         std::optional<std::size_t> first;
@@ -479,6 +483,7 @@ std::optional<std::size_t> ImageEditorDocumentLayers::indexOf(const QUuid& id) c
 
 std::vector<std::size_t> ImageEditorDocumentLayers::indicesOf(const std::set<QUuid>& ids) const
 {
+    ++searchCount;
     std::vector<std::size_t> indices;
     if (ids.empty())
         return indices;
@@ -511,8 +516,46 @@ std::vector<std::size_t> ImageEditorDocumentLayers::indicesOf(const std::set<QUu
     return indices;
 }
 
+bool ImageEditorDocumentLayers::namesEvery(const std::set<QUuid>& ids) const
+{
+    ++searchCount;
+    if (ids.empty())
+        return true;
+    // A list searched often has its table, taken once for every id; one
+    // not yet searched is walked beside a table of the ids, as indicesOf
+    // walks it.
+    if (const std::shared_ptr<const IDTable> table = searchedTable()) {
+        searchedEntryCount += std::int64_t(ids.size());
+        return std::ranges::all_of(ids, [&](const QUuid& id) {
+            bool found = false;
+            forEachTabledIndex(*table, id, [&](std::size_t) { found = true; });
+            return found;
+        });
+    }
+    if (ids.size() > records_.size())
+        return false;
+    const std::vector<QUuid> wanted(ids.begin(), ids.end());
+    const IDTable table(wanted.size(), [&](std::size_t i) -> const QUuid& { return wanted[i]; });
+    std::vector<bool> met(wanted.size(), false);
+    std::size_t metCount = 0;
+    searchedEntryCount += std::int64_t(records_.size());
+    for (const Record& record : records_) {
+        table.forEachIndexOf(IDTable::entryOf(record->layer.id, 0), [&](std::size_t k) {
+            if (!met[k]) {
+                met[k] = true;
+                ++metCount;
+            }
+            return false;
+        });
+        if (metCount == wanted.size())
+            return true;
+    }
+    return false;
+}
+
 std::vector<std::size_t> ImageEditorDocumentLayers::indicesInGroup(const QUuid& groupID) const
 {
+    ++searchCount;
     std::vector<std::size_t> indices;
     if (const std::shared_ptr<const IDTable> table = searchedTable()) {
         forEachTabledIndex(

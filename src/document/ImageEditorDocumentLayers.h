@@ -183,6 +183,10 @@ public:
     // a walk testing each layer's id against `ids` meets, at the cost of the
     // ids when there are few of them.
     [[nodiscard]] std::vector<std::size_t> indicesOf(const std::set<QUuid>& ids) const;
+    // Whether every one of `ids` is the id of some layer: one search for
+    // them all, where asking indexOf of each cost thousands of selected ids
+    // a reach for the table apiece.
+    [[nodiscard]] bool namesEvery(const std::set<QUuid>& ids) const;
     // The indices of every layer whose group is `groupID`, bottom first:
     // from the same table, at the cost of the members.
     [[nodiscard]] std::vector<std::size_t> indicesInGroup(const QUuid& groupID) const;
@@ -370,6 +374,9 @@ public:
     // read on the calling thread: an id looked up in the table, or a record
     // met in a walk.
     [[nodiscard]] static std::int64_t entriesSearched();
+    // The searches by id (each call of those above and of namesEvery) made
+    // on the calling thread, whatever each read.
+    [[nodiscard]] static std::int64_t searchesMade();
     // Entries of those tables looked at, making them and searching them.
     [[nodiscard]] static std::int64_t idTableEntriesRead();
 

@@ -496,12 +496,12 @@ void ImageEditorViewModel::reconcileSelectionAfterHistoryRestore()
     // document copies it whole.
     const ImageEditorDocument& current = document.get();
     // Mostly every selected layer is there, the primary among them: asked of
-    // the id table one by one, that leaves the selection as it is without a
-    // set of thousands of ids made only to be found equal to it.
+    // the list in one search, that leaves the selection as it is without a
+    // set of thousands of ids made only to be found equal to it, nor a
+    // search of each of them.
     const bool primaryListed = current.selectedLayerID && current.layers.indexOf(*current.selectedLayerID);
     if (primaryListed && current.selectedLayerIDs.contains(*current.selectedLayerID)
-        && std::ranges::all_of(current.selectedLayerIDs,
-                               [&](const QUuid& id) { return current.layers.indexOf(id).has_value(); })) {
+        && current.layers.namesEvery(current.selectedLayerIDs)) {
         const std::optional<ImageEditorLayer> selected = current.selectedLayer();
         if (!selected || !selected->mask)
             readouts.isEditingLayerMask = false;

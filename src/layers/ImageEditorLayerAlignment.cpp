@@ -3,14 +3,15 @@
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorRetainedDocument.h"
 #include "document/layers/ImageEditorLayerLookup.h"
+#include "editor/ImageEditorDocumentRevision.h"
 #include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorSelectedLayerIndices.h"
+#include "editor/layers/ImageEditorTransformContentFrameCache.h"
 #include "editor/layers/ImageEditorTransformTargets.h"
 #include "layers/ImageEditorLayerFlipFit.h"
 #include "layers/ImageEditorLayerHierarchyCommands.h"
-#include "pixels/ImageEditorVisiblePixelBounds.h"
 #include "platform/L10n.h"
 #include "platform/RectMath.h"
 #include "platform/UuidSets.h"
@@ -137,17 +138,34 @@ bool applyFramePlan(ImageEditorViewModel& viewModel, const ImageEditorLayerFrame
         setStatus(viewModel, "imageEditor.status.operationFailed");
         return false;
     }
-    if (!plannedFramesWouldChange(viewModel, plan))
-        return false;
-    ImageEditorEdit edit(viewModel);
-    ImageEditorDocumentLayers& layers = edit.document().layers;
-    // Each planned layer's place found through the list's id table before
-    // any write, rather than each frame searched for in the plan after.
+    // Each planned layer's place found through the list's id table once,
+    // for the check and the writes both, rather than each frame searched for
+    // in the plan after; the edit's copy holds the same layers in the same
+    // places.
+    const ImageEditorDocumentLayers& live = viewModel.document.get().layers;
     std::vector<std::pair<std::size_t, const QRectF*>> writes;
     writes.reserve(plan.size());
+    bool changes = false;
     for (const auto& [id, frame] : plan) {
-        if (const std::optional<std::size_t> index = layers.indexOf(id))
+        if (const std::optional<std::size_t> index = live.indexOf(id)) {
             writes.emplace_back(*index, &frame);
+            const QRectF f = RectMath::standardized(live[*index].frame);
+            changes = changes || frame.x() != f.x() || frame.y() != f.y() || frame.width() != f.width()
+                      || frame.height() != f.height();
+        }
+    }
+    if (!changes)
+        return false;
+    const std::uint64_t searched = documentStamp(viewModel).writes;
+    ImageEditorEdit edit(viewModel);
+    ImageEditorDocumentLayers& layers = edit.document().layers;
+    // A live edit the step finished may have written the layers since.
+    if (documentStamp(viewModel).writes != searched) {
+        writes.clear();
+        for (const auto& [id, frame] : plan) {
+            if (const std::optional<std::size_t> index = layers.indexOf(id))
+                writes.emplace_back(*index, &frame);
+        }
     }
     // Placed, not edited: the history keeps the rest of each record as it
     // retained it, where a copy of every field of thousands of layers cost
@@ -342,6 +360,10 @@ std::optional<QRectF> unionContentFrame(const ImageEditorViewModel& viewModel, c
             ? keptSelectedLayerIndices(viewModel)
             : std::make_shared<const std::vector<std::size_t>>(document.layers.indicesOf(ids));
     const bool namesGroup = std::ranges::any_of(*named, [&](std::size_t i) { return document.layers[i].isGroup(); });
+    // The boxes the transform controls measured of the same bitmaps, which
+    // the menus read before this runs: scanned again, each target's pixels
+    // cost an align as much as the first look at them.
+    ImageEditorTransformContentFrameCache& measured = ImageEditorTransformContentFrameCache::of(viewModel);
     std::optional<QRectF> result;
     for (const qsizetype index : targets) {
         const ImageEditorLayer& layer = document.layers[size_t(index)];
@@ -349,7 +371,7 @@ std::optional<QRectF> unionContentFrame(const ImageEditorViewModel& viewModel, c
         std::optional<QRectF> content;
         if (layer.isTextLayer()) {
             content = frame;
-        } else if (const std::optional<QRect> pixels = visiblePixelBounds(layer.image.bitmap)) {
+        } else if (const std::optional<QRect> pixels = measured.visiblePixelRectAt(document.layers, size_t(index))) {
             const double sx = frame.width() / layer.image.bitmap.width();
             const double sy = frame.height() / layer.image.bitmap.height();
             content = QRectF(frame.x() + pixels->x() * sx, frame.y() + pixels->y() * sy, pixels->width() * sx,

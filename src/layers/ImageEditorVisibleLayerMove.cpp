@@ -39,8 +39,6 @@ private:
 };
 
 std::atomic<std::int64_t> stepEntriesReadCount{0};
-std::atomic<std::int64_t> stackIndexEntriesNumbered{0};
-std::atomic<std::int64_t> stackIndexMemberEntriesRead{0};
 
 // The moves read the same fields of a layer and of its stack entry, so one
 // body serves plans over either list.
@@ -431,7 +429,20 @@ public:
           rows_(rows),
           index_(index),
           entryOf_(entryOf)
-    {}
+    {
+        // Marked once for a block of much of the stack, asked of at each row:
+        // searched for at each, they cost a Select All's answers most.
+        if (movingEntries_.size() * 16 >= entries_.size()) {
+            isMovingEntry_.assign(entries_.size(), false);
+            for (const std::size_t entry : movingEntries_) {
+                if (entry < isMovingEntry_.size())
+                    isMovingEntry_[entry] = true;
+            }
+        }
+    }
+    // The entries read, counted once: a shared count written at every read
+    // cost a walk of thousands of rows a locked write apiece.
+    ~IndexedStackStep() { stepEntriesReadCount += read_; }
 
     bool changes(Direction direction) const
     {
@@ -478,25 +489,32 @@ private:
     const std::vector<QUuid>& rows_;
     const ImageEditorLayerStackIndex& index_;
     const ImageEditorLayerStackEntryLookup& entryOf_;
+    std::vector<bool> isMovingEntry_;
+    mutable std::int64_t read_ = 0;
 
     std::optional<std::size_t> entryIndexOf(const QUuid& id) const
     {
-        ++stepEntriesReadCount;
+        ++read_;
         return entryOf_(id);
     }
     std::optional<std::size_t> rowOfEntry(std::size_t entry) const
     {
-        ++stepEntriesReadCount;
+        ++read_;
         return index_.rowOf(entry, rows_.size());
     }
     std::size_t entryOfRow(std::size_t row) const
     {
-        ++stepEntriesReadCount;
+        ++read_;
         if (index_.entryOfRow)
             return index_.entryOfRow(row);
         return *entryOf_(rows_[row]);
     }
-    bool isMoving(std::size_t entry) const { return std::ranges::binary_search(movingEntries_, entry); }
+    bool isMoving(std::size_t entry) const
+    {
+        if (!isMovingEntry_.empty())
+            return entry < isMovingEntry_.size() && isMovingEntry_[entry];
+        return std::ranges::binary_search(movingEntries_, entry);
+    }
     bool isMovingRow(std::size_t entry) const { return isMoving(entry) && rowOfEntry(entry).has_value(); }
 
     // Whether the entry is a root of the move (a moving row in no moving
@@ -506,6 +524,11 @@ private:
     // is a row's.
     EntryState stateOf(std::size_t entry) const
     {
+        // A layer in no group is its own chain, read without a list made.
+        if (!entries_[entry].groupID) {
+            const bool isRoot = isMoving(entry) && !entries_[entry].isLocked;
+            return EntryState{.isRoot = isRoot, .isInBlock = isRoot};
+        }
         std::vector<std::size_t> chain{entry};
         std::optional<QUuid> g = entries_[entry].groupID;
         std::set<QUuid> visited;
@@ -555,7 +578,7 @@ private:
             if (children == childrenOf.cend())
                 continue;
             for (const std::size_t i : *children) {
-                ++stepEntriesReadCount;
+                ++read_;
                 const ImageEditorLayerStackEntry& child = entries_[i];
                 if (!seen.insert(child.id).second)
                     continue;
@@ -607,69 +630,6 @@ private:
 };
 
 } // namespace
-
-ImageEditorLayerStackIndex ImageEditorLayerStackIndex::of(const std::vector<ImageEditorLayerStackEntry>& entries,
-                                                          const std::vector<QUuid>& rows)
-{
-    ImageEditorLayerStackIndex index = ofListedRows(entries, {});
-    index.rowOfEntry.assign(entries.size(), noRow);
-    // The rows come in the entries' order from the top: one walk down both.
-    std::size_t row = 0;
-    std::size_t i = entries.size();
-    while (i-- > 0 && row < rows.size()) {
-        if (entries[i].id == rows[row])
-            index.rowOfEntry[i] = std::uint32_t(row++);
-    }
-    stackIndexEntriesNumbered += std::int64_t(entries.size() - i - 1);
-    return index;
-}
-
-ImageEditorLayerStackIndex
-ImageEditorLayerStackIndex::ofListedRows(const std::vector<ImageEditorLayerStackEntry>& entries,
-                                         std::function<std::size_t(std::size_t row)> entryOfRow)
-{
-    ImageEditorLayerStackIndex index;
-    index.entryOfRow = std::move(entryOfRow);
-    return index;
-}
-
-const QHash<QUuid, std::vector<std::size_t>>&
-ImageEditorLayerStackIndex::childrenOf(const std::vector<ImageEditorLayerStackEntry>& entries) const
-{
-    if (!children_) {
-        children_.emplace();
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            if (entries[i].groupID)
-                (*children_)[*entries[i].groupID].push_back(i);
-        }
-        stackIndexMemberEntriesRead += std::int64_t(entries.size());
-    }
-    return *children_;
-}
-
-std::optional<std::size_t> ImageEditorLayerStackIndex::rowOf(std::size_t entry, std::size_t rowCount) const
-{
-    if (!entryOfRow) {
-        if (entry >= rowOfEntry.size() || rowOfEntry[entry] == noRow)
-            return std::nullopt;
-        return rowOfEntry[entry];
-    }
-    // The first row whose entry is at or below `entry`.
-    std::size_t low = 0;
-    std::size_t high = rowCount;
-    while (low < high) {
-        const std::size_t middle = low + (high - low) / 2;
-        if (entryOfRow(middle) > entry)
-            low = middle + 1;
-        else
-            high = middle;
-    }
-    return low < rowCount && entryOfRow(low) == entry ? std::optional<std::size_t>(low) : std::nullopt;
-}
-
-std::int64_t ImageEditorLayerStackIndex::entriesNumbered() { return stackIndexEntriesNumbered.load(); }
-
-std::int64_t ImageEditorLayerStackIndex::entriesReadForMembers() { return stackIndexMemberEntriesRead.load(); }
 
 bool ImageEditorVisibleLayerMove::stepChanges(Direction direction, const std::vector<std::size_t>& movingEntries,
                                               const Entries& entries, const std::vector<QUuid>& rows,

@@ -111,7 +111,13 @@ std::optional<QRectF> visiblePixelBounds(const PlatformImage& image)
 {
     if (!image.hasBitmap() || image.bitmap.width() == 0 || image.bitmap.height() == 0)
         return std::nullopt;
-    const std::optional<QRect> pixels = visiblePixelBounds(image.bitmap);
+    return visiblePixelBounds(image, visiblePixelBounds(image.bitmap));
+}
+
+std::optional<QRectF> visiblePixelBounds(const PlatformImage& image, const std::optional<QRect>& pixels)
+{
+    if (!image.hasBitmap() || image.bitmap.width() == 0 || image.bitmap.height() == 0)
+        return std::nullopt;
     if (!pixels)
         return std::nullopt;
     const double sx = image.size.width() / image.bitmap.width();

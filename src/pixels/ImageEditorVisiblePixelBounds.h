@@ -21,6 +21,9 @@ namespace nilt {
 // single pixel at column 10, row 4 is (5, 2, 0.5, 0.5). Nothing without a
 // bitmap or a visible pixel.
 [[nodiscard]] std::optional<QRectF> visiblePixelBounds(const PlatformImage& image);
+// The same from `pixels`, what visiblePixelBounds(image.bitmap) gave: for a
+// caller that keeps the pixel bounds and needs both.
+[[nodiscard]] std::optional<QRectF> visiblePixelBounds(const PlatformImage& image, const std::optional<QRect>& pixels);
 
 // The bitmap bytes the calling thread has scanned for visible pixels so
 // far, for tests that pin what a turn of the window's thread reads.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <numeric>
@@ -373,6 +374,8 @@ TEST(DocumentLayers, IDLookUpsAnswerAsAWalkAfterEveryWrite)
     std::set<QUuid> many{stranger};
     for (std::size_t i = 0; i < before.size(); i += 2)
         many.insert(before[i].id);
+    std::set<QUuid> manyListed = many;
+    manyListed.erase(stranger);
     const auto expectAnswersAsAWalk = [&](const ImageEditorDocumentLayers& layers, const char* edit) {
         for (int round = 0; round < 4; ++round) {
             for (const ImageEditorDocumentLayers* list :
@@ -384,8 +387,11 @@ TEST(DocumentLayers, IDLookUpsAnswerAsAWalkAfterEveryWrite)
             }
             EXPECT_EQ(layers.indexOf(stranger), std::nullopt) << edit;
             for (const std::set<QUuid>& ids : {std::set<QUuid>{}, std::set<QUuid>{before[1].id, stranger},
-                                               std::set<QUuid>{before[39].id, before[0].id}, many}) {
+                                               std::set<QUuid>{before[39].id, before[0].id}, many, manyListed}) {
                 EXPECT_EQ(layers.indicesOf(ids), allWithIDs(layers, ids)) << edit;
+                const bool everyListed =
+                    std::ranges::all_of(ids, [&](const QUuid& id) { return firstWithID(layers, id).has_value(); });
+                EXPECT_EQ(layers.namesEvery(ids), everyListed) << edit << " of " << ids.size() << " ids";
             }
         }
     };
@@ -552,6 +558,46 @@ TEST(DocumentLayers, IDLookUpsAnswerAsAWalkAfterEveryWrite)
 // table and asking it for each group's members and a few ids reads entries
 // in proportion to the layers and the members found, not to the square of
 // one group's size.
+// Whether every id names a layer, asked of a list searched too little to
+// have its table (each list fresh) and of one that has it.
+TEST(DocumentLayers, NamesEveryAnswersWithOrWithoutTheTable)
+{
+    const ImageEditorDocumentLayers made = namedLayers(40);
+    const QUuid stranger = QUuid::createUuid();
+    std::set<QUuid> all;
+    for (const ImageEditorLayer& layer : made)
+        all.insert(layer.id);
+    std::set<QUuid> allButOne = all;
+    allButOne.erase(made[7].id);
+    std::set<QUuid> withStranger = allButOne;
+    withStranger.insert(stranger);
+    const struct {
+        const char* name;
+        std::set<QUuid> ids;
+        bool named;
+    } cases[] = {
+        {"none", {}, true},
+        {"every layer's", all, true},
+        {"all but one", allButOne, true},
+        {"one of none among many", withStranger, false},
+        {"one of none alone", {stranger}, false},
+        {"more ids than layers",
+         [&] {
+             std::set<QUuid> more = all;
+             more.insert(stranger);
+             return more;
+         }(),
+         false},
+    };
+    for (const auto& c : cases) {
+        const ImageEditorDocumentLayers fresh = made.toVector();
+        EXPECT_EQ(fresh.namesEvery(c.ids), c.named) << c.name << ", walked";
+        for (int i = 0; i < 3; ++i)
+            (void)fresh.indexOf(stranger);
+        EXPECT_EQ(fresh.namesEvery(c.ids), c.named) << c.name << ", from the table";
+    }
+}
+
 TEST(DocumentLayers, ALargeGroupsMembersCostTheirCountInTheIDTable)
 {
     constexpr std::size_t count = 4000;

@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <set>
 
 namespace nilt {
@@ -342,6 +343,31 @@ TEST(UndoRedo, SelectionIsReconciledWithTheRestoredLayers)
         EXPECT_EQ(f.doc().selectedLayerIDs, expected);
         EXPECT_EQ(vm.readouts.isEditingLayerMask.get(), c.expectedMaskEditing);
     }
+}
+
+// A restored selection whose layers are all there stays as it is, found so
+// in a few searches of the stack rather than one for each selected layer.
+TEST(UndoRedo, AWholeRestoredSelectionIsFoundInAFewSearches)
+{
+    EditorFixture f;
+    ImageEditorViewModel& vm = f.viewModel;
+    std::set<QUuid> ids;
+    vm.document.modify([&](ImageEditorDocument& d) {
+        for (int i = 0; i < 300; ++i) {
+            ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("layer %1").arg(i), QSizeF(8, 6));
+            ids.insert(layer.id);
+            d.layers.push_back(layer);
+        }
+    });
+    ImageEditorDocument restored = f.doc();
+    restored.selectedLayerIDs = ids;
+    restored.selectedLayerID = restored.layers[restored.layers.size() / 2].id;
+    vm.applyHistoryDocumentKeepingViewOptions(restored);
+    const std::int64_t searches = ImageEditorDocumentLayers::searchesMade();
+    vm.reconcileSelectionAfterHistoryRestore();
+    EXPECT_LE(ImageEditorDocumentLayers::searchesMade() - searches, 4);
+    EXPECT_EQ(f.doc().selectedLayerIDs, ids);
+    EXPECT_EQ(f.doc().selectedLayerID, restored.selectedLayerID);
 }
 
 TEST(UndoRedo, ACanvasSizeChangeMovesTheResizeTargets)

@@ -3,6 +3,9 @@
 #include "document/ImageEditorRetainedDocument.h"
 #include "layers/ImageEditorLayerFlipFit.h"
 #include "layers/ImageEditorLayerNudge.h"
+#include "editor/layers/ImageEditorTransformContentFrameCache.h"
+#include "editor/layers/ImageEditorTransformTargets.h"
+#include "pixels/ImageEditorVisiblePixelBounds.h"
 #include "render/ImageEditorCompositeSource.h"
 #include "platform/L10n.h"
 #include "support/ViewModelTestSupport.h"
@@ -144,15 +147,53 @@ TEST(LayerAlignment, AnAlignOfTheSelectionTakesTheTargetsItsChecksReadAndNamesTh
     ASSERT_TRUE(canAlignSelectedLayers(e.vm));
     const std::int64_t searched = ImageEditorDocumentLayers::entriesSearched();
     const std::int64_t looked = ImageEditorCompositeSource::layersLookedAtOnThisThread();
+    const std::int64_t scanned = visiblePixelBytesScannedOnThisThread();
+    const std::int64_t boxes = ImageEditorTransformContentFrameCache::tableLookups();
     alignSelectedLayers(e.vm, Alignment::left);
-    // The 200 placed are looked up once each, where each search of the
-    // selection again walked all 400; the canvas looks at each placed layer
+    // The 200 placed are looked up once each, for the check that they move
+    // and their writes both, where each search of the selection again walked
+    // all 400 and each placed layer was looked up twice; the canvas looks at each placed layer
     // once to tell what changed and once to note it, where it read the 400
-    // between the first and the last twice.
-    EXPECT_LE(ImageEditorDocumentLayers::entriesSearched() - searched, 2 * 200);
+    // between the first and the last twice. The reference is the boxes the
+    // check measured, kept by the targets' places, where each target's
+    // pixels were scanned again.
+    EXPECT_LE(ImageEditorDocumentLayers::entriesSearched() - searched, 200);
     EXPECT_LE(ImageEditorCompositeSource::layersLookedAtOnThisThread() - looked, 2 * 200);
+    EXPECT_EQ(visiblePixelBytesScannedOnThisThread() - scanned, 0);
+    EXPECT_EQ(ImageEditorTransformContentFrameCache::tableLookups() - boxes, 0);
     for (std::size_t i = 0; i < frames.size(); ++i)
         ASSERT_EQ(e.frame(i), i % 2 == 0 ? QRectF(0, frames[i].y(), 10, 10) : frames[i]) << i;
+}
+
+// The reference is the union of what the targets show, placed through
+// their frames: the same whether the transform controls measured the
+// boxes first or the align scans them.
+TEST(LayerAlignment, TheReferenceIsTheVisiblePixelsWhoeverMeasuredThem)
+{
+    for (const bool measuredFirst : {false, true}) {
+        SCOPED_TRACE(measuredFirst ? "measured first" : "scanned by the align");
+        AlignEditor e({QRectF(100, 0, 20, 20), QRectF(300, 50, 10, 10)});
+        e.vm.document.modify([](ImageEditorDocument& d) {
+            // Layer 0 shows columns 3 and 4 alone, at twice its pixels' size.
+            QImage pixels(10, 10, workingFormat);
+            pixels.fill(Qt::transparent);
+            for (int y = 0; y < 10; ++y) {
+                pixels.setPixelColor(3, y, Qt::red);
+                pixels.setPixelColor(4, y, Qt::red);
+            }
+            d.layers.edit(0).image = PlatformImage(pixels);
+        });
+        if (measuredFirst)
+            ASSERT_TRUE(selectedLayersTransformBounds(e.vm).has_value());
+        // Frames go to the reference's edge, not what they show.
+        alignSelectedLayers(e.vm, Alignment::left);
+        EXPECT_EQ(e.frame(0), QRectF(106, 0, 20, 20));
+        EXPECT_EQ(e.frame(1), QRectF(106, 50, 10, 10));
+        // Layer 0 shows 112 to 116 now, layer 1 106 to 116.
+        alignSelectedLayers(e.vm, Alignment::right);
+        EXPECT_EQ(e.frame(0), QRectF(96, 0, 20, 20));
+        EXPECT_EQ(e.frame(1), QRectF(106, 50, 10, 10));
+    }
 }
 
 TEST(LayerAlignment, CanvasAndSelectionReferences)

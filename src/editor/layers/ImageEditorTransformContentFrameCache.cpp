@@ -15,6 +15,7 @@ QString cacheName() { return QStringLiteral("nilt.transformContentFrames"); }
 constexpr std::size_t fewContentFrames = 64;
 
 std::atomic<std::int64_t> contentFrameEntriesReadCount{0};
+std::atomic<std::int64_t> contentFrameLookupCount{0};
 
 } // namespace
 
@@ -43,19 +44,77 @@ ImageEditorTransformContentFrameCache::Key ImageEditorTransformContentFrameCache
     return {layer.id, layer.image.bitmap.cacheKey(), layer.image.size.width(), layer.image.size.height()};
 }
 
-std::optional<QRectF> ImageEditorTransformContentFrameCache::visibleImageRect(const ImageEditorLayer& layer)
+ImageEditorTransformContentFrameCache::Measured
+ImageEditorTransformContentFrameCache::measured(const ImageEditorLayer& layer)
 {
+    contentFrameLookupCount.fetch_add(1, std::memory_order_relaxed);
     const Key key = Key::of(layer);
     if (const auto known = entries_.constFind(key); known != entries_.cend())
         return *known;
-    std::optional<QRectF> visible = visiblePixelBounds(layer.image);
-    entries_.insert(key, visible);
-    return visible;
+    const std::optional<QRect> pixels = visiblePixelBounds(layer.image.bitmap);
+    const Measured made{visiblePixelBounds(layer.image, pixels), pixels};
+    entries_.insert(key, made);
+    return made;
+}
+
+std::optional<QRectF> ImageEditorTransformContentFrameCache::visibleImageRect(const ImageEditorLayer& layer)
+{
+    return measured(layer).visible;
+}
+
+std::optional<QRect> ImageEditorTransformContentFrameCache::visiblePixelRect(const ImageEditorLayer& layer)
+{
+    contentFrameLookupCount.fetch_add(1, std::memory_order_relaxed);
+    const Key key = Key::of(layer);
+    const auto known = entries_.find(key);
+    if (known != entries_.end() && known->pixels)
+        return *known->pixels;
+    const std::optional<QRect> pixels = visiblePixelBounds(layer.image.bitmap);
+    if (known != entries_.end())
+        known->pixels = pixels;
+    else
+        entries_.insert(key, Measured{visiblePixelBounds(layer.image, pixels), pixels});
+    return pixels;
+}
+
+const std::optional<QRectF>*
+ImageEditorTransformContentFrameCache::keptCanvasFrame(const ImageEditorDocumentLayers& layers, std::size_t index) const
+{
+    if (index >= byIndex_.size())
+        return nullptr;
+    const KeptCanvasFrame& kept = byIndex_[index];
+    // Serials start at one: zero is a slot never kept.
+    return kept.serial != 0 && kept.serial == layers.record(index)->serial ? &kept.frame : nullptr;
+}
+
+void ImageEditorTransformContentFrameCache::keepCanvasFrame(const ImageEditorDocumentLayers& layers, std::size_t index,
+                                                            std::optional<QRectF> frame,
+                                                            std::optional<std::optional<QRect>> pixels)
+{
+    if (byIndex_.size() < layers.size())
+        byIndex_.resize(layers.size());
+    const ImageEditorDocumentLayers::Record& record = layers.record(index);
+    record->freeze();
+    byIndex_[index] = {record->serial, frame, pixels};
+}
+
+std::optional<QRect> ImageEditorTransformContentFrameCache::visiblePixelRectAt(const ImageEditorDocumentLayers& layers,
+                                                                               std::size_t index)
+{
+    KeptCanvasFrame* kept = keptCanvasFrame(layers, index) ? &byIndex_[index] : nullptr;
+    if (kept && kept->pixels)
+        return *kept->pixels;
+    const std::optional<QRect> pixels = visiblePixelRect(layers[index]);
+    if (kept)
+        kept->pixels = pixels;
+    return pixels;
 }
 
 void ImageEditorTransformContentFrameCache::remember(const ImageEditorLayer& layer, std::optional<QRectF> visible)
 {
-    entries_.insert(Key::of(layer), visible);
+    // The pixels measured here of the same bitmap stay: they hold whoever
+    // measured the box.
+    entries_[Key::of(layer)].visible = visible;
 }
 
 void ImageEditorTransformContentFrameCache::retainOnly(const ImageEditorDocumentLayers& layers)
@@ -80,5 +139,7 @@ std::int64_t ImageEditorTransformContentFrameCache::entriesReadByWrites()
 {
     return contentFrameEntriesReadCount.load();
 }
+
+std::int64_t ImageEditorTransformContentFrameCache::tableLookups() { return contentFrameLookupCount.load(); }
 
 } // namespace nilt

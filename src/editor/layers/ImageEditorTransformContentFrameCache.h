@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QRect>
 #include <QRectF>
 #include <QUuid>
 
@@ -36,15 +37,40 @@ public:
     // The image box of the layer's visible pixels; nothing when it shows
     // none. Scans the image the first time it is asked about.
     [[nodiscard]] std::optional<QRectF> visibleImageRect(const ImageEditorLayer& layer);
+    // The same box in the bitmap's pixels, as visiblePixelBounds reads it;
+    // kept with it, so that either asked first measures for both.
+    [[nodiscard]] std::optional<QRect> visiblePixelRect(const ImageEditorLayer& layer);
+    // Both, as far as known: the pixels are unknown (the outer optional
+    // empty) of a box remembered from elsewhere.
+    struct Measured {
+        std::optional<QRectF> visible;
+        std::optional<std::optional<QRect>> pixels;
+    };
+    [[nodiscard]] Measured measured(const ImageEditorLayer& layer);
     // Takes the box of the layer's current image as measured elsewhere (on
     // the worker that made the image), so that it is not scanned here.
     void remember(const ImageEditorLayer& layer, std::optional<QRectF> visible);
     // Forgets every entry that is not of one of these layers with its
     // current image, when it is time to (see above).
     void retainOnly(const ImageEditorDocumentLayers& layers);
+    // The canvas box last kept for the layer at `index` of `layers`, while
+    // that index holds the very record it was worked out from; nothing when
+    // none is kept. Frozen, a record is never written in place, so its
+    // serial names its frame and pixels for as long as it lives.
+    [[nodiscard]] const std::optional<QRectF>* keptCanvasFrame(const ImageEditorDocumentLayers& layers,
+                                                               std::size_t index) const;
+    // Keeps `frame`, the canvas box of the layer at `index`, with its pixel
+    // bounds when known, freezing its record.
+    void keepCanvasFrame(const ImageEditorDocumentLayers& layers, std::size_t index, std::optional<QRectF> frame,
+                         std::optional<std::optional<QRect>> pixels = std::nullopt);
+    // visiblePixelRect of the layer at `index`, from what is kept by its
+    // index when that is its record's.
+    [[nodiscard]] std::optional<QRect> visiblePixelRectAt(const ImageEditorDocumentLayers& layers, std::size_t index);
     [[nodiscard]] std::size_t size() const { return std::size_t(entries_.size()); }
     // Entries the writes looked at to forget those gone, in the process.
     [[nodiscard]] static std::int64_t entriesReadByWrites();
+    // Boxes asked of the table (by id and bitmap), in the process.
+    [[nodiscard]] static std::int64_t tableLookups();
 
 private:
     explicit ImageEditorTransformContentFrameCache(ImageEditorViewModel& viewModel);
@@ -63,7 +89,17 @@ private:
     };
     // Hashed: a transform of thousands of layers asks for each at every
     // change of the selection, and QUuid's order compares slowly.
-    QHash<Key, std::optional<QRectF>> entries_;
+    QHash<Key, Measured> entries_;
+    // By stack index: the selection's transform state is read again at every
+    // change of the selection, and a hashed look-up of each of ten thousand
+    // targets (its id, its bitmap's key) cost more than the union made of
+    // them. A layer moved to another index is measured there again.
+    struct KeptCanvasFrame {
+        std::uint64_t serial = 0;
+        std::optional<QRectF> frame;
+        std::optional<std::optional<QRect>> pixels;
+    };
+    std::vector<KeptCanvasFrame> byIndex_;
     // What the last forgetting left.
     std::size_t keptByLastRetain_ = 0;
     PublishedSubscription subscription_;

@@ -20,13 +20,22 @@ QRectF canvasRectOfImageRect(const QRectF& rect, QSizeF imageSize, const QRectF&
 
 std::optional<QRectF> transformContentFrame(const ImageEditorViewModel& viewModel, qsizetype index)
 {
-    const ImageEditorLayer& layer = viewModel.document.get().layers[std::size_t(index)];
-    if (layer.isTextLayer())
-        return RectMath::standardized(layer.frame);
-    const std::optional<QRectF> visible = ImageEditorTransformContentFrameCache::of(viewModel).visibleImageRect(layer);
-    if (!visible)
-        return std::nullopt;
-    return canvasRectOfImageRect(*visible, layer.image.size, layer.frame);
+    const ImageEditorDocumentLayers& layers = viewModel.document.get().layers;
+    ImageEditorTransformContentFrameCache& cache = ImageEditorTransformContentFrameCache::of(viewModel);
+    if (const std::optional<QRectF>* kept = cache.keptCanvasFrame(layers, std::size_t(index)))
+        return *kept;
+    const ImageEditorLayer& layer = layers[std::size_t(index)];
+    if (layer.isTextLayer()) {
+        const QRectF frame = RectMath::standardized(layer.frame);
+        cache.keepCanvasFrame(layers, std::size_t(index), frame);
+        return frame;
+    }
+    const ImageEditorTransformContentFrameCache::Measured measured = cache.measured(layer);
+    const std::optional<QRectF> frame =
+        measured.visible ? std::optional(canvasRectOfImageRect(*measured.visible, layer.image.size, layer.frame))
+                         : std::nullopt;
+    cache.keepCanvasFrame(layers, std::size_t(index), frame, measured.pixels);
+    return frame;
 }
 
 } // namespace nilt

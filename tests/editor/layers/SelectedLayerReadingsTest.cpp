@@ -9,6 +9,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorLayerSelection.h"
 #include "editor/layers/ImageEditorSelectedLayerIndices.h"
+#include "editor/layers/ImageEditorTransformContentFrameCache.h"
 #include "editor/layers/ImageEditorTransformTargets.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +118,30 @@ TEST(SelectedLayerReadings, KeptAnswersFollowEveryChange)
         EXPECT_EQ(canTransformSelectedLayers(vm), c.canTransform) << c.name;
         EXPECT_EQ(selectedTransformTargetIndices(vm).size(), std::size_t(c.count)) << c.name;
     }
+}
+
+// A change of the selection reads the transform state again, but each
+// target still the very layer it was keeps its box: only the layers
+// written since are measured again, wherever they were written.
+TEST(SelectedLayerReadings, TheTargetsBoxesAreMeasuredOnceWhileTheirLayersStay)
+{
+    ReadingsStack stack(300);
+    ImageEditorViewModel& vm = *stack.vm;
+    ASSERT_EQ(selectedLayersTransformBounds(vm), QRectF(0, 0, 64, 5));
+    const auto lookedUp = [was = ImageEditorTransformContentFrameCache::tableLookups()] {
+        return ImageEditorTransformContentFrameCache::tableLookups() - was;
+    };
+    // Every layer but the last (at 43, 4) left selected.
+    vm.document.modify([](ImageEditorDocument& d) { d.selectedLayerIDs.erase(d.layers[299].id); });
+    EXPECT_EQ(selectedLayersTransformBounds(vm), QRectF(0, 0, 64, 5));
+    EXPECT_EQ(lookedUp(), 0);
+    vm.document.modify([](ImageEditorDocument& d) { d.layers.edit(5).frame = QRectF(70, 2, 1, 1); });
+    EXPECT_EQ(selectedLayersTransformBounds(vm), QRectF(0, 0, 71, 5));
+    EXPECT_EQ(lookedUp(), 1);
+    // Written in place, the record the box was kept from is copied first.
+    vm.document.modifyInPlace([](ImageEditorDocument& d) noexcept { d.layers.edit(6).frame = QRectF(2, 9, 1, 1); });
+    EXPECT_EQ(selectedLayersTransformBounds(vm), QRectF(0, 0, 71, 10));
+    EXPECT_EQ(lookedUp(), 2);
 }
 
 } // namespace
