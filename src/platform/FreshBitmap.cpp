@@ -2,8 +2,6 @@
 
 #include "platform/LargeImageBuffer.h"
 
-#include <sys/mman.h>
-
 #include <cstddef>
 #include <cstdlib>
 
@@ -28,7 +26,9 @@ void releaseFreshMemory(void* info)
 // NOTE: a bitmap made again from tiles is written whole at once into fresh
 // memory, and for a large layer most of that time went to the kernel
 // mapping it a 4 KiB page at a time. Asked for in 2 MiB pages, a 4096 x 4096
-// layer takes a few dozen faults instead of sixteen thousand.
+// layer takes a few dozen faults instead of sixteen thousand (on the
+// window's thread, while the system has them free: see
+// `prepareLargeBufferPages`).
 QImage freshBitmap(int width, int height, QImage::Format format, qsizetype ownedFromBytes,
                    std::weak_ptr<const void>& alive)
 {
@@ -48,9 +48,8 @@ QImage freshBitmap(int width, int height, QImage::Format format, qsizetype owned
         delete memory;
         return QImage(width, height, format);
     }
-    // The last huge page, partly used, stays in small ones.
-    if (huge && used >= hugePage)
-        madvise(memory->data, used / hugePage * hugePage, MADV_HUGEPAGE);
+    if (huge)
+        prepareLargeBufferPages(memory->data, qsizetype(used));
     QImage bitmap(static_cast<uchar*>(memory->data) + start, width, height, bytesPerLine, format, releaseFreshMemory,
                   memory);
     if (bitmap.isNull()) {

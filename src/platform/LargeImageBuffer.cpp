@@ -9,15 +9,19 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <mutex>
+#include <string_view>
 #include <utility>
 
 #ifdef __linux__
+#include <fcntl.h>
 #include <sys/mman.h>
+#include <unistd.h>
 #endif
 
 namespace nilt {
@@ -113,6 +117,35 @@ std::size_t mappedLength(std::size_t bytes, std::size_t start)
     return (bytes + start + hugePage - 1) / hugePage * hugePage;
 }
 
+// What the system says of its free memory, or nothing where it does not.
+std::string_view systemBuddyInfo(std::array<char, 4096>& text)
+{
+    const int file = open("/proc/buddyinfo", O_RDONLY | O_CLOEXEC);
+    if (file < 0)
+        return {};
+    const ssize_t got = read(file, text.data(), text.size());
+    close(file);
+    return got > 0 ? std::string_view(text.data(), std::size_t(got)) : std::string_view();
+}
+
+// NOTE: a system short of free huge pages compacts or reclaims memory for
+// them in the faulting call: on a loaded host, 50 to 440 ms of a 64 MB
+// buffer's making, where huge pages at hand take 8 ms and small pages 30
+// to 45. A worker can wait that out; the window's thread asks for huge
+// pages only while the system holds enough free, with some to spare for
+// whoever else takes them meanwhile. Huge pages freed a moment ago may sit
+// in per-processor lists the report leaves out, so this errs towards small
+// pages.
+bool hugePagesSuitThisThread(std::size_t bytes)
+{
+    // The letting-go thread is none of Qt's: asked, Qt would adopt it.
+    if (LettingGo::isLettingGoThread() || !isOnMainThread())
+        return true;
+    std::array<char, 4096> text;
+    const std::string_view buddyInfo = systemBuddyInfo(text);
+    return buddyInfo.empty() || freeHugePageBlocks(buddyInfo) >= std::int64_t(bytes / hugePage) + 16;
+}
+
 // Huge pages under the whole ones the pixels reach into; the last, partly
 // used, stays in small pages, so a bitmap a few bytes past a huge page does
 // not hold most of another one.
@@ -123,13 +156,13 @@ void adviseMapping(void* address, std::size_t used)
 }
 
 // Fresh anonymous memory for `used` bytes, in huge pages where they fit
-// unless `hugePages` says not.
+// and suit this thread, unless `hugePages` says not.
 void* freshMapping(std::size_t length, std::size_t used, bool hugePages = true)
 {
     void* address = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (address == MAP_FAILED)
         return nullptr;
-    if (hugePages)
+    if (hugePages && hugePagesSuitThisThread(used))
         adviseMapping(address, used);
     return address;
 }
@@ -152,6 +185,39 @@ void* mappedBuffer(std::size_t length, std::size_t used, bool hugePages = true)
 #endif
 
 } // namespace
+
+std::int64_t freeHugePageBlocks(std::string_view buddyInfo)
+{
+    std::int64_t blocks = 0;
+    while (!buddyInfo.empty()) {
+        const std::size_t lineEnd = std::min(buddyInfo.find('\n'), buddyInfo.size());
+        std::string_view line = buddyInfo.substr(0, lineEnd);
+        buddyInfo.remove_prefix(std::min(lineEnd + 1, buddyInfo.size()));
+        // "Node 0, zone   Normal   n0 n1 ... n10": how many free blocks of
+        // 4 KB << order each zone holds.
+        const std::size_t zone = line.find("zone");
+        if (zone == std::string_view::npos)
+            continue;
+        line.remove_prefix(zone + 4);
+        const std::size_t name = line.find_first_not_of(' ');
+        const std::size_t counts = line.find(' ', name == std::string_view::npos ? line.size() : name);
+        line.remove_prefix(std::min(counts, line.size()));
+        for (int order = 0;; ++order) {
+            const std::size_t at = line.find_first_not_of(' ');
+            if (at == std::string_view::npos)
+                break;
+            line.remove_prefix(at);
+            std::int64_t count = 0;
+            const auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), count);
+            if (error != std::errc() || count < 0 || order > 9 + 40)
+                break;
+            if (order >= 9)
+                blocks += count << (order - 9);
+            line.remove_prefix(std::size_t(end - line.data()));
+        }
+    }
+    return blocks;
+}
 
 // NOTE: memory this large comes from the system in whole pages, so without
 // a stagger every large bitmap would start at the same place within a page,
@@ -463,14 +529,25 @@ QImage clearedLargeImage(QSize size, QImage::Format format)
 
 bool isKnownClear(const QImage& image) { return !image.isNull() && knownClearKeys().holds(image.cacheKey()); }
 
-void adviseHugePages(void* data, qsizetype size)
+void prepareLargeBufferPages(void* data, qsizetype size)
 {
 #ifdef __linux__
+    if (size <= 0)
+        return;
     const auto start = reinterpret_cast<std::uintptr_t>(data);
-    const std::uintptr_t first = (start + hugePage - 1) / hugePage * hugePage;
-    const std::uintptr_t end = (start + std::uintptr_t(size)) / hugePage * hugePage;
-    if (size > 0 && end > first)
-        madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+    if (hugePagesSuitThisThread(std::size_t(size))) {
+        const std::uintptr_t first = (start + hugePage - 1) / hugePage * hugePage;
+        const std::uintptr_t end = (start + std::uintptr_t(size)) / hugePage * hugePage;
+        if (end > first)
+            madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+        return;
+    }
+#ifdef MADV_POPULATE_WRITE
+    constexpr std::uintptr_t page = 4096;
+    const std::uintptr_t first = start / page * page;
+    const std::uintptr_t end = (start + std::uintptr_t(size) + page - 1) / page * page;
+    madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+#endif
 #else
     (void)data;
     (void)size;

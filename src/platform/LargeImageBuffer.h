@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace nilt {
@@ -13,8 +14,9 @@ namespace nilt {
 // A deep copy of `image` for large layers. Copying a 4096 × 4096 layer is
 // mostly the first-touch page faults of its new 64 MB buffer, one trap per
 // page; this buffer's pages are made present in one call (and may be huge
-// pages). Small images, and systems without that, copy as QImage::copy
-// does. The bytes are the same either way.
+// pages; see `prepareLargeBufferPages` for when). Small images, and
+// systems without that, copy as QImage::copy does. The bytes are the same
+// either way.
 //
 // Once the last copy of a large image lets its buffer go, the buffer is
 // kept present for the next copy of that size, unless `reuse` says it goes
@@ -45,8 +47,9 @@ enum class LargeBufferReuse { kept, returned };
 
 // A new image of `size` and `format` whose bytes are left as they come
 // (zero for a large one), for callers that write every row. Large ones sit
-// in huge pages where the system has them, so their first touch costs a
-// trap per 2 MB instead of per 4 KB; small ones are plain QImages.
+// in huge pages where the system has them (on the window's thread, where
+// it has them free), so their first touch costs a trap per 2 MB instead of
+// per 4 KB; small ones are plain QImages.
 [[nodiscard]] QImage largeImage(QSize size, QImage::Format format);
 
 // The same for any size, with at least `spareBytes` writable bytes past the
@@ -82,10 +85,19 @@ void countLargeBufferMade(std::int64_t bytes);
 // one, as does any other large pixel buffer that ten may be read beside.
 [[nodiscard]] std::size_t staggeredPixelStart();
 
-// Asks for huge pages under the whole 2 MB pages inside a buffer that has
-// not been touched yet (a large QByteArray just made, say): its first
-// writes then trap once per 2 MB there. A hint only; nothing changes
-// where the system declines it.
-void adviseHugePages(void* data, qsizetype size);
+// How many free 2 MB pages the system's free blocks of 2 MB or more hold
+// together, from its buddy allocator's report (`/proc/buddyinfo`): the
+// window's thread takes huge pages only while enough are free, since a
+// system short of them compacts memory for them in the asking turn.
+[[nodiscard]] std::int64_t freeHugePageBlocks(std::string_view buddyInfo);
+
+// Readies a buffer that has not been touched yet (a large QByteArray just
+// made, say) for its first writes: huge pages are asked for under the
+// whole 2 MB pages inside it, so that those writes trap once per 2 MB
+// there. On the window's thread, where a system short of huge pages would
+// compact memory for them in the asking turn, only while enough are free;
+// else its small pages are made present in one call. A hint only; nothing
+// changes where the system declines it.
+void prepareLargeBufferPages(void* data, qsizetype size);
 
 } // namespace nilt

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include <new>
 #include <set>
 #include <span>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -189,6 +191,134 @@ TEST(PlatformImage, PartsOfALargeBitmapAreExactAndLetGoOffTheWindowsThread)
     EXPECT_EQ(largeBufferBytesLetGoOnMainThread(), onMainBefore);
     LettingGo::drain();
     EXPECT_GE(largeBufferBytesLetGo() - letGoBefore, std::int64_t(2048) * 4 * 1024);
+}
+
+// The window's thread takes huge pages only while the system has enough
+// free: the buddy allocator's report, every block of 2 MB or more counted
+// in 2 MB pages, whatever its zone.
+TEST(PlatformImage, FreeHugePagesAreCountedFromTheSystemsReport)
+{
+    const struct {
+        const char* report;
+        std::int64_t pages;
+    } cases[] = {
+        {"", 0},
+        {"Node 0, zone      DMA      0      0      0      0      0      0      0      0      1      1      3 \n"
+         "Node 0, zone    DMA32     97    161    173    158    138    107     76     46     43      1    685 \n"
+         "Node 0, zone   Normal   4400  16855  39191  24290   7133   1943   1321   4970   1358      0      0 \n",
+         1 + 2 * 3 + 1 + 2 * 685},
+        // A larger largest order, and no line end after the last.
+        {"Node 1, zone   Normal   1 2 3 4 5 6 7 8 9 10 11 12", 10 + 2 * 11 + 4 * 12},
+        // What is not a zone's line, or not a count, is left out.
+        {"no zones here 5 5 5 5 5 5 5 5 5 5 5\nNode 0, zone Normal 0 0 0 0 0 0 0 0 0 2 x 9\n", 2},
+    };
+    for (const auto& [report, pages] : cases)
+        EXPECT_EQ(freeHugePageBlocks(report), pages) << report;
+}
+
+// Whether huge pages were asked for under the mapping holding `at`.
+bool asksForHugePagesAt(const void* at)
+{
+    QFile smaps(QStringLiteral("/proc/self/smaps"));
+    if (!smaps.open(QIODevice::ReadOnly))
+        return false;
+    const auto address = reinterpret_cast<std::uintptr_t>(at);
+    bool inside = false;
+    for (const QByteArray& line : smaps.readAll().split('\n')) {
+        const qsizetype dash = line.indexOf('-');
+        const qsizetype space = line.indexOf(' ');
+        bool from = false;
+        bool to = false;
+        if (dash > 0 && space > dash) {
+            const std::uintptr_t first = line.left(dash).toULongLong(&from, 16);
+            const std::uintptr_t end = line.mid(dash + 1, space - dash - 1).toULongLong(&to, 16);
+            if (from && to) {
+                inside = first <= address && address < end;
+                continue;
+            }
+        }
+        if (inside && line.startsWith("VmFlags:"))
+            return line.split(' ').contains("hg");
+    }
+    return false;
+}
+
+// Whether every page under `image`'s pixels is present.
+bool pixelsPresent(const QImage& image)
+{
+    const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<std::uintptr_t>(image.constBits()) / page * page;
+    const auto end = reinterpret_cast<std::uintptr_t>(image.constBits()) + std::uintptr_t(image.sizeInBytes());
+    std::vector<unsigned char> present((end - start + page - 1) / page);
+    if (mincore(reinterpret_cast<void*>(start), end - start, present.data()) != 0)
+        return false;
+    return std::all_of(present.begin(), present.end(), [](unsigned char resident) { return (resident & 1) != 0; });
+}
+
+// The system's free huge pages now, or -1 where it does not say.
+std::int64_t systemFreeHugePages()
+{
+    QFile report(QStringLiteral("/proc/buddyinfo"));
+    if (!report.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray text = report.readAll();
+    return freeHugePageBlocks(std::string_view(text.constData(), std::size_t(text.size())));
+}
+
+// A large buffer made on the window's thread asks for huge pages only where
+// the system has them free (a system short of them compacts memory for
+// them in that turn, tens of milliseconds of it), those written whole at
+// once having their small pages made present in one call; one made on a
+// worker always asks for them. Where free memory moves too much while
+// a buffer is made to say which the window's thread should have done, that
+// buffer's choice is not checked.
+TEST(PlatformImage, LargeBuffersMadeOnTheWindowsThreadAskForHugePagesOnlyWhereFree)
+{
+    std::weak_ptr<const void> alive;
+    struct Maker {
+        const char* name;
+        // 1: its pages are present once made; 2: those of small pages.
+        int present;
+        std::function<QImage(const QImage&)> make;
+    };
+    const std::vector<Maker> makers{
+        {"blank", 0, [](const QImage& source) { return *makeWorkingBitmap(source.size()); }},
+        {"uninitialised", 0, [](const QImage& source) { return largeImage(source.size(), workingFormat); }},
+        {"copy", 1, [](const QImage& source) { return largeImageCopy(source, LargeBufferReuse::returned); }},
+        {"parts", 1,
+         [](const QImage& source) {
+             const QRect whole = source.rect();
+             return largeImageParts(source, std::span(&whole, 1)).front();
+         }},
+        {"made again", 2,
+         [&](const QImage& source) { return freshBitmap(source.width(), source.height(), workingFormat, 0, alive); }},
+    };
+    const bool systemHasHugePages = QFile::exists(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled"));
+    for (std::size_t i = 0; i < makers.size(); ++i) {
+        const Maker& maker = makers[i];
+        // Sizes of their own, so that no buffer let go before is reused.
+        QImage source(2048, 1234 + 300 * int(i), workingFormat);
+        source.fill(Qt::darkCyan);
+        const std::int64_t needed = source.sizeInBytes() / (2 << 20);
+        const std::int64_t freeBefore = systemFreeHugePages();
+        const QImage onTheWindowsThread = maker.make(source);
+        const std::int64_t freeAfter = systemFreeHugePages();
+        const bool asked = asksForHugePagesAt(onTheWindowsThread.constBits());
+        if (freeBefore >= 0 && std::max(freeBefore, freeAfter) < needed) {
+            EXPECT_FALSE(asked) << maker.name << ": " << freeBefore << " free";
+        } else if (systemHasHugePages && std::min(freeBefore, freeAfter) > needed + 1000) {
+            EXPECT_TRUE(asked) << maker.name << ": " << freeBefore << " free";
+        }
+        if (maker.present == 1 || (maker.present == 2 && !asked)) {
+            EXPECT_TRUE(pixelsPresent(onTheWindowsThread)) << maker.name;
+        }
+        QImage onAWorker;
+        std::thread([&] { onAWorker = maker.make(source); }).join();
+        if (systemHasHugePages) {
+            EXPECT_TRUE(asksForHugePagesAt(onAWorker.constBits())) << maker.name;
+        }
+    }
+    LettingGo::drain();
 }
 
 TEST(PlatformImage, CopiesShareTheBitmap)

@@ -318,7 +318,7 @@ QByteArray newPlane(qint64 size)
     const auto lead = qsizetype((hugePageSize - start % hugePageSize) % hugePageSize);
     plane.remove(0, lead);
     plane.truncate(qsizetype(size));
-    adviseHugePages(plane.data(), plane.size());
+    prepareLargeBufferPages(plane.data(), plane.size());
     return plane;
 }
 
