@@ -22,6 +22,7 @@
 #include <bit>
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <set>
 
 namespace nilt::ImageEditorLayerCompApplication {
@@ -152,6 +153,25 @@ public:
         return madeOnce(m_styles, &stored.get(), [&stored] { return ImageEditorSharedSection(layerStyle(stored)); });
     }
 
+    // Whether `held`, a layer's style, is `made`, one this application made:
+    // asked once for every pair. Each application makes its own style of
+    // what a state stores, and the layers an earlier one wrote hold another
+    // equal to it: compared field by field at every layer, the styles were
+    // a tenth of what a comp of 10,000 layers cost to apply.
+    bool holds(const ImageEditorSharedSection<ImageEditorLayerStyle>& held,
+               const ImageEditorSharedSection<ImageEditorLayerStyle>& made)
+    {
+        const std::pair<const void*, const void*> key{&held.get(), &made.get()};
+        if (key.first == key.second)
+            return true;
+        auto it = m_heldStyles.find(key);
+        // The held style is kept with the answer, so that no other style
+        // made meanwhile comes to stand at its address.
+        if (it == m_heldStyles.end())
+            it = m_heldStyles.emplace(key, std::pair(held, held.get() == made.get())).first;
+        return it->second.second;
+    }
+
     const ImageEditorLayerKind& kind(const ImageEditorProjectLayerKind& stored)
     {
         return madeOnce(m_kinds, &stored, [&stored] { return layerKind(stored); });
@@ -194,6 +214,8 @@ private:
     }
 
     std::map<const void*, ImageEditorSharedSection<ImageEditorLayerStyle>> m_styles;
+    std::map<std::pair<const void*, const void*>, std::pair<ImageEditorSharedSection<ImageEditorLayerStyle>, bool>>
+        m_heldStyles;
     std::map<const void*, ImageEditorLayerKind> m_kinds;
     std::map<const void*, ImageEditorSharedOptional<ImageEditorShapeContent>> m_vectorMasks;
     std::map<const void*, ImageEditorSharedSection<ImageEditorAdjustmentSettings>> m_adjustmentSettings;
@@ -342,7 +364,9 @@ void restoreLayer(LayerWrite& out, const ImageEditorLayerCompLayerState& state, 
     out.set(&L::isVectorMaskInverted, state.isVectorMaskInverted);
 
     if (comp.capturesAppearance) {
-        out.set(&L::style, applied.style(state.style));
+        const ImageEditorSharedSection<ImageEditorLayerStyle>& style = applied.style(state.style);
+        if (!applied.holds(out.layer().style, style))
+            out.edit().style = style;
         out.set(&L::blendMode, state.blendMode);
     }
     if (state.kind)
@@ -443,11 +467,25 @@ public:
             it = m_forms.emplace(&style.get(), ImageEditorProjectLayerStyle::make(style)).first;
         return it->second;
     }
+    // Whether `style` in the file form is `stored`: compared once for every
+    // pair of styles, which the layers and the states mostly share (a
+    // comparison at every layer was most of asking whether a comp of
+    // 10,000 layers is applied).
+    bool matches(const ImageEditorSharedSection<ImageEditorLayerStyle>& style,
+                 const ImageEditorSharedSection<ImageEditorProjectLayerStyle>& stored)
+    {
+        const std::pair<const void*, const void*> key{&style.get(), &stored.get()};
+        auto it = m_matches.find(key);
+        if (it == m_matches.end())
+            it = m_matches.emplace(key, of(style) == stored).first;
+        return it->second;
+    }
     NormalizedSettings<ImageEditorAdjustmentSettings> adjustmentSettings;
     NormalizedSettings<ImageEditorFilterSettings> filterSettings;
 
 private:
     std::map<const void*, ImageEditorProjectLayerStyle> m_forms;
+    std::map<std::pair<const void*, const void*>, bool> m_matches;
 };
 
 } // namespace
@@ -602,7 +640,7 @@ bool layerMatches(const ImageEditorLayer& layer, const ImageEditorLayerCompLayer
         || layer.isVectorMaskEnabled != state.isVectorMaskEnabled
         || layer.isVectorMaskInverted != state.isVectorMaskInverted)
         return false;
-    if (comp.capturesAppearance && (!(styles.of(layer.style) == state.style) || layer.blendMode != state.blendMode))
+    if (comp.capturesAppearance && (!styles.matches(layer.style, state.style) || layer.blendMode != state.blendMode))
         return false;
     if (state.kind && !(ImageEditorProjectLayerKind::make(layer.kind) == *state.kind))
         return false;

@@ -600,11 +600,18 @@ ImageEditorCompositeSource::changedRegionsOfLayersAt(const ImageEditorDocument& 
         return std::nullopt;
     const QRect canvas(QPoint(0, 0), canvasSize_.toSize());
     std::vector<QRect> regions;
+    // Past the limit the regions come out as their bounds, which a region
+    // inside them no longer changes: a comp moving 10,000 layers noted
+    // 20,000 of them.
+    QRect bounds;
     const auto add = [&](const ImageEditorLayer& layer) {
         if (!layer.isVisible)
             return;
-        if (const QRect region = layer.frame.toAlignedRect().intersected(canvas); !region.isEmpty())
-            regions.push_back(region);
+        const QRect region = layer.frame.toAlignedRect().intersected(canvas);
+        if (region.isEmpty() || (regions.size() > changedRegionLimit && bounds.contains(region)))
+            return;
+        regions.push_back(region);
+        bounds |= region;
     };
     for (const std::size_t i : changed) {
         add(was[i]);
