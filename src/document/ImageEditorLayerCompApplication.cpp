@@ -246,6 +246,12 @@ bool identical(const T& a, const U& b)
 // one it changes is copied once, at its first difference.
 class LayerWrite {
 public:
+    // Where the layer stood in the tree before its first write there.
+    struct Place {
+        std::optional<QUuid> groupID;
+        std::optional<ImageEditorLayerKind> groupKind;
+    };
+
     LayerWrite(ImageEditorDocumentLayers& layers, std::size_t index) : m_layers(layers), m_index(index) {}
 
     [[nodiscard]] const ImageEditorLayer& layer() const { return m_layers[m_index]; }
@@ -268,8 +274,9 @@ public:
     {
         if (identical(layer().*field, value))
             return;
+        if (!m_placeBefore)
+            m_placeBefore = Place{layer().groupID, layer().isGroup() ? std::optional(layer().kind) : std::nullopt};
         edit().*field = value;
-        m_placeWritten = true;
     }
     // Where the layer lies and whether it shows, written by finish(): a
     // layer only moved, shown or hidden keeps the rest of its record as the
@@ -293,7 +300,7 @@ public:
         placeLayer(m_layers, m_index, m_placement.frame, m_placement.isVisible);
         m_written = true;
     }
-    [[nodiscard]] bool placeWritten() const { return m_placeWritten; }
+    [[nodiscard]] const std::optional<Place>& placeBefore() const { return m_placeBefore; }
     [[nodiscard]] bool written() const { return m_written; }
 
 private:
@@ -304,7 +311,7 @@ private:
         bool isVisible = true;
     } m_placement;
     bool m_placementDiffers = false;
-    bool m_placeWritten = false;
+    std::optional<Place> m_placeBefore;
     bool m_written = false;
 };
 
@@ -434,25 +441,25 @@ void restoreSelection(const ImageEditorLayerComp& comp, ImageEditorDocument& doc
         document.selectedLayerIDs = std::move(selection.selected);
 }
 
-// The stored settings of the states as a check compares them, normalized
-// once for a run of states that hold the same (mostly the default), not
-// once a layer: normalizing every state's settings was most of what asking
-// whether a comp of a large document is applied cost.
+// Whether a layer's settings are a state's stored settings as applying
+// writes them (normalized): compared once for every pair, which the layers
+// and the states share (mostly the default). Normalizing every state's
+// settings, and then comparing every layer's field by field, was most of
+// what asking whether a comp of a large document is applied cost.
 template <typename Settings>
-class NormalizedSettings {
+class SettingsMatches {
 public:
-    const Settings& of(const Settings& stored)
+    bool of(const ImageEditorSharedSection<Settings>& held, const Settings& stored)
     {
-        if (!m_normalized || !(stored == m_stored)) {
-            m_stored = stored;
-            m_normalized = normalized(stored);
-        }
-        return *m_normalized;
+        const std::pair<const void*, const void*> key{&held.get(), &stored};
+        auto it = m_matches.find(key);
+        if (it == m_matches.end())
+            it = m_matches.emplace(key, held == normalized(stored)).first;
+        return it->second;
     }
 
 private:
-    Settings m_stored;
-    std::optional<Settings> m_normalized;
+    std::map<std::pair<const void*, const void*>, bool> m_matches;
 };
 
 // The forms a check compares the layers in: the file form of each style the
@@ -480,8 +487,8 @@ public:
             it = m_matches.emplace(key, of(style) == stored).first;
         return it->second;
     }
-    NormalizedSettings<ImageEditorAdjustmentSettings> adjustmentSettings;
-    NormalizedSettings<ImageEditorFilterSettings> filterSettings;
+    SettingsMatches<ImageEditorAdjustmentSettings> adjustmentSettings;
+    SettingsMatches<ImageEditorFilterSettings> filterSettings;
 
 private:
     std::map<const void*, ImageEditorProjectLayerStyle> m_forms;
@@ -542,23 +549,16 @@ std::optional<std::vector<std::size_t>> apply(const ImageEditorLayerComp& comp, 
             states.insert(it->layerID, &*it);
     }
 
-    // The tree before, to fall back to: a comp stored in a file may put
-    // groups inside each other, or turn a group that still holds layers
-    // into another kind.
-    struct Place {
-        std::optional<QUuid> groupID;
-        std::optional<ImageEditorLayerKind> groupKind;
-    };
-    std::vector<Place> places;
-    places.reserve(document.layers.size());
-    for (const ImageEditorLayer& layer : document.layers)
-        places.push_back({layer.groupID, layer.isGroup() ? std::optional(layer.kind) : std::nullopt});
+    // The tree before where a layer's place in it was written, to fall
+    // back to: a comp stored in a file may put groups inside each other, or
+    // turn a group that still holds layers into another kind. Noted as each
+    // is written, not of every layer beforehand.
+    std::vector<std::pair<std::size_t, LayerWrite::Place>> placesBefore;
 
     // Noted as each layer is written, so that what the application changed
     // is known without comparing the documents after it.
     std::vector<std::size_t> written;
     AppliedSections applied;
-    bool placesWritten = false;
     for (std::size_t i = 0; i < document.layers.size(); ++i) {
         const ImageEditorLayerCompLayerState* state = nullptr;
         if (statesInOrder) {
@@ -570,19 +570,20 @@ std::optional<std::vector<std::size_t>> apply(const ImageEditorLayerComp& comp, 
             continue;
         LayerWrite out(document.layers, i);
         restoreLayer(out, *state, comp, layerIDs, groupIDs, applied);
-        placesWritten = placesWritten || out.placeWritten();
+        if (out.placeBefore())
+            placesBefore.emplace_back(i, *out.placeBefore());
         if (out.written())
             written.push_back(i);
     }
     // A tree no layer moved in is the one before, which falling back to
     // would leave as it is: a comp that shows, hides or moves layers does
     // not walk the whole stack again for it.
-    if (placesWritten && ImageEditorLayerNesting::treeFault(document.layers)) {
-        for (std::size_t i = 0; i < places.size(); ++i) {
+    if (!placesBefore.empty() && ImageEditorLayerNesting::treeFault(document.layers)) {
+        for (const auto& [i, place] : placesBefore) {
             LayerWrite out(document.layers, i);
-            out.set(&ImageEditorLayer::groupID, places[i].groupID);
-            if (places[i].groupKind)
-                out.set(&ImageEditorLayer::kind, *places[i].groupKind);
+            out.set(&ImageEditorLayer::groupID, place.groupID);
+            if (place.groupKind)
+                out.set(&ImageEditorLayer::kind, *place.groupKind);
             if (out.written() && !std::ranges::binary_search(written, i))
                 written.insert(std::ranges::upper_bound(written, i), i);
         }
@@ -646,10 +647,9 @@ bool layerMatches(const ImageEditorLayer& layer, const ImageEditorLayerCompLayer
         return false;
     if (state.smartFilters && layer.smartFilters != *state.smartFilters)
         return false;
-    if (state.adjustmentSettings
-        && !(layer.adjustmentSettings == styles.adjustmentSettings.of(*state.adjustmentSettings)))
+    if (state.adjustmentSettings && !styles.adjustmentSettings.of(layer.adjustmentSettings, *state.adjustmentSettings))
         return false;
-    if (state.filterSettings && !(layer.filterSettings == styles.filterSettings.of(*state.filterSettings)))
+    if (state.filterSettings && !styles.filterSettings.of(layer.filterSettings, *state.filterSettings))
         return false;
     if (state.hasVectorMaskSnapshot) {
         if (layer.vectorMask.has_value() != state.vectorMask.has_value())
