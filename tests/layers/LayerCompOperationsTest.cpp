@@ -2,6 +2,7 @@
 
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorRetainedDocument.h"
+#include "document/ImageEditorRetainedLayerTables.h"
 #include "document/ImageEditorRetainedMemory.h"
 #include "editor/ImageEditorViewModel.h"
 #include "layers/ImageEditorLayerCompOperations.h"
@@ -303,6 +304,15 @@ TEST(LayerCompApplyHistory, ACompThatMovesEveryLayerCostsTheHistoryNoCopyOfALaye
         const std::int64_t liveLookups = retainedLiveLookups();
         ASSERT_TRUE(step()) << name;
         EXPECT_EQ(retainedSkeletonsMade() - made, 0) << name;
+        // Each layer placed anew shares the pixels its version was retained
+        // with, list and all: the step holds at most a layer's record, its
+        // skeleton (one placed where the skeleton lies tells no placement of
+        // its own) and a pointer.
+        EXPECT_LE(model.historySnapshots.at(model.document.get().history.back().id).layerBytesOfItsOwn(),
+                  count
+                      * (sizeof(ImageEditorRetainedLayerTables::RetainedLayer) + sizeof(ImageEditorDocumentLayers::Node)
+                         + 2 * sizeof(std::shared_ptr<void>)))
+            << name;
         EXPECT_EQ(places(), *expected[k]) << name;
         EXPECT_EQ(model.document.get().layers[17].frame.x(), expected[k]->at(17).first.x()) << name;
         if (!madeDocument)
