@@ -68,6 +68,15 @@ void later(ImageEditorDocument document)
     });
 }
 
+void laterWhenOfManyLayers(ImageEditorDocument document)
+{
+    // Where posting it costs less than freeing it, even were every record
+    // shared with the document that replaced it.
+    constexpr std::size_t manyLayers = 512;
+    if (document.layers.size() >= manyLayers)
+        later(std::move(document));
+}
+
 void laterWholeHeldBy(std::move_only_function<void()> holder)
 {
     LettingGo::post([holder = std::move(holder)]() mutable {

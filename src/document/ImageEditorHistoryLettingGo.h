@@ -31,6 +31,12 @@ void later(std::vector<ImageEditorRetainedDocument> documents);
 void later(std::map<QUuid, ImageEditorRetainedDocument> documents);
 void later(std::vector<ImageEditorHistorySnapshot> snapshots);
 void later(ImageEditorDocument document);
+// A document an edit or a restore has just replaced: one of many layers
+// goes as later() frees it, where each record it alone held cost the
+// window's turn a few cache misses and a free (a comp moving 10,000 layers,
+// its undo and its redo spent 1-2 ms of each turn on them); a small one
+// goes here and now.
+void laterWhenOfManyLayers(ImageEditorDocument document);
 
 // Anything else that may share a document's bitmaps (a saved baseline's
 // copy of it, a picture cached of a layer), freed whole under the lock.

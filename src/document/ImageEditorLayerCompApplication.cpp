@@ -22,6 +22,7 @@
 #include <bit>
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <set>
 
 namespace nilt::ImageEditorLayerCompApplication {
@@ -152,6 +153,25 @@ public:
         return madeOnce(m_styles, &stored.get(), [&stored] { return ImageEditorSharedSection(layerStyle(stored)); });
     }
 
+    // Whether `held`, a layer's style, is `made`, one this application made:
+    // asked once for every pair. Each application makes its own style of
+    // what a state stores, and the layers an earlier one wrote hold another
+    // equal to it: compared field by field at every layer, the styles were
+    // a tenth of what a comp of 10,000 layers cost to apply.
+    bool holds(const ImageEditorSharedSection<ImageEditorLayerStyle>& held,
+               const ImageEditorSharedSection<ImageEditorLayerStyle>& made)
+    {
+        const std::pair<const void*, const void*> key{&held.get(), &made.get()};
+        if (key.first == key.second)
+            return true;
+        auto it = m_heldStyles.find(key);
+        // The held style is kept with the answer, so that no other style
+        // made meanwhile comes to stand at its address.
+        if (it == m_heldStyles.end())
+            it = m_heldStyles.emplace(key, std::pair(held, held.get() == made.get())).first;
+        return it->second.second;
+    }
+
     const ImageEditorLayerKind& kind(const ImageEditorProjectLayerKind& stored)
     {
         return madeOnce(m_kinds, &stored, [&stored] { return layerKind(stored); });
@@ -194,6 +214,8 @@ private:
     }
 
     std::map<const void*, ImageEditorSharedSection<ImageEditorLayerStyle>> m_styles;
+    std::map<std::pair<const void*, const void*>, std::pair<ImageEditorSharedSection<ImageEditorLayerStyle>, bool>>
+        m_heldStyles;
     std::map<const void*, ImageEditorLayerKind> m_kinds;
     std::map<const void*, ImageEditorSharedOptional<ImageEditorShapeContent>> m_vectorMasks;
     std::map<const void*, ImageEditorSharedSection<ImageEditorAdjustmentSettings>> m_adjustmentSettings;
@@ -224,6 +246,12 @@ bool identical(const T& a, const U& b)
 // one it changes is copied once, at its first difference.
 class LayerWrite {
 public:
+    // Where the layer stood in the tree before its first write there.
+    struct Place {
+        std::optional<QUuid> groupID;
+        std::optional<ImageEditorLayerKind> groupKind;
+    };
+
     LayerWrite(ImageEditorDocumentLayers& layers, std::size_t index) : m_layers(layers), m_index(index) {}
 
     [[nodiscard]] const ImageEditorLayer& layer() const { return m_layers[m_index]; }
@@ -246,8 +274,9 @@ public:
     {
         if (identical(layer().*field, value))
             return;
+        if (!m_placeBefore)
+            m_placeBefore = Place{layer().groupID, layer().isGroup() ? std::optional(layer().kind) : std::nullopt};
         edit().*field = value;
-        m_placeWritten = true;
     }
     // Where the layer lies and whether it shows, written by finish(): a
     // layer only moved, shown or hidden keeps the rest of its record as the
@@ -271,7 +300,7 @@ public:
         placeLayer(m_layers, m_index, m_placement.frame, m_placement.isVisible);
         m_written = true;
     }
-    [[nodiscard]] bool placeWritten() const { return m_placeWritten; }
+    [[nodiscard]] const std::optional<Place>& placeBefore() const { return m_placeBefore; }
     [[nodiscard]] bool written() const { return m_written; }
 
 private:
@@ -282,7 +311,7 @@ private:
         bool isVisible = true;
     } m_placement;
     bool m_placementDiffers = false;
-    bool m_placeWritten = false;
+    std::optional<Place> m_placeBefore;
     bool m_written = false;
 };
 
@@ -342,7 +371,9 @@ void restoreLayer(LayerWrite& out, const ImageEditorLayerCompLayerState& state, 
     out.set(&L::isVectorMaskInverted, state.isVectorMaskInverted);
 
     if (comp.capturesAppearance) {
-        out.set(&L::style, applied.style(state.style));
+        const ImageEditorSharedSection<ImageEditorLayerStyle>& style = applied.style(state.style);
+        if (!applied.holds(out.layer().style, style))
+            out.edit().style = style;
         out.set(&L::blendMode, state.blendMode);
     }
     if (state.kind)
@@ -410,25 +441,25 @@ void restoreSelection(const ImageEditorLayerComp& comp, ImageEditorDocument& doc
         document.selectedLayerIDs = std::move(selection.selected);
 }
 
-// The stored settings of the states as a check compares them, normalized
-// once for a run of states that hold the same (mostly the default), not
-// once a layer: normalizing every state's settings was most of what asking
-// whether a comp of a large document is applied cost.
+// Whether a layer's settings are a state's stored settings as applying
+// writes them (normalized): compared once for every pair, which the layers
+// and the states share (mostly the default). Normalizing every state's
+// settings, and then comparing every layer's field by field, was most of
+// what asking whether a comp of a large document is applied cost.
 template <typename Settings>
-class NormalizedSettings {
+class SettingsMatches {
 public:
-    const Settings& of(const Settings& stored)
+    bool of(const ImageEditorSharedSection<Settings>& held, const Settings& stored)
     {
-        if (!m_normalized || !(stored == m_stored)) {
-            m_stored = stored;
-            m_normalized = normalized(stored);
-        }
-        return *m_normalized;
+        const std::pair<const void*, const void*> key{&held.get(), &stored};
+        auto it = m_matches.find(key);
+        if (it == m_matches.end())
+            it = m_matches.emplace(key, held == normalized(stored)).first;
+        return it->second;
     }
 
 private:
-    Settings m_stored;
-    std::optional<Settings> m_normalized;
+    std::map<std::pair<const void*, const void*>, bool> m_matches;
 };
 
 // The forms a check compares the layers in: the file form of each style the
@@ -443,11 +474,25 @@ public:
             it = m_forms.emplace(&style.get(), ImageEditorProjectLayerStyle::make(style)).first;
         return it->second;
     }
-    NormalizedSettings<ImageEditorAdjustmentSettings> adjustmentSettings;
-    NormalizedSettings<ImageEditorFilterSettings> filterSettings;
+    // Whether `style` in the file form is `stored`: compared once for every
+    // pair of styles, which the layers and the states mostly share (a
+    // comparison at every layer was most of asking whether a comp of
+    // 10,000 layers is applied).
+    bool matches(const ImageEditorSharedSection<ImageEditorLayerStyle>& style,
+                 const ImageEditorSharedSection<ImageEditorProjectLayerStyle>& stored)
+    {
+        const std::pair<const void*, const void*> key{&style.get(), &stored.get()};
+        auto it = m_matches.find(key);
+        if (it == m_matches.end())
+            it = m_matches.emplace(key, of(style) == stored).first;
+        return it->second;
+    }
+    SettingsMatches<ImageEditorAdjustmentSettings> adjustmentSettings;
+    SettingsMatches<ImageEditorFilterSettings> filterSettings;
 
 private:
     std::map<const void*, ImageEditorProjectLayerStyle> m_forms;
+    std::map<std::pair<const void*, const void*>, bool> m_matches;
 };
 
 } // namespace
@@ -504,23 +549,16 @@ std::optional<std::vector<std::size_t>> apply(const ImageEditorLayerComp& comp, 
             states.insert(it->layerID, &*it);
     }
 
-    // The tree before, to fall back to: a comp stored in a file may put
-    // groups inside each other, or turn a group that still holds layers
-    // into another kind.
-    struct Place {
-        std::optional<QUuid> groupID;
-        std::optional<ImageEditorLayerKind> groupKind;
-    };
-    std::vector<Place> places;
-    places.reserve(document.layers.size());
-    for (const ImageEditorLayer& layer : document.layers)
-        places.push_back({layer.groupID, layer.isGroup() ? std::optional(layer.kind) : std::nullopt});
+    // The tree before where a layer's place in it was written, to fall
+    // back to: a comp stored in a file may put groups inside each other, or
+    // turn a group that still holds layers into another kind. Noted as each
+    // is written, not of every layer beforehand.
+    std::vector<std::pair<std::size_t, LayerWrite::Place>> placesBefore;
 
     // Noted as each layer is written, so that what the application changed
     // is known without comparing the documents after it.
     std::vector<std::size_t> written;
     AppliedSections applied;
-    bool placesWritten = false;
     for (std::size_t i = 0; i < document.layers.size(); ++i) {
         const ImageEditorLayerCompLayerState* state = nullptr;
         if (statesInOrder) {
@@ -532,19 +570,20 @@ std::optional<std::vector<std::size_t>> apply(const ImageEditorLayerComp& comp, 
             continue;
         LayerWrite out(document.layers, i);
         restoreLayer(out, *state, comp, layerIDs, groupIDs, applied);
-        placesWritten = placesWritten || out.placeWritten();
+        if (out.placeBefore())
+            placesBefore.emplace_back(i, *out.placeBefore());
         if (out.written())
             written.push_back(i);
     }
     // A tree no layer moved in is the one before, which falling back to
     // would leave as it is: a comp that shows, hides or moves layers does
     // not walk the whole stack again for it.
-    if (placesWritten && ImageEditorLayerNesting::treeFault(document.layers)) {
-        for (std::size_t i = 0; i < places.size(); ++i) {
+    if (!placesBefore.empty() && ImageEditorLayerNesting::treeFault(document.layers)) {
+        for (const auto& [i, place] : placesBefore) {
             LayerWrite out(document.layers, i);
-            out.set(&ImageEditorLayer::groupID, places[i].groupID);
-            if (places[i].groupKind)
-                out.set(&ImageEditorLayer::kind, *places[i].groupKind);
+            out.set(&ImageEditorLayer::groupID, place.groupID);
+            if (place.groupKind)
+                out.set(&ImageEditorLayer::kind, *place.groupKind);
             if (out.written() && !std::ranges::binary_search(written, i))
                 written.insert(std::ranges::upper_bound(written, i), i);
         }
@@ -602,16 +641,15 @@ bool layerMatches(const ImageEditorLayer& layer, const ImageEditorLayerCompLayer
         || layer.isVectorMaskEnabled != state.isVectorMaskEnabled
         || layer.isVectorMaskInverted != state.isVectorMaskInverted)
         return false;
-    if (comp.capturesAppearance && (!(styles.of(layer.style) == state.style) || layer.blendMode != state.blendMode))
+    if (comp.capturesAppearance && (!styles.matches(layer.style, state.style) || layer.blendMode != state.blendMode))
         return false;
     if (state.kind && !(ImageEditorProjectLayerKind::make(layer.kind) == *state.kind))
         return false;
     if (state.smartFilters && layer.smartFilters != *state.smartFilters)
         return false;
-    if (state.adjustmentSettings
-        && !(layer.adjustmentSettings == styles.adjustmentSettings.of(*state.adjustmentSettings)))
+    if (state.adjustmentSettings && !styles.adjustmentSettings.of(layer.adjustmentSettings, *state.adjustmentSettings))
         return false;
-    if (state.filterSettings && !(layer.filterSettings == styles.filterSettings.of(*state.filterSettings)))
+    if (state.filterSettings && !styles.filterSettings.of(layer.filterSettings, *state.filterSettings))
         return false;
     if (state.hasVectorMaskSnapshot) {
         if (layer.vectorMask.has_value() != state.vectorMask.has_value())

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QUuid>
 
+#include <cstddef>
 #include <set>
 
 namespace nilt {
@@ -30,16 +31,24 @@ ImageEditorLayerComp ImageEditorLayerComp::make(const QString& name, const Image
 
 std::set<QUuid> ImageEditorLayerComp::missingLayerIDs(const ImageEditorDocument& document) const
 {
-    // By hash: the ordered set's QUuid comparisons made this a good part of
-    // every refresh of the comps panel at 10,000 layers.
+    // A comp mostly holds a state of each layer in the layers' order: one
+    // whose layer stands beside it is there, and only the others are looked
+    // up, by hash (the ordered set's QUuid comparisons made this a good part
+    // of every refresh of the comps panel at 10,000 layers, and a table of
+    // every layer the rest of it, asked for each comp).
     QSet<QUuid> present;
-    present.reserve(qsizetype(document.layers.size()));
-    for (const ImageEditorLayer& layer : document.layers)
-        present.insert(layer.id);
     std::set<QUuid> missing;
-    for (const ImageEditorLayerCompLayerState& state : layerStates) {
-        if (!present.contains(state.layerID) && !acknowledgedMissingLayerIDs.contains(state.layerID))
-            missing.insert(state.layerID);
+    for (std::size_t k = 0; k < layerStates.size(); ++k) {
+        const QUuid& id = layerStates[k].layerID;
+        if (k < document.layers.size() && document.layers[k].id == id)
+            continue;
+        if (present.isEmpty()) {
+            present.reserve(qsizetype(document.layers.size()));
+            for (const ImageEditorLayer& layer : document.layers)
+                present.insert(layer.id);
+        }
+        if (!present.contains(id) && !acknowledgedMissingLayerIDs.contains(id))
+            missing.insert(id);
     }
     return missing;
 }

@@ -87,6 +87,7 @@ std::optional<std::size_t> retainedIndexNear(std::size_t count, std::size_t* cur
 namespace {
 
 using ImageEditorRetainedLayerTables::RetainedLayer;
+using ImageEditorRetainedLayerTables::RetainedLayerPixelList;
 using ImageEditorRetainedLayerTables::RetainedLayerList;
 using ImageEditorRetainedLayerTables::RetainedLayerLists;
 using ImageEditorRetainedLayerTables::RetainedLayerRecords;
@@ -172,7 +173,7 @@ struct LiveLayersBack {
 // those `retained` keeps.
 bool onlyPlacedApart(const RetainedLayer& retained, const RetainedLayer& live)
 {
-    return live.skeleton == retained.skeleton && live.pixels == retained.pixels;
+    return live.skeleton == retained.skeleton && live.samePixelListAs(retained);
 }
 
 // For each layer of a retained document between those `span` keeps, the
@@ -329,8 +330,10 @@ void restoreRetainedLayers(ImageEditorDocument& restored, const ImageEditorRetai
             std::size_t next = 0;
             forEachLayerPixelField(
                 layer,
-                [&](const Slot& slot, PlatformImage& image) { restoreImage(slot, image, retained->pixels[next++], k); },
-                [&](const Slot&, ImageEditorSelectionMask& mask) { restoreMask(retained->pixels[next++], mask); });
+                [&](const Slot& slot, PlatformImage& image) {
+                    restoreImage(slot, image, retained->pixels()[next++], k);
+                },
+                [&](const Slot&, ImageEditorSelectionMask& mask) { restoreMask(retained->pixels()[next++], mask); });
             made = std::make_shared<ImageEditorDocumentLayers::Node>(std::move(layer));
         }
         made->freeze();
@@ -396,20 +399,21 @@ void retainLiveLayers(const ImageEditorDocumentLayers& layers, std::size_t first
         if (!previous || previousCursor >= previousLast)
             return nullptr;
         const RetainedLayer& before = *previous->layers[previousCursor];
-        if (before.bitmapKeys.empty() || before.skeleton->layer.id != live.id)
+        const std::vector<qint64>& bitmapKeys = before.bitmapKeys();
+        if (bitmapKeys.empty() || before.skeleton->layer.id != live.id)
             return nullptr;
         std::size_t next = 0;
         bool same = true;
         forEachLayerPixelField(
             live,
             [&](const Slot&, const PlatformImage& image) {
-                same = same && next < before.bitmapKeys.size()
-                       && before.bitmapKeys[next++] == (image.hasBitmap() ? image.bitmap.cacheKey() : 0);
+                same = same && next < bitmapKeys.size()
+                       && bitmapKeys[next++] == (image.hasBitmap() ? image.bitmap.cacheKey() : 0);
             },
             [&](const Slot&, const ImageEditorSelectionMask& mask) {
-                same = same && mask.alpha.empty() && next < before.bitmapKeys.size() && before.bitmapKeys[next++] == 0;
+                same = same && mask.alpha.empty() && next < bitmapKeys.size() && bitmapKeys[next++] == 0;
             });
-        return same && next == before.bitmapKeys.size() ? &before : nullptr;
+        return same && next == bitmapKeys.size() ? &before : nullptr;
     };
     for (std::size_t i = first; i < last; ++i) {
         const Record& live = layers.record(i);
@@ -433,15 +437,16 @@ void retainLiveLayers(const ImageEditorDocumentLayers& layers, std::size_t first
         layer->source = live->serial;
         if (const RetainedLayer* before = sameBitmapsBefore(live->layer)) {
             ++previousCursor;
-            layer->pixels = before->pixels;
-            layer->bitmapKeys = before->bitmapKeys;
+            layer->pixelList = before->pixelList;
         } else {
-            into = &layer->pixels;
-            keys = &layer->bitmapKeys;
+            auto list = std::make_shared<RetainedLayerPixelList>();
+            into = &list->pixels;
+            keys = &list->bitmapKeys;
             keysHold = true;
             forEachLayerPixelField(live->layer, retainImage, retainMask);
             if (!keysHold)
-                layer->bitmapKeys.clear();
+                list->bitmapKeys.clear();
+            layer->pixelList = std::move(list);
         }
         if (kept.skeleton) {
             layer->placement = RetainedLayer::placementOf(live->layer, kept.skeleton);
@@ -710,7 +715,7 @@ ImageEditorRetainedBitmapsAhead ImageEditorRetainedDocument::bitmapsToMakeOver(c
         forEachLayerPixelField(
             retained.skeleton->layer,
             [&](const Slot& slot, const PlatformImage&) {
-                const std::shared_ptr<const Pixels>& pixels = retained.pixels[next++];
+                const std::shared_ptr<const Pixels>& pixels = retained.pixels()[next++];
                 if (!pixels || !pixels->isImage || equal.contains(pixels.get()))
                     return;
                 const qint64 bytes =
@@ -730,7 +735,7 @@ ImageEditorRetainedBitmapsAhead ImageEditorRetainedDocument::bitmapsToMakeOver(c
                     return;
                 ahead.add(pixels, bytes);
             },
-            [&](const Slot&, const ImageEditorSelectionMask&) { listMask(retained.pixels[next++]); });
+            [&](const Slot&, const ImageEditorSelectionMask&) { listMask(retained.pixels()[next++]); });
     }
     for (const std::shared_ptr<const Pixels>& pixels : state.documentPixels)
         listMask(pixels);
@@ -744,7 +749,7 @@ std::optional<PlatformImage> ImageEditorRetainedDocument::layerImage(const QUuid
     if (!retained)
         return std::nullopt;
     PlatformImage image = retained->skeleton->layer.image;
-    const std::shared_ptr<const Pixels>& pixels = retained->pixels.front();
+    const std::shared_ptr<const Pixels>& pixels = retained->pixels().front();
     if (!pixels)
         return image;
     ImageEditorRetainedRegistry::settleAfterRestore();

@@ -15,6 +15,7 @@ namespace nilt {
 
 using ImageEditorRetainedLayerTables::rangeNotKeptBetween;
 using ImageEditorRetainedLayerTables::RetainedLayer;
+using ImageEditorRetainedLayerTables::RetainedLayerPixelList;
 using ImageEditorRetainedLayerTables::RetainedLayerList;
 using ImageEditorRetainedRegistry::Pixels;
 
@@ -71,9 +72,13 @@ std::size_t ImageEditorRetainedDocument::layerBytesOfItsOwn() const
         return 0;
     // A layer placed anew shares the skeleton of the version it was placed from.
     return state.layers().bytesOfItsOwn([](const RetainedLayer& layer) {
-        return sizeof(RetainedLayer) + (layer.placement ? 0 : sizeof(ImageEditorDocumentLayers::Node))
-               + layer.pixels.capacity() * sizeof(layer.pixels[0])
-               + layer.bitmapKeys.capacity() * sizeof(layer.bitmapKeys[0]);
+        // A list of pixels shared with another layer is neither's own.
+        const std::size_t pixelList = layer.pixelList.use_count() > 1
+                                          ? 0
+                                          : sizeof(RetainedLayerPixelList)
+                                                + layer.pixels().capacity() * sizeof(layer.pixels()[0])
+                                                + layer.bitmapKeys().capacity() * sizeof(layer.bitmapKeys()[0]);
+        return sizeof(RetainedLayer) + (layer.placement ? 0 : sizeof(ImageEditorDocumentLayers::Node)) + pixelList;
     });
 }
 
@@ -81,9 +86,9 @@ std::optional<ImageEditorRetainedDocument::BitmapPart>
 ImageEditorRetainedDocument::layerImagePart(const QUuid& layer, const QRect& rect) const
 {
     const RetainedLayer* retained = ImageEditorRetainedDocumentFields::retainedLayerWithID(state(), layer);
-    if (!retained || !retained->pixels.front())
+    if (!retained || !retained->pixels().front())
         return std::nullopt;
-    const Pixels& pixels = *retained->pixels.front();
+    const Pixels& pixels = *retained->pixels().front();
     BitmapPart part{QSize(pixels.width, pixels.height), rect.intersected(QRect(0, 0, pixels.width, pixels.height)), {}};
     if (part.rect.isEmpty())
         return part;
@@ -127,7 +132,9 @@ bool operator==(const ImageEditorRetainedDocument& a, const ImageEditorRetainedD
     return as.fields == bs.fields && samePixels(as.documentPixels, bs.documentPixels)
            && (as.layerList == bs.layerList
                || std::ranges::equal(as.layers(), bs.layers(), [&](const auto& l, const auto& r) {
-                      return l == r || (l->sameFieldsAs(*r) && samePixels(l->pixels, r->pixels));
+                      return l == r
+                             || (l->sameFieldsAs(*r)
+                                 && (l->pixelList == r->pixelList || samePixels(l->pixels(), r->pixels())));
                   }));
 }
 

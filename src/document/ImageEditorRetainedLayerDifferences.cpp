@@ -27,7 +27,10 @@ std::optional<std::vector<std::size_t>> layersDiffering(const std::shared_ptr<co
         const std::shared_ptr<const RetainedLayer>& b = theirs->layers[i];
         if (a == b)
             continue;
-        if (a->skeleton->layer.id != b->skeleton->layer.id)
+        // Layers of one skeleton (one placed apart from the other) are of
+        // one id without a read of it: an undo of a comp that moved 10,000
+        // layers read both skeletons of each.
+        if (a->skeleton != b->skeleton && a->skeleton->layer.id != b->skeleton->layer.id)
             return std::nullopt;
         differing.push_back(i);
     }

@@ -27,6 +27,20 @@ namespace ImageEditorRetainedLayerTables {
 
 using Record = ImageEditorDocumentLayers::Record;
 
+// A layer's pixels as the history keeps them, in the order of its fields,
+// never written once made: the layers retained of the same bitmaps (a
+// layer moved, shown or hidden since) share it, where a copy of each list
+// cost every layer a comp moved two blocks and a count on each of its
+// pixels, and comparing two copies a read of both.
+struct RetainedLayerPixelList {
+    std::vector<std::shared_ptr<const ImageEditorRetainedRegistry::Pixels>> pixels;
+    // The cache key of each field's bitmap as it was retained (zero for
+    // none), when every field is a bitmap or holds no bytes; empty
+    // otherwise. A later record of the same layer with these very bitmaps
+    // (hidden, moved, regrouped) has these pixels.
+    std::vector<qint64> bitmapKeys;
+};
+
 // One layer as the history keeps it, never written once made: every
 // document retained from the same live record shares it. Its fields but
 // the pixels (a frozen record), the serial of the live record it was
@@ -34,12 +48,19 @@ using Record = ImageEditorDocumentLayers::Record;
 struct RetainedLayer {
     Record skeleton;
     std::uint64_t source = 0;
-    std::vector<std::shared_ptr<const ImageEditorRetainedRegistry::Pixels>> pixels;
-    // The cache key of each field's bitmap as it was retained (zero for
-    // none), when every field is a bitmap or holds no bytes; empty
-    // otherwise. A later record of the same layer with these very bitmaps
-    // (hidden, moved, regrouped) has these pixels.
-    std::vector<qint64> bitmapKeys;
+    // Never null once the layer is made.
+    std::shared_ptr<const RetainedLayerPixelList> pixelList;
+    [[nodiscard]] const std::vector<std::shared_ptr<const ImageEditorRetainedRegistry::Pixels>>& pixels() const
+    {
+        return pixelList->pixels;
+    }
+    [[nodiscard]] const std::vector<qint64>& bitmapKeys() const { return pixelList->bitmapKeys; }
+    // Whether the two hold the same pixels, without a read of either list
+    // when they share it.
+    [[nodiscard]] bool samePixelListAs(const RetainedLayer& other) const
+    {
+        return pixelList == other.pixelList || pixels() == other.pixels();
+    }
     // Where the layer lies and whether it shows, when not as its skeleton
     // says: a layer only moved, shown or hidden since the skeleton was made
     // shares it, where a record of its own cost a copy of every field of

@@ -3,6 +3,7 @@
 
 #include "editor/ImageEditorViewModel.h"
 
+#include "document/ImageEditorHistoryLettingGo.h"
 #include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorRestoreOnAWorker.h"
 #include "editor/ImageEditorStatus.h"
@@ -110,7 +111,7 @@ void ImageEditorViewModel::appendHistoryEntry(const QString& title, ImageEditorD
 {
     const ImageEditorHistoryEntry entry(title);
     edited.history.push_back(entry);
-    document = std::move(edited);
+    ImageEditorHistoryLettingGo::laterWhenOfManyLayers(document.exchange(std::move(edited)));
     noteHistoryEntryAppended(*this, entry.id);
 }
 

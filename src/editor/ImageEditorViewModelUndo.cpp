@@ -487,7 +487,7 @@ void ImageEditorViewModel::applyHistoryDocumentKeepingViewOptions(ImageEditorDoc
     // One write: each further one would drop the composite made for this.
     for (const Flag flag : viewFlags)
         restored.*flag = document.get().*flag;
-    document = std::move(restored);
+    ImageEditorHistoryLettingGo::laterWhenOfManyLayers(document.exchange(std::move(restored)));
 }
 
 void ImageEditorViewModel::reconcileSelectionAfterHistoryRestore()

@@ -574,8 +574,26 @@ ImageEditorCompositeSource::changedRegionsOfLayersAt(const ImageEditorDocument& 
         return std::nullopt;
     compositeSourceLayersLookedAt += std::int64_t(written.size());
     std::size_t notInPlace = notInPlace_;
-    // Those written in nothing composited (a name, a lock) change nothing.
-    std::vector<std::size_t> changed;
+    bool anyChanged = false;
+    const QRect canvas(QPoint(0, 0), canvasSize_.toSize());
+    std::vector<QRect> regions;
+    // Past the limit the regions come out as their bounds, which a region
+    // inside them no longer changes: a comp moving 10,000 layers noted
+    // 20,000 of them.
+    QRect bounds;
+    const auto add = [&](const ImageEditorLayer& layer) {
+        if (!layer.isVisible)
+            return;
+        const QRect region = layer.frame.toAlignedRect().intersected(canvas);
+        if (region.isEmpty() || (regions.size() > changedRegionLimit && bounds.contains(region)))
+            return;
+        regions.push_back(region);
+        bounds |= region;
+    };
+    // Those written in nothing composited (a name, a lock) change nothing;
+    // each other changes the canvas where it lay and where it lies, noted
+    // while its records are at hand (a second walk read every layer a comp
+    // moved again) and of use once every layer composites in place.
     for (const std::size_t i : written) {
         if (i >= count || was[i].id != is[i].id)
             return changedRegions(replaced, document);
@@ -592,24 +610,12 @@ ImageEditorCompositeSource::changedRegionsOfLayersAt(const ImageEditorDocument& 
         if (!layers_[i].inPlace)
             return std::nullopt;
         notInPlace += compositesInPlace(is[i]) ? 0 : 1;
-        changed.push_back(i);
-    }
-    // Then each changes the canvas where it lies alone once every layer
-    // composites in place.
-    if (!changed.empty() && notInPlace != 0)
-        return std::nullopt;
-    const QRect canvas(QPoint(0, 0), canvasSize_.toSize());
-    std::vector<QRect> regions;
-    const auto add = [&](const ImageEditorLayer& layer) {
-        if (!layer.isVisible)
-            return;
-        if (const QRect region = layer.frame.toAlignedRect().intersected(canvas); !region.isEmpty())
-            regions.push_back(region);
-    };
-    for (const std::size_t i : changed) {
+        anyChanged = true;
         add(was[i]);
         add(is[i]);
     }
+    if (anyChanged && notInPlace != 0)
+        return std::nullopt;
     return boundedRegions(std::move(regions));
 }
 

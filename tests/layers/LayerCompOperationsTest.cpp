@@ -2,16 +2,21 @@
 
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorRetainedDocument.h"
+#include "document/ImageEditorRetainedLayerTables.h"
 #include "document/ImageEditorRetainedMemory.h"
 #include "editor/ImageEditorViewModel.h"
 #include "layers/ImageEditorLayerCompOperations.h"
 #include "platform/L10n.h"
+#include "platform/LettingGo.h"
 #include "render/ImageEditorCompositeSource.h"
 #include "render/ImageEditorDocumentCompositor.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <future>
+#include <memory>
+#include <string_view>
 
 namespace nilt {
 namespace {
@@ -299,6 +304,15 @@ TEST(LayerCompApplyHistory, ACompThatMovesEveryLayerCostsTheHistoryNoCopyOfALaye
         const std::int64_t liveLookups = retainedLiveLookups();
         ASSERT_TRUE(step()) << name;
         EXPECT_EQ(retainedSkeletonsMade() - made, 0) << name;
+        // Each layer placed anew shares the pixels its version was retained
+        // with, list and all: the step holds at most a layer's record, its
+        // skeleton (one placed where the skeleton lies tells no placement of
+        // its own) and a pointer.
+        EXPECT_LE(model.historySnapshots.at(model.document.get().history.back().id).layerBytesOfItsOwn(),
+                  count
+                      * (sizeof(ImageEditorRetainedLayerTables::RetainedLayer) + sizeof(ImageEditorDocumentLayers::Node)
+                         + 2 * sizeof(std::shared_ptr<void>)))
+            << name;
         EXPECT_EQ(places(), *expected[k]) << name;
         EXPECT_EQ(model.document.get().layers[17].frame.x(), expected[k]->at(17).first.x()) << name;
         if (!madeDocument)
@@ -307,6 +321,50 @@ TEST(LayerCompApplyHistory, ACompThatMovesEveryLayerCostsTheHistoryNoCopyOfALaye
             continue;
         EXPECT_TRUE(model.document.get() == (expected[k] == &madePlaces ? *madeDocument : movedDocument)) << name;
         EXPECT_EQ(retainedLiveLookups() - liveLookups, 0) << name;
+    }
+}
+
+// The document a comp's apply, its undo or its redo replaces holds every
+// layer the comp moved alone: over many layers it goes to the letting-go
+// thread, and none of those records is freed in the window's turn.
+TEST(LayerCompApplyHistory, TheLayersACompMovedAreFreedOffTheWindowsThread)
+{
+    const std::shared_ptr<ImageEditorViewModel> viewModel = test::makeViewModel(QSizeF(64, 64));
+    ImageEditorViewModel& model = *viewModel;
+    model.document.modify([](ImageEditorDocument& d) {
+        for (int i = 0; i < 600; ++i)
+            d.layers.push_back(ImageEditorLayer::make(QStringLiteral("L%1").arg(i), QSizeF(1, 1)));
+    });
+    newLayerComp(model, QStringLiteral("As made"), ImageEditorLayerCompCaptureOptions::all());
+    model.document.modify([](ImageEditorDocument& d) {
+        for (ImageEditorLayer& layer : d.layers.editAll())
+            layer.frame.translate(1, 1);
+    });
+    newLayerComp(model, QStringLiteral("Moved"), ImageEditorLayerCompCaptureOptions::all());
+    const QUuid asMade = model.document.get().layerComps[0].id;
+    // The first apply over layers made here writes each of them whole.
+    ASSERT_TRUE(applyLayerComp(model, asMade));
+    ASSERT_TRUE(applyLayerComp(model, model.document.get().layerComps[1].id));
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"apply", [&] { ASSERT_TRUE(applyLayerComp(model, asMade)); }},
+        {"undo", [&] { model.undo(); }},
+        {"redo", [&] { model.redo(); }},
+    };
+    for (const auto& [name, step] : steps) {
+        SCOPED_TRACE(name);
+        LettingGo::drain();
+        const std::weak_ptr<const ImageEditorDocumentLayers::Node> moved = model.document.get().layers.record(300);
+        // The thread waits until the step is done, so that what the step
+        // gave it is still there after it.
+        std::promise<void> stepDone;
+        LettingGo::post([done = stepDone.get_future()]() mutable { done.wait(); });
+        step();
+        const bool heldAfterTheStep = !moved.expired();
+        stepDone.set_value();
+        LettingGo::drain();
+        EXPECT_TRUE(heldAfterTheStep);
+        EXPECT_TRUE(moved.expired());
+        EXPECT_EQ(model.document.get().layers[300].frame.x() == 1, std::string_view(name) == "undo");
     }
 }
 
