@@ -4,7 +4,10 @@
 #include "document/ImageEditorLayerThumbnails.h"
 #include "document/adjustments/ImageEditorFillLayerColors.h"
 #include "document/adjustments/ImageEditorFillRendering.h"
+#include "document/styles/ImageEditorLayerStyle.h"
 #include "pixels/ImageEditorBitmapMaskHelpers.h"
+#include "pixels/ImageEditorImageProcessing.h"
+#include "pixels/ImageEditorMaskSampling.h"
 #include "platform/LargeImageBuffer.h"
 #include "platform/PlatformImage.h"
 #include "platform/RectMath.h"
@@ -378,6 +381,13 @@ std::optional<bool> maskedPixelVisibleInPlace(const ImageEditorLayer& layer, dou
     const bool maskOfItsPixels = rasterMasked && layer.mask->bitmap.size() == pixels && layer.mask->size == points;
     if (!maskOfItsPixels && pixelSizeForPoints(points) != pixels)
         return std::nullopt;
+    // A finer mask's content is of the layer redrawn finer, whose pixels
+    // are not its own: not even a clear one answers here.
+    if (rasterMasked && !maskOfItsPixels
+        && !(std::ceil(std::max(layer.mask->size.width() / points.width(), layer.mask->size.height() / points.height())
+                       - 1e-9)
+             <= 1))
+        return std::nullopt;
     if (!std::isfinite(x) || !std::isfinite(y))
         return false;
     const auto cell = [](double value, double pointSide, int count) {
@@ -397,6 +407,90 @@ std::optional<bool> maskedPixelVisibleInPlace(const ImageEditorLayer& layer, dou
     if (!maskAlpha)
         return std::nullopt;
     return alphaTimesAlpha(imageAlpha, *maskAlpha) >= lowestVisibleAlpha;
+}
+
+// The alpha byte at `pixel` of a pixel layer's image redrawn at `pixels`, as
+// the upsampled layer's is (Qt's nearest sample of it written through
+// source), over the row of `pixel` alone, as the mask's row is drawn. The
+// row drawn last is kept for the hovers that follow along it.
+std::optional<int> redrawnImageAlphaAt(const PlatformImage& image, QSize pixels, QPoint pixel)
+{
+    struct KeptRow {
+        qint64 imageKey = 0;
+        QSize imagePixels;
+        QSize pixels;
+        int row = 0;
+        std::vector<std::uint8_t> alpha;
+    };
+    static std::optional<KeptRow> kept;
+    if (!kept || kept->imageKey != image.bitmap.cacheKey() || kept->imagePixels != image.bitmap.size()
+        || kept->pixels != pixels || kept->row != pixel.y()) {
+        QImage target(pixels, QImage::Format_RGBA8888_Premultiplied);
+        if (target.isNull())
+            return std::nullopt;
+        std::fill_n(target.scanLine(pixel.y()), std::size_t(pixels.width()) * 4, uchar(0));
+        {
+            QPainter painter(&target);
+            painter.setClipRect(QRect(0, pixel.y(), pixels.width(), 1));
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            ImageEditorImageProcessing::drawImage(painter, pixels.height(), image, QRectF(QPointF(0, 0), pixels));
+        }
+        KeptRow made{image.bitmap.cacheKey(), image.bitmap.size(), pixels, pixel.y(), {}};
+        made.alpha.resize(std::size_t(pixels.width()));
+        const uchar* row = target.constScanLine(pixel.y());
+        for (int x = 0; x < pixels.width(); ++x)
+            made.alpha[std::size_t(x)] = row[4 * x + 3];
+        kept = std::move(made);
+    }
+    return kept->alpha[std::size_t(pixel.x())];
+}
+
+// A pixel layer under a raster mask finer than its image alone reads as its
+// masked content does, made of the layer redrawn at the mask's finer size:
+// its redrawn pixel under the point and the mask's byte there, resampled
+// into those finer pixels (adjusted, feathered or thinned). Making it
+// redrew a 4096² layer at twice its pixels, and masked all of them, on the
+// first hover. Nothing for any other layer.
+std::optional<bool> upsampledPixelVisible(const ImageEditorLayer& layer, double x, double y)
+{
+    if (!layer.kind.isPixel() || layer.niltFigma->niltFigmaImageFill || layer.postFilterCutoutMask
+        || (layer.isVectorMaskEnabled && layer.vectorMask) || !layer.isMaskEnabled || !layer.mask
+        || !layer.mask->hasBitmap() || !layer.image.hasBitmap())
+        return std::nullopt;
+    if (std::ranges::any_of(layer.smartFilters, [](const ImageEditorSmartFilter& filter) {
+            return filter.isEnabled && !filter.appliesToBackdrop;
+        }))
+        return std::nullopt;
+    // The finer size as the upsampling takes it.
+    const QSizeF points = layer.image.size;
+    if (!(points.width() > 0) || !(points.height() > 0))
+        return std::nullopt;
+    const QSizeF maskPoints = layer.mask->size;
+    QSizeF target(std::max(points.width(), maskPoints.width()), std::max(points.height(), maskPoints.height()));
+    const double factor =
+        std::ceil(std::max(target.width() / points.width(), target.height() / points.height()) - 1e-9);
+    if (!(factor > 1))
+        return std::nullopt;
+    if (hasVisibleEffect(layer.style))
+        target = QSizeF(points.width() * factor, points.height() * factor);
+    const std::optional<QSize> pixels = ImageEditorMaskSampling::pixelSize(target.width(), target.height());
+    if (!pixels || pixels->isEmpty())
+        return std::nullopt;
+    if (!std::isfinite(x) || !std::isfinite(y))
+        return false;
+    const auto cell = [](double value, double pointSide, int count) {
+        return int(std::clamp(std::floor(count * value / pointSide), 0.0, double(count - 1)));
+    };
+    const QPoint pixel(cell(x, points.width(), pixels->width()), cell(y, points.height(), pixels->height()));
+    const std::optional<int> imageAlpha = redrawnImageAlphaAt(layer.image, *pixels, pixel);
+    if (!imageAlpha)
+        return std::nullopt;
+    if (alphaTimesAlpha(*imageAlpha, 255) < lowestVisibleAlpha)
+        return false;
+    const std::optional<int> maskAlpha = resampledMaskAlphaAt(layer, *layer.mask, QSizeF(*pixels), *pixels, pixel);
+    if (!maskAlpha)
+        return std::nullopt;
+    return alphaTimesAlpha(*imageAlpha, *maskAlpha) >= lowestVisibleAlpha;
 }
 
 // Whether a colour, gradient or pattern fill shows a pixel at a point of its
@@ -515,6 +609,8 @@ bool hasVisibleContentAtPoint(const ImageEditorLayer& layer, QPointF point)
         const double x = (point.x() - frame.x()) / frame.width() * imageSize.width();
         const double y = (point.y() - frame.y()) / frame.height() * imageSize.height();
         if (const std::optional<bool> visible = maskedPixelVisibleInPlace(layer, x, y))
+            return *visible;
+        if (const std::optional<bool> visible = upsampledPixelVisible(layer, x, y))
             return *visible;
         if (const std::optional<bool> visible = largeShapePixelVisible(layer, x, y))
             return *visible;

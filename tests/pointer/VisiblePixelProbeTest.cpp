@@ -133,15 +133,18 @@ TEST(VisiblePixelProbe, AMaskedPixelLayersContentIsMadeOnceWhereverItsFrameGoes)
 {
     // Its left half masked off; a scale or turn drag moves the frame at
     // every step.
-    // The mask finer than the layer: its content is made, of the layer
-    // upsampled, to be read.
+    // A mask of other pixels under a cutout: its content is made to be
+    // read.
     ImageEditorLayer layer = HitFixture::filled(QStringLiteral("Masked"), {0, 0, 10, 10});
     QImage half(20, 20, QImage::Format_RGBA8888_Premultiplied);
     half.fill(Qt::white);
     for (int y = 0; y < 20; ++y)
         std::fill_n(half.scanLine(y), 10 * 4, uchar(0));
-    layer.mask = PlatformImage(QSizeF(20, 20), half);
+    layer.mask = PlatformImage(QSizeF(10, 10), half);
     layer.isMaskEnabled = true;
+    QImage open(10, 10, QImage::Format_RGBA8888_Premultiplied);
+    open.fill(Qt::white);
+    layer.postFilterCutoutMask = PlatformImage(open);
     clearVisiblePixelProbeCache();
     const std::int64_t made = visiblePixelProbeContentsMade();
     EXPECT_TRUE(hasVisibleContentAtPoint(layer, {8, 5}));
@@ -199,9 +202,11 @@ TEST(VisiblePixelProbe, ALargeShapeIsReadWhereThePointFallsWithoutMakingItsConte
 }
 
 // A pixel layer under a mask is read where the point falls, as its masked
-// content shows it: a mask of its own pixels, thinned or feathered too, and
-// one of other pixels at its resampled row; masks it cannot read so (finer
-// than the layer, of other pixels and feathered) make the content.
+// content shows it: a mask of its own pixels, thinned or feathered too, one
+// of other pixels at its resampled row, one finer than the layer at the
+// layer's pixel redrawn finer, and a vector mask at its pixel; masks it
+// cannot read so (a vector mask over a larger frame, or beside a raster
+// one) make the content.
 TEST(VisiblePixelProbe, AMaskOfTheLayersPixelsIsReadWhereThePointFalls)
 {
     // Alphas across the columns, the mask's down the rows, through the
@@ -258,11 +263,29 @@ TEST(VisiblePixelProbe, AMaskOfTheLayersPixelsIsReadWhereThePointFalls)
         {"a mask of 5 by 7 pixels and fewer points",
          [](ImageEditorLayer& l) { l.setMask(PlatformImage(QSizeF(side - 3, side), l.mask->bitmap.scaled(5, 7))); },
          true},
+        // Read at the layer's pixel redrawn finer, and the mask's there.
         {"a mask of more points, finer than the layer",
          [](ImageEditorLayer& l) {
              l.setMask(PlatformImage(QSizeF(side * 2, side * 2), l.mask->bitmap.scaled(side * 2, side * 2)));
          },
-         false},
+         true},
+        {"a mask of half as many points more, of other pixels",
+         [](ImageEditorLayer& l) {
+             l.setMask(PlatformImage(QSizeF(side * 1.5, side * 1.5), l.mask->bitmap.scaled(side + 5, side * 2)));
+         },
+         true},
+        {"a feathered mask finer than the layer",
+         [](ImageEditorLayer& l) {
+             l.setMask(PlatformImage(QSizeF(side * 2, side * 2), l.mask->bitmap.scaled(side * 2, side * 2)));
+             l.maskFeather = 1.5;
+         },
+         true},
+        {"a finer mask under a layer style",
+         [](ImageEditorLayer& l) {
+             l.setMask(PlatformImage(QSizeF(side * 1.5, side), l.mask->bitmap.scaled(side * 2, side)));
+             l.style.edit().shadowEnabled = true;
+         },
+         true},
         // Its adjusted rows about the one the content's row samples.
         {"a feathered mask of half the pixels",
          [](ImageEditorLayer& l) {
