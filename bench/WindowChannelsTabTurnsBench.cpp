@@ -10,6 +10,7 @@
 
 #include "LargeCanvasActions.h"
 
+#include "document/ImageEditorShapeContent.h"
 #include "document/adjustments/ImageEditorGradientFillContent.h"
 #include "editor/layers/ImageEditorLayerPropertyTransactions.h"
 #include "render/ImageEditorDocumentCompositor.h"
@@ -230,22 +231,33 @@ BENCHMARK(BM_WindowFillColourChangeMoveHoverTurns)
     ->Unit(benchmark::kMillisecond);
 
 // The same with a mask on the gradient fill: its left half shown, feathered
-// by 24 pixels (`mask` 1), or unfeathered at half the canvas's pixels (2).
-// Held equal with the row above: the document, the panels, the colour
-// change and the hover path; only the fill's mask differs.
+// by 24 pixels (`mask` 1), unfeathered at half the canvas's pixels (2),
+// feathered by 24 at half the pixels (3), or a vector mask of a slanted
+// outline over about that half (4). Held equal with the row above: the
+// document, the panels, the colour change and the hover path; only the
+// fill's mask differs.
 struct FillColourMaskedMoveHoverWindow : FillColourMoveHoverWindow {
     FillColourMaskedMoveHoverWindow(int layers, int maskKind) : FillColourMoveHoverWindow(layers)
     {
         model.document.modify([maskKind](ImageEditorDocument& document) {
             ImageEditorLayer& fill = document.layers.edit(document.layers.size() - 1);
-            const int side = maskKind == 2 ? channelsSide / 2 : channelsSide;
+            if (maskKind == 4) {
+                ImageEditorShapeContent outline;
+                outline.kind = ImageEditorShapeKind::path;
+                outline.isPathClosed = true;
+                const double s = channelsSide;
+                outline.pathPoints = {{0.3, 0.6}, {s * 0.52, 0.2}, {s * 0.47, s - 0.4}, {0.1, s - 0.7}};
+                fill.vectorMask = std::move(outline);
+                return;
+            }
+            const int side = maskKind == 2 || maskKind == 3 ? channelsSide / 2 : channelsSide;
             QImage mask(side, side, QImage::Format_RGBA8888_Premultiplied);
             mask.fill(Qt::transparent);
             QPainter painter(&mask);
             painter.fillRect(QRect(0, 0, side / 2, side), Qt::white);
             painter.end();
             fill.mask = PlatformImage(QSizeF(channelsSide, channelsSide), std::move(mask));
-            fill.maskFeather = maskKind == 1 ? 24 : 0;
+            fill.maskFeather = maskKind == 1 || maskKind == 3 ? 24 : 0;
         });
         longestTurnFor(300);
         settle(300);
@@ -264,6 +276,8 @@ BENCHMARK(BM_WindowFillColourChangeMaskedMoveHoverTurns)
     ->ArgNames({"layers", "mask"})
     ->Args({10, 1})
     ->Args({10, 2})
+    ->Args({10, 3})
+    ->Args({10, 4})
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 

@@ -17,6 +17,7 @@
 #include <QRect>
 #include <QSizeF>
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -99,6 +100,12 @@ struct ImageEditorShapeContent {
     // when inverted). Nothing for other shapes, fewer than three anchors or
     // a size that is not positive. Uses the content as stored.
     [[nodiscard]] std::optional<PlatformImage> vectorMaskImage(bool inverted, QSizeF size) const;
+    // The alpha byte that image holds at `pixel`, its one pixel drawn alone,
+    // and 255 where there is no image (the layer shows unmasked): a hover
+    // over a 4096² layer drew all of it for one byte. Nothing for a path of
+    // several components, a pixel outside the image, or a size the image
+    // could not be made at.
+    [[nodiscard]] std::optional<std::uint8_t> vectorMaskAlphaAt(bool inverted, QSizeF size, QPoint pixel) const;
 
     // Draws an end mark at `endPoint`, `direction` being the unit vector out
     // of the path; the mark's size follows the content's stroke width.

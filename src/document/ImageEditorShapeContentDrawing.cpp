@@ -8,6 +8,7 @@
 #include "document/vector/ImageEditorPathComponentMask.h"
 #include "document/vector/ImageEditorShapeOutline.h"
 #include "pixels/ImageEditorImageProcessing.h"
+#include "platform/ImageLimits.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -355,6 +356,38 @@ std::optional<PlatformImage> ImageEditorShapeContent::vectorMaskImage(bool inver
         path.setFillRule(Qt::OddEvenFill);
         painter.fillPath(path, Qt::white);
     });
+}
+
+std::optional<std::uint8_t> ImageEditorShapeContent::vectorMaskAlphaAt(bool inverted, QSizeF size, QPoint pixel) const
+{
+    if (kind != ImageEditorShapeKind::path || !isPathClosed || resolvedPathAnchors().size() < 3 || !(size.width() > 0)
+        || !(size.height() > 0))
+        return 255;
+    if (hasPathComponents(*this))
+        return std::nullopt;
+    const std::optional<QSize> pixels = pixelSizeForPoints(size);
+    if (!pixels || !ImageLimits::allows(pixels->width(), pixels->height())
+        || !QRect(QPoint(0, 0), *pixels).contains(pixel))
+        return std::nullopt;
+    // Filled as vectorMaskImage fills it, shifted by whole pixels: the
+    // rasteriser's coverage of that pixel stays as it was.
+    QImage bitmap(1, 1, QImage::Format_RGBA8888_Premultiplied);
+    bitmap.fill(Qt::transparent);
+    QPainter painter(&bitmap);
+    painter.translate(-pixel.x(), -pixel.y());
+    painter.scale(pixels->width() / size.width(), pixels->height() / size.height());
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    QPainterPath path = bezierPath();
+    if (inverted) {
+        QPainterPath outside;
+        outside.addRect(QRectF(QPointF(0, 0), size));
+        outside.addPath(path);
+        path = outside;
+    }
+    path.setFillRule(Qt::OddEvenFill);
+    painter.fillPath(path, Qt::white);
+    painter.end();
+    return bitmap.constScanLine(0)[3];
 }
 
 void ImageEditorShapeContent::drawStrokeDecoration(QPainter& painter, ImageEditorStrokeDecoration decoration,

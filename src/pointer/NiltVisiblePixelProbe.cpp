@@ -4,7 +4,11 @@
 #include "document/ImageEditorLayerThumbnails.h"
 #include "document/adjustments/ImageEditorFillLayerColors.h"
 #include "document/adjustments/ImageEditorFillRendering.h"
+#include "document/styles/ImageEditorLayerStyle.h"
 #include "pixels/ImageEditorBitmapMaskHelpers.h"
+#include "pixels/ImageEditorImageProcessing.h"
+#include "pixels/ImageEditorMaskSampling.h"
+#include "platform/LargeImageBuffer.h"
 #include "platform/PlatformImage.h"
 #include "platform/RectMath.h"
 #include "render/ImageEditorLayerRendering.h"
@@ -163,23 +167,97 @@ std::optional<int> layerMaskAlphaAt(const ImageEditorLayer& layer, const Platfor
     return part.alpha[std::size_t(at.y()) * std::size_t(part.area.width()) + std::size_t(at.x())];
 }
 
-// The byte a raster mask of other pixels than its layer's image, neither
-// feathered nor thinned, gives the layer's masked content at `pixel` of an
-// image of `points` and `pixels`: the mask drawn as the masked content
-// draws it (scaled into the image's rect, Qt's nearest sample of it taken
-// through destination-in), over the row of `pixel` alone. Clipped to a whole
-// row of the same target, Qt samples that row as it does drawing them all;
-// the target's other rows are never touched. The row drawn last is kept for
-// the hovers that follow along it. Nothing for a mask finer than the image,
-// whose content is made of an upsampled layer.
+// The mask's pixels a content pixel's sample may fall on, from a mask of
+// `maskPixels` drawn over a content of `pixels`: those under it, and two
+// more either way for Qt's rounding of where a sample falls.
+QRect maskPixelsSampledAt(QSize maskPixels, QSize pixels, QPoint pixel)
+{
+    const double across = double(maskPixels.width()) / pixels.width();
+    const double down = double(maskPixels.height()) / pixels.height();
+    const QPoint from(int(std::floor(pixel.x() * across)) - 2, int(std::floor(pixel.y() * down)) - 2);
+    const QPoint to(int(std::ceil((pixel.x() + 1) * across)) + 2, int(std::ceil((pixel.y() + 1) * down)) + 2);
+    return QRect(from, to).intersected(QRect(QPoint(0, 0), maskPixels));
+}
+
+// A picture of the size of a feathered or thinned raster mask holding its
+// adjusted bytes over `area` of it, made of the pixels the blur reaches
+// from there alone, and nothing elsewhere: fresh zeroed memory, never
+// written, and never read by a sample whose mask pixels lie in the area. Of
+// the working format the adjusted mask comes in, so Qt samples it along the
+// same path.
+struct AdjustedMaskPicture {
+    QRect area;
+    PlatformImage picture;
+};
+
+// That picture over the mask's pixels a content pixel samples and some
+// around them. The picture last made stays for the pixels that follow
+// near it: a hover asks again at every move, and several times over a move.
+std::optional<AdjustedMaskPicture> adjustedMaskPictureAt(const ImageEditorLayer& layer, const PlatformImage& mask,
+                                                         QSize pixels, QPoint pixel)
+{
+    const QSize maskPixels = mask.bitmap.size();
+    const QRect sampled = maskPixelsSampledAt(maskPixels, pixels, pixel);
+    struct KeptPicture {
+        qint64 maskKey = 0;
+        QSize maskPixels;
+        std::optional<double> samplingScale;
+        double density = 1;
+        double feather = 0;
+        AdjustedMaskPicture made;
+    };
+    static std::optional<KeptPicture> kept;
+    const auto equal = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+    if (kept && kept->maskKey == mask.bitmap.cacheKey() && kept->maskPixels == maskPixels
+        && kept->samplingScale.has_value() == layer.maskFeatherSamplingScale.has_value()
+        && (!kept->samplingScale || equal(*kept->samplingScale, *layer.maskFeatherSamplingScale))
+        && equal(kept->density, layer.maskDensity) && equal(kept->feather, layer.maskFeather)
+        && kept->made.area.contains(sampled)) {
+        AdjustedMaskPicture made = kept->made;
+        made.picture.size = mask.size;
+        return made;
+    }
+    constexpr int around = 48;
+    const QRect area = sampled.adjusted(-around, -around, around, around).intersected(QRect(QPoint(0, 0), maskPixels));
+    const std::optional<AdjustedMaskPart> part =
+        adjustedMaskPart(layer.maskFeatherSamplingScale, layer.maskDensity, layer.maskFeather, mask, area);
+    if (!part)
+        return std::nullopt;
+    QImage picture = clearedLargeImage(maskPixels, QImage::Format_RGBA8888_Premultiplied);
+    if (picture.isNull())
+        return std::nullopt;
+    const std::uint8_t* from = part->alpha.data();
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        uchar* to = picture.scanLine(y) + 4 * area.left();
+        for (int x = 0; x < area.width(); ++x, ++from)
+            std::fill_n(to + 4 * x, 4, *from);
+    }
+    kept = KeptPicture{mask.bitmap.cacheKey(), maskPixels,        layer.maskFeatherSamplingScale,
+                       layer.maskDensity,      layer.maskFeather, {area, PlatformImage(mask.size, std::move(picture))}};
+    return kept->made;
+}
+
+// The byte a raster mask of other pixels than its layer's image gives the
+// layer's masked content at `pixel` of an image of `points` and `pixels`:
+// the mask drawn as the masked content draws it (scaled into the image's
+// rect, Qt's nearest sample of it taken through destination-in), over the
+// row of `pixel` alone. Clipped to a whole row of the same target, Qt samples
+// that row as it does drawing them all; the target's other rows are never
+// touched. A feathered or thinned mask is drawn from a picture of its size
+// holding its adjusted bytes about the pixels `pixel` samples. The row drawn
+// last is kept for the hovers that follow along it, over the pixels it
+// tells. Nothing for a mask finer than the image, whose content is made of
+// an upsampled layer.
 std::optional<int> resampledMaskAlphaAt(const ImageEditorLayer& layer, const PlatformImage& mask, QSizeF points,
                                         QSize pixels, QPoint pixel)
 {
-    if (!(layer.maskFeather <= 0) || !(std::isnan(layer.maskDensity) || layer.maskDensity >= 1) || !mask.hasBitmap())
+    if (!mask.hasBitmap())
         return std::nullopt;
     const double finer = std::max(mask.size.width() / points.width(), mask.size.height() / points.height());
     if (!(std::ceil(finer - 1e-9) <= 1))
         return std::nullopt;
+    const bool adjusted = !(layer.maskFeather <= 0) || !(std::isnan(layer.maskDensity) || layer.maskDensity >= 1);
+    const auto equal = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
     struct KeptRow {
         qint64 maskKey = 0;
         QSize maskPixels;
@@ -187,12 +265,36 @@ std::optional<int> resampledMaskAlphaAt(const ImageEditorLayer& layer, const Pla
         QSizeF points;
         QSize pixels;
         int row = 0;
+        bool adjusted = false;
+        std::optional<double> samplingScale;
+        double density = 1;
+        double feather = 0;
         std::vector<std::uint8_t> alpha;
+        int first = 0; // the pixels of the row told
+        int last = -1;
     };
     static std::optional<KeptRow> kept;
+    const auto sameAdjustment = [&](const KeptRow& k) {
+        if (k.adjusted != adjusted)
+            return false;
+        if (!adjusted)
+            return true;
+        return k.samplingScale.has_value() == layer.maskFeatherSamplingScale.has_value()
+               && (!k.samplingScale || equal(*k.samplingScale, *layer.maskFeatherSamplingScale))
+               && equal(k.density, layer.maskDensity) && equal(k.feather, layer.maskFeather);
+    };
     if (!kept || kept->maskKey != mask.bitmap.cacheKey() || kept->maskPixels != mask.bitmap.size()
-        || kept->maskPoints != mask.size || kept->points != points || kept->pixels != pixels
-        || kept->row != pixel.y()) {
+        || kept->maskPoints != mask.size || kept->points != points || kept->pixels != pixels || kept->row != pixel.y()
+        || !sameAdjustment(*kept) || pixel.x() < kept->first || pixel.x() > kept->last) {
+        PlatformImage drawn = mask;
+        std::optional<QRect> drawnArea;
+        if (adjusted) {
+            std::optional<AdjustedMaskPicture> picture = adjustedMaskPictureAt(layer, mask, pixels, pixel);
+            if (!picture)
+                return std::nullopt;
+            drawn = std::move(picture->picture);
+            drawnArea = picture->area;
+        }
         QImage target(pixels, QImage::Format_RGBA8888_Premultiplied);
         if (target.isNull())
             return std::nullopt;
@@ -203,44 +305,88 @@ std::optional<int> resampledMaskAlphaAt(const ImageEditorLayer& layer, const Pla
             QPainter painter(&target);
             painter.setClipRect(QRect(0, pixel.y(), pixels.width(), 1));
             painter.scale(pixels.width() / points.width(), pixels.height() / points.height());
-            drawMaskedByAlpha(painter, PlatformImage(points, QImage()), mask);
+            drawMaskedByAlpha(painter, PlatformImage(points, QImage()), drawn);
         }
-        KeptRow made{mask.bitmap.cacheKey(), mask.bitmap.size(), mask.size, points, pixels, pixel.y(), {}};
+        KeptRow made{
+            mask.bitmap.cacheKey(),         mask.bitmap.size(), mask.size,         points, pixels, pixel.y(), adjusted,
+            layer.maskFeatherSamplingScale, layer.maskDensity,  layer.maskFeather, {}};
         made.alpha.resize(std::size_t(pixels.width()));
         const uchar* row = target.constScanLine(pixel.y());
         for (int x = 0; x < pixels.width(); ++x)
             made.alpha[std::size_t(x)] = row[4 * x + 3];
+        // Of a picture of part of the adjusted mask, the row's pixels that
+        // sample it alone are told.
+        made.first = 0;
+        made.last = pixels.width() - 1;
+        if (drawnArea) {
+            const auto told = [&](int x) {
+                return drawnArea->contains(maskPixelsSampledAt(mask.bitmap.size(), pixels, QPoint(x, pixel.y())));
+            };
+            made.first = made.last = pixel.x();
+            while (made.first > 0 && told(made.first - 1))
+                --made.first;
+            while (made.last < pixels.width() - 1 && told(made.last + 1))
+                ++made.last;
+        }
         kept = std::move(made);
     }
     return kept->alpha[std::size_t(pixel.x())];
 }
 
-// A pixel layer's own image under a raster mask of its very pixels and
-// point size reads as its masked content does at one pixel of each (a
-// turn's fractional size draws both alike), a feathered or thinned mask at
-// its adjusted byte there, and a mask of other pixels at its row resampled
-// as the content's is, where the image is drawn into that content pixel
-// for pixel. Making that content for a 4096² layer, larger
-// once turned, held the window's thread for tens of milliseconds on the
-// first hover after a scale, a turn or an undo of either, and feathering
-// its mask some 750 ms.
+// The byte an enabled vector mask, the layer's only mask, gives its masked
+// content at `pixel` of an image of `points` and `pixels`: the mask's one
+// pixel rasterised alone, where the mask is drawn at the image's very pixels
+// (a frame no larger than the image, which would upsample the content).
+// Nothing where that cannot be told so.
+std::optional<int> vectorMaskAlphaAt(const ImageEditorLayer& layer, QSizeF points, QSize pixels, QPoint pixel)
+{
+    if (pixelSizeForPoints(points) != pixels)
+        return std::nullopt;
+    const QSizeF frame = RectMath::standardized(layer.frame).size();
+    const double finer = std::max(frame.width() / points.width(), frame.height() / points.height());
+    if (!(std::ceil(finer - 1e-9) <= 1))
+        return std::nullopt;
+    const std::optional<std::uint8_t> alpha =
+        layer.vectorMask->vectorMaskAlphaAt(layer.isVectorMaskInverted, points, pixel);
+    if (!alpha)
+        return std::nullopt;
+    return int(*alpha);
+}
+
+// A pixel layer's own image under one mask reads as its masked content does
+// at one pixel of each (a turn's fractional size draws both alike): a
+// raster mask of its very pixels and point size at its byte there, or,
+// feathered or thinned, its adjusted byte; one of other pixels at its row
+// resampled as the content's is, where the image is drawn into that content
+// pixel for pixel; a vector mask at its one pixel rasterised. Making that
+// content for a 4096² layer, larger once turned, held the window's thread
+// for tens of milliseconds on the first hover after a scale, a turn or an
+// undo of either, and feathering its mask some 750 ms.
 std::optional<bool> maskedPixelVisibleInPlace(const ImageEditorLayer& layer, double x, double y)
 {
+    const bool rasterMasked = layer.isMaskEnabled && layer.mask;
+    const bool vectorMasked = layer.isVectorMaskEnabled && layer.vectorMask;
     if (!layer.kind.isPixel() || layer.niltFigma->niltFigmaImageFill || layer.postFilterCutoutMask
-        || (layer.isVectorMaskEnabled && layer.vectorMask) || !layer.isMaskEnabled || !layer.mask)
+        || rasterMasked == vectorMasked)
         return std::nullopt;
     if (std::ranges::any_of(layer.smartFilters, [](const ImageEditorSmartFilter& filter) {
             return filter.isEnabled && !filter.appliesToBackdrop;
         }))
         return std::nullopt;
     const PlatformImage& image = layer.image;
-    const PlatformImage& mask = *layer.mask;
     const QSize pixels = image.bitmap.size();
     const QSizeF points = image.size;
     if (pixels.isEmpty() || !(points.width() > 0) || !(points.height() > 0))
         return std::nullopt;
-    const bool maskOfItsPixels = mask.bitmap.size() == pixels && mask.size == points;
+    const bool maskOfItsPixels = rasterMasked && layer.mask->bitmap.size() == pixels && layer.mask->size == points;
     if (!maskOfItsPixels && pixelSizeForPoints(points) != pixels)
+        return std::nullopt;
+    // A finer mask's content is of the layer redrawn finer, whose pixels
+    // are not its own: not even a clear one answers here.
+    if (rasterMasked && !maskOfItsPixels
+        && !(std::ceil(std::max(layer.mask->size.width() / points.width(), layer.mask->size.height() / points.height())
+                       - 1e-9)
+             <= 1))
         return std::nullopt;
     if (!std::isfinite(x) || !std::isfinite(y))
         return false;
@@ -253,31 +399,118 @@ std::optional<bool> maskedPixelVisibleInPlace(const ImageEditorLayer& layer, dou
     // A pixel its image leaves clear stays so, whatever the mask says.
     if (alphaTimesAlpha(imageAlpha, 255) < lowestVisibleAlpha)
         return false;
-    const std::optional<int> maskAlpha = maskOfItsPixels
-                                             ? layerMaskAlphaAt(layer, mask, QPoint(column, row))
-                                             : resampledMaskAlphaAt(layer, mask, points, pixels, QPoint(column, row));
+    const QPoint pixel(column, row);
+    const std::optional<int> maskAlpha = vectorMasked ? vectorMaskAlphaAt(layer, points, pixels, pixel)
+                                         : maskOfItsPixels
+                                             ? layerMaskAlphaAt(layer, *layer.mask, pixel)
+                                             : resampledMaskAlphaAt(layer, *layer.mask, points, pixels, pixel);
     if (!maskAlpha)
         return std::nullopt;
     return alphaTimesAlpha(imageAlpha, *maskAlpha) >= lowestVisibleAlpha;
 }
 
+// The alpha byte at `pixel` of a pixel layer's image redrawn at `pixels`, as
+// the upsampled layer's is (Qt's nearest sample of it written through
+// source), over the row of `pixel` alone, as the mask's row is drawn. The
+// row drawn last is kept for the hovers that follow along it.
+std::optional<int> redrawnImageAlphaAt(const PlatformImage& image, QSize pixels, QPoint pixel)
+{
+    struct KeptRow {
+        qint64 imageKey = 0;
+        QSize imagePixels;
+        QSize pixels;
+        int row = 0;
+        std::vector<std::uint8_t> alpha;
+    };
+    static std::optional<KeptRow> kept;
+    if (!kept || kept->imageKey != image.bitmap.cacheKey() || kept->imagePixels != image.bitmap.size()
+        || kept->pixels != pixels || kept->row != pixel.y()) {
+        QImage target(pixels, QImage::Format_RGBA8888_Premultiplied);
+        if (target.isNull())
+            return std::nullopt;
+        std::fill_n(target.scanLine(pixel.y()), std::size_t(pixels.width()) * 4, uchar(0));
+        {
+            QPainter painter(&target);
+            painter.setClipRect(QRect(0, pixel.y(), pixels.width(), 1));
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            ImageEditorImageProcessing::drawImage(painter, pixels.height(), image, QRectF(QPointF(0, 0), pixels));
+        }
+        KeptRow made{image.bitmap.cacheKey(), image.bitmap.size(), pixels, pixel.y(), {}};
+        made.alpha.resize(std::size_t(pixels.width()));
+        const uchar* row = target.constScanLine(pixel.y());
+        for (int x = 0; x < pixels.width(); ++x)
+            made.alpha[std::size_t(x)] = row[4 * x + 3];
+        kept = std::move(made);
+    }
+    return kept->alpha[std::size_t(pixel.x())];
+}
+
+// A pixel layer under a raster mask finer than its image alone reads as its
+// masked content does, made of the layer redrawn at the mask's finer size:
+// its redrawn pixel under the point and the mask's byte there, resampled
+// into those finer pixels (adjusted, feathered or thinned). Making it
+// redrew a 4096² layer at twice its pixels, and masked all of them, on the
+// first hover. Nothing for any other layer.
+std::optional<bool> upsampledPixelVisible(const ImageEditorLayer& layer, double x, double y)
+{
+    if (!layer.kind.isPixel() || layer.niltFigma->niltFigmaImageFill || layer.postFilterCutoutMask
+        || (layer.isVectorMaskEnabled && layer.vectorMask) || !layer.isMaskEnabled || !layer.mask
+        || !layer.mask->hasBitmap() || !layer.image.hasBitmap())
+        return std::nullopt;
+    if (std::ranges::any_of(layer.smartFilters, [](const ImageEditorSmartFilter& filter) {
+            return filter.isEnabled && !filter.appliesToBackdrop;
+        }))
+        return std::nullopt;
+    // The finer size as the upsampling takes it.
+    const QSizeF points = layer.image.size;
+    if (!(points.width() > 0) || !(points.height() > 0))
+        return std::nullopt;
+    const QSizeF maskPoints = layer.mask->size;
+    QSizeF target(std::max(points.width(), maskPoints.width()), std::max(points.height(), maskPoints.height()));
+    const double factor =
+        std::ceil(std::max(target.width() / points.width(), target.height() / points.height()) - 1e-9);
+    if (!(factor > 1))
+        return std::nullopt;
+    if (hasVisibleEffect(layer.style))
+        target = QSizeF(points.width() * factor, points.height() * factor);
+    const std::optional<QSize> pixels = ImageEditorMaskSampling::pixelSize(target.width(), target.height());
+    if (!pixels || pixels->isEmpty())
+        return std::nullopt;
+    if (!std::isfinite(x) || !std::isfinite(y))
+        return false;
+    const auto cell = [](double value, double pointSide, int count) {
+        return int(std::clamp(std::floor(count * value / pointSide), 0.0, double(count - 1)));
+    };
+    const QPoint pixel(cell(x, points.width(), pixels->width()), cell(y, points.height(), pixels->height()));
+    const std::optional<int> imageAlpha = redrawnImageAlphaAt(layer.image, *pixels, pixel);
+    if (!imageAlpha)
+        return std::nullopt;
+    if (alphaTimesAlpha(*imageAlpha, 255) < lowestVisibleAlpha)
+        return false;
+    const std::optional<int> maskAlpha = resampledMaskAlphaAt(layer, *layer.mask, QSizeF(*pixels), *pixels, pixel);
+    if (!maskAlpha)
+        return std::nullopt;
+    return alphaTimesAlpha(*imageAlpha, *maskAlpha) >= lowestVisibleAlpha;
+}
+
 // Whether a colour, gradient or pattern fill shows a pixel at a point of its
 // image (in points), read from the fill's own definition at that one pixel
-// and its raster mask's byte there (its adjusted byte, feathered or
-// thinned, or resampled from other pixels), as its masked content would
-// answer: nothing for a fill whose content or mask has to be made whole
-// (filters, a vector mask or cutout, a mask of other pixels feathered,
-// thinned or finer than the fill). A new foreground or background colour gives a gradient fill new
-// content, and making all of it for a 4096² layer held the window's thread
-// for tens of milliseconds on the next hover.
+// and its mask's byte there (a raster mask's own or adjusted byte, feathered
+// or thinned, or resampled from other pixels; a vector mask's pixel
+// rasterised), as its masked content would answer: nothing for a fill whose
+// content or mask has to be made whole (filters, a cutout, both masks, a
+// mask finer than the fill). A new foreground or background colour gives a
+// gradient fill new content, and making all of it for a 4096² layer held
+// the window's thread for tens of milliseconds on the next hover.
 std::optional<bool> fillPixelVisible(const ImageEditorLayer& layer, double x, double y)
 {
     using Kind = ImageEditorLayerKind;
     const auto* solid = layer.kind.get<Kind::SolidColorFill>();
     const auto* pattern = layer.kind.get<Kind::PatternFill>();
     const auto* gradient = layer.kind.get<Kind::GradientFill>();
+    const bool vectorMasked = layer.isVectorMaskEnabled && layer.vectorMask;
     if ((!solid && !pattern && !gradient) || layer.niltFigma->niltFigmaImageFill || layer.postFilterCutoutMask
-        || (layer.isVectorMaskEnabled && layer.vectorMask))
+        || (vectorMasked && layer.isMaskEnabled && layer.mask))
         return std::nullopt;
     if (std::ranges::any_of(layer.smartFilters, [](const ImageEditorSmartFilter& filter) {
             return filter.isEnabled && !filter.appliesToBackdrop;
@@ -305,10 +538,11 @@ std::optional<bool> fillPixelVisible(const ImageEditorLayer& layer, double x, do
                                 fillLayerColors().background);
     if (!alpha)
         return false;
-    if (!mask || *alpha < lowestVisibleAlpha)
+    if ((!mask && !vectorMasked) || *alpha < lowestVisibleAlpha)
         return *alpha >= lowestVisibleAlpha;
-    const std::optional<int> maskAlpha = maskOfItsPixels ? layerMaskAlphaAt(layer, *mask, pixel)
-                                                         : resampledMaskAlphaAt(layer, *mask, points, *pixels, pixel);
+    const std::optional<int> maskAlpha = vectorMasked      ? vectorMaskAlphaAt(layer, points, *pixels, pixel)
+                                         : maskOfItsPixels ? layerMaskAlphaAt(layer, *mask, pixel)
+                                                           : resampledMaskAlphaAt(layer, *mask, points, *pixels, pixel);
     if (!maskAlpha)
         return std::nullopt;
     return alphaTimesAlpha(*alpha, *maskAlpha) >= lowestVisibleAlpha;
@@ -375,6 +609,8 @@ bool hasVisibleContentAtPoint(const ImageEditorLayer& layer, QPointF point)
         const double x = (point.x() - frame.x()) / frame.width() * imageSize.width();
         const double y = (point.y() - frame.y()) / frame.height() * imageSize.height();
         if (const std::optional<bool> visible = maskedPixelVisibleInPlace(layer, x, y))
+            return *visible;
+        if (const std::optional<bool> visible = upsampledPixelVisible(layer, x, y))
             return *visible;
         if (const std::optional<bool> visible = largeShapePixelVisible(layer, x, y))
             return *visible;

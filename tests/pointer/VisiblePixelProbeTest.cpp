@@ -37,6 +37,17 @@ void forEachPixelCentre(const ImageEditorLayer& layer, int side, AtCentre&& atCe
 
 using test::HitFixture;
 
+// A closed outline with slanted edges through pixels, over a 12 × 12 image
+// (and larger ones, from their top left corner).
+ImageEditorShapeContent slantedOutline()
+{
+    ImageEditorShapeContent outline;
+    outline.kind = ImageEditorShapeKind::path;
+    outline.isPathClosed = true;
+    outline.pathPoints = {{1.3, 0.7}, {10.6, 3.4}, {8.2, 11.1}, {2.5, 9.45}};
+    return outline;
+}
+
 // A 2 × 2 bitmap over a 10 × 10 frame at (10, 10): alphas 8 and 9 on the
 // top row, 0 and 255 below.
 ImageEditorLayer quadrantLayer()
@@ -122,8 +133,8 @@ TEST(VisiblePixelProbe, AMaskedPixelLayersContentIsMadeOnceWhereverItsFrameGoes)
 {
     // Its left half masked off; a scale or turn drag moves the frame at
     // every step.
-    // The mask of other pixels than the layer's, and feathered: its content
-    // is made to be read.
+    // A mask of other pixels under a cutout: its content is made to be
+    // read.
     ImageEditorLayer layer = HitFixture::filled(QStringLiteral("Masked"), {0, 0, 10, 10});
     QImage half(20, 20, QImage::Format_RGBA8888_Premultiplied);
     half.fill(Qt::white);
@@ -131,7 +142,9 @@ TEST(VisiblePixelProbe, AMaskedPixelLayersContentIsMadeOnceWhereverItsFrameGoes)
         std::fill_n(half.scanLine(y), 10 * 4, uchar(0));
     layer.mask = PlatformImage(QSizeF(10, 10), half);
     layer.isMaskEnabled = true;
-    layer.maskFeather = 1;
+    QImage open(10, 10, QImage::Format_RGBA8888_Premultiplied);
+    open.fill(Qt::white);
+    layer.postFilterCutoutMask = PlatformImage(open);
     clearVisiblePixelProbeCache();
     const std::int64_t made = visiblePixelProbeContentsMade();
     EXPECT_TRUE(hasVisibleContentAtPoint(layer, {8, 5}));
@@ -189,9 +202,11 @@ TEST(VisiblePixelProbe, ALargeShapeIsReadWhereThePointFallsWithoutMakingItsConte
 }
 
 // A pixel layer under a mask is read where the point falls, as its masked
-// content shows it: a mask of its own pixels, thinned or feathered too, and
-// one of other pixels at its resampled row; masks it cannot read so (finer
-// than the layer, of other pixels and feathered) make the content.
+// content shows it: a mask of its own pixels, thinned or feathered too, one
+// of other pixels at its resampled row, one finer than the layer at the
+// layer's pixel redrawn finer, and a vector mask at its pixel; masks it
+// cannot read so (a vector mask over a larger frame, or beside a raster
+// one) make the content.
 TEST(VisiblePixelProbe, AMaskOfTheLayersPixelsIsReadWhereThePointFalls)
 {
     // Alphas across the columns, the mask's down the rows, through the
@@ -248,15 +263,75 @@ TEST(VisiblePixelProbe, AMaskOfTheLayersPixelsIsReadWhereThePointFalls)
         {"a mask of 5 by 7 pixels and fewer points",
          [](ImageEditorLayer& l) { l.setMask(PlatformImage(QSizeF(side - 3, side), l.mask->bitmap.scaled(5, 7))); },
          true},
+        // Read at the layer's pixel redrawn finer, and the mask's there.
         {"a mask of more points, finer than the layer",
          [](ImageEditorLayer& l) {
              l.setMask(PlatformImage(QSizeF(side * 2, side * 2), l.mask->bitmap.scaled(side * 2, side * 2)));
          },
-         false},
+         true},
+        {"a mask of half as many points more, of other pixels",
+         [](ImageEditorLayer& l) {
+             l.setMask(PlatformImage(QSizeF(side * 1.5, side * 1.5), l.mask->bitmap.scaled(side + 5, side * 2)));
+         },
+         true},
+        {"a feathered mask finer than the layer",
+         [](ImageEditorLayer& l) {
+             l.setMask(PlatformImage(QSizeF(side * 2, side * 2), l.mask->bitmap.scaled(side * 2, side * 2)));
+             l.maskFeather = 1.5;
+         },
+         true},
+        {"a finer mask under a layer style",
+         [](ImageEditorLayer& l) {
+             l.setMask(PlatformImage(QSizeF(side * 1.5, side), l.mask->bitmap.scaled(side * 2, side)));
+             l.style.edit().shadowEnabled = true;
+         },
+         true},
+        // Its adjusted rows about the one the content's row samples.
         {"a feathered mask of half the pixels",
          [](ImageEditorLayer& l) {
              l.setMask(PlatformImage(QSizeF(side, side), l.mask->bitmap.scaled(side / 2, side / 2)));
              l.maskFeather = 1;
+         },
+         true},
+        {"a thinned and feathered mask of 5 by 7 pixels and fewer points",
+         [](ImageEditorLayer& l) {
+             l.setMask(PlatformImage(QSizeF(side - 3, side), l.mask->bitmap.scaled(5, 7)));
+             l.maskDensity = 0.6;
+             l.maskFeather = 0.8;
+         },
+         true},
+        {"a mask of 17 by 29 pixels feathered past its size",
+         [](ImageEditorLayer& l) {
+             l.setMask(PlatformImage(QSizeF(side, side), l.mask->bitmap.scaled(17, 29)));
+             l.maskFeather = 30;
+         },
+         true},
+        // Its one pixel rasterised, the frame no larger than the image.
+        {"a vector mask",
+         [](ImageEditorLayer& l) {
+             l.isMaskEnabled = false;
+             l.vectorMask = slantedOutline();
+             l.frame.setSize(l.image.size);
+         },
+         true},
+        {"an inverted vector mask over a smaller frame",
+         [](ImageEditorLayer& l) {
+             l.isMaskEnabled = false;
+             l.vectorMask = slantedOutline();
+             l.isVectorMaskInverted = true;
+             l.frame.setSize(l.image.size * 0.75);
+         },
+         true},
+        {"a vector mask over a larger frame, which upsamples the layer",
+         [](ImageEditorLayer& l) {
+             l.isMaskEnabled = false;
+             l.vectorMask = slantedOutline();
+         },
+         false},
+        {"a vector mask with a raster one",
+         [](ImageEditorLayer& l) {
+             l.vectorMask = slantedOutline();
+             l.frame.setSize(l.image.size);
          },
          false},
     };
@@ -265,16 +340,19 @@ TEST(VisiblePixelProbe, AMaskOfTheLayersPixelsIsReadWhereThePointFalls)
         ImageEditorLayer layer = base;
         if (c.change)
             c.change(layer);
-        ASSERT_TRUE(layer.mask && layer.isMaskEnabled);
+        ASSERT_TRUE((layer.mask && layer.isMaskEnabled) || layer.vectorMask);
         const PlatformImage content = maskedContentImage(layer);
         clearVisiblePixelProbeCache();
         const std::int64_t made = visiblePixelProbeContentsMade();
+        int shown = 0;
         forEachPixelCentre(layer, side, [&](int x, int y, double across, double down, QPointF point) {
-            EXPECT_EQ(hasVisibleContentAtPoint(layer, point),
-                      isPixelVisible(content, across * content.size.width(), down * content.size.height()))
-                << x << ", " << y;
+            const bool visible = isPixelVisible(content, across * content.size.width(), down * content.size.height());
+            shown += visible;
+            EXPECT_EQ(hasVisibleContentAtPoint(layer, point), visible) << x << ", " << y;
         });
         EXPECT_EQ(visiblePixelProbeContentsMade() - made, c.inPlace ? 0 : 1);
+        EXPECT_GT(shown, 0);
+        EXPECT_LT(shown, side * side);
     }
 }
 
@@ -354,6 +432,27 @@ TEST(VisiblePixelProbe, AFillIsReadFromItsDefinitionWhereThePointFalls)
          [&](ImageEditorLayer& l) { l.setMask(PlatformImage(l.image.size, resampled(10, 7))); }},
         {", under a mask of fewer points and 17 by 29 pixels",
          [&](ImageEditorLayer& l) { l.setMask(PlatformImage(QSizeF(9, 20), resampled(17, 29))); }},
+        {", under a feathered mask of 10 by 7 pixels",
+         [&](ImageEditorLayer& l) {
+             l.setMask(PlatformImage(l.image.size, resampled(10, 7)));
+             l.maskFeather = 1.5;
+         }},
+        {", under a thinned mask of half its pixels",
+         [&](ImageEditorLayer& l) {
+             l.setMask(PlatformImage(l.image.size, resampled(side / 2, side / 2)));
+             l.maskDensity = 0.97;
+         }},
+        {", under a vector mask",
+         [&](ImageEditorLayer& l) {
+             l.vectorMask = slantedOutline();
+             l.frame.setSize(l.image.size);
+         }},
+        {", under an inverted vector mask",
+         [&](ImageEditorLayer& l) {
+             l.vectorMask = slantedOutline();
+             l.isVectorMaskInverted = true;
+             l.frame.setSize(l.image.size);
+         }},
         {", under a mask of more points than it",
          [&](ImageEditorLayer& l) { l.setMask(PlatformImage(QSizeF(side * 2, side * 2), resampled(30, 30))); }, 1},
     };
@@ -387,7 +486,8 @@ TEST(VisiblePixelProbe, AFillIsReadFromItsDefinitionWhereThePointFalls)
 // Over a mask larger than its feather's reach, the pixels the blur reads
 // from a point are a part of it, and the rows' three box passes of a wide
 // feather run over that part alone: read so, a fill and a pixel layer give
-// the answers their whole masked content gives, near the edges and inside.
+// the answers their whole masked content gives, near the edges and inside,
+// under a mask of their pixels and one of half as many, resampled.
 TEST(VisiblePixelProbe, AFeatheredMaskIsReadOverThePixelsItsBlurReaches)
 {
     constexpr int side = 180;
@@ -400,40 +500,44 @@ TEST(VisiblePixelProbe, AFeatheredMaskIsReadOverThePixelsItsBlurReaches)
         painter.setPen(Qt::NoPen);
         painter.drawEllipse(QRectF(30, 20, 110, 130));
     }
-    ImageEditorLayer pixels = ImageEditorLayer::make(QStringLiteral("Pixels"), QSizeF(side, side));
-    pixels.image.bitmap.fill(QColor(200, 40, 40));
-    const struct {
-        const char* what;
-        ImageEditorLayer layer;
-    } cases[] = {
-        {"a colour fill",
-         ImageEditorLayer::solidColorFillLayer(QStringLiteral("Colour"), QSizeF(side, side), 0.2, 0.4, 0.6)},
-        {"a pixel layer", pixels},
-    };
-    for (const double feather : {6.0, 24.0})
-        for (const auto& c : cases) {
-            SCOPED_TRACE(std::string(c.what) + " under a mask feathered by " + std::to_string(feather));
-            ImageEditorLayer layer = c.layer;
-            layer.frame = QRectF(0, 0, side, side);
-            layer.setMask(PlatformImage(layer.image.size, disc));
-            layer.maskFeather = feather;
-            const PlatformImage content = maskedContentImage(layer);
-            clearVisiblePixelProbeCache();
-            const std::int64_t made = visiblePixelProbeContentsMade();
-            int shown = 0;
-            int probed = 0;
-            for (int y = 0; y < side; y += 7)
-                for (int x = 0; x < side; x += 5) {
-                    const QPointF point(x + 0.5, y + 0.5);
-                    const bool visible = isPixelVisible(content, point.x(), point.y());
-                    shown += visible;
-                    ++probed;
-                    EXPECT_EQ(hasVisibleContentAtPoint(layer, point), visible) << x << ", " << y;
-                }
-            EXPECT_EQ(visiblePixelProbeContentsMade(), made);
-            EXPECT_GT(shown, 0);
-            EXPECT_LT(shown, probed);
-        }
+    for (const int scale : {1, 2}) {
+        const int layerSide = side * scale;
+        ImageEditorLayer pixels = ImageEditorLayer::make(QStringLiteral("Pixels"), QSizeF(layerSide, layerSide));
+        pixels.image.bitmap.fill(QColor(200, 40, 40));
+        const struct {
+            const char* what;
+            ImageEditorLayer layer;
+        } cases[] = {
+            {"a colour fill", ImageEditorLayer::solidColorFillLayer(QStringLiteral("Colour"),
+                                                                    QSizeF(layerSide, layerSide), 0.2, 0.4, 0.6)},
+            {"a pixel layer", pixels},
+        };
+        for (const double feather : {6.0, 24.0})
+            for (const auto& c : cases) {
+                SCOPED_TRACE(std::string(c.what) + " of " + std::to_string(scale)
+                             + " times the mask's pixels under it feathered by " + std::to_string(feather));
+                ImageEditorLayer layer = c.layer;
+                layer.frame = QRectF(0, 0, layerSide, layerSide);
+                layer.setMask(PlatformImage(layer.image.size, disc));
+                layer.maskFeather = feather;
+                const PlatformImage content = maskedContentImage(layer);
+                clearVisiblePixelProbeCache();
+                const std::int64_t made = visiblePixelProbeContentsMade();
+                int shown = 0;
+                int probed = 0;
+                for (int y = 0; y < layerSide; y += 7)
+                    for (int x = 0; x < layerSide; x += 5) {
+                        const QPointF point(x + 0.5, y + 0.5);
+                        const bool visible = isPixelVisible(content, point.x(), point.y());
+                        shown += visible;
+                        ++probed;
+                        EXPECT_EQ(hasVisibleContentAtPoint(layer, point), visible) << x << ", " << y;
+                    }
+                EXPECT_EQ(visiblePixelProbeContentsMade(), made);
+                EXPECT_GT(shown, 0);
+                EXPECT_LT(shown, probed);
+            }
+    }
 }
 
 } // namespace

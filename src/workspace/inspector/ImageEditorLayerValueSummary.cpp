@@ -253,11 +253,10 @@ QString selectedLayerValueSummary(const ImageEditorViewModel& viewModel)
     const ImageEditorDocument& document = viewModel.document.get();
     if (!document.selectedLayerID)
         return layerValueSummary(nullptr);
-    for (const ImageEditorLayer& layer : document.layers) {
-        if (layer.id == *document.selectedLayerID)
-            return layerValueSummary(&layer);
-    }
-    return layerValueSummary(nullptr);
+    // Found by the list's table of ids: the panel asks at every refresh, and
+    // a walk met each of 10,000 layers.
+    const std::optional<std::size_t> index = document.layers.indexOf(*document.selectedLayerID);
+    return layerValueSummary(index ? &document.layers[*index] : nullptr);
 }
 
 } // namespace nilt

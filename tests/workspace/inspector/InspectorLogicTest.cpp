@@ -122,6 +122,8 @@ TEST(LayerValueSummary, FollowsTheDocumentsSelectedLayerEvenAmongSeveral)
         d.selectedLayerIDs.clear();
     });
     EXPECT_EQ(selectedLayerValueSummary(f.model()), QStringLiteral("W 0 H 0"));
+    f.editDocument([](ImageEditorDocument& d) { d.selectedLayerID = QUuid::createUuid(); });
+    EXPECT_EQ(selectedLayerValueSummary(f.model()), QStringLiteral("W 0 H 0")) << "a stale id";
 }
 
 TEST(FilterParameterRows, ANewWindowShowsTheDerivedValues)
@@ -229,6 +231,18 @@ TEST(InspectorConditions, PathSectionNeedsOneSelectedPathWithAnAnchor)
     ImageEditorLayerKind::Shape rectangle;
     f.addSelectedLayer(layerOfKind(rectangle));
     EXPECT_FALSE(isSinglePathLayerSelected(f.model()));
+    // The first path found again under the path layers stacked above it,
+    // and a selected id no layer holds any more.
+    f.editDocument([&](ImageEditorDocument& d) {
+        d.selectedLayerID = first;
+        d.selectedLayerIDs = {first};
+    });
+    EXPECT_TRUE(isSinglePathLayerSelected(f.model()));
+    f.editDocument([&](ImageEditorDocument& d) {
+        d.selectedLayerID = QUuid::createUuid();
+        d.selectedLayerIDs = {*d.selectedLayerID};
+    });
+    EXPECT_FALSE(isSinglePathLayerSelected(f.model())) << "a stale id";
 }
 
 TEST(FigmaSizeConstraintDraft, TrimsClearsAndRefusesWhatIsNotAFiniteNumber)
