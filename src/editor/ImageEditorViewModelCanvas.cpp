@@ -15,6 +15,7 @@
 #include "editor/selection/ImageEditorSelectionMatching.h"
 #include "pixels/ImageEditorImageProcessing.h"
 #include "pixels/ImageEditorPixelEquality.h"
+#include "render/ImageEditorFrameBudget.h"
 #include "platform/L10n.h"
 
 #include <QClipboard>
@@ -173,6 +174,15 @@ void ImageEditorViewModel::refreshQuickMaskOverlay()
             && now->width == was->width && now->height == was->height) {
             if (const std::optional<QRect> changed =
                     differingByteBounds(now->alpha.span(), was->alpha.span(), now->width, now->height)) {
+                // A change over more than a quarter of a frame's pixels (the
+                // undo or redo of a fill of the mask) drawn in here held the
+                // window's turn some 6 ms on a 4096 x 4096 canvas: the
+                // overlay is made again on a worker, the one shown until it
+                // lands.
+                if (qint64(changed->width()) * changed->height() > pixelsWorkedInAFrame / 4
+                    && makeQuickMaskOverlayOnAWorker(*this, ImageEditorDocumentLevelState::QuickMaskOverlaySource{
+                                                                selection, current.canvasSize, look}))
+                    return;
                 // In place: a copy would be the whole overlay again.
                 selectionSettings.quickMaskOverlayImage.modifyInPlace(
                     [&](std::optional<PlatformImage>& image) noexcept {

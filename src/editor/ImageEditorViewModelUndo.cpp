@@ -214,11 +214,15 @@ bool restoreOnAWorker(ImageEditorViewModel& viewModel, const ImageEditorRetained
     // A frame's worth of RGBA pixels.
     constexpr qsizetype bytesOverAFrame = qsizetype(pixelsWorkedInAFrame) * 4;
     // Bitmaps under a megabyte are made here about as quick as handed over.
-    // A write in place of more than a frame's bytes (a jump back over many
-    // strokes) costs the window's thread the tiles it writes and the copy the
-    // history keeps of what they held: the bitmap is made on the worker then.
+    // A write in place costs the window's thread the tiles it writes and the
+    // copy the history keeps of what they held, in fresh memory whose pages
+    // the system clears first: for a quarter of a 4096 x 4096 layer (16 MiB,
+    // the undo of a fill of a quarter of the canvas) 6 to 8 ms, and 20 to
+    // over 100 when memory was short. Past a quarter of a frame's bytes the
+    // bitmap is made on the worker instead, and the step lands in a few.
+    constexpr qsizetype bytesWrittenInPlaceUpTo = bytesOverAFrame / 4;
     auto ahead = std::make_shared<ImageEditorRetainedBitmapsAhead>(
-        target.bitmapsToMakeOver(live, qsizetype(1) << 20, bytesOverAFrame));
+        target.bitmapsToMakeOver(live, qsizetype(1) << 20, bytesWrittenInPlaceUpTo));
     if (ahead->bytes() < bytesOverAFrame)
         return false;
     return ImageEditorBackgroundWork::start(

@@ -188,6 +188,41 @@ TEST_F(UndoOfLargeLayers, UndoAndRedoMakeTheLayerOnAWorkerOnceAndLandAsTheStepWo
     }
 }
 
+TEST_F(UndoOfLargeLayers, AnUndoAndRedoOfMoreThanAFewMegabytesInPlaceAreMadeOnAWorker)
+{
+    // Two fifths of the red layer painted (9 MB): written in place, the
+    // step would copy what those tiles held into fresh memory here.
+    paintStep(QRect(0, 0, side, side * 2 / 5), Qt::yellow);
+    const std::vector<QImage> painted = layerPixels();
+    const std::size_t steps = model().undoStack.size();
+    const std::size_t entries = model().document.get().history.size();
+    const QString title = model().document.get().history.back().title;
+    (void)retainedBytes();
+    model().undo();
+    ASSERT_TRUE(waitUntil([&] { return isIdle(); }));
+    const std::vector<QImage> before = layerPixels();
+    model().redo();
+    ASSERT_TRUE(waitUntil([&] { return isIdle(); }));
+    ASSERT_EQ(layerPixels(), painted);
+    (void)retainedBytes();
+
+    expectMadeOnAWorker([&] { type(Qt::Key_Z, Qt::ControlModifier); }, painted, before);
+    EXPECT_EQ(model().undoStack.size(), steps - 1);
+    EXPECT_EQ(model().document.get().history.size(), entries - 1);
+    // The redo hands back the painted bitmap the history still holds whole,
+    // or makes it on a worker: nothing large is made here either way.
+    settleWorkers();
+    (void)retainedBytes();
+    const std::int64_t madeOnMain = largeBufferBytesMadeOnMainThread();
+    type(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(waitUntil([&] { return isIdle(); }));
+    EXPECT_EQ(layerPixels(), painted);
+    EXPECT_EQ(largeBufferBytesMadeOnMainThread() - madeOnMain, 0);
+    EXPECT_EQ(model().undoStack.size(), steps);
+    ASSERT_EQ(model().document.get().history.size(), entries);
+    EXPECT_EQ(model().document.get().history.back().title, title);
+}
+
 TEST_F(UndoOfLargeLayers, AJumpBackFromTheHistoryPanelMakesTheLayerOnAWorkerAndLandsAsTheRevertWould)
 {
     window->workspace().editorView()->updateState(

@@ -167,6 +167,35 @@ TEST_F(QuickMaskWindow, AStrokeIsPaintedOnAWorkerAndLandsAsItsStepTheOverlayDraw
     type(Qt::Key_Q);
 }
 
+TEST_F(QuickMaskWindow, TheUndoAndRedoOfAFillOfTheMaskMakeTheOverlayOnAWorker)
+{
+    select(ellipse(side * 0.25));
+    type(Qt::Key_Q);
+    ASSERT_TRUE(waitUntil([&] { return overlayShown().has_value(); }));
+    {
+        // A grey fill first, so that the mask before the pattern's is one
+        // of pixels too, drawn in where it changed.
+        ImageEditorBackgroundWork::ForegroundScope atOnce(model());
+        fillQuickMaskWithColor(model(), RGBAColor{0.5, 0.5, 0.5, 1}, ImageEditorBlendMode::normal);
+        fillQuickMaskWithPattern(model(), model().selectionSettings.selectionFillPatternContent.get(),
+                                 ImageEditorBlendMode::normal, 1);
+    }
+    ASSERT_TRUE(waitUntil([&] { return isIdle() && !isQuickMaskOverlayBeingMade(model()); }));
+    settle();
+    // The pattern changed the whole ellipse, over a million pixels of the
+    // overlay: drawn in here, the undo and the redo held the window's turn.
+    for (const Qt::KeyboardModifiers step :
+         {Qt::KeyboardModifiers(Qt::ControlModifier), Qt::ControlModifier | Qt::ShiftModifier}) {
+        const std::int64_t worked = pixelsWorkedOnMainThread();
+        type(Qt::Key_Z, step);
+        ASSERT_TRUE(waitUntil([&] { return isIdle() && !isQuickMaskOverlayBeingMade(model()); }));
+        EXPECT_EQ(pixelsWorkedOnMainThread() - worked, 0);
+        ASSERT_TRUE(overlayShown().has_value());
+        EXPECT_EQ(*overlayShown(), *overlayMadeHere());
+    }
+    type(Qt::Key_Q);
+}
+
 TEST_F(QuickMaskWindow, WhatChangesWhileTheOverlayIsMadeIsCaughtUpWithAsItLands)
 {
     struct Case {

@@ -4,6 +4,7 @@
 #include "pixels/ImageEditorMaskImageHelpers.h"
 #include "platform/LargeImageBuffer.h"
 #include "platform/ParallelRows.h"
+#include "platform/PixelWorkCount.h"
 #include "platform/StraightAlpha.h"
 
 #include <algorithm>
@@ -30,6 +31,7 @@ void redrawQuickMaskOverlay(QImage& overlay, const ImageEditorQuickMaskOverlayLo
     const QRect inside = rect.intersected(overlay.rect());
     if (inside.isEmpty() || !mask.isWellFormed() || mask.width != overlay.width() || mask.height != overlay.height())
         return;
+    countPixelsWorked(qint64(inside.width()) * inside.height());
     const double clampedOpacity = look.opacity < 1 ? std::max(look.opacity, 0.0) : 1.0; // NaN gives 1
     // One alpha per mask byte value.
     std::array<uchar, 256> alphaFor{};
