@@ -165,6 +165,30 @@ QTransform drawingSpaceTransform(QSize pixels, QSizeF size)
     return world;
 }
 
+// `out` made of `content` times `cover`'s alpha, byte by byte, in bands on
+// our helpers (short ones under a reading's stop); all three of one size,
+// `out` may be `content`.
+void keepByCoverAlpha(QImage& out, const QImage& content, const QImage& cover)
+{
+    const int width = out.width();
+    parallelRows(out.height(), 64, [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            const uchar* in = content.constScanLine(y);
+            const uchar* alpha = cover.constScanLine(y) + 3;
+            uchar* row = out.scanLine(y);
+            for (int x = 0; x < width; ++x) {
+                const unsigned a = alpha[4 * x];
+                // The painter's byte product: (t + t / 256 + 128) / 256 of
+                // t = byte × alpha, each step truncated.
+                for (int c = 0; c < 4; ++c) {
+                    const unsigned t = unsigned(in[4 * x + c]) * a;
+                    row[4 * x + c] = uchar((t + (t >> 8) + 0x80) >> 8);
+                }
+            }
+        }
+    });
+}
+
 } // namespace
 
 std::optional<PlatformImage> imageKeptByMaskAlpha(const PlatformImage& image, const PlatformImage& mask)
@@ -199,24 +223,32 @@ std::optional<PlatformImage> imageKeptByMaskAlpha(const PlatformImage& image, co
     QImage kept = largeImage(*pixels, workingFormat);
     if (kept.isNull())
         return std::nullopt;
-    const int width = kept.width();
-    parallelRows(kept.height(), 64, [&](int first, int end) {
-        for (int y = first; y < end; ++y) {
-            const uchar* in = content.constScanLine(y);
-            const uchar* alpha = cover.constScanLine(y) + 3;
-            uchar* out = kept.scanLine(y);
-            for (int x = 0; x < width; ++x) {
-                const unsigned a = alpha[4 * x];
-                // The painter's byte product: (t + t / 256 + 128) / 256 of
-                // t = byte × alpha, each step truncated.
-                for (int c = 0; c < 4; ++c) {
-                    const unsigned t = unsigned(in[4 * x + c]) * a;
-                    out[4 * x + c] = uchar((t + (t >> 8) + 0x80) >> 8);
-                }
-            }
-        }
-    });
+    keepByCoverAlpha(kept, content, cover);
     return PlatformImage(image.size, std::move(kept));
+}
+
+bool keptByMaskAlphaInPlace(QImage& device, const QImage& mask, const QTransform& world, const QRectF& target)
+{
+    if (device.isNull() || mask.isNull() || device.format() != workingFormat || mask.format() != workingFormat)
+        return false;
+    // Pixel on pixel, as a group's mask over a composite at its own size
+    // lies (and as the painter tells an unstretched, untransformed draw), the
+    // mask's bytes are read as they are; otherwise it is drawn as the painter
+    // draws it first, over white, whose alpha keeps every byte where the
+    // mask's draw does not reach, as the painter leaves those.
+    if (world.type() == QTransform::TxNone && target == QRectF(QPointF(0, 0), QSizeF(mask.size()))
+        && mask.size() == device.size()) {
+        keepByCoverAlpha(device, device, mask);
+        return true;
+    }
+    QImage cover = largeImage(device.size(), workingFormat);
+    if (cover.isNull())
+        return false;
+    cover.fill(0xffffffffu);
+    if (!drewTransformedInto(cover, mask, world, target, false))
+        return false;
+    keepByCoverAlpha(device, device, cover);
+    return true;
 }
 
 std::optional<PlatformImage> withOpacity(double opacity, const PlatformImage& image)

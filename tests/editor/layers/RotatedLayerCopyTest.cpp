@@ -161,10 +161,10 @@ TEST(RotatedLayerCopy, TheImageItsMaskAndCutoutTurnAsEachAlone)
 }
 
 // A turn or a scale of a layer, its masks and its group's, and the composite
-// that masks the result and places it over its frame, are laid by our own
-// helpers: each
-// ends while every thread of Qt's global pool is held, where a fill waiting
-// on that pool would not.
+// that masks the result and places it over its frame (and a group's mask
+// over its members), are laid by our own helpers: each ends while every
+// thread of Qt's global pool is held, where a fill waiting on that pool
+// would not.
 TEST(RotatedLayerCopy, NoTurnOrScaleWaitsForQtsPool)
 {
     const auto maskedLayer = [](QSize pixels, QRectF frame) {
@@ -218,6 +218,21 @@ TEST(RotatedLayerCopy, NoTurnOrScaleWaitsForQtsPool)
              const std::optional<ImageEditorLayer> turned =
                  rotatedPixelLayer(maskedLayer({400, 400}, {50, 50, 400, 400}), 30, {250, 250});
              return turned && composited(*turned);
+         }},
+        {"the composite of a group under its mask",
+         [&] {
+             ImageEditorDocument document;
+             document.canvasSize = QSizeF(600, 600);
+             ImageEditorLayer group = ImageEditorLayer::group("G", document.canvasSize);
+             group.blendMode = ImageEditorBlendMode::normal;
+             QImage mask(600, 600, workingFormat);
+             mask.fill(QColor(128, 128, 128, 128));
+             group.setMask(PlatformImage(std::move(mask)));
+             ImageEditorLayer member = layerOf({400, 400}, {50, 50, 400, 400});
+             member.groupID = group.id;
+             document.layers.push_back(std::move(group));
+             document.layers.push_back(std::move(member));
+             return renderedImage(document).hasBitmap();
          }},
         {"the composite of a scaled layer",
          [&] {
