@@ -42,6 +42,10 @@ std::optional<PlatformImage> imageMaskedByImage(const PlatformImage& image, cons
 // are working bitmaps, and for draws the painter lays its own ways (see
 // drewTransformedInto), for the caller to paint it.
 std::optional<PlatformImage> imageKeptByMaskAlpha(const PlatformImage& image, const PlatformImage& mask);
+// imageKeptByMaskAlpha of a white image of `size` points, made without
+// one: the first of a group's masks over the canvas. Nothing for a size
+// not of whole points, or where imageKeptByMaskAlpha gives nothing.
+std::optional<PlatformImage> whiteKeptByMaskAlpha(QSizeF size, const PlatformImage& mask);
 
 // `device` kept where `mask` covers it, as the painter leaves it when it
 // draws `mask` into `target` (its own coordinates) under `world`, unsmoothed,

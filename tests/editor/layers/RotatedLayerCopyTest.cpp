@@ -181,6 +181,28 @@ TEST(RotatedLayerCopy, NoTurnOrScaleWaitsForQtsPool)
         document.layers.push_back(layer);
         return renderedImage(document).hasBitmap();
     };
+    // A layer in a group under a mask half open, a thinner one in a group
+    // passed through it.
+    const auto underGroupMask = [](ImageEditorBlendMode mode) {
+        ImageEditorDocument document;
+        document.canvasSize = QSizeF(600, 600);
+        ImageEditorLayer outer = ImageEditorLayer::group("Outer", document.canvasSize);
+        ImageEditorLayer group = ImageEditorLayer::group("G", document.canvasSize);
+        group.blendMode = mode;
+        group.groupID = outer.id;
+        for (ImageEditorLayer* masked : {&outer, &group}) {
+            QImage mask(600, 600, workingFormat);
+            mask.fill(QColor(128, 128, 128, 128));
+            masked->setMask(PlatformImage(std::move(mask)));
+        }
+        group.maskDensity = 0.5;
+        ImageEditorLayer member = layerOf({400, 400}, {50, 50, 400, 400});
+        member.groupID = group.id;
+        document.layers.push_back(std::move(outer));
+        document.layers.push_back(std::move(group));
+        document.layers.push_back(std::move(member));
+        return renderedImage(document).hasBitmap();
+    };
     struct Case {
         const char* name;
         std::function<bool()> work;
@@ -219,21 +241,9 @@ TEST(RotatedLayerCopy, NoTurnOrScaleWaitsForQtsPool)
                  rotatedPixelLayer(maskedLayer({400, 400}, {50, 50, 400, 400}), 30, {250, 250});
              return turned && composited(*turned);
          }},
-        {"the composite of a group under its mask",
-         [&] {
-             ImageEditorDocument document;
-             document.canvasSize = QSizeF(600, 600);
-             ImageEditorLayer group = ImageEditorLayer::group("G", document.canvasSize);
-             group.blendMode = ImageEditorBlendMode::normal;
-             QImage mask(600, 600, workingFormat);
-             mask.fill(QColor(128, 128, 128, 128));
-             group.setMask(PlatformImage(std::move(mask)));
-             ImageEditorLayer member = layerOf({400, 400}, {50, 50, 400, 400});
-             member.groupID = group.id;
-             document.layers.push_back(std::move(group));
-             document.layers.push_back(std::move(member));
-             return renderedImage(document).hasBitmap();
-         }},
+        {"the composite of a group under its mask", [&] { return underGroupMask(ImageEditorBlendMode::normal); }},
+        {"the composite of a group passed through under its mask",
+         [&] { return underGroupMask(ImageEditorBlendMode::passThrough); }},
         {"the composite of a scaled layer",
          [&] {
              return composited(layerOf({400, 400}, {10.5, 20, 520.25, 430}));
