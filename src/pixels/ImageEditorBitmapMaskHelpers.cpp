@@ -308,7 +308,7 @@ bool keptByMaskAlphaInPlace(QImage& device, const QImage& mask, const QTransform
     QImage cover = largeImage(device.size(), workingFormat);
     if (cover.isNull())
         return false;
-    cover.fill(0xffffffffu);
+    fillInBands(cover, 0xffffffffu);
     if (!drewTransformedInto(cover, mask, world, target, false))
         return false;
     keepByCoverAlpha(device, device, cover);
