@@ -488,8 +488,9 @@ void BM_DocumentCompositeUnderAStop(benchmark::State& state)
 }
 
 // How soon a composite read on a worker lent the document gives back once a
-// writer has asked it to stop (asked before it begins, so that everything
-// left is what runs between the stop's checks), for a 4096² canvas of two
+// writer has asked it to stop (`asked` 1: asked before it begins, so that
+// everything left is what runs between the stop's checks; 0: the whole
+// composite, never asked, its peer), for a 4096² canvas of two
 // full layers whose top one is under a mask half open: `mask` 0, the
 // layer's own at density 0.5; 1, its group's (composited as a unit); 2,
 // its group's, passed through; 3, the same thinned to density 0.5. Held
@@ -521,7 +522,7 @@ void BM_DocumentCompositeStoppedUnderAMask(benchmark::State& state)
         document.layers.push_back(std::move(group));
     }
     document.layers.push_back(std::move(top));
-    const std::atomic<bool> asked = true;
+    const std::atomic<bool> asked = state.range(1) != 0;
     for (auto _ : state) {
         const ParallelRowsStop stop(asked);
         const PlatformImage composite = renderedImage(document);
@@ -569,8 +570,8 @@ BENCHMARK(BM_DocumentCompositeUnderAStop)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_DocumentCompositeStoppedUnderAMask)
-    ->ArgName("mask")
-    ->DenseRange(0, 3)
+    ->ArgNames({"mask", "asked"})
+    ->ArgsProduct({{0, 1, 2, 3}, {1, 0}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_DocumentCompositeRealisticOneLayerChanged)->Unit(benchmark::kMillisecond)->UseRealTime();
