@@ -36,8 +36,10 @@
 // of the rounds' ratios, so a busy machine shifts all of them alike.
 
 #include "document/ImageEditorDocument.h"
+#include "document/ImageEditorLayer.h"
 #include "platform/ParallelRows.h"
 #include "platform/PlatformImage.h"
+#include "platform/WorkingFormat.h"
 #include "render/ImageEditorDocumentCompositor.h"
 
 #include <QPainter>
@@ -485,6 +487,49 @@ void BM_DocumentCompositeUnderAStop(benchmark::State& state)
     state.counters["xStopped"] = median(ratios);
 }
 
+// How soon a composite read on a worker lent the document gives back once a
+// writer has asked it to stop (`asked` 1: asked before it begins, so that
+// everything left is what runs between the stop's checks; 0: the whole
+// composite, never asked, its peer), for a 4096² canvas of two
+// full layers whose top one is under a mask half open: `mask` 0, the
+// layer's own at density 0.5; 1, its group's (composited as a unit); 2,
+// its group's, passed through; 3, the same thinned to density 0.5. Held
+// equal: the document, the thread calling, the threads the pool allows.
+void BM_DocumentCompositeStoppedUnderAMask(benchmark::State& state)
+{
+    constexpr int side = 4096;
+    const int mask = int(state.range(0));
+    ImageEditorDocument document;
+    document.canvasSize = QSizeF(side, side);
+    const auto full = [](QColor color) {
+        QImage bitmap(side, side, workingFormat);
+        bitmap.fill(color);
+        ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("Layer"), QSizeF(side, side));
+        layer.image = PlatformImage(std::move(bitmap));
+        return layer;
+    };
+    document.layers.push_back(full(Qt::blue));
+    ImageEditorLayer top = full(QColor(200, 10, 10));
+    ImageEditorLayer group = ImageEditorLayer::group(QStringLiteral("Group"), document.canvasSize);
+    group.blendMode = mask == 1 ? ImageEditorBlendMode::normal : ImageEditorBlendMode::passThrough;
+    ImageEditorLayer& masked = mask == 0 ? top : group;
+    QImage half(side, side, workingFormat);
+    half.fill(QColor(128, 128, 128, 128));
+    masked.setMask(PlatformImage(std::move(half)));
+    masked.maskDensity = mask == 0 || mask == 3 ? 0.5 : 1;
+    if (mask != 0) {
+        top.groupID = group.id;
+        document.layers.push_back(std::move(group));
+    }
+    document.layers.push_back(std::move(top));
+    const std::atomic<bool> asked = state.range(1) != 0;
+    for (auto _ : state) {
+        const ParallelRowsStop stop(asked);
+        const PlatformImage composite = renderedImage(document);
+        benchmark::DoNotOptimize(composite.bitmap.constBits());
+    }
+}
+
 // Groups as deep as a document may nest them, each in normal mode (so each
 // is composited on a canvas of its own) and holding 20 small layers beside
 // the next group: the walks up the tree cost about the depth a layer.
@@ -522,6 +567,11 @@ BENCHMARK(BM_DocumentCompositeSemiTransparent)->Apply(threadArguments)->Unit(ben
 BENCHMARK(BM_DocumentCompositeUnderAStop)
     ->ArgNames({"threads", "document"})
     ->ArgsProduct({{1, 0}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_DocumentCompositeStoppedUnderAMask)
+    ->ArgNames({"mask", "asked"})
+    ->ArgsProduct({{0, 1, 2, 3}, {1, 0}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_DocumentCompositeRealisticOneLayerChanged)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -8,6 +8,7 @@
 #include "pixels/ImageEditorSelectionMaskImages.h"
 #include "pixels/ImageEditorSmoothTurn.h"
 #include "pixels/PixelMath.h"
+#include "platform/ImageLimits.h"
 #include "platform/LargeImageBuffer.h"
 #include "platform/ParallelRows.h"
 #include "platform/WorkingFormat.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace nilt {
 
@@ -81,12 +83,30 @@ std::optional<PlatformImage> adjustedMaskImage(std::optional<double> samplingSca
     }
     if (d >= 1)
         return blurred;
-    auto alpha = alphaBytes(blurred);
-    if (!alpha)
+    const std::optional<QImage> source = readBitmap(blurred);
+    if (!source)
         return blurred;
-    for (uint8_t& v : alpha->bytes)
-        v = byteFromScaled(255 - (255 - v) * d);
-    return grayscaleImage(alpha->width, alpha->height, alpha->bytes);
+    std::array<uint8_t, 256> thinned{};
+    for (int v = 0; v < 256; ++v)
+        thinned[std::size_t(v)] = byteFromScaled(255 - (255 - v) * d);
+    // Every pixel is written, in bands on our helpers: a composite read on
+    // a worker hears a writer's stop between them, where one pass over a
+    // 4096² mask took tens of milliseconds.
+    QImage gray =
+        ImageLimits::allows(source->width(), source->height()) ? largeImage(source->size(), workingFormat) : QImage();
+    if (gray.isNull())
+        return std::nullopt;
+    const int width = gray.width();
+    parallelRows(gray.height(), 64, [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            const uchar* in = source->constScanLine(y) + 3;
+            uchar* out = gray.scanLine(y);
+            for (int x = 0; x < width; ++x)
+                std::memset(out + 4 * x, thinned[in[4 * x]], 4);
+        }
+    });
+    noteGrayscaleBitmap(gray);
+    return PlatformImage(std::move(gray));
 }
 
 std::optional<AdjustedMaskPart> adjustedMaskPart(std::optional<double> samplingScale, double density, double feather,
@@ -165,6 +185,42 @@ QTransform drawingSpaceTransform(QSize pixels, QSizeF size)
     return world;
 }
 
+// `out` made of `content` times `cover`'s alpha, byte by byte, in bands on
+// our helpers (short ones under a reading's stop); all three of one size,
+// `out` may be `content`.
+void keepByCoverAlpha(QImage& out, const QImage& content, const QImage& cover)
+{
+    const int width = out.width();
+    parallelRows(out.height(), 64, [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            const uchar* in = content.constScanLine(y);
+            const uchar* alpha = cover.constScanLine(y) + 3;
+            uchar* row = out.scanLine(y);
+            for (int x = 0; x < width; ++x) {
+                const unsigned a = alpha[4 * x];
+                // The painter's byte product: (t + t / 256 + 128) / 256 of
+                // t = byte × alpha, each step truncated.
+                for (int c = 0; c < 4; ++c) {
+                    const unsigned t = unsigned(in[4 * x + c]) * a;
+                    row[4 * x + c] = uchar((t + (t >> 8) + 0x80) >> 8);
+                }
+            }
+        }
+    });
+}
+
+// Every pixel of `image` set to `pixel`, in bands on our helpers: a
+// 4096² canvas's first touch of its memory, some milliseconds, is shared
+// and hears a reading's stop.
+void fillInBands(QImage& image, QRgb pixel)
+{
+    const int width = image.width();
+    parallelRows(image.height(), 64, [&](int first, int end) {
+        for (int y = first; y < end; ++y)
+            std::fill_n(reinterpret_cast<QRgb*>(image.scanLine(y)), width, pixel);
+    });
+}
+
 } // namespace
 
 std::optional<PlatformImage> imageKeptByMaskAlpha(const PlatformImage& image, const PlatformImage& mask)
@@ -190,8 +246,8 @@ std::optional<PlatformImage> imageKeptByMaskAlpha(const PlatformImage& image, co
         cover = largeImage(*pixels, workingFormat);
         if (content.isNull() || cover.isNull())
             return std::nullopt;
-        content.fill(Qt::transparent);
-        cover.fill(0xffffffffu);
+        fillInBands(content, 0);
+        fillInBands(cover, 0xffffffffu);
         if (!drewTransformedInto(content, image.bitmap, world, target, false)
             || !drewTransformedInto(cover, mask.bitmap, world, target, false))
             return std::nullopt;
@@ -199,24 +255,64 @@ std::optional<PlatformImage> imageKeptByMaskAlpha(const PlatformImage& image, co
     QImage kept = largeImage(*pixels, workingFormat);
     if (kept.isNull())
         return std::nullopt;
+    keepByCoverAlpha(kept, content, cover);
+    return PlatformImage(image.size, std::move(kept));
+}
+
+std::optional<PlatformImage> whiteKeptByMaskAlpha(QSizeF size, const PlatformImage& mask)
+{
+    const std::optional<QSize> pixels = pixelSizeForPoints(size);
+    if (!pixels || size != QSizeF(*pixels) || !mask.hasBitmap() || mask.bitmap.format() != workingFormat)
+        return std::nullopt;
+    QImage cover = mask.bitmap;
+    if (mask.bitmap.size() != *pixels || mask.size != size) {
+        cover = largeImage(*pixels, workingFormat);
+        if (cover.isNull())
+            return std::nullopt;
+        fillInBands(cover, 0xffffffffu);
+        if (!drewTransformedInto(cover, mask.bitmap, drawingSpaceTransform(*pixels, size), QRectF(QPointF(0, 0), size),
+                                 false))
+            return std::nullopt;
+    }
+    QImage kept = largeImage(*pixels, workingFormat);
+    if (kept.isNull())
+        return std::nullopt;
     const int width = kept.width();
+    // White's every byte times the alpha is the alpha itself in the
+    // painter's product.
     parallelRows(kept.height(), 64, [&](int first, int end) {
         for (int y = first; y < end; ++y) {
-            const uchar* in = content.constScanLine(y);
             const uchar* alpha = cover.constScanLine(y) + 3;
-            uchar* out = kept.scanLine(y);
-            for (int x = 0; x < width; ++x) {
-                const unsigned a = alpha[4 * x];
-                // The painter's byte product: (t + t / 256 + 128) / 256 of
-                // t = byte × alpha, each step truncated.
-                for (int c = 0; c < 4; ++c) {
-                    const unsigned t = unsigned(in[4 * x + c]) * a;
-                    out[4 * x + c] = uchar((t + (t >> 8) + 0x80) >> 8);
-                }
-            }
+            uchar* row = kept.scanLine(y);
+            for (int x = 0; x < width; ++x)
+                std::memset(row + 4 * x, alpha[4 * x], 4);
         }
     });
-    return PlatformImage(image.size, std::move(kept));
+    return PlatformImage(size, std::move(kept));
+}
+
+bool keptByMaskAlphaInPlace(QImage& device, const QImage& mask, const QTransform& world, const QRectF& target)
+{
+    if (device.isNull() || mask.isNull() || device.format() != workingFormat || mask.format() != workingFormat)
+        return false;
+    // Pixel on pixel, as a group's mask over a composite at its own size
+    // lies (and as the painter tells an unstretched, untransformed draw), the
+    // mask's bytes are read as they are; otherwise it is drawn as the painter
+    // draws it first, over white, whose alpha keeps every byte where the
+    // mask's draw does not reach, as the painter leaves those.
+    if (world.type() == QTransform::TxNone && target == QRectF(QPointF(0, 0), QSizeF(mask.size()))
+        && mask.size() == device.size()) {
+        keepByCoverAlpha(device, device, mask);
+        return true;
+    }
+    QImage cover = largeImage(device.size(), workingFormat);
+    if (cover.isNull())
+        return false;
+    fillInBands(cover, 0xffffffffu);
+    if (!drewTransformedInto(cover, mask, world, target, false))
+        return false;
+    keepByCoverAlpha(device, device, cover);
+    return true;
 }
 
 std::optional<PlatformImage> withOpacity(double opacity, const PlatformImage& image)

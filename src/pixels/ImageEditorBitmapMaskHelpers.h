@@ -12,6 +12,8 @@
 #include <optional>
 #include <vector>
 
+class QTransform;
+
 namespace nilt {
 
 // The mask value of every pixel of an image, rows from the top.
@@ -40,6 +42,19 @@ std::optional<PlatformImage> imageMaskedByImage(const PlatformImage& image, cons
 // are working bitmaps, and for draws the painter lays its own ways (see
 // drewTransformedInto), for the caller to paint it.
 std::optional<PlatformImage> imageKeptByMaskAlpha(const PlatformImage& image, const PlatformImage& mask);
+// imageKeptByMaskAlpha of a white image of `size` points, made without
+// one: the first of a group's masks over the canvas. Nothing for a size
+// not of whole points, or where imageKeptByMaskAlpha gives nothing.
+std::optional<PlatformImage> whiteKeptByMaskAlpha(QSizeF size, const PlatformImage& mask);
+
+// `device` kept where `mask` covers it, as the painter leaves it when it
+// draws `mask` into `target` (its own coordinates) under `world`, unsmoothed,
+// with CompositionMode_DestinationIn: the same bytes, made in bands by our
+// own helpers where the painter would fill on Qt's pool. False, with
+// nothing written, unless both are working bitmaps and the draw is one
+// drewTransformedInto lays, for the caller to paint it.
+[[nodiscard]] bool keptByMaskAlphaInPlace(QImage& device, const QImage& mask, const QTransform& world,
+                                          const QRectF& target);
 
 // A mask with feather, then density, applied. The feather radius is the
 // feather (0...80, 80 when not a number) times the sampling scale, capped

@@ -1,5 +1,6 @@
 #include "render/ImageEditorCompositorEngine.h"
 
+#include "pixels/ImageEditorBitmapMaskHelpers.h"
 #include "pixels/ImageEditorSmoothTurn.h"
 #include "platform/ConversionsOnThisThread.h"
 #include "platform/ImageLimits.h"
@@ -11,6 +12,7 @@
 #include "render/ImageRowSpans.h"
 
 #include <QPainter>
+#include <QTransform>
 
 #include <algorithm>
 #include <bit>
@@ -576,10 +578,15 @@ void Compositor::intersect(Canvas& canvas, const PlatformImage& mask) const
 {
     if (!mask.hasBitmap() || canvas.dirty.isEmpty() || !ensure(canvas))
         return;
+    const QRectF target(QPointF(0, 0), m_document.canvasSize);
+    // By our own helpers, in bands a lent reading's stop is heard between,
+    // where the painter would fill the whole canvas on Qt's pool.
+    if (keptByMaskAlphaInPlace(canvas.bitmap, mask.bitmap, QTransform::fromScale(m_scaleX, m_scaleY), target))
+        return;
     QPainter painter(&canvas.bitmap);
     painter.scale(m_scaleX, m_scaleY);
     painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-    painter.drawImage(QRectF(QPointF(0, 0), m_document.canvasSize), mask.bitmap, QRectF(mask.bitmap.rect()));
+    painter.drawImage(target, mask.bitmap, QRectF(mask.bitmap.rect()));
 }
 
 } // namespace nilt::compositing

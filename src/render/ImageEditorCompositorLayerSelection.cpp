@@ -1,6 +1,7 @@
 #include "render/ImageEditorCompositorEngine.h"
 
 #include "document/layers/LayerContentImages.h"
+#include "pixels/ImageEditorBitmapMaskHelpers.h"
 #include "pixels/ImageEditorMaskImageHelpers.h"
 #include "render/ImageEditorLayerRendering.h"
 
@@ -10,7 +11,12 @@ namespace nilt::compositing {
 
 PlatformImage maskIntersection(const PlatformImage& image, const PlatformImage& mask)
 {
-    auto result = imageApplyingMask(image, mask);
+    // The painter's bytes by our own helpers, in bands a lent reading's stop
+    // is heard between, where its two draws over the whole canvas would
+    // fill on Qt's pool.
+    std::optional<PlatformImage> result = imageKeptByMaskAlpha(image, mask);
+    if (!result)
+        result = imageApplyingMask(image, mask);
     return result ? std::move(*result) : image;
 }
 
@@ -91,8 +97,14 @@ std::optional<PlatformImage> Compositor::enclosingGroupMask(const ImageEditorLay
         const auto& mask = groupOwnMask(g);
         if (!mask)
             continue;
-        if (!result)
+        if (!result) {
+            // The first over white, made without a white canvas first.
+            if (std::optional<PlatformImage> first = whiteKeptByMaskAlpha(m_document.canvasSize, *mask)) {
+                result = std::move(first);
+                continue;
+            }
             result = makeWhiteImage(m_document.canvasSize);
+        }
         result = maskIntersection(*result, *mask);
     }
     m_chainMasks.emplace(key, result);

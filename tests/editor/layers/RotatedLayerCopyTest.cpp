@@ -161,10 +161,10 @@ TEST(RotatedLayerCopy, TheImageItsMaskAndCutoutTurnAsEachAlone)
 }
 
 // A turn or a scale of a layer, its masks and its group's, and the composite
-// that masks the result and places it over its frame, are laid by our own
-// helpers: each
-// ends while every thread of Qt's global pool is held, where a fill waiting
-// on that pool would not.
+// that masks the result and places it over its frame (and a group's mask
+// over its members), are laid by our own helpers: each ends while every
+// thread of Qt's global pool is held, where a fill waiting on that pool
+// would not.
 TEST(RotatedLayerCopy, NoTurnOrScaleWaitsForQtsPool)
 {
     const auto maskedLayer = [](QSize pixels, QRectF frame) {
@@ -179,6 +179,28 @@ TEST(RotatedLayerCopy, NoTurnOrScaleWaitsForQtsPool)
         ImageEditorDocument document;
         document.canvasSize = QSizeF(600, 600);
         document.layers.push_back(layer);
+        return renderedImage(document).hasBitmap();
+    };
+    // A layer in a group under a mask half open, a thinner one in a group
+    // passed through it.
+    const auto underGroupMask = [](ImageEditorBlendMode mode) {
+        ImageEditorDocument document;
+        document.canvasSize = QSizeF(600, 600);
+        ImageEditorLayer outer = ImageEditorLayer::group("Outer", document.canvasSize);
+        ImageEditorLayer group = ImageEditorLayer::group("G", document.canvasSize);
+        group.blendMode = mode;
+        group.groupID = outer.id;
+        for (ImageEditorLayer* masked : {&outer, &group}) {
+            QImage mask(600, 600, workingFormat);
+            mask.fill(QColor(128, 128, 128, 128));
+            masked->setMask(PlatformImage(std::move(mask)));
+        }
+        group.maskDensity = 0.5;
+        ImageEditorLayer member = layerOf({400, 400}, {50, 50, 400, 400});
+        member.groupID = group.id;
+        document.layers.push_back(std::move(outer));
+        document.layers.push_back(std::move(group));
+        document.layers.push_back(std::move(member));
         return renderedImage(document).hasBitmap();
     };
     struct Case {
@@ -219,6 +241,9 @@ TEST(RotatedLayerCopy, NoTurnOrScaleWaitsForQtsPool)
                  rotatedPixelLayer(maskedLayer({400, 400}, {50, 50, 400, 400}), 30, {250, 250});
              return turned && composited(*turned);
          }},
+        {"the composite of a group under its mask", [&] { return underGroupMask(ImageEditorBlendMode::normal); }},
+        {"the composite of a group passed through under its mask",
+         [&] { return underGroupMask(ImageEditorBlendMode::passThrough); }},
         {"the composite of a scaled layer",
          [&] {
              return composited(layerOf({400, 400}, {10.5, 20, 520.25, 430}));
