@@ -40,10 +40,11 @@ public:
     // The editor widget shown for a kind with an editor of its own, nullptr
     // while it has none.
     [[nodiscard]] QWidget* editorFor(ImageEditorAdjustment adjustment);
-    // Makes the next kind's editor not made yet, hidden and polished, for an
+    // Makes the next kind's editor not made yet, hidden and polished, in an
     // idle turn ahead of its first showing: made as the kind was first
-    // picked, the Levels editor held that turn some 5 ms of a large
-    // document's window. False when every editor is made.
+    // picked, its widgets, their polish and its layout were in the turn that
+    // reveals the section (Levels from the menu, on a large document some
+    // 1.5 ms of a 10 ms turn). False when every editor is made.
     bool makeNextEditorAhead();
     [[nodiscard]] bool hasEditorsToMake() const;
     // The editors made so far, ahead or on first use, for tests.
