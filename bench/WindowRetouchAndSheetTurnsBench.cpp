@@ -9,7 +9,8 @@
 // (likewise), the spot healing brush, smudge, blur, sharpen, dodge, burn,
 // sponge and the history brush; ten clicks of the drop shadow's blur stepper
 // in the properties; in the History panel a click on the entry ten steps
-// back, its restore, and Undo to come forward again; Quick Mask on and off
+// back, one on the newest to come forward through the panel and one back
+// again, its restore, and Undo to come forward again; Quick Mask on and off
 // over an elliptical selection, then on again, a brush drag across the
 // ellipse's edge painting the mask (and, taken back, one of the pencil
 // auto-erasing), the grey view with the pointer moving over it, and off;
@@ -208,8 +209,15 @@ struct RetouchAndSheetWindow : bench::LargeCanvasActions<RetouchAndSheetWindow> 
         if (entries.size() > 10) {
             const QString back = ImageEditorPanelListDrop::payload(entries[entries.size() - 11].id);
             const std::size_t layers = document().layers.size();
-            if (QAbstractButton* entry = button(QStringLiteral("image-editor-history-entry-") + back))
+            if (QAbstractButton* entry = button(QStringLiteral("image-editor-history-entry-") + back)) {
                 act("history_entry_click", [&] { entry->click(); });
+                // Forward again through the panel, to the newest step, and
+                // back to the one the restore takes up.
+                const QString newest = ImageEditorPanelListDrop::payload(entries.back().id);
+                if (QAbstractButton* last = button(QStringLiteral("image-editor-history-entry-") + newest))
+                    act("history_entry_forward", [&] { last->click(); });
+                act("history_entry_back", [&] { entry->click(); });
+            }
             if (QAbstractButton* restore = button(QStringLiteral("image-editor-history-restore-") + back))
                 act("history_restore", [&] { restore->click(); });
             expect(document().layers.size() == layers, "the history's restore changed the layers");

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <utility>
@@ -175,7 +176,46 @@ QWidget* ImageEditorInspectorAdjustmentSection::editorFor(ImageEditorAdjustment 
     if (editor)
         editorColumn_->addWidget(editor);
     editors_[adjustment] = editor;
+    ++editorsMade_;
     return editor;
+}
+
+namespace {
+
+bool hasEditorOfItsOwn(ImageEditorAdjustment adjustment)
+{
+    return !ImageEditorInspectorAdjustmentSection::usesAmountSlider(adjustment)
+           && adjustment != ImageEditorAdjustment::posterize;
+}
+
+} // namespace
+
+bool ImageEditorInspectorAdjustmentSection::hasEditorsToMake() const
+{
+    return std::ranges::any_of(allCases<ImageEditorAdjustment>(), [this](ImageEditorAdjustment adjustment) {
+        return hasEditorOfItsOwn(adjustment) && !editors_.contains(adjustment);
+    });
+}
+
+bool ImageEditorInspectorAdjustmentSection::makeNextEditorAhead()
+{
+    for (const ImageEditorAdjustment adjustment : allCases<ImageEditorAdjustment>()) {
+        if (!hasEditorOfItsOwn(adjustment) || editors_.contains(adjustment))
+            continue;
+        if (QWidget* editor = editorFor(adjustment)) {
+            // Hidden outright, or the layout would show it on the next turn:
+            // only its kind's showing shows it.
+            if (dynamic_cast<ImageEditorInspectorSectionBody*>(editor))
+                editor->hide();
+            editor->ensurePolished();
+            for (QWidget* child : editor->findChildren<QWidget*>())
+                child->ensurePolished();
+            if (editor->layout())
+                editor->layout()->activate();
+        }
+        return true;
+    }
+    return false;
 }
 
 void ImageEditorInspectorAdjustmentSection::showEditor(ImageEditorAdjustment adjustment)

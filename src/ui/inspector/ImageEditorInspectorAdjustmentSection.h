@@ -40,6 +40,15 @@ public:
     // The editor widget shown for a kind with an editor of its own, nullptr
     // while it has none.
     [[nodiscard]] QWidget* editorFor(ImageEditorAdjustment adjustment);
+    // Makes the next kind's editor not made yet, hidden and polished, in an
+    // idle turn ahead of its first showing: made as the kind was first
+    // picked, its widgets, their polish and its layout were in the turn that
+    // reveals the section (Levels from the menu, on a large document some
+    // 1.5 ms of a 10 ms turn). False when every editor is made.
+    bool makeNextEditorAhead();
+    [[nodiscard]] bool hasEditorsToMake() const;
+    // The editors made so far, ahead or on first use, for tests.
+    [[nodiscard]] int editorsMade() const { return editorsMade_; }
 
     // Which kinds the amount slider edits, and which bring an editor.
     [[nodiscard]] static bool usesAmountSlider(ImageEditorAdjustment adjustment);
@@ -59,6 +68,7 @@ private:
     // Built once per kind on first use and kept, so a refresh never rebuilds
     // a row the user is working in.
     std::map<ImageEditorAdjustment, QWidget*> editors_;
+    int editorsMade_ = 0;
     // The rows read the selected layers and the box around them, the
     // document's guides, the adjustment controls, the live transform and the
     // size fields' readouts alone.

@@ -172,7 +172,24 @@ bool ImageEditorPropertiesInspector::event(QEvent* event)
 bool ImageEditorPropertiesInspector::hasStepLeft() const
 {
     // An opening left unfinished by a hide goes on when the inspector shows.
-    return partsMade_ < partCount || !owedParts_.empty() || (isOpening() && isVisible());
+    return partsMade_ < partCount || !owedParts_.empty() || (isOpening() && isVisible())
+           || (adjustmentSection() && adjustmentSection()->hasEditorsToMake());
+}
+
+ImageEditorInspectorAdjustmentSection* ImageEditorPropertiesInspector::adjustmentSection() const
+{
+    return static_cast<ImageEditorInspectorAdjustmentSection*>(sectionContent(Section::adjustment));
+}
+
+void ImageEditorPropertiesInspector::makeNextAdjustmentEditor()
+{
+    // The editors of the adjustment kinds, once every part is made: the
+    // kind picked first (an adjustment's menu item) shows its editor in the
+    // turn that opens it, made here ahead of it.
+    ImageEditorInspectorAdjustmentSection* section = adjustmentSection();
+    if (!section || !section->makeNextEditorAhead())
+        return;
+    owedParts_.emplace_back(section);
 }
 
 bool ImageEditorPropertiesInspector::takeNextStep()
@@ -181,7 +198,8 @@ bool ImageEditorPropertiesInspector::takeNextStep()
         if (!makePartFor(Section(sectionsOpen_)))
             openNextSection();
     } else if (owedParts_.empty()) {
-        makeNextPart();
+        if (!makeNextPart())
+            makeNextAdjustmentEditor();
     } else {
         if (QWidget* part = owedParts_.front())
             OwedGeometryEvents::sendWithin(*part);

@@ -9,6 +9,7 @@
 
 namespace nilt {
 
+class ImageEditorInspectorAdjustmentSection;
 class ImageEditorInspectorSectionBody;
 class ImageEditorView;
 
@@ -109,6 +110,10 @@ private:
     void followDockScrolls();
     [[nodiscard]] bool isOpening() const { return sectionsOpen_ > 0 && sectionsOpen_ < sectionCount; }
     [[nodiscard]] bool hasStepLeft() const;
+    [[nodiscard]] ImageEditorInspectorAdjustmentSection* adjustmentSection() const;
+    // Makes the next adjustment editor not made yet, ahead of its kind's
+    // first showing.
+    void makeNextAdjustmentEditor();
 
     ImageEditorView& view_;
     std::array<Entry, sectionCount> entries_;
