@@ -64,6 +64,25 @@ struct InspectorRig {
     }
 };
 
+// Each round gives the selected (last) layer new pixels, as a stroke or a
+// fill leaves it, untimed, and times the inspector's refresh alone.
+void refreshAfterEachPixelEdit(benchmark::State& state, InspectorRig& rig)
+{
+    const QImage pixels[] = {rig.viewModel->document.get().layers.back().image.bitmap.copy(),
+                             rig.viewModel->document.get().layers.back().image.bitmap.copy()};
+    int step = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ImageEditorDocument document = rig.viewModel->document.get();
+        document.layers.editBack().image.bitmap = pixels[++step % 2];
+        rig.viewModel->document = std::move(document);
+        QCoreApplication::sendPostedEvents();
+        state.ResumeTiming();
+        rig.inspector->refresh();
+        QCoreApplication::sendPostedEvents();
+    }
+}
+
 void BM_InspectorRefreshAfterPublish(benchmark::State& state)
 {
     InspectorRig rig(200, 20, 64);
@@ -89,19 +108,7 @@ BENCHMARK(BM_InspectorRefreshAfterPublish)->Unit(benchmark::kMillisecond);
 void BM_InspectorRefreshAfterPixelEdit(benchmark::State& state)
 {
     InspectorRig rig(200, 1, 64);
-    const QImage pixels[] = {rig.viewModel->document.get().layers.back().image.bitmap.copy(),
-                             rig.viewModel->document.get().layers.back().image.bitmap.copy()};
-    int step = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        ImageEditorDocument document = rig.viewModel->document.get();
-        document.layers.editBack().image.bitmap = pixels[++step % 2];
-        rig.viewModel->document = std::move(document);
-        QCoreApplication::sendPostedEvents();
-        state.ResumeTiming();
-        rig.inspector->refresh();
-        QCoreApplication::sendPostedEvents();
-    }
+    refreshAfterEachPixelEdit(state, rig);
     state.counters["budget_ms"] = 16;
 }
 BENCHMARK(BM_InspectorRefreshAfterPixelEdit)->Unit(benchmark::kMillisecond);
@@ -159,25 +166,13 @@ void BM_InspectorRefreshImportedLayerAfterPixelEdit(benchmark::State& state)
     for (const Section section : {Section::figmaImageFill, Section::figmaComponentProperties})
         if (!rig.inspector->isSectionShown(section))
             state.SkipWithError("an imported layer's section is not shown");
-    const QImage pixels[] = {rig.viewModel->document.get().layers.back().image.bitmap.copy(),
-                             rig.viewModel->document.get().layers.back().image.bitmap.copy()};
     const auto importRefreshes = [&] {
         return ImageEditorInspectorReadGate::refreshesRunIn(*rig.inspector->sectionContent(Section::figmaImageFill))
                + ImageEditorInspectorReadGate::refreshesRunIn(
                    *rig.inspector->sectionContent(Section::figmaComponentProperties));
     };
     const std::uint64_t importRefreshesBefore = importRefreshes();
-    int step = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        ImageEditorDocument document = rig.viewModel->document.get();
-        document.layers.editBack().image.bitmap = pixels[++step % 2];
-        rig.viewModel->document = std::move(document);
-        QCoreApplication::sendPostedEvents();
-        state.ResumeTiming();
-        rig.inspector->refresh();
-        QCoreApplication::sendPostedEvents();
-    }
+    refreshAfterEachPixelEdit(state, rig);
     state.counters["budget_ms"] = 16;
     state.counters["import_section_refreshes_per_edit"] =
         double(importRefreshes() - importRefreshesBefore) / double(state.iterations());

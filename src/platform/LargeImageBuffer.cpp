@@ -27,6 +27,9 @@
 namespace nilt {
 namespace {
 
+// A row's bytes as QImage lays them out: aligned to 4 bytes.
+qint64 alignedBytesPerLine(int width, int depth) { return (qint64(width) * depth + 31) / 32 * 4; }
+
 std::atomic<std::int64_t> bytesLetGo{0};
 std::atomic<std::int64_t> bytesLetGoOnMainThread{0};
 std::atomic<std::int64_t> bytesMadeOnMainThread{0};
@@ -399,8 +402,7 @@ QImage mappedImage(QSize size, QImage::Format format, bool keptWhenFreed)
     if (size.isEmpty() || format == QImage::Format_Invalid)
         return QImage();
     const int depth = QImage::toPixelFormat(format).bitsPerPixel();
-    // Rows aligned to 4 bytes, as QImage lays them out.
-    const qint64 bytesPerLine = (qint64(size.width()) * depth + 31) / 32 * 4;
+    const qint64 bytesPerLine = alignedBytesPerLine(size.width(), depth);
     const qint64 bytes = bytesPerLine * size.height();
     if (bytes < largeBuffer || bytesPerLine > std::numeric_limits<int>::max() || depth <= 8)
         return QImage();
@@ -425,7 +427,7 @@ QImage freshClearImage(QSize size, QImage::Format format)
     if (size.isEmpty() || format == QImage::Format_Invalid)
         return QImage();
     const int depth = QImage::toPixelFormat(format).bitsPerPixel();
-    const qint64 bytesPerLine = (qint64(size.width()) * depth + 31) / 32 * 4;
+    const qint64 bytesPerLine = alignedBytesPerLine(size.width(), depth);
     const qint64 bytes = bytesPerLine * size.height();
     constexpr qint64 freshBuffer = qint64(1) << 20;
     if (bytes < freshBuffer || bytes >= largeBuffer || depth <= 8)
@@ -494,7 +496,7 @@ QImage largeImage(QSize size, QImage::Format format, qsizetype spareBytes)
     if (size.isEmpty() || format == QImage::Format_Invalid || spareBytes < 0)
         return QImage();
     const int depth = QImage::toPixelFormat(format).bitsPerPixel();
-    const qint64 bytesPerLine = (qint64(size.width()) * depth + 31) / 32 * 4;
+    const qint64 bytesPerLine = alignedBytesPerLine(size.width(), depth);
     if (bytesPerLine > std::numeric_limits<int>::max())
         return QImage();
     const qint64 bytes = bytesPerLine * size.height() + spareBytes;

@@ -123,6 +123,32 @@ int alphaTimesAlpha(int a, int b)
     return (t + (t >> 8) + 0x80) >> 8;
 }
 
+// What an adjusted mask part made for a hover was made of: the mask's
+// bitmap and how the layer feathers and thins it. NaN fields compare by
+// their meaning, both not numbers.
+struct AdjustedMaskKey {
+    qint64 maskKey = 0;
+    QSize maskPixels;
+    std::optional<double> samplingScale;
+    double density = 1;
+    double feather = 0;
+
+    static AdjustedMaskKey of(const ImageEditorLayer& layer, const PlatformImage& mask)
+    {
+        return {mask.bitmap.cacheKey(), mask.bitmap.size(), layer.maskFeatherSamplingScale, layer.maskDensity,
+                layer.maskFeather};
+    }
+
+    bool operator==(const AdjustedMaskKey& other) const
+    {
+        const auto equal = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+        return maskKey == other.maskKey && maskPixels == other.maskPixels
+               && samplingScale.has_value() == other.samplingScale.has_value()
+               && (!samplingScale || equal(*samplingScale, *other.samplingScale)) && equal(density, other.density)
+               && equal(feather, other.feather);
+    }
+};
+
 // The byte a raster mask of the layer's very pixels and point size gives its
 // masked content at `pixel`: its own, or, feathered or thinned, the one its
 // adjusted mask holds there, made of the pixels around it alone. Nothing
@@ -134,24 +160,11 @@ std::optional<int> layerMaskAlphaAt(const ImageEditorLayer& layer, const Platfor
     // The part last made stays for the hovers that follow near it: a hover
     // asks again at every move, and several times over a move.
     struct KeptPart {
-        qint64 maskKey = 0;
-        QSize maskPixels;
-        std::optional<double> samplingScale;
-        double density = 1;
-        double feather = 0;
+        AdjustedMaskKey key;
         AdjustedMaskPart part;
     };
     static std::optional<KeptPart> kept;
-    const auto same = [&](const KeptPart& k) {
-        // NaN fields compare by their bits' meaning: both not numbers.
-        const auto equal = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
-        return k.maskKey == mask.bitmap.cacheKey() && k.maskPixels == mask.bitmap.size()
-               && k.samplingScale.has_value() == layer.maskFeatherSamplingScale.has_value()
-               && (!k.samplingScale || equal(*k.samplingScale, *layer.maskFeatherSamplingScale))
-               && equal(k.density, layer.maskDensity) && equal(k.feather, layer.maskFeather)
-               && k.part.area.contains(pixel);
-    };
-    if (!kept || !same(*kept)) {
+    if (!kept || kept->key != AdjustedMaskKey::of(layer, mask) || !kept->part.area.contains(pixel)) {
         constexpr int around = 48;
         const QRect area =
             QRect(pixel - QPoint(around, around), pixel + QPoint(around, around)).intersected(mask.bitmap.rect());
@@ -159,8 +172,7 @@ std::optional<int> layerMaskAlphaAt(const ImageEditorLayer& layer, const Platfor
             adjustedMaskPart(layer.maskFeatherSamplingScale, layer.maskDensity, layer.maskFeather, mask, area);
         if (!part)
             return std::nullopt;
-        kept = KeptPart{mask.bitmap.cacheKey(), mask.bitmap.size(), layer.maskFeatherSamplingScale,
-                        layer.maskDensity,      layer.maskFeather,  std::move(*part)};
+        kept = KeptPart{AdjustedMaskKey::of(layer, mask), std::move(*part)};
     }
     const AdjustedMaskPart& part = kept->part;
     const QPoint at = pixel - part.area.topLeft();
@@ -199,20 +211,11 @@ std::optional<AdjustedMaskPicture> adjustedMaskPictureAt(const ImageEditorLayer&
     const QSize maskPixels = mask.bitmap.size();
     const QRect sampled = maskPixelsSampledAt(maskPixels, pixels, pixel);
     struct KeptPicture {
-        qint64 maskKey = 0;
-        QSize maskPixels;
-        std::optional<double> samplingScale;
-        double density = 1;
-        double feather = 0;
+        AdjustedMaskKey key;
         AdjustedMaskPicture made;
     };
     static std::optional<KeptPicture> kept;
-    const auto equal = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
-    if (kept && kept->maskKey == mask.bitmap.cacheKey() && kept->maskPixels == maskPixels
-        && kept->samplingScale.has_value() == layer.maskFeatherSamplingScale.has_value()
-        && (!kept->samplingScale || equal(*kept->samplingScale, *layer.maskFeatherSamplingScale))
-        && equal(kept->density, layer.maskDensity) && equal(kept->feather, layer.maskFeather)
-        && kept->made.area.contains(sampled)) {
+    if (kept && kept->key == AdjustedMaskKey::of(layer, mask) && kept->made.area.contains(sampled)) {
         AdjustedMaskPicture made = kept->made;
         made.picture.size = mask.size;
         return made;
@@ -232,8 +235,7 @@ std::optional<AdjustedMaskPicture> adjustedMaskPictureAt(const ImageEditorLayer&
         for (int x = 0; x < area.width(); ++x, ++from)
             std::fill_n(to + 4 * x, 4, *from);
     }
-    kept = KeptPicture{mask.bitmap.cacheKey(), maskPixels,        layer.maskFeatherSamplingScale,
-                       layer.maskDensity,      layer.maskFeather, {area, PlatformImage(mask.size, std::move(picture))}};
+    kept = KeptPicture{AdjustedMaskKey::of(layer, mask), {area, PlatformImage(mask.size, std::move(picture))}};
     return kept->made;
 }
 

@@ -48,6 +48,18 @@ public:
         (void)surface()->grab();
     }
 
+    // The brush over the top layer, which is given a mask that hides
+    // nothing: a stroke then writes the layer or, when editing the mask, it.
+    void brushOverTheTopLayerWithAWhiteMask()
+    {
+        model().tool.selectedTool = ImageEditorTool::brush;
+        model().document.modify([](ImageEditorDocument& document) {
+            QImage mask(side, side, QImage::Format_RGBA8888_Premultiplied);
+            mask.fill(Qt::white);
+            document.layers.edit(1).mask = PlatformImage(QSizeF(side, side), mask);
+        });
+    }
+
     void pointer(QEvent::Type type, QPointF canvasPoint) const
     {
         dragEvent(type, at(canvasPoint.x(), canvasPoint.y()));
@@ -166,12 +178,7 @@ TEST_F(StrokeBesideWorkers, AStrokeCopiesNoLayerAWorkerWasToRead)
 // it and the write lands in the bitmap's own bytes, with no copy.
 TEST_F(StrokeBesideWorkers, AStrokeGetsItsBitmapBackFromASlowReadingByItsRelease)
 {
-    model().tool.selectedTool = ImageEditorTool::brush;
-    model().document.modify([](ImageEditorDocument& document) {
-        QImage mask(side, side, QImage::Format_RGBA8888_Premultiplied);
-        mask.fill(Qt::white);
-        document.layers.edit(1).mask = PlatformImage(QSizeF(side, side), mask);
-    });
+    brushOverTheTopLayerWithAWhiteMask();
     settleWorkers();
     for (const bool onMask : {false, true}) {
         SCOPED_TRACE(onMask ? "the mask" : "the layer");
@@ -224,12 +231,7 @@ TEST_F(StrokeBesideWorkers, AStrokeGetsItsBitmapBackFromASlowReadingByItsRelease
 // preview shown, and then lands in the bitmap's own bytes, copying none.
 TEST_F(StrokeBesideWorkers, AStrokeReleasedBeforeAReadingStopsLandsWhenItEndsWithoutACopy)
 {
-    model().tool.selectedTool = ImageEditorTool::brush;
-    model().document.modify([](ImageEditorDocument& document) {
-        QImage mask(side, side, QImage::Format_RGBA8888_Premultiplied);
-        mask.fill(Qt::white);
-        document.layers.edit(1).mask = PlatformImage(QSizeF(side, side), mask);
-    });
+    brushOverTheTopLayerWithAWhiteMask();
     settleWorkers();
     for (const bool onMask : {false, true}) {
         SCOPED_TRACE(onMask ? "the mask" : "the layer");

@@ -22,6 +22,20 @@
 namespace nilt {
 namespace {
 
+// Premultiplied pixels, each unlike its neighbours, so that every weight a
+// draw samples with shows in the bytes.
+QImage noisy(QSize size, std::uint32_t seed)
+{
+    QImage image(size, workingFormat);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            const int a = int(seed >> 24);
+            image.setPixel(x, y, qRgba(a / 2, a / 3, a, a));
+        }
+    return image;
+}
+
 // Every byte of the content against every alpha of the mask, kept as the
 // painter keeps it: a row a content byte, a column a mask alpha.
 TEST(ImageKeptByMaskAlpha, KeepsEachByteAsThePainterDoes)
@@ -57,16 +71,6 @@ TEST(ImageKeptByMaskAlpha, KeepsEachByteAsThePainterDoes)
 // them.
 TEST(ImageKeptByMaskAlpha, StretchesAsThePainterDoes)
 {
-    const auto noisy = [](QSize size, std::uint32_t seed) {
-        QImage image(size, workingFormat);
-        for (int y = 0; y < size.height(); ++y)
-            for (int x = 0; x < size.width(); ++x) {
-                seed = seed * 1664525u + 1013904223u;
-                const int a = int(seed >> 24);
-                image.setPixel(x, y, qRgba(a / 2, a / 3, a, a));
-            }
-        return image;
-    };
     struct Case {
         const char* name;
         QSizeF imagePoints;
@@ -100,16 +104,6 @@ TEST(ImageKeptByMaskAlpha, StretchesAsThePainterDoes)
 // and made thinner or feathered first, over canvases of other densities.
 TEST(KeptByMaskAlphaInPlace, KeepsTheCanvasAsThePainterDoes)
 {
-    const auto noisy = [](QSize size, std::uint32_t seed) {
-        QImage image(size, workingFormat);
-        for (int y = 0; y < size.height(); ++y)
-            for (int x = 0; x < size.width(); ++x) {
-                seed = seed * 1664525u + 1013904223u;
-                const int a = int(seed >> 24);
-                image.setPixel(x, y, qRgba(a / 2, a / 3, a, a));
-            }
-        return image;
-    };
     struct Case {
         const char* name;
         QSize canvasPixels;

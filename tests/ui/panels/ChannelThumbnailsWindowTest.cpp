@@ -42,6 +42,25 @@ public:
             [&] { return shown(ImageEditorChannelPreview::red) == expected(ImageEditorChannelPreview::red); }));
     }
 
+    // A foreground-to-background gradient fill over the canvas, black to
+    // white, its composite in the window's colours made and settled.
+    void addForegroundGradientFillWithTheNavigatorOpen()
+    {
+        view().updateState([](ImageEditorViewState& state) { state.isNavigatorDockExpanded = true; });
+        model().colors.foregroundColor = RGBAColor{0, 0, 0, 1};
+        model().colors.backgroundColor = RGBAColor::white();
+        model().document.modify([](ImageEditorDocument& document) {
+            ImageEditorGradientFillContent content;
+            content.preset = ImageEditorGradientFillPreset::foregroundBackground;
+            ImageEditorLayer fill =
+                ImageEditorLayer::gradientFillLayer(QStringLiteral("Gradient"), content, QSizeF(side, side));
+            fill.opacity = 0.3;
+            document.layers.push_back(std::move(fill));
+        });
+        settle();
+        settleWorkers();
+    }
+
     QLabel* thumbnail(ImageEditorChannelPreview channel) const
     {
         return window->findChild<QLabel*>(QStringLiteral("image-editor-channels-thumbnail-") + toString(channel));
@@ -105,19 +124,7 @@ TEST_F(ChannelThumbnailsOfALargeCanvas, AWriteLeavesTheCompositeToAWorkerAndTheT
 // new one, for the thumbnails, the navigator's histogram and the canvas.
 TEST_F(ChannelThumbnailsOfALargeCanvas, ANewFillColourLeavesTheCompositeToAWorker)
 {
-    view().updateState([](ImageEditorViewState& state) { state.isNavigatorDockExpanded = true; });
-    model().colors.foregroundColor = RGBAColor{0, 0, 0, 1};
-    model().colors.backgroundColor = RGBAColor::white();
-    model().document.modify([](ImageEditorDocument& document) {
-        ImageEditorGradientFillContent content;
-        content.preset = ImageEditorGradientFillPreset::foregroundBackground;
-        ImageEditorLayer fill =
-            ImageEditorLayer::gradientFillLayer(QStringLiteral("Gradient"), content, QSizeF(side, side));
-        fill.opacity = 0.3;
-        document.layers.push_back(std::move(fill));
-    });
-    settle();
-    settleWorkers();
+    addForegroundGradientFillWithTheNavigatorOpen();
     ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
     expectAllShownAsTheComposite();
     const QImage greenBefore = shown(ImageEditorChannelPreview::green);
@@ -186,19 +193,7 @@ TEST_F(ChannelThumbnailsOfALargeCanvas, AnOpacitySlidersStepsOnASmallLayerCompos
 // supersedes it, the old picture standing until it lands.
 TEST_F(ChannelThumbnailsOfALargeCanvas, ANewFillColourWhileTheCompositeIsComingLeavesItToAWorker)
 {
-    view().updateState([](ImageEditorViewState& state) { state.isNavigatorDockExpanded = true; });
-    model().colors.foregroundColor = RGBAColor{0, 0, 0, 1};
-    model().colors.backgroundColor = RGBAColor::white();
-    model().document.modify([](ImageEditorDocument& document) {
-        ImageEditorGradientFillContent content;
-        content.preset = ImageEditorGradientFillPreset::foregroundBackground;
-        ImageEditorLayer fill =
-            ImageEditorLayer::gradientFillLayer(QStringLiteral("Gradient"), content, QSizeF(side, side));
-        fill.opacity = 0.3;
-        document.layers.push_back(std::move(fill));
-    });
-    settle();
-    settleWorkers();
+    addForegroundGradientFillWithTheNavigatorOpen();
     ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
     const QImage greenBefore = shown(ImageEditorChannelPreview::green);
 
