@@ -212,8 +212,11 @@ bool duplicateSelectedLayers(ImageEditorViewModel& viewModel)
     if (!plan)
         return false;
     ImageEditorLayerCompositeHierarchy::normalizeLinks(plan->layers);
+    // Each copy lies in as many groups as its source (a root in its
+    // source's parent, the rest in the copies of theirs): the stack grows
+    // no deeper, and needs no walk of all its layers to show it.
     return applyPlannedLayers(viewModel, std::move(plan->layers), {plan->selectedLayerIDs, plan->primarySelectionID},
-                              QStringLiteral("imageEditor.history.layerDuplicate"));
+                              QStringLiteral("imageEditor.history.layerDuplicate"), PlannedNesting::withinLimit);
 }
 
 bool canGroupSelectedLayers(const ImageEditorViewModel& viewModel)

@@ -4,11 +4,13 @@
 #include "layers/ImageEditorLayerCompositeHierarchy.h"
 #include "layers/ImageEditorLayerHierarchyGrouping.h"
 
-#include <QHash>
-#include <QSet>
+#include <QRandomGenerator>
 
+#include <algorithm>
 #include <atomic>
+#include <limits>
 #include <map>
+#include <vector>
 
 namespace nilt {
 namespace {
@@ -17,13 +19,29 @@ using Layers = ImageEditorLayerHierarchyDuplication::Layers;
 
 std::atomic<std::int64_t> selectedIDsReadCount{0};
 
-// Hashed sets: each is asked about every layer of the stack, and QUuid's own
-// order asks for the variant of both sides at every step of a tree's search.
 struct DuplicationCluster {
     std::optional<QUuid> parentID;
-    QSet<QUuid> sourceIDs;
     qsizetype boundary = 0; // the copies go directly above this index
 };
+
+// `count` random (version 4) ids from the process's seeded generator: the
+// system's, asked once an id, cost a large duplicate a sixth of its time.
+std::vector<QUuid> freshLayerIDs(std::size_t count)
+{
+    std::vector<quint64> words(2 * count);
+    QRandomGenerator::global()->fillRange(words.data(), qsizetype(words.size()));
+    std::vector<QUuid> ids;
+    ids.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const quint64 high = words[2 * i];
+        const quint64 low = words[2 * i + 1];
+        const auto byte = [low](int shift) { return uchar(low >> shift); };
+        ids.emplace_back(uint(high >> 32), ushort(high >> 16), ushort((high & 0x0FFF) | 0x4000),
+                         uchar((byte(56) & 0x3F) | 0x80), byte(48), byte(40), byte(32), byte(24), byte(16), byte(8),
+                         byte(0));
+    }
+    return ids;
+}
 
 } // namespace
 
@@ -75,57 +93,65 @@ std::optional<ImageEditorLayerDuplicationPlan> makePlan(const Layers& layers, co
     const std::set<QUuid> rootIDs = selectedRootLayerIDs(layers, selected);
     if (rootIDs.empty())
         return std::nullopt;
-    const QSet<QUuid> roots(rootIDs.begin(), rootIDs.end());
+    std::vector<std::size_t> rootIndices = layers.indicesOf(rootIDs);
+    std::ranges::sort(rootIndices);
 
+    // Each layer's cluster by its place in the stack: a tenth of 10,000
+    // layers duplicated asked hashed sets of ids about every layer of the
+    // stack several times over.
+    constexpr std::size_t none = std::numeric_limits<std::size_t>::max();
+    std::vector<std::size_t> clusterOf(layers.size(), none);
+    std::vector<bool> isRoot(layers.size(), false);
     std::vector<DuplicationCluster> clusters;
-    QHash<QUuid, size_t> clusterOfSource;
-    for (qsizetype i = 0; i < qsizetype(layers.size()); ++i) {
-        const ImageEditorLayer& layer = layers[size_t(i)];
-        if (!roots.contains(layer.id))
-            continue;
+    for (const std::size_t i : rootIndices) {
+        const ImageEditorLayer& layer = layers[i];
         auto cluster = std::ranges::find_if(clusters, [&](const auto& c) { return c.parentID == layer.groupID; });
         if (cluster == clusters.end()) {
-            clusters.push_back(DuplicationCluster{layer.groupID, {}, i});
+            clusters.push_back(DuplicationCluster{layer.groupID, qsizetype(i)});
             cluster = clusters.end() - 1;
         }
-        cluster->boundary = i;
-        cluster->sourceIDs.insert(layer.id);
+        const std::size_t c = std::size_t(cluster - clusters.begin());
+        cluster->boundary = qsizetype(i);
+        isRoot[i] = true;
+        clusterOf[i] = c;
         if (layer.isGroup()) {
-            for (const QUuid& id : ImageEditorLayerHierarchyGrouping::descendantLayerIDs(layer.id, layers))
-                cluster->sourceIDs.insert(id);
+            for (const std::size_t member :
+                 layers.indicesOf(ImageEditorLayerHierarchyGrouping::descendantLayerIDs(layer.id, layers)))
+                clusterOf[member] = c;
         }
-    }
-    for (size_t c = 0; c < clusters.size(); ++c) {
-        for (const QUuid& id : clusters[c].sourceIDs)
-            clusterOfSource.insert(id, c);
     }
 
     ImageEditorLayerDuplicationPlan plan;
-    for (const ImageEditorLayer& layer : layers) {
-        if (clusterOfSource.contains(layer.id))
-            plan.duplicatedIDBySourceID.emplace(layer.id, QUuid::createUuid());
+    std::vector<QUuid> copyIDs = freshLayerIDs(std::size_t(
+        std::ranges::count_if(clusterOf, [](std::size_t c) { return c != std::numeric_limits<std::size_t>::max(); })));
+    std::vector<QUuid> copyIDAt(layers.size());
+    for (std::size_t i = 0, next = 0; i < layers.size(); ++i) {
+        if (clusterOf[i] != none) {
+            copyIDAt[i] = copyIDs[next++];
+            plan.duplicatedIDBySourceID.emplace(layers[i].id, copyIDAt[i]);
+        }
     }
     const std::map<QUuid, QUuid> baseMap = ImageEditorLayerCompositeHierarchy::clippingBaseIDs(layers);
     // Layers clipping to a source stay on their base: the block goes above them.
-    for (qsizetype i = 0; i < qsizetype(layers.size()); ++i) {
-        const auto base = baseMap.find(layers[size_t(i)].id);
-        if (base == baseMap.end())
-            continue;
-        for (DuplicationCluster& cluster : clusters) {
-            if (cluster.sourceIDs.contains(base->second))
-                cluster.boundary = std::max(cluster.boundary, i);
+    for (const auto& [clippedID, baseID] : baseMap) {
+        const std::optional<std::size_t> clipped = layers.indexOf(clippedID);
+        const std::optional<std::size_t> base = layers.indexOf(baseID);
+        if (clipped && base && clusterOf[*base] != none) {
+            DuplicationCluster& cluster = clusters[clusterOf[*base]];
+            cluster.boundary = std::max(cluster.boundary, qsizetype(*clipped));
         }
     }
 
     std::map<qsizetype, Layers> blocks;
-    for (const DuplicationCluster& cluster : clusters) {
-        Layers& block = blocks[cluster.boundary];
-        for (const ImageEditorLayer& source : layers) {
-            if (!cluster.sourceIDs.contains(source.id))
+    for (std::size_t c = 0; c < clusters.size(); ++c) {
+        Layers& block = blocks[clusters[c].boundary];
+        for (std::size_t i = 0; i < layers.size(); ++i) {
+            if (clusterOf[i] != c)
                 continue;
+            const ImageEditorLayer& source = layers[i];
             ImageEditorLayer copy = source;
-            copy.id = plan.duplicatedIDBySourceID.at(source.id);
-            if (roots.contains(source.id))
+            copy.id = copyIDAt[i];
+            if (isRoot[i])
                 copy.name = copyName(source.name);
             if (source.groupID) {
                 if (const auto parent = plan.duplicatedIDBySourceID.find(*source.groupID);

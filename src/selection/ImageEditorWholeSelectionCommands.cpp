@@ -18,6 +18,7 @@
 #include "render/ImageEditorDocumentCompositor.h"
 #include "render/ImageEditorLayerRendering.h"
 #include "render/selection/ImageEditorLayerPixelAlignment.h"
+#include "selection/ImageEditorGroupTransparency.h"
 #include "selection/ImageEditorSelectionFillTargets.h"
 #include "selection/ImageEditorSelectionOperations.h"
 #include "selection/ImageEditorShapeLayerTransparency.h"
@@ -644,6 +645,10 @@ bool layerHasPixelAbove(int threshold, ImageEditorViewModel& viewModel, std::siz
     if (const std::optional<bool> inBand =
             layerHasPixelAboveInItsFirstRows(threshold, document, document.layers[index]))
         return *inBand;
+    // A large group's composite, made only to find one pixel, cost the
+    // Layer menu's opening more than all its other checks.
+    if (const std::optional<bool> known = groupSurelyHasPixelAbove(threshold, document, index))
+        return *known;
     const std::optional<PlatformImage> source = layerTransparencySource(viewModel, qsizetype(index));
     return source && hasPixelAbove(threshold, *source);
 }

@@ -227,6 +227,18 @@ TEST(DuplicationPlan, CopiesGoAboveTheTopmostSelectedLayerOfEachParent)
     ASSERT_TRUE(spread);
     EXPECT_EQ(LayerStack::names(spread->layers).mid(3), QStringList({"A", "B", "C", "A'", "C'"}));
     EXPECT_EQ(spread->primarySelectionID, spread->duplicatedIDBySourceID.at(s.id("A")));
+
+    // The copies' ids are random ids of their own, none another's.
+    std::set<QUuid> seen;
+    for (const ImageEditorLayer& layer : s.layers)
+        seen.insert(layer.id);
+    for (const auto& plan : {grouped, spread}) {
+        for (const auto& [source, copy] : plan->duplicatedIDBySourceID) {
+            EXPECT_TRUE(seen.insert(copy).second) << source.toString().toStdString();
+            EXPECT_EQ(copy.version(), QUuid::Random);
+            EXPECT_EQ(copy.variant(), QUuid::DCE);
+        }
+    }
 }
 
 TEST(DuplicationPlan, ClippingLayersKeepTheirBaseAndLinksStayAmongCopies)

@@ -5,6 +5,7 @@
 #include "document/ImageEditorDocument.h"
 #include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorViewModel.h"
+#include "render/ImageEditorDocumentCompositor.h"
 #include "selection/ImageEditorWholeSelectionCommands.h"
 
 #include <gtest/gtest.h>
@@ -492,6 +493,67 @@ TEST(LayerTransparencyAvailabilityScaled, TheFirstRowsAnswerAsTheWholeDrawingDoe
         EXPECT_EQ(layerTransparencySourcesDrawn() - drawn, c.drawnWhole ? 1U : 0U) << c.name << ": drawn whole";
         EXPECT_LE(layerTransparencyPixelsDrawn() - pixels, 1024U * 600U / 2) << c.name << ": first rows drawn";
         EXPECT_EQ(available, !layerTransparencySelections(viewModel).empty()) << c.name;
+    }
+}
+
+TEST_F(LayerTransparencyAvailability, GroupsAnswerAsTheirCompositeMostlyWithoutMakingIt)
+{
+    const QSizeF canvas(100, 80);
+    // `members` inside one group, bottom first, with the group last.
+    const auto grouped = [&](
+                             std::vector<ImageEditorLayer> members,
+                             const std::function<void(ImageEditorLayer&)>& set = [](ImageEditorLayer&) {}) {
+        ImageEditorLayer parent = ImageEditorLayer::group(QStringLiteral("Group"), canvas);
+        set(parent);
+        for (ImageEditorLayer& member : members)
+            member.groupID = parent.id;
+        members.push_back(std::move(parent));
+        return members;
+    };
+    const auto with = [](ImageEditorLayer layer, const std::function<void(ImageEditorLayer&)>& set) {
+        set(layer);
+        return layer;
+    };
+    const ImageEditorLayer red = filled(QRectF(10, 10, 20, 20), Qt::red);
+    const ImageEditorLayer clear = filled(QRectF(0, 0, 100, 80), QColor(0, 0, 0, 0));
+    const ImageEditorLayer faint = filled(QRectF(0, 0, 100, 80), QColor(0, 0, 0, 8));
+    const ImageEditorLayer levels = ImageEditorLayer::adjustmentLayer(QStringLiteral("Levels"), ImageEditorAdjustment{},
+                                                                      ImageEditorAdjustmentSettings{}, canvas, 1);
+    const ImageEditorLayer fill = ImageEditorLayer::solidColorFillLayer(QStringLiteral("Fill"), canvas, 1, 0, 0);
+    const auto hide = [](ImageEditorLayer& l) { l.isVisible = false; };
+
+    const struct {
+        const char* name;
+        std::vector<ImageEditorLayer> layers;
+        bool composites;
+    } cases[] = {
+        {"empty group", grouped({}), false},
+        {"group of hidden layers", grouped({with(red, hide), with(fill, hide)}), false},
+        {"hidden group", grouped({red}, hide), false},
+        {"group of a transparent and a full layer", grouped({clear, red}), false},
+        {"full layer under a transparent one", grouped({red, clear}), false},
+        {"group of transparent layers", grouped({clear, faint}), true},
+        {"group of a fill layer", grouped({fill}), true},
+        {"fill layer over a full layer", grouped({red, fill}), false},
+        {"adjustment layer over a full layer", grouped({red, levels}), true},
+        {"adjustment layer alone", grouped({levels}), true},
+        {"full layer at half opacity", grouped({with(red, [](ImageEditorLayer& l) { l.opacity = 0.5; })}), true},
+        {"half-opacity group", grouped({red}, [](ImageEditorLayer& l) { l.opacity = 0.5; }), true},
+        {"full layer off the canvas", grouped({filled(QRectF(-30, 90, 20, 20), Qt::red)}), true},
+        {"multiplied layer over a full one",
+         grouped({red, with(red, [](ImageEditorLayer& l) { l.blendMode = ImageEditorBlendMode::multiply; })}), true},
+        {"a pixel layer", {red}, false},
+        {"a transparent pixel layer", {clear}, false},
+    };
+    for (const auto& c : cases) {
+        show(c.layers);
+        const std::int64_t before = wholeCanvasCompositesMade();
+        const bool available = isLayerTransparencySelectionAvailable(viewModel);
+        const std::int64_t made = wholeCanvasCompositesMade() - before;
+        EXPECT_EQ(available, !layerTransparencySelections(viewModel).empty()) << c.name;
+        if (!c.composites) {
+            EXPECT_EQ(made, 0) << c.name << ": a composite made to find a pixel";
+        }
     }
 }
 

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "document/ImageEditorDocument.h"
+
+#include <cstddef>
+#include <optional>
+
+namespace nilt {
+
+// Whether the group at `index`, composited alone as its transparency
+// selection draws it, has a pixel whose alpha passes `threshold`, where the
+// layers' records and pixels answer that without compositing it: nothing
+// when only the composite can tell. It is false when nothing in the group
+// is shown, and true when a shown pixel layer drawn as it is, with nothing
+// around it thinning or hiding it, has such a pixel on the canvas while
+// everything else the group shows is laid over in the normal mode (which
+// never lowers an alpha). What reads or replaces what lies beneath (another
+// blend mode, an adjustment or filter layer, a backdrop blur) leaves it to
+// the composite.
+[[nodiscard]] std::optional<bool> groupSurelyHasPixelAbove(int threshold, const ImageEditorDocument& document,
+                                                           std::size_t index);
+
+} // namespace nilt
