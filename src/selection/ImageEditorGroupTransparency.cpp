@@ -83,16 +83,13 @@ bool hasAlphaPast(int threshold, const QImage& bitmap, const QRect& part)
 
 } // namespace
 
-std::optional<bool> groupSurelyHasPixelAbove(int threshold, const ImageEditorDocument& document, std::size_t index)
+std::vector<std::size_t> groupAndEnclosedLayerIndices(const ImageEditorDocumentLayers& layers, std::size_t groupIndex)
 {
-    const ImageEditorDocumentLayers& layers = document.layers;
-    if (index >= layers.size() || !layers[index].isGroup())
-        return std::nullopt;
-    // Every layer the group encloses, found through its groups' members.
     std::vector<bool> met(layers.size());
-    std::vector<std::size_t> members{index};
-    met[index] = true;
+    std::vector<std::size_t> members{groupIndex};
+    met[groupIndex] = true;
     for (std::size_t next = 0; next < members.size(); ++next) {
+        // Only a group holds members.
         if (!layers[members[next]].isGroup())
             continue;
         for (const std::size_t member : layers.indicesInGroup(layers[members[next]].id)) {
@@ -102,6 +99,15 @@ std::optional<bool> groupSurelyHasPixelAbove(int threshold, const ImageEditorDoc
             }
         }
     }
+    return members;
+}
+
+std::optional<bool> groupSurelyHasPixelAbove(int threshold, const ImageEditorDocument& document, std::size_t index)
+{
+    const ImageEditorDocumentLayers& layers = document.layers;
+    if (index >= layers.size() || !layers[index].isGroup())
+        return std::nullopt;
+    const std::vector<std::size_t> members = groupAndEnclosedLayerIndices(layers, index);
     bool showsAny = false;
     bool laidOverNormally = true;
     std::vector<std::size_t> candidates;

@@ -4,8 +4,17 @@
 
 #include <cstddef>
 #include <optional>
+#include <vector>
 
 namespace nilt {
+
+// The group at `groupIndex` and every layer it encloses, through its
+// groups' members, the group first and the rest in the order found: each
+// gathered by position through the id table, since a set of a large
+// group's ids looked up again cost the Layer menu's opening more than the
+// rest of its checks.
+[[nodiscard]] std::vector<std::size_t> groupAndEnclosedLayerIndices(const ImageEditorDocumentLayers& layers,
+                                                                    std::size_t groupIndex);
 
 // Whether the group at `index`, composited alone as its transparency
 // selection draws it, has a pixel whose alpha passes `threshold`, where the

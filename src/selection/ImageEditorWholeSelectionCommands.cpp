@@ -438,24 +438,7 @@ bool appendFrozenSerials(std::vector<std::uint64_t>& basis, const ImageEditorDoc
 std::optional<std::vector<std::size_t>> transparencyGroupMembers(const ImageEditorDocument& document,
                                                                  std::size_t groupIndex)
 {
-    // Gathered by position through the id table, member by member: a set
-    // of a large group's ids looked up again cost the Layer menu's opening
-    // more than the rest of its checks.
-    const ImageEditorDocumentLayers& layers = document.layers;
-    std::vector<bool> met(layers.size());
-    std::vector<std::size_t> members{groupIndex};
-    met[groupIndex] = true;
-    for (std::size_t next = 0; next < members.size(); ++next) {
-        // Only a group holds members.
-        if (!layers[members[next]].isGroup())
-            continue;
-        for (const std::size_t member : layers.indicesInGroup(layers[members[next]].id)) {
-            if (!met[member]) {
-                met[member] = true;
-                members.push_back(member);
-            }
-        }
-    }
+    std::vector<std::size_t> members = groupAndEnclosedLayerIndices(document.layers, groupIndex);
     std::ranges::sort(members);
     if (std::ranges::any_of(members, [&](std::size_t i) { return document.layers[i].isClippingMask; }))
         return std::nullopt;

@@ -48,6 +48,22 @@ public:
         (void)surface()->grab();
     }
 
+    // The composite, once the workers are done, is the document's render.
+    void expectTheCompositeLandsAsTheDocumentRenders()
+    {
+        settleWorkers();
+        ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
+        EXPECT_EQ(model().currentImage().bitmap, renderedImage(model().document.get()).bitmap);
+    }
+
+    // The first stroke after the bitmap was set may rightly copy it: one
+    // just above the row `y` a test strokes along, its work all landed.
+    void strokeOnceAbove(double y)
+    {
+        drag(QPointF(side * 0.1, y - side * 0.05), QPointF(side * 0.3, y - side * 0.05));
+        settleWorkers();
+    }
+
     // The brush over the top layer, which is given a mask that hides
     // nothing: a stroke then writes the layer or, when editing the mask, it.
     void brushOverTheTopLayerWithAWhiteMask()
@@ -164,9 +180,7 @@ TEST_F(StrokeBesideWorkers, AStrokeCopiesNoLayerAWorkerWasToRead)
         c.begin(*this);
         EXPECT_EQ(copiesOfAStroke(y += side * 0.03), 0);
         letWorkersGo();
-        settleWorkers();
-        ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
-        EXPECT_EQ(model().currentImage().bitmap, renderedImage(model().document.get()).bitmap);
+        expectTheCompositeLandsAsTheDocumentRenders();
         c.end(*this);
     }
 }
@@ -189,9 +203,7 @@ TEST_F(StrokeBesideWorkers, AStrokeGetsItsBitmapBackFromASlowReadingByItsRelease
             return onMask ? top.mask->bitmap.constBits() : top.image.bitmap.constBits();
         };
         const double y = side * (onMask ? 0.6 : 0.5);
-        // The first stroke after the bitmap was set may rightly copy it.
-        drag(QPointF(side * 0.1, y - side * 0.05), QPointF(side * 0.3, y - side * 0.05));
-        settleWorkers();
+        strokeOnceAbove(y);
         const uchar* const bytes = written();
         const std::shared_ptr<ImageEditorLentDocument> lent = ImageEditorLentDocument::lend(model().document.get());
         std::atomic<bool> reading = false;
@@ -218,9 +230,7 @@ TEST_F(StrokeBesideWorkers, AStrokeGetsItsBitmapBackFromASlowReadingByItsRelease
         EXPECT_NE((onMask ? top.mask->bitmap : top.image.bitmap).pixel(int(side * 0.2), int(y)),
                   onMask ? qRgb(255, 255, 255) : QColor(Qt::red).rgba())
             << "the stroke did not paint";
-        settleWorkers();
-        ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
-        EXPECT_EQ(model().currentImage().bitmap, renderedImage(model().document.get()).bitmap);
+        expectTheCompositeLandsAsTheDocumentRenders();
     }
     model().readouts.isEditingLayerMask = false;
 }
@@ -242,9 +252,7 @@ TEST_F(StrokeBesideWorkers, AStrokeReleasedBeforeAReadingStopsLandsWhenItEndsWit
             return onMask ? top.mask->bitmap : top.image.bitmap;
         };
         const double y = side * (onMask ? 0.6 : 0.5);
-        // The first stroke after the bitmap was set may rightly copy it.
-        drag(QPointF(side * 0.1, y - side * 0.05), QPointF(side * 0.3, y - side * 0.05));
-        settleWorkers();
+        strokeOnceAbove(y);
         const uchar* const bytes = written().constBits();
         const QRgb before = written().pixel(int(side * 0.2), int(y));
         const std::shared_ptr<ImageEditorLentDocument> lent = ImageEditorLentDocument::lend(model().document.get());
@@ -267,9 +275,7 @@ TEST_F(StrokeBesideWorkers, AStrokeReleasedBeforeAReadingStopsLandsWhenItEndsWit
         EXPECT_EQ(ImageEditorBrushStrokeKernel::sharedBitmapsCopiedForWriting(), copies);
         EXPECT_EQ(written().constBits(), bytes) << "the write copied the bitmap";
         EXPECT_NE(written().pixel(int(side * 0.2), int(y)), before) << "the stroke did not paint";
-        settleWorkers();
-        ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
-        EXPECT_EQ(model().currentImage().bitmap, renderedImage(model().document.get()).bitmap);
+        expectTheCompositeLandsAsTheDocumentRenders();
     }
     model().readouts.isEditingLayerMask = false;
 }
@@ -410,9 +416,7 @@ TEST_F(StrokeBesideWorkers, AStrokeAfterAReleasedTransformCompositesNothingHere)
         EXPECT_EQ(wholeCanvasCompositesMadeHere(), beforeStroke) << "over the stroke";
         EXPECT_FALSE(isRed(shownAt(shown, QPointF(side * 0.2, y)))) << "the stroke shows at once";
         letWorkersGo();
-        settleWorkers();
-        ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
-        EXPECT_EQ(model().currentImage().bitmap, renderedImage(model().document.get()).bitmap);
+        expectTheCompositeLandsAsTheDocumentRenders();
         // The histogram, which waited, reads the composite that landed.
         EXPECT_TRUE(waitUntil([&] { return model().cachedHistogramSummary.has_value(); }));
         // The stroke, then the gesture.
@@ -453,9 +457,7 @@ TEST_F(StrokeBesideWorkers, ACompositeStoppedByAStrokeIsMadeAgainOfWhatTheStroke
         send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, QPointF(side * 0.25, y));
         send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, QPointF(side * 0.4, y));
         send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPointF(side * 0.4, y));
-        settleWorkers();
-        ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
-        EXPECT_EQ(model().currentImage().bitmap, renderedImage(model().document.get()).bitmap);
+        expectTheCompositeLandsAsTheDocumentRenders();
     }
 }
 
