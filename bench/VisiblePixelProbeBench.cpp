@@ -7,8 +7,9 @@
 // fill under that mask; 2: a pixel layer under a vector mask over a frame
 // one and a half times its size; 3: a pixel layer under a vector mask and
 // a raster mask of its pixels; 4: a pixel layer under a vector mask of two
-// path components. Held equal: the layer, its masks, the point, and a new
-// mask bitmap or outline each round, so nothing kept answers.
+// path components; 5: the vector mask of 2, over that larger frame, beside
+// the raster mask of 3. Held equal: the layer, its masks, the point, and a
+// new mask bitmap or outline each round, so nothing kept answers.
 #include "document/ImageEditorLayer.h"
 #include "document/ImageEditorShapeContent.h"
 #include "platform/PlatformImage.h"
@@ -52,7 +53,7 @@ void BM_MoveHoverFirstProbeOverAFinerMask(benchmark::State& state)
         layer = ImageEditorLayer::gradientFillLayer(QStringLiteral("Gradient"), gradient, QSizeF(side, side));
     }
     layer.frame = QRectF(0, 0, side, side);
-    if (which == 2)
+    if (which == 2 || which == 5)
         layer.frame = QRectF(0, 0, side * 1.5, side * 1.5);
     QImage mask(side, side, QImage::Format_RGBA8888_Premultiplied);
     mask.fill(Qt::transparent);
@@ -64,7 +65,7 @@ void BM_MoveHoverFirstProbeOverAFinerMask(benchmark::State& state)
         state.PauseTiming();
         // A new bitmap of the same pixels: a new mask to the kept rows.
         const int nudge = round++ % side;
-        if (which <= 1 || which == 3) {
+        if (which <= 1 || which == 3 || which == 5) {
             QImage fresh = mask.copy();
             fresh.setPixelColor(side - 1, nudge, Qt::white);
             const QSizeF maskPoints = which <= 1 ? QSizeF(side * 1.5, side * 1.5) : QSizeF(side, side);
@@ -98,7 +99,7 @@ void BM_MoveHoverFirstProbeOverAFinerMask(benchmark::State& state)
 }
 BENCHMARK(BM_MoveHoverFirstProbeOverAFinerMask)
     ->ArgNames({"way", "case"})
-    ->ArgsProduct({{0, 1}, {0, 1, 2, 3, 4}})
+    ->ArgsProduct({{0, 1}, {0, 1, 2, 3, 4, 5}})
     ->Iterations(4)
     ->Unit(benchmark::kMillisecond);
 

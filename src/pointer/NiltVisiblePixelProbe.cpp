@@ -573,21 +573,22 @@ std::optional<int> upsampledVectorMaskAlphaAt(const ImageEditorLayer& layer, QSi
     return int(*alpha);
 }
 
-// A pixel layer or a colour, gradient or pattern fill under one mask that
-// is finer than its image (a raster mask of more points, a vector mask
-// over a larger frame) reads as its masked content does, made of the layer
+// A pixel layer or a colour, gradient or pattern fill under masks finer
+// than its image (a raster mask of more points, a vector mask over a
+// larger frame) reads as its masked content does, made of the layer
 // redrawn at the finer size: its redrawn pixel under the point and the
-// mask's byte there, the raster mask resampled into those finer pixels
+// masks' bytes there, the raster mask resampled into those finer pixels
 // (adjusted, feathered or thinned), the vector mask's outline carried into
-// them. Making it redrew a 4096² layer at twice its pixels, and masked all
-// of them, on the first hover. Nothing for any other layer.
+// them, the one kept by the other. Making it redrew a 4096² layer at twice
+// its pixels, and masked all of them, on the first hover. Nothing for any
+// other layer.
 std::optional<bool> upsampledPixelVisible(const ImageEditorLayer& layer, double x, double y)
 {
     const bool fill = isColourGradientOrPatternFill(layer);
     const bool rasterMasked = layer.isMaskEnabled && layer.mask;
     const bool vectorMasked = layer.isVectorMaskEnabled && layer.vectorMask;
     if (!(layer.kind.isPixel() || fill) || layer.niltFigma->niltFigmaImageFill || layer.postFilterCutoutMask
-        || rasterMasked == vectorMasked || (rasterMasked && !layer.mask->hasBitmap())
+        || (!rasterMasked && !vectorMasked) || (rasterMasked && !layer.mask->hasBitmap())
         || (!fill && !layer.image.hasBitmap()))
         return std::nullopt;
     if (std::ranges::any_of(layer.smartFilters, [](const ImageEditorSmartFilter& filter) {
@@ -600,6 +601,15 @@ std::optional<bool> upsampledPixelVisible(const ImageEditorLayer& layer, double 
     if (!upsampled || upsampled->pixels.isEmpty())
         return std::nullopt;
     const QSize pixels = upsampled->pixels;
+    // Both masks are combined on a canvas of the larger's pixels, as mask
+    // sampling counts them; where that is the finer content's, the vector
+    // mask lies on it pixel for pixel and the raster mask is drawn into it
+    // as into the content.
+    if (rasterMasked && vectorMasked
+        && ImageEditorMaskSampling::pixelSize(std::max(layer.mask->size.width(), double(pixels.width())),
+                                              std::max(layer.mask->size.height(), double(pixels.height())))
+               != pixels)
+        return std::nullopt;
     if (!std::isfinite(x) || !std::isfinite(y))
         return false;
     const auto cell = [](double value, double pointSide, int count) {
@@ -612,12 +622,18 @@ std::optional<bool> upsampledPixelVisible(const ImageEditorLayer& layer, double 
         return std::nullopt;
     if (alphaTimesAlpha(*imageAlpha, 255) < lowestVisibleAlpha)
         return false;
-    const std::optional<int> maskAlpha = rasterMasked
-                                             ? resampledMaskAlphaAt(layer, *layer.mask, QSizeF(pixels), pixels, pixel)
-                                             : upsampledVectorMaskAlphaAt(layer, pixels, pixel);
-    if (!maskAlpha)
+    const std::optional<int> vectorAlpha =
+        vectorMasked ? upsampledVectorMaskAlphaAt(layer, pixels, pixel) : std::optional<int>(255);
+    if (!vectorAlpha)
         return std::nullopt;
-    return alphaTimesAlpha(*imageAlpha, *maskAlpha) >= lowestVisibleAlpha;
+    if (*vectorAlpha == 0)
+        return false;
+    const std::optional<int> rasterAlpha = rasterMasked
+                                               ? resampledMaskAlphaAt(layer, *layer.mask, QSizeF(pixels), pixels, pixel)
+                                               : std::optional<int>(255);
+    if (!rasterAlpha)
+        return std::nullopt;
+    return alphaTimesAlpha(*imageAlpha, alphaTimesAlpha(*rasterAlpha, *vectorAlpha)) >= lowestVisibleAlpha;
 }
 
 // Whether a colour, gradient or pattern fill shows a pixel at a point of its

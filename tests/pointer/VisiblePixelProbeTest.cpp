@@ -402,8 +402,7 @@ TEST(VisiblePixelProbe, AMaskOfTheLayersPixelsIsReadWhereThePointFalls)
              l.frame.setSize(l.image.size);
          },
          true},
-        // Combined on a canvas rounded up past their pixels, or drawn into
-        // finer ones: made.
+        // Combined on a canvas rounded up past their pixels: made.
         {"a vector mask with a raster one, both of a size over whole pixels",
          [](ImageEditorLayer& l) {
              l.image.size = QSizeF(side + 0.3, side + 0.3);
@@ -412,15 +411,24 @@ TEST(VisiblePixelProbe, AMaskOfTheLayersPixelsIsReadWhereThePointFalls)
              l.frame.setSize(l.image.size);
          },
          false},
+        // The finer content's pixel, its vector mask's and its raster mask's
+        // drawn into them.
         {"a vector mask over a larger frame with a raster one",
-         [](ImageEditorLayer& l) { l.vectorMask = slantedOutline(); }, false},
-        {"a vector mask over a wider frame with a raster one",
+         [](ImageEditorLayer& l) { l.vectorMask = slantedOutline(); }, true},
+        {"an inverted vector mask over a wider frame with a feathered raster one",
          [](ImageEditorLayer& l) {
              l.vectorMask = slantedOutline();
              l.isVectorMaskInverted = true;
+             l.maskFeather = 1.5;
              l.frame.setSize(QSizeF(side * 1.7, side * 0.8));
          },
-         false},
+         true},
+        {"a vector mask over a larger frame with a raster one of still more points",
+         [](ImageEditorLayer& l) {
+             l.vectorMask = slantedOutline();
+             l.setMask(PlatformImage(QSizeF(side * 2.5, side * 2.5), l.mask->bitmap.scaled(side * 2, side * 3)));
+         },
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -562,6 +570,12 @@ TEST(VisiblePixelProbe, AFillIsReadFromItsDefinitionWhereThePointFalls)
              l.maskFeather = 1.5;
          }},
         {", under a vector mask over a larger frame", [&](ImageEditorLayer& l) { l.vectorMask = slantedOutline(); }},
+        {", under a vector mask over a larger frame and a feathered mask",
+         [&](ImageEditorLayer& l) {
+             l.setMask(PlatformImage(l.image.size, maskPixels));
+             l.maskFeather = 1.5;
+             l.vectorMask = slantedOutline();
+         }},
         {", under an inverted vector mask of components over a larger frame",
          [&](ImageEditorLayer& l) {
              l.vectorMask = componentOutline(ImageEditorPathComponentOperation::intersect);
