@@ -409,12 +409,10 @@ std::optional<bool> maskedPixelVisibleInPlace(const ImageEditorLayer& layer, dou
     if ((!maskOfItsPixels && pixelSizeForPoints(points) != pixels)
         || (rasterMasked && vectorMasked && !maskOfItsPixels))
         return std::nullopt;
-    // A finer mask's content is of the layer redrawn finer, whose pixels
-    // are not its own: not even a clear one answers here.
-    if (rasterMasked && !maskOfItsPixels
-        && !(std::ceil(std::max(layer.mask->size.width() / points.width(), layer.mask->size.height() / points.height())
-                       - 1e-9)
-             <= 1))
+    // Under a finer mask (one of more points, a vector mask over a larger
+    // frame) the content is of the layer redrawn finer, whose pixels are not
+    // its own: not even a clear one answers here.
+    if (ImageEditorMaskSampling::upsampledSize(layer))
         return std::nullopt;
     if (!std::isfinite(x) || !std::isfinite(y))
         return false;
@@ -667,7 +665,9 @@ std::optional<bool> fillPixelVisible(const ImageEditorLayer& layer, double x, do
         return std::nullopt;
     const PlatformImage* mask = layer.isMaskEnabled && layer.mask ? &*layer.mask : nullptr;
     const bool maskOfItsPixels = mask && mask->bitmap.size() == *pixels && mask->size == points;
-    if (mask && vectorMasked && !maskOfItsPixels)
+    // Under a finer mask the content is of the fill redrawn finer, whose
+    // pixels are not those of its definition: not even a clear one answers.
+    if ((mask && vectorMasked && !maskOfItsPixels) || ImageEditorMaskSampling::upsampledSize(layer))
         return std::nullopt;
     if (!std::isfinite(x) || !std::isfinite(y))
         return false;

@@ -454,6 +454,40 @@ TEST(VisiblePixelProbe, AMaskOfTheLayersPixelsIsReadWhereThePointFalls)
     }
 }
 
+// Under a vector mask over a frame of no whole ratio to it, a layer's
+// content is of its pixels redrawn finer, whose columns are not its own:
+// over columns clear and opaque by turns, its own clear pixel does not
+// answer for the redrawn one under the point.
+TEST(VisiblePixelProbe, UnderAFinerMaskTheLayersOwnPixelsDoNotAnswer)
+{
+    constexpr int side = 24;
+    QImage columns(side, side, QImage::Format_RGBA8888_Premultiplied);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            std::fill_n(columns.scanLine(y) + 4 * x, 4, uchar(x % 2 ? 255 : 0));
+    ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("Columns"), QSizeF(side, side));
+    layer.image = PlatformImage(columns);
+    layer.frame = QRectF(5, 7, side * 1.37, side * 1.61);
+    ImageEditorShapeContent outline;
+    outline.kind = ImageEditorShapeKind::path;
+    outline.isPathClosed = true;
+    outline.pathPoints = {{0.5, 0.5}, {side - 0.5, 0.5}, {side - 0.5, side - 0.5}, {0.5, side - 0.5}};
+    layer.vectorMask = outline;
+    const PlatformImage content = maskedContentImage(layer);
+    clearVisiblePixelProbeCache();
+    const std::int64_t made = visiblePixelProbeContentsMade();
+    int shown = 0;
+    constexpr int probes = side * 7;
+    forEachPixelCentre(layer, probes, [&](int x, int y, double across, double down, QPointF point) {
+        const bool visible = isPixelVisible(content, across * content.size.width(), down * content.size.height());
+        shown += visible;
+        EXPECT_EQ(hasVisibleContentAtPoint(layer, point), visible) << x << ", " << y;
+    });
+    EXPECT_EQ(visiblePixelProbeContentsMade(), made);
+    EXPECT_GT(shown, 0);
+    EXPECT_LT(shown, probes * probes);
+}
+
 // A colour, gradient or pattern fill, bare or under a mask of its pixels
 // (feathered or thinned too) or of others, a vector mask or both, is read
 // at the one pixel under the point (the row of it, resampled from other
