@@ -102,9 +102,9 @@ struct ImageEditorShapeContent {
     [[nodiscard]] std::optional<PlatformImage> vectorMaskImage(bool inverted, QSizeF size) const;
     // The alpha byte that image holds at `pixel`, its one pixel drawn alone,
     // and 255 where there is no image (the layer shows unmasked): a hover
-    // over a 4096² layer drew all of it for one byte. Nothing for a path of
-    // several components, a pixel outside the image, or a size the image
-    // could not be made at.
+    // over a 4096² layer drew all of it for one byte, and so for a path of
+    // several components. Nothing for a pixel outside the image, or a size
+    // the image could not be made at.
     [[nodiscard]] std::optional<std::uint8_t> vectorMaskAlphaAt(bool inverted, QSizeF size, QPoint pixel) const;
 
     // Draws an end mark at `endPoint`, `direction` being the unit vector out

@@ -363,12 +363,12 @@ std::optional<std::uint8_t> ImageEditorShapeContent::vectorMaskAlphaAt(bool inve
     if (kind != ImageEditorShapeKind::path || !isPathClosed || resolvedPathAnchors().size() < 3 || !(size.width() > 0)
         || !(size.height() > 0))
         return 255;
-    if (hasPathComponents(*this))
-        return std::nullopt;
     const std::optional<QSize> pixels = pixelSizeForPoints(size);
     if (!pixels || !ImageLimits::allows(pixels->width(), pixels->height())
         || !QRect(QPoint(0, 0), *pixels).contains(pixel))
         return std::nullopt;
+    if (hasPathComponents(*this))
+        return pathComponentMaskAlphaAt(*this, inverted, size, *pixels, pixel);
     // Filled as vectorMaskImage fills it, shifted by whole pixels: the
     // rasteriser's coverage of that pixel stays as it was.
     QImage bitmap(1, 1, QImage::Format_RGBA8888_Premultiplied);

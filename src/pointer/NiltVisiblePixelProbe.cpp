@@ -12,6 +12,8 @@
 #include "platform/PlatformImage.h"
 #include "platform/RectMath.h"
 #include "render/ImageEditorLayerRendering.h"
+#include "render/layers/ImageEditorFractionalPixelMove.h"
+#include "render/selection/ImageEditorLayerUpsampling.h"
 
 #include <QImage>
 #include <QPainter>
@@ -355,12 +357,35 @@ std::optional<int> vectorMaskAlphaAt(const ImageEditorLayer& layer, QSizeF point
     return int(*alpha);
 }
 
-// A pixel layer's own image under one mask reads as its masked content does
-// at one pixel of each (a turn's fractional size draws both alike): a
+// The byte a raster mask of the layer's very pixels and point size and its
+// enabled vector mask give its masked content together at `pixel`: the
+// raster mask's own or adjusted byte kept by the vector mask's there, as
+// the combined mask lays them on a canvas of those same pixels. Nothing
+// where that canvas has other pixels (a point size between whole pixels,
+// which mask sampling rounds up), or either cannot be told so.
+std::optional<int> bothMasksAlphaAt(const ImageEditorLayer& layer, QSizeF points, QSize pixels, QPoint pixel)
+{
+    if (ImageEditorMaskSampling::pixelSize(points.width(), points.height()) != pixels)
+        return std::nullopt;
+    const std::optional<int> vector = vectorMaskAlphaAt(layer, points, pixels, pixel);
+    if (!vector)
+        return std::nullopt;
+    // Nothing the raster mask holds shows through.
+    if (*vector == 0)
+        return 0;
+    const std::optional<int> raster = layerMaskAlphaAt(layer, *layer.mask, pixel);
+    if (!raster)
+        return std::nullopt;
+    return alphaTimesAlpha(*raster, *vector);
+}
+
+// A pixel layer's own image under its masks reads as its masked content
+// does at one pixel of each (a turn's fractional size draws both alike): a
 // raster mask of its very pixels and point size at its byte there, or,
 // feathered or thinned, its adjusted byte; one of other pixels at its row
 // resampled as the content's is, where the image is drawn into that content
-// pixel for pixel; a vector mask at its one pixel rasterised. Making that
+// pixel for pixel; a vector mask at its one pixel rasterised; both, when the
+// raster mask is of its pixels, that byte kept by the vector mask's. Making that
 // content for a 4096² layer, larger once turned, held the window's thread
 // for tens of milliseconds on the first hover after a scale, a turn or an
 // undo of either, and feathering its mask some 750 ms.
@@ -369,7 +394,7 @@ std::optional<bool> maskedPixelVisibleInPlace(const ImageEditorLayer& layer, dou
     const bool rasterMasked = layer.isMaskEnabled && layer.mask;
     const bool vectorMasked = layer.isVectorMaskEnabled && layer.vectorMask;
     if (!layer.kind.isPixel() || layer.niltFigma->niltFigmaImageFill || layer.postFilterCutoutMask
-        || rasterMasked == vectorMasked)
+        || (!rasterMasked && !vectorMasked))
         return std::nullopt;
     if (std::ranges::any_of(layer.smartFilters, [](const ImageEditorSmartFilter& filter) {
             return filter.isEnabled && !filter.appliesToBackdrop;
@@ -381,14 +406,13 @@ std::optional<bool> maskedPixelVisibleInPlace(const ImageEditorLayer& layer, dou
     if (pixels.isEmpty() || !(points.width() > 0) || !(points.height() > 0))
         return std::nullopt;
     const bool maskOfItsPixels = rasterMasked && layer.mask->bitmap.size() == pixels && layer.mask->size == points;
-    if (!maskOfItsPixels && pixelSizeForPoints(points) != pixels)
+    if ((!maskOfItsPixels && pixelSizeForPoints(points) != pixels)
+        || (rasterMasked && vectorMasked && !maskOfItsPixels))
         return std::nullopt;
-    // A finer mask's content is of the layer redrawn finer, whose pixels
-    // are not its own: not even a clear one answers here.
-    if (rasterMasked && !maskOfItsPixels
-        && !(std::ceil(std::max(layer.mask->size.width() / points.width(), layer.mask->size.height() / points.height())
-                       - 1e-9)
-             <= 1))
+    // Under a finer mask (one of more points, a vector mask over a larger
+    // frame) the content is of the layer redrawn finer, whose pixels are not
+    // its own: not even a clear one answers here.
+    if (ImageEditorMaskSampling::upsampledSize(layer))
         return std::nullopt;
     if (!std::isfinite(x) || !std::isfinite(y))
         return false;
@@ -402,7 +426,8 @@ std::optional<bool> maskedPixelVisibleInPlace(const ImageEditorLayer& layer, dou
     if (alphaTimesAlpha(imageAlpha, 255) < lowestVisibleAlpha)
         return false;
     const QPoint pixel(column, row);
-    const std::optional<int> maskAlpha = vectorMasked ? vectorMaskAlphaAt(layer, points, pixels, pixel)
+    const std::optional<int> maskAlpha = rasterMasked && vectorMasked ? bothMasksAlphaAt(layer, points, pixels, pixel)
+                                         : vectorMasked               ? vectorMaskAlphaAt(layer, points, pixels, pixel)
                                          : maskOfItsPixels
                                              ? layerMaskAlphaAt(layer, *layer.mask, pixel)
                                              : resampledMaskAlphaAt(layer, *layer.mask, points, pixels, pixel);
@@ -411,10 +436,30 @@ std::optional<bool> maskedPixelVisibleInPlace(const ImageEditorLayer& layer, dou
     return alphaTimesAlpha(imageAlpha, *maskAlpha) >= lowestVisibleAlpha;
 }
 
-// The alpha byte at `pixel` of a pixel layer's image redrawn at `pixels`, as
-// the upsampled layer's is (Qt's nearest sample of it written through
-// source), over the row of `pixel` alone, as the mask's row is drawn. The
-// row drawn last is kept for the hovers that follow along it.
+// The alpha bytes of row `row` of `image` redrawn at `pixels`, as the
+// upsampled layer's are (Qt's nearest sample of it written through
+// source), that row alone drawn, as the mask's row is.
+std::optional<std::vector<std::uint8_t>> redrawnRowAlpha(const PlatformImage& image, QSize pixels, int row)
+{
+    QImage target(pixels, QImage::Format_RGBA8888_Premultiplied);
+    if (target.isNull())
+        return std::nullopt;
+    std::fill_n(target.scanLine(row), std::size_t(pixels.width()) * 4, uchar(0));
+    {
+        QPainter painter(&target);
+        painter.setClipRect(QRect(0, row, pixels.width(), 1));
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        ImageEditorImageProcessing::drawImage(painter, pixels.height(), image, QRectF(QPointF(0, 0), pixels));
+    }
+    std::vector<std::uint8_t> alpha(std::size_t(pixels.width()));
+    const uchar* drawn = target.constScanLine(row);
+    for (int x = 0; x < pixels.width(); ++x)
+        alpha[std::size_t(x)] = drawn[4 * x + 3];
+    return alpha;
+}
+
+// The alpha byte at `pixel` of a pixel layer's image redrawn at `pixels`.
+// The row drawn last is kept for the hovers that follow along it.
 std::optional<int> redrawnImageAlphaAt(const PlatformImage& image, QSize pixels, QPoint pixel)
 {
     struct KeptRow {
@@ -427,83 +472,180 @@ std::optional<int> redrawnImageAlphaAt(const PlatformImage& image, QSize pixels,
     static std::optional<KeptRow> kept;
     if (!kept || kept->imageKey != image.bitmap.cacheKey() || kept->imagePixels != image.bitmap.size()
         || kept->pixels != pixels || kept->row != pixel.y()) {
-        QImage target(pixels, QImage::Format_RGBA8888_Premultiplied);
-        if (target.isNull())
+        std::optional<std::vector<std::uint8_t>> alpha = redrawnRowAlpha(image, pixels, pixel.y());
+        if (!alpha)
             return std::nullopt;
-        std::fill_n(target.scanLine(pixel.y()), std::size_t(pixels.width()) * 4, uchar(0));
-        {
-            QPainter painter(&target);
-            painter.setClipRect(QRect(0, pixel.y(), pixels.width(), 1));
-            painter.setCompositionMode(QPainter::CompositionMode_Source);
-            ImageEditorImageProcessing::drawImage(painter, pixels.height(), image, QRectF(QPointF(0, 0), pixels));
-        }
-        KeptRow made{image.bitmap.cacheKey(), image.bitmap.size(), pixels, pixel.y(), {}};
-        made.alpha.resize(std::size_t(pixels.width()));
-        const uchar* row = target.constScanLine(pixel.y());
-        for (int x = 0; x < pixels.width(); ++x)
-            made.alpha[std::size_t(x)] = row[4 * x + 3];
-        kept = std::move(made);
+        kept = KeptRow{image.bitmap.cacheKey(), image.bitmap.size(), pixels, pixel.y(), std::move(*alpha)};
     }
     return kept->alpha[std::size_t(pixel.x())];
 }
 
-// A pixel layer under a raster mask finer than its image alone reads as its
-// masked content does, made of the layer redrawn at the mask's finer size:
-// its redrawn pixel under the point and the mask's byte there, resampled
-// into those finer pixels (adjusted, feathered or thinned). Making it
-// redrew a 4096² layer at twice its pixels, and masked all of them, on the
-// first hover. Nothing for any other layer.
+bool isColourGradientOrPatternFill(const ImageEditorLayer& layer)
+{
+    using Kind = ImageEditorLayerKind;
+    return layer.kind.get<Kind::SolidColorFill>() || layer.kind.get<Kind::PatternFill>()
+           || layer.kind.get<Kind::GradientFill>();
+}
+
+// The alpha bytes a colour, gradient or pattern fill's content holds over
+// `box` of its pixels (rows top first), each told by the fill's definition
+// alone; nothing where its render would give none there.
+std::optional<std::vector<std::uint8_t>> fillAlphaIn(const ImageEditorLayer& layer, const QRect& box)
+{
+    using Kind = ImageEditorLayerKind;
+    const QSizeF points = layer.image.size;
+    std::vector<std::uint8_t> alpha;
+    alpha.reserve(std::size_t(box.width()) * std::size_t(box.height()));
+    if (const auto* pattern = layer.kind.get<Kind::PatternFill>()) {
+        const QImage part = renderPatternPart(pattern->content, false, points.width(), points.height(), box);
+        if (part.isNull())
+            return std::nullopt;
+        for (int y = 0; y < box.height(); ++y)
+            for (int x = 0; x < box.width(); ++x)
+                alpha.push_back(part.constScanLine(y)[4 * x + 3]);
+        return alpha;
+    }
+    const auto* solid = layer.kind.get<Kind::SolidColorFill>();
+    const auto* gradient = layer.kind.get<Kind::GradientFill>();
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const std::optional<std::uint8_t> byte =
+                solid      ? renderedAlphaAt(solid->content, points.width(), points.height(), QPoint(x, y))
+                : gradient ? renderedAlphaAt(gradient->content, points.width(), points.height(), QPoint(x, y),
+                                             fillLayerColors().foreground, fillLayerColors().background)
+                           : std::nullopt;
+            if (!byte)
+                return std::nullopt;
+            alpha.push_back(*byte);
+        }
+    return alpha;
+}
+
+// The alpha byte at `pixel` of a fill's content redrawn at `pixels`, as the
+// upsampled layer's is: the row drawn from a picture of the content's size
+// holding the fill's bytes about the pixels `pixel` samples alone (fresh
+// zeroed memory elsewhere, never read for that pixel), so that Qt samples
+// it along the path the whole content takes. Making the whole content and
+// redrawing it finer held the window's thread for over half a second.
+std::optional<int> redrawnFillAlphaAt(const ImageEditorLayer& layer, QSize pixels, QPoint pixel)
+{
+    const QSizeF points = layer.image.size;
+    const std::optional<QSize> own = pixelSizeForPoints(points);
+    if (!own || own->isEmpty())
+        return std::nullopt;
+    const QRect box = maskPixelsSampledAt(*own, pixels, pixel);
+    const std::optional<std::vector<std::uint8_t>> alpha = fillAlphaIn(layer, box);
+    if (!alpha)
+        return std::nullopt;
+    QImage picture = clearedLargeImage(*own, QImage::Format_RGBA8888_Premultiplied);
+    if (picture.isNull())
+        return std::nullopt;
+    const std::uint8_t* from = alpha->data();
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        uchar* to = picture.scanLine(y) + 4 * box.left();
+        for (int x = 0; x < box.width(); ++x, ++from)
+            std::fill_n(to + 4 * x, 4, *from);
+    }
+    const std::optional<std::vector<std::uint8_t>> row =
+        redrawnRowAlpha(PlatformImage(points, std::move(picture)), pixels, pixel.y());
+    if (!row)
+        return std::nullopt;
+    return (*row)[std::size_t(pixel.x())];
+}
+
+// The byte an enabled vector mask, the layer's only mask, gives its content
+// redrawn at `pixels`: its outline carried into those pixels as the
+// upsampled layer's is, at its one pixel there rasterised alone.
+std::optional<int> upsampledVectorMaskAlphaAt(const ImageEditorLayer& layer, QSize pixels, QPoint pixel)
+{
+    const std::optional<ImageEditorFractionalPixelMove::Placement> placement =
+        ImageEditorFractionalPixelMove::placement(layer, layer, QSizeF(pixels));
+    if (!placement)
+        return std::nullopt;
+    const ImageEditorShapeContent carried =
+        ImageEditorFractionalPixelMove::mappedVectorMask(*layer.vectorMask, *placement);
+    const std::optional<std::uint8_t> alpha =
+        carried.vectorMaskAlphaAt(layer.isVectorMaskInverted, QSizeF(pixels), pixel);
+    if (!alpha)
+        return std::nullopt;
+    return int(*alpha);
+}
+
+// A pixel layer or a colour, gradient or pattern fill under masks finer
+// than its image (a raster mask of more points, a vector mask over a
+// larger frame) reads as its masked content does, made of the layer
+// redrawn at the finer size: its redrawn pixel under the point and the
+// masks' bytes there, the raster mask resampled into those finer pixels
+// (adjusted, feathered or thinned), the vector mask's outline carried into
+// them, the one kept by the other. Making it redrew a 4096² layer at twice
+// its pixels, and masked all of them, on the first hover. Nothing for any
+// other layer.
 std::optional<bool> upsampledPixelVisible(const ImageEditorLayer& layer, double x, double y)
 {
-    if (!layer.kind.isPixel() || layer.niltFigma->niltFigmaImageFill || layer.postFilterCutoutMask
-        || (layer.isVectorMaskEnabled && layer.vectorMask) || !layer.isMaskEnabled || !layer.mask
-        || !layer.mask->hasBitmap() || !layer.image.hasBitmap())
+    const bool fill = isColourGradientOrPatternFill(layer);
+    const bool rasterMasked = layer.isMaskEnabled && layer.mask;
+    const bool vectorMasked = layer.isVectorMaskEnabled && layer.vectorMask;
+    if (!(layer.kind.isPixel() || fill) || layer.niltFigma->niltFigmaImageFill || layer.postFilterCutoutMask
+        || (!rasterMasked && !vectorMasked) || (rasterMasked && !layer.mask->hasBitmap())
+        || (!fill && !layer.image.hasBitmap()))
         return std::nullopt;
     if (std::ranges::any_of(layer.smartFilters, [](const ImageEditorSmartFilter& filter) {
             return filter.isEnabled && !filter.appliesToBackdrop;
         }))
         return std::nullopt;
-    // The finer size as the upsampling takes it.
     const QSizeF points = layer.image.size;
-    if (!(points.width() > 0) || !(points.height() > 0))
+    const std::optional<ImageEditorMaskSampling::UpsampledSize> upsampled =
+        ImageEditorMaskSampling::upsampledSize(layer);
+    if (!upsampled || upsampled->pixels.isEmpty())
         return std::nullopt;
-    const QSizeF maskPoints = layer.mask->size;
-    QSizeF target(std::max(points.width(), maskPoints.width()), std::max(points.height(), maskPoints.height()));
-    const double factor =
-        std::ceil(std::max(target.width() / points.width(), target.height() / points.height()) - 1e-9);
-    if (!(factor > 1))
-        return std::nullopt;
-    if (hasVisibleEffect(layer.style))
-        target = QSizeF(points.width() * factor, points.height() * factor);
-    const std::optional<QSize> pixels = ImageEditorMaskSampling::pixelSize(target.width(), target.height());
-    if (!pixels || pixels->isEmpty())
+    const QSize pixels = upsampled->pixels;
+    // Both masks are combined on a canvas of the larger's pixels, as mask
+    // sampling counts them; where that is the finer content's, the vector
+    // mask lies on it pixel for pixel and the raster mask is drawn into it
+    // as into the content.
+    if (rasterMasked && vectorMasked
+        && ImageEditorMaskSampling::pixelSize(std::max(layer.mask->size.width(), double(pixels.width())),
+                                              std::max(layer.mask->size.height(), double(pixels.height())))
+               != pixels)
         return std::nullopt;
     if (!std::isfinite(x) || !std::isfinite(y))
         return false;
     const auto cell = [](double value, double pointSide, int count) {
         return int(std::clamp(std::floor(count * value / pointSide), 0.0, double(count - 1)));
     };
-    const QPoint pixel(cell(x, points.width(), pixels->width()), cell(y, points.height(), pixels->height()));
-    const std::optional<int> imageAlpha = redrawnImageAlphaAt(layer.image, *pixels, pixel);
+    const QPoint pixel(cell(x, points.width(), pixels.width()), cell(y, points.height(), pixels.height()));
+    const std::optional<int> imageAlpha =
+        fill ? redrawnFillAlphaAt(layer, pixels, pixel) : redrawnImageAlphaAt(layer.image, pixels, pixel);
     if (!imageAlpha)
         return std::nullopt;
     if (alphaTimesAlpha(*imageAlpha, 255) < lowestVisibleAlpha)
         return false;
-    const std::optional<int> maskAlpha = resampledMaskAlphaAt(layer, *layer.mask, QSizeF(*pixels), *pixels, pixel);
-    if (!maskAlpha)
+    const std::optional<int> vectorAlpha =
+        vectorMasked ? upsampledVectorMaskAlphaAt(layer, pixels, pixel) : std::optional<int>(255);
+    if (!vectorAlpha)
         return std::nullopt;
-    return alphaTimesAlpha(*imageAlpha, *maskAlpha) >= lowestVisibleAlpha;
+    if (*vectorAlpha == 0)
+        return false;
+    const std::optional<int> rasterAlpha = rasterMasked
+                                               ? resampledMaskAlphaAt(layer, *layer.mask, QSizeF(pixels), pixels, pixel)
+                                               : std::optional<int>(255);
+    if (!rasterAlpha)
+        return std::nullopt;
+    return alphaTimesAlpha(*imageAlpha, alphaTimesAlpha(*rasterAlpha, *vectorAlpha)) >= lowestVisibleAlpha;
 }
 
 // Whether a colour, gradient or pattern fill shows a pixel at a point of its
 // image (in points), read from the fill's own definition at that one pixel
 // and its mask's byte there (a raster mask's own or adjusted byte, feathered
 // or thinned, or resampled from other pixels; a vector mask's pixel
-// rasterised), as its masked content would answer: nothing for a fill whose
-// content or mask has to be made whole (filters, a cutout, both masks, a
-// mask finer than the fill). A new foreground or background colour gives a
-// gradient fill new content, and making all of it for a 4096² layer held
-// the window's thread for tens of milliseconds on the next hover.
+// rasterised; both, a raster mask of its pixels kept by the vector mask's
+// pixel), as its masked content would answer: nothing for a fill whose
+// content or mask has to be made whole (filters, a cutout, a raster mask of
+// other pixels beside a vector mask) or is made finer (a mask finer than
+// the fill, read as the layer redrawn finer is). A new foreground or
+// background colour gives a gradient fill new content, and making all of
+// it for a 4096² layer held the window's thread for tens of milliseconds
+// on the next hover.
 std::optional<bool> fillPixelVisible(const ImageEditorLayer& layer, double x, double y)
 {
     using Kind = ImageEditorLayerKind;
@@ -511,8 +653,7 @@ std::optional<bool> fillPixelVisible(const ImageEditorLayer& layer, double x, do
     const auto* pattern = layer.kind.get<Kind::PatternFill>();
     const auto* gradient = layer.kind.get<Kind::GradientFill>();
     const bool vectorMasked = layer.isVectorMaskEnabled && layer.vectorMask;
-    if ((!solid && !pattern && !gradient) || layer.niltFigma->niltFigmaImageFill || layer.postFilterCutoutMask
-        || (vectorMasked && layer.isMaskEnabled && layer.mask))
+    if ((!solid && !pattern && !gradient) || layer.niltFigma->niltFigmaImageFill || layer.postFilterCutoutMask)
         return std::nullopt;
     if (std::ranges::any_of(layer.smartFilters, [](const ImageEditorSmartFilter& filter) {
             return filter.isEnabled && !filter.appliesToBackdrop;
@@ -524,6 +665,10 @@ std::optional<bool> fillPixelVisible(const ImageEditorLayer& layer, double x, do
         return std::nullopt;
     const PlatformImage* mask = layer.isMaskEnabled && layer.mask ? &*layer.mask : nullptr;
     const bool maskOfItsPixels = mask && mask->bitmap.size() == *pixels && mask->size == points;
+    // Under a finer mask the content is of the fill redrawn finer, whose
+    // pixels are not those of its definition: not even a clear one answers.
+    if ((mask && vectorMasked && !maskOfItsPixels) || ImageEditorMaskSampling::upsampledSize(layer))
+        return std::nullopt;
     if (!std::isfinite(x) || !std::isfinite(y))
         return false;
     const auto cell = [](double value, double pointSide, int count) {
@@ -542,8 +687,9 @@ std::optional<bool> fillPixelVisible(const ImageEditorLayer& layer, double x, do
         return false;
     if ((!mask && !vectorMasked) || *alpha < lowestVisibleAlpha)
         return *alpha >= lowestVisibleAlpha;
-    const std::optional<int> maskAlpha = vectorMasked      ? vectorMaskAlphaAt(layer, points, *pixels, pixel)
-                                         : maskOfItsPixels ? layerMaskAlphaAt(layer, *mask, pixel)
+    const std::optional<int> maskAlpha = mask && vectorMasked ? bothMasksAlphaAt(layer, points, *pixels, pixel)
+                                         : vectorMasked       ? vectorMaskAlphaAt(layer, points, *pixels, pixel)
+                                         : maskOfItsPixels    ? layerMaskAlphaAt(layer, *mask, pixel)
                                                            : resampledMaskAlphaAt(layer, *mask, points, *pixels, pixel);
     if (!maskAlpha)
         return std::nullopt;

@@ -26,12 +26,16 @@ struct PlatformImage;
 // Hit tests run on every pointer move. A layer whose masked content is its
 // own image is read in place, and so is a pixel layer under a mask of its
 // size; a large shape and a colour, gradient or pattern fill (bare or under
-// such a mask) are read at the one pixel under the point. Other content
-// (masked, text, filtered) is made once and kept (at most 48 layers, 32 MiB
-// of made pixels), keyed by the layer value, whose images compare by
-// identity: an edit gives the layer a new image or a changed field and
-// misses the cache, so a changed layer never answers from stale pixels (but
-// for a pixel layer's frame, which its masked content does not hang on).
+// such a mask) are read at the one pixel under the point. So are a pixel
+// layer and a fill under a vector mask (of path components too), with or
+// without a raster mask of their pixels, and under one mask finer than
+// them (a raster mask of more points, a vector mask over a larger frame),
+// at their pixel redrawn finer. Other content (masked otherwise, text,
+// filtered) is made once and kept (at most 48 layers, 32 MiB of made
+// pixels), keyed by the layer value, whose images compare by identity: an
+// edit gives the layer a new image or a changed field and misses the
+// cache, so a changed layer never answers from stale pixels (but for a
+// pixel layer's frame, which its masked content does not hang on).
 // Main thread only.
 [[nodiscard]] bool hasVisibleContentAtPoint(const ImageEditorLayer& layer, QPointF point);
 

@@ -48,6 +48,16 @@ ImageEditorShapeContent slantedOutline()
     return outline;
 }
 
+// That outline and a second subpath combined by `operation`, the first
+// joining by union, over a 12 × 12 image: the path's components.
+ImageEditorShapeContent componentOutline(ImageEditorPathComponentOperation operation)
+{
+    ImageEditorShapeContent outline = slantedOutline();
+    outline.pathSubpaths = {{{{3.2, 1.5}}, {{9.7, 2.6}}, {{8.9, 8.3}}, {{3.6, 7.4}}}};
+    outline.pathComponentOperations = {ImageEditorPathComponentOperation::combine, operation};
+    return outline;
+}
+
 // A 2 × 2 bitmap over a 10 × 10 frame at (10, 10): alphas 8 and 9 on the
 // top row, 0 and 255 below.
 ImageEditorLayer quadrantLayer()
@@ -204,9 +214,10 @@ TEST(VisiblePixelProbe, ALargeShapeIsReadWhereThePointFallsWithoutMakingItsConte
 // A pixel layer under a mask is read where the point falls, as its masked
 // content shows it: a mask of its own pixels, thinned or feathered too, one
 // of other pixels at its resampled row, one finer than the layer at the
-// layer's pixel redrawn finer, and a vector mask at its pixel; masks it
-// cannot read so (a vector mask over a larger frame, or beside a raster
-// one) make the content.
+// layer's pixel redrawn finer, a vector mask at its pixel (of its path's
+// components too, over a larger frame at the layer's pixel redrawn finer)
+// and beside a raster mask of its pixels; masks it cannot read so (both
+// over a larger frame, or of a fractional size) make the content.
 TEST(VisiblePixelProbe, AMaskOfTheLayersPixelsIsReadWhereThePointFalls)
 {
     // Alphas across the columns, the mask's down the rows, through the
@@ -322,18 +333,102 @@ TEST(VisiblePixelProbe, AMaskOfTheLayersPixelsIsReadWhereThePointFalls)
              l.frame.setSize(l.image.size * 0.75);
          },
          true},
+        // Its outline carried into the layer's pixels redrawn finer.
         {"a vector mask over a larger frame, which upsamples the layer",
          [](ImageEditorLayer& l) {
              l.isMaskEnabled = false;
              l.vectorMask = slantedOutline();
          },
-         false},
+         true},
+        {"an inverted vector mask over a frame wider than the layer",
+         [](ImageEditorLayer& l) {
+             l.isMaskEnabled = false;
+             l.vectorMask = slantedOutline();
+             l.isVectorMaskInverted = true;
+             l.frame.setSize(QSizeF(side * 1.7, side * 0.8));
+         },
+         true},
+        {"a vector mask of components over a larger frame",
+         [](ImageEditorLayer& l) {
+             l.isMaskEnabled = false;
+             l.vectorMask = componentOutline(ImageEditorPathComponentOperation::subtract);
+         },
+         true},
+        // Its pixel of the components' union, each composed over it alone.
+        {"a vector mask of a component subtracted",
+         [](ImageEditorLayer& l) {
+             l.isMaskEnabled = false;
+             l.vectorMask = componentOutline(ImageEditorPathComponentOperation::subtract);
+             l.frame.setSize(l.image.size);
+         },
+         true},
+        {"an inverted vector mask of a component intersected",
+         [](ImageEditorLayer& l) {
+             l.isMaskEnabled = false;
+             l.vectorMask = componentOutline(ImageEditorPathComponentOperation::intersect);
+             l.isVectorMaskInverted = true;
+             l.frame.setSize(l.image.size);
+         },
+         true},
+        {"a vector mask of components excluded, from all pixels",
+         [](ImageEditorLayer& l) {
+             l.isMaskEnabled = false;
+             ImageEditorShapeContent outline = componentOutline(ImageEditorPathComponentOperation::exclude);
+             outline.pathStartsWithAllPixels = true;
+             l.vectorMask = outline;
+             l.frame.setSize(l.image.size);
+         },
+         true},
+        // The raster mask's byte kept by the vector mask's.
         {"a vector mask with a raster one",
          [](ImageEditorLayer& l) {
              l.vectorMask = slantedOutline();
              l.frame.setSize(l.image.size);
          },
+         true},
+        {"an inverted vector mask of components with a feathered raster one",
+         [](ImageEditorLayer& l) {
+             l.vectorMask = componentOutline(ImageEditorPathComponentOperation::subtract);
+             l.isVectorMaskInverted = true;
+             l.maskFeather = 1.5;
+             l.frame.setSize(l.image.size * 0.75);
+         },
+         true},
+        {"a vector mask with a raster one, both of a size under whole pixels",
+         [](ImageEditorLayer& l) {
+             l.image.size = QSizeF(side - 0.3, side - 0.3);
+             l.setMask(PlatformImage(l.image.size, l.mask->bitmap));
+             l.vectorMask = slantedOutline();
+             l.frame.setSize(l.image.size);
+         },
+         true},
+        // Combined on a canvas rounded up past their pixels: made.
+        {"a vector mask with a raster one, both of a size over whole pixels",
+         [](ImageEditorLayer& l) {
+             l.image.size = QSizeF(side + 0.3, side + 0.3);
+             l.setMask(PlatformImage(l.image.size, l.mask->bitmap));
+             l.vectorMask = slantedOutline();
+             l.frame.setSize(l.image.size);
+         },
          false},
+        // The finer content's pixel, its vector mask's and its raster mask's
+        // drawn into them.
+        {"a vector mask over a larger frame with a raster one",
+         [](ImageEditorLayer& l) { l.vectorMask = slantedOutline(); }, true},
+        {"an inverted vector mask over a wider frame with a feathered raster one",
+         [](ImageEditorLayer& l) {
+             l.vectorMask = slantedOutline();
+             l.isVectorMaskInverted = true;
+             l.maskFeather = 1.5;
+             l.frame.setSize(QSizeF(side * 1.7, side * 0.8));
+         },
+         true},
+        {"a vector mask over a larger frame with a raster one of still more points",
+         [](ImageEditorLayer& l) {
+             l.vectorMask = slantedOutline();
+             l.setMask(PlatformImage(QSizeF(side * 2.5, side * 2.5), l.mask->bitmap.scaled(side * 2, side * 3)));
+         },
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -345,21 +440,59 @@ TEST(VisiblePixelProbe, AMaskOfTheLayersPixelsIsReadWhereThePointFalls)
         clearVisiblePixelProbeCache();
         const std::int64_t made = visiblePixelProbeContentsMade();
         int shown = 0;
-        forEachPixelCentre(layer, side, [&](int x, int y, double across, double down, QPointF point) {
+        // Five points across each pixel, near its edges too, where a finer
+        // content's pixels part from the layer's own.
+        constexpr int probes = side * 5;
+        forEachPixelCentre(layer, probes, [&](int x, int y, double across, double down, QPointF point) {
             const bool visible = isPixelVisible(content, across * content.size.width(), down * content.size.height());
             shown += visible;
             EXPECT_EQ(hasVisibleContentAtPoint(layer, point), visible) << x << ", " << y;
         });
         EXPECT_EQ(visiblePixelProbeContentsMade() - made, c.inPlace ? 0 : 1);
         EXPECT_GT(shown, 0);
-        EXPECT_LT(shown, side * side);
+        EXPECT_LT(shown, probes * probes);
     }
 }
 
+// Under a vector mask over a frame of no whole ratio to it, a layer's
+// content is of its pixels redrawn finer, whose columns are not its own:
+// over columns clear and opaque by turns, its own clear pixel does not
+// answer for the redrawn one under the point.
+TEST(VisiblePixelProbe, UnderAFinerMaskTheLayersOwnPixelsDoNotAnswer)
+{
+    constexpr int side = 24;
+    QImage columns(side, side, QImage::Format_RGBA8888_Premultiplied);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            std::fill_n(columns.scanLine(y) + 4 * x, 4, uchar(x % 2 ? 255 : 0));
+    ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("Columns"), QSizeF(side, side));
+    layer.image = PlatformImage(columns);
+    layer.frame = QRectF(5, 7, side * 1.37, side * 1.61);
+    ImageEditorShapeContent outline;
+    outline.kind = ImageEditorShapeKind::path;
+    outline.isPathClosed = true;
+    outline.pathPoints = {{0.5, 0.5}, {side - 0.5, 0.5}, {side - 0.5, side - 0.5}, {0.5, side - 0.5}};
+    layer.vectorMask = outline;
+    const PlatformImage content = maskedContentImage(layer);
+    clearVisiblePixelProbeCache();
+    const std::int64_t made = visiblePixelProbeContentsMade();
+    int shown = 0;
+    constexpr int probes = side * 7;
+    forEachPixelCentre(layer, probes, [&](int x, int y, double across, double down, QPointF point) {
+        const bool visible = isPixelVisible(content, across * content.size.width(), down * content.size.height());
+        shown += visible;
+        EXPECT_EQ(hasVisibleContentAtPoint(layer, point), visible) << x << ", " << y;
+    });
+    EXPECT_EQ(visiblePixelProbeContentsMade(), made);
+    EXPECT_GT(shown, 0);
+    EXPECT_LT(shown, probes * probes);
+}
+
 // A colour, gradient or pattern fill, bare or under a mask of its pixels
-// (feathered or thinned too) or of others, is read at the one pixel under
-// the point (the row of it, resampled from other pixels), with the answer
-// its whole masked content gives, and none of it is made.
+// (feathered or thinned too) or of others, a vector mask or both, is read
+// at the one pixel under the point (the row of it, resampled from other
+// pixels; under a finer mask, its redrawn pixel), with the answer its whole
+// masked content gives, and none of it is made.
 TEST(VisiblePixelProbe, AFillIsReadFromItsDefinitionWhereThePointFalls)
 {
     constexpr int side = 24;
@@ -409,8 +542,6 @@ TEST(VisiblePixelProbe, AFillIsReadFromItsDefinitionWhereThePointFalls)
     const struct {
         const char* what;
         std::function<void(ImageEditorLayer&)> mask;
-        // Made whole: a mask finer than the fill upsamples its content.
-        std::int64_t made = 0;
     } masks[] = {
         {"", {}},
         {", masked", [&](ImageEditorLayer& l) { l.setMask(PlatformImage(l.image.size, maskPixels)); }},
@@ -453,8 +584,37 @@ TEST(VisiblePixelProbe, AFillIsReadFromItsDefinitionWhereThePointFalls)
              l.isVectorMaskInverted = true;
              l.frame.setSize(l.image.size);
          }},
+        {", under a vector mask of components",
+         [&](ImageEditorLayer& l) {
+             l.vectorMask = componentOutline(ImageEditorPathComponentOperation::subtract);
+             l.frame.setSize(l.image.size);
+         }},
+        {", under a vector mask and a mask of its pixels",
+         [&](ImageEditorLayer& l) {
+             l.setMask(PlatformImage(l.image.size, maskPixels));
+             l.vectorMask = slantedOutline();
+             l.frame.setSize(l.image.size);
+         }},
+        // Its content redrawn finer, read about the pixel the point samples.
         {", under a mask of more points than it",
-         [&](ImageEditorLayer& l) { l.setMask(PlatformImage(QSizeF(side * 2, side * 2), resampled(30, 30))); }, 1},
+         [&](ImageEditorLayer& l) { l.setMask(PlatformImage(QSizeF(side * 2, side * 2), resampled(30, 30))); }},
+        {", under a feathered mask of half as many points more",
+         [&](ImageEditorLayer& l) {
+             l.setMask(PlatformImage(QSizeF(side * 1.5, side * 1.5), resampled(side * 2, 29)));
+             l.maskFeather = 1.5;
+         }},
+        {", under a vector mask over a larger frame", [&](ImageEditorLayer& l) { l.vectorMask = slantedOutline(); }},
+        {", under a vector mask over a larger frame and a feathered mask",
+         [&](ImageEditorLayer& l) {
+             l.setMask(PlatformImage(l.image.size, maskPixels));
+             l.maskFeather = 1.5;
+             l.vectorMask = slantedOutline();
+         }},
+        {", under an inverted vector mask of components over a larger frame",
+         [&](ImageEditorLayer& l) {
+             l.vectorMask = componentOutline(ImageEditorPathComponentOperation::intersect);
+             l.isVectorMaskInverted = true;
+         }},
     };
     for (const auto& m : masks)
         for (const Case& c : cases) {
@@ -474,7 +634,7 @@ TEST(VisiblePixelProbe, AFillIsReadFromItsDefinitionWhereThePointFalls)
                 shown += visible;
                 EXPECT_EQ(hasVisibleContentAtPoint(layer, point), visible) << x << ", " << y;
             });
-            EXPECT_EQ(visiblePixelProbeContentsMade() - made, m.made);
+            EXPECT_EQ(visiblePixelProbeContentsMade(), made);
             // Both answers come up, or the table proves nothing.
             EXPECT_GT(shown, 0);
             if (!c.opaque || masked) {

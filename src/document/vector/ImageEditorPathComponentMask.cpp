@@ -50,6 +50,38 @@ QPainter::CompositionMode compositionMode(ImageEditorPathComponentOperation oper
     return QPainter::CompositionMode_SourceOver;
 }
 
+// The components one after another over `rect`, each composed with what
+// the ones before it left.
+void drawPathComponents(QPainter& painter, const ImageEditorShapeContent& content,
+                        const std::vector<ImageEditorPathComponentGroup>& groups, const QRectF& rect)
+{
+    const QColor white(Qt::white);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    if (content.pathStartsWithAllPixels)
+        painter.fillRect(rect, white);
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        const auto operation = groups[g].operation;
+        const bool cuts = operation == ImageEditorPathComponentOperation::subtract
+                          || operation == ImageEditorPathComponentOperation::intersect;
+        // Cutting needs something to cut from.
+        if (g == 0 && !content.pathStartsWithAllPixels && cuts)
+            painter.fillRect(rect, white);
+        painter.save();
+        painter.setCompositionMode(compositionMode(operation));
+        if (operation == ImageEditorPathComponentOperation::intersect) {
+            // Clear everything outside the component.
+            QPainterPath outside;
+            outside.addRect(rect);
+            outside.addPath(componentPath(groups[g]));
+            outside.setFillRule(Qt::OddEvenFill);
+            painter.fillPath(outside, white);
+        } else {
+            painter.fillPath(componentPath(groups[g]), white);
+        }
+        painter.restore();
+    }
+}
+
 } // namespace
 
 bool hasPathComponents(const ImageEditorShapeContent& content)
@@ -101,40 +133,48 @@ std::optional<PlatformImage> pathComponentMaskImage(const ImageEditorShapeConten
         return std::nullopt;
 
     const QSizeF size(width, height);
-    const QColor white(Qt::white);
-    auto mask = ImageEditorImageProcessing::renderedImage(size, [&](QPainter& painter, const QRectF& rect) {
-        painter.setRenderHint(QPainter::Antialiasing, true);
-        if (content.pathStartsWithAllPixels)
-            painter.fillRect(rect, white);
-        for (std::size_t g = 0; g < groups.size(); ++g) {
-            const auto operation = groups[g].operation;
-            const bool cuts = operation == ImageEditorPathComponentOperation::subtract
-                              || operation == ImageEditorPathComponentOperation::intersect;
-            // Cutting needs something to cut from.
-            if (g == 0 && !content.pathStartsWithAllPixels && cuts)
-                painter.fillRect(rect, white);
-            painter.save();
-            painter.setCompositionMode(compositionMode(operation));
-            if (operation == ImageEditorPathComponentOperation::intersect) {
-                // Clear everything outside the component.
-                QPainterPath outside;
-                outside.addRect(rect);
-                outside.addPath(componentPath(groups[g]));
-                outside.setFillRule(Qt::OddEvenFill);
-                painter.fillPath(outside, white);
-            } else {
-                painter.fillPath(componentPath(groups[g]), white);
-            }
-            painter.restore();
-        }
-    });
+    auto mask = ImageEditorImageProcessing::renderedImage(
+        size, [&](QPainter& painter, const QRectF& rect) { drawPathComponents(painter, content, groups, rect); });
     if (!mask || !inverted)
         return mask;
     return ImageEditorImageProcessing::renderedImage(size, [&](QPainter& painter, const QRectF& rect) {
-        painter.fillRect(rect, white);
+        painter.fillRect(rect, Qt::white);
         painter.setCompositionMode(QPainter::CompositionMode_DestinationOut);
         painter.drawImage(rect, mask->bitmap);
     });
+}
+
+std::optional<std::uint8_t> pathComponentMaskAlphaAt(const ImageEditorShapeContent& content, bool inverted, QSizeF size,
+                                                     QSize pixels, QPoint pixel)
+{
+    if (content.kind != ImageEditorShapeKind::path || !content.isPathClosed)
+        return std::nullopt;
+    if (content.resolvedPathAnchors().size() < 3 || !(size.width() > 0) || !(size.height() > 0) || pixels.isEmpty()
+        || !QRect(QPoint(0, 0), pixels).contains(pixel))
+        return std::nullopt;
+    const auto groups = pathComponentGroups(content);
+    if (groups.empty())
+        return std::nullopt;
+    // Drawn as the whole mask is, shifted by whole pixels: the rasteriser's
+    // coverage of that pixel and each composition over it stay as they were.
+    QImage bitmap(1, 1, QImage::Format_RGBA8888_Premultiplied);
+    bitmap.fill(Qt::transparent);
+    {
+        QPainter painter(&bitmap);
+        painter.translate(-pixel.x(), -pixel.y());
+        painter.scale(pixels.width() / size.width(), pixels.height() / size.height());
+        drawPathComponents(painter, content, groups, QRectF(QPointF(0, 0), size));
+    }
+    if (!inverted)
+        return bitmap.constScanLine(0)[3];
+    QImage outside(1, 1, QImage::Format_RGBA8888_Premultiplied);
+    outside.fill(Qt::white);
+    {
+        QPainter painter(&outside);
+        painter.setCompositionMode(QPainter::CompositionMode_DestinationOut);
+        painter.drawImage(QPointF(0, 0), bitmap);
+    }
+    return outside.constScanLine(0)[3];
 }
 
 } // namespace nilt

@@ -3,6 +3,11 @@
 #include "document/ImageEditorShapeContent.h"
 #include "platform/PlatformImage.h"
 
+#include <QPoint>
+#include <QSize>
+#include <QSizeF>
+
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -35,5 +40,12 @@ std::vector<ImageEditorPathComponentGroup> pathComponentGroups(const ImageEditor
 // fewer than three main anchors, a size that is not positive or no components.
 std::optional<PlatformImage> pathComponentMaskImage(const ImageEditorShapeContent& content, bool inverted, double width,
                                                     double height);
+
+// The alpha byte that mask, made at `size` points in a bitmap of `pixels`,
+// holds at `pixel`, its one pixel drawn alone: a hover over a 4096² layer
+// drew all of it for one byte. Nothing where the mask would be nothing or
+// the pixel lies outside it.
+std::optional<std::uint8_t> pathComponentMaskAlphaAt(const ImageEditorShapeContent& content, bool inverted, QSizeF size,
+                                                     QSize pixels, QPoint pixel);
 
 } // namespace nilt

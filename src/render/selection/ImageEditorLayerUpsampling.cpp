@@ -23,7 +23,7 @@ std::optional<PlatformImage> redrawn(const PlatformImage& image, QSize pixels)
 
 } // namespace
 
-std::optional<UpsampledLayer> upsampledLayer(const ImageEditorLayer& layer)
+std::optional<UpsampledSize> upsampledSize(const ImageEditorLayer& layer)
 {
     const QSizeF imageSize = layer.image.size;
     if (layer.isGroup() || !(imageSize.width() > 0) || !(imageSize.height() > 0))
@@ -51,8 +51,17 @@ std::optional<UpsampledLayer> upsampledLayer(const ImageEditorLayer& layer)
     const auto pixels = pixelSize(target.width(), target.height());
     if (!pixels)
         return std::nullopt;
+    return UpsampledSize{*pixels, factor};
+}
 
-    auto image = redrawn(contentImage(layer), *pixels);
+std::optional<UpsampledLayer> upsampledLayer(const ImageEditorLayer& layer)
+{
+    const std::optional<UpsampledSize> size = upsampledSize(layer);
+    if (!size)
+        return std::nullopt;
+    const double factor = size->factor;
+    const QSize pixels = size->pixels;
+    auto image = redrawn(contentImage(layer), pixels);
     if (!image)
         return std::nullopt;
     ImageEditorLayer copy = layer;
@@ -76,7 +85,7 @@ std::optional<UpsampledLayer> upsampledLayer(const ImageEditorLayer& layer)
     copy.maskFeatherSamplingScale = layer.maskFeatherSamplingScale;
     copy.postFilterCutoutMask.reset();
     if (layer.postFilterCutoutMask) {
-        copy.postFilterCutoutMask = redrawn(*layer.postFilterCutoutMask, *pixels);
+        copy.postFilterCutoutMask = redrawn(*layer.postFilterCutoutMask, pixels);
         if (!copy.postFilterCutoutMask)
             return std::nullopt;
     }

@@ -21,4 +21,13 @@ struct UpsampledLayer {
 // size beyond the mask sampling pixel limit.
 [[nodiscard]] std::optional<UpsampledLayer> upsampledLayer(const ImageEditorLayer& layer);
 
+// The pixels and factor upsampledLayer redraws the layer at, told without
+// redrawing it (a hit test reads one pixel of that layer); nothing where it
+// gives nothing for the sizes alone.
+struct UpsampledSize {
+    QSize pixels;
+    double factor = 1;
+};
+[[nodiscard]] std::optional<UpsampledSize> upsampledSize(const ImageEditorLayer& layer);
+
 } // namespace nilt::ImageEditorMaskSampling

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace nilt {
 namespace {
 
@@ -85,6 +87,44 @@ TEST(PathComponents, MaskCombinesComponentsByTheirOperations)
         EXPECT_EQ(alphaAt(*inverted, 15, 15), 255 - c.onlyA) << c.name;
         EXPECT_EQ(alphaAt(*inverted, 45, 5), 255 - c.outside) << c.name;
     }
+}
+
+// A hover reads the mask's one pixel drawn alone: the same byte the whole
+// mask holds there, through anti-aliased edges, every operation, inverted
+// or not, and a size between whole pixels.
+TEST(PathComponents, APixelDrawnAloneHoldsTheWholeMasksByte)
+{
+    const auto a = square(10.3, 10.6, 20);
+    auto b = square(19.5, 20.2, 20);
+    b[2].inControl = QPointF(45, 30);
+    const struct {
+        const char* name;
+        ImageEditorShapeContent content;
+    } cases[] = {
+        {"exclude", closedPath({a, b}, {Operation::exclude, Operation::exclude})},
+        {"subtract", closedPath({a, b}, {Operation::combine, Operation::subtract})},
+        {"intersect", closedPath({a, b}, {Operation::combine, Operation::intersect})},
+        {"all pixels", closedPath({a, b}, {Operation::subtract, Operation::combine}, true)},
+    };
+    const QSizeF size(44.6, 41.3);
+    const QSize pixels(45, 41);
+    for (const auto& c : cases)
+        for (const bool inverted : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (inverted ? ", inverted" : ""));
+            const auto mask = pathComponentMaskImage(c.content, inverted, size.width(), size.height());
+            ASSERT_TRUE(mask);
+            ASSERT_EQ(mask->bitmap.size(), pixels);
+            int between = 0;
+            for (int y = 0; y < pixels.height(); ++y)
+                for (int x = 0; x < pixels.width(); ++x) {
+                    const int whole = alphaAt(*mask, x, y);
+                    between += whole > 0 && whole < 255;
+                    EXPECT_EQ(pathComponentMaskAlphaAt(c.content, inverted, size, pixels, QPoint(x, y)), whole)
+                        << x << ", " << y;
+                }
+            EXPECT_GT(between, 0);
+        }
+    EXPECT_FALSE(pathComponentMaskAlphaAt(cases[0].content, false, size, pixels, QPoint(pixels.width(), 0)));
 }
 
 TEST(PathComponents, ComponentSubpathsCloseWhateverTheirLength)
