@@ -8,16 +8,18 @@
 // the change), in wall and in main-thread CPU time, and the turn of the
 // click alone; BM_WindowLayerCompUndoTurns times the undo and the redo of
 // each apply instead. The first apply over layers made in memory writes
-// every layer whole (their shadow's offset is stored as the comp derives
-// it): `settled_*` counters leave its turns out, the applies after it
-// writing only what the comps tell apart. The 1,000-layer document is the yardstick, the same comps
-// over fewer layers. The Project and PSD variants open the same layers from
-// a file instead: a project's layers hold the offset the comp derives, so
-// its first apply writes only places; a PSD's do not, and its first apply
-// writes every layer whole as the layers made in memory do.
-// `first_click_skeletons` and `settled_click_skeletons` count the records
-// the history copied for a click. NILT_BENCH_TRACE_TURNS_MS=N prints every turn over N
-// ms of CPU with its monotonic clock start.
+// every layer whole (their shadow's stored offset is not the one the comp
+// derives from its distance and angle, which the apply writes):
+// `settled_*` counters leave its turns out, the applies after it writing
+// only what the comps tell apart. The 1,000-layer document is the
+// yardstick, the same comps over fewer layers. The Project and PSD variants
+// open the same layers from a file instead: a project's layers hold the
+// offset the comp derives, so its first apply writes only places; a PSD's
+// do not, and its first apply writes every layer whole as the layers made
+// in memory do. `first_click_skeletons` and `settled_click_skeletons` count
+// the records the history copied for a click, `*_page_faults` the pages of
+// memory the click's turn touched first. NILT_BENCH_TRACE_TURNS_MS=N prints
+// every turn over N ms of CPU with its monotonic clock start.
 #include "LargeCanvasWindow.h"
 #include "ManyLayersFile.h"
 
@@ -31,6 +33,8 @@
 #include <QUrl>
 
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <optional>
@@ -55,6 +59,15 @@ double medianCpu(std::vector<double> cpu)
     std::ranges::sort(cpu);
     const std::size_t middle = cpu.size() / 2;
     return cpu.size() % 2 != 0 ? cpu[middle] : (cpu[middle - 1] + cpu[middle]) / 2;
+}
+
+// Pages the window's thread has first touched so far: each new page of the
+// heap a click writes costs the kernel a fault.
+std::int64_t threadPageFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return std::int64_t(usage.ru_minflt) + std::int64_t(usage.ru_majflt);
 }
 
 // Turns the loop until `done` holds or `limitMs` passes.
@@ -147,6 +160,8 @@ void compApplyTurns(benchmark::State& state, std::optional<bench::ManyLayersFile
     std::vector<double> settledClicks;
     std::int64_t firstSkeletons = 0;
     std::int64_t settledSkeletons = 0;
+    std::int64_t firstFaults = 0;
+    std::int64_t settledFaults = 0;
     std::size_t next = 0;
     for (auto _ : state) {
         const bool settled = next > 0;
@@ -157,11 +172,15 @@ void compApplyTurns(benchmark::State& state, std::optional<bench::ManyLayersFile
             return;
         }
         const std::int64_t skeletonsBefore = retainedSkeletonsMade();
+        const std::int64_t faultsBefore = threadPageFaults();
         const bench::EventLoopTurn clicked = LargeCanvasWindow::tracedTurn([&] { button->click(); });
+        const std::int64_t faults = threadPageFaults() - faultsBefore;
         const bench::EventLoopTurn after = LargeCanvasWindow::longestTurnFor(1000);
         const std::int64_t skeletons = retainedSkeletonsMade() - skeletonsBefore;
-        std::int64_t& most = settled ? settledSkeletons : firstSkeletons;
-        most = std::max(most, skeletons);
+        std::int64_t& mostSkeletons = settled ? settledSkeletons : firstSkeletons;
+        mostSkeletons = std::max(mostSkeletons, skeletons);
+        std::int64_t& mostFaults = settled ? settledFaults : firstFaults;
+        mostFaults = std::max(mostFaults, faults);
         click.take(clicked);
         longest.take(clicked);
         longest.take(after);
@@ -187,6 +206,9 @@ void compApplyTurns(benchmark::State& state, std::optional<bench::ManyLayersFile
     // costs one, a layer only moved, shown or hidden none.
     state.counters["first_click_skeletons"] = double(firstSkeletons);
     state.counters["settled_click_skeletons"] = double(settledSkeletons);
+    // The pages the click's turn touched first, the same way.
+    state.counters["first_click_page_faults"] = double(firstFaults);
+    state.counters["settled_click_page_faults"] = double(settledFaults);
 }
 
 void BM_WindowLayerCompApplyTurns(benchmark::State& state) { compApplyTurns(state, std::nullopt); }
