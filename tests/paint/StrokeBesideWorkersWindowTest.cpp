@@ -481,6 +481,62 @@ TEST_F(StrokeBesideWorkers, AnUndoFollowsAStrokeWaitingForAReadingAndOneWritingN
     expectTheCompositeLandsAsTheDocumentRenders();
 }
 
+// An edit asked while a step waits for a slow reading (Select All, from its
+// menu) lands the step first, without waiting for the reading on the
+// window's thread: the layer is made again then, the reading holding it.
+TEST_F(StrokeBesideWorkers, AnEditLandsAStepWaitingForAReadingFirstWithoutWaitingForIt)
+{
+    model().tool.selectedTool = ImageEditorTool::brush;
+    settleWorkers();
+    const double y = side * 0.4;
+    const QPoint probe(int(side * 0.2), int(y));
+    const auto top = [&]() -> const QImage& { return model().document.get().layers[1].image.bitmap; };
+    strokeOnceAbove(y);
+    const QRgb unpainted = top().pixel(probe);
+    drag(QPointF(side * 0.1, y), QPointF(side * 0.3, y));
+    settleWorkers();
+    ASSERT_NE(top().pixel(probe), unpainted);
+    const std::size_t steps = model().undoStack.size();
+    const std::int64_t waits = ImageEditorLentDocument::writerWaits();
+    {
+        HeldReading reading(model().document.get());
+        menuItem("imageEditor.action.undo")->trigger();
+        ASSERT_TRUE(isWaitingForLayerTurn(model()));
+        menuItem("imageEditor.action.selectAll")->trigger();
+        EXPECT_FALSE(isWaitingForLayerTurn(model()));
+        EXPECT_EQ(ImageEditorLentDocument::writerWaits(), waits) << "the step waited for the reading";
+        EXPECT_EQ(top().pixel(probe), unpainted);
+        // The undo, then Select All's own step.
+        EXPECT_EQ(model().undoStack.size(), steps);
+        EXPECT_EQ(model().redoStack.size(), 0U);
+    }
+    expectTheCompositeLandsAsTheDocumentRenders();
+}
+
+// The navigator's histogram of the selected layer, given up for a hold (a
+// stroke's press) before its worker read the document, is asked again only
+// once the hold ends: lent again at once, the layer would be read beside
+// the write the hold is for.
+TEST_F(StrokeBesideWorkers, AHistogramGivenUpForAHoldIsAskedAgainOnceItEnds)
+{
+    model().readouts.selectedHistogramSource = ImageEditorHistogramSource::selectedLayer;
+    settleWorkers();
+    holdWorkers();
+    largeWrite();
+    model().cachedSelectedLayerHistogramSummary.reset();
+    std::optional<ImageEditorLentDocument::Hold> hold;
+    hold.emplace(ImageEditorLentDocument::keysOf(model().document.get().layers[1].image.bitmap));
+    letWorkersGo();
+    settleWorkers();
+    EXPECT_FALSE(model().cachedSelectedLayerHistogramSummary.has_value()) << "asked again while the hold lives";
+    hold.reset();
+    EXPECT_TRUE(waitUntil([&] {
+        settleWorkers();
+        return model().cachedSelectedLayerHistogramSummary.has_value();
+    }));
+    model().readouts.selectedHistogramSource = ImageEditorHistogramSource::composite;
+}
+
 // A stroke pressed and never released (the canvas hidden under it) lets go
 // of the bitmap it held from the press, so work given up for it is made again
 // without waiting for another press.
