@@ -371,12 +371,13 @@ private:
     std::thread reader_;
 };
 
-// An undo and a redo of a stroke, each from the Edit menu while a reading
-// of the layer hears its stop late: neither waits for the reading on the
-// window's thread nor makes the layer again from the history. The step
-// waits in the queue strokes wait in, the document as it was, and lands in
-// the layer's own bytes at the turn after the reading ends, the document,
-// its history, the menus' state and the composite then all showing it.
+// An undo and a redo of a stroke, from the Edit menu and by its keys, while
+// a reading of the layer hears its stop late: neither waits for the reading
+// on the window's thread nor makes the layer again from the history. The
+// step waits in the queue strokes wait in, the document as it was, and
+// lands in the layer's own bytes at the turn after the reading ends, the
+// document, its history, the menus' state and the composite then all
+// showing it.
 TEST_F(StrokeBesideWorkers, AnUndoAndARedoBesideASlowReadingNeitherWaitNorCopy)
 {
     model().tool.selectedTool = ImageEditorTool::brush;
@@ -392,8 +393,7 @@ TEST_F(StrokeBesideWorkers, AnUndoAndARedoBesideASlowReadingNeitherWaitNorCopy)
     ASSERT_NE(painted, unpainted);
     const std::size_t entries = model().document.get().history.size();
     QAction* const undo = menuItem("imageEditor.action.undo");
-    QAction* const redo = menuItem("imageEditor.action.redo");
-    ASSERT_TRUE(undo && redo);
+    ASSERT_TRUE(undo);
     for (const bool undoing : {true, false}) {
         SCOPED_TRACE(undoing ? "undo" : "redo");
         settleWorkers();
@@ -401,7 +401,10 @@ TEST_F(StrokeBesideWorkers, AnUndoAndARedoBesideASlowReadingNeitherWaitNorCopy)
         const std::int64_t waits = ImageEditorLentDocument::writerWaits();
         const std::int64_t madeAgain = retainedBitmapBytesMadeAgain();
         HeldReading reading(model().document.get());
-        (undoing ? undo : redo)->trigger();
+        if (undoing)
+            undo->trigger();
+        else
+            type(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         EXPECT_EQ(ImageEditorLentDocument::writerWaits(), waits) << "the step waited for the reading";
         EXPECT_TRUE(reading.wasAskedToStop());
         EXPECT_TRUE(isWaitingForLayerTurn(model())) << "the step landed beside the reading";
