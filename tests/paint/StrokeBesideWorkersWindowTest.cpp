@@ -516,28 +516,65 @@ TEST_F(StrokeBesideWorkers, AnEditLandsAStepWaitingForAReadingFirstWithoutWaitin
     expectTheCompositeLandsAsTheDocumentRenders();
 }
 
-// The navigator's histogram of the selected layer, given up for a hold (a
-// stroke's press) before its worker read the document, is asked again only
-// once the hold ends: lent again at once, the layer would be read beside
-// the write the hold is for.
-TEST_F(StrokeBesideWorkers, AHistogramGivenUpForAHoldIsAskedAgainOnceItEnds)
+// Work given up for a hold (a stroke's press) before its worker read the
+// document is asked again only once the hold ends: the navigator's
+// histogram of the selected layer, a pinned colour sampler's image. Lent
+// again at once, the layer would be read beside the write the hold is for.
+TEST_F(StrokeBesideWorkers, WorkGivenUpForAHoldIsAskedAgainOnceItEnds)
 {
-    model().readouts.selectedHistogramSource = ImageEditorHistogramSource::selectedLayer;
-    settleWorkers();
-    holdWorkers();
-    largeWrite();
-    model().cachedSelectedLayerHistogramSummary.reset();
-    std::optional<ImageEditorLentDocument::Hold> hold;
-    hold.emplace(ImageEditorLentDocument::keysOf(model().document.get().layers[1].image.bitmap));
-    letWorkersGo();
-    settleWorkers();
-    EXPECT_FALSE(model().cachedSelectedLayerHistogramSummary.has_value()) << "asked again while the hold lives";
-    hold.reset();
-    EXPECT_TRUE(waitUntil([&] {
+    struct Case {
+        const char* name;
+        std::function<void(StrokeBesideWorkers&)> begin;
+        std::function<bool(StrokeBesideWorkers&)> made;
+        std::function<void(StrokeBesideWorkers&)> forget;
+        std::function<void(StrokeBesideWorkers&)> end;
+    };
+    const Case cases[] = {
+        {"the navigator's histogram of the layer",
+         [](StrokeBesideWorkers& t) {
+             t.model().readouts.selectedHistogramSource = ImageEditorHistogramSource::selectedLayer;
+         },
+         [](StrokeBesideWorkers& t) { return t.model().cachedSelectedLayerHistogramSummary.has_value(); },
+         [](StrokeBesideWorkers& t) { t.model().cachedSelectedLayerHistogramSummary.reset(); },
+         [](StrokeBesideWorkers& t) {
+             t.model().readouts.selectedHistogramSource = ImageEditorHistogramSource::composite;
+         }},
+        {"a sampler pinned in a document composited only whole",
+         [](StrokeBesideWorkers& t) {
+             t.model().document.modify(
+                 [](ImageEditorDocument& document) { document.layers.edit(0).style.edit().shadowEnabled = true; });
+             ASSERT_TRUE(addColorSampler(t.model(), QPointF(side * 0.6, side * 0.6)));
+             setColorSamplerSource(t.model(), ImageEditorColorSamplerSource::currentAndBelow);
+         },
+         [](StrokeBesideWorkers& t) { return t.model().cachedLayerColorSamplerImage.has_value(); },
+         [](StrokeBesideWorkers& t) { t.model().cachedLayerColorSamplerImage.reset(); },
+         [](StrokeBesideWorkers& t) {
+             setColorSamplerSource(t.model(), ImageEditorColorSamplerSource::composite);
+             t.model().colors.colorSamplerPoints = {};
+             t.model().document.modify(
+                 [](ImageEditorDocument& document) { document.layers.edit(0).style.edit().shadowEnabled = false; });
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.begin(*this);
         settleWorkers();
-        return model().cachedSelectedLayerHistogramSummary.has_value();
-    }));
-    model().readouts.selectedHistogramSource = ImageEditorHistogramSource::composite;
+        holdWorkers();
+        largeWrite();
+        c.forget(*this);
+        std::optional<ImageEditorLentDocument::Hold> hold;
+        hold.emplace(ImageEditorLentDocument::keysOf(model().document.get().layers[1].image.bitmap));
+        letWorkersGo();
+        settleWorkers();
+        EXPECT_FALSE(c.made(*this)) << "asked again while the hold lives";
+        hold.reset();
+        EXPECT_TRUE(waitUntil([&] {
+            settleWorkers();
+            return c.made(*this);
+        }));
+        c.end(*this);
+        settleWorkers();
+    }
 }
 
 // A stroke pressed and never released (the canvas hidden under it) lets go
