@@ -193,8 +193,7 @@ std::shared_ptr<ImageEditorLentDocument::Hold> heldLargeBitmaps(const ImageEdito
 
 // The step once whatever it follows has landed: nothing when its stack
 // has emptied meanwhile.
-void stepLanding(ImageEditorViewModel& viewModel, Direction direction,
-                 std::shared_ptr<ImageEditorLentDocument::Hold> hold)
+void stepLanding(ImageEditorViewModel& viewModel, Direction direction)
 {
     const auto& from = direction == Direction::undo ? viewModel.undoStack : viewModel.redoStack;
     if (from.empty())
@@ -205,11 +204,10 @@ void stepLanding(ImageEditorViewModel& viewModel, Direction direction,
     }
     // Work lent the document while the step waited is given up too; a
     // reading still under way (the step landed by input) is not waited for.
-    std::shared_ptr<ImageEditorLentDocument::Hold> again =
+    std::shared_ptr<ImageEditorLentDocument::Hold> hold =
         heldLargeBitmaps(ImageEditorLentDocument::largeBitmapsOf(viewModel.document.get(), largeBitmapBytes));
-    hold.reset();
     const ImageEditorLentDocument::UnwaitedWrites unwaited;
-    stepNow(viewModel, direction, std::move(again));
+    stepNow(viewModel, direction, std::move(hold));
 }
 
 // A reading the hold gave up still reading one of `read` hears its stop
@@ -225,8 +223,10 @@ bool stepsAfterReadingsOf(ImageEditorViewModel& viewModel, Direction direction,
 {
     if (!hold || ImageEditorBackgroundWork::isRunning(viewModel) || !ImageEditorLentDocument::isReadAfterGivingUp(read))
         return false;
-    afterLayerTurnAndReadingsOf(
-        viewModel, read, [direction, hold](ImageEditorViewModel& landing) { stepLanding(landing, direction, hold); });
+    // Held until it lands: work given up waits for that to lend the
+    // document again.
+    afterLayerTurnAndReadingsOf(viewModel, read,
+                                [direction, hold](ImageEditorViewModel& landing) { stepLanding(landing, direction); });
     return true;
 }
 
