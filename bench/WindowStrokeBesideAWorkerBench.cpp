@@ -24,6 +24,8 @@
 #include "LargeCanvasWindow.h"
 
 #include "canvas/ImageEditorRotationHandleHitRegion.h"
+#include "document/ImageEditorLentDocument.h"
+#include "document/ImageEditorRetainedDocument.h"
 #include "editor/ImageEditorEdit.h"
 #include "editor/layers/ImageEditorLayerTurnLanding.h"
 #include "editor/work/ImageEditorWorkerPools.h"
@@ -39,9 +41,14 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <memory>
 #include <numbers>
+#include <optional>
 #include <string>
+#include <thread>
 
 namespace nilt {
 namespace {
@@ -209,6 +216,135 @@ BENCHMARK(BM_WindowStrokeBesideAWorker)
     ->Arg(3)
     ->Arg(4)
     ->Arg(5)
+    ->Iterations(4)
+    ->Unit(benchmark::kMillisecond);
+
+// A reading of the whole document lent to a thread of its own that hears
+// its stop `late` after it is asked, as a worker a loaded host runs a tick
+// in ten hears it.
+class LateStoppingReading {
+public:
+    LateStoppingReading(const ImageEditorDocument& document, std::chrono::milliseconds late)
+        : lent_(ImageEditorLentDocument::lend(document))
+    {
+        std::atomic<bool> begun = false;
+        reader_ = std::thread([this, late, &begun] {
+            const std::optional<ImageEditorLentDocument::Reading> read = lent_->read();
+            begun = true;
+            while (!lent_->wasReclaimed() && !ended_.load())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (!ended_.load())
+                std::this_thread::sleep_for(late);
+        });
+        while (!begun.load())
+            std::this_thread::yield();
+    }
+    ~LateStoppingReading()
+    {
+        ended_ = true;
+        reader_.join();
+    }
+    LateStoppingReading(const LateStoppingReading&) = delete;
+    LateStoppingReading& operator=(const LateStoppingReading&) = delete;
+
+private:
+    std::shared_ptr<ImageEditorLentDocument> lent_;
+    std::atomic<bool> ended_ = false;
+    std::thread reader_;
+};
+
+// An undo and then a redo of a brush stroke on the top layer of the same
+// 4096 × 4096 document of ten layers, each asked from the Edit menu while a
+// reading of the document lent to a worker has yet to stop: `kind` 0, the
+// navigator's histogram of the selected layer, which the stroke's landing
+// and each step's ask for (the step asked a turn after the stroke landed,
+// the redo after the undo's turns); 1, a reading held from before the step
+// until 40 ms after the step asks it to stop. The longest turn of a step
+// (its ask, the turns until it has landed and those 20 ms after), the wall
+// time from its ask to its landing, and per step the writers' waits for a
+// reading and the bytes of layers made again from the history's tiles. The
+// stroke, made between rounds outside the measure, is held equal.
+void BM_WindowStepBesideAReading(benchmark::State& state)
+{
+    bench::LargeCanvasWindow editor(10, true);
+    const std::int64_t kind = state.range(0);
+    QAction* undo = editor.window.findChild<QAction*>(QStringLiteral("imageEditor.action.undo"));
+    QAction* redo = editor.window.findChild<QAction*>(QStringLiteral("imageEditor.action.redo"));
+    if (!undo || !redo) {
+        state.SkipWithError("no Undo or Redo item");
+        return;
+    }
+    editor.model.readouts.selectedHistogramSource = ImageEditorHistogramSource::selectedLayer;
+    editor.model.brush.brushSize = 25;
+    editor.model.tool.selectedTool = ImageEditorTool::brush;
+    editor.longestTurnFor(900);
+    const auto strokeAt = [&](QPointF from) {
+        editor.send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, from);
+        for (int i = 1; i <= 10; ++i) {
+            editor.send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, from + QPointF(30 * i, 0));
+            editor.longestTurnFor(0);
+        }
+        editor.send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, from + QPointF(300, 0));
+        while (isWaitingForLayerTurn(editor.model)) {
+            QThread::msleep(2);
+            QApplication::processEvents(QEventLoop::AllEvents);
+        }
+    };
+    // The first stroke after the document was set may rightly copy.
+    strokeAt(QPointF(200, 200));
+    editor.longestTurnFor(600);
+    bench::EventLoopTurn step;
+    double askToLanded = 0;
+    std::int64_t waits = 0;
+    std::int64_t madeAgain = 0;
+    std::int64_t steps = 0;
+    std::int64_t stepsLandingLater = 0;
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        strokeAt(QPointF(300 + 150 * (round % 8), 400 + 300 * (round % 5)));
+        // A turn for the histogram's reading to begin.
+        editor.longestTurnFor(0);
+        state.ResumeTiming();
+        for (QAction* action : {undo, redo}) {
+            std::optional<LateStoppingReading> reading;
+            if (kind == 1)
+                reading.emplace(editor.model.document.get(), std::chrono::milliseconds(40));
+            const std::int64_t waitsBefore = ImageEditorLentDocument::writerWaits();
+            const std::int64_t madeBefore = retainedBitmapBytesMadeAgain();
+            QElapsedTimer asked;
+            asked.start();
+            step.take(editor.tracedTurn([action] { action->trigger(); }));
+            stepsLandingLater += isWaitingForLayerTurn(editor.model) ? 1 : 0;
+            // Idle between turns, the window's thread sleeps as an event
+            // loop's does rather than spin beside the reading.
+            while (isWaitingForLayerTurn(editor.model)) {
+                QThread::msleep(1);
+                step.take(editor.tracedTurn([] { QApplication::processEvents(QEventLoop::AllEvents); }));
+            }
+            askToLanded += double(asked.nsecsElapsed()) / 1e6;
+            step.take(editor.longestTurnFor(20));
+            waits += ImageEditorLentDocument::writerWaits() - waitsBefore;
+            madeAgain += retainedBitmapBytesMadeAgain() - madeBefore;
+            ++steps;
+        }
+        state.PauseTiming();
+        editor.longestTurnFor(300);
+        state.ResumeTiming();
+        ++round;
+    }
+    const double perStep = double(std::max<std::int64_t>(steps, 1));
+    state.counters["step_ms"] = step.wall;
+    state.counters["step_cpu_ms"] = step.cpu;
+    state.counters["ask_to_landed_ms"] = askToLanded / perStep;
+    state.counters["waits_per_step"] = double(waits) / perStep;
+    state.counters["made_again_mib_per_step"] = double(madeAgain) / perStep / double(1 << 20);
+    state.counters["steps_landing_later"] = double(stepsLandingLater);
+}
+BENCHMARK(BM_WindowStepBesideAReading)
+    ->ArgNames({"kind"})
+    ->Arg(0)
+    ->Arg(1)
     ->Iterations(4)
     ->Unit(benchmark::kMillisecond);
 

@@ -16,6 +16,7 @@ namespace {
 struct LentDocuments {
     std::mutex mutex;
     std::vector<std::weak_ptr<ImageEditorLentDocument>> lent;
+    std::atomic<std::int64_t> writerWaits = 0;
 
     static LentDocuments& shared()
     {
@@ -24,9 +25,11 @@ struct LentDocuments {
     }
 };
 
-// The holds living, and what waits for them to end; the window's thread's.
+// The holds living, what waits for them to end and the writes that wait
+// for no reading; the window's thread's.
 struct Holds {
     int count = 0;
+    int unwaitedWrites = 0;
     std::vector<std::function<void()>> waiting;
 
     static Holds& shared()
@@ -170,9 +173,12 @@ void ImageEditorLentDocument::reclaimHere(const BitmapKeys& keys)
             return;
         if (!lentLayersHoldAny(*document_, keys))
             return;
-        reclaimed_.store(true, std::memory_order_release);
+        const bool askedBefore = reclaimed_.exchange(true, std::memory_order_acq_rel);
         if (readers_ > 0) {
             wanted_.store(true, std::memory_order_release);
+            if (askedBefore && Holds::shared().unwaitedWrites > 0)
+                return;
+            LentDocuments::shared().writerWaits.fetch_add(1, std::memory_order_relaxed);
             ++waitingWriters_;
             const bool ended = readingEnded_.wait_for(lock, longestWait, [this] { return readers_ == 0; });
             --waitingWriters_;
@@ -303,6 +309,15 @@ void ImageEditorLentDocument::afterGivenUpReadingsOf(const BitmapKeys& bitmaps, 
     // copy holding a bitmap was asked.
     waiter->oneEnded();
 }
+
+std::int64_t ImageEditorLentDocument::writerWaits()
+{
+    return LentDocuments::shared().writerWaits.load(std::memory_order_relaxed);
+}
+
+ImageEditorLentDocument::UnwaitedWrites::UnwaitedWrites() { ++Holds::shared().unwaitedWrites; }
+
+ImageEditorLentDocument::UnwaitedWrites::~UnwaitedWrites() { --Holds::shared().unwaitedWrites; }
 
 bool ImageEditorLentDocument::isHeld() { return Holds::shared().count > 0; }
 

@@ -9,6 +9,7 @@ class QObject;
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -108,6 +109,23 @@ public:
     // no such reading reads any of them (at the next turn when none does);
     // never once `context` is gone.
     static void afterGivenUpReadingsOf(const BitmapKeys& bitmaps, QObject* context, std::function<void()> then);
+
+    // While one lives, a writer on the thread that owns the document does
+    // not wait for a reading asked to stop before (by a hold, or a writer
+    // whose wait ran out) that still reads what it writes: such a reading
+    // hears its stop late, and the write copies what it writes at once. For
+    // a writer that waited for such readings already and lands in the turn
+    // it must (an undo that followed a reading, landed by input).
+    class UnwaitedWrites {
+    public:
+        UnwaitedWrites();
+        ~UnwaitedWrites();
+        UnwaitedWrites(const UnwaitedWrites&) = delete;
+        UnwaitedWrites& operator=(const UnwaitedWrites&) = delete;
+    };
+
+    // How many times a writer waited for a reading to end, in the process.
+    [[nodiscard]] static std::int64_t writerWaits();
 
 private:
     explicit ImageEditorLentDocument(ImageEditorDocument document);

@@ -83,6 +83,11 @@ public:
     [[nodiscard]] ImageEditorRetainedBitmapsAhead
     bitmapsToMakeOver(const ImageEditorDocument& live, qsizetype bytesFrom,
                       qsizetype writtenInPlaceUpTo = std::numeric_limits<qsizetype>::max()) const;
+    // The cache keys (sorted) of `live`'s layer images and masks of
+    // `fromBytes` or more whose bytes this document does not hold for their
+    // layer: those a restore over `live` writes in place or replaces.
+    [[nodiscard]] std::vector<qint64> liveBitmapsWrittenOver(const ImageEditorDocument& live,
+                                                             qsizetype fromBytes) const;
     // Every field but the pixels: bitmaps are null (sizes kept), mask bytes
     // empty (their shape kept). Made the first time it is asked for.
     [[nodiscard]] const ImageEditorDocument& withoutPixels() const;

@@ -6,17 +6,19 @@
 
 #include "document/ImageEditorRetainedDocumentState.h"
 #include "document/ImageEditorRetainedLayerPixels.h"
+#include "document/ImageEditorRetainedRegistry.h"
 
 #include <QImage>
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace nilt {
 
 using ImageEditorRetainedLayerTables::rangeNotKeptBetween;
 using ImageEditorRetainedLayerTables::RetainedLayer;
-using ImageEditorRetainedLayerTables::RetainedLayerPixelList;
 using ImageEditorRetainedLayerTables::RetainedLayerList;
+using ImageEditorRetainedLayerTables::RetainedLayerPixelList;
 using ImageEditorRetainedRegistry::Pixels;
 
 const ImageEditorDocument& ImageEditorRetainedDocument::withoutPixels() const
@@ -62,6 +64,65 @@ std::optional<std::vector<std::size_t>>
 ImageEditorRetainedDocument::layersDifferingFrom(const ImageEditorRetainedDocument& other) const
 {
     return layersDiffering(state().layerList, other.state().layerList);
+}
+
+std::vector<qint64> ImageEditorRetainedDocument::liveBitmapsWrittenOver(const ImageEditorDocument& live,
+                                                                        qsizetype fromBytes) const
+{
+    const auto large = [fromBytes](const QImage& bitmap) {
+        return !bitmap.isNull() && bitmap.sizeInBytes() >= fromBytes;
+    };
+    // The live layers holding a large bitmap, by id: where their image's
+    // bitmap stands in `bitmaps`, their mask's right after it.
+    struct LiveLayer {
+        std::size_t image = 0;
+        bool masked = false;
+    };
+    std::vector<const QImage*> bitmaps;
+    struct LiveLayerIDHash {
+        std::size_t operator()(const QUuid& id) const { return qHash(id); }
+    };
+    std::unordered_map<QUuid, LiveLayer, LiveLayerIDHash> liveLayers;
+    for (const ImageEditorLayer& layer : live.layers) {
+        if (!large(layer.image.bitmap) && !(layer.mask && large(layer.mask->bitmap)))
+            continue;
+        if (!liveLayers.emplace(layer.id, LiveLayer{bitmaps.size(), bool(layer.mask)}).second)
+            continue;
+        bitmaps.push_back(&layer.image.bitmap);
+        if (layer.mask)
+            bitmaps.push_back(&layer.mask->bitmap);
+    }
+    if (bitmaps.empty())
+        return {};
+    const std::vector<std::shared_ptr<const Pixels>> liveAs = ImageEditorRetainedRegistry::retainedAs(bitmaps);
+    // A layer this document lacks is let go of, not written.
+    std::vector<bool> written(bitmaps.size(), false);
+    // One walk: the first layer with an id stands for it, as a restore reads.
+    for (const std::shared_ptr<const RetainedLayer>& retained : state().layers()) {
+        const auto found = liveLayers.find(retained->skeleton->layer.id);
+        if (found == liveLayers.end())
+            continue;
+        const auto& pixels = retained->pixels();
+        const auto differs = [&](std::size_t at, std::size_t field) {
+            return field >= pixels.size() || !liveAs[at] || pixels[field] != liveAs[at];
+        };
+        const LiveLayer layer = found->second;
+        written[layer.image] = differs(layer.image, 0);
+        if (layer.masked)
+            written[layer.image + 1] = !retained->skeleton->layer.mask || differs(layer.image + 1, 1);
+        liveLayers.erase(found);
+        if (liveLayers.empty())
+            break;
+    }
+    std::vector<qint64> keys;
+    for (std::size_t i = 0; i < bitmaps.size(); ++i) {
+        if (written[i] && large(*bitmaps[i]))
+            keys.push_back(bitmaps[i]->cacheKey());
+    }
+    std::ranges::sort(keys);
+    const auto [first, last] = std::ranges::unique(keys);
+    keys.erase(first, last);
+    return keys;
 }
 
 std::size_t ImageEditorRetainedDocument::layerBytesOfItsOwn() const

@@ -7,6 +7,7 @@
 #include "document/ImageEditorLentDocument.h"
 #include "document/ImageEditorRetainedBitmapsAhead.h"
 
+#include "editor/ImageEditorInputSteps.h"
 #include "editor/ImageEditorRestoreOnAWorker.h"
 #include "editor/adjustments/ImageEditorAdjustmentControlLoading.h"
 #include "editor/export/ImageEditorSliceExportSync.h"
@@ -50,6 +51,16 @@ bool cancelOpenLiveEditBeforeStacks(ImageEditorViewModel& viewModel)
 bool cancelTransformGesture(ImageEditorViewModel& viewModel)
 {
     return cancelLayerMove(viewModel) || cancelLayerResizeOrRotate(viewModel);
+}
+
+// Whether a live edit that undo and redo end or take back first is open.
+bool liveEditIsOpen(const ImageEditorViewModel& viewModel)
+{
+    return isLayerPropertyTransactionActive(viewModel) || viewModel.pixelSelectionMoveTransaction
+           || viewModel.isTransformUndoTransactionOpen() || viewModel.isPathAnchorMoveUndoTransactionActive
+           || isEditingGradientOverlayCenter(viewModel) || isEditingGradientOverlayAxis(viewModel)
+           || isEditingGradientOverlayStop(viewModel) || isEditingGradientOverlayMidpoint(viewModel)
+           || isEditingShapeGradient(viewModel);
 }
 
 enum class Direction { undo, redo };
@@ -154,21 +165,97 @@ bool stepsOnAWorker(ImageEditorViewModel& viewModel, Direction direction)
                             });
 }
 
-// The step, on a worker when its bitmaps take one; `hold`, when given,
-// lives until it has landed.
+// `hold`, when given, lives until the step made on a worker has landed.
+void keepUntilLanded(ImageEditorViewModel& viewModel, std::shared_ptr<ImageEditorLentDocument::Hold> hold)
+{
+    if (hold)
+        ImageEditorBackgroundWork::whenIdle(viewModel, [hold = std::move(hold)] {});
+}
+
+// The step, on a worker when its bitmaps take one.
 void stepNow(ImageEditorViewModel& viewModel, Direction direction, std::shared_ptr<ImageEditorLentDocument::Hold> hold)
 {
     if (!stepsOnAWorker(viewModel, direction)) {
         stepStacks(viewModel, direction, nullptr);
         return;
     }
-    if (hold)
-        ImageEditorBackgroundWork::whenIdle(viewModel, [hold = std::move(hold)] {});
+    keepUntilLanded(viewModel, std::move(hold));
 }
 
-// One step of undo or redo.
-void step(ImageEditorViewModel& viewModel, Direction direction)
+// Bitmaps of a megabyte or more: what a reading of a lent copy would keep
+// shared for longer than a step would wait.
+constexpr qsizetype largeBitmapBytes = qsizetype(1) << 20;
+
+std::shared_ptr<ImageEditorLentDocument::Hold> heldLargeBitmaps(const ImageEditorLentDocument::BitmapKeys& large)
 {
+    return large.empty() ? nullptr : std::make_shared<ImageEditorLentDocument::Hold>(large);
+}
+
+// The step once whatever it follows has landed: nothing when its stack
+// has emptied meanwhile.
+void stepLanding(ImageEditorViewModel& viewModel, Direction direction)
+{
+    const auto& from = direction == Direction::undo ? viewModel.undoStack : viewModel.redoStack;
+    if (from.empty())
+        return;
+    if (!ImageEditorBackgroundWork::runsInBackground(viewModel)) {
+        stepStacks(viewModel, direction, nullptr);
+        return;
+    }
+    // Work lent the document while the step waited is given up too; a
+    // reading still under way (the step landed by input) is not waited for.
+    std::shared_ptr<ImageEditorLentDocument::Hold> hold =
+        heldLargeBitmaps(ImageEditorLentDocument::largeBitmapsOf(viewModel.document.get(), largeBitmapBytes));
+    const ImageEditorLentDocument::UnwaitedWrites unwaited;
+    stepNow(viewModel, direction, std::move(hold));
+}
+
+// A reading the hold gave up still reading one of `read` hears its stop
+// tens of milliseconds late on a busy host, and a write in place beside it
+// makes the layer again from the history's tiles (15 to 100 ms of a
+// 4096 x 4096 layer), or waited for it: the step waits for it in the queue
+// a stroke released meanwhile waits in, behind whatever waits there, and
+// lands at the turn after it ends. Whatever lands that queue (input that
+// edits, a save) lands the step with it, the reading or not.
+bool stepsAfterReadingsOf(ImageEditorViewModel& viewModel, Direction direction,
+                          const ImageEditorLentDocument::BitmapKeys& read,
+                          const std::shared_ptr<ImageEditorLentDocument::Hold>& hold)
+{
+    if (!hold || ImageEditorBackgroundWork::isRunning(viewModel) || !ImageEditorLentDocument::isReadAfterGivingUp(read))
+        return false;
+    // Held until it lands: work given up waits for that to lend the
+    // document again.
+    afterLayerTurnAndReadingsOf(viewModel, read,
+                                [direction, hold](ImageEditorViewModel& landing) { stepLanding(landing, direction); });
+    return true;
+}
+
+// A step asked while a stroke or another step waits for a reading to end
+// follows it in that queue, rather than land it now beside the reading;
+// not while anything the step would first end or take back is open.
+bool stepsBehindWhatWaitsForReadings(ImageEditorViewModel& viewModel, Direction direction)
+{
+    const ImageEditorLiveEditState& live = viewModel.liveEdit;
+    if (!ImageEditorBackgroundWork::runsInBackground(viewModel) || !isWaitingForLayerTurn(viewModel)
+        || isLayerTurnBeingMade(viewModel) || liveEditIsOpen(viewModel) || viewModel.hasPendingPenPathHistory()
+        || !live.movingLayerIDs.empty() || !live.resizingLayerIDs.empty() || !live.rotatingLayerIDs.empty())
+        return false;
+    // The hold of what waits gave those readings up already.
+    const ImageEditorLentDocument::BitmapKeys large =
+        ImageEditorLentDocument::largeBitmapsOf(viewModel.document.get(), largeBitmapBytes);
+    return ImageEditorLentDocument::isReadAfterGivingUp(large)
+           && stepsAfterReadingsOf(viewModel, direction, large, heldLargeBitmaps(large));
+}
+
+// Whether a step may wait for a reading slow to stop rather than land now.
+enum class Asked { byCaller, byInput };
+
+// One step of undo or redo.
+void step(ImageEditorViewModel& viewModel, Direction direction, Asked asked)
+{
+    const bool mayWait = asked == Asked::byInput;
+    if (mayWait && stepsBehindWhatWaitsForReadings(viewModel, direction))
+        return;
     // The step under way lands first: this one follows it.
     ImageEditorBackgroundWork::landWorkThatGivesWay(viewModel);
     // A released drag undone before its turn lands is undone whole.
@@ -197,8 +284,21 @@ void step(ImageEditorViewModel& viewModel, Direction direction)
     // so that a step made on a worker finds the bitmaps it writes alone as
     // it lands, no reading having begun on them meanwhile.
     const ImageEditorLentDocument::BitmapKeys large =
-        ImageEditorLentDocument::largeBitmapsOf(viewModel.document.get(), qsizetype(1) << 20);
-    stepNow(viewModel, direction, large.empty() ? nullptr : std::make_shared<ImageEditorLentDocument::Hold>(large));
+        ImageEditorLentDocument::largeBitmapsOf(viewModel.document.get(), largeBitmapBytes);
+    std::shared_ptr<ImageEditorLentDocument::Hold> hold = heldLargeBitmaps(large);
+    // A step made on a worker lands once its bitmaps are made, the reading
+    // mostly over by then.
+    if (stepsOnAWorker(viewModel, direction)) {
+        keepUntilLanded(viewModel, std::move(hold));
+        return;
+    }
+    // Only the bitmaps the step writes hold it up: a step that gives the
+    // large layers back as they are (an opacity's) lands now.
+    if (mayWait && hold && ImageEditorLentDocument::isReadAfterGivingUp(large)
+        && stepsAfterReadingsOf(viewModel, direction,
+                                from.back().liveBitmapsWrittenOver(viewModel.document.get(), largeBitmapBytes), hold))
+        return;
+    stepStacks(viewModel, direction, nullptr);
 }
 
 } // namespace
@@ -420,19 +520,20 @@ bool ImageEditorViewModel::canUndo() const
 
 bool ImageEditorViewModel::canRedo() const
 {
-    if (isLayerPropertyTransactionActive(*this) || pixelSelectionMoveTransaction || isTransformUndoTransactionOpen()
-        || isPathAnchorMoveUndoTransactionActive || isEditingGradientOverlayCenter(*this)
-        || isEditingGradientOverlayAxis(*this) || isEditingGradientOverlayStop(*this)
-        || isEditingGradientOverlayMidpoint(*this) || isEditingShapeGradient(*this))
+    if (liveEditIsOpen(*this))
         return true;
     if (hasPendingPenPathHistory())
         return !readouts.undonePendingPenPathAnchors.get().empty();
     return !redoStack.empty();
 }
 
-void ImageEditorViewModel::undo() { step(*this, Direction::undo); }
+void ImageEditorViewModel::undo() { step(*this, Direction::undo, Asked::byCaller); }
 
-void ImageEditorViewModel::redo() { step(*this, Direction::redo); }
+void ImageEditorViewModel::redo() { step(*this, Direction::redo, Asked::byCaller); }
+
+void undoAsInputAsks(ImageEditorViewModel& viewModel) { step(viewModel, Direction::undo, Asked::byInput); }
+
+void redoAsInputAsks(ImageEditorViewModel& viewModel) { step(viewModel, Direction::redo, Asked::byInput); }
 
 void ImageEditorViewModel::restoreOverLiveDocument(const ImageEditorRetainedDocument& retained,
                                                    const ImageEditorRetainedDocument& replaced,

@@ -200,9 +200,18 @@ bool histogramSummaryRendersSelectedLayer(const ImageEditorViewModel& viewModel)
 
 ImageEditorHistogramSummary selectedLayerHistogramSummary(const ImageEditorDocument& document, const QUuid& layerID)
 {
+    return histogramSummaryOfPicture(selectedLayerHistogramPicture(document, layerID));
+}
+
+QImage selectedLayerHistogramPicture(const ImageEditorDocument& document, const QUuid& layerID)
+{
     // The layer alone on a clear canvas; a group stands for what it holds.
-    const PlatformImage image = renderedImageLimitedTo(document, ImageEditorLayerIDs{layerID});
-    return ImageEditorHistogram::compute(image.bitmap);
+    return renderedImageLimitedTo(document, ImageEditorLayerIDs{layerID}).bitmap;
+}
+
+ImageEditorHistogramSummary histogramSummaryOfPicture(const QImage& picture)
+{
+    return ImageEditorHistogram::compute(picture);
 }
 
 void keepSelectedLayerHistogramSummary(ImageEditorViewModel& viewModel, const QUuid& layerID,

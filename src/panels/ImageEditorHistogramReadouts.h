@@ -40,6 +40,11 @@ struct ImageEditorDocument;
 // document alone: what a worker handed a copy of it makes.
 [[nodiscard]] ImageEditorHistogramSummary selectedLayerHistogramSummary(const ImageEditorDocument& document,
                                                                         const QUuid& layerID);
+// The same in two parts: the picture it summarises, made of the document
+// (the layer alone on a clear canvas), and its summary, which needs the
+// document no more.
+[[nodiscard]] QImage selectedLayerHistogramPicture(const ImageEditorDocument& document, const QUuid& layerID);
+[[nodiscard]] ImageEditorHistogramSummary histogramSummaryOfPicture(const QImage& picture);
 // Keeps `summary` (selectedLayerHistogramSummary of the current document)
 // as the summary of the layer `layerID`.
 void keepSelectedLayerHistogramSummary(ImageEditorViewModel& viewModel, const QUuid& layerID,

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <memory>
 #include <span>
+#include <vector>
 #include <utility>
 
 namespace nilt {
@@ -58,6 +59,43 @@ TEST(RetainedWriteOverLent, AVersionRestoredOverALentDocumentIsWrittenInPlace)
     EXPECT_EQ(restored.layers[0].image.bitmap, expectedBefore);
     EXPECT_EQ(replaced.document().layers[0].image.bitmap, expectedLive);
     EXPECT_EQ(before.document().layers[0].image.bitmap, expectedBefore);
+    LettingGo::drain();
+}
+
+// Asked before a restore over the live document, a version names the live
+// bitmaps of a megabyte or more that the restore would write: those whose
+// bytes it does not hold for their layer (a layer painted since, a mask
+// added since), not a layer's it holds as they are, a layer's it lacks
+// (let go of, not written), nor a small bitmap.
+TEST(RetainedWriteOverLent, AVersionNamesTheLargeLiveBitmapsItsRestoreWrites)
+{
+    const auto filled = [](int side, QColor colour) {
+        QImage bitmap(side, side, workingFormat);
+        bitmap.fill(colour);
+        return bitmap;
+    };
+    const auto layerOf = [](const char* name, QImage bitmap) {
+        ImageEditorLayer layer = ImageEditorLayer::make(QString::fromLatin1(name), QSizeF(bitmap.size()));
+        layer.image = PlatformImage(std::move(bitmap));
+        return layer;
+    };
+    constexpr qsizetype megabyte = qsizetype(1) << 20;
+    ImageEditorDocument document = test::documentOfOneLayer(filled(1024, Qt::white));
+    document.layers.push_back(layerOf("masked", filled(1024, Qt::blue)));
+    document.layers.edit(1).setMask(PlatformImage(filled(1024, Qt::white)));
+    document.layers.push_back(layerOf("small", filled(256, Qt::green)));
+    const ImageEditorRetainedDocument before(document);
+    EXPECT_TRUE(before.liveBitmapsWrittenOver(document, megabyte).empty());
+
+    // A mask given to the first layer, the second's image painted beside
+    // its mask as it was.
+    document.layers.edit(0).setMask(PlatformImage(filled(1024, Qt::black)));
+    document.layers.edit(1).image.bitmap = filled(1024, Qt::red);
+    document.layers.edit(2).image.bitmap = filled(256, Qt::red);
+    document.layers.push_back(layerOf("new", filled(1024, Qt::yellow)));
+    std::vector<qint64> written{document.layers[0].mask->bitmap.cacheKey(), document.layers[1].image.bitmap.cacheKey()};
+    std::ranges::sort(written);
+    EXPECT_EQ(before.liveBitmapsWrittenOver(document, megabyte), written);
     LettingGo::drain();
 }
 

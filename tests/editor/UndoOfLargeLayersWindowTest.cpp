@@ -7,6 +7,7 @@
 
 #include "document/ImageEditorRetainedDocument.h"
 #include "document/ImageEditorRetainedMemory.h"
+#include "editor/layers/ImageEditorLayerTurnLanding.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
 #include "paint/ImageEditorPaintStrokeCommit.h"
 #include "platform/L10n.h"
@@ -79,7 +80,8 @@ public:
             pixels.push_back(layer.image.bitmap.copy());
         return pixels;
     }
-    bool isIdle() const { return !ImageEditorBackgroundWork::isRunning(model()); }
+    // A step beside a reading still under way waits for it to end.
+    bool isIdle() const { return !ImageEditorBackgroundWork::isRunning(model()) && !isWaitingForLayerTurn(model()); }
 
     // The red layer painted over `rect` in `colour` in place, as a stroke
     // lands, with its step and history entry: the version it replaces keeps

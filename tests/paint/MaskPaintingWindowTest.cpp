@@ -8,6 +8,7 @@
 #include "canvas/LargeWriteWindowFixture.h"
 
 #include "canvas/ImageEditorMaskPreviews.h"
+#include "editor/layers/ImageEditorLayerTurnLanding.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
 #include "editor/work/ImageEditorWorkerPools.h"
 #include "pixels/ImageEditorSelectionMaskImages.h"
@@ -43,7 +44,9 @@ public:
         QAction* item = menuItem(action);
         ASSERT_NE(item, nullptr) << action;
         item->trigger();
-        ASSERT_TRUE(waitUntil([&] { return !ImageEditorBackgroundWork::isRunning(model()); }));
+        // An undo or redo beside a reading still under way lands once it ends.
+        ASSERT_TRUE(waitUntil(
+            [&] { return !ImageEditorBackgroundWork::isRunning(model()) && !isWaitingForLayerTurn(model()); }));
         settle();
     }
     void stroke(QPointF from, QPointF to) const

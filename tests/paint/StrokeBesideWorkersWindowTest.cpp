@@ -8,6 +8,7 @@
 #include "canvas/LargeWriteWindowFixture.h"
 
 #include "document/ImageEditorLentDocument.h"
+#include "document/ImageEditorRetainedDocument.h"
 #include "document/ImageEditorRetainedMemory.h"
 #include "editor/ImageEditorEdit.h"
 #include "editor/layers/ImageEditorLayerTurnLanding.h"
@@ -334,6 +335,245 @@ TEST_F(StrokeBesideWorkers, AnUndoOnAWorkerAsksAReadingToStopAsItBegins)
         ASSERT_TRUE(waitUntil([&] { return !ImageEditorBackgroundWork::isRunning(model()); }));
         settle();
         EXPECT_EQ(model().document.get().layers[1].image.bitmap.pixel(probe), before);
+    }
+}
+
+// A reading of the whole document lent to a worker a loaded host runs a tick
+// in ten, held here until the test lets it go: asked to stop, it keeps
+// reading until then.
+class HeldReading {
+public:
+    explicit HeldReading(const ImageEditorDocument& document) : lent_(ImageEditorLentDocument::lend(document))
+    {
+        reader_ = std::thread([this] {
+            const std::optional<ImageEditorLentDocument::Reading> read = lent_->read();
+            reading_ = true;
+            while (!ended_.load())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        });
+        EXPECT_TRUE(waitUntil([&] { return reading_.load(); }));
+    }
+    ~HeldReading() { end(); }
+    HeldReading(const HeldReading&) = delete;
+    HeldReading& operator=(const HeldReading&) = delete;
+    void end()
+    {
+        ended_ = true;
+        if (reader_.joinable())
+            reader_.join();
+    }
+    [[nodiscard]] bool wasAskedToStop() const { return lent_->wasReclaimed(); }
+
+private:
+    std::shared_ptr<ImageEditorLentDocument> lent_;
+    std::atomic<bool> reading_ = false;
+    std::atomic<bool> ended_ = false;
+    std::thread reader_;
+};
+
+// An undo and a redo of a stroke, from the Edit menu and by its keys, while
+// a reading of the layer hears its stop late: neither waits for the reading
+// on the window's thread nor makes the layer again from the history. The
+// step waits in the queue strokes wait in, the document as it was, and
+// lands in the layer's own bytes at the turn after the reading ends, the
+// document, its history, the menus' state and the composite then all
+// showing it.
+TEST_F(StrokeBesideWorkers, AnUndoAndARedoBesideASlowReadingNeitherWaitNorCopy)
+{
+    model().tool.selectedTool = ImageEditorTool::brush;
+    settleWorkers();
+    const double y = side * 0.5;
+    const QPoint probe(int(side * 0.2), int(y));
+    const auto top = [&]() -> const QImage& { return model().document.get().layers[1].image.bitmap; };
+    strokeOnceAbove(y);
+    const QRgb unpainted = top().pixel(probe);
+    drag(QPointF(side * 0.1, y), QPointF(side * 0.3, y));
+    settleWorkers();
+    const QRgb painted = top().pixel(probe);
+    ASSERT_NE(painted, unpainted);
+    const std::size_t entries = model().document.get().history.size();
+    QAction* const undo = menuItem("imageEditor.action.undo");
+    ASSERT_TRUE(undo);
+    for (const bool undoing : {true, false}) {
+        SCOPED_TRACE(undoing ? "undo" : "redo");
+        settleWorkers();
+        const uchar* const bytes = top().constBits();
+        const std::int64_t waits = ImageEditorLentDocument::writerWaits();
+        const std::int64_t madeAgain = retainedBitmapBytesMadeAgain();
+        HeldReading reading(model().document.get());
+        if (undoing)
+            undo->trigger();
+        else
+            type(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(ImageEditorLentDocument::writerWaits(), waits) << "the step waited for the reading";
+        EXPECT_TRUE(reading.wasAskedToStop());
+        EXPECT_TRUE(isWaitingForLayerTurn(model())) << "the step landed beside the reading";
+        EXPECT_EQ(top().pixel(probe), undoing ? painted : unpainted);
+        settle();
+        EXPECT_TRUE(isWaitingForLayerTurn(model())) << "the step landed before the reading ended";
+        reading.end();
+        ASSERT_TRUE(waitUntil([&] { return !isWaitingForLayerTurn(model()); }));
+        EXPECT_EQ(ImageEditorLentDocument::writerWaits(), waits);
+        EXPECT_EQ(retainedBitmapBytesMadeAgain(), madeAgain) << "the layer was made again from the history";
+        EXPECT_EQ(top().constBits(), bytes) << "the layer was made again";
+        EXPECT_EQ(top().pixel(probe), undoing ? unpainted : painted);
+        EXPECT_EQ(model().document.get().history.size(), undoing ? entries - 1 : entries);
+        EXPECT_EQ(model().redoStack.size(), undoing ? 1U : 0U);
+        EXPECT_EQ(model().canRedo(), undoing);
+        EXPECT_EQ(model().documentLevel.selectedHistoryEntryID.get(), model().document.get().history.back().id);
+        expectTheCompositeLandsAsTheDocumentRenders();
+    }
+    // Asked by a caller that reads the document right after, the step
+    // lands now all the same.
+    settleWorkers();
+    {
+        HeldReading reading(model().document.get());
+        model().undo();
+        EXPECT_FALSE(isWaitingForLayerTurn(model()));
+        EXPECT_EQ(top().pixel(probe), unpainted);
+    }
+    expectTheCompositeLandsAsTheDocumentRenders();
+}
+
+// An undo from the Edit menu while a stroke released beside a slow reading
+// still waits for it follows the stroke in its queue rather than land it
+// beside the reading: once the reading ends, the stroke lands and the undo
+// takes it back, neither copying the layer. An undo that writes no large
+// layer (an opacity's) lands at once beside such a reading.
+TEST_F(StrokeBesideWorkers, AnUndoFollowsAStrokeWaitingForAReadingAndOneWritingNoLayerLandsAtOnce)
+{
+    model().tool.selectedTool = ImageEditorTool::brush;
+    settleWorkers();
+    const double y = side * 0.6;
+    const QPoint probe(int(side * 0.2), int(y));
+    const auto top = [&]() -> const QImage& { return model().document.get().layers[1].image.bitmap; };
+    strokeOnceAbove(y);
+    const QRgb unpainted = top().pixel(probe);
+    const uchar* const bytes = top().constBits();
+    const std::size_t entries = model().document.get().history.size();
+    {
+        const std::int64_t copies = ImageEditorBrushStrokeKernel::sharedBitmapsCopiedForWriting();
+        const std::int64_t madeAgain = retainedBitmapBytesMadeAgain();
+        HeldReading reading(model().document.get());
+        drag(QPointF(side * 0.1, y), QPointF(side * 0.3, y));
+        ASSERT_TRUE(isWaitingForLayerTurn(model())) << "the stroke did not wait for the reading";
+        menuItem("imageEditor.action.undo")->trigger();
+        settle();
+        EXPECT_TRUE(isWaitingForLayerTurn(model()));
+        EXPECT_EQ(model().document.get().history.size(), entries) << "the undo landed before the stroke";
+        reading.end();
+        ASSERT_TRUE(waitUntil([&] { return !isWaitingForLayerTurn(model()); }));
+        EXPECT_EQ(ImageEditorBrushStrokeKernel::sharedBitmapsCopiedForWriting(), copies);
+        EXPECT_EQ(retainedBitmapBytesMadeAgain(), madeAgain);
+        EXPECT_EQ(top().constBits(), bytes) << "the layer was made again";
+        EXPECT_EQ(top().pixel(probe), unpainted) << "the undo did not take the stroke back";
+        EXPECT_EQ(model().document.get().history.size(), entries);
+        EXPECT_EQ(model().redoStack.size(), 1U);
+    }
+    settleWorkers();
+    largeWrite();
+    settleWorkers();
+    const double opacity = model().document.get().layers[1].opacity;
+    {
+        HeldReading reading(model().document.get());
+        menuItem("imageEditor.action.undo")->trigger();
+        EXPECT_FALSE(isWaitingForLayerTurn(model()));
+        EXPECT_NE(model().document.get().layers[1].opacity, opacity);
+        EXPECT_EQ(top().constBits(), bytes);
+    }
+    expectTheCompositeLandsAsTheDocumentRenders();
+}
+
+// An edit asked while a step waits for a slow reading (Select All, from its
+// menu) lands the step first, without waiting for the reading on the
+// window's thread: the layer is made again then, the reading holding it.
+TEST_F(StrokeBesideWorkers, AnEditLandsAStepWaitingForAReadingFirstWithoutWaitingForIt)
+{
+    model().tool.selectedTool = ImageEditorTool::brush;
+    settleWorkers();
+    const double y = side * 0.4;
+    const QPoint probe(int(side * 0.2), int(y));
+    const auto top = [&]() -> const QImage& { return model().document.get().layers[1].image.bitmap; };
+    strokeOnceAbove(y);
+    const QRgb unpainted = top().pixel(probe);
+    drag(QPointF(side * 0.1, y), QPointF(side * 0.3, y));
+    settleWorkers();
+    ASSERT_NE(top().pixel(probe), unpainted);
+    const std::size_t steps = model().undoStack.size();
+    const std::int64_t waits = ImageEditorLentDocument::writerWaits();
+    {
+        HeldReading reading(model().document.get());
+        menuItem("imageEditor.action.undo")->trigger();
+        ASSERT_TRUE(isWaitingForLayerTurn(model()));
+        menuItem("imageEditor.action.selectAll")->trigger();
+        EXPECT_FALSE(isWaitingForLayerTurn(model()));
+        EXPECT_EQ(ImageEditorLentDocument::writerWaits(), waits) << "the step waited for the reading";
+        EXPECT_EQ(top().pixel(probe), unpainted);
+        // The undo, then Select All's own step.
+        EXPECT_EQ(model().undoStack.size(), steps);
+        EXPECT_EQ(model().redoStack.size(), 0U);
+    }
+    expectTheCompositeLandsAsTheDocumentRenders();
+}
+
+// Work given up for a hold (a stroke's press) before its worker read the
+// document is asked again only once the hold ends: the navigator's
+// histogram of the selected layer, a pinned colour sampler's image. Lent
+// again at once, the layer would be read beside the write the hold is for.
+TEST_F(StrokeBesideWorkers, WorkGivenUpForAHoldIsAskedAgainOnceItEnds)
+{
+    struct Case {
+        const char* name;
+        std::function<void(StrokeBesideWorkers&)> begin;
+        std::function<bool(StrokeBesideWorkers&)> made;
+        std::function<void(StrokeBesideWorkers&)> forget;
+        std::function<void(StrokeBesideWorkers&)> end;
+    };
+    const Case cases[] = {
+        {"the navigator's histogram of the layer",
+         [](StrokeBesideWorkers& t) {
+             t.model().readouts.selectedHistogramSource = ImageEditorHistogramSource::selectedLayer;
+         },
+         [](StrokeBesideWorkers& t) { return t.model().cachedSelectedLayerHistogramSummary.has_value(); },
+         [](StrokeBesideWorkers& t) { t.model().cachedSelectedLayerHistogramSummary.reset(); },
+         [](StrokeBesideWorkers& t) {
+             t.model().readouts.selectedHistogramSource = ImageEditorHistogramSource::composite;
+         }},
+        {"a sampler pinned in a document composited only whole",
+         [](StrokeBesideWorkers& t) {
+             t.model().document.modify(
+                 [](ImageEditorDocument& document) { document.layers.edit(0).style.edit().shadowEnabled = true; });
+             ASSERT_TRUE(addColorSampler(t.model(), QPointF(side * 0.6, side * 0.6)));
+             setColorSamplerSource(t.model(), ImageEditorColorSamplerSource::currentAndBelow);
+         },
+         [](StrokeBesideWorkers& t) { return t.model().cachedLayerColorSamplerImage.has_value(); },
+         [](StrokeBesideWorkers& t) { t.model().cachedLayerColorSamplerImage.reset(); },
+         [](StrokeBesideWorkers& t) {
+             setColorSamplerSource(t.model(), ImageEditorColorSamplerSource::composite);
+             t.model().colors.colorSamplerPoints = {};
+             t.model().document.modify(
+                 [](ImageEditorDocument& document) { document.layers.edit(0).style.edit().shadowEnabled = false; });
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.begin(*this);
+        settleWorkers();
+        holdWorkers();
+        largeWrite();
+        c.forget(*this);
+        std::optional<ImageEditorLentDocument::Hold> hold;
+        hold.emplace(ImageEditorLentDocument::keysOf(model().document.get().layers[1].image.bitmap));
+        letWorkersGo();
+        settleWorkers();
+        EXPECT_FALSE(c.made(*this)) << "asked again while the hold lives";
+        hold.reset();
+        EXPECT_TRUE(waitUntil([&] {
+            settleWorkers();
+            return c.made(*this);
+        }));
+        c.end(*this);
+        settleWorkers();
     }
 }
 

@@ -11,6 +11,7 @@
 #include "render/ImageEditorFrameBudget.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <algorithm>
 #include <cmath>
@@ -405,9 +406,14 @@ private:
                 making = false;
                 ImageEditorViewModel& model = viewModel();
                 if (documentStamp(model) != stamp || lent->wasReclaimed()) {
-                    // Written meanwhile: the new document is read, on a worker.
-                    if (!waiting.empty())
-                        make();
+                    // Written meanwhile: the new document is read, on a
+                    // worker, once the hold that gave this reading up has
+                    // ended: lent again at once, the layer would be read
+                    // beside the write the hold is for.
+                    ImageEditorLentDocument::afterHolds([cache = QPointer(this)] {
+                        if (cache && !cache->making && !cache->waiting.empty())
+                            cache->make();
+                    });
                     return;
                 }
                 if (!whole)

@@ -1,6 +1,7 @@
 #include "ui/commands/NiltMenuBarAdapter.h"
 
 #include "commands/NiltCommandContext.h"
+#include "editor/ImageEditorViewModel.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
 #include "platform/L10n.h"
 #include "ui/commands/NiltMenuPopulation.h"
@@ -151,9 +152,22 @@ void NiltMenuBarAdapter::run(NiltTopLevelMenu which, const QString& id)
     // While long work holds the document still, only the Window menu's
     // commands run: the View menu's aids (grid, guides, rulers) are stored
     // in the document too.
+    // Undo and Redo land what waits for a reading slow to stop themselves,
+    // or wait behind it (see undoAsInputAsks): landed here first, a stroke
+    // waiting so would copy its layer or wait for the reading. An item
+    // offered only once what waits has landed (the first stroke's undo)
+    // lands it here as any other does.
     const bool changesNoDocument = which == NiltTopLevelMenu::window;
+    const auto stepsInTurn = [&](const ImageEditorViewModel& viewModel) {
+        if (which != NiltTopLevelMenu::edit || ImageEditorBackgroundWork::isRunning(viewModel))
+            return false;
+        if (id == QLatin1String("imageEditor.action.undo"))
+            return viewModel.canUndo();
+        return id == QLatin1String("imageEditor.action.redo") && viewModel.canRedo();
+    };
     if (ImageEditorViewModel* viewModel = context_.viewModel();
-        viewModel && !changesNoDocument && ImageEditorBackgroundWork::refuseWhileRunning(*viewModel))
+        viewModel && !changesNoDocument && !stepsInTurn(*viewModel)
+        && ImageEditorBackgroundWork::refuseWhileRunning(*viewModel))
         return;
     const NiltMenu model = buildTopLevelMenu(which, &context_);
     if (const NiltMenuItem* item = findMenuItem(model.items, id))

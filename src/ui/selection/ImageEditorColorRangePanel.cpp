@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QSlider>
 #include <QToolButton>
@@ -280,9 +281,14 @@ void ImageEditorColorRangePanel::refreshPreviews()
             if (previewed_ != asked)
                 return;
             if (!previews) {
-                // Taken back by a write that changed nothing in the end.
+                // Taken back by a write that changed nothing in the end:
+                // asked again once the writer's hold has ended, lest the
+                // document be read beside the write the hold is for.
                 previewed_.reset();
-                refreshPreviews();
+                ImageEditorLentDocument::afterHolds([panel = QPointer(this)] {
+                    if (panel)
+                        panel->refreshPreviews();
+                });
                 return;
             }
             static_cast<PreviewBox*>(sourcePreview_)->setImage(previews->source);

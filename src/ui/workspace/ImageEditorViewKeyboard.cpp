@@ -7,6 +7,7 @@
 #include "app/NiltDocumentReplacementCoordinator.h"
 #include "commands/NiltGatedCommands.h"
 #include "commands/NiltGatedEditorCommands.h"
+#include "editor/ImageEditorInputSteps.h"
 #include "editor/ImageEditorStatus.h"
 #include "ui/workspace/ImageEditorViewRemainingShortcuts.h"
 #include "editor/ImageEditorViewModel.h"
@@ -346,9 +347,9 @@ void ImageEditorView::performHistoryCommand(HistoryCommand command)
     if (viewModel.isPathAnchorMoveUndoTransactionActive || viewModel.hasPendingPenPathHistory())
         updateState([](ImageEditorViewState& state) { state.isPathAnchorDragCancelled = true; });
     if (command == HistoryCommand::undo)
-        viewModel.undo();
+        undoAsInputAsks(viewModel);
     else
-        viewModel.redo();
+        redoAsInputAsks(viewModel);
 }
 
 void ImageEditorView::performFileCommand(ImageEditorFileCommandAction action)

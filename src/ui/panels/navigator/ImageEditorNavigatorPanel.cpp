@@ -202,10 +202,26 @@ void ImageEditorNavigatorPanel::summarizeSelectedLayerOnAWorker()
         this,
         [lent = ImageEditorLentDocument::lend(viewModel.document.get()),
          layerID]() -> std::optional<ImageEditorHistogramSummary> {
-            const std::optional<ImageEditorLentDocument::Reading> reading = lent->read();
-            if (!reading)
-                return std::nullopt;
-            ImageEditorHistogramSummary summary = selectedLayerHistogramSummary(reading->document(), layerID);
+            // The reading ends with the picture: summed up after, it held a
+            // writer waiting for the layer back through the whole sum, on a
+            // busy host for a tenth of a second and more. A picture that
+            // shares the layer's own bytes is summed while the reading lasts
+            // and let go before it ends, so that no write of the layer finds
+            // it shared.
+            QImage picture;
+            std::optional<ImageEditorHistogramSummary> summary;
+            {
+                const std::optional<ImageEditorLentDocument::Reading> reading = lent->read();
+                if (!reading)
+                    return std::nullopt;
+                picture = selectedLayerHistogramPicture(reading->document(), layerID);
+                if (!picture.isDetached()) {
+                    summary = histogramSummaryOfPicture(picture);
+                    picture = QImage();
+                }
+            }
+            if (!summary)
+                summary = histogramSummaryOfPicture(picture);
             if (lent->wasReclaimed())
                 return std::nullopt;
             return summary;
@@ -215,12 +231,18 @@ void ImageEditorNavigatorPanel::summarizeSelectedLayerOnAWorker()
                 summarizing_.reset();
             // A summary of an earlier document is dropped: the write that
             // replaced it asked for the new one. One taken back by a write
-            // that changed nothing in the end is asked again.
+            // that changed nothing in the end is asked again, once the
+            // writer's hold has ended: lent again meanwhile, the layer would
+            // be read beside the write still to come, which would wait for
+            // the reading or copy the layer.
             ImageEditorViewModel& viewModel = editorView_.viewModel();
             if (documentStamp(viewModel) != stamp)
                 return;
             if (!summary) {
-                refresh();
+                ImageEditorLentDocument::afterHolds([panel = QPointer(this)] {
+                    if (panel)
+                        panel->refresh();
+                });
                 return;
             }
             keepSelectedLayerHistogramSummary(viewModel, layerID, std::move(*summary));
