@@ -72,6 +72,7 @@ public:
     // and buffers its pixels point into that nothing else holds.
     std::int64_t heldBytes();
     std::int64_t registrations();
+    std::int64_t sweeps();
     std::vector<std::shared_ptr<const Pixels>> retainedAs(const std::vector<const QImage*>& bitmaps);
     void settleBeforeStep();
     // A restore lets go of the bitmaps it replaces: the versions only the
@@ -134,6 +135,9 @@ private:
     // Every tiling landed, and what waited for them tiled: as a settle on
     // the window's thread would have left it.
     void finishTilings();
+    // Drops the entries of pixels the history let go, in the next turn, or
+    // at once without an event loop.
+    void pruneAfterThisTurn();
     // Drops the entries of pixels the history let go.
     void prune();
 
@@ -154,12 +158,17 @@ private:
     {
         map.insert_or_assign(key, pixels);
         // Entries of pixels the history let go are dropped now and then, so
-        // the maps follow what is held rather than all that ever was.
-        if (++insertions_ < 4096)
-            return;
-        insertions_ = 0;
-        prune();
+        // the maps follow what is held rather than all that ever was. A burst
+        // of insertions with no turn between (a worker's, or one long edit's)
+        // is swept where it stands once far past the mark.
+        if (++insertions_ >= sweepAtOnceAfterInsertions)
+            prune();
+        else if (insertions_ >= sweepAfterInsertions)
+            pruneAfterThisTurn();
     }
+
+    static constexpr int sweepAfterInsertions = 4096;
+    static constexpr int sweepAtOnceAfterInsertions = 8 * sweepAfterInsertions;
 
     std::mutex mutex_;
     std::unordered_map<qint64, std::weak_ptr<const Pixels>> byImage_;
@@ -193,7 +202,11 @@ private:
     std::vector<std::weak_ptr<const Pixels>> all_;
     bool settleQueued_ = false;
     qsizetype queuedCompareBytes_ = 0;
-    int insertions_ = 0;
+    int insertions_ = 0; // since the last sweep
+    // The application the sweep waits for a turn of: one posted, whose
+    // event goes with it should it end first.
+    const QCoreApplication* sweepQueuedOn_ = nullptr;
+    std::int64_t sweeps_ = 0;
     std::int64_t registrations_ = 0;
 };
 

@@ -270,6 +270,7 @@ void letGoUnderLock(const std::function<void()>& freeing) { Registry::shared().l
 std::int64_t heldBytes() { return Registry::shared().heldBytes(); }
 std::int64_t writtenTilesMade() { return Registry::shared().writtenTilesMade(); }
 std::int64_t registrations() { return Registry::shared().registrations(); }
+std::int64_t sweeps() { return Registry::shared().sweeps(); }
 
 } // namespace ImageEditorRetainedRegistry
 

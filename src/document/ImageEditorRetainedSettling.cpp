@@ -192,8 +192,50 @@ void Registry::finishTilings()
         landTilings(true);
 }
 
+// NOTE: a sweep of every map at 10,000 layers, and a map's rehash as it
+// grows, cost a step of a thousand new layers a fifth of its turn: both are
+// done in a turn of their own, the maps given room there for as many
+// entries again as they hold. The registry is never destroyed, so the
+// posted sweep may hold it; it goes with the application's posted events.
+void Registry::pruneAfterThisTurn()
+{
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application) {
+        prune();
+        return;
+    }
+    if (sweepQueuedOn_ == application)
+        return;
+    sweepQueuedOn_ = application;
+    QMetaObject::invokeMethod(
+        application,
+        [this] {
+            const std::lock_guard lock(mutex_);
+            sweepQueuedOn_ = nullptr;
+            // Swept at once meanwhile, after a burst.
+            if (insertions_ < sweepAfterInsertions)
+                return;
+            prune();
+            const auto makeRoom = [](auto& map) {
+                if (2 * map.size() > map.bucket_count())
+                    map.reserve(2 * map.size());
+            };
+            makeRoom(byImage_);
+            makeRoom(bySlot_);
+        },
+        Qt::QueuedConnection);
+}
+
+std::int64_t Registry::sweeps()
+{
+    const std::lock_guard lock(mutex_);
+    return sweeps_;
+}
+
 void Registry::prune()
 {
+    insertions_ = 0;
+    ++sweeps_;
     std::erase_if(byImage_, [](const auto& entry) { return entry.second.expired(); });
     std::erase_if(byBuffer_, [](const auto& entry) { return entry.second.expired(); });
     std::erase_if(bySlot_, [](const auto& entry) { return entry.second.expired(); });
