@@ -9,6 +9,7 @@
 #include "document/ImageEditorRetainedMoves.h"
 #include "document/ImageEditorRetainedRegistry.h"
 #include "document/ImageEditorRetainedRestores.h"
+#include "document/ImageEditorRetainedSweeps.h"
 #include "document/ImageEditorRetainedTilings.h"
 
 #include <QRect>
@@ -135,10 +136,13 @@ private:
     // Every tiling landed, and what waited for them tiled: as a settle on
     // the window's thread would have left it.
     void finishTilings();
-    // Drops the entries of pixels the history let go, in the next turn, or
-    // at once without an event loop.
+    // Drops the entries of pixels the history let go, a slice in each of the
+    // turns after this one, or at once without an event loop.
     void pruneAfterThisTurn();
-    // Drops the entries of pixels the history let go.
+    void sweepAfterThisTurn(QCoreApplication* application);
+    // Goes on with the sweep under way for `budget` entries; true once done.
+    bool sweepSlices(std::size_t budget);
+    // Drops the entries of pixels the history let go, at once.
     void prune();
 
     template <typename Map>
@@ -169,6 +173,8 @@ private:
 
     static constexpr int sweepAfterInsertions = 4096;
     static constexpr int sweepAtOnceAfterInsertions = 8 * sweepAfterInsertions;
+    // Buckets and entries looked at a turn: about half a millisecond.
+    static constexpr std::size_t sweptPerTurn = 8192;
 
     std::mutex mutex_;
     std::unordered_map<qint64, std::weak_ptr<const Pixels>> byImage_;
@@ -202,10 +208,17 @@ private:
     std::vector<std::weak_ptr<const Pixels>> all_;
     bool settleQueued_ = false;
     qsizetype queuedCompareBytes_ = 0;
-    int insertions_ = 0; // since the last sweep
-    // The application the sweep waits for a turn of: one posted, whose
+    int insertions_ = 0; // since the last sweep began
+    // The application the sweep waits for turns of: a slice posted, whose
     // event goes with it should it end first.
     const QCoreApplication* sweepQueuedOn_ = nullptr;
+    // A sweep under way: the part it is in (the maps by bitmap, by buffer
+    // and by field, every version, the holds, the viewers) and where in it.
+    struct Sweep {
+        int part = 0;
+        std::size_t at = 0;
+    };
+    std::optional<Sweep> sweep_;
     std::int64_t sweeps_ = 0;
     std::int64_t registrations_ = 0;
 };

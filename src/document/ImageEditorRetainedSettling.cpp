@@ -192,11 +192,13 @@ void Registry::finishTilings()
         landTilings(true);
 }
 
-// NOTE: a sweep of every map at 10,000 layers, and a map's rehash as it
-// grows, cost a step of a thousand new layers a fifth of its turn: both are
-// done in a turn of their own, the maps given room there for as many
-// entries again as they hold. The registry is never destroyed, so the
-// posted sweep may hold it; it goes with the application's posted events.
+// NOTE: a sweep of every map at 10,000 layers (3 to 4 ms, nearly all of it
+// reading whether each entry's pixels live), and a map's rehash as it grows,
+// cost a step of a thousand new layers a fifth of its turn, and the turn
+// after it once put there: the sweep is made a slice a turn over the turns
+// after the step, the maps given room at its end for as many entries again
+// as they hold. The registry is never destroyed, so a posted slice may hold
+// it; it goes with the application's posted events.
 void Registry::pruneAfterThisTurn()
 {
     QCoreApplication* application = QCoreApplication::instance();
@@ -207,15 +209,31 @@ void Registry::pruneAfterThisTurn()
     if (sweepQueuedOn_ == application)
         return;
     sweepQueuedOn_ = application;
+    sweepAfterThisTurn(application);
+}
+
+void Registry::sweepAfterThisTurn(QCoreApplication* application)
+{
     QMetaObject::invokeMethod(
         application,
-        [this] {
+        [this, application] {
             const std::lock_guard lock(mutex_);
-            sweepQueuedOn_ = nullptr;
-            // Swept at once meanwhile, after a burst.
-            if (insertions_ < sweepAfterInsertions)
+            if (!sweep_) {
+                // Swept at once meanwhile, after a burst.
+                if (insertions_ < sweepAfterInsertions) {
+                    sweepQueuedOn_ = nullptr;
+                    return;
+                }
+                sweep_.emplace();
+                insertions_ = 0;
+            }
+            if (!sweepSlices(sweptPerTurn)) {
+                sweepAfterThisTurn(application);
                 return;
-            prune();
+            }
+            sweep_.reset();
+            sweepQueuedOn_ = nullptr;
+            ++sweeps_;
             const auto makeRoom = [](auto& map) {
                 if (2 * map.size() > map.bucket_count())
                     map.reserve(2 * map.size());
@@ -224,6 +242,42 @@ void Registry::pruneAfterThisTurn()
             makeRoom(bySlot_);
         },
         Qt::QueuedConnection);
+}
+
+bool Registry::sweepSlices(std::size_t budget)
+{
+    const auto gone = [](const auto& entry) { return entry.expired(); };
+    Sweep& sweep = *sweep_;
+    while (budget > 0) {
+        bool done = true;
+        switch (sweep.part) {
+        case 0:
+            done = sweepSlice(byImage_, &sweep.at, &budget, gone);
+            break;
+        case 1:
+            done = sweepSlice(byBuffer_, &sweep.at, &budget, gone);
+            break;
+        case 2:
+            done = sweepSlice(bySlot_, &sweep.at, &budget, gone);
+            break;
+        case 3:
+            done = sweepSlice(all_, &sweep.at, &budget);
+            break;
+        case 4:
+            done = sweepSlice(holds_, &sweep.at, &budget, gone);
+            break;
+        case 5:
+            done = viewers_.pruneSlice(&sweep.at, &budget);
+            break;
+        default:
+            return true;
+        }
+        if (done) {
+            ++sweep.part;
+            sweep.at = 0;
+        }
+    }
+    return sweep.part > 5;
 }
 
 std::int64_t Registry::sweeps()
@@ -236,6 +290,8 @@ void Registry::prune()
 {
     insertions_ = 0;
     ++sweeps_;
+    // A sweep under way has nothing left to do.
+    sweep_.reset();
     std::erase_if(byImage_, [](const auto& entry) { return entry.second.expired(); });
     std::erase_if(byBuffer_, [](const auto& entry) { return entry.second.expired(); });
     std::erase_if(bySlot_, [](const auto& entry) { return entry.second.expired(); });

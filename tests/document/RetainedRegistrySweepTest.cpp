@@ -38,16 +38,18 @@ ImageEditorDocument documentOfNewLayers(int count)
     return document;
 }
 
-TEST(RetainedRegistrySweep, ComesOnceInTheTurnAfterTheStepThatFilledTheMaps)
+TEST(RetainedRegistrySweep, ComesOnceASliceATurnAfterTheStepThatFilledTheMaps)
 {
     test::settle();
     const std::int64_t before = retainedSweeps();
     const ImageEditorDocument document = documentOfNewLayers(layersPastTheMark);
     std::optional<ImageEditorRetainedDocument> step(std::in_place, document);
     EXPECT_EQ(retainedSweeps(), before) << "swept within the step's own turn";
+    // The maps hold more entries than a turn's slice looks at.
     QCoreApplication::processEvents();
-    EXPECT_EQ(retainedSweeps(), before + 1);
-    QCoreApplication::processEvents();
+    EXPECT_EQ(retainedSweeps(), before) << "swept whole in one turn";
+    EXPECT_TRUE(test::waitUntil([&] { return retainedSweeps() > before; }));
+    test::settle();
     EXPECT_EQ(retainedSweeps(), before + 1) << "one queueing swept twice";
     EXPECT_EQ(step->document().layers.size(), document.layers.size());
 }
