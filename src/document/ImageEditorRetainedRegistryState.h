@@ -14,6 +14,7 @@
 
 #include <QRect>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -139,7 +140,8 @@ private:
     // Drops the entries of pixels the history let go, a slice in each of the
     // turns after this one, or at once without an event loop.
     void pruneAfterThisTurn();
-    void sweepAfterThisTurn(QCoreApplication* application);
+    // Posts the sweep's next slice; `unqueued` goes with the last slice.
+    void sweepAfterThisTurn(QCoreApplication* application, std::shared_ptr<void> unqueued);
     // Goes on with the sweep under way for `budget` entries; true once done.
     bool sweepSlices(std::size_t budget);
     // Drops the entries of pixels the history let go, at once.
@@ -209,9 +211,7 @@ private:
     bool settleQueued_ = false;
     qsizetype queuedCompareBytes_ = 0;
     int insertions_ = 0; // since the last sweep began
-    // The application the sweep waits for turns of: a slice posted, whose
-    // event goes with it should it end first.
-    const QCoreApplication* sweepQueuedOn_ = nullptr;
+    std::atomic<bool> sweepQueued_ = false; // while a slice's posted event lives
     // A sweep under way: the part it is in (the maps by bitmap, by buffer
     // and by field, every version, the holds, the viewers) and where in it.
     struct Sweep {

@@ -198,7 +198,9 @@ void Registry::finishTilings()
 // after it once put there: the sweep is made a slice a turn over the turns
 // after the step, the maps given room at its end for as many entries again
 // as they hold. The registry is never destroyed, so a posted slice may hold
-// it; it goes with the application's posted events.
+// it. A slice still posted as the application goes goes with its posted
+// events, and the slices' shared `unqueued` then tells the registry that
+// none is queued, so that the next application's turns sweep again.
 void Registry::pruneAfterThisTurn()
 {
     QCoreApplication* application = QCoreApplication::instance();
@@ -206,33 +208,30 @@ void Registry::pruneAfterThisTurn()
         prune();
         return;
     }
-    if (sweepQueuedOn_ == application)
+    if (sweepQueued_.exchange(true))
         return;
-    sweepQueuedOn_ = application;
-    sweepAfterThisTurn(application);
+    // Told without the lock: an event Qt could not post goes at once, here.
+    sweepAfterThisTurn(application, std::shared_ptr<void>(nullptr, [this](void*) { sweepQueued_ = false; }));
 }
 
-void Registry::sweepAfterThisTurn(QCoreApplication* application)
+void Registry::sweepAfterThisTurn(QCoreApplication* application, std::shared_ptr<void> unqueued)
 {
     QMetaObject::invokeMethod(
         application,
-        [this, application] {
+        [this, application, unqueued = std::move(unqueued)] {
             const std::lock_guard lock(mutex_);
             if (!sweep_) {
                 // Swept at once meanwhile, after a burst.
-                if (insertions_ < sweepAfterInsertions) {
-                    sweepQueuedOn_ = nullptr;
+                if (insertions_ < sweepAfterInsertions)
                     return;
-                }
                 sweep_.emplace();
                 insertions_ = 0;
             }
             if (!sweepSlices(sweptPerTurn)) {
-                sweepAfterThisTurn(application);
+                sweepAfterThisTurn(application, unqueued);
                 return;
             }
             sweep_.reset();
-            sweepQueuedOn_ = nullptr;
             ++sweeps_;
             const auto makeRoom = [](auto& map) {
                 if (2 * map.size() > map.bucket_count())

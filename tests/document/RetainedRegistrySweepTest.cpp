@@ -9,6 +9,7 @@
 #include "support/EventLoopSupport.h"
 
 #include <QCoreApplication>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -68,6 +69,16 @@ TEST(RetainedRegistrySweep, ABurstWithNoTurnBetweenIsSweptWhereItStands)
     EXPECT_LT(swept, steps) << "swept at every mark within one turn";
     test::settle();
     EXPECT_LE(retainedSweeps() - before, swept + 1);
+}
+
+// In a process of its own, whose application object goes with a slice posted.
+TEST(RetainedRegistrySweep, OnePostedAsTheApplicationGoesGoesWithItAndTheNextApplicationSweeps)
+{
+    QProcess probe;
+    probe.start(QStringLiteral(NILT_REGISTRY_SWEEP_TEARDOWN_PROBE), {});
+    ASSERT_TRUE(probe.waitForFinished(test::eventTimeoutMs));
+    EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit) << "the probe crashed";
+    EXPECT_EQ(probe.exitCode(), 0) << probe.readAllStandardError().toStdString();
 }
 
 } // namespace
