@@ -87,9 +87,9 @@ std::optional<std::size_t> retainedIndexNear(std::size_t count, std::size_t* cur
 namespace {
 
 using ImageEditorRetainedLayerTables::RetainedLayer;
-using ImageEditorRetainedLayerTables::RetainedLayerPixelList;
 using ImageEditorRetainedLayerTables::RetainedLayerList;
 using ImageEditorRetainedLayerTables::RetainedLayerLists;
+using ImageEditorRetainedLayerTables::RetainedLayerPixelList;
 using ImageEditorRetainedLayerTables::RetainedLayerRecords;
 using RetainedState = std::shared_ptr<const ImageEditorRetainedDocument::State>;
 
@@ -317,25 +317,23 @@ void restoreRetainedLayers(ImageEditorDocument& restored, const ImageEditorRetai
             continue;
         }
         const std::shared_ptr<const RetainedLayer>& retained = layers[span.keptBelow + k];
-        std::shared_ptr<ImageEditorDocumentLayers::Node> made;
-        if (back.placed[k]) {
-            // Placed in the record made, which no one else sees yet: a copy
-            // placed first and moved in cost each layer two moves more.
-            made = std::make_shared<ImageEditorDocumentLayers::Node>(back.placed[k]->layer);
-            const RetainedLayer::Placement place = retained->place();
-            made->layer.frame = place.frame;
-            made->layer.isVisible = place.isVisible;
-        } else {
-            ImageEditorLayer layer = retained->layer();
-            std::size_t next = 0;
+        // Made in place, placed and given its pixels in the record, which no
+        // one else sees yet: a copy made first and moved in cost each layer
+        // two moves more. A layer placed apart keeps the live one's pixels.
+        const Record& placedApart = back.placed[k];
+        auto made = std::make_shared<ImageEditorDocumentLayers::Node>(placedApart ? placedApart->layer
+                                                                                  : retained->skeleton->layer);
+        const RetainedLayer::Placement place = retained->place();
+        made->layer.frame = place.frame;
+        made->layer.isVisible = place.isVisible;
+        std::size_t next = 0;
+        if (!placedApart)
             forEachLayerPixelField(
-                layer,
+                made->layer,
                 [&](const Slot& slot, PlatformImage& image) {
                     restoreImage(slot, image, retained->pixels()[next++], k);
                 },
                 [&](const Slot&, ImageEditorSelectionMask& mask) { restoreMask(retained->pixels()[next++], mask); });
-            made = std::make_shared<ImageEditorDocumentLayers::Node>(std::move(layer));
-        }
         made->freeze();
         RetainedLayerRecords::keep(made, {retained->skeleton, retained});
         between.push_back(std::move(made));
@@ -588,11 +586,11 @@ ImageEditorRetainedDocument::documentWrittenOver(ImageEditorDocument& live,
         const QImage* bitmap = nullptr;
         std::size_t index = 0;
     };
-    std::unordered_map<Slot, LiveBitmap, ImageEditorRetainedRegistry::SlotHash> bySlot;
     std::vector<const QImage*> replaced;
+    std::vector<std::pair<Slot, std::size_t>> replacedSlots;
     forEachReplacedLiveBitmap(live, span, kept, [&](const Slot& slot, const QImage& bitmap, std::size_t index) {
         replaced.push_back(&bitmap);
-        bySlot.emplace(slot, LiveBitmap{&bitmap, index});
+        replacedSlots.emplace_back(slot, index);
     });
     const RetainedPixelsList replacedAs = retainedPixelsOfLive(replaced);
     // A record shared elsewhere is copied where a bitmap is taken out of it;
@@ -600,13 +598,27 @@ ImageEditorRetainedDocument::documentWrittenOver(ImageEditorDocument& live,
     // them.
     std::vector<Record> readRecords;
     std::unordered_map<const Pixels*, const QImage*> equal;
-    std::unordered_map<const QImage*, const Pixels*> liveAs;
+    equal.reserve(replaced.size());
     for (std::size_t i = 0; i < replaced.size(); ++i) {
-        if (replacedAs[i]) {
+        if (replacedAs[i])
             equal.emplace(replacedAs[i].get(), replaced[i]);
-            liveAs.emplace(replaced[i], replacedAs[i].get());
-        }
     }
+    // The live bitmaps by their field and what each is to the history, for a
+    // write in place, listed at the first bitmap that may be written (before
+    // any is): an undo of a regrouping of thousands of layers writes none.
+    std::unordered_map<Slot, LiveBitmap, ImageEditorRetainedRegistry::SlotHash> bySlot;
+    std::unordered_map<const QImage*, const Pixels*> liveAs;
+    bool liveBitmapsListed = false;
+    const auto listLiveBitmaps = [&] {
+        if (std::exchange(liveBitmapsListed, true))
+            return;
+        bySlot.reserve(replaced.size());
+        for (std::size_t i = 0; i < replaced.size(); ++i) {
+            bySlot.emplace(replacedSlots[i].first, LiveBitmap{replaced[i], replacedSlots[i].second});
+            if (replacedAs[i])
+                liveAs.emplace(replaced[i], replacedAs[i].get());
+        }
+    };
     ImageEditorRetainedRegistry::settleAfterRestore();
     ImageEditorDocument restored = state.fields;
     const auto restoreImage = [&](const Slot& slot, PlatformImage& image, const std::shared_ptr<const Pixels>& pixels,
@@ -628,6 +640,7 @@ ImageEditorRetainedDocument::documentWrittenOver(ImageEditorDocument& live,
         // A bitmap made ahead was found to differ from the live one in most
         // tiles, which a write in place would refuse after reading them, or
         // in more than its caller would have written in place.
+        listLiveBitmaps();
         const auto it = madeAhead && madeAhead->lists(*pixels) ? bySlot.end() : bySlot.find(slot);
         if (it != bySlot.end()) {
             // The write in place takes its bitmap back from work it was lent

@@ -31,4 +31,6 @@ std::int64_t retainedWrittenTiles() { return ImageEditorRetainedRegistry::writte
 
 std::int64_t retainedRegistrations() { return ImageEditorRetainedRegistry::registrations(); }
 
+std::int64_t retainedSweeps() { return ImageEditorRetainedRegistry::sweeps(); }
+
 } // namespace nilt

@@ -23,6 +23,11 @@ namespace nilt {
 // it started: what retaining steps has cost in bookkeeping.
 [[nodiscard]] std::int64_t retainedRegistrations();
 
+// Sweeps of the registry's entries of what the history let go, in the
+// process: each in a turn of its own after many entries, one within a
+// turn only after a burst of entries far past that.
+[[nodiscard]] std::int64_t retainedSweeps();
+
 // Live bitmaps the history asked its registry what retained pixels they
 // are, in the process: a restore asks about the bitmaps of the layers it
 // replaces, all in one question, and none of those it gives back as they are.

@@ -138,6 +138,14 @@ void Viewers::prune()
     }
 }
 
+bool Viewers::pruneSlice(std::size_t* bucket, std::size_t* budget)
+{
+    return sweepSlice(bySource_, bucket, budget, [](std::vector<std::weak_ptr<const Pixels>>& viewers) {
+        std::erase_if(viewers, [](const auto& viewer) { return viewer.expired(); });
+        return viewers.empty();
+    });
+}
+
 WrittenTiles::WrittenTiles(std::shared_ptr<QImage> hold, std::span<const WrittenBlock> blocks) : hold_(std::move(hold))
 {
     const QImage& bitmap = *hold_;

@@ -6,6 +6,7 @@
 
 #include "document/ImageEditorRetainedBitmapWriting.h"
 #include "document/ImageEditorRetainedPixels.h"
+#include "document/ImageEditorRetainedSweeps.h"
 #include "platform/PixelTiles.h"
 
 #include <QImage>
@@ -49,6 +50,9 @@ public:
               std::ptrdiff_t firstTileRow, std::ptrdiff_t endTileRow, bool last);
     // Drops what the history let go of.
     void prune();
+    // The same for the sources from bucket `*bucket` on, within `*budget`
+    // (see sweepSlice); true once past the last.
+    bool pruneSlice(std::size_t* bucket, std::size_t* budget);
 
 private:
     std::unordered_map<const void*, std::vector<std::weak_ptr<const Pixels>>> bySource_;

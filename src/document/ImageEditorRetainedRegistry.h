@@ -113,7 +113,7 @@ void letGoUnderLock(const std::function<void()>& freeing);
 
 // What the history's memory figures read: the tiles still owed by writes in
 // place made now, the bytes held, the tiles made for writes, the pixels
-// handed to the registry.
+// handed to the registry, the sweeps of its entries of what was let go.
 void makeWrittenTilesNow();
 // The same, and the tiles of large versions being made off the window's
 // thread landed, with what waited for them: as the turns after will leave
@@ -125,6 +125,7 @@ void landMadeTiles();
 [[nodiscard]] std::int64_t heldBytes();
 [[nodiscard]] std::int64_t writtenTilesMade();
 [[nodiscard]] std::int64_t registrations();
+[[nodiscard]] std::int64_t sweeps();
 
 } // namespace ImageEditorRetainedRegistry
 
