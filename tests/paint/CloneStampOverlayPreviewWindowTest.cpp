@@ -5,6 +5,7 @@
 // the source under the pointer.
 #include "canvas/LargeWriteWindowFixture.h"
 
+#include "editor/layers/ImageEditorLayerTurnLanding.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
 #include "paint/ImageEditorCloneStampOverlayPreview.h"
 #include "platform/LargeImageBuffer.h"
@@ -32,7 +33,9 @@ public:
         });
         settle();
     }
-    bool isIdle() const { return !ImageEditorBackgroundWork::isRunning(model()); }
+    // An undo or redo typed beside a reading still under way lands once it
+    // ends.
+    bool isIdle() const { return !ImageEditorBackgroundWork::isRunning(model()) && !isWaitingForLayerTurn(model()); }
     // The clone stamp in hand, its source Alt-clicked in the yellow square
     // and the pointer at the canvas's centre, where the ghost shows it.
     void cloneFromTheSquare(const QRect& square)

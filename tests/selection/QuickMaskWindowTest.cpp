@@ -13,6 +13,7 @@
 #include "canvas/LargeWriteWindowFixture.h"
 
 #include "document/ImageEditorSelection.h"
+#include "editor/layers/ImageEditorLayerTurnLanding.h"
 #include "editor/selection/ImageEditorQuickMaskOverlay.h"
 #include "editor/selection/ImageEditorQuickMaskOverlayOnAWorker.h"
 #include "editor/selection/ImageEditorSelectionFillContents.h"
@@ -62,7 +63,9 @@ public:
             document.canvasSize.height(), settings.quickMaskOverlayOpacity.get(), *document.selection);
         return made ? std::optional(made->bitmap) : std::nullopt;
     }
-    bool isIdle() const { return !ImageEditorBackgroundWork::isRunning(model()); }
+    // An undo or redo typed beside a reading still under way lands once it
+    // ends.
+    bool isIdle() const { return !ImageEditorBackgroundWork::isRunning(model()) && !isWaitingForLayerTurn(model()); }
     // Shift and the key left of 1, read by its place as a user presses it.
     void toggleGreyView() const
     {
