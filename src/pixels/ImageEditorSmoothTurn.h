@@ -34,6 +34,12 @@ namespace nilt {
 // the functions above give nothing.
 [[nodiscard]] bool drewTransformedInto(QImage& device, const QImage& source, const QTransform& world,
                                        const QRectF& target, bool smooth);
+// The same for a part of the source (`sourceRect`, its pixels, within the
+// bitmap) drawn into `target`, as QPainter::drawImage(target, source,
+// sourceRect) lays it: sampled only within that part, its corners
+// truncated and its far sides taken up to whole pixels.
+[[nodiscard]] bool drewTransformedPartInto(QImage& device, const QImage& source, const QRectF& sourceRect,
+                                           const QTransform& world, const QRectF& target, bool smooth);
 
 // How many bitmaps the functions above have made or drawn into, in every
 // thread.

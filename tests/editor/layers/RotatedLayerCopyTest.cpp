@@ -5,6 +5,8 @@
 #include "editor/layers/ImageEditorGroupRotation.h"
 #include "pixels/ImageEditorImageProcessing.h"
 #include "render/ImageEditorDocumentCompositor.h"
+#include "render/layers/ImageEditorFractionalPixelMove.h"
+#include "render/selection/ImageEditorMaskedCompositing.h"
 
 #include <QImage>
 #include <QThreadPool>
@@ -15,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <vector>
 
 namespace nilt {
 namespace {
@@ -162,9 +165,10 @@ TEST(RotatedLayerCopy, TheImageItsMaskAndCutoutTurnAsEachAlone)
 
 // A turn or a scale of a layer, its masks and its group's, and the composite
 // that masks the result and places it over its frame (and a group's mask
-// over its members), are laid by our own helpers: each ends while every
-// thread of Qt's global pool is held, where a fill waiting on that pool
-// would not.
+// over its members or a region of them), a mask kept in place as its layer
+// moves, and the history source laid over a layer, are laid by our own
+// helpers: each ends while every thread of Qt's global pool is held, where a
+// fill waiting on that pool would not.
 TEST(RotatedLayerCopy, NoTurnOrScaleWaitsForQtsPool)
 {
     const auto maskedLayer = [](QSize pixels, QRectF frame) {
@@ -247,6 +251,48 @@ TEST(RotatedLayerCopy, NoTurnOrScaleWaitsForQtsPool)
         {"the composite of a scaled layer",
          [&] {
              return composited(layerOf({400, 400}, {10.5, 20, 520.25, 430}));
+         }},
+        {"the composite of a layer placed between pixels",
+         [&] {
+             return composited(layerOf({400, 400}, {10.5, 20.25, 400, 400}));
+         }},
+        {"the composite of a layer placed between pixels, its mask linked",
+         [&] {
+             return composited(maskedLayer({400, 400}, {10.5, 20.25, 400, 400}));
+         }},
+        {"a region of a group under a mask of half the canvas's pixels",
+         [&] {
+             ImageEditorDocument document;
+             document.canvasSize = QSizeF(600, 600);
+             ImageEditorLayer group = ImageEditorLayer::group("G", document.canvasSize);
+             QImage mask(300, 300, workingFormat);
+             mask.fill(QColor(128, 128, 128, 128));
+             group.setMask(PlatformImage(document.canvasSize, std::move(mask)));
+             ImageEditorLayer member = layerOf({400, 400}, {50, 50, 400, 400});
+             member.groupID = group.id;
+             document.layers.push_back(std::move(group));
+             document.layers.push_back(std::move(member));
+             return renderedRegion(document, std::nullopt, QRect(0, 0, 600, 500)).hasBitmap();
+         }},
+        {"a mask kept in its place as its layer moves between pixels and grows",
+         [&] {
+             ImageEditorLayer source = maskedLayer({400, 400}, {0, 0, 400, 400});
+             source.isMaskLinked = false;
+             ImageEditorLayer copy = source;
+             copy.frame = QRectF(0.5, 0.25, 410.5, 400);
+             return ImageEditorFractionalPixelMove::apply(source, copy) && copy.mask
+                    && copy.mask->bitmap.size() != source.mask->bitmap.size();
+         }},
+        {"the history source laid over a layer at another density",
+         [&] {
+             QImage pixels(300, 300, workingFormat);
+             pixels.fill(QColor(20, 40, 60, 255));
+             const PlatformImage source(QSizeF(600, 600), std::move(pixels));
+             const ImageEditorLayer layer = layerOf({400, 400}, {50, 50, 400, 400});
+             const std::vector<std::uint8_t> coverage(400 * 400, 255);
+             return compositeHistorySourceLayer(source, coverage, ImageEditorBlendMode::normal, QRectF(0, 0, 600, 600),
+                                                layer.frame, 1, layer.image)
+                 .has_value();
          }},
     };
     for (const Case& c : cases) {
