@@ -2,6 +2,7 @@
 
 #include "support/HeldThreadPool.h"
 
+#include "editor/layers/ImageEditorGroupMaskMapping.h"
 #include "editor/layers/ImageEditorGroupRotation.h"
 #include "pixels/ImageEditorImageProcessing.h"
 #include "render/ImageEditorDocumentCompositor.h"
@@ -232,6 +233,17 @@ TEST(RotatedLayerCopy, NoTurnOrScaleWaitsForQtsPool)
              group.setMask(PlatformImage(std::move(mask)));
              group.isMaskLinked = true;
              return rotatedGroup(group, 25, 300, 300).has_value();
+         }},
+        {"a group's linked mask as the group is scaled",
+         [&] {
+             ImageEditorLayer group = ImageEditorLayer::group("G", QSizeF(600, 600));
+             QImage mask(600, 600, workingFormat);
+             mask.fill(QColor(128, 128, 128, 128));
+             group.setMask(PlatformImage(std::move(mask)));
+             group.isMaskLinked = true;
+             ImageEditorLayer scaled = group;
+             return mapGroupMasks(scaled, group, QRectF(0, 0, 600, 600), QRectF(10.5, 0, 500, 450))
+                    && scaled.mask->bitmap != group.mask->bitmap;
          }},
         {"the composite of a turned layer",
          [&] {
