@@ -258,6 +258,27 @@ TEST(SmoothTurn, LaysThePaintersBytesForAPartOfTheSource)
         << "a part within one pixel, filled as a colour";
 }
 
+// Over a clear bitmap, replacing is blending over: a smooth scaled draw lays
+// what the painter blends there.
+TEST(SmoothTurn, OverAClearBitmapLaysWhatThePainterBlendsThere)
+{
+    const QImage source = noisyImage(160, 120, 13);
+    for (const QRectF& target : {QRectF(3.5, 2.25, 230.5, 171), QRectF(10, 20, 80, 61.5), QRectF(-7.25, 0, 200, 150)}) {
+        SCOPED_TRACE(target.x());
+        QImage painted(240, 200, workingFormat);
+        painted.fill(Qt::transparent);
+        {
+            QPainter painter(&painted);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(target, source, QRectF(source.rect()));
+        }
+        QImage device(240, 200, workingFormat);
+        device.fill(Qt::transparent);
+        ASSERT_TRUE(drewTransformedInto(device, source, QTransform(), target, true));
+        EXPECT_TRUE(sameBytes(device, painted));
+    }
+}
+
 // A straight source, of either byte order, is laid as the painter lays it.
 TEST(SmoothTurn, LaysAStraightSourceAsThePainterDoes)
 {

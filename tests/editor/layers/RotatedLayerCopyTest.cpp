@@ -6,6 +6,7 @@
 #include "editor/layers/ImageEditorGroupRotation.h"
 #include "pixels/ImageEditorImageProcessing.h"
 #include "render/ImageEditorDocumentCompositor.h"
+#include "render/styles/ImageEditorLayerEffectRendering.h"
 #include "render/layers/ImageEditorFractionalPixelMove.h"
 #include "render/selection/ImageEditorMaskedCompositing.h"
 
@@ -167,7 +168,8 @@ TEST(RotatedLayerCopy, TheImageItsMaskAndCutoutTurnAsEachAlone)
 // A turn or a scale of a layer, its masks and its group's, and the composite
 // that masks the result and places it over its frame (and a group's mask
 // over its members or a region of them), a mask kept in place as its layer
-// moves, and the history source laid over a layer, are laid by our own
+// moves, the content a layer's effects are cast from, and the history
+// source laid over a layer, are laid by our own
 // helpers: each ends while every thread of Qt's global pool is held, where a
 // fill waiting on that pool would not.
 TEST(RotatedLayerCopy, NoTurnOrScaleWaitsForQtsPool)
@@ -263,6 +265,16 @@ TEST(RotatedLayerCopy, NoTurnOrScaleWaitsForQtsPool)
         {"the composite of a scaled layer",
          [&] {
              return composited(layerOf({400, 400}, {10.5, 20, 520.25, 430}));
+         }},
+        {"a drop shadow cast by content spread over a larger frame",
+         [&] {
+             QImage pixels(400, 400, workingFormat);
+             pixels.fill(Qt::red);
+             ImageEditorLayerStyle style;
+             style.shadowEnabled = true;
+             return effectCanvasImage(style, std::nullopt, QSizeF(600, 600), PlatformImage(std::move(pixels)),
+                                      QRectF(10.5, 20, 520.25, 430), 1)
+                 .has_value();
          }},
         {"the composite of a layer placed between pixels",
          [&] {
