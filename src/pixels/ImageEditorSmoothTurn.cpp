@@ -218,10 +218,15 @@ std::optional<TransformedDraw> transformedDraw(const QImage& source, QSize devic
         || !world.isAffine() || !sourceRect.isValid())
         return std::nullopt;
     // Only a part within the bitmap, whose sampled pixels are those the
-    // engine's texture bounds hold to (a part's corners truncated, its far
-    // sides taken up, as the engine aligns them).
-    if (!(sourceRect.x() >= 0 && sourceRect.y() >= 0 && sourceRect.x() + sourceRect.width() <= source.width()
-          && sourceRect.y() + sourceRect.height() <= source.height()))
+    // engine's texture bounds hold to: its near corner truncated, its far
+    // sides taken up and held to the bitmap's, as the engine aligns them.
+    // A part reckoned from frames may overshoot the far sides by a rounding,
+    // which the engine holds so too; a part further out the painter cuts to
+    // the bitmap first, moving its target with it.
+    constexpr double overshoot = 1e-9;
+    if (!(sourceRect.x() >= 0 && sourceRect.y() >= 0
+          && sourceRect.x() + sourceRect.width() <= source.width() + overshoot
+          && sourceRect.y() + sourceRect.height() <= source.height() + overshoot))
         return std::nullopt;
     const QTransform::TransformationType type = world.type();
     // A one-pixel source the engine fills as a colour where the draw does

@@ -226,6 +226,7 @@ TEST(SmoothTurn, LaysThePaintersBytesForAPartOfTheSource)
         {"at the canvas's density", {30, 20, 100, 100}, {0, 0, 100, 100}, QTransform::fromScale(1.5, 1.5)},
         {"at a density apart the two ways", {31.5, 20.25, 90, 70}, {3, 1.5, 90, 70}, QTransform::fromScale(2, 0.5)},
         {"to the source's far edges", {150.5, 100.5, 49.5, 49.5}, {0, 0, 99, 99}, QTransform()},
+        {"a hair past the source's far edges", {150.5, 100.5, 49.5 + 1e-9, 49.5 + 1e-9}, {0, 0, 99, 99}, QTransform()},
         {"turned", {40, 30, 120, 90}, {-60, -45, 120, 90}, turned},
     };
     const QImage source = noisyImage(200, 150, 11);
@@ -252,8 +253,10 @@ TEST(SmoothTurn, LaysThePaintersBytesForAPartOfTheSource)
                 EXPECT_TRUE(sameBytes(device, painted));
         }
     QImage device(deviceSize, workingFormat);
-    EXPECT_FALSE(drewTransformedPartInto(device, source, {150, 100, 60, 20}, QTransform(), {0, 0, 60, 20}, false))
-        << "a part past the source's edge";
+    EXPECT_FALSE(drewTransformedPartInto(device, source, {-0.5, 10, 60, 20}, QTransform(), {0, 0, 90, 20}, false))
+        << "a part from before the source's near edge";
+    EXPECT_FALSE(drewTransformedPartInto(device, source, {150, 100, 60, 20}, QTransform(), {0, 0, 90, 20}, false))
+        << "a part past the source's far edge, which the painter cuts first";
     EXPECT_FALSE(drewTransformedPartInto(device, source, {4.2, 7.1, 0.5, 0.6}, QTransform(), {0, 0, 30, 30}, false))
         << "a part within one pixel, filled as a colour";
 }
