@@ -1,4 +1,5 @@
 #include "platform/WorkerPriority.h"
+#include "ui/app/NiltApplicationAppearance.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -10,7 +11,9 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     // Widgets need a QApplication (the start-up benchmark shows a window).
     QApplication app(argc, argv);
-    // As the editor does.
+    // As the editor does: its style (which draws a tall scroll bar in bands
+    // the window's thread keeps) and its slices.
+    nilt::NiltApplicationAppearance::apply();
     nilt::WorkerPriority::askForShortSlicesOnTheWindowsThread();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

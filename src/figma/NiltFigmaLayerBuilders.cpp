@@ -463,9 +463,7 @@ std::optional<ImageEditorLayer> makeLayer(const NiltFigmaNodeImportItem& item, c
     case NiltFigmaNodeTargetKind::imagePlaceholder: {
         const QSizeF size = atLeastOne(placed.size());
         ImageEditorLayer layer = ImageEditorLayer::make(item.sourceName, size);
-        std::optional<PlatformImage> picture = ImageEditorImageProcessing::renderedImage(
-            size, [](QPainter& painter, const QRectF& rect) { drawImagePlaceholder(painter, rect); });
-        layer.image = picture ? std::move(*picture) : makeClearImage(size);
+        layer.image = imagePlaceholderPicture(size);
         layer.frame = QRectF(placed.topLeft(), size);
         made = std::move(layer);
         break;

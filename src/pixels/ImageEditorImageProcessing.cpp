@@ -121,25 +121,30 @@ std::optional<PlatformImage> canvasBackgroundImage(NiltCanvasBackground backgrou
 
 std::optional<PlatformImage> redrawnImage(const PlatformImage& image, QSizeF canvasSize, QSizeF drawSize)
 {
+    return redrawnImageInRect(image, canvasSize, rectAtOrigin(drawSize));
+}
+
+std::optional<PlatformImage> redrawnImageInRect(const PlatformImage& image, QSizeF canvasSize, const QRectF& rect)
+{
     // The painter's transform below, built the same way, so that the draw
-    // laid by our own helpers (a layer's pixels resized, say) lays the bytes
-    // it would.
+    // laid by our own helpers (a layer's pixels resized, a mask carried to
+    // a moved frame) lays the bytes it would.
     if (image.hasBitmap() && canvasSize.width() > 0 && canvasSize.height() > 0) {
         if (std::optional<PlatformImage> made = makeWorkingImage(canvasSize)) {
             QTransform world;
             world.scale(made->bitmap.width() / canvasSize.width(), made->bitmap.height() / canvasSize.height());
             world.translate(0, canvasSize.height());
             world.scale(1, -1);
-            world.translate(0, drawSize.height());
+            world.translate(rect.x(), rect.y() + rect.height());
             world.scale(1, -1);
-            if (drewTransformedInto(made->bitmap, image.bitmap, world,
-                                    QRectF(0, 0, drawSize.width(), drawSize.height()), false))
+            if (drewTransformedInto(made->bitmap, image.bitmap, world, QRectF(0, 0, rect.width(), rect.height()),
+                                    false))
                 return made;
         }
     }
     return renderedInDrawingSpace(canvasSize, [&](QPainter& painter) {
         painter.setCompositionMode(QPainter::CompositionMode_Source);
-        drawInDrawingSpace(painter, image, rectAtOrigin(drawSize));
+        drawInDrawingSpace(painter, image, rect);
     });
 }
 

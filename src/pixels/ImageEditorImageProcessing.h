@@ -48,6 +48,10 @@ std::optional<PlatformImage> filledImage(const RGBAColor& color, QSizeF canvasSi
 std::optional<PlatformImage> colorFilledImage(const RGBAColor& color, QSizeF canvasSize);
 std::optional<PlatformImage> canvasBackgroundImage(NiltCanvasBackground background, QSizeF canvasSize);
 std::optional<PlatformImage> redrawnImage(const PlatformImage& image, QSizeF canvasSize, QSizeF drawSize);
+// `image` drawn unsmoothed into `rect` of the drawing space of a fresh
+// canvas of `canvasSize`, replacing what lies beneath (redrawnImage draws
+// at the origin).
+std::optional<PlatformImage> redrawnImageInRect(const PlatformImage& image, QSizeF canvasSize, const QRectF& rect);
 // The image turned about its centre by `degrees` (counter-clockwise on
 // screen for a positive angle) onto a canvas sized to the turned bounding
 // box, at least 1 x 1.

@@ -106,11 +106,20 @@ inline std::uint32_t mixedPixel(std::uint32_t tl, std::uint32_t tr, std::uint32_
 #endif
 }
 
-// A coordinate and its neighbour, both held to the source's edge.
-inline void heldPair(int v, int last, int& v1, int& v2)
+// The source pixels a draw samples: its whole bitmap, or the part of it a
+// draw of a source rectangle reads, each coordinate held to these.
+struct SampledBounds {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
+// A coordinate and its neighbour, both held to the sampled edge.
+inline void heldPair(int v, int first, int last, int& v1, int& v2)
 {
-    if (v < 0) {
-        v1 = v2 = 0;
+    if (v < first) {
+        v1 = v2 = first;
     } else if (v >= last) {
         v1 = v2 = last;
     } else {
@@ -121,10 +130,13 @@ inline void heldPair(int v, int last, int& v1, int& v2)
 
 // Lays `length` pixels of a run, the first sampled at (fx, fy) and each
 // next one a step of (fdx, fdy) on.
-void layTurnRun(const QImage& source, std::uint32_t* out, int fx, int fy, int fdx, int fdy, int length)
+void layTurnRun(const QImage& source, const SampledBounds& bounds, std::uint32_t* out, int fx, int fy, int fdx, int fdy,
+                int length)
 {
-    const int lastX = source.width() - 1;
-    const int lastY = source.height() - 1;
+    const int firstX = bounds.left;
+    const int firstY = bounds.top;
+    const int lastX = bounds.right;
+    const int lastY = bounds.bottom;
     const uchar* bits = source.constBits();
     const qsizetype stride = source.bytesPerLine();
     for (int i = 0; i < length; ++i) {
@@ -132,7 +144,7 @@ void layTurnRun(const QImage& source, std::uint32_t* out, int fx, int fy, int fd
         const int y = fy >> 16;
         const auto distx = std::uint32_t((fx & 0x0000ffff) >> 8);
         const auto disty = std::uint32_t((fy & 0x0000ffff) >> 8);
-        if (unsigned(x) < unsigned(lastX) && unsigned(y) < unsigned(lastY)) {
+        if (unsigned(x - firstX) < unsigned(lastX - firstX) && unsigned(y - firstY) < unsigned(lastY - firstY)) {
             // Inside, where neither neighbour is held to an edge.
             const auto* row1 = reinterpret_cast<const std::uint32_t*>(bits + stride * y) + x;
             const auto* row2 = reinterpret_cast<const std::uint32_t*>(bits + stride * (y + 1)) + x;
@@ -159,8 +171,8 @@ void layTurnRun(const QImage& source, std::uint32_t* out, int fx, int fy, int fd
             int x2 = 0;
             int y1 = 0;
             int y2 = 0;
-            heldPair(x, lastX, x1, x2);
-            heldPair(y, lastY, y1, y2);
+            heldPair(x, firstX, lastX, x1, x2);
+            heldPair(y, firstY, lastY, y1, y2);
             const auto* row1 = reinterpret_cast<const std::uint32_t*>(bits + stride * y1);
             const auto* row2 = reinterpret_cast<const std::uint32_t*>(bits + stride * y2);
             out[i] = mixedPixel(row1[x1], row1[x2], row2[x1], row2[x2], distx, disty);
@@ -172,15 +184,14 @@ void layTurnRun(const QImage& source, std::uint32_t* out, int fx, int fy, int fd
 
 // Lays `length` pixels of a run sampled without smoothing: each the source
 // pixel its 16.16 position falls in, held to the source's edge.
-void layNearestRun(const QImage& source, std::uint32_t* out, int fx, int fy, int fdx, int fdy, int length)
+void layNearestRun(const QImage& source, const SampledBounds& bounds, std::uint32_t* out, int fx, int fy, int fdx,
+                   int fdy, int length)
 {
-    const int lastX = source.width() - 1;
-    const int lastY = source.height() - 1;
     const uchar* bits = source.constBits();
     const qsizetype stride = source.bytesPerLine();
     for (int i = 0; i < length; ++i) {
-        const int x = std::clamp(fx >> 16, 0, lastX);
-        const int y = std::clamp(fy >> 16, 0, lastY);
+        const int x = std::clamp(fx >> 16, bounds.left, bounds.right);
+        const int y = std::clamp(fy >> 16, bounds.top, bounds.bottom);
         out[i] = reinterpret_cast<const std::uint32_t*>(bits + stride * y)[x];
         fx += fdx;
         fy += fdy;
@@ -192,6 +203,7 @@ void layNearestRun(const QImage& source, std::uint32_t* out, int fx, int fy, int
 struct TransformedDraw {
     std::vector<TurnRowSpan> rows;
     TurnSampling m;
+    SampledBounds bounds;
     // Drawn without a scale, the engine copies the source's pixels at a
     // whole offset rather than sample them; none past the source's edge.
     bool untransformed = false;
@@ -200,19 +212,39 @@ struct TransformedDraw {
 };
 
 std::optional<TransformedDraw> transformedDraw(const QImage& source, QSize deviceSize, const QTransform& world,
-                                               const QRectF& target)
+                                               const QRectF& target, const QRectF& sourceRect)
 {
     if (source.isNull() || source.format() != workingFormat || deviceSize.isEmpty() || !target.isValid()
-        || !world.isAffine())
+        || !world.isAffine() || !sourceRect.isValid())
+        return std::nullopt;
+    // Only a part within the bitmap, whose sampled pixels are those the
+    // engine's texture bounds hold to: its near corner truncated, its far
+    // sides taken up and held to the bitmap's, as the engine aligns them.
+    // A part reckoned from frames may overshoot the far sides by a rounding,
+    // which the engine holds so too; a part further out the painter cuts to
+    // the bitmap first, moving its target with it.
+    constexpr double overshoot = 1e-9;
+    if (!(sourceRect.x() >= 0 && sourceRect.y() >= 0
+          && sourceRect.x() + sourceRect.width() <= source.width() + overshoot
+          && sourceRect.y() + sourceRect.height() <= source.height() + overshoot))
         return std::nullopt;
     const QTransform::TransformationType type = world.type();
-    const QRectF sourceRect(0, 0, source.width(), source.height());
     // A one-pixel source the engine fills as a colour where the draw does
     // not turn.
-    if (type <= QTransform::TxScale && source.width() == 1 && source.height() == 1)
+    if (type <= QTransform::TxScale && std::floor(sourceRect.left()) == std::ceil(sourceRect.right()) - 1
+        && std::floor(sourceRect.top()) == std::ceil(sourceRect.bottom()) - 1)
         return std::nullopt;
     const bool stretched = target.width() != sourceRect.width() || target.height() != sourceRect.height();
     TransformedDraw draw;
+    {
+        const int left = int(sourceRect.x());
+        const int top = int(sourceRect.y());
+        const int right = std::min(int(std::ceil(sourceRect.x() + sourceRect.width())), source.width());
+        const int bottom = std::min(int(std::ceil(sourceRect.y() + sourceRect.height())), source.height());
+        if (right <= left || bottom <= top)
+            return std::nullopt;
+        draw.bounds = {left, top, right - 1, bottom - 1};
+    }
     const int width = deviceSize.width();
     const int height = deviceSize.height();
     if (type <= QTransform::TxTranslate && !stretched) {
@@ -230,8 +262,8 @@ std::optional<TransformedDraw> transformedDraw(const QImage& source, QSize devic
         for (int y = y1; y < y2 && x2 > x1; ++y)
             draw.rows[std::size_t(y)] = {x1, x2 - 1};
         draw.untransformed = true;
-        draw.xOffset = -qRound(target.x() + world.dx());
-        draw.yOffset = -qRound(target.y() + world.dy());
+        draw.xOffset = -qRound(target.x() + world.dx() - sourceRect.x());
+        draw.yOffset = -qRound(target.y() + world.dy() - sourceRect.y());
         return draw;
     }
     QTransform copy = world;
@@ -321,9 +353,10 @@ void layTransformedDraw(const TransformedDraw& draw, const QImage& source, QImag
         const int fx = int((m.m21 * cy + m.m11 * cx + m.dx) * fixedOne);
         const int fy = int((m.m22 * cy + m.m12 * cx + m.dy) * fixedOne);
         if (smooth)
-            layTurnRun(source, out, fx - fixedHalf + steps * fdx, fy - fixedHalf + steps * fdy, fdx, fdy, length);
+            layTurnRun(source, draw.bounds, out, fx - fixedHalf + steps * fdx, fy - fixedHalf + steps * fdy, fdx, fdy,
+                       length);
         else
-            layNearestRun(source, out, fx + steps * fdx, fy + steps * fdy, fdx, fdy, length);
+            layNearestRun(source, draw.bounds, out, fx + steps * fdx, fy + steps * fdy, fdx, fdy, length);
     };
     // Laid in square tiles: a turned row walks across the source's rows, a
     // page apart each, so that row by row nearly every pixel read would
@@ -361,7 +394,8 @@ void layTransformedDraw(const TransformedDraw& draw, const QImage& source, QImag
 std::optional<QImage> turnedBitmap(const QImage& source, QSize deviceSize, const QTransform& world,
                                    const QRectF& target, bool smooth)
 {
-    const std::optional<TransformedDraw> draw = transformedDraw(source, deviceSize, world, target);
+    const std::optional<TransformedDraw> draw =
+        transformedDraw(source, deviceSize, world, target, QRectF(0, 0, source.width(), source.height()));
     if (!draw)
         return std::nullopt;
     // Made cleared: a large one in fresh memory, zero as it comes, whose
@@ -421,10 +455,26 @@ std::optional<QImage> turnedBitmapUnsmoothed(const QImage& source, QSize deviceS
 bool drewTransformedInto(QImage& device, const QImage& source, const QTransform& world, const QRectF& target,
                          bool smooth)
 {
-    if (device.isNull() || device.format() != workingFormat || isQuarterTurnCopy(world, target, source))
+    return drewTransformedPartInto(device, source, QRectF(0, 0, source.width(), source.height()), world, target,
+                                   smooth);
+}
+
+bool drewTransformedPartInto(QImage& device, const QImage& source, const QRectF& sourceRect, const QTransform& world,
+                             const QRectF& target, bool smooth)
+{
+    // A quarter turn of a part is left to the engine, whatever its size, as
+    // it may copy that too.
+    const bool quarterTurn = world.type() == QTransform::TxRotate && world.m11() == 0 && world.m22() == 0;
+    if (device.isNull() || device.format() != workingFormat || isQuarterTurnCopy(world, target, source)
+        || (quarterTurn && sourceRect != QRectF(source.rect())))
+        return false;
+    // Unsmoothed and only moved, the engine copies a part of its own
+    // rounding on the calling thread, without Qt's pool: left to it.
+    if (!smooth && sourceRect != QRectF(source.rect()) && world.type() <= QTransform::TxTranslate
+        && target.size() == sourceRect.size())
         return false;
     const QImage working = workingSource(source);
-    const std::optional<TransformedDraw> draw = transformedDraw(working, device.size(), world, target);
+    const std::optional<TransformedDraw> draw = transformedDraw(working, device.size(), world, target, sourceRect);
     if (!draw)
         return false;
     layTransformedDraw(*draw, working, device, smooth);

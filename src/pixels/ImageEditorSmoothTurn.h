@@ -34,6 +34,14 @@ namespace nilt {
 // the functions above give nothing.
 [[nodiscard]] bool drewTransformedInto(QImage& device, const QImage& source, const QTransform& world,
                                        const QRectF& target, bool smooth);
+// The same for a part of the source (`sourceRect`, its pixels, within the
+// bitmap or past its far sides by a rounding) drawn into `target`, as
+// QPainter::drawImage(target, source, sourceRect) lays it: sampled only
+// within that part, its corners truncated and its far sides taken up to
+// whole pixels. False too for a part only moved and unsmoothed, which the
+// painter copies on the calling thread.
+[[nodiscard]] bool drewTransformedPartInto(QImage& device, const QImage& source, const QRectF& sourceRect,
+                                           const QTransform& world, const QRectF& target, bool smooth);
 
 // How many bitmaps the functions above have made or drawn into, in every
 // thread.

@@ -2,6 +2,7 @@
 
 #include "document/layers/LayerTreeIndex.h"
 #include "pixels/ImageEditorMaskImageHelpers.h"
+#include "pixels/ImageEditorSmoothTurn.h"
 #include "platform/ParallelRows.h"
 #include "render/ImageEditorCompositorEngine.h"
 #include "render/ImageEditorLayerRendering.h"
@@ -479,9 +480,14 @@ PlatformImage groupMaskOverRegion(const PlatformImage& combined, QSizeF canvas, 
         return PlatformImage(bitmap.copy(region));
     QImage part(region.size(), workingFormat);
     part.fill(Qt::transparent);
+    const QRectF target(QPointF(-region.topLeft()), canvas);
+    // Laid in row bands of our own, where the painter would hand a region
+    // taller than a hundred rows to Qt's pool.
+    if (drewTransformedInto(part, bitmap, QTransform(), target, false))
+        return PlatformImage(std::move(part));
     QPainter painter(&part);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(QRectF(QPointF(-region.topLeft()), canvas), bitmap, QRectF(bitmap.rect()));
+    painter.drawImage(target, bitmap, QRectF(bitmap.rect()));
     painter.end();
     return PlatformImage(std::move(part));
 }

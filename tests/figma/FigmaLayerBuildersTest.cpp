@@ -5,6 +5,9 @@
 #include "figma/NiltFigmaNodeImportMapper.h"
 #include "render/figma/NiltFigmaNodeMaterializer.h"
 
+#include "pixels/ImageEditorImageProcessing.h"
+#include "support/HeldThreadPool.h"
+
 #include <QBuffer>
 #include <QImageWriter>
 #include <gtest/gtest.h>
@@ -308,6 +311,26 @@ TEST(FigmaLayerBuilders, DrawsImagesAndPlaceholdersAndKeepsTheFill)
     ASSERT_EQ(layer.image.bitmap.size(), QSize(30, 13));
     EXPECT_NEAR(qGray(layer.image.bitmap.pixel(8, 7)), 199, 1);
     EXPECT_NEAR(qGray(layer.image.bitmap.pixel(18, 2)), 230, 1);
+}
+
+// A tall placeholder is drawn in bands the drawing thread keeps, each pixel
+// as one draw of the whole lays it: it ends while every thread of Qt's pool
+// is held, where its frame and diagonals drawn whole would wait for them.
+TEST(FigmaLayerBuilders, ATallPlaceholderIsDrawnWithoutQtsPool)
+{
+    for (const QSizeF size : {QSizeF(300, 500), QSizeF(640.5, 301.25), QSizeF(97, 1000), QSizeF(1000, 97)}) {
+        SCOPED_TRACE(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height()).toStdString());
+        const std::optional<PlatformImage> whole = ImageEditorImageProcessing::renderedImage(
+            size, [](QPainter& painter, const QRectF& rect) { drawImagePlaceholder(painter, rect); });
+        ASSERT_TRUE(whole);
+        test::HeldThreadPool held(*QThreadPool::globalInstance());
+        ASSERT_TRUE(held.holdsEveryThread());
+        PlatformImage banded;
+        EXPECT_TRUE(held.endsWhileHeld([size] { return imagePlaceholderPicture(size); }, banded))
+            << "it waited for Qt's global pool";
+        EXPECT_EQ(banded.size, whole->size);
+        EXPECT_TRUE(banded.bitmap == whole->bitmap) << "the bands lay other pixels";
+    }
 }
 
 TEST(FigmaLayerBuilders, AppliesMasksEffectsAndTheKeptAttributes)

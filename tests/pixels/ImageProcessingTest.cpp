@@ -5,9 +5,11 @@
 #include "pixels/ImageEditorImageProcessing.h"
 #include "pixels/ImageEditorMaskImageHelpers.h"
 #include "pixels/ImageEditorMaskSampling.h"
+#include "platform/WorkingFormat.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <limits>
 #include <numbers>
 
@@ -60,6 +62,46 @@ TEST(ImageProcessing, DrawingSpaceHasItsOriginAtTheBottomLeft)
     const auto cropped = P::offsetImage(quarters, {1, 1}, QRectF(0, 1, 1, 1));
     ASSERT_TRUE(cropped);
     EXPECT_EQ(pixelAt(*cropped, 0, 0), red);
+}
+
+// A redraw into a rect of the drawing space lays the bytes the painter lays
+// drawing the image there, replacing what lies beneath: moved between
+// pixels, scaled, on a canvas of points apart from its pixels.
+TEST(ImageProcessing, RedrawnInARectLaysThePaintersBytes)
+{
+    QImage noisy(120, 90, workingFormat);
+    std::uint32_t seed = 7;
+    for (int y = 0; y < noisy.height(); ++y)
+        for (int x = 0; x < noisy.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            const int a = int(seed >> 24);
+            noisy.setPixel(x, y, qRgba(a / 2, a / 3, a / 4, a));
+        }
+    const PlatformImage image(noisy);
+    struct Case {
+        QSizeF canvas;
+        QRectF rect;
+    };
+    const Case cases[] = {
+        {{200, 150}, {0.5, 0.25, 120, 90}},   {{200, 150}, {10.25, 3.75, 130.5, 88}}, {{200, 150}, {-20.5, 30, 60, 45}},
+        {{150.5, 120.25}, {3, 4.5, 120, 90}}, {{200, 150}, {0, 0, 120, 90}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1, %2 %3 x %4")
+                         .arg(c.rect.x())
+                         .arg(c.rect.y())
+                         .arg(c.rect.width())
+                         .arg(c.rect.height())
+                         .toStdString());
+        const auto painted = P::renderedImage(c.canvas, [&](QPainter& painter, const QRectF& rect) {
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            P::drawImage(painter, rect.height(), image, c.rect);
+        });
+        const auto redrawn = P::redrawnImageInRect(image, c.canvas, c.rect);
+        ASSERT_TRUE(painted && redrawn);
+        EXPECT_TRUE(redrawn->bitmap == painted->bitmap);
+        EXPECT_EQ(redrawn->size, painted->size);
+    }
 }
 
 TEST(ImageProcessing, TurnsAndFlips)

@@ -203,6 +203,85 @@ TEST(SmoothTurn, LaysTheBytesThePainterLaysForOtherDraws)
     }
 }
 
+// A part of the source drawn into a bitmap already made lays what the
+// painter lays for drawImage(target, source, part): sampled within the part
+// only, the other pixels of the bitmap left as they were.
+TEST(SmoothTurn, LaysThePaintersBytesForAPartOfTheSource)
+{
+    struct PartCase {
+        const char* name;
+        QRectF part;
+        QRectF target;
+        QTransform world;
+    };
+    QTransform turned;
+    turned.translate(120, 100);
+    turned.rotate(-20);
+    const PartCase cases[] = {
+        {"moved, whole pixels", {20, 10, 100, 120}, {5, 7, 100, 120}, QTransform()},
+        {"moved, its corners between pixels", {20.5, 10.25, 100, 120}, {3.25, 1.5, 100, 120}, QTransform()},
+        {"enlarged", {10, 10, 50, 40}, {0, 0, 170.5, 130}, QTransform()},
+        {"reduced", {0, 0, 180, 140}, {2, 3, 60.5, 47}, QTransform()},
+        {"scaled, its corners between pixels", {12.3, 7.7, 80.4, 60.6}, {4.5, 2.5, 120.6, 90.9}, QTransform()},
+        {"at the canvas's density", {30, 20, 100, 100}, {0, 0, 100, 100}, QTransform::fromScale(1.5, 1.5)},
+        {"at a density apart the two ways", {31.5, 20.25, 90, 70}, {3, 1.5, 90, 70}, QTransform::fromScale(2, 0.5)},
+        {"to the source's far edges", {150.5, 100.5, 49.5, 49.5}, {0, 0, 99, 99}, QTransform()},
+        {"a hair past the source's far edges", {150.5, 100.5, 49.5 + 1e-9, 49.5 + 1e-9}, {0, 0, 99, 99}, QTransform()},
+        {"turned", {40, 30, 120, 90}, {-60, -45, 120, 90}, turned},
+    };
+    const QImage source = noisyImage(200, 150, 11);
+    const QSize deviceSize(240, 200);
+    const QImage beneath = noisyImage(deviceSize.width(), deviceSize.height(), 12);
+    for (const PartCase& c : cases)
+        for (const bool smooth : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (smooth ? ", smoothly" : ", unsmoothed"));
+            QImage painted = beneath.copy();
+            {
+                QPainter painter(&painted);
+                painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+                painter.setCompositionMode(QPainter::CompositionMode_Source);
+                painter.setTransform(c.world);
+                painter.drawImage(c.target, source, c.part);
+            }
+            QImage device = beneath.copy();
+            // Unsmoothed and only moved, the painter copies the part at its
+            // own rounding, on this thread: that one is left to it.
+            const bool copied =
+                !smooth && c.world.type() <= QTransform::TxTranslate && c.target.size() == c.part.size();
+            ASSERT_EQ(drewTransformedPartInto(device, source, c.part, c.world, c.target, smooth), !copied);
+            if (!copied)
+                EXPECT_TRUE(sameBytes(device, painted));
+        }
+    QImage device(deviceSize, workingFormat);
+    EXPECT_FALSE(drewTransformedPartInto(device, source, {-0.5, 10, 60, 20}, QTransform(), {0, 0, 90, 20}, false))
+        << "a part from before the source's near edge";
+    EXPECT_FALSE(drewTransformedPartInto(device, source, {150, 100, 60, 20}, QTransform(), {0, 0, 90, 20}, false))
+        << "a part past the source's far edge, which the painter cuts first";
+    EXPECT_FALSE(drewTransformedPartInto(device, source, {4.2, 7.1, 0.5, 0.6}, QTransform(), {0, 0, 30, 30}, false))
+        << "a part within one pixel, filled as a colour";
+}
+
+// Over a clear bitmap, replacing is blending over: a smooth scaled draw lays
+// what the painter blends there.
+TEST(SmoothTurn, OverAClearBitmapLaysWhatThePainterBlendsThere)
+{
+    const QImage source = noisyImage(160, 120, 13);
+    for (const QRectF& target : {QRectF(3.5, 2.25, 230.5, 171), QRectF(10, 20, 80, 61.5), QRectF(-7.25, 0, 200, 150)}) {
+        SCOPED_TRACE(target.x());
+        QImage painted(240, 200, workingFormat);
+        painted.fill(Qt::transparent);
+        {
+            QPainter painter(&painted);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(target, source, QRectF(source.rect()));
+        }
+        QImage device(240, 200, workingFormat);
+        device.fill(Qt::transparent);
+        ASSERT_TRUE(drewTransformedInto(device, source, QTransform(), target, true));
+        EXPECT_TRUE(sameBytes(device, painted));
+    }
+}
+
 // A straight source, of either byte order, is laid as the painter lays it.
 TEST(SmoothTurn, LaysAStraightSourceAsThePainterDoes)
 {

@@ -3,6 +3,8 @@
 // on a selection, the modify sheets and the Color Range sheet.
 #include "support/EditorWindowFixture.h"
 #include "support/EventLoopSupport.h"
+#include "support/GlobalPoolTasks.h"
+#include "support/HeldThreadPool.h"
 #include "support/ViewModelTestSupport.h"
 
 #include "canvas/ImageEditorCanvasMapping.h"
@@ -10,6 +12,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
 #include "selection/ImageEditorColorRangeCommands.h"
+#include "ui/app/NiltApplicationAppearance.h"
 #include "ui/app/NiltEditorWindow.h"
 #include "ui/app/NiltEditorWorkspaceView.h"
 #include "ui/canvas/ImageEditorCanvasView.h"
@@ -25,7 +28,10 @@
 #include <QMouseEvent>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QStyle>
 #include <QTest>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -246,6 +252,30 @@ TEST_F(SelectionCommandsWindow, TheColorRangeSheetPreviewsWhatAClickSamplesAndSe
     EXPECT_EQ(bounds(), QRectF(40, 40, 40, 40));
     EXPECT_FALSE(model().selectionSettings.isColorRangeSheetPresented.get());
     EXPECT_TRUE(test::waitUntil([] { return !shownSheet("image-editor-color-range-sheet"); }));
+}
+
+// The sheet in the editor's style paints on the window's thread alone: its
+// preview boxes, as tall as Qt takes a fill to its global pool for, lay
+// their grounds and borders in bands.
+TEST_F(SelectionCommandsWindow, TheColorRangeSheetPaintsWithoutQtsGlobalPool)
+{
+    const QPalette savedPalette = QApplication::palette();
+    const QString savedStyle = QApplication::style()->name();
+    NiltApplicationAppearance::apply();
+    const auto restore = qScopeGuard([&] {
+        QApplication::setStyle(savedStyle);
+        QApplication::setPalette(savedPalette);
+    });
+    menuItem("imageEditor.action.selectColorRange")->trigger();
+    QDialog* dialog = sheet("image-editor-color-range-sheet");
+    ASSERT_TRUE(dialog);
+    settle();
+    (void)dialog->grab();
+    test::HeldThreadPool held(*QThreadPool::globalInstance());
+    ASSERT_TRUE(held.holdsEveryThread());
+    const int before = test::globalPoolTasksFromMainThread();
+    EXPECT_TRUE(held.endsHereWhileHeld([&] { (void)dialog->grab(); }, 5000)) << "the paint waited for Qt's global pool";
+    EXPECT_EQ(test::globalPoolTasksFromMainThread() - before, 0);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "editor/layers/ImageEditorShapePointMapping.h"
 #include "pixels/ImageEditorImageProcessing.h"
+#include "pixels/ImageEditorSmoothTurn.h"
 #include "platform/RectMath.h"
 
 #include <QCoreApplication>
@@ -53,12 +54,17 @@ bool mapGroupMasks(ImageEditorLayer& copy, const ImageEditorLayer& source, const
             return false;
         countGroupMaskMapped();
         std::optional<PlatformImage> redrawn =
-            ImageEditorImageProcessing::renderedImage(pixels, [&](QPainter& painter, const QRectF&) {
-                painter.setCompositionMode(QPainter::CompositionMode_Source);
-                painter.drawImage(rect, mask->bitmap);
-            });
+            ImageEditorImageProcessing::renderedImage(pixels, [](QPainter&, const QRectF&) {});
         if (!redrawn)
             return false;
+        // Laid by our own helpers where they lay the painter's bytes, rather
+        // than the painter's fill on Qt's pool; a rendered image of whole
+        // pixels draws at one pixel a point.
+        if (!drewTransformedInto(redrawn->bitmap, mask->bitmap, QTransform(), rect, false)) {
+            QPainter painter(&redrawn->bitmap);
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.drawImage(rect, mask->bitmap);
+        }
         copy.setMask(std::move(redrawn));
     }
     if (source.vectorMask) {

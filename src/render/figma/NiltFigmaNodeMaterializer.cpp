@@ -2,6 +2,7 @@
 
 #include "document/layers/LayerContentImages.h"
 #include "pixels/ImageEditorImageProcessing.h"
+#include "platform/PainterRowBands.h"
 
 #include <QBrush>
 #include <QColor>
@@ -121,10 +122,11 @@ PlatformImage renderImageFill(const PlatformImage& source, const NiltFigmaImageF
     return image ? std::move(*image) : makeClearImage(QSizeF(width, height));
 }
 
-void drawImagePlaceholder(QPainter& painter, const QRectF& rect)
+namespace {
+
+void drawPlaceholderCells(QPainter& painter, const QRectF& rect)
 {
     constexpr double cell = 12;
-    painter.save();
     const int rows = int(std::ceil(rect.height() / cell));
     const int columns = int(std::ceil(rect.width() / cell));
     const QColor darker = QColor::fromRgbF(0.78f, 0.78f, 0.78f);
@@ -132,6 +134,10 @@ void drawImagePlaceholder(QPainter& painter, const QRectF& rect)
     for (int row = 0; row < rows; ++row)
         for (int column = 0; column < columns; ++column)
             painter.fillRect(QRectF(cell * column, cell * row, cell, cell), (column + row) % 2 == 0 ? darker : lighter);
+}
+
+void drawPlaceholderFrame(QPainter& painter, const QRectF& rect)
+{
     QPen pen(QColor::fromRgbF(1.0f, 149.0f / 255.0f, 0.0f, 0.75f));
     pen.setWidthF(1);
     painter.setPen(pen);
@@ -139,7 +145,34 @@ void drawImagePlaceholder(QPainter& painter, const QRectF& rect)
     painter.drawRect(rect.adjusted(0.5, 0.5, -0.5, -0.5));
     painter.drawLine(rect.topLeft(), rect.bottomRight());
     painter.drawLine(rect.topRight(), rect.bottomLeft());
+}
+
+} // namespace
+
+void drawImagePlaceholder(QPainter& painter, const QRectF& rect)
+{
+    painter.save();
+    drawPlaceholderCells(painter, rect);
+    drawPlaceholderFrame(painter, rect);
     painter.restore();
+}
+
+PlatformImage imagePlaceholderPicture(QSizeF size)
+{
+    // Qt strokes a thin line a pixel at a time, each pixel a span of its
+    // own: the frame and the diagonals are drawn in tiles holding few enough
+    // of their pixels, after the cells (each a call a cell tall) drawn whole.
+    constexpr int placeholderTileSide = 16;
+    constexpr int placeholderLinePixelsPerTileRow = 5;
+    std::optional<PlatformImage> picture =
+        ImageEditorImageProcessing::renderedImage(size, [](QPainter& painter, const QRectF& rect) {
+            painter.save();
+            drawPlaceholderCells(painter, rect);
+            paintInColumns(painter, rect, placeholderTileSide, placeholderLinePixelsPerTileRow,
+                           [&](const QRectF&) { drawPlaceholderFrame(painter, rect); });
+            painter.restore();
+        });
+    return picture ? std::move(*picture) : makeClearImage(size);
 }
 
 PlatformImage intersectMasks(const PlatformImage& existing, const PlatformImage& added)

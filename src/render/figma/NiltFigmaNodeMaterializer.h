@@ -5,6 +5,7 @@
 #include "platform/PlatformImage.h"
 
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
 
 #include <optional>
@@ -38,6 +39,11 @@ void drawImageFill(QPainter& painter, const std::optional<QString>& scaleMode, c
 // checkerboard of 12-point cells (the lighter grey where column + row is
 // odd), an orange frame and both diagonals.
 void drawImagePlaceholder(QPainter& painter, const QRectF& rect);
+// That picture over a new image of `size` (points), drawn in bands of rows
+// Qt's raster engine keeps on the drawing thread: its frame and diagonals,
+// drawn whole over a tall image, would hand their rows to Qt's pool. A
+// clear image of the size when no bitmap can be made.
+[[nodiscard]] PlatformImage imagePlaceholderPicture(QSizeF size);
 
 // A new image of the masks' size, visible only where both masks are.
 [[nodiscard]] PlatformImage intersectMasks(const PlatformImage& existing, const PlatformImage& added);

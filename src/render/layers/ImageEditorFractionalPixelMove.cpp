@@ -113,11 +113,9 @@ bool apply(const ImageEditorLayer& source, ImageEditorLayer& copy)
         if (sameRect(copy.frame, source.frame) && sameSize(mask->size, QSizeF(*size))) {
             newMask = *mask;
         } else {
-            newMask =
-                ImageEditorImageProcessing::renderedImage(QSizeF(*size), [&](QPainter& painter, const QRectF& rect) {
-                    painter.setCompositionMode(QPainter::CompositionMode_Source);
-                    ImageEditorImageProcessing::drawImage(painter, rect.height(), *mask, maskPlacement->drawRect);
-                });
+            // Laid by our own helpers where they lay the painter's bytes,
+            // rather than the painter's fill on Qt's pool.
+            newMask = ImageEditorImageProcessing::redrawnImageInRect(*mask, QSizeF(*size), maskPlacement->drawRect);
             if (!newMask)
                 return false;
         }

@@ -3,6 +3,7 @@
 #include "document/ImageEditorAlphaChannelMasks.h"
 #include "pixels/ImageEditorImageProcessing.h"
 #include "pixels/ImageEditorRGBAImage.h"
+#include "pixels/ImageEditorSmoothTurn.h"
 #include "pixels/PixelMath.h"
 #include "platform/PixelWorkCount.h"
 #include "platform/RectMath.h"
@@ -135,6 +136,47 @@ void compositeSourceBox(const QRect& box, std::uint8_t* pixels, qsizetype stride
     }
 }
 
+namespace {
+
+// The history source's pixels over the layer's frame, drawn into the
+// layer's cleared bitmap where the two frames overlap.
+void placeHistorySource(PlatformImage& placed, const PlatformImage& source, const QRectF& sourceFrame,
+                        const QRectF& layerFrame)
+{
+    if (!(sourceFrame.width() > 0) || !(sourceFrame.height() > 0) || !source.hasBitmap() || !(source.size.width() > 0)
+        || !(source.size.height() > 0))
+        return;
+    const std::optional<QRectF> overlap = RectMath::intersection(sourceFrame, layerFrame);
+    if (!overlap || !(overlap->width() > 0) || !(overlap->height() > 0))
+        return;
+    const QRectF& g = *overlap;
+    const double lx = placed.size.width() / layerFrame.width();
+    const double ly = placed.size.height() / layerFrame.height();
+    const double px = source.size.width() / sourceFrame.width();
+    const double py = source.size.height() / sourceFrame.height();
+    // The source rectangle in the source bitmap's own pixels.
+    const double bx = source.bitmap.width() / source.size.width();
+    const double by = source.bitmap.height() / source.size.height();
+    const QRectF from((g.left() - sourceFrame.left()) * px * bx, (g.top() - sourceFrame.top()) * py * by,
+                      g.width() * px * bx, g.height() * py * by);
+    const QRectF to((g.left() - layerFrame.left()) * lx, (g.top() - layerFrame.top()) * ly, g.width() * lx,
+                    g.height() * ly);
+    // The layer's points to its pixels, as the painter of a rendered image
+    // scales.
+    QTransform world;
+    world.scale(placed.bitmap.width() / placed.size.width(), placed.bitmap.height() / placed.size.height());
+    // Laid by our own helpers where they lay the painter's bytes, rather
+    // than the painter's fill on Qt's pool.
+    if (drewTransformedPartInto(placed.bitmap, source.bitmap, from, world, to, false))
+        return;
+    QPainter painter(&placed.bitmap);
+    painter.setTransform(world);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(to, source.bitmap, from);
+}
+
+} // namespace
+
 std::optional<PlatformImage> compositeHistorySourceLayer(const PlatformImage& source,
                                                          std::span<const std::uint8_t> coverage,
                                                          ImageEditorBlendMode mode, const QRectF& sourceFrame,
@@ -144,31 +186,11 @@ std::optional<PlatformImage> compositeHistorySourceLayer(const PlatformImage& so
     if (!(layerFrame.width() > 0) || !(layerFrame.height() > 0))
         return std::nullopt;
     countPixelsWorked(std::int64_t(coverage.size()));
-    const std::optional<PlatformImage> placed =
-        ImageEditorImageProcessing::renderedImage(layerImage.size, [&](QPainter& painter, const QRectF&) {
-            if (!(sourceFrame.width() > 0) || !(sourceFrame.height() > 0) || !source.hasBitmap()
-                || !(source.size.width() > 0) || !(source.size.height() > 0))
-                return;
-            const std::optional<QRectF> overlap = RectMath::intersection(sourceFrame, layerFrame);
-            if (!overlap || !(overlap->width() > 0) || !(overlap->height() > 0))
-                return;
-            const QRectF& g = *overlap;
-            const double lx = layerImage.size.width() / layerFrame.width();
-            const double ly = layerImage.size.height() / layerFrame.height();
-            const double px = source.size.width() / sourceFrame.width();
-            const double py = source.size.height() / sourceFrame.height();
-            // The source rectangle in the source bitmap's own pixels.
-            const double bx = source.bitmap.width() / source.size.width();
-            const double by = source.bitmap.height() / source.size.height();
-            const QRectF from((g.left() - sourceFrame.left()) * px * bx, (g.top() - sourceFrame.top()) * py * by,
-                              g.width() * px * bx, g.height() * py * by);
-            const QRectF to((g.left() - layerFrame.left()) * lx, (g.top() - layerFrame.top()) * ly, g.width() * lx,
-                            g.height() * ly);
-            painter.setCompositionMode(QPainter::CompositionMode_Source);
-            painter.drawImage(to, source.bitmap, from);
-        });
+    std::optional<PlatformImage> placed =
+        ImageEditorImageProcessing::renderedImage(layerImage.size, [](QPainter&, const QRectF&) {});
     if (!placed)
         return std::nullopt;
+    placeHistorySource(*placed, source, sourceFrame, layerFrame);
     const std::optional<QSize> pixels = pixelSizeForPoints(layerImage.size);
     if (!pixels)
         return std::nullopt;

@@ -6,6 +6,7 @@
 #include "document/styles/ImageEditorLayerStyleEffect.h"
 #include "document/styles/ImageEditorPatternTile.h"
 #include "pixels/GaussianBlur.h"
+#include "pixels/ImageEditorSmoothTurn.h"
 #include "render/ImageEditorImageBlend.h"
 #include "render/styles/ImageEditorEffectAlpha.h"
 #include "render/styles/ImageEditorPreciseGlow.h"
@@ -110,11 +111,16 @@ public:
         contentLayer = clearImage(canvas.size());
         if (contentLayer.isNull() || !content.hasBitmap())
             return;
-        QPainter painter(&contentLayer);
-        if (QSizeF(content.bitmap.size()) != pixelRect.size())
-            painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(pixelRect, content.bitmap, QRectF(content.bitmap.rect()));
-        painter.end();
+        const bool scaled = QSizeF(content.bitmap.size()) != pixelRect.size();
+        // Scaled, the content is spread by our own kernel, which lays the
+        // painter's bytes (over a clear layer, replacing and blending over
+        // are one), rather than by the painter's fill on Qt's pool.
+        if (!scaled || !drewTransformedInto(contentLayer, content.bitmap, QTransform(), pixelRect, true)) {
+            QPainter painter(&contentLayer);
+            if (scaled)
+                painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(pixelRect, content.bitmap, QRectF(content.bitmap.rect()));
+        }
         coverage = Alpha::alphaOf(contentLayer);
     }
 

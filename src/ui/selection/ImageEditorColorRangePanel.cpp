@@ -57,7 +57,11 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.fillRect(rect(), QColor::fromRgbF(0.11, 0.11, 0.11));
+        // The ground, the picture and the border in bands and tiles the
+        // window's thread keeps: a box as tall as this, drawn whole, hands
+        // its rows (and its border's pixels, a span each) to Qt's pool.
+        const QRectF whole(rect());
+        paintInRowBands(painter, whole, 1, [&] { painter.fillRect(rect(), QColor::fromRgbF(0.11, 0.11, 0.11)); });
         if (image_.hasBitmap()) {
             const QSizeF box = QSizeF(size());
             const QSizeF size = image_.size;
@@ -69,7 +73,7 @@ protected:
             paintInRowBands(painter, target, 3, [&] { painter.drawImage(target, image_.bitmap); });
         }
         painter.setPen(QColor::fromRgbF(0.38, 0.38, 0.38, 0.75));
-        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        paintInColumns(painter, whole, 16, 5, [&](const QRectF&) { painter.drawRect(rect().adjusted(0, 0, -1, -1)); });
     }
     void mouseReleaseEvent(QMouseEvent* event) override
     {

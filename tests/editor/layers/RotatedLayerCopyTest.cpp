@@ -2,9 +2,13 @@
 
 #include "support/HeldThreadPool.h"
 
+#include "editor/layers/ImageEditorGroupMaskMapping.h"
 #include "editor/layers/ImageEditorGroupRotation.h"
 #include "pixels/ImageEditorImageProcessing.h"
 #include "render/ImageEditorDocumentCompositor.h"
+#include "render/styles/ImageEditorLayerEffectRendering.h"
+#include "render/layers/ImageEditorFractionalPixelMove.h"
+#include "render/selection/ImageEditorMaskedCompositing.h"
 
 #include <QImage>
 #include <QThreadPool>
@@ -15,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <vector>
 
 namespace nilt {
 namespace {
@@ -162,9 +167,11 @@ TEST(RotatedLayerCopy, TheImageItsMaskAndCutoutTurnAsEachAlone)
 
 // A turn or a scale of a layer, its masks and its group's, and the composite
 // that masks the result and places it over its frame (and a group's mask
-// over its members), are laid by our own helpers: each ends while every
-// thread of Qt's global pool is held, where a fill waiting on that pool
-// would not.
+// over its members or a region of them), a mask kept in place as its layer
+// moves, the content a layer's effects are cast from, and the history
+// source laid over a layer, are laid by our own
+// helpers: each ends while every thread of Qt's global pool is held, where a
+// fill waiting on that pool would not.
 TEST(RotatedLayerCopy, NoTurnOrScaleWaitsForQtsPool)
 {
     const auto maskedLayer = [](QSize pixels, QRectF frame) {
@@ -229,6 +236,17 @@ TEST(RotatedLayerCopy, NoTurnOrScaleWaitsForQtsPool)
              group.isMaskLinked = true;
              return rotatedGroup(group, 25, 300, 300).has_value();
          }},
+        {"a group's linked mask as the group is scaled",
+         [&] {
+             ImageEditorLayer group = ImageEditorLayer::group("G", QSizeF(600, 600));
+             QImage mask(600, 600, workingFormat);
+             mask.fill(QColor(128, 128, 128, 128));
+             group.setMask(PlatformImage(std::move(mask)));
+             group.isMaskLinked = true;
+             ImageEditorLayer scaled = group;
+             return mapGroupMasks(scaled, group, QRectF(0, 0, 600, 600), QRectF(10.5, 0, 500, 450))
+                    && scaled.mask->bitmap != group.mask->bitmap;
+         }},
         {"the composite of a turned layer",
          [&] {
              const std::optional<ImageEditorLayer> turned =
@@ -247,6 +265,58 @@ TEST(RotatedLayerCopy, NoTurnOrScaleWaitsForQtsPool)
         {"the composite of a scaled layer",
          [&] {
              return composited(layerOf({400, 400}, {10.5, 20, 520.25, 430}));
+         }},
+        {"a drop shadow cast by content spread over a larger frame",
+         [&] {
+             QImage pixels(400, 400, workingFormat);
+             pixels.fill(Qt::red);
+             ImageEditorLayerStyle style;
+             style.shadowEnabled = true;
+             return effectCanvasImage(style, std::nullopt, QSizeF(600, 600), PlatformImage(std::move(pixels)),
+                                      QRectF(10.5, 20, 520.25, 430), 1)
+                 .has_value();
+         }},
+        {"the composite of a layer placed between pixels",
+         [&] {
+             return composited(layerOf({400, 400}, {10.5, 20.25, 400, 400}));
+         }},
+        {"the composite of a layer placed between pixels, its mask linked",
+         [&] {
+             return composited(maskedLayer({400, 400}, {10.5, 20.25, 400, 400}));
+         }},
+        {"a region of a group under a mask of half the canvas's pixels",
+         [&] {
+             ImageEditorDocument document;
+             document.canvasSize = QSizeF(600, 600);
+             ImageEditorLayer group = ImageEditorLayer::group("G", document.canvasSize);
+             QImage mask(300, 300, workingFormat);
+             mask.fill(QColor(128, 128, 128, 128));
+             group.setMask(PlatformImage(document.canvasSize, std::move(mask)));
+             ImageEditorLayer member = layerOf({400, 400}, {50, 50, 400, 400});
+             member.groupID = group.id;
+             document.layers.push_back(std::move(group));
+             document.layers.push_back(std::move(member));
+             return renderedRegion(document, std::nullopt, QRect(0, 0, 600, 500)).hasBitmap();
+         }},
+        {"a mask kept in its place as its layer moves between pixels and grows",
+         [&] {
+             ImageEditorLayer source = maskedLayer({400, 400}, {0, 0, 400, 400});
+             source.isMaskLinked = false;
+             ImageEditorLayer copy = source;
+             copy.frame = QRectF(0.5, 0.25, 410.5, 400);
+             return ImageEditorFractionalPixelMove::apply(source, copy) && copy.mask
+                    && copy.mask->bitmap.size() != source.mask->bitmap.size();
+         }},
+        {"the history source laid over a layer at another density",
+         [&] {
+             QImage pixels(300, 300, workingFormat);
+             pixels.fill(QColor(20, 40, 60, 255));
+             const PlatformImage source(QSizeF(600, 600), std::move(pixels));
+             const ImageEditorLayer layer = layerOf({400, 400}, {50, 50, 400, 400});
+             const std::vector<std::uint8_t> coverage(400 * 400, 255);
+             return compositeHistorySourceLayer(source, coverage, ImageEditorBlendMode::normal, QRectF(0, 0, 600, 600),
+                                                layer.frame, 1, layer.image)
+                 .has_value();
          }},
     };
     for (const Case& c : cases) {
