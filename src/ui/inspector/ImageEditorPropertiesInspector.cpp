@@ -379,7 +379,9 @@ void ImageEditorPropertiesInspector::openNextSection()
 
 void ImageEditorPropertiesInspector::openDownTo(int bottom)
 {
-    const InspectorColumnLayoutHold hold(layout());
+    // Not held here but by the callers that may: opened from a scroll of
+    // the dock, the holders laid out inside the scroll bar's change left
+    // the dock scrolled elsewhere than a reveal asked.
     while (isOpening() || sectionsOpen_ == 0) {
         if (openHeight_ > 0 && openHeight_ >= bottom)
             break;
