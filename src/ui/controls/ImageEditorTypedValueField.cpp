@@ -35,6 +35,10 @@ void ImageEditorTypedValueField::setRange(double minimum, double maximum)
 
 void ImageEditorTypedValueField::setShown(const QString& text, double value)
 {
+    // What it shows is what it was told; measuring the text again for the
+    // same value is most of a row's refresh.
+    if (text == shownText_ && value == value_ && !text.isEmpty())
+        return;
     shownText_ = text;
     value_ = value;
     setToolTip(text);

@@ -88,6 +88,51 @@ constexpr Section inspectorPartSections[] = {
     Section::documentTransform,
 };
 
+// Holds a shown inspector's column layout while sections show, hide and
+// read: Qt lays out a widget's holders up to the window as it shows it, so
+// every section a turn opened or showed laid out the whole column again,
+// and the frames of sections shown for the first time at a size the column
+// then changed. Let go, the column and its holders are laid out once, as
+// Qt lays them out for one showing, before anything paints.
+class InspectorColumnLayoutHold {
+public:
+    explicit InspectorColumnLayoutHold(QLayout* column) : column_(column && column->isEnabled() ? column : nullptr)
+    {
+        if (column_)
+            column_->setEnabled(false);
+    }
+    InspectorColumnLayoutHold(const InspectorColumnLayoutHold&) = delete;
+    InspectorColumnLayoutHold& operator=(const InspectorColumnLayoutHold&) = delete;
+    ~InspectorColumnLayoutHold()
+    {
+        if (!column_)
+            return;
+        column_->setEnabled(true);
+        column_->invalidate();
+        // The holders Qt lays out for a showing, outermost last.
+        std::vector<QWidget*> holders;
+        for (QWidget* holder = column_->parentWidget(); holder && holder->isVisible() && holder->layout();
+             holder = holder->parentWidget()) {
+            holders.push_back(holder);
+            if (holder->isWindow())
+                break;
+        }
+        // Each told its size may have changed, then laid out outermost
+        // first: a holder placing the one inside it lays that one out at the
+        // size it keeps. Inside out, as Qt goes, each was laid out at the
+        // size it had, then again at the one its holder gave it.
+        for (QWidget* holder : holders)
+            holder->updateGeometry();
+        for (auto holder = holders.rbegin(); holder != holders.rend(); ++holder)
+            (*holder)->layout()->activate();
+        for (QWidget* holder : holders)
+            holder->layout()->activate();
+    }
+
+private:
+    QLayout* column_;
+};
+
 QEvent::Type inspectorPartTurnEvent()
 {
     static const auto type = QEvent::Type(QEvent::registerEventType());
@@ -334,6 +379,9 @@ void ImageEditorPropertiesInspector::openNextSection()
 
 void ImageEditorPropertiesInspector::openDownTo(int bottom)
 {
+    // Not held here but by the callers that may: opened from a scroll of
+    // the dock, the holders laid out inside the scroll bar's change left
+    // the dock scrolled elsewhere than a reveal asked.
     while (isOpening() || sectionsOpen_ == 0) {
         if (openHeight_ > 0 && openHeight_ >= bottom)
             break;
@@ -345,6 +393,7 @@ void ImageEditorPropertiesInspector::openDownTo(int bottom)
 
 void ImageEditorPropertiesInspector::openThrough(Section section, int heightBelow)
 {
+    const InspectorColumnLayoutHold hold(layout());
     while (sectionsOpen_ <= int(section))
         openNextSection();
     if (heightBelow > 0)
@@ -457,6 +506,7 @@ bool ImageEditorPropertiesInspector::isSectionShown(Section section) const
 void ImageEditorPropertiesInspector::refresh()
 {
     const ImageEditorLayerStyleTargetsScope styleTargets(view_.viewModel());
+    const InspectorColumnLayoutHold hold(layout());
     // Sections opened here read the view model as they open.
     const int wereOpen = sectionsOpen_;
     if (isOpeningPending_ && isVisible()) {

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace nilt {
 
@@ -142,7 +143,9 @@ void ImageEditorStyleStepperRow::refresh()
     label_->setShown(text, binding_.start(viewModel_));
     if (resized)
         updateGeometry();
-    setAccessibleDescription(text);
+    // Told again, the accessibility layer hears of a change each time.
+    if (accessibleDescription() != text)
+        setAccessibleDescription(text);
     const double current = binding_.start(viewModel_);
     up_->setEnabled(enabled && canStep(current, 1, binding_.minimum, binding_.maximum));
     down_->setEnabled(enabled && canStep(current, -1, binding_.minimum, binding_.maximum));
@@ -223,7 +226,9 @@ void ImageEditorStylePickerRow::refresh()
         titles_ = std::move(titles);
     }
     combo_->setCurrentIndex(current.value_or(-1));
-    combo_->setAccessibleDescription(current ? combo_->itemText(*current) : QString());
+    if (const QString description = current ? combo_->itemText(*current) : QString();
+        combo_->accessibleDescription() != description)
+        combo_->setAccessibleDescription(description);
     combo_->setEnabled(binding_.enabled ? binding_.enabled(viewModel_) : hasLayerStyleTargets(viewModel_));
 }
 
@@ -256,6 +261,9 @@ void ImageEditorStyleCheckBoxRow::press()
 void ImageEditorStyleCheckBoxRow::refresh()
 {
     const ImageEditorLayerStyleSelectionState state = binding_.state(viewModel_);
+    button_->setEnabled(hasLayerStyleTargets(viewModel_));
+    if (std::exchange(shownState_, state) == state)
+        return;
     symbol_ = checkBoxSymbol(state);
     // The symbol and the label 6 points apart, as one hit area.
     button_->setText(symbolGlyph(symbol_) + QStringLiteral("  ") + L10n::string(binding_.labelKey));
@@ -264,7 +272,6 @@ void ImageEditorStyleCheckBoxRow::refresh()
     button_->setStyleSheet(
         QStringLiteral("QPushButton { text-align: left; border: none; %1 }").arg(colorStyle(symbolColor)));
     button_->setAccessibleDescription(checkBoxStateTitle(state));
-    button_->setEnabled(hasLayerStyleTargets(viewModel_));
 }
 
 // Colour --------------------------------------------------------------------
@@ -318,7 +325,9 @@ void ImageEditorStyleColorRow::refresh()
     if (!(well_->color() == shown))
         well_->setColor(shown);
     mixed_->setVisible(mixed);
-    well_->setAccessibleDescription(mixed ? multipleValuesText() : QString());
+    if (const QString description = mixed ? multipleValuesText() : QString();
+        well_->accessibleDescription() != description)
+        well_->setAccessibleDescription(description);
 }
 
 } // namespace nilt

@@ -174,6 +174,10 @@ private:
     ImageEditorStyleCheckBoxBinding binding_;
     QPushButton* button_;
     QString symbol_;
+    // The state the button shows: its text and style sheet are set again
+    // only when it changes, a sheet's parse and polish being most of a
+    // row's refresh.
+    std::optional<ImageEditorLayerStyleSelectionState> shownState_;
 };
 
 // A colour: label, well, the multiple-values note while mixed, and an
