@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/LettingGo.h"
+
 #include <QFile>
 
 #include <malloc.h>
@@ -10,6 +12,11 @@ namespace nilt::bench {
 // The process's resident memory, as the kernel counts it.
 inline long residentBytes()
 {
+    // What the window's thread has let go of (a closed editor's document, a
+    // replaced history) is freed on the letting-go thread: counted while it
+    // still waits there, it reads as held by whatever comes next, and its
+    // freeing as that next thing shrinking.
+    LettingGo::drain();
     // Memory freed but kept by the allocator would hide what is held.
     malloc_trim(0);
     QFile statm(QStringLiteral("/proc/self/statm"));

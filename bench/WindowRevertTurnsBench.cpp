@@ -6,10 +6,17 @@
 // decoded on a worker, and the composite left standing is made again there
 // with the canvas's level, so both counts should stay at nothing. The
 // document and history the revert replaces are freed on the letting-go
-// thread, which each round waits for before the next: `resident_growth_mib`
-// is how far resident memory grew from after the second revert to after
-// the last, nothing when each gives back what it let go of. (The first
-// leaves the freed layers' mapped buffers kept for reuse, 130 MiB.)
+// thread; work queued on the workers before the revert that reads the
+// replaced document holds its layers until it has run and landed, a few
+// seconds behind on a loaded host. Each round waits until the window holds
+// none of the replaced layers and the letting-go thread is done:
+// `resident_growth_mib` is how far resident memory grew from after the
+// second revert to after the last, nothing when each gives back what it
+// let go of (read as the round ends, it swung by hundreds of MiB with how
+// far that work had come). (The first leaves the freed layers' mapped
+// buffers kept for reuse, 130 MiB.) `replaced_held_ms` is the longest the
+// replaced layers stayed held once the round's turns were over, and
+// `replaced_held_mib` the most resident memory they held then.
 // `layers_read_apart` counts the layers each revert read a layer's text at a
 // time, as an open reads them, rather than from the whole text at once.
 #include "LargeCanvasWindow.h"
@@ -24,11 +31,15 @@
 #include "ui/canvas/ImageEditorCanvasBaseLayers.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace nilt {
 namespace {
@@ -92,12 +103,19 @@ void BM_WindowRevertLargeProjectTurns(benchmark::State& state)
     std::optional<long> residentAfterSecond;
     int round = 0;
     long residentAfterLast = 0;
+    qint64 replacedHeldMs = 0;
+    long replacedHeldBytes = 0;
     for (auto _ : state) {
         state.PauseTiming();
         editor.model.recordUndoStep();
         editor.model.document.modify(
             [](ImageEditorDocument& document) { document.layers.editBack().isVisible = false; });
         bench::LargeCanvasWindow::longestTurnFor(1500);
+        // The pixels the revert replaces, shared with the window: alone
+        // here once it has let go of them.
+        std::vector<QImage> replaced;
+        for (const ImageEditorLayer& layer : editor.model.document.get().layers)
+            replaced.push_back(layer.image.bitmap);
         state.ResumeTiming();
         const std::int64_t compositedBefore = wholeCanvasCompositesMadeHere();
         const std::int64_t handedBefore = ProjectStreamedObjectReader::elementsHanded();
@@ -110,8 +128,16 @@ void BM_WindowRevertLargeProjectTurns(benchmark::State& state)
         layersReadApart += ProjectStreamedObjectReader::elementsHanded() - handedBefore;
         pixelsMadeHere += look->cache().pixelsMade() - madeBefore;
         state.PauseTiming();
-        LettingGo::drain();
+        const long residentAtEnd = bench::residentBytes();
+        QElapsedTimer held;
+        held.start();
+        while (!std::ranges::all_of(replaced, [](const QImage& pixels) { return pixels.isDetached(); })
+               && held.elapsed() < 30'000)
+            bench::LargeCanvasWindow::longestTurnFor(20);
+        replacedHeldMs = std::max(replacedHeldMs, held.elapsed());
+        LettingGo::later(std::exchange(replaced, {}));
         residentAfterLast = bench::residentBytes();
+        replacedHeldBytes = std::max(replacedHeldBytes, residentAtEnd - residentAfterLast);
         if (++round == 2)
             residentAfterSecond = residentAfterLast;
         state.ResumeTiming();
@@ -125,6 +151,8 @@ void BM_WindowRevertLargeProjectTurns(benchmark::State& state)
     state.counters["longest_turn_after_cpu_ms"] = after.cpu;
     state.counters["resident_growth_mib"] =
         double(residentAfterLast - residentAfterSecond.value_or(residentAfterLast)) / (1 << 20);
+    state.counters["replaced_held_ms"] = double(replacedHeldMs);
+    state.counters["replaced_held_mib"] = double(replacedHeldBytes) / (1 << 20);
 }
 BENCHMARK(BM_WindowRevertLargeProjectTurns)->Iterations(4)->Unit(benchmark::kMillisecond);
 

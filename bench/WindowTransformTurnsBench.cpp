@@ -42,6 +42,7 @@
 
 #include "LargeCanvasWindow.h"
 
+#include "canvas/ImageEditorLayerTransformPreview.h"
 #include "canvas/ImageEditorRotationHandleHitRegion.h"
 #include "canvas/ImageEditorZoomOperations.h"
 #include "editor/layers/ImageEditorGroupMaskLanding.h"
@@ -222,8 +223,10 @@ void BM_WindowTransformDragTurns(benchmark::State& state)
     TransformTurn afterRelease;
     TransformTurn hover;
     std::int64_t composites = 0;
+    std::int64_t laid = 0;
     for (auto _ : state) {
         const std::int64_t compositedBefore = wholeCanvasCompositesMadeHere();
+        const std::int64_t laidBefore = transformPicturesLaid();
         press.take(editor.sendAtView(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, stepAt(0))
                    + TransformWindow::longestTurnFor(0));
         for (int i = 1; i <= steps; ++i) {
@@ -231,6 +234,7 @@ void BM_WindowTransformDragTurns(benchmark::State& state)
             // A frame between events paints the move.
             moves.take(TransformWindow::longestTurnFor(0));
         }
+        laid += transformPicturesLaid() - laidBefore;
         release.take(editor.sendAtView(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, stepAt(steps)));
         // A rotation's turn, or a scaled group's linked masks, land from
         // their worker, however long it takes on a loaded machine; then the
@@ -262,6 +266,11 @@ void BM_WindowTransformDragTurns(benchmark::State& state)
     // Those the window's thread made from the press until the composite
     // after the release, a drag.
     state.counters["composites_here"] = double(composites) / double(std::max<std::int64_t>(state.iterations(), 1));
+    // The moves' pictures laid over the backdrop: none where the drag ended
+    // before its backdrop landed on a loaded host (the composite it began
+    // with showed throughout), and then `moves` says nothing of what a
+    // step's picture costs.
+    state.counters["pictures_laid"] = double(laid) / double(std::max<std::int64_t>(state.iterations(), 1));
 }
 BENCHMARK(BM_WindowTransformDragTurns)
     ->ArgNames({"layers", "rotate", "actual_pixels", "bottom", "steps", "above", "group", "masked", "shape", "styled",

@@ -9,8 +9,10 @@
 #include "editor/layers/ImageEditorGroupMaskLanding.h"
 #include "editor/layers/ImageEditorLayerRotation.h"
 #include "editor/work/ImageEditorFileReadLanding.h"
+#include "pixels/ImageEditorSmoothTurn.h"
 #include "platform/PainterRowBands.h"
 #include "platform/RectMath.h"
+#include "platform/WorkingFormat.h"
 #include "render/ImageEditorDocumentCompositor.h"
 #include "render/ImageEditorLayerRendering.h"
 #include "render/ImageEditorFrameBudget.h"
@@ -484,28 +486,48 @@ QImage laidTransformPicture(const ImageEditorViewModel& viewModel, TransformPrev
         placed = placed.intersected(*within);
     QImage middle;
     if (!placed.isEmpty()) {
-        middle = QImage(placed.size(), backdrop.below.format());
-        middle.fill(Qt::transparent);
-        QPainter painter(&middle);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
         const QTransform scaled =
             QTransform::fromTranslate(-placed.left(), -placed.top()).scale(1.0 / step, 1.0 / step);
-        // Each draw, scaled or turned or not, would go to Qt's global pool
-        // in pieces, the window's thread waiting for them behind the
-        // workers drawing the step's layers again: in bands of the
-        // picture's rows (each draw a few spans a row) it draws them itself.
-        paintInRowBandsOnTheWindowsThread(painter, QRectF(middle.rect()), 3, [&] {
-            for (const Drawn& layer : drawn) {
-                painter.setOpacity(layer.opacity);
-                if (layer.laidAt) {
-                    painter.setTransform(QTransform::fromTranslate(-placed.left(), -placed.top()));
-                    painter.drawImage(*layer.laidAt, *layer.image);
-                } else {
-                    painter.setTransform(layer.turn * scaled);
-                    painter.drawImage(layer.frame, *layer.image);
-                }
+        // The first layer drawn whole onto the cleared picture is the turn
+        // or scale our own kernel lays, byte for byte as the painter would,
+        // in bands on our helpers: the painter's draw of a 4096² layer's
+        // picture held the window's thread for most of a frame at each step.
+        std::size_t painted = 0;
+        if (!drawn.empty() && !drawn.front().laidAt && drawn.front().opacity == 1
+            && backdrop.below.format() == workingFormat) {
+            const Drawn& layer = drawn.front();
+            if (std::optional<QImage> turned =
+                    smoothlyTurnedBitmap(*layer.image, placed.size(), layer.turn * scaled, layer.frame)) {
+                middle = std::move(*turned);
+                painted = 1;
             }
-        });
+        }
+        if (middle.isNull()) {
+            middle = QImage(placed.size(), backdrop.below.format());
+            middle.fill(Qt::transparent);
+        }
+        if (painted < drawn.size()) {
+            QPainter painter(&middle);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+            // Each draw, scaled or turned or not, would go to Qt's global
+            // pool in pieces, the window's thread waiting for them behind
+            // the workers drawing the step's layers again: in bands of the
+            // picture's rows (each draw a few spans a row) it draws them
+            // itself.
+            paintInRowBandsOnTheWindowsThread(painter, QRectF(middle.rect()), 3, [&] {
+                for (std::size_t i = painted; i < drawn.size(); ++i) {
+                    const Drawn& layer = drawn[i];
+                    painter.setOpacity(layer.opacity);
+                    if (layer.laidAt) {
+                        painter.setTransform(QTransform::fromTranslate(-placed.left(), -placed.top()));
+                        painter.drawImage(*layer.laidAt, *layer.image);
+                    } else {
+                        painter.setTransform(layer.turn * scaled);
+                        painter.drawImage(layer.frame, *layer.image);
+                    }
+                }
+            });
+        }
     }
     return laidOverLayerBackdrop(backdrop, middle, placed.topLeft(), within);
 }

@@ -5,6 +5,7 @@
 #include "editor/layers/ImageEditorLayerRotation.h"
 #include "editor/layers/ImageEditorLayerTransformGestures.h"
 #include "layers/ImageEditorLayerResize.h"
+#include "pixels/ImageEditorSmoothTurn.h"
 #include "support/GlobalPoolTasks.h"
 #include "support/ViewModelTestSupport.h"
 
@@ -16,8 +17,10 @@ namespace {
 // Qt hands a draw of more than about a hundred rows, scaled or turned, to
 // its global pool in pieces and waits for them on the drawing thread, there
 // behind the workers drawing the step's layers again: each step's picture of
-// a scale or a turn is drawn on the window's thread alone.
-TEST(ImageEditorLayerTransformPreview, EachStepsPictureIsDrawnWithoutQtsGlobalPool)
+// a scale or a turn is drawn without that pool, and the layer's turn or
+// scale (which the painter drew on the window's thread, most of a frame of
+// a 4096² layer's picture) is laid by our own kernel, once a step.
+TEST(ImageEditorLayerTransformPreview, EachStepsLayerIsLaidByOurKernelWithoutQtsGlobalPool)
 {
     for (const bool turns : {false, true}) {
         SCOPED_TRACE(turns ? "turned" : "scaled");
@@ -36,10 +39,13 @@ TEST(ImageEditorLayerTransformPreview, EachStepsPictureIsDrawnWithoutQtsGlobalPo
                 updateLayerResize(viewModel, ImageEditorLayerResizeHandle::bottomRight,
                                   QPointF(600 - 120 * t, 600 - 80 * t), false, false);
             const int before = test::globalPoolTasksFromMainThread();
+            const std::int64_t turnedBefore = smoothlyTurnedBitmapsMade();
             // Halved, the picture is drawn whole: more than 95 rows.
             ASSERT_TRUE(layerTransformPreviewImage(viewModel, 1)) << t;
-            if (t > 0.25)
+            if (t > 0.25) {
                 EXPECT_EQ(test::globalPoolTasksFromMainThread() - before, 0) << t;
+                EXPECT_EQ(smoothlyTurnedBitmapsMade() - turnedBefore, 1) << t;
+            }
         }
         if (turns)
             finishLayerRotation(viewModel);
