@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -402,6 +403,55 @@ TEST(RetainedDocument, AVersionRestoredOverTheLiveDocumentWritesOnlyTheTilesThat
         }
         EXPECT_EQ(undone.document().layers[0].image.bitmap, solid(Qt::white));
         EXPECT_EQ(before.document().layers[0].image.bitmap, solid(Qt::white));
+    }
+}
+
+// A restore written in place writes, and tells, only the pixels that differ
+// within each run of tiles it found to differ: a thin band costs its band,
+// not the tiles it crosses, and lands the same pixels either way.
+TEST(RetainedDocument, ARestoreInPlaceWritesOnlyThePixelsThatDifferWithinItsTiles)
+{
+    struct Case {
+        const char* name;
+        std::vector<QRect> painted;
+        std::vector<QRect> written;
+    };
+    const Case cases[] = {
+        {"a band across two tiles", {QRect(300, 70, 50, 25)}, {QRect(300, 70, 50, 25)}},
+        {"a line down two rows of tiles", {QRect(10, 10, 5, 100)}, {QRect(10, 10, 5, 54), QRect(10, 64, 5, 46)}},
+        {"one pixel", {QRect(511, 511, 1, 1)}, {QRect(511, 511, 1, 1)}},
+        {"an L in one tile", {QRect(70, 70, 40, 2), QRect(70, 100, 2, 20)}, {QRect(70, 70, 40, 50)}},
+        {"whole tiles", {QRect(64, 128, 128, 64)}, {QRect(64, 128, 128, 64)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ImageEditorDocument document = documentOfOneLayer(solid(Qt::white));
+        const ImageEditorRetainedDocument before(document);
+        QImage painted = std::move(document.layers.edit(0).image.bitmap);
+        const qint64 basis = painted.cacheKey();
+        for (const QRect& rect : c.painted)
+            writeInPlace(painted, rect, 0xff0000ffu);
+        noteBitmapChangedOnlyIn(painted, basis, c.painted);
+        const QImage expectedLive = painted.copy();
+        document.layers.edit(0).image.bitmap = std::move(painted);
+        const ImageEditorRetainedDocument replaced(document);
+
+        std::optional<std::vector<ImageEditorLayerPixelsWrite>> undoWrites;
+        ImageEditorDocument restored = before.documentWrittenOver(document, &undoWrites);
+        EXPECT_EQ(restored.layers[0].image.bitmap, solid(Qt::white));
+        ASSERT_TRUE(undoWrites && undoWrites->size() == 1);
+        EXPECT_EQ(undoWrites->front().rects, c.written);
+
+        const ImageEditorRetainedDocument undone(restored);
+        std::optional<std::vector<ImageEditorLayerPixelsWrite>> redoWrites;
+        const ImageEditorDocument redone = replaced.documentWrittenOver(restored, &redoWrites);
+        EXPECT_EQ(redone.layers[0].image.bitmap, expectedLive);
+        ASSERT_TRUE(redoWrites && redoWrites->size() == 1);
+        EXPECT_EQ(redoWrites->front().rects, c.written);
+        // Every version keeps its pixels.
+        EXPECT_EQ(undone.document().layers[0].image.bitmap, solid(Qt::white));
+        EXPECT_EQ(before.document().layers[0].image.bitmap, solid(Qt::white));
+        EXPECT_EQ(replaced.document().layers[0].image.bitmap, expectedLive);
     }
 }
 
