@@ -136,22 +136,27 @@ std::optional<bool> healPartInPlace(ImageEditorViewModel& viewModel, InPlaceStro
         sourceOffset += QPointF(target.topLeft() - source.topLeft() + QPoint(0, target.height()));
     for (ImageEditorBrushStrokeSample& sample : stroke.mapped)
         sample.point -= QPointF(origin);
-    QImage partBitmap;
-    if (stacked) {
-        partBitmap = QImage(partSize, bitmap.format());
-        if (partBitmap.isNull())
-            return false;
-        partBitmap.fill(Qt::transparent);
+    // The part is copied where the kernel runs: on a worker, the 10 MB or
+    // so of a long stroke's part are fresh memory the window's thread would
+    // otherwise fault in. The document is held still until the work lands,
+    // and the share of the layer's bitmap goes before then, so that the
+    // stroke's write in place finds it alone.
+    std::function<QImage()> copyPart = [bitmap, stacked, partSize, target, source, read]() {
+        if (!stacked)
+            return bitmap.copy(read);
+        QImage part(partSize, bitmap.format());
+        if (part.isNull())
+            return part;
+        part.fill(Qt::transparent);
         const auto place = [&](const QRect& from, int top) {
             for (int y = 0; y < from.height(); ++y)
-                std::memcpy(partBitmap.scanLine(top + y), bitmap.constScanLine(from.top() + y) + 4 * from.left(),
+                std::memcpy(part.scanLine(top + y), bitmap.constScanLine(from.top() + y) + 4 * from.left(),
                             std::size_t(from.width()) * 4);
         };
         place(target, 0);
         place(source, target.height());
-    } else {
-        partBitmap = bitmap.copy(read);
-    }
+        return part;
+    };
     std::vector<ImageEditorSampledBrushInput> sampled;
     if (sampledCanvasOffset) {
         auto parts = sampledBrushInputParts(viewModel, layer, {*sampledCanvasOffset, QSizeF(0, 0)}, stroke.sampleSource,
@@ -160,11 +165,15 @@ std::optional<bool> healPartInPlace(ImageEditorViewModel& viewModel, InPlaceStro
             return false;
         sampled = std::move(*parts);
     }
-    auto work = [stroke = std::move(stroke), partBitmap = std::move(partBitmap), sampled = std::move(sampled),
+    auto work = [stroke = std::move(stroke), copyPart = std::move(copyPart), sampled = std::move(sampled),
                  sizing = brush.retouchPressureControlsSize.get(), opacity = brush.opacity.get(),
                  hardness = brush.hardness.get(), diffusion, sourceOffset, partSize, box, origin, historyKey,
                  appliedStatusKey, beforeCommit = std::move(beforeCommit)]() mutable {
         std::optional<QImage> pixels;
+        QImage partBitmap = std::exchange(copyPart, nullptr)();
+        if (partBitmap.isNull())
+            return ImageEditorBackgroundWork::Finish(
+                [](ImageEditorViewModel& viewModel) { setStatus(viewModel, "imageEditor.status.operationFailed"); });
         {
             // The part's handle on the bitmap goes before the write.
             const QSizeF partPoints(partBitmap.size());

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace nilt {
 namespace {
@@ -92,12 +93,17 @@ bool runRetouchStrokeInside(ImageEditorViewModel& viewModel, const Samples& samp
     ImageEditorRetouchTarget target;
     target.layer = layer;
     target.layer.image.bitmap = QImage();
-    target.workingCopy = PlatformImage(QSizeF(read.size()), bitmap.copy(read));
     target.diameter = diameter;
     target.part = read;
     const QPointF origin = read.topLeft();
-    auto work = [target = std::move(target), kernel, stroke = movedBy(mapped, origin),
+    // The part is copied where the kernel runs: on a worker, the megabytes of
+    // a long stroke's part are fresh memory the window's thread would
+    // otherwise fault in. The document is held still until the work lands,
+    // and the work's share of the layer's bitmap goes first, so that the
+    // stroke's write in place finds it alone.
+    auto work = [target = std::move(target), layerBitmap = bitmap, kernel, stroke = movedBy(mapped, origin),
                  pulses = movedBy(mappedExtras, origin), at = *index, box, read, historyTitle, appliedKey]() mutable {
+        target.workingCopy = PlatformImage(QSizeF(read.size()), std::exchange(layerBitmap, QImage()).copy(read));
         const std::optional<PlatformImage> result = kernel(target, stroke, pulses);
         target = {};
         std::optional<QImage> pixels;

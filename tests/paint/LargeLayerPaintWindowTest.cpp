@@ -19,6 +19,8 @@
 #include <QPainter>
 #include <QThread>
 
+#include <utility>
+
 namespace nilt {
 namespace {
 
@@ -203,19 +205,25 @@ TEST_F(PaintOnALargeLayer, AWideRetouchDragWorksOnAWorkerAndLandsAsOneStepAsItWo
             mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, source, Qt::AltModifier);
             settle();
         }
-        const QImage before = topPixels();
+        const QImage before = topPixels().copy();
+        const uchar* bytes = std::as_const(topPixels()).constBits();
         const std::size_t steps = model().undoStack.size();
         holdDocumentWork();
         dragCanvas(from, to);
         settle();
-        // Nothing was worked on the window's thread while the work waits.
+        // Nothing was worked on the window's thread while the work waits,
+        // nor copied there for it: the work shares the layer's bitmap and
+        // reads its part where it runs.
         EXPECT_EQ(topPixels(), before);
+        EXPECT_FALSE(topPixels().isDetached());
         EXPECT_TRUE(ImageEditorBackgroundWork::isRunning(model()));
         EXPECT_EQ(model().workspace.statusText.get(),
                   L10n::string(QStringLiteral("imageEditor.status.retouchRunning")));
         letDocumentWorkGo();
         ASSERT_TRUE(waitUntil([&] { return model().undoStack.size() == steps + 1; }));
         const QImage worked = topPixels();
+        // Let go of before the stroke landed: written in place.
+        EXPECT_EQ(std::as_const(topPixels()).constBits(), bytes);
         EXPECT_NE(worked, before);
         EXPECT_EQ(model().workspace.statusText.get(), L10n::string(QString::fromLatin1(c.appliedKey)));
 
