@@ -9,6 +9,7 @@
 #include "paint/ImageEditorSampledBrushInput.h"
 #include "paint/retouch/ImageEditorRetouchStrokeCoverage.h"
 #include "platform/L10n.h"
+#include "platform/LettingGo.h"
 
 #include <QImage>
 #include <QPainter>
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace nilt {
 namespace {
@@ -153,7 +155,7 @@ std::optional<bool> cloneStampInside(ImageEditorViewModel& viewModel, const Imag
         }
         layerBitmap = QImage();
         return ImageEditorBackgroundWork::Finish(
-            [pixels = std::move(pixels), at, box, next](ImageEditorViewModel& viewModel) {
+            [pixels = std::move(pixels), at, box, next](ImageEditorViewModel& viewModel) mutable {
                 if (!pixels) {
                     setStatus(viewModel, "imageEditor.status.operationFailed");
                     return;
@@ -166,6 +168,9 @@ std::optional<bool> cloneStampInside(ImageEditorViewModel& viewModel, const Imag
                                            L10n::string(QStringLiteral("imageEditor.history.cloneStamp")),
                                            QStringLiteral("imageEditor.status.retouchUnchanged")))
                     setStatus(viewModel, "imageEditor.status.cloneStamped");
+                // The stamped part goes where its pages given back do not
+                // hold the landing's turn.
+                LettingGo::later(std::exchange(pixels, std::nullopt));
             });
     };
     runRetouchWork(viewModel, qint64(box.width()) * box.height(), std::move(work));

@@ -8,6 +8,7 @@
 #include "paint/ImageEditorSampledBrushInput.h"
 #include "paint/retouch/ImageEditorHealingBrushKernel.h"
 #include "platform/L10n.h"
+#include "platform/LettingGo.h"
 
 #include <QString>
 
@@ -190,7 +191,7 @@ std::optional<bool> healPartInPlace(ImageEditorViewModel& viewModel, InPlaceStro
         }
         return ImageEditorBackgroundWork::Finish([pixels = std::move(pixels), at = stroke.index, box, origin,
                                                   historyKey, appliedStatusKey,
-                                                  beforeCommit](ImageEditorViewModel& viewModel) {
+                                                  beforeCommit](ImageEditorViewModel& viewModel) mutable {
             if (!pixels) {
                 setStatus(viewModel, "imageEditor.status.operationFailed");
                 return;
@@ -200,6 +201,9 @@ std::optional<bool> healPartInPlace(ImageEditorViewModel& viewModel, InPlaceStro
             if (commitLayerRectInPlace(viewModel, at, box, *pixels, box.topLeft() - origin, L10n::string(historyKey),
                                        QStringLiteral("imageEditor.status.retouchUnchanged")))
                 setStatusText(viewModel, L10n::string(appliedStatusKey));
+            // The healed part, some 10 MB for a long stroke, goes where its
+            // pages given back do not hold the landing's turn.
+            LettingGo::later(std::exchange(pixels, std::nullopt));
         });
     };
     runRetouchWork(viewModel, qint64(partSize.width()) * partSize.height(), std::move(work));

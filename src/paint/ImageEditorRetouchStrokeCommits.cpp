@@ -9,6 +9,7 @@
 #include "paint/retouch/ImageEditorRetouchKernel.h"
 #include "pixels/GaussianBlur.h"
 #include "platform/L10n.h"
+#include "platform/LettingGo.h"
 #include "render/filters/ImageEditorFilterDispatch.h"
 
 #include <QString>
@@ -51,6 +52,9 @@ void landRetouchPart(ImageEditorViewModel& viewModel, std::optional<QImage> pixe
     if (commitLayerRectInPlace(viewModel, index, box, *pixels, from, historyTitle,
                                QStringLiteral("imageEditor.status.retouchUnchanged")))
         setStatus(viewModel, appliedKey);
+    // Megabytes for a long stroke, whose pages given back here held the
+    // landing's turn a millisecond or two.
+    LettingGo::later(std::move(*pixels));
 }
 
 // A kernel works on a copy of the whole layer, and its result is limited to
@@ -114,8 +118,8 @@ bool runRetouchStrokeInside(ImageEditorViewModel& viewModel, const Samples& samp
         }
         return ImageEditorBackgroundWork::Finish([pixels = std::move(pixels), at, box,
                                                   from = box.topLeft() - read.topLeft(), historyTitle,
-                                                  appliedKey](ImageEditorViewModel& viewModel) {
-            landRetouchPart(viewModel, pixels, at, box, from, historyTitle, appliedKey);
+                                                  appliedKey](ImageEditorViewModel& viewModel) mutable {
+            landRetouchPart(viewModel, std::exchange(pixels, std::nullopt), at, box, from, historyTitle, appliedKey);
         });
     };
     runRetouchWork(viewModel, offThread ? qint64(read.width()) * read.height() : 0, std::move(work));
