@@ -9,7 +9,6 @@
 #include "paint/ImageEditorSampledBrushInput.h"
 #include "paint/retouch/ImageEditorRetouchStrokeCoverage.h"
 #include "platform/L10n.h"
-#include "platform/LettingGo.h"
 
 #include <QImage>
 #include <QPainter>
@@ -17,7 +16,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 namespace nilt {
 namespace {
@@ -155,7 +153,7 @@ std::optional<bool> cloneStampInside(ImageEditorViewModel& viewModel, const Imag
         }
         layerBitmap = QImage();
         return ImageEditorBackgroundWork::Finish(
-            [pixels = std::move(pixels), at, box, next](ImageEditorViewModel& viewModel) mutable {
+            [pixels = std::move(pixels), at, box, next](ImageEditorViewModel& viewModel) {
                 if (!pixels) {
                     setStatus(viewModel, "imageEditor.status.operationFailed");
                     return;
@@ -168,9 +166,6 @@ std::optional<bool> cloneStampInside(ImageEditorViewModel& viewModel, const Imag
                                            L10n::string(QStringLiteral("imageEditor.history.cloneStamp")),
                                            QStringLiteral("imageEditor.status.retouchUnchanged")))
                     setStatus(viewModel, "imageEditor.status.cloneStamped");
-                // The stamped part goes where its pages given back do not
-                // hold the landing's turn.
-                LettingGo::later(std::exchange(pixels, std::nullopt));
             });
     };
     runRetouchWork(viewModel, qint64(box.width()) * box.height(), std::move(work));

@@ -9,7 +9,6 @@
 #include "paint/retouch/ImageEditorRetouchKernel.h"
 #include "pixels/GaussianBlur.h"
 #include "platform/L10n.h"
-#include "platform/LettingGo.h"
 #include "render/filters/ImageEditorFilterDispatch.h"
 
 #include <QString>
@@ -18,7 +17,6 @@
 #include <cmath>
 #include <functional>
 #include <optional>
-#include <utility>
 
 namespace nilt {
 namespace {
@@ -52,9 +50,6 @@ void landRetouchPart(ImageEditorViewModel& viewModel, std::optional<QImage> pixe
     if (commitLayerRectInPlace(viewModel, index, box, *pixels, from, historyTitle,
                                QStringLiteral("imageEditor.status.retouchUnchanged")))
         setStatus(viewModel, appliedKey);
-    // Megabytes for a long stroke, whose pages given back here held the
-    // landing's turn a millisecond or two.
-    LettingGo::later(std::move(*pixels));
 }
 
 // A kernel works on a copy of the whole layer, and its result is limited to
@@ -97,17 +92,12 @@ bool runRetouchStrokeInside(ImageEditorViewModel& viewModel, const Samples& samp
     ImageEditorRetouchTarget target;
     target.layer = layer;
     target.layer.image.bitmap = QImage();
+    target.workingCopy = PlatformImage(QSizeF(read.size()), bitmap.copy(read));
     target.diameter = diameter;
     target.part = read;
     const QPointF origin = read.topLeft();
-    // The part is copied where the kernel runs: on a worker, the megabytes of
-    // a long stroke's part are fresh memory the window's thread would
-    // otherwise fault in. The document is held still until the work lands,
-    // and the work's share of the layer's bitmap goes first, so that the
-    // stroke's write in place finds it alone.
-    auto work = [target = std::move(target), layerBitmap = bitmap, kernel, stroke = movedBy(mapped, origin),
+    auto work = [target = std::move(target), kernel, stroke = movedBy(mapped, origin),
                  pulses = movedBy(mappedExtras, origin), at = *index, box, read, historyTitle, appliedKey]() mutable {
-        target.workingCopy = PlatformImage(QSizeF(read.size()), std::exchange(layerBitmap, QImage()).copy(read));
         const std::optional<PlatformImage> result = kernel(target, stroke, pulses);
         target = {};
         std::optional<QImage> pixels;
@@ -118,8 +108,8 @@ bool runRetouchStrokeInside(ImageEditorViewModel& viewModel, const Samples& samp
         }
         return ImageEditorBackgroundWork::Finish([pixels = std::move(pixels), at, box,
                                                   from = box.topLeft() - read.topLeft(), historyTitle,
-                                                  appliedKey](ImageEditorViewModel& viewModel) mutable {
-            landRetouchPart(viewModel, std::exchange(pixels, std::nullopt), at, box, from, historyTitle, appliedKey);
+                                                  appliedKey](ImageEditorViewModel& viewModel) {
+            landRetouchPart(viewModel, pixels, at, box, from, historyTitle, appliedKey);
         });
     };
     runRetouchWork(viewModel, offThread ? qint64(read.width()) * read.height() : 0, std::move(work));
