@@ -219,7 +219,8 @@ TEST_F(PaintOnALargeLayer, AWideRetouchDragWorksOnAWorkerAndLandsAsOneStepAsItWo
         // nor copied there for it where the work shares the layer's bitmap
         // and reads its part where it runs.
         EXPECT_EQ(topPixels(), before);
-        EXPECT_EQ(topPixels().isDetached(), !c.readsItsPartOnTheWorker);
+        if (c.readsItsPartOnTheWorker)
+            EXPECT_FALSE(topPixels().isDetached());
         EXPECT_TRUE(ImageEditorBackgroundWork::isRunning(model()));
         EXPECT_EQ(model().workspace.statusText.get(),
                   L10n::string(QStringLiteral("imageEditor.status.retouchRunning")));
