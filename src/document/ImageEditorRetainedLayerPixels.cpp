@@ -121,6 +121,107 @@ bool fitsInPlace(const QImage& bitmap, const Pixels& pixels)
     return texts == pixels.texts;
 }
 
+// The first byte at which `a` and `b` differ among their first `n`; `n`
+// when none does.
+std::ptrdiff_t firstDifferingByte(const std::uint8_t* a, const std::uint8_t* b, std::ptrdiff_t n)
+{
+    constexpr std::ptrdiff_t block = 32;
+    std::ptrdiff_t i = 0;
+    while (i + block <= n && std::memcmp(a + i, b + i, block) == 0)
+        i += block;
+    while (i < n && a[i] == b[i])
+        ++i;
+    return i;
+}
+
+// One past the last byte at which they differ; 0 when none does.
+std::ptrdiff_t lastDifferingByteEnd(const std::uint8_t* a, const std::uint8_t* b, std::ptrdiff_t n)
+{
+    constexpr std::ptrdiff_t block = 32;
+    std::ptrdiff_t i = n;
+    while (i >= block && std::memcmp(a + i - block, b + i - block, block) == 0)
+        i -= block;
+    while (i > 0 && a[i - 1] == b[i - 1])
+        --i;
+    return i;
+}
+
+// Where `have` differs from `want` among their first `width` bytes, in
+// whole pixels: the first differing pixel's first byte and the last's end,
+// or an empty range.
+std::pair<std::ptrdiff_t, std::ptrdiff_t> differingBytesOfRow(const std::uint8_t* have, const std::uint8_t* want,
+                                                              std::ptrdiff_t width, int pixelBytes)
+{
+    const std::ptrdiff_t first = firstDifferingByte(have, want, width);
+    if (first == width)
+        return {0, 0};
+    const std::ptrdiff_t last = lastDifferingByteEnd(have, want, width);
+    return {first / pixelBytes * pixelBytes, (last + pixelBytes - 1) / pixelBytes * pixelBytes};
+}
+
+// The part of `span` (a run of tiles found to differ) where the bitmap's
+// pixels differ from `tiles`'s, to the pixel; empty where none do. The undo
+// of a thin stroke (Edit > Stroke's ring, a brush's line) reaches whole
+// tiles with a band of each: written as found, the copy kept of what the
+// tiles held and the composite made again cost the tiles, several times
+// the band. The rows between the first and last differing ones are looked
+// at only beside the columns known to differ, none of them once those
+// reach across. `scratch` takes the tiles' bytes of the span.
+PixelTiles::Span differingPartOf(const PixelTiles& tiles, const PixelTiles::Span& span, const QImage& bitmap,
+                                 int pixelBytes, std::vector<std::uint8_t>& scratch)
+{
+    const std::ptrdiff_t width = span.right - span.left;
+    // Three-byte pixels straddle the tiles' edges: such a run is written whole.
+    if (PixelTiles::tileRowBytes % pixelBytes != 0 || width % pixelBytes != 0)
+        return span;
+    // A run written across its first and last rows (a fill's undo) is
+    // written whole, without a look at the rest.
+    scratch.resize(std::size_t(width));
+    const auto reachesAcross = [&](std::ptrdiff_t y) {
+        tiles.copyPartTo({span.left, y, span.right, y + 1}, scratch.data(), width);
+        const auto found =
+            differingBytesOfRow(bitmap.constScanLine(int(y)) + span.left, scratch.data(), width, pixelBytes);
+        return found.first == 0 && found.second == width;
+    };
+    if (reachesAcross(span.top) && reachesAcross(span.bottom - 1))
+        return span;
+    scratch.resize(std::size_t(width * (span.bottom - span.top)));
+    tiles.copyPartTo(span, scratch.data(), width);
+    const auto have = [&](std::ptrdiff_t y) { return bitmap.constScanLine(int(y)) + span.left; };
+    const auto want = [&](std::ptrdiff_t y) { return scratch.data() + (y - span.top) * width; };
+    std::ptrdiff_t top = span.top;
+    std::pair<std::ptrdiff_t, std::ptrdiff_t> columns{0, 0};
+    for (; top < span.bottom; ++top) {
+        columns = differingBytesOfRow(have(top), want(top), width, pixelBytes);
+        if (columns.first < columns.second)
+            break;
+    }
+    if (top == span.bottom)
+        return {span.left, span.top, span.left, span.top};
+    std::ptrdiff_t bottom = span.bottom - 1;
+    for (; bottom > top; --bottom) {
+        const auto found = differingBytesOfRow(have(bottom), want(bottom), width, pixelBytes);
+        if (found.first < found.second) {
+            columns = {std::min(columns.first, found.first), std::max(columns.second, found.second)};
+            break;
+        }
+    }
+    for (std::ptrdiff_t y = top + 1; y < bottom && (columns.first > 0 || columns.second < width); ++y) {
+        if (columns.first > 0) {
+            const auto left = differingBytesOfRow(have(y), want(y), columns.first, pixelBytes);
+            if (left.first < left.second)
+                columns.first = left.first;
+        }
+        if (columns.second < width) {
+            const std::ptrdiff_t from = columns.second;
+            const auto right = differingBytesOfRow(have(y) + from, want(y) + from, width - from, pixelBytes);
+            if (right.first < right.second)
+                columns.second = from + right.second;
+        }
+    }
+    return {span.left + columns.first, top, span.left + columns.second, bottom + 1};
+}
+
 } // namespace
 
 bool mayWriteInPlace(const QImage& bitmap, const Pixels& pixels, qsizetype writtenBytesUpTo)
@@ -185,11 +286,19 @@ bool writeInPlace(QImage& bitmap, const Pixels& pixels, std::vector<QRect>& writ
     if (!spans)
         return false;
     const int pixelBytes = bitmap.depth() / 8;
+    std::vector<PixelTiles::Span> parts;
+    parts.reserve(spans->size());
     std::vector<QRect> rects;
     rects.reserve(spans->size());
-    for (const PixelTiles::Span& span : *spans)
-        rects.emplace_back(int(span.left / pixelBytes), int(span.top), int((span.right - span.left) / pixelBytes),
-                           int(span.bottom - span.top));
+    std::vector<std::uint8_t> scratch;
+    for (const PixelTiles::Span& span : *spans) {
+        const PixelTiles::Span part = differingPartOf(*tiles, span, bitmap, pixelBytes, scratch);
+        if (part.left >= part.right)
+            continue;
+        parts.push_back(part);
+        rects.emplace_back(int(part.left / pixelBytes), int(part.top), int((part.right - part.left) / pixelBytes),
+                           int(part.bottom - part.top));
+    }
     std::vector<QImage> before = largeImageParts(bitmap, rects);
     std::vector<WrittenBlock> blocks;
     blocks.reserve(rects.size());
@@ -197,8 +306,8 @@ bool writeInPlace(QImage& bitmap, const Pixels& pixels, std::vector<QRect>& writ
         blocks.push_back({rects[i], before.empty() ? bitmap.copy(rects[i]) : std::move(before[i])});
     // Not detached: the bits are the bitmap's own.
     uchar* bits = bitmap.bits();
-    for (const PixelTiles::Span& span : *spans)
-        tiles->copyPartTo(span, bits + span.top * stride + span.left, stride);
+    for (const PixelTiles::Span& part : parts)
+        tiles->copyPartTo(part, bits + part.top * stride + part.left, stride);
     write.finish(blocks);
     for (const WrittenBlock& block : blocks)
         written.push_back(block.rect);

@@ -8,6 +8,7 @@
 #include "paint/ImageEditorSampledBrushInput.h"
 #include "paint/retouch/ImageEditorHealingBrushKernel.h"
 #include "platform/L10n.h"
+#include "platform/LettingGo.h"
 
 #include <QString>
 
@@ -136,22 +137,27 @@ std::optional<bool> healPartInPlace(ImageEditorViewModel& viewModel, InPlaceStro
         sourceOffset += QPointF(target.topLeft() - source.topLeft() + QPoint(0, target.height()));
     for (ImageEditorBrushStrokeSample& sample : stroke.mapped)
         sample.point -= QPointF(origin);
-    QImage partBitmap;
-    if (stacked) {
-        partBitmap = QImage(partSize, bitmap.format());
-        if (partBitmap.isNull())
-            return false;
-        partBitmap.fill(Qt::transparent);
+    // The part is copied where the kernel runs: on a worker, the 10 MB or
+    // so of a long stroke's part are fresh memory the window's thread would
+    // otherwise fault in. The document is held still until the work lands,
+    // and the share of the layer's bitmap goes before then, so that the
+    // stroke's write in place finds it alone.
+    std::function<QImage()> copyPart = [bitmap, stacked, partSize, target, source, read]() {
+        if (!stacked)
+            return bitmap.copy(read);
+        QImage part(partSize, bitmap.format());
+        if (part.isNull())
+            return part;
+        part.fill(Qt::transparent);
         const auto place = [&](const QRect& from, int top) {
             for (int y = 0; y < from.height(); ++y)
-                std::memcpy(partBitmap.scanLine(top + y), bitmap.constScanLine(from.top() + y) + 4 * from.left(),
+                std::memcpy(part.scanLine(top + y), bitmap.constScanLine(from.top() + y) + 4 * from.left(),
                             std::size_t(from.width()) * 4);
         };
         place(target, 0);
         place(source, target.height());
-    } else {
-        partBitmap = bitmap.copy(read);
-    }
+        return part;
+    };
     std::vector<ImageEditorSampledBrushInput> sampled;
     if (sampledCanvasOffset) {
         auto parts = sampledBrushInputParts(viewModel, layer, {*sampledCanvasOffset, QSizeF(0, 0)}, stroke.sampleSource,
@@ -160,11 +166,15 @@ std::optional<bool> healPartInPlace(ImageEditorViewModel& viewModel, InPlaceStro
             return false;
         sampled = std::move(*parts);
     }
-    auto work = [stroke = std::move(stroke), partBitmap = std::move(partBitmap), sampled = std::move(sampled),
+    auto work = [stroke = std::move(stroke), copyPart = std::move(copyPart), sampled = std::move(sampled),
                  sizing = brush.retouchPressureControlsSize.get(), opacity = brush.opacity.get(),
                  hardness = brush.hardness.get(), diffusion, sourceOffset, partSize, box, origin, historyKey,
                  appliedStatusKey, beforeCommit = std::move(beforeCommit)]() mutable {
         std::optional<QImage> pixels;
+        QImage partBitmap = std::exchange(copyPart, nullptr)();
+        if (partBitmap.isNull())
+            return ImageEditorBackgroundWork::Finish(
+                [](ImageEditorViewModel& viewModel) { setStatus(viewModel, "imageEditor.status.operationFailed"); });
         {
             // The part's handle on the bitmap goes before the write.
             const QSizeF partPoints(partBitmap.size());
@@ -181,7 +191,7 @@ std::optional<bool> healPartInPlace(ImageEditorViewModel& viewModel, InPlaceStro
         }
         return ImageEditorBackgroundWork::Finish([pixels = std::move(pixels), at = stroke.index, box, origin,
                                                   historyKey, appliedStatusKey,
-                                                  beforeCommit](ImageEditorViewModel& viewModel) {
+                                                  beforeCommit](ImageEditorViewModel& viewModel) mutable {
             if (!pixels) {
                 setStatus(viewModel, "imageEditor.status.operationFailed");
                 return;
@@ -191,6 +201,9 @@ std::optional<bool> healPartInPlace(ImageEditorViewModel& viewModel, InPlaceStro
             if (commitLayerRectInPlace(viewModel, at, box, *pixels, box.topLeft() - origin, L10n::string(historyKey),
                                        QStringLiteral("imageEditor.status.retouchUnchanged")))
                 setStatusText(viewModel, L10n::string(appliedStatusKey));
+            // The healed part, some 10 MB for a long stroke, goes where its
+            // pages given back do not hold the landing's turn.
+            LettingGo::later(std::exchange(pixels, std::nullopt));
         });
     };
     runRetouchWork(viewModel, qint64(partSize.width()) * partSize.height(), std::move(work));

@@ -19,6 +19,8 @@
 #include <QPainter>
 #include <QThread>
 
+#include <utility>
+
 namespace nilt {
 namespace {
 
@@ -182,14 +184,18 @@ TEST_F(PaintOnALargeLayer, AWideRetouchDragWorksOnAWorkerAndLandsAsOneStepAsItWo
     });
     model().brush.brushSize = 200;
     model().colors.healingBrushMode = ImageEditorHealingBrushMode::spot;
+    // The healing brush's and the clone stamp's parts reach past a few
+    // megabytes (the source's besides the stroke's): they are copied where
+    // the kernel runs. The blur's, a few, is copied as it starts.
     struct Case {
         const char* name;
         ImageEditorTool tool;
         const char* appliedKey;
+        bool readsItsPartOnTheWorker;
     } cases[] = {
-        {"blur", ImageEditorTool::blur, "imageEditor.status.blurApplied"},
-        {"spot healing", ImageEditorTool::healingBrush, "imageEditor.status.spotHealingApplied"},
-        {"clone stamp", ImageEditorTool::cloneStamp, "imageEditor.status.cloneStamped"},
+        {"blur", ImageEditorTool::blur, "imageEditor.status.blurApplied", false},
+        {"spot healing", ImageEditorTool::healingBrush, "imageEditor.status.spotHealingApplied", true},
+        {"clone stamp", ImageEditorTool::cloneStamp, "imageEditor.status.cloneStamped", true},
     };
     const QPointF from(side * 0.3, side * 0.5);
     const QPointF to(side * 0.6, side * 0.52);
@@ -203,19 +209,26 @@ TEST_F(PaintOnALargeLayer, AWideRetouchDragWorksOnAWorkerAndLandsAsOneStepAsItWo
             mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, source, Qt::AltModifier);
             settle();
         }
-        const QImage before = topPixels();
+        const QImage before = topPixels().copy();
+        const uchar* bytes = std::as_const(topPixels()).constBits();
         const std::size_t steps = model().undoStack.size();
         holdDocumentWork();
         dragCanvas(from, to);
         settle();
-        // Nothing was worked on the window's thread while the work waits.
+        // Nothing was worked on the window's thread while the work waits,
+        // nor copied there for it where the work shares the layer's bitmap
+        // and reads its part where it runs.
         EXPECT_EQ(topPixels(), before);
+        if (c.readsItsPartOnTheWorker)
+            EXPECT_FALSE(topPixels().isDetached());
         EXPECT_TRUE(ImageEditorBackgroundWork::isRunning(model()));
         EXPECT_EQ(model().workspace.statusText.get(),
                   L10n::string(QStringLiteral("imageEditor.status.retouchRunning")));
         letDocumentWorkGo();
         ASSERT_TRUE(waitUntil([&] { return model().undoStack.size() == steps + 1; }));
         const QImage worked = topPixels();
+        // Let go of before the stroke landed: written in place.
+        EXPECT_EQ(std::as_const(topPixels()).constBits(), bytes);
         EXPECT_NE(worked, before);
         EXPECT_EQ(model().workspace.statusText.get(), L10n::string(QString::fromLatin1(c.appliedKey)));
 

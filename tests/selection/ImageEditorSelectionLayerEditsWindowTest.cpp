@@ -10,6 +10,7 @@
 #include "editor/work/ImageEditorBackgroundWork.h"
 #include "platform/L10n.h"
 #include "platform/PixelWorkCount.h"
+#include "render/ImageEditorDocumentCompositor.h"
 #include "selection/ImageEditorContentAwareFillOperation.h"
 #include "selection/ImageEditorHistoryFill.h"
 #include "selection/ImageEditorSelectionFill.h"
@@ -233,6 +234,61 @@ TEST_F(SelectionEditsOnALargeCanvas, StrokeRunsOnAWorkerAndTheNextCommandLandsIt
     const auto& history = model().document.get().history;
     EXPECT_EQ(history[history.size() - 2].title, text("imageEditor.history.selectionStroke"));
     letDocumentWorkGo();
+}
+
+// The stroke's undo and redo write the layer in place and composite again
+// the ring's own pixels, not every tile the ring crosses (each of 64 × 64,
+// the ring 24 wide), giving the pixels, the depth and the titles back.
+TEST_F(SelectionEditsOnALargeCanvas, StrokesUndoAndRedoCompositeAgainTheRingNotTheTilesItCrosses)
+{
+    const QImage before = topPixels().copy();
+    const std::size_t steps = model().undoStack.size();
+    const std::size_t entries = model().document.get().history.size();
+    ASSERT_GT(entries, 0u);
+    const QString titleBefore = model().document.get().history.back().title;
+    choose("imageEditor.action.strokeSelection");
+    ASSERT_TRUE(waitUntil([&] { return model().undoStack.size() == steps + 1; }));
+    settle();
+    const QImage stroked = topPixels().copy();
+    qint64 ringPixels = 0;
+    for (int y = 0; y < side; ++y) {
+        const auto* a = reinterpret_cast<const QRgb*>(before.constScanLine(y));
+        const auto* b = reinterpret_cast<const QRgb*>(stroked.constScanLine(y));
+        for (int x = 0; x < side; ++x)
+            ringPixels += a[x] != b[x] ? 1 : 0;
+    }
+    ASSERT_GT(ringPixels, 0);
+    struct Step {
+        const char* name;
+        const char* key;
+        const QImage& gives;
+        std::size_t depth;
+        std::size_t entries;
+        QString title;
+    };
+    const Step stepsTaken[] = {
+        {"undo", "imageEditor.action.undo", before, steps, entries, titleBefore},
+        {"redo", "imageEditor.action.redo", stroked, steps + 1, entries + 1,
+         text("imageEditor.history.selectionStroke")},
+    };
+    for (const Step& step : stepsTaken) {
+        SCOPED_TRACE(step.name);
+        (void)model().currentImage();
+        settle();
+        const std::int64_t composited = inPlaceRegionPixelsMade();
+        choose(step.key);
+        ASSERT_TRUE(waitUntil([&] { return !ImageEditorBackgroundWork::isRunning(model()); }));
+        const std::int64_t recomposited = inPlaceRegionPixelsMade() - composited;
+        EXPECT_GT(recomposited, 0);
+        // To the pixel, the runs of tiles written come to under twice the
+        // ring (its feathered edge and the curve's corners); written
+        // whole, to nearly three times.
+        EXPECT_LT(double(recomposited), 2.4 * double(ringPixels));
+        EXPECT_TRUE(topPixels() == step.gives);
+        EXPECT_EQ(model().undoStack.size(), step.depth);
+        EXPECT_EQ(model().document.get().history.size(), step.entries);
+        EXPECT_EQ(model().document.get().history.back().title, step.title);
+    }
 }
 
 // A small square written into the layer in place as it lands, a quarter of
