@@ -159,12 +159,12 @@ struct LiveLayersBack {
     // The live layer a retained one was retained from: restoring that layer
     // gives back the live one itself.
     std::vector<Record> unchanged;
-    // The live layer a retained one differs from only where it lies and
-    // whether it shows, with the very fields and bitmaps it was retained
-    // with besides: it is made again as a copy of the live record placed as
-    // the retained one, without a look at its bitmaps. An undo or a redo of
-    // a comp that moved thousands of layers asked the registry after each
-    // layer's bitmaps, and made each from its skeleton.
+    // The live layer a retained one differs from only where it lies,
+    // whether it shows and its style, with the very fields and bitmaps it
+    // was retained with besides: it is made again as a copy of the live
+    // record placed as the retained one, without a look at its bitmaps. An
+    // undo or a redo of a comp that moved thousands of layers asked the
+    // registry after each layer's bitmaps, and made each from its skeleton.
     std::vector<Record> placed;
 };
 
@@ -322,9 +322,7 @@ void restoreRetainedLayers(ImageEditorDocument& restored, const ImageEditorRetai
             // Placed in the record made, which no one else sees yet: a copy
             // placed first and moved in cost each layer two moves more.
             made = std::make_shared<ImageEditorDocumentLayers::Node>(back.placed[k]->layer);
-            const RetainedLayer::Placement place = retained->place();
-            made->layer.frame = place.frame;
-            made->layer.isVisible = place.isVisible;
+            retained->placeOnto(made->layer);
         } else {
             ImageEditorLayer layer = retained->layer();
             std::size_t next = 0;
