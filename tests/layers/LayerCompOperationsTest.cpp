@@ -279,8 +279,8 @@ TEST(LayerCompApplyHistory, ACompThatMovesEveryLayerCostsTheHistoryNoCopyOfALaye
         return all;
     };
     const auto movedPlaces = places();
-    // The first apply over layers made here writes each of them whole, to
-    // hold its settings as a layer read from a file holds them.
+    // The first apply over layers made here writes each of them (its style,
+    // and a masked one's mask, as a layer read from a file holds them).
     ASSERT_TRUE(applyLayerComp(model, asMade));
     const auto madePlaces = places();
     ASSERT_NE(madePlaces, movedPlaces);
@@ -449,7 +449,7 @@ TEST(LayerCompApplyHistory, TheLayersACompMovedAreFreedOffTheWindowsThread)
     });
     newLayerComp(model, QStringLiteral("Moved"), ImageEditorLayerCompCaptureOptions::all());
     const QUuid asMade = model.document.get().layerComps[0].id;
-    // The first apply over layers made here writes each of them whole.
+    // The first apply over layers made here writes each of them (its style).
     ASSERT_TRUE(applyLayerComp(model, asMade));
     ASSERT_TRUE(applyLayerComp(model, model.document.get().layerComps[1].id));
     const std::pair<const char*, std::function<void()>> steps[] = {
