@@ -7,16 +7,16 @@
 // second after it (the layers panel, the canvas and the comps tab answering
 // the change), in wall and in main-thread CPU time, and the turn of the
 // click alone; BM_WindowLayerCompUndoTurns times the undo and the redo of
-// each apply instead. The first apply over layers made in memory writes
-// every layer whole (their shadow's stored offset is not the one the comp
+// each apply instead. The first apply over layers made in memory restyles
+// every layer (their shadow's stored offset is not the one the comp
 // derives from its distance and angle, which the apply writes):
 // `settled_*` counters leave its turns out, the applies after it writing
 // only what the comps tell apart. The 1,000-layer document is the
 // yardstick, the same comps over fewer layers. The Project and PSD variants
 // open the same layers from a file instead: a project's layers hold the
 // offset the comp derives, so its first apply writes only places; a PSD's
-// do not, and its first apply writes every layer whole as the layers made
-// in memory do. `first_click_skeletons` and `settled_click_skeletons` count
+// do not, and its first apply restyles every layer as it does the layers
+// made in memory. `first_click_skeletons` and `settled_click_skeletons` count
 // the records the history copied for a click, `*_page_faults` the pages of
 // memory the click's turn touched first. NILT_BENCH_TRACE_TURNS_MS=N prints
 // every turn over N ms of CPU with its monotonic clock start.
@@ -202,8 +202,8 @@ void compApplyTurns(benchmark::State& state, std::optional<bench::ManyLayersFile
     state.counters["settled_click_turn_cpu_ms"] = settledClick.cpu;
     state.counters["settled_click_turn_cpu_median_ms"] = medianCpu(settledClicks);
     // The copies of layer records the history made for the first click and
-    // the most for a later one: a layer written in more than its place
-    // costs one, a layer only moved, shown or hidden none.
+    // the most for a later one: a layer written in more than its place and
+    // style costs one, a layer only moved, shown, hidden or restyled none.
     state.counters["first_click_skeletons"] = double(firstSkeletons);
     state.counters["settled_click_skeletons"] = double(settledSkeletons);
     // The pages the click's turn touched first, the same way.

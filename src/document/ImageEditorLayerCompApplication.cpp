@@ -286,18 +286,28 @@ public:
         m_placement = {frame, isVisible};
         m_placementDiffers = !identical(layer().frame, frame) || layer().isVisible != isVisible;
     }
+    // A style that replaces the layer's, written by finish() with the
+    // placement: a layer moved and restyled alone keeps the rest of its
+    // record as the history retained it too. `style` outlives finish().
+    void setStyle(const ImageEditorSharedSection<ImageEditorLayerStyle>& style) { m_style = &style; }
     void finish()
     {
-        if (!m_placementDiffers)
+        if (!m_placementDiffers && !m_style)
             return;
         m_placementDiffers = false;
+        const ImageEditorSharedSection<ImageEditorLayerStyle>* style = std::exchange(m_style, nullptr);
         if (m_written) {
             ImageEditorLayer& written = edit();
             written.frame = m_placement.frame;
             written.isVisible = m_placement.isVisible;
+            if (style)
+                written.style = *style;
             return;
         }
-        placeLayer(m_layers, m_index, m_placement.frame, m_placement.isVisible);
+        if (style)
+            placeLayer(m_layers, m_index, m_placement.frame, m_placement.isVisible, *style);
+        else
+            placeLayer(m_layers, m_index, m_placement.frame, m_placement.isVisible);
         m_written = true;
     }
     [[nodiscard]] const std::optional<Place>& placeBefore() const { return m_placeBefore; }
@@ -311,6 +321,7 @@ private:
         bool isVisible = true;
     } m_placement;
     bool m_placementDiffers = false;
+    const ImageEditorSharedSection<ImageEditorLayerStyle>* m_style = nullptr;
     std::optional<Place> m_placeBefore;
     bool m_written = false;
 };
@@ -373,7 +384,7 @@ void restoreLayer(LayerWrite& out, const ImageEditorLayerCompLayerState& state, 
     if (comp.capturesAppearance) {
         const ImageEditorSharedSection<ImageEditorLayerStyle>& style = applied.style(state.style);
         if (!applied.holds(out.layer().style, style))
-            out.edit().style = style;
+            out.setStyle(style);
         out.set(&L::blendMode, state.blendMode);
     }
     if (state.kind)

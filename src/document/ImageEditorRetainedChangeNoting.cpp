@@ -20,6 +20,18 @@ void placeLayer(ImageEditorDocumentLayers& layers, std::size_t index, const QRec
         ImageEditorRetainedLayerTables::RetainedLayerRecords::keepSkeletonOf(from, layers.record(index));
 }
 
+void placeLayer(ImageEditorDocumentLayers& layers, std::size_t index, const QRectF& frame, bool isVisible,
+                const ImageEditorSharedSection<ImageEditorLayerStyle>& style)
+{
+    const ImageEditorDocumentLayers::Record from = layers.record(index);
+    ImageEditorLayer& layer = layers.edit(index);
+    layer.frame = frame;
+    layer.isVisible = isVisible;
+    layer.style = style;
+    if (layers.record(index) != from)
+        ImageEditorRetainedLayerTables::RetainedLayerRecords::keepSkeletonOf(from, layers.record(index));
+}
+
 bool differsNotingWhere(const PlatformImage& edited, const PlatformImage& original)
 {
     const std::optional<QRect> changed =

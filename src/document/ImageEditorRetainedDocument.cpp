@@ -159,12 +159,12 @@ struct LiveLayersBack {
     // The live layer a retained one was retained from: restoring that layer
     // gives back the live one itself.
     std::vector<Record> unchanged;
-    // The live layer a retained one differs from only where it lies and
-    // whether it shows, with the very fields and bitmaps it was retained
-    // with besides: it is made again as a copy of the live record placed as
-    // the retained one, without a look at its bitmaps. An undo or a redo of
-    // a comp that moved thousands of layers asked the registry after each
-    // layer's bitmaps, and made each from its skeleton.
+    // The live layer a retained one differs from only where it lies,
+    // whether it shows and its style, with the very fields and bitmaps it
+    // was retained with besides: it is made again as a copy of the live
+    // record placed as the retained one, without a look at its bitmaps. An
+    // undo or a redo of a comp that moved thousands of layers asked the
+    // registry after each layer's bitmaps, and made each from its skeleton.
     std::vector<Record> placed;
 };
 
@@ -323,9 +323,7 @@ void restoreRetainedLayers(ImageEditorDocument& restored, const ImageEditorRetai
         const Record& placedApart = back.placed[k];
         auto made = std::make_shared<ImageEditorDocumentLayers::Node>(placedApart ? placedApart->layer
                                                                                   : retained->skeleton->layer);
-        const RetainedLayer::Placement place = retained->place();
-        made->layer.frame = place.frame;
-        made->layer.isVisible = place.isVisible;
+        retained->placeOnto(made->layer);
         std::size_t next = 0;
         if (!placedApart)
             forEachLayerPixelField(

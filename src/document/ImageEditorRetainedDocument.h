@@ -157,6 +157,11 @@ void noteMaskChangedOnlyIn(const ImageEditorSelectionMask& changed, const ImageE
 // copy of every field (a comp applied, an align or a nudge writes thousands
 // this way). The record written is frozen: a later write copies it again.
 void placeLayer(ImageEditorDocumentLayers& layers, std::size_t index, const QRectF& frame, bool isVisible);
+// The same, giving the layer `style` besides: the history keeps the style
+// it was given as it keeps its place, one shared style for every layer
+// given the same one (a comp's apply restyles thousands at a time).
+void placeLayer(ImageEditorDocumentLayers& layers, std::size_t index, const QRectF& frame, bool isVisible,
+                const ImageEditorSharedSection<ImageEditorLayerStyle>& style);
 
 // Whether an edit's `edited` pixels differ from the `original` it was made
 // from; when they do, the history is told where, found in the same pass.
@@ -191,8 +196,8 @@ void placeLayer(ImageEditorDocumentLayers& layers, std::size_t index, const QRec
 
 // Copies of a layer's fields but its pixels the history made to retain
 // documents, in the process: a layer retained before and since only moved,
-// shown or hidden (placeLayer) shares the copy it was
-// retained with then, and only a layer written otherwise costs one.
+// shown, hidden or restyled (placeLayer) shares the copy it was retained
+// with then, and only a layer written otherwise costs one.
 [[nodiscard]] std::int64_t retainedSkeletonsMade();
 
 // Layers of retained documents that restores matched against the live

@@ -61,21 +61,20 @@ struct RetainedLayer {
     {
         return pixelList == other.pixelList || pixels() == other.pixels();
     }
-    // Where the layer lies and whether it shows, when not as its skeleton
-    // says: a layer only moved, shown or hidden since the skeleton was made
-    // shares it, where a record of its own cost a copy of every field of
-    // every layer a comp or an align moved.
+    // Where the layer lies, whether it shows and its style, when not as its
+    // skeleton says: a layer only moved, shown, hidden or restyled since the
+    // skeleton was made shares it, where a record of its own cost a copy of
+    // every field of every layer a comp or an align moved.
     struct Placement {
         QRectF frame;
         bool isVisible = true;
+        // The style that replaced the skeleton's, if one did: shared, never
+        // written, by every layer given the same one (a comp's apply gives
+        // thousands one style).
+        std::optional<ImageEditorSharedSection<ImageEditorLayerStyle>> style;
     };
     std::optional<Placement> placement;
 
-    // Where the layer lies and whether it shows, its own or its skeleton's.
-    [[nodiscard]] Placement place() const
-    {
-        return placement ? *placement : Placement{skeleton->layer.frame, skeleton->layer.isVisible};
-    }
     // The skeleton's layer as this one is: with its own placement.
     [[nodiscard]] ImageEditorLayer layer() const
     {
@@ -83,10 +82,22 @@ struct RetainedLayer {
         if (placement) {
             made.frame = placement->frame;
             made.isVisible = placement->isVisible;
+            if (placement->style)
+                made.style = *placement->style;
         }
         return made;
     }
-    // The placement of `live` where the skeleton's differs (to the bit).
+    // Writes where `layer` (this one's skeleton's layer but for its place
+    // and style) lies, whether it shows and its style, as this one's.
+    void placeOnto(ImageEditorLayer& layer) const
+    {
+        layer.frame = placement ? placement->frame : skeleton->layer.frame;
+        layer.isVisible = placement ? placement->isVisible : skeleton->layer.isVisible;
+        layer.style = placement && placement->style ? *placement->style : skeleton->layer.style;
+    }
+    // The placement of `live` where the skeleton's differs: the frame to the
+    // bit, the style by the one it holds (a style equal to the skeleton's but
+    // held apart is noted, and given back, as it is).
     [[nodiscard]] static std::optional<Placement> placementOf(const ImageEditorLayer& live, const Record& skeleton)
     {
         const ImageEditorLayer& shape = skeleton->layer;
@@ -94,9 +105,13 @@ struct RetainedLayer {
             return std::array{std::bit_cast<std::uint64_t>(rect.x()), std::bit_cast<std::uint64_t>(rect.y()),
                               std::bit_cast<std::uint64_t>(rect.width()), std::bit_cast<std::uint64_t>(rect.height())};
         };
-        if (live.isVisible == shape.isVisible && bits(live.frame) == bits(shape.frame))
+        const bool sameStyle = &live.style.get() == &shape.style.get();
+        if (live.isVisible == shape.isVisible && bits(live.frame) == bits(shape.frame) && sameStyle)
             return std::nullopt;
-        return Placement{live.frame, live.isVisible};
+        Placement made{live.frame, live.isVisible, std::nullopt};
+        if (!sameStyle)
+            made.style = live.style;
+        return made;
     }
     // Whether the two hold the same fields but for their pixels, without a
     // copy of either.
@@ -108,8 +123,12 @@ struct RetainedLayer {
         const auto visibleOf = [](const RetainedLayer& layer) {
             return layer.placement ? layer.placement->isVisible : layer.skeleton->layer.isVisible;
         };
+        const auto styleOf = [](const RetainedLayer& layer) -> const ImageEditorSharedSection<ImageEditorLayerStyle>& {
+            return layer.placement && layer.placement->style ? *layer.placement->style : layer.skeleton->layer.style;
+        };
         if (skeleton == other.skeleton)
-            return visibleOf(*this) == visibleOf(other) && frameOf(*this) == frameOf(other);
+            return visibleOf(*this) == visibleOf(other) && frameOf(*this) == frameOf(other)
+                   && styleOf(*this) == styleOf(other);
         if (!placement && !other.placement)
             return skeleton->layer == other.skeleton->layer;
         return layer() == other.layer();
@@ -328,9 +347,9 @@ public:
         // What the record held before is let go of here, outside the lock.
     }
 
-    // `written`, a copy of `from` with only its placement written, shares
-    // the skeleton `from` was retained with, if any: retaining it then makes
-    // no record. Frozen first, so that no later write reaches it in place.
+    // `written`, a copy of `from` with only its placement (its place, its
+    // visibility and its style) written, shares the skeleton `from` was
+    // retained with, if any: retaining it then makes no record. Frozen first, so that no later write reaches it in place.
     static void keepSkeletonOf(const Record& from, const Record& written)
     {
         Kept kept = find(from);

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace nilt {
@@ -141,6 +142,84 @@ TEST(ImageEditorRetainedLayerTables, ALayerOnlyPlacedAnewSharesItsSkeletonAndEac
     placeLayer(copied.layers, 20, copied.layers[20].frame.translated(1, 0), copied.layers[20].isVisible);
     EXPECT_FALSE(after == ImageEditorRetainedDocument(copied));
     EXPECT_FALSE(after.hasTheLayersOf(before));
+}
+
+// A layer placed and restyled anew (placeLayer's form with a style) shares
+// its skeleton too, and each version gives back its own style: one given
+// another, one given a style equal to its own but held apart, one given its
+// skeleton's own back, one moved only, one whose later write costs it a
+// skeleton. An undo over the live document gives each layer only placed and
+// restyled apart back from its live record, and the redo over that undo.
+TEST(ImageEditorRetainedLayerTables, ALayerPlacedAndRestyledSharesItsSkeletonAndEachVersionKeepsItsStyle)
+{
+    ImageEditorDocument document = onePixelLayers(24);
+    for (std::size_t i = 0; i < document.layers.size(); ++i) {
+        document.layers.edit(i).frame.moveTo(double(i) * 1.5, 2);
+        if (i % 2 == 0)
+            document.layers.edit(i).style.edit().shadowDistance = 4;
+    }
+    const ImageEditorDocument original = document;
+    const ImageEditorRetainedDocument before(document);
+    ImageEditorLayerStyle stroked;
+    stroked.strokeEnabled = true;
+    const ImageEditorSharedSection<ImageEditorLayerStyle> given(stroked);
+    const ImageEditorSharedSection<ImageEditorLayerStyle> equalToDefault{ImageEditorLayerStyle()};
+    for (std::size_t i = 0; i < document.layers.size(); ++i) {
+        const QRectF frame = document.layers[i].frame.translated(0, 1);
+        switch (i % 4) {
+        case 0:
+            placeLayer(document.layers, i, frame, true, given);
+            break;
+        case 1:
+            placeLayer(document.layers, i, frame, i != 5, equalToDefault);
+            break;
+        case 2:
+            placeLayer(document.layers, i, frame, true, original.layers[i].style);
+            break;
+        default:
+            placeLayer(document.layers, i, frame, true);
+            break;
+        }
+    }
+    document.layers.edit(9).opacity = 0.25;
+    const ImageEditorDocument placed = document;
+
+    const std::int64_t made = retainedSkeletonsMade();
+    const ImageEditorRetainedDocument after(placed);
+    EXPECT_EQ(retainedSkeletonsMade() - made, 1) << "only the layer written beyond its place and style";
+    const auto expectSame = [](const ImageEditorDocumentLayers& layers, const ImageEditorDocument& expected,
+                               const char* read) {
+        ASSERT_EQ(layers.size(), expected.layers.size()) << read;
+        const bool withPixels = std::string_view(read).find("without") == std::string_view::npos;
+        for (std::size_t i = 0; i < layers.size(); ++i) {
+            if (withPixels)
+                EXPECT_TRUE(layers[i] == expected.layers[i]) << read << " " << i;
+            EXPECT_EQ(layers[i].frame, expected.layers[i].frame) << read << " " << i;
+            EXPECT_EQ(layers[i].isVisible, expected.layers[i].isVisible) << read << " " << i;
+            EXPECT_EQ(layers[i].opacity, expected.layers[i].opacity) << read << " " << i;
+            // The very style each was given, shared, not a copy of it.
+            EXPECT_EQ(&layers[i].style.get(), &expected.layers[i].style.get()) << read << " " << i;
+        }
+    };
+    expectSame(after.withoutPixels().layers, placed, "without pixels");
+    expectSame(before.withoutPixels().layers, original, "without pixels before");
+    const ImageEditorDocument undone = before.document(placed);
+    expectSame(undone.layers, original, "undone");
+    const ImageEditorDocument redone = after.document(undone);
+    expectSame(redone.layers, placed, "redone");
+    expectSame(before.document(redone).layers, original, "undone again");
+
+    // Compared with versions holding skeletons of their own, and with one
+    // restyled otherwise.
+    ImageEditorDocument copied = placed;
+    for (std::size_t i = 0; i < copied.layers.size(); ++i)
+        copied.layers.assign(i, ImageEditorLayer(placed.layers[i]));
+    EXPECT_TRUE(after == ImageEditorRetainedDocument(copied));
+    EXPECT_TRUE(after.hasTheLayersOf(ImageEditorRetainedDocument(copied)));
+    ImageEditorDocument restyled = placed;
+    placeLayer(restyled.layers, 4, restyled.layers[4].frame, true, original.layers[4].style);
+    EXPECT_FALSE(after == ImageEditorRetainedDocument(restyled));
+    EXPECT_FALSE(after.hasTheLayersOf(ImageEditorRetainedDocument(restyled)));
 }
 
 } // namespace

@@ -5,6 +5,9 @@
 #include "document/ImageEditorRetainedLayerTables.h"
 #include "document/ImageEditorRetainedMemory.h"
 #include "editor/ImageEditorViewModel.h"
+#include "formats/project/ImageEditorProjectDocument.h"
+#include "formats/project/ImageEditorProjectDocumentReading.h"
+#include "formats/project/ImageEditorProjectDocumentWriting.h"
 #include "layers/ImageEditorLayerCompOperations.h"
 #include "platform/L10n.h"
 #include "platform/LettingGo.h"
@@ -16,6 +19,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <set>
 #include <string_view>
 
 namespace nilt {
@@ -275,8 +279,8 @@ TEST(LayerCompApplyHistory, ACompThatMovesEveryLayerCostsTheHistoryNoCopyOfALaye
         return all;
     };
     const auto movedPlaces = places();
-    // The first apply over layers made here writes each of them whole, to
-    // hold its settings as a layer read from a file holds them.
+    // The first apply over layers made here writes each of them (its style,
+    // and a masked one's mask, as a layer read from a file holds them).
     ASSERT_TRUE(applyLayerComp(model, asMade));
     const auto madePlaces = places();
     ASSERT_NE(madePlaces, movedPlaces);
@@ -324,6 +328,109 @@ TEST(LayerCompApplyHistory, ACompThatMovesEveryLayerCostsTheHistoryNoCopyOfALaye
     }
 }
 
+// A comp's first apply over layers whose style it writes (their shadow's
+// stored offset is not the one the comp derives) moves and restyles every
+// layer: the history keeps each as the record it retained before plus its
+// place and its new style, one style shared by every layer given the same,
+// and copies no layer's fields. The undo, the redo, a second comp and its
+// undo each give back the whole document exactly, and what is saved of it.
+TEST(LayerCompApplyHistory, ACompThatMovesAndRestylesEveryLayerCostsTheHistoryNoCopyOfALayer)
+{
+    constexpr int count = 160;
+    const std::shared_ptr<ImageEditorViewModel> viewModel = test::makeViewModel(QSizeF(64, 64));
+    ImageEditorViewModel& model = *viewModel;
+    model.document.modify([](ImageEditorDocument& d) {
+        d.layers.clear();
+        for (int i = 0; i < count; ++i) {
+            ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("L%1").arg(i), QSizeF(1, 1));
+            layer.frame.moveTo((i * 7) % 64 + 0.25, (i * 13) % 64);
+            if (i % 4 == 1) {
+                layer.style.edit().strokeEnabled = true;
+                layer.style.edit().strokeWidth = 2 + i % 3;
+            }
+            d.layers.push_back(std::move(layer));
+        }
+        d.selectedLayerID = d.layers.back().id;
+        d.selectedLayerIDs = {d.layers.back().id};
+    });
+    newLayerComp(model, QStringLiteral("As made"), ImageEditorLayerCompCaptureOptions::all());
+    model.document.modify([](ImageEditorDocument& d) {
+        for (std::size_t i = 0; i < d.layers.size(); ++i) {
+            d.layers.edit(i).frame.translate(1, -1.5);
+            d.layers.edit(i).isVisible = i % 10 != 5;
+        }
+    });
+    newLayerComp(model, QStringLiteral("Moved"), ImageEditorLayerCompCaptureOptions::all());
+    const QUuid asMade = model.document.get().layerComps[0].id;
+    const QUuid moved = model.document.get().layerComps[1].id;
+    const ImageEditorDocument movedDocument = model.document.get();
+    const auto saved = [](const ImageEditorDocument& document) {
+        const auto project = makeProjectDocument(document, {}, std::nullopt, {}, {}, {}, {}, false);
+        EXPECT_TRUE(project.has_value());
+        return project ? project->encodedData().value_or(QByteArray()) : QByteArray();
+    };
+    const QByteArray movedSaved = saved(movedDocument);
+
+    const std::int64_t made = retainedSkeletonsMade();
+    ASSERT_TRUE(applyLayerComp(model, asMade));
+    EXPECT_EQ(retainedSkeletonsMade() - made, 0) << "the first apply";
+    const ImageEditorDocument madeDocument = model.document.get();
+    const QByteArray madeSaved = saved(madeDocument);
+    // Every layer was restyled, and the layers given one style share it.
+    std::set<const ImageEditorLayerStyle*> unstroked;
+    for (std::size_t i = 0; i < madeDocument.layers.size(); ++i) {
+        ASSERT_NE(&madeDocument.layers[i].style.get(), &movedDocument.layers[i].style.get()) << i;
+        ASSERT_EQ(madeDocument.layers[i].style->strokeEnabled, i % 4 == 1) << i;
+        if (i % 4 != 1)
+            unstroked.insert(&madeDocument.layers[i].style.get());
+    }
+    EXPECT_EQ(unstroked.size(), 1u);
+
+    struct Step {
+        const char* name;
+        std::function<bool()> step;
+        const ImageEditorDocument* expected;
+        const QByteArray* expectedSaved;
+    };
+    std::optional<ImageEditorDocument> movedAgain;
+    QByteArray movedAgainSaved;
+    const Step steps[] = {
+        {"undo", [&] { return model.undo(), model.document.get().selectedLayerCompID == moved; }, &movedDocument,
+         &movedSaved},
+        {"redo", [&] { return model.redo(), model.document.get().selectedLayerCompID == asMade; }, &madeDocument,
+         &madeSaved},
+        {"second comp", [&] { return applyLayerComp(model, moved); }, nullptr, nullptr},
+        {"its undo", [&] { return model.undo(), model.document.get().selectedLayerCompID == asMade; }, &madeDocument,
+         &madeSaved},
+        {"its redo", [&] { return model.redo(), model.document.get().selectedLayerCompID == moved; }, nullptr, nullptr},
+        {"first undone", [&] { return model.undo(), model.undo(), model.document.get().selectedLayerCompID == moved; },
+         &movedDocument, &movedSaved},
+    };
+    for (const Step& step : steps) {
+        const std::int64_t before = retainedSkeletonsMade();
+        ASSERT_TRUE(step.step()) << step.name;
+        EXPECT_EQ(retainedSkeletonsMade() - before, 0) << step.name;
+        const ImageEditorDocument& now = model.document.get();
+        // The second comp's document is what its redo gives back.
+        if (!step.expected && !movedAgain) {
+            movedAgain = now;
+            movedAgainSaved = saved(now);
+            continue;
+        }
+        const ImageEditorDocument& expected = step.expected ? *step.expected : *movedAgain;
+        EXPECT_TRUE(now == expected) << step.name;
+        for (std::size_t i = 0; i < now.layers.size(); ++i)
+            ASSERT_TRUE(now.layers[i] == expected.layers[i]) << step.name << " " << i;
+        EXPECT_EQ(saved(now), step.expectedSaved ? *step.expectedSaved : movedAgainSaved) << step.name;
+    }
+    // Reopened from what was saved, the document is the one saved.
+    const auto decoded = ImageEditorProjectDocument::decoded(madeSaved);
+    ASSERT_TRUE(decoded.has_value());
+    const auto reopened = documentFromProject(*decoded);
+    ASSERT_TRUE(reopened.has_value());
+    EXPECT_EQ(saved(*reopened), madeSaved);
+}
+
 // The document a comp's apply, its undo or its redo replaces holds every
 // layer the comp moved alone: over many layers it goes to the letting-go
 // thread, and none of those records is freed in the window's turn.
@@ -342,7 +449,7 @@ TEST(LayerCompApplyHistory, TheLayersACompMovedAreFreedOffTheWindowsThread)
     });
     newLayerComp(model, QStringLiteral("Moved"), ImageEditorLayerCompCaptureOptions::all());
     const QUuid asMade = model.document.get().layerComps[0].id;
-    // The first apply over layers made here writes each of them whole.
+    // The first apply over layers made here writes each of them (its style).
     ASSERT_TRUE(applyLayerComp(model, asMade));
     ASSERT_TRUE(applyLayerComp(model, model.document.get().layerComps[1].id));
     const std::pair<const char*, std::function<void()>> steps[] = {
