@@ -191,17 +191,25 @@ std::shared_ptr<ImageEditorLentDocument::Hold> heldLargeBitmaps(const ImageEdito
     return large.empty() ? nullptr : std::make_shared<ImageEditorLentDocument::Hold>(large);
 }
 
+// Whether the step is done with here: there is none to take, or no work
+// goes to the background and it was taken at once.
+bool steppedOrNoneToStep(ImageEditorViewModel& viewModel, Direction direction)
+{
+    const auto& from = direction == Direction::undo ? viewModel.undoStack : viewModel.redoStack;
+    if (from.empty())
+        return true;
+    if (ImageEditorBackgroundWork::runsInBackground(viewModel))
+        return false;
+    stepStacks(viewModel, direction, nullptr);
+    return true;
+}
+
 // The step once whatever it follows has landed: nothing when its stack
 // has emptied meanwhile.
 void stepLanding(ImageEditorViewModel& viewModel, Direction direction)
 {
-    const auto& from = direction == Direction::undo ? viewModel.undoStack : viewModel.redoStack;
-    if (from.empty())
+    if (steppedOrNoneToStep(viewModel, direction))
         return;
-    if (!ImageEditorBackgroundWork::runsInBackground(viewModel)) {
-        stepStacks(viewModel, direction, nullptr);
-        return;
-    }
     // Work lent the document while the step waited is given up too; a
     // reading still under way (the step landed by input) is not waited for.
     std::shared_ptr<ImageEditorLentDocument::Hold> hold =
@@ -271,13 +279,9 @@ void step(ImageEditorViewModel& viewModel, Direction direction, Asked asked)
     }
     if (cancelTransformGesture(viewModel))
         return;
+    if (steppedOrNoneToStep(viewModel, direction))
+        return;
     const auto& from = direction == Direction::undo ? viewModel.undoStack : viewModel.redoStack;
-    if (from.empty())
-        return;
-    if (!ImageEditorBackgroundWork::runsInBackground(viewModel)) {
-        stepStacks(viewModel, direction, nullptr);
-        return;
-    }
     // The step writes the layers it gives back in place where it can, as a
     // stroke does: a reading of a lent copy holding one is asked to stop
     // now, as a stroke's press asks, and the step is held until it lands,

@@ -26,33 +26,9 @@ namespace nilt {
 namespace {
 
 using test::documentOfOneLayer;
-
-QImage solid(QColor color)
-{
-    QImage image(512, 512, workingFormat);
-    image.fill(color);
-    return image;
-}
-
-// Writes `rect` of `bitmap` in place with `color`, as a stroke does: the
-// block's pixels as they were go to the history.
-void writeInPlace(QImage& bitmap, const QRect& rect, quint32 color)
-{
-    InPlaceBitmapWrite write(bitmap);
-    const WrittenBlock block{rect, bitmap.copy(rect)};
-    const uchar* bytes = bitmap.constBits();
-    for (int y = rect.top(); y <= rect.bottom(); ++y)
-        std::fill_n(reinterpret_cast<quint32*>(bitmap.scanLine(y)) + rect.left(), rect.width(), color);
-    EXPECT_EQ(bitmap.constBits(), bytes); // written where it was
-    write.finish({&block, 1});
-}
-
-QImage filled(QImage bitmap, const QRect& rect, quint32 color)
-{
-    for (int y = rect.top(); y <= rect.bottom(); ++y)
-        std::fill_n(reinterpret_cast<quint32*>(bitmap.scanLine(y)) + rect.left(), rect.width(), color);
-    return bitmap;
-}
+using test::filled;
+using test::solid;
+using test::writeInPlace;
 
 // Every version of a layer written in place again and again keeps its
 // bytes, and each write costs the history the tiles it reached (64 × 64

@@ -25,13 +25,7 @@ namespace nilt {
 namespace {
 
 using test::documentOfOneLayer;
-
-QImage withRectFilled(QImage bitmap, const QRect& rect, quint32 color)
-{
-    for (int y = rect.top(); y <= rect.bottom(); ++y)
-        std::fill_n(reinterpret_cast<quint32*>(bitmap.scanLine(y)) + rect.left(), rect.width(), color);
-    return bitmap;
-}
+using test::filled;
 
 void settleWhatEarlierTestsLeft()
 {
@@ -72,7 +66,7 @@ TEST(RetainedMoves, ANotedEditOverALargeLayerMovesItsVersionAFewMegabytesATurn)
         const ImageEditorRetainedDocument first(document);
         QImage edited = document.layers[0].image.bitmap.copy();
         for (const QRect& rect : test.changed)
-            edited = withRectFilled(std::move(edited), rect, 0xff3366ccu);
+            edited = filled(std::move(edited), rect, 0xff3366ccu);
         const QImage expected = edited.copy();
         noteBitmapChangedOnlyIn(edited, document.layers[0].image.bitmap, test.noted);
         document.layers.edit(0).image.bitmap = std::move(edited);
@@ -114,7 +108,7 @@ TEST(RetainedMoves, TheBitmapAMoveLeftBehindIsFreedOffTheWindowsThread)
         white.fill(Qt::white);
         ImageEditorDocument document = documentOfOneLayer(largeImageCopy(white));
         const ImageEditorRetainedDocument first(document);
-        QImage edited = withRectFilled(largeImageCopy(document.layers[0].image.bitmap), noted, 0xff3366ccu);
+        QImage edited = filled(largeImageCopy(document.layers[0].image.bitmap), noted, 0xff3366ccu);
         const QImage expected = edited.copy();
         noteBitmapChangedOnlyIn(edited, document.layers[0].image.bitmap, noted);
         document.layers.edit(0).image.bitmap = std::move(edited);
@@ -159,7 +153,7 @@ TEST(RetainedMoves, AVersionMovingInBandsIsNotComparedWithTheOneBeforeIt)
     QImage remade = document.layers[0].image.bitmap;
     const ImageEditorRetainedDocument second(document);
     const QRect noted(0, 0, side, side * 6 / 10);
-    QImage edited = withRectFilled(remade.copy(), noted, 0xff3366ccu);
+    QImage edited = filled(remade.copy(), noted, 0xff3366ccu);
     const QImage expected = edited.copy();
     noteBitmapChangedOnlyIn(edited, remade, noted);
     document.layers.edit(0).image.bitmap = std::move(edited);

@@ -22,26 +22,8 @@ namespace nilt {
 namespace {
 
 using test::documentOfOneLayer;
-
-QImage inPlaceRestoreBitmap(QColor color)
-{
-    QImage image(512, 512, workingFormat);
-    image.fill(color);
-    return image;
-}
-
-// Writes `rect` of `bitmap` in place with `color`, as a stroke does: the
-// block's pixels as they were go to the history.
-void paintInPlace(QImage& bitmap, const QRect& rect, quint32 color)
-{
-    InPlaceBitmapWrite write(bitmap);
-    const WrittenBlock block{rect, bitmap.copy(rect)};
-    const uchar* bytes = bitmap.constBits();
-    for (int y = rect.top(); y <= rect.bottom(); ++y)
-        std::fill_n(reinterpret_cast<quint32*>(bitmap.scanLine(y)) + rect.left(), rect.width(), color);
-    EXPECT_EQ(bitmap.constBits(), bytes); // written where it was
-    write.finish({&block, 1});
-}
+using test::solid;
+using test::writeInPlace;
 
 TEST(RetainedDocument, AVersionRestoredOverTheLiveDocumentWritesOnlyTheTilesThatDiffer)
 {
@@ -61,7 +43,7 @@ TEST(RetainedDocument, AVersionRestoredOverTheLiveDocumentWritesOnlyTheTilesThat
     const QRect stroke(300, 70, 50, 25); // two tiles
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ImageEditorDocument document = documentOfOneLayer(inPlaceRestoreBitmap(Qt::white));
+        ImageEditorDocument document = documentOfOneLayer(solid(Qt::white));
         const ImageEditorRetainedDocument before(document);
         QImage painted = std::move(document.layers.edit(0).image.bitmap);
         if (c.live == Live::otherSize) {
@@ -70,7 +52,7 @@ TEST(RetainedDocument, AVersionRestoredOverTheLiveDocumentWritesOnlyTheTilesThat
         }
         const qint64 basis = painted.cacheKey();
         const QRect rect = c.live == Live::mostlyRepainted ? QRect(0, 0, 512, 400) : stroke;
-        paintInPlace(painted, rect, 0xff0000ffu);
+        writeInPlace(painted, rect, 0xff0000ffu);
         noteBitmapChangedOnlyIn(painted, basis, std::span<const QRect>(&rect, 1));
         const QImage expectedLive = painted.copy();
         document.layers.edit(0).image.bitmap = std::move(painted);
@@ -85,7 +67,7 @@ TEST(RetainedDocument, AVersionRestoredOverTheLiveDocumentWritesOnlyTheTilesThat
             EXPECT_EQ(retainedWrittenTiles(), made) << "none made by the restore";
         }
         const QImage& bitmap = restored.layers[0].image.bitmap;
-        EXPECT_EQ(bitmap, inPlaceRestoreBitmap(Qt::white));
+        EXPECT_EQ(bitmap, solid(Qt::white));
         EXPECT_EQ(std::as_const(bitmap).constBits() == liveBytes, c.inPlace);
         EXPECT_EQ(replaced.document().layers[0].image.bitmap, expectedLive);
         if (c.inPlace) {
@@ -110,8 +92,8 @@ TEST(RetainedDocument, AVersionRestoredOverTheLiveDocumentWritesOnlyTheTilesThat
             EXPECT_EQ(std::as_const(redone.layers[0].image.bitmap).constBits(), liveBytes);
             EXPECT_LE(retainedTileBytes() - tilesBeforeRedo, 0);
         }
-        EXPECT_EQ(undone.document().layers[0].image.bitmap, inPlaceRestoreBitmap(Qt::white));
-        EXPECT_EQ(before.document().layers[0].image.bitmap, inPlaceRestoreBitmap(Qt::white));
+        EXPECT_EQ(undone.document().layers[0].image.bitmap, solid(Qt::white));
+        EXPECT_EQ(before.document().layers[0].image.bitmap, solid(Qt::white));
     }
 }
 
@@ -134,12 +116,12 @@ TEST(RetainedDocument, ARestoreInPlaceWritesOnlyThePixelsThatDifferWithinItsTile
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ImageEditorDocument document = documentOfOneLayer(inPlaceRestoreBitmap(Qt::white));
+        ImageEditorDocument document = documentOfOneLayer(solid(Qt::white));
         const ImageEditorRetainedDocument before(document);
         QImage painted = std::move(document.layers.edit(0).image.bitmap);
         const qint64 basis = painted.cacheKey();
         for (const QRect& rect : c.painted)
-            paintInPlace(painted, rect, 0xff0000ffu);
+            writeInPlace(painted, rect, 0xff0000ffu);
         noteBitmapChangedOnlyIn(painted, basis, c.painted);
         const QImage expectedLive = painted.copy();
         document.layers.edit(0).image.bitmap = std::move(painted);
@@ -147,7 +129,7 @@ TEST(RetainedDocument, ARestoreInPlaceWritesOnlyThePixelsThatDifferWithinItsTile
 
         std::optional<std::vector<ImageEditorLayerPixelsWrite>> undoWrites;
         ImageEditorDocument restored = before.documentWrittenOver(document, &undoWrites);
-        EXPECT_EQ(restored.layers[0].image.bitmap, inPlaceRestoreBitmap(Qt::white));
+        EXPECT_EQ(restored.layers[0].image.bitmap, solid(Qt::white));
         ASSERT_TRUE(undoWrites && undoWrites->size() == 1);
         EXPECT_EQ(undoWrites->front().rects, c.written);
 
@@ -158,8 +140,8 @@ TEST(RetainedDocument, ARestoreInPlaceWritesOnlyThePixelsThatDifferWithinItsTile
         ASSERT_TRUE(redoWrites && redoWrites->size() == 1);
         EXPECT_EQ(redoWrites->front().rects, c.written);
         // Every version keeps its pixels.
-        EXPECT_EQ(undone.document().layers[0].image.bitmap, inPlaceRestoreBitmap(Qt::white));
-        EXPECT_EQ(before.document().layers[0].image.bitmap, inPlaceRestoreBitmap(Qt::white));
+        EXPECT_EQ(undone.document().layers[0].image.bitmap, solid(Qt::white));
+        EXPECT_EQ(before.document().layers[0].image.bitmap, solid(Qt::white));
         EXPECT_EQ(replaced.document().layers[0].image.bitmap, expectedLive);
     }
 }

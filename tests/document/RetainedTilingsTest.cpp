@@ -23,19 +23,13 @@ namespace nilt {
 namespace {
 
 using test::documentOfOneLayer;
+using test::filled;
 
 constexpr int tiledSide = 2048;
 constexpr std::int64_t tiledTileBytes = 256 * 64;
 // A quarter of the layer: 16 × 16 tiles, 4 MiB to compare and keep.
 const QRect tiledQuarter(512, 512, 1024, 1024);
 constexpr std::int64_t quarterTiles = 16 * 16;
-
-QImage quarterFilled(QImage bitmap, const QRect& rect, quint32 color)
-{
-    for (int y = rect.top(); y <= rect.bottom(); ++y)
-        std::fill_n(reinterpret_cast<quint32*>(bitmap.scanLine(y)) + rect.left(), rect.width(), color);
-    return bitmap;
-}
 
 // The first version of a large layer, whose bitmap `kept` holds besides
 // the history (so that it stays whole and nothing moves onto the fill made
@@ -55,7 +49,7 @@ struct QuarterFill {
         ImageEditorDocument document = documentOfOneLayer(white);
         kept = white;
         first.emplace(document);
-        QImage made = quarterFilled(white.copy(), tiledQuarter, 0xff0000ffu);
+        QImage made = filled(white.copy(), tiledQuarter, 0xff0000ffu);
         noteBitmapChangedOnlyIn(made, white, tiledQuarter);
         expected = made.copy();
         fillKey = made.cacheKey();
@@ -124,12 +118,12 @@ TEST(RetainedTilings, AWriteInPlaceOfTheBitmapBeingTiledLeavesEveryVersionItsByt
     {
         InPlaceBitmapWrite write(bitmap);
         const WrittenBlock block{stroke, bitmap.copy(stroke)};
-        bitmap = quarterFilled(std::move(bitmap), stroke, 0xff00ff00u);
+        bitmap = filled(std::move(bitmap), stroke, 0xff00ff00u);
         write.finish({&block, 1});
     }
     (void)retainedTileBytes();
     test::settle();
-    EXPECT_EQ(bitmap, quarterFilled(fill.expected.copy(), stroke, 0xff00ff00u));
+    EXPECT_EQ(bitmap, filled(fill.expected.copy(), stroke, 0xff00ff00u));
     EXPECT_EQ(fill.fill->document().layers[0].image.bitmap, fill.expected);
     EXPECT_EQ(fill.first->document().layers[0].image.bitmap, fill.kept);
 }

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <functional>
 #include <future>
 #include <memory>
@@ -242,6 +244,21 @@ TEST(LayerCompApplyHistory, AnApplyThatChangesNoPixelsRegistersNoneWithTheHistor
 // fields for its apply, its undo or its redo, the undo and the redo make no
 // layer from the history's pixels (they ask it after no live bitmap), and
 // each gives back the document exactly, masks and all.
+// Two comps of every layer: as made, and each moved by (1, -1.5), one in
+// ten hidden, which the document is left as.
+std::pair<QUuid, QUuid> compsAsMadeAndMoved(ImageEditorViewModel& model)
+{
+    newLayerComp(model, QStringLiteral("As made"), ImageEditorLayerCompCaptureOptions::all());
+    model.document.modify([](ImageEditorDocument& d) {
+        for (std::size_t i = 0; i < d.layers.size(); ++i) {
+            d.layers.edit(i).frame.translate(1, -1.5);
+            d.layers.edit(i).isVisible = i % 10 != 5;
+        }
+    });
+    newLayerComp(model, QStringLiteral("Moved"), ImageEditorLayerCompCaptureOptions::all());
+    return {model.document.get().layerComps[0].id, model.document.get().layerComps[1].id};
+}
+
 TEST(LayerCompApplyHistory, ACompThatMovesEveryLayerCostsTheHistoryNoCopyOfALayer)
 {
     constexpr int count = 300;
@@ -262,16 +279,7 @@ TEST(LayerCompApplyHistory, ACompThatMovesEveryLayerCostsTheHistoryNoCopyOfALaye
         d.selectedLayerID = d.layers.back().id;
         d.selectedLayerIDs = {d.layers.back().id};
     });
-    newLayerComp(model, QStringLiteral("As made"), ImageEditorLayerCompCaptureOptions::all());
-    model.document.modify([](ImageEditorDocument& d) {
-        for (std::size_t i = 0; i < d.layers.size(); ++i) {
-            d.layers.edit(i).frame.translate(1, -1.5);
-            d.layers.edit(i).isVisible = i % 10 != 5;
-        }
-    });
-    newLayerComp(model, QStringLiteral("Moved"), ImageEditorLayerCompCaptureOptions::all());
-    const QUuid asMade = model.document.get().layerComps[0].id;
-    const QUuid moved = model.document.get().layerComps[1].id;
+    const auto [asMade, moved] = compsAsMadeAndMoved(model);
     const auto places = [&] {
         std::vector<std::pair<QRectF, bool>> all;
         for (const ImageEditorLayer& layer : model.document.get().layers)
@@ -353,16 +361,7 @@ TEST(LayerCompApplyHistory, ACompThatMovesAndRestylesEveryLayerCostsTheHistoryNo
         d.selectedLayerID = d.layers.back().id;
         d.selectedLayerIDs = {d.layers.back().id};
     });
-    newLayerComp(model, QStringLiteral("As made"), ImageEditorLayerCompCaptureOptions::all());
-    model.document.modify([](ImageEditorDocument& d) {
-        for (std::size_t i = 0; i < d.layers.size(); ++i) {
-            d.layers.edit(i).frame.translate(1, -1.5);
-            d.layers.edit(i).isVisible = i % 10 != 5;
-        }
-    });
-    newLayerComp(model, QStringLiteral("Moved"), ImageEditorLayerCompCaptureOptions::all());
-    const QUuid asMade = model.document.get().layerComps[0].id;
-    const QUuid moved = model.document.get().layerComps[1].id;
+    const auto [asMade, moved] = compsAsMadeAndMoved(model);
     const ImageEditorDocument movedDocument = model.document.get();
     const auto saved = [](const ImageEditorDocument& document) {
         const auto project = makeProjectDocument(document, {}, std::nullopt, {}, {}, {}, {}, false);

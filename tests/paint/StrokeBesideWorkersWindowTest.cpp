@@ -64,6 +64,15 @@ public:
         drag(QPointF(side * 0.1, y - side * 0.05), QPointF(side * 0.3, y - side * 0.05));
         settleWorkers();
     }
+    // The brush in hand and its first stroke made above `y`, as the tests
+    // of a step beside a reading begin.
+    void brushStrokedOnceAbove(double y)
+    {
+        model().tool.selectedTool = ImageEditorTool::brush;
+        settleWorkers();
+        strokeOnceAbove(y);
+    }
+    const QImage& top() const { return model().document.get().layers[1].image.bitmap; }
 
     // The brush over the top layer, which is given a mask that hides
     // nothing: a stroke then writes the layer or, when editing the mask, it.
@@ -380,12 +389,9 @@ private:
 // showing it.
 TEST_F(StrokeBesideWorkers, AnUndoAndARedoBesideASlowReadingNeitherWaitNorCopy)
 {
-    model().tool.selectedTool = ImageEditorTool::brush;
-    settleWorkers();
     const double y = side * 0.5;
     const QPoint probe(int(side * 0.2), int(y));
-    const auto top = [&]() -> const QImage& { return model().document.get().layers[1].image.bitmap; };
-    strokeOnceAbove(y);
+    brushStrokedOnceAbove(y);
     const QRgb unpainted = top().pixel(probe);
     drag(QPointF(side * 0.1, y), QPointF(side * 0.3, y));
     settleWorkers();
@@ -442,12 +448,9 @@ TEST_F(StrokeBesideWorkers, AnUndoAndARedoBesideASlowReadingNeitherWaitNorCopy)
 // layer (an opacity's) lands at once beside such a reading.
 TEST_F(StrokeBesideWorkers, AnUndoFollowsAStrokeWaitingForAReadingAndOneWritingNoLayerLandsAtOnce)
 {
-    model().tool.selectedTool = ImageEditorTool::brush;
-    settleWorkers();
     const double y = side * 0.6;
     const QPoint probe(int(side * 0.2), int(y));
-    const auto top = [&]() -> const QImage& { return model().document.get().layers[1].image.bitmap; };
-    strokeOnceAbove(y);
+    brushStrokedOnceAbove(y);
     const QRgb unpainted = top().pixel(probe);
     const uchar* const bytes = top().constBits();
     const std::size_t entries = model().document.get().history.size();
@@ -489,12 +492,9 @@ TEST_F(StrokeBesideWorkers, AnUndoFollowsAStrokeWaitingForAReadingAndOneWritingN
 // window's thread: the layer is made again then, the reading holding it.
 TEST_F(StrokeBesideWorkers, AnEditLandsAStepWaitingForAReadingFirstWithoutWaitingForIt)
 {
-    model().tool.selectedTool = ImageEditorTool::brush;
-    settleWorkers();
     const double y = side * 0.4;
     const QPoint probe(int(side * 0.2), int(y));
-    const auto top = [&]() -> const QImage& { return model().document.get().layers[1].image.bitmap; };
-    strokeOnceAbove(y);
+    brushStrokedOnceAbove(y);
     const QRgb unpainted = top().pixel(probe);
     drag(QPointF(side * 0.1, y), QPointF(side * 0.3, y));
     settleWorkers();

@@ -6,13 +6,13 @@
 #include "support/GlobalPoolTasks.h"
 #include "support/HeldThreadPool.h"
 #include "support/ViewModelTestSupport.h"
+#include "support/EditorAppearance.h"
 
 #include "canvas/ImageEditorCanvasMapping.h"
 #include "document/selection/ImageEditorSelectionRasterization.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
 #include "selection/ImageEditorColorRangeCommands.h"
-#include "ui/app/NiltApplicationAppearance.h"
 #include "ui/app/NiltEditorWindow.h"
 #include "ui/app/NiltEditorWorkspaceView.h"
 #include "ui/canvas/ImageEditorCanvasView.h"
@@ -28,7 +28,6 @@
 #include <QMouseEvent>
 #include <QMenu>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QStyle>
 #include <QTest>
 #include <QThreadPool>
@@ -259,13 +258,7 @@ TEST_F(SelectionCommandsWindow, TheColorRangeSheetPreviewsWhatAClickSamplesAndSe
 // their grounds and borders in bands.
 TEST_F(SelectionCommandsWindow, TheColorRangeSheetPaintsWithoutQtsGlobalPool)
 {
-    const QPalette savedPalette = QApplication::palette();
-    const QString savedStyle = QApplication::style()->name();
-    NiltApplicationAppearance::apply();
-    const auto restore = qScopeGuard([&] {
-        QApplication::setStyle(savedStyle);
-        QApplication::setPalette(savedPalette);
-    });
+    const test::EditorAppearance appearance;
     menuItem("imageEditor.action.selectColorRange")->trigger();
     QDialog* dialog = sheet("image-editor-color-range-sheet");
     ASSERT_TRUE(dialog);

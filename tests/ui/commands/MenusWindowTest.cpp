@@ -4,6 +4,7 @@
 #include "support/EditorWindowFixture.h"
 #include "support/EventLoopSupport.h"
 #include "support/ViewModelTestSupport.h"
+#include "support/EditorAppearance.h"
 
 #include "document/ImageEditorDocument.h"
 #include "document/selection/ImageEditorSelectionRasterization.h"
@@ -11,7 +12,6 @@
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
 #include "selection/ImageEditorWholeSelectionCommands.h"
-#include "ui/app/NiltApplicationAppearance.h"
 #include "ui/app/NiltEditorWindow.h"
 #include "ui/app/NiltEditorWorkspaceView.h"
 #include "ui/workspace/ImageEditorView.h"
@@ -21,7 +21,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
-#include <QScopeGuard>
 #include <QStyle>
 #include <QTest>
 #include <QWheelEvent>
@@ -74,13 +73,7 @@ struct WindowFixture : test::EditorWindowFixture {
 TEST(MenusWindow, AMenuTallerThanTheScreenOpensBelowItsBarAndScrolls)
 {
     // The application's own style, which lets a tall menu scroll.
-    const QPalette savedPalette = QApplication::palette();
-    const QString savedStyle = QApplication::style()->name();
-    NiltApplicationAppearance::apply();
-    const auto restore = qScopeGuard([&] {
-        QApplication::setStyle(savedStyle);
-        QApplication::setPalette(savedPalette);
-    });
+    const test::EditorAppearance appearance;
     WindowFixture f;
     QMenuBar* bar = f.window->menuBar();
     QMenu* layer = f.openMenu("imageEditor.menu.layer");

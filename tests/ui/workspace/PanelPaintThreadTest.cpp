@@ -7,9 +7,9 @@
 #include "support/EventLoopSupport.h"
 #include "support/GlobalPoolTasks.h"
 #include "support/HeldThreadPool.h"
+#include "support/EditorAppearance.h"
 
 #include "ui/adjustments/ImageEditorCurvesGraph.h"
-#include "ui/app/NiltApplicationAppearance.h"
 #include "ui/app/NiltDocumentLoadingView.h"
 #include "ui/app/NiltEditorWindow.h"
 #include "ui/app/NiltNewCanvasSheet.h"
@@ -34,7 +34,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPainterPathStroker>
-#include <QScopeGuard>
 #include <QStyle>
 #include <QThreadPool>
 #include <gtest/gtest.h>
@@ -125,13 +124,7 @@ TEST_F(PanelPaintThreadTest, LargePanelsPaintWithoutQtsGlobalPool)
 // scroll bars and frames the style draws.
 TEST_F(PanelPaintThreadTest, TheWholeWindowPaintsWithoutQtsGlobalPool)
 {
-    const QPalette savedPalette = QApplication::palette();
-    const QString savedStyle = QApplication::style()->name();
-    NiltApplicationAppearance::apply();
-    const auto restore = qScopeGuard([&] {
-        QApplication::setStyle(savedStyle);
-        QApplication::setPalette(savedPalette);
-    });
+    const test::EditorAppearance appearance;
     window->resize(1800, 1100);
     test::settle();
     (void)window->grab();
