@@ -87,8 +87,9 @@ TEST(LayerAlignment, AlignTopMakesEveryMinYEqualAndASecondRunRecordsNothing)
 }
 
 // An align or a nudge of many layers writes only where they lie: the
-// history keeps no copy of any layer's fields for either (once it retained
-// the layers before), and each undo gives every frame back.
+// history keeps no copy of any layer's fields nor of the selection for
+// either (once it retained the layers before), and each undo gives every
+// frame back.
 TEST(LayerAlignment, AnAlignOrANudgeOfManyLayersCostsTheHistoryNoCopyOfALayer)
 {
     std::vector<QRectF> frames;
@@ -114,8 +115,12 @@ TEST(LayerAlignment, AnAlignOrANudgeOfManyLayersCostsTheHistoryNoCopyOfALayer)
     };
     for (const auto& [name, edit] : edits) {
         const std::int64_t made = retainedSkeletonsMade();
+        const std::int64_t idSets = retainedSelectedLayerIDSetsCopied();
         ASSERT_TRUE(edit()) << name;
         EXPECT_EQ(retainedSkeletonsMade() - made, 0) << name;
+        // The documents before and after share the selection's ids with
+        // the one retained last, where each copied all 200.
+        EXPECT_EQ(retainedSelectedLayerIDSetsCopied() - idSets, 0) << name;
         EXPECT_NE(framesNow(), before) << name;
         e.vm.undo();
         EXPECT_EQ(framesNow(), before) << name;
