@@ -28,7 +28,7 @@ ImageEditorDocument& ImageEditorDocument::operator=(ImageEditorDocument&&) noexc
 ImageEditorDocument::~ImageEditorDocument() = default;
 bool operator==(const ImageEditorDocument&, const ImageEditorDocument&) = default;
 
-ImageEditorDocument ImageEditorDocument::withoutLayers() const
+ImageEditorDocument ImageEditorDocument::withoutLayers(bool withSelectedLayerIDs) const
 {
     // A new field is copied here too: the size stands guard over the list.
     static_assert(sizeof(ImageEditorDocument) == 1176, "copy the new field in withoutLayers()");
@@ -36,7 +36,8 @@ ImageEditorDocument ImageEditorDocument::withoutLayers() const
     copy.sourceName = sourceName;
     copy.canvasSize = canvasSize;
     copy.selectedLayerID = selectedLayerID;
-    copy.selectedLayerIDs = selectedLayerIDs;
+    if (withSelectedLayerIDs)
+        copy.selectedLayerIDs = selectedLayerIDs;
     copy.selection = selection;
     copy.savedSelection = savedSelection;
     copy.alphaChannels = alphaChannels;

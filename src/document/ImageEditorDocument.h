@@ -71,8 +71,10 @@ struct ImageEditorDocument {
     // history entry.
     static ImageEditorDocument make(const QString& sourceName, const PlatformImage& image);
 
-    // Every field but the layers (an empty list), at no cost per layer.
-    [[nodiscard]] ImageEditorDocument withoutLayers() const;
+    // Every field but the layers (an empty list), at no cost per layer;
+    // without the selected layers' ids too when `withSelectedLayerIDs` is
+    // false, for a holder that keeps them apart.
+    [[nodiscard]] ImageEditorDocument withoutLayers(bool withSelectedLayerIDs = true) const;
 
     // The first layer whose id is `selectedLayerID`; nothing when that is
     // nothing or names no layer.

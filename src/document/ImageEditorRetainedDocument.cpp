@@ -493,7 +493,8 @@ ImageEditorRetainedDocument::ImageEditorRetainedDocument(const ImageEditorDocume
     auto made = std::make_shared<State>();
     State& state = *made;
     // Copying the layers only to drop them cost two counts on every record.
-    state.fields = document.withoutLayers();
+    state.fields = document.withoutLayers(false);
+    state.selectedLayerIDs = State::layerIDsSharedWith(LastRetained::get().get(), document.selectedLayerIDs);
     ImageEditorRetainedRegistry::settleBeforeStep();
     // Every record of a list retained before is frozen, so a list unwritten
     // since holds what was retained of it then.
@@ -536,7 +537,7 @@ ImageEditorDocument ImageEditorRetainedDocument::document(const ImageEditorDocum
             live.emplace(replacedAs[i].get(), *replaced[i]);
     }
     ImageEditorRetainedRegistry::settleAfterRestore();
-    ImageEditorDocument restored = state.fields;
+    ImageEditorDocument restored = state.fieldsWithSelectedLayerIDs();
     const auto restoreImage = [&](const Slot&, PlatformImage& image, const std::shared_ptr<const Pixels>& pixels,
                                   std::size_t) {
         if (!pixels)
@@ -618,7 +619,7 @@ ImageEditorRetainedDocument::documentWrittenOver(ImageEditorDocument& live,
         }
     };
     ImageEditorRetainedRegistry::settleAfterRestore();
-    ImageEditorDocument restored = state.fields;
+    ImageEditorDocument restored = state.fieldsWithSelectedLayerIDs();
     const auto restoreImage = [&](const Slot& slot, PlatformImage& image, const std::shared_ptr<const Pixels>& pixels,
                                   std::size_t k) {
         if (!pixels) {

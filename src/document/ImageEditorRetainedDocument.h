@@ -91,8 +91,8 @@ public:
     // Every field but the pixels: bitmaps are null (sizes kept), mask bytes
     // empty (their shape kept). Made the first time it is asked for.
     [[nodiscard]] const ImageEditorDocument& withoutPixels() const;
-    // The same without the layers (an empty list), for questions of the
-    // document's own fields that need no layer.
+    // The same without the layers (an empty list) and the selected layers'
+    // ids, for questions of the document's own fields that need no layer.
     [[nodiscard]] const ImageEditorDocument& withoutLayers() const;
     // Whether the two hold the same layers but for their pixels: records
     // shared between the two are equal without a look at their fields.
@@ -199,6 +199,10 @@ void placeLayer(ImageEditorDocumentLayers& layers, std::size_t index, const QRec
 // shown, hidden or restyled (placeLayer) shares the copy it was retained
 // with then, and only a layer written otherwise costs one.
 [[nodiscard]] std::int64_t retainedSkeletonsMade();
+
+// Sets of selected layers' ids the history copied to retain documents, in
+// the process: one retained of the same selection as the last shares its.
+[[nodiscard]] std::int64_t retainedSelectedLayerIDSetsCopied();
 
 // Layers of retained documents that restores matched against the live
 // document's, in the process: a restore over a live list that differs from

@@ -11,9 +11,27 @@
 #include <QImage>
 
 #include <algorithm>
+#include <atomic>
 #include <unordered_map>
 
 namespace nilt {
+namespace {
+
+std::atomic<std::int64_t> retainedSelectedLayerIDSetsCopiedCount{0};
+
+} // namespace
+
+std::shared_ptr<const std::set<QUuid>>
+ImageEditorRetainedDocumentState::layerIDsSharedWith(const ImageEditorRetainedDocumentState* previous,
+                                                     const std::set<QUuid>& ids)
+{
+    if (previous && *previous->selectedLayerIDs == ids)
+        return previous->selectedLayerIDs;
+    retainedSelectedLayerIDSetsCopiedCount.fetch_add(1, std::memory_order_relaxed);
+    return std::make_shared<const std::set<QUuid>>(ids);
+}
+
+std::int64_t retainedSelectedLayerIDSetsCopied() { return retainedSelectedLayerIDSetsCopiedCount.load(); }
 
 using ImageEditorRetainedLayerTables::rangeNotKeptBetween;
 using ImageEditorRetainedLayerTables::RetainedLayer;
@@ -25,7 +43,7 @@ const ImageEditorDocument& ImageEditorRetainedDocument::withoutPixels() const
 {
     const State& state = this->state();
     std::call_once(state.skeletonMade, [&] {
-        state.skeleton = state.fields;
+        state.skeleton = state.fieldsWithSelectedLayerIDs();
         state.skeleton.layers.reserve(state.layers().size());
         for (const std::shared_ptr<const RetainedLayer>& layer : state.layers()) {
             if (!layer->placement) {
@@ -190,7 +208,9 @@ bool operator==(const ImageEditorRetainedDocument& a, const ImageEditorRetainedD
                        && ImageEditorRetainedLayerPixels::bytesOf(*l) == ImageEditorRetainedLayerPixels::bytesOf(*r));
         });
     };
-    return as.fields == bs.fields && samePixels(as.documentPixels, bs.documentPixels)
+    return as.fields == bs.fields
+           && (as.selectedLayerIDs == bs.selectedLayerIDs || *as.selectedLayerIDs == *bs.selectedLayerIDs)
+           && samePixels(as.documentPixels, bs.documentPixels)
            && (as.layerList == bs.layerList
                || std::ranges::equal(as.layers(), bs.layers(), [&](const auto& l, const auto& r) {
                       return l == r

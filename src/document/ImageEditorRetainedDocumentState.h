@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <type_traits>
 #include <vector>
 
@@ -17,7 +18,11 @@ namespace nilt {
 
 struct ImageEditorRetainedDocumentState {
     using LayerList = ImageEditorRetainedLayerTables::RetainedLayerList;
-    ImageEditorDocument fields; // every field but the layers and the pixels
+    ImageEditorDocument fields; // every field but the layers, the pixels and the selected layers' ids
+    // Shared by the documents retained in a row of one selection: each step
+    // retains the document before and after it, and a copy of each of the
+    // thousands of ids a selection may hold cost a step an allocation apiece.
+    std::shared_ptr<const std::set<QUuid>> selectedLayerIDs = noLayerIDs();
     // Bottom first; shared whole by the documents retained from one live list.
     std::shared_ptr<const LayerList> layerList = noLayers();
     // The masks outside the layers, in the order of their fields.
@@ -27,8 +32,23 @@ struct ImageEditorRetainedDocumentState {
     mutable ImageEditorDocument skeleton;
 
     [[nodiscard]] const ImageEditorRetainedLayerTables::RetainedLayerRuns& layers() const { return layerList->layers; }
+    [[nodiscard]] ImageEditorDocument fieldsWithSelectedLayerIDs() const
+    {
+        ImageEditorDocument document = fields;
+        document.selectedLayerIDs = *selectedLayerIDs;
+        return document;
+    }
+    // `ids` as `previous` holds them when they are the same, else a copy.
+    [[nodiscard]] static std::shared_ptr<const std::set<QUuid>>
+    layerIDsSharedWith(const ImageEditorRetainedDocumentState* previous, const std::set<QUuid>& ids);
 
 private:
+    static const std::shared_ptr<const std::set<QUuid>>& noLayerIDs()
+    {
+        static const auto& none =
+            *new std::shared_ptr<const std::set<QUuid>>(std::make_shared<const std::set<QUuid>>());
+        return none;
+    }
     static const std::shared_ptr<const LayerList>& noLayers()
     {
         static const auto& none = *new std::shared_ptr<const LayerList>(std::make_shared<const LayerList>());

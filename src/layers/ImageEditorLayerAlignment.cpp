@@ -14,7 +14,6 @@
 #include "layers/ImageEditorLayerHierarchyCommands.h"
 #include "platform/L10n.h"
 #include "platform/RectMath.h"
-#include "platform/UuidSets.h"
 
 #include <algorithm>
 #include <cmath>
@@ -110,24 +109,22 @@ QRectF alignedFrame(const QRectF& f, const QRectF& r, Alignment alignment)
 ImageEditorLayerFramePlan alignmentPlan(const ImageEditorViewModel& viewModel, const std::vector<qsizetype>& targets,
                                         const QRectF& reference, Alignment alignment)
 {
-    // Filled in the ids' order, each entry after the last: inserted by
-    // search, the plan for thousands of layers cost most of the alignment.
+    // In the targets' order, each with its place: put in the ids' order,
+    // the plan for thousands of layers cost a sort of them, and its writes a
+    // search of each.
     const ImageEditorDocumentLayers& layers = viewModel.document.get().layers;
-    std::vector<QUuid> ids;
-    ids.reserve(targets.size());
-    for (const qsizetype index : targets)
-        ids.push_back(layers[size_t(index)].id);
     ImageEditorLayerFramePlan plan;
-    for (const std::size_t k : uuidOrderOf(ids)) {
-        const auto it = plan.try_emplace(plan.end(), ids[k]);
-        it->second = alignedFrame(frameAt(viewModel, targets[k]), reference, alignment);
-    }
+    plan.reserve(targets.size());
+    for (const qsizetype index : targets)
+        plan.push_back(
+            {size_t(index), layers[size_t(index)].id, alignedFrame(frameAt(viewModel, index), reference, alignment)});
     return plan;
 }
 
 bool isFinitePlan(const ImageEditorLayerFramePlan& plan)
 {
-    return std::ranges::all_of(plan, [](const auto& entry) { return RectMath::isFinite(entry.second); });
+    return std::ranges::all_of(plan,
+                               [](const ImageEditorPlannedFrame& entry) { return RectMath::isFinite(entry.frame); });
 }
 
 // Writes the planned frames as one undo step with one history entry; false
@@ -138,34 +135,26 @@ bool applyFramePlan(ImageEditorViewModel& viewModel, const ImageEditorLayerFrame
         setStatus(viewModel, "imageEditor.status.operationFailed");
         return false;
     }
-    // Each planned layer's place found through the list's id table once,
-    // for the check and the writes both, rather than each frame searched for
-    // in the plan after; the edit's copy holds the same layers in the same
-    // places.
-    const ImageEditorDocumentLayers& live = viewModel.document.get().layers;
-    std::vector<std::pair<std::size_t, const QRectF*>> writes;
-    writes.reserve(plan.size());
-    bool changes = false;
-    for (const auto& [id, frame] : plan) {
-        if (const std::optional<std::size_t> index = live.indexOf(id)) {
-            writes.emplace_back(*index, &frame);
-            const QRectF f = RectMath::standardized(live[*index].frame);
-            changes = changes || frame.x() != f.x() || frame.y() != f.y() || frame.width() != f.width()
-                      || frame.height() != f.height();
-        }
-    }
-    if (!changes)
+    // The plan names each layer's place in the live stack it was made from,
+    // for the check and the writes both: found again by id, the thousands
+    // of an align of half a long stack each cost a reach for the id table.
+    // The edit's copy holds the same layers in the same places.
+    if (!plannedFramesWouldChange(viewModel, plan))
         return false;
-    const std::uint64_t searched = documentStamp(viewModel).writes;
+    const std::uint64_t planned = documentStamp(viewModel).writes;
     ImageEditorEdit edit(viewModel);
     ImageEditorDocumentLayers& layers = edit.document().layers;
+    std::vector<std::pair<std::size_t, const QRectF*>> writes;
+    writes.reserve(plan.size());
     // A live edit the step finished may have written the layers since.
-    if (documentStamp(viewModel).writes != searched) {
-        writes.clear();
-        for (const auto& [id, frame] : plan) {
-            if (const std::optional<std::size_t> index = layers.indexOf(id))
-                writes.emplace_back(*index, &frame);
+    if (documentStamp(viewModel).writes != planned) {
+        for (const ImageEditorPlannedFrame& entry : plan) {
+            if (const std::optional<std::size_t> index = layers.indexOf(entry.id))
+                writes.emplace_back(*index, &entry.frame);
         }
+    } else {
+        for (const ImageEditorPlannedFrame& entry : plan)
+            writes.emplace_back(entry.index, &entry.frame);
     }
     // Placed, not edited: the history keeps the rest of each record as it
     // retained it, where a copy of every field of thousands of layers cost
@@ -179,7 +168,8 @@ bool applyFramePlan(ImageEditorViewModel& viewModel, const ImageEditorLayerFrame
     // Every other layer is the record it was: the canvas reads what changed
     // off the layers placed alone, not off every layer between the first
     // and the last of them.
-    std::ranges::sort(written);
+    if (!std::ranges::is_sorted(written))
+        std::ranges::sort(written);
     viewModel.nextDocumentMutationWritesLayersAt = std::move(written);
     edit.commit(historyTitle);
     return true;
@@ -402,9 +392,10 @@ std::optional<ImageEditorLayerFramePlan> distributionFrames(const ImageEditorVie
     const double end = distributionKey(frameAt(viewModel, sorted.back()), distribution);
     const double step = (end - start) / double(n - 1);
     ImageEditorLayerFramePlan plan;
+    plan.reserve(n - 2);
     for (size_t k = 1; k + 1 < n; ++k) {
-        plan[viewModel.document.get().layers[size_t(sorted[k])].id] =
-            distributedFrame(frameAt(viewModel, sorted[k]), start + double(k) * step, distribution);
+        plan.push_back({size_t(sorted[k]), viewModel.document.get().layers[size_t(sorted[k])].id,
+                        distributedFrame(frameAt(viewModel, sorted[k]), start + double(k) * step, distribution)});
     }
     return plan;
 }
@@ -442,7 +433,7 @@ std::optional<ImageEditorLayerFramePlan> spacingDistributionFrames(const ImageEd
                 f.moveLeft(cursor);
             else
                 f.moveTop(cursor);
-            plan[viewModel.document.get().layers[size_t(sorted[k])].id] = f;
+            plan.push_back({size_t(sorted[k]), viewModel.document.get().layers[size_t(sorted[k])].id, f});
         }
         cursor += sizeOf(sorted[k]) + gap;
     }
@@ -451,18 +442,12 @@ std::optional<ImageEditorLayerFramePlan> spacingDistributionFrames(const ImageEd
 
 bool plannedFramesWouldChange(const ImageEditorViewModel& viewModel, const ImageEditorLayerFramePlan& plan)
 {
-    // The planned layers found through the list's id table: a search of the
-    // plan for every layer of the stack cost more than the plan itself.
     const ImageEditorDocumentLayers& layers = viewModel.document.get().layers;
-    for (const auto& [id, p] : plan) {
-        const std::optional<std::size_t> index = layers.indexOf(id);
-        if (!index)
-            continue;
-        const QRectF f = RectMath::standardized(layers[*index].frame);
-        if (p.x() != f.x() || p.y() != f.y() || p.width() != f.width() || p.height() != f.height())
-            return true;
-    }
-    return false;
+    return std::ranges::any_of(plan, [&](const ImageEditorPlannedFrame& entry) {
+        const QRectF& p = entry.frame;
+        const QRectF f = RectMath::standardized(layers[entry.index].frame);
+        return p.x() != f.x() || p.y() != f.y() || p.width() != f.width() || p.height() != f.height();
+    });
 }
 
 void alignSelectedLayers(ImageEditorViewModel& viewModel, Alignment alignment)

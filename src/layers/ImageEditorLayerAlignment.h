@@ -8,7 +8,7 @@
 #include <QUuid>
 
 #include <array>
-#include <map>
+#include <cstddef>
 #include <optional>
 #include <set>
 #include <string_view>
@@ -60,8 +60,14 @@ struct EnumNames<ImageEditorLayerSpacingDistribution> {
 [[nodiscard]] QString titleKey(ImageEditorLayerSpacingDistribution distribution);
 [[nodiscard]] QString accessibilityIdentifier(ImageEditorLayerSpacingDistribution distribution);
 
-// Layer id to its new frame.
-using ImageEditorLayerFramePlan = std::map<QUuid, QRectF>;
+// A layer's new frame, with its place in the stack the plan was made from.
+struct ImageEditorPlannedFrame {
+    std::size_t index = 0;
+    QUuid id;
+    QRectF frame;
+};
+// One entry a layer, in no particular order.
+using ImageEditorLayerFramePlan = std::vector<ImageEditorPlannedFrame>;
 
 // The layers a set of ids places: groups widened to their members and links
 // followed, without groups, adjustment and filter layers; empty when one of
@@ -82,6 +88,7 @@ using ImageEditorLayerFramePlan = std::map<QUuid, QRectF>;
 [[nodiscard]] std::optional<ImageEditorLayerFramePlan>
 spacingDistributionFrames(const ImageEditorViewModel& viewModel, const std::vector<qsizetype>& targets,
                           const std::set<QUuid>& ids, ImageEditorLayerSpacingDistribution distribution);
+// Whether a plan made of the live stack moves or sizes any of its layers.
 [[nodiscard]] bool plannedFramesWouldChange(const ImageEditorViewModel& viewModel,
                                             const ImageEditorLayerFramePlan& plan);
 

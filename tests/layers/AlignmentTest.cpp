@@ -12,9 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -85,8 +87,9 @@ TEST(LayerAlignment, AlignTopMakesEveryMinYEqualAndASecondRunRecordsNothing)
 }
 
 // An align or a nudge of many layers writes only where they lie: the
-// history keeps no copy of any layer's fields for either (once it retained
-// the layers before), and each undo gives every frame back.
+// history keeps no copy of any layer's fields nor of the selection for
+// either (once it retained the layers before), and each undo gives every
+// frame back.
 TEST(LayerAlignment, AnAlignOrANudgeOfManyLayersCostsTheHistoryNoCopyOfALayer)
 {
     std::vector<QRectF> frames;
@@ -112,8 +115,12 @@ TEST(LayerAlignment, AnAlignOrANudgeOfManyLayersCostsTheHistoryNoCopyOfALayer)
     };
     for (const auto& [name, edit] : edits) {
         const std::int64_t made = retainedSkeletonsMade();
+        const std::int64_t idSets = retainedSelectedLayerIDSetsCopied();
         ASSERT_TRUE(edit()) << name;
         EXPECT_EQ(retainedSkeletonsMade() - made, 0) << name;
+        // The documents before and after share the selection's ids with
+        // the one retained last, where each copied all 200.
+        EXPECT_EQ(retainedSelectedLayerIDSetsCopied() - idSets, 0) << name;
         EXPECT_NE(framesNow(), before) << name;
         e.vm.undo();
         EXPECT_EQ(framesNow(), before) << name;
@@ -122,8 +129,8 @@ TEST(LayerAlignment, AnAlignOrANudgeOfManyLayersCostsTheHistoryNoCopyOfALayer)
 }
 
 // An align of a selection the menus and tool options have read already
-// (whether it can be aligned) takes its targets from what they read: each
-// layer is looked up only to be placed, not searched for twice before. The
+// (whether it can be aligned) takes its targets from what they read, places
+// and all: no layer is searched for by id, to be checked or placed. The
 // canvas is told which layers were placed: of a selection spread over the
 // stack, those alone are looked at, not every layer between.
 TEST(LayerAlignment, AnAlignOfTheSelectionTakesTheTargetsItsChecksReadAndNamesThePlaced)
@@ -150,19 +157,82 @@ TEST(LayerAlignment, AnAlignOfTheSelectionTakesTheTargetsItsChecksReadAndNamesTh
     const std::int64_t scanned = visiblePixelBytesScannedOnThisThread();
     const std::int64_t boxes = ImageEditorTransformContentFrameCache::tableLookups();
     alignSelectedLayers(e.vm, Alignment::left);
-    // The 200 placed are looked up once each, for the check that they move
-    // and their writes both, where each search of the selection again walked
-    // all 400 and each placed layer was looked up twice; the canvas looks at each placed layer
+    // The 200 placed are written where the targets lie, where each was
+    // looked up by id for the check that they move and their writes, and
+    // each search of the selection again walked all 400; the canvas looks at each placed layer
     // once to tell what changed and once to note it, where it read the 400
     // between the first and the last twice. The reference is the boxes the
     // check measured, kept by the targets' places, where each target's
     // pixels were scanned again.
-    EXPECT_LE(ImageEditorDocumentLayers::entriesSearched() - searched, 200);
+    EXPECT_EQ(ImageEditorDocumentLayers::entriesSearched() - searched, 0);
     EXPECT_LE(ImageEditorCompositeSource::layersLookedAtOnThisThread() - looked, 2 * 200);
     EXPECT_EQ(visiblePixelBytesScannedOnThisThread() - scanned, 0);
     EXPECT_EQ(ImageEditorTransformContentFrameCache::tableLookups() - boxes, 0);
     for (std::size_t i = 0; i < frames.size(); ++i)
         ASSERT_EQ(e.frame(i), i % 2 == 0 ? QRectF(0, frames[i].y(), 10, 10) : frames[i]) << i;
+}
+
+// Every alignment and a distribute of a selection spread over a few hundred
+// layers of many sizes: each selected layer lands on the edge or centre line
+// worked out here from the frames alone, every other layer stays, and the
+// undo gives every frame back.
+TEST(LayerAlignment, EveryFrameOfASpreadSelectionLandsWhereItsEdgeSays)
+{
+    std::vector<QRectF> frames;
+    for (int i = 0; i < 300; ++i)
+        frames.emplace_back((i * 37) % 700 + 0.5 * (i % 3), (i * 53) % 700, 4 + i % 7, 2 + 1.5 * (i % 11));
+    const auto selected = [](std::size_t i) { return i % 3 == 1 || i == 0; };
+    double left = 1e9, top = 1e9, right = -1e9, bottom = -1e9;
+    std::vector<std::size_t> chosen;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        if (!selected(i))
+            continue;
+        chosen.push_back(i);
+        left = std::min(left, frames[i].left());
+        top = std::min(top, frames[i].top());
+        right = std::max(right, frames[i].x() + frames[i].width());
+        bottom = std::max(bottom, frames[i].y() + frames[i].height());
+    }
+    const QRectF r(left, top, right - left, bottom - top);
+    const std::pair<Alignment, std::function<QPointF(const QRectF&)>> cases[] = {
+        {Alignment::left, [&](const QRectF& f) { return QPointF(r.left(), f.y()); }},
+        {Alignment::horizontalCenter,
+         [&](const QRectF& f) { return QPointF(r.center().x() - f.width() * 0.5, f.y()); }},
+        {Alignment::right, [&](const QRectF& f) { return QPointF(r.x() + r.width() - f.width(), f.y()); }},
+        {Alignment::top, [&](const QRectF& f) { return QPointF(f.x(), r.top()); }},
+        {Alignment::verticalCenter, [&](const QRectF& f) { return QPointF(f.x(), r.center().y() - f.height() * 0.5); }},
+        {Alignment::bottom, [&](const QRectF& f) { return QPointF(f.x(), r.y() + r.height() - f.height()); }},
+    };
+    AlignEditor e(frames);
+    ImageEditorDocument spread = e.vm.document.get();
+    spread.selectedLayerIDs.clear();
+    for (const std::size_t i : chosen)
+        spread.selectedLayerIDs.insert(spread.layers[i].id);
+    spread.selectedLayerID = spread.layers[0].id;
+    e.vm.document = std::move(spread);
+    for (const auto& [alignment, placed] : cases) {
+        const std::string name = toString(alignment).toStdString();
+        alignSelectedLayers(e.vm, alignment);
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            const QRectF expected = selected(i) ? QRectF(placed(frames[i]), frames[i].size()) : frames[i];
+            ASSERT_EQ(e.frame(i), expected) << name << " " << i;
+        }
+        e.vm.undo();
+        for (std::size_t i = 0; i < frames.size(); ++i)
+            ASSERT_EQ(e.frame(i), frames[i]) << name << " undone " << i;
+    }
+    // Distributed by left edge: the first and last keep theirs, those
+    // between step evenly in the order of their edges (stack order on ties).
+    std::vector<std::size_t> byLeft = chosen;
+    std::ranges::stable_sort(byLeft, [&](std::size_t a, std::size_t b) { return frames[a].left() < frames[b].left(); });
+    distributeSelectedLayers(e.vm, Distribution::left);
+    const double start = frames[byLeft.front()].left();
+    const double step = (frames[byLeft.back()].left() - start) / double(byLeft.size() - 1);
+    std::vector<QRectF> expected = frames;
+    for (std::size_t k = 1; k + 1 < byLeft.size(); ++k)
+        expected[byLeft[k]].moveLeft(start + double(k) * step);
+    for (std::size_t i = 0; i < frames.size(); ++i)
+        ASSERT_EQ(e.frame(i), expected[i]) << "distribute " << i;
 }
 
 // The reference is the union of what the targets show, placed through
