@@ -31,7 +31,8 @@ std::optional<PlatformImage> offsetImage(const PlatformImage& image, double dx, 
     });
 }
 
-PlatformImage opaqueGrayImage(qint64 width, qint64 height, std::span<const uint8_t> bytes, QSizeF pointSize)
+PlatformImage opaqueGrayImage(qint64 width, qint64 height, std::span<const uint8_t> bytes, QSizeF pointSize,
+                              LargeBufferReuse reuse)
 {
     const PlatformImage empty(pointSize, QImage());
     // The byte count is compared in 64 bits after the limits, so the product
@@ -40,7 +41,7 @@ PlatformImage opaqueGrayImage(qint64 width, qint64 height, std::span<const uint8
         return empty;
     // Every row is written: a large canvas's picture, tens of megabytes first
     // touched, comes in huge pages and is drawn in bands on the helpers.
-    QImage bitmap = largeImage(QSize(int(width), int(height)), workingFormat);
+    QImage bitmap = largeImage(QSize(int(width), int(height)), workingFormat, reuse);
     if (bitmap.isNull())
         return empty;
     uchar* const bits = bitmap.bits();

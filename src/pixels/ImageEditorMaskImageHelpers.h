@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/LargeImageBuffer.h"
 #include "platform/PlatformImage.h"
 
 #include <QSizeF>
@@ -21,8 +22,10 @@ std::optional<PlatformImage> offsetImage(const PlatformImage& image, double dx, 
 
 // A mask's bytes as opaque gray (v, v, v, 255), `width` × `height` pixels at
 // `pointSize`; an empty image of the point size when the sides are not
-// positive, the byte count differs, or the bitmap cannot be made.
-PlatformImage opaqueGrayImage(qint64 width, qint64 height, std::span<const uint8_t> bytes, QSizeF pointSize);
+// positive, the byte count differs, or the bitmap cannot be made. `reuse`
+// is what becomes of a large bitmap's memory once it is let go.
+PlatformImage opaqueGrayImage(qint64 width, qint64 height, std::span<const uint8_t> bytes, QSizeF pointSize,
+                              LargeBufferReuse reuse = LargeBufferReuse::kept);
 
 // A transparent w × h image with the image drawn centred (source-over) at its
 // size times min(w / max(1, width), h / max(1, height)); small images are

@@ -33,6 +33,7 @@ qint64 alignedBytesPerLine(int width, int depth) { return (qint64(width) * depth
 std::atomic<std::int64_t> bytesLetGo{0};
 std::atomic<std::int64_t> bytesLetGoOnMainThread{0};
 std::atomic<std::int64_t> bytesMadeOnMainThread{0};
+std::atomic<std::int64_t> bytesKeptAsSpares{0};
 
 #ifdef __linux__
 bool isOnMainThread()
@@ -104,6 +105,7 @@ void releaseMapping(void* info)
     Mapping evicted = *mapping;
     delete mapping;
     if (evicted.keptWhenFreed && evicted.length <= SpareMappings::maximumBytes / SpareMappings::count) {
+        bytesKeptAsSpares.fetch_add(std::int64_t(evicted.length), std::memory_order_relaxed);
         SpareMappings& spares = spareMappings();
         const std::scoped_lock guard(spares.lock);
         // The oldest spare gives way.
@@ -242,6 +244,8 @@ std::size_t staggeredPixelStart()
 std::int64_t largeBufferBytesLetGo() { return bytesLetGo.load(std::memory_order_relaxed); }
 
 std::int64_t largeBufferBytesLetGoOnMainThread() { return bytesLetGoOnMainThread.load(std::memory_order_relaxed); }
+
+std::int64_t largeBufferBytesKeptAsSpares() { return bytesKeptAsSpares.load(std::memory_order_relaxed); }
 
 std::int64_t largeBufferBytesMadeOnMainThread() { return bytesMadeOnMainThread.load(std::memory_order_relaxed); }
 
@@ -485,9 +489,9 @@ KnownClearKeys& knownClearKeys()
 
 } // namespace
 
-QImage largeImage(QSize size, QImage::Format format)
+QImage largeImage(QSize size, QImage::Format format, LargeBufferReuse reuse)
 {
-    QImage image = mappedImage(size, format, true);
+    QImage image = mappedImage(size, format, reuse == LargeBufferReuse::kept);
     return image.isNull() ? QImage(size, format) : image;
 }
 

@@ -49,8 +49,11 @@ enum class LargeBufferReuse { kept, returned };
 // (zero for a large one), for callers that write every row. Large ones sit
 // in huge pages where the system has them (on the window's thread, where
 // it has them free), so their first touch costs a trap per 2 MB instead of
-// per 4 KB; small ones are plain QImages.
-[[nodiscard]] QImage largeImage(QSize size, QImage::Format format);
+// per 4 KB; small ones are plain QImages. `returned` suits a picture made
+// again in place of itself (a view of a mask redrawn after each edit):
+// the next one is made fresh, never from a spare, so a kept buffer would
+// only stay resident beside it.
+[[nodiscard]] QImage largeImage(QSize size, QImage::Format format, LargeBufferReuse reuse = LargeBufferReuse::kept);
 
 // The same for any size, with at least `spareBytes` writable bytes past the
 // last row, for a decoder that inflates into the pixels' own buffer before
@@ -73,6 +76,10 @@ enum class LargeBufferReuse { kept, returned };
 // 4096 x 4096 layer's pages holds the window's turn for milliseconds).
 [[nodiscard]] std::int64_t largeBufferBytesLetGo();
 [[nodiscard]] std::int64_t largeBufferBytesLetGoOnMainThread();
+// Bytes of large buffers let go that were kept present as spares for a
+// later copy of their size (resident until one takes them or a newer one
+// pushes them out), in the process.
+[[nodiscard]] std::int64_t largeBufferBytesKeptAsSpares();
 // Bytes of large buffers made on that thread, which then mostly fills
 // them: a 4096 x 4096 layer's fresh pages take it most of two frames.
 [[nodiscard]] std::int64_t largeBufferBytesMadeOnMainThread();

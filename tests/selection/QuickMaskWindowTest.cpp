@@ -4,12 +4,13 @@
 // overlay lands, pixel for pixel as it would have been made in place, and
 // whatever changed meanwhile (the mode, the look, the selection) is caught
 // up with. A brush stroke paints the mask on a worker too and lands as its
-// step, and the grey view is made there once, not on every redraw; left,
-// it gives back the document's reductions as they were, halved on no
-// thread. The auto-erasing pencil reads the mask where it is pressed, not
-// the whole mask made on the window's thread. The Fill sheet's fills of
-// the mask, a colour or a pattern, are composited on a worker and land as
-// their step with the bytes made at once.
+// step, the overlay it replaces given back to the system, and the grey
+// view is made there once, not on every redraw; left, it gives back the
+// document's reductions as they were, halved on no thread. The
+// auto-erasing pencil reads the mask where it is pressed, not the whole
+// mask made on the window's thread. The Fill sheet's fills of the mask, a
+// colour or a pattern, are composited on a worker and land as their step
+// with the bytes made at once.
 #include "canvas/LargeWriteWindowFixture.h"
 
 #include "document/ImageEditorSelection.h"
@@ -21,6 +22,7 @@
 #include "paint/ImageEditorQuickMaskPainting.h"
 #include "platform/L10n.h"
 #include "platform/LargeImageBuffer.h"
+#include "platform/LettingGo.h"
 #include "platform/PixelWorkCount.h"
 #include "selection/ImageEditorQuickMask.h"
 #include "ui/canvas/ImageEditorCanvasBaseLayers.h"
@@ -146,6 +148,8 @@ TEST_F(QuickMaskWindow, AStrokeIsPaintedOnAWorkerAndLandsAsItsStepTheOverlayDraw
     }
     holdDocumentWork();
     const std::int64_t madeOnMain = largeBufferBytesMadeOnMainThread();
+    LettingGo::drain();
+    const std::int64_t keptAsSpares = largeBufferBytesKeptAsSpares();
     mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at(to.x(), to.y()));
     settle();
     // Held still until the mask is painted: nothing of the step landed.
@@ -167,6 +171,10 @@ TEST_F(QuickMaskWindow, AStrokeIsPaintedOnAWorkerAndLandsAsItsStepTheOverlayDraw
     EXPECT_EQ(mask.alpha[std::size_t(side * 0.4) * std::size_t(mask.width) + side / 2], 255);
     ASSERT_TRUE(overlayShown().has_value());
     EXPECT_EQ(*overlayShown(), *overlayMadeHere());
+    // The shape's overlay, replaced by the painted mask's, goes back to the
+    // system rather than stay resident beside it.
+    LettingGo::drain();
+    EXPECT_EQ(largeBufferBytesKeptAsSpares() - keptAsSpares, 0);
     type(Qt::Key_Q);
 }
 
@@ -258,6 +266,21 @@ TEST_F(QuickMaskWindow, TheGreyViewIsMadeOnAWorkerOnceForTheMaskNotOnEveryRedraw
     for (int redraw = 0; redraw < 2; ++redraw)
         EXPECT_EQ(surface()->grab().toImage(), grey);
     EXPECT_EQ(largeBufferBytesMadeOnMainThread() - madeOnMain, 0);
+
+    // A stroke makes the grey view (and the overlay) again: the pictures
+    // replaced go back to the system rather than stay resident beside them.
+    LettingGo::drain();
+    const std::int64_t keptAsSpares = largeBufferBytesKeptAsSpares();
+    model().brush.brushSize = 100;
+    paintQuickMask(model(),
+                   {{selected, std::nullopt, std::nullopt}, {selected + QPointF(50, 0), std::nullopt, std::nullopt}},
+                   false);
+    ASSERT_TRUE(waitUntil([&] {
+        return isIdle() && !isQuickMaskOverlayBeingMade(model())
+               && shownAt(surface()->grab().toImage(), selected).lightness() < 30;
+    })) << "hidden where painted";
+    LettingGo::drain();
+    EXPECT_EQ(largeBufferBytesKeptAsSpares() - keptAsSpares, 0);
 
     ASSERT_TRUE(toggleQuickMaskGrayscalePreview(model()));
     settle();

@@ -79,8 +79,10 @@ std::optional<PlatformImage> quickMaskOverlayImage(const RGBAColor& color, Image
     const std::optional<ImageEditorSelectionMask> mask = rasterizedMask(selection, canvasSize);
     if (!mask || !mask->isWellFormed())
         return std::nullopt;
-    // Every row is drawn.
-    QImage bitmap = largeImage(QSize(int(mask->width), int(mask->height)), workingFormat);
+    // Every row is drawn. An overlay is replaced by one made afresh (after
+    // the mask's first stroke, a change of look), so its memory goes back
+    // when it goes rather than stay resident, a canvas's worth, as a spare.
+    QImage bitmap = largeImage(QSize(int(mask->width), int(mask->height)), workingFormat, LargeBufferReuse::returned);
     if (bitmap.isNull())
         return std::nullopt;
     redrawQuickMaskOverlay(bitmap, {color, target, opacity}, *mask, bitmap.rect());
@@ -98,8 +100,9 @@ std::optional<PlatformImage> quickMaskGrayscaleImage(const ImageEditorSelection&
         for (std::size_t i = 0; i < mask->alpha.size(); ++i)
             bytes[i] = std::uint8_t(255 - bytes[i]);
     }
-    PlatformImage image =
-        opaqueGrayImage(mask->width, mask->height, mask->alpha.span(), QSizeF(canvasWidth, canvasHeight));
+    // Made again after every stroke: as the overlay's, its memory goes back.
+    PlatformImage image = opaqueGrayImage(mask->width, mask->height, mask->alpha.span(),
+                                          QSizeF(canvasWidth, canvasHeight), LargeBufferReuse::returned);
     if (!image.hasBitmap())
         return std::nullopt;
     return image;
