@@ -117,6 +117,30 @@ bool honoursCapsLock(Family family)
     }
 }
 
+// The families whose cursor is a ring (or a brush's footprint), drawn on
+// the canvas once too large for a cursor image.
+bool canShowRing(Family family)
+{
+    switch (family) {
+    case Family::brushTool:
+    case Family::historicalPixelRestore:
+    case Family::pencilTool:
+    case Family::eraserTool:
+    case Family::sampledPixelTransfer:
+    case Family::sampledRepairBlend:
+    case Family::localExposureLighten:
+    case Family::localExposureDarken:
+    case Family::localSaturationAdjust:
+    case Family::localDetailSoften:
+    case Family::localDetailSharpen:
+    case Family::pixelSmear:
+    case Family::redCastNeutralization:
+        return true;
+    default:
+        return false;
+    }
+}
+
 Choice familyCursor(const ImageEditorCanvasCursorInputs& in)
 {
     const Family family = canvasCursorFamily(in.selectedTool);
@@ -658,6 +682,17 @@ ImageEditorCanvasCursorChoice canvasCursorChoice(const ImageEditorViewModel& vie
         gatherCanvasCursorInputs(viewModel, state, viewPoint, viewSize, modifiers);
     return viewPoint ? ImageEditorCanvasCursorDecision::resolve(inputs)
                      : ImageEditorCanvasCursorDecision::resolveWithoutPoint(inputs);
+}
+
+std::optional<ImageEditorCanvasCursorRing> canvasCursorRing(const ImageEditorViewModel& viewModel,
+                                                            const ImageEditorViewState& state, QPointF viewPoint,
+                                                            QSizeF viewSize, Qt::KeyboardModifiers modifiers)
+{
+    // Only the family's own cursor carries a ring, and the family is the
+    // selected tool's.
+    if (!canShowRing(canvasCursorFamily(viewModel.tool.selectedTool.get())))
+        return std::nullopt;
+    return canvasCursorChoice(viewModel, state, viewPoint, viewSize, modifiers).canvasRing;
 }
 
 } // namespace nilt

@@ -150,4 +150,11 @@ ImageEditorCanvasCursorChoice canvasCursorChoice(const ImageEditorViewModel& vie
                                                  const ImageEditorViewState& state, std::optional<QPointF> viewPoint,
                                                  QSizeF viewSize, Qt::KeyboardModifiers modifiers);
 
+// The ring the canvas draws around a view point: the decision's, asked only
+// of tools that can show one. Others' hit tests (the move tool's reads the
+// layers' content, drawing text again) go unasked at every paint.
+std::optional<ImageEditorCanvasCursorRing> canvasCursorRing(const ImageEditorViewModel& viewModel,
+                                                            const ImageEditorViewState& state, QPointF viewPoint,
+                                                            QSizeF viewSize, Qt::KeyboardModifiers modifiers);
+
 } // namespace nilt

@@ -14,6 +14,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorGroupMaskLanding.h"
 #include "editor/layers/ImageEditorGroupMaskMapping.h"
+#include "editor/layers/ImageEditorLayerTurnLanding.h"
 #include "layers/ImageEditorLayerMove.h"
 #include "layers/ImageEditorLayerScaling.h"
 #include "panels/ImageEditorWorkspaceCommands.h"
@@ -376,6 +377,35 @@ TEST_F(GroupedLayerDragWindow, AHoverOverAScaledOrTurnedLayerMakesItsContentAtMo
             EXPECT_LE(visiblePixelProbeContentsMade() - probed, c.after);
         }
     }
+}
+
+// A turn of text gives the layer a new angle at every step. With the move
+// tool in hand and auto-select on, the paints of the steps show no ring and
+// no hover outline, so nothing draws the turned type for a hit test.
+TEST_F(GroupedLayerDragWindow, ATurnOfTextDrawsItsTypeForNoHitTestAtItsSteps)
+{
+    model().tool.isMoveToolAutoSelectEnabled = true;
+    ImageEditorTextContent title;
+    title.text = QStringLiteral("Turned");
+    title.fontSize = 200;
+    title.color = {0.1, 0.1, 0.8, 1};
+    const ImageEditorLayer text = ImageEditorLayer::text(QStringLiteral("text"), title, 300, 1200);
+    restore([&](ImageEditorDocument& document) {
+        document.layers.push_back(text);
+        document.selectedLayerID = text.id;
+        document.selectedLayerIDs = {text.id};
+    });
+    const QRectF box = draggedFrame();
+    const auto pointAt = [this, box](double t) { return knobTurnedAbout(box, t); };
+    clearVisiblePixelProbeCache();
+    const std::int64_t atPress = visiblePixelProbeContentsMade();
+    pointer(QEvent::MouseButtonPress, pointAt(0));
+    for (int step = 1; step <= 8; ++step)
+        pointer(QEvent::MouseMove, pointAt(step / 8.0));
+    EXPECT_EQ(visiblePixelProbeContentsMade() - atPress, 0);
+    pointer(QEvent::MouseButtonRelease, pointAt(1));
+    EXPECT_TRUE(waitUntil([&] { return !isLayerTurnBeingMade(model()); }));
+    EXPECT_NE(draggedFrame(), box);
 }
 
 // A group moved or scaled whole carries its linked mask, a canvas of

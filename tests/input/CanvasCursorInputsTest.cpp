@@ -108,5 +108,38 @@ TEST_F(CanvasCursorInputs, TheColorSamplerMarkerUnderThePointer)
               "color-sampler:remove");
 }
 
+// The ring the canvas draws is asked apart from the cursor, for every tool:
+// it is the decision's own, at a size drawn on the canvas and at one a
+// cursor image shows, under held keys, Caps Lock and a stylus's eraser end.
+TEST_F(CanvasCursorInputs, TheRingAskedAloneIsTheDecisionsForEveryTool)
+{
+    test::fillSelectedLayers(*viewModel);
+    int rings = 0;
+    for (const double size : {30.0, 4000.0})
+        for (const ImageEditorTool tool : allCases<ImageEditorTool>())
+            for (const Qt::KeyboardModifiers modifiers :
+                 {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::AltModifier),
+                  Qt::KeyboardModifiers(Qt::ShiftModifier)})
+                for (const bool capsLock : {false, true})
+                    for (const auto proximity :
+                         {ImageEditorStylusProximity::none, ImageEditorStylusProximity::eraser}) {
+                        SCOPED_TRACE(testing::Message() << toString(tool).toStdString() << " at " << size << ", keys "
+                                                        << modifiers.toInt() << ", caps " << capsLock);
+                        viewModel->brush.brushSize = size;
+                        viewModel->tool.selectedTool = tool;
+                        state.canvasModifierFlags = modifiers;
+                        state.isCapsLockOn = capsLock;
+                        state.stylusProximity = proximity;
+                        const auto ring = canvasCursorRing(*viewModel, state, center(), viewSize, modifiers);
+                        EXPECT_EQ(ring,
+                                  canvasCursorChoice(*viewModel, state, center(), viewSize, modifiers).canvasRing);
+                        rings += ring.has_value();
+                    }
+    viewModel->tool.selectedTool = ImageEditorTool::brush;
+    state = {};
+    EXPECT_TRUE(canvasCursorRing(*viewModel, state, center(), viewSize, Qt::NoModifier));
+    EXPECT_GT(rings, 12);
+}
+
 } // namespace
 } // namespace nilt

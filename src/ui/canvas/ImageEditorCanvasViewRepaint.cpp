@@ -37,8 +37,7 @@ QRect ImageEditorCanvasView::pointerFollowerRect() const
     if (!state.isPointerInsideCanvas || !state.hoverViewPoint)
         return {};
     const std::optional<ImageEditorCanvasCursorRing> ring =
-        canvasCursorChoice(editorView_.viewModel(), state, state.hoverViewPoint, viewSize(), state.canvasModifierFlags)
-            .canvasRing;
+        canvasCursorRing(editorView_.viewModel(), state, *state.hoverViewPoint, viewSize(), state.canvasModifierFlags);
     if (!ring)
         return {};
     // The ring's widest extent at any turn, plus its outer stroke and a

@@ -92,19 +92,35 @@ TEST_F(CanvasCursorWindow, ChoosingAToolChangesTheCursorUnderThePointerOnce)
 
 TEST_F(CanvasCursorWindow, ABrushLargerThanACursorImageIsACrosshairWithARingOnTheCanvas)
 {
-    selectTool(viewModel(), ImageEditorTool::brush);
+    // The size is the brush's for every tool; only the ring's families draw it.
+    struct Case {
+        ImageEditorTool tool;
+        Qt::CursorShape shape;
+        bool ring;
+    };
+    const Case cases[] = {
+        {ImageEditorTool::brush, Qt::CrossCursor, true},
+        {ImageEditorTool::eraser, Qt::CrossCursor, true},
+        {ImageEditorTool::marquee, Qt::CrossCursor, false},
+        // Over the locked background, which it cannot move.
+        {ImageEditorTool::move, Qt::ForbiddenCursor, false},
+    };
     viewModel().brush.brushSize = 250; // about 500 points on screen
     const QPointF center = canvasRect().center();
-    hover(center);
-    EXPECT_EQ(surface()->cursor().shape(), Qt::CrossCursor);
     const double radius = 250 * canvasRect().width() / 400 / 2;
-    const QImage shot = harness.frame();
-    // The ring's white line on the white document shows its dark halo beside it.
-    int darkest = 255;
-    for (double dx = -3; dx <= 3; dx += 1)
-        darkest = std::min(darkest, qGray(shot.pixel((center + QPointF(radius + dx, 0)).toPoint())));
-    EXPECT_LT(darkest, 100);
-    EXPECT_EQ(qGray(shot.pixel((center + QPointF(radius / 2, 0)).toPoint())), 255);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(toString(c.tool).toStdString());
+        selectTool(viewModel(), c.tool);
+        hover(center);
+        EXPECT_EQ(surface()->cursor().shape(), c.shape);
+        const QImage shot = harness.frame();
+        // The ring's white line on the white document shows its dark halo beside it.
+        int darkest = 255;
+        for (double dx = -3; dx <= 3; dx += 1)
+            darkest = std::min(darkest, qGray(shot.pixel((center + QPointF(radius + dx, 0)).toPoint())));
+        EXPECT_EQ(darkest < 100, c.ring) << darkest;
+        EXPECT_EQ(qGray(shot.pixel((center + QPointF(radius / 2, 0)).toPoint())), 255);
+    }
 }
 
 TEST_F(CanvasCursorWindow, CapsLockTurnsThePaintingCursorsIntoThePreciseCrosshair)

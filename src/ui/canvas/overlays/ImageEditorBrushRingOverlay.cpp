@@ -21,9 +21,8 @@ std::optional<ImageEditorCanvasCursorRing> ringAtHover(const ImageEditorCanvasOv
     const ImageEditorViewState& state = context.state;
     if (!state.isPointerInsideCanvas || !state.hoverViewPoint)
         return std::nullopt;
-    return canvasCursorChoice(context.viewModel, state, state.hoverViewPoint, context.viewSize,
-                              state.canvasModifierFlags)
-        .canvasRing;
+    return canvasCursorRing(context.viewModel, state, *state.hoverViewPoint, context.viewSize,
+                            state.canvasModifierFlags);
 }
 
 // The brush cursor's own look, only larger than a cursor image can be.
