@@ -7,7 +7,9 @@
 // freed on the letting-go thread, which each round waits for before the
 // next, and `resident_growth_mib` is how far the process's resident
 // memory grew from after the first round to after the last: nothing, when
-// every round gives back what it let go of.
+// every round gives back what it let go of. `replaced_held_ms` is the
+// longest the layers a new canvas replaced stayed held by the window once
+// the second after was over.
 #include "LargeCanvasWindow.h"
 #include "ResidentBytes.h"
 
@@ -15,11 +17,15 @@
 #include "platform/LettingGo.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace nilt {
 namespace {
@@ -35,6 +41,7 @@ void BM_WindowReplaceLargeDocumentTurns(benchmark::State& state)
     bench::EventLoopTurn after;
     std::optional<long> residentAfterFirst;
     long residentAfterLast = 0;
+    qint64 replacedHeldMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto editor = std::make_unique<bench::LargeCanvasWindow>(10);
@@ -51,6 +58,12 @@ void BM_WindowReplaceLargeDocumentTurns(benchmark::State& state)
         model.document.modify([](ImageEditorDocument& document) { document.layers.editBack().isVisible = false; });
         model.appendHistoryEntry(QStringLiteral("Hide"));
         bench::LargeCanvasWindow::longestTurnFor(1500);
+        // The pixels a new canvas replaces, shared with the window: alone
+        // here once it has let go of them.
+        std::vector<QImage> replaced;
+        if (kind == 0)
+            for (const ImageEditorLayer& layer : model.document.get().layers)
+                replaced.push_back(layer.image.bitmap);
         state.ResumeTiming();
         replacing.take(bench::LargeCanvasWindow::tracedTurn([&] {
             if (kind == 0)
@@ -62,6 +75,13 @@ void BM_WindowReplaceLargeDocumentTurns(benchmark::State& state)
         }));
         after.take(bench::LargeCanvasWindow::longestTurnFor(1000));
         state.PauseTiming();
+        QElapsedTimer held;
+        held.start();
+        while (!std::ranges::all_of(replaced, [](const QImage& pixels) { return pixels.isDetached(); })
+               && held.elapsed() < 30'000)
+            bench::LargeCanvasWindow::longestTurnFor(20);
+        replacedHeldMs = std::max(replacedHeldMs, held.elapsed());
+        LettingGo::later(std::exchange(replaced, {}));
         editor.reset();
         QApplication::processEvents();
         LettingGo::drain();
@@ -75,6 +95,8 @@ void BM_WindowReplaceLargeDocumentTurns(benchmark::State& state)
     state.counters["longest_turn_after_ms"] = after.wall;
     state.counters["longest_turn_after_cpu_ms"] = after.cpu;
     state.counters["resident_growth_mib"] = double(residentAfterLast - residentAfterFirst.value_or(0)) / (1 << 20);
+    if (kind == 0)
+        state.counters["replaced_held_ms"] = double(replacedHeldMs);
 }
 BENCHMARK(BM_WindowReplaceLargeDocumentTurns)->Arg(0)->Arg(1)->Arg(2)->Iterations(3)->Unit(benchmark::kMillisecond);
 

@@ -16,7 +16,8 @@
 // far that work had come). (The first leaves the freed layers' mapped
 // buffers kept for reuse, 130 MiB.) `replaced_held_ms` is the longest the
 // replaced layers stayed held once the round's turns were over, and
-// `replaced_held_mib` the most resident memory they held then.
+// `replaced_held_mib` the most resident memory they held then (nothing when
+// no round found them held).
 // `layers_read_apart` counts the layers each revert read a layer's text at a
 // time, as an open reads them, rather than from the whole text at once.
 #include "LargeCanvasWindow.h"
@@ -121,7 +122,14 @@ void BM_WindowRevertLargeProjectTurns(benchmark::State& state)
         const std::int64_t handedBefore = ProjectStreamedObjectReader::elementsHanded();
         const qint64 madeBefore = look->cache().pixelsMade();
         landing.take(bench::LargeCanvasWindow::tracedTurn([&] { revertProject(editor.model); }));
-        while (editor.model.workspace.statusText.get() != reverted)
+        // The status line says the same from the round before: the revert
+        // has landed once the document no longer holds the pixels it replaces.
+        const auto landed = [&] {
+            const ImageEditorDocument& shown = editor.model.document.get();
+            return editor.model.workspace.statusText.get() == reverted && !shown.layers.empty()
+                   && shown.layers.front().image.bitmap.cacheKey() != replaced.front().cacheKey();
+        };
+        while (!landed())
             landing.take(bench::LargeCanvasWindow::tracedTurn([] { QApplication::processEvents(); }));
         after.take(bench::LargeCanvasWindow::longestTurnFor(1000));
         compositedHere += wholeCanvasCompositesMadeHere() - compositedBefore;
@@ -129,15 +137,17 @@ void BM_WindowRevertLargeProjectTurns(benchmark::State& state)
         pixelsMadeHere += look->cache().pixelsMade() - madeBefore;
         state.PauseTiming();
         const long residentAtEnd = bench::residentBytes();
+        const auto alone = [](const QImage& pixels) { return pixels.isDetached(); };
+        const bool heldPastTurns = !std::ranges::all_of(replaced, alone);
         QElapsedTimer held;
         held.start();
-        while (!std::ranges::all_of(replaced, [](const QImage& pixels) { return pixels.isDetached(); })
-               && held.elapsed() < 30'000)
+        while (!std::ranges::all_of(replaced, alone) && held.elapsed() < 30'000)
             bench::LargeCanvasWindow::longestTurnFor(20);
         replacedHeldMs = std::max(replacedHeldMs, held.elapsed());
         LettingGo::later(std::exchange(replaced, {}));
         residentAfterLast = bench::residentBytes();
-        replacedHeldBytes = std::max(replacedHeldBytes, residentAtEnd - residentAfterLast);
+        if (heldPastTurns)
+            replacedHeldBytes = std::max(replacedHeldBytes, residentAtEnd - residentAfterLast);
         if (++round == 2)
             residentAfterSecond = residentAfterLast;
         state.ResumeTiming();
