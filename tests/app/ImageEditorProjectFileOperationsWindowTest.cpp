@@ -2,13 +2,13 @@
 // and the window has drawn it, nothing of the window (canvas, panels,
 // navigator, history, queued readings) keeps the layers it replaced, so
 // that the window never holds two large documents for long.
+#include "project/ProjectFilesTestSupport.h"
 #include "support/EventLoopSupport.h"
 #include "support/ViewModelTestSupport.h"
 
 #include "app/ImageEditorProjectFileOperations.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/work/ImageEditorWorkerPools.h"
-#include "formats/project/ImageEditorProjectFilePresenter.h"
 #include "platform/L10n.h"
 #include "platform/LettingGo.h"
 #include "ui/app/NiltEditorWindow.h"
@@ -24,32 +24,6 @@
 
 namespace nilt {
 namespace {
-
-// Answers the revert question yes.
-class RevertConfirmingPresenter final : public ImageEditorProjectFilePresenter {
-public:
-    RevertConfirmingPresenter() : previous_(shared()) { setShared(this); }
-    ~RevertConfirmingPresenter() override { setShared(previous_); }
-
-    void presentOpenPanel(const ImageEditorProjectOpenPanelOptions&,
-                          std::function<void(std::optional<QUrl>)> completion) override
-    {
-        completion(std::nullopt);
-    }
-    void presentSavePanel(const ImageEditorProjectSavePanelOptions&,
-                          std::function<void(std::optional<QUrl>)> completion) override
-    {
-        completion(std::nullopt);
-    }
-    void presentRevertConfirmation(const ImageEditorProjectRevertConfirmation&,
-                                   std::function<void(bool)> completion) override
-    {
-        completion(true);
-    }
-
-private:
-    ImageEditorProjectFilePresenter* previous_;
-};
 
 // Reverted twice, the second time with the status line already saying so:
 // the layers each revert replaced are the test's alone a few turns after it
@@ -75,7 +49,8 @@ TEST(ProjectFileOperationsWindow, ARevertLetsGoOfTheLayersItReplaced)
     writeProject(
         viewModel, url, {}, [](const QUrl&) {}, [&](bool done) { saved = done; });
     ASSERT_TRUE(test::waitUntil([&] { return saved; }));
-    RevertConfirmingPresenter presenter;
+    test::ScriptedPresenter presenter;
+    presenter.confirmationAnswers = {true, true};
     const QString reverted =
         L10n::format(QStringLiteral("imageEditor.status.projectReverted"), QStringLiteral("held.niltproject"));
 
