@@ -7,6 +7,7 @@
 #include "canvas/LargeWriteWindowFixture.h"
 
 #include "document/adjustments/ImageEditorPatternFillContent.h"
+#include "editor/layers/ImageEditorLayerTurnLanding.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
 #include "platform/L10n.h"
 #include "platform/PixelWorkCount.h"
@@ -277,7 +278,9 @@ TEST_F(SelectionEditsOnALargeCanvas, StrokesUndoAndRedoCompositeAgainTheRingNotT
         settle();
         const std::int64_t composited = inPlaceRegionPixelsMade();
         choose(step.key);
-        ASSERT_TRUE(waitUntil([&] { return !ImageEditorBackgroundWork::isRunning(model()); }));
+        // Beside a reading still under way the step lands once it ends.
+        ASSERT_TRUE(waitUntil(
+            [&] { return !ImageEditorBackgroundWork::isRunning(model()) && !isWaitingForLayerTurn(model()); }));
         const std::int64_t recomposited = inPlaceRegionPixelsMade() - composited;
         EXPECT_GT(recomposited, 0);
         // To the pixel, the runs of tiles written come to under twice the

@@ -7,6 +7,7 @@
 #include "canvas/LargeWriteWindowFixture.h"
 
 #include "document/adjustments/ImageEditorGradientFillContent.h"
+#include "editor/layers/ImageEditorLayerTurnLanding.h"
 #include "editor/layers/ImageEditorLayerPropertyTransactions.h"
 #include "editor/selection/ImageEditorChannelPreview.h"
 #include "editor/selection/ImageEditorChannelPreviewImages.h"
@@ -261,6 +262,8 @@ TEST_F(ChannelThumbnailsOfALargeCanvas, AStrokeAndItsUndoShowAtOnceWithoutCompos
         QAction* undo = window->findChild<QAction*>(QStringLiteral("imageEditor.action.undo"));
         ASSERT_NE(undo, nullptr);
         undo->trigger();
+        // Beside a reading still under way the undo lands once it ends.
+        ASSERT_TRUE(waitUntil([&] { return !isWaitingForLayerTurn(model()); }));
         settle();
     });
     EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites);
