@@ -118,28 +118,10 @@ bool honoursCapsLock(Family family)
 }
 
 // The families whose cursor is a ring (or a brush's footprint), drawn on
-// the canvas once too large for a cursor image.
-bool canShowRing(Family family)
-{
-    switch (family) {
-    case Family::brushTool:
-    case Family::historicalPixelRestore:
-    case Family::pencilTool:
-    case Family::eraserTool:
-    case Family::sampledPixelTransfer:
-    case Family::sampledRepairBlend:
-    case Family::localExposureLighten:
-    case Family::localExposureDarken:
-    case Family::localSaturationAdjust:
-    case Family::localDetailSoften:
-    case Family::localDetailSharpen:
-    case Family::pixelSmear:
-    case Family::redCastNeutralization:
-        return true;
-    default:
-        return false;
-    }
-}
+// the canvas once too large for a cursor image: those that take the
+// precise crosshair under Caps Lock, but the colour sampler, whose cursor
+// is its own.
+bool canShowRing(Family family) { return family != Family::samplingScope && honoursCapsLock(family); }
 
 Choice familyCursor(const ImageEditorCanvasCursorInputs& in)
 {

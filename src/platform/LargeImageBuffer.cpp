@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <mutex>
 #include <string_view>
 #include <utility>
@@ -29,6 +30,22 @@ namespace {
 
 // A row's bytes as QImage lays them out: aligned to 4 bytes.
 qint64 alignedBytesPerLine(int width, int depth) { return (qint64(width) * depth + 31) / 32 * 4; }
+
+// How QImage lays out an image of `size` in `format`: none for an empty
+// size or no format.
+struct ImageLayout {
+    int depth = 0;
+    qint64 bytesPerLine = 0;
+    qint64 bytes = 0;
+};
+std::optional<ImageLayout> imageLayout(QSize size, QImage::Format format)
+{
+    if (size.isEmpty() || format == QImage::Format_Invalid)
+        return std::nullopt;
+    const int depth = QImage::toPixelFormat(format).bitsPerPixel();
+    const qint64 bytesPerLine = alignedBytesPerLine(size.width(), depth);
+    return ImageLayout{depth, bytesPerLine, bytesPerLine * size.height()};
+}
 
 std::atomic<std::int64_t> bytesLetGo{0};
 std::atomic<std::int64_t> bytesLetGoOnMainThread{0};
@@ -403,11 +420,10 @@ QImage inFreshMapping(QSize size, QImage::Format format, qint64 bytesPerLine, qi
 QImage mappedImage(QSize size, QImage::Format format, bool keptWhenFreed)
 {
 #ifdef __linux__
-    if (size.isEmpty() || format == QImage::Format_Invalid)
+    const std::optional<ImageLayout> layout = imageLayout(size, format);
+    if (!layout)
         return QImage();
-    const int depth = QImage::toPixelFormat(format).bitsPerPixel();
-    const qint64 bytesPerLine = alignedBytesPerLine(size.width(), depth);
-    const qint64 bytes = bytesPerLine * size.height();
+    const auto [depth, bytesPerLine, bytes] = *layout;
     if (bytes < largeBuffer || bytesPerLine > std::numeric_limits<int>::max() || depth <= 8)
         return QImage();
     return inFreshMapping(size, format, bytesPerLine, bytes, keptWhenFreed);
@@ -428,11 +444,10 @@ QImage mappedImage(QSize size, QImage::Format format, bool keptWhenFreed)
 QImage freshClearImage(QSize size, QImage::Format format)
 {
 #ifdef __linux__
-    if (size.isEmpty() || format == QImage::Format_Invalid)
+    const std::optional<ImageLayout> layout = imageLayout(size, format);
+    if (!layout)
         return QImage();
-    const int depth = QImage::toPixelFormat(format).bitsPerPixel();
-    const qint64 bytesPerLine = alignedBytesPerLine(size.width(), depth);
-    const qint64 bytes = bytesPerLine * size.height();
+    const auto [depth, bytesPerLine, bytes] = *layout;
     constexpr qint64 freshBuffer = qint64(1) << 20;
     if (bytes < freshBuffer || bytes >= largeBuffer || depth <= 8)
         return QImage();
@@ -497,13 +512,11 @@ QImage largeImage(QSize size, QImage::Format format, LargeBufferReuse reuse)
 
 QImage largeImage(QSize size, QImage::Format format, qsizetype spareBytes)
 {
-    if (size.isEmpty() || format == QImage::Format_Invalid || spareBytes < 0)
+    const std::optional<ImageLayout> layout = imageLayout(size, format);
+    if (!layout || spareBytes < 0 || layout->bytesPerLine > std::numeric_limits<int>::max())
         return QImage();
-    const int depth = QImage::toPixelFormat(format).bitsPerPixel();
-    const qint64 bytesPerLine = alignedBytesPerLine(size.width(), depth);
-    if (bytesPerLine > std::numeric_limits<int>::max())
-        return QImage();
-    const qint64 bytes = bytesPerLine * size.height() + spareBytes;
+    const qint64 bytesPerLine = layout->bytesPerLine;
+    const qint64 bytes = layout->bytes + spareBytes;
 #ifdef __linux__
     if (bytes >= largeBuffer)
         return inFreshMapping(size, format, bytesPerLine, bytes, true);

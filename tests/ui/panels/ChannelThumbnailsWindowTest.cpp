@@ -82,6 +82,16 @@ public:
         return QPixmap::fromImage(ImageEditorChannelPreviewImages::grayscaleChannelImage(channel, fitted).bitmap)
             .toImage();
     }
+    // The pointer moved over the canvas three times and the canvas drawn:
+    // what asks for the composite while it is still coming.
+    void hoverThenRedraw()
+    {
+        for (int i = 1; i <= 3; ++i) {
+            mouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, at(side * 0.1 * i, side * 0.1 * i));
+            settle();
+        }
+        (void)surface()->grab();
+    }
     void expectAllShownAsTheComposite() const
     {
         for (const ImageEditorChannelPreview channel : allCases<ImageEditorChannelPreview>()) {
@@ -134,11 +144,7 @@ TEST_F(ChannelThumbnailsOfALargeCanvas, ANewFillColourLeavesTheCompositeToAWorke
     const std::int64_t composites = wholeCanvasCompositesMadeHere();
     model().colors.foregroundColor = RGBAColor{0, 1, 0, 1};
     settle();
-    for (int i = 1; i <= 3; ++i) {
-        mouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, at(side * 0.1 * i, side * 0.1 * i));
-        settle();
-    }
-    (void)surface()->grab();
+    hoverThenRedraw();
     EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites);
     EXPECT_EQ(shown(ImageEditorChannelPreview::green), greenBefore) << "the thumbnail left before its composite came";
 
@@ -209,11 +215,7 @@ TEST_F(ChannelThumbnailsOfALargeCanvas, ANewFillColourWhileTheCompositeIsComingL
             letWorkersGo();
         model().colors.foregroundColor = RGBAColor{0, 1, 0, 1};
         settle();
-        for (int i = 1; i <= 3; ++i) {
-            mouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, at(side * 0.1 * i, side * 0.1 * i));
-            settle();
-        }
-        (void)surface()->grab();
+        hoverThenRedraw();
         letWorkersGo();
         settleWorkers();
         ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
