@@ -14,7 +14,6 @@
 #include "ui/workspace/ImageEditorViewSheets.h"
 
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -62,11 +61,8 @@ struct SheetWindow : test::StoredBrushPresetsCleared, test::PictureLayerWindow {
     // in turns where the loop waits.
     QDialog* madeAhead() const
     {
-        if (!test::waitIdleUntil([this] { return sheets().sheetMadeAhead() != nullptr; }))
+        if (!test::waitIdleUntil([this] { return sheets().isSheetMadeAheadReady(); }))
             return nullptr;
-        QElapsedTimer idle;
-        idle.start();
-        test::waitIdleUntil([&] { return idle.elapsed() >= 100; });
         return sheets().sheetMadeAhead();
     }
     ImageEditorBrushPresetManagerView* openWithF5() const

@@ -58,6 +58,8 @@ public:
     [[nodiscard]] QDialog* brushPresetRenameAlert() const { return renameAlert_; }
     // The sheet made ahead and kept hidden for its opening, if any.
     [[nodiscard]] QDialog* sheetMadeAhead() const { return aheadDialog_; }
+    // Whether every idle step of the sheet made ahead has run.
+    [[nodiscard]] bool isSheetMadeAheadReady() const { return aheadDialog_ && aheadStepsTaken_ >= aheadSteps; }
 
 protected:
     bool event(QEvent* event) override;
@@ -86,6 +88,8 @@ private:
     QPointer<QDialog> aheadDialog_;
     QPointer<QWidget> aheadContent_;
     std::optional<Sheet> aheadSheet_;
+    // Made, polished and laid out, drawn once offscreen.
+    static constexpr int aheadSteps = 3;
     int aheadStepsTaken_ = 0;
     bool isAheadStepAsked_ = false;
     QElapsedTimer aheadStepAskedFor_;
