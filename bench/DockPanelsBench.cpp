@@ -26,7 +26,7 @@
 #include "platform/UserDefaults.h"
 #include "ui/panels/navigator/ImageEditorNavigatorPreview.h"
 #include "ui/workspace/EditorDockDisclosure.h"
-#include "ui/workspace/ImageEditorToolHintOverlay.h"
+#include "ui/controls/ImageEditorToolHintOverlay.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "vector/ImageEditorShapeGradientEdits.h"
 
@@ -45,12 +45,12 @@
 namespace nilt {
 namespace {
 
-struct Editor {
+struct DockPanelsEditor {
     QTemporaryDir dir;
     UserDefaults defaults{std::make_unique<QSettings>(dir.filePath(QStringLiteral("d.ini")), QSettings::IniFormat)};
     std::shared_ptr<ImageEditorViewModel> viewModel;
 
-    Editor(int width, int height)
+    DockPanelsEditor(int width, int height)
     {
         QImage bitmap(width, height, workingFormat);
         for (int y = 0; y < height; ++y) {
@@ -64,7 +64,7 @@ struct Editor {
 
 void BM_HistogramOfLargeComposite(benchmark::State& state)
 {
-    Editor editor(8000, 6000);
+    DockPanelsEditor editor(8000, 6000);
     const QImage composite = editor.viewModel->currentImage().bitmap;
     for (auto _ : state)
         benchmark::DoNotOptimize(ImageEditorHistogram::compute(composite));
@@ -79,7 +79,7 @@ void BM_HistogramOfLargeCompositeVips(benchmark::State& state)
     if (VIPS_INIT("nilt_bench") != 0)
         state.SkipWithError("libvips did not start");
     vips_concurrency_set(1);
-    Editor editor(8000, 6000);
+    DockPanelsEditor editor(8000, 6000);
     const QImage composite = editor.viewModel->currentImage().bitmap;
     VipsImage* source = vips_image_new_from_memory(composite.constBits(), std::size_t(composite.sizeInBytes()),
                                                    composite.width(), composite.height(), 4, VIPS_FORMAT_UCHAR);
@@ -101,7 +101,7 @@ BENCHMARK(BM_HistogramOfLargeCompositeVips)->Unit(benchmark::kMillisecond)->UseR
 
 void BM_PointerColourRead(benchmark::State& state)
 {
-    Editor editor(4000, 3000);
+    DockPanelsEditor editor(4000, 3000);
     ImageEditorViewModel& vm = *editor.viewModel;
     int step = 0;
     for (auto _ : state) {
@@ -115,7 +115,7 @@ BENCHMARK(BM_PointerColourRead)->Unit(benchmark::kMicrosecond);
 
 void BM_NavigatorRepaint(benchmark::State& state)
 {
-    Editor editor(4000, 3000);
+    DockPanelsEditor editor(4000, 3000);
     ImageEditorView view(editor.viewModel, editor.defaults);
     ImageEditorNavigatorPreview preview(view);
     preview.resize(360, 92);
@@ -137,7 +137,7 @@ BENCHMARK(BM_NavigatorRepaint)->Unit(benchmark::kMillisecond);
 // over that pool waits for the tasks ahead of its pieces.
 void BM_DockSurfacesRepaintBesideQtsPool(benchmark::State& state)
 {
-    Editor editor(4000, 3000);
+    DockPanelsEditor editor(4000, 3000);
     ImageEditorView view(editor.viewModel, editor.defaults);
     ImageEditorNavigatorPreview preview(view);
     preview.resize(360, 92);
@@ -181,7 +181,7 @@ BENCHMARK(BM_DockSurfacesRepaintBesideQtsPool)
 
 void BM_ShapeGradientHandleDrag(benchmark::State& state)
 {
-    Editor editor(2000, 1500);
+    DockPanelsEditor editor(2000, 1500);
     ImageEditorViewModel& vm = *editor.viewModel;
     ImageEditorDocument document = vm.document.get();
     for (int i = 0; i < 20; ++i) {

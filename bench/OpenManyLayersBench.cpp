@@ -7,9 +7,12 @@
 // in wall and in main-thread CPU time), and the peak resident memory over
 // the open, in all and per layer, with what stays held two seconds after it
 // shows and once the background work it started is done, and the bytes the
-// saved baseline keeps a layer. The files are made here by our own writers.
-// A turn is one pass of the event dispatcher, as the window's own loop
-// makes them. NILT_BENCH_TRACE_TURNS_MS=N prints every turn of the open over
+// saved baseline keeps a layer, and the project encodings begun over the
+// open after the request (none: a file just opened is its own baseline). The files are made
+// here by our own writers. A turn is one pass of the event dispatcher, as
+// the window's own loop makes them: the loop sleeps until an event comes,
+// and a turn is timed from its first event, so that waiting takes no core
+// from the workers of the open. NILT_BENCH_TRACE_TURNS_MS=N prints every turn of the open over
 // N ms of CPU with its monotonic clock start, to find it in a profile.
 //
 // BM_ManyLayersPanelEdits then edits such a document as the layers panel
@@ -29,17 +32,18 @@
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorLayerRecordShapes.h"
 #include "editor/ImageEditorViewModel.h"
+#include "document/project/ImageEditorProjectEncoding.h"
 #include "editor/work/ImageEditorWorkerPools.h"
 #include "formats/project/ImageEditorProjectDocument.h"
 #include "layers/ImageEditorLayerStackingOrder.h"
 #include "platform/UserDefaults.h"
 #include "ui/app/NiltEditorWindow.h"
 #include "ui/app/NiltEditorWorkspaceView.h"
+#include "ui/assembly/ImageEditorRightDockColumn.h"
+#include "ui/assembly/ImageEditorRootLayout.h"
 #include "ui/inspector/ImageEditorPropertiesInspector.h"
 #include "ui/panels/layers/ImageEditorLayerList.h"
 #include "ui/panels/layers/ImageEditorLayersPanel.h"
-#include "ui/workspace/ImageEditorRightDockColumn.h"
-#include "ui/workspace/ImageEditorRootLayout.h"
 #include "ui/workspace/ImageEditorView.h"
 
 #include <QApplication>
@@ -55,7 +59,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <chrono>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -87,17 +93,54 @@ void resetPeakResident()
 
 using OpenTurn = bench::EventLoopTurn;
 
+// Notes the first event each turn delivers on the window's thread: a loop
+// that sleeps until an event comes times its turn from its waking.
+class TurnWaking final : public QObject {
+public:
+    TurnWaking() { QCoreApplication::instance()->installEventFilter(this); }
+    ~TurnWaking() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    // One turn as the window's own loop makes it: asleep, taking no core
+    // from the workers, until there is something to do, and timed from
+    // then. A turn that only slept took nothing.
+    OpenTurn turn()
+    {
+        woke_.reset();
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (!woke_)
+            return {};
+        const std::chrono::duration<double, std::milli> wall = std::chrono::steady_clock::now() - woke_->first;
+        return {wall.count(), bench::threadCpuMs() - woke_->second};
+    }
+
+    bool eventFilter(QObject*, QEvent*) override
+    {
+        if (!woke_)
+            woke_.emplace(std::chrono::steady_clock::now(), bench::threadCpuMs());
+        return false;
+    }
+
+private:
+    std::optional<std::pair<std::chrono::steady_clock::time_point, double>> woke_;
+};
+
 // Turns the event loop until `done()` holds or `limitMs` passes, raising
 // `longest` to the longest turn seen and handing each turn to `onTurn`.
+// The loop sleeps while there is nothing to do, as the window's does: one
+// that kept asking took a core from the workers the open waits for.
 template <typename Done, typename OnTurn>
 bool turnUntil(Done done, OpenTurn& longest, qint64 limitMs, OnTurn onTurn)
 {
     QElapsedTimer total;
     total.start();
+    TurnWaking waking;
+    // Wakes the loop now and then to look at the limit.
+    QTimer limit;
+    limit.start(100);
     while (!done()) {
         if (total.elapsed() > limitMs)
             return false;
-        const OpenTurn turn = bench::timedTurn([] { QCoreApplication::processEvents(); });
+        const OpenTurn turn = waking.turn();
         longest.take(turn);
         onTurn(turn);
     }
@@ -201,7 +244,7 @@ void openManyLayers(benchmark::State& state, ManyLayersFile kind)
     }
     QTemporaryDir dir;
     UserDefaults defaults(std::make_unique<QSettings>(dir.filePath(QStringLiteral("d.ini")), QSettings::IniFormat));
-    double answerSeconds = 0, peakBytes = 0, heldBytes = 0, settledBytes = 0, baselineBytes = 0;
+    double answerSeconds = 0, peakBytes = 0, heldBytes = 0, settledBytes = 0, baselineBytes = 0, encodings = 0;
     OpenTurn longestTurn, loadingTurn, installTurn, showingTurn, settledTurn;
     for (auto _ : state) {
         state.PauseTiming();
@@ -216,6 +259,8 @@ void openManyLayers(benchmark::State& state, ManyLayersFile kind)
         // The dock's inspector makes its sections while the window's loop
         // waits, as an idle editor's does before a user opens a file.
         waitUntilIdleWorkDone(*window);
+        // The new window's own check is not the open's.
+        ImageEditorWorkerPools::unsavedChangesChecks().waitForDone();
         const long before = bench::residentBytes();
         resetPeakResident();
         state.ResumeTiming();
@@ -223,6 +268,9 @@ void openManyLayers(benchmark::State& state, ManyLayersFile kind)
         QElapsedTimer asked;
         asked.start();
         NiltExternalDocumentOpenCoordinator::shared().open(QUrl::fromLocalFile(path));
+        // From here: the request itself asks whether the starter document
+        // may be replaced, which encodes that one.
+        const std::int64_t encodingsBefore = ImageEditorProjectEncoding::encodingsBegun();
         // The turn that installs the decoded document is the one after which
         // the window's document holds its layers; the turns before it and
         // those after it until the document shows are kept apart.
@@ -239,10 +287,13 @@ void openManyLayers(benchmark::State& state, ManyLayersFile kind)
             }
         };
         bool shown = turnUntil([&] { return listsManyLayers(*window, count); }, longestTurn, 600'000, sorts);
-        // The next turn is the window answering.
-        shown = shown
-                && turnUntil([answered = false]() mutable { return std::exchange(answered, true); }, longestTurn,
-                             600'000, sorts);
+        // The next turn is the window answering: what is queued already, not
+        // waited for.
+        if (shown) {
+            const OpenTurn answering = bench::timedTurn([] { QCoreApplication::processEvents(); });
+            longestTurn.take(answering);
+            sorts(answering);
+        }
         answerSeconds = double(asked.nsecsElapsed()) / 1e9;
         state.PauseTiming();
         if (!shown) {
@@ -256,6 +307,7 @@ void openManyLayers(benchmark::State& state, ManyLayersFile kind)
         turnUntil([&] { return settling.elapsed() > 2000; }, settledTurn, 600'000,
                   [&](const OpenTurn& turn) { traceOpenTurn(turn, asked); });
         heldBytes = double(bench::residentBytes() - before);
+        encodings = double(ImageEditorProjectEncoding::encodingsBegun() - encodingsBefore);
         // The edited mark's first check may still be encoding the document
         // on a worker: what stays once it is done is what the window holds,
         // and the peak counts that encoding too.
@@ -283,6 +335,9 @@ void openManyLayers(benchmark::State& state, ManyLayersFile kind)
     state.counters["held_KB_per_layer"] = heldBytes / 1e3 / count;
     state.counters["idle_held_KB_per_layer"] = settledBytes / 1e3 / count;
     state.counters["baseline_bytes_per_layer"] = baselineBytes / count;
+    // Project encodings begun from the request to two seconds after it
+    // shows: a file just opened is its own baseline.
+    state.counters["encodings"] = encodings;
 }
 
 // Opens the PSD of `count` layers into `window` and waits until it shows

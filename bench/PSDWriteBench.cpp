@@ -91,7 +91,8 @@ void BM_PSDWrite2048x10Layers(benchmark::State& state)
 }
 BENCHMARK(BM_PSDWrite2048x10Layers)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// One 2048 × 2048 plane packed by rows.
+// One 2048 × 2048 plane compressed as a layer channel (PackBits, deflate of
+// the plane and of its row differences, the shortest kept).
 void BM_PSDCompressChannel(benchmark::State& state)
 {
     const QImage image = layerBitmap(3);

@@ -42,7 +42,7 @@
 #include "platform/WorkingFormat.h"
 #include "ui/adjustments/ImageEditorCurvesGraph.h"
 #include "ui/app/NiltDocumentLoadingView.h"
-#include "ui/app/NiltNewCanvasSheet.h"
+#include "ui/canvas/NiltNewCanvasSheet.h"
 #include "ui/canvas/overlays/ImageEditorGradientCanvasHandles.h"
 #include "ui/canvas/overlays/ImageEditorToolPreviewRenderers.h"
 #include "ui/canvas/overlays/ImageEditorTransformHandles.h"

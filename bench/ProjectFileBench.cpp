@@ -14,6 +14,7 @@
 #include "document/ImageEditorLayer.h"
 #include "document/import/ImagePNGData.h"
 #include "document/project/ImageEditorProjectRasterData.h"
+#include "document/project/ProjectTextCompaction.h"
 #include "formats/project/ImageEditorProjectDocument.h"
 #include "formats/project/ImageEditorProjectDocumentReading.h"
 #include "formats/project/ImageEditorProjectDocumentWriting.h"
@@ -26,7 +27,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 
 namespace nilt {
 namespace {
@@ -175,6 +178,49 @@ void BM_ProjectDecodeJSON(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 BENCHMARK(BM_ProjectDecodeJSON)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The same file compacted and read as an open reads it: in pieces of 64 KiB,
+// each layer parsed as soon as its text is whole (a layer's payload spans
+// hundreds of pieces), beside the whole text compacted at once and decoded.
+// Held equal: the bytes, the compaction, the reader's record.
+void BM_ProjectDecodeJSONInPieces(benchmark::State& state)
+{
+    const QByteArray& bytes = savedBytes();
+    const bool inPieces = state.range(0) != 0;
+    const qsizetype piece = 64 * 1024;
+    for (auto _ : state) {
+        if (!inPieces) {
+            QByteArray text;
+            ProjectTextCompaction().append(bytes, text);
+            auto project = ImageEditorProjectDocument::decoded(std::move(text));
+            benchmark::DoNotOptimize(project->layers.data());
+            continue;
+        }
+        auto project = ImageEditorProjectDocument::decodedWhileRead(
+            [&bytes, piece](const std::function<void(QByteArray&)>& kept) -> std::expected<QByteArray, QString> {
+                ProjectTextCompaction compaction;
+                QByteArray text;
+                for (qsizetype at = 0; at < bytes.size(); at += piece) {
+                    compaction.append(QByteArrayView(bytes).sliced(at, std::min(piece, bytes.size() - at)), text);
+                    kept(text);
+                }
+                return text;
+            });
+        if (!project || !*project) {
+            state.SkipWithError("the reader failed");
+            return;
+        }
+        benchmark::DoNotOptimize((*project)->layers.data());
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+BENCHMARK(BM_ProjectDecodeJSONInPieces)
+    ->ArgName("inPieces")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 void BM_PlainPNGEncode(benchmark::State& state)
 {

@@ -19,9 +19,9 @@
 #include "ManyLayersFile.h"
 
 #include "editor/work/ImageEditorWorkerPools.h"
+#include "ui/assembly/ImageEditorRightDockColumn.h"
 #include "ui/inspector/ImageEditorPropertiesInspector.h"
 #include "ui/workspace/EditorDockDisclosure.h"
-#include "ui/workspace/ImageEditorRightDockColumn.h"
 
 #include <benchmark/benchmark.h>
 

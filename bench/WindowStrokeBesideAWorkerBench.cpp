@@ -27,7 +27,7 @@
 #include "document/ImageEditorLentDocument.h"
 #include "document/ImageEditorRetainedDocument.h"
 #include "editor/ImageEditorEdit.h"
-#include "editor/layers/ImageEditorLayerTurnLanding.h"
+#include "editor/work/ImageEditorLayerTurnLanding.h"
 #include "editor/work/ImageEditorWorkerPools.h"
 #include "paint/engine/ImageEditorBrushStrokeKernel.h"
 #include "render/ImageEditorDocumentCompositor.h"

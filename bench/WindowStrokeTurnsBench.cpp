@@ -21,6 +21,7 @@
 #include "document/ImageEditorRetainedMemory.h"
 #include "editor/ImageEditorViewModel.h"
 #include "paint/engine/ImageEditorBrushStrokeKernel.h"
+#include "platform/LargeImageBuffer.h"
 
 #include <QApplication>
 #include <QFile>
@@ -164,6 +165,87 @@ void BM_WindowTwentySmallStrokesResidentGrowth(benchmark::State& state)
     state.counters["undo_steps"] = double(editor.model.undoStack.size());
 }
 BENCHMARK(BM_WindowTwentySmallStrokesResidentGrowth)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Twenty strokes on a 2048 × 2048 layer above `small` one-pixel layers
+// (each its own colour at its own place) on a canvas of that size, each
+// followed by the turns until the window is idle: the longest turn of a
+// release and of the turns after it, in wall and main-thread CPU time, and
+// the window's resident growth and what the history keeps over the twenty
+// (per stroke, beside those of the same strokes over ten small layers: a
+// stroke keeps what it touched, whatever lies beneath).
+void BM_WindowStrokesAboveManyLayers(benchmark::State& state)
+{
+    const int small = int(state.range(0));
+    constexpr int canvasSide = 2048;
+    StrokeWindow editor(1, 25);
+    ImageEditorDocument document = editor.model.document.get();
+    document.canvasSize = QSizeF(canvasSide, canvasSide);
+    document.layers.clear();
+    for (int i = 0; i < small; ++i) {
+        ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("Dot %1").arg(i), QSizeF(1, 1));
+        QImage pixel(1, 1, workingFormat);
+        pixel.fill(QColor::fromHsv(i % 360, 200, 200));
+        layer.image = PlatformImage(std::move(pixel));
+        layer.frame = QRectF((i * 37) % canvasSide, (i * 101) % canvasSide, 1, 1);
+        document.layers.push_back(std::move(layer));
+    }
+    ImageEditorLayer top = ImageEditorLayer::make(QStringLiteral("Paint"), QSizeF(canvasSide, canvasSide));
+    QImage pixels(canvasSide, canvasSide, workingFormat);
+    pixels.fill(QColor(200, 210, 220));
+    top.image = PlatformImage(std::move(pixels));
+    document.selectedLayerID = top.id;
+    document.selectedLayerIDs = {top.id};
+    document.layers.push_back(std::move(top));
+    editor.model.document = std::move(document);
+    StrokeWindow::longestTurnFor(1500);
+    StrokeTurn release;
+    StrokeTurn afterRelease;
+    StrokeTurn firstRelease;
+    long grown = 0;
+    std::int64_t kept = 0;
+    std::int64_t copies = 0;
+    std::int64_t madeHere = 0;
+    for (auto _ : state) {
+        const long before = bench::residentBytes();
+        const std::int64_t keptBefore = retainedBytes();
+        const std::int64_t copiesBefore = ImageEditorBrushStrokeKernel::sharedBitmapsCopiedForWriting();
+        const std::int64_t madeBefore = largeBufferBytesMadeOnMainThread();
+        for (int i = 0; i < 20; ++i) {
+            const QPointF at(200 + 80 * (i % 5), 200 + 90 * (i / 5 % 4));
+            editor.send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at);
+            for (int step = 1; step <= 5; ++step) {
+                editor.send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, at + QPointF(5 * step, 0));
+                StrokeWindow::longestTurnFor(0);
+            }
+            const StrokeTurn released =
+                editor.send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at + QPointF(25, 0));
+            release.take(released);
+            if (i == 0)
+                firstRelease = released;
+            afterRelease.take(StrokeWindow::longestTurnFor(300));
+        }
+        StrokeWindow::longestTurnFor(300);
+        grown = bench::residentBytes() - before;
+        kept = retainedBytes() - keptBefore;
+        copies = ImageEditorBrushStrokeKernel::sharedBitmapsCopiedForWriting() - copiesBefore;
+        madeHere = largeBufferBytesMadeOnMainThread() - madeBefore;
+    }
+    state.counters["strokes_copying_the_layer"] = double(copies);
+    state.counters["large_mib_made_here"] = double(madeHere) / (1 << 20);
+    state.counters["first_release_cpu_ms"] = firstRelease.cpu;
+    state.counters["release_ms"] = release.wall;
+    state.counters["release_cpu_ms"] = release.cpu;
+    state.counters["after_release_ms"] = afterRelease.wall;
+    state.counters["after_release_cpu_ms"] = afterRelease.cpu;
+    state.counters["resident_growth_mib"] = double(grown) / (1 << 20);
+    state.counters["history_kib_per_stroke"] = double(kept) / 1024 / 20;
+}
+BENCHMARK(BM_WindowStrokesAboveManyLayers)
+    ->ArgName("small")
+    ->Arg(10)
+    ->Arg(10000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // Twenty short strokes each begun a turn or two after the one before ends,
 // while the window's check for unsaved changes of the edit before may still

@@ -46,7 +46,7 @@
 #include "canvas/ImageEditorRotationHandleHitRegion.h"
 #include "canvas/ImageEditorZoomOperations.h"
 #include "editor/layers/ImageEditorGroupMaskLanding.h"
-#include "editor/layers/ImageEditorLayerTurnLanding.h"
+#include "editor/work/ImageEditorLayerTurnLanding.h"
 #include "render/ImageEditorDocumentCompositor.h"
 
 #include <QKeyEvent>

@@ -3,7 +3,9 @@
 #include "app/NiltSingleInstance.h"
 #include "app/NiltTerminationSignals.h"
 #include "editor/work/ImageEditorWorkerPools.h"
+#include "platform/AtomicFileWriting.h"
 #include "platform/PoolThreads.h"
+#include "platform/ThreadReservations.h"
 #include "platform/WorkerPriority.h"
 #include "ui/app/NiltApplicationAppearance.h"
 #include "ui/app/glentorApp.h"
@@ -41,6 +43,7 @@ std::optional<int> answer(const nilt::NiltCommandLine::Request& request)
 
 int main(int argc, char* argv[])
 {
+    nilt::ThreadReservations::reserveOnlyWhatThreadsUse();
     // --help and --version are answered before any window system is asked
     // for, so they work without a display.
     QStringList rawArguments;
@@ -68,12 +71,11 @@ int main(int argc, char* argv[])
         return 0;
     instance.listen();
     nilt::WorkerPriority::askForShortSlicesOnTheWindowsThread();
-    // Before memory may run short: Qt's image helpers wait for their tasks
-    // on the global pool from the thread that draws, and an open whose read
-    // never got a thread would show "loading" for ever.
-    nilt::startEveryPoolThreadNow(*QThreadPool::globalInstance());
-    nilt::startEveryPoolThreadNow(nilt::ImageEditorWorkerPools::fileReads());
-    nilt::startEveryPoolThreadNow(nilt::longWorkPool());
+    // Before memory may run short.
+    nilt::ImageEditorWorkerPools::startThreadsWaitedOnNow();
+    // What saves killed in an earlier run left beside their files goes, off
+    // the window's thread: a folder one saved in may be slow to answer.
+    nilt::longWorkPool().start([] { nilt::clearLeftoversOfKilledSaves(); });
 
     nilt::glentorApp app;
     const nilt::NiltTerminationSignals quitOnSignals([&app] { app.requestQuit(); });

@@ -35,9 +35,10 @@ int updateSelectedAdjustmentLayers(ImageEditorViewModel& viewModel, std::optiona
                                    const std::optional<ImageEditorAdjustmentSettings>& settings)
 {
     // A NaN amount would be stored on the layer and then refuse to be saved.
-    if (amount && std::isnan(*amount))
-        amount.reset();
-    if (!amount && !settings)
+    // Read once into plain values: the loop asks of each layer.
+    const bool hasAmount = amount && !std::isnan(*amount);
+    const double givenAmount = hasAmount ? *amount : 0;
+    if (!hasAmount && !settings)
         return 0;
     const std::optional<ImageEditorAdjustmentSettings> given =
         settings ? std::optional(normalized(*settings)) : std::nullopt;
@@ -49,7 +50,7 @@ int updateSelectedAdjustmentLayers(ImageEditorViewModel& viewModel, std::optiona
         const std::optional<ImageEditorLayerKind::Adjustment> adjustment = layer.adjustment();
         if (current.arePixelsLockedInHierarchy(layer) || !adjustment)
             continue;
-        const double newAmount = amount ? layerAmount(adjustment->adjustment, *amount) : adjustment->amount;
+        const double newAmount = hasAmount ? layerAmount(adjustment->adjustment, givenAmount) : adjustment->amount;
         ImageEditorAdjustmentSettings newSettings = given ? *given : normalized(layer.adjustmentSettings);
         const bool differs = newAmount != adjustment->amount || newSettings != normalized(layer.adjustmentSettings);
         if (differs)

@@ -10,7 +10,6 @@
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/adjustments/ImageEditorFillLayerColorSync.h"
-#include "editor/layers/ImageEditorLayerTurnLanding.h"
 #include "editor/panels/ImageEditorColorSamplerRestore.h"
 #include "editor/project/ImageEditorProjectBaselineBitmaps.h"
 #include "editor/project/ImageEditorProjectBaselineRecording.h"
@@ -19,6 +18,7 @@
 #include "editor/project/ImageEditorProjectSaveBaseline.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
 #include "editor/work/ImageEditorFileReadLanding.h"
+#include "editor/work/ImageEditorLayerTurnLanding.h"
 #include "formats/project/ImageEditorProjectDocument.h"
 #include "formats/project/ImageEditorProjectDocumentTypes.h"
 #include "formats/project/ImageEditorProjectFileIO.h"
@@ -158,16 +158,26 @@ void letGoOfDecoded(std::expected<ImageEditorDecodedProject, QString> project)
 
 // Runs `work` on a file worker and hands what it gives to `land` on the main
 // thread, with the view model, or null when the view model went first; a
-// result that never lands goes to `letGo`.
-template <typename Work, typename Land, typename LetGo>
-void runThenLandOnMainThread(ImageEditorViewModel& viewModel, Work work, Land land, LetGo letGo)
+// result that never lands goes to `letGo`. Work that ran out of memory
+// lands `shortOfMemory()` in its place.
+template <typename Work, typename Land, typename LetGo, typename ShortOfMemory>
+void runThenLandOnMainThread(ImageEditorViewModel& viewModel, Work work, Land land, LetGo letGo,
+                             ShortOfMemory shortOfMemory)
 {
     using Result = std::invoke_result_t<Work>;
     const ViewModelPointer weak(&viewModel);
+    auto landing = std::make_shared<Land>(std::move(land));
     ImageEditorWorkerPools::readThenLand(
         QCoreApplication::instance(), std::move(work),
-        [weak, land = std::move(land)](Result result) mutable { land(weak.data(), std::move(result)); },
-        std::move(letGo));
+        [weak, landing](Result result) { (*landing)(weak.data(), std::move(result)); }, std::move(letGo),
+        [weak, landing, shortOfMemory = std::move(shortOfMemory)] { (*landing)(weak.data(), shortOfMemory()); });
+}
+
+// A project too large for the memory there is, as a file past the size an
+// open reads is told.
+QString projectShortOfMemoryText(const QString& fileName)
+{
+    return L10n::format(QStringLiteral("imageEditor.error.fileTooLarge"), fileName);
 }
 
 } // namespace
@@ -223,7 +233,13 @@ void openProjectInBackground(ImageEditorViewModel& viewModel, QByteArray data,
                 ImageEditorCanvasOpenedDisplay::offer(*target, std::move(decoded.prepared.display));
             completion(std::expected<void, QString>());
         },
-        letGo);
+        letGo,
+        [] {
+            // The data came with no file name: the document it would have been.
+            return Decoded{
+                std::unexpected(projectShortOfMemoryText(L10n::string(QStringLiteral("nilt.newCanvas.untitledName")))),
+                {}};
+        });
 }
 
 bool openProjectFile(ImageEditorViewModel& viewModel, const QByteArray& data, const QUrl& fileURL)
@@ -527,7 +543,11 @@ void revertProject(ImageEditorViewModel& viewModel)
                 else
                     letGoOfDecoded(std::move(project));
             },
-            letGoOfDecoded);
+            letGoOfDecoded,
+            [url = *url] {
+                return std::expected<ImageEditorDecodedProject, QString>(std::unexpect,
+                                                                         projectShortOfMemoryText(url.fileName()));
+            });
     });
 }
 

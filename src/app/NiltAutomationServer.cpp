@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 
 namespace nilt {
 
@@ -144,18 +145,22 @@ void NiltAutomationServer::writeEndpointFile(std::uint16_t port)
     endpointWrite_ = QtConcurrent::run(&endpointFileWrites(),
                                        WorkerPriority::lowering([this, path = endpointFilePath(), bytes = *bytes] {
                                            endpointFileWriter_ = QThread::currentThread();
-                                           QSaveFile file(path);
-                                           if (!file.open(QIODevice::WriteOnly))
-                                               return;
-                                           // Private before the token is in it, whatever the umask.
-                                           ::fchmod(file.handle(), 0600);
-                                           if (file.write(bytes) != bytes.size()) {
-                                               file.cancelWriting();
-                                               return;
-                                           }
-                                           if (!file.commit())
-                                               return;
-                                           ::chmod(QFile::encodeName(path).constData(), 0600);
+                                           // Short of memory the file stays absent,
+                                           // as when it cannot be written.
+                                           try {
+                                               QSaveFile file(path);
+                                               if (!file.open(QIODevice::WriteOnly))
+                                                   return;
+                                               // Private before the token is in it, whatever the umask.
+                                               ::fchmod(file.handle(), 0600);
+                                               if (file.write(bytes) != bytes.size()) {
+                                                   file.cancelWriting();
+                                                   return;
+                                               }
+                                               if (!file.commit())
+                                                   return;
+                                               ::chmod(QFile::encodeName(path).constData(), 0600);
+                                           } catch (const std::bad_alloc&) {}
                                        }));
 }
 

@@ -336,12 +336,28 @@ void NiltExternalDocumentOpenCoordinator::completeOpen(const QUrl& url, const QU
 
 // --- one load --------------------------------------------------------------
 
-template <typename Work, typename Done, typename LetGo>
-void NiltExternalDocumentOpenCoordinator::runInBackground(Work work, Done done, LetGo letGo)
+template <typename Work, typename Done, typename LetGo, typename OutOfMemory>
+void NiltExternalDocumentOpenCoordinator::runInBackgroundOr(Work work, Done done, LetGo letGo, OutOfMemory outOfMemory)
 {
     // Lands on this object's thread, and not at all once the coordinator is
     // gone: what it made then goes to `letGo`.
-    ImageEditorWorkerPools::readThenLand(this, std::move(work), std::move(done), std::move(letGo));
+    ImageEditorWorkerPools::readThenLand(this, std::move(work), std::move(done), std::move(letGo),
+                                         std::move(outOfMemory));
+}
+
+template <typename Work, typename Done, typename LetGo>
+void NiltExternalDocumentOpenCoordinator::runInBackground(const std::shared_ptr<LoadContext>& load, Work work,
+                                                          Done done, LetGo letGo)
+{
+    runInBackgroundOr(std::move(work), std::move(done), std::move(letGo), [this, load] { failShortOfMemory(load); });
+}
+
+// Whatever step ran short, the window keeps its document and the status
+// says the file is too large to open, as it says of a file past the size
+// an open reads.
+void NiltExternalDocumentOpenCoordinator::failShortOfMemory(const std::shared_ptr<LoadContext>& load)
+{
+    fail(load, L10n::format(QStringLiteral("imageEditor.error.fileTooLarge"), load->fileName));
 }
 
 bool NiltExternalDocumentOpenCoordinator::isCurrent(const LoadContext& load) const
@@ -367,7 +383,7 @@ void NiltExternalDocumentOpenCoordinator::loadDocument(const std::shared_ptr<Loa
         return;
     }
     runInBackground(
-        [read = services_.readFile, path = load->url.toLocalFile(), kind = *kind] { return read(path, kind); },
+        load, [read = services_.readFile, path = load->url.toLocalFile(), kind = *kind] { return read(path, kind); },
         [this, load](std::expected<QByteArray, OpenFailure> bytes) { afterRead(load, std::move(bytes)); },
         letGoOfBytes);
 }
@@ -400,6 +416,7 @@ void NiltExternalDocumentOpenCoordinator::afterRead(const std::shared_ptr<LoadCo
         using Made = std::pair<std::optional<ImageEditorDocument>, ImageEditorOpenedDocumentPreparation>;
         const auto letGo = [](Made made) { letGoOfOpened(std::move(made.second), std::move(made.first)); };
         runInBackground(
+            load,
             [import = services_.importSVG, bytes = std::exchange(load->bytes, QByteArray()), fileName = load->fileName,
              fillColors = fillLayerColors(*load->viewModel),
              view = ImageEditorCanvasOpenedDisplay::largestView(*load->viewModel)]() {
@@ -446,6 +463,7 @@ void NiltExternalDocumentOpenCoordinator::decodeImage(const std::shared_ptr<Load
     };
     updateStage(NiltDocumentLoadingStage::decodingImage, load->requestID);
     runInBackground(
+        load,
         [decode = services_.decodeImage, bytes = std::exchange(load->bytes, QByteArray()), fileName = load->fileName,
          fillColors = fillLayerColors(*load->viewModel),
          view = ImageEditorCanvasOpenedDisplay::largestView(*load->viewModel)]() -> Decoded {
@@ -493,6 +511,7 @@ void NiltExternalDocumentOpenCoordinator::decodeProject(const std::shared_ptr<Lo
                       decoded.project ? std::optional(std::move(decoded.project->document)) : std::nullopt);
     };
     runInBackground(
+        load,
         [decode = services_.decodeProject, read = readsTheFile ? services_.readProject : nullptr,
          path = load->url.toLocalFile(), bytes = std::exchange(load->bytes, QByteArray()),
          fillColors = fillLayerColors(*load->viewModel),
@@ -552,7 +571,26 @@ void NiltExternalDocumentOpenCoordinator::decodePhotoshop(const std::shared_ptr<
     // view while they still decode; a file whose layers cannot be read
     // opens it without decoding it again. Neither is wanted once the other
     // settled the open.
-    runInBackground(
+    const auto landMerged = [this, load, letGoOfMerged](MergedImage merged) {
+        if (!isCurrent(*load)) {
+            letGoOfMerged(std::move(merged));
+            // The layers' end has already ended the load unless it waits
+            // for this image.
+            if (load->awaitsComposite)
+                fail(load, std::nullopt);
+            return;
+        }
+        if (load->document)
+            return letGoOfMerged(std::move(merged));
+        load->composite = std::move(merged.composite);
+        if (!merged.preview.isNull())
+            showPreview(std::move(merged.preview), load->requestID);
+        if (load->awaitsComposite)
+            openFlattened(load);
+    };
+    // Short of memory, the merged image is one more that could not be made:
+    // the layers may still open.
+    runInBackgroundOr(
         [decode = services_.decodeFlattenedPSD, bytes = load->bytes]() -> MergedImage {
             MergedImage merged{std::unexpected(OpenFailure()), QImage()};
             if (!decode)
@@ -562,25 +600,14 @@ void NiltExternalDocumentOpenCoordinator::decodePhotoshop(const std::shared_ptr<
                 merged.preview = NiltExternalDocumentOpenPolicy::loadingPreview(merged.composite->bitmap);
             return merged;
         },
-        [this, load, letGoOfMerged](MergedImage merged) {
-            if (!isCurrent(*load)) {
-                letGoOfMerged(std::move(merged));
-                // The layers' end has already ended the load unless it waits
-                // for this image.
-                if (load->awaitsComposite)
-                    fail(load, std::nullopt);
-                return;
-            }
-            if (load->document)
-                return letGoOfMerged(std::move(merged));
-            load->composite = std::move(merged.composite);
-            if (!merged.preview.isNull())
-                showPreview(std::move(merged.preview), load->requestID);
-            if (load->awaitsComposite)
-                openFlattened(load);
-        },
-        letGoOfMerged);
+        landMerged, letGoOfMerged,
+        [landMerged, load] {
+            landMerged(MergedImage{
+                std::unexpected(L10n::format(QStringLiteral("imageEditor.error.fileTooLarge"), load->fileName)),
+                QImage()});
+        });
     runInBackground(
+        load,
         [reportOf = services_.psdCompatibilityReport, openLayered = services_.openPSDDocument,
          bytes = std::exchange(load->bytes, QByteArray()), fileName = load->fileName,
          fillColors = fillLayerColors(*load->viewModel),
@@ -637,6 +664,7 @@ void NiltExternalDocumentOpenCoordinator::openFlattened(const std::shared_ptr<Lo
     };
     // Made into its document on a worker, as an opened picture is.
     runInBackground(
+        load,
         [image = std::move(*composite), fileName = load->fileName, report = load->report,
          fillColors = fillLayerColors(*load->viewModel),
          view = ImageEditorCanvasOpenedDisplay::largestView(*load->viewModel)]() -> Flattened {

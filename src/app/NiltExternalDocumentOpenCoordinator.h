@@ -164,9 +164,14 @@ private:
     [[nodiscard]] bool isCurrent(const LoadContext& load) const;
 
     // Runs `work` on a worker thread and `done` with its result back here;
-    // a result that never lands goes to `letGo`.
+    // a result that never lands goes to `letGo`. Work short of memory ends
+    // the load in the file's memory message, or calls `outOfMemory` when
+    // given one.
     template <typename Work, typename Done, typename LetGo>
-    void runInBackground(Work work, Done done, LetGo letGo);
+    void runInBackground(const std::shared_ptr<LoadContext>& load, Work work, Done done, LetGo letGo);
+    template <typename Work, typename Done, typename LetGo, typename OutOfMemory>
+    void runInBackgroundOr(Work work, Done done, LetGo letGo, OutOfMemory outOfMemory);
+    void failShortOfMemory(const std::shared_ptr<LoadContext>& load);
 
     ReplacementRequester replacementRequester_;
     RecentDocumentRegistrar recentDocumentRegistrar_;

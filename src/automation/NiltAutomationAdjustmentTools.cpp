@@ -8,7 +8,6 @@
 #include "document/adjustments/ImageEditorAdjustmentSettingFields.h"
 #include "document/adjustments/ImageEditorCurveControlPointRules.h"
 #include "editor/ImageEditorViewModel.h"
-#include "editor/work/ImageEditorBackgroundWork.h"
 
 #include <QUuid>
 
@@ -136,7 +135,8 @@ NiltAutomationToolOutcome adjustmentApplyTool(const NiltJSONObject& arguments, I
     const std::optional<NiltJSONValue> amount = optionalArgument(u"amount"_s, arguments);
     if (const std::optional<double> number = amount ? amount->numberValue() : std::nullopt)
         viewModel.adjustmentControls.adjustmentValue = *number;
-    const ImageEditorBackgroundWork::ForegroundScope replyWithTheResult(viewModel);
+    // Run where the window runs it (on the document's worker); the
+    // dispatcher answers once it has landed.
     applySelectedAdjustment(viewModel);
     return std::nullopt;
 }
@@ -177,11 +177,9 @@ NiltAutomationToolOutcome configureAdjustment(const NiltJSONObject& arguments, I
         assign(controls);
     // A refusal shows in the status the state summary carries.
     switch (action) {
-    case Action::apply: {
-        const ImageEditorBackgroundWork::ForegroundScope replyWithTheResult(viewModel);
+    case Action::apply:
         applySelectedAdjustment(viewModel);
         break;
-    }
     case Action::addLayer:
         newAdjustmentLayer(viewModel);
         break;

@@ -191,7 +191,7 @@ NiltAutomationResult<NiltJSONValue> exportLibrary(const NiltJSONObject& argument
         return std::unexpected(invalid(u"No custom brush presets are available to export"_s));
     }
     const qint64 count = ids ? 1 : qint64(viewModel.brush.customBrushPresets.get().size());
-    const auto written = writeBrushPresetLibrary(viewModel, path, ids);
+    const auto written = writeBrushPresetLibrary(viewModel, path, ids, FileWriteLinks::refuse);
     if (!written)
         return std::unexpected(
             NiltAutomationCallError::operationFailed(u"Brush preset export failed: "_s + written.error()));

@@ -4,7 +4,6 @@
 #include "automation/NiltAutomationChannelHistoryAndViewTools.h"
 #include "automation/NiltAutomationSavedPathTool.h"
 #include "editor/ImageEditorViewModel.h"
-#include "editor/work/ImageEditorBackgroundWork.h"
 #include "pointer/ImageEditorRulerGuides.h"
 #include "selection/channels/ImageEditorAlphaChannelOperations.h"
 
@@ -20,15 +19,10 @@ void addChannelHistoryAndViewToolRoutes(NiltAutomationToolRoutes& routes)
     routes.add(u"nilt.channel.delete"_s, stateResultRoute(channelDeleteTool));
     routes.add(u"nilt.channel.duplicate"_s, stateResultRoute(channelDuplicateTool));
     routes.add(u"nilt.channel.action"_s, stateResultRoute(channelActionTool));
-    // A window makes a large step's bitmaps on a worker; the caller reads the step done.
-    routes.add(u"nilt.history.undo"_s, commandRoute([](ImageEditorViewModel& viewModel) {
-                   const ImageEditorBackgroundWork::ForegroundScope replyWithTheResult(viewModel);
-                   viewModel.undo();
-               }));
-    routes.add(u"nilt.history.redo"_s, commandRoute([](ImageEditorViewModel& viewModel) {
-                   const ImageEditorBackgroundWork::ForegroundScope replyWithTheResult(viewModel);
-                   viewModel.redo();
-               }));
+    // A window makes a large step's bitmaps on a worker, and so does a
+    // script: the dispatcher answers once the step has landed.
+    routes.add(u"nilt.history.undo"_s, commandRoute([](ImageEditorViewModel& viewModel) { viewModel.undo(); }));
+    routes.add(u"nilt.history.redo"_s, commandRoute([](ImageEditorViewModel& viewModel) { viewModel.redo(); }));
     routes.add(u"nilt.history.restore"_s, stateResultRoute(historyRestoreTool));
     routes.add(u"nilt.history.action"_s, stateResultRoute(historyActionTool));
     routes.add(u"nilt.brush.preset"_s, ownResultRoute(brushPresetTool));

@@ -93,7 +93,7 @@ NiltAutomationResult<void> historyRestoreTool(const NiltJSONObject& arguments, I
 NiltAutomationResult<void> historyActionTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel)
 {
     NILT_TRY(action, requiredStringArgument(u"action"_s, arguments));
-    using ByID = void (ImageEditorViewModel::*)(const QUuid&);
+    using ByID = void (ImageEditorViewModel::*)(QUuid);
     using Plain = void (ImageEditorViewModel::*)();
     static const std::pair<QStringView, ByID> byID[] = {
         {u"truncate", &ImageEditorViewModel::truncateHistory},

@@ -88,7 +88,7 @@ NiltAutomationResult<NiltComponentTheme> themeNamed(const QString& name)
 NiltAutomationResult<void> writeTokenFile(const QString& path, const QByteArray& bytes)
 {
     // A failed write leaves whatever was at the path untouched.
-    if (const auto written = writeFileAtomically(bytes, path); !written)
+    if (const auto written = writeFileAtomically(bytes, path, FileWriteMode::replace, FileWriteLinks::refuse); !written)
         return std::unexpected(failed(u"Theme token export failed: "_s + written.error()));
     return {};
 }

@@ -128,7 +128,10 @@ NiltAutomationResult<NiltJSONValue> documentGetTool(const NiltJSONObject& argume
     const QString upperName = u"histogramRangeUpperLevel"_s;
     NILT_TRY(lower, optionalHistogramLevelArgument(lowerName, arguments));
     NILT_TRY(upper, optionalHistogramLevelArgument(upperName, arguments));
-    NiltJSONValue range;
+    // The range's levels when asked for, made into the reply's value where
+    // it is put: a null value assigned the object afterwards was read by
+    // GCC as a string's move from one never made.
+    std::optional<NiltJSONObject> levels;
     if (lower.has_value() != upper.has_value())
         return std::unexpected(invalid(lowerName + u" and "_s + upperName + u" must be provided together"_s));
     if (lower && upper) {
@@ -142,10 +145,12 @@ NiltAutomationResult<NiltJSONValue> documentGetTool(const NiltJSONObject& argume
         qint64 pixels = 0;
         for (std::size_t i = first; i <= last; ++i)
             pixels += ImageEditorHistogram::count(summary.bins[i], channel);
-        range = NiltJSONObject{{u"lowerLevel"_s, lowerLevelOfBin(first, count)},
-                               {u"upperLevel"_s, upperLevelOfBin(last, count)},
-                               {u"count"_s, double(pixels)},
-                               {u"percentage"_s, fractionOfPixels(double(pixels), summary.pixelCount)}};
+        // Each value made in its place, not copied out of a braced list.
+        levels.emplace();
+        levels->emplace(u"lowerLevel"_s, lowerLevelOfBin(first, count));
+        levels->emplace(u"upperLevel"_s, upperLevelOfBin(last, count));
+        levels->emplace(u"count"_s, double(pixels));
+        levels->emplace(u"percentage"_s, fractionOfPixels(double(pixels), summary.pixelCount));
     }
 
     const ImageEditorDocument& document = viewModel.document.get();
@@ -160,7 +165,8 @@ NiltAutomationResult<NiltJSONValue> documentGetTool(const NiltJSONObject& argume
         {u"tool"_s, toString(viewModel.tool.selectedTool.get())},
         {u"canvasOffset"_s, NiltJSONObject{{u"x"_s, offset.width()}, {u"y"_s, offset.height()}}},
         {u"zoom"_s, viewModel.tool.zoom.get()},
-        {u"histogram"_s, histogramObject(summary, source, channel, std::move(range))},
+        {u"histogram"_s,
+         histogramObject(summary, source, channel, levels ? NiltJSONValue(std::move(*levels)) : NiltJSONValue())},
         {u"status"_s, viewModel.workspace.statusText.get()},
     });
 }

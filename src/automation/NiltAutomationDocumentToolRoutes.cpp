@@ -11,7 +11,6 @@
 #include "document/NiltCanvasDraft.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/import/ImageEditorCanvasAnchor.h"
-#include "editor/work/ImageEditorBackgroundWork.h"
 #include "canvas/crop/ImageEditorCanvasCropCommands.h"
 #include "import/ImageEditorImageResize.h"
 #include "panels/ImageEditorWorkspaceCommands.h"
@@ -87,8 +86,8 @@ NiltAutomationResult<void> resizeImageTo(const NiltJSONObject& arguments, ImageE
 {
     NILT_TRY(width, requiredNumberArgument(u"width"_s, arguments));
     NILT_TRY(height, requiredNumberArgument(u"height"_s, arguments));
-    // A window resizes on a worker; the caller reads the resized document.
-    const ImageEditorBackgroundWork::ForegroundScope replyWithTheResult(viewModel);
+    // A window resizes a large image on a worker, and so does a script: the
+    // dispatcher answers once the resized document has landed.
     resizeImage(viewModel, width, height);
     return {};
 }
@@ -118,7 +117,7 @@ void addDocumentToolRoutes(NiltAutomationToolRoutes& routes)
 {
     routes.add(u"nilt.document.get"_s, ownResultRoute(documentGetTool));
     routes.add(u"nilt.document.create"_s, stateResultRoute(createDocument));
-    routes.add(u"nilt.project.export"_s, ownResultRoute(projectExportTool));
+    routes.addDeferred(u"nilt.project.export"_s, projectExportTool);
     routes.addDeferred(u"nilt.project.import"_s, projectImportTool);
     routes.add(u"nilt.import.image"_s, stateResultRoute(importImageTool));
     routes.add(u"nilt.psd.inspect"_s, ownResultRoute(psdInspectTool));

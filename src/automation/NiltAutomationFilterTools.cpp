@@ -6,7 +6,6 @@
 #include "document/filters/ImageEditorSmartFilter.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/state/ImageEditorFilterControlTable.h"
-#include "editor/work/ImageEditorBackgroundWork.h"
 #include "filters/ImageEditorDestructiveFilters.h"
 #include "filters/ImageEditorFilterLayers.h"
 #include "filters/ImageEditorSmartFilterEditing.h"
@@ -177,7 +176,8 @@ NiltAutomationToolOutcome filterApplyTool(const NiltJSONObject& arguments, Image
     viewModel.filterControls.selectedFilter = filter;
     if (const std::optional<double> intensity = optionalNumber(u"intensity"_s, arguments))
         viewModel.filterControls.filterIntensity = *intensity;
-    const ImageEditorBackgroundWork::ForegroundScope replyWithTheResult(viewModel);
+    // Run where the window runs it (on a large layer, on the document's
+    // worker); the dispatcher answers once it has landed.
     applySelectedFilter(viewModel);
     return std::nullopt;
 }
@@ -201,7 +201,6 @@ NiltAutomationToolOutcome filterConfigureTool(const NiltJSONObject& arguments, I
     const std::optional<NiltJSONValue> actionValue = optionalArgument(u"action"_s, arguments);
     const QString action = (actionValue ? actionValue->stringValue() : std::nullopt).value_or(u"apply"_s);
     if (action == "apply"_L1) {
-        const ImageEditorBackgroundWork::ForegroundScope replyWithTheResult(viewModel);
         applySelectedFilter(viewModel);
         return std::nullopt;
     }

@@ -17,7 +17,7 @@
 #include "document/styles/ImageEditorLayerStyleFields.h"
 #include "document/styles/ImageEditorGlowTechnique.h"
 #include "document/styles/ImageEditorInnerGlowSource.h"
-#include "document/styles/ImageEditorPatternOverlayKind.h"
+#include "document/adjustments/ImageEditorPatternOverlayKind.h"
 #include "document/styles/ImageEditorStrokeFillType.h"
 #include "document/styles/ImageEditorStrokePosition.h"
 #include "editor/ImageEditorViewModel.h"

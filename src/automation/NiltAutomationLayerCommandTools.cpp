@@ -29,6 +29,7 @@
 #include "layers/ImageEditorLayerStackingOrder.h"
 #include "layers/ImageEditorLayerTrim.h"
 #include "layers/ImageEditorLayerVisibilityCommands.h"
+#include "platform/AtomicFileWriting.h"
 #include "vector/ImageEditorTextLayerEdits.h"
 
 #include <QPointer>
@@ -311,9 +312,13 @@ void smartObjectDeferredTool(const NiltJSONObject& arguments, ImageEditorViewMod
         return;
     }
     // Encoded and written as the document's export work: answered once the
-    // file is written, with the state summary as for the other actions.
+    // file is written, with the state summary as for the other actions. A
+    // link put at the path since it was checked is not followed.
+    const auto writeRefusingLinks = [](const QByteArray& data, const QUrl& url) {
+        return writeFileAtomically(data, url, FileWriteLinks::refuse);
+    };
     exportSmartObjectSourcePNG(
-        viewModel, QUrl::fromLocalFile(*destination), defaultSmartObjectSourcePNGWriter(),
+        viewModel, QUrl::fromLocalFile(*destination), writeRefusingLinks,
         [answer = std::move(answer), model = QPointer<ImageEditorViewModel>(&viewModel), stateSummary](bool written) {
             if (!written || !model)
                 answer(std::unexpected(

@@ -108,9 +108,16 @@ NiltJSONValue automationFigmaImageFillMetadataObject(const std::optional<NiltFig
     if (!metadata)
         return {};
     NiltJSONValue transform;
-    if (const std::optional<NiltFigmaPlanTransform>& t = metadata->imageTransform)
-        transform = NiltJSONObject{{u"m11"_s, t->m11}, {u"m12"_s, t->m12}, {u"translationX"_s, t->translationX},
-                                   {u"m21"_s, t->m21}, {u"m22"_s, t->m22}, {u"translationY"_s, t->translationY}};
+    if (const std::optional<NiltFigmaPlanTransform>& t = metadata->imageTransform) {
+        // Each value made in its place: copied out of a braced list, the
+        // values' copies were read by GCC as of a string never made.
+        NiltJSONObject matrix;
+        for (const auto& [key, value] :
+             {std::pair{u"m11"_s, t->m11}, std::pair{u"m12"_s, t->m12}, std::pair{u"translationX"_s, t->translationX},
+              std::pair{u"m21"_s, t->m21}, std::pair{u"m22"_s, t->m22}, std::pair{u"translationY"_s, t->translationY}})
+            matrix.emplace(key, value);
+        transform = std::move(matrix);
+    }
     const NiltFigmaPlanImageFilters& f = metadata->filters;
     return NiltJSONObject{
         {u"imageReference"_s, metadata->imageReference},

@@ -192,7 +192,7 @@ NiltAutomationToolOutcome layerStylePresetTool(const NiltJSONObject& arguments, 
         std::optional<std::vector<QString>> ids;
         if (const std::optional<QString> id = optionalStringArgument(u"id"_s, arguments))
             ids = std::vector<QString>{*id};
-        const auto exported = exportLayerStylePresets(viewModel, path, ids);
+        const auto exported = exportLayerStylePresets(viewModel, path, ids, FileWriteLinks::refuse);
         if (!exported)
             return std::unexpected(libraryFailure(u"Layer style preset export failed: "_s, exported.error()));
         return customList(viewModel);

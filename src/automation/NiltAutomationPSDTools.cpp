@@ -160,8 +160,10 @@ void psdSaveTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewMode
             if (qint64(bytes->size()) > automationPSDByteLimit)
                 return std::unexpected(invalid(u"PSD export exceeds the 512 MB automation limit"_s));
             // Written beside the destination and moved into place, so an
-            // existing file is either replaced whole or left as it was.
-            if (const auto written = writeFileAtomically(*bytes, path); !written)
+            // existing file is either replaced whole or left as it was. A
+            // link put there since the call was checked is not followed.
+            if (const auto written = writeFileAtomically(*bytes, path, FileWriteMode::replace, FileWriteLinks::refuse);
+                !written)
                 return std::unexpected(failed(u"PSD save failed: "_s + written.error()));
             const auto report = ImageEditorPSDCodec::scanCompatibility(*bytes);
             if (!report)

@@ -72,8 +72,12 @@ NiltAutomationToolOutcome paintStrokeTool(const NiltJSONObject& arguments, Image
     // Only once every argument has passed, so a refused call changes no
     // setting.
     applyBrushSettings(arguments, viewModel);
-    commitPaintStroke(viewModel, samples,
-                      tool == u"eraser"_s ? ImageEditorPaintStrokeTool::eraser : ImageEditorPaintStrokeTool::brush);
+    const ImageEditorPaintStrokeTool strokeTool =
+        tool == u"eraser"_s ? ImageEditorPaintStrokeTool::eraser : ImageEditorPaintStrokeTool::brush;
+    // Where a window would lay a drag's dabs as it is drawn, off the turn
+    // that lands it, a stroke given whole is laid on a worker.
+    if (!startPaintStrokeLaidOnAWorker(viewModel, samples, strokeTool))
+        commitPaintStroke(viewModel, samples, strokeTool);
     return std::nullopt;
 }
 

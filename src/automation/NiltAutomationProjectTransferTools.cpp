@@ -5,11 +5,17 @@
 #include "editor/ImageEditorViewModel.h"
 #include "editor/project/ImageEditorProjectDocumentFromEditor.h"
 #include "editor/project/ImageEditorProjectEncodedImageCache.h"
+#include "editor/work/ImageEditorBackgroundWork.h"
 #include "formats/project/ImageEditorProjectDocument.h"
 #include "import/ImageEditorImageLayerImport.h"
 #include "platform/ImageCodecs.h"
+#include "platform/L10n.h"
 
 #include <QPointer>
+
+#include <memory>
+#include <optional>
+#include <utility>
 
 namespace nilt {
 namespace {
@@ -43,24 +49,42 @@ std::optional<QByteArray> automationStrictBase64Decoded(const QString& text)
     return std::move(decoded.decoded);
 }
 
-NiltAutomationResult<NiltJSONValue> projectExportTool(const NiltJSONObject&, ImageEditorViewModel& viewModel)
+void projectExportTool(const NiltJSONObject&, ImageEditorViewModel& viewModel, NiltAutomationAnswer answer)
 {
-    const auto project = makeProjectDocument(viewModel, cachedPNGImageEncoder());
-    if (!project)
-        return std::unexpected(NiltAutomationCallError::operationFailed(project.error().errorDescription()));
-    const auto data = project->encodedData();
-    if (!data)
-        return std::unexpected(NiltAutomationCallError::operationFailed(data.error()));
-
     QString base = withoutPathExtension(viewModel.document.get().sourceName);
     if (base.isEmpty())
         base = u"image"_s;
-    return NiltJSONValue(NiltJSONObject{
-        {u"filename"_s, base + u'.' + QLatin1String(ImageEditorProjectDocument::fileExtension)},
-        {u"mimeType"_s, u"application/json"_s},
-        {u"formatVersion"_s, double(project->formatVersion)},
-        {u"base64"_s, QString::fromLatin1(data->toBase64())},
-    });
+    const QString fileName = base + u'.' + QLatin1String(ImageEditorProjectDocument::fileExtension);
+    // Encoded on the document's worker from a copy of what a save would
+    // write, as the window's own saves are: a large document's layers took
+    // seconds of the window's thread to encode.
+    auto result = std::make_shared<std::optional<NiltAutomationResult<NiltJSONValue>>>();
+    auto work = [source = projectSource(viewModel), fileName, result]() -> ImageEditorBackgroundWork::Report {
+        auto outcome = [&]() -> NiltAutomationResult<NiltJSONValue> {
+            const auto project = makeProjectDocument(source, cachedPNGImageEncoder());
+            if (!project)
+                return std::unexpected(NiltAutomationCallError::operationFailed(project.error().errorDescription()));
+            const auto data = project->encodedData();
+            if (!data)
+                return std::unexpected(NiltAutomationCallError::operationFailed(data.error()));
+            return NiltJSONValue(NiltJSONObject{
+                {u"filename"_s, fileName},
+                {u"mimeType"_s, u"application/json"_s},
+                {u"formatVersion"_s, double(project->formatVersion)},
+                {u"base64"_s, QString::fromLatin1(data->toBase64())},
+            });
+        }();
+        const bool succeeded = outcome.has_value();
+        return {succeeded, [result, outcome = std::move(outcome)](ImageEditorViewModel&) mutable {
+                    *result = std::move(outcome);
+                }};
+    };
+    ImageEditorBackgroundWork::startReporting(
+        viewModel, L10n::format(QStringLiteral("imageEditor.status.exporting"), fileName), std::move(work),
+        [result, answer = std::move(answer)](bool) {
+            answer(result->value_or(std::unexpected(NiltAutomationCallError::operationFailed(
+                u"Project export did not finish: other work is running, or the document was closed"_s))));
+        });
 }
 
 void projectImportTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel, NiltAutomationAnswer answer)

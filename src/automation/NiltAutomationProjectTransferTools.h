@@ -19,8 +19,8 @@ class ImageEditorViewModel;
 
 // "nilt.project.export": the document as a project save would write it,
 // in Base64, with a file name; the document and its saved state are not
-// touched.
-NiltAutomationResult<NiltJSONValue> projectExportTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel);
+// touched. The answer waits for the project encoded off the main thread.
+void projectExportTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel, NiltAutomationAnswer answer);
 // "nilt.project.import": replaces the document by the project, as opening
 // a project file does; a failure leaves the old document in place. The
 // answer (the state summary) waits for the project decoded off the main

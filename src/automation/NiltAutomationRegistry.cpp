@@ -2,9 +2,15 @@
 
 #include "automation/NiltAutomationArguments.h"
 #include "editor/ImageEditorViewModel.h"
-#include "editor/layers/ImageEditorLayerTurnLanding.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
+#include "editor/work/ImageEditorLayerTurnLanding.h"
 #include "platform/AppVersion.h"
+#include "platform/L10n.h"
+
+#include <QCoreApplication>
+
+#include <optional>
+#include <utility>
 
 namespace nilt {
 
@@ -30,6 +36,46 @@ NiltJSONObject NiltAutomationRegistry::status() const
             {QStringLiteral("toolCount"), double(toolDefinitions().size())}};
 }
 
+namespace {
+
+// What a client hears when the work a call started did not land.
+std::optional<QString> unlandedWorkError(ImageEditorBackgroundWork::Outcome outcome)
+{
+    switch (outcome) {
+    case ImageEditorBackgroundWork::Outcome::landed:
+        return std::nullopt;
+    case ImageEditorBackgroundWork::Outcome::discarded:
+        return L10n::string(QStringLiteral("imageEditor.status.workDiscarded"));
+    case ImageEditorBackgroundWork::Outcome::failed:
+        return L10n::string(QStringLiteral("imageEditor.status.operationFailed"));
+    case ImageEditorBackgroundWork::Outcome::gone:
+        break;
+    }
+    return QStringLiteral("The document closed before the tool's work landed");
+}
+
+// The handler's value, or the state summary as it stands once its work has
+// landed.
+NiltAutomationWireResponse automationCallResponse(NiltAutomationToolOutcome outcome,
+                                                  const ImageEditorViewModel& viewModel)
+{
+    if (!outcome)
+        return NiltAutomationWireResponse::failure(outcome.error().errorDescription());
+    if (*outcome)
+        return NiltAutomationWireResponse::success(std::move(**outcome));
+    return NiltAutomationWireResponse::success(NiltJSONValue(automationStateSummary(viewModel)));
+}
+
+void runOnALaterTurn(std::function<void()> then)
+{
+    if (QCoreApplication* application = QCoreApplication::instance())
+        QMetaObject::invokeMethod(application, std::move(then), Qt::QueuedConnection);
+    else
+        then();
+}
+
+} // namespace
+
 NiltAutomationWireResponse NiltAutomationRegistry::handle(const NiltAutomationWireRequest& request)
 {
     if (request.operation == QLatin1String("status"))
@@ -48,12 +94,16 @@ NiltAutomationWireResponse NiltAutomationRegistry::handle(const NiltAutomationWi
         const QPointer<ImageEditorViewModel> viewModel = m_activeViewModel;
         if (!viewModel)
             return NiltAutomationWireResponse::failure(QStringLiteral("No active Nilt editor window"));
-        // A step a user took lands before the call reads or edits the document.
+        // Work running in the document lands before the call reads or edits
+        // it, and the work the call starts lands before it answers, so the
+        // answer tells what the call did.
+        ImageEditorBackgroundWork::finishRunning(*viewModel);
         ImageEditorBackgroundWork::landWorkThatGivesWay(*viewModel);
-        auto result = callTool(*request.name, request.arguments.value_or(NiltJSONObject{}), *viewModel);
-        if (!result)
-            return NiltAutomationWireResponse::failure(result.error().errorDescription());
-        return NiltAutomationWireResponse::success(std::move(*result));
+        NiltAutomationToolOutcome outcome =
+            runToolToItsEnd(*request.name, request.arguments.value_or(NiltJSONObject{}), *viewModel);
+        if (!viewModel)
+            return NiltAutomationWireResponse::failure(*unlandedWorkError(ImageEditorBackgroundWork::Outcome::gone));
+        return automationCallResponse(std::move(outcome), *viewModel);
     }
     return NiltAutomationWireResponse::failure(QStringLiteral("Unsupported operation: ") + request.operation);
 }
@@ -61,36 +111,121 @@ NiltAutomationWireResponse NiltAutomationRegistry::handle(const NiltAutomationWi
 void NiltAutomationRegistry::handle(const NiltAutomationWireRequest& request,
                                     std::function<void(NiltAutomationWireResponse)> reply)
 {
-    const NiltAutomationDeferredTool* deferred =
-        request.operation == QLatin1String("call") && request.name && m_activeViewModel
-            ? NiltAutomationToolRoutes::all().findDeferred(*request.name)
-            : nullptr;
-    if (!deferred) {
+    if (request.operation != QLatin1String("call") || !request.name) {
         reply(handle(request));
         return;
     }
-    // A step a user took, and a released move's or turn's pixels, land
-    // before the call reads or edits the document.
-    finishLayerTurnBeingMade(*m_activeViewModel);
-    (*deferred)(request.arguments.value_or(NiltJSONObject{}), *m_activeViewModel,
-                [reply = std::move(reply)](NiltAutomationResult<NiltJSONValue> result) {
-                    reply(result ? NiltAutomationWireResponse::success(std::move(*result))
-                                 : NiltAutomationWireResponse::failure(result.error().errorDescription()));
-                });
+    m_pendingCalls.push_back({*request.name, request.arguments.value_or(NiltJSONObject{}), std::move(reply)});
+    runPendingCalls();
 }
 
-NiltAutomationResult<NiltJSONValue>
-NiltAutomationRegistry::callTool(const QString& name, const NiltJSONObject& arguments, ImageEditorViewModel& viewModel)
+void NiltAutomationRegistry::runPendingCalls()
+{
+    while (!m_callUnderWay && !m_pendingCalls.empty()) {
+        ImageEditorViewModel* viewModel = m_activeViewModel.data();
+        // A call reads and edits the document once the work running in it
+        // (an earlier call's, or the user's) has landed: run now, it would
+        // be refused, or its edit would make the running work's result be
+        // thrown away.
+        if (viewModel && ImageEditorBackgroundWork::isRunning(*viewModel)) {
+            m_callUnderWay = true;
+            ImageEditorBackgroundWork::whenIdle(*viewModel, [this] {
+                m_callUnderWay = false;
+                runOnALaterTurn([this] { runPendingCalls(); });
+            });
+            return;
+        }
+        PendingCall call = std::move(m_pendingCalls.front());
+        m_pendingCalls.pop_front();
+        if (!viewModel) {
+            call.reply(NiltAutomationWireResponse::failure(QStringLiteral("No active Nilt editor window")));
+            continue;
+        }
+        // A stroke waiting for a layer's turn lands first, as the window's
+        // next input would land it.
+        ImageEditorBackgroundWork::landWorkThatGivesWay(*viewModel);
+        runCall(call, *viewModel);
+    }
+}
+
+void NiltAutomationRegistry::runCall(PendingCall& call, ImageEditorViewModel& viewModel)
+{
+    m_callUnderWay = true;
+    if (const NiltAutomationDeferredTool* deferred = NiltAutomationToolRoutes::all().findDeferred(call.name)) {
+        // A released move's or turn's pixels land before the call reads or
+        // edits the document.
+        finishLayerTurnBeingMade(viewModel);
+        (*deferred)(call.arguments, viewModel,
+                    [this, reply = std::move(call.reply)](NiltAutomationResult<NiltJSONValue> result) {
+                        answerAndGoOn(reply,
+                                      result ? NiltAutomationWireResponse::success(std::move(*result))
+                                             : NiltAutomationWireResponse::failure(result.error().errorDescription()));
+                    });
+        return;
+    }
+    NiltAutomationToolOutcome outcome = runTool(call.name, call.arguments, viewModel);
+    if (!ImageEditorBackgroundWork::isRunning(viewModel)) {
+        answerAndGoOn(call.reply, automationCallResponse(std::move(outcome), viewModel));
+        return;
+    }
+    // The call started work in the document (a large layer's gradient or
+    // merge): it answers once that has landed, with what became of it.
+    ImageEditorBackgroundWork::whenLanded(
+        viewModel, [this, held = QPointer<ImageEditorViewModel>(&viewModel), outcome = std::move(outcome),
+                    reply = std::move(call.reply)](ImageEditorBackgroundWork::Outcome landed) mutable {
+            const std::optional<QString> error =
+                unlandedWorkError(held ? landed : ImageEditorBackgroundWork::Outcome::gone);
+            if (error)
+                answerAndGoOn(reply, NiltAutomationWireResponse::failure(*error));
+            else
+                answerAndGoOn(reply, automationCallResponse(std::move(outcome), *held));
+        });
+}
+
+void NiltAutomationRegistry::answerAndGoOn(const std::function<void(NiltAutomationWireResponse)>& reply,
+                                           NiltAutomationWireResponse response)
+{
+    m_callUnderWay = false;
+    reply(std::move(response));
+    // On a later turn: an answer may come from within the landing of work.
+    runOnALaterTurn([this] { runPendingCalls(); });
+}
+
+NiltAutomationToolOutcome NiltAutomationRegistry::runTool(const QString& name, const NiltJSONObject& arguments,
+                                                          ImageEditorViewModel& viewModel)
 {
     if (name == QLatin1String("nilt.app.status"))
-        return NiltJSONValue(status());
+        return std::optional<NiltJSONValue>(NiltJSONValue(status()));
     const NiltAutomationToolHandler* handler = NiltAutomationToolRoutes::all().find(name);
     if (!handler)
         return std::unexpected(NiltAutomationCallError::notFound(QStringLiteral("Tool ") + name));
     // A client reads and edits the document as the window shows it: a
     // released move's or turn's pixels (a run of nudges too) land first.
     finishLayerTurnBeingMade(viewModel);
-    NILT_TRY(outcome, (*handler)(arguments, viewModel));
+    return (*handler)(arguments, viewModel);
+}
+
+NiltAutomationToolOutcome NiltAutomationRegistry::runToolToItsEnd(const QString& name, const NiltJSONObject& arguments,
+                                                                  ImageEditorViewModel& viewModel)
+{
+    const QPointer<ImageEditorViewModel> held(&viewModel);
+    NiltAutomationToolOutcome outcome = runTool(name, arguments, viewModel);
+    auto landed = ImageEditorBackgroundWork::Outcome::landed;
+    if (held && ImageEditorBackgroundWork::isRunning(viewModel)) {
+        ImageEditorBackgroundWork::whenLanded(viewModel,
+                                              [&landed](ImageEditorBackgroundWork::Outcome o) { landed = o; });
+        ImageEditorBackgroundWork::finishRunning(viewModel);
+    }
+    if (const std::optional<QString> error =
+            unlandedWorkError(held ? landed : ImageEditorBackgroundWork::Outcome::gone))
+        return std::unexpected(NiltAutomationCallError::operationFailed(*error));
+    return outcome;
+}
+
+NiltAutomationResult<NiltJSONValue>
+NiltAutomationRegistry::callTool(const QString& name, const NiltJSONObject& arguments, ImageEditorViewModel& viewModel)
+{
+    NILT_TRY(outcome, runToolToItsEnd(name, arguments, viewModel));
     if (outcome)
         return std::move(*outcome);
     return NiltJSONValue(automationStateSummary(viewModel));

@@ -3,7 +3,6 @@
 #include "automation/NiltAutomationArguments.h"
 #include "automation/NiltAutomationRegistry.h"
 #include "editor/ImageEditorViewModel.h"
-#include "editor/work/ImageEditorBackgroundWork.h"
 #include "layers/ImageEditorLayerAvailability.h"
 #include "layers/ImageEditorLayerHierarchyCommands.h"
 #include "paint/ImageEditorQuickMaskPainting.h"
@@ -260,9 +259,8 @@ NiltAutomationToolOutcome selectionEditTool(const NiltJSONObject& arguments, Ima
             return std::unexpected(
                 selectionToolsFailed(u"Selection edit action "_s + name + u" requires "_s + action->need));
     }
-    // Answered once the edit is made, even one a window would leave to a
-    // worker.
-    const ImageEditorBackgroundWork::ForegroundScope replyWithTheResult(viewModel);
+    // Made where a window makes it (a large canvas's fill or copy on the
+    // document's worker); the dispatcher answers once it has landed.
     action->run(viewModel);
     return std::nullopt;
 }

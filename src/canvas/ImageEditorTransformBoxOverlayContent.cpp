@@ -2,9 +2,9 @@
 
 #include "editor/ImageEditorViewModel.h"
 #include "editor/canvas/ImageEditorCanvasGeometry.h"
+#include "editor/layers/ImageEditorSelectedComponentBounds.h"
 #include "editor/layers/ImageEditorTransformTargets.h"
 #include "editor/layers/ImageEditorTurnedTransformBox.h"
-#include "editor/pointer/ImageEditorSelectedComponentBounds.h"
 #include "layers/ImageEditorLayerMove.h"
 #include "platform/EnumNames.h"
 #include "platform/RectMath.h"

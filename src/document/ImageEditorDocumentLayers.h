@@ -343,6 +343,25 @@ public:
     // the live one, then copied and written by the next edit), with what
     // each list between kept of it. Nothing when it is none of them.
     [[nodiscard]] std::optional<Lineage> lineageSince(std::uint64_t identity) const;
+    // The nearest of those lineages, this list's own first, whose named list
+    // `isKnown(since)` holds for: a reader that worked out something from an
+    // earlier list than the last one named (an edit names its working copy
+    // on the way) carries it over all the same.
+    template <typename IsKnown>
+    [[nodiscard]] std::optional<Lineage> nearestLineage(IsKnown&& isKnown) const
+    {
+        if (lineage_.since == 0)
+            return std::nullopt;
+        if (isKnown(lineage_.since))
+            return lineage_;
+        for (const Lineage& earlier : ancestry_) {
+            if (earlier.since == 0)
+                return std::nullopt;
+            if (isKnown(earlier.since))
+                return earlier;
+        }
+        return std::nullopt;
+    }
 
     // A list of `from`'s first `keptBelow` records, then `between`, then
     // `from`'s last `keptAbove`, whose lineage names `from` with those kept:

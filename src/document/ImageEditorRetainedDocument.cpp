@@ -276,6 +276,16 @@ void forEachReplacedLiveBitmap(const ImageEditorDocument& current, const Retaine
     }
 }
 
+// Where the bitmaps of `layer`'s pixel fields lie, in their order.
+std::vector<const QImage*> layerBitmapsOf(const ImageEditorLayer& layer)
+{
+    std::vector<const QImage*> bitmaps;
+    forEachLayerPixelField(
+        layer, [&](const Slot&, const PlatformImage& image) { bitmaps.push_back(&image.bitmap); },
+        [](const Slot&, const ImageEditorSelectionMask&) {});
+    return bitmaps;
+}
+
 // The bitmap of `slot` in the live layer at `index`, for taking it out: the
 // layer's record is the live list's own from then on.
 QImage* writableLiveBitmap(ImageEditorDocument& live, std::size_t index, const Slot& slot)
@@ -455,19 +465,23 @@ void retainLiveLayers(const ImageEditorDocumentLayers& layers, std::size_t first
     }
 }
 
-// Every layer of `layers` as the history keeps it. A list written since it
-// was last named, when the history holds what it retained of that one,
-// shares those layers on either side of the writes and walks only the
-// layers between; any other walks beside the document retained last.
+// Every layer of `layers` as the history keeps it. A list written since a
+// list it came from was named, when the history holds what it retained of
+// that one, shares those layers on either side of the writes and walks only
+// the layers between; any other walks beside the document retained last.
 std::shared_ptr<const RetainedLayerList> retainedLayersOf(const ImageEditorDocumentLayers& layers)
 {
     auto made = std::make_shared<RetainedLayerList>();
     RetainedLayerList& retained = *made;
     retained.layers.reserve(layers.size());
     const std::size_t count = layers.size();
-    const std::optional<ImageEditorDocumentLayers::Lineage> lineage = layers.lineage();
-    const std::shared_ptr<const RetainedLayerList> base =
-        lineage ? RetainedLayerLists::shared().find(lineage->since) : nullptr;
+    // The nearest: an edit names its working copy before writing it, and the
+    // last list named alone made a stroke's entry walk every layer.
+    std::shared_ptr<const RetainedLayerList> base;
+    const std::optional<ImageEditorDocumentLayers::Lineage> lineage = layers.nearestLineage([&](std::uint64_t since) {
+        base = RetainedLayerLists::shared().find(since);
+        return base != nullptr;
+    });
     if (base && lineage->keptBelow + lineage->keptAbove <= std::min(count, base->layers.size())) {
         const auto& from = base->layers;
         const std::size_t baseAbove = from.size() - lineage->keptAbove;
@@ -594,7 +608,9 @@ ImageEditorRetainedDocument::documentWrittenOver(ImageEditorDocument& live,
     const RetainedPixelsList replacedAs = retainedPixelsOfLive(replaced);
     // A record shared elsewhere is copied where a bitmap is taken out of it;
     // held here, the bitmaps read in it stay while this restore points at
-    // them.
+    // them. One the live list alone holds but frozen (the history's) is
+    // copied too and let go of, which the write in place needs: what
+    // pointed into it points into the copy from then on.
     std::vector<Record> readRecords;
     std::unordered_map<const Pixels*, const QImage*> equal;
     equal.reserve(replaced.size());
@@ -650,11 +666,31 @@ ImageEditorRetainedDocument::documentWrittenOver(ImageEditorDocument& live,
             ImageEditorLentBitmaps::reclaim(*it->second.bitmap);
             ImageEditorLentDocument::reclaim(*it->second.bitmap);
             const Record& read = live.layers.record(it->second.index);
-            if (read.use_count() > 1)
+            const bool held = read.use_count() > 1;
+            if (held)
                 readRecords.push_back(read);
+            const std::vector<const QImage*> readBitmaps =
+                held ? std::vector<const QImage*>() : layerBitmapsOf(read->layer);
             const auto as = liveAs.find(it->second.bitmap);
             const Pixels* bitmapAs = as == liveAs.end() ? nullptr : as->second;
             QImage* const taken = writableLiveBitmap(live, it->second.index, slot);
+            if (const std::vector<const QImage*> copied =
+                    held ? std::vector<const QImage*>() : layerBitmapsOf(live.layers[it->second.index]);
+                copied != readBitmaps) {
+                const auto moved = [&](const QImage* bitmap) {
+                    const auto at = std::ranges::find(readBitmaps, bitmap);
+                    return at == readBitmaps.end() ? bitmap : copied[std::size_t(at - readBitmaps.begin())];
+                };
+                for (auto& entry : bySlot)
+                    entry.second.bitmap = moved(entry.second.bitmap);
+                for (auto& entry : equal)
+                    entry.second = moved(entry.second);
+                std::unordered_map<const QImage*, const Pixels*> movedAs;
+                movedAs.reserve(liveAs.size());
+                for (const auto& [bitmap, pixelsAs] : liveAs)
+                    movedAs.emplace(moved(bitmap), pixelsAs);
+                liveAs = std::move(movedAs);
+            }
             QImage bitmap = taken ? std::exchange(*taken, QImage()) : QImage();
             std::vector<QRect> written;
             if (taken && writeInPlace(bitmap, *pixels, written, bitmapAs)) {

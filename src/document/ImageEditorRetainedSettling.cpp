@@ -224,7 +224,7 @@ void Registry::sweepAfterThisTurn(QCoreApplication* application, std::shared_ptr
                 // Swept at once meanwhile, after a burst.
                 if (insertions_ < sweepAfterInsertions)
                     return;
-                sweep_.emplace();
+                sweep_ = Sweep{};
                 insertions_ = 0;
             }
             if (!sweepSlices(sweptPerTurn)) {

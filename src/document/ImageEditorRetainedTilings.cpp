@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
+#include <new>
 #include <utility>
 
 namespace nilt::ImageEditorRetainedRegistry {
@@ -88,9 +89,14 @@ void Tilings::start(const std::shared_ptr<const Pixels>& pixels, const std::shar
     job->reading = hooks_.reading();
     jobs_.push_back(job);
     tilingThread().start([job, landLater = hooks_.landLater] {
-        std::shared_ptr<const PixelTiles> tiles = PixelTiles::make(
-            job->source, job->previousTiles.get(),
-            job->changed ? std::span<const PixelTiles::Span>(*job->changed) : std::span<const PixelTiles::Span>());
+        // Short of memory the bitmap stays untiled, as one not tiled yet: an
+        // exception out of a pool's task would end the program.
+        std::shared_ptr<const PixelTiles> tiles;
+        try {
+            tiles = PixelTiles::make(job->source, job->previousTiles.get(),
+                                     job->changed ? std::span<const PixelTiles::Span>(*job->changed)
+                                                  : std::span<const PixelTiles::Span>());
+        } catch (const std::bad_alloc&) {}
         {
             const std::lock_guard held(finishing().lock);
             job->tiles = std::move(tiles);

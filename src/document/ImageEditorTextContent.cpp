@@ -184,7 +184,14 @@ QSizeF ImageEditorTextContent::measuredSize() const
 QRectF ImageEditorTextContent::layoutRect(QSizeF layerSize) const
 {
     const QSizeF size = uprightSize(layerSize);
-    const double width = std::max(size.width() - point.x() - layerPadding, 1.0);
+    double width = std::max(size.width() - point.x() - layerPadding, 1.0);
+    // Point text never wraps: a layer narrower than its lines (a file's
+    // layer fitted to another program's glyphs) still lays every line out
+    // whole, as wide as the widest.
+    // The measured lines hold their start indent, not the end indent.
+    if (!(boxWidth > 0))
+        width = std::max(width, uprightSize(measuredSize()).width() - 2 * layerPadding
+                                    + std::max(zeroIfNaN(rightIndent), 0.0));
     const double available = std::max(size.height() - point.y() - layerPadding, 1.0);
     if (boxWidth > 0 && boxHeight > 0) {
         const double slack = std::max(boxHeight - measuredHeight(), 0.0);

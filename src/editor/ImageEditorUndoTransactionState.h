@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/ImageEditorRetainedDocument.h"
+#include "editor/ImageEditorLiveGestures.h"
 #include "editor/ImageEditorNiltThemeUndoState.h"
 
 #include <cstddef>
@@ -21,6 +22,10 @@ public:
     [[nodiscard]] bool isOpen() const { return open_; }
     // Finishes the other live edits first, so they land as steps of their own.
     void open(ImageEditorViewModel& viewModel);
+    // The same for a live gesture, which registers `gesture` with this step
+    // to close on a discard: another edit's begin finishes it, a replaced
+    // history drops it.
+    void open(ImageEditorViewModel& viewModel, ImageEditorLiveGesture gesture);
     // The step stays; the redo history set aside is gone.
     void close();
     // Lands the edit: the step stays and the history entry is appended.

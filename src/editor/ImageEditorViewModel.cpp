@@ -4,8 +4,8 @@
 #include "document/ImageEditorLentBitmaps.h"
 #include "document/adjustments/ImageEditorFillLayerColors.h"
 #include "document/layers/LayerContentImages.h"
-#include "editor/layers/ImageEditorLayerTurnLanding.h"
 #include "editor/selection/ImageEditorSelectionEdgeGeometry.h"
+#include "editor/work/ImageEditorLayerTurnLanding.h"
 #include "pixels/ImageEditorImageProcessing.h"
 #include "platform/L10n.h"
 #include "platform/LettingGo.h"
@@ -216,7 +216,12 @@ void ImageEditorViewModel::documentDidChange(const ImageEditorDocument& replaced
             // for the whole canvas.
             compositeLeftStanding = std::move(standIn);
             invalidateRenderedImageCaches();
-        } else if (!regions || !recompositeRegions(std::move(*regions), !regions->empty())) {
+        } else if (!regions) {
+            invalidateRenderedImageCaches();
+        } else if (const bool recordsChange = !regions->empty();
+                   !recompositeRegions(std::move(*regions), recordsChange)) {
+            // Asked before the regions move into the call: the order in
+            // which its arguments are made is the compiler's.
             invalidateRenderedImageCaches();
         }
     }

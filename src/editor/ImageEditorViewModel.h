@@ -200,6 +200,8 @@ public:
     std::map<QUuid, ImageEditorRetainedDocument> historySnapshots;
     const std::shared_ptr<ImageEditorLayerPropertyTransactionState> layerPropertyTransactionState =
         std::make_shared<ImageEditorLayerPropertyTransactionState>();
+    // The live gestures begun, as they registered themselves.
+    ImageEditorLiveGestures liveGestures;
     // The undo step of each kind of live edit while it is open.
     ImageEditorGestureStep pathAnchorMoveStep;
     bool isPathAnchorMoveUndoTransactionActive = false;
@@ -245,7 +247,9 @@ public:
     void finishLiveTransactions();
     void pushUndoState();
     std::optional<ImageEditorRetainedDocument> popUndoState();
-    bool beginTransformUndoTransaction();
+    // `finish` lands the transform gesture when another edit begins; none
+    // leaves it open.
+    bool beginTransformUndoTransaction(ImageEditorLiveGesture::Call finish = nullptr);
     void takeBackTransformUndoTransaction();
     [[nodiscard]] bool isTransformUndoTransactionOpen() const;
     void beginPathAnchorMoveUndoTransaction();
@@ -286,23 +290,23 @@ public:
     [[nodiscard]] QString historySummaryText() const;
     [[nodiscard]] std::vector<ImageEditorHistoryEntry> filteredHistoryEntries() const;
     [[nodiscard]] std::vector<ImageEditorHistorySnapshot> filteredHistorySnapshots() const;
-    void selectHistoryEntry(const QUuid& id);
-    void restoreHistoryEntry(const QUuid& id);
-    void truncateHistory(const QUuid& id);
+    void selectHistoryEntry(QUuid id);
+    void restoreHistoryEntry(QUuid id);
+    void truncateHistory(QUuid id);
     void truncateHistoryAtSelectedEntry();
     [[nodiscard]] bool canTruncateHistoryAtSelectedEntry() const;
     void clearHistory();
     void createHistorySnapshot();
     [[nodiscard]] QString uniqueHistorySnapshotName(const QString& baseName,
                                                     const std::optional<QUuid>& excludingID = std::nullopt) const;
-    void renameHistorySnapshot(const QUuid& id, const QString& newName);
-    void restoreHistorySnapshot(const QUuid& id);
+    void renameHistorySnapshot(QUuid id, const QString& newName);
+    void restoreHistorySnapshot(QUuid id);
     void restoreSelectedHistorySnapshot();
     void duplicateSelectedHistorySnapshot();
-    void deleteHistorySnapshot(const QUuid& id);
+    void deleteHistorySnapshot(QUuid id);
     void deleteSelectedHistorySnapshot();
     void withSelectedHistorySnapshot(const std::function<void(const QUuid&)>& operation);
-    void selectHistorySnapshot(const QUuid& id);
+    void selectHistorySnapshot(QUuid id);
     void selectPreviousHistorySnapshot();
     void selectNextHistorySnapshot();
     [[nodiscard]] std::optional<ImageEditorHistorySnapshot> selectedHistorySnapshot() const;

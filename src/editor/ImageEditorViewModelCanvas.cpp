@@ -11,7 +11,7 @@
 #include "editor/import/ImageEditorResizeTargets.h"
 #include "editor/project/ImageEditorProjectSaveBaseline.h"
 #include "editor/selection/ImageEditorQuickMaskOverlay.h"
-#include "editor/selection/ImageEditorQuickMaskOverlayOnAWorker.h"
+#include "editor/ImageEditorQuickMaskOverlayOnAWorker.h"
 #include "editor/selection/ImageEditorSelectionMatching.h"
 #include "pixels/ImageEditorImageProcessing.h"
 #include "pixels/ImageEditorPixelEquality.h"

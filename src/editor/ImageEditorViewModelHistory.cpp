@@ -156,7 +156,7 @@ std::vector<ImageEditorHistorySnapshot> ImageEditorViewModel::filteredHistorySna
     return matches;
 }
 
-void ImageEditorViewModel::selectHistoryEntry(const QUuid& id)
+void ImageEditorViewModel::selectHistoryEntry(QUuid id)
 {
     const std::optional<qsizetype> index = entryIndex(document.get(), id);
     if (!index)
@@ -166,7 +166,7 @@ void ImageEditorViewModel::selectHistoryEntry(const QUuid& id)
                                       document.get().history[std::size_t(*index)].title));
 }
 
-void ImageEditorViewModel::restoreHistoryEntry(const QUuid& id)
+void ImageEditorViewModel::restoreHistoryEntry(QUuid id)
 {
     landStepUnderWay(*this);
     const auto stored = historySnapshots.find(id);
@@ -184,7 +184,7 @@ void ImageEditorViewModel::restoreHistoryEntry(const QUuid& id)
         });
 }
 
-void ImageEditorViewModel::truncateHistory(const QUuid& id)
+void ImageEditorViewModel::truncateHistory(QUuid id)
 {
     landStepUnderWay(*this);
     const std::optional<qsizetype> index = entryIndex(document.get(), id);
@@ -275,7 +275,7 @@ QString ImageEditorViewModel::uniqueHistorySnapshotName(const QString& baseName,
     }
 }
 
-void ImageEditorViewModel::renameHistorySnapshot(const QUuid& id, const QString& newName)
+void ImageEditorViewModel::renameHistorySnapshot(QUuid id, const QString& newName)
 {
     const std::optional<qsizetype> index = snapshotIndex(documentLevel.namedHistorySnapshots, id);
     if (!index)
@@ -294,7 +294,7 @@ void ImageEditorViewModel::renameHistorySnapshot(const QUuid& id, const QString&
     setStatusText(*this, L10n::format(QStringLiteral("imageEditor.status.historySnapshotRenamed"), name));
 }
 
-void ImageEditorViewModel::restoreHistorySnapshot(const QUuid& id)
+void ImageEditorViewModel::restoreHistorySnapshot(QUuid id)
 {
     landStepUnderWay(*this);
     const std::optional<qsizetype> index = snapshotIndex(documentLevel.namedHistorySnapshots, id);
@@ -344,7 +344,7 @@ void ImageEditorViewModel::duplicateSelectedHistorySnapshot()
     setStatusText(*this, L10n::format(QStringLiteral("imageEditor.status.historySnapshotDuplicated"), name));
 }
 
-void ImageEditorViewModel::deleteHistorySnapshot(const QUuid& id)
+void ImageEditorViewModel::deleteHistorySnapshot(QUuid id)
 {
     const std::optional<qsizetype> index = snapshotIndex(documentLevel.namedHistorySnapshots, id);
     if (!index)
@@ -374,7 +374,7 @@ void ImageEditorViewModel::withSelectedHistorySnapshot(const std::function<void(
         operation(selected->id);
 }
 
-void ImageEditorViewModel::selectHistorySnapshot(const QUuid& id)
+void ImageEditorViewModel::selectHistorySnapshot(QUuid id)
 {
     const std::optional<qsizetype> index = snapshotIndex(documentLevel.namedHistorySnapshots, id);
     if (!index)

@@ -13,12 +13,9 @@
 #include "editor/export/ImageEditorSliceExportSync.h"
 #include "editor/filters/ImageEditorFilterControlLoading.h"
 #include "editor/import/ImageEditorResizeTargets.h"
-#include "editor/layers/ImageEditorGroupMaskLanding.h"
 #include "editor/layers/ImageEditorLayerPropertyTransactions.h"
-#include "editor/layers/ImageEditorLayerRotation.h"
 #include "editor/layers/ImageEditorLayerSelection.h"
 #include "editor/layers/ImageEditorLayerTransformGestures.h"
-#include "editor/layers/ImageEditorLayerTurnLanding.h"
 #include "editor/paint/ImageEditorGradientOverlayEdits.h"
 #include "editor/panels/ImageEditorSampleCaches.h"
 #include "editor/selection/ImageEditorPixelSelectionMove.h"
@@ -27,6 +24,7 @@
 #include "editor/vector/ImageEditorSelectedLayerControlLoading.h"
 #include "editor/vector/ImageEditorShapeGradientEdit.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
+#include "editor/work/ImageEditorLayerTurnLanding.h"
 #include "platform/L10n.h"
 #include "render/ImageEditorDocumentCompositor.h"
 #include "render/ImageEditorFrameBudget.h"
@@ -350,24 +348,54 @@ void ImageEditorViewModel::recordUndoStep()
     pushUndoState();
 }
 
-void ImageEditorViewModel::finishLiveTransactions()
+void ImageEditorLiveGestures::begin(const ImageEditorLiveGesture& gesture)
 {
-    // A released move's group masks land with its step before another opens.
-    finishGroupMasksBeingMapped(*this);
-    finishLayerPropertyTransactions(*this);
-    if (!liveEdit.rotatingLayerIDs.empty())
-        finishLayerRotation(*this);
-    else if (!liveEdit.resizingLayerIDs.empty())
-        finishLayerResize(*this);
-    if (isPathAnchorMoveUndoTransactionActive)
-        finishPathAnchorMove(*this);
-    commitShapeGradientEdit(*this);
-    commitGradientOverlayMidpointEdit(*this);
-    commitGradientOverlayStopEdit(*this);
-    commitGradientOverlayAxisEdit(*this);
-    commitGradientOverlayCenterEdit(*this);
-    commitPixelSelectionMove(*this);
+    if (!isRegistered(gesture))
+        begun_.push_back(gesture);
 }
+
+void ImageEditorLiveGestures::finishAll(ImageEditorViewModel& viewModel)
+{
+    for (const bool first : {true, false}) {
+        // One at a time, taken off before it runs: a finish may begin or
+        // finish gestures itself.
+        for (;;) {
+            const auto next = std::ranges::find_if(begun_, [first](const ImageEditorLiveGesture& gesture) {
+                return gesture.finish && gesture.landsFirst == first;
+            });
+            if (next == begun_.end())
+                break;
+            const ImageEditorLiveGesture::Call finish = next->finish;
+            begun_.erase(next);
+            finish(viewModel);
+        }
+    }
+}
+
+void ImageEditorLiveGestures::discardAll(ImageEditorViewModel& viewModel)
+{
+    std::vector<ImageEditorLiveGesture> kept;
+    for (const ImageEditorLiveGesture& gesture : std::exchange(begun_, {})) {
+        // Work with nothing to drop (masks being mapped) lands on its own,
+        // and still first for whoever needs the document before it does.
+        if (!gesture.step && !gesture.discard) {
+            kept.push_back(gesture);
+            continue;
+        }
+        if (gesture.step)
+            gesture.step->close();
+        if (gesture.discard)
+            gesture.discard(viewModel);
+    }
+    begun_.insert(begun_.begin(), kept.begin(), kept.end());
+}
+
+bool ImageEditorLiveGestures::isRegistered(const ImageEditorLiveGesture& gesture) const
+{
+    return std::ranges::find(begun_, gesture) != begun_.end();
+}
+
+void ImageEditorViewModel::finishLiveTransactions() { liveGestures.finishAll(*this); }
 
 void ImageEditorViewModel::pushUndoState()
 {
@@ -406,6 +434,13 @@ void ImageEditorGestureStep::open(ImageEditorViewModel& viewModel)
         throw;
     }
     open_ = true;
+}
+
+void ImageEditorGestureStep::open(ImageEditorViewModel& viewModel, ImageEditorLiveGesture gesture)
+{
+    open(viewModel);
+    gesture.step = this;
+    viewModel.liveGestures.begin(gesture);
 }
 
 void ImageEditorGestureStep::close()
@@ -463,12 +498,12 @@ bool ImageEditorGestureStep::takeBack(ImageEditorViewModel& viewModel, bool rest
     return true;
 }
 
-bool ImageEditorViewModel::beginTransformUndoTransaction()
+bool ImageEditorViewModel::beginTransformUndoTransaction(ImageEditorLiveGesture::Call finish)
 {
     finishLayerTurnBeingMade(*this);
     if (undoTransactionState.transformStep.isOpen())
         return false;
-    undoTransactionState.transformStep.open(*this);
+    undoTransactionState.transformStep.open(*this, {.finish = finish});
     return true;
 }
 
@@ -482,24 +517,6 @@ void ImageEditorViewModel::takeBackTransformUndoTransaction()
 bool ImageEditorViewModel::isTransformUndoTransactionOpen() const
 {
     return undoTransactionState.transformStep.isOpen();
-}
-
-void ImageEditorViewModel::beginPathAnchorMoveUndoTransaction()
-{
-    if (isPathAnchorMoveUndoTransactionActive)
-        return;
-    pathAnchorMoveStep.open(*this);
-    isPathAnchorMoveUndoTransactionActive = true;
-}
-
-bool ImageEditorViewModel::rollBackPathAnchorMoveUndoTransaction()
-{
-    if (!isPathAnchorMoveUndoTransactionActive)
-        return false;
-    if (!pathAnchorMoveStep.takeBack(*this, true))
-        return false;
-    isPathAnchorMoveUndoTransactionActive = false;
-    return true;
 }
 
 bool ImageEditorViewModel::hasPendingPenPathHistory() const
@@ -676,13 +693,7 @@ void ImageEditorViewModel::letGoOfHistory()
 
 void ImageEditorViewModel::discardOpenLiveEdits()
 {
-    pixelSelectionMoveTransaction.reset();
-    resetLayerPropertyTransactions(*this);
-    for (ImageEditorGestureStep* step :
-         {&undoTransactionState.transformStep, &pathAnchorMoveStep, &shapeGradientStep, &gradientOverlayCenterStep,
-          &gradientOverlayAxisStep, &gradientOverlayStopStep, &gradientOverlayMidpointStep, &guideMoveStep})
-        step->close();
-    isPathAnchorMoveUndoTransactionActive = false;
+    liveGestures.discardAll(*this);
     liveEdit.returnAllToRest();
 }
 

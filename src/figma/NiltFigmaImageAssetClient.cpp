@@ -1,5 +1,7 @@
 #include "figma/NiltFigmaImageAssetClient.h"
 
+#include "platform/L10n.h"
+
 #include <QBuffer>
 #include <QHostAddress>
 #include <QImageReader>
@@ -10,6 +12,13 @@
 #include <vector>
 
 namespace nilt {
+
+QString niltFigmaNodeImportErrorText(NiltFigmaNodeImportError error)
+{
+    if (error == NiltFigmaNodeImportError::outOfMemory)
+        return L10n::string(QStringLiteral("imageEditor.status.figmaNodeImportOutOfMemory"));
+    return L10n::string(QStringLiteral("nilt.figma.node.error.") + toString(error));
+}
 namespace {
 
 using ImageAssetError = NiltFigmaNodeImportError;

@@ -32,16 +32,22 @@ enum class NiltFigmaNodeImportError {
     nodeLimitExceeded,
     transportFailed,
     secureStorageUnavailable,
+    // The answer could not be decoded or mapped in the memory there is.
+    outOfMemory,
 };
 
 template <>
 struct EnumNames<NiltFigmaNodeImportError> {
-    static constexpr std::array<std::string_view, 13> names{
-        "nodeSelectionRequired",   "credentialMissing", "invalidRequest",    "invalidResponse",
-        "authorizationDenied",     "fileNotFound",      "nodeNotFound",      "rateLimited",
-        "serviceUnavailable",      "responseTooLarge",  "nodeLimitExceeded", "transportFailed",
-        "secureStorageUnavailable"};
+    static constexpr std::array<std::string_view, 14> names{
+        "nodeSelectionRequired",    "credentialMissing", "invalidRequest",    "invalidResponse",
+        "authorizationDenied",      "fileNotFound",      "nodeNotFound",      "rateLimited",
+        "serviceUnavailable",       "responseTooLarge",  "nodeLimitExceeded", "transportFailed",
+        "secureStorageUnavailable", "outOfMemory"};
 };
+
+// What the import sheet and the status line say of `error`: memory refused
+// is told in the import's own memory message.
+[[nodiscard]] QString niltFigmaNodeImportErrorText(NiltFigmaNodeImportError error);
 
 // One downloaded image: its file bytes as received and its pixel size.
 struct NiltFigmaImageAsset {

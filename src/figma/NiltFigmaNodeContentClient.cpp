@@ -5,6 +5,8 @@
 
 #include <QUrlQuery>
 
+#include <new>
+
 namespace nilt {
 
 namespace {
@@ -36,40 +38,73 @@ struct PlanStages {
 
     static void resolveVariables(std::shared_ptr<PlanStages> stages)
     {
-        if (!stages->variables || stages->plan.variableIDs().empty()) {
-            attachImages(std::move(stages));
+        // Memory refused at a stage fails the plan as the import's memory
+        // message, wherever the stage is called from.
+        NiltFigmaVariableFetching::Completion resolved;
+        try {
+            if (!stages->variables || stages->plan.variableIDs().empty()) {
+                attachImages(stages);
+                return;
+            }
+            resolved = [stages](auto result) {
+                if (nodeTaskCancelled(stages->task)) {
+                    stages->completion(cancellation());
+                    return;
+                }
+                // A failed variables request leaves the bound colours unresolved.
+                if (result) {
+                    try {
+                        stages->plan = stages->plan.resolvingVariableBindings(*result);
+                    } catch (const std::bad_alloc&) {
+                        stages->completion(failure(Error::outOfMemory));
+                        return;
+                    }
+                }
+                attachImages(stages);
+            };
+        } catch (const std::bad_alloc&) {
+            stages->completion(failure(Error::outOfMemory));
             return;
         }
         const auto variables = stages->variables;
-        variables->fetchVariables(stages->fileKey, *stages->token, [stages](auto result) {
-            if (nodeTaskCancelled(stages->task)) {
-                stages->completion(cancellation());
-                return;
-            }
-            // A failed variables request leaves the bound colours unresolved.
-            if (result)
-                stages->plan = stages->plan.resolvingVariableBindings(*result);
-            attachImages(stages);
-        });
+        variables->fetchVariables(stages->fileKey, *stages->token, std::move(resolved));
     }
 
     static void attachImages(std::shared_ptr<PlanStages> stages)
     {
-        const std::set<QString> references = stages->plan.imageReferences();
+        std::set<QString> references;
+        try {
+            references = stages->plan.imageReferences();
+        } catch (const std::bad_alloc&) {
+            stages->completion(failure(Error::outOfMemory));
+            return;
+        }
         if (!stages->images || references.empty()) {
             stages->completion(std::move(stages->plan));
             return;
         }
+        NiltFigmaImageAssetCompletion attached;
+        try {
+            attached = [stages](auto result) {
+                if (nodeTaskCancelled(stages->task) || (!result && result.error().isCancellation)) {
+                    stages->completion(cancellation());
+                    return;
+                }
+                // Without their images the image items end as placeholders.
+                try {
+                    stages->plan = stages->plan.attachingImageAssets(result ? *result : NiltFigmaImageAssets{});
+                } catch (const std::bad_alloc&) {
+                    stages->completion(failure(Error::outOfMemory));
+                    return;
+                }
+                stages->completion(std::move(stages->plan));
+            };
+        } catch (const std::bad_alloc&) {
+            stages->completion(failure(Error::outOfMemory));
+            return;
+        }
         const auto images = stages->images;
-        images->fetchImageAssets(stages->fileKey, references, *stages->token, stages->task, [stages](auto result) {
-            if (nodeTaskCancelled(stages->task) || (!result && result.error().isCancellation)) {
-                stages->completion(cancellation());
-                return;
-            }
-            // Without their images the image items end as placeholders.
-            stages->plan = stages->plan.attachingImageAssets(result ? *result : NiltFigmaImageAssets{});
-            stages->completion(std::move(stages->plan));
-        });
+        images->fetchImageAssets(stages->fileKey, references, *stages->token, stages->task, std::move(attached));
     }
 };
 
@@ -164,58 +199,72 @@ void NiltFigmaNodeContentAPIClient::fetchPlan(const NiltFigmaLinkPreview& link,
         completion(failure(Error::nodeSelectionRequired));
         return;
     }
-    const auto request = makeRequest(link, *link.nodeID, token);
-    if (!request) {
-        completion(failure(request.error()));
+    // Asked from the window's thread: memory refused before the request
+    // goes fails the plan there rather than the program.
+    std::optional<QNetworkRequest> request;
+    std::shared_ptr<PlanStages> stages;
+    NiltFigmaHTTPTransport::Completion answered;
+    try {
+        auto made = makeRequest(link, *link.nodeID, token);
+        if (!made) {
+            completion(failure(made.error()));
+            return;
+        }
+        request = std::move(*made);
+        stages = std::make_shared<PlanStages>();
+        stages->fileKey = link.fileKey;
+        stages->token = token;
+        stages->images = imageAssetFetcher_;
+        stages->variables = variableFetcher_;
+        stages->task = task;
+        answered = [stages, nodeID = *link.nodeID, canonicalURL = link.canonicalURL](auto result) {
+            if (!result) {
+                if (result.error().isCancellation || nodeTaskCancelled(stages->task))
+                    stages->completion(cancellation());
+                else
+                    stages->completion(failure(Error::transportFailed));
+                return;
+            }
+            if (nodeTaskCancelled(stages->task)) {
+                stages->completion(cancellation());
+                return;
+            }
+            if (!result->statusCode) {
+                stages->completion(failure(Error::invalidResponse));
+                return;
+            }
+            if (auto status = checkStatus(*result->statusCode); !status) {
+                stages->completion(failure(status.error()));
+                return;
+            }
+            if (result->body.size() > maximumResponseBytes) {
+                stages->completion(failure(Error::responseTooLarge));
+                return;
+            }
+            // The answer may be up to ten megabytes of JSON, decoded into a tree
+            // several times its size: memory refused there fails the plan,
+            // as the import's memory message.
+            std::expected<NiltFigmaNodeImportPlan, Error> plan = std::unexpected(Error::outOfMemory);
+            try {
+                const std::optional<NiltFigmaNodeResponse> response = decodeNiltFigmaNodeResponse(result->body);
+                plan = response ? makeBasePlan(*response, nodeID) : std::unexpected(Error::invalidResponse);
+            } catch (const std::bad_alloc&) {
+                plan = std::unexpected(Error::outOfMemory);
+            }
+            if (!plan) {
+                stages->completion(failure(plan.error()));
+                return;
+            }
+            plan->sourceCanonicalURL = canonicalURL;
+            stages->plan = std::move(*plan);
+            PlanStages::resolveVariables(stages);
+        };
+    } catch (const std::bad_alloc&) {
+        completion(failure(Error::outOfMemory));
         return;
     }
-    auto stages = std::make_shared<PlanStages>();
-    stages->fileKey = link.fileKey;
-    stages->token = token;
-    stages->images = imageAssetFetcher_;
-    stages->variables = variableFetcher_;
-    stages->task = task;
     stages->completion = std::move(completion);
-    const QString nodeID = *link.nodeID;
-    const QUrl canonicalURL = link.canonicalURL;
-    transport_->perform(*request, maximumResponseBytes, [stages, nodeID, canonicalURL](auto result) {
-        if (!result) {
-            if (result.error().isCancellation || nodeTaskCancelled(stages->task))
-                stages->completion(cancellation());
-            else
-                stages->completion(failure(Error::transportFailed));
-            return;
-        }
-        if (nodeTaskCancelled(stages->task)) {
-            stages->completion(cancellation());
-            return;
-        }
-        if (!result->statusCode) {
-            stages->completion(failure(Error::invalidResponse));
-            return;
-        }
-        if (auto status = checkStatus(*result->statusCode); !status) {
-            stages->completion(failure(status.error()));
-            return;
-        }
-        if (result->body.size() > maximumResponseBytes) {
-            stages->completion(failure(Error::responseTooLarge));
-            return;
-        }
-        const std::optional<NiltFigmaNodeResponse> response = decodeNiltFigmaNodeResponse(result->body);
-        if (!response) {
-            stages->completion(failure(Error::invalidResponse));
-            return;
-        }
-        auto plan = makeBasePlan(*response, nodeID);
-        if (!plan) {
-            stages->completion(failure(plan.error()));
-            return;
-        }
-        plan->sourceCanonicalURL = canonicalURL;
-        stages->plan = std::move(*plan);
-        PlanStages::resolveVariables(stages);
-    });
+    transport_->perform(*request, maximumResponseBytes, std::move(answered));
 }
 
 } // namespace nilt

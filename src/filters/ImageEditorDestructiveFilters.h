@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/filters/ImageEditorFilterApplication.h"
+#include "document/filters/ImageEditorFilterApplication.h"
 
 namespace nilt {
 

@@ -123,11 +123,21 @@ std::optional<ImageEditorSmartFilterDuplication> duplicateSmartFilter(ImageEdito
     ImageEditorEdit edit(viewModel);
     commitSmartFilterLists(edit, targets->layerIndices,
                            [&](qsizetype index, std::vector<ImageEditorSmartFilter>& list) {
-                               ImageEditorSmartFilter copy = list[std::size_t(position)];
-                               copy.id = QUuid::createUuid();
-                               if (index == targets->location.layerIndex)
-                                   result.activeLayerCopyID = copy.id;
-                               list.insert(list.begin() + position + 1, std::move(copy));
+                               // Made in the list's new copy, not in a local moved
+                               // in: GCC took the moved-from local's mask for one
+                               // never set when it went.
+                               std::vector<ImageEditorSmartFilter> grown;
+                               grown.reserve(list.size() + 1);
+                               for (std::size_t i = 0; i < list.size(); ++i) {
+                                   grown.push_back(std::move(list[i]));
+                                   if (qsizetype(i) != position)
+                                       continue;
+                                   grown.push_back(grown.back());
+                                   grown.back().id = QUuid::createUuid();
+                                   if (index == targets->location.layerIndex)
+                                       result.activeLayerCopyID = grown.back().id;
+                               }
+                               list = std::move(grown);
                            });
     if (result.activeLayerCopyID)
         viewModel.filterControls.loadedSmartFilterID = result.activeLayerCopyID;
@@ -178,9 +188,23 @@ int moveSmartFilter(ImageEditorViewModel& viewModel, const QUuid& id, qint64 off
     const qsizetype destination = *movedPosition(position, offset);
     ImageEditorEdit edit(viewModel);
     commitSmartFilterLists(edit, layers, [&](qsizetype, std::vector<ImageEditorSmartFilter>& list) {
-        ImageEditorSmartFilter moving = std::move(list[std::size_t(position)]);
-        list.erase(list.begin() + position);
-        list.insert(list.begin() + destination, std::move(moving));
+        // The others in their order, the moved one at its destination, into
+        // a new list (see the duplicate's).
+        std::vector<ImageEditorSmartFilter> others;
+        others.reserve(list.size());
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (qsizetype(i) != position)
+                others.push_back(std::move(list[i]));
+        }
+        std::vector<ImageEditorSmartFilter> moved;
+        moved.reserve(list.size());
+        for (std::size_t i = 0; i <= others.size(); ++i) {
+            if (qsizetype(i) == destination)
+                moved.push_back(std::move(list[std::size_t(position)]));
+            if (i < others.size())
+                moved.push_back(std::move(others[i]));
+        }
+        list = std::move(moved);
     });
     const std::size_t count = layers.size();
     recordSmartFilterEdit(edit, count, "imageEditor.history.layerSmartFilterMove",

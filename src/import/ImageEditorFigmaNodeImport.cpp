@@ -163,7 +163,7 @@ bool importFigmaNodePlan(ImageEditorViewModel& viewModel, const NiltFigmaNodeImp
             return false;
         }
         if (const auto error = NiltFigmaNodeIdentityValidation::validationError(plan.items)) {
-            setStatusText(viewModel, L10n::string(QStringLiteral("nilt.figma.node.error.") + toString(*error)));
+            setStatusText(viewModel, niltFigmaNodeImportErrorText(*error));
             return false;
         }
         rollback.emplace(viewModel);

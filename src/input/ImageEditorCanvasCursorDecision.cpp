@@ -12,7 +12,7 @@
 #include "editor/canvas/ImageEditorCanvasGeometry.h"
 #include "editor/components/NiltLeftSidebarTab.h"
 #include "editor/layers/ImageEditorTransformTargets.h"
-#include "editor/pointer/ImageEditorSelectedComponentBounds.h"
+#include "editor/layers/ImageEditorSelectedComponentBounds.h"
 #include "canvas/crop/ImageEditorCropGeometry.h"
 #include "input/ImageEditorCanvasGestureState.h"
 #include "input/ImageEditorPenCursorStates.h"

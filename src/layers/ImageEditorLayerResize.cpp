@@ -7,10 +7,10 @@
 #include "editor/layers/ImageEditorGroupMaskMapping.h"
 #include "editor/layers/ImageEditorLayerFrameMapping.h"
 #include "editor/layers/ImageEditorLayerTransformGestures.h"
-#include "editor/layers/ImageEditorLayerTurnLanding.h"
 #include "editor/layers/ImageEditorRotatedLayerCopy.h"
+#include "editor/layers/ImageEditorSelectedComponentBounds.h"
 #include "editor/layers/ImageEditorTransformTargets.h"
-#include "editor/pointer/ImageEditorSelectedComponentBounds.h"
+#include "editor/work/ImageEditorLayerTurnLanding.h"
 #include "layers/ImageEditorLayerScaling.h"
 #include "platform/L10n.h"
 #include "platform/RectMath.h"
@@ -163,7 +163,7 @@ void beginLayerResize(ImageEditorViewModel& viewModel)
         return;
     }
     const std::set<QUuid> ids = layerIDsToTranslate(viewModel, targets);
-    if (!viewModel.beginTransformUndoTransaction())
+    if (!viewModel.beginTransformUndoTransaction(finishLayerResize))
         return;
     // The canvas draws a group scaled whole from its picture as the drag
     // began, its linked masks in it: they are mapped once, at the release,

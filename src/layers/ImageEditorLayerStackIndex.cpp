@@ -13,7 +13,7 @@ std::atomic<std::int64_t> stackIndexMemberEntriesRead{0};
 ImageEditorLayerStackIndex ImageEditorLayerStackIndex::of(const std::vector<ImageEditorLayerStackEntry>& entries,
                                                           const std::vector<QUuid>& rows)
 {
-    ImageEditorLayerStackIndex index = ofListedRows(entries, {});
+    ImageEditorLayerStackIndex index = ofListedRows({});
     index.rowOfEntry.assign(entries.size(), noRow);
     // The rows come in the entries' order from the top: one walk down both.
     std::size_t row = 0;
@@ -27,8 +27,7 @@ ImageEditorLayerStackIndex ImageEditorLayerStackIndex::of(const std::vector<Imag
 }
 
 ImageEditorLayerStackIndex
-ImageEditorLayerStackIndex::ofListedRows(const std::vector<ImageEditorLayerStackEntry>& entries,
-                                         std::function<std::size_t(std::size_t row)> entryOfRow)
+ImageEditorLayerStackIndex::ofListedRows(std::function<std::size_t(std::size_t row)> entryOfRow)
 {
     ImageEditorLayerStackIndex index;
     index.entryOfRow = std::move(entryOfRow);

@@ -384,7 +384,6 @@ StackingAnswers& keptStackingAnswers(const ImageEditorViewModel& viewModel, Shar
         std::shared_ptr<const ImageEditorLayerPanelListing> displayed = displayedLayerListing(viewModel);
         if (entry.basis->rows.get() == &displayed->ids && displayed->findsEveryGroup)
             entry.basis->index = ImageEditorLayerStackIndex::ofListedRows(
-                entry.basis->entries,
                 [displayed = std::move(displayed)](std::size_t row) { return displayed->rows[row].documentIndex; });
         else
             entry.basis->index = ImageEditorLayerStackIndex::of(entry.basis->entries, *entry.basis->rows);

@@ -64,8 +64,7 @@ struct ImageEditorLayerStackIndex {
                                                        const std::vector<QUuid>& rows);
     // The same, of rows whose entries `entryOfRow` tells.
     [[nodiscard]] static ImageEditorLayerStackIndex
-    ofListedRows(const std::vector<ImageEditorLayerStackEntry>& entries,
-                 std::function<std::size_t(std::size_t row)> entryOfRow);
+    ofListedRows(std::function<std::size_t(std::size_t row)> entryOfRow);
     // Entries the indices above compared with rows to number them, in the
     // process.
     [[nodiscard]] static std::int64_t entriesNumbered();

@@ -246,12 +246,13 @@ void confirmBrushPresetLibraryReset(ImageEditorViewModel& viewModel)
 }
 
 std::expected<void, QString> writeBrushPresetLibrary(ImageEditorViewModel& viewModel, const QString& path,
-                                                     const std::optional<std::vector<QString>>& ids)
+                                                     const std::optional<std::vector<QString>>& ids,
+                                                     FileWriteLinks links)
 {
     const auto data = brushPresetLibraryData(viewModel, ids);
     if (!data)
         return std::unexpected(statusMessage(data.error()));
-    if (auto written = writeFileAtomically(*data, path); !written)
+    if (auto written = writeFileAtomically(*data, path, FileWriteMode::replace, links); !written)
         return written;
     setStatusText(viewModel,
                   L10n::format(QStringLiteral("imageEditor.status.brushPresetExported"), QFileInfo(path).fileName()));

@@ -2,6 +2,7 @@
 
 #include "editor/paint/ImageEditorBrushPresetLibrary.h"
 #include "platform/EnumNames.h"
+#include "platform/FileWriteLinks.h"
 
 #include <QByteArray>
 #include <QList>
@@ -73,9 +74,10 @@ planBrushPresetInstallation(const ImageEditorBrushPresetLibraryInspection& inspe
 // The custom presets named by `ids` (all when absent) written to `path`
 // atomically; the status says so. The error is the text the user reads:
 // what was wrong with the presets, or which file could not be written and
-// why.
+// why. `links` says what is done with a link at `path`.
 std::expected<void, QString> writeBrushPresetLibrary(ImageEditorViewModel& viewModel, const QString& path,
-                                                     const std::optional<std::vector<QString>>& ids);
+                                                     const std::optional<std::vector<QString>>& ids,
+                                                     FileWriteLinks links = FileWriteLinks::writeThrough);
 std::expected<ImageEditorBrushPresetLibraryInspection, ImageEditorBrushPresetLibraryError>
 inspectBrushPresetLibraryData(const ImageEditorViewModel& viewModel, const QByteArray& data,
                               ImageEditorBrushPresetLibraryInspectionMode mode);

@@ -178,14 +178,15 @@ std::optional<int> selectionAfterRemoval(int removed, std::size_t remaining)
 
 // Opens an edit of the target layer: one undo step with the redo history
 // parked. Nothing (with "layerLocked") when refused.
-std::optional<ImageEditorLayer> openEdit(ImageEditorViewModel& viewModel, ImageEditorGestureStep& step)
+std::optional<ImageEditorLayer> openEdit(ImageEditorViewModel& viewModel, ImageEditorGestureStep& step,
+                                         ImageEditorLiveGesture::Call commit)
 {
     const std::optional<ImageEditorLayer> target = gradientOverlayCanvasTargetLayer(viewModel);
     if (isAnyEditOpen(viewModel) || !target || viewModel.document.get().isLayerLockedInHierarchy(*target)) {
         setStatus(viewModel, "imageEditor.status.layerLocked");
         return std::nullopt;
     }
-    step.open(viewModel);
+    step.open(viewModel, {.finish = commit});
     return target;
 }
 
@@ -270,7 +271,8 @@ gradientOverlayMidpointHandlePoints(const ImageEditorViewModel& viewModel)
 
 bool beginGradientOverlayCenterEdit(ImageEditorViewModel& viewModel)
 {
-    const std::optional<ImageEditorLayer> target = openEdit(viewModel, viewModel.gradientOverlayCenterStep);
+    const std::optional<ImageEditorLayer> target =
+        openEdit(viewModel, viewModel.gradientOverlayCenterStep, commitGradientOverlayCenterEdit);
     if (!target)
         return false;
     viewModel.liveEdit.editingGradientOverlayCenterLayerID = target->id;
@@ -299,7 +301,8 @@ void finishGradientOverlayCenterEdit(ImageEditorViewModel& viewModel) { commitGr
 
 bool beginGradientOverlayAxisEdit(ImageEditorViewModel& viewModel)
 {
-    const std::optional<ImageEditorLayer> target = openEdit(viewModel, viewModel.gradientOverlayAxisStep);
+    const std::optional<ImageEditorLayer> target =
+        openEdit(viewModel, viewModel.gradientOverlayAxisStep, commitGradientOverlayAxisEdit);
     if (!target)
         return false;
     viewModel.liveEdit.editingGradientOverlayAxisLayerID = target->id;
@@ -343,7 +346,7 @@ bool beginGradientOverlayStopEdit(ImageEditorViewModel& viewModel, int index)
         setStatus(viewModel, "imageEditor.status.layerLocked");
         return false;
     }
-    if (!openEdit(viewModel, viewModel.gradientOverlayStopStep))
+    if (!openEdit(viewModel, viewModel.gradientOverlayStopStep, commitGradientOverlayStopEdit))
         return false;
     ImageEditorLiveEditState& live = viewModel.liveEdit;
     live.editingGradientOverlayStopLayerID = target->id;
@@ -420,7 +423,7 @@ bool beginGradientOverlayMidpointEdit(ImageEditorViewModel& viewModel, int lower
         setStatus(viewModel, "imageEditor.status.layerLocked");
         return false;
     }
-    if (!openEdit(viewModel, viewModel.gradientOverlayMidpointStep))
+    if (!openEdit(viewModel, viewModel.gradientOverlayMidpointStep, commitGradientOverlayMidpointEdit))
         return false;
     viewModel.liveEdit.editingGradientOverlayMidpointLayerID = target->id;
     viewModel.liveEdit.editingGradientOverlayMidpointLowerStopIndex = lowerStopIndex;

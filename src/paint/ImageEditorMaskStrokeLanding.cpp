@@ -3,8 +3,8 @@
 #include "document/ImageEditorLentDocument.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
-#include "editor/layers/ImageEditorLayerTurnLanding.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
+#include "editor/work/ImageEditorLayerTurnLanding.h"
 #include "paint/ImageEditorQuickMaskPainting.h"
 #include "paint/ImageEditorRetouchCommit.h"
 

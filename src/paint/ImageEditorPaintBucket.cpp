@@ -93,7 +93,7 @@ void applyPaintBucket(ImageEditorViewModel& viewModel, std::optional<QPointF> po
     if (!point)
         return;
     if (viewModel.readouts.isEditingLayerMask.get()) {
-        setStatus(viewModel, "imageEditor.status.operationFailed");
+        setStatus(viewModel, "imageEditor.status.paintBucketOnLayerMask");
         return;
     }
     const std::optional<ImageEditorLayer> target = paintTargetLayer(viewModel);

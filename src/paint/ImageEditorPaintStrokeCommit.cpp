@@ -7,7 +7,7 @@
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorLayerSelection.h"
-#include "editor/layers/ImageEditorLayerTurnLanding.h"
+#include "editor/work/ImageEditorLayerTurnLanding.h"
 #include "editor/paint/ImageEditorPencilAutoErasePolicy.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
 #include "paint/ImageEditorMaskStrokeLanding.h"
@@ -755,6 +755,45 @@ ImageEditorLiveStroke::rasterFor(const ImageEditorLayer& layer, const ImageEdito
         || target_->raster.settings() != settings || target_->raster.size() != painted.bitmap.size())
         return nullptr;
     return &target_->raster;
+}
+
+bool startPaintStrokeLaidOnAWorker(ImageEditorViewModel& viewModel,
+                                   const std::vector<ImageEditorBrushStrokeSample>& samples,
+                                   ImageEditorPaintStrokeTool tool)
+{
+    if (samples.empty() || !ImageEditorBackgroundWork::runsInBackground(viewModel) || strokePaintsMask(viewModel)
+        || isLayerTurnBeingMade(viewModel))
+        return false;
+    const std::optional<ImageEditorLayer> layer = paintTargetLayer(viewModel);
+    if (!layer)
+        return false;
+    const QImage& bitmap = layer->image.bitmap;
+    if (bitmap.format() != QImage::Format_RGBA8888_Premultiplied
+        || pixelSizeForPoints(layer->image.size) != std::optional<QSize>(bitmap.size())
+        || !ImageLimits::allows(bitmap.width(), bitmap.height()))
+        return false;
+    auto raster = std::make_shared<ImageEditorBrushStrokeKernel::StrokeRaster>(
+        bitmap.width(), bitmap.height(), layerStrokeSettings(viewModel, styleOf(tool), *layer));
+    // The worker's share of the layer's pixels goes with the work, before the landing writes them in place.
+    auto work = [raster, under = bitmap, laid = layerSpaceStrokeSamples(*layer, samples), samples, tool,
+                 layerID = layer->id] {
+        raster->append(laid, &under);
+        return ImageEditorBackgroundWork::Finish([raster, samples, tool, layerID](ImageEditorViewModel& target) {
+            // Landed as a drag's release lands what it laid: over the same
+            // layer, as nothing wrote the document meanwhile.
+            ImageEditorLiveStroke live(tool);
+            live.started_ = true;
+            live.fed_ = true;
+            if (const std::optional<ImageEditorLayer> now = paintTargetLayer(target); now && now->id == layerID) {
+                live.target_.reset(
+                    new ImageEditorLiveStroke::Target{now->id, now->image.size, now->frame, std::move(*raster), false});
+                live.target_->hold = std::make_unique<ImageEditorLentDocument::Hold>(now->image.bitmap);
+            }
+            commitPaintStroke(target, samples, tool, {}, &live);
+        });
+    };
+    return ImageEditorBackgroundWork::start(
+        viewModel, L10n::string(QStringLiteral("imageEditor.status.paintStrokeRunning")), std::move(work));
 }
 
 } // namespace nilt

@@ -63,6 +63,8 @@ public:
     struct Target;
 
 private:
+    friend bool startPaintStrokeLaidOnAWorker(ImageEditorViewModel&, const std::vector<ImageEditorBrushStrokeSample>&,
+                                              ImageEditorPaintStrokeTool);
     void start(const ImageEditorViewModel& viewModel);
 
     ImageEditorPaintStrokeTool tool_;
@@ -77,6 +79,15 @@ void commitPaintStroke(ImageEditorViewModel& viewModel, const std::vector<ImageE
                        ImageEditorLiveStroke* live = nullptr);
 void commitPencilStroke(ImageEditorViewModel& viewModel, const std::vector<ImageEditorBrushStrokeSample>& samples,
                         ImageEditorLiveStroke* live = nullptr);
+// A stroke given whole (a script's), laid where a drag's is laid while it is
+// drawn rather than all at once on the window's thread: where the view model
+// runs its work in the background and the stroke is written into the
+// selected layer's own pixels, its dabs are laid on a worker and it lands as
+// commitPaintStroke's step once laid, unless the document changed
+// meanwhile. True then; false, with nothing started, otherwise.
+bool startPaintStrokeLaidOnAWorker(ImageEditorViewModel& viewModel,
+                                   const std::vector<ImageEditorBrushStrokeSample>& samples,
+                                   ImageEditorPaintStrokeTool tool);
 // A linear gradient from the foreground to the background colour (swapped
 // when reversed) along the drag, over the whole selected layer and inside
 // the selection; while its mask is edited, from white to clear into the

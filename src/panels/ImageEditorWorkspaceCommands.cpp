@@ -4,10 +4,10 @@
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/components/NiltLeftSidebarTab.h"
-#include "editor/layers/ImageEditorLayerTurnLanding.h"
-#include "editor/pointer/ImageEditorSelectedComponentBounds.h"
+#include "editor/layers/ImageEditorSelectedComponentBounds.h"
 #include "editor/selection/ImageEditorPixelSelectionMove.h"
 #include "editor/vector/ImageEditorPathAnchorMove.h"
+#include "editor/work/ImageEditorLayerTurnLanding.h"
 #include "panels/NiltWorkspaceInputMode.h"
 #include "platform/L10n.h"
 

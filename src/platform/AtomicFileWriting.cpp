@@ -1,17 +1,16 @@
 #include "platform/AtomicFileWriting.h"
 
+#include "platform/AppDataFolder.h"
 #include "platform/L10n.h"
 
-#include <QDir>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QUrl>
 
-#include <fcntl.h>
+#include <dirent.h>
 #include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -20,14 +19,270 @@
 namespace nilt {
 namespace {
 
-// Our temporaries of a file are ".<name>.nilt-<random>" beside it.
-QString temporaryStem(const QFileInfo& info) { return u'.' + info.fileName() + QStringLiteral(".nilt-"); }
+// Reasons of our own beside the system's error numbers, all below zero.
+constexpr int savedFileIsReadOnly = -1;
+constexpr int savedFileHasOtherNames = -2;
+constexpr int savedFileIsBeingSaved = -3;
+
+// --- our temporaries' names --------------------------------------------------
+
+// Our temporaries of a file are ".<name>.nilt-<random><check>" beside it:
+// twelve base-36 digits of a random number, then six of a hash of the
+// file's name and those digits. A file of the user's that merely looks like
+// one (".doc.niltproject.nilt-notes") is never taken for ours.
+constexpr qsizetype temporaryRandomDigits = 12;
+constexpr qsizetype temporaryCheckDigits = 6;
+
+QByteArray temporaryBase36(quint64 value, qsizetype count)
+{
+    QByteArray digits(count, '0');
+    for (qsizetype i = count - 1; i >= 0 && value > 0; --i, value /= 36)
+        digits[i] = "0123456789abcdefghijklmnopqrstuvwxyz"[value % 36];
+    return digits;
+}
+
+QByteArray temporaryPrefix(const QByteArray& target) { return '.' + target + ".nilt-"; }
+
+QByteArray temporaryCheck(const QByteArray& target, QByteArrayView random)
+{
+    // FNV-1a: the check tells our names from others', it guards nothing.
+    quint64 hash = 14695981039346656037ull;
+    const auto mix = [&hash](QByteArrayView bytes) {
+        for (const char byte : bytes) {
+            hash ^= quint8(byte);
+            hash *= 1099511628211ull;
+        }
+    };
+    mix(target);
+    mix(QByteArrayView("\0", 1));
+    mix(random);
+    return temporaryBase36(hash >> 34, temporaryCheckDigits);
+}
+
+QByteArray freshTemporaryName(const QByteArray& target)
+{
+    const QByteArray random = temporaryBase36(QRandomGenerator::global()->generate64() >> 2, temporaryRandomDigits);
+    return temporaryPrefix(target) + random + temporaryCheck(target, random);
+}
+
+bool isOwnTemporaryOf(const QByteArray& target, const QByteArray& entry)
+{
+    const QByteArray prefix = temporaryPrefix(target);
+    if (entry.size() != prefix.size() + temporaryRandomDigits + temporaryCheckDigits || !entry.startsWith(prefix))
+        return false;
+    const QByteArrayView random = QByteArrayView(entry).sliced(prefix.size(), temporaryRandomDigits);
+    return QByteArrayView(entry).sliced(prefix.size() + temporaryRandomDigits) == temporaryCheck(target, random);
+}
+
+// Temporaries of `target` in `folder` no save holds: left by one that was
+// killed. A running save holds its temporary locked.
+void removeStaleTemporariesOf(int folder, const QByteArray& target)
+{
+    const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listing < 0)
+        return;
+    DIR* entries = ::fdopendir(listing);
+    if (!entries) {
+        ::close(listing);
+        return;
+    }
+    while (const dirent* entry = ::readdir(entries)) {
+        const QByteArray name(entry->d_name);
+        if (!isOwnTemporaryOf(target, name))
+            continue;
+        const int descriptor = ::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (descriptor < 0)
+            continue;
+        struct stat status {};
+        if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && ::flock(descriptor, LOCK_EX | LOCK_NB) == 0)
+            ::unlinkat(folder, name.constData(), 0);
+        ::close(descriptor);
+    }
+    ::closedir(entries);
+}
+
+// --- where a save writes -----------------------------------------------------
+
+// The folder, opened once, and the name in it: everything a save does
+// after it has decided happens by name relative to the folder.
+struct SaveDestination {
+    int folder = -1;
+    QByteArray folderPath;
+    QByteArray name;
+    // A link to nothing stood at the path: it is replaced as a file would be.
+    bool replacesLink = false;
+
+    SaveDestination() = default;
+    SaveDestination(const SaveDestination&) = delete;
+    SaveDestination& operator=(const SaveDestination&) = delete;
+    ~SaveDestination()
+    {
+        if (folder >= 0)
+            ::close(folder);
+    }
+};
+
+// Zero, or the error number to refuse the save with.
+int openSaveDestination(const QString& requested, FileWriteMode mode, FileWriteLinks links,
+                        SaveDestination& destination)
+{
+    QString path = requested;
+    struct stat existing {};
+    if (::lstat(QFile::encodeName(path).constData(), &existing) == 0) {
+        if (mode == FileWriteMode::createNew)
+            return EEXIST;
+        if (S_ISLNK(existing.st_mode)) {
+            if (links == FileWriteLinks::refuse)
+                return ELOOP;
+            const QString target = QFileInfo(path).canonicalFilePath();
+            if (target.isEmpty())
+                destination.replacesLink = true;
+            else
+                path = target;
+        }
+    }
+    const QFileInfo info(path);
+    destination.name = QFile::encodeName(info.fileName());
+    if (destination.name.isEmpty() || destination.name == "." || destination.name == "..")
+        return EISDIR;
+    destination.folderPath = QFile::encodeName(info.absolutePath());
+    destination.folder = ::open(destination.folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return destination.folder >= 0 ? 0 : errno;
+}
+
+// What stands at the name: zero and its status for a regular file, ENOENT
+// for nothing, else the error number to refuse the save with.
+int lookAtSavedName(const SaveDestination& destination, struct stat& status)
+{
+    if (::fstatat(destination.folder, destination.name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno;
+    if (S_ISLNK(status.st_mode))
+        return destination.replacesLink ? ENOENT : ELOOP;
+    if (S_ISDIR(status.st_mode))
+        return EISDIR;
+    return S_ISREG(status.st_mode) ? 0 : EINVAL;
+}
+
+// A file nobody may write (the superuser may, but should not unasked), or
+// one this user may not.
+bool isReadOnlyFile(const SaveDestination& destination, const struct stat& status)
+{
+    if ((status.st_mode & 0222) == 0)
+        return true;
+    return ::faccessat(destination.folder, destination.name.constData(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0
+           && errno == EACCES;
+}
+
+// --- the note of a save under way --------------------------------------------
+
+// Each save notes its file in the application's data folder, in a record
+// it holds locked until it ends: a second save of the file, in this
+// program or another run of it, sees the lock and is refused, and a record
+// nobody holds is that of a save that was killed, whose temporaries the
+// next start removes. A save goes ahead without a record where the data
+// folder cannot have one.
+QByteArray savesUnderWayFolder()
+{
+    const auto folder = AppDataFolder::ensureExists();
+    if (!folder)
+        return {};
+    const QByteArray path = QFile::encodeName(*folder + QStringLiteral("/Saves under way"));
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+        return {};
+    return path;
+}
+
+class SaveUnderWayRecord {
+public:
+    SaveUnderWayRecord() = default;
+    SaveUnderWayRecord(const SaveUnderWayRecord&) = delete;
+    SaveUnderWayRecord& operator=(const SaveUnderWayRecord&) = delete;
+    ~SaveUnderWayRecord()
+    {
+        if (descriptor_ < 0)
+            return;
+        ::unlink(path_.constData());
+        ::close(descriptor_);
+    }
+
+    // Zero, or savedFileIsBeingSaved.
+    int take(const SaveDestination& destination)
+    {
+        struct stat folder {};
+        const QByteArray records = savesUnderWayFolder();
+        if (records.isEmpty() || ::fstat(destination.folder, &folder) != 0)
+            return 0;
+        const QByteArray identity =
+            QByteArray::number(quint64(folder.st_dev)) + ' ' + QByteArray::number(quint64(folder.st_ino)) + ' ';
+        path_ = records + '/'
+                + QCryptographicHash::hash(identity + destination.name, QCryptographicHash::Sha256).toHex().left(40);
+        // A record that its save removed while this one opened it is not the
+        // one the name now stands for: it is tried again.
+        for (int attempt = 0; attempt < 16; ++attempt) {
+            const int descriptor = ::open(path_.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (descriptor < 0)
+                return 0;
+            if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+                const int error = errno;
+                ::close(descriptor);
+                return error == EWOULDBLOCK ? savedFileIsBeingSaved : 0;
+            }
+            struct stat held {};
+            struct stat named {};
+            if (::fstat(descriptor, &held) == 0 && ::stat(path_.constData(), &named) == 0 && held.st_dev == named.st_dev
+                && held.st_ino == named.st_ino) {
+                const QByteArray content = "nilt save\n" + identity + '\n' + destination.folderPath.toHex() + '\n'
+                                           + destination.name.toHex() + '\n';
+                if (::ftruncate(descriptor, 0) == 0)
+                    (void)::pwrite(descriptor, content.constData(), std::size_t(content.size()), 0);
+                descriptor_ = descriptor;
+                return 0;
+            }
+            ::close(descriptor);
+        }
+        return 0;
+    }
+
+private:
+    int descriptor_ = -1;
+    QByteArray path_;
+};
+
+// The folder and name a record notes, once its content reads whole.
+struct NotedSave {
+    dev_t device = 0;
+    ino_t inode = 0;
+    QByteArray folderPath;
+    QByteArray name;
+};
+
+std::optional<NotedSave> readNotedSave(int descriptor)
+{
+    QByteArray content(4096, '\0');
+    const ssize_t read = ::pread(descriptor, content.data(), std::size_t(content.size()), 0);
+    if (read <= 0)
+        return std::nullopt;
+    content.truncate(read);
+    const QList<QByteArray> lines = content.split('\n');
+    if (lines.size() != 5 || lines[0] != "nilt save" || !lines[4].isEmpty())
+        return std::nullopt;
+    const QList<QByteArray> identity = lines[1].split(' ');
+    bool deviceRead = false;
+    bool inodeRead = false;
+    NotedSave noted{dev_t(identity.value(0).toULongLong(&deviceRead)), ino_t(identity.value(1).toULongLong(&inodeRead)),
+                    QByteArray::fromHex(lines[2]), QByteArray::fromHex(lines[3])};
+    if (!deviceRead || !inodeRead || noted.folderPath.isEmpty() || noted.name.isEmpty() || noted.name.contains('/'))
+        return std::nullopt;
+    return noted;
+}
+
+// --- the temporary -----------------------------------------------------------
 
 // The file being written. A save holds an exclusive lock on it from the
 // start until it is in place (on a second descriptor, which outlives the
 // checked close), so the next save can tell a temporary left by a killed
-// save, which nobody locks, from one still being written. `name` is empty
-// while the file has none.
+// save, which nobody locks, from one still being written. `name`, in the
+// destination's folder, is empty while the file has none.
 struct TemporaryFile {
     int descriptor = -1;
     int lock = -1;
@@ -40,36 +295,57 @@ bool lockTemporary(TemporaryFile& file)
     return file.lock >= 0 && ::flock(file.lock, LOCK_EX) == 0;
 }
 
-void discardTemporary(TemporaryFile& file)
+void discardTemporary(TemporaryFile& file, int folder)
 {
     const int error = errno;
     if (file.descriptor >= 0)
         ::close(file.descriptor);
     if (!file.name.isEmpty())
-        ::unlink(file.name.constData());
+        ::unlinkat(folder, file.name.constData(), 0);
     if (file.lock >= 0)
         ::close(file.lock);
     file = {};
     errno = error;
 }
 
-// A temporary beside the destination; its mode is the destination's, or
-// what the umask leaves of 0666 for a new file. Where the file system can,
-// it has no name until it is written whole, so a kill leaves nothing.
-std::optional<TemporaryFile> openTemporaryBeside(const QString& path, std::optional<mode_t> mode)
+// Errors of a file system that has no hard links.
+bool meansNoHardLinks(int error)
 {
-    const QFileInfo info(path);
+    return error == EPERM || error == EOPNOTSUPP || error == EXDEV || error == EMLINK || error == ENOSYS;
+}
+
+// Gives the replaced file's owner, group and mode to the temporary where
+// the system allows: where it cannot (a file system without them, a user
+// who may not give files away), the save goes ahead. The temporary was
+// made with no more permissions than the old file had.
+void keepOwnerAndMode(int descriptor, const struct stat& old, const FileWriteCalls& calls)
+{
+    struct stat made {};
+    if (::fstat(descriptor, &made) == 0 && (made.st_uid != old.st_uid || made.st_gid != old.st_gid)
+        && ::fchown(descriptor, old.st_uid, old.st_gid) != 0)
+        (void)::fchown(descriptor, uid_t(-1), old.st_gid);
+    // After the owner: changing it clears the set-id bits.
+    (void)calls.fchmod(descriptor, old.st_mode & 07777);
+}
+
+// A temporary beside the destination; its mode is the replaced file's, or
+// what the umask leaves of 0666 for a new file. Where the file system can
+// and `unnamed` allows, it has no name until it is written whole, so a kill
+// leaves nothing.
+std::optional<TemporaryFile> openTemporaryBeside(const SaveDestination& destination, const struct stat* replaced,
+                                                 bool unnamed, const FileWriteCalls& calls)
+{
+    const mode_t mode = replaced ? (replaced->st_mode & 0777) : 0666;
     TemporaryFile file;
     // Naming an unnamed file goes through /proc. Where the folder makes no
     // unnamed file, whatever the reason, a named one is tried, whose error
     // is the one to tell.
-    if (::access("/proc/self/fd", X_OK) == 0)
-        file.descriptor =
-            ::open(QFile::encodeName(info.absolutePath()).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-    const QString stem = info.dir().filePath(temporaryStem(info));
+    if (unnamed && ::access("/proc/self/fd", X_OK) == 0)
+        file.descriptor = ::openat(destination.folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
     for (int attempt = 0; file.descriptor < 0 && attempt < 64; ++attempt) {
-        const QByteArray name = QFile::encodeName(stem + QString::number(QRandomGenerator::global()->generate64(), 36));
-        file.descriptor = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const QByteArray name = freshTemporaryName(destination.name);
+        file.descriptor =
+            ::openat(destination.folder, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (file.descriptor >= 0)
             file.name = name;
         else if (errno != EEXIST)
@@ -77,23 +353,24 @@ std::optional<TemporaryFile> openTemporaryBeside(const QString& path, std::optio
     }
     if (file.descriptor < 0)
         return std::nullopt;
-    if (!lockTemporary(file) || (mode && ::fchmod(file.descriptor, *mode & 07777) != 0)) {
-        discardTemporary(file);
+    if (!lockTemporary(file)) {
+        discardTemporary(file, destination.folder);
         return std::nullopt;
     }
+    if (replaced)
+        keepOwnerAndMode(file.descriptor, *replaced, calls);
     return file;
 }
 
 // Gives an unnamed temporary the name `target` (failing if it is taken), or
 // a fresh temporary name when `target` is empty. Zero or the error number.
-int nameTemporary(TemporaryFile& file, const QString& stem, const QByteArray& target)
+int nameTemporary(TemporaryFile& file, const SaveDestination& destination, const QByteArray& target,
+                  const FileWriteCalls& calls)
 {
     const QByteArray self = "/proc/self/fd/" + QByteArray::number(file.lock);
     for (int attempt = 0; attempt < 64; ++attempt) {
-        const QByteArray name =
-            !target.isEmpty() ? target
-                              : QFile::encodeName(stem + QString::number(QRandomGenerator::global()->generate64(), 36));
-        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0) {
+        const QByteArray name = !target.isEmpty() ? target : freshTemporaryName(destination.name);
+        if (calls.linkat(AT_FDCWD, self.constData(), destination.folder, name.constData(), AT_SYMLINK_FOLLOW) == 0) {
             if (target.isEmpty())
                 file.name = name;
             return 0;
@@ -102,39 +379,6 @@ int nameTemporary(TemporaryFile& file, const QString& stem, const QByteArray& ta
             return errno;
     }
     return EEXIST;
-}
-
-// Temporaries of `path` no save holds, left by one that was killed.
-void removeStaleTemporaries(const QString& path)
-{
-    const QFileInfo info(path);
-    const QString stem = temporaryStem(info);
-    const QDir dir = info.dir();
-    for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted)) {
-        if (!entry.startsWith(stem) || entry.size() == stem.size())
-            continue;
-        const QByteArray name = QFile::encodeName(dir.filePath(entry));
-        const int descriptor = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (descriptor < 0)
-            continue;
-        struct stat status {};
-        if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && ::flock(descriptor, LOCK_EX | LOCK_NB) == 0)
-            ::unlink(name.constData());
-        ::close(descriptor);
-    }
-}
-
-// After a rename or link, so that the new name survives a power cut. A file
-// system that cannot sync a folder says so with EINVAL; that is no failure.
-int syncFolderOf(const QByteArray& target, const FileWriteCalls& calls)
-{
-    const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(target)).absolutePath());
-    const int descriptor = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor < 0)
-        return 0;
-    const int error = calls.fsync(descriptor) == 0 || errno == EINVAL ? 0 : errno;
-    ::close(descriptor);
-    return error;
 }
 
 // Zero, or the error number of the first call that failed.
@@ -158,26 +402,75 @@ int writeAll(const QByteArray& data, int descriptor, const FileWriteCalls& calls
     return calls.fsync(descriptor) == 0 ? 0 : errno;
 }
 
-// Where the file system has no hard links: the file is made only if
-// nothing is there, and taken away again if it cannot be written whole.
-int createExclusively(const QByteArray& data, const QByteArray& target, const FileWriteCalls& calls)
+// A named temporary takes a name nothing holds. Where the file system
+// cannot rename without replacing, a link takes it; where it has no links
+// either, the name is looked at just before the rename: only another
+// program than ours could take it meanwhile, since our saves of the name
+// wait on its record.
+int moveToFreeName(TemporaryFile& file, const SaveDestination& destination, const FileWriteCalls& calls)
 {
-    const int descriptor = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (descriptor < 0)
+    const int folder = destination.folder;
+    const char* from = file.name.constData();
+    const char* to = destination.name.constData();
+    if (calls.renameat2(folder, from, folder, to, RENAME_NOREPLACE) == 0) {
+        file.name.clear();
+        return 0;
+    }
+    if (errno != EINVAL && errno != ENOSYS)
         return errno;
-    int error = writeAll(data, descriptor, calls);
-    if (calls.close(descriptor) != 0 && error == 0)
-        error = errno;
-    if (error != 0)
-        ::unlink(target.constData());
-    return error;
+    if (calls.linkat(folder, from, folder, to, 0) == 0)
+        return 0; // the temporary's own name goes with it
+    if (!meansNoHardLinks(errno))
+        return errno;
+    struct stat status {};
+    if (::fstatat(folder, to, &status, AT_SYMLINK_NOFOLLOW) == 0)
+        return EEXIST;
+    if (errno != ENOENT)
+        return errno;
+    if (calls.renameat2(folder, from, folder, to, 0) != 0)
+        return errno;
+    file.name.clear();
+    return 0;
+}
+
+// The written temporary takes the destination's name.
+int putInPlace(TemporaryFile& file, const SaveDestination& destination, FileWriteMode mode, const FileWriteCalls& calls)
+{
+    if (mode == FileWriteMode::createNew) {
+        // Linking an unnamed file fails if the name is taken.
+        if (file.name.isEmpty())
+            return nameTemporary(file, destination, destination.name, calls);
+        return moveToFreeName(file, destination, calls);
+    }
+    // A link found at the name now was put there since the save decided
+    // where it writes: refused, not followed. One put there after this look
+    // is replaced by the rename, which never follows it either.
+    struct stat status {};
+    if (const int standing = lookAtSavedName(destination, status); standing != 0 && standing != ENOENT)
+        return standing;
+    if (file.name.isEmpty()) {
+        if (const int error = nameTemporary(file, destination, {}, calls); error != 0)
+            return error;
+    }
+    if (calls.renameat2(destination.folder, file.name.constData(), destination.folder, destination.name.constData(), 0)
+        != 0)
+        return errno;
+    file.name.clear();
+    return 0;
+}
+
+// After a rename or link, so that the new name survives a power cut. A file
+// system that cannot sync a folder says so with EINVAL; that is no failure.
+int syncFolder(int folder, const FileWriteCalls& calls)
+{
+    return calls.fsync(folder) == 0 || errno == EINVAL ? 0 : errno;
 }
 
 } // namespace
 
 const FileWriteCalls& FileWriteCalls::system()
 {
-    static const FileWriteCalls calls{::write, ::fsync, ::close};
+    static const FileWriteCalls calls;
     return calls;
 }
 
@@ -185,6 +478,18 @@ QString fileWriteFailureReason(int error)
 {
     const char* key = nullptr;
     switch (error) {
+    case savedFileIsReadOnly:
+        key = "readOnlyFile";
+        break;
+    case savedFileHasOtherNames:
+        key = "hardLinked";
+        break;
+    case savedFileIsBeingSaved:
+        key = "beingSaved";
+        break;
+    case ELOOP:
+        key = "isLink";
+        break;
     case ENOSPC:
         key = "noSpace";
         break;
@@ -240,78 +545,116 @@ QString fileWriteFailureMessage(const QString& path, int error)
 }
 
 std::expected<void, QString> writeFileAtomically(const QByteArray& data, const QString& requestedPath,
-                                                 FileWriteMode mode, const FileWriteCalls& calls)
+                                                 FileWriteMode mode, FileWriteLinks links, const FileWriteCalls& calls)
 {
     const auto failure = [&](int error) { return std::unexpected(fileWriteFailureMessage(requestedPath, error)); };
-    QString path = requestedPath;
-    struct stat existing {};
-    const bool exists = ::lstat(QFile::encodeName(path).constData(), &existing) == 0;
-    if (exists && mode == FileWriteMode::createNew)
-        return failure(EEXIST);
-    if (exists && S_ISLNK(existing.st_mode)) {
-        // Written through to what the link names, as an editor writes a file
-        // it opened through a link; a link to nothing is replaced.
-        const QString target = QFileInfo(path).canonicalFilePath();
-        if (!target.isEmpty())
-            path = target;
-    }
-    struct stat status {};
-    const bool present = ::stat(QFile::encodeName(path).constData(), &status) == 0;
-    if (present && S_ISDIR(status.st_mode))
-        return failure(EISDIR);
-    if (present && !S_ISREG(status.st_mode))
-        return failure(EINVAL);
-
-    removeStaleTemporaries(path);
-    std::optional<TemporaryFile> temporary =
-        openTemporaryBeside(path, present ? std::optional<mode_t>(status.st_mode) : std::nullopt);
-    if (!temporary) {
-        // A folder that is there but makes nothing new (/proc, say) answers
-        // as if it were missing.
-        const int error = errno;
-        return failure(error == ENOENT && QFileInfo(QFileInfo(path).absolutePath()).isDir() ? EOPNOTSUPP : error);
-    }
-    TemporaryFile& file = *temporary;
-    int error = writeAll(data, file.descriptor, calls);
-    // Some file systems only report a full disk when the file is closed.
-    if (calls.close(file.descriptor) != 0 && error == 0)
-        error = errno;
-    file.descriptor = -1;
-    const QByteArray target = QFile::encodeName(path);
-    const bool unnamed = file.name.isEmpty();
-    if (error == 0) {
-        if (mode == FileWriteMode::replace) {
-            if (unnamed) {
-                const QFileInfo info(path);
-                error = nameTemporary(file, info.dir().filePath(temporaryStem(info)), {});
-            }
-            if (error == 0 && ::rename(file.name.constData(), target.constData()) != 0)
-                error = errno;
-            if (error == 0)
-                file.name.clear();
-        } else if (unnamed) {
-            error = nameTemporary(file, {}, target);
-        } else if (::link(file.name.constData(), target.constData()) != 0) {
-            // link() refuses an existing target: a file that appeared since
-            // the test stays as it is.
-            error = errno;
-            if (error == EPERM || error == EOPNOTSUPP || error == EXDEV)
-                error = createExclusively(data, target, calls);
-        }
-    }
-    if (error == 0)
-        error = syncFolderOf(target, calls);
-    discardTemporary(file);
-    if (error != 0)
+    SaveDestination destination;
+    if (const int error = openSaveDestination(requestedPath, mode, links, destination); error != 0)
         return failure(error);
-    return {};
+    struct stat status {};
+    const int standing = lookAtSavedName(destination, status);
+    if (standing != 0 && standing != ENOENT)
+        return failure(standing);
+    const bool present = standing == 0;
+    if (present && mode == FileWriteMode::createNew)
+        return failure(EEXIST);
+    if (present && isReadOnlyFile(destination, status))
+        return failure(savedFileIsReadOnly);
+    // A replacement would part the name from the file's other names.
+    if (present && status.st_nlink > 1)
+        return failure(savedFileHasOtherNames);
+
+    SaveUnderWayRecord record;
+    if (const int error = record.take(destination); error != 0)
+        return failure(error);
+    removeStaleTemporariesOf(destination.folder, destination.name);
+
+    // Where an unnamed temporary cannot be given a name, the file system has
+    // no hard links: the data is written again into a named one.
+    for (bool unnamed = true;; unnamed = false) {
+        std::optional<TemporaryFile> temporary =
+            openTemporaryBeside(destination, present ? &status : nullptr, unnamed, calls);
+        if (!temporary) {
+            // The folder is open, so a folder that answers as if it were
+            // missing (/proc, say) makes nothing new.
+            const int error = errno;
+            return failure(error == ENOENT ? EOPNOTSUPP : error);
+        }
+        TemporaryFile& file = *temporary;
+        const bool madeUnnamed = file.name.isEmpty();
+        int error = writeAll(data, file.descriptor, calls);
+        // Some file systems only report a full disk when the file is closed.
+        if (calls.close(file.descriptor) != 0 && error == 0)
+            error = errno;
+        file.descriptor = -1;
+        if (error == 0)
+            error = putInPlace(file, destination, mode, calls);
+        if (error == 0)
+            error = syncFolder(destination.folder, calls);
+        discardTemporary(file, destination.folder);
+        if (error != 0 && madeUnnamed && meansNoHardLinks(error))
+            continue;
+        if (error != 0)
+            return failure(error);
+        return {};
+    }
 }
 
-std::expected<void, QString> writeFileAtomically(const QByteArray& data, const QUrl& url)
+std::expected<void, QString> writeFileAtomically(const QByteArray& data, const QUrl& url, FileWriteLinks links)
 {
     if (!url.isLocalFile())
         return std::unexpected(L10n::string(QStringLiteral("imageEditor.error.fileNotLocal")));
-    return writeFileAtomically(data, url.toLocalFile());
+    return writeFileAtomically(data, url.toLocalFile(), FileWriteMode::replace, links);
+}
+
+void clearLeftoversOfKilledSaves()
+{
+    const QString base = AppDataFolder::location();
+    if (base.isEmpty())
+        return;
+    const QByteArray records = QFile::encodeName(base + QStringLiteral("/Saves under way"));
+    const int folder = ::open(records.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return;
+    const int listing = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
+    DIR* entries = listing >= 0 ? ::fdopendir(listing) : nullptr;
+    if (!entries) {
+        if (listing >= 0)
+            ::close(listing);
+        ::close(folder);
+        return;
+    }
+    while (const dirent* entry = ::readdir(entries)) {
+        const QByteArray name(entry->d_name);
+        if (name.startsWith('.'))
+            continue;
+        const int descriptor = ::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (descriptor < 0)
+            continue;
+        struct stat held {};
+        // A save still holds it, in this run or another.
+        if (::fstat(descriptor, &held) != 0 || !S_ISREG(held.st_mode) || ::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+            ::close(descriptor);
+            continue;
+        }
+        if (const std::optional<NotedSave> noted = readNotedSave(descriptor)) {
+            const int saved = ::open(noted->folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            struct stat where {};
+            // Only in the folder the save wrote in, not one put at its path since.
+            if (saved >= 0 && ::fstat(saved, &where) == 0 && where.st_dev == noted->device
+                && where.st_ino == noted->inode)
+                removeStaleTemporariesOf(saved, noted->name);
+            if (saved >= 0)
+                ::close(saved);
+        }
+        struct stat named {};
+        if (::fstatat(folder, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == held.st_dev
+            && named.st_ino == held.st_ino)
+            ::unlinkat(folder, name.constData(), 0);
+        ::close(descriptor);
+    }
+    ::closedir(entries);
+    ::close(folder);
 }
 
 } // namespace nilt

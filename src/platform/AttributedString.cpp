@@ -6,6 +6,7 @@
 #include <QFontInfo>
 #include <QGlyphRun>
 #include <QPainter>
+#include <QPen>
 #include <QRawFont>
 #include <QThread>
 #include <QTextBoundaryFinder>
@@ -249,6 +250,45 @@ void drawGlyphRun(QPainter& painter, QPointF origin, const QGlyphRun& run)
     drawOverThroughClearBands(painter, bounds, [&](QPainter& band) { band.drawGlyphRun(origin, run); });
 }
 
+// An underline or a strike-through under or through one run, on the run's
+// own baseline, placed and sized as Qt places them from the font's metrics.
+// Qt's own decoration of a glyph run lands at the position mapped by the
+// painter's transform and then mapped again, so off by a band's origin on
+// the clear bands (and by any other translation the painter has).
+void drawRunDecorations(QPainter& painter, QPointF origin, const QGlyphRun& run, bool underline, bool strikeOut)
+{
+    const QList<QPointF> positions = run.positions();
+    if (positions.isEmpty())
+        return;
+    const QRawFont font = run.rawFont();
+    const QList<QPointF> advances = font.advancesForGlyphIndexes(run.glyphIndexes());
+    double left = positions.front().x();
+    double right = left;
+    for (qsizetype i = 0; i < positions.size(); ++i) {
+        left = std::min(left, positions[i].x());
+        right = std::max(right, positions[i].x() + (i < advances.size() ? advances[i].x() : 0));
+    }
+    const double baseline = origin.y() + positions.front().y();
+    const QLineF line(std::floor(origin.x() + left), baseline, std::floor(origin.x() + right), baseline);
+    QPen pen = painter.pen();
+    pen.setWidthF(font.lineThickness());
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    painter.save();
+    painter.setPen(pen);
+    if (underline) {
+        // Below the text above it, but within the descent.
+        const double position = font.underlinePosition();
+        double offset = std::ceil(position) + 0.5;
+        if (position <= font.descent())
+            offset = std::min(offset, font.descent() - 0.5);
+        painter.drawLine(line.translated(0, offset));
+    }
+    if (strikeOut)
+        painter.drawLine(line.translated(0, -font.ascent() / 3));
+    painter.restore();
+}
+
 void drawLine(QPainter& painter, const QTextLine& line, const Paragraph& paragraph, QPointF origin)
 {
     const int lineStart = line.textStart();
@@ -261,8 +301,15 @@ void drawLine(QPainter& painter, const QTextLine& line, const Paragraph& paragra
             continue;
         painter.setPen(paragraph.colors[std::size_t(f)].toQColor());
         const QList<QGlyphRun> glyphRuns = line.glyphRuns(from, to - from);
-        for (const QGlyphRun& run : glyphRuns)
+        for (QGlyphRun run : glyphRuns) {
+            const bool underline = run.underline();
+            const bool strikeOut = run.strikeOut();
+            run.setUnderline(false);
+            run.setStrikeOut(false);
             drawGlyphRun(painter, origin, run);
+            if (underline || strikeOut)
+                drawRunDecorations(painter, origin, run, underline, strikeOut);
+        }
     }
 }
 
@@ -374,6 +421,14 @@ QSizeF AttributedString::size() const
 {
     const Layout layout = layOut(m_runs, std::numeric_limits<double>::infinity(), StringDrawingOption::usesFontLeading);
     return {layout.usedWidth, layout.height};
+}
+
+double AttributedString::firstBaseline() const
+{
+    const Layout layout = layOut(m_runs, std::numeric_limits<double>::infinity(), StringDrawingOption::usesFontLeading);
+    if (layout.lines.empty())
+        return 0;
+    return layout.lines.front().top + layout.line(layout.lines.front()).ascent();
 }
 
 QRectF AttributedString::boundingRect(QSizeF size, StringDrawingOptions options) const

@@ -75,6 +75,10 @@ public:
     // (indents included) by the sum of the line heights with font leading.
     [[nodiscard]] QSizeF size() const;
 
+    // How far below the top of the first line its baseline lies, as `draw`
+    // places the line; 0 for an empty string.
+    [[nodiscard]] double firstBaseline() const;
+
     // The rectangle the lines take when laid out at `size.width()` (wrapped
     // at word boundaries) from the origin; a height of infinity or the
     // largest double leaves the height unbounded. Without truncation every

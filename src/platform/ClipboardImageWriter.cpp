@@ -18,6 +18,7 @@
 #include <atomic>
 #include <cmath>
 #include <memory>
+#include <new>
 
 namespace nilt::ClipboardImageWriter {
 namespace {
@@ -54,7 +55,13 @@ public:
                 const QImage made = image.result();
                 if (made.isNull())
                     return std::optional<QByteArray>();
-                return encode(made, [&stopped] { return stopped->load(std::memory_order_relaxed); });
+                // Short of memory, the copy offers no PNG, as when it is
+                // stopped; the paste asks for the image instead.
+                try {
+                    return encode(made, [&stopped] { return stopped->load(std::memory_order_relaxed); });
+                } catch (const std::bad_alloc&) {
+                    return std::optional<QByteArray>();
+                }
             }));
     }
     ~DeferredImageMimeData() override { stopped_->store(true, std::memory_order_relaxed); }
@@ -184,7 +191,15 @@ bool writeDeferredMade(QClipboard* clipboard, ImageMaker make, ImagePNGEncoder e
 {
     if (!clipboard || !make || !encode)
         return false;
-    QFuture<QImage> image = QtConcurrent::run(&longWorkPool(), WorkerPriority::lowering(std::move(make)));
+    // An image that could not be made for want of memory is one never made:
+    // the copy is taken back and `unmade` says so.
+    QFuture<QImage> image = QtConcurrent::run(&longWorkPool(), WorkerPriority::lowering([make = std::move(make)] {
+        try {
+            return make();
+        } catch (const std::bad_alloc&) {
+            return QImage();
+        }
+    }));
     QFuture<QImage> watched = image;
     QPointer<QMimeData> item(setDeferred(clipboard, std::move(image), std::move(encode), fileName, payloads));
     watched.then(clipboard, [clipboard, item, unmade = std::move(unmade)](const QImage& made) {

@@ -115,6 +115,40 @@ Mapping* madeMapping(void* address, std::size_t length, bool keptWhenFreed)
     return new Mapping{address, length, keptWhenFreed};
 }
 
+std::atomic<std::int64_t> bytesFreedOnMainThread{0};
+
+// Whether a buffer of `bytes` let go of here goes back on the letting-go
+// thread: a large one let go of on the window's. A few megabytes' unmap
+// there waited on the process's memory lock while workers faulted fresh
+// pages in, 30 to 80 ms of a turn whose own work took 3.
+bool freesApart(std::size_t bytes)
+{
+    return bytes > largeBufferFreedApartBytes && !LettingGo::isLettingGoThread() && isOnMainThread();
+}
+
+// Counts a buffer of `bytes` about to be given back on this thread.
+void countFreed(std::size_t bytes)
+{
+    if (bytes > largeBufferFreedApartBytes && !LettingGo::isLettingGoThread() && isOnMainThread())
+        bytesFreedOnMainThread.fetch_add(std::int64_t(bytes), std::memory_order_relaxed);
+}
+
+void unmapHere(void* address, std::size_t length)
+{
+    countFreed(length);
+    munmap(address, length);
+}
+
+// Unmaps `length` bytes at `address`, on the letting-go thread when it is large and this is
+// the window's thread.
+void unmapApart(void* address, std::size_t length)
+{
+    if (freesApart(length))
+        LettingGo::post([address, length] { unmapHere(address, length); });
+    else
+        unmapHere(address, length);
+}
+
 void releaseMapping(void* info)
 {
     auto* mapping = static_cast<Mapping*>(info);
@@ -130,7 +164,7 @@ void releaseMapping(void* info)
         std::rotate(spares.spare.begin(), spares.spare.begin() + 1, spares.spare.end());
     }
     if (evicted.address)
-        munmap(evicted.address, evicted.length);
+        unmapApart(evicted.address, evicted.length);
 }
 
 // The length to map for `bytes` starting `start` bytes in: whole huge pages.
@@ -206,7 +240,84 @@ void* mappedBuffer(std::size_t length, std::size_t used, bool hugePages = true)
 }
 #endif
 
+// A buffer from malloc under an image, given back as the mappings are.
+struct MallocBuffer {
+    void* data = nullptr;
+    std::size_t bytes = 0;
+};
+
+void releaseMallocBuffer(void* info)
+{
+    auto* buffer = static_cast<MallocBuffer*>(info);
+#ifdef __linux__
+    const auto freeHere = [](MallocBuffer* held) {
+        countFreed(held->bytes);
+        std::free(held->data);
+        delete held;
+    };
+    if (freesApart(buffer->bytes))
+        LettingGo::post([buffer, freeHere] { freeHere(buffer); });
+    else
+        freeHere(buffer);
+#else
+    std::free(buffer->data);
+    delete buffer;
+#endif
+}
+
+// An image of rows `bytesPerLine` apart in a buffer of `bytes` from
+// malloc, its bytes as they come; null when the memory is not there.
+QImage inMallocBuffer(QSize size, QImage::Format format, qint64 bytesPerLine, qint64 bytes)
+{
+    void* data = std::malloc(std::size_t(bytes));
+    if (!data)
+        return QImage();
+    // Either allocation after the buffer's may be refused; the buffer goes
+    // with it rather than being lost.
+    MallocBuffer* buffer = nullptr;
+    try {
+        buffer = new MallocBuffer{data, std::size_t(bytes)};
+    } catch (...) {
+        std::free(data);
+        throw;
+    }
+    QImage image;
+    try {
+        image = QImage(static_cast<uchar*>(data), size.width(), size.height(), qsizetype(bytesPerLine), format,
+                       releaseMallocBuffer, buffer);
+    } catch (...) {
+        releaseMallocBuffer(buffer);
+        throw;
+    }
+    if (image.isNull())
+        releaseMallocBuffer(buffer);
+    return image;
+}
+
+// What QImage::copy keeps of an image beside its pixels.
+void takeMetadataOf(const QImage& image, QImage& copy)
+{
+    copy.setColorSpace(image.colorSpace());
+    copy.setDevicePixelRatio(image.devicePixelRatio());
+    copy.setDotsPerMeterX(image.dotsPerMeterX());
+    copy.setDotsPerMeterY(image.dotsPerMeterY());
+    copy.setOffset(image.offset());
+    for (const QString& key : image.textKeys())
+        copy.setText(key, image.text(key));
+}
+
 } // namespace
+
+QImage imageFreedApart(QSize size, QImage::Format format)
+{
+    const std::optional<ImageLayout> layout = imageLayout(size, format);
+    if (!layout || layout->bytes <= qint64(largeBufferFreedApartBytes)
+        || layout->bytesPerLine > std::numeric_limits<int>::max() || QImage::toPixelFormat(format).bitsPerPixel() < 8)
+        return QImage(size, format);
+    return inMallocBuffer(size, format, layout->bytesPerLine, layout->bytes);
+}
+
+std::int64_t largeBufferBytesFreedOnMainThread() { return bytesFreedOnMainThread.load(std::memory_order_relaxed); }
 
 std::int64_t freeHugePageBlocks(std::string_view buddyInfo)
 {
@@ -280,8 +391,16 @@ QImage largeImageCopy(const QImage& image, LargeBufferReuse reuse)
 {
 #ifdef __linux__
     const qsizetype bytes = image.sizeInBytes();
-    if (image.isNull() || bytes < largeBuffer || image.colorCount() > 0)
+    if (image.isNull() || image.colorCount() > 0 || bytes <= qsizetype(largeBufferFreedApartBytes))
         return image.copy();
+    if (bytes < largeBuffer) {
+        QImage copy = inMallocBuffer(image.size(), image.format(), image.bytesPerLine(), bytes);
+        if (copy.isNull())
+            return image.copy();
+        std::memcpy(copy.bits(), image.constBits(), std::size_t(bytes));
+        takeMetadataOf(image, copy);
+        return copy;
+    }
     const std::size_t start = staggeredPixelStart();
     const std::size_t length = mappedLength(std::size_t(bytes), start);
     void* buffer = mappedBuffer(length, start + std::size_t(bytes));
@@ -291,13 +410,7 @@ QImage largeImageCopy(const QImage& image, LargeBufferReuse reuse)
     std::memcpy(pixels, image.constBits(), std::size_t(bytes));
     Mapping* mapping = madeMapping(buffer, length, reuse == LargeBufferReuse::kept);
     QImage copy(pixels, image.width(), image.height(), image.bytesPerLine(), image.format(), releaseMapping, mapping);
-    copy.setColorSpace(image.colorSpace());
-    copy.setDevicePixelRatio(image.devicePixelRatio());
-    copy.setDotsPerMeterX(image.dotsPerMeterX());
-    copy.setDotsPerMeterY(image.dotsPerMeterY());
-    copy.setOffset(image.offset());
-    for (const QString& key : image.textKeys())
-        copy.setText(key, image.text(key));
+    takeMetadataOf(image, copy);
     return copy;
 #else
     (void)reuse;
@@ -462,7 +575,7 @@ QImage freshClearImage(QSize size, QImage::Format format)
         static_cast<uchar*>(buffer) + start, size.width(), size.height(), qsizetype(bytesPerLine), format,
         [](void* info) {
             auto* held = static_cast<Mapping*>(info);
-            munmap(held->address, held->length);
+            unmapApart(held->address, held->length);
             delete held;
         },
         mapping);
@@ -507,7 +620,7 @@ KnownClearKeys& knownClearKeys()
 QImage largeImage(QSize size, QImage::Format format, LargeBufferReuse reuse)
 {
     QImage image = mappedImage(size, format, reuse == LargeBufferReuse::kept);
-    return image.isNull() ? QImage(size, format) : image;
+    return image.isNull() ? imageFreedApart(size, format) : image;
 }
 
 QImage largeImage(QSize size, QImage::Format format, qsizetype spareBytes)
@@ -521,12 +634,7 @@ QImage largeImage(QSize size, QImage::Format format, qsizetype spareBytes)
     if (bytes >= largeBuffer)
         return inFreshMapping(size, format, bytesPerLine, bytes, true);
 #endif
-    void* buffer = std::malloc(std::size_t(bytes));
-    if (!buffer)
-        return QImage();
-    return QImage(
-        static_cast<uchar*>(buffer), size.width(), size.height(), qsizetype(bytesPerLine), format,
-        [](void* data) { std::free(data); }, buffer);
+    return inMallocBuffer(size, format, bytesPerLine, bytes);
 }
 
 QImage clearedLargeImage(QSize size, QImage::Format format)
@@ -540,7 +648,7 @@ QImage clearedLargeImage(QSize size, QImage::Format format)
     }
     if (QImage fresh = freshClearImage(size, format); !fresh.isNull())
         return fresh;
-    QImage image(size, format);
+    QImage image = imageFreedApart(size, format);
     if (!image.isNull())
         image.fill(0);
     return image;

@@ -71,6 +71,25 @@ enum class LargeBufferReuse { kept, returned };
 // image; the others stay known.
 [[nodiscard]] bool isKnownClear(const QImage& image);
 
+// Buffers above this size that the images made here let go of on the
+// window's thread are given back on the letting-go thread: the C library
+// hands a block of a few megabytes straight back to the system, and the
+// unmap waits on the process's memory lock while workers fault fresh pages
+// in (a canvas's picture of a 4000 × 3488 photo at a quarter of its size,
+// 3.5 MB, held the window 30 to 80 ms where its own work took 3).
+inline constexpr std::size_t largeBufferFreedApartBytes = std::size_t(256) << 10;
+
+// A new image of `size` and `format`, its bytes as they come, whose buffer
+// goes back as said above when it is large: for pictures too small for the
+// mappings above that the window makes and lets go of all the same. A
+// small one is a plain QImage.
+[[nodiscard]] QImage imageFreedApart(QSize size, QImage::Format format);
+
+// Bytes of buffers above largeBufferFreedApartBytes made here (and in the
+// canvas pool) given back to the system or the allocator on the window's
+// thread, in the process: none but at exit.
+[[nodiscard]] std::int64_t largeBufferBytesFreedOnMainThread();
+
 // Bytes of large buffers made here that images let go of, in the process:
 // in all, and on the thread of the application object (where a free of a
 // 4096 x 4096 layer's pages holds the window's turn for milliseconds).

@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -103,8 +104,15 @@ Thread& started()
     static const bool once = [&t] {
         {
             const std::lock_guard lock(t.mutex);
-            t.thread = std::thread([&t] { t.run(); });
-            t.id = t.thread.get_id();
+            // With no thread to be had (the process short of memory), what
+            // is given is let go of where it is given, as at exit.
+            try {
+                t.thread = std::thread([&t] { t.run(); });
+                t.id = t.thread.get_id();
+            } catch (const std::system_error&) {
+                t.stopping = true;
+                t.stopped = true;
+            }
         }
         // Most of it is freed while Qt's own statics, which freeing images
         // may reach, are still there.

@@ -31,8 +31,13 @@ int startEveryPoolThreadNow(QThreadPool& pool)
     while (started < wanted && gates->started.tryAcquire(1, started == 0 ? lostAfterMs : lostAfterMs / 10))
         ++started;
     gates->open.release(wanted);
-    if (started < wanted)
-        pool.setMaxThreadCount(pool.maxThreadCount() + (wanted - started));
+    // The threads that started serve every task, one after another: a pool
+    // whose limit left room for the lost ones would make a thread again once
+    // those are busy, memory short again, and lose the task it gave it (Qt's
+    // fills wait for theirs from the thread that draws). A pool left with no
+    // thread at all may only try again.
+    if (started == 0)
+        pool.setMaxThreadCount(pool.maxThreadCount() + wanted);
     return started;
 }
 

@@ -10,7 +10,8 @@ namespace nilt {
 // ever and never runs the task it gave it: Qt's image scaling and format
 // conversion wait so for their tasks on the global pool, from the thread
 // that draws, and would wait for ever. Returns how many threads started;
-// when one does not, the pool's limit is raised past the lost one.
+// those that did serve all the pool's work from then on, and only a pool
+// none started for has its limit raised past the lost ones, to try again.
 int startEveryPoolThreadNow(QThreadPool& pool);
 
 // The pool of our own long work that runs beside a file or a document (a

@@ -1,8 +1,8 @@
 #include "pointer/ImageEditorObjectDistanceMeasurement.h"
 
 #include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorSelectedComponentBounds.h"
 #include "editor/layers/ImageEditorTransformTargets.h"
-#include "editor/pointer/ImageEditorSelectedComponentBounds.h"
 #include "platform/RectMath.h"
 #include "pointer/ImageEditorMoveToolHitTesting.h"
 

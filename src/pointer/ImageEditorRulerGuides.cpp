@@ -38,7 +38,8 @@ void beginGuideMove(ImageEditorViewModel& viewModel, const QUuid& id)
     if (std::ranges::find(document.guides, id, &ImageEditorGuide::id) == document.guides.end())
         return;
     // A drag that ends where it began gives the redo history back.
-    viewModel.guideMoveStep.open(viewModel);
+    // Left open when another edit begins, as a layer move is.
+    viewModel.guideMoveStep.open(viewModel, {});
     live.movingGuideID = id;
     live.movingGuideDidChange = false;
 }

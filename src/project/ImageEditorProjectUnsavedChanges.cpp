@@ -286,6 +286,13 @@ bool decideThroughCache(const Source& source, const ImageEditorDocument& documen
     });
 }
 
+// Whether the window's baseline is pending and taken of its state as it is.
+bool isTheStateOfAPendingBaseline(const ImageEditorViewModel& viewModel)
+{
+    const ImageEditorProjectSaveState& state = viewModel.documentLevel.projectSaveState;
+    return state.pending && state.isPendingOf(projectSource(viewModel));
+}
+
 } // namespace
 
 bool hasUnsavedChanges(const ImageEditorViewModel& viewModel)
@@ -295,12 +302,16 @@ bool hasUnsavedChanges(const ImageEditorViewModel& viewModel)
 
 bool hasUnsavedChanges(const ImageEditorViewModel& viewModel, ImageEditorProjectEncodedImageCache& pngCache)
 {
+    if (isTheStateOfAPendingBaseline(viewModel))
+        return false;
     return decideThroughCache(viewModel, viewModel.document.get(), viewModel.documentLevel.projectSaveState.resolved(),
                               pngCache);
 }
 
 bool hasUnsavedChanges(const ImageEditorViewModel& viewModel, const ImageEditorProjectImageEncoder& imageEncoder)
 {
+    if (isTheStateOfAPendingBaseline(viewModel))
+        return false;
     const ImageEditorProjectSaveState& state = viewModel.documentLevel.projectSaveState.resolved();
     return decide(viewModel, state, [&]() -> ImageEditorProjectImageEncoder {
         // Without pending payloads in the baseline there is nothing to stand
@@ -323,8 +334,13 @@ std::function<std::optional<bool>()> unsavedChangesCheck(const ImageEditorViewMo
 {
     // The check reads its copies only: the window may edit on meanwhile.
     auto source = std::make_shared<ImageEditorProjectSource>(projectSource(viewModel));
-    auto lent = std::make_shared<const ImageEditorProjectLentBitmaps>(source->document);
     auto state = std::make_shared<const ImageEditorProjectSaveState>(viewModel.documentLevel.projectSaveState);
+    // A document just opened is what was read until its first edit: neither
+    // it nor its baseline is encoded to tell so. Asked before the copy lends
+    // its bitmaps, which writes its list.
+    if (state->isPendingOf(*source))
+        return [] { return std::optional<bool>(false); };
+    auto lent = std::make_shared<const ImageEditorProjectLentBitmaps>(source->document);
     return [source, lent, state, &pngCache]() -> std::optional<bool> {
         const bool changed = decideThroughCache(*source, source->document, state->resolved(), pngCache, lent.get());
         if (lent->loans()->wasReclaimed())

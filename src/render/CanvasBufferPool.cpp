@@ -1,17 +1,16 @@
 #include "render/CanvasBufferPool.h"
 
 #include "platform/ImageLimits.h"
+#include "platform/LargeImageBuffer.h"
+#include "platform/LettingGo.h"
 #include "platform/ParallelRows.h"
 #include "platform/PlatformImage.h"
-#include "platform/WorkerPriority.h"
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 namespace nilt::CanvasBufferPool {
@@ -34,50 +33,19 @@ std::atomic<std::int64_t> blocksFreedApartCount{0};
 // Handing a block of tens of megabytes back to the system unmaps its pages
 // one by one, some 10-20 ms: far too long for the window's thread, which
 // lets go of the last picture as it adopts the next. Such frees are done on
-// a thread of their own, started when first needed and never stopped (the
-// pool outlives static destruction).
-struct BlockFreeing {
-    std::mutex mutex;
-    std::condition_variable woken;
-    std::vector<void*> blocks;
-    std::thread thread;
-
-    void free(void* data)
-    {
-        {
-            const std::lock_guard lock(mutex);
-            blocks.push_back(data);
-            if (!thread.joinable()) {
-                thread = std::thread([this] { run(); });
-            }
-        }
-        woken.notify_one();
-    }
-
-    void run()
-    {
-        // Nothing waits for the frees but the memory figures.
-        WorkerPriority::lowerThisThread();
-        std::vector<void*> freeing;
-        for (;;) {
-            {
-                std::unique_lock lock(mutex);
-                woken.wait(lock, [this] { return !blocks.empty(); });
-                freeing.swap(blocks);
-            }
-            for (void* data : freeing)
-                std::free(data);
-            blocksFreedApartCount += std::int64_t(freeing.size());
-            freeing.clear();
-        }
-    }
-};
+// the letting-go thread, whichever thread let go.
+void freeApart(void* data)
+{
+    LettingGo::post([data] {
+        std::free(data);
+        ++blocksFreedApartCount;
+    });
+}
 
 struct Pool {
     std::mutex mutex;
     std::vector<Buffer> spare;
     std::size_t spareBytes = 0;
-    BlockFreeing freeing;
 
     void* take(std::size_t bytes)
     {
@@ -110,7 +78,7 @@ struct Pool {
             }
         }
         if (evicted)
-            freeing.free(evicted);
+            freeApart(evicted);
     }
 };
 
@@ -138,9 +106,11 @@ std::optional<QImage> pooledBitmap(QSize pixels, bool cleared, QImage::Format fo
         return std::nullopt;
     const std::size_t bytes = std::size_t(pixels.width()) * std::size_t(pixels.height()) * 4;
     if (bytes < smallestPooledBytes) {
+        // Both give a picture of a few megabytes back off the window's
+        // thread, where it is mostly let go of.
         if (format == workingFormat)
             return makeWorkingBitmap(pixels);
-        QImage image(pixels, format);
+        QImage image = imageFreedApart(pixels, format);
         return image.isNull() ? std::nullopt : std::optional(std::move(image));
     }
     void* data = pool().take(bytes);

@@ -25,7 +25,7 @@ std::optional<QImage> clearedBitmap(QSize pixels);
 std::optional<QImage> uninitializedBitmap(QSize pixels, QImage::Format format = workingFormat);
 
 // How many blocks the pool no longer kept have been handed back to the
-// system on its own thread, for tests.
+// system on the letting-go thread, for tests.
 [[nodiscard]] std::int64_t blocksFreedApart();
 
 } // namespace nilt::CanvasBufferPool

@@ -8,6 +8,7 @@
 #include "platform/RectMath.h"
 #include "render/CanvasBufferPool.h"
 #include "render/ImageEditorBlendRows.h"
+#include "render/ImageEditorLayerRendering.h"
 #include "render/ImageEditorNormalBlendKernel.h"
 #include "render/ImageRowSpans.h"
 
@@ -19,19 +20,12 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
-namespace nilt::compositing {
+namespace nilt {
 
-namespace {
-
-bool isWhole(double value) { return std::isfinite(value) && std::floor(value) == value; }
-
-// A premultiplied image moved right and down by fractions of a pixel (each
-// 0 ≤ f < 1), one pixel larger: every pixel spread over the four it
-// straddles by area, as drawing it there at that offset covers them. The
-// painter would round a pure translation to whole pixels instead.
 QImage subpixelShiftedImage(const QImage& source, double fx, double fy)
 {
     const QImage image = source.format() == workingFormat ? source : convertedOnThisThread(source, workingFormat);
@@ -69,6 +63,14 @@ QImage subpixelShiftedImage(const QImage& source, double fx, double fy)
     }
     return shifted;
 }
+
+} // namespace nilt
+
+namespace nilt::compositing {
+
+namespace {
+
+bool isWhole(double value) { return std::isfinite(value) && std::floor(value) == value; }
 
 // The canvas columns [first, end) of one row a waiting layer's pixels
 // reach, and the run [opaqueFirst, opaqueEnd) of them it covers opaquely.
@@ -264,9 +266,14 @@ bool Compositor::ensure(Canvas& canvas) const
 {
     if (!canvas.bitmap.isNull())
         return true;
+    if (!canvasPossible())
+        return false;
+    // A layer, group or mask whose canvas cannot be had would be left out
+    // of the picture without a word: the whole composite fails instead,
+    // where it was asked for.
     auto bitmap = CanvasBufferPool::clearedBitmap(m_pixels);
     if (!bitmap)
-        return false;
+        throw std::bad_alloc();
     canvas.bitmap = std::move(*bitmap);
     return true;
 }

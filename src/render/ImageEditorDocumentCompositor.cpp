@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <new>
 #include <vector>
 
 namespace nilt {
@@ -42,13 +43,27 @@ bool inRange(const ImageEditorDocument& document, qsizetype index)
     return index >= 0 && index < qsizetype(document.layers.size());
 }
 
+// A composite that ran short of memory part way is no picture at all, never
+// one with some layers left out: what asked for it says so, or shows none.
+template <typename Make>
+auto wholeCompositeOrNone(const ImageEditorDocument& document, Make make) -> decltype(make())
+{
+    try {
+        return make();
+    } catch (const std::bad_alloc&) {
+        return PlatformImage(document.canvasSize, QImage());
+    }
+}
+
 PlatformImage documentComposite(const ImageEditorDocument& document, const IDs* ids)
 {
-    Compositor compositor(document, ids);
-    Canvas canvas;
-    if (compositor.canvasPossible())
-        compositor.compositeChildren(canvas, std::nullopt);
-    return compositor.platform(canvas);
+    return wholeCompositeOrNone(document, [&] {
+        Compositor compositor(document, ids);
+        Canvas canvas;
+        if (compositor.canvasPossible())
+            compositor.compositeChildren(canvas, std::nullopt);
+        return compositor.platform(canvas);
+    });
 }
 
 std::atomic<std::int64_t> wholeCanvasCompositesCount{0};
@@ -624,12 +639,14 @@ PlatformImage compositeLayers(const ImageEditorDocument& document, const std::op
 PlatformImage compositeGroup(const ImageEditorDocument& document, const ImageEditorLayer& group,
                              const std::optional<ImageEditorLayerIDs>& ids)
 {
-    Compositor compositor(document, pointer(ids));
-    Canvas canvas;
-    const auto index = indexOf(document, group);
-    if (compositor.canvasPossible() && index)
-        canvas = compositor.groupContent(*index);
-    return compositor.platform(canvas);
+    return wholeCompositeOrNone(document, [&] {
+        Compositor compositor(document, pointer(ids));
+        Canvas canvas;
+        const auto index = indexOf(document, group);
+        if (compositor.canvasPossible() && index)
+            canvas = compositor.groupContent(*index);
+        return compositor.platform(canvas);
+    });
 }
 
 PlatformImage compositeLayer(const ImageEditorDocument& document, qsizetype index, const PlatformImage& backdrop,
@@ -641,10 +658,10 @@ PlatformImage compositeLayer(const ImageEditorDocument& document, qsizetype inde
     Canvas canvas = compositor.canvasOf(backdrop);
     if (canvas.bitmap.isNull() && backdrop.hasBitmap())
         return backdrop;
-    compositor.compositeLayer(index, canvas, stopGroupID);
-    if (canvas.bitmap.isNull())
-        return backdrop;
-    return compositor.platform(canvas);
+    return wholeCompositeOrNone(document, [&] {
+        compositor.compositeLayer(index, canvas, stopGroupID);
+        return canvas.bitmap.isNull() ? backdrop : compositor.platform(canvas);
+    });
 }
 
 bool rendersGroupInIsolation(const ImageEditorDocument& document, const ImageEditorLayer& layer,
@@ -693,8 +710,10 @@ std::optional<PlatformImage> clippingBaseImage(const ImageEditorDocument& docume
     Compositor compositor(document, nullptr);
     if (!inRange(document, index) || !compositor.canvasPossible())
         return std::nullopt;
-    auto base = compositor.clippingBase(index);
-    return base ? std::optional(compositor.platform(*base)) : std::nullopt;
+    return wholeCompositeOrNone(document, [&] {
+        auto base = compositor.clippingBase(index);
+        return base ? std::optional(compositor.platform(*base)) : std::nullopt;
+    });
 }
 
 std::optional<PlatformImage> clippedLayerImage(const ImageEditorDocument& document, qsizetype index)
@@ -702,8 +721,10 @@ std::optional<PlatformImage> clippedLayerImage(const ImageEditorDocument& docume
     Compositor compositor(document, nullptr);
     if (!compositor.canvasPossible())
         return std::nullopt;
-    auto canvas = compositor.clippedLayer(index);
-    return canvas ? std::optional(compositor.platform(*canvas)) : std::nullopt;
+    return wholeCompositeOrNone(document, [&] {
+        auto canvas = compositor.clippedLayer(index);
+        return canvas ? std::optional(compositor.platform(*canvas)) : std::nullopt;
+    });
 }
 
 std::optional<PlatformImage> effectMaskImage(const ImageEditorDocument& document, qsizetype index,

@@ -51,6 +51,13 @@ namespace nilt {
 // the whole-pixel rect it goes to. Nothing for any other layer.
 [[nodiscard]] std::optional<std::pair<PlatformImage, QRectF>>
 shapeLayerImageBetweenPixels(const ImageEditorLayer& layer);
+// A premultiplied image moved right and down by fractions of a pixel (each
+// 0 ≤ f < 1), one pixel larger: every pixel spread over the four it
+// straddles by area, as drawing it there at that offset covers them, which
+// is how the compositor places a text or shape layer between pixels. The
+// painter would round a pure translation to whole pixels instead.
+[[nodiscard]] QImage subpixelShiftedImage(const QImage& source, double fx, double fy);
+
 [[nodiscard]] QRectF renderedBounds(const ImageEditorLayer& layer,
                                     std::optional<double> globalLightAngle = std::nullopt);
 

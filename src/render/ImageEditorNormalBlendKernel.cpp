@@ -623,14 +623,18 @@ __attribute__((target("avx2"))) void streamThirtyTwo(uint8_t* to, const uint8_t*
     std::size_t ahead = 0;
     const std::size_t lines = (nextBytes + 63) / 64;
     const std::size_t steps = std::max<std::size_t>(1, (bytes - i) / 64);
-    std::size_t step = 0;
-    for (; i + 64 <= bytes; i += 64, ++step) {
+    // After k stores, k × lines / steps lines are asked for: `owed` carries
+    // the remainder from store to store. Worked out by a division at every
+    // store, it was a 64-bit divide per 64 bytes, a tenth of the composite
+    // of the realistic document on one core.
+    std::size_t owed = 0;
+    for (; i + 64 <= bytes; i += 64) {
         _mm256_stream_si256(reinterpret_cast<__m256i*>(to + i),
                             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i)));
         _mm256_stream_si256(reinterpret_cast<__m256i*>(to + i + 32),
                             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i + 32)));
-        const std::size_t due = (step + 1) * lines / steps;
-        for (; ahead < due && ahead < lines; ++ahead)
+        owed += lines;
+        for (; owed >= steps && ahead < lines; owed -= steps, ++ahead)
             _mm_prefetch(reinterpret_cast<const char*>(next + 64 * ahead), _MM_HINT_T1);
     }
     for (; i + 32 <= bytes; i += 32)

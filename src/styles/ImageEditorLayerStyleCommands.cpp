@@ -154,6 +154,9 @@ void toggleLayerStyleEffect(ImageEditorViewModel& viewModel, ImageEditorLayerSty
         changes.emplace_back(index, std::move(style));
     }
     writeStyles(viewModel, changes, historyTitleKey(effect));
+    setStatusText(viewModel, L10n::format(on ? QStringLiteral("imageEditor.status.layerEffectAdded")
+                                             : QStringLiteral("imageEditor.status.layerEffectRemoved"),
+                                          L10n::string(historyTitleKey(effect)), qsizetype(changes.size())));
 }
 
 void showLayerStyleControls(ImageEditorViewModel& viewModel)

@@ -240,12 +240,12 @@ layerStylePresetLibraryData(const ImageEditorViewModel& viewModel, const std::op
 
 ImageEditorLayerStylePresetLibraryResult<void>
 exportLayerStylePresets(ImageEditorViewModel& viewModel, const QString& path,
-                        const std::optional<std::vector<QString>>& presetIDs)
+                        const std::optional<std::vector<QString>>& presetIDs, FileWriteLinks links)
 {
     const auto data = layerStylePresetLibraryData(viewModel, presetIDs);
     if (!data)
         return std::unexpected(data.error());
-    if (const auto written = writeFileAtomically(*data, path); !written)
+    if (const auto written = writeFileAtomically(*data, path, FileWriteMode::replace, links); !written)
         return std::unexpected(LibraryError{LibraryError::Kind::fileSystem, written.error()});
     setStylePresetLibraryStatus(
         viewModel, L10n::format(u"imageEditor.status.layerStylePresetExported"_s, QFileInfo(path).fileName()));

@@ -3,6 +3,7 @@
 #include "editor/styles/ImageEditorLayerStylePreset.h"
 #include "editor/styles/ImageEditorLayerStylePresetLibraryFile.h"
 #include "platform/EnumNames.h"
+#include "platform/FileWriteLinks.h"
 
 #include <QByteArray>
 #include <QLatin1String>
@@ -66,10 +67,11 @@ ImageEditorLayerStylePresetLibraryResult<QByteArray>
 layerStylePresetLibraryData(const ImageEditorViewModel& viewModel,
                             const std::optional<std::vector<QString>>& presetIDs);
 // Writes the file atomically; status "layerStylePresetExported" on success,
-// no status on failure.
+// no status on failure. `links` says what is done with a link at `path`.
 ImageEditorLayerStylePresetLibraryResult<void>
 exportLayerStylePresets(ImageEditorViewModel& viewModel, const QString& path,
-                        const std::optional<std::vector<QString>>& presetIDs);
+                        const std::optional<std::vector<QString>>& presetIDs,
+                        FileWriteLinks links = FileWriteLinks::writeThrough);
 
 // The name a save panel suggests for these presets: the preset's own name
 // for exactly one custom id, else the library's title; slashes and colons

@@ -106,7 +106,8 @@ int updateLayerStyleTargets(ImageEditorViewModel& viewModel, const ImageEditorLa
     ImageEditorDocument& document = edit.document();
     for (auto& [index, style] : changes)
         document.layers.edit(size_t(index)).style = std::move(style);
-    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerStyle")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerStyle")),
+                L10n::string(QStringLiteral("imageEditor.status.layerStyleUpdated")));
     return int(changes.size());
 }
 

@@ -2,6 +2,7 @@
 
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/vector/ImageEditorShapeGradientEdit.h"
 #include "platform/RectMath.h"
 #include "vector/ImageEditorShapeGradientGeometry.h"
 #include "vector/ImageEditorShapeStyleEditing.h"
@@ -143,7 +144,7 @@ bool beginEdit(ImageEditorViewModel& viewModel, bool allowed)
     const ImageEditorLayer* layer = singleSelectedShapeLayer(viewModel);
     const QUuid id = layer->id;
     const ImageEditorShapeContent content = *layer->shapeContent();
-    viewModel.shapeGradientStep.open(viewModel);
+    viewModel.shapeGradientStep.open(viewModel, {.finish = commitShapeGradientEdit});
     ImageEditorLiveEditState& live = viewModel.liveEdit;
     live.editingShapeGradientLayerID = id;
     live.editingShapeGradientOriginalContent = content;

@@ -144,6 +144,8 @@ struct OpenFixture {
         };
         // "WxH" decodes to a bitmap of that size; anything else is corrupt.
         services.decodeImage = [](const QByteArray& bytes) -> std::expected<PlatformImage, QString> {
+            if (bytes == "short")
+                throw std::bad_alloc();
             const QList<QByteArray> parts = bytes.split('x');
             if (parts.size() != 2)
                 return std::unexpected(QString());
@@ -169,6 +171,8 @@ struct OpenFixture {
                                         gate](const QByteArray& bytes,
                                               const QString& fileName) -> std::expected<ImageEditorDocument, QString> {
             gate->waitIfHeld(QStringLiteral("layers of ") + fileName);
+            if (bytes.contains("layers short"))
+                throw std::bad_alloc();
             if (bytes.contains("layered"))
                 return ImageEditorDocument::make(fileName, documentOpenCoordinatorPSDPicture(bytes, "large layers"));
             return std::unexpected(QStringLiteral("layers unreadable"));
@@ -176,6 +180,8 @@ struct OpenFixture {
         services.decodeFlattenedPSD =
             [decodes = compositeDecodes](const QByteArray& bytes) -> std::expected<PlatformImage, QString> {
             ++*decodes;
+            if (bytes.contains("merged short"))
+                throw std::bad_alloc();
             if (bytes.contains("composite"))
                 return documentOpenCoordinatorPSDPicture(bytes, "large merged");
             return std::unexpected(QStringLiteral("no composite"));
@@ -185,6 +191,8 @@ struct OpenFixture {
         services.decodeProject =
             [gate = gate](const QByteArray& bytes) -> std::expected<ImageEditorDecodedProject, QString> {
             gate->waitIfHeld(QStringLiteral("decode of ") + QString::fromUtf8(bytes));
+            if (bytes == "short project")
+                throw std::bad_alloc();
             if (bytes != "project")
                 return std::unexpected(QStringLiteral("not a project"));
             return ImageEditorDecodedProject{
@@ -387,6 +395,36 @@ TEST(ExternalDocumentOpenCoordinator, FailuresSayWhichFileAndWhyInTheWordsOfItsK
     EXPECT_EQ(f.activations, 0);
     EXPECT_FALSE(f.coordinator->editorKeyboardFocusRequestID.get());
     EXPECT_EQ(f.viewModel.document.get().sourceName, before.sourceName);
+}
+
+// A merged image that could not be made leaves the layers to open.
+TEST(ExternalDocumentOpenCoordinator, WorkShortOfMemoryEndsInTheFilesMemoryMessage)
+{
+    OpenFixture f;
+    f.coordinator->attach(f.viewModel);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* statusKey;
+    } cases[] = {
+        {"short.png", "short", "imageEditor.status.imageOpenFailedWithReason"},
+        {"short.psd", "composite layers short", "imageEditor.status.psdOpenFailedWithReason"},
+        {"short.json", "short project", "imageEditor.status.projectOpenFailedWithReason"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        f.coordinator->open(f.add(QString::fromUtf8(c.name), c.bytes));
+        ASSERT_TRUE(f.waitUntilIdle());
+        EXPECT_EQ(f.viewModel.workspace.statusText.get(),
+                  failureStatus(QString::fromUtf8(c.statusKey),
+                                L10n::format(QStringLiteral("imageEditor.error.fileTooLarge"), c.name)));
+    }
+    EXPECT_TRUE(f.installed.empty());
+    EXPECT_EQ(f.viewModel.document.get().sourceName, QStringLiteral("before"));
+    f.coordinator->open(f.add(QStringLiteral("layers.psd"), "layered merged short"));
+    ASSERT_TRUE(f.waitUntilIdle());
+    ASSERT_EQ(f.installed.size(), 1u);
+    EXPECT_FALSE(f.installed[0].flattened);
 }
 
 TEST(ExternalDocumentOpenCoordinator, AFileOfNoKindIsReportedNotDropped)

@@ -8,6 +8,7 @@
 
 #include "app/ImageEditorProjectFileOperations.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/project/ImageEditorProjectEncodedImageCache.h"
 #include "editor/work/ImageEditorWorkerPools.h"
 #include "platform/L10n.h"
 #include "platform/LettingGo.h"
@@ -69,15 +70,21 @@ TEST(ProjectFileOperationsWindow, ARevertLetsGoOfTheLayersItReplaced)
         };
         ASSERT_TRUE(test::waitUntil(landed)) << "round " << round;
         // Readings of the replaced document queued before the revert hold
-        // it until they have run and landed: those done, nothing else may.
-        for (QThreadPool* pool : {&ImageEditorWorkerPools::documentWork(), &ImageEditorWorkerPools::fileReads(),
-                                  &ImageEditorWorkerPools::unsavedChangesChecks(),
-                                  &ImageEditorWorkerPools::baselineDigests(), QThreadPool::globalInstance()})
-            pool->waitForDone();
-        test::settle();
-        LettingGo::drain();
-        const auto held = std::ranges::count_if(replaced, [](const QImage& pixels) { return !pixels.isDetached(); });
-        EXPECT_EQ(held, 0) << "round " << round;
+        // it until they have run and landed, which on a slow machine takes
+        // more than a few turns: those done, nothing else may. So do the
+        // encodes for the next save that the first edit's check left to the
+        // background once it encoded the baseline.
+        const auto held = [&replaced] {
+            for (QThreadPool* pool : {&ImageEditorWorkerPools::documentWork(), &ImageEditorWorkerPools::fileReads(),
+                                      &ImageEditorWorkerPools::unsavedChangesChecks(),
+                                      &ImageEditorWorkerPools::baselineDigests(), QThreadPool::globalInstance()})
+                pool->waitForDone();
+            ImageEditorProjectEncodedImageCache::sharedPNG().waitForWarming();
+            test::settle();
+            LettingGo::drain();
+            return std::ranges::count_if(replaced, [](const QImage& pixels) { return !pixels.isDetached(); });
+        };
+        EXPECT_TRUE(test::waitUntil([&] { return held() == 0; })) << "round " << round << ": " << held() << " held";
         LettingGo::later(std::move(replaced));
     }
 }

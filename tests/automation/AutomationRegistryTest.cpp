@@ -1,5 +1,9 @@
 #include "automation/NiltAutomationArguments.h"
 #include "automation/NiltAutomationRegistry.h"
+#include "editor/work/ImageEditorBackgroundWork.h"
+#include "platform/L10n.h"
+#include "support/EventLoopSupport.h"
+#include "support/PaintFixture.h"
 #include "support/ViewModelTestSupport.h"
 
 #include <QDir>
@@ -8,9 +12,12 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <functional>
 #include <limits>
 
 namespace nilt {
@@ -71,6 +78,192 @@ TEST_F(RegistryTest, ALaterWindowStaysActiveWhenAnEarlierOneLeaves)
     registry.setActiveViewModel(first.get());
     first.reset();
     EXPECT_EQ(registry.activeViewModel(), nullptr);
+}
+
+// A client's calls sent one after another, each before the last is
+// answered, as the server hands them over; the answers as they come.
+struct DispatchedCalls {
+    std::deque<std::optional<NiltAutomationWireResponse>> answers;
+
+    void send(const QString& tool, NiltJSONObject arguments = {})
+    {
+        const std::size_t at = answers.size();
+        answers.emplace_back();
+        NiltAutomationRegistry::shared().handle(
+            {.token = u"t"_s, .operation = u"call"_s, .name = tool, .arguments = std::move(arguments)},
+            [this, at](NiltAutomationWireResponse response) { answers[at] = std::move(response); });
+    }
+    bool allAnswered() const
+    {
+        return std::ranges::all_of(answers, [](const auto& answer) { return answer.has_value(); });
+    }
+    double historyCountIn(std::size_t at) const
+    {
+        const NiltJSONObject* summary = answers[at]->result ? answers[at]->result->objectValue() : nullptr;
+        return summary && summary->contains(u"historyCount"_s) ? *summary->at(u"historyCount"_s).numberValue() : -1;
+    }
+};
+
+// A canvas whose edits a window leaves to a worker, as the window runs them.
+struct WorkedCanvas {
+    test::PaintFixture paint{2100, 2100};
+    ImageEditorViewModel& model = paint.model;
+
+    WorkedCanvas()
+    {
+        ImageEditorBackgroundWork::setRunsInBackground(model, true);
+        NiltAutomationRegistry::shared().setActiveViewModel(&model);
+    }
+    ~WorkedCanvas() { NiltAutomationRegistry::shared().setActiveViewModel(nullptr); }
+};
+
+// Each tool whose work a window runs on a worker answers once that work has
+// landed, and the call sent right after it runs on the document it left:
+// an opacity change, a filter, a save neither throw the work away nor are
+// refused or dropped for it.
+TEST_F(RegistryTest, ACallAnswersOnceItsWorkHasLandedAndTheNextRunsAfterIt)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const NiltJSONObject opacity{{u"opacity"_s, 0.5}};
+    const NiltJSONObject filter{{u"filter"_s, u"gaussianBlur"_s},
+                                {u"settings"_s, NiltJSONObject{{u"gaussianBlurRadius"_s, 1}}},
+                                {u"action"_s, u"apply"_s}};
+    const NiltJSONObject save{{u"path"_s, folder.filePath(u"next.psd"_s)}};
+    const NiltJSONObject gradient{{u"points"_s, NiltJSONArray{NiltJSONObject{{u"x"_s, 0}, {u"y"_s, 0}},
+                                                              NiltJSONObject{{u"x"_s, 2000}, {u"y"_s, 0}}}}};
+    const struct {
+        QString tool;
+        NiltJSONObject arguments;
+        QString next;
+        NiltJSONObject nextArguments;
+        // A save adds no step of its own.
+        int nextSteps;
+    } cases[] = {
+        {u"nilt.paint.gradient"_s, gradient, u"nilt.layer.set_opacity"_s, opacity, 1},
+        {u"nilt.paint.gradient"_s, gradient, u"nilt.filter.configure"_s, filter, 1},
+        {u"nilt.paint.gradient"_s, gradient, u"nilt.psd.save"_s, save, 0},
+        {u"nilt.layer.flatten"_s, {}, u"nilt.psd.save"_s, save, 0},
+        {u"nilt.layer.merge_visible"_s, {}, u"nilt.layer.set_opacity"_s, opacity, 1},
+        {u"nilt.layer.merge_down"_s, {}, u"nilt.psd.save"_s, save, 0},
+        {u"nilt.layer.stamp_visible"_s, {}, u"nilt.layer.set_opacity"_s, opacity, 1},
+        {u"nilt.mask.action"_s, {{u"action"_s, u"addRevealAll"_s}}, u"nilt.layer.set_opacity"_s, opacity, 1},
+        {u"nilt.selection.feather"_s, {{u"radius"_s, 4}}, u"nilt.layer.set_opacity"_s, opacity, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(qPrintable(c.tool + u" then "_s + c.next));
+        WorkedCanvas canvas;
+        canvas.paint.fixture.editDocument(
+            [](ImageEditorDocument& d) { d.selection = ImageEditorSelection::fromRect(QRectF(100, 100, 1500, 1500)); });
+        const double before = double(canvas.paint.historyCount());
+        DispatchedCalls calls;
+        calls.send(c.tool, c.arguments);
+        calls.send(c.next, c.nextArguments);
+        EXPECT_FALSE(calls.answers[0]) << "answered before its work landed";
+        ASSERT_TRUE(test::waitUntil([&] { return calls.allAnswered(); }, 60000));
+        EXPECT_TRUE(calls.answers[0]->ok) << qPrintable(calls.answers[0]->error.value_or(QString()));
+        EXPECT_TRUE(calls.answers[1]->ok) << qPrintable(calls.answers[1]->error.value_or(QString()));
+        EXPECT_EQ(calls.historyCountIn(0), before + 1) << "the summary is read once the work has landed";
+        EXPECT_EQ(double(canvas.paint.historyCount()), before + 1 + c.nextSteps) << "both calls are in the history";
+        EXPECT_FALSE(ImageEditorBackgroundWork::isRunning(canvas.model));
+    }
+}
+
+// The calls whose work a window leaves to a worker on a large canvas (a
+// filter, an adjustment, a fill of the selection, an image resize, an undo
+// that makes its bitmaps again) hand it to the worker there too rather than run it in the call's
+// turn: the call is not answered before the work has landed, and then with
+// the document and the summary the same call makes at once.
+TEST_F(RegistryTest, ToolsAWindowRunsOnAWorkerAnswerOnceTheirWorkHasLanded)
+{
+    const NiltJSONObject blur{{u"filter"_s, u"gaussianBlur"_s},
+                              {u"settings"_s, NiltJSONObject{{u"gaussianBlurRadius"_s, 2}}},
+                              {u"action"_s, u"apply"_s}};
+    const auto selectAtOnce = [](ImageEditorViewModel& model) {
+        model.document.modify(
+            [](ImageEditorDocument& d) { d.selection = ImageEditorSelection::fromRect(QRectF(100, 100, 1500, 1500)); });
+    };
+    // Written into the layer's own pixels, over all of it: the undo makes
+    // more than a frame's bitmaps, not only shares them back.
+    const auto fillAtOnce = [](ImageEditorViewModel& model) {
+        model.document.modify(
+            [](ImageEditorDocument& d) { d.selection = ImageEditorSelection::fromRect(QRectF(0, 0, 2100, 2100)); });
+        ASSERT_TRUE(NiltAutomationRegistry::shared().callTool(u"nilt.selection.edit"_s,
+                                                              {{u"action"_s, u"fillForeground"_s}}, model));
+    };
+
+    const struct {
+        QString tool;
+        NiltJSONObject arguments;
+        std::vector<std::function<void(ImageEditorViewModel&)>> before;
+    } cases[] = {
+        {u"nilt.filter.apply"_s, {{u"filter"_s, u"findEdges"_s}}, {}},
+        {u"nilt.filter.configure"_s, blur, {}},
+        {u"nilt.adjustment.apply"_s, {{u"adjustment"_s, u"brightness"_s}, {u"amount"_s, 0.2}}, {}},
+        {u"nilt.adjustment.configure"_s,
+         {{u"adjustment"_s, u"exposure"_s}, {u"amount"_s, 0.5}, {u"action"_s, u"apply"_s}},
+         {}},
+        {u"nilt.selection.edit"_s, {{u"action"_s, u"fillForeground"_s}}, {selectAtOnce}},
+        {u"nilt.canvas.resize_image"_s, {{u"width"_s, 1500}, {u"height"_s, 1200}}, {}},
+        {u"nilt.history.undo"_s, {}, {fillAtOnce}},
+    };
+    const auto drawn = [](QPainter& painter) {
+        painter.fillRect(0, 0, 2100, 2100, QColor(90, 120, 160));
+        painter.fillRect(500, 500, 800, 800, Qt::red);
+    };
+    const auto layerBitmaps = [](const ImageEditorViewModel& model) {
+        std::vector<QImage> bitmaps;
+        for (const ImageEditorLayer& layer : model.document.get().layers)
+            bitmaps.push_back(layer.image.bitmap);
+        return bitmaps;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(qPrintable(c.tool));
+        test::PaintFixture atOnce(2100, 2100, drawn);
+        for (const auto& step : c.before)
+            step(atOnce.model);
+        const NiltAutomationResult<NiltJSONValue> expected =
+            NiltAutomationRegistry::shared().callTool(c.tool, c.arguments, atOnce.model);
+        ASSERT_TRUE(expected) << qPrintable(expected.error().errorDescription());
+
+        test::PaintFixture paint(2100, 2100, drawn);
+        for (const auto& step : c.before)
+            step(paint.model);
+        ImageEditorBackgroundWork::setRunsInBackground(paint.model, true);
+        NiltAutomationRegistry::shared().setActiveViewModel(&paint.model);
+        DispatchedCalls calls;
+        calls.send(c.tool, c.arguments);
+        EXPECT_FALSE(calls.answers[0]) << "answered before its work landed";
+        EXPECT_TRUE(ImageEditorBackgroundWork::isRunning(paint.model)) << "the work was not handed to the worker";
+        ASSERT_TRUE(test::waitUntil([&] { return calls.allAnswered(); }, 60000));
+        ASSERT_TRUE(calls.answers[0]->ok) << qPrintable(calls.answers[0]->error.value_or(QString()));
+        const NiltJSONObject* answer = calls.answers[0]->result->objectValue();
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->at(u"historyCount"_s), expected->objectValue()->at(u"historyCount"_s));
+        EXPECT_EQ(answer->at(u"status"_s), expected->objectValue()->at(u"status"_s));
+        EXPECT_EQ(paint.model.document.get().canvasSize, atOnce.model.document.get().canvasSize);
+        EXPECT_EQ(layerBitmaps(paint.model), layerBitmaps(atOnce.model));
+        NiltAutomationRegistry::shared().setActiveViewModel(nullptr);
+    }
+}
+
+// Work whose document another hand wrote meanwhile is not applied: its call
+// says so, and the call after it runs all the same.
+TEST_F(RegistryTest, ACallWhoseWorkIsThrownAwayAnswersWithAnError)
+{
+    WorkedCanvas canvas;
+    const std::size_t before = canvas.paint.historyCount();
+    DispatchedCalls calls;
+    calls.send(u"nilt.paint.gradient"_s, {{u"points"_s, NiltJSONArray{NiltJSONObject{{u"x"_s, 0}, {u"y"_s, 0}},
+                                                                      NiltJSONObject{{u"x"_s, 2000}, {u"y"_s, 0}}}}});
+    ASSERT_TRUE(ImageEditorBackgroundWork::isRunning(canvas.model));
+    canvas.paint.fixture.editDocument([](ImageEditorDocument& d) { d.layers.editBack().name = u"Renamed"_s; });
+    calls.send(u"nilt.layer.set_opacity"_s, {{u"opacity"_s, 0.5}});
+    ASSERT_TRUE(test::waitUntil([&] { return calls.allAnswered(); }, 60000));
+    EXPECT_FALSE(calls.answers[0]->ok);
+    EXPECT_EQ(calls.answers[0]->error, L10n::string(u"imageEditor.status.workDiscarded"_s));
+    EXPECT_TRUE(calls.answers[1]->ok);
+    EXPECT_EQ(canvas.paint.historyCount(), before + 1) << "the opacity change alone";
 }
 
 TEST(AutomationErrors, DescriptionsCarryTheirPrefixes)

@@ -156,8 +156,9 @@ TEST(GroupTransformUnderLayers, AWholeGroupScaledOrTurnedIsLaidOverItsBackdropAs
             EXPECT_EQ(transformsApartFromItsBackdrop(start, ids, turns), apart);
             // Refused, the preview gives nothing: the canvas composites the
             // document instead.
-            if (apart)
+            if (apart) {
                 EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites);
+            }
             if (turns)
                 finishLayerRotation(viewModel);
             else

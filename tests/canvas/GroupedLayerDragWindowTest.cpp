@@ -14,7 +14,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorGroupMaskLanding.h"
 #include "editor/layers/ImageEditorGroupMaskMapping.h"
-#include "editor/layers/ImageEditorLayerTurnLanding.h"
+#include "editor/work/ImageEditorLayerTurnLanding.h"
 #include "layers/ImageEditorLayerMove.h"
 #include "layers/ImageEditorLayerScaling.h"
 #include "panels/ImageEditorWorkspaceCommands.h"
@@ -484,8 +484,9 @@ TEST_F(GroupedLayerDragWindow, AWholeGroupsLinkedMaskIsMappedOnceOffTheWindowsTh
             }
             pointer(QEvent::MouseButtonRelease, gesture.pointAt(1));
             ASSERT_TRUE(waitUntil([&] { return !areGroupMasksBeingMapped(model()); }));
-            if (end.released)
+            if (end.released) {
                 EXPECT_EQ(groupMasksMappedOnTheWindowThread() - atPress, 0) << "at the release";
+            }
             expectMappedAsAtOnce();
         }
     }
@@ -579,9 +580,10 @@ TEST_F(GroupedLayerDragWindow, ANudgeMovesMasksAsADragOfTheSameDistanceDoes)
             for (std::size_t i = 0; i < layers.size(); ++i) {
                 EXPECT_EQ(layers[i].frame, expected[i].frame) << layers[i].name.toStdString();
                 ASSERT_EQ(layers[i].mask.has_value(), expected[i].mask.has_value());
-                if (layers[i].mask)
+                if (layers[i].mask) {
                     EXPECT_EQ(test::differingPixels(layers[i].mask->bitmap, expected[i].mask->bitmap, 0), 0)
                         << layers[i].name.toStdString();
+                }
             }
         };
         expectLayers(*dragged, "nudged");
@@ -631,9 +633,10 @@ TEST_F(GroupedLayerDragWindow, AHeldNudgeOfAGroupMapsItsLinkedMaskOffTheWindowsT
         for (std::size_t i = 0; i < layers.size(); ++i) {
             EXPECT_EQ(layers[i].frame, expected[i].frame) << layers[i].name.toStdString();
             ASSERT_EQ(layers[i].mask.has_value(), expected[i].mask.has_value());
-            if (layers[i].mask)
+            if (layers[i].mask) {
                 EXPECT_EQ(test::differingPixels(layers[i].mask->bitmap, expected[i].mask->bitmap, 0), 0)
                     << layers[i].name.toStdString();
+            }
         }
     };
     surface()->setFocus();

@@ -6,6 +6,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "editor/work/ImageEditorWorkerPools.h"
 #include "input/ImageEditorLayerRowDropPolicy.h"
+#include "platform/LettingGo.h"
 #include "ui/app/NiltEditorWindow.h"
 #include "ui/panels/layers/ImageEditorLayerAdvancedControls.h"
 #include "ui/panels/layers/ImageEditorLayerList.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 namespace nilt::test {
@@ -98,22 +100,20 @@ public:
     // Every pool whose work may share the document's bitmaps for a moment:
     // the unsaved changes check, a saved baseline's digests, a mask's
     // look-over and a histogram hold them too, and on a loaded machine may
-    // still run when the next case strokes.
+    // still run when the next case strokes; so may the letting-go thread,
+    // freeing a document replaced a moment ago.
     static void settleWorkers()
     {
-        QThreadPool* const pools[] = {&ImageEditorWorkerPools::fileReads(),
-                                      &ImageEditorWorkerPools::documentWork(),
-                                      &ImageEditorWorkerPools::unsavedChangesChecks(),
-                                      &ImageEditorWorkerPools::baselineDigests(),
-                                      &ImageEditorWorkerPools::strokeLookAheads(),
-                                      QThreadPool::globalInstance()};
+        const auto pools = sharingPools();
         const auto busy = [&pools] {
-            return std::ranges::any_of(pools, [](QThreadPool* pool) { return pool->activeThreadCount() > 0; });
+            return LettingGo::pending() > 0
+                   || std::ranges::any_of(pools, [](QThreadPool* pool) { return pool->activeThreadCount() > 0; });
         };
         for (int quiet = 0; quiet < 2;) {
             const bool ran = busy();
             for (QThreadPool* pool : pools)
                 pool->waitForDone();
+            LettingGo::drain();
             settle();
             quiet = ran || busy() ? 0 : quiet + 1;
         }
@@ -139,6 +139,27 @@ public:
             pool.start([this] { documentWorkHeld.acquire(); });
     }
     void letDocumentWorkGo() { documentWorkHeld.release(std::exchange(heldDocumentThreads, 0)); }
+    // Lets the held document work go and waits for it, and for every other
+    // pool and the letting-go thread, without a turn of the event loop: the
+    // work lands at the next turn, meeting nothing else that still holds
+    // the bitmaps it may write in place, as on an idle machine.
+    void letDocumentWorkGoBesideNothing()
+    {
+        letDocumentWorkGo();
+        for (QThreadPool* pool : sharingPools())
+            pool->waitForDone();
+        LettingGo::drain();
+    }
+
+    static std::array<QThreadPool*, 6> sharingPools()
+    {
+        return {&ImageEditorWorkerPools::fileReads(),
+                &ImageEditorWorkerPools::documentWork(),
+                &ImageEditorWorkerPools::unsavedChangesChecks(),
+                &ImageEditorWorkerPools::baselineDigests(),
+                &ImageEditorWorkerPools::strokeLookAheads(),
+                QThreadPool::globalInstance()};
+    }
 
     QSemaphore held;
     int heldThreads = 0;

@@ -411,8 +411,9 @@ TEST(LayerDragUnderLayers, AScaledLayerWithEffectsIsDrawnAgainAsTheCompositeOfEa
                 ASSERT_NE(scaledFrameNow(), before);
                 const std::optional<PlatformImage> picture = layerTransformPreviewImage(viewModel, level);
                 ASSERT_TRUE(picture);
-                if (right > box.right() + 6)
+                if (right > box.right() + 6) {
                     EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites);
+                }
                 EXPECT_LE(
                     largestDifference(picture->bitmap, halvedTo(renderedImage(viewModel.document.get()).bitmap, level)),
                     associationTolerance);

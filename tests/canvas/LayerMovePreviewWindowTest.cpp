@@ -179,10 +179,16 @@ TEST_F(LayerMovePreviewWindow, AtActualPixelsStepsDrawWhatChangedAndTheReleaseLe
     std::set<const uchar*> pictures;
     for (int step = 1; step <= 4; ++step) {
         const qint64 drawn = look->bufferPixelsDrawn();
+        const qint64 grey = look->backdropPixelsFilled();
         drag(QEvent::MouseMove, pressed + QPointF(100, 50) + QPointF(25, 12.5) * step);
         (void)surface()->grab();
         // The red square where it was and is, and the smoothing's reach.
-        EXPECT_LT(look->bufferPixelsDrawn() - drawn, qint64(view.width()) * view.height() / 2) << step;
+        const qint64 stepDrew = look->bufferPixelsDrawn() - drawn;
+        EXPECT_GT(stepDrew, 0) << step;
+        EXPECT_LT(stepDrew, qint64(view.width()) * view.height() / 2) << step;
+        // Deep inside the canvas, which fills the view: no workspace grey
+        // under the checkerboard.
+        EXPECT_EQ(look->backdropPixelsFilled(), grey) << step;
         pictures.insert(layerMovePreviewImage(model(), 0)->bitmap.constBits());
     }
     EXPECT_LE(pictures.size(), 2u);

@@ -9,7 +9,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorLayerRotation.h"
 #include "editor/layers/ImageEditorRotatedLayerCopy.h"
-#include "editor/layers/ImageEditorLayerTurnLanding.h"
+#include "editor/work/ImageEditorLayerTurnLanding.h"
 #include "editor/work/ImageEditorWorkerPools.h"
 #include "platform/L10n.h"
 #include "render/ImageEditorDocumentCompositor.h"
@@ -686,10 +686,12 @@ TEST_F(LayerTransformPreviewWindow, AKnobDragOfALayerWithEffectsOrOfTextComposit
         settle();
         const QImage shown = surface()->grab().toImage();
         EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites);
-        if (c.castWhenTurned)
+        if (c.castWhenTurned) {
             EXPECT_TRUE(isDark(shownAt(shown, *c.castWhenTurned)));
-        if (c.castWhenItsPictureTurns)
+        }
+        if (c.castWhenItsPictureTurns) {
             EXPECT_FALSE(isDark(shownAt(shown, *c.castWhenItsPictureTurns)));
+        }
 
         // Without a turn of the event loop after it, which would land a
         // small turn at once.
@@ -703,10 +705,12 @@ TEST_F(LayerTransformPreviewWindow, AKnobDragOfALayerWithEffectsOrOfTextComposit
         // The pictures drawn the layer again turned it too.
         EXPECT_GT(rotatedPixelLayersMade(), turnsBefore);
         expectLandedComposite([&](const QImage& landed) {
-            if (c.castWhenTurned)
+            if (c.castWhenTurned) {
                 EXPECT_TRUE(isDark(shownAt(landed, *c.castWhenTurned)));
-            if (c.castWhenItsPictureTurns)
+            }
+            if (c.castWhenItsPictureTurns) {
                 EXPECT_FALSE(isDark(shownAt(landed, *c.castWhenItsPictureTurns)));
+            }
             // What the drag showed last is what lands, the handles aside.
             const QPointF inside = redStart.center() + QPointF(0, 120);
             EXPECT_EQ(shownAt(landed, inside), shownAt(shown, inside));

@@ -115,8 +115,9 @@ TEST(LayerTurnUnderLayers, ATurnedLayerWithEffectsOrTextIsDrawnAgainAsTheComposi
                 updateLayerRotation(viewModel, turnedFromUp(pivot, degrees), false);
                 ASSERT_NEAR(live.rotatingPreviewDegrees.get().value_or(0), degrees, 1e-6);
                 const std::optional<PlatformImage> picture = layerTransformPreviewImage(viewModel, level);
-                if (degrees != 20.0 && c.turnsApart)
+                if (degrees != 20.0 && c.turnsApart) {
                     EXPECT_EQ(wholeCanvasCompositesMadeHere(), composites);
+                }
                 // What the release lands: the layer's pixels turned.
                 ImageEditorDocument landed = start;
                 const std::optional<std::map<QUuid, ImageEditorLayer>> turned =

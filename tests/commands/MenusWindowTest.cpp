@@ -10,9 +10,9 @@
 #include "ui/app/NiltEditorWindow.h"
 #include "ui/app/NiltEditorWorkspaceView.h"
 #include "ui/commands/EditorMenuButton.h"
-#include "ui/commands/NiltClipboardCache.h"
 #include "ui/commands/NiltMenuBarAdapter.h"
 #include "ui/workspace/ImageEditorView.h"
+#include "ui/workspace/NiltClipboardCache.h"
 
 #include <QAction>
 #include <QApplication>

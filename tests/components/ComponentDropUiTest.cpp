@@ -8,8 +8,8 @@
 #include "document/components/NiltComponentKindTitle.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
+#include "ui/assembly/ImageEditorRootLayout.h"
 #include "ui/canvas/ImageEditorCanvasView.h"
-#include "ui/workspace/ImageEditorRootLayout.h"
 #include "ui/workspace/ImageEditorView.h"
 
 #include <QDropEvent>

@@ -8,9 +8,9 @@
 #include "components/NiltComponentThemeSnapshots.h"
 #include "editor/components/NiltLeftSidebarTab.h"
 #include "panels/NiltWorkspaceInputMode.h"
+#include "ui/assembly/ImageEditorRootLayout.h"
 #include "ui/canvas/ImageEditorCanvasView.h"
 #include "ui/components/NiltComponentLibraryPanel.h"
-#include "ui/workspace/ImageEditorRootLayout.h"
 #include "ui/workspace/ImageEditorView.h"
 
 #include <QAbstractButton>

@@ -9,8 +9,8 @@
 #include "support/IdleLoopSupport.h"
 #include "ui/inspector/ImageEditorPropertiesInspector.h"
 #include "ui/inspector/ImageEditorInspectorValueStepper.h"
-#include "ui/workspace/ImageEditorRightDockColumn.h"
-#include "ui/workspace/ImageEditorRootLayout.h"
+#include "ui/assembly/ImageEditorRightDockColumn.h"
+#include "ui/assembly/ImageEditorRootLayout.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/state/ImageEditorViewState.h"
 

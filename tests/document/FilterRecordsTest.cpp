@@ -1,7 +1,7 @@
+#include "document/filters/ImageEditorFilterApplication.h"
 #include "document/filters/ImageEditorFilterSettings.h"
 #include "document/filters/ImageEditorFilterSettingsKeys.h"
 #include "document/filters/ImageEditorSmartFilter.h"
-#include "editor/filters/ImageEditorFilterApplication.h"
 #include "support/SourcePaths.h"
 
 #include <QJsonDocument>

@@ -102,8 +102,9 @@ TEST(ImageEditorLentDocument, AWriteInPlaceStopsAReadingAtItsNextBandAndTakesIts
         reader.join();
         EXPECT_TRUE(written.isDetached());
         EXPECT_FALSE(lent->read()) << "nothing to read once taken back";
-        if (stops)
+        if (stops) {
             EXPECT_LT(bands.load(), 100000);
+        }
         LettingGo::drain();
     }
 }

@@ -192,8 +192,9 @@ TEST(ImageEditorRetainedLayerTables, ALayerPlacedAndRestyledSharesItsSkeletonAnd
         ASSERT_EQ(layers.size(), expected.layers.size()) << read;
         const bool withPixels = std::string_view(read).find("without") == std::string_view::npos;
         for (std::size_t i = 0; i < layers.size(); ++i) {
-            if (withPixels)
+            if (withPixels) {
                 EXPECT_TRUE(layers[i] == expected.layers[i]) << read << " " << i;
+            }
             EXPECT_EQ(layers[i].frame, expected.layers[i].frame) << read << " " << i;
             EXPECT_EQ(layers[i].isVisible, expected.layers[i].isVisible) << read << " " << i;
             EXPECT_EQ(layers[i].opacity, expected.layers[i].opacity) << read << " " << i;

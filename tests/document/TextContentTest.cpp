@@ -273,7 +273,11 @@ TEST(TextContent, LayoutRectKeepsPaddingFreeAndIsAtLeastOnePoint)
 {
     const ImageEditorTextContent content = pointText(u"x"_qs);
     EXPECT_EQ(content.layoutRect(QSizeF(50, 30)), QRectF(4, 4, 42, 22));
-    EXPECT_EQ(content.layoutRect(QSizeF(6, 5)), QRectF(4, 4, 1, 1));
+    // Point text never wraps: a layer narrower than its line lays it out whole.
+    EXPECT_EQ(content.layoutRect(QSizeF(6, 5)), QRectF(4, 4, content.measuredSize().width() - 8, 1));
+    ImageEditorTextContent box = content;
+    box.boxWidth = 10;
+    EXPECT_EQ(box.layoutRect(QSizeF(6, 5)), QRectF(4, 4, 1, 1));
 }
 
 TEST(TextContent, DrawnTextStaysInsideItsPaddingFromTheTop)

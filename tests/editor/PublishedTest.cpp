@@ -1,4 +1,5 @@
 #include "editor/Published.h"
+#include "support/ReplacedAllocation.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -17,17 +18,11 @@ thread_local int publishedAllocationsBeforeFailing = 0;
 
 } // namespace
 
-void* operator new(std::size_t size)
+void nilt::test::beforeAllocation(std::size_t, const void*)
 {
     if (publishedAllocationsBeforeFailing > 0 && --publishedAllocationsBeforeFailing == 0)
         throw std::bad_alloc();
-    if (void* block = std::malloc(size ? size : 1))
-        return block;
-    throw std::bad_alloc();
 }
-
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
 
 namespace nilt {
 namespace {

@@ -7,8 +7,8 @@
 
 #include "document/ImageEditorRetainedDocument.h"
 #include "document/ImageEditorRetainedMemory.h"
-#include "editor/layers/ImageEditorLayerTurnLanding.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
+#include "editor/work/ImageEditorLayerTurnLanding.h"
 #include "paint/ImageEditorPaintStrokeCommit.h"
 #include "platform/L10n.h"
 #include "platform/LargeImageBuffer.h"

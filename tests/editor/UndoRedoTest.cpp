@@ -9,7 +9,9 @@
 #include "document/NiltCanvasDraft.h"
 #include "document/filters/ImageEditorSmartFilter.h"
 #include "editor/layers/ImageEditorLayerPropertyTransactions.h"
+#include "editor/layers/ImageEditorLayerRotation.h"
 #include "editor/layers/ImageEditorLayerTransformGestures.h"
+#include "editor/paint/ImageEditorGradientOverlayEdits.h"
 #include "filters/ImageEditorDestructiveFilters.h"
 #include "filters/ImageEditorFilterSelection.h"
 #include "paint/ImageEditorPaintBucket.h"
@@ -410,7 +412,7 @@ TEST(UndoRedo, ReplacingTheDocumentDropsOpenLiveEditsWithoutRestoringThem)
     const Case cases[] = {
         {"gradient overlay centre drag",
          [](ImageEditorViewModel& vm) {
-             vm.gradientOverlayCenterStep.open(vm);
+             vm.gradientOverlayCenterStep.open(vm, {.finish = commitGradientOverlayCenterEdit});
              vm.liveEdit.editingGradientOverlayCenterLayerID = vm.document.get().layers.back().id;
          }},
         {"path anchor drag",
@@ -420,7 +422,7 @@ TEST(UndoRedo, ReplacingTheDocumentDropsOpenLiveEditsWithoutRestoringThem)
          }},
         {"layer rotation",
          [](ImageEditorViewModel& vm) {
-             vm.beginTransformUndoTransaction();
+             vm.beginTransformUndoTransaction(finishLayerRotation);
              vm.liveEdit.rotatingLayerIDs = {vm.document.get().layers.back().id};
              vm.liveEdit.rotatingPreviewDegrees = 30.0;
          }},

@@ -4,16 +4,22 @@
 // allocations of this executable and its library can be made to fail at a
 // chosen count.
 
+#include "support/AddressSpaceCap.h"
+#include "support/ReplacedAllocation.h"
 #include "support/ViewModelTestSupport.h"
 
 #include "document/export/ImageEditorExportScope.h"
+#include "editor/work/ImageEditorWorkerPools.h"
+#include "figma/NiltFigmaNodeContentClient.h"
 #include "import/ImageEditorFigmaNodeImport.h"
 #include "layers/ImageEditorLayerStackCommands.h"
 #include "platform/L10n.h"
+#include "platform/ThreadReservations.h"
 
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdint>
@@ -27,50 +33,15 @@ std::atomic<bool> figmaMemoryArmed{false};
 std::atomic<long> figmaMemoryAllocations{0};
 std::atomic<long> figmaMemoryFailingAllocation{0}; // 0: none fails
 
-// Only allocations our own code makes are counted and failed. Qt's are
-// left alone: its painting starts tasks that point into its frame before
-// it allocates the next, and its hash tables allocate inside functions
-// that may not throw, so a failure there ends any program that uses them.
-bool figmaMemoryOursUncached(const void* caller)
-{
-    Dl_info info;
-    if (dladdr(caller, &info) == 0 || !info.dli_fname)
-        return false;
-    const char* slash = std::strrchr(info.dli_fname, '/');
-    return std::strncmp(slash ? slash + 1 : info.dli_fname, "libnilt", 7) == 0
-           && !(info.dli_sname && std::strstr(info.dli_sname, "QHashPrivate"));
-}
-
-// The answer for each call site, remembered: dladdr on every allocation
-// would make the test slow.
-bool figmaMemoryOurs(const void* caller)
-{
-    struct Entry {
-        const void* caller = nullptr;
-        bool ours = false;
-    };
-    thread_local Entry seen[1024];
-    Entry& entry = seen[(reinterpret_cast<std::uintptr_t>(caller) >> 2) % 1024];
-    if (entry.caller != caller)
-        entry = {caller, figmaMemoryOursUncached(caller)};
-    return entry.ours;
-}
-
 } // namespace
 
-void* operator new(std::size_t size)
+void nilt::test::beforeAllocation(std::size_t, const void* caller)
 {
-    if (figmaMemoryArmed.load(std::memory_order_relaxed) && figmaMemoryOurs(__builtin_return_address(0))
+    if (figmaMemoryArmed.load(std::memory_order_relaxed) && nilt::test::allocationIsOurs(caller)
         && figmaMemoryAllocations.fetch_add(1, std::memory_order_relaxed) + 1
                == figmaMemoryFailingAllocation.load(std::memory_order_relaxed))
         throw std::bad_alloc();
-    if (void* block = std::malloc(size ? size : 1))
-        return block;
-    throw std::bad_alloc();
 }
-
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
 
 namespace nilt {
 namespace {
@@ -90,7 +61,7 @@ public:
 
 // Frames holding filled and stroked shapes and text, on a canvas tall
 // enough that the composite runs in bands on several threads.
-NiltFigmaNodeImportPlan memoryPlan()
+NiltFigmaNodeImportPlan memoryPlan(double scale = 1)
 {
     NiltFigmaNodeImportPlan plan;
     plan.rootSourceID = u"root"_qs;
@@ -105,21 +76,24 @@ NiltFigmaNodeImportPlan memoryPlan()
         node.frame = frame;
         return node;
     };
-    plan.items.push_back(item(u"root"_qs, NiltFigmaNodeTargetKind::group, std::nullopt, {0, 0, 420, 300}));
+    const auto scaled = [scale](NiltFigmaPlanRect rect) {
+        return NiltFigmaPlanRect{rect.x * scale, rect.y * scale, rect.width * scale, rect.height * scale};
+    };
+    plan.items.push_back(item(u"root"_qs, NiltFigmaNodeTargetKind::group, std::nullopt, scaled({0, 0, 420, 300})));
     for (int i = 0; i < 6; ++i) {
         const QString frame = u"frame"_qs + QString::number(i);
-        plan.items.push_back(item(frame, NiltFigmaNodeTargetKind::group, u"root"_qs, {i * 70.0, 0, 65, 300}));
+        plan.items.push_back(item(frame, NiltFigmaNodeTargetKind::group, u"root"_qs, scaled({i * 70.0, 0, 65, 300})));
         NiltFigmaNodeImportItem shape =
             item(frame + u"shape"_qs, i % 2 ? NiltFigmaNodeTargetKind::ellipse : NiltFigmaNodeTargetKind::rectangle,
-                 frame, {i * 70.0 + 5.5, 10.25, 55, 240.5});
+                 frame, scaled({i * 70.0 + 5.5, 10.25, 55, 240.5}));
         shape.solidFill = NiltFigmaPlanColor{0.2, 0.5, 0.8, 1};
         shape.solidStroke = NiltFigmaPlanColor{0.9, 0.1, 0.1, 1};
-        shape.strokeWeight = 6;
+        shape.strokeWeight = 6 * scale;
         shape.strokeAlign = u"INSIDE"_qs;
         plan.items.push_back(shape);
         NiltFigmaNodeImportItem text =
-            item(frame + u"text"_qs, NiltFigmaNodeTargetKind::text, frame, {i * 70.0 + 5, 260, 60, 30});
-        text.text = NiltFigmaPlanText{u"Label "_qs + QString::number(i), std::nullopt, 12.0};
+            item(frame + u"text"_qs, NiltFigmaNodeTargetKind::text, frame, scaled({i * 70.0 + 5, 260, 60, 30}));
+        text.text = NiltFigmaPlanText{u"Label "_qs + QString::number(i), std::nullopt, 12.0 * scale};
         plan.items.push_back(text);
     }
     return plan;
@@ -177,6 +151,136 @@ TEST(FigmaImportMemory, AnAllocationThatFailsAnywhereLeavesTheDocumentAsItWas)
         EXPECT_EQ(viewModel->redoStack.size(), 1u);
         EXPECT_EQ(viewModel->documentLevel.exportSettings.get().scope, ImageEditorExportScope::slice);
     }
+}
+
+// In a process of its own, started as the editor starts: the import on a
+// 4000 x 2850 canvas with the address space capped at what the process
+// holds and `spareMegabytes` more. It ends complete, the first composite
+// the same as that of an import with room to spare, or in the import's
+// memory message with the document as it was; never hangs (the alarm
+// ends it) and never shows part of the picture without a word.
+[[noreturn]] void figmaImportUnderACap(rlim_t spareMegabytes)
+{
+    alarm(120);
+    ThreadReservations::reserveOnlyWhatThreadsUse();
+    ImageEditorWorkerPools::startThreadsWaitedOnNow();
+    constexpr double scale = 4000.0 / 420;
+    const NiltFigmaNodeImportPlan plan = memoryPlan(scale);
+    const QSizeF canvas(4000, 2850);
+    bool imported = false;
+    bool told = false;
+    QImage shown;
+    {
+        auto viewModel = test::makeViewModel(canvas);
+        const std::vector<QUuid> before = layerIDs(*viewModel);
+        rlimit uncapped{};
+        if (getrlimit(RLIMIT_AS, &uncapped) != 0 || !test::capAddressSpace(spareMegabytes << 20))
+            std::_Exit(10);
+        imported = importFigmaNodePlan(*viewModel, plan, std::nullopt);
+        told = !imported
+               && viewModel->workspace.statusText.get()
+                      == L10n::string(u"imageEditor.status.figmaNodeImportOutOfMemory"_qs)
+               && layerIDs(*viewModel) == before;
+        if (imported)
+            shown = viewModel->currentImage().bitmap;
+        if (setrlimit(RLIMIT_AS, &uncapped) != 0)
+            std::_Exit(11);
+    }
+    if (!imported)
+        std::_Exit(told ? 0 : 3);
+    auto roomy = test::makeViewModel(canvas);
+    if (!importFigmaNodePlan(*roomy, plan, std::nullopt))
+        std::_Exit(12);
+    std::_Exit(shown == roomy->currentImage().bitmap ? 0 : 2);
+}
+
+TEST(FigmaImportMemory, UnderAnyAddressSpaceLimitTheImportIsWholeOrToldAsShortOfMemory)
+{
+    if (!test::addressSpaceCapShowsAnything)
+        GTEST_SKIP() << "the address space cannot be capped under AddressSanitizer";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const rlim_t spare : {8, 24, 48, 96, 160, 320}) {
+        SCOPED_TRACE(testing::Message() << spare << " MB to spare");
+        EXPECT_EXIT(figmaImportUnderACap(spare), testing::ExitedWithCode(0), "");
+    }
+}
+
+// Answers every request at once with the same node.
+class MemorySweepTransport : public NiltFigmaHTTPTransport {
+public:
+    QByteArray body;
+    void perform(const QNetworkRequest&, qint64, Completion done) override
+    {
+        done(NiltFigmaHTTPResponse{200, body, {}});
+    }
+};
+
+class MemorySweepImages : public NiltFigmaImageAssetFetching {
+public:
+    void fetchImageAssets(const QString&, const std::set<QString>&, const NiltFigmaPersonalAccessToken&,
+                          std::shared_ptr<const NiltFigmaTask>, NiltFigmaImageAssetCompletion completion) override
+    {
+        completion(NiltFigmaImageAssets{});
+    }
+};
+
+// Memory refused anywhere in decoding and mapping the answer fails the plan
+// as the import's memory message; nothing escapes to the network's thread.
+TEST(FigmaImportMemory, AnAnswerDecodedShortOfMemoryFailsThePlanWithTheMemoryMessage)
+{
+    auto transport = std::make_shared<MemorySweepTransport>();
+    transport->body = R"({"name": "Kit", "version": "7", "nodes": {"1:2": {"document":
+        {"id": "1:2", "name": "Card", "type": "FRAME",
+         "absoluteBoundingBox": {"x": 10, "y": 20, "width": 100, "height": 50},
+         "children": [{"id": "1:3", "name": "Photo", "type": "RECTANGLE",
+                       "absoluteBoundingBox": {"x": 15, "y": 25, "width": 10, "height": 10},
+                       "fills": [{"type": "IMAGE", "imageRef": "img"}]},
+                      {"id": "1:4", "name": "Title", "type": "TEXT", "characters": "Hello",
+                       "style": {"fontFamily": "Inter", "fontSize": 12},
+                       "absoluteBoundingBox": {"x": 30, "y": 30, "width": 40, "height": 14},
+                       "fills": [{"type": "SOLID", "color": {"r": 0, "g": 0, "b": 0, "a": 1}}]}]}}}})";
+    NiltFigmaNodeContentAPIClient client(QUrl(u"https://api.example.test"_qs), transport,
+                                         std::make_shared<MemorySweepImages>(), nullptr);
+    const NiltFigmaPersonalAccessToken token = *NiltFigmaPersonalAccessToken::validating(u"figd_secret-123"_qs);
+    NiltFigmaLinkPreview link;
+    link.fileKey = u"abc"_qs;
+    link.nodeID = u"1:2"_qs;
+    link.canonicalURL = QUrl(u"https://www.figma.com/design/abc?node-id=1-2"_qs);
+    using Result = std::expected<NiltFigmaNodeImportPlan, NiltFigmaNodePlanFailure>;
+    const auto fetch = [&](long failing) -> std::optional<Result> {
+        std::optional<Result> result;
+        const FailingAllocation failure(failing);
+        client.fetchPlan(link, token, nullptr, [&](Result r) { result = std::move(r); });
+        return result;
+    };
+
+    const std::optional<Result> whole = fetch(0);
+    const long counted = FailingAllocation::counted();
+    ASSERT_TRUE(whole && *whole);
+    ASSERT_EQ((*whole)->items.size(), 3u);
+    ASSERT_GT(counted, 10) << "the sweep reaches into the decoding";
+    const QString outOfMemory = L10n::string(u"imageEditor.status.figmaNodeImportOutOfMemory"_qs);
+    int failed = 0;
+    for (long n = 1; n <= counted; ++n) {
+        SCOPED_TRACE(testing::Message() << "allocation " << n << " of " << counted << " fails");
+        std::optional<Result> result;
+        try {
+            result = fetch(n);
+        } catch (const std::bad_alloc&) {
+            ADD_FAILURE() << "the failure escaped the plan";
+            continue;
+        }
+        ASSERT_TRUE(result) << "the completion was not called";
+        if (*result) {
+            EXPECT_EQ((*result)->items, (*whole)->items);
+            continue;
+        }
+        ++failed;
+        EXPECT_FALSE(result->error().isCancellation);
+        EXPECT_EQ(result->error().error, NiltFigmaNodeImportError::outOfMemory);
+        EXPECT_EQ(niltFigmaNodeImportErrorText(result->error().error), outOfMemory);
+    }
+    EXPECT_GT(failed, 0);
 }
 
 } // namespace

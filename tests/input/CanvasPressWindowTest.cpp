@@ -3,8 +3,8 @@
 
 #include "canvas/ImageEditorCanvasMapping.h"
 #include "editor/ImageEditorViewModel.h"
+#include "ui/assembly/ImageEditorRootLayout.h"
 #include "ui/canvas/ImageEditorCanvasView.h"
-#include "ui/workspace/ImageEditorRootLayout.h"
 #include "ui/workspace/ImageEditorView.h"
 
 #include <QApplication>

@@ -10,8 +10,8 @@
 #include "input/ImageEditorKeyboardShortcutEventSignature.h"
 #include "ui/app/NiltEditorWindow.h"
 #include "ui/app/NiltEditorWorkspaceView.h"
-#include "ui/input/ImageEditorKeyboardShortcutMonitor.h"
-#include "ui/workspace/ImageEditorToolHintOverlay.h"
+#include "ui/controls/ImageEditorToolHintOverlay.h"
+#include "ui/workspace/ImageEditorKeyboardShortcutMonitor.h"
 #include "ui/workspace/ImageEditorView.h"
 
 #include <QAction>

@@ -253,8 +253,9 @@ TEST(LayerAlignment, TheReferenceIsTheVisiblePixelsWhoeverMeasuredThem)
             }
             d.layers.edit(0).image = PlatformImage(pixels);
         });
-        if (measuredFirst)
+        if (measuredFirst) {
             ASSERT_TRUE(selectedLayersTransformBounds(e.vm).has_value());
+        }
         // Frames go to the reference's edge, not what they show.
         alignSelectedLayers(e.vm, Alignment::left);
         EXPECT_EQ(e.frame(0), QRectF(106, 0, 20, 20));

@@ -108,8 +108,9 @@ TEST(GroupPlan, TheGroupTakesThePlaceOfTheTopmostGroupedLayer)
         EXPECT_EQ(LayerStack::parentName(plan->layers, "B"), "Group");
         EXPECT_EQ(LayerStack::parentName(plan->layers, "X"), "");
         for (const ImageEditorLayer& layer : s.layers) {
-            if (layer.name != "A" && layer.name != "B")
+            if (layer.name != "A" && layer.name != "B") {
                 EXPECT_EQ(&LayerStack::find(plan->layers, layer.name), &layer) << layer.name.toStdString();
+            }
         }
         EXPECT_EQ(plan->selectedLayerIDs, std::set<QUuid>{group.id});
         EXPECT_EQ(plan->primarySelectionID, group.id);
@@ -238,8 +239,9 @@ TEST(UngroupPlan, ReadsOnlyTheSpanOfTheDissolvedGroups)
             const ImageEditorLayer& layer = plan->layers[i];
             ASSERT_EQ(layer.name, "L" + QString::number(i)) << c.what;
             EXPECT_FALSE(layer.groupID) << c.what << " " << i;
-            if (!lifted.contains(layer.name))
+            if (!lifted.contains(layer.name)) {
                 EXPECT_EQ(plan->layers.record(i), s.layers.record(i < 1000 ? i : i + 1)) << c.what << " " << i;
+            }
         }
         EXPECT_EQ(LayerStack::names(plan->layers, plan->selectedLayerIDs).size(), c.farMember ? 3 : 2) << c.what;
         EXPECT_EQ(plan->primarySelectionID, s.id("L999")) << c.what;

@@ -4,7 +4,7 @@
 #include "support/ViewModelTestSupport.h"
 
 #include "input/ImageEditorKeyboardShortcutAction.h"
-#include "ui/input/ImageEditorKeyboardShortcutMonitor.h"
+#include "ui/workspace/ImageEditorKeyboardShortcutMonitor.h"
 #include "ui/workspace/ImageEditorView.h"
 
 #include <QTest>

@@ -7,7 +7,7 @@
 
 #include "input/ImageEditorKeyboardShortcutAction.h"
 #include "ui/app/NiltEditorWindow.h"
-#include "ui/input/ImageEditorKeyboardShortcutMonitor.h"
+#include "ui/workspace/ImageEditorKeyboardShortcutMonitor.h"
 #include "ui/app/NiltEditorWorkspaceView.h"
 #include "ui/workspace/ImageEditorView.h"
 

@@ -19,6 +19,7 @@
 #include "editor/vector/ImageEditorShapeGradientEdit.h"
 #include "import/ImageEditorSmartObjectPlacement.h"
 #include "paint/ImageEditorGradientOverlayCanvasEdits.h"
+#include "paint/ImageEditorPaintStrokeCommit.h"
 #include "selection/channels/ImageEditorAlphaChannelOperations.h"
 #include "support/DocumentWrites.h"
 #include "support/ViewModelTestSupport.h"
@@ -331,8 +332,9 @@ TEST(ManyLayersEditSharing, AnEditOfHalfTheStackAndItsUndoMakeOnlyTheRecordsOfTh
             EXPECT_LE(std::int64_t(recordSerialNow() - made - 1), half + 8) << c.edit << step;
             // (A redo retains the records the undo made, found in the
             // history's table of records.)
-            if (undoing)
+            if (undoing) {
                 EXPECT_LE(retainedLayerLookups() - lookups, 8) << c.edit << step;
+            }
             EXPECT_EQ(layers, undoing ? before.layers : after.layers) << c.edit << step;
         }
     }
@@ -516,6 +518,69 @@ TEST(ManyLayersEditSharing, EditsOfAFewLayersAmongManyCopyOnlyThose)
         EXPECT_EQ(copied, c.copied) << c.edit << ": " << copied.size() << " copied";
     }
     EXPECT_FALSE(findLayer(model.document.get().layers, joined)) << "the joined path became part of the other";
+}
+
+// Strokes on a layer above ten or ten thousand one-pixel layers: after the
+// first, each keeps what it touched, whatever lies beneath. The stroke's edit
+// names its working copy of the list before writing the painted layer, so
+// the list its history entry's document comes from is one further back than
+// the last one named: found there, the entry shares every other layer's
+// place in the list the step before retained, where it walked all of them
+// and kept a pointer to each.
+TEST(ManyLayersEditSharing, StrokesAfterTheFirstKeepWhatTheyTouchedWhateverLiesBeneath)
+{
+    struct Kept {
+        std::int64_t walked = 0;
+        std::size_t entryBytes = 0;
+    };
+    const auto strokesAbove = [](int small) {
+        const auto viewModel = test::makeViewModel(QSizeF(256, 256));
+        ImageEditorViewModel& model = *viewModel;
+        ImageEditorDocument document = model.document.get();
+        document.layers.clear();
+        for (int i = 0; i < small; ++i) {
+            ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("Dot %1").arg(i), QSizeF(1, 1));
+            layer.image.bitmap.fill(QColor::fromHsv(i % 360, 200, 200));
+            layer.frame = QRectF((i * 37) % 256, (i * 101) % 256, 1, 1);
+            document.layers.push_back(std::move(layer));
+        }
+        ImageEditorLayer top = ImageEditorLayer::make(QStringLiteral("Paint"), QSizeF(256, 256));
+        top.image.bitmap.fill(QColor(200, 210, 220));
+        document.selectedLayerID = top.id;
+        document.selectedLayerIDs = {top.id};
+        document.layers.push_back(std::move(top));
+        model.document = std::move(document);
+        model.tool.selectedTool = ImageEditorTool::brush;
+        Kept most;
+        for (int i = 0; i < 4; ++i) {
+            const QPointF at(30 + 50 * i, 60);
+            const std::int64_t walked = retainedLayersWalked();
+            commitPaintStroke(model,
+                              {{at, std::nullopt, std::nullopt}, {at + QPointF(25, 0), std::nullopt, std::nullopt}},
+                              ImageEditorPaintStrokeTool::brush);
+            EXPECT_EQ(model.undoStack.size(), std::size_t(i + 1));
+            // The first step retains every layer.
+            if (i == 0)
+                continue;
+            const ImageEditorRetainedDocument& entry =
+                model.historySnapshots.at(model.document.get().history.back().id);
+            most.walked = std::max(most.walked, retainedLayersWalked() - walked);
+            most.entryBytes = std::max(most.entryBytes, entry.layerBytesOfItsOwn());
+            // The step is the entry before's document, shared whole.
+            EXPECT_EQ(model.undoStack.back().layerBytesOfItsOwn(), 0U) << small << " layers, stroke " << i;
+        }
+        return most;
+    };
+    const Kept few = strokesAbove(10);
+    const Kept many = strokesAbove(10000);
+    // One layer walked, the painted one, in either.
+    EXPECT_EQ(few.walked, 1);
+    EXPECT_EQ(many.walked, few.walked);
+    // Beyond the painted layer's record, the entry's list holds of its own
+    // no more than the pointers of the stretch of layers it cut (512 at
+    // most): the rest it shares, where a list of its own was 160 KB.
+    const std::size_t cutRun = 512 * 2 * sizeof(void*) + 64 * sizeof(void*);
+    EXPECT_LE(many.entryBytes, few.entryBytes + cutRun);
 }
 
 } // namespace

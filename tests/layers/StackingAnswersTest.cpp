@@ -412,7 +412,7 @@ TEST(StackingAnswers, IndexedStepAnswersAreWhatTheStepsDoOverRandomTrees)
         for (const QUuid& id : rows)
             rowEntries.push_back(*entryOf(id));
         const ImageEditorLayerStackIndex listed =
-            ImageEditorLayerStackIndex::ofListedRows(entries, [&](std::size_t row) { return rowEntries[row]; });
+            ImageEditorLayerStackIndex::ofListedRows([&](std::size_t row) { return rowEntries[row]; });
         for (int pick = 0; pick < 6; ++pick) {
             std::set<QUuid> moving;
             while (moving.empty()) {

@@ -152,8 +152,9 @@ TEST(BrushPresetSheetOpeningWindow, WhatChangedWhileTheSheetWaitedShowsAsItOpens
             ImageEditorBrushPresetManagerView* manager = f.openWithF5();
             ASSERT_TRUE(manager);
             EXPECT_EQ(f.shownSheet(), ahead);
-            if (caughtUpFirst)
+            if (caughtUpFirst) {
                 EXPECT_EQ(brushPresetThumbnailsDrawn(), caughtUp);
+            }
             EXPECT_EQ(shownContents(*manager), f.madeNow());
             // Closed by the user, or by whatever lowers its flag: either way
             // the next is made ahead.

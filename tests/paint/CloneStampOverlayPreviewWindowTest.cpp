@@ -5,8 +5,8 @@
 // the source under the pointer.
 #include "canvas/LargeWriteWindowFixture.h"
 
-#include "editor/layers/ImageEditorLayerTurnLanding.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
+#include "editor/work/ImageEditorLayerTurnLanding.h"
 #include "paint/ImageEditorCloneStampOverlayPreview.h"
 #include "platform/LargeImageBuffer.h"
 

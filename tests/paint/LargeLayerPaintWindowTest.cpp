@@ -209,6 +209,9 @@ TEST_F(PaintOnALargeLayer, AWideRetouchDragWorksOnAWorkerAndLandsAsOneStepAsItWo
             mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, source, Qt::AltModifier);
             settle();
         }
+        // The last case's undo and the source's click may still be checked
+        // or let go of beside the document.
+        settleWorkers();
         const QImage before = topPixels().copy();
         const uchar* bytes = std::as_const(topPixels()).constBits();
         const std::size_t steps = model().undoStack.size();
@@ -219,12 +222,13 @@ TEST_F(PaintOnALargeLayer, AWideRetouchDragWorksOnAWorkerAndLandsAsOneStepAsItWo
         // nor copied there for it where the work shares the layer's bitmap
         // and reads its part where it runs.
         EXPECT_EQ(topPixels(), before);
-        if (c.readsItsPartOnTheWorker)
+        if (c.readsItsPartOnTheWorker) {
             EXPECT_FALSE(topPixels().isDetached());
+        }
         EXPECT_TRUE(ImageEditorBackgroundWork::isRunning(model()));
         EXPECT_EQ(model().workspace.statusText.get(),
                   L10n::string(QStringLiteral("imageEditor.status.retouchRunning")));
-        letDocumentWorkGo();
+        letDocumentWorkGoBesideNothing();
         ASSERT_TRUE(waitUntil([&] { return model().undoStack.size() == steps + 1; }));
         const QImage worked = topPixels();
         // Let go of before the stroke landed: written in place.

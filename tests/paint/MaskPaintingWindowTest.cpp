@@ -8,8 +8,8 @@
 #include "canvas/LargeWriteWindowFixture.h"
 
 #include "canvas/ImageEditorMaskPreviews.h"
-#include "editor/layers/ImageEditorLayerTurnLanding.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
+#include "editor/work/ImageEditorLayerTurnLanding.h"
 #include "editor/work/ImageEditorWorkerPools.h"
 #include "pixels/ImageEditorSelectionMaskImages.h"
 #include "support/IdleLoopSupport.h"

@@ -5,8 +5,8 @@
 #include "canvas/SquaresWindowFixture.h"
 
 #include "document/ImageEditorSelection.h"
-#include "editor/layers/ImageEditorLayerTurnLanding.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
+#include "editor/work/ImageEditorLayerTurnLanding.h"
 #include "editor/work/ImageEditorWorkerPools.h"
 
 #include <QApplication>
@@ -153,8 +153,9 @@ TEST_F(MaskStrokeBesideATurn, LandsAfterTheTurnWithoutWaitingForIt)
         EXPECT_NE(redLayerNow().frame, frameBefore);
         // A linked mask turns with its layer, and the stroke is laid in the
         // turned one where it was drawn.
-        if (model().readouts.isEditingLayerMask.get())
+        if (model().readouts.isEditingLayerMask.get()) {
             EXPECT_TRUE(maskHidesTheMiddle());
+        }
         const ImageEditorDocument strokeLanded = model().document.get();
         EXPECT_FALSE(c.samePaint(strokeLanded, before));
         // The stroke's step, then the turn's.

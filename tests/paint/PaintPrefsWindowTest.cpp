@@ -7,8 +7,8 @@
 #include "editor/ImageEditorViewModel.h"
 #include "editor/paint/ImageEditorBrushDynamicsPreferences.h"
 #include "panels/ImageEditorWorkspaceCommands.h"
+#include "ui/assembly/ImageEditorRootLayout.h"
 #include "ui/canvas/ImageEditorCanvasView.h"
-#include "ui/workspace/ImageEditorRootLayout.h"
 #include "ui/workspace/ImageEditorView.h"
 
 #include <QApplication>

@@ -290,6 +290,7 @@ TEST(PaintStrokeComposite, UndoAndRedoOfAPixelEditRemakeTheCompositeWhereTheyWro
             const QImage composite = viewModel->currentImage().bitmap;
             EXPECT_EQ(composite, renderedImage(viewModel->document.get()).bitmap);
             if (c.remadeInPart) {
+                ASSERT_FALSE(viewModel->cachedCurrentImageChanges.empty());
                 const auto& change = viewModel->cachedCurrentImageChanges.back();
                 EXPECT_EQ(change.fromKey, shown);
                 EXPECT_EQ(change.toKey, composite.cacheKey());

@@ -12,11 +12,12 @@
 #include "editor/project/ImageEditorProjectSaveBaseline.h"
 #include "editor/work/ImageEditorWorkerPools.h"
 #include "paint/engine/ImageEditorBrushStrokeKernel.h"
+#include "platform/LettingGo.h"
 #include "ui/app/NiltEditorWindow.h"
 #include "ui/app/NiltEditorWorkspaceView.h"
 #include "ui/canvas/ImageEditorCanvasView.h"
 #include "ui/workspace/EditorButtonSurface.h"
-#include "ui/workspace/ImageEditorRootLayout.h"
+#include "ui/assembly/ImageEditorRootLayout.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/state/ImageEditorViewState.h"
 
@@ -176,14 +177,17 @@ TEST(PaintToolsWindow, ARedEyeClickCorrectsTheRedUnderIt)
 // answer lands on a turn after its work ends and may start more (a check
 // queued behind it, or one whose copy a stroke took back), which can end
 // within the same few turns, its answer still to land: so the pool is done
-// once two rounds in a row find nothing running.
+// once two rounds in a row find nothing running. The document a landed
+// answer replaced may still be freed on the letting-go thread, sharing the
+// layer's bitmap until then: that too is waited for.
 void settleWorkers(QThreadPool& pool)
 {
     for (int quiet = 0; quiet < 2;) {
-        const bool ran = pool.activeThreadCount() > 0;
+        const bool ran = pool.activeThreadCount() > 0 || LettingGo::pending() > 0;
         pool.waitForDone();
+        LettingGo::drain();
         settle();
-        quiet = ran || pool.activeThreadCount() > 0 ? 0 : quiet + 1;
+        quiet = ran || pool.activeThreadCount() > 0 || LettingGo::pending() > 0 ? 0 : quiet + 1;
     }
 }
 

@@ -14,8 +14,8 @@
 #include "ui/panels/navigator/ImageEditorNavigatorPanel.h"
 #include "ui/panels/navigator/ImageEditorNavigatorPreview.h"
 #include "ui/workspace/EditorDockDisclosure.h"
-#include "ui/workspace/ImageEditorRightDockColumn.h"
-#include "ui/workspace/ImageEditorRootLayout.h"
+#include "ui/assembly/ImageEditorRightDockColumn.h"
+#include "ui/assembly/ImageEditorRootLayout.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/panels/ImageEditorNavigatorGeometry.h"
 

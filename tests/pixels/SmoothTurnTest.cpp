@@ -249,8 +249,9 @@ TEST(SmoothTurn, LaysThePaintersBytesForAPartOfTheSource)
             const bool copied =
                 !smooth && c.world.type() <= QTransform::TxTranslate && c.target.size() == c.part.size();
             ASSERT_EQ(drewTransformedPartInto(device, source, c.part, c.world, c.target, smooth), !copied);
-            if (!copied)
+            if (!copied) {
                 EXPECT_TRUE(sameBytes(device, painted));
+            }
         }
     QImage device(deviceSize, workingFormat);
     EXPECT_FALSE(drewTransformedPartInto(device, source, {-0.5, 10, 60, 20}, QTransform(), {0, 0, 90, 20}, false))

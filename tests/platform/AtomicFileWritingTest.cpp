@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -15,6 +16,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace nilt {
 namespace {
@@ -64,12 +68,13 @@ TEST(AtomicFileWriting, AFailureLeavesTheOldFileWholeAndSaysWhatHappened)
         FileWriteCalls calls;
         const char* reason;
     } failures[] = {
-        {"full disk while writing", {fullAfterSomeBytes, ::fsync, ::close}, "noSpace"},
-        {"quota reported at close", {::write, ::fsync, quotaAtClose}, "quota"},
+        {"full disk while writing", {.write = fullAfterSomeBytes}, "noSpace"},
+        {"quota reported at close", {.close = quotaAtClose}, "quota"},
     };
     for (const auto& failure : failures) {
         SCOPED_TRACE(failure.what);
-        const auto written = writeFileAtomically("new content", path, FileWriteMode::replace, failure.calls);
+        const auto written = writeFileAtomically("new content", path, FileWriteMode::replace,
+                                                 FileWriteLinks::writeThrough, failure.calls);
         ASSERT_FALSE(written);
         EXPECT_EQ(written.error(), expectedMessage("poster.niltproject", failure.reason));
         EXPECT_EQ(contents(path), "old");
@@ -116,7 +121,8 @@ TEST(AtomicFileWriting, TheFolderIsSyncedAfterTheNewNameIsInPlace)
             mode == FileWriteMode::replace ? fileSyncedInFolder : dir.filePath(QStringLiteral("new.png"));
         fileSyncedInFolder = path;
         contentWhenFolderSynced.clear();
-        ASSERT_TRUE(writeFileAtomically("new", path, mode, {::write, syncRecordingFolders, ::close}));
+        ASSERT_TRUE(
+            writeFileAtomically("new", path, mode, FileWriteLinks::writeThrough, {.fsync = syncRecordingFolders}));
         EXPECT_EQ(contentWhenFolderSynced, "new") << int(mode);
     }
 }
@@ -133,14 +139,13 @@ TEST(AtomicFileWriting, AKilledSaveLeavesNothingTheNextSaveCannotClear)
     if (probe >= 0) {
         ::close(probe);
         folderBeingWritten = dir.path();
-        ASSERT_TRUE(
-            writeFileAtomically("new", path, FileWriteMode::replace, {writeLookingAtTheFolder, ::fsync, ::close}));
+        ASSERT_TRUE(writeFileAtomically("new", path, FileWriteMode::replace, FileWriteLinks::writeThrough,
+                                        {.write = writeLookingAtTheFolder}));
         EXPECT_EQ(seenWhileWriting, QStringList{QStringLiteral("poster.niltproject")});
     }
 
-    // Named temporaries: two a killed save of this file left (one between
-    // naming and renaming), one a running save holds, one of another file
-    // and one that only looks like ours.
+    // A running save holds its temporary locked; files of the user's that
+    // only look like ours, and one of another file, are no leftovers.
     const auto make = [&](const char* name) {
         const QByteArray file = QFile::encodeName(dir.filePath(QLatin1String(name)));
         const int descriptor = ::open(file.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
@@ -148,20 +153,45 @@ TEST(AtomicFileWriting, AKilledSaveLeavesNothingTheNextSaveCannotClear)
         EXPECT_EQ(::write(descriptor, "partial", 7), 7);
         return descriptor;
     };
-    ::close(make(".poster.niltproject.nilt-killed1"));
-    ::close(make(".poster.niltproject.nilt-killed2"));
+    const QStringList kept{
+        QStringLiteral(".other.niltproject.nilt-killed"), QStringLiteral(".poster.niltproject.nilt-"),
+        QStringLiteral(".poster.niltproject.nilt-notes"),
+        // As long as ours, the check of its random part wrong.
+        QStringLiteral(".poster.niltproject.nilt-0123456789ab000000"), QStringLiteral("poster.niltproject")};
+    for (const QString& name : kept.mid(0, 4))
+        ::close(make(QFile::encodeName(name).constData()));
+
+    // What killed saves left: the new data whole under a temporary name,
+    // and a half-written export to a new name where the file system has no
+    // hard links, which must not have taken its name.
+    const QString exported = dir.filePath(QStringLiteral("export.png"));
+    const auto killedSave = [](const QString& file, const char* phase) {
+        QProcess probe;
+        probe.start(QStringLiteral(NILT_KILLED_SAVE_PROBE), {file, QString::fromLatin1(phase)});
+        EXPECT_TRUE(probe.waitForFinished(60'000));
+        EXPECT_EQ(probe.exitStatus(), QProcess::CrashExit) << probe.readAllStandardError().toStdString();
+    };
+    const auto leftovers = [&] {
+        QStringList left = entries(dir);
+        for (const QString& name : kept)
+            left.removeOne(name);
+        return left;
+    };
+    killedSave(path, "beforeRename");
+    killedSave(exported, "newNameWithoutLinks");
+    EXPECT_EQ(contents(path), "new");
+    EXPECT_FALSE(QFileInfo::exists(exported)) << "a torn file under the final name";
+    ASSERT_EQ(leftovers().size(), 2) << leftovers().join(u' ').toStdString();
+
+    // The next save of the file clears its own; the next start the rest.
     const int running = make(".poster.niltproject.nilt-running");
     ASSERT_EQ(::flock(running, LOCK_EX), 0);
-    ::close(make(".other.niltproject.nilt-killed"));
-    ::close(make(".poster.niltproject.nilt-"));
-
     ASSERT_TRUE(writeFileAtomically("newer", path));
     EXPECT_EQ(contents(path), "newer");
-    QStringList left = entries(dir);
-    left.sort();
-    EXPECT_EQ(left, (QStringList{
-                        QStringLiteral(".other.niltproject.nilt-killed"), QStringLiteral(".poster.niltproject.nilt-"),
-                        QStringLiteral(".poster.niltproject.nilt-running"), QStringLiteral("poster.niltproject")}));
+    ASSERT_EQ(leftovers().size(), 2);
+    EXPECT_TRUE(leftovers().contains(QStringLiteral(".poster.niltproject.nilt-running")));
+    clearLeftoversOfKilledSaves();
+    EXPECT_EQ(leftovers(), QStringList{QStringLiteral(".poster.niltproject.nilt-running")});
     ::close(running);
 }
 
@@ -199,13 +229,189 @@ TEST(AtomicFileWriting, WhatIsInTheWayIsNeverReplacedByTheWrongKindOfWrite)
     EXPECT_EQ(entries(dir).size(), 3);
 }
 
+// What another program, or another save, does while a save writes its data.
+std::function<void()> meanwhile;
+ssize_t writeWhileSomethingHappens(int descriptor, const void* bytes, std::size_t count)
+{
+    if (meanwhile)
+        std::exchange(meanwhile, nullptr)();
+    return ::write(descriptor, bytes, count);
+}
+
+TEST(AtomicFileWriting, ALinkPutInPlaceOfTheFileIsNeverFollowed)
+{
+    QTemporaryDir dir;
+    const QString victim = dir.filePath(QStringLiteral("script.sh"));
+    const QString path = dir.filePath(QStringLiteral("x.psd"));
+    ASSERT_TRUE(writeFileAtomically("#!/bin/sh", victim));
+    const auto linkInPlace = [&] {
+        QFile::remove(path);
+        ASSERT_EQ(::symlink(QFile::encodeName(victim).constData(), QFile::encodeName(path).constData()), 0);
+    };
+    for (const FileWriteLinks links : {FileWriteLinks::writeThrough, FileWriteLinks::refuse}) {
+        SCOPED_TRACE(int(links));
+        QFile::remove(path);
+        ASSERT_TRUE(writeFileAtomically("old", path));
+        meanwhile = linkInPlace;
+        const auto written =
+            writeFileAtomically("new", path, FileWriteMode::replace, links, {.write = writeWhileSomethingHappens});
+        ASSERT_FALSE(written);
+        EXPECT_EQ(written.error(), expectedMessage("x.psd", "isLink"));
+        EXPECT_EQ(contents(victim), "#!/bin/sh");
+        EXPECT_TRUE(QFileInfo(path).isSymLink());
+        EXPECT_EQ(entries(dir), (QStringList{QStringLiteral("script.sh"), QStringLiteral("x.psd")}));
+    }
+    // A caller that checked there was none has a link refused outright.
+    const auto refused = writeFileAtomically("new", path, FileWriteMode::replace, FileWriteLinks::refuse);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error(), expectedMessage("x.psd", "isLink"));
+    EXPECT_EQ(contents(victim), "#!/bin/sh");
+}
+
+TEST(AtomicFileWriting, ASecondSaveOfAFileBeingSavedIsRefused)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("poster.niltproject"));
+    const QString other = dir.filePath(QStringLiteral("other.niltproject"));
+    const QString link = dir.filePath(QStringLiteral("link.niltproject"));
+    ASSERT_TRUE(writeFileAtomically("old", path));
+    ASSERT_EQ(::symlink(QFile::encodeName(path).constData(), QFile::encodeName(link).constData()), 0);
+    std::vector<std::expected<void, QString>> meanwhileSaves;
+    meanwhile = [&] {
+        meanwhileSaves.push_back(writeFileAtomically("second", path));
+        meanwhileSaves.push_back(writeFileAtomically("through the link", link));
+        meanwhileSaves.push_back(writeFileAtomically("another file", other));
+    };
+    ASSERT_TRUE(writeFileAtomically("first", path, FileWriteMode::replace, FileWriteLinks::writeThrough,
+                                    {.write = writeWhileSomethingHappens}));
+    ASSERT_EQ(meanwhileSaves.size(), 3u);
+    const char* refusedNames[] = {"poster.niltproject", "link.niltproject"};
+    for (int i : {0, 1}) {
+        ASSERT_FALSE(meanwhileSaves[i]) << i;
+        EXPECT_EQ(meanwhileSaves[i].error(), expectedMessage(refusedNames[i], "beingSaved"));
+    }
+    EXPECT_TRUE(meanwhileSaves[2]);
+    EXPECT_EQ(contents(path), "first");
+    EXPECT_EQ(contents(other), "another file");
+    // Once the first is done the file saves again.
+    ASSERT_TRUE(writeFileAtomically("third", path));
+    EXPECT_EQ(contents(path), "third");
+}
+
+template <int error>
+int fchmodFailingWith(int, mode_t)
+{
+    errno = error;
+    return -1;
+}
+template <int error>
+int linkatFailingWith(int, const char*, int, const char*, int)
+{
+    errno = error;
+    return -1;
+}
+
+// Whether the name being saved was there while the data was written.
+QString nameBeingWritten;
+bool nameSeenWhileWriting = false;
+ssize_t writeLookingForTheName(int descriptor, const void* bytes, std::size_t count)
+{
+    nameSeenWhileWriting = nameSeenWhileWriting || QFileInfo::exists(nameBeingWritten);
+    return ::write(descriptor, bytes, count);
+}
+
+TEST(AtomicFileWriting, FileSystemsWithoutModesOrHardLinksSaveEveryTime)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("poster.niltproject"));
+    ASSERT_TRUE(writeFileAtomically("old", path));
+    const struct {
+        const char* what;
+        int (*fchmod)(int, mode_t);
+    } modeless[] = {{"ENOSYS", fchmodFailingWith<ENOSYS>},
+                    {"EPERM", fchmodFailingWith<EPERM>},
+                    {"EOPNOTSUPP", fchmodFailingWith<EOPNOTSUPP>}};
+    for (const auto& system : modeless) {
+        SCOPED_TRACE(system.what);
+        for (const char* content : {"once", "twice"}) {
+            const auto written = writeFileAtomically(content, path, FileWriteMode::replace,
+                                                     FileWriteLinks::writeThrough, {.fchmod = system.fchmod});
+            ASSERT_TRUE(written) << written.error().toStdString();
+            EXPECT_EQ(contents(path), content);
+        }
+    }
+
+    const struct {
+        const char* what;
+        int (*linkat)(int, const char*, int, const char*, int);
+    } linkless[] = {{"EPERM", linkatFailingWith<EPERM>},
+                    {"EOPNOTSUPP", linkatFailingWith<EOPNOTSUPP>},
+                    {"EXDEV", linkatFailingWith<EXDEV>}};
+    for (const auto& system : linkless) {
+        SCOPED_TRACE(system.what);
+        const FileWriteCalls calls{.write = writeLookingForTheName, .linkat = system.linkat};
+        nameBeingWritten = dir.filePath(QStringLiteral("new.png"));
+        nameSeenWhileWriting = false;
+        const auto exported = writeFileAtomically("export", nameBeingWritten, FileWriteMode::createNew,
+                                                  FileWriteLinks::writeThrough, calls);
+        ASSERT_TRUE(exported) << exported.error().toStdString();
+        EXPECT_FALSE(nameSeenWhileWriting) << "the final name showed a file not yet whole";
+        EXPECT_EQ(contents(nameBeingWritten), "export");
+        const auto again = writeFileAtomically("again", nameBeingWritten, FileWriteMode::createNew,
+                                               FileWriteLinks::writeThrough, calls);
+        ASSERT_FALSE(again);
+        EXPECT_EQ(again.error(), expectedMessage("new.png", "exists"));
+        const auto replaced =
+            writeFileAtomically("replaced", path, FileWriteMode::replace, FileWriteLinks::writeThrough, calls);
+        ASSERT_TRUE(replaced) << replaced.error().toStdString();
+        EXPECT_EQ(contents(path), "replaced");
+        EXPECT_EQ(entries(dir), (QStringList{QStringLiteral("new.png"), QStringLiteral("poster.niltproject")}));
+        QFile::remove(nameBeingWritten);
+    }
+}
+
+TEST(AtomicFileWriting, AReadOnlyOrHardLinkedFileIsRefusedAndTheOwnerKept)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("poster.niltproject"));
+    ASSERT_TRUE(writeFileAtomically("old", path));
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+    const auto readOnly = writeFileAtomically("new", path);
+    ASSERT_FALSE(readOnly);
+    EXPECT_EQ(readOnly.error(), expectedMessage("poster.niltproject", "readOnlyFile"));
+    EXPECT_EQ(contents(path), "old");
+
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+    const QString second = dir.filePath(QStringLiteral("second name.niltproject"));
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(second).constData()), 0);
+    const auto linked = writeFileAtomically("new", path);
+    ASSERT_FALSE(linked);
+    EXPECT_EQ(linked.error(), expectedMessage("poster.niltproject", "hardLinked"));
+    EXPECT_EQ(contents(path), "old");
+    EXPECT_EQ(contents(second), "old");
+    ASSERT_TRUE(QFile::remove(second));
+    EXPECT_EQ(entries(dir), QStringList{QStringLiteral("poster.niltproject")});
+
+    // Only the superuser may give a file to another user.
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 4242, 4343), 0);
+        ASSERT_TRUE(writeFileAtomically("new", path));
+        struct stat status {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0);
+        EXPECT_EQ(status.st_uid, 4242u);
+        EXPECT_EQ(status.st_gid, 4343u);
+        EXPECT_EQ(status.st_mode & 07777, 0640u);
+        EXPECT_EQ(contents(path), "new");
+    }
+}
+
 TEST(AtomicFileWriting, ReasonsAreInPlainWords)
 {
     const struct {
         int error;
         const char* key;
-    } reasons[] = {{ENOSPC, "noSpace"},      {EDQUOT, "quota"},       {EROFS, "readOnly"},
-                   {EACCES, "accessDenied"}, {EPERM, "accessDenied"}, {EIO, "inputOutput"}};
+    } reasons[] = {{ENOSPC, "noSpace"},     {EDQUOT, "quota"},    {EROFS, "readOnly"}, {EACCES, "accessDenied"},
+                   {EPERM, "accessDenied"}, {EIO, "inputOutput"}, {ELOOP, "isLink"}};
     for (const auto& reason : reasons)
         EXPECT_EQ(fileWriteFailureReason(reason.error),
                   L10n::string(QStringLiteral("imageEditor.error.writeReason.") + QLatin1String(reason.key)))

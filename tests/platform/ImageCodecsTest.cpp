@@ -12,6 +12,10 @@
 #include <libheif/heif.h>
 #include <zlib.h>
 
+#include <cstdio> // jpeglib.h needs FILE and size_t declared first
+
+#include <jpeglib.h>
+
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -420,6 +424,92 @@ TEST(ImageCodecs, ProgressiveJpegCutShortIsDamaged)
         const auto decoded = ImageCodecs::decode(jpeg.left(at) + QByteArray("\xff\xd9", 2));
         ASSERT_FALSE(decoded) << "cut at " << at << " of " << jpeg.size();
         EXPECT_EQ(decoded.error().kind, Kind::malformed);
+    }
+}
+
+// Arithmetic coding, written through libjpeg itself (which Qt's writer
+// never asks for): one sequential scan, or the standard progression.
+QByteArray arithmeticJpeg(const QImage& image, bool progressive)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = JDIMENSION(rgb.width());
+    info.image_height = JDIMENSION(rgb.height());
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 90, TRUE);
+    info.arith_code = TRUE;
+    if (progressive)
+        jpeg_simple_progression(&info);
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = const_cast<uchar*>(rgb.constScanLine(int(info.next_scanline)));
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    QByteArray bytes(reinterpret_cast<const char*>(buffer), qsizetype(size));
+    std::free(buffer);
+    return bytes;
+}
+
+// Arithmetic-coded data may run into the next marker, the decoder reading
+// zeros from there, so the last scan cut short and closed with an end
+// marker draws no warning. Every cut is damage, whatever the coding; whole
+// files are whole, those whose scans end in a run of zero bytes that the
+// encoder left off too (a flat bottom half, a ramp's refinement scans).
+TEST(ImageCodecs, ArithmeticJpegCutShortIsDamaged)
+{
+    QImage flatBottom = sampleImage(96, 64, false);
+    for (int y = 24; y < flatBottom.height(); ++y)
+        std::memset(flatBottom.scanLine(y), 0xff, std::size_t(flatBottom.bytesPerLine()));
+    QImage ramp(400, 300, QImage::Format_RGBA8888_Premultiplied);
+    for (int y = 0; y < ramp.height(); ++y)
+        for (int x = 0; x < ramp.width(); ++x)
+            ramp.setPixel(x, y, qRgb(x * 255 / 400, y * 255 / 300, 128));
+    for (const bool progressive : {false, true}) {
+        SCOPED_TRACE(progressive ? "progressive" : "sequential");
+        for (const QImage& whole : {flatBottom, ramp}) {
+            const QByteArray jpeg = arithmeticJpeg(whole, progressive);
+            const auto decoded = ImageCodecs::decode(jpeg);
+            EXPECT_TRUE(decoded) << qPrintable(decoded.error().description);
+        }
+        const QByteArray jpeg = arithmeticJpeg(sampleImage(96, 64, false), progressive);
+        ASSERT_TRUE(jpeg.contains(QByteArray(progressive ? "\xff\xca" : "\xff\xc9", 2)));
+        const auto whole = ImageCodecs::decode(jpeg);
+        ASSERT_TRUE(whole) << qPrintable(whole.error().description);
+        const qsizetype first = jpeg.indexOf(QByteArray("\xff\xda", 2));
+        const qsizetype last = jpeg.lastIndexOf(QByteArray("\xff\xda", 2));
+        const qsizetype lastScanData = last + 2 + ((uchar(jpeg[last + 2]) << 8) | uchar(jpeg[last + 3]));
+        std::vector<qsizetype> cuts;
+        for (qsizetype at = jpeg.indexOf(QByteArray("\xff\xda", 2), first + 1); at >= 0;
+             at = jpeg.indexOf(QByteArray("\xff\xda", 2), at + 1))
+            cuts.push_back(at);
+        // Whole files make the decoder read a few zeros past their data
+        // too: a cut in the last few bytes is not told apart.
+        const qsizetype step = std::max<qsizetype>(1, (jpeg.size() - first) / 40);
+        for (qsizetype at = first + 16; at < jpeg.size() - 16; at += step)
+            cuts.push_back(at);
+        for (qsizetype at : cuts) {
+            for (const bool closed : {false, true}) {
+                const auto decoded =
+                    ImageCodecs::decode(jpeg.left(at) + (closed ? QByteArray("\xff\xd9", 2) : QByteArray()));
+                ASSERT_FALSE(decoded) << "cut at " << at << " of " << jpeg.size() << (closed ? ", closed" : "");
+                EXPECT_EQ(decoded.error().kind, Kind::malformed);
+                // Closed inside the last scan's data, the walk of the segments
+                // passes it: the data itself is damaged.
+                if (closed && at > lastScanData)
+                    EXPECT_TRUE(decoded.error().description.contains(QStringLiteral("damaged")))
+                        << qPrintable(decoded.error().description);
+            }
+        }
     }
 }
 

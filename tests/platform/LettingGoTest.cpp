@@ -1,4 +1,5 @@
 #include "platform/LettingGo.h"
+#include "support/AddressSpaceCap.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,30 @@ TEST(LettingGo, ExitWaitsForWhatWasGiven)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(exitWithWorkQueued(), testing::ExitedWithCode(0), "freed before the end");
+}
+
+// In a process of its own where no thread can be made any more: what is
+// handed over is let go of where it is given, and the program goes on.
+[[noreturn]] void letGoWithNoThreadToSpare()
+{
+    if (!test::capAddressSpaceBelowAThread(4 * 1024 * 1024))
+        std::_Exit(3);
+    bool freed = false;
+    struct Noted {
+        bool* freed;
+        ~Noted() { *freed = true; }
+    };
+    LettingGo::later(std::make_unique<Noted>(&freed));
+    LettingGo::drain();
+    std::_Exit(freed ? 0 : 4);
+}
+
+TEST(LettingGo, WithNoThreadToBeHadWhatIsGivenIsFreedWhereItIsGiven)
+{
+    if (!test::addressSpaceCapShowsAnything)
+        GTEST_SKIP() << "the address space cannot be capped under AddressSanitizer";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(letGoWithNoThreadToSpare(), testing::ExitedWithCode(0), "");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "platform/RectMath.h"
 #include "platform/RowBandHelpers.h"
 #include "support/EventLoopSupport.h"
+#include "support/ReplacedAllocation.h"
 
 #include <QFile>
 
@@ -38,17 +39,11 @@ thread_local int allocationsBeforeFailing = 0;
 
 } // namespace
 
-void* operator new(std::size_t size)
+void nilt::test::beforeAllocation(std::size_t, const void*)
 {
     if (allocationsBeforeFailing > 0 && --allocationsBeforeFailing == 0)
         throw std::bad_alloc();
-    if (void* block = std::malloc(size ? size : 1))
-        return block;
-    throw std::bad_alloc();
 }
-
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
 
 namespace nilt {
 namespace {
@@ -132,6 +127,8 @@ TEST(PlatformImage, LargeBlankBitmapsLetGoGiveTheirMemoryBack)
         QImage blank = *makeWorkingBitmap(QSize(2048, 2048)); // 16 MB
         blank.fill(Qt::red);
     }
+    // Let go of on the window's thread, they go back on the letting-go one.
+    LettingGo::drain();
     EXPECT_LT(residentBytes() - before, 8 << 20);
 }
 

@@ -8,6 +8,9 @@
 
 #include <cstdlib>
 
+#include <pthread.h>
+#include <unistd.h>
+
 namespace nilt {
 namespace {
 
@@ -35,6 +38,39 @@ TEST(PoolThreads, QtsImageWorkFinishesWhenNoThreadCanBeMadeAnyMore)
         GTEST_SKIP() << "the address space cannot be capped under AddressSanitizer";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(smoothScaleWithNoThreadToSpare(), testing::ExitedWithCode(0), "");
+}
+
+// In a process of its own, capped before the pool's threads are made so
+// that only one fits: that thread serves every task, and a smooth scale
+// spread over the whole pool finishes instead of waiting for the threads the
+// pool would try to make again, and could not (the alarm ends a hang).
+[[noreturn]] void smoothScaleWithOneOfThePoolsThreads()
+{
+    alarm(60);
+    QThreadPool& pool = *QThreadPool::globalInstance();
+    const int wanted = pool.maxThreadCount();
+    QImage source(2048, 2048, QImage::Format_ARGB32_Premultiplied);
+    source.fill(0xff336699u);
+    pthread_attr_t attributes;
+    std::size_t stack = 0;
+    if (pthread_getattr_default_np(&attributes) != 0 || pthread_attr_getstacksize(&attributes, &stack) != 0)
+        std::_Exit(3);
+    pthread_attr_destroy(&attributes);
+    // The 4 MB result and one stack and a half.
+    if (wanted < 2 || !test::capAddressSpace(rlim_t(4 << 20) + stack * 3 / 2))
+        std::_Exit(4);
+    if (startEveryPoolThreadNow(pool) != 1)
+        std::_Exit(5);
+    const QImage scaled = source.scaled(1024, 1024, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    std::_Exit(!scaled.isNull() && scaled.pixel(512, 512) == 0xff336699u ? 0 : 6);
+}
+
+TEST(PoolThreads, ThreadsThatCouldNotBeMadeAtTheStartAreNotAskedForAgain)
+{
+    if (!test::addressSpaceCapShowsAnything)
+        GTEST_SKIP() << "the address space cannot be capped under AddressSanitizer";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(smoothScaleWithOneOfThePoolsThreads(), testing::ExitedWithCode(0), "");
 }
 
 } // namespace

@@ -8,8 +8,8 @@
 #include "canvas/ImageEditorCanvasMapping.h"
 #include "document/adjustments/ImageEditorGradientFillContent.h"
 #include "pointer/NiltVisiblePixelProbe.h"
+#include "ui/assembly/ImageEditorRootLayout.h"
 #include "ui/canvas/ImageEditorCanvasView.h"
-#include "ui/workspace/ImageEditorRootLayout.h"
 #include "ui/workspace/ImageEditorView.h"
 
 #include <QAction>

@@ -3,6 +3,7 @@
 
 #include "app/ImageEditorProjectFileOperations.h"
 #include "document/ImageEditorLayerComp.h"
+#include "document/project/ImageEditorProjectEncoding.h"
 #include "document/project/ProjectStreamedObjectReader.h"
 #include "editor/project/ImageEditorProjectEncodedImageCache.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
@@ -23,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -260,6 +262,40 @@ TEST(ProjectOpen, OpensAFileWithOneEntryMoreAndUnchanged)
     for (const ImageEditorHistoryEntry& entry : fixture.doc().history)
         EXPECT_TRUE(fixture.viewModel.historySnapshots.contains(entry.id));
     EXPECT_FALSE(hasUnsavedChanges(fixture.viewModel));
+}
+
+// A file just opened is the file that was read: the window's check after
+// the open, and any question before the first edit, encode neither the
+// document nor its baseline (opening 10,000 layers spent its workers
+// encoding the record again). The first edit is judged by content as ever.
+TEST(ProjectOpen, AFileJustOpenedIsUnchangedWithoutAnEncode)
+{
+    test::ProjectFixture source;
+    source.viewModel.document.modify([](ImageEditorDocument& document) {
+        QImage bitmap = document.layers.front().image.bitmap;
+        bitmap.setPixelColor(0, 0, Qt::green);
+        document.layers.editFront().image.bitmap = bitmap;
+    });
+    source.viewModel.document.modify(
+        [](ImageEditorDocument& document) { document.selection = ImageEditorSelection::fromRect(QRectF(1, 1, 2, 2)); });
+    const auto data = projectData(source.viewModel, defaultProjectImageEncoder());
+    ASSERT_TRUE(data);
+
+    test::ProjectFixture fixture;
+    ASSERT_TRUE(openProjectFile(fixture.viewModel, *data, fixture.fileURL(QStringLiteral("opened.niltproject"))));
+    const std::int64_t before = ImageEditorProjectEncoding::encodingsBegun();
+    EXPECT_EQ(std::async(std::launch::async, unsavedChangesCheck(fixture.viewModel)).get(), std::optional(false));
+    EXPECT_FALSE(hasUnsavedChanges(fixture.viewModel));
+    EXPECT_EQ(ImageEditorProjectEncoding::encodingsBegun() - before, 0);
+
+    const std::optional<ImageEditorSelection> opened = fixture.doc().selection;
+    fixture.viewModel.document.modify([](ImageEditorDocument& document) { document.selection.reset(); });
+    EXPECT_EQ(std::async(std::launch::async, unsavedChangesCheck(fixture.viewModel)).get(), std::optional(true));
+    fixture.viewModel.document.modify([&](ImageEditorDocument& document) { document.selection = opened; });
+    EXPECT_FALSE(hasUnsavedChanges(fixture.viewModel));
+    fixture.renameSelectedLayer(QStringLiteral("renamed"));
+    EXPECT_EQ(std::async(std::launch::async, unsavedChangesCheck(fixture.viewModel)).get(), std::optional(true));
+    EXPECT_GT(ImageEditorProjectEncoding::encodingsBegun() - before, 0) << "edits are judged by their encoding";
 }
 
 TEST(ProjectOpen, AFileThatIsNotAProjectChangesNothing)

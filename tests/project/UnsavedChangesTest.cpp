@@ -548,9 +548,11 @@ TEST(UnsavedChangesWithBaselineBitmaps, AnOpenedOrSavedFileIsJudgedWithoutEncodi
     ASSERT_TRUE(openProjectFile(fixture.viewModel, *data, fixture.fileURL(QStringLiteral("opened.niltproject"))));
     EXPECT_FALSE(hasUnsavedChanges(fixture.viewModel));
     // The default check encodes through the shared cache, so anything it
-    // encoded would be kept there.
+    // encoded would be kept there. The baseline is encoded once an edit is
+    // asked about; what it leaves to the background is warmed first here.
     ImageEditorProjectEncodedImageCache& shared = ImageEditorProjectEncodedImageCache::sharedPNG();
-    shared.waitForWarming(); // what the open left to the background
+    ASSERT_TRUE(fixture.viewModel.documentLevel.projectSaveState.resolved().dataDigest);
+    shared.waitForWarming();
     const std::size_t entries = shared.entryCount();
     fixture.viewModel.recordUndoStep();
     paintPixel(fixture.viewModel, Qt::red);

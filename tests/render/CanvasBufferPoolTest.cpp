@@ -3,10 +3,13 @@
 
 #include "render/CanvasBufferPool.h"
 
+#include "support/AddressSpaceCap.h"
 #include "support/EventLoopSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
 #include <vector>
 
 namespace nilt {
@@ -32,6 +35,32 @@ TEST(CanvasBufferPool, BlocksItNoLongerKeepsAreFreedOffTheThreadThatLetThemGo)
     const std::optional<QImage> again = CanvasBufferPool::clearedBitmap(QSize(2048, 2048));
     ASSERT_TRUE(again);
     EXPECT_EQ(again->pixel(2047, 2047), 0u);
+}
+
+// In a process of its own where no thread can be made any more: letting go
+// of the pool's blocks, which hands them to the letting-go thread, neither
+// throws out of an image's cleanup nor waits for a thread that never comes.
+[[noreturn]] void letGoOfCanvasesWithNoThreadToSpare()
+{
+    std::vector<QImage> held;
+    for (int i = 0; i < 7; ++i) {
+        std::optional<QImage> bitmap = CanvasBufferPool::uninitializedBitmap(QSize(2048, 2048));
+        if (!bitmap)
+            std::_Exit(3);
+        held.push_back(*bitmap);
+    }
+    if (!test::capAddressSpaceBelowAThread(4 * 1024 * 1024))
+        std::_Exit(4);
+    held.clear();
+    std::_Exit(0);
+}
+
+TEST(CanvasBufferPool, WithNoThreadToBeHadBlocksAreLetGoOfWithoutAThrow)
+{
+    if (!test::addressSpaceCapShowsAnything)
+        GTEST_SKIP() << "the address space cannot be capped under AddressSanitizer";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(letGoOfCanvasesWithNoThreadToSpare(), testing::ExitedWithCode(0), "");
 }
 
 } // namespace

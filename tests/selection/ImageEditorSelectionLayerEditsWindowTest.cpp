@@ -7,8 +7,8 @@
 #include "canvas/LargeWriteWindowFixture.h"
 
 #include "document/adjustments/ImageEditorPatternFillContent.h"
-#include "editor/layers/ImageEditorLayerTurnLanding.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
+#include "editor/work/ImageEditorLayerTurnLanding.h"
 #include "platform/L10n.h"
 #include "platform/PixelWorkCount.h"
 #include "render/ImageEditorDocumentCompositor.h"

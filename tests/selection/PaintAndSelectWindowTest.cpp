@@ -11,10 +11,10 @@
 #include "editor/ImageEditorViewModel.h"
 #include "ui/app/NiltEditorWindow.h"
 #include "ui/app/NiltEditorWorkspaceView.h"
+#include "ui/assembly/ImageEditorRootLayout.h"
 #include "ui/canvas/ImageEditorCanvasView.h"
+#include "ui/controls/ImageEditorToolHintOverlay.h"
 #include "ui/panels/ImageEditorStatusReadouts.h"
-#include "ui/workspace/ImageEditorRootLayout.h"
-#include "ui/workspace/ImageEditorToolHintOverlay.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/state/ImageEditorViewState.h"
 

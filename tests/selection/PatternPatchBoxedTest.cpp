@@ -9,6 +9,7 @@
 #include "document/adjustments/ImageEditorFillRendering.h"
 #include "document/selection/ImageEditorSelectionCoverage.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorLayerRotation.h"
 #include "pixels/ImageEditorRGBAImage.h"
 #include "render/ImageEditorAdjustmentLayers.h"
 #include "render/selection/ImageEditorMaskedCompositing.h"
@@ -286,7 +287,7 @@ TEST(PatternPatchBox, ALiveEditTheUndoStepFinishesIsReplacedAsOnTheWholeLayer)
                      .selection = ImageEditorSelection::fromRect(QRectF(10, 10, 30, 20)),
                      .frame = QRectF(0, 0, 60, 50)});
     const QUuid id = d.layer().id;
-    ASSERT_TRUE(d.vm.beginTransformUndoTransaction());
+    ASSERT_TRUE(d.vm.beginTransformUndoTransaction(finishLayerRotation));
     d.vm.liveEdit.rotatingLayerIDs = {id};
     d.vm.liveEdit.rotatingPreviewDegrees = 0.0001;
     d.fixture.editDocument([](ImageEditorDocument& document) {

@@ -14,11 +14,11 @@
 #include "canvas/LargeWriteWindowFixture.h"
 
 #include "document/ImageEditorSelection.h"
-#include "editor/layers/ImageEditorLayerTurnLanding.h"
+#include "editor/ImageEditorQuickMaskOverlayOnAWorker.h"
 #include "editor/selection/ImageEditorQuickMaskOverlay.h"
-#include "editor/selection/ImageEditorQuickMaskOverlayOnAWorker.h"
 #include "editor/selection/ImageEditorSelectionFillContents.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
+#include "editor/work/ImageEditorLayerTurnLanding.h"
 #include "paint/ImageEditorQuickMaskPainting.h"
 #include "platform/L10n.h"
 #include "platform/LargeImageBuffer.h"

@@ -391,8 +391,9 @@ TEST_F(SelectedPixelClipboard, APendingCopyWhosePixelsCannotBeMadeLeavesNoItemAn
         const QMimeData* data = clipboard()->mimeData();
         EXPECT_EQ(Writer::holdsImage(data), c.made);
         EXPECT_EQ(data && !data->formats().isEmpty(), c.itemKept);
-        if (c.made)
+        if (c.made) {
             EXPECT_EQ(toWorkingFormat(Writer::heldImage(data)), toWorkingFormat(pixels));
+        }
     }
 }
 

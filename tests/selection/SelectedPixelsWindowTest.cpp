@@ -11,8 +11,8 @@
 #include "selection/ImageEditorPixelSelectionMoves.h"
 #include "ui/app/NiltEditorWindow.h"
 #include "ui/app/NiltEditorWorkspaceView.h"
+#include "ui/assembly/ImageEditorRootLayout.h"
 #include "ui/canvas/ImageEditorCanvasView.h"
-#include "ui/workspace/ImageEditorRootLayout.h"
 #include "ui/workspace/ImageEditorView.h"
 
 #include <QAction>

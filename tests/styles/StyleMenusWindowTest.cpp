@@ -4,6 +4,7 @@
 #include "support/ViewModelTestSupport.h"
 
 #include "editor/ImageEditorViewModel.h"
+#include "platform/L10n.h"
 #include "ui/app/NiltEditorWindow.h"
 #include "ui/app/NiltEditorWorkspaceView.h"
 #include "ui/panels/layers/ImageEditorLayerMoreMenu.h"
@@ -95,6 +96,36 @@ TEST(LayerStyleMenus, RowMenuCopiesPastesAndClearsStylesAndTheMoreMenuHidesEffec
     settle();
     EXPECT_EQ(styleOf(target.id), ImageEditorLayerStyle());
     EXPECT_TRUE(styleOf(source.id).shadowEnabled);
+}
+
+// An effect switched from the Layer Style menu says in the status line what
+// it did, as the other layer commands do; so does a setting of it.
+TEST(LayerStyleMenus, AnEffectFromTheMenuSaysWhatItDidInTheStatusLine)
+{
+    auto window = std::make_unique<NiltEditorWindow>(test::testDefaults());
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    window->show();
+    ASSERT_TRUE(test::waitUntil([&] { return window->workspace().editorView()->state().isRightDockMounted; }));
+    ImageEditorViewModel& model = window->viewModel();
+    ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("Title"), QSizeF(8, 8));
+    model.document.modify([&](ImageEditorDocument& document) {
+        document.layers.push_back(layer);
+        document.selectedLayerIDs = {layer.id};
+        document.selectedLayerID = layer.id;
+    });
+    settle();
+    QAction* shadow = window->findChild<QAction*>(QStringLiteral("imageEditor.action.layerShadow"));
+    ASSERT_NE(shadow, nullptr);
+    const QString title = L10n::string(QStringLiteral("imageEditor.history.layerShadow"));
+    shadow->trigger();
+    settle();
+    EXPECT_TRUE(model.document.get().selectedLayer()->style->shadowEnabled);
+    EXPECT_EQ(model.workspace.statusText.get(),
+              L10n::format(QStringLiteral("imageEditor.status.layerEffectAdded"), title, qsizetype(1)));
+    shadow->trigger();
+    settle();
+    EXPECT_EQ(model.workspace.statusText.get(),
+              L10n::format(QStringLiteral("imageEditor.status.layerEffectRemoved"), title, qsizetype(1)));
 }
 
 } // namespace

@@ -24,10 +24,9 @@ inline constexpr bool addressSpaceCapShowsAnything = true;
 #endif
 
 // For a test's own process (a death test run as "threadsafe"): caps the
-// address space at what the process holds now and `spare` bytes more, too
-// little for a thread's stack. False when the cap cannot be set or a thread
-// can still be made, so that a test does not pass without showing anything.
-inline bool capAddressSpaceBelowAThread(rlim_t spare)
+// address space at what the process holds now and `spare` bytes more.
+// False when the cap cannot be set.
+inline bool capAddressSpace(rlim_t spare)
 {
     unsigned long pages = 0;
     if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
@@ -44,7 +43,15 @@ inline bool capAddressSpaceBelowAThread(rlim_t spare)
     if (current.rlim_max != RLIM_INFINITY && current.rlim_max < limit)
         limit = current.rlim_max;
     const rlimit capped{limit, current.rlim_max};
-    if (setrlimit(RLIMIT_AS, &capped) != 0)
+    return setrlimit(RLIMIT_AS, &capped) == 0;
+}
+
+// The same, with too little spare for a thread's stack. False when the cap
+// cannot be set or a thread can still be made, so that a test does not pass
+// without showing anything.
+inline bool capAddressSpaceBelowAThread(rlim_t spare)
+{
+    if (!capAddressSpace(spare))
         return false;
     try {
         std::thread([] {}).join();

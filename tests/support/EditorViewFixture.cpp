@@ -7,10 +7,10 @@
 #include "document/ImageEditorLayer.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/canvas/ImageEditorCanvasGeometry.h"
+#include "ui/assembly/ImageEditorRightDockColumn.h"
+#include "ui/assembly/ImageEditorRootLayout.h"
 #include "ui/canvas/ImageEditorCanvasView.h"
 #include "ui/inspector/ImageEditorPropertiesInspector.h"
-#include "ui/workspace/ImageEditorRightDockColumn.h"
-#include "ui/workspace/ImageEditorRootLayout.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/state/ImageEditorViewState.h"
 
@@ -37,8 +37,9 @@ void EditorViewFixture::open(Properties properties, QSize size)
     if (properties == Properties::expanded)
         view->updateState([](ImageEditorViewState& state) { state.isPropertiesDockExpanded = true; });
     settle();
-    if (properties == Properties::expanded)
+    if (properties == Properties::expanded) {
         EXPECT_TRUE(waitUntilPropertiesOpen(*view));
+    }
 }
 
 bool waitUntilPropertiesOpen(const ImageEditorView& view)

@@ -1,7 +1,7 @@
 #include "document/adjustments/ImageEditorFillRendering.h"
 
+#include "document/adjustments/ImageEditorPatternTile.h"
 #include "document/layers/LayerContentImages.h"
-#include "document/styles/ImageEditorPatternTile.h"
 #include "pixels/PixelMath.h"
 #include "platform/ImageLimits.h"
 #include "platform/ParallelRows.h"

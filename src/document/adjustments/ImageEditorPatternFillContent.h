@@ -1,7 +1,7 @@
 #pragma once
 
+#include "document/adjustments/ImageEditorPatternOverlayKind.h"
 #include "document/adjustments/ImageEditorPatternRepeatMode.h"
-#include "document/styles/ImageEditorPatternOverlayKind.h"
 #include "platform/JsonFields.h"
 #include "platform/RGBAColor.h"
 

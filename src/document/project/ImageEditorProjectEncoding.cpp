@@ -201,6 +201,8 @@ QByteArray withPayloads(const QByteArray& skeleton, const std::vector<PayloadSlo
 // payloads that go into it.
 constexpr qsizetype hashedPieceBytes = qsizetype(64) << 10;
 
+std::atomic<std::int64_t> projectWritersMade{0};
+
 class Writer {
 public:
     // With `hash`, the text goes into it piece by piece instead of being kept.
@@ -208,7 +210,9 @@ public:
         : m_pretty(layout == Layout::pretty),
           m_payloads(payloads),
           m_hash(hash)
-    {}
+    {
+        projectWritersMade.fetch_add(1, std::memory_order_relaxed);
+    }
 
     bool write(const QJsonValue& value, int depth, const QString& path)
     {
@@ -459,6 +463,8 @@ std::expected<QByteArray, QString> encode(const QJsonValue& value, Layout layout
 }
 
 std::int64_t encodedBytesMade() { return encodedByteCount; }
+
+std::int64_t encodingsBegun() { return projectWritersMade.load(std::memory_order_relaxed); }
 
 qsizetype takeLongestTextParsed() { return std::exchange(longestParsedText, 0); }
 

@@ -71,6 +71,9 @@ std::expected<QByteArray, QString> encode(const QJsonValue& value, Layout layout
 // The bytes of text encode has handed out in this process, for tests that
 // pin an encoding that is not made.
 [[nodiscard]] std::int64_t encodedBytesMade();
+// The encodings (encode and digest, whole or hashed) begun in this process,
+// for tests that pin a record that is not encoded at all.
+[[nodiscard]] std::int64_t encodingsBegun();
 
 // One array member of an object whose elements are made as the writer
 // reaches them, so that a record of many layers never stands whole as one

@@ -36,12 +36,15 @@ bool ProjectStreamedObjectReader::scanValue(const QByteArray& text)
     for (qsizetype i = m_scanAt; i < size; ++i) {
         const char c = data[i];
         if (c == '"') {
-            const qsizetype close = stringEnd(data, size, i);
+            const qsizetype close = stringEnd(data, size, i, i == m_stringOpen ? m_stringFrom : 0);
             if (close < 0) {
-                // The string is looked through again once more text came.
-                m_scanAt = i;
+                // The string is looked through on from here once more text
+                // came.
+                m_scanAt = m_stringOpen = i;
+                m_stringFrom = size;
                 return false;
             }
+            m_stringOpen = -1;
             i = close;
             if (m_depth == 0) {
                 m_at = i + 1;
@@ -101,9 +104,14 @@ void ProjectStreamedObjectReader::read(QByteArray& text)
             m_state = State::inKey;
             break;
         case State::inKey: {
-            const qsizetype close = stringEnd(data, size, m_valueStart);
-            if (close < 0)
+            const qsizetype close =
+                stringEnd(data, size, m_valueStart, m_valueStart == m_stringOpen ? m_stringFrom : 0);
+            if (close < 0) {
+                m_stringOpen = m_valueStart;
+                m_stringFrom = size;
                 return;
+            }
+            m_stringOpen = -1;
             const QByteArrayView name(data + m_valueStart + 1, close - m_valueStart - 1);
             // A key written with an escape might be the streamed key again.
             if (name.contains('\\'))

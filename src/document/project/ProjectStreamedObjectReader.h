@@ -81,6 +81,10 @@ private:
     // scan came.
     qsizetype m_valueStart = 0;
     qsizetype m_scanAt = 0;
+    // The string that did not close in the text so far, and where its
+    // closing quote is to be looked for once more came.
+    qsizetype m_stringOpen = -1;
+    qsizetype m_stringFrom = 0;
     int m_depth = 0;
     bool m_firstMember = true;
     bool m_valueIsStreamed = false;

@@ -17,17 +17,19 @@ namespace nilt {
 namespace {
 
 // Straight value of a premultiplied byte for every alpha: min(v / a, 1),
-// the one division each pixel would otherwise make per channel.
+// the one division each pixel would otherwise make per channel. Never
+// freed: a preview's bands may still run on the helpers behind the window
+// while the process's statics go at exit.
 const std::vector<double>& straightTable()
 {
-    static const std::vector<double> table = [] {
-        std::vector<double> values(256 * 256, 0.0);
+    static const std::vector<double>* const table = [] {
+        auto* values = new std::vector<double>(256 * 256, 0.0);
         for (int a = 1; a < 256; ++a)
             for (int v = 0; v < 256; ++v)
-                values[std::size_t(a * 256 + v)] = std::min(double(v) / double(a), 1.0);
+                (*values)[std::size_t(a * 256 + v)] = std::min(double(v) / double(a), 1.0);
         return values;
     }();
-    return table;
+    return *table;
 }
 
 double clampedTolerance(double tolerance)

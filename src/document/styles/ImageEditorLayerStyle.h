@@ -2,11 +2,11 @@
 
 #include "document/adjustments/ImageEditorGradientColorStop.h"
 #include "document/adjustments/ImageEditorGradientFillStyle.h"
+#include "document/adjustments/ImageEditorPatternOverlayKind.h"
 #include "document/styles/ImageEditorBevelDirection.h"
 #include "document/styles/ImageEditorBlendMode.h"
 #include "document/styles/ImageEditorGlowTechnique.h"
 #include "document/styles/ImageEditorInnerGlowSource.h"
-#include "document/styles/ImageEditorPatternOverlayKind.h"
 #include "document/styles/ImageEditorStrokeFillType.h"
 #include "document/styles/ImageEditorStrokePosition.h"
 #include "pixels/ImageEditorLayerEffectContour.h"

@@ -505,6 +505,10 @@ struct ImageEditorLayerStyleLine {
     const Second& second;
 };
 
+// Spelled out for compilers that deduce no aggregate's arguments by themselves.
+template <typename First, typename Second>
+ImageEditorLayerStyleLine(const First&, const Second&) -> ImageEditorLayerStyleLine<First, Second>;
+
 enum class ImageEditorLayerStyleRows { head, dropShadow, innerShadow, glows, overlays, satin, bevel };
 
 // The inspector's rows of one group, in their order.

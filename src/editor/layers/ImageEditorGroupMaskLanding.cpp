@@ -2,6 +2,7 @@
 
 #include "editor/ImageEditorViewModel.h"
 #include "editor/work/ImageEditorWorkerPools.h"
+#include "platform/OutOfMemory.h"
 #include "platform/WorkerPriority.h"
 
 #include <QFutureWatcher>
@@ -59,9 +60,10 @@ void landMappedGroups(ImageEditorViewModel& viewModel, quint64 ticket)
     std::exchange(landing->watcher, nullptr)->deleteLater();
     landing->abandoned.reset();
     const auto land = std::exchange(landing->land, {});
-    // Not begun yet, the masks are mapped here; what it threw is thrown here.
-    done.waitForFinished();
-    ImageEditorMappedGroups groups = done.resultCount() > 0 ? done.takeResult() : std::nullopt;
+    // Not begun yet, the masks are mapped here. Short of memory they land
+    // unmapped, as abandoned ones do; what else it threw is thrown here.
+    const bool shortOfMemory = OutOfMemory::endedIn(done);
+    ImageEditorMappedGroups groups = !shortOfMemory && done.resultCount() > 0 ? done.takeResult() : std::nullopt;
     if (land)
         land(viewModel, std::move(groups));
 }
@@ -79,6 +81,9 @@ void landMappedGroupsLater(ImageEditorViewModel& viewModel, bool compositeWaits,
     landing.beingMade = ticket;
     landing.land = std::move(land);
     landing.compositeWaits = compositeWaits;
+    // Whoever needs the document first lands them, before finishing the
+    // drag they end.
+    viewModel.liveGestures.begin({.finish = finishGroupMasksBeingMapped, .landsFirst = true});
     auto abandoned = std::make_shared<std::atomic<bool>>(false);
     landing.abandoned = abandoned;
     auto* const watcher = new QFutureWatcher<ImageEditorMappedGroups>(&landing);

@@ -18,6 +18,7 @@
 #include "pixels/ImageEditorSelectionMaskImages.h"
 #include "pixels/ImageEditorVisiblePixelBounds.h"
 #include "platform/L10n.h"
+#include "platform/OutOfMemory.h"
 #include "platform/ParallelRows.h"
 #include "platform/RectMath.h"
 #include "platform/WorkerPriority.h"
@@ -204,9 +205,10 @@ void landLayerTurn(ImageEditorViewModel& viewModel, quint64 ticket)
     QFuture<LayerTurnResult> done = landing.watcher->future();
     landing.forget();
     if (!viewModel.liveEdit.rotatingLayerIDs.empty()) {
-        // Not begun yet, the turn is made here; what it threw is thrown here.
-        done.waitForFinished();
-        const LayerTurnResult turned = done.resultCount() > 0 ? done.takeResult() : std::nullopt;
+        // Not begun yet, the turn is made here. Short of memory it is a turn
+        // that failed; what else it threw is thrown here.
+        const bool shortOfMemory = OutOfMemory::endedIn(done);
+        const LayerTurnResult turned = !shortOfMemory && done.resultCount() > 0 ? done.takeResult() : std::nullopt;
         if (turned) {
             ImageEditorTransformContentFrameCache& frames = ImageEditorTransformContentFrameCache::of(viewModel);
             for (const auto& [id, visible] : turned->visible)
@@ -342,7 +344,7 @@ void beginLayerRotation(ImageEditorViewModel& viewModel, QPointF point)
         const ImageEditorLayer& layer = document.layers[std::size_t(index)];
         targetFrames.emplace(layer.id, RectMath::standardized(layer.frame));
     }
-    if (!viewModel.beginTransformUndoTransaction())
+    if (!viewModel.beginTransformUndoTransaction(finishLayerRotation))
         return;
     const ImageEditorDocumentLayers& layers = viewModel.document.get().layers;
     for (const std::size_t index : layers.indicesOf(ids)) {

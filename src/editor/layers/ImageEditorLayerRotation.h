@@ -1,7 +1,7 @@
 #pragma once
 
 #include "document/ImageEditorLayer.h"
-#include "editor/layers/ImageEditorLayerTurnLanding.h"
+#include "editor/work/ImageEditorLayerTurnLanding.h"
 
 #include <QPointF>
 #include <QUuid>

@@ -3,9 +3,9 @@
 #include "editor/ImageEditorDocumentRevision.h"
 #include "editor/ImageEditorKeptPerViewModel.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/layers/ImageEditorSelectedComponentBounds.h"
 #include "editor/layers/ImageEditorSelectedLayerIndices.h"
 #include "editor/layers/ImageEditorTransformContentFrames.h"
-#include "editor/pointer/ImageEditorSelectedComponentBounds.h"
 #include "platform/RectMath.h"
 
 #include <QHash>

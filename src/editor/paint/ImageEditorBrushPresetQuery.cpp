@@ -245,8 +245,18 @@ std::vector<Preset> ImageEditorBrushPresetQuery::visiblePresets(const std::vecto
     std::vector<Preset> filtered = filteredPresets(presets);
     if (collection != ImageEditorBrushPresetCollection::all)
         return filtered;
-    std::ranges::stable_partition(filtered, &Preset::isBuiltIn);
-    return filtered;
+    // The built-in ones first, each part in its order: moved into a new
+    // list rather than swapped about in place, the presets' optional names
+    // moving through a temporary GCC took for one never set.
+    std::vector<Preset> grouped;
+    grouped.reserve(filtered.size());
+    for (const bool builtIn : {true, false}) {
+        for (Preset& preset : filtered) {
+            if (preset.isBuiltIn == builtIn)
+                grouped.push_back(std::move(preset));
+        }
+    }
+    return grouped;
 }
 
 std::vector<QString> ImageEditorBrushPresetQuery::visibleCustomPresetIDs(const std::vector<Preset>& presets) const

@@ -13,6 +13,7 @@
 
 #include <cstring>
 #include <deque>
+#include <new>
 
 namespace nilt {
 namespace {
@@ -439,8 +440,12 @@ ImageEditorProjectBaselineBitmaps ImageEditorProjectBaselineBitmapRecorder::bitm
     const std::weak_ptr<const ImageEditorProjectBaselineDigests> weak = digests;
     for (std::size_t number = 0; number < digests->count(); ++number) {
         ImageEditorWorkerPools::baselineDigests().start(WorkerPriority::lowering([weak, number] {
-            if (const std::shared_ptr<const ImageEditorProjectBaselineDigests> alive = weak.lock())
-                (void)alive->bands(number);
+            // Taken ahead only: short of memory, a digest is taken when it
+            // is asked for.
+            try {
+                if (const std::shared_ptr<const ImageEditorProjectBaselineDigests> alive = weak.lock())
+                    (void)alive->bands(number);
+            } catch (const std::bad_alloc&) {}
         }));
     }
     return result;

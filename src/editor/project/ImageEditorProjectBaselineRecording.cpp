@@ -3,6 +3,8 @@
 #include "editor/project/ImageEditorProjectEncodedImageCache.h"
 #include "editor/project/ImageEditorProjectSaveState.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <mutex>
 
 namespace nilt {
@@ -44,9 +46,32 @@ public:
     // The large bitmaps are lent: a stroke begun before the first question
     // takes its layer's back instead of copying it.
     explicit DeferredProjectBaseline(ImageEditorProjectSource source)
-        : source_(std::move(source)),
+        : layersIdentity_(source.document.layers.identity()),
+          shell_(shellOf(source)),
+          source_(std::move(source)),
           lent_(std::make_unique<ImageEditorProjectLentBitmaps>(source_->document))
     {}
+
+    bool isTakenOf(const ImageEditorProjectSource& source) const override
+    {
+        // The list's name goes with every write to it, so one name means the
+        // very records the baseline's copy was made of, whatever was lent.
+        if (source.document.layers.identity() != layersIdentity_)
+            return false;
+        const ImageEditorProjectSource& shell = shell_;
+        const auto samePoints = [](const std::vector<ImageEditorColorSamplerPoint>& a,
+                                   const std::vector<ImageEditorColorSamplerPoint>& b) {
+            return std::ranges::equal(a, b,
+                                      [](const auto& x, const auto& y) { return x.id == y.id && x.point == y.point; });
+        };
+        return source.componentTheme == shell.componentTheme
+               && source.localThemeTokenSnapshot == shell.localThemeTokenSnapshot
+               && source.readoutMode == shell.readoutMode && source.sampleSize == shell.sampleSize
+               && source.samplerSource == shell.samplerSource
+               && source.samplersIgnoreAdjustmentLayers == shell.samplersIgnoreAdjustmentLayers
+               && samePoints(source.colorSamplerPoints, shell.colorSamplerPoints)
+               && source.document.withoutLayers() == shell.document;
+    }
 
     const ImageEditorProjectSaveState& state() const override
     {
@@ -64,6 +89,23 @@ public:
     }
 
 private:
+    // What the record holds beside the layers, compared as values.
+    static ImageEditorProjectSource shellOf(const ImageEditorProjectSource& source)
+    {
+        return ImageEditorProjectSource{
+            .document = source.document.withoutLayers(),
+            .componentTheme = source.componentTheme,
+            .localThemeTokenSnapshot = source.localThemeTokenSnapshot,
+            .colorSamplerPoints = source.colorSamplerPoints,
+            .readoutMode = source.readoutMode,
+            .sampleSize = source.sampleSize,
+            .samplerSource = source.samplerSource,
+            .samplersIgnoreAdjustmentLayers = source.samplersIgnoreAdjustmentLayers,
+        };
+    }
+
+    const std::uint64_t layersIdentity_;
+    const ImageEditorProjectSource shell_;
     mutable std::once_flag encoded_;
     mutable std::optional<ImageEditorProjectSource> source_;
     mutable std::unique_ptr<ImageEditorProjectLentBitmaps> lent_;

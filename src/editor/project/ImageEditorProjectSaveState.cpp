@@ -11,6 +11,11 @@ const ImageEditorProjectSaveState& ImageEditorProjectSaveState::resolved() const
     return pending ? pending->state() : *this;
 }
 
+bool ImageEditorProjectSaveState::isPendingOf(const ImageEditorProjectSource& source) const
+{
+    return pending && pending->isTakenOf(source);
+}
+
 void ImageEditorProjectSaveState::record(std::optional<QByteArray> newDataDigest,
                                          std::optional<ImageEditorProjectSaveMetadata> newMetadata,
                                          std::optional<ImageEditorProjectContentCheckpoint> newCheckpoint,

@@ -16,6 +16,7 @@ namespace nilt {
 
 struct ImageEditorProjectDocument;
 struct ImageEditorProjectSaveState;
+struct ImageEditorProjectSource;
 
 // A baseline whose encoding waits for the first question asked of it: the
 // first asker encodes it on its own thread, any other meanwhile waits.
@@ -23,6 +24,11 @@ class ImageEditorProjectPendingBaseline {
 public:
     virtual ~ImageEditorProjectPendingBaseline() = default;
     [[nodiscard]] virtual const ImageEditorProjectSaveState& state() const = 0;
+    // Whether `source` is the very state the baseline was taken of: the
+    // same layer records in the same order and every other field equal, so
+    // that it encodes as the baseline does. Told without encoding either,
+    // as the window asks of a document just opened; any thread.
+    [[nodiscard]] virtual bool isTakenOf(const ImageEditorProjectSource& source) const = 0;
 };
 
 // What a content checkpoint says of a record: the same content, different
@@ -55,6 +61,10 @@ struct ImageEditorProjectSaveState {
     // This state, or the pending baseline's once encoded (by the first
     // caller, on its thread; the others wait for it).
     [[nodiscard]] const ImageEditorProjectSaveState& resolved() const;
+    // Whether this is a pending baseline taken of `source` itself (see
+    // ImageEditorProjectPendingBaseline::isTakenOf): then `source` is
+    // unchanged, and nothing need be encoded to say so.
+    [[nodiscard]] bool isPendingOf(const ImageEditorProjectSource& source) const;
 
     // Replaces the whole state; without a digest the others are dropped, so
     // a half baseline can never answer for a document that was not encoded.

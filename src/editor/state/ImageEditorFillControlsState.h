@@ -3,7 +3,7 @@
 #include "document/adjustments/ImageEditorGradientColorStop.h"
 #include "document/adjustments/ImageEditorGradientFillPreset.h"
 #include "document/adjustments/ImageEditorGradientFillStyle.h"
-#include "document/styles/ImageEditorPatternOverlayKind.h"
+#include "document/adjustments/ImageEditorPatternOverlayKind.h"
 #include "editor/ImageEditorStateGroup.h"
 #include "editor/Published.h"
 

@@ -27,4 +27,21 @@ ImageEditorFilterControlsState::overrideRule(Override ImageEditorFilterControlsS
     return rule;
 }
 
+// Beside the table: the overrides it writes are the table's.
+void ImageEditorFilterControlsState::selectedFilterDidChange(ImageEditorFilter previous)
+{
+    const ImageEditorFilter current = selectedFilter.get();
+    if (previous == current)
+        return;
+    // Find Edges starts at full strength; the replaced strength is not kept.
+    if (current == ImageEditorFilter::findEdges)
+        filterIntensity = 1.0;
+    // Every override is written, set or not, in the table's order: views see
+    // one announcement each. One the new filter reads may start from a value.
+    forEachFilterSettingControl([&](auto, const ImageEditorFilterSettingField& field, const auto& control) {
+        if constexpr (std::is_same_v<decltype(control.member), Override ImageEditorFilterControlsState::*>)
+            (this->*control.member).set(field.readBy.contains(current) ? control.chosen : std::nullopt);
+    });
+}
+
 } // namespace nilt

@@ -4,6 +4,7 @@
 #include "editor/state/ImageEditorFilterControlsState.h"
 #include "platform/NumberSetting.h"
 
+#include <optional>
 #include <tuple>
 #include <utility>
 #include <variant>
@@ -17,12 +18,14 @@ struct ImageEditorFilterControlStandIn {};
 // The control that holds one stored field: `absent` says what it takes when
 // a record leaves its optional field out (the field's stand-in), or is
 // std::monostate where it takes the field as it is; `shown` is what the
-// panels show and write for an override.
+// panels show and write for an override; `chosen` what a choice of a filter
+// that reads it writes in an override.
 template <typename Control, typename Absent = std::monostate>
 struct ImageEditorFilterControl {
     Control ImageEditorFilterControlsState::*member;
     Absent absent{};
     ComputedProperty<double> ImageEditorFilterControlsState::*shown = nullptr;
+    std::optional<double> chosen{};
 };
 
 namespace ImageEditorFilterControlTable {
@@ -39,67 +42,31 @@ constexpr ImageEditorFilterControl<Control, ImageEditorFilterControlStandIn> sta
 {
     return {member};
 }
-constexpr ImageEditorFilterControl<C::Override> shownAs(C::Override C::*member, ComputedProperty<double> C::*shown)
+constexpr ImageEditorFilterControl<C::Override> overriding(C::Override C::*member, std::optional<double> chosen)
 {
-    return {member, {}, shown};
+    return {member, {}, nullptr, chosen};
+}
+constexpr ImageEditorFilterControl<C::Override> shownAs(C::Override C::*member, ComputedProperty<double> C::*shown,
+                                                        std::optional<double> chosen)
+{
+    return {member, {}, shown, chosen};
 }
 
 // One entry per field of the filter settings table, in its order.
+#define NILT_FILTER_ENTRY_plain(Name, start) plain(&C::filter##Name)
+#define NILT_FILTER_ENTRY_standIn(Name, start) standIn(&C::filter##Name)
+#define NILT_FILTER_ENTRY_override(Name, start) overriding(&C::filter##Name, std::optional<double>(start))
+#define NILT_FILTER_ENTRY_shown(Name, start)                                                                           \
+    shownAs(&C::filter##Name, &C::effectiveFilter##Name, std::optional<double>(start))
+#define NILT_FILTER_FIELD(name, Name, control, start, ...) NILT_FILTER_ENTRY_##control(Name, start),
 inline constexpr std::tuple controls{
-    shownAs(&C::filterGaussianBlurRadius, &C::effectiveFilterGaussianBlurRadius),
-    shownAs(&C::filterSharpenAmountPercent, &C::effectiveFilterSharpenAmountPercent),
-    standIn(&C::filterHighPassRadius),
-    plain(&C::filterHighPassGainPercent),
-    standIn(&C::filterMorphologyRadius),
-    standIn(&C::filterPixelateCellSize),
-    shownAs(&C::filterAddNoiseAmountPercent, &C::effectiveFilterAddNoiseAmountPercent),
-    standIn(&C::filterAddNoiseMonochromatic),
-    standIn(&C::filterAddNoiseDistribution),
-    standIn(&C::filterMotionBlurAngleDegrees),
-    standIn(&C::filterMotionBlurDistance),
-    standIn(&C::filterEmbossAngleDegrees),
-    standIn(&C::filterEmbossHeight),
-    shownAs(&C::filterVignetteAmountPercent, &C::effectiveFilterVignetteAmountPercent),
-    standIn(&C::filterVignetteMidpoint),
-    standIn(&C::filterOilPaintRadius),
-    standIn(&C::filterOilPaintTonalLevels),
-    standIn(&C::filterOilPaintStylization),
-    standIn(&C::filterOilPaintCleanliness),
-    standIn(&C::filterOilPaintBristleDetail),
-    standIn(&C::filterOilPaintShine),
-    standIn(&C::filterOilPaintLightingAngleDegrees),
-    standIn(&C::filterOilPaintLightingEnabled),
-    shownAs(&C::filterUnsharpAmountPercent, &C::effectiveFilterUnsharpAmountPercent),
-    shownAs(&C::filterUnsharpRadiusPixels, &C::effectiveFilterUnsharpRadiusPixels),
-    shownAs(&C::filterUnsharpThresholdLevels, &C::effectiveFilterUnsharpThresholdLevels),
-    plain(&C::filterUnsharpRadius),
-    plain(&C::filterUnsharpThreshold),
-    shownAs(&C::filterLiquifyPushXPixels, &C::effectiveFilterLiquifyPushXPixels),
-    shownAs(&C::filterLiquifyPushYPixels, &C::effectiveFilterLiquifyPushYPixels),
-    plain(&C::filterLiquifyPushX),
-    plain(&C::filterLiquifyPushY),
-    shownAs(&C::filterLiquifyTwirlAngleDegrees, &C::effectiveFilterLiquifyTwirlAngleDegrees),
-    plain(&C::filterLiquifyTwirlAngle),
-    shownAs(&C::filterLiquifyBulgeAmountPercent, &C::effectiveFilterLiquifyBulgeAmountPercent),
-    plain(&C::filterLiquifyBulgeAmount),
-    shownAs(&C::filterOffsetXPixels, &C::effectiveFilterOffsetXPixels),
-    shownAs(&C::filterOffsetYPixels, &C::effectiveFilterOffsetYPixels),
-    plain(&C::filterOffsetX),
-    plain(&C::filterOffsetY),
-    plain(&C::filterOffsetUndefinedAreaMode),
-    shownAs(&C::filterWaveAmplitudePercent, &C::effectiveFilterWaveAmplitudePercent),
-    plain(&C::filterWaveAmplitude),
-    plain(&C::filterWaveFrequency),
-    shownAs(&C::filterRippleAmountPercent, &C::effectiveFilterRippleAmountPercent),
-    plain(&C::filterRippleAmount),
-    plain(&C::filterRippleFrequency),
-    shownAs(&C::filterPinchAmountPercent, &C::effectiveFilterPinchAmountPercent),
-    plain(&C::filterPinchAmount),
-    shownAs(&C::filterSpherizeAmountPercent, &C::effectiveFilterSpherizeAmountPercent),
-    plain(&C::filterSpherizeAmount),
-    shownAs(&C::filterLensDistortionAmountPercent, &C::effectiveFilterLensDistortionAmountPercent),
-    plain(&C::filterLensDistortion),
+#include "document/filters/ImageEditorFilterSettingFields.def"
 };
+#undef NILT_FILTER_FIELD
+#undef NILT_FILTER_ENTRY_plain
+#undef NILT_FILTER_ENTRY_standIn
+#undef NILT_FILTER_ENTRY_override
+#undef NILT_FILTER_ENTRY_shown
 static_assert(std::tuple_size_v<decltype(controls)> == filterSettingFieldCount);
 
 } // namespace ImageEditorFilterControlTable

@@ -83,26 +83,4 @@ ComputedProperty<double> ImageEditorFilterControlsState::effective(Override Imag
             }};
 }
 
-void ImageEditorFilterControlsState::selectedFilterDidChange(ImageEditorFilter previous)
-{
-    const ImageEditorFilter current = selectedFilter.get();
-    if (previous == current)
-        return;
-    // Find Edges starts at full strength; the replaced strength is not kept.
-    if (current == ImageEditorFilter::findEdges)
-        filterIntensity = 1.0;
-    // Every override is written, set or not, in this order: views see one
-    // announcement each.
-    filterGaussianBlurRadius = std::nullopt;
-    filterSharpenAmountPercent = std::nullopt;
-    filterHighPassGainPercent = current == ImageEditorFilter::highPass ? std::optional<double>(100) : std::nullopt;
-    for (Override* cleared :
-         {&filterAddNoiseAmountPercent, &filterVignetteAmountPercent, &filterLensDistortionAmountPercent,
-          &filterPinchAmountPercent, &filterSpherizeAmountPercent, &filterLiquifyBulgeAmountPercent,
-          &filterRippleAmountPercent, &filterWaveAmplitudePercent, &filterLiquifyTwirlAngleDegrees,
-          &filterLiquifyPushXPixels, &filterLiquifyPushYPixels, &filterOffsetXPixels, &filterOffsetYPixels,
-          &filterUnsharpAmountPercent, &filterUnsharpRadiusPixels, &filterUnsharpThresholdLevels})
-        cleared->set(std::nullopt);
-}
-
 } // namespace nilt

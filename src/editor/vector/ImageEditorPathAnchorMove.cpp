@@ -17,7 +17,33 @@ void setPenStatus(ImageEditorViewModel& viewModel)
                                        : L10n::string(QStringLiteral("imageEditor.status.penReady")));
 }
 
+void finishOpenPathAnchorMove(ImageEditorViewModel& viewModel)
+{
+    if (viewModel.isPathAnchorMoveUndoTransactionActive)
+        finishPathAnchorMove(viewModel);
+}
+
+void discardPathAnchorMove(ImageEditorViewModel& viewModel) { viewModel.isPathAnchorMoveUndoTransactionActive = false; }
+
 } // namespace
+
+void ImageEditorViewModel::beginPathAnchorMoveUndoTransaction()
+{
+    if (isPathAnchorMoveUndoTransactionActive)
+        return;
+    pathAnchorMoveStep.open(*this, {.finish = finishOpenPathAnchorMove, .discard = discardPathAnchorMove});
+    isPathAnchorMoveUndoTransactionActive = true;
+}
+
+bool ImageEditorViewModel::rollBackPathAnchorMoveUndoTransaction()
+{
+    if (!isPathAnchorMoveUndoTransactionActive)
+        return false;
+    if (!pathAnchorMoveStep.takeBack(*this, true))
+        return false;
+    isPathAnchorMoveUndoTransactionActive = false;
+    return true;
+}
 
 void finishPathAnchorMove(ImageEditorViewModel& viewModel)
 {

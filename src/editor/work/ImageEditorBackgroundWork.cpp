@@ -2,9 +2,10 @@
 
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
-#include "editor/layers/ImageEditorLayerTurnLanding.h"
+#include "editor/work/ImageEditorLayerTurnLanding.h"
 #include "editor/work/ImageEditorWorkerPools.h"
 #include "platform/L10n.h"
+#include "platform/OutOfMemory.h"
 #include "platform/WorkerPriority.h"
 
 #include <QCoreApplication>
@@ -81,8 +82,9 @@ public:
         // hears that it ended, on a later turn: the view model is going, and
         // nothing landed, so a completion hears of no success.
         if (QCoreApplication* application = QCoreApplication::instance()) {
-            for (std::function<void()>& then : idleWaiters_)
-                QMetaObject::invokeMethod(application, std::move(then), Qt::QueuedConnection);
+            for (Waiter& then : idleWaiters_)
+                QMetaObject::invokeMethod(
+                    application, [then = std::move(then)] { then(Outcome::gone); }, Qt::QueuedConnection);
         }
     }
 
@@ -105,12 +107,13 @@ public:
     bool givesWay() const { return running_ && landing_ == Landing::givesWay; }
     const QString& status() const { return status_; }
 
-    void whenIdle(std::function<void()> then)
+    using Waiter = std::function<void(Outcome)>;
+    void whenLanded(Waiter then)
     {
         if (running_)
             idleWaiters_.push_back(std::move(then));
         else
-            then();
+            then(Outcome::landed);
     }
 
     void finishRunning()
@@ -168,9 +171,18 @@ private:
     void land()
     {
         Finish finish;
+        bool threw = false;
+        bool shortOfMemory = false;
         if (runsInBackground_) {
-            // What the work threw is thrown here.
-            watcher_.waitForFinished();
+            // What the work threw ends the run as a failure here, on the
+            // window's thread, rather than through the event loop; memory
+            // refused on the worker says so.
+            try {
+                watcher_.waitForFinished();
+            } catch (...) {
+                threw = true;
+                shortOfMemory = OutOfMemory::is(std::current_exception());
+            }
             finish = std::exchange(claimed_->finish, {});
         } else {
             finish = std::exchange(finished_, {});
@@ -179,7 +191,13 @@ private:
         const bool stale = writes_ > 0 && landing_ != Landing::reportsOutcome;
         subscription_.reset();
         running_ = false;
-        if (stale) {
+        Outcome outcome = Outcome::landed;
+        if (threw) {
+            outcome = Outcome::failed;
+            setStatus(viewModel_, shortOfMemory ? "imageEditor.status.workOutOfMemory"
+                                                : "imageEditor.status.operationFailed");
+        } else if (stale) {
+            outcome = Outcome::discarded;
             setStatus(viewModel_, "imageEditor.status.workDiscarded");
         } else {
             if (finish)
@@ -194,8 +212,8 @@ private:
                 setStatusText(viewModel_, now);
         }
         // Taken out first: a waiter may start the next run.
-        for (std::function<void()>& then : std::exchange(idleWaiters_, {}))
-            then();
+        for (Waiter& then : std::exchange(idleWaiters_, {}))
+            then(outcome);
     }
 
     ImageEditorViewModel& viewModel_;
@@ -203,7 +221,7 @@ private:
     std::shared_ptr<ClaimedWork> claimed_;
     PublishedSubscription subscription_;
     Finish finished_;
-    std::vector<std::function<void()>> idleWaiters_;
+    std::vector<Waiter> idleWaiters_;
     QString status_;
     std::uint64_t writes_ = 0;
     bool running_ = false;
@@ -268,7 +286,12 @@ bool isRunningWorkThatMustLand(const ImageEditorViewModel& viewModel)
 
 void whenIdle(ImageEditorViewModel& viewModel, std::function<void()> then)
 {
-    Runner::of(viewModel).whenIdle(std::move(then));
+    Runner::of(viewModel).whenLanded([then = std::move(then)](Outcome) { then(); });
+}
+
+void whenLanded(ImageEditorViewModel& viewModel, std::function<void(Outcome)> then)
+{
+    Runner::of(viewModel).whenLanded(std::move(then));
 }
 
 void finishRunning(ImageEditorViewModel& viewModel)

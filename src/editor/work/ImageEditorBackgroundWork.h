@@ -69,6 +69,20 @@ bool startReporting(ImageEditorViewModel& viewModel, const QString& status, Repo
 // running work has landed (or on a later turn, when the view model goes
 // before it could land).
 void whenIdle(ImageEditorViewModel& viewModel, std::function<void()> then);
+// What became of the work running when whenLanded was called.
+enum class Outcome {
+    // Its finishing step ran (or nothing was running).
+    landed,
+    // The document was written meanwhile, and its result was not applied.
+    discarded,
+    // It threw, and nothing of it was applied.
+    failed,
+    // The view model went before the work could land.
+    gone,
+};
+// As whenIdle, with what became of the running work: for a caller that tells
+// whoever started it (a tool's answer).
+void whenLanded(ImageEditorViewModel& viewModel, std::function<void(Outcome)> then);
 // Blocks until the running work is done and lands it now; for callers that
 // cannot go on without its outcome. Nothing happens when idle.
 void finishRunning(ImageEditorViewModel& viewModel);

@@ -1,5 +1,7 @@
 #include "editor/work/ImageEditorWorkerPools.h"
 
+#include "platform/PoolThreads.h"
+
 #include <QCoreApplication>
 #include <QThread>
 #include <QThreadPool>
@@ -84,6 +86,13 @@ QThreadPool& strokeLookAheads()
         return lookAheads;
     }();
     return pool;
+}
+
+void startThreadsWaitedOnNow()
+{
+    startEveryPoolThreadNow(*QThreadPool::globalInstance());
+    startEveryPoolThreadNow(fileReads());
+    startEveryPoolThreadNow(longWorkPool());
 }
 
 } // namespace nilt::ImageEditorWorkerPools

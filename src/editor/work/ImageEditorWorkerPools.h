@@ -29,4 +29,11 @@ QThreadPool& baselineDigests();
 // stroke is drawn at a time.
 QThreadPool& strokeLookAheads();
 
+// Makes now, while memory allows, every thread of the pools the window
+// waits on or whose work never got a thread would hang: Qt's global pool
+// (its image helpers wait there from the thread that draws), the file
+// reads (an open would show "loading" for ever) and the long work. The
+// editor calls it as it starts.
+void startThreadsWaitedOnNow();
+
 } // namespace nilt::ImageEditorWorkerPools

@@ -3,6 +3,7 @@
 #include "document/project/ProjectTextCompaction.h"
 #include "platform/AtomicFileWriting.h"
 #include "platform/L10n.h"
+#include "platform/OutOfMemory.h"
 #include "platform/PoolThreads.h"
 #include "platform/RegularFileReading.h"
 #include "platform/WorkerPriority.h"
@@ -88,10 +89,15 @@ void readFileInBackground(const QUrl& url, QObject* context,
     // watcher goes with it and the finished read is dropped unseen.
     auto* watcher = new QFutureWatcher<Result>(context);
     QObject::connect(watcher, &QFutureWatcher<Result>::finished, watcher,
-                     [watcher, completion = std::move(completion)] {
-                         Result result = watcher->result();
+                     [watcher, url, completion = std::move(completion)] {
                          watcher->deleteLater();
-                         completion(std::move(result));
+                         // Short of memory, as a file past the size a read takes.
+                         if (OutOfMemory::endedIn(watcher->future())) {
+                             completion(std::unexpected(L10n::format(QStringLiteral("imageEditor.error.fileTooLarge"),
+                                                                     displayName(url.toLocalFile()))));
+                             return;
+                         }
+                         completion(watcher->result());
                      });
     watcher->setFuture(
         QtConcurrent::run(&longWorkPool(), WorkerPriority::lowering([url] { return readProjectFile(url); })));

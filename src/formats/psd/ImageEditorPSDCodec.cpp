@@ -139,6 +139,9 @@ std::expected<PlatformImage, QString> compositeImage(QByteArrayView bytes)
         return std::unexpected(invalidFile());
     const qint64 width = header->width;
     const qint64 height = header->height;
+    // A side of no pixels is a damaged header, not an image too large.
+    if (width == 0 || height == 0)
+        return std::unexpected(invalidFile());
     if (!ImageLimits::allows(width, height))
         return std::unexpected(L10n::format(QStringLiteral("imageEditor.open.imageTooLarge"), width, height));
     const qint64 colorPlanes = header->mode == 3 ? 3 : 1;
@@ -158,8 +161,6 @@ std::expected<PlatformImage, QString> compositeImage(QByteArrayView bytes)
             return std::unexpected(invalidFile());
         return std::move(*image);
     } catch (const PSDCodecFailure&) {
-        return std::unexpected(invalidFile());
-    } catch (const std::bad_alloc&) {
         return std::unexpected(invalidFile());
     }
 }

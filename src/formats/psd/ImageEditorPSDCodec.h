@@ -21,7 +21,8 @@ std::optional<ImageEditorPSDCompatibilityReport> compatibilityReport(QByteArrayV
 
 // The merged image stored at the end of the file, 8-bit grayscale or RGB
 // with an optional transparency plane, raw, PackBits or zip coded, as a
-// working bitmap. The error is a description for the user.
+// working bitmap. The error is a description for the user; memory refused
+// is thrown (std::bad_alloc), as the layered reader throws it.
 std::expected<PlatformImage, QString> compositeImage(QByteArrayView bytes);
 
 } // namespace nilt::ImageEditorPSDCodec

@@ -22,16 +22,18 @@ enum class ImageEditorPSDCompatibilityIssueKind {
     vectorMaskSettingsIgnored,
     unknownBlendMode,
     unknownLayerData,
+    layerDataUnreadable,
     flattenedFallback,
 };
 
 template <>
 struct EnumNames<ImageEditorPSDCompatibilityIssueKind> {
-    static constexpr std::array<std::string_view, 16> names{
+    static constexpr std::array<std::string_view, 17> names{
         "unsupportedVersion",        "unsupportedBitDepth",    "unsupportedColorMode", "unsupportedCompression",
         "additionalChannels",        "textRasterized",         "vectorRasterized",     "smartObjectRasterized",
         "adjustmentLayerRasterized", "layerEffectsRasterized", "fillLayerRasterized",  "colorProfileIgnored",
-        "vectorMaskSettingsIgnored", "unknownBlendMode",       "unknownLayerData",     "flattenedFallback"};
+        "vectorMaskSettingsIgnored", "unknownBlendMode",       "unknownLayerData",     "layerDataUnreadable",
+        "flattenedFallback"};
     static constexpr std::string_view titlePrefix = "imageEditor.psd.compatibility.issue.";
 };
 

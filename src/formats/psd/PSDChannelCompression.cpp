@@ -1,5 +1,7 @@
 #include "formats/psd/PSDChannelCompression.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <limits>
 
@@ -10,7 +12,11 @@ namespace {
 // Row byte counts of PackBits are 16-bit in a version 1 file.
 constexpr qint64 maximumPackedRowLength = 65535;
 
-enum : quint16 { codeRaw = 0, codeRLE = 1 };
+// Fast deflate: a layered document has many planes, each deflated twice;
+// a higher level gains a few percent at several times the time.
+constexpr int channelDeflateLevel = 2;
+
+enum : quint16 { codeRaw = 0, codeRLE = 1, codeZIP = 2, codeZIPPrediction = 3 };
 
 bool isPlaneOfSize(QByteArrayView plane, qint64 width, qint64 height)
 {
@@ -106,7 +112,61 @@ QByteArray encoded(const std::vector<QByteArrayView>& planes, qint64 width, qint
     return out;
 }
 
+std::optional<QByteArray> channelZlibStream(QByteArrayView input, int strategy)
+{
+    z_stream stream{};
+    if (deflateInit2(&stream, channelDeflateLevel, Z_DEFLATED, MAX_WBITS, 8, strategy) != Z_OK)
+        return std::nullopt;
+    const uLong bound = deflateBound(&stream, uLong(input.size()));
+    QByteArray out(qsizetype(bound), Qt::Uninitialized);
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.data()));
+    stream.avail_in = uInt(input.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = uInt(out.size());
+    const int status = deflate(&stream, Z_FINISH);
+    const uLong written = stream.total_out;
+    deflateEnd(&stream);
+    if (status != Z_STREAM_END || written == 0)
+        return std::nullopt;
+    out.truncate(qsizetype(written));
+    return out;
+}
+
 } // namespace
+
+std::optional<QByteArray> predictedRows(QByteArrayView plane, qint64 width, qint64 height)
+{
+    if (!isPlaneOfSize(plane, width, height))
+        return std::nullopt;
+    QByteArray out(plane.size(), Qt::Uninitialized);
+    const auto* in = reinterpret_cast<const uchar*>(plane.data());
+    auto* target = reinterpret_cast<uchar*>(out.data());
+    for (qint64 y = 0; y < height; ++y) {
+        const uchar* row = in + y * width;
+        uchar* line = target + y * width;
+        line[0] = row[0];
+        for (qint64 x = 1; x < width; ++x)
+            line[x] = uchar(row[x] - row[x - 1]);
+    }
+    return out;
+}
+
+std::optional<QByteArray> deflatedChannelData(QByteArrayView input, quint16 compression, qint64 limit)
+{
+    if (input.isEmpty() || input.size() > qsizetype(std::numeric_limits<uInt>::max()))
+        return std::nullopt;
+    // Row deltas are mostly runs of small values: run-length matches find
+    // nearly all of what a full search would, at a fraction of the time.
+    const int strategy = compression == codeZIPPrediction ? Z_RLE : Z_DEFAULT_STRATEGY;
+    std::optional<QByteArray> stream = channelZlibStream(input, strategy);
+    if (!stream || qint64(stream->size()) + 2 >= limit)
+        return std::nullopt;
+    QByteArray out;
+    out.reserve(stream->size() + 2);
+    appendCode(out, compression);
+    out.append(*stream);
+    return out;
+}
 
 std::optional<std::vector<QByteArray>> packBitsRows(QByteArrayView plane, qint64 width, qint64 height)
 {
@@ -127,7 +187,19 @@ QByteArray compressedChannelData(QByteArrayView plane, qint64 width, qint64 heig
         appendCode(raw, codeRaw);
         return raw;
     }
-    return encoded({plane}, width, height);
+    // PackBits, unless deflate makes the channel shorter: PackBits cannot
+    // shrink a noisy or smoothly shaded plane at all (a photograph's
+    // channel stays its raw size), where deflate of the row deltas takes
+    // it to a half or less. A document of such layers would otherwise be
+    // written at twice the size.
+    QByteArray best = encoded({plane}, width, height);
+    if (std::optional<QByteArray> zip = deflatedChannelData(plane, codeZIP, best.size()))
+        best = std::move(*zip);
+    if (std::optional<QByteArray> predicted = predictedRows(plane, width, height)) {
+        if (std::optional<QByteArray> zip = deflatedChannelData(*predicted, codeZIPPrediction, best.size()))
+            best = std::move(*zip);
+    }
+    return best;
 }
 
 QByteArray compositeImageData(const std::vector<QByteArray>& planes, qint64 width, qint64 height)

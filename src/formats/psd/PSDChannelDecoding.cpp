@@ -24,6 +24,7 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <new>
 
 namespace nilt::PSDChannelDecoding {
 
@@ -132,14 +133,11 @@ bool inflateWith(QByteArrayView data, uchar* out, qint64 length, int windowBits)
 
 namespace {
 
-// The densities and feathers after a mask's flags, within its data.
-void readMaskParameters(PSDReadCursor cursor, qint64 length, PSDLayerMaskRecord& mask)
+// The densities and feathers at the cursor, within a mask's data: after
+// the flags, or after the real mask when the data holds one.
+void readMaskParameters(PSDReadCursor cursor, PSDLayerMaskRecord& mask)
 {
     using namespace PSDFileLayout;
-    // Files written elsewhere put the parameters after the real mask's 18
-    // bytes when the data holds them, else right after the flags.
-    if (length > maskDataWithRealMaskLength)
-        cursor.skip(maskDataWithRealMaskLength - minimumMaskDataLength);
     try {
         const std::uint8_t parameters = cursor.readUInt8();
         const auto density = [&] { return cursor.readUInt8() / 255.0; };
@@ -177,8 +175,20 @@ std::optional<PSDLayerMaskRecord> readLayerMaskRecord(PSDReadCursor& cursor)
     mask.right = cursor.readInt32();
     mask.defaultColor = cursor.readUInt8();
     mask.flags = cursor.readUInt8();
+    // Files written elsewhere put the real mask right after the flags,
+    // whatever the format's description says, and the parameters after it.
+    if (end - cursor.offset() >= PSDFileLayout::maskDataWithRealMaskLength - minimumMaskDataLength) {
+        PSDRealUserMaskRecord real;
+        real.flags = cursor.readUInt8();
+        real.defaultColor = cursor.readUInt8();
+        real.top = cursor.readInt32();
+        real.left = cursor.readInt32();
+        real.bottom = cursor.readInt32();
+        real.right = cursor.readInt32();
+        mask.realMask = real;
+    }
     if ((mask.flags & PSDFileLayout::maskFlagHasParameters) != 0)
-        readMaskParameters(PSDReadCursor(cursor.bytes().first(end), cursor.offset()), length, mask);
+        readMaskParameters(PSDReadCursor(cursor.bytes().first(end), cursor.offset()), mask);
     cursor.seek(end);
     return mask;
 }
@@ -377,6 +387,36 @@ QByteArray decodeChannelPlane(QByteArrayView data, qint64 width, qint64 height)
 
 } // namespace
 
+bool passesChannelChecks(QByteArrayView data, qint64 width, qint64 height)
+{
+    if (data.size() < 2)
+        return false;
+    const qint64 size = width * height;
+    const qint64 payload = data.size() - 2;
+    const auto* bytes = reinterpret_cast<const uchar*>(data.data()) + 2;
+    switch (qFromBigEndian<quint16>(data.data())) {
+    case 0:
+        return payload >= size;
+    case 1: {
+        if (payload < height * 2)
+            return false;
+        qint64 packedTotal = 0;
+        for (qint64 row = 0; row < height; ++row) {
+            const qint64 count = qFromBigEndian<quint16>(bytes + 2 * row);
+            if (count * packBitsExpansion < width)
+                return false;
+            packedTotal += count;
+        }
+        return packedTotal <= payload - height * 2;
+    }
+    case 2:
+    case 3:
+        return payload * deflateExpansion >= size;
+    default:
+        return false;
+    }
+}
+
 QByteArray decodeChannel(QByteArrayView data, qint64 width, qint64 height)
 {
     QByteArray plane = decodeChannelPlane(data, width, height);
@@ -386,15 +426,20 @@ QByteArray decodeChannel(QByteArrayView data, qint64 width, qint64 height)
 
 QSize planeSize(const PSDLayerRecord& record, std::int16_t channelID)
 {
-    if ((channelID == PSDFileLayout::channelUserMask || channelID == PSDFileLayout::channelRealUserMask)
-        && record.mask) {
-        const qint64 width = std::max<qint64>(qint64(record.mask->right) - record.mask->left, 0);
-        const qint64 height = std::max<qint64>(qint64(record.mask->bottom) - record.mask->top, 0);
+    const auto sized = [](qint64 left, qint64 top, qint64 right, qint64 bottom) {
+        const qint64 width = std::max<qint64>(right - left, 0);
+        const qint64 height = std::max<qint64>(bottom - top, 0);
         return QSize(int(std::min<qint64>(width, std::numeric_limits<int>::max())),
                      int(std::min<qint64>(height, std::numeric_limits<int>::max())));
+    };
+    // Each mask channel is sized by its own mask's rectangle.
+    if (channelID == PSDFileLayout::channelRealUserMask && record.mask && record.mask->realMask) {
+        const PSDRealUserMaskRecord& real = *record.mask->realMask;
+        return sized(real.left, real.top, real.right, real.bottom);
     }
-    return QSize(int(std::min<qint64>(record.width(), std::numeric_limits<int>::max())),
-                 int(std::min<qint64>(record.height(), std::numeric_limits<int>::max())));
+    if ((channelID == PSDFileLayout::channelUserMask || channelID == PSDFileLayout::channelRealUserMask) && record.mask)
+        return sized(record.mask->left, record.mask->top, record.mask->right, record.mask->bottom);
+    return sized(record.left, record.top, record.right, record.bottom);
 }
 
 void storePlane(PSDChannels& channels, std::int16_t channelID, const QByteArray& plane, int colorMode)
@@ -420,8 +465,10 @@ void storePlane(PSDChannels& channels, std::int16_t channelID, const QByteArray&
         channels.alpha = plane;
         break;
     case PSDFileLayout::channelUserMask:
-    case PSDFileLayout::channelRealUserMask:
         channels.userMask = plane;
+        break;
+    case PSDFileLayout::channelRealUserMask:
+        channels.realUserMask = plane;
         break;
     default:
         break;
@@ -448,8 +495,10 @@ std::optional<PlatformImage> image(const PSDChannels& channels, qint64 width, qi
     const bool convertsColor = colorSpace && colorSpace->isValid() && *colorSpace != QColorSpace(QColorSpace::SRgb);
     QImage bitmap =
         largeImage(visible.size(), convertsColor ? QImage::Format_RGBA8888 : QImage::Format_RGBA8888_Premultiplied);
+    // Sized from checked sides: no bitmap is memory refused, not a layer to
+    // leave out of the picture without a word.
     if (bitmap.isNull())
-        return std::nullopt;
+        throw std::bad_alloc();
     const auto plane = [](const QByteArray& bytes) {
         return bytes.isEmpty() ? nullptr : reinterpret_cast<const uchar*>(bytes.constData());
     };
@@ -474,7 +523,7 @@ std::optional<PlatformImage> image(const PSDChannels& channels, qint64 width, qi
         bitmap.setColorSpace(*colorSpace);
         convertToColorSpaceOnThisThread(bitmap, QColorSpace::SRgb);
         if (bitmap.isNull())
-            return std::nullopt;
+            throw std::bad_alloc();
     }
     return PlatformImage(toWorkingFormat(bitmap));
 }
@@ -513,7 +562,7 @@ std::optional<PlatformImage> maskImage(qint64 width, qint64 height, QByteArrayVi
     // the alpha itself.
     QImage bitmap = largeImage(QSize(int(width), int(height)), QImage::Format_RGBA8888_Premultiplied);
     if (bitmap.isNull())
-        return std::nullopt;
+        throw std::bad_alloc();
     const auto* source = reinterpret_cast<const uchar*>(bytes.data());
     for (int y = 0; y < bitmap.height(); ++y) {
         uchar* line = bitmap.scanLine(y);

@@ -12,7 +12,8 @@
 #include <optional>
 
 // Channel data to planes, and planes to editor bitmaps. The decoders throw
-// PSDCodecFailure; the image builders never fail loudly, they give nothing.
+// PSDCodecFailure; the image builders give nothing for planes that make no
+// image, and throw std::bad_alloc when memory is refused.
 namespace nilt::PSDChannelDecoding {
 
 // The layer mask data at the cursor; the cursor is left at its end.
@@ -39,8 +40,16 @@ QByteArray newPlane(qint64 size);
 // every copy of it is gone.
 QByteArray decodeChannel(QByteArrayView data, qint64 width, qint64 height);
 
-// The plane size of a channel of `record`: the mask rectangle for user
-// mask channels of a record with mask data, else the layer rectangle.
+// Whether a channel's data passes the checks decodeChannel makes before it
+// allocates: a known compression, raw bytes enough for the plane, a whole
+// PackBits row table whose rows lie inside the data and could fill their
+// rows, deflated bytes that could expand to the plane. Data that passes
+// may still fail to decode; data that fails never decodes.
+bool passesChannelChecks(QByteArrayView data, qint64 width, qint64 height);
+
+// The plane size of a channel of `record`: the user mask's rectangle for
+// the user mask channel, the real mask's (or without one the user mask's)
+// for the real user mask channel, else the layer rectangle.
 QSize planeSize(const PSDLayerRecord& record, std::int16_t channelID);
 
 // Stores a decoded plane under its channel ID (0 is also green and blue
@@ -50,7 +59,7 @@ void storePlane(PSDChannels& channels, std::int16_t channelID, const QByteArray&
 // A layer's bitmap from its planes, cut to `visible` (in the layer's own
 // pixels). An empty colour plane is black, an empty alpha plane opaque. The
 // colour space, when given, is converted to sRGB. Nothing when the planes
-// are short or the bitmap cannot be made.
+// are short.
 std::optional<PlatformImage> image(const PSDChannels& channels, qint64 width, qint64 height, QRect visible,
                                    const std::optional<QColorSpace>& colorSpace);
 

@@ -19,6 +19,8 @@ struct PSDChannels {
     QByteArray blue;
     QByteArray alpha;
     std::optional<QByteArray> userMask;
+    // The real user mask's plane (channel -3), over its own rectangle.
+    std::optional<QByteArray> realUserMask;
 
     friend bool operator==(const PSDChannels&, const PSDChannels&) = default;
 };

@@ -61,14 +61,31 @@ void applyCommonProperties(ImageEditorLayer& layer, const PSDLayerRecord& record
 // rows and columns.
 void applyRasterMask(ImageEditorLayer& layer, const PSDParsedLayer& parsed, QRect imageRect)
 {
-    if (!parsed.record.mask || !parsed.channels.userMask)
+    if (!parsed.record.mask)
         return;
-    auto image = PSDChannelDecoding::layerMaskImage(*parsed.record.mask, *parsed.channels.userMask, imageRect);
+    // The user mask is the pixel mask; the real mask (the pixel and vector
+    // masks combined, as files written elsewhere add beside it) stands in
+    // only where a file holds no user mask plane.
+    PSDLayerMaskRecord mask = *parsed.record.mask;
+    const QByteArray* plane = parsed.channels.userMask ? &*parsed.channels.userMask : nullptr;
+    if (!plane && parsed.channels.realUserMask && mask.realMask) {
+        const PSDRealUserMaskRecord& real = *mask.realMask;
+        mask.top = real.top;
+        mask.left = real.left;
+        mask.bottom = real.bottom;
+        mask.right = real.right;
+        mask.defaultColor = real.defaultColor;
+        mask.flags = real.flags;
+        plane = &*parsed.channels.realUserMask;
+    }
+    if (!plane)
+        return;
+    auto image = PSDChannelDecoding::layerMaskImage(mask, *plane, imageRect);
     if (!image)
         return;
     layer.setMask(std::move(*image));
-    layer.isMaskLinked = (parsed.record.mask->flags & maskFlagLinked) != 0;
-    layer.isMaskEnabled = (parsed.record.mask->flags & maskFlagDisabled) == 0;
+    layer.isMaskLinked = (mask.flags & maskFlagLinked) != 0;
+    layer.isMaskEnabled = (mask.flags & maskFlagDisabled) == 0;
     layer.maskDensity = parsed.record.mask->userMaskDensity.value_or(1);
     layer.maskFeather = parsed.record.mask->userMaskFeather.value_or(0);
 }
@@ -135,6 +152,17 @@ ImageEditorTextContent textContent(const PSDTextLayerInfo& info)
     return content;
 }
 
+// The block as our layout places it: point text of files written
+// elsewhere sits on its origin, so its corner is our first line's ascent
+// above it (their bounds start above it by their font's ascent).
+PSDTextLayerInfo placedText(const PSDTextLayerInfo& info)
+{
+    PSDTextLayerInfo placed = info;
+    if (info.baselineOrigin && info.blockCorner && !info.isParagraph)
+        placed.blockCorner->setY(info.baselineOrigin->y() - textContent(info).attributedString().firstBaseline());
+    return placed;
+}
+
 // Where a layer drawn from its settings rather than its pixels goes, when
 // that differs from the record's rectangle cut to the canvas. Text keeps
 // its whole rectangle, which may reach past the canvas: laid out again in
@@ -147,29 +175,43 @@ std::optional<QRectF> contentFrame(const PSDLayerRecord& record, QSizeF canvasSi
     const QRectF whole(QPointF(record.left, record.top), QPointF(qint64(record.right), qint64(record.bottom)));
     const bool hasPixels = record.right > record.left && record.bottom > record.top;
     if (record.textInfo) {
-        const std::optional<QRectF>& bounds = record.textInfo->canvasBounds;
+        const PSDTextLayerInfo text = placedText(*record.textInfo);
+        const std::optional<QRectF>& bounds = text.canvasBounds;
         std::optional<QRectF> block;
         if (bounds && isPlaceable(*bounds))
             block = QRectF(QPointF(std::floor(bounds->left()), std::floor(bounds->top())),
                            QPointF(std::ceil(bounds->right()), std::ceil(bounds->bottom())));
+        // Text on its baseline reaches as far as our lines do from there,
+        // which another program's bounds and ink need not.
+        std::optional<QRectF> lines;
+        if (text.baselineOrigin && text.blockCorner) {
+            const double padding = ImageEditorTextContent::layerPadding;
+            lines = QRectF(
+                QPointF(std::floor(text.blockCorner->x() - padding), std::floor(text.blockCorner->y() - padding)),
+                textContent(text).measuredSize());
+            if (block)
+                block = block->united(*lines);
+        }
         if (hasPixels) {
             // The pixels of files written elsewhere cover the ink alone, which
             // lies in the block, starting after its corner, while the lines'
             // own height reaches further; ours cover the block with its
             // padding.
-            const std::optional<QPointF>& corner = record.textInfo->blockCorner;
+            const std::optional<QPointF>& corner = text.blockCorner;
             const bool startsInside = corner && corner->x() >= whole.left() && corner->x() <= whole.right()
                                       && corner->y() >= whole.top() && corner->y() <= whole.bottom();
             const bool holdsInk = block && !startsInside && block->intersects(whole);
-            const QRectF united = holdsInk ? whole.united(*block) : whole;
+            QRectF united = holdsInk ? whole.united(*block) : whole;
+            if (lines)
+                united = united.united(*lines);
             return isPlaceable(united) ? std::optional<QRectF>(united) : std::nullopt;
         }
         if (block)
             return block;
-        if (const std::optional<QPointF>& corner = record.textInfo->blockCorner) {
+        if (const std::optional<QPointF>& corner = text.blockCorner) {
             const double padding = ImageEditorTextContent::layerPadding;
             const QRectF measured(QPointF(std::floor(corner->x() - padding), std::floor(corner->y() - padding)),
-                                  textContent(*record.textInfo).measuredSize());
+                                  textContent(text).measuredSize());
             if (isPlaceable(measured))
                 return measured;
         }
@@ -257,6 +299,8 @@ std::optional<ImageEditorLayer> makeLayer(const PSDParsedLayer& parsed, QSizeF c
                                           const std::optional<QColorSpace>& colorSpace)
 {
     const PSDLayerRecord& record = parsed.record;
+    if (parsed.isUnreadable)
+        return std::nullopt;
     const qint64 width = qint64(record.right) - record.left;
     const qint64 height = qint64(record.bottom) - record.top;
     // A layer partly off the canvas keeps only what the canvas shows.
@@ -274,7 +318,7 @@ std::optional<ImageEditorLayer> makeLayer(const PSDParsedLayer& parsed, QSizeF c
     // cut to the canvas or reach past the outline by an outside stroke.
     std::optional<QRectF> liveFrame;
     if (record.textInfo) {
-        const PSDTextLayerInfo& info = *record.textInfo;
+        const PSDTextLayerInfo info = placedText(*record.textInfo);
         ImageEditorTextContent content = textContent(info);
         content.point = textBlockPoint(content, info, frame).value_or(QPointF());
         if (info.isParagraph) {

@@ -33,7 +33,8 @@ makeLayers(const PSDParsedDocument& parsed, qint64 budgetBytes = PSDFileLayout::
 std::expected<ImageEditorDocument, ImageEditorPSDCodecError>
 makeDocument(const PSDParsedDocument& parsed, std::vector<ImageEditorLayer> layers, const QString& sourceName);
 
-// Parse, build the layers and the document. Any thread.
+// Parse, build the layers and the document. Any thread. Memory refused on
+// any of the threads that build it is thrown here (std::bad_alloc).
 std::expected<ImageEditorDocument, ImageEditorPSDCodecError> openDocument(QByteArrayView bytes,
                                                                           const QString& sourceName);
 

@@ -100,16 +100,12 @@ std::vector<PSDExportChannel> clearChannels(const QRect& bounds)
             {PSDFileLayout::channelBlue, plane}};
 }
 
-PSDExportMask exportMask(PSDCapturedMask mask, const ImageEditorLayer& layer)
+// The plane already holds the raster mask's density and feather, as the
+// canvas draws them: stated in the record as well, readers would fade and
+// soften the mask once more.
+PSDExportMask exportMask(PSDCapturedMask mask)
 {
-    PSDExportMask out{std::move(mask.alpha), mask.isEnabled, mask.isLinked};
-    // Density and feather belong to the raster mask, which the plane is
-    // when the layer has one.
-    if (layer.mask && !layer.postFilterCutoutMask) {
-        out.density = layer.maskDensity;
-        out.feather = layer.maskFeather;
-    }
-    return out;
+    return PSDExportMask{std::move(mask.alpha), mask.isEnabled, mask.isLinked};
 }
 
 PSDExportLayer folderRecord(const ImageEditorLayer& group, QSize canvas)
@@ -123,7 +119,7 @@ PSDExportLayer folderRecord(const ImageEditorLayer& group, QSize canvas)
         record.frame = QRectF(bounds);
         if (std::optional<PSDCapturedMask> mask = maskPlane(group, bounds)) {
             record.channels.push_back({PSDFileLayout::channelUserMask, mask->alpha});
-            record.mask = exportMask(std::move(*mask), group);
+            record.mask = exportMask(std::move(*mask));
         }
     }
     return record;
@@ -163,7 +159,12 @@ exportLayer(const ImageEditorLayer& layer, const ImageEditorDocument& document, 
     ImageEditorLayer unfaded = layer;
     if (!bakesFillOpacity)
         unfaded.fillOpacity = 1;
-    std::optional<PSDChannels> planes = layerPlanes(unfaded, document.globalLightAngle, bounds);
+    // Effects drawn from what a mask leaves (a stroke along the mask's
+    // edge) need pixels and a mask made for each other.
+    std::optional<PSDMaskedEffectPlanes> masked =
+        bakesFillOpacity ? maskedEffectPlanes(layer, document.globalLightAngle, bounds) : std::nullopt;
+    std::optional<PSDChannels> planes = masked ? std::optional<PSDChannels>(std::move(masked->planes))
+                                               : layerPlanes(unfaded, document.globalLightAngle, bounds);
     if (!planes)
         return std::unexpected(ImageEditorPSDCodecError::imageEncodingFailed);
 
@@ -179,13 +180,24 @@ exportLayer(const ImageEditorLayer& layer, const ImageEditorDocument& document, 
         {PSDFileLayout::channelGreen, std::move(planes->green)},
         {PSDFileLayout::channelBlue, std::move(planes->blue)},
     };
-    if (std::optional<QByteArray> vector = vectorMaskData(layer, document.canvasSize))
+    if (masked) {
+        // The layer's own vector mask is in the plane: written as a path
+        // too, a reader would cut the effects with it once more.
+        record.channels.push_back({PSDFileLayout::channelUserMask, masked->mask});
+        record.mask = PSDExportMask{std::move(masked->mask), true, layer.isMaskLinked};
+        if (!layer.vectorMask) {
+            if (std::optional<QByteArray> vector = vectorMaskData(layer, document.canvasSize))
+                record.vectorMask = PSDExportVectorMask{std::move(*vector)};
+        }
+    } else if (std::optional<QByteArray> vector = vectorMaskData(layer, document.canvasSize)) {
         record.vectorMask = PSDExportVectorMask{std::move(*vector)};
-    const bool needsUserMask = layer.mask || layer.postFilterCutoutMask || (layer.vectorMask && !record.vectorMask);
+    }
+    const bool needsUserMask =
+        !masked && (layer.mask || layer.postFilterCutoutMask || (layer.vectorMask && !record.vectorMask));
     if (needsUserMask) {
         if (std::optional<PSDCapturedMask> mask = maskPlane(layer, bounds)) {
             record.channels.push_back({PSDFileLayout::channelUserMask, mask->alpha});
-            record.mask = exportMask(std::move(*mask), layer);
+            record.mask = exportMask(std::move(*mask));
         }
     }
     addSettings(record, layer, bounds);

@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -33,8 +34,11 @@ QImage clearedBitmap(qint64 width, qint64 height)
 }
 
 // `image` placed over `target` (canvas units) and cut to `bounds` (canvas
-// pixels); nothing when there is no bitmap to draw or no room.
-QImage placedBitmap(const PlatformImage& image, const QRectF& target, const QRect& bounds)
+// pixels); nothing when there is no bitmap to draw or no room. A text
+// layer between pixels is spread over the pixels it straddles, as the
+// compositor draws it; the painter would round it to whole pixels.
+QImage placedBitmap(const PlatformImage& image, const QRectF& target, const QRect& bounds,
+                    bool spreadsBetweenPixels = false)
 {
     if (!image.hasBitmap())
         return {};
@@ -47,6 +51,16 @@ QImage placedBitmap(const PlatformImage& image, const QRectF& target, const QRec
         return {};
     QPainter painter(&bitmap);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
+    const QPointF origin(std::floor(target.x()), std::floor(target.y()));
+    if (spreadsBetweenPixels && target.size() == QSizeF(source.size()) && origin != target.topLeft()
+        && std::abs(origin.x()) < 1e9 && std::abs(origin.y()) < 1e9) {
+        const QImage shifted = subpixelShiftedImage(source, target.x() - origin.x(), target.y() - origin.y());
+        if (!shifted.isNull()) {
+            painter.drawImage(origin - QPointF(bounds.topLeft()), shifted);
+            painter.end();
+            return bitmap;
+        }
+    }
     const bool scaled =
         std::abs(target.width() - source.width()) > 1e-9 || std::abs(target.height() - source.height()) > 1e-9;
     painter.setRenderHint(QPainter::SmoothPixmapTransform, scaled);
@@ -54,6 +68,19 @@ QImage placedBitmap(const PlatformImage& image, const QRectF& target, const QRec
     painter.drawImage(target, source);
     painter.end();
     return bitmap;
+}
+
+// The pixel alpha that a mask of `mask` (above 0) takes to `shown`: the
+// nearest quotient, or a neighbour of it whose product rounds to `shown`
+// exactly, so that the colour is not scaled by another alpha than its own.
+unsigned alphaUnderMask(unsigned shown, unsigned mask)
+{
+    const unsigned nearest = std::min(255u, (shown * 255u + mask / 2) / mask);
+    for (const unsigned candidate : {nearest, nearest + 1, nearest - 1}) {
+        if (candidate <= 255 && (candidate * mask + 127) / 255 == shown)
+            return candidate;
+    }
+    return nearest;
 }
 
 } // namespace
@@ -152,9 +179,43 @@ std::optional<PSDChannels> layerPlanes(const ImageEditorLayer& layer, double glo
             return straightPlanes(clearedBitmap(bounds.width(), bounds.height()), bounds.width(), bounds.height());
         return std::nullopt;
     }
-    const QImage placed = placedBitmap(rendered, renderedBounds(bare, globalLightAngle), bounds);
+    const QImage placed = placedBitmap(rendered, renderedBounds(bare, globalLightAngle), bounds, layer.isTextLayer());
     return straightPlanes(placed, bounds.width(), bounds.height());
 }
+
+namespace {
+
+// A mask image drawn over the layer's frame into a plane over `bounds`;
+// beyond the frame (an effect's margin) the plane shows the layer.
+std::optional<QByteArray> framedMaskPlane(const PlatformImage& mask, const QRectF& frame, const QRect& bounds)
+{
+    QImage bitmap = clearedBitmap(bounds.width(), bounds.height());
+    if (bitmap.isNull())
+        return std::nullopt;
+    bitmap.fill(Qt::white);
+    {
+        QPainter painter(&bitmap);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.translate(-bounds.x(), -bounds.y());
+        painter.drawImage(frame, toWorkingFormat(mask.bitmap));
+    }
+    QByteArray plane(qsizetype(bounds.width()) * bounds.height(), Qt::Uninitialized);
+    for (int y = 0; y < bounds.height(); ++y) {
+        const uchar* pixel = bitmap.constScanLine(y);
+        uchar* target = reinterpret_cast<uchar*>(plane.data()) + qsizetype(y) * bounds.width();
+        for (int x = 0; x < bounds.width(); ++x)
+            target[x] = pixel[4 * x + 3];
+    }
+    return plane;
+}
+
+// Straight colour of one premultiplied component.
+uchar straightComponent(unsigned component, unsigned alpha)
+{
+    return uchar(std::min(255u, (component * 255u + alpha / 2) / alpha));
+}
+
+} // namespace
 
 std::optional<PSDCapturedMask> maskPlane(const ImageEditorLayer& layer, const QRect& bounds)
 {
@@ -177,31 +238,115 @@ std::optional<PSDCapturedMask> maskPlane(const ImageEditorLayer& layer, const QR
     }
     if (!mask || !mask->hasBitmap())
         return std::nullopt;
-
-    QImage bitmap = clearedBitmap(bounds.width(), bounds.height());
-    if (bitmap.isNull())
+    std::optional<QByteArray> plane = framedMaskPlane(*mask, layer.frame, bounds);
+    if (!plane)
         return std::nullopt;
-    // Beyond the frame (an effect's margin) the layer shows.
-    bitmap.fill(Qt::white);
-    {
-        QPainter painter(&bitmap);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.translate(-bounds.x(), -bounds.y());
-        painter.drawImage(layer.frame, toWorkingFormat(mask->bitmap));
-    }
-    QByteArray plane(qsizetype(bounds.width()) * bounds.height(), Qt::Uninitialized);
+    return PSDCapturedMask{std::move(*plane), isEnabled, layer.isMaskLinked};
+}
+
+std::optional<PSDMaskedEffectPlanes> maskedEffectPlanes(const ImageEditorLayer& layer, double globalLightAngle,
+                                                        const QRect& bounds)
+{
+    if (bounds.isEmpty() || !hasVisibleEffect(layer.style))
+        return std::nullopt;
+    const std::optional<PlatformImage> mask = cutoutLimitedMaskImage(layer);
+    if (!mask || !mask->hasBitmap())
+        return std::nullopt;
+    ImageEditorLayer bare = layer;
+    bare.setMask(std::nullopt);
+    bare.vectorMask.reset();
+    bare.postFilterCutoutMask.reset();
+    const PlatformImage drawn = renderedImage(layer, globalLightAngle);
+    const PlatformImage unmasked = renderedImage(bare, globalLightAngle);
+    if (!drawn.hasBitmap() || !unmasked.hasBitmap())
+        return std::nullopt;
+    const bool spreads = layer.isTextLayer();
+    const QImage canvas =
+        toWorkingFormat(placedBitmap(drawn, renderedBounds(layer, globalLightAngle), bounds, spreads));
+    const QImage content =
+        toWorkingFormat(placedBitmap(unmasked, renderedBounds(bare, globalLightAngle), bounds, spreads));
+    std::optional<QByteArray> userMask = framedMaskPlane(*mask, layer.frame, bounds);
+    if (canvas.size() != bounds.size() || content.size() != bounds.size() || !userMask)
+        return std::nullopt;
+
+    const qsizetype count = qsizetype(bounds.width()) * bounds.height();
+    PSDMaskedEffectPlanes out;
+    for (QByteArray* plane : {&out.planes.red, &out.planes.green, &out.planes.blue, &out.planes.alpha})
+        *plane = QByteArray(count, Qt::Uninitialized);
+    out.mask = std::move(*userMask);
+    auto* red = reinterpret_cast<uchar*>(out.planes.red.data());
+    auto* green = reinterpret_cast<uchar*>(out.planes.green.data());
+    auto* blue = reinterpret_cast<uchar*>(out.planes.blue.data());
+    auto* alpha = reinterpret_cast<uchar*>(out.planes.alpha.data());
+    auto* written = reinterpret_cast<uchar*>(out.mask.data());
     for (int y = 0; y < bounds.height(); ++y) {
-        const uchar* pixel = bitmap.constScanLine(y);
-        uchar* target = reinterpret_cast<uchar*>(plane.data()) + qsizetype(y) * bounds.width();
-        for (int x = 0; x < bounds.width(); ++x)
-            target[x] = pixel[4 * x + 3];
+        const uchar* shown = canvas.constScanLine(y);
+        const uchar* kept = content.constScanLine(y);
+        for (int x = 0; x < bounds.width(); ++x, shown += 4, kept += 4) {
+            const qsizetype i = qsizetype(y) * bounds.width() + x;
+            const unsigned m = written[i];
+            // Where the canvas shows just the content under the mask, the
+            // content and the user's mask are written as they are, hidden
+            // pixels too.
+            bool untouched = true;
+            for (int c = 0; c < 4 && untouched; ++c)
+                untouched = shown[c] == (kept[c] * m + 127) / 255;
+            const uchar* source = untouched ? kept : shown;
+            unsigned a = source[3];
+            if (!untouched) {
+                // An effect's ink: the mask opens as far as the ink needs,
+                // and the pixel's own alpha makes up the rest.
+                const unsigned opened = std::max(m, a);
+                written[i] = uchar(opened);
+                a = opened == 0 ? 0 : alphaUnderMask(a, opened);
+            }
+            alpha[i] = uchar(a);
+            if (source[3] == 0) {
+                red[i] = green[i] = blue[i] = 0;
+            } else {
+                red[i] = straightComponent(source[0], source[3]);
+                green[i] = straightComponent(source[1], source[3]);
+                blue[i] = straightComponent(source[2], source[3]);
+            }
+        }
     }
-    return PSDCapturedMask{std::move(plane), isEnabled, layer.isMaskLinked};
+    return out;
 }
 
 std::optional<PSDChannels> compositePlanes(const ImageEditorDocument& document, QSize canvas)
 {
-    return imagePlanes(renderedImage(document), canvas.width(), canvas.height());
+    const PlatformImage image = renderedImage(document);
+    const qint64 width = canvas.width();
+    const qint64 height = canvas.height();
+    if (!fitsPlane(width, height) || !image.hasBitmap())
+        return std::nullopt;
+    const QRect bounds(0, 0, int(width), int(height));
+    const QImage bitmap = image.bitmap.size() == bounds.size() ? toWorkingFormat(image.bitmap)
+                                                               : placedBitmap(image, QRectF(bounds), bounds);
+    if (bitmap.size() != bounds.size())
+        return std::nullopt;
+    // Readers of the merged image take its colour as matted with white,
+    // c·a + 255·(1 − a), and take the white back out: a premultiplied
+    // component plus what the alpha leaves, exactly.
+    const qsizetype count = qsizetype(width * height);
+    PSDChannels planes;
+    for (QByteArray* plane : {&planes.red, &planes.green, &planes.blue, &planes.alpha})
+        *plane = QByteArray(count, Qt::Uninitialized);
+    std::array<uchar*, 4> targets{
+        reinterpret_cast<uchar*>(planes.red.data()), reinterpret_cast<uchar*>(planes.green.data()),
+        reinterpret_cast<uchar*>(planes.blue.data()), reinterpret_cast<uchar*>(planes.alpha.data())};
+    for (int y = 0; y < int(height); ++y) {
+        const uchar* pixel = bitmap.constScanLine(y);
+        const qsizetype rowStart = qsizetype(y) * width;
+        for (int x = 0; x < int(width); ++x, pixel += 4) {
+            const unsigned a = pixel[3];
+            const qsizetype i = rowStart + x;
+            for (int c = 0; c < 3; ++c)
+                targets[size_t(c)][i] = uchar(std::min(255u, pixel[c] + 255u - a));
+            targets[3][i] = uchar(a);
+        }
+    }
+    return planes;
 }
 
 QByteArray alphaChannelPlane(const ImageEditorAlphaChannel& channel, QSize canvas)

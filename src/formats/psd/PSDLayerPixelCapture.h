@@ -53,7 +53,24 @@ struct PSDCapturedMask {
 };
 [[nodiscard]] std::optional<PSDCapturedMask> maskPlane(const ImageEditorLayer& layer, const QRect& bounds);
 
-// The composite's four planes at the canvas size.
+// A layer with a visible effect and an enabled mask (raster, vector or
+// cutout): the canvas draws its effects from what the masks leave of it (a
+// stroke follows the mask's edge), so neither the bare layer nor the mask
+// alone give its look. These planes and this mask plane over `bounds`, the
+// mask applied by a reader, draw what the canvas draws: where no effect
+// shows, the bare pixels and the combined mask as they are; where an
+// effect's ink lies, the mask opened to the ink's alpha and the pixel's
+// alpha the remainder. Density, feather and every mask kind are in the
+// bytes. Nothing when the layer has no effect or no such mask.
+struct PSDMaskedEffectPlanes {
+    PSDChannels planes;
+    QByteArray mask;
+};
+[[nodiscard]] std::optional<PSDMaskedEffectPlanes> maskedEffectPlanes(const ImageEditorLayer& layer,
+                                                                      double globalLightAngle, const QRect& bounds);
+
+// The composite's four planes at the canvas size, the colour matted with
+// white where it is not opaque, as readers of the merged image expect.
 [[nodiscard]] std::optional<PSDChannels> compositePlanes(const ImageEditorDocument& document, QSize canvas);
 
 // An alpha or spot channel's mask resampled by nearest neighbour to the

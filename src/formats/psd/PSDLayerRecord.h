@@ -23,10 +23,25 @@
 
 namespace nilt {
 
-// The layer mask data of a record: the mask's own rectangle (file rows, top
-// first), the colour outside it, its flags (bit 0 linked, bit 1 disabled)
-// and the density (0...1) and feather (pixels) of the user and the vector
-// mask where the file gives them.
+// The second mask of a record's mask data, which files written elsewhere
+// give a layer with both a pixel and a vector mask: the two combined, with
+// a rectangle, colour and flags of its own and its own channel (-3).
+struct PSDRealUserMaskRecord {
+    std::int32_t top = 0;
+    std::int32_t left = 0;
+    std::int32_t bottom = 0;
+    std::int32_t right = 0;
+    std::uint8_t defaultColor = 0;
+    std::uint8_t flags = 0;
+
+    friend bool operator==(const PSDRealUserMaskRecord&, const PSDRealUserMaskRecord&) = default;
+};
+
+// The layer mask data of a record: the user mask's own rectangle (file
+// rows, top first), the colour outside it, its flags (bit 0 linked, bit 1
+// disabled), the real mask where the data holds one, and the density
+// (0...1) and feather (pixels) of the user and the vector mask where the
+// file gives them.
 struct PSDLayerMaskRecord {
     std::int32_t top = 0;
     std::int32_t left = 0;
@@ -34,6 +49,7 @@ struct PSDLayerMaskRecord {
     std::int32_t right = 0;
     std::uint8_t defaultColor = 0;
     std::uint8_t flags = 0;
+    std::optional<PSDRealUserMaskRecord> realMask;
     std::optional<double> userMaskDensity;
     std::optional<double> userMaskFeather;
     std::optional<double> vectorMaskDensity;
@@ -81,6 +97,10 @@ struct PSDTextLayerInfo {
     // Where the corner of the upright text block lies on the canvas: the
     // block's bounds' top-left corner, turned and moved by the transform.
     std::optional<QPointF> blockCorner;
+    // Where the transform puts the first baseline of upright point text
+    // whose bounds start above it (files written elsewhere): the text sits
+    // on it, whatever the ascent of the font that lays it out.
+    std::optional<QPointF> baselineOrigin;
     // The turn the block's transform gives the text, when it is a quarter
     // turn or mirror of it; other transforms read as upright text.
     int quarterTurns = 0;

@@ -17,6 +17,9 @@ namespace nilt {
 struct PSDParsedLayer {
     PSDLayerRecord record;
     PSDChannels channels;
+    // A channel of the layer could not be decoded: the layer is left out
+    // (and reported), the file's other layers are not.
+    bool isUnreadable = false;
 };
 
 // A whole file as parsed, before any editor layer is built. Plain values;

@@ -91,6 +91,26 @@ void handleTaggedBlock(PSDLayerRecord& record, const QString& signature, const Q
     }
 }
 
+// The colour planes of a merged image back from their white matte: the
+// premultiplied component is the stored one less what the alpha leaves.
+void unmatteFromWhite(std::vector<QByteArray>& planes, int colorPlanes, qint64 planeSize)
+{
+    const auto* alpha = reinterpret_cast<const uchar*>(planes[size_t(colorPlanes)].constData());
+    for (int c = 0; c < colorPlanes; ++c) {
+        QByteArray& plane = planes[size_t(c)];
+        if (plane.size() < planeSize)
+            continue;
+        auto* color = reinterpret_cast<uchar*>(plane.data());
+        for (qint64 i = 0; i < planeSize; ++i) {
+            const unsigned a = alpha[i];
+            if (a == 255)
+                continue;
+            const int premultiplied = std::clamp(int(color[i]) - int(255 - a), 0, int(a));
+            color[i] = a == 0 ? 0 : uchar(std::min(255u, (unsigned(premultiplied) * 255u + a / 2) / a));
+        }
+    }
+}
+
 // One channel of one layer waiting to be decoded.
 struct ChannelJob {
     size_t layer = 0;
@@ -108,8 +128,6 @@ void decode(ChannelJob& job)
         job.plane = PSDChannelDecoding::decodeChannel(job.data, job.width, job.height);
     } catch (const PSDCodecFailure& failure) {
         job.error = failure.error;
-    } catch (const std::bad_alloc&) {
-        job.error = ImageEditorPSDCodecError::invalidFile;
     }
 }
 
@@ -251,6 +269,15 @@ PSDCompositeChannels readCompositeImage(PSDReadCursor& cursor, qint64 width, qin
     }
     default:
         PSDReadCursor::fail(ImageEditorPSDCodecError::unsupportedCompression);
+    }
+
+    // Writers store the merged image's colour matted with white where it
+    // has transparency, c·a + 255·(1 − a), as readers expect it: the white
+    // is taken out again.
+    if (hasTransparency) {
+        const int colorPlanesStored = colorMode == int(ColorMode::grayscale) ? 1 : 3;
+        if (colorPlanesStored < int(planes.size()) && !planes[size_t(colorPlanesStored)].isEmpty())
+            unmatteFromWhite(planes, colorPlanesStored, planeSize);
     }
 
     PSDCompositeChannels result;
@@ -400,15 +427,19 @@ std::expected<PSDParsedDocument, ImageEditorPSDCodecError> parse(QByteArrayView 
                                                      compositeHasTransparency || flat, names, displayInfos, flat);
             } catch (const PSDCodecFailure& failure) {
                 compositeResult = std::unexpected(failure.error);
-            } catch (const std::bad_alloc&) {
-                compositeResult = std::unexpected(ImageEditorPSDCodecError::invalidFile);
             }
         });
 
-        for (ChannelJob& job : jobs) {
+        // A channel that cannot be decoded costs its own layer only: every
+        // other reader keeps the file's other layers, and so does this one.
+        for (const ChannelJob& job : jobs) {
             if (job.error)
-                return std::unexpected(*job.error);
-            PSDChannelDecoding::storePlane(document.layers[job.layer].channels, job.id, job.plane, mode);
+                document.layers[job.layer].isUnreadable = true;
+        }
+        for (ChannelJob& job : jobs) {
+            PSDParsedLayer& layer = document.layers[job.layer];
+            if (!layer.isUnreadable)
+                PSDChannelDecoding::storePlane(layer.channels, job.id, job.plane, mode);
         }
         if (!compositeResult)
             return std::unexpected(compositeResult.error());
@@ -423,8 +454,6 @@ std::expected<PSDParsedDocument, ImageEditorPSDCodecError> parse(QByteArrayView 
         return document;
     } catch (const PSDCodecFailure& failure) {
         return std::unexpected(failure.error);
-    } catch (const std::bad_alloc&) {
-        return std::unexpected(ImageEditorPSDCodecError::invalidFile);
     }
 }
 

@@ -17,7 +17,9 @@ namespace nilt::PSDReader {
 
 // The header, resources, layer records with their planes, and the
 // composite. Channels of all layers and the composite are decoded in
-// parallel; the first failure in file order is the error.
+// parallel; the first failure in file order is the error. Memory refused
+// is thrown (std::bad_alloc), never told as a damaged file: the file may
+// open once there is more.
 std::expected<PSDParsedDocument, ImageEditorPSDCodecError> parse(QByteArrayView bytes);
 
 // One layer record and its extra data; the cursor is left at the end of

@@ -498,6 +498,8 @@ std::optional<PSDTextLayerInfo> readTypeToolObject(QByteArrayView data)
             const double padding = ImageEditorTextContent::layerPadding;
             if (!upright.isEmpty())
                 info->canvasBounds = transform.mapRect(upright.adjusted(0, 0, padding, padding)).translated(tx, ty);
+            if (!info->isParagraph && upright.top() < 0 && transform.isIdentity())
+                info->baselineOrigin = QPointF(tx, ty);
         }
         return info;
     } catch (const PSDCodecFailure&) {

@@ -47,7 +47,11 @@ std::optional<PSDVectorMaskInfo> readVectorMaskPath(QByteArrayView block)
         return std::nullopt;
 
     PSDVectorMaskInfo info;
-    std::optional<ImageEditorPathComponentOperation> pendingOperation;
+    // The operation of the subpath whose knots are being read, while one is
+    // (a flag beside a value rather than an optional: GCC took the
+    // optional's copy into the list for a read of one never set).
+    bool isSubpathOpen = false;
+    ImageEditorPathComponentOperation pendingOperation = ImageEditorPathComponentOperation::combine;
     qint64 expectedKnots = 0;
     std::vector<ImageEditorPathAnchor> open;
     for (qint64 offset = 8; offset + pathRecordSize <= block.size(); offset += pathRecordSize) {
@@ -58,7 +62,7 @@ std::optional<PSDVectorMaskInfo> readVectorMaskPath(QByteArrayView block)
         case pathClipboard:
             break;
         case pathClosedLength: {
-            if (pendingOperation)
+            if (isSubpathOpen)
                 return std::nullopt;
             const qint64 count = qFromBigEndian<quint16>(record.data());
             auto operation = operationFor(qFromBigEndian<qint16>(record.data() + 2));
@@ -68,7 +72,8 @@ std::optional<PSDVectorMaskInfo> readVectorMaskPath(QByteArrayView block)
             // (what common writers store there) combines.
             if (info.subpaths.empty() && *operation == ImageEditorPathComponentOperation::continuePrevious)
                 operation = ImageEditorPathComponentOperation::combine;
-            pendingOperation = operation;
+            pendingOperation = *operation;
+            isSubpathOpen = true;
             expectedKnots = count;
             open.clear();
             open.reserve(size_t(count));
@@ -76,7 +81,7 @@ std::optional<PSDVectorMaskInfo> readVectorMaskPath(QByteArrayView block)
         }
         case pathClosedKnotLinked:
         case pathClosedKnotUnlinked: {
-            if (!pendingOperation || qint64(open.size()) >= expectedKnots)
+            if (!isSubpathOpen || qint64(open.size()) >= expectedKnots)
                 return std::nullopt;
             const QPointF in(readFixedPoint(record, 4), readFixedPoint(record, 0));
             const QPointF point(readFixedPoint(record, 12), readFixedPoint(record, 8));
@@ -84,9 +89,9 @@ std::optional<PSDVectorMaskInfo> readVectorMaskPath(QByteArrayView block)
             open.push_back({point, in, out});
             if (qint64(open.size()) == expectedKnots) {
                 info.subpaths.push_back(std::move(open));
-                info.operations.push_back(*pendingOperation);
+                info.operations.push_back(pendingOperation);
                 open = {};
-                pendingOperation.reset();
+                isSubpathOpen = false;
             }
             break;
         }
@@ -103,7 +108,7 @@ std::optional<PSDVectorMaskInfo> readVectorMaskPath(QByteArrayView block)
             return std::nullopt;
         }
     }
-    if (pendingOperation)
+    if (isSubpathOpen)
         return std::nullopt;
     if (info.subpaths.empty() && !info.initialFillStartsWithAllPixels)
         return std::nullopt;

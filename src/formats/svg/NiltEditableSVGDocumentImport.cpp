@@ -74,9 +74,15 @@ std::optional<ViewportStep> viewportStep(const Element& element, bool isRoot)
     }
     const auto widthText = element.attribute(QStringLiteral("width"));
     const auto heightText = element.attribute(QStringLiteral("height"));
-    const std::optional<double> width = widthText ? parseLength(*widthText) : std::nullopt;
-    const std::optional<double> height = heightText ? parseLength(*heightText) : std::nullopt;
-    if ((width && !(*width > 0)) || (height && !(*height > 0)))
+    // Read once into plain values: through the branches below GCC took the
+    // optionals' reads for reads of ones never set.
+    const std::optional<double> parsedWidth = widthText ? parseLength(*widthText) : std::nullopt;
+    const std::optional<double> parsedHeight = heightText ? parseLength(*heightText) : std::nullopt;
+    const bool hasWidth = parsedWidth.has_value();
+    const bool hasHeight = parsedHeight.has_value();
+    const double width = hasWidth ? *parsedWidth : 0;
+    const double height = hasHeight ? *parsedHeight : 0;
+    if ((hasWidth && !(width > 0)) || (hasHeight && !(height > 0)))
         return std::nullopt;
     ViewportStep step;
     if (const std::optional<QRectF>& box = *viewBox) {
@@ -87,14 +93,14 @@ std::optional<ViewportStep> viewportStep(const Element& element, bool isRoot)
                 return std::nullopt;
             step.scale = 1;
         } else {
-            if (!width || !height)
+            if (!hasWidth || !hasHeight)
                 return std::nullopt;
             if (const auto aspect = element.attribute(QStringLiteral("preserveAspectRatio"))) {
                 if (aspect->simplified().toLower() != u"xmidymid meet")
                     return std::nullopt;
             }
-            const double horizontal = *width / box->width();
-            const double vertical = *height / box->height();
+            const double horizontal = width / box->width();
+            const double vertical = height / box->height();
             if (std::abs(horizontal - vertical) > 0.000001 || !(horizontal > 0) || !std::isfinite(horizontal))
                 return std::nullopt;
             step.scale = horizontal;
@@ -103,8 +109,8 @@ std::optional<ViewportStep> viewportStep(const Element& element, bool isRoot)
         step.shown = QRectF(origin, box->size() * step.scale);
     } else {
         step.offset = origin;
-        if (width || height)
-            step.shown = QRectF(origin, QSizeF(width.value_or(unboundedSide), height.value_or(unboundedSide)));
+        if (hasWidth || hasHeight)
+            step.shown = QRectF(origin, QSizeF(hasWidth ? width : unboundedSide, hasHeight ? height : unboundedSide));
     }
     const QString overflow = element.attribute(QStringLiteral("overflow")).value_or(QString()).trimmed().toLower();
     if (!isRoot && (overflow == u"visible" || overflow == u"auto"))
@@ -142,27 +148,37 @@ std::optional<Viewport> chainViewport(const std::vector<const Element*>& chain)
     return viewport;
 }
 
-// The drawing is the part of the shape the viewports show, the layer placed
-// on it; a shape they do not show at all gives nothing. The drawing keeps
-// the file's pixel grid: its sides are rounded outwards to whole pixels, so
-// a shape whose edge lies between pixels (a 1-unit stroke on whole
-// coordinates) covers the two pixels it straddles by halves, as it does in
-// the file, rather than one whole pixel.
+// An edge this close past a whole pixel lies on it: the writer's three
+// decimals and sums like 99.8 + 0.1 + 0.1 land that far off, and paint
+// covering less than this of a pixel's column is below half a level.
+constexpr double pixelEdgeTolerance = 1.0 / 512;
+
+// The drawing is the part of the shape's paint the viewports show, the layer
+// placed on it; a shape they do not show at all gives nothing. The drawing
+// keeps the file's pixel grid: its sides are rounded outwards to whole
+// pixels, so a shape whose edge lies between pixels (a 1-unit stroke on
+// whole coordinates) covers the two pixels it straddles by halves, as it
+// does in the file, rather than one whole pixel.
 std::optional<NiltEditableSVGImport> shownPart(NiltEditableSVGImport imported, const Viewport& viewport)
 {
     const QRectF frame = imported.layerFrame().translated(viewport.offset);
-    QRectF drawing = frame;
+    const QRectF paint = imported.paint ? imported.paint->translated(viewport.offset) : frame;
+    QRectF drawing = paint;
     if (viewport.shown)
-        drawing = frame.intersected(*viewport.shown);
+        drawing = paint.intersected(*viewport.shown);
     if (!(drawing.width() > 0) || !(drawing.height() > 0))
         return std::nullopt;
-    const double left = std::floor(drawing.left());
-    const double top = std::floor(drawing.top());
-    drawing = QRectF(left, top, std::ceil(drawing.right()) - left, std::ceil(drawing.bottom()) - top);
+    const double left = std::floor(drawing.left() + pixelEdgeTolerance);
+    const double top = std::floor(drawing.top() + pixelEdgeTolerance);
+    const double right = std::max(std::ceil(drawing.right() - pixelEdgeTolerance), left + 1);
+    const double bottom = std::max(std::ceil(drawing.bottom() - pixelEdgeTolerance), top + 1);
+    drawing = QRectF(left, top, right - left, bottom - top);
     if (!drawing.isValid() || !std::isfinite(drawing.width()) || !std::isfinite(drawing.height()))
         return std::nullopt;
     imported.size = drawing.size();
     imported.frame = frame.translated(-drawing.topLeft());
+    if (imported.paint)
+        imported.paint = paint.translated(-drawing.topLeft());
     return imported;
 }
 

@@ -5,6 +5,8 @@
 #include <QRectF>
 #include <QSizeF>
 
+#include <optional>
+
 namespace nilt {
 
 // What the editable SVG importer makes of a file it accepts: one editable
@@ -19,6 +21,10 @@ struct NiltEditableSVGImport {
     QSizeF size;
     QRectF frame;
     double opacity = 1;
+    // Where the shape paints, in the frame's coordinates, when that is less
+    // than the frame: a path's frame holds its handles, which may reach past
+    // its curves. The drawing's size comes from the paint.
+    std::optional<QRectF> paint;
 
     [[nodiscard]] QRectF layerFrame() const { return frame.isNull() ? QRectF(QPointF(0, 0), size) : frame; }
 

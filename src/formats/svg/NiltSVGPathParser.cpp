@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
@@ -46,10 +47,9 @@ public:
             const bool relative = letter >= u'a' && letter <= u'z';
             const char16_t upper = relative ? char16_t(letter - u'a' + u'A') : letter;
             const std::size_t before = index_;
-            if (!handle(upper, relative))
+            // A command needs at least one argument set.
+            if (!handle(upper, relative) || (index_ == before && upper != u'Z'))
                 return std::nullopt;
-            if (index_ == before && upper != u'Z')
-                return std::nullopt; // a command needs at least one argument set
         }
         finishSubpath();
         if (subpaths_.empty())
@@ -272,6 +272,8 @@ private:
         const double rotation = readNumber();
         const double largeArc = readNumber();
         const double sweep = readNumber();
+        // The tokenizer reads flags as single characters; a set run out of
+        // place can still bring any number here.
         if ((largeArc != 0 && largeArc != 1) || (sweep != 0 && sweep != 1))
             return false;
         const QPointF end = *readPoint(relative);
@@ -305,6 +307,15 @@ private:
         return true;
     }
 
+    // Relative segments add up to the start only within rounding (1e-15
+    // off after a few steps), which is where the writer meant to land.
+    static bool landsOn(QPointF point, QPointF start)
+    {
+        const double tolerance =
+            1e-9 * std::max({1.0, std::abs(start.x()), std::abs(start.y()), std::abs(point.x()), std::abs(point.y())});
+        return std::abs(point.x() - start.x()) <= tolerance && std::abs(point.y() - start.y()) <= tolerance;
+    }
+
     // A segment drawn back to the start becomes the first anchor's
     // incoming side instead of a doubled anchor.
     void mergeClosingAnchor()
@@ -312,7 +323,7 @@ private:
         if (currentAnchors_.size() < 4)
             return;
         const ImageEditorPathAnchor& last = currentAnchors_.back();
-        if (!exactlyEqual(last.point, subpathStart_) || last.outControl)
+        if (!landsOn(last.point, subpathStart_) || last.outControl)
             return;
         currentAnchors_.front().inControl = last.inControl;
         currentAnchors_.pop_back();
@@ -383,24 +394,15 @@ std::optional<std::pair<double, std::size_t>> scanNumber(const std::vector<char3
 
 namespace {
 
-// An arc flag is one character, so optimisers write "a7 7 0 1014" for the
-// flags 1 and 0 and the point (1, 4). A flag written as a number ("1.0",
-// "1e0") is still taken whole when it is 0 or 1.
+// An arc flag is one character, "0" or "1", so optimisers write
+// "a7 7 0 1014" for the flags 1 and 0 and the point (1, 4), and "1.0" is
+// the flag 1 followed by the number .0. Anything else is an error there.
 std::optional<std::pair<double, std::size_t>> scanArcFlag(const std::vector<char32_t>& scalars, std::size_t start)
 {
     const char32_t first = scalars[start];
-    if (first == U'0' || first == U'1') {
-        const std::size_t after = start + 1;
-        const bool continuesAsNumber =
-            after < scalars.size() && (scalars[after] == U'.' || scalars[after] == U'e' || scalars[after] == U'E');
-        if (continuesAsNumber) {
-            const auto whole = scanNumber(scalars, start);
-            if (whole && (whole->first == 0 || whole->first == 1))
-                return whole;
-        }
-        return std::pair(first == U'1' ? 1.0 : 0.0, after);
-    }
-    return scanNumber(scalars, start);
+    if (first != U'0' && first != U'1')
+        return std::nullopt;
+    return std::pair(first == U'1' ? 1.0 : 0.0, start + 1);
 }
 
 } // namespace

@@ -268,7 +268,15 @@ bool isFillRuleSupported(const std::optional<QString>& value, const std::vector<
     return SVGSimplePolygon::check(points) == SVGSimplePolygon::Verdict::simple;
 }
 
-std::optional<QRectF> pathBounds(const std::vector<Anchors>& subpaths, bool closed, const Presentation& presentation)
+// What the path paints (its fill and centred stroke), and the frame: that
+// with every anchor and handle.
+struct PathBounds {
+    QRectF paint;
+    QRectF frame;
+};
+
+std::optional<PathBounds> pathBounds(const std::vector<Anchors>& subpaths, bool closed,
+                                     const Presentation& presentation)
 {
     std::optional<QRectF> box;
     if (closed && presentation.isFilled()) {
@@ -294,7 +302,8 @@ std::optional<QRectF> pathBounds(const std::vector<Anchors>& subpaths, bool clos
     }
     if (!box)
         return std::nullopt;
-    // The frame holds every anchor and handle too.
+    PathBounds bounds{*box, *box};
+    QRectF& frame = bounds.frame;
     for (const Anchors& anchors : subpaths) {
         for (const ImageEditorPathAnchor& anchor : anchors) {
             for (const std::optional<QPointF>& point :
@@ -303,14 +312,14 @@ std::optional<QRectF> pathBounds(const std::vector<Anchors>& subpaths, bool clos
                     continue;
                 if (!std::isfinite(point->x()) || !std::isfinite(point->y()))
                     return std::nullopt;
-                box->setLeft(std::min(box->left(), point->x()));
-                box->setTop(std::min(box->top(), point->y()));
-                box->setRight(std::max(box->right(), point->x()));
-                box->setBottom(std::max(box->bottom(), point->y()));
+                frame.setLeft(std::min(frame.left(), point->x()));
+                frame.setTop(std::min(frame.top(), point->y()));
+                frame.setRight(std::max(frame.right(), point->x()));
+                frame.setBottom(std::max(frame.bottom(), point->y()));
             }
         }
     }
-    return box;
+    return bounds;
 }
 
 ImageEditorPathAnchor scaledAnchor(const ImageEditorPathAnchor& anchor, double scale)
@@ -345,14 +354,18 @@ std::optional<NiltEditableSVGImport> pathShape(const Element& element, const Pre
             scaled.push_back(scaledAnchor(anchor, scale));
         subpaths.push_back(std::move(scaled));
     }
-    const std::optional<QRectF> box = pathBounds(subpaths, closed, presentation);
-    if (!box)
+    const std::optional<PathBounds> bounds = pathBounds(subpaths, closed, presentation);
+    if (!bounds)
         return std::nullopt;
-    const QRectF frame = normalize(subpaths, *box);
+    const QRectF frame = normalize(subpaths, bounds->frame);
     const bool stroked = presentation.isStroked();
-    return pathContent(std::move(subpaths), frame, closed, closed ? presentation.fillOpacity : 0,
-                       std::max(ImageEditorShapeContent::minimumStrokeWidth, presentation.strokeWidth),
-                       stroked ? presentation.strokeOpacity : 0, presentation);
+    NiltEditableSVGImport shape =
+        pathContent(std::move(subpaths), frame, closed, closed ? presentation.fillOpacity : 0,
+                    std::max(ImageEditorShapeContent::minimumStrokeWidth, presentation.strokeWidth),
+                    stroked ? presentation.strokeOpacity : 0, presentation);
+    if (bounds->paint != bounds->frame)
+        shape.paint = bounds->paint;
+    return shape;
 }
 
 // An open stroked run of straight segments (a line or polyline).

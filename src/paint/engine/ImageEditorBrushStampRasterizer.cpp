@@ -600,6 +600,8 @@ StrokeRaster::StrokeRaster(int width, int height, const ImageEditorBrushStrokeSe
 {}
 
 StrokeRaster::~StrokeRaster() = default;
+StrokeRaster::StrokeRaster(StrokeRaster&&) noexcept = default;
+StrokeRaster& StrokeRaster::operator=(StrokeRaster&&) noexcept = default;
 
 void StrokeRaster::append(std::span<const ImageEditorBrushStrokeSample> samples, const QImage* under)
 {

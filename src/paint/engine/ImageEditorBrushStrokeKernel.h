@@ -226,6 +226,9 @@ public:
     ~StrokeRaster();
     StrokeRaster(const StrokeRaster&) = delete;
     StrokeRaster& operator=(const StrokeRaster&) = delete;
+    // Laid on a worker, it is handed to the stroke that lands it.
+    StrokeRaster(StrokeRaster&&) noexcept;
+    StrokeRaster& operator=(StrokeRaster&&) noexcept;
 
     // More samples of the stroke (bitmap pixels), after those given before.
     // With the bitmap the stroke will be written into, the pixels under the

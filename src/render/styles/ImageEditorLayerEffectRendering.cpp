@@ -2,9 +2,9 @@
 
 #include "document/adjustments/ImageEditorFillRendering.h"
 #include "document/adjustments/ImageEditorGradientFillContent.h"
+#include "document/adjustments/ImageEditorPatternTile.h"
 #include "document/paint/ImageEditorGradientOverlayCenterGeometry.h"
 #include "document/styles/ImageEditorLayerStyleEffect.h"
-#include "document/styles/ImageEditorPatternTile.h"
 #include "pixels/GaussianBlur.h"
 #include "pixels/ImageEditorSmoothTurn.h"
 #include "render/ImageEditorImageBlend.h"

@@ -1,6 +1,7 @@
 #include "ui/app/NiltApplicationAppearance.h"
 
 #include "platform/PainterRowBands.h"
+#include "ui/commands/NiltMenuBelowBar.h"
 #include "workspace/ImageEditorTheme.h"
 
 #include <QApplication>
@@ -9,6 +10,8 @@
 #include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
+
+#include <algorithm>
 
 namespace nilt::NiltApplicationAppearance {
 namespace {
@@ -36,6 +39,14 @@ public:
         }
         paintInRowBandsOnTheWindowsThread(*painter, QRectF(option->rect), scrollBarSpansPerRow,
                                           [&] { QProxyStyle::drawComplexControl(control, option, painter, widget); });
+    }
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        const int base = QProxyStyle::pixelMetric(metric, option, widget);
+        if (metric == PM_MenuDesktopFrameWidth)
+            if (const auto* menu = dynamic_cast<const NiltMenuBelowBar*>(widget))
+                return std::max(base, menu->screenMarginKeepingTheBarClear());
+        return base;
     }
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* returnData) const override

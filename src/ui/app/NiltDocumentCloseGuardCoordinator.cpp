@@ -5,6 +5,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
 #include "editor/work/ImageEditorWorkerPools.h"
+#include "platform/OutOfMemory.h"
 #include "platform/WorkerPriority.h"
 #include "ui/app/NiltDocumentWindowMetadataWindow.h"
 
@@ -223,6 +224,14 @@ void NiltDocumentCloseGuardCoordinator::startUnsavedChangesCheck()
 
 void NiltDocumentCloseGuardCoordinator::finishUnsavedChangesCheck()
 {
+    // A check short of memory answers as edited, the answer that loses
+    // nothing: the close still asks about the changes it could not weigh.
+    if (OutOfMemory::endedIn(unsavedChangesWatcher_->future())) {
+        isUnsavedChangesCheckQueued_ = false;
+        if (window_ && checkedBinding_ == binding_)
+            window_->setWindowModified(true);
+        return;
+    }
     // A check that a write took a bitmap back from has no answer: the state
     // it copied is gone, and the one now is asked about instead.
     const std::optional<bool> edited = unsavedChangesWatcher_->result();

@@ -1,6 +1,7 @@
 #include "ui/app/NiltDocumentLoadingView.h"
 
 #include "editor/work/ImageEditorWorkerPools.h"
+#include "platform/OutOfMemory.h"
 #include "platform/PainterRowBands.h"
 #include "platform/WorkerPriority.h"
 
@@ -55,11 +56,14 @@ struct NiltLoadingViewArtwork {
         decoding = {};
         isLanded = true;
     }
+    // What the decoding made: none, short of memory, as the artwork is
+    // only a picture behind the text.
+    QImage decoded() const { return OutOfMemory::endedIn(decoding) ? QImage() : decoding.result(); }
     // The artwork when it has landed, or null.
     const QImage& ifLanded()
     {
         if (!isLanded && decoding.isValid() && decoding.isFinished())
-            land(decoding.result());
+            land(decoded());
         return image;
     }
 };
@@ -152,7 +156,7 @@ const QImage& NiltDocumentLoadingView::startupArtwork()
     if (artwork.ifLanded(); artwork.isLanded)
         return artwork.image;
     ++artwork.mainThreadWaits;
-    artwork.land(artwork.decoding.isValid() ? artwork.decoding.result() : NiltLoadingViewArtwork::decode());
+    artwork.land(artwork.decoding.isValid() ? artwork.decoded() : NiltLoadingViewArtwork::decode());
     return artwork.image;
 }
 

@@ -10,8 +10,8 @@
 #include "platform/UserDefaults.h"
 #include "ui/app/NiltDocumentCloseGuard.h"
 #include "ui/app/NiltDocumentLoadingView.h"
+#include "ui/assembly/ImageEditorRootLayout.h"
 #include "ui/canvas/ImageEditorCanvasView.h"
-#include "ui/workspace/ImageEditorRootLayout.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "ui/workspace/OwedGeometryEvents.h"
 

@@ -19,6 +19,7 @@
 #include "canvas/ImageEditorCanvasDisplayImage.h"
 #include "canvas/ImageEditorCanvasOpenedDisplay.h"
 #include "platform/ClearLayerPainting.h"
+#include "platform/LargeImageBuffer.h"
 #include "platform/PainterRowBands.h"
 #include "ui/canvas/overlays/ImageEditorCanvasStrokes.h"
 #include "ui/canvas/overlays/ImageEditorOverlayDrawing.h"
@@ -182,8 +183,27 @@ void ImageEditorCanvasDocumentImageLayer::drawLook(QPainter& painter, const Imag
 {
     const QRectF rect = context.canvasRect;
     const QRectF view = viewBounds(context);
-    painter.fillRect(view, ImageEditorTheme::qColor(ImageEditorTheme::canvasBackground()));
-    paintCheckerboard(painter, rect, view, devicePixelRatio(painter));
+    // The grey only around the canvas: within it the checkerboard's opaque
+    // squares cover every pixel a whole pixel in from its edges. Seen at
+    // full size the canvas fills the view, and a drag's every step filled
+    // the view with grey first, a pass over the view for nothing.
+    const QRect inside = QRect(QPoint(int(std::ceil(rect.left())) + 1, int(std::ceil(rect.top())) + 1),
+                               QPoint(int(std::floor(rect.right())) - 2, int(std::floor(rect.bottom())) - 2))
+                             .intersected(view.toAlignedRect());
+    const QColor grey = ImageEditorTheme::qColor(ImageEditorTheme::canvasBackground());
+    const qreal ratio = devicePixelRatio(painter);
+    const QRegion around = !inside.isEmpty() && rect.width() > 0 && rect.height() > 0
+                               ? QRegion(view.toAlignedRect()).subtracted(QRegion(inside))
+                               : QRegion(view.toAlignedRect());
+    const QRectF clip = painter.hasClipping() ? painter.clipBoundingRect() : view;
+    for (const QRect& part : around) {
+        const QRectF filled = QRectF(part).intersected(view).intersected(clip);
+        if (filled.isEmpty())
+            continue;
+        painter.fillRect(filled, grey);
+        backdropPixelsFilled_ += qint64(std::ceil(filled.width() * ratio)) * qint64(std::ceil(filled.height() * ratio));
+    }
+    paintCheckerboard(painter, rect, view, ratio);
     paintShadow(painter, rect, view);
     if (image.isNull())
         return;
@@ -253,7 +273,7 @@ void ImageEditorCanvasDocumentImageLayer::paint(QPainter& painter, const ImageEd
         // whole: a fresh one's pages, first touched by the backdrop's fill,
         // held a crop's first paint at the new size some 1.5 ms.
         if (buffer_.isNull() || buffer_.size() != look.pixels) {
-            buffer_ = QImage(look.pixels, QImage::Format_ARGB32_Premultiplied);
+            buffer_ = imageFreedApart(look.pixels, QImage::Format_ARGB32_Premultiplied);
             ++buffersMade_;
         }
         buffer_.setDevicePixelRatio(ratio);

@@ -35,6 +35,8 @@ public:
     [[nodiscard]] qint64 bufferPixelsDrawn() const { return bufferPixelsDrawn_; }
     // The buffers made for it so far, for tests.
     [[nodiscard]] int buffersMade() const { return buffersMade_; }
+    // The device pixels filled with the workspace grey so far, for tests.
+    [[nodiscard]] qint64 backdropPixelsFilled() const { return backdropPixelsFilled_; }
 
 private:
     // What the buffer was drawn for: any change but the image's pixels
@@ -63,6 +65,7 @@ private:
     BufferLook bufferLook_;
     qint64 bufferPixelsDrawn_ = 0;
     int buffersMade_ = 0;
+    qint64 backdropPixelsFilled_ = 0;
 };
 
 // The patch tool's live result, only while the patch tool is effective.

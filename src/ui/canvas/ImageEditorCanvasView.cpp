@@ -22,7 +22,7 @@
 #include "ui/canvas/ImageEditorZoomBar.h"
 #include "ui/canvas/overlays/ImageEditorBrushStrokePreviewOverlay.h"
 #include "ui/icons/NiltSymbolIcons.h"
-#include "ui/input/canvas/ImageEditorCanvasHostCallbacks.h"
+#include "ui/canvas/ImageEditorCanvasHostCallbacks.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/state/ImageEditorViewState.h"
 

@@ -9,7 +9,7 @@
 #include "document/ImageEditorLayer.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/canvas/ImageEditorCanvasGeometry.h"
-#include "editor/layers/ImageEditorLayerTurnLanding.h"
+#include "editor/work/ImageEditorLayerTurnLanding.h"
 #include "input/ImageEditorCanvasDragValue.h"
 #include "input/ImageEditorCanvasGestureResets.h"
 #include "input/ImageEditorCanvasGestureState.h"
@@ -18,8 +18,8 @@
 #include "pointer/ImageEditorObjectDragEventPolicy.h"
 #include "pointer/ImageEditorPointerEventPolicies.h"
 #include "pointer/ImageEditorPrimaryToolPointerCapture.h"
+#include "ui/canvas/ImageEditorCanvasHostCallbacks.h"
 #include "ui/canvas/overlays/ImageEditorBrushStrokePreviewOverlay.h"
-#include "ui/input/canvas/ImageEditorCanvasHostCallbacks.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/state/ImageEditorViewState.h"
 

@@ -33,7 +33,7 @@ namespace {
 
 QString text(const char* key) { return L10n::string(QString::fromLatin1(key)); }
 
-QColor themeGrey(double white) { return ImageEditorTheme::qColor(RGBAColor::gray(white)); }
+QColor cropBarGrey(double white) { return ImageEditorTheme::qColor(RGBAColor::gray(white)); }
 
 QIcon symbol(const QString& name) { return niltSymbolIcon(name); }
 
@@ -53,7 +53,7 @@ QLabel* makeLabel(QWidget* parent, const char* key)
     auto* label = new QLabel(text(key), parent);
     label->setFont(editorSystemFont(11));
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, themeGrey(0.68));
+    palette.setColor(QPalette::WindowText, cropBarGrey(0.68));
     label->setPalette(palette);
     return label;
 }
@@ -81,7 +81,7 @@ EditorButtonSurface* makeIconButton(QWidget* parent, const QString& symbolName, 
 QToolButton* makeMenuButton(QWidget* parent, const QString& symbolName, const char* helpKey, const char* identifier)
 {
     auto* button = new QToolButton(parent);
-    button->setIcon(niltSymbolIcon(symbolName, themeGrey(0.92)));
+    button->setIcon(niltSymbolIcon(symbolName, cropBarGrey(0.92)));
     button->setIconSize(QSize(16, 16));
     button->setFixedSize(24, 24);
     button->setAutoRaise(true);

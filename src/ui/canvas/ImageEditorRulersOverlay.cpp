@@ -4,6 +4,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "editor/canvas/ImageEditorCanvasGeometry.h"
 #include "platform/L10n.h"
+#include "platform/LargeImageBuffer.h"
 #include "platform/Numeric.h"
 #include "pointer/ImageEditorRulerGuides.h"
 #include "platform/PainterRowBands.h"
@@ -204,7 +205,7 @@ void ImageEditorRulersOverlay::draw(const Look& look)
         for (const auto& [index, size, origin] :
              {std::tuple{0, QSize(pixels.width(), topRows), QPoint()},
               std::tuple{1, QSize(leftReach, pixels.height() - topRows), QPoint(0, topRows)}}) {
-            QImage image(size, QImage::Format_ARGB32_Premultiplied);
+            QImage image = imageFreedApart(size, QImage::Format_ARGB32_Premultiplied);
             if (!size.isEmpty()) {
                 image.setDevicePixelRatio(look.ratio);
                 // Numbers measured as on the canvas itself.
@@ -222,7 +223,9 @@ void ImageEditorRulersOverlay::draw(const Look& look)
             image.fill(Qt::transparent);
             return image;
         }
-        QImage image = grounds_[origin.isNull() ? 0 : 1].copy();
+        // A left band's copy is some 300 KB, let go of at the next draw: off
+        // the window's thread, as the canvas's other pictures are.
+        QImage image = largeImageCopy(grounds_[origin.isNull() ? 0 : 1]);
         painted(image, origin, [&](QPainter& painter) {
             drawRulerNumbers(painter, look.viewSize, look.canvasRect, look.canvasSize, &labels_);
         });

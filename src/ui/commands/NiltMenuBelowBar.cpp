@@ -17,6 +17,19 @@ bool NiltMenuBelowBar::fitsBelowBar(int height) const
     return !screen || barBottom() + height - 1 <= screen->availableGeometry().bottom();
 }
 
+int NiltMenuBelowBar::screenMarginKeepingTheBarClear() const
+{
+    const QScreen* screen = bar_ ? bar_->screen() : nullptr;
+    // Only while it reaches from the bar to the screen's edge, as showEvent
+    // placed it (its size asked of Qt here would ask for this margin again).
+    if (!screen || !isVisible() || y() < barBottom() || geometry().bottom() < screen->availableGeometry().bottom())
+        return 0;
+    // Qt grows a scrolling menu shorter than the screen less twice this
+    // margin up by the rows it scrolls; one that reaches from the bar to
+    // the screen's edge is not shorter.
+    return (barBottom() - screen->availableGeometry().top()) / 2 + 1;
+}
+
 QSize NiltMenuBelowBar::sizeHint() const
 {
     QSize hint = QMenu::sizeHint();

@@ -15,6 +15,11 @@ public:
     NiltMenuBelowBar(const QString& title, QMenuBar& bar);
 
     [[nodiscard]] QSize sizeHint() const override;
+    // The margin the style keeps between the menu and the screen's edges
+    // (its desktop frame): for a menu that scrolls below the bar, enough
+    // that Qt scrolls it in its place rather than growing it up over the
+    // bar as it scrolls; 0 otherwise.
+    [[nodiscard]] int screenMarginKeepingTheBarClear() const;
 
 protected:
     void showEvent(QShowEvent* event) override;

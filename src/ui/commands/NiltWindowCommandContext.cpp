@@ -7,7 +7,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "input/ImageEditorKeyboardShortcutEventSignature.h"
 #include "import/ImageEditorClipboardSmartObject.h"
-#include "ui/commands/NiltClipboardCache.h"
+#include "ui/workspace/NiltClipboardCache.h"
 #include "ui/import/ImageEditorFileImportPanel.h"
 #include "ui/import/ImageEditorSmartObjectPanels.h"
 #include "ui/workspace/ImageEditorView.h"

@@ -8,7 +8,7 @@
 #include "document/components/NiltComponentKind.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
-#include "editor/pointer/ImageEditorSelectedComponentBounds.h"
+#include "editor/layers/ImageEditorSelectedComponentBounds.h"
 #include "panels/NiltComponentLibraryCursorPolicy.h"
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"

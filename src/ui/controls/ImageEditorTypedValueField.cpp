@@ -39,11 +39,21 @@ void ImageEditorTypedValueField::setShown(const QString& text, double value)
     // same value is most of a row's refresh.
     if (text == shownText_ && value == value_ && !text.isEmpty())
         return;
+    // A draft still as it was begun follows a value changed elsewhere (an
+    // undo, a cancelled text edit): left, it would put the old value back
+    // once the field lost the focus, and stood for a value the setting no
+    // longer has.
+    const bool isDraftUntouched =
+        isEditing_ && this->text() == ImageEditorNumberDraft::format(value_ * scale_, decimals_);
     shownText_ = text;
     value_ = value;
     setToolTip(text);
     if (!isEditing_)
         showShownText();
+    else if (isDraftUntouched) {
+        setText(ImageEditorNumberDraft::format(value_ * scale_, decimals_));
+        selectAll();
+    }
 }
 
 void ImageEditorTypedValueField::showShownText()

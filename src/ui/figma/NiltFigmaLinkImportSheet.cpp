@@ -507,7 +507,7 @@ void NiltFigmaLinkImportSheet::refreshNodePlan()
     nodeStatus_->setVisible(failed || nodeImport_->isLoading());
     nodeStatus_->setStyleSheet(failed ? QStringLiteral("color: rgb(255, 149, 0);") : QString());
     if (failed)
-        nodeStatus_->setText(L10n::string(QStringLiteral("nilt.figma.node.error.") + toString(failed->error)));
+        nodeStatus_->setText(niltFigmaNodeImportErrorText(failed->error));
     else if (nodeImport_->isLoading())
         nodeStatus_->setText(L10n::string(QStringLiteral("nilt.figma.node.loading")));
 

@@ -3,6 +3,7 @@
 #include "canvas/ImageEditorCanvasMapping.h"
 #include "document/ImageEditorTextContent.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/vector/ImageEditorSelectedLayerControlLoading.h"
 #include "platform/RectMath.h"
 #include "layers/ImageEditorMoveToolSelection.h"
 #include "ui/icons/NiltSymbolIcons.h"
@@ -15,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QTextDocument>
 #include <QShortcut>
+#include <QTextLayout>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -121,7 +123,14 @@ bool beginEditingSelectedTextLayer(ImageEditorView& view)
     return true;
 }
 
-void cancelCanvasTextEditing(ImageEditorView& view) { clearTextEditing(view); }
+void cancelCanvasTextEditing(ImageEditorView& view)
+{
+    clearTextEditing(view);
+    // What the controls were set to for the edit goes with it: they show the
+    // selected text layer's own settings again, so a step of the size is a
+    // step from the size the layer has.
+    loadTextControlsFromSelectedLayer(view.viewModel());
+}
 
 void commitCanvasTextEditing(ImageEditorView& view)
 {
@@ -146,6 +155,10 @@ ImageEditorCanvasTextEditor::ImageEditorCanvasTextEditor(ImageEditorView& view, 
     field_->setObjectName(QStringLiteral("image-editor-canvas-text-editor"));
     field_->setFrameShape(QFrame::NoFrame);
     field_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    // The field is sized to its text (see configure): a bar would only
+    // cover the text and scroll its first line out of sight.
+    field_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    field_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     field_->document()->setDocumentMargin(2);
     field_->installEventFilter(this);
     field_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: rgba(74, 74, 74, 41);"
@@ -212,9 +225,51 @@ void ImageEditorCanvasTextEditor::configure(double displayScale, QSizeF boxSize)
         palette.setColor(QPalette::Text, textColor);
         field_->setPalette(palette);
     }
-    field_->setFixedSize(QSize(int(std::ceil(boxSize.width())), int(std::ceil(boxSize.height()))));
+    field_->setFixedSize(fittedFieldSize(boxSize, viewModel.textTool.textBoxWidth.get() > 0));
     if (view_.state().isCanvasTextEditorFocused && !field_->hasFocus())
         field_->setFocus(Qt::OtherFocusReason);
+}
+
+// The box, widened for point text to its longest line and made as tall as
+// its lines laid out at the field's width, as the field's own font lays them
+// out: the layer's measure of the text is in its own face and rounding, and
+// at large sizes it fell a line or a character short of the field's, which
+// then wrapped a word or scrolled.
+QSize ImageEditorCanvasTextEditor::fittedFieldSize(QSizeF boxSize, bool isBoxText) const
+{
+    const QFont font = field_->font();
+    const QFontMetricsF metrics(font);
+    const double margin = field_->document()->documentMargin();
+    const double chrome = 2 * margin + 2 * fieldBorderWidth;
+    const QStringList lines = field_->toPlainText().split(QLatin1Char('\n'));
+    double width = std::ceil(boxSize.width());
+    if (!isBoxText) {
+        double longest = 0;
+        for (const QString& line : lines)
+            longest = std::max(longest, metrics.horizontalAdvance(line));
+        // Room for the cursor and the next character as it is typed.
+        width = std::max(width, std::ceil(longest + chrome + metrics.averageCharWidth() + 2));
+    }
+    const double lineWidth = std::max(width - chrome, 1.0);
+    double height = 0;
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    for (const QString& line : lines) {
+        QTextLayout layout(line, font);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        bool any = false;
+        for (QTextLine row = layout.createLine(); row.isValid(); row = layout.createLine()) {
+            row.setLineWidth(lineWidth);
+            height += row.height();
+            any = true;
+        }
+        layout.endLayout();
+        if (!any)
+            height += metrics.height();
+    }
+    height = std::max(std::ceil(boxSize.height()), std::ceil(height + chrome + 1));
+    return QSize(int(width), int(height));
 }
 
 bool ImageEditorCanvasTextEditor::eventFilter(QObject* watched, QEvent* event)

@@ -60,6 +60,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    [[nodiscard]] QSize fittedFieldSize(QSizeF boxSize, bool isBoxText) const;
+
     ImageEditorView& view_;
     QPlainTextEdit* field_ = nullptr;
     QToolButton* cancel_ = nullptr;

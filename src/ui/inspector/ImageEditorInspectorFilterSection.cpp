@@ -21,7 +21,6 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include <string_view>
 #include <utility>
 #include <type_traits>
 
@@ -165,19 +164,35 @@ void ImageEditorInspectorFilterSection::buildGroup(ImageEditorFilter filter)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
     ImageEditorFilterControlsState& controls = view_.viewModel().filterControls;
+    // The table's flags: a check box over each one's control, made first and
+    // placed below among the rows.
+    std::vector<QLatin1StringView> governsFrom;
+    forEachFilterSettingControl([&](auto, const ImageEditorFilterSettingField& field, const auto& control) {
+        auto& published = controls.*control.member;
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(published)>, Published<bool>>) {
+            if (!field.row.labelKey || !field.rowShownBy().contains(filter))
+                return;
+            QCheckBox* box = makeInspectorCheckBox(QLatin1String(field.row.labelKey),
+                                                   QLatin1String(field.row.identifier), group.widget);
+            if (field.row.textPoints)
+                box->setFont(editorSystemFont(field.row.textPoints));
+            connect(box, &QCheckBox::toggled, this, [&published](bool on) { published = on; });
+            group.flags.push_back({box, &published, {}});
+            governsFrom.push_back(field.row.governsFrom);
+        }
+    });
+    // A flag that governs rows sits before the first and enables the rest.
+    std::vector<std::size_t> governing;
     for (const Rows::Row* row : Rows::rowsFor(filter)) {
-        // The oil paint lighting box sits before the two rows it governs.
-        if (filter == F::oilPaint && std::string_view(row->labelKey) == "imageEditor.filter.oilPaintShine") {
-            oilPaintLighting_ =
-                makeInspectorCheckBox(QStringLiteral("imageEditor.filter.oilPaintLightingEnabled"),
-                                      QStringLiteral("image-editor-filter-oil-paint-lighting-enabled"), group.widget);
-            connect(oilPaintLighting_, &QCheckBox::toggled, this,
-                    [&controls](bool on) { controls.filterOilPaintLightingEnabled = on; });
-            column->addWidget(oilPaintLighting_);
+        for (std::size_t flag = 0; flag < group.flags.size(); ++flag) {
+            if (!governsFrom[flag].isEmpty() && governsFrom[flag] == row->key) {
+                column->addWidget(group.flags[flag].box);
+                governing.push_back(flag);
+            }
         }
         auto* sliderRow = new ImageEditorInspectorFilterSliderRow(view_, *row, group.widget);
-        if (filter == F::oilPaint && oilPaintLighting_)
-            oilPaintLitRows_.push_back(sliderRow);
+        for (const std::size_t flag : governing)
+            group.flags[flag].governed.push_back(sliderRow);
         group.rows.push_back(sliderRow);
         column->addWidget(sliderRow);
     }
@@ -204,14 +219,9 @@ void ImageEditorInspectorFilterSection::buildGroup(ImageEditorFilter filter)
             group.choices.push_back({picker, [&published] { return int(published.get()); }});
         }
     });
-    if (filter == F::addNoise) {
-        noiseMonochromatic_ =
-            makeInspectorCheckBox(QStringLiteral("imageEditor.filter.addNoiseMonochromatic"),
-                                  QStringLiteral("image-editor-filter-add-noise-monochromatic"), group.widget);
-        noiseMonochromatic_->setFont(editorSystemFont(10));
-        connect(noiseMonochromatic_, &QCheckBox::toggled, this,
-                [&controls](bool on) { controls.filterAddNoiseMonochromatic = on; });
-        column->addWidget(noiseMonochromatic_);
+    for (std::size_t flag = 0; flag < group.flags.size(); ++flag) {
+        if (governsFrom[flag].isEmpty())
+            column->addWidget(group.flags[flag].box);
     }
     group.widget->hide();
     layout()->addWidget(group.widget);
@@ -253,20 +263,12 @@ void ImageEditorInspectorFilterSection::refreshFromViewModel()
             row->refreshFromViewModel();
         for (const Group::Choice& choice : group.choices)
             showCase(choice.picker, choice.shown());
-        refreshExtras(groupKey);
-    }
-}
-
-void ImageEditorInspectorFilterSection::refreshExtras(ImageEditorFilter filter)
-{
-    const ImageEditorFilterControlsState& controls = view_.viewModel().filterControls;
-    if (filter == F::addNoise) {
-        showChecked(noiseMonochromatic_, controls.filterAddNoiseMonochromatic.get());
-    } else if (filter == F::oilPaint) {
-        const bool lit = controls.filterOilPaintLightingEnabled.get();
-        showChecked(oilPaintLighting_, lit);
-        for (ImageEditorInspectorFilterSliderRow* row : oilPaintLitRows_)
-            row->setEnabled(lit);
+        for (const Group::Flag& flag : group.flags) {
+            const bool on = flag.control->get();
+            showChecked(flag.box, on);
+            for (ImageEditorInspectorFilterSliderRow* row : flag.governed)
+                row->setEnabled(on);
+        }
     }
 }
 

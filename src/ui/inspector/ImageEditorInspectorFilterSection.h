@@ -63,21 +63,24 @@ private:
             QComboBox* picker;
             std::function<int()> shown;
         };
+        // A flag's check box and the slider rows it enables.
+        struct Flag {
+            QCheckBox* box;
+            const Published<bool>* control;
+            std::vector<ImageEditorInspectorFilterSliderRow*> governed;
+        };
         QWidget* widget = nullptr;
         std::vector<ImageEditorInspectorFilterSliderRow*> rows;
         std::vector<Choice> choices;
+        std::vector<Flag> flags;
     };
     void buildGroup(ImageEditorFilter filter);
-    void refreshExtras(ImageEditorFilter filter);
 
     ImageEditorView& view_;
     Part part_;
     QComboBox* picker_ = nullptr;
     ImageEditorInspectorStepSlider* intensity_ = nullptr;
     std::map<ImageEditorFilter, Group> groups_;
-    QCheckBox* noiseMonochromatic_ = nullptr;
-    QCheckBox* oilPaintLighting_ = nullptr;
-    std::vector<ImageEditorInspectorFilterSliderRow*> oilPaintLitRows_;
     // The rows read the filter controls and the canvas size alone: each
     // selection change and undo writes the controls, mostly with what they
     // held, so the rows compare what they read.

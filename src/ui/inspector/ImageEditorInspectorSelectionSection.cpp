@@ -96,6 +96,9 @@ ImageEditorInspectorSelectionSection::ImageEditorInspectorSelectionSection(Image
                                               : new EditorButtonSurface(EditorTextButtonStyle{}, rowWidget);
             button->setText(L10n::string(QLatin1String(spec.key)));
             button->setProperty("titleKey", QLatin1String(spec.key));
+            // Named for the reveal that brings the adjustment's controls
+            // into view down to their Apply row.
+            button->setObjectName(QStringLiteral("image-editor-inspector-command-") + QLatin1String(spec.key));
             button->setFocusPolicy(Qt::NoFocus);
             if (spec.run)
                 connect(button, &EditorButtonSurface::clicked, this,

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "ui/controls/ImageEditorOptionControls.h"
 #include "ui/inspector/ImageEditorInspectorSectionContent.h"
-#include "ui/panels/options-bar/ImageEditorOptionControls.h"
 
 #include <QWidget>
 

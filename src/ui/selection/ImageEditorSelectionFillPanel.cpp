@@ -1,7 +1,7 @@
 #include "ui/selection/ImageEditorSelectionFillPanel.h"
 
+#include "document/adjustments/ImageEditorPatternOverlayKind.h"
 #include "document/styles/ImageEditorBlendMode.h"
-#include "document/styles/ImageEditorPatternOverlayKind.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"

@@ -22,7 +22,7 @@
 #include "canvas/ImageEditorZoomOperations.h"
 #include "platform/UserDefaults.h"
 #include "layers/masks/ImageEditorLayerMaskRubylithAvailability.h"
-#include "ui/input/ImageEditorKeyboardShortcutMonitor.h"
+#include "ui/workspace/ImageEditorKeyboardShortcutMonitor.h"
 #include "workspace/ImageEditorWorkspaceHooks.h"
 
 #include <QApplication>

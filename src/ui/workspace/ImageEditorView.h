@@ -339,6 +339,9 @@ private:
     void runChangeHandlers();
     // Areas, keyboard monitor values and sheets from the current state.
     void refresh();
+    // Where the status line's text is drawn, in the view's points; empty
+    // while the bar is hidden or says nothing.
+    [[nodiscard]] QRect statusTextExtent() const;
     void scheduleRefresh();
     void refreshKeyboardMonitor();
     bool runGuardedHiddenShortcut(const std::function<void()>& operation);

@@ -51,8 +51,8 @@
 #include "selection/ImageEditorSelectionOperations.h"
 #include "selection/ImageEditorWholeSelectionCommands.h"
 #include "canvas/ImageEditorMaskPreviews.h"
-#include "ui/commands/NiltClipboardCache.h"
-#include "ui/input/ImageEditorKeyboardShortcutMonitor.h"
+#include "ui/workspace/NiltClipboardCache.h"
+#include "ui/workspace/ImageEditorKeyboardShortcutMonitor.h"
 #include "vector/ImageEditorPathAnchorEditing.h"
 #include "vector/ImageEditorPathAvailability.h"
 #include "vector/ImageEditorPenPathFinishing.h"
@@ -69,7 +69,7 @@ using Signature = std::optional<ImageEditorKeyboardShortcutEventSignature>;
 
 // A text field or text view of the active window has the keys (no active
 // window: none has).
-bool isTextInputFirstResponder()
+bool keyboardFocusIsTextInput()
 {
     const QWidget* window = QApplication::activeWindow();
     return isTextInputWidget(window ? window->focusWidget() : nullptr);
@@ -408,7 +408,7 @@ bool ImageEditorView::pressHiddenShortcutButton(const ImageEditorHiddenShortcutB
 {
     using Kind = ImageEditorHiddenShortcutButton::Kind;
     ImageEditorViewModel& viewModel = *viewModel_;
-    const bool isTyping = isTextInputFirstResponder() || isTextInputWidget(window()->focusWidget());
+    const bool isTyping = keyboardFocusIsTextInput() || isTextInputWidget(window()->focusWidget());
     if (!Hooks::canRunHiddenShortcut(viewModel, isTyping))
         return false;
     switch (button.kind) {

@@ -11,7 +11,7 @@
 #include "selection/ImageEditorPasteIntoSelection.h"
 #include "selection/ImageEditorSelectedPixelLayers.h"
 #include "selection/ImageEditorSelectionClipboard.h"
-#include "ui/commands/NiltClipboardCache.h"
+#include "ui/workspace/NiltClipboardCache.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

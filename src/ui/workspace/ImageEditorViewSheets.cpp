@@ -1,5 +1,6 @@
 #include "ui/workspace/ImageEditorViewSheets.h"
 
+#include "app/NiltDocumentWindowMetadata.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/paint/ImageEditorBrushPreset.h"
 #include "paint/ImageEditorBrushPresetRenaming.h"
@@ -28,33 +29,43 @@ namespace {
 
 using Sheet = ImageEditorViewSheets::Sheet;
 
-// One sheet: the name its dialog goes by and, except for the Figma link
-// import (whose flag the window's view state holds), its view model flag.
+// One sheet: the name its dialog goes by, the title of its window and,
+// except for the Figma link import (whose flag the window's view state
+// holds), its view model flag.
 struct SheetEntry {
     Sheet sheet;
     const char* identifier;
     Published<bool>& (*flag)(ImageEditorViewModel&);
+    const char* titleKey;
 };
 
 // In the order waiting sheets are shown.
 constexpr SheetEntry sheetEntries[] = {
     {Sheet::exportPanel, "image-editor-export-sheet",
-     [](ImageEditorViewModel& m) -> Published<bool>& { return m.documentLevel.isExportSheetPresented; }},
+     [](ImageEditorViewModel& m) -> Published<bool>& { return m.documentLevel.isExportSheetPresented; },
+     "imageEditor.export.windowTitle"},
     {Sheet::preview, "image-editor-preview-sheet",
-     [](ImageEditorViewModel& m) -> Published<bool>& { return m.documentLevel.isPreviewSheetPresented; }},
+     [](ImageEditorViewModel& m) -> Published<bool>& { return m.documentLevel.isPreviewSheetPresented; },
+     "imageEditor.preview.title"},
     {Sheet::colorRange, "image-editor-color-range-sheet",
-     [](ImageEditorViewModel& m) -> Published<bool>& { return m.selectionSettings.isColorRangeSheetPresented; }},
+     [](ImageEditorViewModel& m) -> Published<bool>& { return m.selectionSettings.isColorRangeSheetPresented; },
+     "imageEditor.colorRange.title"},
     {Sheet::selectionFill, "image-editor-selection-fill-sheet",
-     [](ImageEditorViewModel& m) -> Published<bool>& { return m.selectionSettings.isSelectionFillSheetPresented; }},
+     [](ImageEditorViewModel& m) -> Published<bool>& { return m.selectionSettings.isSelectionFillSheetPresented; },
+     "imageEditor.selectionFill.title"},
     {Sheet::newCanvas, "nilt-new-canvas-sheet",
-     [](ImageEditorViewModel& m) -> Published<bool>& { return m.documentLevel.isNewCanvasSheetPresented; }},
+     [](ImageEditorViewModel& m) -> Published<bool>& { return m.documentLevel.isNewCanvasSheetPresented; },
+     "nilt.newCanvas.title"},
     {Sheet::brushPresetManager, "image-editor-brush-preset-manager-sheet",
-     [](ImageEditorViewModel& m) -> Published<bool>& { return m.documentLevel.isBrushPresetManagerPresented; }},
+     [](ImageEditorViewModel& m) -> Published<bool>& { return m.documentLevel.isBrushPresetManagerPresented; },
+     "imageEditor.brushPreset.managerTitle"},
     {Sheet::layerStylePresetManager, "image-editor-layer-style-preset-manager-sheet",
-     [](ImageEditorViewModel& m) -> Published<bool>& { return m.documentLevel.isLayerStylePresetManagerPresented; }},
+     [](ImageEditorViewModel& m) -> Published<bool>& { return m.documentLevel.isLayerStylePresetManagerPresented; },
+     "imageEditor.layerStylePreset.managerTitle"},
     {Sheet::psdCompatibilityReport, "image-editor-psd-compatibility-sheet",
-     [](ImageEditorViewModel& m) -> Published<bool>& { return m.documentLevel.isPSDCompatibilityReportPresented; }},
-    {Sheet::figmaLinkImport, "nilt-figma-link-import-sheet", nullptr},
+     [](ImageEditorViewModel& m) -> Published<bool>& { return m.documentLevel.isPSDCompatibilityReportPresented; },
+     "imageEditor.psd.compatibility.title"},
+    {Sheet::figmaLinkImport, "nilt-figma-link-import-sheet", nullptr, "nilt.figma.preview.title"},
 };
 
 const SheetEntry& entry(Sheet sheet) { return *std::ranges::find(sheetEntries, sheet, &SheetEntry::sheet); }
@@ -220,6 +231,12 @@ void ImageEditorViewSheets::present(Sheet sheet)
         dialog = makeDialog(sheet);
     // Named as it opens, so a sheet made ahead is not taken for one shown.
     dialog->setObjectName(QString::fromLatin1(entry(sheet).identifier));
+    // Titled for what it does, the export with the document it exports; a
+    // window with no title of its own goes by the application's name.
+    const QString titleKey = QString::fromLatin1(entry(sheet).titleKey);
+    dialog->setWindowTitle(sheet == Sheet::exportPanel
+                               ? L10n::format(titleKey, NiltDocumentWindowMetadata::titleOf(editorView_.viewModel()))
+                               : L10n::string(titleKey));
     presented_ = sheet;
     sheetDialog_ = dialog;
     connect(dialog, &QDialog::finished, this, [this, sheet] { sheetClosed(sheet); });

@@ -46,7 +46,8 @@ const std::vector<Row>& rowTable()
                              field.number.edited.upper, field.number.step, row.rule, row.valueWidth, row.identifier,
                              !row.identifier        ? I::none
                              : row.identifiesSlider ? I::slider
-                                                    : I::row});
+                                                    : I::row,
+                             field.key});
         });
         built.push_back({F::emboss,
                          {},

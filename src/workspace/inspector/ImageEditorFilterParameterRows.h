@@ -43,6 +43,7 @@ struct Row {
     int valueWidth;
     const char* identifier; // nullptr: none
     IdentifierPlacement placement;
+    QLatin1StringView key{}; // the field's; empty for the emboss strength
 };
 
 // Every row: the settings' rows in the record's order, then the emboss

@@ -3,7 +3,11 @@
 #include "automation/NiltAutomationAppServices.h"
 #include "automation/NiltAutomationFilePaths.h"
 #include "automation/NiltAutomationPSDTools.h"
+#include "editor/work/ImageEditorBackgroundWork.h"
+#include "editor/work/ImageEditorWorkerPools.h"
+#include "platform/AtomicFileWriting.h"
 #include "support/FifoFile.h"
+#include "support/HeldThreadPool.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +16,8 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <optional>
 #include <vector>
 
 namespace nilt {
@@ -151,6 +157,36 @@ TEST_F(PSDToolsTest, OnlyRegularFilesAreWrittenOrOpened)
     EXPECT_TRUE(errorText(callTool(*viewModel, u"nilt.psd.save"_s, {{u"path"_s, inHome(u"no/such/dir/a.psd"_s)}}))
                     .startsWith(u"PSD save failed: "_s));
     EXPECT_TRUE(opened.empty());
+}
+
+// The path is checked when the call comes and written on the document's
+// worker later: a link put in its place meanwhile is never followed.
+TEST_F(PSDToolsTest, ALinkPutInPlaceAfterTheSaveIsAcceptedIsNotFollowed)
+{
+    test::ViewModelFixture fixture(u"Sketch"_s, 24, 12, Qt::darkCyan);
+    ImageEditorBackgroundWork::setRunsInBackground(fixture.model(), true);
+    const QString victim = inHome(u"script.sh"_s);
+    const QString path = inHome(u"x.psd"_s);
+    {
+        QFile script(victim);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\n");
+    }
+    std::optional<NiltAutomationResult<NiltJSONValue>> answer;
+    {
+        test::HeldThreadPool held(ImageEditorWorkerPools::documentWork());
+        ASSERT_TRUE(held.holdsEveryThread());
+        psdSaveTool({{u"path"_s, path}}, fixture.model(),
+                    [&](NiltAutomationResult<NiltJSONValue> result) { answer = std::move(result); });
+        ASSERT_FALSE(answer) << qPrintable(errorText(*answer));
+        ASSERT_TRUE(QFile::link(victim, path));
+    }
+    ASSERT_TRUE(test::waitUntil([&] { return answer.has_value(); }));
+    EXPECT_EQ(errorText(*answer), u"PSD save failed: "_s + fileWriteFailureMessage(path, ELOOP));
+    QFile script(victim);
+    ASSERT_TRUE(script.open(QIODevice::ReadOnly));
+    EXPECT_EQ(script.readAll(), "#!/bin/sh\n");
+    EXPECT_TRUE(QFileInfo(path).isSymLink());
 }
 
 TEST_F(PSDToolsTest, OpenQueuesTheFileUpToTheSizeLimit)

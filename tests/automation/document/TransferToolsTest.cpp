@@ -73,6 +73,28 @@ TEST_F(TransferToolsTest, AnExportedProjectImportsBackAsTheSameDocument)
               u"image.niltproject"_s);
 }
 
+// In a window the project is encoded on a worker: the call returns with no
+// answer yet, and the answer, once the encoding has landed, is the project
+// the call would have made at once.
+TEST_F(TransferToolsTest, AWindowsExportIsEncodedOffItsThreadAndAnsweredOnceDone)
+{
+    test::ViewModelFixture fixture(u"poster.psd"_s, 12, 6, Qt::red);
+    ImageEditorViewModel& viewModel = fixture.model();
+    const NiltJSONValue atOnce = callTool(viewModel, u"nilt.project.export"_s).value_or(NiltJSONValue());
+    ImageEditorBackgroundWork::setRunsInBackground(viewModel, true);
+    NiltAutomationRegistry& registry = NiltAutomationRegistry::shared();
+    registry.setActiveViewModel(&viewModel);
+    std::optional<NiltAutomationWireResponse> answer;
+    registry.handle({.token = u"t"_s, .operation = u"call"_s, .name = u"nilt.project.export"_s},
+                    [&](NiltAutomationWireResponse response) { answer = std::move(response); });
+    EXPECT_FALSE(answer) << "answered before the project was encoded";
+    EXPECT_TRUE(ImageEditorBackgroundWork::isRunning(viewModel));
+    ASSERT_TRUE(test::waitUntil([&] { return answer.has_value(); }));
+    ASSERT_TRUE(answer->ok) << qPrintable(answer->error.value_or(QString()));
+    EXPECT_EQ(answer->result, atOnce);
+    registry.setActiveViewModel(nullptr);
+}
+
 TEST_F(TransferToolsTest, ABadProjectLeavesTheDocumentAlone)
 {
     test::ViewModelFixture fixture(u"kept"_s, 10, 10);

@@ -1,4 +1,6 @@
 #include "automation/selection/AutomationSelectionSupport.h"
+#include "editor/work/ImageEditorBackgroundWork.h"
+#include "support/EventLoopSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +24,36 @@ TEST(PaintStrokeTool, PaintsWithTheCurrentBrushWhenOnlyPointsAreSent)
     EXPECT_EQ(f.pixel(50, 10), QColor(Qt::white));
     EXPECT_EQ(f.model.document.get().history.back().title, test::text("imageEditor.history.brush"));
     EXPECT_EQ(test::member(*result, u"historyCount"_s), NiltJSONValue(double(f.historyCount())));
+}
+
+// In a window a stroke given whole is laid on a worker, as a drag's dabs are
+// laid while it is drawn: the call is answered once it has landed, with the
+// bytes the stroke lays at once.
+TEST(PaintStrokeTool, AWindowLaysTheStrokeOnAWorkerToTheSameBytes)
+{
+    const NiltJSONObject stroke{
+        {u"points"_s, test::points({{10, 20}, {50, 80}, {90, 30}})}, {u"size"_s, 24}, {u"hardness"_s, 0.5}};
+    AutomationFixture atOnce;
+    atOnce.model.colors.foregroundColor = RGBAColor{0, 0, 1, 1};
+    ASSERT_TRUE(atOnce.call(u"nilt.paint.stroke"_s, stroke));
+
+    AutomationFixture f;
+    f.model.colors.foregroundColor = RGBAColor{0, 0, 1, 1};
+    ImageEditorBackgroundWork::setRunsInBackground(f.model, true);
+    NiltAutomationRegistry& registry = NiltAutomationRegistry::shared();
+    registry.setActiveViewModel(&f.model);
+    std::optional<NiltAutomationWireResponse> answer;
+    registry.handle({.token = u"t"_s, .operation = u"call"_s, .name = u"nilt.paint.stroke"_s, .arguments = stroke},
+                    [&](NiltAutomationWireResponse response) { answer = std::move(response); });
+    EXPECT_FALSE(answer) << "answered before the stroke was laid";
+    EXPECT_TRUE(ImageEditorBackgroundWork::isRunning(f.model));
+    ASSERT_TRUE(test::waitUntil([&] { return answer.has_value(); }));
+    registry.setActiveViewModel(nullptr);
+    ASSERT_TRUE(answer->ok) << qPrintable(answer->error.value_or(QString()));
+    EXPECT_EQ(f.pixels(), atOnce.pixels());
+    EXPECT_EQ(f.newHistory(), 1u);
+    EXPECT_EQ(f.model.document.get().history.back().title, test::text("imageEditor.history.brush"));
+    EXPECT_EQ(test::member(*answer->result, u"historyCount"_s), NiltJSONValue(double(f.historyCount())));
 }
 
 TEST(PaintStrokeTool, EraserClearsAndBadInputChangesNoSetting)

@@ -1,7 +1,7 @@
 #include "render/adjustments/KernelTestSupport.h"
 
 #include "document/adjustments/ImageEditorFillRendering.h"
-#include "document/styles/ImageEditorPatternTile.h"
+#include "document/adjustments/ImageEditorPatternTile.h"
 
 #include <gtest/gtest.h>
 

@@ -35,7 +35,7 @@ struct FilterControlsStateControls {
     WriteLog log{owner};
 };
 
-// The overrides in the order a change of filter writes them.
+// The overrides in the order a change of filter writes them: the table's.
 const std::vector<std::pair<Override FilterState::*, std::string>>& overridesInClearingOrder()
 {
     static const std::vector<std::pair<Override FilterState::*, std::string>> list = {
@@ -44,20 +44,20 @@ const std::vector<std::pair<Override FilterState::*, std::string>>& overridesInC
         {&FilterState::filterHighPassGainPercent, "highPassGainPercent"},
         {&FilterState::filterAddNoiseAmountPercent, "addNoiseAmountPercent"},
         {&FilterState::filterVignetteAmountPercent, "vignetteAmountPercent"},
-        {&FilterState::filterLensDistortionAmountPercent, "lensDistortionAmountPercent"},
-        {&FilterState::filterPinchAmountPercent, "pinchAmountPercent"},
-        {&FilterState::filterSpherizeAmountPercent, "spherizeAmountPercent"},
-        {&FilterState::filterLiquifyBulgeAmountPercent, "liquifyBulgeAmountPercent"},
-        {&FilterState::filterRippleAmountPercent, "rippleAmountPercent"},
-        {&FilterState::filterWaveAmplitudePercent, "waveAmplitudePercent"},
-        {&FilterState::filterLiquifyTwirlAngleDegrees, "liquifyTwirlAngleDegrees"},
-        {&FilterState::filterLiquifyPushXPixels, "liquifyPushXPixels"},
-        {&FilterState::filterLiquifyPushYPixels, "liquifyPushYPixels"},
-        {&FilterState::filterOffsetXPixels, "offsetXPixels"},
-        {&FilterState::filterOffsetYPixels, "offsetYPixels"},
         {&FilterState::filterUnsharpAmountPercent, "unsharpAmountPercent"},
         {&FilterState::filterUnsharpRadiusPixels, "unsharpRadiusPixels"},
         {&FilterState::filterUnsharpThresholdLevels, "unsharpThresholdLevels"},
+        {&FilterState::filterLiquifyPushXPixels, "liquifyPushXPixels"},
+        {&FilterState::filterLiquifyPushYPixels, "liquifyPushYPixels"},
+        {&FilterState::filterLiquifyTwirlAngleDegrees, "liquifyTwirlAngleDegrees"},
+        {&FilterState::filterLiquifyBulgeAmountPercent, "liquifyBulgeAmountPercent"},
+        {&FilterState::filterOffsetXPixels, "offsetXPixels"},
+        {&FilterState::filterOffsetYPixels, "offsetYPixels"},
+        {&FilterState::filterWaveAmplitudePercent, "waveAmplitudePercent"},
+        {&FilterState::filterRippleAmountPercent, "rippleAmountPercent"},
+        {&FilterState::filterPinchAmountPercent, "pinchAmountPercent"},
+        {&FilterState::filterSpherizeAmountPercent, "spherizeAmountPercent"},
+        {&FilterState::filterLensDistortionAmountPercent, "lensDistortionAmountPercent"},
     };
     return list;
 }

@@ -4,17 +4,22 @@
 
 #include "editor/work/ImageEditorBackgroundWork.h"
 #include "editor/work/ImageEditorFileReadLanding.h"
+#include "platform/L10n.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QSemaphore>
 #include <QThread>
+#include <QTest>
 #include <QThreadPool>
 
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <new>
+#include <optional>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -55,6 +60,30 @@ TEST(BackgroundWork, AWaitForWorkWhoseThreadNeverStartedDoesTheWorkItself)
     EXPECT_EXIT(finishWithNoThreadToSpare(), testing::ExitedWithCode(0), "");
 }
 
+// Memory refused on the worker ends the run there: nothing lands, the
+// status says so, and whoever waits for the outcome hears of no success.
+TEST(BackgroundWork, WorkShortOfMemoryOnItsWorkerLandsNothingAndSaysSo)
+{
+    auto viewModel = test::makeViewModel();
+    Work::setRunsInBackground(*viewModel, true);
+    const QString shortOfMemory = L10n::string(QStringLiteral("imageEditor.status.workOutOfMemory"));
+    for (const Work::Landing landing : {Work::Landing::editsDocument, Work::Landing::givesWay}) {
+        viewModel->workspace.statusText = QString();
+        ASSERT_TRUE(Work::start(
+            *viewModel, QStringLiteral("Filtering"), []() -> Work::Finish { throw std::bad_alloc(); }, landing));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !Work::isRunning(*viewModel); }, test::eventTimeoutMs));
+        EXPECT_EQ(viewModel->workspace.statusText.get(), shortOfMemory);
+    }
+    std::optional<bool> succeeded;
+    ASSERT_TRUE(Work::startReporting(
+        *viewModel, QStringLiteral("Saving"), []() -> Work::Report { throw std::bad_alloc(); },
+        [&](bool outcome) { succeeded = outcome; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return succeeded.has_value(); }, test::eventTimeoutMs));
+    EXPECT_FALSE(*succeeded);
+    EXPECT_EQ(viewModel->workspace.statusText.get(), shortOfMemory);
+    EXPECT_EQ(viewModel->document.get().history.size(), 1u);
+}
+
 // Once a run has landed, from its worker or from a wait for it, nothing of
 // it holds a bitmap it read or made: the next edit may write either in place
 // without copying it.
@@ -81,6 +110,42 @@ TEST(BackgroundWork, ALandedRunHoldsNothingItReadOrMade)
         ASSERT_FALSE(landed.isNull());
         EXPECT_TRUE(landed.isDetached());
         EXPECT_TRUE(read.isDetached());
+    }
+}
+
+// What became of the work is told to whoever waits for it: a throw on the
+// worker ends the run as a failure on the window's thread, and a result
+// whose document was written meanwhile is not applied.
+TEST(BackgroundWork, AWaitForTheLandingHearsWhatBecameOfTheWork)
+{
+    auto viewModel = test::makeViewModel();
+    Work::setRunsInBackground(*viewModel, true);
+    const struct {
+        const char* what;
+        bool throws;
+        bool writtenMeanwhile;
+        Work::Outcome outcome;
+    } cases[] = {
+        {"applied", false, false, Work::Outcome::landed},
+        {"thrown", true, false, Work::Outcome::failed},
+        {"written over", false, true, Work::Outcome::discarded},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool applied = false;
+        ASSERT_TRUE(Work::start(*viewModel, QStringLiteral("Working"), [&applied, throws = c.throws]() -> Work::Finish {
+            if (throws)
+                throw std::runtime_error("no room");
+            return [&applied](ImageEditorViewModel&) { applied = true; };
+        }));
+        std::optional<Work::Outcome> heard;
+        Work::whenLanded(*viewModel, [&heard](Work::Outcome outcome) { heard = outcome; });
+        if (c.writtenMeanwhile)
+            viewModel->document.modify([](ImageEditorDocument& d) { d.canvasSize = QSizeF(7, 7); });
+        ASSERT_TRUE(test::waitUntil([&] { return heard.has_value(); }));
+        EXPECT_EQ(*heard, c.outcome);
+        EXPECT_EQ(applied, c.outcome == Work::Outcome::landed);
+        EXPECT_FALSE(Work::isRunning(*viewModel));
     }
 }
 
@@ -117,6 +182,24 @@ TEST(FileReadLanding, AReadLandsOnALaterTurnThanItsCallEvenWhenItFinishedFirst)
     std::sort(landed.begin(), landed.end());
     for (int i = 0; i < reads; ++i)
         EXPECT_EQ(landed[std::size_t(i)], i);
+}
+
+// A read short of memory on its worker lands as one that made nothing (a
+// preview, a summary), or in its own memory landing when it has one; it
+// never throws on the window's thread.
+TEST(FileReadLanding, AReadShortOfMemoryLandsAsNothingMadeOrInItsMemoryLanding)
+{
+    std::vector<std::optional<int>> landed;
+    ImageEditorWorkerPools::readThenLand(
+        QCoreApplication::instance(), []() -> std::optional<int> { throw std::bad_alloc(); },
+        [&](std::optional<int> result) { landed.push_back(result); });
+    int shortOfMemory = 0;
+    ImageEditorWorkerPools::readThenLand(
+        QCoreApplication::instance(), []() -> std::expected<int, QString> { throw std::bad_alloc(); },
+        [&](std::expected<int, QString>) { ADD_FAILURE() << "a failed read landed as a result"; },
+        [](std::expected<int, QString>) {}, [&] { ++shortOfMemory; });
+    ASSERT_TRUE(test::waitUntil([&] { return landed.size() == 1 && shortOfMemory == 1; }));
+    EXPECT_FALSE(landed[0]);
 }
 
 // A finished read whose context goes before its turn came (a window closed,

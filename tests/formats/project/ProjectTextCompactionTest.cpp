@@ -40,6 +40,9 @@ TEST(ProjectTextCompaction, TakesOutOnlyTheSpaceBetweenTokens)
         // Inside strings nothing changes, escaped quotes included.
         {R"({ "a b" : " x \" , y " })", R"({"a b":" x \" , y "})"},
         {R"({ "a\\" : "c" })", R"({"a\\":"c"})"},
+        // Runs of backslashes, odd and even, before a quote and split
+        // across chunks anywhere.
+        {R"({ "k" : "a\\\" b" , "c" : "\\\\" , "d" : "\"" })", R"({"k":"a\\\" b","c":"\\\\","d":"\""})"},
         // Tokens that no bracket or comma parts stay parted, so a text the
         // parser refuses is still refused.
         {"[1 2, tr ue,\"a\" \"b\"]", "[1 2,tr ue,\"a\" \"b\"]"},
@@ -51,7 +54,7 @@ TEST(ProjectTextCompaction, TakesOutOnlyTheSpaceBetweenTokens)
     };
     for (const Case& c : cases) {
         const QByteArrayView text(c.text);
-        for (qsizetype chunk : {qsizetype(1), qsizetype(3), text.size()})
+        for (qsizetype chunk : {qsizetype(1), qsizetype(2), qsizetype(3), text.size()})
             EXPECT_EQ(compacted(text, chunk), QByteArray(c.expected)) << c.text << " in chunks of " << chunk;
     }
 }

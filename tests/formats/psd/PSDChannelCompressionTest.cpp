@@ -1,8 +1,11 @@
 #include "formats/psd/PSDChannelCompression.h"
+#include "formats/psd/PSDChannelDecoding.h"
 
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+
+#include <algorithm>
 
 namespace nilt {
 namespace {
@@ -104,32 +107,42 @@ QByteArray decodedData(const QByteArray& encoded, int planeCount, int width, int
     return out;
 }
 
-TEST(PSDChannelCompression, LayerChannelsArePackBitsRows)
+TEST(PSDChannelCompression, LayerChannelsArePackBitsUnlessDeflateIsShorter)
 {
-    // PackBits even where raw would be shorter: narrow readers take raw and
-    // PackBits only, and files written elsewhere use PackBits.
+    // PackBits even where raw would be shorter, as files written elsewhere
+    // hold it.
     EXPECT_EQ(compressedChannelData(channelCompressionBytes({9}), 1, 1), channelCompressionBytes({0, 1, 0, 2, 0, 9}));
     EXPECT_EQ(compressedChannelData(QByteArray(), 0, 0), channelCompressionBytes({0, 0}))
         << "an empty plane is its code alone";
 
-    QByteArray gradient;
+    // A smooth shade with sensor noise, as photographs hold: PackBits cannot
+    // shrink it, deflate of its row differences halves it.
+    QByteArray noisy;
+    quint32 state = 99;
     for (int y = 0; y < 64; ++y) {
-        for (int x = 0; x < 256; ++x)
-            gradient.append(char(x));
+        for (int x = 0; x < 256; ++x) {
+            state = state * 1664525u + 1013904223u;
+            noisy.append(char(std::clamp(x + int(state >> 29) - 3, 0, 255)));
+        }
     }
     const QByteArray uniform(100 * 100, char(77));
     const struct {
+        const char* name;
         QByteArray plane;
         int width;
         int height;
-    } planes[] = {{gradient, 256, 64}, {uniform, 100, 100}, {channelCompressionBytes({1, 1, 1, 2, 3, 3}), 3, 2}};
+        int code;
+    } planes[] = {{"uniform", uniform, 100, 100, 2},
+                  {"runs and literals", channelCompressionBytes({1, 1, 1, 2, 3, 3}), 3, 2, 1},
+                  {"noisy shade", noisy, 256, 64, 3}};
     for (const auto& p : planes) {
         const QByteArray encoded = compressedChannelData(p.plane, p.width, p.height);
-        ASSERT_GE(encoded.size(), 2);
-        EXPECT_EQ(encoded.left(2), channelCompressionBytes({0, 1})) << p.width;
-        EXPECT_EQ(decodedData(encoded, 1, p.width, p.height), p.plane) << p.width;
+        ASSERT_GE(encoded.size(), 2) << p.name;
+        EXPECT_EQ(encoded.left(2), channelCompressionBytes({0, p.code})) << p.name;
+        EXPECT_EQ(PSDChannelDecoding::decodeChannel(encoded, p.width, p.height), p.plane) << p.name;
     }
     EXPECT_LT(compressedChannelData(uniform, 100, 100).size(), uniform.size() / 10);
+    EXPECT_LT(compressedChannelData(noisy, 256, 64).size(), noisy.size() / 2);
 }
 
 TEST(PSDChannelCompression, CompositeUsesOneCodeForAllPlanes)

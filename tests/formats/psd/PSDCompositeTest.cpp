@@ -1,52 +1,13 @@
+#include "PSDAllocations.h"
+
 #include "formats/psd/ImageEditorPSDCodec.h"
+#include "platform/L10n.h"
 
 #include <gtest/gtest.h>
 
 #include <QtEndian>
 
 #include <zlib.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-
-// The largest single allocation while a check runs, to show that a reader
-// sizes its buffers from the bytes it has, not from what a header claims.
-std::atomic<bool> tracksAllocations{false};
-std::atomic<std::size_t> largestAllocation{0};
-
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    if (tracksAllocations.load(std::memory_order_relaxed)) {
-        std::size_t largest = largestAllocation.load(std::memory_order_relaxed);
-        while (size > largest && !largestAllocation.compare_exchange_weak(largest, size)) {}
-    }
-    if (void* memory = std::malloc(size ? size : 1))
-        return memory;
-    throw std::bad_alloc();
-}
-
-// Qt allocates with the nothrow form too. The library's default one calls
-// the replacement above, but a sanitizer runtime brings its own, whose blocks
-// would then reach the free() below; so it is replaced as well.
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    try {
-        return ::operator new(size);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-
-void operator delete(void* memory) noexcept { std::free(memory); }
-
-void operator delete(void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
-
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace nilt {
 namespace {
@@ -172,6 +133,16 @@ TEST(PSDComposite, DamagedOrOversizedFilesAreRefusedBeforeAllocating)
         EXPECT_FALSE(ImageEditorPSDCodec::compositeImage(tooFewChannels)) << channels << " channels";
     }
 
+    // No pixels on a side is damage, not size: each side zero in turn.
+    for (const QSize size : {QSize(0, 64), QSize(64, 0)}) {
+        QByteArray empty = header(quint32(size.width()), quint32(size.height()), 3);
+        put16(empty, 0);
+        const auto refused = ImageEditorPSDCodec::compositeImage(empty);
+        ASSERT_FALSE(refused);
+        EXPECT_EQ(refused.error(), L10n::string(QStringLiteral("imageEditor.open.fileReadCorruptFile")))
+            << size.width() << " x " << size.height();
+    }
+
     const auto report = ImageEditorPSDCodec::compatibilityReport(sixteenBit);
     ASSERT_TRUE(report);
     ASSERT_EQ(report->issues.size(), 1u);
@@ -197,12 +168,13 @@ TEST(PSDComposite, APlanesSizeClaimedWithoutTheBytesAllocatesNothingLarge)
     packBits += QByteArray(8, '\xFF');
 
     for (const QByteArray& file : {raw, zip, packBits}) {
-        largestAllocation = 0;
-        tracksAllocations = true;
-        const auto image = ImageEditorPSDCodec::compositeImage(file);
-        tracksAllocations = false;
-        EXPECT_FALSE(image);
-        EXPECT_LT(largestAllocation.load(), std::size_t(1) << 20) << "file of " << file.size() << " bytes";
+        std::size_t largest = 0;
+        {
+            const test::psd::LargestAllocation watched;
+            EXPECT_FALSE(ImageEditorPSDCodec::compositeImage(file));
+            largest = test::psd::LargestAllocation::bytes();
+        }
+        EXPECT_LT(largest, std::size_t(1) << 20) << "file of " << file.size() << " bytes";
     }
 }
 

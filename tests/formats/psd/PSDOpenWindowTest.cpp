@@ -21,11 +21,14 @@
 #include "ui/canvas/ImageEditorCanvasView.h"
 #include "ui/panels/layers/ImageEditorLayerList.h"
 #include "ui/panels/layers/ImageEditorLayersPanel.h"
-#include "ui/workspace/ImageEditorRootLayout.h"
+#include "ui/psd/ImageEditorPSDCompatibilityReportView.h"
+#include "ui/assembly/ImageEditorRootLayout.h"
 #include "ui/workspace/ImageEditorView.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
+#include <QLabel>
 #include <QPainter>
 #include <QTemporaryDir>
 
@@ -230,6 +233,32 @@ TEST(PSDOpenWindow, ALargeFileIsFirstDrawnFromHalvingsMadeWithItsComposite)
 }
 
 // A file nested past the limit opens flattened, and the status says why.
+// A file with one layer whose pixels cannot be read and one with a second
+// (real) user mask opens with its other layers, and the report sheet that
+// opens with it names the layer left out.
+TEST(PSDOpenWindow, ALayerThatCannotBeReadIsLeftOutAndReportedWhileTheOthersOpen)
+{
+    const QString path = test::sourcePath(QStringLiteral("fuzz/corpus/psd/second-user-mask-and-a-broken-layer.psd"));
+    const auto window = psdOpenedInWindow(path, QStringLiteral("second-user-mask-and-a-broken-layer.psd"));
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    const auto& layers = window->viewModel().document.get().layers;
+    ASSERT_EQ(layers.size(), 2u) << "layered, not flattened";
+    EXPECT_EQ(layers[0].name, QStringLiteral("Below"));
+    EXPECT_EQ(layers[1].name, QStringLiteral("Masked"));
+    EXPECT_TRUE(layers[1].mask.has_value());
+
+    QDialog* sheet = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] {
+        sheet = window->findChild<QDialog*>(QStringLiteral("image-editor-psd-compatibility-sheet"));
+        return sheet && sheet->isVisible();
+    }));
+    QStringList messages;
+    for (const QLabel* label : sheet->findChildren<QLabel*>(QStringLiteral("image-editor-psd-compatibility-issue")))
+        messages.append(label->text());
+    EXPECT_EQ(messages, QStringList{ImageEditorPSDCompatibilityReportView::issueMessage(
+                            {ImageEditorPSDCompatibilityIssueKind::layerDataUnreadable, 1})});
+}
+
 TEST(PSDOpenWindow, AFileOpenedFlattenedSaysWhyInTheStatus)
 {
     const QString path = test::sourcePath(QStringLiteral("fuzz/corpus/psd/groups-nested-past-the-limit.psd"));

@@ -289,7 +289,9 @@ TEST(PSDReader, FlatFileOpensAsOneBackgroundWithItsChannels)
     file.resources = resource(1, QByteArray("data"), {}, QStringLiteral("MeSa")) + resource(1077, display);
     QByteArray data;
     appendUInt16(data, 0);
-    data.append(plane(16, 200) + plane(16, 100) + plane(16, 50) + plane(16, 128) + plane(16, 7));
+    // The colour of (200, 100, 50) at alpha 128 matted with white, as
+    // writers store the merged image.
+    data.append(plane(16, 227) + plane(16, 177) + plane(16, 152) + plane(16, 128) + plane(16, 7));
     file.imageData = data;
     const auto document = PSDDocumentBuilder::openDocument(build(file), QStringLiteral("flat.psd"));
     ASSERT_TRUE(document);
@@ -328,16 +330,22 @@ TEST(PSDReader, TaggedBlocksStepOverPaddingAndStopAtTheExtraDataEnd)
 
 TEST(PSDReader, BrokenChannelDataFails)
 {
+    // Channel data that cannot be decoded costs its layer: with no other
+    // layer, the layered open fails (and the merged image is opened).
     Layer bad = countingLayer(QStringLiteral("bad"), 0, 0);
     bad.channels[1] = {0, QByteArray("\0\x09xxxx", 6), true};
-    File file;
-    file.layers = std::vector<Layer>{bad};
-    EXPECT_EQ(PSDReader::parse(build(file)).error(), Error::unsupportedCompression);
-
     Layer shortRle = countingLayer(QStringLiteral("rle"), 0, 0);
     shortRle.channels[1] = {0, QByteArray("\0\x01\0\x02\0\x02\x01\x05\x06\xFF", 10), true};
-    file.layers = std::vector<Layer>{shortRle};
-    EXPECT_EQ(PSDReader::parse(build(file)).error(), Error::invalidFile);
+    File file;
+    for (const Layer& broken : {bad, shortRle}) {
+        file.layers = std::vector<Layer>{broken};
+        const auto parsed = PSDReader::parse(build(file));
+        ASSERT_TRUE(parsed);
+        ASSERT_EQ(parsed->layers.size(), 1u);
+        EXPECT_TRUE(parsed->layers[0].isUnreadable) << broken.name.toStdString();
+        EXPECT_TRUE(parsed->layers[0].channels.red.isEmpty()) << "no plane of a broken layer is kept";
+        EXPECT_EQ(PSDDocumentBuilder::openDocument(build(file), QStringLiteral("b.psd")).error(), Error::invalidFile);
+    }
 
     // A layer claiming a huge rectangle with real channel data is refused
     // before any plane is made; one wider than 32 bits can state (left at

@@ -2,6 +2,7 @@
 #include "document/ImageEditorLayer.h"
 #include "formats/psd/ImageEditorPSDWriter.h"
 #include "formats/psd/PSDBlendKeys.h"
+#include "formats/psd/PSDByteWriting.h"
 #include "formats/psd/PSDLayerPixelCapture.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +57,7 @@ struct Record {
     std::map<QByteArray, QByteArray> blocks;
 };
 
-struct File {
+struct WrittenLayoutFile {
     quint16 channelCount = 0;
     quint32 height = 0, width = 0;
     std::vector<Resource> resources;
@@ -68,10 +69,10 @@ struct File {
     quint16 compositeCode = 0;
 };
 
-File parse(const QByteArray& bytes)
+WrittenLayoutFile parse(const QByteArray& bytes)
 {
     Walker w{bytes};
-    File file;
+    WrittenLayoutFile file;
     EXPECT_EQ(w.take(4), QByteArray("8BPS"));
     EXPECT_EQ(w.u16(), 1);
     w.take(6);
@@ -193,7 +194,7 @@ TEST(PSDWriterLayout, RecordsRunBottomUpWithGroupsAsDividerMembersFolder)
 
     const auto bytes = ImageEditorPSDCodec::write(document);
     ASSERT_TRUE(bytes);
-    const File file = parse(*bytes);
+    const WrittenLayoutFile file = parse(*bytes);
     EXPECT_EQ(file.layerCount, -7) << "negative: the composite's fourth plane is its transparency";
     std::vector<QString> names;
     for (const Record& record : file.records)
@@ -240,7 +241,7 @@ TEST(PSDWriterLayout, HeaderResourcesAndChannelsFollowTheDocument)
     }
     const auto bytes = ImageEditorPSDCodec::write(document);
     ASSERT_TRUE(bytes);
-    const File file = parse(*bytes);
+    const WrittenLayoutFile file = parse(*bytes);
     EXPECT_EQ(file.channelCount, 56);
     EXPECT_EQ(file.width, 8u);
     EXPECT_EQ(file.height, 4u);
@@ -281,7 +282,7 @@ TEST(PSDWriterLayout, RecordFieldsCarryLocksNamesAndBounds)
     document.layers = {locked, hiddenProtected, positioned, plain, offCanvas};
     const auto bytes = ImageEditorPSDCodec::write(document);
     ASSERT_TRUE(bytes);
-    const File file = parse(*bytes);
+    const WrittenLayoutFile file = parse(*bytes);
     ASSERT_EQ(file.records.size(), 5u);
 
     EXPECT_EQ(file.records[0].blocks.at("lspf").toHex(), QByteArray("80000007")) << "lock all and the three locks";
@@ -320,7 +321,7 @@ TEST(PSDWriterLayout, ShapeOutlinesAreVectorMasksInCanvasFractions)
     document.layers = {ImageEditorLayer::shape(QStringLiteral("box"), rectangle, QRectF(50, 25, 100, 50))};
     const auto bytes = ImageEditorPSDCodec::write(document);
     ASSERT_TRUE(bytes);
-    const File file = parse(*bytes);
+    const WrittenLayoutFile file = parse(*bytes);
     ASSERT_EQ(file.records.size(), 1u);
     const QByteArray vmsk = file.records[0].blocks.at("vmsk");
     ASSERT_GE(vmsk.size(), 8 + 26 * 3);
@@ -384,7 +385,7 @@ TEST(PSDWriterLayout, ShapesDrawnFromTheirOutlineSayTheirPixelsAreIrrelevant)
         document.layers = {c.layer};
         const auto bytes = ImageEditorPSDCodec::write(document);
         ASSERT_TRUE(bytes);
-        const File file = parse(*bytes);
+        const WrittenLayoutFile file = parse(*bytes);
         ASSERT_EQ(file.records.size(), 1u);
         EXPECT_EQ(file.records[0].flags, c.flags);
         const auto vmsk = file.records[0].blocks.find("vmsk");
@@ -396,11 +397,11 @@ TEST(PSDWriterLayout, ShapesDrawnFromTheirOutlineSayTheirPixelsAreIrrelevant)
     }
 }
 
-TEST(PSDWriterLayout, ChannelsArePackBitsAndTheLayerSectionKeepsFourByteSteps)
+TEST(PSDWriterLayout, ChannelsArePackBitsOrZipAndTheLayerSectionKeepsFourByteSteps)
 {
     // Odd sizes, a one-pixel layer and a name whose record length is odd:
-    // every layer channel and the composite are PackBits, and the padding
-    // keeps both lengths multiples of 4.
+    // every layer channel is PackBits or, where shorter, zip, the composite
+    // is PackBits, and the padding keeps both lengths multiples of 4.
     for (const QSizeF size : {QSizeF(7, 5), QSizeF(1, 1), QSizeF(33, 3)}) {
         ImageEditorDocument document = canvas(size);
         ImageEditorLayer masked = solidLayer(QStringLiteral("m"), {0, 0, 1, 1});
@@ -410,11 +411,11 @@ TEST(PSDWriterLayout, ChannelsArePackBitsAndTheLayerSectionKeepsFourByteSteps)
         document.layers = {solidLayer(QStringLiteral("abcde"), QRectF(QPointF(0, 0), size)), masked};
         const auto bytes = ImageEditorPSDCodec::write(document);
         ASSERT_TRUE(bytes);
-        const File file = parse(*bytes);
+        const WrittenLayoutFile file = parse(*bytes);
         SCOPED_TRACE(size.width());
         ASSERT_EQ(file.channelCodes.size(), 9u);
         for (const quint16 code : file.channelCodes)
-            EXPECT_EQ(code, 1);
+            EXPECT_TRUE(code >= 1 && code <= 3) << code;
         EXPECT_EQ(file.compositeCode, 1);
         EXPECT_EQ(file.layerInfoLength % 4, 0u);
         EXPECT_EQ(file.sectionLength % 4, 0u);
@@ -433,7 +434,7 @@ TEST(PSDWriterLayout, StrokesAreStrokeStyleDescriptorsWithTheColourInASolidColou
     document.layers = {ImageEditorLayer::shape(QStringLiteral("box"), shape, QRectF(4, 4, 20, 10))};
     const auto bytes = ImageEditorPSDCodec::write(document);
     ASSERT_TRUE(bytes);
-    const File file = parse(*bytes);
+    const WrittenLayoutFile file = parse(*bytes);
     ASSERT_EQ(file.records.size(), 1u);
     const QByteArray vstk = file.records[0].blocks.at("vstk");
     // Version 16, an empty name, then the class ID with its length.
@@ -457,50 +458,43 @@ TEST(PSDWriterLayout, TextPastTheCanvasKeepsItsWholeFrame)
     document.layers = {title};
     const auto bytes = ImageEditorPSDCodec::write(document);
     ASSERT_TRUE(bytes);
-    const File file = parse(*bytes);
+    const WrittenLayoutFile file = parse(*bytes);
     ASSERT_EQ(file.records.size(), 1u);
     EXPECT_EQ(std::tuple(file.records[0].top, file.records[0].left, file.records[0].bottom, file.records[0].right),
               std::tuple(2, 10, 18, 86));
     // The bounds at the block's end: left, top, right, bottom as integers,
-    // the text block's (the frame less the padding after the block).
-    // They follow the warp descriptor, whose last item is its rotation.
+    // the text block's: the line, which point text never wraps, whole, and
+    // the frame's height less the padding after the block. They follow the
+    // warp descriptor, whose last item is its rotation.
     const QByteArray type = file.records[0].blocks.at("TySh");
     const qsizetype warpEnd = type.indexOf("Hrzn", type.indexOf("warpRotate")) + 4;
-    EXPECT_EQ(type.mid(warpEnd, 16).toHex(), QByteArray("0000000000000000000000480000000c"));
+    const int lineWidth = int(std::ceil(AttributedString(text.text, text.attributes()).size().width()));
+    QByteArray bounds;
+    for (const int side : {0, 0, lineWidth, 12})
+        PSDByteWriting::appendInt32(bounds, side);
+    EXPECT_EQ(type.mid(warpEnd, 16).toHex(), bounds.toHex());
     EXPECT_LE(type.size() - warpEnd, 17) << "at most a pad byte after them";
 }
 
-TEST(PSDWriterLayout, MaskDensityAndFeatherRideInTheMaskData)
+// The mask plane is written with density and feather drawn in; readers
+// that honour the parameters would apply them again, so none are stated.
+TEST(PSDWriterLayout, MaskDataStatesNoDensityOrFeather)
 {
     ImageEditorDocument document = canvas(QSizeF(8, 8));
     ImageEditorLayer layer = solidLayer(QStringLiteral("m"), {0, 0, 8, 8});
     QImage maskBitmap(8, 8, QImage::Format_RGBA8888_Premultiplied);
     maskBitmap.fill(Qt::white);
     layer.setMask(PlatformImage(maskBitmap));
-    struct Case {
-        double density;
-        double feather;
-        QByteArray tail; // the bytes after the rectangle and colour
-    };
-    const Case cases[] = {
-        {1, 0, QByteArray("\x01\0\0", 3)},
-        {0.5, 0, QByteArray("\x11\x01\x80", 3)},
-        {1, 2.5,
-         QByteArray("\x11\x02"
-                    "\x40\x04\0\0\0\0\0\0"
-                    "\0",
-                    11)},
-    };
-    for (const Case& c : cases) {
-        layer.maskDensity = c.density;
-        layer.maskFeather = c.feather;
+    for (const auto& [density, feather] : {std::pair(1.0, 0.0), std::pair(0.5, 0.0), std::pair(1.0, 2.5)}) {
+        layer.maskDensity = density;
+        layer.maskFeather = feather;
         document.layers = {layer};
         const auto bytes = ImageEditorPSDCodec::write(document);
         ASSERT_TRUE(bytes);
-        const File file = parse(*bytes);
+        const WrittenLayoutFile file = parse(*bytes);
         ASSERT_EQ(file.records.size(), 1u);
-        EXPECT_EQ(file.records[0].maskData.mid(17).toHex(' '), c.tail.toHex(' ')) << c.density << " " << c.feather;
-        EXPECT_EQ(file.records[0].maskData.size() % 4, 0);
+        // Linked, enabled, no parameters, padded to 20 bytes.
+        EXPECT_EQ(file.records[0].maskData.mid(17).toHex(' '), QByteArray("01 00 00")) << density << " " << feather;
     }
 }
 

@@ -205,12 +205,13 @@ TEST(PSDWriterPeer, PSDToolsReadsOrderNamesGroupsMasksAndPixels)
     EXPECT_EQ(background[QStringLiteral("name")].toString(), QStringLiteral("Background"));
     EXPECT_EQ(pixel(background[QStringLiteral("topLeft")]), (std::vector<int>{255, 0, 0, 255}));
 
-    // Every channel PackBits, which every reader of layered files takes.
+    // Every channel PackBits or zip, which psd-tools takes.
     const std::function<void(const QJsonArray&)> checkCompressions = [&](const QJsonArray& list) {
         for (const QJsonValue& value : list) {
             const QJsonObject layer = value.toObject();
             for (const QJsonValue& code : layer[QStringLiteral("compressions")].toArray())
-                EXPECT_EQ(code.toInt(), 1) << layer[QStringLiteral("name")].toString().toStdString();
+                EXPECT_TRUE(code.toInt() >= 1 && code.toInt() <= 3)
+                    << layer[QStringLiteral("name")].toString().toStdString();
             checkCompressions(layer[QStringLiteral("children")].toArray());
         }
     };

@@ -133,7 +133,8 @@ TEST(PSDWrittenElsewhere, TextTakesTheRunsFontTheStylesLeadingAndNoTerminator)
 
 TEST(PSDWrittenElsewhere, TextLayersOpenAsTextWithOrWithoutPixels)
 {
-    const QByteArray block = foreignTypeTool(foreignEngineData("/AutoLeading true"), {5, 6}, {0, -2, 30, 14});
+    // Bounds from the origin down: the origin is the block's corner.
+    const QByteArray block = foreignTypeTool(foreignEngineData("/AutoLeading true"), {5, 4}, {0, 0, 30, 14});
     const Layer drawn = textRecord(QStringLiteral("drawn"), block, QRect(5, 4, 30, 14));
     const Layer bare = textRecord(QStringLiteral("bare"), block, std::nullopt);
     File file;
@@ -155,6 +156,38 @@ TEST(PSDWrittenElsewhere, TextLayersOpenAsTextWithOrWithoutPixels)
     const auto report = ImageEditorPSDCodec::scanCompatibility(build(file));
     ASSERT_TRUE(report);
     EXPECT_FALSE(report->hasIssues());
+}
+
+// Point text as other writers store it: the transform's origin on the
+// first baseline, the bounds above it by their font's ascent, and the
+// pixels' rectangle fitted to their glyphs, narrower than our lines.
+TEST(PSDWrittenElsewhere, PointTextSitsOnItsOriginAndNeverWraps)
+{
+    const QByteArray block = foreignTypeTool(foreignEngineData("/AutoLeading true"), {20, 40}, {0, -20, 50, 10},
+                                             BoundsForm::integers, QStringLiteral("Erste Zeile\rZweite Zeile \u00fc"));
+    File file;
+    file.width = 200;
+    file.height = 100;
+    file.layers = std::vector<Layer>{textRecord(QStringLiteral("drawn"), block, QRect(20, 25, 50, 20)),
+                                     textRecord(QStringLiteral("bare"), block, std::nullopt)};
+    const auto document = PSDDocumentBuilder::openDocument(build(file), QStringLiteral("point.psd"));
+    ASSERT_TRUE(document);
+    ASSERT_EQ(document->layers.size(), 2u);
+    for (const ImageEditorLayer& layer : document->layers) {
+        SCOPED_TRACE(layer.name.toStdString());
+        ASSERT_TRUE(layer.textContent());
+        const ImageEditorTextContent content = *layer.textContent();
+        EXPECT_EQ(content.text, QStringLiteral("Erste Zeile\nZweite Zeile \u00fc"));
+        EXPECT_EQ(content.boxWidth, 0);
+        const AttributedString lines = content.attributedString();
+        const QRectF layout = content.layoutRect(layer.frame.size());
+        const double unwrapped = lines.size().height();
+        EXPECT_EQ(lines.boundingRect(QSizeF(layout.width(), 1e9), content.drawingOptions()).height(), unwrapped)
+            << "two lines, the second not wrapped";
+        EXPECT_NEAR(layer.frame.top() + layout.top() + lines.firstBaseline(), 40, 1e-6)
+            << "the first baseline on the origin";
+        EXPECT_GE(layer.frame.bottom(), layer.frame.top() + layout.top() + unwrapped) << "every line in the layer";
+    }
 }
 
 // Box text as other writers store it, its bounds as integers or floats,
@@ -282,6 +315,81 @@ TEST(PSDWrittenElsewhere, LockAllAndMaskParametersAreKeptOrReported)
         ASSERT_EQ(report->issues.size(), 1u);
         EXPECT_EQ(report->issues.front().kind, ImageEditorPSDCompatibilityIssueKind::vectorMaskSettingsIgnored);
     }
+}
+
+// A layer with a pixel and a vector mask as other writers store it: mask
+// data of 36 bytes, the user mask's rectangle, colour and flags, then the
+// real mask's flags, colour and a rectangle of its own, which sizes the
+// real mask's channel (-3); and beside it a layer whose channel data cannot
+// be decoded.
+TEST(PSDWrittenElsewhere, ASecondUserMaskIsReadByItsOwnRectangleAndABrokenLayerCostsOnlyItself)
+{
+    QByteArray masks;
+    for (const std::int32_t edge : {0, 0, 4, 4})
+        appendInt32(masks, edge);
+    appendUInt8(masks, 0);
+    appendUInt8(masks, 0);
+    appendUInt8(masks, 0); // real flags
+    appendUInt8(masks, 255); // real background
+    for (const std::int32_t edge : {1, 1, 3, 3})
+        appendInt32(masks, edge);
+    ASSERT_EQ(masks.size(), 36);
+    // Two PackBits rows of two bytes: each one run.
+    QByteArray real;
+    appendUInt16(real, 1);
+    appendUInt16(real, 2);
+    appendUInt16(real, 2);
+    real.append("\xff\x64\xff\x64", 4);
+
+    const auto pixels = [](const QString& name, std::uint8_t value) {
+        Layer layer;
+        layer.name = name;
+        layer.bottom = layer.right = 4;
+        layer.channels = {{-1, plane(16, 255)}, {0, plane(16, value)}, {1, plane(16, value)}, {2, plane(16, value)}};
+        return layer;
+    };
+    Layer masked = pixels(QStringLiteral("Masked"), 40);
+    masked.channels.push_back({-2, plane(16, 200)});
+    masked.channels.push_back({-3, real, true});
+    masked.maskData = masks;
+    Layer broken = pixels(QStringLiteral("Broken"), 90);
+    // Row counts far past the channel's data.
+    QByteArray cut;
+    appendUInt16(cut, 1);
+    for (int row = 0; row < 4; ++row)
+        appendUInt16(cut, 500);
+    broken.channels[1] = {0, cut, true};
+    File file;
+    file.width = file.height = 4;
+    file.layers = std::vector<Layer>{pixels(QStringLiteral("Below"), 10), masked, broken};
+    const QByteArray bytes = build(file);
+
+    const auto parsed = PSDReader::parse(bytes);
+    ASSERT_TRUE(parsed) << int(parsed.error());
+    ASSERT_EQ(parsed->layers.size(), 3u);
+    const PSDLayerMaskRecord& mask = *parsed->layers[1].record.mask;
+    ASSERT_TRUE(mask.realMask);
+    EXPECT_EQ(std::tuple(mask.realMask->top, mask.realMask->left, mask.realMask->bottom, mask.realMask->right),
+              std::tuple(1, 1, 3, 3));
+    EXPECT_EQ(mask.realMask->defaultColor, 255);
+    EXPECT_EQ(parsed->layers[1].channels.realUserMask, QByteArray(4, char(100)));
+    EXPECT_TRUE(parsed->layers[2].isUnreadable);
+
+    const auto document = PSDDocumentBuilder::openDocument(bytes, QStringLiteral("masks.psd"));
+    ASSERT_TRUE(document) << int(document.error());
+    ASSERT_EQ(document->layers.size(), 2u) << "the layers but the broken one";
+    EXPECT_EQ(document->layers[0].name, QStringLiteral("Below"));
+    const ImageEditorLayer& opened = document->layers[1];
+    EXPECT_EQ(opened.name, QStringLiteral("Masked"));
+    ASSERT_TRUE(opened.mask);
+    EXPECT_EQ(qAlpha(opened.mask->bitmap.pixel(0, 0)), 200) << "the user mask, not the real one";
+    EXPECT_EQ(qAlpha(opened.mask->bitmap.pixel(2, 2)), 200);
+
+    const auto report = ImageEditorPSDCodec::scanCompatibility(bytes);
+    ASSERT_TRUE(report);
+    ASSERT_EQ(report->issues.size(), 1u);
+    EXPECT_EQ(report->issues.front().kind, ImageEditorPSDCompatibilityIssueKind::layerDataUnreadable);
+    EXPECT_EQ(report->issues.front().count, 1);
 }
 
 // A version 2 monitor profile of the grey model with a gamma curve.

@@ -301,6 +301,44 @@ TEST(EditableSVGDocumentImport, TheSVGWriterIsReadBack)
     }
 }
 
+// The drawing is as large as its paint: a side lying a rounding error past a
+// whole pixel (our own 0.200 of a minimum stroke, 99.8 + 0.1 + 0.1) stays on
+// it, and a curve's handles reaching past the curve add no empty rows.
+TEST(EditableSVGDocumentImport, TheDrawingIsAsLargeAsItsPaint)
+{
+    // The editor's stroke keeps within the layer's frame on every side.
+    for (const ImageEditorStrokePosition position :
+         {ImageEditorStrokePosition::inside, ImageEditorStrokePosition::center, ImageEditorStrokePosition::outside}) {
+        ImageEditorShapeContent thin;
+        thin.strokeOpacity = 1;
+        thin.strokeWidth = ImageEditorShapeContent::minimumStrokeWidth;
+        thin.strokePosition = position;
+        ImageEditorDocument document;
+        document.canvasSize = QSizeF(120, 70);
+        document.layers.push_back(ImageEditorLayer::shape(QStringLiteral("Shape"), thin, QRectF(7, 3, 100, 50)));
+        const QByteArray file =
+            *ImageEditorSVGWriter::svgDocumentData(document, document.layers, {}, QRectF(0, 0, 120, 70));
+        const auto read = NiltEditableSVGImporter::importDocument(file);
+        ASSERT_TRUE(read) << file.constData();
+        EXPECT_EQ(read->size, QSizeF(100, 50)) << file.constData();
+    }
+    const std::pair<const char*, QSizeF> cases[] = {
+        {"<rect x='0.1' y='0.1' width='99.8' height='49.8' fill='none' stroke='black' stroke-width='0.2'/>",
+         QSizeF(100, 50)},
+        {"<rect x='2.0000001' y='3' width='9.9999998' height='4' fill='red'/>", QSizeF(10, 4)},
+        {"<rect x='2.01' y='3' width='10' height='4' fill='red'/>", QSizeF(11, 4)},
+        // A lens of two curves whose handles reach a unit above and below
+        // what they draw: 16 by 10 of paint.
+        {"<path d='M0 8 C4 1.33333 12 1.33333 16 8 C12 14.66667 4 14.66667 0 8Z' fill='black'/>", QSizeF(16, 10)},
+    };
+    for (const auto& [body, size] : cases) {
+        const QByteArray file = QByteArray("<svg xmlns='http://www.w3.org/2000/svg'>") + body + "</svg>";
+        const auto read = NiltEditableSVGImporter::importDocument(file);
+        ASSERT_TRUE(read) << body;
+        EXPECT_EQ(read->size, size) << body;
+    }
+}
+
 // Each kind of shape the writer writes comes back as that kind: a rounded
 // rectangle as a rounded rectangle with its radius, a rectangle's or
 // ellipse's layer at its own frame, whichever side its stroke lies on; the

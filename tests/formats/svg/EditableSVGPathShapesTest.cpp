@@ -49,6 +49,17 @@ TEST(EditableSVGPathShapes, AClosedPathKeepsItsAnchorsInItsOwnFrame)
     EXPECT_EQ(ring->content.pathSubpaths.size(), 1u);
 }
 
+// An arc flag is one character: "1.0" is the flag 1 and the number .0, so
+// the path is in error and the drawing is refused, where it was once drawn
+// as a half disc.
+TEST(EditableSVGPathShapes, AnArcFlagWrittenAsANumberRefusesThePath)
+{
+    for (const char* refused :
+         {"<path d='M0 0 A10 10 0 1.0 1 20 0Z'/>", "<path d='M0 0 A10 10 0 1.0 1.0 20 0Z'/>",
+          "<path d='M20 0 a10 10 0 1e0 1 0 20z'/>", "<path d='M0 0H8V8H0Z M10 0 A4 4 0 1.0 1 18 0'/>"})
+        EXPECT_FALSE(svgPathShapesImport(QString::fromLatin1(refused))) << refused;
+}
+
 TEST(EditableSVGPathShapes, OpenPathsNeedAStrokeAndGrowByItsReach)
 {
     EXPECT_FALSE(svgPathShapesImport(QStringLiteral("<path d='M0 0 L10 0 L10 10'/>")))

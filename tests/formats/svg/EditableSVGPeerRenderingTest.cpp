@@ -1,6 +1,7 @@
 // Small SVG files opened as documents and drawn as another renderer draws
 // them: element opacity over a stroked fill, strokes between pixels,
-// rounded corners and arc flags run together.
+// rounded corners, arc flags run together and drawings as large as their
+// paint.
 #include "app/NiltExternalDocumentFactories.h"
 #include "render/ImageEditorDocumentCompositor.h"
 #include "support/PeerSVGRendering.h"
@@ -37,6 +38,14 @@ TEST(EditableSVGPeerRendering, OpenedFilesLookAsAnotherRendererDrawsThem)
          "<path fill-rule='evenodd' fill='#333' d='M30 10a20 20 0 100 40 20 20 0 000-40zm0 8a12 12 0 110 24A12 12 0 "
          "0130 18z'/>",
          QRect(10, 10, 40, 40)},
+        // Sides a rounding error past whole pixels, and handles reaching past
+        // the curves: the drawing is the paint's size, no empty rows.
+        {"a hairline whose sides add up a rounding error past whole pixels",
+         "<rect x='5.1' y='5.1' width='39.8' height='19.8' fill='none' stroke='black' stroke-width='0.2'/>",
+         QRect(5, 5, 40, 20)},
+        {"a lens whose handles reach past it",
+         "<path d='M10 18C14 11.33333 22 11.33333 26 18C22 24.66667 14 24.66667 10 18Z' fill='#2050c0'/>",
+         QRect(10, 13, 16, 10)},
     };
     for (const auto& c : cases) {
         const QByteArray file =

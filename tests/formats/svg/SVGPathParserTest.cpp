@@ -115,7 +115,6 @@ TEST(SVGPathParser, ArcsBecomeQuarterTurnPiecesEndingExactly)
     EXPECT_EQ(onlySubpath("M0 0 A 1e-200 1e-200 0 0 1 20 0"),
               (std::vector{svgPathParserAt(0, 0), svgPathParserAt(20, 0)}))
         << "radii that vanish when squared draw a straight segment";
-    EXPECT_TRUE(Parser::parse(u"M0 0 A 10 10 0 1.0 1e0 20 0"));
     EXPECT_FALSE(Parser::parse(u"M0 0 A 10 10 0 2 1 20 0"));
 }
 
@@ -139,9 +138,26 @@ TEST(SVGPathParser, ArcFlagsNeedNoSeparator)
     }
     const std::vector<Anchor> arc = onlySubpath("M0 0 a7 7 0 100 14");
     EXPECT_EQ(arc.back().point, QPointF(0, 14));
-    // Still refused: a flag that is no 0 or 1, or a set cut short.
-    for (const char16_t* refused : {u"M0 0 A10 10 0 2 1 20 0", u"M0 0 A10 10 0 0 +2 20 0", u"M0 0 A10 10 0 01 20"})
+    // Refused: a flag that is no single 0 or 1 ("1.0" is the flag 1 and
+    // the number .0, which leaves no flag for the sweep), or a set cut short.
+    for (const char16_t* refused :
+         {u"M0 0 A10 10 0 2 1 20 0", u"M0 0 A10 10 0 0 +2 20 0", u"M0 0 A10 10 0 01 20", u"M0 0 A10 10 0 1.0 1 20 0",
+          u"M0 0 A10 10 0 1e0 1 20 0", u"M0 0 A10 10 0 0 1.0 20 0"})
         EXPECT_FALSE(Parser::parse(refused)) << QString::fromUtf16(refused).toStdString();
+}
+
+// Relative steps add up to the start only within rounding; the closing
+// anchor is still the first one, not a second anchor beside it.
+TEST(SVGPathParser, ARelativePathClosingWithinRoundingMergesIntoItsStart)
+{
+    const std::vector<Anchor> anchors = onlySubpath("m0.1 0.1 l0.2 0 l0 0.3 l-0.2 0 l0 -0.3 z");
+    ASSERT_EQ(anchors.size(), 4u);
+    EXPECT_NE(0.1 + 0.2 - 0.2, 0.1) << "the sum really misses the start";
+    EXPECT_EQ(anchors.front().point, QPointF(0.1, 0.1));
+    const std::vector<Anchor> curved = onlySubpath("m0.1 0.1 c0 -1 1 -1 1 0 s-1 1 -1 0.7 l0 -0.7 z");
+    EXPECT_EQ(curved.size(), 3u);
+    // A point that is really beside the start stays an anchor.
+    EXPECT_EQ(onlySubpath("m0.1 0.1 l0.2 0 l0 0.3 l-0.2 -0.299999 z").size(), 4u);
 }
 
 TEST(SVGPathParser, IncompleteOrMisplacedDataGivesNoResult)

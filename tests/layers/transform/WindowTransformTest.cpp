@@ -8,11 +8,11 @@
 #include "canvas/ImageEditorRotationHandleHitRegion.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/canvas/ImageEditorCanvasGeometry.h"
-#include "editor/layers/ImageEditorLayerTurnLanding.h"
+#include "editor/work/ImageEditorLayerTurnLanding.h"
 #include "ui/app/NiltEditorWindow.h"
 #include "ui/app/NiltEditorWorkspaceView.h"
+#include "ui/assembly/ImageEditorRootLayout.h"
 #include "ui/canvas/ImageEditorCanvasView.h"
-#include "ui/workspace/ImageEditorRootLayout.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/state/ImageEditorViewState.h"
 

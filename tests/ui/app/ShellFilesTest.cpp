@@ -17,9 +17,9 @@
 #include "ui/app/NiltEditorWorkspaceView.h"
 #include "ui/app/NiltProjectFilePanels.h"
 #include "ui/app/glentorApp.h"
+#include "ui/assembly/ImageEditorRootLayout.h"
 #include "ui/canvas/ImageEditorCanvasView.h"
 #include "ui/canvas/ImageEditorZoomBar.h"
-#include "ui/workspace/ImageEditorRootLayout.h"
 #include "ui/workspace/ImageEditorView.h"
 
 #include <QAction>
@@ -415,6 +415,30 @@ TEST_F(ShellFilesTest, AFailedBackgroundSaveIsReportedAndChangesNothing)
     EXPECT_EQ(model.documentLevel.currentProjectURL.get(), std::nullopt);
     EXPECT_TRUE(hasUnsavedChanges(model));
     EXPECT_FALSE(QFile::exists(path));
+}
+
+// Ctrl+S onto a file the user made read-only: the status line says which
+// file and why, the file stays as it was and the work counts as unsaved.
+TEST_F(ShellFilesTest, SavingOverAReadOnlyFileIsRefusedWithItsReason)
+{
+    ImageEditorViewModel& model = window->viewModel();
+    const QString path = dir.filePath(QStringLiteral("locked.niltproject"));
+    ASSERT_TRUE(writeFileAtomically("kept", path));
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    model.documentLevel.setCurrentProjectURL(QUrl::fromLocalFile(path));
+    fillWithNoise(model, QSize(64, 48));
+    ASSERT_TRUE(waitUntil([&] { return window->isWindowModified(); }));
+
+    auto* canvas = window->findChild<QWidget*>(QStringLiteral("image-editor-canvas"));
+    ASSERT_NE(canvas, nullptr);
+    QTest::keyClick(canvas, Qt::Key_S, Qt::ControlModifier);
+    const QString refused = L10n::format(
+        QStringLiteral("imageEditor.status.projectSaveFailedWithReason"),
+        L10n::format(QStringLiteral("imageEditor.error.fileWriteFailed"), QStringLiteral("locked.niltproject"),
+                     L10n::string(QStringLiteral("imageEditor.error.writeReason.readOnlyFile"))));
+    EXPECT_TRUE(waitUntil([&] { return statusLine() == refused; })) << statusLine().toStdString();
+    EXPECT_EQ(fileBytes(path), "kept");
+    EXPECT_TRUE(window->isWindowModified());
 }
 
 } // namespace

@@ -26,10 +26,10 @@
 #include "ui/app/NiltProjectFilePanels.h"
 #include "ui/app/NiltUnsavedDocumentCloseAlert.h"
 #include "ui/app/glentorApp.h"
+#include "ui/assembly/ImageEditorRightDockColumn.h"
+#include "ui/assembly/ImageEditorRootLayout.h"
 #include "ui/canvas/ImageEditorCanvasView.h"
 #include "ui/inspector/ImageEditorPropertiesInspector.h"
-#include "ui/workspace/ImageEditorRightDockColumn.h"
-#include "ui/workspace/ImageEditorRootLayout.h"
 #include "ui/workspace/ImageEditorView.h"
 
 #include <QApplication>

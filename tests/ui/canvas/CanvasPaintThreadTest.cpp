@@ -687,8 +687,9 @@ TEST(StrokeLineOnTheWindowsThread, DrawsThePixelsOfOneStrokeWithoutQtsGlobalPool
                 painter.setPen(c.pen);
                 painter.drawLine(c.line);
             }
-            if (c.name == std::string("upright guide") && ratio == 1.0)
+            if (c.name == std::string("upright guide") && ratio == 1.0) {
                 EXPECT_GT(test::globalPoolTasksFromMainThread() - beforeWhole, 0);
+            }
             QImage pieces = canvas();
             const int beforePieces = test::globalPoolTasksFromMainThread();
             {

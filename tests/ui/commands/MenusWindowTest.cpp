@@ -69,7 +69,7 @@ struct WindowFixture : test::EditorWindowFixture {
 };
 
 // A menu taller than the screen opens below the bar, within the screen,
-// and scrolls to its last row.
+// and scrolls to its last row and back inside its place.
 TEST(MenusWindow, AMenuTallerThanTheScreenOpensBelowItsBarAndScrolls)
 {
     // The application's own style, which lets a tall menu scroll.
@@ -97,8 +97,21 @@ TEST(MenusWindow, AMenuTallerThanTheScreenOpensBelowItsBarAndScrolls)
         QWheelEvent wheel(at, layer->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                           Qt::NoScrollPhase, false);
         QApplication::sendEvent(layer, &wheel);
+        settle();
+        ASSERT_GE(layer->geometry().top(), barBottom) << "not grown up over the bar as it scrolls, turn " << turn;
     }
     EXPECT_TRUE(lastShows()) << "the wheel scrolls down to the last row";
+    EXPECT_LE(layer->geometry().bottom(), screen.bottom());
+    const auto firstShows = [&] { return layer->actionGeometry(layer->actions().front()).top() >= 0; };
+    for (int turn = 0; turn < 200 && !firstShows(); ++turn) {
+        const QPointF at = layer->rect().center();
+        QWheelEvent wheel(at, layer->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(layer, &wheel);
+        settle();
+        ASSERT_GE(layer->geometry().top(), barBottom) << "scrolling back, turn " << turn;
+    }
+    EXPECT_TRUE(firstShows());
     layer->close();
     settle();
 }

@@ -5,9 +5,9 @@
 
 #include "ui/app/NiltEditorWindow.h"
 #include "ui/app/NiltEditorWorkspaceView.h"
+#include "ui/assembly/ImageEditorRootLayout.h"
 #include "ui/controls/ImageEditorTypedValueField.h"
 #include "ui/inspector/ImageEditorInspectorValueStepper.h"
-#include "ui/workspace/ImageEditorRootLayout.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/ImageEditorNumberDraft.h"
 

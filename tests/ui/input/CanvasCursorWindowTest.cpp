@@ -4,7 +4,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "panels/ImageEditorWorkspaceCommands.h"
 #include "ui/canvas/ImageEditorCanvasView.h"
-#include "ui/input/ImageEditorKeyboardShortcutMonitor.h"
+#include "ui/workspace/ImageEditorKeyboardShortcutMonitor.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/state/ImageEditorViewState.h"
 

@@ -10,6 +10,8 @@
 #include "document/ImageEditorTextContent.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
+#include "ui/assembly/ImageEditorRightDockColumn.h"
+#include "ui/assembly/ImageEditorRootLayout.h"
 #include "ui/inspector/ImageEditorInspectorFigmaSections.h"
 #include "ui/inspector/ImageEditorInspectorShapeSection.h"
 #include "ui/inspector/ImageEditorInspectorValueStepper.h"
@@ -17,8 +19,6 @@
 #include "ui/inspector/ImageEditorShapeStyleSection.h"
 #include "ui/workspace/EditorButtonSurface.h"
 #include "ui/workspace/EditorDockDisclosure.h"
-#include "ui/workspace/ImageEditorRightDockColumn.h"
-#include "ui/workspace/ImageEditorRootLayout.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/state/ImageEditorViewState.h"
 

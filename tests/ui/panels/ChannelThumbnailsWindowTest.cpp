@@ -7,7 +7,7 @@
 #include "canvas/LargeWriteWindowFixture.h"
 
 #include "document/adjustments/ImageEditorGradientFillContent.h"
-#include "editor/layers/ImageEditorLayerTurnLanding.h"
+#include "editor/work/ImageEditorLayerTurnLanding.h"
 #include "editor/layers/ImageEditorLayerPropertyTransactions.h"
 #include "editor/selection/ImageEditorChannelPreview.h"
 #include "editor/selection/ImageEditorChannelPreviewImages.h"

@@ -5,21 +5,23 @@
 #include "support/IdleLoopSupport.h"
 #include "support/ViewModelTestSupport.h"
 
+#include "app/NiltDocumentWindowMetadata.h"
+
 #include "editor/ImageEditorViewModel.h"
 
 #include "app/NiltExternalDocumentOpenCoordinator.h"
 #include "layers/ImageEditorLayerCompDefaults.h"
 #include "panels/ImageEditorInfoReadouts.h"
 #include "platform/L10n.h"
+#include "ui/assembly/ImageEditorRightDockColumn.h"
+#include "ui/assembly/ImageEditorRootLayout.h"
 #include "ui/controls/ImageEditorColorPanel.h"
-#include "ui/input/ImageEditorKeyboardShortcutMonitor.h"
 #include "ui/inspector/ImageEditorPropertiesInspector.h"
 #include "ui/panels/layers/ImageEditorLayerList.h"
 #include "ui/panels/layers/ImageEditorLayerRow.h"
 #include "ui/panels/layers/ImageEditorLayersPanel.h"
 #include "ui/workspace/EditorDockDisclosure.h"
-#include "ui/workspace/ImageEditorRightDockColumn.h"
-#include "ui/workspace/ImageEditorRootLayout.h"
+#include "ui/workspace/ImageEditorKeyboardShortcutMonitor.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "ui/workspace/ImageEditorViewSheets.h"
 
@@ -45,11 +47,15 @@ struct ViewFixture {
     std::shared_ptr<ImageEditorViewModel> viewModel = test::makeViewModel(QSizeF(400, 300));
     std::unique_ptr<ImageEditorView> view = std::make_unique<ImageEditorView>(viewModel, test::testDefaults());
 
-    ViewFixture()
+    // Settled, unless the test must act before any turn runs: the dock
+    // mounts itself a moment after the view first shows, which a loaded
+    // machine's turns of the show can outlast.
+    explicit ViewFixture(bool settled = true)
     {
         view->resize(1400, 900);
         view->show();
-        settle();
+        if (settled)
+            settle();
     }
     ImageEditorRootLayout& layout() const { return *view->rootLayout(); }
 };
@@ -157,7 +163,8 @@ TEST(EditorView, TheDockLeavesAClosedPropertiesInspectorsSectionsToIdleMoments)
 // are the building turn's too.
 TEST(EditorView, TheDockIsBuiltListsItsLayersOnceAndShowsInTurnsOfTheirOwn)
 {
-    ViewFixture f;
+    ViewFixture f(false);
+    ASSERT_EQ(f.layout().rightDockColumn(), nullptr);
     f.view->updateState([](ImageEditorViewState& state) { state.isRightDockMounted = true; });
     QCoreApplication::sendPostedEvents();
     ImageEditorRightDockColumn* column = f.layout().rightDockColumn();
@@ -404,6 +411,29 @@ TEST(EditorView, AFiltersRequestOpensTheFiltersSectionAndANewSelectionRefillsThe
     f.viewModel->document = document;
     settle();
     EXPECT_EQ(f.view->state().layerNameDraft, background.name);
+}
+
+// Each sheet's window says what it is, the export's with the document it
+// exports, rather than going by the application's name.
+TEST(EditorView, SheetWindowsAreTitledForWhatTheyDo)
+{
+    ViewFixture f;
+    f.viewModel->documentLevel.isExportSheetPresented = true;
+    settle();
+    auto* sheet = f.view->window()->findChild<QDialog*>(QStringLiteral("image-editor-export-sheet"));
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->windowTitle(), L10n::format(QStringLiteral("imageEditor.export.windowTitle"),
+                                                 NiltDocumentWindowMetadata::titleOf(*f.viewModel)));
+    EXPECT_TRUE(sheet->windowTitle().contains(QStringLiteral("Sketch")));
+    sheet->reject();
+    settle();
+    f.viewModel->selectionSettings.isColorRangeSheetPresented = true;
+    settle();
+    sheet = f.view->window()->findChild<QDialog*>(QStringLiteral("image-editor-color-range-sheet"));
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->windowTitle(), L10n::string(QStringLiteral("imageEditor.colorRange.title")));
+    sheet->reject();
+    settle();
 }
 
 TEST(EditorView, RaisingASheetFlagOpensTheSheetAndClosingItLowersTheFlag)

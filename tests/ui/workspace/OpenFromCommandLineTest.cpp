@@ -13,8 +13,8 @@
 #include "ui/app/NiltEditorWindow.h"
 #include "ui/app/NiltEditorWorkspaceView.h"
 #include "ui/app/glentorApp.h"
+#include "ui/assembly/ImageEditorRootLayout.h"
 #include "ui/canvas/ImageEditorCanvasView.h"
-#include "ui/workspace/ImageEditorRootLayout.h"
 #include "ui/workspace/ImageEditorView.h"
 
 #include <QApplication>

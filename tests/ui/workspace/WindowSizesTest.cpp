@@ -16,8 +16,8 @@
 #include "ui/panels/sidebar/ImageEditorLeftSidebarContent.h"
 #include "ui/panels/sidebar/ImageEditorToolRail.h"
 #include "ui/inspector/sections/ImageEditorStyleRowWidgets.h"
-#include "ui/workspace/ImageEditorRightDockColumn.h"
-#include "ui/workspace/ImageEditorRootLayout.h"
+#include "ui/assembly/ImageEditorRightDockColumn.h"
+#include "ui/assembly/ImageEditorRootLayout.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/sidebar/ImageEditorToolRailGeometry.h"
 
@@ -96,8 +96,9 @@ struct SizedWindow {
             }
         });
         settle();
-        if (std::find(sections.begin(), sections.end(), Section::properties) != sections.end())
+        if (std::find(sections.begin(), sections.end(), Section::properties) != sections.end()) {
             EXPECT_TRUE(test::waitUntilPropertiesOpen(*view));
+        }
     }
 };
 

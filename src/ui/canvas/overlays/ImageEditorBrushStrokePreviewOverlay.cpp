@@ -3,7 +3,7 @@
 #include "canvas/ImageEditorLayerTransformPreview.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/canvas/ImageEditorCanvasGeometry.h"
-#include "editor/layers/ImageEditorLayerTurnLanding.h"
+#include "editor/work/ImageEditorLayerTurnLanding.h"
 #include "workspace/state/ImageEditorViewState.h"
 
 #include <QPainter>

@@ -1,8 +1,11 @@
 #include "ui/canvas/overlays/ImageEditorCanvasTextOverlays.h"
 
+#include "canvas/ImageEditorCanvasDisplayGeometry.h"
 #include "canvas/ImageEditorCanvasTextOverlaysGeometry.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorTransformTargets.h"
+#include "platform/RectMath.h"
+#include "render/ImageEditorDocumentCompositor.h"
 #include "ui/canvas/overlays/ImageEditorCanvasStrokes.h"
 #include "ui/icons/NiltSymbolIcons.h"
 #include "ui/input/ImageEditorCanvasTextEditor.h"
@@ -11,6 +14,9 @@
 
 #include <QMetaObject>
 #include <QPainter>
+#include <QPixmap>
+
+#include <algorithm>
 
 namespace nilt {
 namespace {
@@ -89,12 +95,61 @@ bool ImageEditorCanvasTextEditorOverlay::isPresent(const ImageEditorCanvasOverla
     return present;
 }
 
-void ImageEditorCanvasTextEditorOverlay::paint(QPainter&, const ImageEditorCanvasOverlayContext& context)
+void ImageEditorCanvasTextEditorOverlay::paintEditedLayerBackdrop(QPainter& painter,
+                                                                  const ImageEditorCanvasOverlayContext& context)
+{
+    const ImageEditorDocument& document = context.viewModel.document.get();
+    const QUuid id = *context.state.canvasTextEditingLayerID;
+    const auto layer = std::ranges::find(document.layers, id, &ImageEditorLayer::id);
+    if (layer == document.layers.end() || !layer->isVisible)
+        return;
+    const QRect region =
+        RectMath::standardized(layer->frame).toAlignedRect().intersected(QRect(QPoint(), document.canvasSize.toSize()));
+    if (region.isEmpty())
+        return;
+    if (!backdrop_ || backdrop_->layerID != id || backdrop_->region != region) {
+        // Made once an edit, of the layer's place alone: the document as it
+        // would look without the layer.
+        ImageEditorDocument without = document;
+        without.layers.edit(std::size_t(layer - document.layers.begin())).isVisible = false;
+        backdrop_ = EditedLayerBackdrop{id, region, renderedRegion(without, std::nullopt, region).bitmap};
+    }
+    const QRectF target = context.viewRect(QRectF(region));
+    painter.save();
+    painter.setClipRect(context.canvasRect, Qt::IntersectClip);
+    // Where the document is clear, the canvas's squares, laid from the
+    // canvas's corner as the canvas lays them.
+    const double side = ImageEditorCanvasDisplayGeometry::checkerboardSquareSide;
+    QPixmap tile(int(2 * side), int(2 * side));
+    tile.fill(QColor::fromRgbF(0.94f, 0.94f, 0.94f));
+    {
+        QPainter tilePainter(&tile);
+        const QColor dark = QColor::fromRgbF(0.72f, 0.72f, 0.72f);
+        tilePainter.fillRect(QRectF(side, 0, side, side), dark);
+        tilePainter.fillRect(QRectF(0, side, side, side), dark);
+    }
+    painter.setBrushOrigin(context.canvasRect.topLeft());
+    painter.fillRect(target, QBrush(tile));
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.drawImage(target, backdrop_->image);
+    painter.restore();
+}
+
+void ImageEditorCanvasTextEditorOverlay::paint(QPainter& painter, const ImageEditorCanvasOverlayContext& context)
 {
     const std::optional<ImageEditorCanvasTextEditorPlacement> placement =
         Geometry::editorPlacement(context.viewModel, context.state, context.canvasRect);
-    if (!placement)
+    if (!placement) {
+        backdrop_.reset();
         return;
+    }
+    // The layer being edited is drawn by the field at the size it will
+    // have; its drawing at the size it had would show through the field's
+    // tinted ground, and around a field made smaller.
+    if (context.state.canvasTextEditingLayerID)
+        paintEditedLayerBackdrop(painter, context);
+    else
+        backdrop_.reset();
     if (!editor_)
         editor_ = new ImageEditorCanvasTextEditor(context.editorView, &context.surface);
     // The stack is centred at the origin plus half the box; the button row

@@ -4,7 +4,10 @@
 #include "ui/canvas/ImageEditorCanvasOverlay.h"
 #include "ui/input/ImageEditorCanvasTextEditor.h"
 
+#include <QImage>
 #include <QPointer>
+#include <QRect>
+#include <QUuid>
 
 #include <optional>
 #include <utility>
@@ -47,9 +50,19 @@ public:
     [[nodiscard]] ImageEditorCanvasTextEditor* editor() const { return editor_; }
 
 private:
+    // What lies under the layer being edited, drawn over its place on the
+    // canvas beneath the field.
+    void paintEditedLayerBackdrop(QPainter& painter, const ImageEditorCanvasOverlayContext& context);
+    struct EditedLayerBackdrop {
+        QUuid layerID;
+        QRect region;
+        QImage image;
+    };
+
     // The field is a child widget: it is moved and shown after the redraw,
     // not during it.
     mutable QPointer<ImageEditorCanvasTextEditor> editor_;
+    std::optional<EditedLayerBackdrop> backdrop_;
 };
 
 } // namespace nilt

@@ -16,6 +16,7 @@
 #include "import/ImageEditorColorLookupCubeImport.h"
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
+#include "platform/OutOfMemory.h"
 #include "platform/PoolThreads.h"
 #include "platform/WorkerPriority.h"
 #include "ui/adjustments/ImageEditorCurvesGraph.h"
@@ -31,6 +32,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -356,9 +358,17 @@ QWidget* colorLookupEditor(ImageEditorViewModel& viewModel)
             // Read and parse off the main thread; the view model is only
             // touched back on it, and only while the editor still exists.
             auto* watcher = new QFutureWatcher<std::expected<ImageEditorColorLookupCube, QString>>(group);
-            QObject::connect(watcher, &QFutureWatcherBase::finished, group, [watcher, &viewModel] {
-                (void)finishColorLookupCubeImport(viewModel, watcher->result());
+            QObject::connect(watcher, &QFutureWatcherBase::finished, group, [watcher, &viewModel, path] {
                 watcher->deleteLater();
+                // A file too large for the memory there is, as a file past
+                // the size a read takes is told.
+                if (OutOfMemory::endedIn(watcher->future())) {
+                    (void)finishColorLookupCubeImport(
+                        viewModel, std::unexpected(L10n::format(QStringLiteral("imageEditor.error.fileTooLarge"),
+                                                                QFileInfo(path).fileName())));
+                    return;
+                }
+                (void)finishColorLookupCubeImport(viewModel, watcher->result());
             });
             watcher->setFuture(QtConcurrent::run(
                 &longWorkPool(), WorkerPriority::lowering([path] { return readColorLookupCube(path); })));

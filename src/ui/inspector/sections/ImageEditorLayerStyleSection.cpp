@@ -15,7 +15,7 @@
 #include "ui/icons/NiltSymbolIcons.h"
 #include "ui/inspector/sections/ImageEditorGradientOverlayStopsEditor.h"
 #include "ui/inspector/sections/ImageEditorStyleRowWidgets.h"
-#include "ui/workspace/ImageEditorPointerReadoutRefresh.h"
+#include "ui/panels/ImageEditorPointerReadoutRefresh.h"
 #include "workspace/ImageEditorTheme.h"
 #include "workspace/sections/ImageEditorLayerStyleRowInputs.h"
 

@@ -2,7 +2,7 @@
 
 #include "editor/ImageEditorViewModel.h"
 #include "styles/ImageEditorLayerStyleTargets.h"
-#include "ui/workspace/ImageEditorPointerReadoutRefresh.h"
+#include "ui/panels/ImageEditorPointerReadoutRefresh.h"
 
 #include <memory>
 #include <utility>

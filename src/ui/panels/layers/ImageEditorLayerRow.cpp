@@ -229,16 +229,18 @@ ImageEditorLayerRow::ImageEditorLayerRow(ImageEditorView& editorView, const QUui
             [this] { toggleLayerLockKind(editorView_.viewModel(), layerID_, ImageEditorLayerLockKind::full, true); });
     header->addWidget(lockButton_);
 
-    // First listed gives way first: the mode's name, the opacity, the locks,
-    // then the chips that say what the layer holds. They wait hidden until
-    // the row knows its width: one the layer does not want is never shown.
-    for (QWidget* badge : std::initializer_list<QWidget*>{kindBadge_, opacityLabel_, transparentLock_, positionLock_,
-                                                          pixelsLock_, linkedBadge_, clippingBadge_, effectsBadge_}) {
+    // First listed gives way first: the mode's name, the locks, then the
+    // chips that say what the layer holds. They wait hidden until the row
+    // knows its width: one the layer does not want is never shown. The
+    // opacity keeps its place with the thumbnails, the name giving way to
+    // it: a row with a mask or effects dropped it, where the others showed
+    // theirs.
+    for (QWidget* badge : std::initializer_list<QWidget*>{kindBadge_, transparentLock_, positionLock_, pixelsLock_,
+                                                          linkedBadge_, clippingBadge_, effectsBadge_}) {
         badge->hide();
         givesWay_.push_back({.widget = badge});
     }
-    for (const QWidget* lock :
-         std::initializer_list<const QWidget*>{pixelsLock_, positionLock_, transparentLock_, opacityLabel_})
+    for (const QWidget* lock : std::initializer_list<const QWidget*>{pixelsLock_, positionLock_, transparentLock_})
         setWanted(*lock, true);
     identify();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "document/ImageEditorTool.h"
-#include "ui/panels/options-bar/ImageEditorOptionControls.h"
+#include "ui/controls/ImageEditorOptionControls.h"
 
 class QLayout;
 

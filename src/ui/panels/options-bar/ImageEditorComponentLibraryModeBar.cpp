@@ -62,16 +62,19 @@ ImageEditorComponentLibraryModeBar::ImageEditorComponentLibraryModeBar(ImageEdit
 void ImageEditorComponentLibraryModeBar::refresh()
 {
     const NiltWorkspaceInputMode mode = workspaceInputMode(editorView_.viewModel());
-    const std::optional<NiltComponentKind> kind =
-        mode.kind == NiltWorkspaceInputMode::Case::componentLibrary ? mode.componentKind : std::nullopt;
+    // The kind's name read once, empty for none: read through the optional
+    // at each use, GCC took one read for a read of a kind never set.
+    const QString kind = mode.kind == NiltWorkspaceInputMode::Case::componentLibrary && mode.componentKind
+                             ? toString(*mode.componentKind)
+                             : QString();
     if (QWidget* label = findChild<QWidget*>(QStringLiteral("image-editor-component-library-mode")))
-        label->setProperty("accessibilityValue", kind ? toString(*kind) : toString(NiltLeftSidebarTab::components));
-    subtitle_->setVisible(!kind);
-    divider_->setVisible(kind.has_value());
-    kindTitle_->setVisible(kind.has_value());
-    if (kind) {
-        kindTitle_->setText(L10n::string(QStringLiteral("nilt.component.") + toString(*kind)));
-        kindTitle_->setProperty("accessibilityValue", toString(*kind));
+        label->setProperty("accessibilityValue", !kind.isEmpty() ? kind : toString(NiltLeftSidebarTab::components));
+    subtitle_->setVisible(kind.isEmpty());
+    divider_->setVisible(!kind.isEmpty());
+    kindTitle_->setVisible(!kind.isEmpty());
+    if (!kind.isEmpty()) {
+        kindTitle_->setText(L10n::string(QStringLiteral("nilt.component.") + kind));
+        kindTitle_->setProperty("accessibilityValue", kind);
     }
     updates_.run();
 }

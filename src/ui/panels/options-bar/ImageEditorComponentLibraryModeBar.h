@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/panels/options-bar/ImageEditorOptionControls.h"
+#include "ui/controls/ImageEditorOptionControls.h"
 
 #include <QWidget>
 

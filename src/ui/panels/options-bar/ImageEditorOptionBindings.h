@@ -1,7 +1,7 @@
 #pragma once
 
 #include "editor/Published.h"
-#include "ui/panels/options-bar/ImageEditorOptionControls.h"
+#include "ui/controls/ImageEditorOptionControls.h"
 
 #include <QtGlobal>
 

@@ -10,7 +10,7 @@
 #include "ui/inspector/ImageEditorTextControlEdits.h"
 #include "ui/panels/options-bar/ImageEditorBrushOptionMenus.h"
 #include "ui/panels/options-bar/ImageEditorBrushPresetMenu.h"
-#include "ui/panels/options-bar/ImageEditorFontFamilyPicker.h"
+#include "ui/controls/ImageEditorFontFamilyPicker.h"
 #include "ui/panels/options-bar/ImageEditorOptionBindings.h"
 #include "ui/workspace/EditorButtonSurface.h"
 #include "ui/workspace/ImageEditorView.h"

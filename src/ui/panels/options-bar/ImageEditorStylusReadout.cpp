@@ -2,8 +2,8 @@
 
 #include "platform/L10n.h"
 #include "platform/PainterRowBands.h"
+#include "ui/controls/ImageEditorOptionControls.h"
 #include "ui/icons/NiltSymbolIcons.h"
-#include "ui/panels/options-bar/ImageEditorOptionControls.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/ImageEditorTheme.h"
 #include "workspace/state/ImageEditorViewState.h"

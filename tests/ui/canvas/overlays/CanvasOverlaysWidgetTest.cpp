@@ -4,7 +4,7 @@
 #include "support/EventLoopSupport.h"
 
 #include "canvas/ImageEditorRotationHandleHitRegion.h"
-#include "editor/layers/ImageEditorLayerTurnLanding.h"
+#include "editor/work/ImageEditorLayerTurnLanding.h"
 #include "platform/L10n.h"
 #include "ui/canvas/ImageEditorCanvasView.h"
 #include "ui/canvas/ImageEditorZoomBar.h"

@@ -146,7 +146,7 @@ TEST_F(LayerStyleSectionWindow, EachRowShowsItsValueAfterTheEditsThatChangeIt)
          QStringLiteral("Global Light 30°")},
         {"a custom preset of the active layer's style",
          [&] {
-             const ImageEditorLayer& active = *viewModel->document.get().selectedLayer();
+             const ImageEditorLayer active = *viewModel->document.get().selectedLayer();
              viewModel->brush.customLayerStylePresets = {{QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(),
                                                           QStringLiteral("Mine"),
                                                           ImageEditorProjectLayerStyle::make(active.style)}};

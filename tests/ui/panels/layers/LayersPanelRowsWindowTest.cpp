@@ -451,6 +451,32 @@ TEST(LayersPanelWindow, ARowMakesOnlyTheWidgetsItShowsAndNoStyleSheets)
     }));
 }
 
+// However much else a row holds (a mask, effects, a clip, a group's depth),
+// it shows its opacity as the others do, in the window's narrowest dock.
+TEST(LayersPanelWindow, EveryRowShowsItsOpacity)
+{
+    LayersPanelWindowPanelFixture f;
+    f.window->resize(1160, 739);
+    f.stack.add("Plain");
+    ImageEditorLayer& masked = f.stack.add("Photo with a long name");
+    masked.setMask(PlatformImage(QSizeF(8, 8), QImage(8, 8, QImage::Format_Grayscale8)));
+    masked.style.edit().shadowEnabled = true;
+    f.stack.add("Clipped title").isClippingMask = true;
+    ImageEditorLayer& deep = f.stack.add("Member", "Folder");
+    deep.style.edit().strokeEnabled = true;
+    f.stack.group("Folder");
+    f.install({"Plain"});
+    test::settle();
+    for (const char* name : {"Plain", "Photo with a long name", "Clipped title", "Member", "Folder"}) {
+        ImageEditorLayerRow* row = f.list().row(f.layer(name).id);
+        ASSERT_NE(row, nullptr) << name;
+        bool shows = false;
+        for (QLabel* label : row->findChildren<QLabel*>())
+            shows = shows || (label->text() == QStringLiteral("100%") && label->isVisible());
+        EXPECT_TRUE(shows) << name;
+    }
+}
+
 TEST(LayersPanelWindow, AShortListMakesRowsForTheRoomItHas)
 {
     LayersPanelWindowPanelFixture f;

@@ -5,9 +5,13 @@
 
 #include "editor/components/NiltLeftSidebarTab.h"
 #include "platform/L10n.h"
-#include "ui/workspace/ImageEditorToolHintOverlay.h"
+#include "ui/controls/ImageEditorToolHintOverlay.h"
+#include "ui/panels/ImageEditorStatusReadouts.h"
 
 #include <QDir>
+#include <QLabel>
+
+#include <algorithm>
 
 namespace nilt {
 namespace {
@@ -55,6 +59,36 @@ TEST(ToolHintCardWindow, FollowsTheToolAndTheTabAndKeepsItsPlace)
         QDir().mkpath(folder);
         f.window->grab().save(folder + QStringLiteral("/hint-card-components.png"));
     }
+}
+
+// A status line long enough to run under the card (the F8 readout) is not
+// covered by it: the card rises above the status bar while the two meet.
+TEST(ToolHintCardWindow, KeepsClearOfALongStatusLine)
+{
+    test::PictureLayerWindow f;
+    ImageEditorToolHintOverlay* card = hintCard(f);
+    ASSERT_TRUE(card);
+    f.model().workspace.isStatusBarVisible = true;
+    settle();
+    const QRect resting = card->cardGeometry();
+    f.type(Qt::Key_F8);
+    const QLabel* status = f.view().rootLayout()->statusReadouts()->statusLabel();
+    ASSERT_FALSE(status->text().isEmpty());
+    // As long as a document with colour samplers and a selection makes it,
+    // in a window's font the test's may be narrower than.
+    f.model().workspace.statusText = status->text() + QStringLiteral(" | ") + status->text();
+    settle();
+    const QRect text(
+        status->mapTo(&f.view(), QPoint()),
+        QSize(std::min(status->fontMetrics().horizontalAdvance(status->text()), status->width()), status->height()));
+    ASSERT_GT(text.right(), resting.left()) << "the readout reaches under the card's place";
+    EXPECT_FALSE(card->cardGeometry().intersects(text));
+    EXPECT_GE(card->cardGeometry().top(), f.view().rootLayout()->canvasView()->mapTo(&f.view(), QPoint()).y());
+
+    // A short status leaves it at its place.
+    f.model().workspace.statusText = QStringLiteral("Ready");
+    settle();
+    EXPECT_EQ(card->cardGeometry(), resting);
 }
 
 } // namespace

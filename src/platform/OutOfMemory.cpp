@@ -1,0 +1,24 @@
+#include "platform/OutOfMemory.h"
+
+#include <QUnhandledException>
+
+#include <new>
+
+namespace nilt::OutOfMemory {
+
+bool is(const std::exception_ptr& failure)
+{
+    if (!failure)
+        return false;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::bad_alloc&) {
+        return true;
+    } catch (const QUnhandledException& wrapped) {
+        return is(wrapped.exception());
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace nilt::OutOfMemory

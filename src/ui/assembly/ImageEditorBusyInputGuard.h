@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QObject>
+
+class QWidget;
+
+namespace nilt {
+
+class ImageEditorView;
+
+// While long work runs off the main thread the document is held still: a
+// press, key, wheel turn or drop aimed anywhere inside the editor view, or
+// at a sheet or alert on its window or a menu it popped up, is refused, with
+// the status saying what runs. Hovering, repainting and the window's menus
+// go on.
+class ImageEditorBusyInputGuard : public QObject {
+public:
+    explicit ImageEditorBusyInputGuard(ImageEditorView& view);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    [[nodiscard]] bool belongsToView(const QWidget* widget) const;
+
+    ImageEditorView& view_;
+};
+
+} // namespace nilt

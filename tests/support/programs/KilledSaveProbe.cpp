@@ -1,0 +1,55 @@
+// Saves a file and is killed part way, as the system or the user ends a
+// save: what it leaves behind is what the tests look at. It exits only when
+// the save got nowhere near the kill.
+//   <path> beforeRename: the new data is whole under a temporary name,
+//          the file not replaced yet.
+//   <path> newNameWithoutLinks: an export to a new name on a file system
+//          that has no hard links, half written.
+#include "platform/AtomicFileWriting.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    if (argc != 3)
+        return 2;
+    const QString path = QFile::decodeName(argv[1]);
+    const bool beforeRename = std::strcmp(argv[2], "beforeRename") == 0;
+    nilt::FileWriteCalls calls;
+    if (beforeRename) {
+        calls.renameat2 = [](int, const char*, int, const char*, unsigned) -> int {
+            std::raise(SIGKILL);
+            return -1;
+        };
+    } else {
+        calls.linkat = [](int, const char*, int, const char*, int) -> int {
+            errno = EPERM;
+            return -1;
+        };
+        // Only once the data goes into a file that has a name: a file with
+        // none leaves nothing when the process goes.
+        calls.write = [](int descriptor, const void* bytes, std::size_t count) -> ssize_t {
+            struct stat status {};
+            if (::fstat(descriptor, &status) == 0 && status.st_nlink > 0) {
+                (void)::write(descriptor, bytes, count / 2);
+                std::raise(SIGKILL);
+            }
+            return ::write(descriptor, bytes, count);
+        };
+    }
+    const auto written = nilt::writeFileAtomically(
+        QByteArray(4096, 'n'), path, beforeRename ? nilt::FileWriteMode::replace : nilt::FileWriteMode::createNew,
+        nilt::FileWriteLinks::writeThrough, calls);
+    std::fprintf(stderr, "the save ended without the kill: %s\n",
+                 written ? "written" : written.error().toLocal8Bit().constData());
+    return 3;
+}
