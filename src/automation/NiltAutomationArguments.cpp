@@ -2,6 +2,7 @@
 
 #include "editor/ImageEditorViewModel.h"
 #include "editor/canvas/ImageEditorCanvasGeometry.h"
+#include "editor/work/ImageEditorBackgroundWork.h"
 #include "platform/JsonFields.h"
 #include "platform/Numeric.h"
 
@@ -98,7 +99,8 @@ NiltJSONObject automationStateSummary(const ImageEditorViewModel& viewModel)
     const ImageEditorDocument& document = viewModel.document.get();
     return {{QStringLiteral("status"), viewModel.workspace.statusText.get()},
             {QStringLiteral("selectedLayerId"), automationUUIDValue(document.selectedLayerID)},
-            {QStringLiteral("historyCount"), double(document.history.size())}};
+            {QStringLiteral("historyCount"), double(document.history.size())},
+            {QStringLiteral("busy"), ImageEditorBackgroundWork::isRunning(viewModel)}};
 }
 
 NiltJSONObject automationColorObject(const RGBAColor& color)

@@ -33,7 +33,11 @@ NiltJSONObject NiltAutomationRegistry::status() const
     return {{QStringLiteral("app"), QStringLiteral("Nilt")},
             {QStringLiteral("version"), AppVersion::current()},
             {QStringLiteral("editorActive"), !m_activeViewModel.isNull()},
-            {QStringLiteral("toolCount"), double(toolDefinitions().size())}};
+            {QStringLiteral("toolCount"), double(toolDefinitions().size())},
+            // Answered at once, beside calls that wait: a client polling
+            // it learns that work (a call's or the user's) still runs.
+            {QStringLiteral("busy"), m_callUnderWay || !m_pendingCalls.empty()
+                                         || (m_activeViewModel && ImageEditorBackgroundWork::isRunning(*m_activeViewModel))}};
 }
 
 namespace {

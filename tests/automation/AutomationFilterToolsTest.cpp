@@ -89,8 +89,8 @@ struct FilterToolsTest : ::testing::Test {
 
 bool isStateSummary(const O& object)
 {
-    return object.size() == 3 && object.contains(u"status"_s) && object.contains(u"selectedLayerId"_s)
-           && object.contains(u"historyCount"_s);
+    return object.size() == 4 && object.contains(u"status"_s) && object.contains(u"selectedLayerId"_s)
+           && object.contains(u"historyCount"_s) && object.contains(u"busy"_s);
 }
 
 TEST_F(FilterToolsTest, ListsNameEveryFilterAndAdjustmentInCaseOrder)

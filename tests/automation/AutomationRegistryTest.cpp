@@ -169,6 +169,28 @@ TEST_F(RegistryTest, ACallAnswersOnceItsWorkHasLandedAndTheNextRunsAfterIt)
     }
 }
 
+// A client that polls "status" while a call's work runs hears that the
+// editor is busy, and the call's own answer says it no longer is.
+TEST_F(RegistryTest, StatusSaysBusyWhileACallsWorkRunsAndTheAnswerSaysItIsDone)
+{
+    const NiltJSONObject gradient{{u"points"_s, NiltJSONArray{NiltJSONObject{{u"x"_s, 0}, {u"y"_s, 0}},
+                                                              NiltJSONObject{{u"x"_s, 2000}, {u"y"_s, 0}}}}};
+    WorkedCanvas canvas;
+    const auto busy = [] {
+        const auto status = NiltAutomationRegistry::shared().handle(request(u"status"_s));
+        return status.result->objectValue()->at(u"busy"_s);
+    };
+    EXPECT_EQ(busy(), NiltJSONValue(false));
+    DispatchedCalls calls;
+    calls.send(u"nilt.paint.gradient"_s, gradient);
+    ASSERT_FALSE(calls.answers[0]);
+    EXPECT_EQ(busy(), NiltJSONValue(true));
+    ASSERT_TRUE(test::waitUntil([&] { return calls.allAnswered(); }, 60000));
+    ASSERT_TRUE(calls.answers[0]->ok);
+    EXPECT_EQ(calls.answers[0]->result->objectValue()->at(u"busy"_s), NiltJSONValue(false));
+    EXPECT_TRUE(test::waitUntil([&] { return busy() == NiltJSONValue(false); }, 60000));
+}
+
 // The calls whose work a window leaves to a worker on a large canvas (a
 // filter, an adjustment, a fill of the selection, an image resize, an undo
 // that makes its bitmaps again) hand it to the worker there too rather than run it in the call's
