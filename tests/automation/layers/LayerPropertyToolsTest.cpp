@@ -15,7 +15,8 @@ TEST_F(LayerPropertyTest, SelectReplacesOrExtendsTheSelectionAndChecksTheId)
     const NiltJSONValue answer = ok(u"nilt.layer.select"_s, {{u"id"_s, automationUUIDText(first).toLower()}});
     EXPECT_EQ(answer, NiltJSONValue(NiltJSONObject{{u"status"_s, status()},
                                                    {u"selectedLayerId"_s, automationUUIDText(first)},
-                                                   {u"historyCount"_s, historyCount()}}));
+                                                   {u"historyCount"_s, historyCount()},
+                                                   {u"busy"_s, false}}));
     EXPECT_EQ(document().selectedLayerIDs, std::set<QUuid>{first});
 
     // A flag that is not a boolean is no flag.
