@@ -514,6 +514,9 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
         }
         take(x, r.end);
     };
+    const auto readsWholeRow = [&](std::size_t i, const Reach& r) {
+        return r.first == pending[i].origin.x() && r.end - r.first == pending[i].source.width();
+    };
     // Row by row through every waiting layer: the canvas row stays in the
     // core's nearest cache from one layer to the next, so each canvas byte
     // goes to memory once. A fresh canvas's rows are wholly written here,
@@ -599,14 +602,17 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
                     nextReach[i] = reachOf(i, y + 1);
             }
             if (streams) {
-                // What the layers above the copied bottom one read of the
-                // next row is asked of memory while this one goes out: each
-                // is a short run of its own, which the processor's own
-                // prefetching does not see coming. The bottom layer's row
-                // follows its last one in memory, which that prefetching
-                // does see: asked for as well, the composite took longer.
+                // What the layers read of the next row is asked of memory
+                // while this one goes out: a run of part of a layer's row
+                // the processor's own prefetching does not see coming. A
+                // layer read in whole rows, one after the other, it does
+                // see: asked for as well, those composited slower (the
+                // semi-transparent document by a quarter, the realistic
+                // one's background a little).
                 readAhead.clear();
-                for (std::size_t i = copiesBottom ? 1 : 0; more && i < count; ++i) {
+                for (std::size_t i = 0; more && i < count; ++i) {
+                    if (readsWholeRow(i, reach[i]) && readsWholeRow(i, nextReach[i]))
+                        continue;
                     const auto ask = [&](int first, int last) {
                         readAhead.push_back({sourceAt(i, first, y + 1), std::size_t(last - first) * 4});
                     };
