@@ -7,9 +7,10 @@
 // band (pixman SRC, QPainter Source; over a clear band that is what OVER
 // gives) and every other layer is blended over it (OVER, SourceOver) for the
 // rows of the band it covers; the peers write into one canvas made before
-// timing, as ours reuses its pooled canvas. Every layer's bitmap is made as
-// the editor makes a new layer's, so its rows start where a layer's would,
-// and all three read those same bitmaps. Ours takes a band of one row
+// timing, as ours reuses its pooled canvas, and theirs is taken from that
+// same pool, so all three write the same kind of memory. Every layer's
+// bitmap is made as the editor makes a new layer's, so its rows start where
+// a layer's would, and all three read those same bitmaps. Ours takes a band of one row
 // through every layer; the peers take the rows a 256 KB band holds, their
 // best (bands of 16 and 64 KB are slower for both, of 1 and 4 MB no faster),
 // each call's setup spread over many rows. Layers are cropped to their
@@ -17,7 +18,8 @@
 // canvas. Not held equal, as it is what ours does better: ours reads a
 // layer row only between its first and last visible pixel (from spans it
 // finds on its first composite of an image and keeps with it), does not
-// read what lies under the opaque runs of normal layers above, and where
+// read what lies under the opaque runs of normal layers above, asks the
+// next row's layer pixels of memory while it stores a row, and where
 // normal layers at full opacity overlap densely (the all-semi-transparent
 // document) carries each group of pixels through all of them in registers,
 // blending from the bottom layer's pixels rather than from a copy of them;
@@ -40,6 +42,7 @@
 #include "platform/ParallelRows.h"
 #include "platform/PlatformImage.h"
 #include "platform/WorkingFormat.h"
+#include "render/CanvasBufferPool.h"
 #include "render/ImageEditorDocumentCompositor.h"
 
 #include <QPainter>
@@ -383,7 +386,12 @@ void documentComposite(benchmark::State& state, const ImageEditorDocument& docum
     for (auto _ : state)
         ours();
 
-    QImage canvas(side, side, workingFormat);
+    auto pooled = CanvasBufferPool::uninitializedBitmap(QSize(side, side));
+    if (!pooled) {
+        state.SkipWithError("no canvas for the peers");
+        return;
+    }
+    QImage canvas = std::move(*pooled);
     canvas.fill(Qt::transparent);
     std::vector<std::pair<std::string, std::function<void()>>> contenders;
 #ifdef NILT_HAVE_PIXMAN

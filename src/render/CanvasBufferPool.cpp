@@ -19,6 +19,13 @@ namespace {
 
 // Below this a fresh allocation is cheap enough.
 constexpr std::size_t smallestPooledBytes = std::size_t(4) << 20;
+// From this size up a buffer is asked for in huge pages: a composite writes
+// its canvas end to end, and in small pages it waited on a translation for
+// every 4 KB (the realistic 4096 x 4096 document a tenth sooner on one
+// core). Its rows then start on a cache line, so a row stored past the
+// caches fills whole lines.
+constexpr std::size_t hugePage = std::size_t(2) << 20;
+constexpr std::size_t smallestHugePagedBytes = 4 * hugePage;
 // At most this many spare buffers, and this many bytes in all, are kept.
 constexpr std::size_t maximumSpareBuffers = 4;
 constexpr std::size_t maximumSpareBytes = std::size_t(1) << 30;
@@ -114,8 +121,15 @@ std::optional<QImage> pooledBitmap(QSize pixels, bool cleared, QImage::Format fo
         return image.isNull() ? std::nullopt : std::optional(std::move(image));
     }
     void* data = pool().take(bytes);
-    if (!data)
-        data = std::malloc(bytes);
+    if (!data) {
+        if (bytes >= smallestHugePagedBytes) {
+            data = std::aligned_alloc(hugePage, (bytes + hugePage - 1) / hugePage * hugePage);
+            if (data)
+                prepareLargeBufferPages(data, qsizetype(bytes));
+        } else {
+            data = std::malloc(bytes);
+        }
+    }
     if (!data)
         return std::nullopt;
     if (cleared) {

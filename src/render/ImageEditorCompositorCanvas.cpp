@@ -400,8 +400,9 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
     const DirectBlend& bottomLayer = pending.front();
     const bool copiesBottom = fresh && bottomLayer.mode == ImageEditorBlendMode::normal && bottomLayer.opacity >= 1;
     // An opaque pixel of a normal layer at full opacity is the result
-    // whatever lies under it, so the copied layer is not read under the
-    // opaque runs of the layers above: those write every byte there.
+    // whatever lies under it, so neither the copied layer nor a normal one
+    // above it is read under the opaque runs of the layers higher up: those
+    // write every byte there.
     std::vector<char> hides(count);
     for (std::size_t i = 1; i < count; ++i)
         hides[i] = copiesBottom && pending[i].mode == ImageEditorBlendMode::normal && pending[i].opacity >= 1;
@@ -487,22 +488,58 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
         }
         copy(x, bottom.end);
     };
+    // The columns of layer `j`'s reach that no layer above it covers
+    // opaquely (normal at full opacity, its opaque run looked for), each run
+    // of them handed to `take(first, end)`: elsewhere that layer writes
+    // every byte, so layer `j` is not read there.
+    const auto visiblePieces = [&](const std::vector<Reach>& reach, std::size_t j,
+                                   std::vector<std::pair<int, int>>& covered, const auto& take) {
+        const Reach& r = reach[j];
+        if (r.end <= r.first)
+            return;
+        covered.clear();
+        for (std::size_t k = j + 1; k < count; ++k) {
+            if (hides[k] && reach[k].opaqueEnd > std::max(reach[k].opaqueFirst, r.first)
+                && reach[k].opaqueFirst < r.end)
+                covered.emplace_back(reach[k].opaqueFirst, reach[k].opaqueEnd);
+        }
+        std::ranges::sort(covered);
+        int x = r.first;
+        for (const auto& [first, end] : covered) {
+            if (first > x)
+                take(x, std::min(first, r.end));
+            x = std::max(x, end);
+            if (x >= r.end)
+                return;
+        }
+        take(x, r.end);
+    };
+    const auto readsWholeRow = [&](std::size_t i, const Reach& r) {
+        return r.first == pending[i].origin.x() && r.end - r.first == pending[i].source.width();
+    };
     // Row by row through every waiting layer: the canvas row stays in the
     // core's nearest cache from one layer to the next, so each canvas byte
     // goes to memory once. A fresh canvas's rows are wholly written here,
     // none read first, so a large one's are made beside it and streamed out.
     const bool streams = fresh && backdrop.bitmap.sizeInBytes() >= streamedCanvasBytes;
     parallelRows(span.height(), std::max(1, (1 << 15) / span.width()), [&](int firstRow, int endRow) {
+        // Each row's reach is found a row ahead, so that what the next row
+        // reads can be asked of memory while this one goes out.
         std::vector<Reach> reach(count);
+        std::vector<Reach> nextReach(count);
         std::vector<std::pair<int, int>> hidden;
+        std::vector<std::pair<int, int>> covered;
+        std::vector<ImageEditorNormalBlendKernel::ReadAhead> readAhead;
         StackRow stack;
         const std::size_t rowBytes = std::size_t(m_pixels.width()) * 4;
         std::vector<uint8_t> made(streams ? rowBytes : 0);
-        for (int y = span.top() + firstRow; y < span.top() + endRow; ++y) {
+        const int topRow = span.top() + firstRow;
+        const int endY = span.top() + endRow;
+        for (std::size_t i = 0; i < count; ++i)
+            reach[i] = reachOf(i, topRow);
+        for (int y = topRow; y < endY; ++y) {
             uint8_t* const target = bits + y * stride;
             uint8_t* row = streams ? made.data() : target;
-            for (std::size_t i = 0; i < count; ++i)
-                reach[i] = reachOf(i, y);
             std::size_t i = 0;
             if (fresh && !copiesBottom)
                 clearPixels(row, 0, m_pixels.width());
@@ -533,10 +570,10 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
                         j = 1;
                     }
                     for (; j < end; ++j) {
-                        if (reach[j].end > reach[j].first)
-                            ImageEditorNormalBlendKernel::blendRow(row + 4 * reach[j].first,
-                                                                   sourceAt(j, reach[j].first, y),
-                                                                   reach[j].end - reach[j].first, 1);
+                        visiblePieces(reach, j, covered, [&](int first, int last) {
+                            ImageEditorNormalBlendKernel::blendRow(row + 4 * first, sourceAt(j, first, y), last - first,
+                                                                   1);
+                        });
                     }
                     i = end;
                     continue;
@@ -559,15 +596,35 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
                 stack.blend(row);
                 i = end;
             }
-            if (streams) {
-                // The bottom layer's next row is asked of memory while this
-                // one goes out (the realistic document a tenth sooner).
-                const QRect& bottom = pending.front().area;
-                const bool below = copiesBottom && y + 1 >= bottom.top() && y + 1 <= bottom.bottom();
-                ImageEditorNormalBlendKernel::streamRow(target, row, rowBytes,
-                                                        below ? sourceAt(0, bottom.left(), y + 1) : nullptr,
-                                                        below ? std::size_t(bottom.width()) * 4 : 0);
+            const bool more = y + 1 < endY;
+            if (more) {
+                for (std::size_t i = 0; i < count; ++i)
+                    nextReach[i] = reachOf(i, y + 1);
             }
+            if (streams) {
+                // What the layers read of the next row is asked of memory
+                // while this one goes out: a run of part of a layer's row
+                // the processor's own prefetching does not see coming. A
+                // layer read in whole rows, one after the other, it does
+                // see: asked for as well, those composited slower (the
+                // semi-transparent document by a quarter, the realistic
+                // one's background a little).
+                readAhead.clear();
+                for (std::size_t i = 0; more && i < count; ++i) {
+                    if (readsWholeRow(i, reach[i]) && readsWholeRow(i, nextReach[i]))
+                        continue;
+                    const auto ask = [&](int first, int last) {
+                        readAhead.push_back({sourceAt(i, first, y + 1), std::size_t(last - first) * 4});
+                    };
+                    if (stacks[i])
+                        visiblePieces(nextReach, i, covered, ask);
+                    else if (nextReach[i].end > nextReach[i].first)
+                        ask(nextReach[i].first, nextReach[i].end);
+                }
+                ImageEditorNormalBlendKernel::streamRow(target, row, rowBytes, readAhead);
+            }
+            if (more)
+                std::swap(reach, nextReach);
         }
         if (streams)
             ImageEditorNormalBlendKernel::streamedRowsDone();

@@ -612,7 +612,7 @@ namespace {
 // second-level cache (a row's worth in the first would push out the row
 // being made).
 __attribute__((target("avx2"))) void streamThirtyTwo(uint8_t* to, const uint8_t* from, std::size_t bytes,
-                                                     const uint8_t* next, std::size_t nextBytes)
+                                                     std::span<const ReadAhead> next)
 {
     std::size_t i = (32 - (reinterpret_cast<std::uintptr_t>(to) & 31)) & 31;
     if (i > bytes) {
@@ -620,8 +620,25 @@ __attribute__((target("avx2"))) void streamThirtyTwo(uint8_t* to, const uint8_t*
         return;
     }
     std::memcpy(to, from, i);
+    std::size_t lines = 0;
+    for (const ReadAhead& ahead : next)
+        lines += (ahead.size + 63) / 64;
+    // The next line asked for is `line`, of range `range`, which ends at
+    // `rangeEnd`.
+    std::size_t range = 0;
+    const char* line = nullptr;
+    const char* rangeEnd = nullptr;
+    const auto nextRange = [&] {
+        for (; range < next.size(); ++range) {
+            if (next[range].size > 0) {
+                line = reinterpret_cast<const char*>(next[range].bytes);
+                rangeEnd = line + next[range].size;
+                return;
+            }
+        }
+    };
+    nextRange();
     std::size_t ahead = 0;
-    const std::size_t lines = (nextBytes + 63) / 64;
     const std::size_t steps = std::max<std::size_t>(1, (bytes - i) / 64);
     // After k stores, k × lines / steps lines are asked for: `owed` carries
     // the remainder from store to store. Worked out by a division at every
@@ -634,8 +651,14 @@ __attribute__((target("avx2"))) void streamThirtyTwo(uint8_t* to, const uint8_t*
         _mm256_stream_si256(reinterpret_cast<__m256i*>(to + i + 32),
                             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i + 32)));
         owed += lines;
-        for (; owed >= steps && ahead < lines; owed -= steps, ++ahead)
-            _mm_prefetch(reinterpret_cast<const char*>(next + 64 * ahead), _MM_HINT_T1);
+        for (; owed >= steps && ahead < lines; owed -= steps, ++ahead) {
+            _mm_prefetch(line, _MM_HINT_T1);
+            line += 64;
+            if (line >= rangeEnd) {
+                ++range;
+                nextRange();
+            }
+        }
     }
     for (; i + 32 <= bytes; i += 32)
         _mm256_stream_si256(reinterpret_cast<__m256i*>(to + i),
@@ -646,11 +669,11 @@ __attribute__((target("avx2"))) void streamThirtyTwo(uint8_t* to, const uint8_t*
 } // namespace
 #endif
 
-void streamRow(uint8_t* to, const uint8_t* from, std::size_t bytes, const uint8_t* next, std::size_t nextBytes)
+void streamRow(uint8_t* to, const uint8_t* from, std::size_t bytes, std::span<const ReadAhead> next)
 {
 #if defined(NILT_HAVE_AVX2_DISPATCH)
     if (hasAvx2()) {
-        streamThirtyTwo(to, from, bytes, next, nextBytes);
+        streamThirtyTwo(to, from, bytes, next);
         return;
     }
 #endif

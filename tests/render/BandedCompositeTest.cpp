@@ -85,6 +85,22 @@ QImage shape(QSize size, uint32_t seed)
     return image;
 }
 
+// Opaque pixels of noisy colour.
+QImage opaqueBlock(QSize size, uint32_t seed)
+{
+    std::mt19937 random(seed);
+    QImage image(size, workingFormat);
+    for (int y = 0; y < size.height(); ++y) {
+        uint8_t* p = image.scanLine(y);
+        for (int x = 0; x < size.width(); ++x, p += 4) {
+            for (int c = 0; c < 3; ++c)
+                p[c] = uint8_t(random());
+            p[3] = 255;
+        }
+    }
+    return image;
+}
+
 ImageEditorLayer layerOf(QImage image, QPoint origin, M mode = M::normal, double opacity = 1)
 {
     const QSize size = image.size();
@@ -177,6 +193,15 @@ std::vector<Case> cases(QSize whole = {canvasWidth, canvasHeight})
           shapeLayer({500, 700}, {300, 200}, 21, M::multiply), shapeLayer({400, 400}, {350, 300}, 22, M::normal, 0.7),
           shapeLayer({700, 300}, {500, 800}, 23), shapeLayer({300, 900}, {800, 400}, 24, M::dissolve),
           shapeLayer({520, 520}, {200, 250}, 25)}},
+        // A normal layer at full opacity is not read under the opaque runs
+        // of such layers above it, whatever lies between: here wholly
+        // under a block in some rows, partly in others, and under a shape's
+        // core across another mode.
+        {"shapes under the opaque runs of normal layers above them",
+         {pixelLayer(whole, {0, 0}, 44), shapeLayer({400, 400}, {100, 100}, 45),
+          shapeLayer({300, 300}, {200, 200}, 46, M::multiply), layerOf(opaqueBlock({300, 600}, 47), {150, 50}),
+          shapeLayer({500, 300}, {50, 600}, 48), shapeLayer({300, 500}, {0, 500}, 49, M::normal, 0.8),
+          shapeLayer({600, 400}, {100, 650}, 50)}},
         // Rows where layers overlap densely take the stack: pieces start
         // from the topmost layer covering them opaquely, and a later run's
         // opaque cores hide an earlier run altogether.
