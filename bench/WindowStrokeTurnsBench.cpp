@@ -18,13 +18,20 @@
 #include "ResidentBytes.h"
 
 #include "app/ImageEditorProjectFileOperations.h"
+#include "app/NiltExternalDocumentOpenCoordinator.h"
 #include "document/ImageEditorRetainedMemory.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/project/ImageEditorProjectSaveBaseline.h"
+#include "editor/work/ImageEditorWorkerPools.h"
+#include "formats/project/ImageEditorProjectDocument.h"
+#include "formats/project/ImageEditorProjectDocumentWriting.h"
 #include "paint/engine/ImageEditorBrushStrokeKernel.h"
 #include "platform/LargeImageBuffer.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QUrl>
 
 #include <benchmark/benchmark.h>
 
@@ -172,10 +179,16 @@ BENCHMARK(BM_WindowTwentySmallStrokesResidentGrowth)->Iterations(1)->Unit(benchm
 // release and of the turns after it, in wall and main-thread CPU time, and
 // the window's resident growth and what the history keeps over the twenty
 // (per stroke, beside those of the same strokes over ten small layers: a
-// stroke keeps what it touched, whatever lies beneath).
+// stroke keeps what it touched, whatever lies beneath). With `opened` 1 the
+// document comes from a project file opened as a user opens one (the
+// file's read and decode on a worker, its install in a turn of the
+// window's); with 0 it is assigned to the window's document at once, as a
+// document made in memory arrives. Either way the window is idle before
+// the first stroke: what the arrival itself costs is not the strokes'.
 void BM_WindowStrokesAboveManyLayers(benchmark::State& state)
 {
     const int small = int(state.range(0));
+    const bool opened = state.range(1) != 0;
     constexpr int canvasSide = 2048;
     StrokeWindow editor(1, 25);
     ImageEditorDocument document = editor.model.document.get();
@@ -196,16 +209,57 @@ void BM_WindowStrokesAboveManyLayers(benchmark::State& state)
     document.selectedLayerID = top.id;
     document.selectedLayerIDs = {top.id};
     document.layers.push_back(std::move(top));
-    editor.model.document = std::move(document);
-    StrokeWindow::longestTurnFor(1500);
+    if (opened) {
+        const QString path = editor.dir.filePath(QStringLiteral("above-many.niltproject"));
+        const auto project =
+            makeProjectDocument(document, NiltComponentTheme{}, std::nullopt, {}, ImageEditorColorSamplerReadoutMode{},
+                                ImageEditorColorSamplerSampleSize{}, ImageEditorColorSamplerSource{}, false);
+        const QByteArray bytes = project ? project->encodedData().value_or(QByteArray()) : QByteArray();
+        QFile out(path);
+        if (bytes.isEmpty() || !out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) {
+            state.SkipWithError("could not write the project");
+            return;
+        }
+        out.close();
+        document = {};
+        // The window's own document is taken as saved, so the open replaces
+        // it without asking.
+        recordSavedBaseline(editor.model);
+        StrokeWindow::longestTurnFor(300);
+        ImageEditorWorkerPools::unsavedChangesChecks().waitForDone();
+        NiltExternalDocumentOpenCoordinator::shared().open(QUrl::fromLocalFile(path));
+        QElapsedTimer waited;
+        waited.start();
+        while (editor.model.document.get().layers.size() <= std::size_t(small)) {
+            if (waited.elapsed() > 600'000) {
+                state.SkipWithError("the project did not open");
+                return;
+            }
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        }
+        // Opening hands the user the move tool; the strokes are the brush's.
+        editor.model.tool.selectedTool = ImageEditorTool::brush;
+    } else {
+        editor.model.document = std::move(document);
+    }
+    // What follows the arrival (its composite, the saved baseline, the
+    // check for unsaved changes) runs as it would while the user reaches
+    // for the pen.
+    StrokeWindow::longestTurnFor(3000);
+    ImageEditorWorkerPools::unsavedChangesChecks().waitForDone();
+    StrokeWindow::longestTurnFor(300);
     StrokeTurn release;
     StrokeTurn afterRelease;
     StrokeTurn firstRelease;
     long grown = 0;
+    long grownAfterFirst = 0;
     std::int64_t kept = 0;
+    std::int64_t keptAfterFirstStroke = 0;
     std::int64_t copies = 0;
     std::int64_t madeHere = 0;
     for (auto _ : state) {
+        long afterFirst = 0;
+        std::int64_t keptAfterFirst = 0;
         const long before = bench::residentBytes();
         const std::int64_t keptBefore = retainedBytes();
         const std::int64_t copiesBefore = ImageEditorBrushStrokeKernel::sharedBitmapsCopiedForWriting();
@@ -223,10 +277,16 @@ void BM_WindowStrokesAboveManyLayers(benchmark::State& state)
             if (i == 0)
                 firstRelease = released;
             afterRelease.take(StrokeWindow::longestTurnFor(300));
+            if (i == 0) {
+                afterFirst = bench::residentBytes();
+                keptAfterFirst = retainedBytes();
+            }
         }
         StrokeWindow::longestTurnFor(300);
         grown = bench::residentBytes() - before;
+        grownAfterFirst = bench::residentBytes() - afterFirst;
         kept = retainedBytes() - keptBefore;
+        keptAfterFirstStroke = retainedBytes() - keptAfterFirst;
         copies = ImageEditorBrushStrokeKernel::sharedBitmapsCopiedForWriting() - copiesBefore;
         madeHere = largeBufferBytesMadeOnMainThread() - madeBefore;
     }
@@ -239,11 +299,18 @@ void BM_WindowStrokesAboveManyLayers(benchmark::State& state)
     state.counters["after_release_cpu_ms"] = afterRelease.cpu;
     state.counters["resident_growth_mib"] = double(grown) / (1 << 20);
     state.counters["history_kib_per_stroke"] = double(kept) / 1024 / 20;
+    // The first stroke's growth holds what is made once per document (the
+    // saved baseline made in full at the first check for unsaved changes,
+    // the canvas's pictures): each later stroke's is what a step costs.
+    state.counters["later_growth_kib_per_stroke"] = double(grownAfterFirst) / 1024 / 19;
+    state.counters["later_history_kib_per_stroke"] = double(keptAfterFirstStroke) / 1024 / 19;
 }
 BENCHMARK(BM_WindowStrokesAboveManyLayers)
-    ->ArgName("small")
-    ->Arg(10)
-    ->Arg(10000)
+    ->ArgNames({"small", "opened"})
+    ->Args({10, 0})
+    ->Args({10000, 0})
+    ->Args({10, 1})
+    ->Args({10000, 1})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

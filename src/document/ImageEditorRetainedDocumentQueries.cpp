@@ -1,11 +1,14 @@
 // What a retained document answers of itself: its fields without the
 // pixels, whether it holds another's layers, what it alone holds, a part of
-// one layer's bitmap, and equality.
+// one layer's bitmap, and equality; and how many layers of a live list
+// retaining it would walk.
 
 #include "document/ImageEditorRetainedDocument.h"
 
 #include "document/ImageEditorRetainedDocumentState.h"
 #include "document/ImageEditorRetainedLayerPixels.h"
+#include "document/ImageEditorRetainedLayerTables.h"
+#include "document/ImageEditorRetainedLists.h"
 #include "document/ImageEditorRetainedRegistry.h"
 
 #include <QImage>
@@ -217,6 +220,22 @@ bool operator==(const ImageEditorRetainedDocument& a, const ImageEditorRetainedD
                              || (l->sameFieldsAs(*r)
                                  && (l->pixelList == r->pixelList || samePixels(l->pixels(), r->pixels())));
                   }));
+}
+
+std::size_t layersRetainingWalks(const ImageEditorDocumentLayers& layers)
+{
+    if (ImageEditorRetainedLayerTables::RetainedLayerLists::shared().find(layers.identity()))
+        return 0;
+    // As retainedLayersOf finds what it walks beside.
+    const std::size_t count = layers.size();
+    std::shared_ptr<const RetainedLayerList> base;
+    const std::optional<ImageEditorDocumentLayers::Lineage> lineage = layers.nearestLineage([&](std::uint64_t since) {
+        base = ImageEditorRetainedLayerTables::RetainedLayerLists::shared().find(since);
+        return base != nullptr;
+    });
+    if (!base || lineage->keptBelow + lineage->keptAbove > std::min(count, base->layers.size()))
+        return count;
+    return count - lineage->keptBelow - lineage->keptAbove;
 }
 
 } // namespace nilt

@@ -4,6 +4,7 @@
 #include "document/ImageEditorLentBitmaps.h"
 #include "document/adjustments/ImageEditorFillLayerColors.h"
 #include "document/layers/LayerContentImages.h"
+#include "editor/ImageEditorArrivedDocumentRetaining.h"
 #include "editor/selection/ImageEditorSelectionEdgeGeometry.h"
 #include "editor/work/ImageEditorLayerTurnLanding.h"
 #include "pixels/ImageEditorImageProcessing.h"
@@ -226,6 +227,7 @@ void ImageEditorViewModel::documentDidChange(const ImageEditorDocument& replaced
         }
     }
     noteCompositeSource(&replaced, writtenLayers ? &*writtenLayers : nullptr);
+    retainArrivedDocumentAhead(*this);
 }
 
 void ImageEditorViewModel::noteCompositeSource(const ImageEditorDocument* replaced,

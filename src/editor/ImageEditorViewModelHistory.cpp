@@ -4,6 +4,8 @@
 #include "editor/ImageEditorViewModel.h"
 
 #include "document/ImageEditorHistoryLettingGo.h"
+#include "document/ImageEditorRetainedLists.h"
+#include "editor/ImageEditorArrivedDocumentRetaining.h"
 #include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorRestoreOnAWorker.h"
 #include "editor/ImageEditorStatus.h"
@@ -13,9 +15,14 @@
 #include "editor/panels/ImageEditorSampleCaches.h"
 #include "editor/vector/ImageEditorSelectedLayerControlLoading.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
+#include "editor/work/ImageEditorWorkerPools.h"
 #include "platform/L10n.h"
 #include "platform/TextRules.h"
+#include "platform/WorkerPriority.h"
 #include "render/ImageEditorDocumentCompositor.h"
+
+#include <QFutureWatcher>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
@@ -439,6 +446,124 @@ void ImageEditorViewModel::applyRenderedImage(const std::function<void()>& compl
         documentLevel.onApply(renderedImage(document.get()));
     if (completion)
         completion();
+}
+
+} // namespace nilt
+
+namespace nilt {
+namespace {
+
+// Below this many layers to walk a first step copies them in well under a
+// frame, and a copy on a worker would cost more than it saves.
+constexpr std::size_t arrivedLayersRetainedAhead = 256;
+
+// Per view model, alive as long as it is: the arrived document's copy
+// being made, and the one made until the history has what it needs.
+class ArrivedDocumentRetaining : public QObject {
+public:
+    explicit ArrivedDocumentRetaining(ImageEditorViewModel& viewModel) : QObject(&viewModel) { setObjectName(name()); }
+
+    static QString name() { return QStringLiteral("nilt.arrivedDocumentRetaining"); }
+    static ArrivedDocumentRetaining* find(const ImageEditorViewModel& viewModel)
+    {
+        return static_cast<ArrivedDocumentRetaining*>(
+            viewModel.findChild<QObject*>(name(), Qt::FindDirectChildrenOnly));
+    }
+    static ArrivedDocumentRetaining& of(ImageEditorViewModel& viewModel)
+    {
+        if (ArrivedDocumentRetaining* found = find(viewModel))
+            return *found;
+        return *new ArrivedDocumentRetaining(viewModel);
+    }
+
+    // Let go of on the letting-go thread: it may be the last to hold the
+    // layers' copies, thousands of them.
+    void letGoOfHeld()
+    {
+        if (!held)
+            return;
+        std::vector<ImageEditorRetainedDocument> gone;
+        gone.push_back(std::move(*held));
+        held.reset();
+        ImageEditorHistoryLettingGo::later(std::move(gone));
+    }
+
+    // Whether the look after a change is posted and not yet taken.
+    bool isLookPending = false;
+    QFutureWatcher<ImageEditorRetainedDocument>* watcher = nullptr;
+    // The identity of the layer list being copied, while one is.
+    std::uint64_t beingRetained = 0;
+    std::optional<ImageEditorRetainedDocument> held;
+    // The depths of the histories as the copy landed: a step recorded or
+    // taken back since holds what it needs of the document.
+    std::size_t heldAtUndoDepth = 0;
+    std::size_t heldAtRedoDepth = 0;
+};
+
+} // namespace
+
+namespace {
+
+// In the turn after a document change, once an edit's history entry holds
+// the document it wrote: a document of which the history still holds
+// nothing arrived whole, and is copied for it on a worker.
+void retainArrivedDocumentNow(ImageEditorViewModel& viewModel, ArrivedDocumentRetaining& retaining)
+{
+    retaining.isLookPending = false;
+    const ImageEditorDocumentLayers& layers = viewModel.document.get().layers;
+    if (layers.size() < arrivedLayersRetainedAhead)
+        return;
+    const std::uint64_t identity = layers.identity();
+    if ((retaining.watcher && retaining.beingRetained == identity)
+        || layersRetainingWalks(layers) < arrivedLayersRetainedAhead)
+        return;
+    // A copy of a document replaced since is not waited for: it ends
+    // unwatched, and what it made goes with its worker's task.
+    if (retaining.watcher)
+        std::exchange(retaining.watcher, nullptr)->deleteLater();
+    retaining.beingRetained = identity;
+    auto* const watcher = new QFutureWatcher<ImageEditorRetainedDocument>(&retaining);
+    retaining.watcher = watcher;
+    QObject::connect(watcher, &QFutureWatcherBase::finished, &retaining, [&viewModel, &retaining, watcher] {
+        if (retaining.watcher != watcher)
+            return;
+        retaining.watcher = nullptr;
+        retaining.beingRetained = 0;
+        watcher->deleteLater();
+        retaining.letGoOfHeld();
+        retaining.held = watcher->result();
+        retaining.heldAtUndoDepth = viewModel.undoStack.size();
+        retaining.heldAtRedoDepth = viewModel.redoStack.size();
+    });
+    // The copy of the document shares its layers' records: one the window
+    // writes meanwhile is copied first, as for any other holder.
+    watcher->setFuture(QtConcurrent::run(&ImageEditorWorkerPools::historyCopies(),
+                                         WorkerPriority::lowering([document = viewModel.document.get()] {
+                                             return ImageEditorRetainedDocument(document);
+                                         })));
+}
+
+} // namespace
+
+void retainArrivedDocumentAhead(ImageEditorViewModel& viewModel)
+{
+    ArrivedDocumentRetaining* found = ArrivedDocumentRetaining::find(viewModel);
+    if (found && found->held
+        && (viewModel.undoStack.size() != found->heldAtUndoDepth
+            || viewModel.redoStack.size() != found->heldAtRedoDepth))
+        found->letGoOfHeld();
+    if (viewModel.document.get().layers.size() < arrivedLayersRetainedAhead || (found && found->isLookPending))
+        return;
+    ArrivedDocumentRetaining& retaining = found ? *found : ArrivedDocumentRetaining::of(viewModel);
+    retaining.isLookPending = true;
+    QMetaObject::invokeMethod(
+        &retaining, [&viewModel, &retaining] { retainArrivedDocumentNow(viewModel, retaining); }, Qt::QueuedConnection);
+}
+
+bool isArrivedDocumentBeingRetained(const ImageEditorViewModel& viewModel)
+{
+    const ArrivedDocumentRetaining* found = ArrivedDocumentRetaining::find(viewModel);
+    return found && (found->isLookPending || found->watcher);
 }
 
 } // namespace nilt

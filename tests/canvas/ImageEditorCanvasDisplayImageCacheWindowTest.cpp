@@ -1,10 +1,12 @@
 // Through a whole editor window: adjustment layers added, shown and hidden,
 // and edited over a large photo. Each composite lands from a worker and the
 // canvas's paint adopts its pictures, letting go of the last ones; none of
-// their buffers (a quarter-size picture of a 4000 × 3488 photo is 3.5 MB)
-// is given back on the window's thread, where the unmap waited on the
-// process's memory lock while workers faulted fresh pages in.
+// their buffers (a quarter-size picture of a 4000 × 3488 photo is 3.5 MB),
+// nor any other heap block that large, is given back on the window's
+// thread, where the unmap waited on the process's memory lock while
+// workers faulted fresh pages in.
 #include "canvas/SquaresWindowFixture.h"
+#include "support/BlocksFreedOnThisThread.h"
 
 #include "adjustments/ImageEditorAdjustmentLayerOperations.h"
 #include "canvas/ImageEditorZoomOperations.h"
@@ -67,7 +69,11 @@ public:
         ASSERT_TRUE(waitUntil([&] { return !ImageEditorBackgroundWork::isRunning(model()); }));
         ASSERT_TRUE(waitUntil([&] { return model().cachedCurrentImage.has_value(); }));
         settle();
-        (void)surface()->grab();
+        {
+            // The grab that has the canvas paint is the test's own.
+            const test::BlocksFreedUncounted grabbed;
+            (void)surface()->grab();
+        }
         settle();
     }
 
@@ -112,6 +118,8 @@ TEST_F(AdjustmentsOverAPhoto, FreeNoLargeBufferOnTheWindowsThread)
     for (int i = 0; i < 3; ++i)
         trigger("imageEditor.action.layerAdjustmentNew");
     const std::int64_t before = largeBufferBytesFreedOnMainThread();
+    test::countBlocksFreedOnThisThread();
+    const std::int64_t blocksBefore = test::largeBlocksFreedOnThisThread();
 
     choose("imageEditor.menu.filter", "imageEditor.menu.filter.layerAdjustmentNew");
     const QUuid added = model().document.get().layers.back().id;
@@ -122,9 +130,11 @@ TEST_F(AdjustmentsOverAPhoto, FreeNoLargeBufferOnTheWindowsThread)
     model().undo();
     landed();
     EXPECT_EQ(largeBufferBytesFreedOnMainThread() - before, 0);
+    EXPECT_EQ(test::largeBlocksFreedOnThisThread() - blocksBefore, 0);
     // What the window let go of is freed, on the letting-go thread.
     LettingGo::drain();
     EXPECT_EQ(largeBufferBytesFreedOnMainThread() - before, 0);
+    EXPECT_EQ(test::largeBlocksFreedOnThisThread() - blocksBefore, 0);
 }
 
 } // namespace

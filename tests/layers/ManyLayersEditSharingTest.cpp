@@ -2,6 +2,7 @@
 #include "document/ImageEditorRetainedMemory.h"
 #include "document/ImageEditorRetainedDocument.h"
 #include "document/layers/ImageEditorLayerLookup.h"
+#include "editor/ImageEditorArrivedDocumentRetaining.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorLayerSelection.h"
 #include "layers/ImageEditorLayerHierarchyCommands.h"
@@ -22,6 +23,7 @@
 #include "paint/ImageEditorPaintStrokeCommit.h"
 #include "selection/channels/ImageEditorAlphaChannelOperations.h"
 #include "support/DocumentWrites.h"
+#include "support/EventLoopSupport.h"
 #include "support/ViewModelTestSupport.h"
 #include "vector/ImageEditorPathAnchorEditing.h"
 #include "vector/ImageEditorPenPathContinuation.h"
@@ -526,12 +528,17 @@ TEST(ManyLayersEditSharing, EditsOfAFewLayersAmongManyCopyOnlyThose)
 // the list its history entry's document comes from is one further back than
 // the last one named: found there, the entry shares every other layer's
 // place in the list the step before retained, where it walked all of them
-// and kept a pointer to each.
-TEST(ManyLayersEditSharing, StrokesAfterTheFirstKeepWhatTheyTouchedWhateverLiesBeneath)
+// and kept a pointer to each. The document arrives whole, assigned at once:
+// the history's first copy of it is made on a worker, so the first stroke
+// walks and copies on the window's thread no more layers above ten
+// thousand than above ten (it walked and copied all ten thousand).
+TEST(ManyLayersEditSharing, EveryStrokeKeepsWhatItTouchedWhateverLiesBeneath)
 {
     struct Kept {
         std::int64_t walked = 0;
         std::size_t entryBytes = 0;
+        std::int64_t firstWalked = 0;
+        std::int64_t firstSkeletons = 0;
     };
     const auto strokesAbove = [](int small) {
         const auto viewModel = test::makeViewModel(QSizeF(256, 256));
@@ -552,16 +559,20 @@ TEST(ManyLayersEditSharing, StrokesAfterTheFirstKeepWhatTheyTouchedWhateverLiesB
         model.document = std::move(document);
         model.tool.selectedTool = ImageEditorTool::brush;
         Kept most;
+        EXPECT_TRUE(test::waitUntil([&] { return !isArrivedDocumentBeingRetained(model); }));
         for (int i = 0; i < 4; ++i) {
             const QPointF at(30 + 50 * i, 60);
             const std::int64_t walked = retainedLayersWalked();
+            const std::int64_t skeletons = retainedSkeletonsMade();
             commitPaintStroke(model,
                               {{at, std::nullopt, std::nullopt}, {at + QPointF(25, 0), std::nullopt, std::nullopt}},
                               ImageEditorPaintStrokeTool::brush);
             EXPECT_EQ(model.undoStack.size(), std::size_t(i + 1));
-            // The first step retains every layer.
-            if (i == 0)
+            if (i == 0) {
+                most.firstWalked = retainedLayersWalked() - walked;
+                most.firstSkeletons = retainedSkeletonsMade() - skeletons;
                 continue;
+            }
             const ImageEditorRetainedDocument& entry =
                 model.historySnapshots.at(model.document.get().history.back().id);
             most.walked = std::max(most.walked, retainedLayersWalked() - walked);
@@ -576,6 +587,11 @@ TEST(ManyLayersEditSharing, StrokesAfterTheFirstKeepWhatTheyTouchedWhateverLiesB
     // One layer walked, the painted one, in either.
     EXPECT_EQ(few.walked, 1);
     EXPECT_EQ(many.walked, few.walked);
+    // Above ten, the first stroke copies every layer itself, as few as they
+    // are; above ten thousand, the one it painted.
+    EXPECT_LE(many.firstWalked, few.firstWalked);
+    EXPECT_LE(many.firstSkeletons, few.firstSkeletons);
+    EXPECT_LE(many.firstSkeletons, 1);
     // Beyond the painted layer's record, the entry's list holds of its own
     // no more than the pointers of the stretch of layers it cut (512 at
     // most): the rest it shares, where a list of its own was 160 KB.

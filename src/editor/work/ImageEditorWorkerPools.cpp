@@ -88,6 +88,17 @@ QThreadPool& strokeLookAheads()
     return pool;
 }
 
+QThreadPool& historyCopies()
+{
+    static QThreadPool& pool = [] -> QThreadPool& {
+        static QThreadPool copies;
+        copies.setMaxThreadCount(1);
+        qAddPostRoutine([] { finishWithTheApplication(historyCopies()); });
+        return copies;
+    }();
+    return pool;
+}
+
 void startThreadsWaitedOnNow()
 {
     startEveryPoolThreadNow(*QThreadPool::globalInstance());

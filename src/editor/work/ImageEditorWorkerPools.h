@@ -29,6 +29,11 @@ QThreadPool& baselineDigests();
 // stroke is drawn at a time.
 QThreadPool& strokeLookAheads();
 
+// The history's first copy of a document of many layers that arrived whole
+// (assigned at once rather than opened, which copies it on the open's
+// worker): one thread, as documents arrive one at a time.
+QThreadPool& historyCopies();
+
 // Makes now, while memory allows, every thread of the pools the window
 // waits on or whose work never got a thread would hang: Qt's global pool
 // (its image helpers wait there from the thread that draws), the file
