@@ -18,7 +18,7 @@
 #include "editor/project/ImageEditorProjectSaveBaseline.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
 #include "editor/work/ImageEditorFileReadLanding.h"
-#include "editor/work/ImageEditorLayerTurnLanding.h"
+#include "editor/work/ImageEditorReleasedWorkLanding.h"
 #include "formats/project/ImageEditorProjectDocument.h"
 #include "formats/project/ImageEditorProjectDocumentTypes.h"
 #include "formats/project/ImageEditorProjectFileIO.h"

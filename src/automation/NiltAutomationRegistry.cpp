@@ -3,7 +3,7 @@
 #include "automation/NiltAutomationArguments.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
-#include "editor/work/ImageEditorLayerTurnLanding.h"
+#include "editor/work/ImageEditorReleasedWorkLanding.h"
 #include "platform/AppVersion.h"
 #include "platform/L10n.h"
 

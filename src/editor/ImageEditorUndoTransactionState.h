@@ -1,7 +1,6 @@
 #pragma once
 
 #include "document/ImageEditorRetainedDocument.h"
-#include "editor/ImageEditorLiveGestures.h"
 #include "editor/ImageEditorNiltThemeUndoState.h"
 
 #include <cstddef>
@@ -12,6 +11,7 @@ class QString;
 namespace nilt {
 
 class ImageEditorViewModel;
+struct ImageEditorLiveGesture;
 
 // The undo step of an edit that spans several calls (a drag, a slider, a
 // scoped edit): recorded when it opens, with the redo history set aside, and
@@ -25,7 +25,7 @@ public:
     // The same for a live gesture, which registers `gesture` with this step
     // to close on a discard: another edit's begin finishes it, a replaced
     // history drops it.
-    void open(ImageEditorViewModel& viewModel, ImageEditorLiveGesture gesture);
+    void open(ImageEditorViewModel& viewModel, const ImageEditorLiveGesture& gesture);
     // The step stays; the redo history set aside is gone.
     void close();
     // Lands the edit: the step stays and the history entry is appended.

@@ -6,7 +6,6 @@
 #include "document/layers/LayerContentImages.h"
 #include "editor/ImageEditorArrivedDocumentRetaining.h"
 #include "editor/selection/ImageEditorSelectionEdgeGeometry.h"
-#include "editor/work/ImageEditorLayerTurnLanding.h"
 #include "pixels/ImageEditorImageProcessing.h"
 #include "platform/L10n.h"
 #include "platform/LettingGo.h"
@@ -439,7 +438,7 @@ PlatformImage ImageEditorViewModel::currentImage()
 {
     // Made (or landed from a worker) before a turn being made lands, it
     // shows the pixels unturned in their turned frames.
-    finishLayerTurnBeingMadeForTheComposite(*this);
+    liveGestures.landForTheComposite(*this);
     if (!cachedCurrentImage) {
         // Fill layers show this window's colours, whichever window set them last.
         const ScopedFillLayerColors fillColors({colors.foregroundColor.get(), colors.backgroundColor.get()});

@@ -7,6 +7,7 @@
 #include "document/ImageEditorRetainedDocument.h"
 #include "document/ImageEditorSelectionMask.h"
 #include "document/styles/ImageEditorBlendMode.h"
+#include "editor/ImageEditorLiveGestures.h"
 #include "editor/ImageEditorNiltThemeUndoState.h"
 #include "editor/ImageEditorStateGroup.h"
 #include "editor/ImageEditorUndoTransactionState.h"
@@ -247,9 +248,9 @@ public:
     void finishLiveTransactions();
     void pushUndoState();
     std::optional<ImageEditorRetainedDocument> popUndoState();
-    // `finish` lands the transform gesture when another edit begins; none
-    // leaves it open.
-    bool beginTransformUndoTransaction(ImageEditorLiveGesture::Call finish = nullptr);
+    // Opens the transform step for `gesture` (a move, resize or rotation),
+    // which registers it; false when one is open already.
+    bool beginTransformUndoTransaction(const ImageEditorLiveGesture& gesture);
     void takeBackTransformUndoTransaction();
     [[nodiscard]] bool isTransformUndoTransactionOpen() const;
     void beginPathAnchorMoveUndoTransaction();

@@ -13,18 +13,13 @@
 #include "editor/export/ImageEditorSliceExportSync.h"
 #include "editor/filters/ImageEditorFilterControlLoading.h"
 #include "editor/import/ImageEditorResizeTargets.h"
-#include "editor/layers/ImageEditorLayerPropertyTransactions.h"
 #include "editor/layers/ImageEditorLayerSelection.h"
-#include "editor/layers/ImageEditorLayerTransformGestures.h"
-#include "editor/paint/ImageEditorGradientOverlayEdits.h"
 #include "editor/panels/ImageEditorSampleCaches.h"
-#include "editor/selection/ImageEditorPixelSelectionMove.h"
 #include "editor/selection/ImageEditorSelectionMatching.h"
 #include "editor/vector/ImageEditorPathAnchorMove.h"
 #include "editor/vector/ImageEditorSelectedLayerControlLoading.h"
-#include "editor/vector/ImageEditorShapeGradientEdit.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
-#include "editor/work/ImageEditorLayerTurnLanding.h"
+#include "editor/work/ImageEditorReleasedWorkLanding.h"
 #include "platform/L10n.h"
 #include "render/ImageEditorDocumentCompositor.h"
 #include "render/ImageEditorFrameBudget.h"
@@ -36,30 +31,8 @@
 namespace nilt {
 namespace {
 
-// The cancellations undo and redo offer an open live edit first; the first
-// that handles the command ends it.
-bool cancelOpenLiveEditBeforeStacks(ImageEditorViewModel& viewModel)
-{
-    return rollBackLayerPropertyTransaction(viewModel) || cancelPixelSelectionMove(viewModel)
-           || cancelGradientOverlayMidpointEdit(viewModel) || cancelGradientOverlayStopEdit(viewModel)
-           || cancelGradientOverlayAxisEdit(viewModel) || cancelGradientOverlayCenterEdit(viewModel)
-           || cancelShapeGradientEdit(viewModel) || cancelPathAnchorMove(viewModel);
-}
-
-bool cancelTransformGesture(ImageEditorViewModel& viewModel)
-{
-    return cancelLayerMove(viewModel) || cancelLayerResizeOrRotate(viewModel);
-}
-
 // Whether a live edit that undo and redo end or take back first is open.
-bool liveEditIsOpen(const ImageEditorViewModel& viewModel)
-{
-    return isLayerPropertyTransactionActive(viewModel) || viewModel.pixelSelectionMoveTransaction
-           || viewModel.isTransformUndoTransactionOpen() || viewModel.isPathAnchorMoveUndoTransactionActive
-           || isEditingGradientOverlayCenter(viewModel) || isEditingGradientOverlayAxis(viewModel)
-           || isEditingGradientOverlayStop(viewModel) || isEditingGradientOverlayMidpoint(viewModel)
-           || isEditingShapeGradient(viewModel);
-}
+bool liveEditIsOpen(const ImageEditorViewModel& viewModel) { return viewModel.liveGestures.isAnyOpen(viewModel); }
 
 enum class Direction { undo, redo };
 
@@ -82,7 +55,7 @@ void stepStacks(ImageEditorViewModel& viewModel, Direction direction, ImageEdito
     viewModel.optionClickLayerIsolationSnapshot.reset();
     viewModel.optionClickLayerIsolationTargetID.reset();
     viewModel.documentLevel.lastDocumentLayerCompState = nullptr;
-    resetTransformReferencePoint(viewModel);
+    viewModel.liveEdit.clearTransformReferencePoint();
     ImageEditorNiltThemeUndoState theme = viewModel.currentThemeUndoState();
     if (!fromThemes.empty()) {
         theme = std::move(fromThemes.back());
@@ -241,10 +214,8 @@ bool stepsAfterReadingsOf(ImageEditorViewModel& viewModel, Direction direction,
 // not while anything the step would first end or take back is open.
 bool stepsBehindWhatWaitsForReadings(ImageEditorViewModel& viewModel, Direction direction)
 {
-    const ImageEditorLiveEditState& live = viewModel.liveEdit;
     if (!ImageEditorBackgroundWork::runsInBackground(viewModel) || !isWaitingForLayerTurn(viewModel)
-        || isLayerTurnBeingMade(viewModel) || liveEditIsOpen(viewModel) || viewModel.hasPendingPenPathHistory()
-        || !live.movingLayerIDs.empty() || !live.resizingLayerIDs.empty() || !live.rotatingLayerIDs.empty())
+        || isLayerTurnBeingMade(viewModel) || liveEditIsOpen(viewModel) || viewModel.hasPendingPenPathHistory())
         return false;
     // The hold of what waits gave those readings up already.
     const ImageEditorLentDocument::BitmapKeys large =
@@ -266,7 +237,8 @@ void step(ImageEditorViewModel& viewModel, Direction direction, Asked asked)
     ImageEditorBackgroundWork::landWorkThatGivesWay(viewModel);
     // A released drag undone before its turn lands is undone whole.
     finishLayerTurnBeingMade(viewModel);
-    if (cancelOpenLiveEditBeforeStacks(viewModel))
+    // An open live edit is taken back first, then the pen path's points.
+    if (viewModel.liveGestures.cancelLatest(viewModel))
         return;
     if (viewModel.hasPendingPenPathHistory()) {
         if (direction == Direction::undo)
@@ -275,8 +247,6 @@ void step(ImageEditorViewModel& viewModel, Direction direction, Asked asked)
             redoPendingPenPoint(viewModel);
         return;
     }
-    if (cancelTransformGesture(viewModel))
-        return;
     if (steppedOrNoneToStep(viewModel, direction))
         return;
     const auto& from = direction == Direction::undo ? viewModel.undoStack : viewModel.redoStack;
@@ -348,53 +318,6 @@ void ImageEditorViewModel::recordUndoStep()
     pushUndoState();
 }
 
-void ImageEditorLiveGestures::begin(const ImageEditorLiveGesture& gesture)
-{
-    if (!isRegistered(gesture))
-        begun_.push_back(gesture);
-}
-
-void ImageEditorLiveGestures::finishAll(ImageEditorViewModel& viewModel)
-{
-    for (const bool first : {true, false}) {
-        // One at a time, taken off before it runs: a finish may begin or
-        // finish gestures itself.
-        for (;;) {
-            const auto next = std::ranges::find_if(begun_, [first](const ImageEditorLiveGesture& gesture) {
-                return gesture.finish && gesture.landsFirst == first;
-            });
-            if (next == begun_.end())
-                break;
-            const ImageEditorLiveGesture::Call finish = next->finish;
-            begun_.erase(next);
-            finish(viewModel);
-        }
-    }
-}
-
-void ImageEditorLiveGestures::discardAll(ImageEditorViewModel& viewModel)
-{
-    std::vector<ImageEditorLiveGesture> kept;
-    for (const ImageEditorLiveGesture& gesture : std::exchange(begun_, {})) {
-        // Work with nothing to drop (masks being mapped) lands on its own,
-        // and still first for whoever needs the document before it does.
-        if (!gesture.step && !gesture.discard) {
-            kept.push_back(gesture);
-            continue;
-        }
-        if (gesture.step)
-            gesture.step->close();
-        if (gesture.discard)
-            gesture.discard(viewModel);
-    }
-    begun_.insert(begun_.begin(), kept.begin(), kept.end());
-}
-
-bool ImageEditorLiveGestures::isRegistered(const ImageEditorLiveGesture& gesture) const
-{
-    return std::ranges::find(begun_, gesture) != begun_.end();
-}
-
 void ImageEditorViewModel::finishLiveTransactions() { liveGestures.finishAll(*this); }
 
 void ImageEditorViewModel::pushUndoState()
@@ -436,11 +359,12 @@ void ImageEditorGestureStep::open(ImageEditorViewModel& viewModel)
     open_ = true;
 }
 
-void ImageEditorGestureStep::open(ImageEditorViewModel& viewModel, ImageEditorLiveGesture gesture)
+void ImageEditorGestureStep::open(ImageEditorViewModel& viewModel, const ImageEditorLiveGesture& gesture)
 {
     open(viewModel);
-    gesture.step = this;
-    viewModel.liveGestures.begin(gesture);
+    ImageEditorLiveGesture registered = gesture;
+    registered.step = this;
+    viewModel.liveGestures.begin(registered);
 }
 
 void ImageEditorGestureStep::close()
@@ -498,12 +422,12 @@ bool ImageEditorGestureStep::takeBack(ImageEditorViewModel& viewModel, bool rest
     return true;
 }
 
-bool ImageEditorViewModel::beginTransformUndoTransaction(ImageEditorLiveGesture::Call finish)
+bool ImageEditorViewModel::beginTransformUndoTransaction(const ImageEditorLiveGesture& gesture)
 {
     finishLayerTurnBeingMade(*this);
     if (undoTransactionState.transformStep.isOpen())
         return false;
-    undoTransactionState.transformStep.open(*this, {.finish = finish});
+    undoTransactionState.transformStep.open(*this, gesture);
     return true;
 }
 
@@ -532,7 +456,9 @@ bool ImageEditorViewModel::canUndoPendingPenPoint() const
 
 bool ImageEditorViewModel::canUndo() const
 {
-    if (pixelSelectionMoveTransaction)
+    // A live edit that holds its own start (a move of selected pixels) is
+    // taken back with no step on the stack.
+    if (liveEditIsOpen(*this))
         return true;
     if (hasPendingPenPathHistory())
         return canUndoPendingPenPoint();
@@ -666,9 +592,6 @@ void ImageEditorViewModel::reconcileSelectionAfterHistoryRestore()
 
 void ImageEditorViewModel::resetUndoHistory()
 {
-    pixelSelectionMoveTransaction.reset();
-    resetLayerPropertyTransactions(*this);
-    discardLayerResizeAndRotateState(*this);
     ImageEditorHistoryLettingGo::later(std::exchange(undoStack, {}));
     ImageEditorHistoryLettingGo::later(std::exchange(redoStack, {}));
     undoTransactionState.undoThemes.clear();

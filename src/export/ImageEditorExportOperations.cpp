@@ -6,7 +6,7 @@
 #include "document/import/ImagePNGData.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/import/ImageEditorPasteboardImage.h"
-#include "editor/work/ImageEditorLayerTurnLanding.h"
+#include "editor/work/ImageEditorReleasedWorkLanding.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
 #include "export/ImageEditorDeliveryObjects.h"
 #include "export/ImageEditorExportEncoding.h"

@@ -36,8 +36,8 @@ bool finishColorLookupCubeImport(ImageEditorViewModel& viewModel,
     }
     ImageEditorAdjustmentControlsState& controls = viewModel.adjustmentControls;
     controls.selectedAdjustment = ImageEditorAdjustment::colorLookup;
-    controls.selectedColorLookupPreset = ImageEditorColorLookupPreset::customCube;
-    controls.selectedColorLookupCube = *result;
+    controls.colorLookupPreset = ImageEditorColorLookupPreset::customCube;
+    controls.colorLookupCube = *result;
     // The name comes from the file: an argument of the format, never the format.
     setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.colorLookupCubeImported"), result->name,
                                           result->dimension));

@@ -5,10 +5,11 @@
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorGroupMaskLanding.h"
 #include "editor/layers/ImageEditorLayerFrameMapping.h"
+#include "editor/layers/ImageEditorLayerTransformGestures.h"
 #include "editor/layers/ImageEditorSelectedComponentBounds.h"
 #include "editor/layers/ImageEditorTransformTargets.h"
 #include "editor/vector/ImageEditorPathAnchorMove.h"
-#include "editor/work/ImageEditorLayerTurnLanding.h"
+#include "editor/work/ImageEditorReleasedWorkLanding.h"
 #include "layers/ImageEditorLayerCompositeHierarchy.h"
 #include "layers/ImageEditorLayerHierarchyDuplication.h"
 #include "layers/ImageEditorLayerScaling.h"
@@ -116,7 +117,7 @@ bool beginLayerMove(ImageEditorViewModel& viewModel)
     }
     // The step parks the redo history, so a click that moves nothing gives
     // it back.
-    if (!viewModel.beginTransformUndoTransaction())
+    if (!viewModel.beginTransformUndoTransaction(layerMoveGesture))
         return false;
     return startMoving(viewModel, false);
 }
@@ -132,7 +133,7 @@ bool beginDuplicateLayerMove(ImageEditorViewModel& viewModel)
         current.layers, current.selectedLayerIDs, current.selectedLayerID, layerCopyName);
     if (!plan)
         return false;
-    if (!viewModel.beginTransformUndoTransaction())
+    if (!viewModel.beginTransformUndoTransaction(layerMoveGesture))
         return false;
     // The copies, their links and the selection of them in one write.
     ImageEditorLayerCompositeHierarchy::normalizeLinks(plan->layers);
@@ -287,7 +288,7 @@ bool nudgeLayersMappingMasksLater(ImageEditorViewModel& viewModel, const std::se
         const std::vector<qsizetype> targets =
             movableTransformTargetIndices(viewModel, viewModel.document.get().selectedLayerIDs);
         const std::optional<QRectF> start = targets.empty() ? std::nullopt : startFrame(viewModel, targets);
-        if (!start || !viewModel.beginTransformUndoTransaction())
+        if (!start || !viewModel.beginTransformUndoTransaction(layerMoveGesture))
             return false;
         live.movingLayerIDs = ids;
         live.movingLayerDidChange = false;

@@ -5,7 +5,7 @@
 #include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
-#include "editor/work/ImageEditorLayerTurnLanding.h"
+#include "editor/work/ImageEditorReleasedWorkLanding.h"
 #include "layers/ImageEditorLayerMove.h"
 #include "layers/ImageEditorLayerScaling.h"
 #include "platform/L10n.h"

@@ -10,7 +10,7 @@
 #include "editor/layers/ImageEditorRotatedLayerCopy.h"
 #include "editor/layers/ImageEditorSelectedComponentBounds.h"
 #include "editor/layers/ImageEditorTransformTargets.h"
-#include "editor/work/ImageEditorLayerTurnLanding.h"
+#include "editor/work/ImageEditorReleasedWorkLanding.h"
 #include "layers/ImageEditorLayerScaling.h"
 #include "platform/L10n.h"
 #include "platform/RectMath.h"
@@ -163,7 +163,7 @@ void beginLayerResize(ImageEditorViewModel& viewModel)
         return;
     }
     const std::set<QUuid> ids = layerIDsToTranslate(viewModel, targets);
-    if (!viewModel.beginTransformUndoTransaction(finishLayerResize))
+    if (!viewModel.beginTransformUndoTransaction(layerResizeGesture))
         return;
     // The canvas draws a group scaled whole from its picture as the drag
     // began, its linked masks in it: they are mapped once, at the release,

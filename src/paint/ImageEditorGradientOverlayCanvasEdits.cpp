@@ -179,14 +179,14 @@ std::optional<int> selectionAfterRemoval(int removed, std::size_t remaining)
 // Opens an edit of the target layer: one undo step with the redo history
 // parked. Nothing (with "layerLocked") when refused.
 std::optional<ImageEditorLayer> openEdit(ImageEditorViewModel& viewModel, ImageEditorGestureStep& step,
-                                         ImageEditorLiveGesture::Call commit)
+                                         const ImageEditorLiveGesture& gesture)
 {
     const std::optional<ImageEditorLayer> target = gradientOverlayCanvasTargetLayer(viewModel);
     if (isAnyEditOpen(viewModel) || !target || viewModel.document.get().isLayerLockedInHierarchy(*target)) {
         setStatus(viewModel, "imageEditor.status.layerLocked");
         return std::nullopt;
     }
-    step.open(viewModel, {.finish = commit});
+    step.open(viewModel, gesture);
     return target;
 }
 
@@ -272,7 +272,7 @@ gradientOverlayMidpointHandlePoints(const ImageEditorViewModel& viewModel)
 bool beginGradientOverlayCenterEdit(ImageEditorViewModel& viewModel)
 {
     const std::optional<ImageEditorLayer> target =
-        openEdit(viewModel, viewModel.gradientOverlayCenterStep, commitGradientOverlayCenterEdit);
+        openEdit(viewModel, viewModel.gradientOverlayCenterStep, gradientOverlayCenterGesture);
     if (!target)
         return false;
     viewModel.liveEdit.editingGradientOverlayCenterLayerID = target->id;
@@ -302,7 +302,7 @@ void finishGradientOverlayCenterEdit(ImageEditorViewModel& viewModel) { commitGr
 bool beginGradientOverlayAxisEdit(ImageEditorViewModel& viewModel)
 {
     const std::optional<ImageEditorLayer> target =
-        openEdit(viewModel, viewModel.gradientOverlayAxisStep, commitGradientOverlayAxisEdit);
+        openEdit(viewModel, viewModel.gradientOverlayAxisStep, gradientOverlayAxisGesture);
     if (!target)
         return false;
     viewModel.liveEdit.editingGradientOverlayAxisLayerID = target->id;
@@ -346,7 +346,7 @@ bool beginGradientOverlayStopEdit(ImageEditorViewModel& viewModel, int index)
         setStatus(viewModel, "imageEditor.status.layerLocked");
         return false;
     }
-    if (!openEdit(viewModel, viewModel.gradientOverlayStopStep, commitGradientOverlayStopEdit))
+    if (!openEdit(viewModel, viewModel.gradientOverlayStopStep, gradientOverlayStopGesture))
         return false;
     ImageEditorLiveEditState& live = viewModel.liveEdit;
     live.editingGradientOverlayStopLayerID = target->id;
@@ -423,7 +423,7 @@ bool beginGradientOverlayMidpointEdit(ImageEditorViewModel& viewModel, int lower
         setStatus(viewModel, "imageEditor.status.layerLocked");
         return false;
     }
-    if (!openEdit(viewModel, viewModel.gradientOverlayMidpointStep, commitGradientOverlayMidpointEdit))
+    if (!openEdit(viewModel, viewModel.gradientOverlayMidpointStep, gradientOverlayMidpointGesture))
         return false;
     viewModel.liveEdit.editingGradientOverlayMidpointLayerID = target->id;
     viewModel.liveEdit.editingGradientOverlayMidpointLowerStopIndex = lowerStopIndex;

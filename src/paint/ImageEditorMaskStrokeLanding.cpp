@@ -4,7 +4,7 @@
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
-#include "editor/work/ImageEditorLayerTurnLanding.h"
+#include "editor/work/ImageEditorReleasedWorkLanding.h"
 #include "paint/ImageEditorQuickMaskPainting.h"
 #include "paint/ImageEditorRetouchCommit.h"
 

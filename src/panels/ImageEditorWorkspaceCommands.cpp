@@ -7,7 +7,7 @@
 #include "editor/layers/ImageEditorSelectedComponentBounds.h"
 #include "editor/selection/ImageEditorPixelSelectionMove.h"
 #include "editor/vector/ImageEditorPathAnchorMove.h"
-#include "editor/work/ImageEditorLayerTurnLanding.h"
+#include "editor/work/ImageEditorReleasedWorkLanding.h"
 #include "panels/NiltWorkspaceInputMode.h"
 #include "platform/L10n.h"
 

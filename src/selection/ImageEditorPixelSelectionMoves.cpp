@@ -80,9 +80,7 @@ bool beginPixelSelectionMove(ImageEditorViewModel& viewModel)
     ImageEditorPixelSelectionMoveTransaction move{document, layer->id, layer->image, QSizeF(0, 0), std::nullopt};
     recordPreview(move, *layer, document.selection, QSizeF(0, 0), viewModel.selectionSettings.feather.get());
     viewModel.pixelSelectionMoveTransaction = std::move(move);
-    viewModel.liveGestures.begin({.finish = commitPixelSelectionMove, .discard = [](ImageEditorViewModel& dropping) {
-                                      dropping.pixelSelectionMoveTransaction.reset();
-                                  }});
+    viewModel.liveGestures.begin(pixelSelectionMoveGesture);
     return true;
 }
 

@@ -144,7 +144,7 @@ bool beginEdit(ImageEditorViewModel& viewModel, bool allowed)
     const ImageEditorLayer* layer = singleSelectedShapeLayer(viewModel);
     const QUuid id = layer->id;
     const ImageEditorShapeContent content = *layer->shapeContent();
-    viewModel.shapeGradientStep.open(viewModel, {.finish = commitShapeGradientEdit});
+    viewModel.shapeGradientStep.open(viewModel, shapeGradientEditGesture);
     ImageEditorLiveEditState& live = viewModel.liveEdit;
     live.editingShapeGradientLayerID = id;
     live.editingShapeGradientOriginalContent = content;

@@ -84,7 +84,7 @@ std::vector<AdjustmentRow> adjustmentRows()
                         c.photoFilterDensity = 0.7;
                     }});
     rows.push_back({A::gradientMap, 0.6, [](auto& c) {
-                        c.selectedGradientMapPreset = ImageEditorGradientMapPreset::custom;
+                        c.gradientMapPreset = ImageEditorGradientMapPreset::custom;
                         c.gradientMapShadowRed = 0.7;
                         c.gradientMapHighlightBlue = 0.2;
                         c.gradientMapReverse = true;

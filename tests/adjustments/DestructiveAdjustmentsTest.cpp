@@ -157,7 +157,7 @@ TEST(DestructiveAdjustment, TheSettingsAreTheNormalisedControlsAndTheControlsSta
     auto& controls = d.model().adjustmentControls;
     controls.levelsGamma = 9;
     controls.exposureGamma = std::numeric_limits<double>::quiet_NaN();
-    controls.selectedGradientMapPreset = ImageEditorGradientMapPreset::sepia;
+    controls.gradientMapPreset = ImageEditorGradientMapPreset::sepia;
     const ImageEditorAdjustmentSettings settings = currentAdjustmentSettings(d.model());
     EXPECT_EQ(settings.levelsGamma, 4);
     EXPECT_TRUE(std::isfinite(settings.exposureGamma));

@@ -9,7 +9,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorLayerRotation.h"
 #include "editor/layers/ImageEditorRotatedLayerCopy.h"
-#include "editor/work/ImageEditorLayerTurnLanding.h"
+#include "editor/work/ImageEditorReleasedWorkLanding.h"
 #include "editor/work/ImageEditorWorkerPools.h"
 #include "platform/L10n.h"
 #include "render/ImageEditorDocumentCompositor.h"

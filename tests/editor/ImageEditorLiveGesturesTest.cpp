@@ -36,6 +36,15 @@ void discardDrag(ImageEditorViewModel&)
     drags[N]->ends += "discard" + std::to_string(N) + " ";
 }
 
+template <int N>
+bool cancelDrag(ImageEditorViewModel& viewModel)
+{
+    if (!drags[N]->step.isOpen())
+        return false;
+    drags[N]->ends += "cancel" + std::to_string(N) + " ";
+    return drags[N]->step.takeBack(viewModel, true);
+}
+
 struct LiveGestureFixture : EditorFixture {
     Drag first;
     Drag second;
@@ -84,6 +93,34 @@ TEST(LiveGestures, WorkAReleasedGestureWaitsForLandsBeforeTheGesturesAreFinished
     EXPECT_EQ(f.first.ends, "finish0 ");
     EXPECT_EQ(f.second.ends, "finish1 ");
     EXPECT_FALSE(vm.liveGestures.isRegistered({.finish = finishDrag<0>}));
+}
+
+TEST(LiveGestures, UndoAndRedoTakeBackTheLatestOpenGestureBeforeAnyStep)
+{
+    LiveGestureFixture f;
+    ImageEditorViewModel& vm = f.viewModel;
+    const ImageEditorDocument first = f.doc();
+    f.rename(QStringLiteral("kept"));
+    const ImageEditorDocument kept = f.doc();
+    // Two drags without a finish stay open together, as a move and a
+    // slider begun during it do.
+    f.beginDrag(f.first, {.cancel = cancelDrag<0>});
+    f.beginDrag(f.second, {.cancel = cancelDrag<1>});
+    EXPECT_TRUE(vm.canUndo());
+    EXPECT_TRUE(vm.canRedo());
+
+    vm.undo();
+    EXPECT_EQ(f.second.ends, "cancel1 ");
+    EXPECT_EQ(f.first.ends, "");
+    EXPECT_TRUE(f.first.step.isOpen());
+    vm.redo(); // takes the other back: neither is a step of the stacks
+    EXPECT_EQ(f.first.ends, "cancel0 ");
+    EXPECT_EQ(f.doc(), kept);
+    EXPECT_FALSE(vm.canRedo());
+
+    vm.undo(); // now the rename
+    EXPECT_EQ(f.doc(), first);
+    EXPECT_EQ(f.first.ends + f.second.ends, "cancel0 cancel1 ");
 }
 
 TEST(LiveGestures, AReplacedHistoryDiscardsEveryRegisteredGestureWithoutFinishingIt)

@@ -160,7 +160,7 @@ TEST(UndoRedo, UndoDuringAGradientOverlayStopDragRollsItBackAndReturnsTheRedoHis
     const std::size_t undoDepth = vm.undoStack.size();
 
     // As the drag's start does: open the transaction, then mark the drag.
-    vm.gradientOverlayStopStep.open(vm);
+    vm.gradientOverlayStopStep.open(vm, gradientOverlayStopGesture);
     vm.liveEdit.editingGradientOverlayStopLayerID = f.doc().layers.back().id;
     vm.document.modify([](ImageEditorDocument& d) { d.layers.editBack().opacity = 0.25; });
     EXPECT_TRUE(vm.redoStack.empty());
@@ -182,7 +182,7 @@ TEST(UndoRedo, RedoDuringAnOpacitySliderGestureOnlyCancelsIt)
     const ImageEditorDocument beforeGesture = f.doc();
     // What opening an opacity transaction does: open its step, mark it open.
     ImageEditorLayerPropertyTransactionState& state = *vm.layerPropertyTransactionState;
-    state.activeLayerOpacityStep.open(vm);
+    state.activeLayerOpacityStep.open(vm, layerPropertyGesture);
     state.activeLayerOpacityEdit = ImageEditorLayerOpacityEditKind::opacity;
     state.activeLayerOpacityTargetIDs = {f.doc().layers.back().id};
     vm.document.modify([](ImageEditorDocument& d) { d.layers.editBack().opacity = 0.5; });
@@ -233,9 +233,10 @@ TEST(UndoRedo, TransformGesturesBelowTheirToleranceAreCancelled)
         vm.undo();
         const std::vector<ImageEditorRetainedDocument> parked = vm.redoStack;
         const QUuid id = f.doc().layers.back().id;
-        ASSERT_TRUE(vm.beginTransformUndoTransaction());
-        EXPECT_FALSE(vm.beginTransformUndoTransaction());
         const bool rotating = c.degrees.has_value() || c.frameShift < 0;
+        const ImageEditorLiveGesture& gesture = rotating ? layerRotationGesture : layerResizeGesture;
+        ASSERT_TRUE(vm.beginTransformUndoTransaction(gesture));
+        EXPECT_FALSE(vm.beginTransformUndoTransaction(gesture));
         if (rotating) {
             vm.liveEdit.rotatingLayerIDs = {id};
             vm.liveEdit.rotatingPreviewDegrees = c.degrees;
@@ -422,7 +423,7 @@ TEST(UndoRedo, ReplacingTheDocumentDropsOpenLiveEditsWithoutRestoringThem)
          }},
         {"layer rotation",
          [](ImageEditorViewModel& vm) {
-             vm.beginTransformUndoTransaction(finishLayerRotation);
+             vm.beginTransformUndoTransaction(layerRotationGesture);
              vm.liveEdit.rotatingLayerIDs = {vm.document.get().layers.back().id};
              vm.liveEdit.rotatingPreviewDegrees = 30.0;
          }},

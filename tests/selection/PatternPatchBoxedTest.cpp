@@ -287,7 +287,7 @@ TEST(PatternPatchBox, ALiveEditTheUndoStepFinishesIsReplacedAsOnTheWholeLayer)
                      .selection = ImageEditorSelection::fromRect(QRectF(10, 10, 30, 20)),
                      .frame = QRectF(0, 0, 60, 50)});
     const QUuid id = d.layer().id;
-    ASSERT_TRUE(d.vm.beginTransformUndoTransaction(finishLayerRotation));
+    ASSERT_TRUE(d.vm.beginTransformUndoTransaction(layerRotationGesture));
     d.vm.liveEdit.rotatingLayerIDs = {id};
     d.vm.liveEdit.rotatingPreviewDegrees = 0.0001;
     d.fixture.editDocument([](ImageEditorDocument& document) {

@@ -177,7 +177,7 @@ void open(ImageEditorViewModel& viewModel, Kind kind)
     if (eligible.empty())
         return;
     // A gesture that changes nothing gives the redo history back.
-    family.step.open(viewModel, {.finish = finishLayerPropertyTransactions, .discard = resetLayerPropertyTransactions});
+    family.step.open(viewModel, layerPropertyGesture);
     family.edit = kind;
     std::set<QUuid> ids;
     for (const qsizetype index : eligible)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/styles/ImageEditorBlendMode.h"
+#include "editor/ImageEditorLiveGestures.h"
 #include "editor/layers/ImageEditorLayerPropertyTransactionState.h"
 #include "platform/EnumNames.h"
 
@@ -39,6 +40,13 @@ void resetLayerPropertyTransactions(ImageEditorViewModel& viewModel);
 // back and ends the edit, which then finds no change. False when no edit is
 // open.
 bool rollBackLayerPropertyTransaction(ImageEditorViewModel& viewModel);
+// Each slider's step as it registers itself when the slider begins.
+inline constexpr ImageEditorLiveGesture layerPropertyGesture{
+    .finish = finishLayerPropertyTransactions,
+    .discard = resetLayerPropertyTransactions,
+    .cancel = rollBackLayerPropertyTransaction,
+    .isOpen = isLayerPropertyTransactionActive,
+};
 
 // --- transactions, as automation drives them: a begin, one live setter and
 // the matching end per request. A begin of the kind already open goes on

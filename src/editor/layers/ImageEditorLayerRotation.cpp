@@ -5,7 +5,6 @@
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorTransformCommitPolicy.h"
 #include "editor/ImageEditorViewModel.h"
-#include "editor/layers/ImageEditorGroupMaskLanding.h"
 #include "editor/layers/ImageEditorGroupRotation.h"
 #include "editor/layers/ImageEditorLayerFrameMapping.h"
 #include "editor/layers/ImageEditorRotatedLayerCopy.h"
@@ -13,7 +12,6 @@
 #include "editor/layers/ImageEditorTransformContentFrameCache.h"
 #include "editor/layers/ImageEditorTransformTargets.h"
 #include "editor/layers/ImageEditorTurnedTransformBox.h"
-#include "editor/work/ImageEditorBackgroundWork.h"
 #include "editor/work/ImageEditorWorkerPools.h"
 #include "pixels/ImageEditorSelectionMaskImages.h"
 #include "pixels/ImageEditorVisiblePixelBounds.h"
@@ -134,28 +132,32 @@ LayerTurnResult madeLayerTurn(const std::map<QUuid, ImageEditorLayer>& layers, d
 
 // Per view model, alive as long as it is: the turn a released rotation
 // waits for, made on a worker, its drag's step open until it lands.
-class LayerTurnLanding : public QObject {
+class LayerTurnWork : public QObject {
 public:
-    explicit LayerTurnLanding(ImageEditorViewModel& viewModel) : QObject(&viewModel) { setObjectName(name()); }
-
-    static QString name() { return QStringLiteral("nilt.layerTurnLanding"); }
-
-    static LayerTurnLanding* find(const ImageEditorViewModel& viewModel)
+    explicit LayerTurnWork(ImageEditorViewModel& viewModel) : QObject(&viewModel), viewModel_(viewModel)
     {
-        return static_cast<LayerTurnLanding*>(viewModel.findChild<QObject*>(name(), Qt::FindDirectChildrenOnly));
+        setObjectName(name());
     }
 
-    static LayerTurnLanding& of(ImageEditorViewModel& viewModel)
+    static QString name() { return QStringLiteral("nilt.layerTurnWork"); }
+
+    static LayerTurnWork* find(const ImageEditorViewModel& viewModel)
     {
-        if (LayerTurnLanding* landing = find(viewModel))
-            return *landing;
-        return *new LayerTurnLanding(viewModel);
+        return static_cast<LayerTurnWork*>(viewModel.findChild<QObject*>(name(), Qt::FindDirectChildrenOnly));
+    }
+
+    static LayerTurnWork& of(ImageEditorViewModel& viewModel)
+    {
+        if (LayerTurnWork* work = find(viewModel))
+            return *work;
+        return *new LayerTurnWork(viewModel);
     }
 
     // The turn being made lands for none.
     void forget()
     {
         beingMade = 0;
+        dropLayerTurn(viewModel_);
         if (watcher)
             std::exchange(watcher, nullptr)->deleteLater();
     }
@@ -165,22 +167,10 @@ public:
     // rotation open while it is (a rotation ended otherwise drops it).
     quint64 beingMade = 0;
     QFutureWatcher<LayerTurnResult>* watcher = nullptr;
-    // What was queued behind the turn (strokes released while it was being
-    // made), landed in order right after it.
-    std::vector<std::function<void(ImageEditorViewModel&)>> waiting;
-};
 
-// Lands what waits for a turn no longer being made, in the order it came;
-// what it queues meanwhile lands after it.
-void landWhatWaitsForTheTurn(ImageEditorViewModel& viewModel)
-{
-    LayerTurnLanding* landing = LayerTurnLanding::find(viewModel);
-    while (landing && !landing->waiting.empty() && !isLayerTurnBeingMade(viewModel)) {
-        std::function<void(ImageEditorViewModel&)> next = std::move(landing->waiting.front());
-        landing->waiting.erase(landing->waiting.begin());
-        next(viewModel);
-    }
-}
+private:
+    ImageEditorViewModel& viewModel_;
+};
 
 // The rotation kept as one history entry; a pivot the user placed stays on
 // its image point.
@@ -199,11 +189,11 @@ void keepLayerRotation(ImageEditorViewModel& viewModel)
 // otherwise).
 void landLayerTurn(ImageEditorViewModel& viewModel, quint64 ticket)
 {
-    LayerTurnLanding& landing = LayerTurnLanding::of(viewModel);
-    if (ticket == 0 || landing.beingMade != ticket || !landing.watcher)
+    LayerTurnWork& work = LayerTurnWork::of(viewModel);
+    if (ticket == 0 || work.beingMade != ticket || !work.watcher)
         return;
-    QFuture<LayerTurnResult> done = landing.watcher->future();
-    landing.forget();
+    QFuture<LayerTurnResult> done = work.watcher->future();
+    work.forget();
     if (!viewModel.liveEdit.rotatingLayerIDs.empty()) {
         // Not begun yet, the turn is made here. Short of memory it is a turn
         // that failed; what else it threw is thrown here.
@@ -221,8 +211,20 @@ void landLayerTurn(ImageEditorViewModel& viewModel, quint64 ticket)
         }
     }
     // Its own steps after the turn's, whether it landed or was taken back.
-    landWhatWaitsForTheTurn(viewModel);
+    landWhatWaitsForLayerTurn(viewModel);
 }
+
+// The turn being made, registered as it is made.
+void landTheTurnBeingMade(ImageEditorViewModel& viewModel)
+{
+    landLayerTurn(viewModel, LayerTurnWork::of(viewModel).beingMade);
+}
+
+bool isRotationOpen(const ImageEditorViewModel& viewModel) { return !viewModel.liveEdit.rotatingLayerIDs.empty(); }
+
+// The composite of the document waits for the turn: until it lands the
+// turned frames hold the pixels unturned.
+void landTheTurnForTheComposite(ImageEditorViewModel& viewModel) { landLayerTurnBeingMade(viewModel); }
 
 } // namespace
 
@@ -326,8 +328,8 @@ void beginLayerRotation(ImageEditorViewModel& viewModel, QPointF point)
     // A drag pressed as the last one's turn is being made starts from it;
     // a turn whose rotation ended otherwise lands for none.
     finishLayerTurnBeingMade(viewModel);
-    LayerTurnLanding::of(viewModel).forget();
-    landWhatWaitsForTheTurn(viewModel);
+    LayerTurnWork::of(viewModel).forget();
+    landWhatWaitsForLayerTurn(viewModel);
     const ImageEditorDocument& document = viewModel.document.get();
     const std::vector<qsizetype> targets = movableTransformTargetIndices(viewModel, document.selectedLayerIDs);
     const std::optional<QRectF> bounds = targets.empty() ? std::nullopt : transformBounds(viewModel, targets);
@@ -344,7 +346,7 @@ void beginLayerRotation(ImageEditorViewModel& viewModel, QPointF point)
         const ImageEditorLayer& layer = document.layers[std::size_t(index)];
         targetFrames.emplace(layer.id, RectMath::standardized(layer.frame));
     }
-    if (!viewModel.beginTransformUndoTransaction(finishLayerRotation))
+    if (!viewModel.beginTransformUndoTransaction(layerRotationGesture))
         return;
     const ImageEditorDocumentLayers& layers = viewModel.document.get().layers;
     for (const std::size_t index : layers.indicesOf(ids)) {
@@ -393,7 +395,7 @@ void finishLayerRotation(ImageEditorViewModel& viewModel)
     if (live.rotatingLayerIDs.empty())
         return;
     if (isLayerTurnBeingMade(viewModel)) {
-        landLayerTurn(viewModel, LayerTurnLanding::of(viewModel).beingMade);
+        landTheTurnBeingMade(viewModel);
         return;
     }
     if (live.rotatingTurnsPixelsAtRelease && live.rotatingReferencePoint) {
@@ -419,77 +421,19 @@ void releaseLayerRotation(ImageEditorViewModel& viewModel)
     }
     // The drag's step stays open, its last picture standing, until the turn
     // lands; whoever needs the document first lands it at once.
-    LayerTurnLanding& landing = LayerTurnLanding::of(viewModel);
-    const quint64 ticket = ++landing.tickets;
-    landing.beingMade = ticket;
-    auto* const watcher = new QFutureWatcher<LayerTurnResult>(&landing);
-    landing.watcher = watcher;
+    LayerTurnWork& work = LayerTurnWork::of(viewModel);
+    const quint64 ticket = ++work.tickets;
+    work.beingMade = ticket;
+    beginLayerTurn(viewModel, {.land = landTheTurnBeingMade, .isOpen = isRotationOpen});
+    viewModel.liveGestures.begin({.landForTheComposite = landTheTurnForTheComposite});
+    auto* const watcher = new QFutureWatcher<LayerTurnResult>(&work);
+    work.watcher = watcher;
     QObject::connect(watcher, &QFutureWatcherBase::finished, watcher,
                      [&viewModel, ticket] { landLayerTurn(viewModel, ticket); });
     watcher->setFuture(QtConcurrent::run(
         &ImageEditorWorkerPools::documentWork(),
         WorkerPriority::lowering([layers = live.rotatingOriginalLayers, degrees, pivot = *live.rotatingReferencePoint]()
                                      -> LayerTurnResult { return madeLayerTurn(layers, degrees, pivot); })));
-}
-
-bool isLayerTurnBeingMade(const ImageEditorViewModel& viewModel)
-{
-    const LayerTurnLanding* landing = LayerTurnLanding::find(viewModel);
-    return landing && landing->beingMade != 0 && !viewModel.liveEdit.rotatingLayerIDs.empty();
-}
-
-void finishLayerTurnBeingMade(ImageEditorViewModel& viewModel)
-{
-    ImageEditorBackgroundWork::landWorkThatGivesWay(viewModel);
-    if (isLayerTurnBeingMade(viewModel))
-        finishLayerRotation(viewModel);
-    landWhatWaitsForTheTurn(viewModel);
-    finishGroupMasksBeingMapped(viewModel);
-}
-
-void afterLayerTurnLands(ImageEditorViewModel& viewModel, std::function<void(ImageEditorViewModel&)> then)
-{
-    if (!isLayerTurnBeingMade(viewModel)) {
-        landWhatWaitsForTheTurn(viewModel);
-        then(viewModel);
-        return;
-    }
-    LayerTurnLanding::of(viewModel).waiting.push_back(std::move(then));
-}
-
-void afterLayerTurnAndReadingsOf(ImageEditorViewModel& viewModel, const std::vector<qint64>& bitmaps,
-                                 std::function<void(ImageEditorViewModel&)> then)
-{
-    if (!ImageEditorLentDocument::isReadAfterGivingUp(bitmaps)) {
-        afterLayerTurnLands(viewModel, std::move(then));
-        return;
-    }
-    LayerTurnLanding& landing = LayerTurnLanding::of(viewModel);
-    landing.waiting.push_back(std::move(then));
-    ImageEditorLentDocument::afterGivenUpReadingsOf(bitmaps, &landing,
-                                                    [&viewModel] { landWhatWaitsForTheTurn(viewModel); });
-}
-
-bool isWaitingForLayerTurn(const ImageEditorViewModel& viewModel)
-{
-    const LayerTurnLanding* landing = LayerTurnLanding::find(viewModel);
-    return landing && !landing->waiting.empty();
-}
-
-void landLayerTurnThatWorkWaitsFor(ImageEditorViewModel& viewModel)
-{
-    if (!isWaitingForLayerTurn(viewModel))
-        return;
-    if (isLayerTurnBeingMade(viewModel))
-        finishLayerRotation(viewModel);
-    landWhatWaitsForTheTurn(viewModel);
-}
-
-void finishLayerTurnBeingMadeForTheComposite(ImageEditorViewModel& viewModel)
-{
-    if (isLayerTurnBeingMade(viewModel))
-        finishLayerRotation(viewModel);
-    finishGroupMasksTheCompositeWaitsFor(viewModel);
 }
 
 } // namespace nilt

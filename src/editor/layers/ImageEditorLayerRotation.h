@@ -1,7 +1,8 @@
 #pragma once
 
 #include "document/ImageEditorLayer.h"
-#include "editor/work/ImageEditorLayerTurnLanding.h"
+#include "editor/layers/ImageEditorLayerTransformGestures.h"
+#include "editor/work/ImageEditorReleasedWorkLanding.h"
 
 #include <QPointF>
 #include <QUuid>
@@ -35,6 +36,12 @@ void finishLayerRotation(ImageEditorViewModel& viewModel);
 // last picture stands, and the drag ends as the turn lands (taken back if
 // it fails).
 void releaseLayerRotation(ImageEditorViewModel& viewModel);
+// The drag as it registers itself when it begins.
+inline constexpr ImageEditorLiveGesture layerRotationGesture{
+    .finish = finishLayerRotation,
+    .discard = discardLayerResizeAndRotateState,
+    .cancel = cancelLayerResizeOrRotate,
+};
 
 // The swept angle from the start angle, brought into -180...180, snapped to
 // 15-degree steps (halves away from zero) with `snaps`.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/ImageEditorLiveGestures.h"
+
 #include <QUuid>
 
 #include <optional>
@@ -27,6 +29,16 @@ bool cancelLayerMove(ImageEditorViewModel& viewModel);
 bool cancelLayerResizeOrRotate(ImageEditorViewModel& viewModel);
 // Forgets an open resize or rotation without touching any stack.
 void discardLayerResizeAndRotateState(ImageEditorViewModel& viewModel);
+// The move-tool drag (and a nudge run) as it registers itself when it
+// begins: no finish, as another edit's begin leaves the drag open.
+inline constexpr ImageEditorLiveGesture layerMoveGesture{.cancel = cancelLayerMove};
+// The resize drag as it registers itself when it begins.
+inline constexpr ImageEditorLiveGesture layerResizeGesture{
+    .finish = finishLayerResize,
+    .discard = discardLayerResizeAndRotateState,
+    .cancel = cancelLayerResizeOrRotate,
+};
+
 // The pivot back to the centre of the transform bounds.
 void resetTransformReferencePoint(ImageEditorViewModel& viewModel);
 // The topmost layer whose id is selected.

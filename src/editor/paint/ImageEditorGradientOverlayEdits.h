@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/ImageEditorLiveGestures.h"
+
 namespace nilt {
 
 class ImageEditorViewModel;
@@ -23,5 +25,27 @@ bool cancelGradientOverlayCenterEdit(ImageEditorViewModel& viewModel);
 bool cancelGradientOverlayAxisEdit(ImageEditorViewModel& viewModel);
 bool cancelGradientOverlayStopEdit(ImageEditorViewModel& viewModel);
 bool cancelGradientOverlayMidpointEdit(ImageEditorViewModel& viewModel);
+
+// Each drag as it registers itself when it begins.
+inline constexpr ImageEditorLiveGesture gradientOverlayCenterGesture{
+    .finish = commitGradientOverlayCenterEdit,
+    .cancel = cancelGradientOverlayCenterEdit,
+    .isOpen = isEditingGradientOverlayCenter,
+};
+inline constexpr ImageEditorLiveGesture gradientOverlayAxisGesture{
+    .finish = commitGradientOverlayAxisEdit,
+    .cancel = cancelGradientOverlayAxisEdit,
+    .isOpen = isEditingGradientOverlayAxis,
+};
+inline constexpr ImageEditorLiveGesture gradientOverlayStopGesture{
+    .finish = commitGradientOverlayStopEdit,
+    .cancel = cancelGradientOverlayStopEdit,
+    .isOpen = isEditingGradientOverlayStop,
+};
+inline constexpr ImageEditorLiveGesture gradientOverlayMidpointGesture{
+    .finish = commitGradientOverlayMidpointEdit,
+    .cancel = cancelGradientOverlayMidpointEdit,
+    .isOpen = isEditingGradientOverlayMidpoint,
+};
 
 } // namespace nilt

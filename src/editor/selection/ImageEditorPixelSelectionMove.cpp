@@ -58,4 +58,11 @@ bool cancelPixelSelectionMove(ImageEditorViewModel& viewModel)
     return true;
 }
 
+void discardPixelSelectionMove(ImageEditorViewModel& viewModel) { viewModel.pixelSelectionMoveTransaction.reset(); }
+
+bool isPixelSelectionMoveOpen(const ImageEditorViewModel& viewModel)
+{
+    return viewModel.pixelSelectionMoveTransaction.has_value();
+}
+
 } // namespace nilt

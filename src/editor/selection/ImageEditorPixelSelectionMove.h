@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/ImageEditorLiveGestures.h"
+
 namespace nilt {
 
 class ImageEditorViewModel;
@@ -13,5 +15,16 @@ class ImageEditorViewModel;
 void commitPixelSelectionMove(ImageEditorViewModel& viewModel);
 // Puts the document the move started from back. False when no move is open.
 bool cancelPixelSelectionMove(ImageEditorViewModel& viewModel);
+// Forgets the move, the document as it stands.
+void discardPixelSelectionMove(ImageEditorViewModel& viewModel);
+[[nodiscard]] bool isPixelSelectionMoveOpen(const ImageEditorViewModel& viewModel);
+
+// The move as it registers itself when it begins.
+inline constexpr ImageEditorLiveGesture pixelSelectionMoveGesture{
+    .finish = commitPixelSelectionMove,
+    .discard = discardPixelSelectionMove,
+    .cancel = cancelPixelSelectionMove,
+    .isOpen = isPixelSelectionMoveOpen,
+};
 
 } // namespace nilt

@@ -25,13 +25,21 @@ void finishOpenPathAnchorMove(ImageEditorViewModel& viewModel)
 
 void discardPathAnchorMove(ImageEditorViewModel& viewModel) { viewModel.isPathAnchorMoveUndoTransactionActive = false; }
 
+bool isPathAnchorMoveOpen(const ImageEditorViewModel& viewModel)
+{
+    return viewModel.isPathAnchorMoveUndoTransactionActive;
+}
+
 } // namespace
 
 void ImageEditorViewModel::beginPathAnchorMoveUndoTransaction()
 {
     if (isPathAnchorMoveUndoTransactionActive)
         return;
-    pathAnchorMoveStep.open(*this, {.finish = finishOpenPathAnchorMove, .discard = discardPathAnchorMove});
+    pathAnchorMoveStep.open(*this, {.finish = finishOpenPathAnchorMove,
+                                    .discard = discardPathAnchorMove,
+                                    .cancel = cancelPathAnchorMove,
+                                    .isOpen = isPathAnchorMoveOpen});
     isPathAnchorMoveUndoTransactionActive = true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/ImageEditorLiveGestures.h"
+
 namespace nilt {
 
 class ImageEditorViewModel;
@@ -14,5 +16,12 @@ void commitShapeGradientEdit(ImageEditorViewModel& viewModel);
 // Rolls the document back to the drag's step without history. False when
 // no drag is open.
 bool cancelShapeGradientEdit(ImageEditorViewModel& viewModel);
+
+// The drag as it registers itself when it begins.
+inline constexpr ImageEditorLiveGesture shapeGradientEditGesture{
+    .finish = commitShapeGradientEdit,
+    .cancel = cancelShapeGradientEdit,
+    .isOpen = isEditingShapeGradient,
+};
 
 } // namespace nilt

@@ -11,19 +11,29 @@ class ImageEditorViewModel;
 
 // A rotation drag released where the canvas drew the turn apart keeps its
 // step open while its full-size pixels are turned on a worker (see
-// releaseLayerRotation).
+// releaseLayerRotation); input that edits meanwhile (a stroke released)
+// waits here for the turn, in the order it came. The turn registers itself
+// as it is made, so that this knows no gesture by name.
+
+// How the gesture whose turn is being made lands it, and whether it is
+// still open: a turn whose gesture ended otherwise lands for none.
+struct ImageEditorLayerTurn {
+    void (*land)(ImageEditorViewModel&) = nullptr;
+    bool (*isOpen)(const ImageEditorViewModel&) = nullptr;
+};
+// The turn being made from now on, replacing any before it.
+void beginLayerTurn(ImageEditorViewModel& viewModel, ImageEditorLayerTurn turn);
+// No turn is being made any more (it landed, or lands for none); what waits
+// for it lands with landWhatWaitsForLayerTurn.
+void dropLayerTurn(ImageEditorViewModel& viewModel);
+// Lands what waits for a turn no longer being made, in the order it came;
+// what it queues meanwhile lands after it.
+void landWhatWaitsForLayerTurn(ImageEditorViewModel& viewModel);
 
 // Whether such a turn is still being made.
 [[nodiscard]] bool isLayerTurnBeingMade(const ImageEditorViewModel& viewModel);
-// Lands that turn at once, for whoever reads the document's pixels or
-// edits it: until then the turned frames hold the pixels unturned. So too
-// a released move's or scale's group masks being mapped (see
-// ImageEditorGroupMaskLanding.h), and an undo or redo whose bitmaps are
-// being made on a worker.
-void finishLayerTurnBeingMade(ImageEditorViewModel& viewModel);
-// The same for the composite of the document as it stands, which a move's
-// masks being mapped do not hold up.
-void finishLayerTurnBeingMadeForTheComposite(ImageEditorViewModel& viewModel);
+// Lands it at once, waiting for the worker; nothing when none is made.
+void landLayerTurnBeingMade(ImageEditorViewModel& viewModel);
 
 // Runs `then` right after the turn being made lands (or is taken back),
 // after whatever waits for it already: whatever lands the turn lands those

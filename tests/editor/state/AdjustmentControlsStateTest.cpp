@@ -33,14 +33,14 @@ TEST(AdjustmentControlsState, NewControlsHoldTheInitialValues)
     EXPECT_EQ(s.levelsChannel(), Channel::rgb);
     EXPECT_EQ(s.curvesChannel(), Channel::rgb);
     EXPECT_EQ(s.selectedChannelMixerOutput(), ImageEditorChannelMixerOutput::red);
-    EXPECT_EQ(s.selectedPhotoFilterPreset(), ImageEditorPhotoFilterPreset::warming85);
-    EXPECT_EQ(s.selectedColorLookupPreset(), ImageEditorColorLookupPreset::filmStock);
-    EXPECT_EQ(s.selectedColorLookupCube(), ImageEditorColorLookupCube::empty());
-    EXPECT_FALSE(s.selectedColorLookupCube().isValid());
+    EXPECT_EQ(s.photoFilterPreset(), ImageEditorPhotoFilterPreset::warming85);
+    EXPECT_EQ(s.colorLookupPreset(), ImageEditorColorLookupPreset::filmStock);
+    EXPECT_EQ(s.colorLookupCube(), ImageEditorColorLookupCube::empty());
+    EXPECT_FALSE(s.colorLookupCube().isValid());
     EXPECT_EQ(s.selectedSelectiveColorRange(), ImageEditorSelectiveColorRange::reds);
     EXPECT_EQ(s.selectiveColorSettings(), ImageEditorSelectiveColorSettings{});
     EXPECT_EQ(s.selectiveColorMethod(), ImageEditorSelectiveColorMethod::relative);
-    EXPECT_EQ(s.selectedGradientMapPreset(), ImageEditorGradientMapPreset::blackWhite);
+    EXPECT_EQ(s.gradientMapPreset(), ImageEditorGradientMapPreset::blackWhite);
     for (const Published<State::CurvePoints>* points : {&s.curvesRGBControlPoints, &s.curvesRedControlPoints,
                                                         &s.curvesGreenControlPoints, &s.curvesBlueControlPoints})
         EXPECT_TRUE(points->get().empty());

@@ -304,7 +304,7 @@ QWidget* photoFilterEditor(ImageEditorViewModel& viewModel)
     Controls& c = viewModel.adjustmentControls;
     addSettingRows(group, layout, ImageEditorAdjustment::photoFilter);
     addCustomSettingRows(group, layout, ImageEditorAdjustment::photoFilter, 6,
-                         [&c] { return c.selectedPhotoFilterPreset.get() == ImageEditorPhotoFilterPreset::custom; });
+                         [&c] { return c.photoFilterPreset.get() == ImageEditorPhotoFilterPreset::custom; });
     group->refresh();
     return group;
 }
@@ -335,7 +335,7 @@ QWidget* colorLookupEditor(ImageEditorViewModel& viewModel)
     line->addWidget(table, 1);
     layout->addLayout(line);
     group->addRefresh([table, &c] {
-        const ImageEditorColorLookupCube& cube = c.selectedColorLookupCube.get();
+        const ImageEditorColorLookupCube& cube = c.colorLookupCube.get();
         table->setText(cube.isValid() ? L10n::format(QStringLiteral("imageEditor.colorLookup.cubeLoaded"), cube.name,
                                                      cube.dimension)
                                       : L10n::string(QStringLiteral("imageEditor.colorLookup.cubeMissing")));
@@ -414,7 +414,7 @@ QWidget* gradientMapEditor(ImageEditorViewModel& viewModel)
     Controls& c = viewModel.adjustmentControls;
     addSettingRows(group, layout, ImageEditorAdjustment::gradientMap);
     addCustomSettingRows(group, layout, ImageEditorAdjustment::gradientMap, 5,
-                         [&c] { return c.selectedGradientMapPreset.get() == ImageEditorGradientMapPreset::custom; });
+                         [&c] { return c.gradientMapPreset.get() == ImageEditorGradientMapPreset::custom; });
     group->refresh();
     return group;
 }

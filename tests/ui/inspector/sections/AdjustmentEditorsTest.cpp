@@ -268,7 +268,7 @@ TEST_F(AdjustmentEditors, ChannelMixerAndGradientMapShowTheRowsOfTheirChoice)
 
     std::unique_ptr<QWidget> map = show(buildAdjustmentEditor(model(), ImageEditorAdjustment::gradientMap));
     EXPECT_EQ(map->findChildren<ImageEditorAdjustmentSliderRow*>()[0]->isVisible(), false);
-    controls().selectedGradientMapPreset = ImageEditorGradientMapPreset::custom;
+    controls().gradientMapPreset = ImageEditorGradientMapPreset::custom;
     test::settlePublishedChanges();
     EXPECT_TRUE(map->findChildren<ImageEditorAdjustmentSliderRow*>()[0]->isVisible());
 
@@ -278,9 +278,9 @@ TEST_F(AdjustmentEditors, ChannelMixerAndGradientMapShowTheRowsOfTheirChoice)
         return std::ranges::count_if(filter->findChildren<ImageEditorAdjustmentSliderRow*>(),
                                      [](const QWidget* row) { return row->isVisible(); });
     };
-    ASSERT_NE(controls().selectedPhotoFilterPreset.get(), ImageEditorPhotoFilterPreset::custom);
+    ASSERT_NE(controls().photoFilterPreset.get(), ImageEditorPhotoFilterPreset::custom);
     EXPECT_EQ(shownRows(), 1) << "the density alone";
-    controls().selectedPhotoFilterPreset = ImageEditorPhotoFilterPreset::custom;
+    controls().photoFilterPreset = ImageEditorPhotoFilterPreset::custom;
     test::settlePublishedChanges();
     EXPECT_EQ(shownRows(), 4);
 }
@@ -305,14 +305,14 @@ TEST_F(AdjustmentEditors, ACubeFileImportsIntoTheControlsAndABadOneOnlyReports)
 
     EXPECT_TRUE(finishColorLookupCubeImport(model(), readColorLookupCube(good)));
     test::settlePublishedChanges();
-    EXPECT_EQ(controls().selectedColorLookupPreset.get(), ImageEditorColorLookupPreset::customCube);
-    EXPECT_EQ(controls().selectedColorLookupCube.get().name, QStringLiteral("Film"));
+    EXPECT_EQ(controls().colorLookupPreset.get(), ImageEditorColorLookupPreset::customCube);
+    EXPECT_EQ(controls().colorLookupCube.get().name, QStringLiteral("Film"));
     EXPECT_EQ(table->text(),
               L10n::format(QStringLiteral("imageEditor.colorLookup.cubeLoaded"), QStringLiteral("Film"), qint64(2)));
     EXPECT_EQ(editor->findChild<QComboBox*>()->currentIndex(), 5);
 
     // A folder, a missing file and a broken table leave the controls alone.
-    const ImageEditorColorLookupCube before = controls().selectedColorLookupCube.get();
+    const ImageEditorColorLookupCube before = controls().colorLookupCube.get();
     const QString broken = dir.filePath(QStringLiteral("Broken.cube"));
     {
         QFile file(broken);
@@ -322,7 +322,7 @@ TEST_F(AdjustmentEditors, ACubeFileImportsIntoTheControlsAndABadOneOnlyReports)
     for (const QString& path : {dir.path(), dir.filePath(QStringLiteral("none.cube")), broken}) {
         EXPECT_FALSE(finishColorLookupCubeImport(model(), readColorLookupCube(path))) << path.toStdString();
         EXPECT_EQ(status(), L10n::string(QStringLiteral("imageEditor.status.colorLookupCubeImportFailed")));
-        EXPECT_EQ(controls().selectedColorLookupCube.get(), before);
+        EXPECT_EQ(controls().colorLookupCube.get(), before);
     }
 }
 
@@ -354,9 +354,8 @@ TEST_F(AdjustmentEditors, TheCubeButtonOpensAWindowModalPanelThatImportsTheChose
     ASSERT_NE(name, nullptr);
     name->setText(QStringLiteral("Dusk.cube"));
     QMetaObject::invokeMethod(panel, "accept");
-    ASSERT_TRUE(
-        test::waitUntil([this] { return controls().selectedColorLookupCube.get().name == QStringLiteral("Dusk"); }));
-    EXPECT_EQ(controls().selectedColorLookupPreset.get(), ImageEditorColorLookupPreset::customCube);
+    ASSERT_TRUE(test::waitUntil([this] { return controls().colorLookupCube.get().name == QStringLiteral("Dusk"); }));
+    EXPECT_EQ(controls().colorLookupPreset.get(), ImageEditorColorLookupPreset::customCube);
 }
 
 TEST_F(AdjustmentEditors, CurvesAnchorRowsEditTheChosenChannelOnly)
