@@ -43,13 +43,18 @@ namespace nilt::ImageEditorPSDCodec {
 
 // A user mask plane over `bounds` and its enabled flag: the cutout (within
 // the combined mask) when there is one, else the raster mask, else the
-// vector mask rasterised. Density and feather are in the bytes. Outside
-// the layer's frame the mask shows the layer. Nothing when the layer has
-// no such mask.
+// vector mask rasterised. A raster mask is written as it is, its density
+// and feather stated for a reader to apply, where that draws what the
+// canvas draws: the plane holds the whole mask at its own pixels. Anywhere
+// else they are drawn into the bytes and stated as none. Outside the
+// layer's frame the mask shows the layer. Nothing when the layer has no
+// such mask.
 struct PSDCapturedMask {
     QByteArray alpha;
     bool isEnabled = true;
     bool isLinked = true;
+    double density = 1;
+    double feather = 0;
 };
 [[nodiscard]] std::optional<PSDCapturedMask> maskPlane(const ImageEditorLayer& layer, const QRect& bounds);
 

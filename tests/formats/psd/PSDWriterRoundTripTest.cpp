@@ -289,9 +289,8 @@ TEST(PSDWriterRoundTrip, LocksStrokeAlignmentAndMaskSettingsComeBack)
     ASSERT_TRUE(opened) << int(opened.error());
     const ImageEditorLayer* reopened = named(*opened, QStringLiteral("Masked"));
     ASSERT_TRUE(reopened && reopened->mask);
-    // Density and feather come back drawn into the mask, not as settings
-    // that would apply them again.
-    EXPECT_EQ(std::pair(reopened->maskDensity, reopened->maskFeather), std::pair(1.0, 0.0));
+    EXPECT_NEAR(reopened->maskDensity, 0.6, 0.5 / 255);
+    EXPECT_EQ(reopened->maskFeather, 3.5);
     EXPECT_TRUE(reopened->isLocked);
     for (const ImageEditorLayer& shape : shapes) {
         const ImageEditorLayer* back = named(*opened, shape.name);
@@ -482,6 +481,15 @@ TEST(PSDWriterRoundTrip, MaskedLayersWithEffectsDrawWhatTheCanvasDraws)
              layer.setMask(rasterMask([](int, int y) { return y < 20 ? 255 : 90; }));
              layer.vectorMask = test::psd::triangle(QSizeF(size));
          }},
+        {"cut-out mask",
+         [&](ImageEditorLayer& layer) {
+             layer.postFilterCutoutMask = rasterMask([](int x, int y) { return x + y < 50 ? 0 : 255; });
+         }},
+        {"raster mask and cut-out mask",
+         [&](ImageEditorLayer& layer) {
+             layer.setMask(rasterMask([](int x, int) { return x < 30 ? 0 : 255; }));
+             layer.postFilterCutoutMask = rasterMask([](int, int y) { return y < 10 ? 0 : 200; });
+         }},
     };
     struct Effect {
         const char* what;
@@ -503,6 +511,11 @@ TEST(PSDWriterRoundTrip, MaskedLayersWithEffectsDrawWhatTheCanvasDraws)
         {"inner shadow", [](ImageEditorLayerStyle& style) { style.innerShadowEnabled = true; }},
         {"outer glow", [](ImageEditorLayerStyle& style) { style.outerGlowEnabled = true; }},
         {"bevel", [](ImageEditorLayerStyle& style) { style.bevelEnabled = true; }},
+        {"inner glow", [](ImageEditorLayerStyle& style) { style.innerGlowEnabled = true; }},
+        {"satin", [](ImageEditorLayerStyle& style) { style.satinEnabled = true; }},
+        {"colour overlay", [](ImageEditorLayerStyle& style) { style.colorOverlayEnabled = true; }},
+        {"gradient overlay", [](ImageEditorLayerStyle& style) { style.gradientOverlayEnabled = true; }},
+        {"pattern overlay", [](ImageEditorLayerStyle& style) { style.patternOverlayEnabled = true; }},
     };
     for (const MaskKind& mask : masks) {
         for (const Effect& effect : effects) {
@@ -523,9 +536,9 @@ TEST(PSDWriterRoundTrip, MaskedLayersWithEffectsDrawWhatTheCanvasDraws)
     }
 }
 
-// A raster mask's density and feather are drawn into the mask plane the
-// file carries, with effects or without, on a layer and on a group: the
-// reopened document must not fade or soften the mask a second time.
+// A raster mask's density and feather, stated beside the mask or drawn
+// into a plane that holds effects or only part of the mask, on a layer
+// and on a group: the reopened document fades and softens the mask once.
 TEST(PSDWriterRoundTrip, MaskDensityAndFeatherAreAppliedOnceAfterReopening)
 {
     // White but for the part left of `edge`, which it hides.
@@ -542,11 +555,13 @@ TEST(PSDWriterRoundTrip, MaskDensityAndFeatherAreAppliedOnceAfterReopening)
         const char* what;
         bool hasEffect;
         bool isGroup;
+        bool pastCanvas = false;
     };
     const Holder holders[] = {
         {"layer", false, false},
         {"layer with a stroke", true, false},
         {"group", false, true},
+        {"layer past the canvas's left edge", false, false, true},
     };
     for (const Holder& holder : holders) {
         for (const double density : {1.0, 0.5}) {
@@ -554,11 +569,16 @@ TEST(PSDWriterRoundTrip, MaskDensityAndFeatherAreAppliedOnceAfterReopening)
                 SCOPED_TRACE(testing::Message() << holder.what << ", density " << density << ", feather " << feather);
                 ImageEditorDocument document;
                 document.canvasSize = QSizeF(160, 100);
-                ImageEditorLayer block = solidPixelLayer(QStringLiteral("block"), {50, 30, 60, 40}, QColor(0, 160, 60));
+                ImageEditorLayer block = solidPixelLayer(
+                    QStringLiteral("block"), {holder.pastCanvas ? -20 : 50, 30, 60, 40}, QColor(0, 160, 60));
                 ImageEditorLayer group = ImageEditorLayer::group(QStringLiteral("group"), document.canvasSize);
                 group.frame = QRectF(QPointF(), document.canvasSize);
                 ImageEditorLayer& masked = holder.isGroup ? group : block;
-                masked.setMask(holder.isGroup ? hidingLeft(QSize(160, 100), 75) : hidingLeft(QSize(60, 40), 25));
+                // Past the canvas, the mask hides up to 4 px short of its
+                // edge: feathered, that edge of what the canvas shows fades.
+                masked.setMask(holder.isGroup      ? hidingLeft(QSize(160, 100), 75)
+                               : holder.pastCanvas ? hidingLeft(QSize(60, 40), 16)
+                                                   : hidingLeft(QSize(60, 40), 25));
                 masked.maskDensity = density;
                 masked.maskFeather = feather;
                 if (holder.hasEffect) {
