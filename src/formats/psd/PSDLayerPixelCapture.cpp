@@ -260,10 +260,17 @@ std::optional<PSDCapturedMask> maskPlane(const ImageEditorLayer& layer, const QR
     return PSDCapturedMask{std::move(*plane), isEnabled, layer.isMaskLinked, density, feather};
 }
 
+bool combinesMaskWithEffects(const ImageEditorLayer& layer)
+{
+    const bool masked = (layer.isMaskEnabled && layer.mask) || (layer.isVectorMaskEnabled && layer.vectorMask)
+                        || layer.postFilterCutoutMask;
+    return masked && !layer.isGroup() && hasVisibleEffect(layer.style);
+}
+
 std::optional<PSDMaskedEffectPlanes> maskedEffectPlanes(const ImageEditorLayer& layer, double globalLightAngle,
                                                         const QRect& bounds)
 {
-    if (bounds.isEmpty() || !hasVisibleEffect(layer.style))
+    if (bounds.isEmpty() || !combinesMaskWithEffects(layer))
         return std::nullopt;
     const std::optional<PlatformImage> mask = cutoutLimitedMaskImage(layer);
     if (!mask || !mask->hasBitmap())

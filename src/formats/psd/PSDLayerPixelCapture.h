@@ -58,6 +58,11 @@ struct PSDCapturedMask {
 };
 [[nodiscard]] std::optional<PSDCapturedMask> maskPlane(const ImageEditorLayer& layer, const QRect& bounds);
 
+// Whether the layer is written as maskedEffectPlanes makes it: a layer
+// (not a group) with a visible effect and an enabled raster or vector mask
+// or a cutout.
+[[nodiscard]] bool combinesMaskWithEffects(const ImageEditorLayer& layer);
+
 // A layer with a visible effect and an enabled mask (raster, vector or
 // cutout): the canvas draws its effects from what the masks leave of it (a
 // stroke follows the mask's edge), so neither the bare layer nor the mask
