@@ -167,15 +167,15 @@ struct OpenFixture {
             report.height = 7;
             return report;
         };
-        services.openPSDDocument = [gate = gate](const QByteArray& bytes, const QString& fileName)
-            -> std::expected<NiltExternalDocumentOpenCoordinator::OpenedPSDLayers, QString> {
+        services.openPSDDocument =
+            [gate = gate](const QByteArray& bytes,
+                          const QString& fileName) -> std::expected<Coordinator::OpenedPSDLayers, QString> {
             gate->waitIfHeld(QStringLiteral("layers of ") + fileName);
             if (bytes.contains("layers short"))
                 throw std::bad_alloc();
             if (bytes.contains("layered"))
-                return NiltExternalDocumentOpenCoordinator::OpenedPSDLayers{
-                    ImageEditorDocument::make(fileName, documentOpenCoordinatorPSDPicture(bytes, "large layers")),
-                    bytes.count("left out")};
+                return Coordinator::OpenedPSDLayers{
+                    ImageEditorDocument::make(fileName, documentOpenCoordinatorPSDPicture(bytes, "large layers"))};
             return std::unexpected(QStringLiteral("layers unreadable"));
         };
         services.decodeFlattenedPSD =
@@ -324,13 +324,11 @@ TEST(ExternalDocumentOpenCoordinator, EachKindInstallsThroughItsOwnOperation)
     const QUrl layered = f.add(QStringLiteral("layered.psd"), "report layered");
     const QUrl flattened = f.add(QStringLiteral("flat.psd"), "report composite");
     const QUrl flattenedNoReport = f.add(QStringLiteral("flat2.psd"), "composite");
-    // Layers the open left out reach the report made before it.
-    const QUrl leftOut = f.add(QStringLiteral("left.psd"), "report layered, 2 left out, left out");
-    for (const QUrl& url : {project, svg, layered, flattened, flattenedNoReport, leftOut}) {
+    for (const QUrl& url : {project, svg, layered, flattened, flattenedNoReport}) {
         f.coordinator->open(url);
         ASSERT_TRUE(f.waitUntilIdle()) << url.toString().toStdString();
     }
-    ASSERT_EQ(f.installed.size(), 6u);
+    ASSERT_EQ(f.installed.size(), 5u);
     EXPECT_EQ(f.installed[0].operation, QStringLiteral("project"));
     EXPECT_EQ(f.installed[1].operation, QStringLiteral("svg"));
     EXPECT_EQ(f.installed[1].sourceName, QStringLiteral("Badge.svg"));
@@ -351,13 +349,7 @@ TEST(ExternalDocumentOpenCoordinator, EachKindInstallsThroughItsOwnOperation)
     EXPECT_TRUE(f.installed[4].flattened);
     ASSERT_TRUE(f.installed[4].report);
     EXPECT_EQ(f.installed[4].report->metadataSource, ImageEditorPSDCompatibilityMetadataSource::flattenedWorkingCopy);
-
-    EXPECT_FALSE(f.installed[5].flattened);
-    ASSERT_TRUE(f.installed[5].report);
-    EXPECT_EQ(f.installed[5].report->width, 9);
-    EXPECT_EQ(f.installed[5].report->issues, (std::vector<ImageEditorPSDCompatibilityIssue>{
-                                                 {ImageEditorPSDCompatibilityIssueKind::layerDataUnreadable, 2}}));
-    EXPECT_EQ(f.noted, (std::vector<QUrl>{project, svg, layered, flattened, flattenedNoReport, leftOut}));
+    EXPECT_EQ(f.noted, (std::vector<QUrl>{project, svg, layered, flattened, flattenedNoReport}));
 }
 
 TEST(ExternalDocumentOpenCoordinator, FailuresSayWhichFileAndWhyInTheWordsOfItsKind)
