@@ -193,7 +193,8 @@ exportLayer(const ImageEditorLayer& layer, const ImageEditorDocument& document, 
     const bool needsUserMask =
         !masked && (layer.mask || layer.postFilterCutoutMask || (layer.vectorMask && !record.vectorMask));
     if (needsUserMask) {
-        if (std::optional<PSDCapturedMask> mask = maskPlane(layer, bounds)) {
+        if (std::optional<PSDCapturedMask> mask =
+                maskPlane(layer, bounds, layer.vectorMask && record.vectorMask.has_value())) {
             record.channels.push_back({PSDFileLayout::channelUserMask, mask->alpha});
             record.mask = exportMask(std::move(*mask));
         }

@@ -218,7 +218,7 @@ uchar straightComponent(unsigned component, unsigned alpha)
 
 } // namespace
 
-std::optional<PSDCapturedMask> maskPlane(const ImageEditorLayer& layer, const QRect& bounds)
+std::optional<PSDCapturedMask> maskPlane(const ImageEditorLayer& layer, const QRect& bounds, bool pathHoldsVectorMask)
 {
     if (bounds.isEmpty())
         return std::nullopt;
@@ -228,7 +228,9 @@ std::optional<PSDCapturedMask> maskPlane(const ImageEditorLayer& layer, const QR
     double density = 1;
     double feather = 0;
     if (layer.postFilterCutoutMask) {
-        mask = cutoutLimitedMaskImage(layer);
+        if (pathHoldsVectorMask)
+            source.vectorMask.reset();
+        mask = cutoutLimitedMaskImage(source);
     } else if (layer.mask) {
         source.vectorMask.reset();
         source.isMaskEnabled = true;

@@ -46,7 +46,9 @@ namespace nilt::ImageEditorPSDCodec {
 // vector mask rasterised. A raster mask is written as it is, its density
 // and feather stated for a reader to apply, where that draws what the
 // canvas draws: the plane holds the whole mask at its own pixels. Anywhere
-// else they are drawn into the bytes and stated as none. Outside the
+// else they are drawn into the bytes and stated as none. A vector mask
+// that `pathHoldsVectorMask` says is written as a path beside the plane
+// is left out of it, or a reader would cut with it twice. Outside the
 // layer's frame the mask shows the layer. Nothing when the layer has no
 // such mask.
 struct PSDCapturedMask {
@@ -56,7 +58,8 @@ struct PSDCapturedMask {
     double density = 1;
     double feather = 0;
 };
-[[nodiscard]] std::optional<PSDCapturedMask> maskPlane(const ImageEditorLayer& layer, const QRect& bounds);
+[[nodiscard]] std::optional<PSDCapturedMask> maskPlane(const ImageEditorLayer& layer, const QRect& bounds,
+                                                       bool pathHoldsVectorMask = false);
 
 // Whether the layer is written as maskedEffectPlanes makes it: a layer
 // (not a group) with a visible effect and an enabled raster or vector mask

@@ -446,7 +446,8 @@ int largestDifference(const QImage& a, const QImage& b)
 // A block with an effect and a mask: the canvas draws the effect from what
 // the mask leaves (a stroke along the mask's edge), so the file's pixels,
 // with the file's mask applied by a reader, must draw that, whatever the
-// mask and the effect, wherever a stroke lies.
+// mask and the effect, wherever a stroke lies; and without an effect, the
+// masks written beside the pixels must cut them once.
 TEST(PSDWriterRoundTrip, MaskedLayersWithEffectsDrawWhatTheCanvasDraws)
 {
     using Position = ImageEditorStrokePosition;
@@ -490,6 +491,11 @@ TEST(PSDWriterRoundTrip, MaskedLayersWithEffectsDrawWhatTheCanvasDraws)
              layer.setMask(rasterMask([](int x, int) { return x < 30 ? 0 : 255; }));
              layer.postFilterCutoutMask = rasterMask([](int, int y) { return y < 10 ? 0 : 200; });
          }},
+        {"vector mask and cut-out mask",
+         [&](ImageEditorLayer& layer) {
+             layer.vectorMask = test::psd::triangle(QSizeF(size));
+             layer.postFilterCutoutMask = rasterMask([](int, int y) { return y < 10 ? 0 : 200; });
+         }},
     };
     struct Effect {
         const char* what;
@@ -504,6 +510,7 @@ TEST(PSDWriterRoundTrip, MaskedLayersWithEffectsDrawWhatTheCanvasDraws)
         };
     };
     const Effect effects[] = {
+        {"no effect", [](ImageEditorLayerStyle&) {}},
         {"inside stroke", stroke(Position::inside)},
         {"centre stroke", stroke(Position::center)},
         {"outside stroke", stroke(Position::outside)},
