@@ -615,8 +615,16 @@ void NiltExternalDocumentOpenCoordinator::decodePhotoshop(const std::shared_ptr<
             Parsed parsed{std::nullopt, std::unexpected(OpenFailure()), {}};
             if (reportOf)
                 parsed.report = reportOf(bytes);
-            if (openLayered)
-                parsed.layered = openLayered(bytes, fileName);
+            if (openLayered) {
+                if (auto opened = openLayered(bytes, fileName)) {
+                    if (parsed.report)
+                        parsed.report = parsed.report->addingIssues(
+                            ImageEditorPSDCompatibilityIssueKind::layerDataUnreadable, opened->unreadableLayerCount);
+                    parsed.layered = std::move(opened->document);
+                } else {
+                    parsed.layered = std::unexpected(std::move(opened.error()));
+                }
+            }
             if (parsed.layered)
                 parsed.prepared = ImageEditorOpenedDocumentPreparation::of(*parsed.layered, fillColors, view);
             return parsed;

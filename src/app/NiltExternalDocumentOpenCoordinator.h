@@ -43,6 +43,14 @@ public:
     // An error of one open: the text the failure status is filled with.
     using OpenFailure = QString;
 
+    // A PSD's layers as opened, and how many layers the open left out
+    // because their pixels could not be decoded: that is known only once
+    // they are decoded, so it is added to the file's report then.
+    struct OpenedPSDLayers {
+        ImageEditorDocument document;
+        qint64 unreadableLayerCount = 0;
+    };
+
     // How files are read, decoded and installed. The readers and decoders
     // run on a worker thread and must be pure; the rest runs on the main
     // thread. Tests replace single members; an empty member counts as
@@ -53,7 +61,7 @@ public:
         std::function<std::expected<PlatformImage, OpenFailure>(const QByteArray&)> decodeImage;
         NiltEditableSVGDocumentImporter importSVG;
         std::function<std::optional<ImageEditorPSDCompatibilityReport>(const QByteArray&)> psdCompatibilityReport;
-        std::function<std::expected<ImageEditorDocument, OpenFailure>(const QByteArray&, const QString& fileName)>
+        std::function<std::expected<OpenedPSDLayers, OpenFailure>(const QByteArray&, const QString& fileName)>
             openPSDDocument;
         // The flattened composite, when the layers cannot be read.
         std::function<std::expected<PlatformImage, OpenFailure>(const QByteArray&)> decodeFlattenedPSD;

@@ -57,11 +57,11 @@ NiltExternalDocumentOpenCoordinator::Services NiltExternalDocumentOpenCoordinato
         return ImageEditorPSDCodec::compatibilityReport(bytes);
     };
     services.openPSDDocument = [](const QByteArray& bytes,
-                                  const QString& fileName) -> std::expected<ImageEditorDocument, OpenFailure> {
-        auto document = PSDDocumentBuilder::openDocument(bytes, fileName);
-        if (!document)
-            return std::unexpected(errorDescription(document.error()));
-        return std::move(*document);
+                                  const QString& fileName) -> std::expected<OpenedPSDLayers, OpenFailure> {
+        auto opened = PSDDocumentBuilder::open(bytes, fileName);
+        if (!opened)
+            return std::unexpected(errorDescription(opened.error()));
+        return OpenedPSDLayers{std::move(opened->document), opened->unreadableLayerCount};
     };
     services.decodeFlattenedPSD = [](const QByteArray& bytes) { return ImageEditorPSDCodec::compositeImage(bytes); };
     services.decodeProject = [](QByteArray bytes) { return nilt::decodeProject(std::move(bytes)); };

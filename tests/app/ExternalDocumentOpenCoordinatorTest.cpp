@@ -167,14 +167,15 @@ struct OpenFixture {
             report.height = 7;
             return report;
         };
-        services.openPSDDocument = [gate =
-                                        gate](const QByteArray& bytes,
-                                              const QString& fileName) -> std::expected<ImageEditorDocument, QString> {
+        services.openPSDDocument =
+            [gate = gate](const QByteArray& bytes,
+                          const QString& fileName) -> std::expected<Coordinator::OpenedPSDLayers, QString> {
             gate->waitIfHeld(QStringLiteral("layers of ") + fileName);
             if (bytes.contains("layers short"))
                 throw std::bad_alloc();
             if (bytes.contains("layered"))
-                return ImageEditorDocument::make(fileName, documentOpenCoordinatorPSDPicture(bytes, "large layers"));
+                return Coordinator::OpenedPSDLayers{
+                    ImageEditorDocument::make(fileName, documentOpenCoordinatorPSDPicture(bytes, "large layers"))};
             return std::unexpected(QStringLiteral("layers unreadable"));
         };
         services.decodeFlattenedPSD =

@@ -49,6 +49,24 @@ struct ImageEditorPSDCompatibilityReport {
         return report;
     }
 
+    // The report with `count` more of `kind` (found by opening the file
+    // rather than by the scan), the issues still in kind order.
+    [[nodiscard]] ImageEditorPSDCompatibilityReport addingIssues(ImageEditorPSDCompatibilityIssueKind kind,
+                                                                 qint64 count) const
+    {
+        ImageEditorPSDCompatibilityReport report = *this;
+        if (count < 1)
+            return report;
+        auto at = report.issues.begin();
+        while (at != report.issues.end() && at->kind < kind)
+            ++at;
+        if (at != report.issues.end() && at->kind == kind)
+            at->count += count;
+        else
+            report.issues.insert(at, {kind, count});
+        return report;
+    }
+
     friend bool operator==(const ImageEditorPSDCompatibilityReport&,
                            const ImageEditorPSDCompatibilityReport&) = default;
 };

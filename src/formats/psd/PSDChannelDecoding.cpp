@@ -387,36 +387,6 @@ QByteArray decodeChannelPlane(QByteArrayView data, qint64 width, qint64 height)
 
 } // namespace
 
-bool passesChannelChecks(QByteArrayView data, qint64 width, qint64 height)
-{
-    if (data.size() < 2)
-        return false;
-    const qint64 size = width * height;
-    const qint64 payload = data.size() - 2;
-    const auto* bytes = reinterpret_cast<const uchar*>(data.data()) + 2;
-    switch (qFromBigEndian<quint16>(data.data())) {
-    case 0:
-        return payload >= size;
-    case 1: {
-        if (payload < height * 2)
-            return false;
-        qint64 packedTotal = 0;
-        for (qint64 row = 0; row < height; ++row) {
-            const qint64 count = qFromBigEndian<quint16>(bytes + 2 * row);
-            if (count * packBitsExpansion < width)
-                return false;
-            packedTotal += count;
-        }
-        return packedTotal <= payload - height * 2;
-    }
-    case 2:
-    case 3:
-        return payload * deflateExpansion >= size;
-    default:
-        return false;
-    }
-}
-
 QByteArray decodeChannel(QByteArrayView data, qint64 width, qint64 height)
 {
     QByteArray plane = decodeChannelPlane(data, width, height);

@@ -40,13 +40,6 @@ QByteArray newPlane(qint64 size);
 // every copy of it is gone.
 QByteArray decodeChannel(QByteArrayView data, qint64 width, qint64 height);
 
-// Whether a channel's data passes the checks decodeChannel makes before it
-// allocates: a known compression, raw bytes enough for the plane, a whole
-// PackBits row table whose rows lie inside the data and could fill their
-// rows, deflated bytes that could expand to the plane. Data that passes
-// may still fail to decode; data that fails never decodes.
-bool passesChannelChecks(QByteArrayView data, qint64 width, qint64 height);
-
 // The plane size of a channel of `record`: the user mask's rectangle for
 // the user mask channel, the real mask's (or without one the user mask's)
 // for the real user mask channel, else the layer rectangle.

@@ -1,7 +1,6 @@
 #include "formats/psd/PSDCompatibilityScan.h"
 
 #include "formats/psd/PSDBlendKeys.h"
-#include "formats/psd/PSDChannelDecoding.h"
 #include "formats/psd/PSDFileLayout.h"
 #include "formats/psd/PSDImageResources.h"
 #include "formats/psd/PSDReadCursor.h"
@@ -45,11 +44,9 @@ bool sharesKey(const std::set<QString>& keys, const std::set<QString>& family)
     return std::ranges::any_of(keys, [&](const QString& key) { return family.contains(key); });
 }
 
-// The channel's data, its compression counted.
-QByteArrayView countCompression(PSDReadCursor& cursor, qint64 length, std::set<ImageEditorPSDCompression>& compressions,
-                                std::map<Kind, qint64>& counts)
+void countCompression(PSDReadCursor& cursor, qint64 length, std::set<ImageEditorPSDCompression>& compressions,
+                      std::map<Kind, qint64>& counts)
 {
-    const qint64 start = cursor.offset();
     const qint64 end = cursor.checkedEnd(length);
     if (length >= 2) {
         if (const auto compression = psdCompressionFromCode(cursor.readUInt16()))
@@ -58,14 +55,6 @@ QByteArrayView countCompression(PSDReadCursor& cursor, qint64 length, std::set<I
             ++counts[Kind::unsupportedCompression];
     }
     cursor.seek(end);
-    return cursor.bytes().sliced(start, end - start);
-}
-
-// A channel the layered reader decodes (colours, transparency, masks).
-bool isDecodedChannel(std::int16_t id)
-{
-    using namespace PSDFileLayout;
-    return (id >= channelTransparency && id <= channelBlue) || id == channelUserMask || id == channelRealUserMask;
 }
 
 ImageEditorPSDCompatibilityReport scan(QByteArrayView bytes)
@@ -118,21 +107,12 @@ ImageEditorPSDCompatibilityReport scan(QByteArrayView bytes)
                 const qint64 count = std::abs(qint64(cursor.readInt16()));
                 for (qint64 i = 0; i < count; ++i)
                     records.push_back(PSDReader::readLayerRecord(cursor));
-                // A layer whose channel data the reader cannot decode is left
-                // out of the opened document; the checks are the reader's own
-                // before it decodes.
+                // Whether a layer's channels decode is for the open to
+                // say: data that passes every check made before decoding
+                // can still fail to inflate.
                 for (const PSDLayerRecord& record : records) {
-                    bool unreadable = false;
-                    for (const PSDChannelInfo& channel : record.channels) {
-                        const QByteArrayView data =
-                            countCompression(cursor, channel.length, report.compressions, counts);
-                        const QSize size = PSDChannelDecoding::planeSize(record, channel.id);
-                        if (isDecodedChannel(channel.id) && !size.isEmpty()
-                            && !PSDChannelDecoding::passesChannelChecks(data, size.width(), size.height()))
-                            unreadable = true;
-                    }
-                    if (unreadable)
-                        ++counts[Kind::layerDataUnreadable];
+                    for (const PSDChannelInfo& channel : record.channels)
+                        countCompression(cursor, channel.length, report.compressions, counts);
                 }
             }
         }

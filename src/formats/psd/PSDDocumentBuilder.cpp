@@ -529,8 +529,16 @@ makeDocument(const PSDParsedDocument& parsed, std::vector<ImageEditorLayer> laye
     return document;
 }
 
-std::expected<ImageEditorDocument, ImageEditorPSDCodecError> openDocument(QByteArrayView bytes,
-                                                                          const QString& sourceName)
+qint64 unreadableLayerCount(const PSDParsedDocument& parsed)
+{
+    return std::ranges::count_if(parsed.layers, [](const PSDParsedLayer& layer) {
+        const auto section = layer.record.sectionType.value_or(sectionOther);
+        return layer.isUnreadable && section != sectionOpenFolder && section != sectionClosedFolder
+               && section != sectionDivider;
+    });
+}
+
+std::expected<PSDOpenedDocument, ImageEditorPSDCodecError> open(QByteArrayView bytes, const QString& sourceName)
 {
     auto parsed = PSDReader::parse(bytes);
     if (!parsed)
@@ -538,7 +546,19 @@ std::expected<ImageEditorDocument, ImageEditorPSDCodecError> openDocument(QByteA
     auto layers = makeLayers(*parsed);
     if (!layers)
         return std::unexpected(layers.error());
-    return makeDocument(*parsed, std::move(*layers), sourceName);
+    auto document = makeDocument(*parsed, std::move(*layers), sourceName);
+    if (!document)
+        return std::unexpected(document.error());
+    return PSDOpenedDocument{std::move(*document), unreadableLayerCount(*parsed)};
+}
+
+std::expected<ImageEditorDocument, ImageEditorPSDCodecError> openDocument(QByteArrayView bytes,
+                                                                          const QString& sourceName)
+{
+    auto opened = open(bytes, sourceName);
+    if (!opened)
+        return std::unexpected(opened.error());
+    return std::move(opened->document);
 }
 
 } // namespace nilt::PSDDocumentBuilder

@@ -33,8 +33,20 @@ makeLayers(const PSDParsedDocument& parsed, qint64 budgetBytes = PSDFileLayout::
 std::expected<ImageEditorDocument, ImageEditorPSDCodecError>
 makeDocument(const PSDParsedDocument& parsed, std::vector<ImageEditorLayer> layers, const QString& sourceName);
 
+// The layers makeLayers leaves out because the reader could not decode
+// their channels (groups are kept, without what failed).
+qint64 unreadableLayerCount(const PSDParsedDocument& parsed);
+
+// A file as opened, with what the open found only by decoding it.
+struct PSDOpenedDocument {
+    ImageEditorDocument document;
+    qint64 unreadableLayerCount = 0;
+};
+
 // Parse, build the layers and the document. Any thread. Memory refused on
 // any of the threads that build it is thrown here (std::bad_alloc).
+std::expected<PSDOpenedDocument, ImageEditorPSDCodecError> open(QByteArrayView bytes, const QString& sourceName);
+// The document alone.
 std::expected<ImageEditorDocument, ImageEditorPSDCodecError> openDocument(QByteArrayView bytes,
                                                                           const QString& sourceName);
 

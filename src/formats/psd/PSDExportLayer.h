@@ -29,12 +29,15 @@ struct PSDExportChannel {
     friend bool operator==(const PSDExportChannel&, const PSDExportChannel&) = default;
 };
 
-// A layer's user mask plane and its flags; absent when the layer has none.
-// The plane is the mask as drawn, density and feather included.
+// A layer's user mask plane, its flags, and the density (0...1) and
+// feather (pixels) a reader applies to the plane; absent when the layer
+// has none.
 struct PSDExportMask {
     QByteArray alpha;
     bool isEnabled = true;
     bool isLinked = true;
+    double density = 1;
+    double feather = 0;
 
     friend bool operator==(const PSDExportMask&, const PSDExportMask&) = default;
 };

@@ -100,12 +100,9 @@ std::vector<PSDExportChannel> clearChannels(const QRect& bounds)
             {PSDFileLayout::channelBlue, plane}};
 }
 
-// The plane already holds the raster mask's density and feather, as the
-// canvas draws them: stated in the record as well, readers would fade and
-// soften the mask once more.
 PSDExportMask exportMask(PSDCapturedMask mask)
 {
-    return PSDExportMask{std::move(mask.alpha), mask.isEnabled, mask.isLinked};
+    return PSDExportMask{std::move(mask.alpha), mask.isEnabled, mask.isLinked, mask.density, mask.feather};
 }
 
 PSDExportLayer folderRecord(const ImageEditorLayer& group, QSize canvas)
@@ -181,8 +178,9 @@ exportLayer(const ImageEditorLayer& layer, const ImageEditorDocument& document, 
         {PSDFileLayout::channelBlue, std::move(planes->blue)},
     };
     if (masked) {
-        // The layer's own vector mask is in the plane: written as a path
-        // too, a reader would cut the effects with it once more.
+        // The layer's own vector mask, density and feather are in the
+        // plane: stated too, a reader would cut, fade and soften the
+        // effects with them once more.
         record.channels.push_back({PSDFileLayout::channelUserMask, masked->mask});
         record.mask = PSDExportMask{std::move(masked->mask), true, layer.isMaskLinked};
         if (!layer.vectorMask) {
@@ -195,7 +193,8 @@ exportLayer(const ImageEditorLayer& layer, const ImageEditorDocument& document, 
     const bool needsUserMask =
         !masked && (layer.mask || layer.postFilterCutoutMask || (layer.vectorMask && !record.vectorMask));
     if (needsUserMask) {
-        if (std::optional<PSDCapturedMask> mask = maskPlane(layer, bounds)) {
+        if (std::optional<PSDCapturedMask> mask =
+                maskPlane(layer, bounds, layer.vectorMask && record.vectorMask.has_value())) {
             record.channels.push_back({PSDFileLayout::channelUserMask, mask->alpha});
             record.mask = exportMask(std::move(*mask));
         }

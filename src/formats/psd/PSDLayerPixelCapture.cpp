@@ -1,6 +1,7 @@
 #include "formats/psd/PSDLayerPixelCapture.h"
 
 #include "formats/psd/PSDFileLayout.h"
+#include "pixels/ImageEditorMaskSampling.h"
 #include "render/ImageEditorDocumentCompositor.h"
 #include "render/ImageEditorLayerRendering.h"
 
@@ -217,18 +218,35 @@ uchar straightComponent(unsigned component, unsigned alpha)
 
 } // namespace
 
-std::optional<PSDCapturedMask> maskPlane(const ImageEditorLayer& layer, const QRect& bounds)
+std::optional<PSDCapturedMask> maskPlane(const ImageEditorLayer& layer, const QRect& bounds, bool pathHoldsVectorMask)
 {
     if (bounds.isEmpty())
         return std::nullopt;
     ImageEditorLayer source = layer;
     std::optional<PlatformImage> mask;
     bool isEnabled = true;
+    double density = 1;
+    double feather = 0;
     if (layer.postFilterCutoutMask) {
-        mask = cutoutLimitedMaskImage(layer);
+        if (pathHoldsVectorMask)
+            source.vectorMask.reset();
+        mask = cutoutLimitedMaskImage(source);
     } else if (layer.mask) {
         source.vectorMask.reset();
         source.isMaskEnabled = true;
+        // Density is applied pixel by pixel and holds for any plane; a
+        // feather blurs what the plane holds, which is what the canvas
+        // blurs only when the plane is the whole mask at its own pixels.
+        const bool wholeMask = QRectF(bounds) == layer.frame && layer.mask->bitmap.size() == bounds.size()
+                               && ImageEditorMaskSampling::samplingScale(layer.maskFeatherSamplingScale) == 1;
+        const double d = std::isnan(layer.maskDensity) ? 1.0 : std::clamp(layer.maskDensity, 0.0, 1.0);
+        const double f = std::isnan(layer.maskFeather) ? 80.0 : std::clamp(layer.maskFeather, 0.0, 80.0);
+        if (f == 0 || wholeMask) {
+            density = d;
+            feather = f;
+            source.maskDensity = 1;
+            source.maskFeather = 0;
+        }
         mask = combinedMaskImage(source);
         isEnabled = layer.isMaskEnabled;
     } else {
@@ -241,13 +259,20 @@ std::optional<PSDCapturedMask> maskPlane(const ImageEditorLayer& layer, const QR
     std::optional<QByteArray> plane = framedMaskPlane(*mask, layer.frame, bounds);
     if (!plane)
         return std::nullopt;
-    return PSDCapturedMask{std::move(*plane), isEnabled, layer.isMaskLinked};
+    return PSDCapturedMask{std::move(*plane), isEnabled, layer.isMaskLinked, density, feather};
+}
+
+bool combinesMaskWithEffects(const ImageEditorLayer& layer)
+{
+    const bool masked = (layer.isMaskEnabled && layer.mask) || (layer.isVectorMaskEnabled && layer.vectorMask)
+                        || layer.postFilterCutoutMask;
+    return masked && !layer.isGroup() && hasVisibleEffect(layer.style);
 }
 
 std::optional<PSDMaskedEffectPlanes> maskedEffectPlanes(const ImageEditorLayer& layer, double globalLightAngle,
                                                         const QRect& bounds)
 {
-    if (bounds.isEmpty() || !hasVisibleEffect(layer.style))
+    if (bounds.isEmpty() || !combinesMaskWithEffects(layer))
         return std::nullopt;
     const std::optional<PlatformImage> mask = cutoutLimitedMaskImage(layer);
     if (!mask || !mask->hasBitmap())

@@ -43,15 +43,28 @@ namespace nilt::ImageEditorPSDCodec {
 
 // A user mask plane over `bounds` and its enabled flag: the cutout (within
 // the combined mask) when there is one, else the raster mask, else the
-// vector mask rasterised. Density and feather are in the bytes. Outside
-// the layer's frame the mask shows the layer. Nothing when the layer has
-// no such mask.
+// vector mask rasterised. A raster mask is written as it is, its density
+// and feather stated for a reader to apply, where that draws what the
+// canvas draws: the plane holds the whole mask at its own pixels. Anywhere
+// else they are drawn into the bytes and stated as none. A vector mask
+// that `pathHoldsVectorMask` says is written as a path beside the plane
+// is left out of it, or a reader would cut with it twice. Outside the
+// layer's frame the mask shows the layer. Nothing when the layer has no
+// such mask.
 struct PSDCapturedMask {
     QByteArray alpha;
     bool isEnabled = true;
     bool isLinked = true;
+    double density = 1;
+    double feather = 0;
 };
-[[nodiscard]] std::optional<PSDCapturedMask> maskPlane(const ImageEditorLayer& layer, const QRect& bounds);
+[[nodiscard]] std::optional<PSDCapturedMask> maskPlane(const ImageEditorLayer& layer, const QRect& bounds,
+                                                       bool pathHoldsVectorMask = false);
+
+// Whether the layer is written as maskedEffectPlanes makes it: a layer
+// (not a group) with a visible effect and an enabled raster or vector mask
+// or a cutout.
+[[nodiscard]] bool combinesMaskWithEffects(const ImageEditorLayer& layer);
 
 // A layer with a visible effect and an enabled mask (raster, vector or
 // cutout): the canvas draws its effects from what the masks leave of it (a

@@ -7,6 +7,7 @@
 #include "formats/psd/PSDFileLayout.h"
 #include "formats/psd/PSDVectorOrigination.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace nilt::ImageEditorPSDCodec {
@@ -54,10 +55,21 @@ QByteArray layerRecord(const PSDExportLayer& layer, const std::vector<QByteArray
             maskFlags |= PSDFileLayout::maskFlagLinked;
         if (!layer.mask->isEnabled)
             maskFlags |= PSDFileLayout::maskFlagDisabled;
-        // No density or feather parameters: they are in the plane.
+        const bool hasDensity = std::isfinite(layer.mask->density) && layer.mask->density < 1;
+        const bool hasFeather = std::isfinite(layer.mask->feather) && layer.mask->feather > 0;
+        if (hasDensity || hasFeather)
+            maskFlags |= PSDFileLayout::maskFlagHasParameters;
         appendUInt8(mask, maskFlags);
-        // Padded to 20 bytes, as peers write it.
-        mask.append(qsizetype(20 - mask.size()), '\0');
+        if (hasDensity || hasFeather) {
+            appendUInt8(mask, (hasDensity ? PSDFileLayout::maskParameterUserDensity : 0)
+                                  | (hasFeather ? PSDFileLayout::maskParameterUserFeather : 0));
+            if (hasDensity)
+                appendUInt8(mask, std::uint8_t(std::lround(std::max(layer.mask->density, 0.0) * 255)));
+            if (hasFeather)
+                appendDouble(mask, layer.mask->feather);
+        }
+        // Padded to a multiple of 4, at least 20 bytes, as peers write it.
+        mask.append(qsizetype(std::max<qsizetype>(20 - mask.size(), (4 - mask.size() % 4) % 4)), '\0');
         appendUInt32(extra, std::uint32_t(mask.size()));
         extra.append(mask);
     } else {

@@ -2,6 +2,7 @@
 
 #include "document/ImageEditorDocument.h"
 #include "document/styles/ImageEditorLayerStyle.h"
+#include "formats/psd/PSDLayerPixelCapture.h"
 
 #include <algorithm>
 #include <array>
@@ -32,6 +33,9 @@ std::vector<ImageEditorPSDSaveLoss> saveLosses(const ImageEditorDocument& docume
         // no pixels to draw them into, so a group's effects go.
         if (hasVisibleEffect(layer.style))
             count(Kind::layerEffectsFlattened);
+        // Such a layer's mask is written to go with its drawn effects.
+        if (combinesMaskWithEffects(layer))
+            count(Kind::maskCombinedWithEffects);
     }
     std::vector<ImageEditorPSDSaveLoss> losses;
     for (const Kind kind : allCases<Kind>()) {

@@ -20,13 +20,14 @@ enum class ImageEditorPSDSaveLossKind {
     smartFilterFlattened,
     smartObjectFlattened,
     layerEffectsFlattened,
+    maskCombinedWithEffects,
 };
 
 template <>
 struct EnumNames<ImageEditorPSDSaveLossKind> {
-    static constexpr std::array<std::string_view, 5> names{"adjustmentLayerLeftOut", "filterLayerLeftOut",
-                                                           "smartFilterFlattened", "smartObjectFlattened",
-                                                           "layerEffectsFlattened"};
+    static constexpr std::array<std::string_view, 6> names{"adjustmentLayerLeftOut", "filterLayerLeftOut",
+                                                           "smartFilterFlattened",   "smartObjectFlattened",
+                                                           "layerEffectsFlattened",  "maskCombinedWithEffects"};
     static constexpr std::string_view titlePrefix = "imageEditor.psd.saveLoss.";
 };
 

@@ -232,33 +232,75 @@ TEST(PSDOpenWindow, ALargeFileIsFirstDrawnFromHalvingsMadeWithItsComposite)
     EXPECT_GT(fresh.cache().pixelsHalved(), 0);
 }
 
-// A file nested past the limit opens flattened, and the status says why.
-// A file with one layer whose pixels cannot be read and one with a second
-// (real) user mask opens with its other layers, and the report sheet that
-// opens with it names the layer left out.
+// The messages of the report sheet open over `window`.
+QStringList compatibilitySheetMessages(NiltEditorWindow& window)
+{
+    QDialog* sheet = nullptr;
+    EXPECT_TRUE(test::waitUntil([&] {
+        sheet = window.findChild<QDialog*>(QStringLiteral("image-editor-psd-compatibility-sheet"));
+        return sheet && sheet->isVisible();
+    }));
+    QStringList messages;
+    if (!sheet)
+        return messages;
+    for (const QLabel* label : sheet->findChildren<QLabel*>(QStringLiteral("image-editor-psd-compatibility-issue")))
+        messages.append(label->text());
+    return messages;
+}
+
+// A file with layers whose pixels cannot be read opens with its other
+// layers, and the report sheet that opens with it counts the layers left
+// out: whether their data fails the checks made before decoding (the
+// corpus file, beside a second user mask) or only fails to inflate (a zip
+// stream damaged past its valid header).
 TEST(PSDOpenWindow, ALayerThatCannotBeReadIsLeftOutAndReportedWhileTheOthersOpen)
 {
-    const QString path = test::sourcePath(QStringLiteral("fuzz/corpus/psd/second-user-mask-and-a-broken-layer.psd"));
-    const auto window = psdOpenedInWindow(path, QStringLiteral("second-user-mask-and-a-broken-layer.psd"));
+    const QStringList unreadableOne{ImageEditorPSDCompatibilityReportView::issueMessage(
+        {ImageEditorPSDCompatibilityIssueKind::layerDataUnreadable, 1})};
+    {
+        const QString path =
+            test::sourcePath(QStringLiteral("fuzz/corpus/psd/second-user-mask-and-a-broken-layer.psd"));
+        const auto window = psdOpenedInWindow(path, QStringLiteral("second-user-mask-and-a-broken-layer.psd"));
+        ASSERT_FALSE(::testing::Test::HasFailure());
+        const auto& layers = window->viewModel().document.get().layers;
+        ASSERT_EQ(layers.size(), 2u) << "layered, not flattened";
+        EXPECT_EQ(layers[0].name, QStringLiteral("Below"));
+        EXPECT_EQ(layers[1].name, QStringLiteral("Masked"));
+        EXPECT_TRUE(layers[1].mask.has_value());
+        EXPECT_EQ(compatibilitySheetMessages(*window), unreadableOne);
+    }
+
+    QByteArray ramp;
+    for (int i = 0; i < 64; ++i)
+        ramp.append(char(i * 4));
+    // A whole zlib stream of the plane (qCompress leads with 4 bytes of
+    // length) whose first block then claims the reserved block type.
+    QByteArray damaged = qCompress(ramp).mid(4);
+    damaged[2] = char(damaged[2] | 0x06);
+    Layer zipDamaged = pixelLayer(QStringLiteral("Damaged"), 0);
+    zipDamaged.channels[1] = {0, QByteArray("\0\x02", 2) + damaged, true};
+    File file;
+    file.width = 8;
+    file.height = 8;
+    file.layers = std::vector<Layer>{pixelLayer(QStringLiteral("Below"), 10), zipDamaged,
+                                     pixelLayer(QStringLiteral("Above"), 30)};
+    QTemporaryDir folderOnDisk;
+    const QString path = folderOnDisk.filePath(QStringLiteral("Damaged zip.psd"));
+    {
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(build(file));
+    }
+    const auto window = psdOpenedInWindow(path, QStringLiteral("Damaged zip.psd"));
     ASSERT_FALSE(::testing::Test::HasFailure());
     const auto& layers = window->viewModel().document.get().layers;
     ASSERT_EQ(layers.size(), 2u) << "layered, not flattened";
     EXPECT_EQ(layers[0].name, QStringLiteral("Below"));
-    EXPECT_EQ(layers[1].name, QStringLiteral("Masked"));
-    EXPECT_TRUE(layers[1].mask.has_value());
-
-    QDialog* sheet = nullptr;
-    ASSERT_TRUE(test::waitUntil([&] {
-        sheet = window->findChild<QDialog*>(QStringLiteral("image-editor-psd-compatibility-sheet"));
-        return sheet && sheet->isVisible();
-    }));
-    QStringList messages;
-    for (const QLabel* label : sheet->findChildren<QLabel*>(QStringLiteral("image-editor-psd-compatibility-issue")))
-        messages.append(label->text());
-    EXPECT_EQ(messages, QStringList{ImageEditorPSDCompatibilityReportView::issueMessage(
-                            {ImageEditorPSDCompatibilityIssueKind::layerDataUnreadable, 1})});
+    EXPECT_EQ(layers[1].name, QStringLiteral("Above"));
+    EXPECT_EQ(compatibilitySheetMessages(*window), unreadableOne);
 }
 
+// A file nested past the limit opens flattened, and the status says why.
 TEST(PSDOpenWindow, AFileOpenedFlattenedSaysWhyInTheStatus)
 {
     const QString path = test::sourcePath(QStringLiteral("fuzz/corpus/psd/groups-nested-past-the-limit.psd"));

@@ -48,6 +48,21 @@ ImageEditorLayer withShadow(ImageEditorLayer layer, bool effectsOn = true)
     return layer;
 }
 
+ImageEditorLayer withMask(ImageEditorLayer layer, bool on = true)
+{
+    layer.setMask(test::ViewModelFixture::image(8, 8, Qt::white));
+    layer.isMaskEnabled = on;
+    return layer;
+}
+
+ImageEditorLayer withVectorMask(ImageEditorLayer layer)
+{
+    ImageEditorShapeContent outline;
+    outline.kind = ImageEditorShapeKind::ellipse;
+    layer.vectorMask = outline;
+    return layer;
+}
+
 ImageEditorLayer withSmartFilter(ImageEditorLayer layer, bool on = true)
 {
     layer.smartFilters.push_back(
@@ -73,6 +88,11 @@ TEST(PSDSaveLosses, NameWhatTheFileCannotKeepInKindOrder)
          {{LossKind::adjustmentLayerLeftOut, 1},
           {LossKind::smartFilterFlattened, 1},
           {LossKind::layerEffectsFlattened, 2}}},
+        {"a mask without effects keeps its settings", {withMask(pixels("a")), withVectorMask(pixels("b"))}, {}},
+        {"a mask beside effects is combined with them",
+         {withShadow(withMask(pixels("a"))), withShadow(withVectorMask(pixels("b"))),
+          withShadow(withMask(pixels("c"), false))},
+         {{LossKind::layerEffectsFlattened, 3}, {LossKind::maskCombinedWithEffects, 2}}},
     };
     for (const Case& c : cases) {
         ImageEditorDocument document;
@@ -100,7 +120,7 @@ struct LossyWindow : test::EditorWindowFixture {
     {
         ImageEditorDocument document = window->viewModel().document.get();
         document.layers.push_back(adjustment());
-        document.layers.push_back(withShadow(pixels("Title")));
+        document.layers.push_back(withShadow(withMask(pixels("Title"))));
         window->viewModel().document = std::move(document);
         test::settle();
     }
@@ -110,7 +130,8 @@ struct LossyWindow : test::EditorWindowFixture {
 TEST(PSDSaveLossesWindow, ExportAsPSDTellsTheLossesFirstAndACancelSavesNothing)
 {
     LossyWindow f;
-    const QStringList expected{title(LossKind::adjustmentLayerLeftOut), title(LossKind::layerEffectsFlattened)};
+    const QStringList expected{title(LossKind::adjustmentLayerLeftOut), title(LossKind::layerEffectsFlattened),
+                               title(LossKind::maskCombinedWithEffects)};
     f.action("imageEditor.action.exportAsPSD")->trigger();
     test::settle();
     ASSERT_EQ(f.presenter.notices.size(), 1u);

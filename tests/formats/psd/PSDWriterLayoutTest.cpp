@@ -476,25 +476,56 @@ TEST(PSDWriterLayout, TextPastTheCanvasKeepsItsWholeFrame)
     EXPECT_LE(type.size() - warpEnd, 17) << "at most a pad byte after them";
 }
 
-// The mask plane is written with density and feather drawn in; readers
-// that honour the parameters would apply them again, so none are stated.
-TEST(PSDWriterLayout, MaskDataStatesNoDensityOrFeather)
+// A layer's own mask is written as it is, with its density and feather
+// for readers to apply. Where the plane also holds baked effects, or the
+// mask only in part (cut to the canvas, so a reader would feather another
+// edge), they are drawn into the plane and none are stated: a reader would
+// apply them a second time.
+TEST(PSDWriterLayout, MaskDensityAndFeatherRideInTheMaskDataWhereThePlaneIsTheMask)
 {
     ImageEditorDocument document = canvas(QSizeF(8, 8));
-    ImageEditorLayer layer = solidLayer(QStringLiteral("m"), {0, 0, 8, 8});
     QImage maskBitmap(8, 8, QImage::Format_RGBA8888_Premultiplied);
     maskBitmap.fill(Qt::white);
-    layer.setMask(PlatformImage(maskBitmap));
-    for (const auto& [density, feather] : {std::pair(1.0, 0.0), std::pair(0.5, 0.0), std::pair(1.0, 2.5)}) {
-        layer.maskDensity = density;
-        layer.maskFeather = feather;
+    const QByteArray none("\x01\0\0", 3);
+    const QByteArray halfDensity("\x11\x01\x80", 3);
+    const QByteArray feather("\x11\x02"
+                             "\x40\x04\0\0\0\0\0\0"
+                             "\0",
+                             11);
+    struct Case {
+        const char* what;
+        QRectF frame;
+        bool stroked;
+        double density;
+        double feather;
+        QByteArray tail; // the bytes after the rectangle and colour
+    };
+    const Case cases[] = {
+        {"plain", {0, 0, 8, 8}, false, 1, 0, none},
+        {"density", {0, 0, 8, 8}, false, 0.5, 0, halfDensity},
+        {"feather", {0, 0, 8, 8}, false, 1, 2.5, feather},
+        {"density past the canvas", {-4, 0, 8, 8}, false, 0.5, 0, halfDensity},
+        {"feather past the canvas", {-4, 0, 8, 8}, false, 1, 2.5, none},
+        {"stroked, density", {0, 0, 8, 8}, true, 0.5, 0, none},
+        {"stroked, feather", {0, 0, 8, 8}, true, 1, 2.5, none},
+    };
+    for (const Case& c : cases) {
+        ImageEditorLayer layer = solidLayer(QStringLiteral("m"), c.frame);
+        layer.setMask(PlatformImage(maskBitmap));
+        layer.maskDensity = c.density;
+        layer.maskFeather = c.feather;
+        if (c.stroked) {
+            ImageEditorLayerStyle& style = layer.style.edit();
+            style.strokeEnabled = true;
+            style.strokeWidth = 2;
+        }
         document.layers = {layer};
         const auto bytes = ImageEditorPSDCodec::write(document);
         ASSERT_TRUE(bytes);
         const WrittenLayoutFile file = parse(*bytes);
         ASSERT_EQ(file.records.size(), 1u);
-        // Linked, enabled, no parameters, padded to 20 bytes.
-        EXPECT_EQ(file.records[0].maskData.mid(17).toHex(' '), QByteArray("01 00 00")) << density << " " << feather;
+        EXPECT_EQ(file.records[0].maskData.mid(17).toHex(' '), c.tail.toHex(' ')) << c.what;
+        EXPECT_EQ(file.records[0].maskData.size() % 4, 0) << c.what;
     }
 }
 

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <iterator>
 
 namespace nilt {
 namespace {
@@ -390,6 +391,98 @@ TEST(PSDWriterPeer, PSDToolsCompositesOurTextShapesVectorMasksAndGroupsAsWeDo)
     }
     EXPECT_GT(compared, 320 * 200 / 2);
     EXPECT_EQ(differing, 0);
+}
+
+// A masked block, with and without effects: psd-tools composites the
+// file's pixels under the file's mask as the canvas draws the layer. A
+// layer's own mask is written as it is, and where an effect is baked in
+// the mask goes with those pixels, density and feather drawn in. (A plain
+// mask's density and feather are stated as settings, which psd-tools does
+// not apply.)
+TEST(PSDWriterPeer, PSDToolsDrawsMaskedLayersAsTheCanvasDoes)
+{
+    if (!hasPSDTools())
+        GTEST_SKIP() << "python3-psd-tools is not installed";
+    using namespace test::psd;
+    const QSize size(60, 40);
+    const auto rasterMask = [&](const std::function<int(int, int)>& value) {
+        QImage mask(size, QImage::Format_RGBA8888_Premultiplied);
+        for (int y = 0; y < size.height(); ++y) {
+            for (int x = 0; x < size.width(); ++x) {
+                const int v = value(x, y);
+                mask.setPixel(x, y, qRgba(v, v, v, v));
+            }
+        }
+        return PlatformImage(mask);
+    };
+    const auto halfMask = [&](ImageEditorLayer& layer) {
+        layer.setMask(rasterMask([](int x, int) { return x < 30 ? 0 : 255; }));
+    };
+    const auto stroke = [](ImageEditorLayer& layer) {
+        ImageEditorLayerStyle& style = layer.style.edit();
+        style.strokeEnabled = true;
+        style.strokeWidth = 4;
+        style.strokePosition = ImageEditorStrokePosition::outside;
+        style.strokeColor = RGBAColor{0.1, 0.2, 0.9, 1};
+    };
+    struct Case {
+        const char* what;
+        std::function<void(ImageEditorLayer&)> apply;
+    };
+    const Case cases[] = {
+        {"raster mask hiding the left half", halfMask},
+        {"ramp mask",
+         [&](ImageEditorLayer& layer) { layer.setMask(rasterMask([](int x, int) { return x * 255 / 59; })); }},
+        {"disabled mask",
+         [&](ImageEditorLayer& layer) {
+             halfMask(layer);
+             layer.isMaskEnabled = false;
+         }},
+        {"raster mask and outside stroke",
+         [&](ImageEditorLayer& layer) {
+             halfMask(layer);
+             stroke(layer);
+         }},
+        {"raster mask of density 0.5 and feather 4, and outside stroke",
+         [&](ImageEditorLayer& layer) {
+             halfMask(layer);
+             layer.maskDensity = 0.5;
+             layer.maskFeather = 4;
+             stroke(layer);
+         }},
+        {"vector mask and outside stroke",
+         [&](ImageEditorLayer& layer) {
+             layer.vectorMask = triangle(QSizeF(size));
+             stroke(layer);
+         }},
+        {"cut-out mask and drop shadow",
+         [&](ImageEditorLayer& layer) {
+             layer.postFilterCutoutMask = rasterMask([](int x, int y) { return x + y < 50 ? 0 : 255; });
+             layer.style.edit().shadowEnabled = true;
+         }},
+    };
+    // One cell of 160 × 100 a case, two to a row, composited in one run.
+    const int count = int(std::size(cases));
+    const QSize canvas(320, 100 * ((count + 1) / 2));
+    ImageEditorDocument document;
+    document.canvasSize = QSizeF(canvas);
+    document.layers = {solidPixelLayer(QStringLiteral("paper"), QRect(QPoint(), canvas), Qt::white)};
+    const auto cell = [](int index) { return QRect(160 * (index % 2), 100 * (index / 2), 160, 100); };
+    for (int i = 0; i < count; ++i) {
+        ImageEditorLayer block =
+            solidPixelLayer(QString::fromLatin1(cases[i].what), cell(i).adjusted(50, 30, -50, -30), QColor(0, 160, 60));
+        cases[i].apply(block);
+        document.layers.push_back(block);
+    }
+    const auto bytes = ImageEditorPSDCodec::write(document);
+    ASSERT_TRUE(bytes);
+    const PSDToolsComposite peer = compositeWithPSDTools(*bytes);
+    ASSERT_FALSE(peer.image.isNull());
+    const QImage ours = renderedImage(document).bitmap.convertToFormat(QImage::Format_RGBA8888);
+    const QImage theirs = peer.image.convertToFormat(QImage::Format_RGBA8888);
+    ASSERT_EQ(theirs.size(), ours.size());
+    for (int i = 0; i < count; ++i)
+        EXPECT_EQ(differingPixels(ours.copy(cell(i)), theirs.copy(cell(i)), 1), 0) << cases[i].what;
 }
 
 TEST(PSDWriterPeer, ImageMagickReadsTheCompositeAndTheLayers)

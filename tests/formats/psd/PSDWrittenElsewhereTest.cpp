@@ -375,8 +375,10 @@ TEST(PSDWrittenElsewhere, ASecondUserMaskIsReadByItsOwnRectangleAndABrokenLayerC
     EXPECT_EQ(parsed->layers[1].channels.realUserMask, QByteArray(4, char(100)));
     EXPECT_TRUE(parsed->layers[2].isUnreadable);
 
-    const auto document = PSDDocumentBuilder::openDocument(bytes, QStringLiteral("masks.psd"));
-    ASSERT_TRUE(document) << int(document.error());
+    const auto result = PSDDocumentBuilder::open(bytes, QStringLiteral("masks.psd"));
+    ASSERT_TRUE(result) << int(result.error());
+    EXPECT_EQ(result->unreadableLayerCount, 1) << "only decoding finds what it left out";
+    const ImageEditorDocument* document = &result->document;
     ASSERT_EQ(document->layers.size(), 2u) << "the layers but the broken one";
     EXPECT_EQ(document->layers[0].name, QStringLiteral("Below"));
     const ImageEditorLayer& opened = document->layers[1];
@@ -384,12 +386,6 @@ TEST(PSDWrittenElsewhere, ASecondUserMaskIsReadByItsOwnRectangleAndABrokenLayerC
     ASSERT_TRUE(opened.mask);
     EXPECT_EQ(qAlpha(opened.mask->bitmap.pixel(0, 0)), 200) << "the user mask, not the real one";
     EXPECT_EQ(qAlpha(opened.mask->bitmap.pixel(2, 2)), 200);
-
-    const auto report = ImageEditorPSDCodec::scanCompatibility(bytes);
-    ASSERT_TRUE(report);
-    ASSERT_EQ(report->issues.size(), 1u);
-    EXPECT_EQ(report->issues.front().kind, ImageEditorPSDCompatibilityIssueKind::layerDataUnreadable);
-    EXPECT_EQ(report->issues.front().count, 1);
 }
 
 // A version 2 monitor profile of the grey model with a gamma curve.

@@ -1,5 +1,6 @@
 #include "PSDWrittenLayers.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace nilt::test::psd {
@@ -88,6 +89,22 @@ int differingPixels(const QImage& a, const QImage& b, int tolerance)
         }
     }
     return count;
+}
+
+int largestDifference(const QImage& a, const QImage& b)
+{
+    const QImage left = a.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    const QImage right = b.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    if (left.size() != right.size())
+        return 256;
+    int largest = 0;
+    for (int y = 0; y < left.height(); ++y) {
+        const uchar* p = left.constScanLine(y);
+        const uchar* q = right.constScanLine(y);
+        for (int i = 0; i < 4 * left.width(); ++i)
+            largest = std::max(largest, std::abs(int(p[i]) - int(q[i])));
+    }
+    return largest;
 }
 
 } // namespace nilt::test::psd

@@ -26,5 +26,9 @@ ImageEditorShapeContent triangle(QSizeF size);
 // The pixels of two images of one size whose channels differ by more than
 // `tolerance`; -1 when the sizes differ.
 int differingPixels(const QImage& a, const QImage& b, int tolerance);
+// The largest difference of any channel between two images of one size,
+// premultiplied, so that nearly clear pixels count by what they show; 256
+// when the sizes differ.
+int largestDifference(const QImage& a, const QImage& b);
 
 } // namespace nilt::test::psd

@@ -1,5 +1,6 @@
 #include "support/CanvasViewHarness.h"
 
+#include "document/ImageEditorTextContent.h"
 #include "editor/canvas/ImageEditorCanvasGeometry.h"
 #include "ui/canvas/ImageEditorCanvasBaseLayers.h"
 #include "ui/canvas/ImageEditorCanvasView.h"
@@ -26,6 +27,8 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace nilt {
 namespace {
@@ -109,6 +112,69 @@ class TransparentCanvasViewTest : public CanvasViewTest {
 protected:
     TransparentCanvasViewTest() : CanvasViewTest(400, 300, Qt::transparent) {}
 };
+
+class WhiteCanvasViewTest : public CanvasViewTest {
+protected:
+    WhiteCanvasViewTest() : CanvasViewTest(400, 300, Qt::white) {}
+};
+
+// The first and last row of each run of rows of `shot` within `area` that
+// hold a pixel `inked` says is ink, top first.
+std::vector<std::pair<int, int>> inkedRows(const QRect& area, const std::function<bool(int, int)>& inked)
+{
+    std::vector<std::pair<int, int>> runs;
+    bool inRun = false;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        bool any = false;
+        for (int x = area.left(); x <= area.right() && !any; ++x)
+            any = inked(x, y);
+        if (any && !inRun)
+            runs.push_back({y, y});
+        if (any)
+            runs.back().second = y;
+        inRun = any;
+    }
+    return runs;
+}
+
+// Two lines of underlined text as the canvas draws them: each line's
+// underline lies just under that line's letters, whatever the line
+// spacing. The second line's underline was once drawn a fixed distance
+// below the first's, through its letters.
+TEST_F(WhiteCanvasViewTest, EachLineOfTextIsUnderlinedBelowItsOwnBaseline)
+{
+    const QRect area = canvas.displayedCanvasRect().toAlignedRect().adjusted(1, 1, -1, -1);
+    for (const double spacing : {0.0, 6.0}) {
+        SCOPED_TRACE(testing::Message() << "line spacing " << spacing);
+        const auto shown = [&](bool underlined) {
+            ImageEditorTextContent content;
+            content.text = QStringLiteral("MMMMMM\nMMMMMM");
+            content.fontSize = 16;
+            content.lineSpacing = spacing;
+            content.isUnderlined = underlined;
+            fixture.editDocument([&](ImageEditorDocument& document) {
+                document.layers.erase(document.layers.begin() + 1, document.layers.end());
+                document.layers.push_back(ImageEditorLayer::text(QStringLiteral("Text"), content, 40, 30));
+            });
+            return frame();
+        };
+        const QImage letters = shown(false);
+        const QImage underlined = shown(true);
+        const auto lines = inkedRows(area, [&](int x, int y) { return qRed(letters.pixel(x, y)) < 160; });
+        const auto underlines = inkedRows(
+            area, [&](int x, int y) { return qRed(underlined.pixel(x, y)) + 60 < qRed(letters.pixel(x, y)); });
+        ASSERT_EQ(lines.size(), 2u);
+        ASSERT_EQ(underlines.size(), 2u);
+        for (std::size_t i = 0; i < 2; ++i) {
+            // Below the line's baseline, which an M sits on, and above the
+            // next line.
+            EXPECT_GE(underlines[i].first, lines[i].second) << "line " << i;
+            EXPECT_LE(underlines[i].second, lines[i].second + 4) << "line " << i;
+        }
+        EXPECT_EQ(underlines[1].first - lines[1].second, underlines[0].first - lines[0].second);
+        EXPECT_GT(lines[1].first, underlines[0].second);
+    }
+}
 
 TEST_F(TransparentCanvasViewTest, CheckerboardSquaresKeepTwelvePointsAtEveryZoom)
 {
