@@ -54,7 +54,8 @@ void collect(QMenu* menu, QStringList& names, QStringList& seen)
 }
 
 // Every command of the Layer menu and its Layer Style submenu, chosen on a
-// document of two pictures with one and then both selected: each one that
+// document of two pictures with one and then both selected, and with the
+// upper one masked, styled and clipped to the hidden lower: each one that
 // changes the document says so in a text of its own, not the ready text of
 // the history entry nor the text left from before; none ends in the
 // generic failure.
@@ -70,6 +71,17 @@ TEST(LayerMenuStatusWindow, EveryCommandThatChangesALayerSaysWhatItDid)
     ImageEditorDocument both = document;
     document.selectedLayerIDs = {document.layers.back().id};
     both.selectedLayerIDs = {both.layers[1].id, both.layers[2].id};
+    // The mask, effect, clipping and visibility commands need their like.
+    ImageEditorDocument dressed = document;
+    {
+        QImage white(size, workingFormat);
+        white.fill(Qt::white);
+        ImageEditorLayer& blue = dressed.layers.edit(2);
+        blue.setMask(PlatformImage(white));
+        blue.style.edit().shadowEnabled = true;
+        blue.isClippingMask = true;
+        dressed.layers.edit(1).isVisible = false;
+    }
     // A command that opens a window gets it closed: what it changes is
     // not this test's business.
     QTimer closer;
@@ -89,9 +101,11 @@ TEST(LayerMenuStatusWindow, EveryCommandThatChangesALayerSaysWhatItDid)
     const QString failed = L10n::string(QStringLiteral("imageEditor.status.operationFailed"));
     const QString stale = QStringLiteral("stale");
     int changing = 0;
-    for (const ImageEditorDocument* start : {&document, &both}) {
+    const std::pair<const ImageEditorDocument*, const char*> starts[] = {
+        {&document, "one layer"}, {&both, "two layers"}, {&dressed, "a masked, styled, clipped layer"}};
+    for (const auto& [start, what] : starts) {
         for (const QString& name : names) {
-            SCOPED_TRACE(qPrintable(name + (start == &both ? QStringLiteral(", two layers") : QString())));
+            SCOPED_TRACE(name.toStdString() + ", " + what);
             w.model().document = *start;
             w.model().undoStack.clear();
             w.model().workspace.statusText = stale;
