@@ -38,7 +38,8 @@ void newAdjustmentLayer(ImageEditorViewModel& viewModel)
                                                                        currentAdjustmentSettings(viewModel),
                                                                        document.canvasSize, amount));
     viewModel.readouts.isEditingLayerMask = false;
-    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerAdjustmentNew")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerAdjustmentNew")),
+                L10n::string(QStringLiteral("imageEditor.status.layerAdjustmentAdded")));
 }
 
 void updateAdjustmentLayer(ImageEditorViewModel& viewModel)

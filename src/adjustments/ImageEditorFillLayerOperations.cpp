@@ -23,6 +23,7 @@ struct FillKeys {
     QString historyUpdate;
     QString historyUpdateSelected;
     QString statusUpdatedSelected;
+    QString statusNew;
 };
 
 // `kind` is the case name: "solidColorFill", "patternFill", "gradientFill".
@@ -33,7 +34,8 @@ FillKeys fillKeys(const QString& kind)
             QStringLiteral("imageEditor.history.layer%1New").arg(capitalized),
             QStringLiteral("imageEditor.history.layer%1Update").arg(capitalized),
             QStringLiteral("imageEditor.history.layer%1UpdateSelected").arg(capitalized),
-            QStringLiteral("imageEditor.status.layer%1UpdatedSelected").arg(capitalized)};
+            QStringLiteral("imageEditor.status.layer%1UpdatedSelected").arg(capitalized),
+            QStringLiteral("imageEditor.status.layer%1Added").arg(capitalized)};
 }
 
 const FillKeys& solidKeys()
@@ -61,7 +63,7 @@ void insertFillLayer(ImageEditorViewModel& viewModel, const FillKeys& keys,
     ImageEditorDocument& document = edit.document();
     insertAboveActiveLayer(document, make(L10n::string(keys.name), document.canvasSize));
     viewModel.readouts.isEditingLayerMask = false;
-    edit.commit(L10n::string(keys.historyNew));
+    edit.commit(L10n::string(keys.historyNew), L10n::string(keys.statusNew));
 }
 
 void updateFillLayers(ImageEditorViewModel& viewModel, const FillKeys& keys, const std::vector<qsizetype>& targets,

@@ -17,10 +17,11 @@ ImageEditorSideTable<ImageEditorPropertiesReveal>& reveals()
 
 } // namespace
 
-void requestPropertiesReveal(ImageEditorViewModel& viewModel, ImageEditorPropertiesTopic topic)
+void requestPropertiesReveal(ImageEditorViewModel& viewModel, ImageEditorPropertiesTopic topic,
+                             std::optional<ImageEditorLayerStyleEffect> effect)
 {
     ImageEditorPropertiesReveal& reveal = reveals()[viewModel];
-    reveal = {reveal.serial + 1, topic};
+    reveal = {reveal.serial + 1, topic, effect};
     viewModel.workspace.isPropertiesPanelVisible = true;
     // The panel may be shown already: the window still hears of the request.
     viewModel.announceWillChange(groupIndex(ImageEditorStateGroup::workspace));

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "document/styles/ImageEditorLayerStyleEffect.h"
+
 #include <cstdint>
+#include <optional>
 
 namespace nilt {
 
@@ -15,11 +18,15 @@ enum class ImageEditorPropertiesTopic { adjustment, layerStyle };
 struct ImageEditorPropertiesReveal {
     std::int64_t serial = 0;
     ImageEditorPropertiesTopic topic = ImageEditorPropertiesTopic::adjustment;
+    // Of the layer style, the effect whose own part opens; none for the
+    // style's head.
+    std::optional<ImageEditorLayerStyleEffect> effect;
 };
 
 // Shows the Properties panel and asks the editor's window to open it at
-// `topic`. Main thread only.
-void requestPropertiesReveal(ImageEditorViewModel& viewModel, ImageEditorPropertiesTopic topic);
+// `topic` (and `effect`'s part of the style). Main thread only.
+void requestPropertiesReveal(ImageEditorViewModel& viewModel, ImageEditorPropertiesTopic topic,
+                             std::optional<ImageEditorLayerStyleEffect> effect = std::nullopt);
 [[nodiscard]] ImageEditorPropertiesReveal lastPropertiesReveal(const ImageEditorViewModel& viewModel);
 
 } // namespace nilt

@@ -70,7 +70,8 @@ void newFilterLayer(ImageEditorViewModel& viewModel)
     layer.groupID = std::nullopt;
     insertAboveActiveLayer(document, std::move(layer));
     viewModel.readouts.isEditingLayerMask = false;
-    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerFilterNew")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerFilterNew")),
+                L10n::string(QStringLiteral("imageEditor.status.layerFilterAdded")));
 }
 
 void updateFilterLayer(ImageEditorViewModel& viewModel)

@@ -115,6 +115,10 @@ int addSmartFilter(ImageEditorViewModel& viewModel, ImageEditorBlendMode blendMo
     recordSmartFilterEdit(edit, count, "imageEditor.history.layerSmartFilterAdd",
                           "imageEditor.history.layerSmartFilterAddSelected",
                           "imageEditor.status.layerSmartFilterAddedSelected", {qint64(count)});
+    // One layer too: the count reads as well for it as for several.
+    if (count < 2)
+        setStatusText(viewModel,
+                      L10n::format(QStringLiteral("imageEditor.status.layerSmartFilterAddedSelected"), qint64(count)));
     return int(count);
 }
 

@@ -139,8 +139,10 @@ bool applyFramePlan(ImageEditorViewModel& viewModel, const ImageEditorLayerFrame
     // for the check and the writes both: found again by id, the thousands
     // of an align of half a long stack each cost a reach for the id table.
     // The edit's copy holds the same layers in the same places.
-    if (!plannedFramesWouldChange(viewModel, plan))
+    if (!plannedFramesWouldChange(viewModel, plan)) {
+        setStatus(viewModel, "imageEditor.status.layersAlreadyInPlace");
         return false;
+    }
     const std::uint64_t planned = documentStamp(viewModel).writes;
     ImageEditorEdit edit(viewModel);
     ImageEditorDocumentLayers& layers = edit.document().layers;
@@ -463,8 +465,9 @@ void alignSelectedLayers(ImageEditorViewModel& viewModel, Alignment alignment)
         setStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }
-    applyFramePlan(viewModel, alignmentPlan(viewModel, targets.indices, *reference, alignment),
-                   L10n::string(QStringLiteral("imageEditor.history.layerAlign")));
+    if (applyFramePlan(viewModel, alignmentPlan(viewModel, targets.indices, *reference, alignment),
+                       L10n::string(QStringLiteral("imageEditor.history.layerAlign"))))
+        setStatus(viewModel, "imageEditor.status.layersAligned");
 }
 
 void alignSelectedLayersToRect(ImageEditorViewModel& viewModel, Alignment alignment, const QString& historyTitle,
@@ -529,7 +532,8 @@ void distributeSelectedLayers(ImageEditorViewModel& viewModel, Distribution dist
         reportTooFew(viewModel, targets, "imageEditor.status.layerDistributeNeedsLayers");
         return;
     }
-    applyFramePlan(viewModel, *plan, L10n::string(QStringLiteral("imageEditor.history.layerDistribute")));
+    if (applyFramePlan(viewModel, *plan, L10n::string(QStringLiteral("imageEditor.history.layerDistribute"))))
+        setStatus(viewModel, "imageEditor.status.layersDistributed");
 }
 
 void distributeSelectedLayerSpacing(ImageEditorViewModel& viewModel, Spacing distribution)

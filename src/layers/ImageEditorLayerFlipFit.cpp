@@ -146,7 +146,7 @@ bool fitSelectedLayers(ImageEditorViewModel& viewModel, bool fill, const QString
     }
     const QRectF t = RectMath::standardized(target);
     if (!(t.width() > 0.1) || !(t.height() > 0.1)) {
-        setStatus(viewModel, "imageEditor.status.operationFailed");
+        setStatus(viewModel, "imageEditor.status.layerFitAreaTooSmall");
         return false;
     }
     const QRectF& bounds = targets->second;
@@ -158,12 +158,12 @@ bool fitSelectedLayers(ImageEditorViewModel& viewModel, bool fill, const QString
     // A tiny layer filling a large target asks for sizes no bitmap may have:
     // refused here, before any mask or cutout is redrawn at that size.
     if (!isValidLayerPixelSize(placed.width(), placed.height())) {
-        setStatus(viewModel, "imageEditor.status.operationFailed");
+        setStatus(viewModel, "imageEditor.status.layerFitTooLarge");
         return false;
     }
     for (const auto& [id, frame] : frames) {
         if (!isValidLayerPixelSize(frame.width(), frame.height())) {
-            setStatus(viewModel, "imageEditor.status.operationFailed");
+            setStatus(viewModel, "imageEditor.status.layerFitTooLarge");
             return false;
         }
     }

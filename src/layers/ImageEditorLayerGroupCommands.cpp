@@ -46,7 +46,8 @@ void newGroup(ImageEditorViewModel& viewModel)
     insertNewLayer(
         edit, viewModel,
         ImageEditorLayer::group(L10n::format(QStringLiteral("imageEditor.layer.groupName"), groups + 1), canvasSize));
-    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerGroupNew")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerGroupNew")),
+                L10n::string(QStringLiteral("imageEditor.status.layerGroupAdded")));
 }
 
 std::vector<qsizetype> groupMemberIndices(const ImageEditorViewModel& viewModel, const QUuid& groupID)

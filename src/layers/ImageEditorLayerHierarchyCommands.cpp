@@ -78,9 +78,12 @@ qsizetype deepestInGroup(const ImageEditorDocumentLayers& layers, const QUuid& g
 // (and deeper than it is now, so a plan that brings a layer up still
 // goes); nothing changes then.
 bool applyPlannedLayers(ImageEditorViewModel& viewModel, ImageEditorDocumentLayers layers,
-                        const SelectionAfter& selection, const QString& historyKey,
+                        const SelectionAfter& selection, const QString& historyKey, const QString& statusKey,
                         PlannedNesting nesting = PlannedNesting::mayDeepen)
 {
+    // The status counts the layers the command was given: the selection
+    // the plan replaces.
+    const auto given = qint64(viewModel.document.get().selectedLayerIDs.size());
     // A plan whose deepened layers stay within the limit leaves the stack
     // within it or no deeper than it was.
     const qsizetype depth = nesting == PlannedNesting::mayDeepen ? ImageEditorLayerNesting::deepest(layers) : 0;
@@ -97,7 +100,7 @@ bool applyPlannedLayers(ImageEditorViewModel& viewModel, ImageEditorDocumentLaye
     document.selectedLayerID = selection.primaryID;
     viewModel.documentLevel.layerSelectionAnchorID = selection.primaryID;
     viewModel.readouts.isEditingLayerMask = false;
-    edit.commit(L10n::string(historyKey));
+    edit.commit(L10n::string(historyKey), L10n::format(statusKey, std::max<qint64>(given, 1)));
     return true;
 }
 
@@ -156,11 +159,13 @@ bool canDeleteSelectedLayers(const ImageEditorViewModel& viewModel)
 bool deleteLayers(ImageEditorViewModel& viewModel, const QString& historyTitle)
 {
     const ImageEditorDocument& document = viewModel.document.get();
+    const auto before = qint64(document.layers.size());
     std::optional<ImageEditorLayerDeletionPlan> plan = ImageEditorLayerHierarchyDeletion::makePlan(
         document.layers, document.selectedLayerIDs, document.selectedLayerID, layersPanelRowLayerIDs(viewModel),
         hierarchyLockTest(document));
     if (!plan)
         return false;
+    const qint64 deleted = before - qint64(plan->layers.size());
     if (plan->layers.empty()) {
         ImageEditorLayer fresh =
             ImageEditorLayer::make(L10n::format(QStringLiteral("imageEditor.layer.newName"), 1), document.canvasSize);
@@ -174,7 +179,7 @@ bool deleteLayers(ImageEditorViewModel& viewModel, const QString& historyTitle)
     changed.selectedLayerID = plan->primarySelectionID;
     viewModel.documentLevel.layerSelectionAnchorID = plan->primarySelectionID;
     viewModel.readouts.isEditingLayerMask = false;
-    edit.commit(historyTitle);
+    edit.commit(historyTitle, L10n::format(QStringLiteral("imageEditor.status.layerDeleted"), deleted));
     // The controls reload from the new active layer; they read the document
     // and write none of it.
     reloadControlsFromActiveLayer(viewModel);
@@ -216,7 +221,8 @@ bool duplicateSelectedLayers(ImageEditorViewModel& viewModel)
     // source's parent, the rest in the copies of theirs): the stack grows
     // no deeper, and needs no walk of all its layers to show it.
     return applyPlannedLayers(viewModel, std::move(plan->layers), {plan->selectedLayerIDs, plan->primarySelectionID},
-                              QStringLiteral("imageEditor.history.layerDuplicate"), PlannedNesting::withinLimit);
+                              QStringLiteral("imageEditor.history.layerDuplicate"),
+                              QStringLiteral("imageEditor.status.layerDuplicated"), PlannedNesting::withinLimit);
 }
 
 bool canGroupSelectedLayers(const ImageEditorViewModel& viewModel)
@@ -276,7 +282,8 @@ bool groupSelectedLayers(ImageEditorViewModel& viewModel)
                                        ? PlannedNesting::withinLimit
                                        : PlannedNesting::mayDeepen;
     return applyPlannedLayers(viewModel, std::move(plan->layers), {plan->selectedLayerIDs, plan->primarySelectionID},
-                              QStringLiteral("imageEditor.history.layerGroupSelected"), nesting);
+                              QStringLiteral("imageEditor.history.layerGroupSelected"),
+                              QStringLiteral("imageEditor.status.layerGrouped"), nesting);
 }
 
 bool ungroupSelectedLayers(ImageEditorViewModel& viewModel)
@@ -293,7 +300,8 @@ bool ungroupSelectedLayers(ImageEditorViewModel& viewModel)
     if (selection.ids.empty() && selection.primaryID)
         selection.ids = {*selection.primaryID};
     return applyPlannedLayers(viewModel, std::move(plan->layers), selection,
-                              QStringLiteral("imageEditor.history.layerUngroup"), PlannedNesting::onlyLifts);
+                              QStringLiteral("imageEditor.history.layerUngroup"),
+                              QStringLiteral("imageEditor.status.layerUngrouped"), PlannedNesting::onlyLifts);
 }
 
 bool moveSelectedLayersIntoGroup(ImageEditorViewModel& viewModel)
@@ -306,7 +314,8 @@ bool moveSelectedLayersIntoGroup(ImageEditorViewModel& viewModel)
         return false;
     }
     return applyPlannedLayers(viewModel, std::move(plan->layers), {plan->selectedLayerIDs, plan->primarySelectionID},
-                              QStringLiteral("imageEditor.history.layerMoveIntoGroup"));
+                              QStringLiteral("imageEditor.history.layerMoveIntoGroup"),
+                              QStringLiteral("imageEditor.status.layerMovedIntoGroup"));
 }
 
 bool moveSelectedLayersOutOfGroup(ImageEditorViewModel& viewModel)
@@ -319,7 +328,8 @@ bool moveSelectedLayersOutOfGroup(ImageEditorViewModel& viewModel)
         return false;
     }
     return applyPlannedLayers(viewModel, std::move(plan->layers), {plan->selectedLayerIDs, plan->primarySelectionID},
-                              QStringLiteral("imageEditor.history.layerMoveOutOfGroup"), PlannedNesting::onlyLifts);
+                              QStringLiteral("imageEditor.history.layerMoveOutOfGroup"),
+                              QStringLiteral("imageEditor.status.layerMovedOutOfGroup"), PlannedNesting::onlyLifts);
 }
 
 } // namespace nilt

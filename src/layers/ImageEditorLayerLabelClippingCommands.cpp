@@ -70,7 +70,9 @@ void toggleClippingMask(ImageEditorViewModel& viewModel)
     ImageEditorEdit edit(viewModel);
     const bool clipping = !viewModel.document.get().layers[size_t(*index)].isClippingMask;
     storeClipping(edit, {*index}, clipping, false);
-    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerClippingMask")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerClippingMask")),
+                L10n::string(clipping ? QStringLiteral("imageEditor.status.layerClipped")
+                                      : QStringLiteral("imageEditor.status.layerClippingReleased")));
 }
 
 void createClippingMasksForSelectedLayers(ImageEditorViewModel& viewModel)

@@ -164,7 +164,8 @@ bool linkLayers(ImageEditorViewModel& viewModel, const std::set<QUuid>& ids)
         }
     }
     ImageEditorLayerCompositeHierarchy::normalizeLinks(document.layers);
-    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerLink")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerLink")),
+                L10n::string(QStringLiteral("imageEditor.status.layersLinked")));
     return true;
 }
 
@@ -201,7 +202,8 @@ bool unlinkLayers(ImageEditorViewModel& viewModel, const std::set<QUuid>& ids)
         }
     }
     ImageEditorLayerCompositeHierarchy::normalizeLinks(document.layers);
-    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerUnlink")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerUnlink")),
+                L10n::string(QStringLiteral("imageEditor.status.layersUnlinked")));
     return true;
 }
 
@@ -227,7 +229,8 @@ void unlinkAllLayers(ImageEditorViewModel& viewModel)
         if (!document.layers[i].linkedLayerIDs.empty())
             document.layers.edit(i).linkedLayerIDs.clear();
     }
-    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerUnlinkAll")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerUnlinkAll")),
+                L10n::string(QStringLiteral("imageEditor.status.layersUnlinkedAll")));
 }
 
 bool selectLayersLinkedTo(ImageEditorViewModel& viewModel, const std::set<QUuid>& ids)

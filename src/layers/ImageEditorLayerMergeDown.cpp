@@ -192,7 +192,8 @@ void mergeDown(ImageEditorViewModel& viewModel)
             if (!inRange(current, lower) || !inRange(current, upper))
                 return;
             applyLayerMerge(viewModel, plan, mergedLayerOver(current, lower, upper, *image),
-                            QStringLiteral("imageEditor.history.layerMergeDown"), std::nullopt);
+                            QStringLiteral("imageEditor.history.layerMergeDown"),
+                            QStringLiteral("imageEditor.status.layerMergedDown"));
         });
     });
 }
@@ -214,7 +215,8 @@ void stampVisibleLayers(ImageEditorViewModel& viewModel)
                     viewModel, QStringLiteral("imageEditor.layer.visibleStampName"), composite, std::nullopt);
                 ImageEditorEdit edit(viewModel);
                 storeStamp(viewModel, edit, stamp, plan);
-                edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerStampVisible")));
+                edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerStampVisible")),
+                            L10n::string(QStringLiteral("imageEditor.status.layerStampVisible")));
             });
     });
 }

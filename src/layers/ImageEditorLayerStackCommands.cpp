@@ -117,7 +117,8 @@ void newLayer(ImageEditorViewModel& viewModel)
     insertNewLayer(
         edit, viewModel,
         ImageEditorLayer::make(L10n::format(QStringLiteral("imageEditor.layer.newName"), count), canvasSize));
-    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerNew")));
+    edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerNew")),
+                L10n::string(QStringLiteral("imageEditor.status.layerAdded")));
 }
 
 bool hasBackgroundLayer(const ImageEditorViewModel& viewModel)

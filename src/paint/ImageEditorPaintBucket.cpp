@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace nilt {
 namespace {
@@ -26,24 +27,26 @@ bool liesInFrame(const QRectF& frame, QPointF point)
            && point.y() < r.top() + r.height();
 }
 
-// The tail of a paint bucket click, once its fill is made: `changed` as
+// The tail of a paint bucket click, once its fill is made: `outcome` as
 // paintBucketFillInPlace answered for `filled`.
-void landPaintBucketFill(ImageEditorViewModel& viewModel, std::optional<bool> changed, const PlatformImage& filled,
+void landPaintBucketFill(ImageEditorViewModel& viewModel, PaintBucketFillOutcome outcome, const PlatformImage& filled,
                          bool fillsAsIs, bool contiguous)
 {
-    if (!changed) {
-        setStatus(viewModel, "imageEditor.status.operationFailed");
-        return;
-    }
     const QString unchanged = QStringLiteral("imageEditor.status.paintBucketUnchanged");
-    if (!*changed) {
+    switch (outcome) {
+    case PaintBucketFillOutcome::shortOfMemory:
+        setStatus(viewModel, "imageEditor.status.paintBucketOutOfMemory");
+        return;
+    case PaintBucketFillOutcome::unchanged:
         setStatusText(viewModel, L10n::string(unchanged));
         return;
+    case PaintBucketFillOutcome::filled:
+        break;
     }
     const ImageEditorDocument& document = viewModel.document.get();
     const std::optional<ImageEditorLayer> target = paintTargetLayer(viewModel);
     if (!target) {
-        setStatus(viewModel, "imageEditor.status.layerLocked");
+        reportPaintTargetRefusal(viewModel);
         return;
     }
     // The commit tests again after the selection clip and the transparency
@@ -83,22 +86,30 @@ bool canApplyPaintBucket(const ImageEditorViewModel& viewModel, std::optional<QP
     if (!point || viewModel.readouts.isEditingLayerMask.get())
         return false;
     const std::optional<ImageEditorLayer> target = paintTargetLayer(viewModel);
-    if (!target || !liesInFrame(target->frame, *point))
+    if (!target || !viewModel.document.get().isLayerVisibleInHierarchy(*target) || !liesInFrame(target->frame, *point))
         return false;
     return isCanvasPointSelected(viewModel, *point);
 }
 
 void applyPaintBucket(ImageEditorViewModel& viewModel, std::optional<QPointF> point)
 {
-    if (!point)
+    // A release off the canvas has no point: the click reached no pixel.
+    if (!point) {
+        setStatus(viewModel, "imageEditor.status.paintBucketOutsideCanvas");
         return;
+    }
     if (viewModel.readouts.isEditingLayerMask.get()) {
         setStatus(viewModel, "imageEditor.status.paintBucketOnLayerMask");
         return;
     }
     const std::optional<ImageEditorLayer> target = paintTargetLayer(viewModel);
     if (!target) {
-        setStatus(viewModel, "imageEditor.status.layerLocked");
+        reportPaintTargetRefusal(viewModel);
+        return;
+    }
+    // A fill no one could see would still be a step to undo.
+    if (!viewModel.document.get().isLayerVisibleInHierarchy(*target)) {
+        setStatus(viewModel, "imageEditor.status.paintBucketOnHiddenLayer");
         return;
     }
     if (!liesInFrame(target->frame, *point)) {
@@ -119,13 +130,21 @@ void applyPaintBucket(ImageEditorViewModel& viewModel, std::optional<QPointF> po
     const bool contiguous = viewModel.selectionSettings.isPaintBucketContiguous.get();
     auto fill = [image = target->image, fillsAsIs, local, contiguous, color = viewModel.colors.foregroundColor.get(),
                  opacity = viewModel.brush.opacity.get(), tolerance = viewModel.selectionSettings.tolerance.get()] {
-        const PlatformImage working = fillsAsIs ? image : retouchWorkingCopy(image);
+        // The working copy of a layer without pixels is a transparent one
+        // of its size, which only a shortage of memory keeps from being
+        // made: the fill then answers so for its null bitmap.
+        PlatformImage working;
+        try {
+            working = fillsAsIs ? image : retouchWorkingCopy(image);
+        } catch (const std::bad_alloc&) {
+            working = PlatformImage();
+        }
         QImage bitmap = working.bitmap;
-        const std::optional<bool> changed =
+        const PaintBucketFillOutcome outcome =
             paintBucketFillInPlace(bitmap, working.size, color, contiguous, local, opacity, tolerance);
-        return ImageEditorBackgroundWork::Finish([changed, filled = PlatformImage(working.size, std::move(bitmap)),
+        return ImageEditorBackgroundWork::Finish([outcome, filled = PlatformImage(working.size, std::move(bitmap)),
                                                   fillsAsIs, contiguous](ImageEditorViewModel& viewModel) {
-            landPaintBucketFill(viewModel, changed, filled, fillsAsIs, contiguous);
+            landPaintBucketFill(viewModel, outcome, filled, fillsAsIs, contiguous);
         });
     };
     // Past a frame's pixels the flood and the layer's copy would hold the

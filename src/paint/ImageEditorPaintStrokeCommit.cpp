@@ -310,7 +310,7 @@ void landPixelStroke(ImageEditorViewModel& viewModel, const PixelStroke& stroke,
     const StrokeStyle style = styleOf(stroke.tool);
     std::optional<ImageEditorLayer> layer = paintTargetLayer(viewModel);
     if (!layer || !layer->image.hasBitmap()) {
-        setStatus(viewModel, "imageEditor.status.layerLocked");
+        reportPaintTargetRefusal(viewModel, "imageEditor.status.layerLocked");
         return;
     }
     const std::vector<ImageEditorBrushStrokeSample>& samples = stroke.samples;
@@ -331,7 +331,7 @@ void landPixelStroke(ImageEditorViewModel& viewModel, const PixelStroke& stroke,
         return;
     layer = paintTargetLayer(viewModel);
     if (!layer || !layer->image.hasBitmap()) {
-        setStatus(viewModel, "imageEditor.status.layerLocked");
+        reportPaintTargetRefusal(viewModel, "imageEditor.status.layerLocked");
         return;
     }
     std::optional<PlatformImage> rendered = ImageEditorBrushStrokeKernel::renderStroke(

@@ -40,6 +40,50 @@ std::optional<ImageEditorLayer> paintTargetLayer(const ImageEditorViewModel& vie
     return layer;
 }
 
+const char* paintTargetRefusalKey(const ImageEditorViewModel& viewModel)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    const std::optional<qsizetype> index = document.selectedLayerIndex();
+    if (!index)
+        return "imageEditor.status.paintNeedsPixelLayer";
+    const ImageEditorLayer& layer = document.layers[std::size_t(*index)];
+    using Case = ImageEditorLayerKind::Case;
+    switch (layer.kind.kindCase()) {
+    case Case::text:
+        return "imageEditor.status.paintOnTextLayer";
+    case Case::shape:
+        return "imageEditor.status.paintOnShapeLayer";
+    case Case::solidColorFill:
+    case Case::patternFill:
+    case Case::gradientFill:
+        return "imageEditor.status.paintOnFillLayer";
+    case Case::adjustment:
+    case Case::filter:
+        return "imageEditor.status.paintOnAdjustmentLayer";
+    case Case::group:
+        return "imageEditor.status.paintOnGroup";
+    case Case::pixel:
+    case Case::smartObject:
+        break;
+    }
+    if (layer.isLocked || layer.locksPixels)
+        return "imageEditor.status.layerPixelsLocked";
+    if (document.arePixelsLockedInHierarchy(layer))
+        return "imageEditor.status.layerPixelsLockedByGroup";
+    return nullptr;
+}
+
+bool reportPaintTargetRefusal(ImageEditorViewModel& viewModel, const char* otherwise)
+{
+    const char* key = paintTargetRefusalKey(viewModel);
+    if (!key)
+        key = otherwise;
+    if (!key)
+        return false;
+    setStatus(viewModel, key);
+    return true;
+}
+
 double brushScaleFactor(QSizeF imageSize, const QRectF& frame)
 {
     const double sx = imageSize.width() / std::max(frame.width(), 1.0);
@@ -348,7 +392,7 @@ bool commitSelectedLayerImage(ImageEditorViewModel& viewModel, const PlatformIma
         return false;
     const ImageEditorLayer& layer = document.layers[std::size_t(*index)];
     if (document.arePixelsLockedInHierarchy(layer)) {
-        setStatus(viewModel, "imageEditor.status.layerLocked");
+        reportPaintTargetRefusal(viewModel);
         return false;
     }
     PlatformImage result = clipEditToSelection(viewModel, layer.image, image, layer.frame);
@@ -374,12 +418,12 @@ bool commitSelectedLayerImage(ImageEditorViewModel& viewModel, const PlatformIma
 std::optional<ImageEditorRetouchTarget> prepareRetouchTarget(ImageEditorViewModel& viewModel)
 {
     if (viewModel.readouts.isEditingLayerMask.get()) {
-        setStatus(viewModel, "imageEditor.status.operationFailed");
+        setStatus(viewModel, "imageEditor.status.retouchOnLayerMask");
         return std::nullopt;
     }
     std::optional<ImageEditorLayer> layer = paintTargetLayer(viewModel);
     if (!layer) {
-        setStatus(viewModel, "imageEditor.status.layerLocked");
+        reportPaintTargetRefusal(viewModel);
         return std::nullopt;
     }
     ImageEditorRetouchTarget target;

@@ -30,6 +30,13 @@ class ImageEditorViewModel;
 // A copy of the selected layer when it can take paint: a pixel or
 // smart-object layer whose pixels are not locked in its hierarchy.
 [[nodiscard]] std::optional<ImageEditorLayer> paintTargetLayer(const ImageEditorViewModel& viewModel);
+// Why paintTargetLayer gives nothing, as the key of the status text that
+// tells the user: no layer, its kind (with the way to pixels where there is
+// one) or the lock and where it sits. Nothing when there is a target.
+[[nodiscard]] const char* paintTargetRefusalKey(const ImageEditorViewModel& viewModel);
+// Sets that status; with a target, `otherwise` when given (the reason the
+// caller found), else nothing. Whether it set one.
+bool reportPaintTargetRefusal(ImageEditorViewModel& viewModel, const char* otherwise = nullptr);
 
 // How many image pixels one canvas unit covers on the layer, as one length:
 // the square root of the two axes' scales, so a stretched layer still gets

@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <utility>
 
 namespace nilt::ImageEditorPaintBucketFill {
@@ -189,47 +190,52 @@ bool fillMaskedPixels(std::span<std::uint8_t> pixels, std::span<const std::uint8
 
 namespace nilt {
 
-std::optional<bool> paintBucketFillInPlace(QImage& bitmap, QSizeF pointSize, const RGBAColor& color, bool contiguous,
-                                           QPointF point, double opacity, double tolerance)
+PaintBucketFillOutcome paintBucketFillInPlace(QImage& bitmap, QSizeF pointSize, const RGBAColor& color, bool contiguous,
+                                              QPointF point, double opacity, double tolerance)
 {
-    if (bitmap.isNull())
-        return std::nullopt;
-    if (bitmap.format() != workingFormat)
-        bitmap = toWorkingFormat(bitmap);
-    if (bitmap.isNull())
-        return std::nullopt;
-    if (bitmap.bytesPerLine() != bitmap.width() * 4)
-        bitmap = bitmap.copy();
-    const int width = bitmap.width();
-    const int height = bitmap.height();
-    const std::size_t bytes = std::size_t(width) * std::size_t(height) * 4;
-    const QPoint seed = ImageEditorPaintBucketFill::seedPixel(point, pointSize, width, height);
-    // The mask is read from the shared bitmap, which is copied only once a
-    // pixel is known to change: that copy is the one the commit keeps.
-    const QImage& shared = bitmap;
-    const auto mask = ImageEditorPaintBucketFill::fillMask(std::span<const std::uint8_t>(shared.constBits(), bytes),
-                                                           width, height, seed, tolerance, contiguous);
-    if (!mask)
-        return std::nullopt;
-    // Only the span from the first to the last filled pixel is tested and
-    // painted: a small region in a large layer leaves the rest untouched.
-    const auto filled = [](std::uint8_t m) { return m != 0; };
-    const auto first = std::ranges::find_if(*mask, filled);
-    if (first == mask->end())
-        return std::nullopt;
-    const auto last = std::find_if(mask->rbegin(), mask->rend(), filled).base();
-    const std::size_t offset = std::size_t(first - mask->begin());
-    const std::span<const std::uint8_t> touched(&*first, std::size_t(last - first));
-    const ImageEditorPaintBucketFill::FillTables tables(color, opacity);
-    if (!tables.changesAny(shared.constBits() + offset * 4, touched))
-        return false;
-    if (!bitmap.isDetached())
-        bitmap = largeImageCopy(bitmap);
-    std::uint8_t* pixels = bitmap.bits();
-    if (!pixels)
-        return std::nullopt;
-    tables.apply(pixels + offset * 4, touched);
-    return true;
+    using Outcome = PaintBucketFillOutcome;
+    try {
+        if (bitmap.isNull())
+            return Outcome::shortOfMemory;
+        if (bitmap.format() != workingFormat)
+            bitmap = toWorkingFormat(bitmap);
+        if (bitmap.bytesPerLine() != bitmap.width() * 4 && !bitmap.isNull())
+            bitmap = bitmap.copy();
+        if (bitmap.isNull())
+            return Outcome::shortOfMemory;
+        const int width = bitmap.width();
+        const int height = bitmap.height();
+        const std::size_t bytes = std::size_t(width) * std::size_t(height) * 4;
+        const QPoint seed = ImageEditorPaintBucketFill::seedPixel(point, pointSize, width, height);
+        // The mask is read from the shared bitmap, which is copied only once
+        // a pixel is known to change: that copy is the one the commit keeps.
+        const QImage& shared = bitmap;
+        const auto mask = ImageEditorPaintBucketFill::fillMask(std::span<const std::uint8_t>(shared.constBits(), bytes),
+                                                               width, height, seed, tolerance, contiguous);
+        // The seed is clamped into a bitmap whose rows are packed, so the
+        // mask is made, and holds the seed at least.
+        const auto filled = [](std::uint8_t m) { return m != 0; };
+        if (!mask || std::ranges::none_of(*mask, filled))
+            return Outcome::unchanged;
+        // Only the span from the first to the last filled pixel is tested and
+        // painted: a small region in a large layer leaves the rest untouched.
+        const auto first = std::ranges::find_if(*mask, filled);
+        const auto last = std::find_if(mask->rbegin(), mask->rend(), filled).base();
+        const std::size_t offset = std::size_t(first - mask->begin());
+        const std::span<const std::uint8_t> touched(&*first, std::size_t(last - first));
+        const ImageEditorPaintBucketFill::FillTables tables(color, opacity);
+        if (!tables.changesAny(shared.constBits() + offset * 4, touched))
+            return Outcome::unchanged;
+        if (!bitmap.isDetached())
+            bitmap = largeImageCopy(bitmap);
+        std::uint8_t* pixels = bitmap.bits();
+        if (!pixels)
+            return Outcome::shortOfMemory;
+        tables.apply(pixels + offset * 4, touched);
+        return Outcome::filled;
+    } catch (const std::bad_alloc&) {
+        return Outcome::shortOfMemory;
+    }
 }
 
 std::optional<PlatformImage> paintBucketFilledImage(const PlatformImage& image, const RGBAColor& color, bool contiguous,
@@ -238,7 +244,8 @@ std::optional<PlatformImage> paintBucketFilledImage(const PlatformImage& image, 
     if (!image.hasBitmap())
         return std::nullopt;
     QImage bitmap = image.bitmap;
-    if (!paintBucketFillInPlace(bitmap, image.size, color, contiguous, point, opacity, tolerance))
+    if (paintBucketFillInPlace(bitmap, image.size, color, contiguous, point, opacity, tolerance)
+        == PaintBucketFillOutcome::shortOfMemory)
         return std::nullopt;
     return PlatformImage(image.size, std::move(bitmap));
 }

@@ -39,16 +39,22 @@ bool fillMaskedPixels(std::span<std::uint8_t> pixels, std::span<const std::uint8
 
 } // namespace ImageEditorPaintBucketFill
 
+// How a fill in place ended. The seed always matches itself, so a fill
+// that ran reaches a pixel: it either changed one or changed none. It runs
+// only short of memory: the working copy, its mask or its detached copy
+// could not be made (a null bitmap is one its maker could not make).
+enum class PaintBucketFillOutcome : std::uint8_t { filled, unchanged, shortOfMemory };
+
 // Fills `bitmap` from `point` (in `pointSize`'s space) in place, detaching
-// it only when a pixel changes, so an unchanged fill costs no copy. Nothing
-// when it has no pixels or none matched; else whether any pixel changed.
-[[nodiscard]] std::optional<bool> paintBucketFillInPlace(QImage& bitmap, QSizeF pointSize, const RGBAColor& color,
-                                                         bool contiguous, QPointF point, double opacity,
-                                                         double tolerance);
+// it only when a pixel changes, so an unchanged fill costs no copy. A
+// refused allocation is answered, never thrown.
+[[nodiscard]] PaintBucketFillOutcome paintBucketFillInPlace(QImage& bitmap, QSizeF pointSize, const RGBAColor& color,
+                                                            bool contiguous, QPointF point, double opacity,
+                                                            double tolerance);
 
 // The image filled from `point` (its own point space, top-left origin): a
-// new image of its point size, or nothing when it has no bitmap or no pixel
-// matched.
+// new image of its point size, or nothing when it has no bitmap or the
+// memory for the fill is not there.
 [[nodiscard]] std::optional<PlatformImage> paintBucketFilledImage(const PlatformImage& image, const RGBAColor& color,
                                                                   bool contiguous, QPointF point, double opacity,
                                                                   double tolerance);

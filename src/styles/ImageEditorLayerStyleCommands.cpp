@@ -154,6 +154,9 @@ void toggleLayerStyleEffect(ImageEditorViewModel& viewModel, ImageEditorLayerSty
         changes.emplace_back(index, std::move(style));
     }
     writeStyles(viewModel, changes, historyTitleKey(effect));
+    // An effect just added is there to be set: its controls come into view.
+    if (on)
+        requestPropertiesReveal(viewModel, ImageEditorPropertiesTopic::layerStyle, effect);
     setStatusText(viewModel, L10n::format(on ? QStringLiteral("imageEditor.status.layerEffectAdded")
                                              : QStringLiteral("imageEditor.status.layerEffectRemoved"),
                                           L10n::string(historyTitleKey(effect)), qsizetype(changes.size())));

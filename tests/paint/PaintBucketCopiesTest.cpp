@@ -27,11 +27,12 @@ TEST(PaintBucketCopies, TheFillCopiesTheSharedBitmapOnlyWhenAPixelChanges)
 
     QImage unchanged = layer;
     EXPECT_EQ(paintBucketFillInPlace(unchanged, QSizeF(1600, 1600), RGBAColor{1, 1, 1, 1}, true, {800, 800}, 1, 0),
-              false);
+              PaintBucketFillOutcome::unchanged);
     EXPECT_EQ(unchanged.constBits(), layer.constBits()) << "white on white is no reason to copy";
 
     QImage filled = layer;
-    EXPECT_EQ(paintBucketFillInPlace(filled, QSizeF(1600, 1600), RGBAColor{1, 0, 0, 1}, true, {800, 800}, 1, 0), true);
+    EXPECT_EQ(paintBucketFillInPlace(filled, QSizeF(1600, 1600), RGBAColor{1, 0, 0, 1}, true, {800, 800}, 1, 0),
+              PaintBucketFillOutcome::filled);
     EXPECT_EQ(layer, before) << "the layer's own bitmap stays as it was";
     EXPECT_EQ(filled.pixelColor(800, 800), QColor(Qt::red));
     EXPECT_EQ(filled.pixelColor(50, 50), QColor(Qt::white)) << "outside the ring";
@@ -39,7 +40,8 @@ TEST(PaintBucketCopies, TheFillCopiesTheSharedBitmapOnlyWhenAPixelChanges)
 
     // A second fill of the now unshared result works in place.
     const uchar* bits = filled.constBits();
-    EXPECT_EQ(paintBucketFillInPlace(filled, QSizeF(1600, 1600), RGBAColor{0, 0, 1, 1}, true, {50, 50}, 1, 0), true);
+    EXPECT_EQ(paintBucketFillInPlace(filled, QSizeF(1600, 1600), RGBAColor{0, 0, 1, 1}, true, {50, 50}, 1, 0),
+              PaintBucketFillOutcome::filled);
     EXPECT_EQ(filled.constBits(), bits);
     EXPECT_EQ(filled.pixelColor(50, 50), QColor(Qt::blue));
 }

@@ -92,7 +92,7 @@ TEST_F(PaintStrokeCommitTest, UnchangedStrokesAndRefusedLayersRecordNothing)
     });
     commitPaintStroke(*viewModel, line, ImageEditorPaintStrokeTool::brush);
     EXPECT_EQ(historyCount(), 0u);
-    EXPECT_EQ(status(), L10n::string(QStringLiteral("imageEditor.status.layerLocked")));
+    EXPECT_EQ(status(), L10n::string(QStringLiteral("imageEditor.status.layerPixelsLocked")));
 }
 
 TEST_F(PaintStrokeCommitTest, SelectionClipsAndPencilAutoErases)

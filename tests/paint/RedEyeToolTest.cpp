@@ -64,7 +64,7 @@ TEST_F(RedEyeTool, RefusalsChangeNothingAndSayWhy)
     vm.brush.opacity = 1;
 
     vm.readouts.isEditingLayerMask = true;
-    unchangedAfter([&] { applyRedEye(vm, QPointF(10, 10)); }, "imageEditor.status.operationFailed");
+    unchangedAfter([&] { applyRedEye(vm, QPointF(10, 10)); }, "imageEditor.status.retouchOnLayerMask");
     vm.readouts.isEditingLayerMask = false;
 
     fill(QColor(40, 40, 200));

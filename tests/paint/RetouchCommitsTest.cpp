@@ -74,18 +74,18 @@ TEST(RetouchCommits, RefusalsChangeNothingAndSayWhy)
 
     f.model.readouts.isEditingLayerMask = true;
     applySpongeStroke(f.model, line({6, 20}, {58, 44}));
-    EXPECT_EQ(f.status(), text("imageEditor.status.operationFailed"));
+    EXPECT_EQ(f.status(), text("imageEditor.status.retouchOnLayerMask"));
     f.model.readouts.isEditingLayerMask = false;
 
     f.edit([](ImageEditorLayer& layer) { layer.locksPixels = true; });
     applyDodgeBurnStroke(f.model, line({6, 20}, {58, 44}), true);
-    EXPECT_EQ(f.status(), text("imageEditor.status.layerLocked"));
+    EXPECT_EQ(f.status(), text("imageEditor.status.layerPixelsLocked"));
     f.edit([](ImageEditorLayer& layer) {
         layer.locksPixels = false;
         layer.kind = ImageEditorLayerKind::Text{};
     });
     applySharpenStroke(f.model, line({6, 20}, {58, 44}));
-    EXPECT_EQ(f.status(), text("imageEditor.status.layerLocked"));
+    EXPECT_EQ(f.status(), text("imageEditor.status.paintOnTextLayer"));
 
     EXPECT_EQ(f.pixels(), before);
     EXPECT_EQ(f.historyCount(), entries);
@@ -180,11 +180,13 @@ TEST(PaintStrokeCommit, KindsAndLocksDecideWhetherTheSelectedLayerTakesPaint)
         const char* name;
         std::function<void(ImageEditorLayer&)> change;
         bool paints;
+        const char* refusal = nullptr;
     } cases[] = {
         {"pixel layer", [](ImageEditorLayer&) {}, true},
         {"smart object", [](ImageEditorLayer& l) { l.kind = ImageEditorLayerKind::SmartObject{}; }, true},
-        {"text", [](ImageEditorLayer& l) { l.kind = ImageEditorLayerKind::Text{}; }, false},
-        {"locked", [](ImageEditorLayer& l) { l.isLocked = true; }, false},
+        {"text", [](ImageEditorLayer& l) { l.kind = ImageEditorLayerKind::Text{}; }, false,
+         "imageEditor.status.paintOnTextLayer"},
+        {"locked", [](ImageEditorLayer& l) { l.isLocked = true; }, false, "imageEditor.status.layerPixelsLocked"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -195,7 +197,7 @@ TEST(PaintStrokeCommit, KindsAndLocksDecideWhetherTheSelectedLayerTakesPaint)
         if (c.paints)
             EXPECT_EQ(f.model.document.get().history.back().title, text("imageEditor.history.brush"));
         else
-            EXPECT_EQ(f.status(), text("imageEditor.status.layerLocked"));
+            EXPECT_EQ(f.status(), text(c.refusal));
     }
 }
 

@@ -505,9 +505,10 @@ TEST(ImageCodecs, ArithmeticJpegCutShortIsDamaged)
                 EXPECT_EQ(decoded.error().kind, Kind::malformed);
                 // Closed inside the last scan's data, the walk of the segments
                 // passes it: the data itself is damaged.
-                if (closed && at > lastScanData)
+                if (closed && at > lastScanData) {
                     EXPECT_TRUE(decoded.error().description.contains(QStringLiteral("damaged")))
                         << qPrintable(decoded.error().description);
+                }
             }
         }
     }

@@ -524,9 +524,11 @@ void forEachLayerStyleRow(ImageEditorLayerStyleRows rows, Visit&& visit)
         return each(S::effectScale, S::strokeWidth, S::strokePosition, S::strokeOpacity, S::strokeFillType,
                     S::strokeColor, S::strokeGradientStartColor, S::strokeGradientEndColor, S::strokeGradientStyle,
                     S::strokeGradientAngle, S::strokePatternColor, S::strokePatternKind, S::strokePatternScale,
-                    S::strokePatternOffsetX, S::strokePatternOffsetY, S::shadowOpacity);
+                    S::strokePatternOffsetX, S::strokePatternOffsetY);
     case Rows::dropShadow:
-        return each(S::shadowColor, S::shadowBlur, S::shadowSpread, S::shadowNoise, S::shadowContour,
+        // The opacity stands with the rest of the shadow's rows, so the part
+        // an added shadow opens at holds them all.
+        return each(S::shadowOpacity, S::shadowColor, S::shadowBlur, S::shadowSpread, S::shadowNoise, S::shadowContour,
                     S::shadowUsesGlobalLight, S::globalLightAngle, line(S::shadowDistance, S::shadowAngle),
                     line(S::shadowOffsetX, S::shadowOffsetY));
     case Rows::innerShadow:

@@ -88,7 +88,7 @@ void addLayerMasks(ImageEditorViewModel& viewModel)
             const bool editsActiveLayer = ImageEditorMaskTargets::includesActiveLayer(viewModel, targets);
             viewModel.readouts.isEditingLayerMask = editsActiveLayer;
             commitMaskEdit(edit, targets.size() == 1, qsizetype(targets.size()),
-                           {"imageEditor.history.layerMaskAdd", nullptr},
+                           {"imageEditor.history.layerMaskAdd", "imageEditor.status.layerMaskAdded"},
                            {"imageEditor.history.layerMaskAddSelected", "imageEditor.status.layerMaskAddedSelected"});
         });
     };

@@ -183,7 +183,7 @@ void ImageEditorRightDockColumn::refresh()
                 [](ImageEditorViewState& state) { ImageEditorWorkspaceHooks::handlePropertiesRevealRequest(state); });
         // After the refresh the expansion queues, so the section has its place.
         QMetaObject::invokeMethod(
-            this, [this, topic = int(reveal.topic)] { revealProperties(topic); }, Qt::QueuedConnection);
+            this, [this, reveal] { revealProperties(reveal); }, Qt::QueuedConnection);
     }
     // A filter picked from the menu opens the filter section (the window's
     // own hooks expand it) and comes into view once it is laid out.
@@ -243,17 +243,51 @@ bool ImageEditorRightDockColumn::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void ImageEditorRightDockColumn::revealProperties(int topic)
+namespace {
+
+// The part of the inspector that holds an effect's controls; the stroke's
+// sit in the style's own.
+ImageEditorPropertiesInspector::Section styleEffectSection(ImageEditorLayerStyleEffect effect)
+{
+    using Effect = ImageEditorLayerStyleEffect;
+    using InspectorSection = ImageEditorPropertiesInspector::Section;
+    switch (effect) {
+    case Effect::shadow:
+        return InspectorSection::dropShadow;
+    case Effect::innerShadow:
+        return InspectorSection::innerShadow;
+    case Effect::outerGlow:
+    case Effect::innerGlow:
+        return InspectorSection::glow;
+    case Effect::colorOverlay:
+    case Effect::gradientOverlay:
+    case Effect::patternOverlay:
+        return InspectorSection::overlay;
+    case Effect::satin:
+        return InspectorSection::satin;
+    case Effect::bevel:
+        return InspectorSection::bevel;
+    case Effect::stroke:
+        break;
+    }
+    return InspectorSection::layerStyle;
+}
+
+} // namespace
+
+void ImageEditorRightDockColumn::revealProperties(const ImageEditorPropertiesReveal& reveal)
 {
     QScrollArea* dock = dockScroll();
     if (!dock || !propertiesInspector_)
         return;
     using InspectorSection = ImageEditorPropertiesInspector::Section;
+    const bool isStyleTopic = reveal.topic == ImageEditorPropertiesTopic::layerStyle;
+    const InspectorSection styleSection =
+        reveal.effect ? styleEffectSection(*reveal.effect) : InspectorSection::layerStyle;
     // The inspector opens its lower sections over the turns after it shows;
     // the one asked for is there before it is looked for, with enough below
     // it for the dock to scroll it up.
-    const bool isStyleTopic = ImageEditorPropertiesTopic(topic) == ImageEditorPropertiesTopic::layerStyle;
-    propertiesInspector_->openThrough(isStyleTopic ? InspectorSection::layerStyle : InspectorSection::adjustment,
+    propertiesInspector_->openThrough(isStyleTopic ? styleSection : InspectorSection::adjustment,
                                       dock->viewport()->height());
     // The section just opened; its place is known once the layouts ran.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
@@ -262,7 +296,7 @@ void ImageEditorRightDockColumn::revealProperties(int topic)
     // blocks; the adjustment itself starts at its picker.
     QWidget* target =
         isStyleTopic
-            ? propertiesInspector_->sectionFrame(InspectorSection::layerStyle)
+            ? propertiesInspector_->sectionFrame(styleSection)
             : propertiesInspector_->findChild<QWidget*>(QStringLiteral("image-editor-inspector-adjustment-picker"));
     // A part that shows nothing now: the panel's own top.
     if (!target || !target->isVisibleTo(content))

@@ -17,6 +17,7 @@ class ImageEditorHotspotPanel;
 class ImageEditorSlicePanel;
 class ImageEditorNavigatorPanel;
 class ImageEditorPropertiesInspector;
+struct ImageEditorPropertiesReveal;
 class ImageEditorQuickFilterPanel;
 class ImageEditorView;
 
@@ -53,7 +54,7 @@ protected:
 private:
     void makeNavigatorPanel();
     void makeShownPanels();
-    void revealProperties(int topic);
+    void revealProperties(const ImageEditorPropertiesReveal& reveal);
     void revealFilters();
     // The dock's scroll area that holds the column.
     [[nodiscard]] QScrollArea* dockScroll() const;

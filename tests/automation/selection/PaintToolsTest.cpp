@@ -114,7 +114,7 @@ TEST(PaintStrokeTool, ALockedLayerIsNoErrorButSaysSo)
     const auto result = f.call(u"nilt.paint.stroke"_s, {{u"points"_s, acrossTheMiddle}});
     ASSERT_TRUE(result);
     EXPECT_EQ(f.newHistory(), 0u);
-    EXPECT_EQ(test::member(*result, u"status"_s), NiltJSONValue(test::text("imageEditor.status.layerLocked")));
+    EXPECT_EQ(test::member(*result, u"status"_s), NiltJSONValue(test::text("imageEditor.status.layerPixelsLocked")));
 }
 
 TEST(PaintGradientTool, DrawsAlongExactlyTwoPoints)

@@ -79,13 +79,11 @@ TEST(LayerMasks, TargetsFallBackToTheActiveLayerAndSkipLockedOnes)
     e.group("G");
     e.select({}, "A");
     EXPECT_TRUE(canAddLayerMasks(e.vm));
-    e.vm.resetStatusToReady();
-    const QString ready = e.status();
     e.vm.workspace.statusText = QStringLiteral("busy");
     addLayerMasks(e.vm);
     EXPECT_TRUE(e["A"].mask);
     EXPECT_EQ(e.vm.document.get().history.back().title, layerMaskCommandsText("imageEditor.history.layerMaskAdd"));
-    EXPECT_EQ(e.status(), ready); // one layer: the history entry's ready text
+    EXPECT_EQ(e.status(), layerMaskCommandsText("imageEditor.status.layerMaskAdded"));
 
     e.change("G", [](ImageEditorLayer& layer) { layer.isLocked = true; });
     e.select({"m"}, "m");

@@ -206,7 +206,7 @@ TEST(LayerFit, AFillBeyondTheImageLimitsIsRefusedBeforeAnythingIsDrawn)
     // 400 times wider: 160,000 points, far beyond a bitmap's side.
     f.editDocument([](ImageEditorDocument& d) { d.selection = ImageEditorSelection::fromRect(QRectF(0, 0, 400, 1)); });
     EXPECT_FALSE(fillSelectionWithSelectedLayers(f.model()));
-    EXPECT_EQ(f.status(), flipFitText("imageEditor.status.operationFailed"));
+    EXPECT_EQ(f.status(), flipFitText("imageEditor.status.layerFitTooLarge"));
     EXPECT_EQ(f.model().undoStack.size(), undo);
     expectRect(f.find(sliver.id).frame, sliver.frame);
 }
@@ -217,7 +217,7 @@ TEST(LayerFit, TheTargetMustBeMoreThanATenthOfAPoint)
     ImageEditorLayer layer = XformFixture::layer("A", XformFixture::pixels({"R"}), QRectF(0, 0, 10, 10));
     f.setLayers({layer}, {layer.id});
     EXPECT_FALSE(fitSelectedLayers(f.model(), false, QStringLiteral("h"), QStringLiteral("s"), QRectF(0, 0, 0.1, 50)));
-    EXPECT_EQ(f.status(), flipFitText("imageEditor.status.operationFailed"));
+    EXPECT_EQ(f.status(), flipFitText("imageEditor.status.layerFitAreaTooSmall"));
 }
 
 TEST(LayerScale, ATinyFactorLeavesOnePointAndAHugeOneIsRefused)

@@ -81,6 +81,10 @@ TEST(ImageEditorRightDockColumnWindow, CommandsBringTheirSectionIntoViewDownToIt
         {QStringLiteral("imageEditor.filter.gaussianBlur"), filterPicker, filterApply},
         // The style section is taller than the dock: its head shows.
         {QStringLiteral("imageEditor.action.layerStyleBlendingOptions"), styleFrame, nullptr},
+        // An effect added from the menu opens its own part.
+        {QStringLiteral("imageEditor.action.layerShadow"),
+         [&] { return f.column()->propertiesInspector()->sectionFrame(RevealedInspectorSection::dropShadow); },
+         nullptr},
     };
     for (const QSize size : {QSize(1280, 800), QSize(1160, 739)}) {
         for (const auto& c : cases) {
@@ -90,6 +94,9 @@ TEST(ImageEditorRightDockColumnWindow, CommandsBringTheirSectionIntoViewDownToIt
                 state.isPropertiesDockExpanded = false;
                 state.isFiltersDockExpanded = false;
             });
+            // Without effects, so that each command adds its own.
+            f.model().document.modify(
+                [](ImageEditorDocument& document) { document.layers.editBack().style = ImageEditorLayerStyle(); });
             f.window->resize(size);
             test::settle();
             f.dock()->verticalScrollBar()->setValue(0);
