@@ -1,6 +1,7 @@
 #include "automation/NiltAutomationRegistry.h"
 
 #include "automation/NiltAutomationArguments.h"
+#include "editor/ImageEditorMemoryShortage.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
 #include "editor/work/ImageEditorLayerTurnLanding.h"
@@ -8,7 +9,9 @@
 #include "platform/L10n.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -64,6 +67,31 @@ NiltAutomationWireResponse automationCallResponse(NiltAutomationToolOutcome outc
     if (*outcome)
         return NiltAutomationWireResponse::success(std::move(**outcome));
     return NiltAutomationWireResponse::success(NiltJSONValue(automationStateSummary(viewModel)));
+}
+
+// A call that ran out of memory answers so, as the window's status says it:
+// the edit it made was taken back as it unwound.
+NiltAutomationCallError outOfMemoryError()
+{
+    return NiltAutomationCallError::operationFailed(L10n::string(QStringLiteral("imageEditor.status.workOutOfMemory")));
+}
+
+// Runs a tool's handler on the window's thread; a shortage ends in the
+// memory message and error rather than ending the program. The handler may
+// close the document's window.
+template <typename Run>
+bool ranShortOfMemory(ImageEditorViewModel& viewModel, Run&& run)
+{
+    const QPointer<ImageEditorViewModel> held(&viewModel);
+    try {
+        run();
+        return false;
+    } catch (...) {
+        if (!OutOfMemory::is(std::current_exception()))
+            throw;
+    }
+    ImageEditorMemoryShortage::report(held.data());
+    return true;
 }
 
 void runOnALaterTurn(std::function<void()> then)
@@ -155,12 +183,21 @@ void NiltAutomationRegistry::runCall(PendingCall& call, ImageEditorViewModel& vi
         // A released move's or turn's pixels land before the call reads or
         // edits the document.
         finishLayerTurnBeingMade(viewModel);
-        (*deferred)(call.arguments, viewModel,
-                    [this, reply = std::move(call.reply)](NiltAutomationResult<NiltJSONValue> result) {
-                        answerAndGoOn(reply,
-                                      result ? NiltAutomationWireResponse::success(std::move(*result))
-                                             : NiltAutomationWireResponse::failure(result.error().errorDescription()));
-                    });
+        // Answered once: by the tool, or here when it ran out of memory
+        // before it answered.
+        auto reply = std::make_shared<std::function<void(NiltAutomationWireResponse)>>(std::move(call.reply));
+        const bool ranShort = ranShortOfMemory(viewModel, [&] {
+            (*deferred)(call.arguments, viewModel, [this, reply](NiltAutomationResult<NiltJSONValue> result) {
+                const auto answer = std::exchange(*reply, {});
+                if (answer)
+                    answerAndGoOn(answer, result
+                                              ? NiltAutomationWireResponse::success(std::move(*result))
+                                              : NiltAutomationWireResponse::failure(result.error().errorDescription()));
+            });
+        });
+        if (ranShort && *reply)
+            answerAndGoOn(std::exchange(*reply, {}),
+                          NiltAutomationWireResponse::failure(outOfMemoryError().errorDescription()));
         return;
     }
     NiltAutomationToolOutcome outcome = runTool(call.name, call.arguments, viewModel);
@@ -202,7 +239,10 @@ NiltAutomationToolOutcome NiltAutomationRegistry::runTool(const QString& name, c
     // A client reads and edits the document as the window shows it: a
     // released move's or turn's pixels (a run of nudges too) land first.
     finishLayerTurnBeingMade(viewModel);
-    return (*handler)(arguments, viewModel);
+    NiltAutomationToolOutcome outcome;
+    if (ranShortOfMemory(viewModel, [&] { outcome = (*handler)(arguments, viewModel); }))
+        return std::unexpected(outOfMemoryError());
+    return outcome;
 }
 
 NiltAutomationToolOutcome NiltAutomationRegistry::runToolToItsEnd(const QString& name, const NiltJSONObject& arguments,
