@@ -94,6 +94,21 @@ bool ranShortOfMemory(ImageEditorViewModel& viewModel, Run&& run)
     return true;
 }
 
+// The answer of a call whose work is done: one that cannot be made for want
+// of memory says the call ran, not that nothing changed.
+template <typename Make>
+NiltAutomationWireResponse answerShortOfMemoryOrNot(Make make)
+{
+    try {
+        return make();
+    } catch (...) {
+        if (!OutOfMemory::is(std::current_exception()))
+            throw;
+    }
+    return NiltAutomationWireResponse::failure(
+        QStringLiteral("The call ran, but there was not enough memory to make its answer"));
+}
+
 void runOnALaterTurn(std::function<void()> then)
 {
     if (QCoreApplication* application = QCoreApplication::instance())
@@ -125,13 +140,16 @@ NiltAutomationWireResponse NiltAutomationRegistry::handle(const NiltAutomationWi
         // Work running in the document lands before the call reads or edits
         // it, and the work the call starts lands before it answers, so the
         // answer tells what the call did.
-        ImageEditorBackgroundWork::finishRunning(*viewModel);
-        ImageEditorBackgroundWork::landWorkThatGivesWay(*viewModel);
-        NiltAutomationToolOutcome outcome =
-            runToolToItsEnd(*request.name, request.arguments.value_or(NiltJSONObject{}), *viewModel);
+        NiltAutomationToolOutcome outcome;
+        if (ranShortOfMemory(*viewModel, [&] {
+                ImageEditorBackgroundWork::finishRunning(*viewModel);
+                ImageEditorBackgroundWork::landWorkThatGivesWay(*viewModel);
+                outcome = runToolToItsEnd(*request.name, request.arguments.value_or(NiltJSONObject{}), *viewModel);
+            }))
+            return NiltAutomationWireResponse::failure(outOfMemoryError().errorDescription());
         if (!viewModel)
             return NiltAutomationWireResponse::failure(*unlandedWorkError(ImageEditorBackgroundWork::Outcome::gone));
-        return automationCallResponse(std::move(outcome), *viewModel);
+        return answerShortOfMemoryOrNot([&] { return automationCallResponse(std::move(outcome), *viewModel); });
     }
     return NiltAutomationWireResponse::failure(QStringLiteral("Unsupported operation: ") + request.operation);
 }
@@ -169,10 +187,24 @@ void NiltAutomationRegistry::runPendingCalls()
             call.reply(NiltAutomationWireResponse::failure(QStringLiteral("No active Nilt editor window")));
             continue;
         }
-        // A stroke waiting for a layer's turn lands first, as the window's
-        // next input would land it.
-        ImageEditorBackgroundWork::landWorkThatGivesWay(*viewModel);
-        runCall(call, *viewModel);
+        // Answered once: by the call, or with the memory message when it ran
+        // out of memory before it answered.
+        auto reply = std::make_shared<std::function<void(NiltAutomationWireResponse)>>(std::move(call.reply));
+        auto answered = std::make_shared<bool>(false);
+        const bool ranShort = ranShortOfMemory(*viewModel, [&] {
+            call.reply = [reply, answered](NiltAutomationWireResponse response) {
+                if (!std::exchange(*answered, true))
+                    (*reply)(std::move(response));
+            };
+            // A stroke waiting for a layer's turn lands first, as the window's
+            // next input would land it.
+            ImageEditorBackgroundWork::landWorkThatGivesWay(*viewModel);
+            runCall(call, *viewModel);
+        });
+        if (ranShort && !std::exchange(*answered, true)) {
+            m_callUnderWay = false;
+            (*reply)(NiltAutomationWireResponse::failure(outOfMemoryError().errorDescription()));
+        }
     }
 }
 
@@ -183,26 +215,18 @@ void NiltAutomationRegistry::runCall(PendingCall& call, ImageEditorViewModel& vi
         // A released move's or turn's pixels land before the call reads or
         // edits the document.
         finishLayerTurnBeingMade(viewModel);
-        // Answered once: by the tool, or here when it ran out of memory
-        // before it answered.
-        auto reply = std::make_shared<std::function<void(NiltAutomationWireResponse)>>(std::move(call.reply));
-        const bool ranShort = ranShortOfMemory(viewModel, [&] {
-            (*deferred)(call.arguments, viewModel, [this, reply](NiltAutomationResult<NiltJSONValue> result) {
-                const auto answer = std::exchange(*reply, {});
-                if (answer)
-                    answerAndGoOn(answer, result
-                                              ? NiltAutomationWireResponse::success(std::move(*result))
-                                              : NiltAutomationWireResponse::failure(result.error().errorDescription()));
-            });
-        });
-        if (ranShort && *reply)
-            answerAndGoOn(std::exchange(*reply, {}),
-                          NiltAutomationWireResponse::failure(outOfMemoryError().errorDescription()));
+        (*deferred)(call.arguments, viewModel,
+                    [this, reply = std::move(call.reply)](NiltAutomationResult<NiltJSONValue> result) {
+                        answerAndGoOn(reply,
+                                      result ? NiltAutomationWireResponse::success(std::move(*result))
+                                             : NiltAutomationWireResponse::failure(result.error().errorDescription()));
+                    });
         return;
     }
     NiltAutomationToolOutcome outcome = runTool(call.name, call.arguments, viewModel);
     if (!ImageEditorBackgroundWork::isRunning(viewModel)) {
-        answerAndGoOn(call.reply, automationCallResponse(std::move(outcome), viewModel));
+        answerAndGoOn(call.reply,
+                      answerShortOfMemoryOrNot([&] { return automationCallResponse(std::move(outcome), viewModel); }));
         return;
     }
     // The call started work in the document (a large layer's gradient or
@@ -215,7 +239,8 @@ void NiltAutomationRegistry::runCall(PendingCall& call, ImageEditorViewModel& vi
             if (error)
                 answerAndGoOn(reply, NiltAutomationWireResponse::failure(*error));
             else
-                answerAndGoOn(reply, automationCallResponse(std::move(outcome), *held));
+                answerAndGoOn(
+                    reply, answerShortOfMemoryOrNot([&] { return automationCallResponse(std::move(outcome), *held); }));
         });
 }
 
