@@ -4,9 +4,12 @@
 #include "app/NiltTerminationSignals.h"
 #include "editor/work/ImageEditorWorkerPools.h"
 #include "platform/AtomicFileWriting.h"
+#include "platform/L10n.h"
+#include "platform/OutOfMemory.h"
 #include "platform/PoolThreads.h"
 #include "platform/ThreadReservations.h"
 #include "platform/WorkerPriority.h"
+#include "ui/app/NiltApplication.h"
 #include "ui/app/NiltApplicationAppearance.h"
 #include "ui/app/glentorApp.h"
 
@@ -16,6 +19,7 @@
 #include <QThreadPool>
 
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 namespace {
@@ -39,11 +43,23 @@ std::optional<int> answer(const nilt::NiltCommandLine::Request& request)
     return std::nullopt;
 }
 
-} // namespace
-
-int main(int argc, char* argv[])
+// Memory refused before the event loop runs (the window made, the files
+// opened) ends the start with a word on the terminal and a clean exit; once
+// it runs, the application's notify tells each action's shortage.
+void tellStartShortOfMemory() noexcept
 {
-    nilt::ThreadReservations::reserveOnlyWhatThreadsUse();
+    try {
+        const QString text = nilt::L10n::string(QStringLiteral("shell.startup.outOfMemory")) + u'\n';
+        std::fputs(text.toLocal8Bit().constData(), stderr);
+        return;
+    } catch (...) {
+        // Not even the text could be had: the same words as they are.
+    }
+    std::fputs("There is not enough memory to start Nilt.\n", stderr);
+}
+
+int runEditor(int argc, char* argv[])
+{
     // --help and --version are answered before any window system is asked
     // for, so they work without a display.
     QStringList rawArguments;
@@ -54,7 +70,7 @@ int main(int argc, char* argv[])
         || early.action == nilt::NiltCommandLine::Request::Action::showVersion)
         return *answer(early);
 
-    QApplication application(argc, argv);
+    nilt::NiltApplication application(argc, argv);
     nilt::NiltApplicationIdentity::configure();
     nilt::NiltApplicationAppearance::apply();
 
@@ -84,4 +100,19 @@ int main(int argc, char* argv[])
     if (!request.files.isEmpty())
         app.openURLs(request.files);
     return QApplication::exec();
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    nilt::ThreadReservations::reserveOnlyWhatThreadsUse();
+    try {
+        return runEditor(argc, argv);
+    } catch (...) {
+        if (!nilt::OutOfMemory::is(std::current_exception()))
+            throw;
+    }
+    tellStartShortOfMemory();
+    return EXIT_FAILURE;
 }

@@ -1,6 +1,7 @@
 #include "automation/NiltAutomationRegistry.h"
 
 #include "automation/NiltAutomationArguments.h"
+#include "editor/ImageEditorMemoryShortage.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
 #include "editor/work/ImageEditorReleasedWorkLanding.h"
@@ -8,7 +9,9 @@
 #include "platform/L10n.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -70,6 +73,46 @@ NiltAutomationWireResponse automationCallResponse(NiltAutomationToolOutcome outc
     return NiltAutomationWireResponse::success(NiltJSONValue(automationStateSummary(viewModel)));
 }
 
+// A call that ran out of memory answers so, as the window's status says it:
+// the edit it made was taken back as it unwound.
+NiltAutomationCallError outOfMemoryError()
+{
+    return NiltAutomationCallError::operationFailed(L10n::string(QStringLiteral("imageEditor.status.workOutOfMemory")));
+}
+
+// Runs a tool's handler on the window's thread; a shortage ends in the
+// memory message and error rather than ending the program. The handler may
+// close the document's window.
+template <typename Run>
+bool ranShortOfMemory(ImageEditorViewModel& viewModel, Run&& run)
+{
+    const QPointer<ImageEditorViewModel> held(&viewModel);
+    try {
+        run();
+        return false;
+    } catch (...) {
+        if (!OutOfMemory::is(std::current_exception()))
+            throw;
+    }
+    ImageEditorMemoryShortage::report(held.data());
+    return true;
+}
+
+// The answer of a call whose work is done: one that cannot be made for want
+// of memory says the call ran, not that nothing changed.
+template <typename Make>
+NiltAutomationWireResponse answerShortOfMemoryOrNot(Make make)
+{
+    try {
+        return make();
+    } catch (...) {
+        if (!OutOfMemory::is(std::current_exception()))
+            throw;
+    }
+    return NiltAutomationWireResponse::failure(
+        QStringLiteral("The call ran, but there was not enough memory to make its answer"));
+}
+
 void runOnALaterTurn(std::function<void()> then)
 {
     if (QCoreApplication* application = QCoreApplication::instance())
@@ -101,13 +144,16 @@ NiltAutomationWireResponse NiltAutomationRegistry::handle(const NiltAutomationWi
         // Work running in the document lands before the call reads or edits
         // it, and the work the call starts lands before it answers, so the
         // answer tells what the call did.
-        ImageEditorBackgroundWork::finishRunning(*viewModel);
-        ImageEditorBackgroundWork::landWorkThatGivesWay(*viewModel);
-        NiltAutomationToolOutcome outcome =
-            runToolToItsEnd(*request.name, request.arguments.value_or(NiltJSONObject{}), *viewModel);
+        NiltAutomationToolOutcome outcome;
+        if (ranShortOfMemory(*viewModel, [&] {
+                ImageEditorBackgroundWork::finishRunning(*viewModel);
+                ImageEditorBackgroundWork::landWorkThatGivesWay(*viewModel);
+                outcome = runToolToItsEnd(*request.name, request.arguments.value_or(NiltJSONObject{}), *viewModel);
+            }))
+            return NiltAutomationWireResponse::failure(outOfMemoryError().errorDescription());
         if (!viewModel)
             return NiltAutomationWireResponse::failure(*unlandedWorkError(ImageEditorBackgroundWork::Outcome::gone));
-        return automationCallResponse(std::move(outcome), *viewModel);
+        return answerShortOfMemoryOrNot([&] { return automationCallResponse(std::move(outcome), *viewModel); });
     }
     return NiltAutomationWireResponse::failure(QStringLiteral("Unsupported operation: ") + request.operation);
 }
@@ -145,10 +191,24 @@ void NiltAutomationRegistry::runPendingCalls()
             call.reply(NiltAutomationWireResponse::failure(QStringLiteral("No active Nilt editor window")));
             continue;
         }
-        // A stroke waiting for a layer's turn lands first, as the window's
-        // next input would land it.
-        ImageEditorBackgroundWork::landWorkThatGivesWay(*viewModel);
-        runCall(call, *viewModel);
+        // Answered once: by the call, or with the memory message when it ran
+        // out of memory before it answered.
+        auto reply = std::make_shared<std::function<void(NiltAutomationWireResponse)>>(std::move(call.reply));
+        auto answered = std::make_shared<bool>(false);
+        const bool ranShort = ranShortOfMemory(*viewModel, [&] {
+            call.reply = [reply, answered](NiltAutomationWireResponse response) {
+                if (!std::exchange(*answered, true))
+                    (*reply)(std::move(response));
+            };
+            // A stroke waiting for a layer's turn lands first, as the window's
+            // next input would land it.
+            ImageEditorBackgroundWork::landWorkThatGivesWay(*viewModel);
+            runCall(call, *viewModel);
+        });
+        if (ranShort && !std::exchange(*answered, true)) {
+            m_callUnderWay = false;
+            (*reply)(NiltAutomationWireResponse::failure(outOfMemoryError().errorDescription()));
+        }
     }
 }
 
@@ -169,7 +229,8 @@ void NiltAutomationRegistry::runCall(PendingCall& call, ImageEditorViewModel& vi
     }
     NiltAutomationToolOutcome outcome = runTool(call.name, call.arguments, viewModel);
     if (!ImageEditorBackgroundWork::isRunning(viewModel)) {
-        answerAndGoOn(call.reply, automationCallResponse(std::move(outcome), viewModel));
+        answerAndGoOn(call.reply,
+                      answerShortOfMemoryOrNot([&] { return automationCallResponse(std::move(outcome), viewModel); }));
         return;
     }
     // The call started work in the document (a large layer's gradient or
@@ -182,7 +243,8 @@ void NiltAutomationRegistry::runCall(PendingCall& call, ImageEditorViewModel& vi
             if (error)
                 answerAndGoOn(reply, NiltAutomationWireResponse::failure(*error));
             else
-                answerAndGoOn(reply, automationCallResponse(std::move(outcome), *held));
+                answerAndGoOn(
+                    reply, answerShortOfMemoryOrNot([&] { return automationCallResponse(std::move(outcome), *held); }));
         });
 }
 
@@ -206,7 +268,10 @@ NiltAutomationToolOutcome NiltAutomationRegistry::runTool(const QString& name, c
     // A client reads and edits the document as the window shows it: a
     // released move's or turn's pixels (a run of nudges too) land first.
     finishLayerTurnBeingMade(viewModel);
-    return (*handler)(arguments, viewModel);
+    NiltAutomationToolOutcome outcome;
+    if (ranShortOfMemory(viewModel, [&] { outcome = (*handler)(arguments, viewModel); }))
+        return std::unexpected(outOfMemoryError());
+    return outcome;
 }
 
 NiltAutomationToolOutcome NiltAutomationRegistry::runToolToItsEnd(const QString& name, const NiltJSONObject& arguments,

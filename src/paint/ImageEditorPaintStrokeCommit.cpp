@@ -182,31 +182,55 @@ bool commitLayerWriteInPlace(
     std::optional<ImageEditorBrushStrokeKernel::ReplacedPixels> replaced;
     bool changed = false;
     qint64 basisKey = 0;
-    {
+    // Memory refused in the write gives the layer its bitmap back with the
+    // pixels it had and takes the step back, as if the stroke had not
+    // landed, rather than losing the lent bitmap and leaving a step recorded
+    // with no history entry.
+    try {
         InPlaceBitmapWrite writing(bitmap);
         basisKey = bitmap.cacheKey();
+        // A write that throws has written nothing (see InPlaceBitmapWrite).
         replaced = write(bitmap);
-        changed = replaced && settleStrokeBlocks(viewModel, live.layers[at], bitmap, *replaced);
+        try {
+            changed = replaced && settleStrokeBlocks(viewModel, live.layers[at], bitmap, *replaced);
+        } catch (...) {
+            // Put back before the write is told as none.
+            ImageEditorBrushStrokeKernel::putBack(bitmap, replaced->blocks);
+            throw;
+        }
         if (replaced)
             writing.finish(replaced->blocks);
-    }
-    live.layers.edit(at).image.bitmap = bitmap;
-    if (!changed) {
+    } catch (...) {
+        live.layers.edit(at).image.bitmap = std::move(bitmap);
         step.takeBack(viewModel, false);
-        setStatusText(viewModel, L10n::string(unchangedStatusKey));
-        return false;
+        throw;
     }
-    // The history then compares only the blocks written.
-    std::vector<QRect> written;
-    written.reserve(replaced->blocks.size());
-    for (const auto& block : replaced->blocks)
-        written.push_back(block.rect);
-    noteBitmapChangedOnlyIn(bitmap, basisKey, written);
-    viewModel.nextDocumentMutationChangesLayerPixels =
-        ImageEditorViewModel::LayerPixelsChange{{live.layers[at].id, bitmap.cacheKey(), std::move(written)}};
-    viewModel.document.modify(
-        [&](ImageEditorDocument& edited) { edited.layers.edit(at).image.bitmap = std::move(bitmap); });
-    step.commit(viewModel, historyTitle);
+    // Past the write, memory refused takes the step back with the document
+    // it began from: the history's version of the bitmap holds the pixels
+    // the write replaced.
+    try {
+        live.layers.edit(at).image.bitmap = bitmap;
+        if (!changed) {
+            step.takeBack(viewModel, false);
+            setStatusText(viewModel, L10n::string(unchangedStatusKey));
+            return false;
+        }
+        // The history then compares only the blocks written.
+        std::vector<QRect> written;
+        written.reserve(replaced->blocks.size());
+        for (const auto& block : replaced->blocks)
+            written.push_back(block.rect);
+        noteBitmapChangedOnlyIn(bitmap, basisKey, written);
+        viewModel.nextDocumentMutationChangesLayerPixels =
+            ImageEditorViewModel::LayerPixelsChange{{live.layers[at].id, bitmap.cacheKey(), std::move(written)}};
+        viewModel.document.modify(
+            [&](ImageEditorDocument& edited) { edited.layers.edit(at).image.bitmap = std::move(bitmap); });
+        step.commit(viewModel, historyTitle);
+    } catch (...) {
+        viewModel.nextDocumentMutationChangesLayerPixels.reset();
+        step.takeBack(viewModel, true);
+        throw;
+    }
     return true;
 }
 

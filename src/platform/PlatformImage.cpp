@@ -6,8 +6,21 @@
 #include "platform/StraightAlpha.h"
 
 #include <algorithm>
+#include <new>
 
 namespace nilt {
+
+namespace {
+
+thread_local int refusedBitmapsThrowDepth = 0;
+
+} // namespace
+
+RefusedBitmapsThrow::RefusedBitmapsThrow() { ++refusedBitmapsThrowDepth; }
+
+RefusedBitmapsThrow::~RefusedBitmapsThrow() { --refusedBitmapsThrowDepth; }
+
+bool RefusedBitmapsThrow::here() { return refusedBitmapsThrowDepth > 0; }
 
 QSize PlatformImage::pixelSize() const
 {
@@ -31,8 +44,11 @@ std::optional<QImage> makeWorkingBitmap(QSize pixels)
         return std::nullopt;
     // Transparent is every byte zero.
     QImage image = clearedLargeImage(pixels, workingFormat);
-    if (image.isNull())
+    if (image.isNull()) {
+        if (RefusedBitmapsThrow::here())
+            throw std::bad_alloc();
         return std::nullopt;
+    }
     return image;
 }
 

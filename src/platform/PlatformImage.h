@@ -42,12 +42,27 @@ struct PlatformImage {
 std::optional<QSize> pixelSizeForPoints(QSizeF points);
 
 // A cleared working bitmap for a point size, or nothing when the size is
-// not finite or beyond the image limits.
+// not finite or beyond the image limits, or memory is refused (but see
+// RefusedBitmapsThrow).
 std::optional<QImage> makeWorkingBitmap(QSizeF points);
 std::optional<QImage> makeWorkingBitmap(QSize pixels);
 
 // A cleared working image of a point size (point size kept, pixels rounded).
 std::optional<PlatformImage> makeWorkingImage(QSizeF points);
+
+// While one lives, a working bitmap of a size the limits allow that memory
+// refuses on this thread throws std::bad_alloc rather than giving nothing:
+// for work where a picture left out is a wrong picture, not one that can go
+// without. A composite opens one: a clip, a mask or a layer that came out
+// as nothing drew the layers unclipped, unmasked or missing, with no word.
+class RefusedBitmapsThrow {
+public:
+    RefusedBitmapsThrow();
+    ~RefusedBitmapsThrow();
+    RefusedBitmapsThrow(const RefusedBitmapsThrow&) = delete;
+    RefusedBitmapsThrow& operator=(const RefusedBitmapsThrow&) = delete;
+    [[nodiscard]] static bool here();
+};
 
 // The bitmap converted to the working format (a no-op when it already is).
 QImage toWorkingFormat(const QImage& image);

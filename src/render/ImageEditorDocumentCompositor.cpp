@@ -43,12 +43,13 @@ bool inRange(const ImageEditorDocument& document, qsizetype index)
     return index >= 0 && index < qsizetype(document.layers.size());
 }
 
-// A composite that ran short of memory part way is no picture at all, never
-// one with some layers left out: what asked for it says so, or shows none.
+// A composite short of memory anywhere (a bitmap refused throws here) is no
+// picture at all, never one with layers left out, unclipped or unmasked.
 template <typename Make>
 auto wholeCompositeOrNone(const ImageEditorDocument& document, Make make) -> decltype(make())
 {
     try {
+        const RefusedBitmapsThrow refused;
         return make();
     } catch (const std::bad_alloc&) {
         return PlatformImage(document.canvasSize, QImage());

@@ -59,7 +59,7 @@ public:
     static long counted() { return figmaMemoryAllocations.load(); }
 };
 
-// Frames holding filled and stroked shapes and text, on a canvas tall
+// Frames holding filled and stroked shapes and text, some clipping them, on a canvas tall
 // enough that the composite runs in bands on several threads.
 NiltFigmaNodeImportPlan memoryPlan(double scale = 1)
 {
@@ -82,7 +82,12 @@ NiltFigmaNodeImportPlan memoryPlan(double scale = 1)
     plan.items.push_back(item(u"root"_qs, NiltFigmaNodeTargetKind::group, std::nullopt, scaled({0, 0, 420, 300})));
     for (int i = 0; i < 6; ++i) {
         const QString frame = u"frame"_qs + QString::number(i);
-        plan.items.push_back(item(frame, NiltFigmaNodeTargetKind::group, u"root"_qs, scaled({i * 70.0, 0, 65, 300})));
+        NiltFigmaNodeImportItem group =
+            item(frame, NiltFigmaNodeTargetKind::group, u"root"_qs, scaled({i * 70.0, 0, 65, 300}));
+        // Every other frame clips what it holds: its mask, too, is made in
+        // the first render.
+        group.clipsContent = i % 2 == 0;
+        plan.items.push_back(group);
         NiltFigmaNodeImportItem shape =
             item(frame + u"shape"_qs, i % 2 ? NiltFigmaNodeTargetKind::ellipse : NiltFigmaNodeTargetKind::rectangle,
                  frame, scaled({i * 70.0 + 5.5, 10.25, 55, 240.5}));

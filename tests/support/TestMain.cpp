@@ -1,6 +1,8 @@
 // Shared entry point of every test executable: a QApplication exists for the
 // whole run, and without a display the offscreen platform is used, so that
 // tests never need X.
+#include "ui/app/NiltApplication.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -26,7 +28,9 @@ int main(int argc, char** argv)
                 qputenv(variable, QFile::encodeName(folder));
         }
     }
-    QApplication app(argc, argv);
+    // The editor's own application object, whose notify ends an action short
+    // of memory in its message.
+    nilt::NiltApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Nilt"));
     return RUN_ALL_TESTS();
 }

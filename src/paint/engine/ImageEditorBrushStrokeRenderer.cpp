@@ -427,9 +427,10 @@ public:
 
     [[nodiscard]] bool hasBuffer() const { return buffer_ != nullptr; }
 
-    // Row `tileY`'s blocks copied from `source` into `blocks`.
-    void copyRow(int tileY, const uchar* source, qsizetype stride, QImage::Format format,
-                 std::vector<WrittenBlock>& blocks) const
+    // Row `tileY`'s blocks copied from `source`, on the thread that writes
+    // them next: only bytes, so nothing here can fail part way through the
+    // write.
+    void copyRow(int tileY, const uchar* source, qsizetype stride) const
     {
         const std::size_t row = std::size_t(tileY - firstRow_);
         for (std::size_t i = firstOfTileRow_[row]; i < firstOfTileRow_[row + 1]; ++i) {
@@ -439,7 +440,36 @@ public:
             for (int y = 0; y < rect.height(); ++y)
                 std::memcpy(into + y * rowBytes, source + (rect.top() + y) * stride + qsizetype(rect.left()) * 4,
                             std::size_t(rowBytes));
-            blocks[i] = {rect, imageOverSharedBytes(buffer_, into, rect.size(), rowBytes, format)};
+        }
+        copiedRows_[row] = 1;
+    }
+
+    // Every block, once the write is done: each over its copied bytes.
+    void makeBlocks(QImage::Format format, std::vector<WrittenBlock>& blocks) const
+    {
+        for (std::size_t i = 0; i < rects_.size(); ++i) {
+            const QRect& rect = rects_[i];
+            const qsizetype rowBytes = qsizetype(rect.width()) * 4;
+            blocks[i] = {rect,
+                         imageOverSharedBytes(buffer_, buffer_.get() + offsets_[i], rect.size(), rowBytes, format)};
+        }
+    }
+
+    // The rows copied so far written back over `bits`: a write that ran out
+    // of memory part way leaves the bitmap as it was.
+    void putBack(uchar* bits, qsizetype stride) const
+    {
+        for (std::size_t row = 0; row + 1 < firstOfTileRow_.size(); ++row) {
+            if (!copiedRows_[row])
+                continue;
+            for (std::size_t i = firstOfTileRow_[row]; i < firstOfTileRow_[row + 1]; ++i) {
+                const QRect& rect = rects_[i];
+                const qsizetype rowBytes = qsizetype(rect.width()) * 4;
+                const uchar* from = buffer_.get() + offsets_[i];
+                for (int y = 0; y < rect.height(); ++y)
+                    std::memcpy(bits + (rect.top() + y) * stride + qsizetype(rect.left()) * 4, from + y * rowBytes,
+                                std::size_t(rowBytes));
+            }
         }
     }
 
@@ -449,6 +479,8 @@ private:
     int firstRow_;
     std::vector<qsizetype> offsets_;
     std::shared_ptr<uchar[]> buffer_;
+    // Written by the threads that copy, one row each.
+    mutable std::vector<std::uint8_t> copiedRows_ = std::vector<std::uint8_t>(firstOfTileRow_.size(), 0);
 };
 
 // The grid's coverage written into `bitmap` itself, the blocks it reaches
@@ -520,10 +552,24 @@ std::optional<ReplacedPixels> writeGridInPlace(QImage& bitmap, const ImageEditor
     const QImage::Format format = bitmap.format();
     // Each row of tiles still to copy is copied just before it is written,
     // by the thread that writes it.
-    compositeGrid(bitmap, grid, paintOf(color, erases, blendMode), [&](int tileY) {
+    try {
+        compositeGrid(bitmap, grid, paintOf(color, erases, blendMode), [&](int tileY) {
+            if (copying)
+                copying->copyRow(tileY, source, stride);
+        });
         if (copying)
-            copying->copyRow(tileY, source, stride, format, replaced.blocks);
-    });
+            copying->makeBlocks(format, replaced.blocks);
+    } catch (...) {
+        // A write that throws has written nothing (see InPlaceBitmapWrite).
+        uchar* bits = bitmap.bits();
+        if (copying) {
+            copying->putBack(bits, stride);
+        } else {
+            // The blocks were copied while the stroke was drawn.
+            putBack(bitmap, replaced.blocks);
+        }
+        throw;
+    }
     return replaced;
 }
 
@@ -534,6 +580,19 @@ bool paintsInPlace(const QImage& bitmap)
 }
 
 } // namespace
+
+void putBack(QImage& bitmap, const std::vector<WrittenBlock>& blocks)
+{
+    for (const WrittenBlock& block : blocks) {
+        const QRect& rect = block.rect;
+        if (!bitmap.rect().contains(rect) || block.before.size() != rect.size()
+            || block.before.format() != bitmap.format())
+            continue;
+        for (int y = 0; y < rect.height(); ++y)
+            std::memcpy(bitmap.scanLine(rect.top() + y) + qsizetype(rect.left()) * 4, block.before.constScanLine(y),
+                        std::size_t(rect.width()) * 4);
+    }
+}
 
 std::optional<ReplacedPixels> paintStrokeInPlace(QImage& bitmap,
                                                  const std::vector<ImageEditorBrushStrokeSample>& samples,

@@ -24,6 +24,7 @@
 #include "ui/icons/NiltSymbolIcons.h"
 #include "ui/canvas/ImageEditorCanvasHostCallbacks.h"
 #include "ui/workspace/ImageEditorView.h"
+#include "ui/workspace/ImageEditorWindowMemoryShortage.h"
 #include "workspace/state/ImageEditorViewState.h"
 
 #include <QAction>
@@ -137,7 +138,17 @@ protected:
         }
         menu->popup(event->globalPos());
     }
+    // A gesture's press, move or landing (or a paint) short of memory ends
+    // in its message here, before Qt's event code it would unwind through
+    // without its cleanups.
     bool event(QEvent* event) override
+    {
+        bool handled = false;
+        if (ImageEditorWindowMemoryShortage::caught(this, [&] { handled = handle(event); }))
+            return true;
+        return handled;
+    }
+    bool handle(QEvent* event)
     {
         // Every widget of a window that stops being the active one hears
         // this, where the activation change reaches only the window itself.

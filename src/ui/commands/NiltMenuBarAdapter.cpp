@@ -5,6 +5,7 @@
 #include "editor/work/ImageEditorBackgroundWork.h"
 #include "platform/L10n.h"
 #include "ui/commands/NiltMenuPopulation.h"
+#include "ui/workspace/ImageEditorWindowMemoryShortage.h"
 
 #include <QAction>
 #include <QIcon>
@@ -169,9 +170,13 @@ void NiltMenuBarAdapter::run(NiltTopLevelMenu which, const QString& id)
         viewModel && !changesNoDocument && !stepsInTurn(*viewModel)
         && ImageEditorBackgroundWork::refuseWhileRunning(*viewModel))
         return;
-    const NiltMenu model = buildTopLevelMenu(which, &context_);
-    if (const NiltMenuItem* item = findMenuItem(model.items, id))
-        item->trigger();
+    // A command short of memory ends in its message here, before Qt's
+    // action code it would unwind through without its cleanups.
+    (void)ImageEditorWindowMemoryShortage::caught(window_, [&] {
+        const NiltMenu model = buildTopLevelMenu(which, &context_);
+        if (const NiltMenuItem* item = findMenuItem(model.items, id))
+            item->trigger();
+    });
 }
 
 } // namespace nilt

@@ -2,6 +2,7 @@
 
 #include "platform/L10n.h"
 #include "ui/icons/NiltSymbolIcons.h"
+#include "ui/workspace/ImageEditorWindowMemoryShortage.h"
 
 #include <QAction>
 #include <QIcon>
@@ -47,7 +48,11 @@ void populateMenu(QMenu& menu, const std::vector<NiltMenuItem>& items)
             action->setCheckable(item.isChecked.has_value());
             if (item.isChecked)
                 action->setChecked(*item.isChecked);
-            QObject::connect(action, &QAction::triggered, &menu, [item] { item.trigger(); });
+            // Caught here, before Qt's menu code it would unwind through
+            // without its cleanups.
+            QObject::connect(action, &QAction::triggered, &menu, [item, action] {
+                (void)ImageEditorWindowMemoryShortage::caught(action, [&] { item.trigger(); });
+            });
             break;
         }
         }

@@ -4,6 +4,7 @@
 #include "input/ImageEditorKeyboardShortcutWindowRegistry.h"
 #include "input/ImageEditorSpacebarPanEventRouter.h"
 #include "paint/ImageEditorGradientOverlayKeyboardPolicies.h"
+#include "platform/OutOfMemory.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -211,8 +212,18 @@ bool ImageEditorKeyboardShortcutMonitor::eventFilter(QObject* watched, QEvent* e
         return false;
     // A key nobody used travels on to the parent widgets and comes through
     // here again; every step that did not use it changed nothing, so asking
-    // again is harmless.
-    return handleKeyEvent(static_cast<QKeyEvent*>(event));
+    // again is harmless. A command short of memory ends in its message
+    // here, the key used, before Qt's event code it would unwind through
+    // without its cleanups.
+    try {
+        return handleKeyEvent(static_cast<QKeyEvent*>(event));
+    } catch (...) {
+        if (!OutOfMemory::is(std::current_exception()))
+            throw;
+    }
+    if (ranShortOfMemory)
+        ranShortOfMemory();
+    return true;
 }
 
 void ImageEditorKeyboardShortcutMonitor::reportModifiers(QKeyEvent* event)

@@ -43,6 +43,8 @@ public:
     ~ImageEditorKeyboardShortcutMonitor() override;
 
     std::function<void(const ImageEditorKeyboardShortcutAction&)> perform;
+    // Tells a key's command that ran out of memory; the key is used.
+    std::function<void()> ranShortOfMemory;
     std::optional<ImageEditorTool> activeTool;
     bool hasPendingCrop = false;
     bool canCycleCropGuide = false;

@@ -1,6 +1,8 @@
 #include "ui/workspace/ImageEditorView.h"
+
 #include "ui/workspace/ImageEditorViewPatchHandlers.h"
 
+#include "editor/ImageEditorMemoryShortage.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
 #include "workspace/ImageEditorTheme.h"
@@ -220,6 +222,7 @@ void ImageEditorView::installKeyboardMonitorHooks()
     monitor.perform = [this](const ImageEditorKeyboardShortcutAction& action) {
         performKeyboardShortcutAction(action);
     };
+    monitor.ranShortOfMemory = [this] { ImageEditorMemoryShortage::report(&viewModel()); };
     monitor.nudgePendingCrop = [this](QSizeF offset) { return nudgePendingCrop(offset); };
     monitor.nudgeSelected = [this](QSizeF offset) { nudgeSelection(offset); };
     monitor.selectNextCanvasHandle = [this](bool reverse) { return selectNextCanvasHandle(reverse); };

@@ -1,0 +1,110 @@
+// A call that runs out of memory anywhere in its tool answers the memory
+// message as its error, with the document as it was (or, short of memory
+// only for its answer, says it ran), and the next call runs. The failure is made deterministic: the allocations of our own code
+// can be made to fail at a chosen count.
+
+#include "support/ReplacedAllocation.h"
+#include "support/ViewModelTestSupport.h"
+
+#include "automation/NiltAutomationRegistry.h"
+#include "platform/L10n.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <new>
+
+namespace {
+
+std::atomic<bool> callMemoryArmed{false};
+std::atomic<long> callMemoryAllocations{0};
+std::atomic<long> callMemoryFailingAllocation{0}; // 0: none fails
+
+} // namespace
+
+void nilt::test::beforeAllocation(std::size_t, const void* caller)
+{
+    if (callMemoryArmed.load(std::memory_order_relaxed) && nilt::test::allocationIsOurs(caller)
+        && callMemoryAllocations.fetch_add(1, std::memory_order_relaxed) + 1
+               == callMemoryFailingAllocation.load(std::memory_order_relaxed))
+        throw std::bad_alloc();
+}
+
+namespace nilt {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+std::vector<QUuid> layerIDs(const ImageEditorViewModel& viewModel)
+{
+    std::vector<QUuid> ids;
+    for (const ImageEditorLayer& layer : viewModel.document.get().layers)
+        ids.push_back(layer.id);
+    return ids;
+}
+
+TEST(AutomationRegistryMemory, ACallShortOfMemoryAnswersTheMemoryMessageWithTheDocumentAsItWas)
+{
+    auto viewModel = test::makeViewModel();
+    NiltAutomationRegistry& registry = NiltAutomationRegistry::shared();
+    registry.setActiveViewModel(viewModel.get());
+    const NiltAutomationWireRequest create{.token = u"t"_s,
+                                           .operation = u"call"_s,
+                                           .name = u"nilt.layer.create"_s,
+                                           .arguments = NiltJSONObject{{u"kind"_s, u"pixel"_s}}};
+    const auto call = [&](long failing) {
+        std::pair<NiltAutomationWireResponse, long> answer;
+        callMemoryAllocations = 0;
+        callMemoryFailingAllocation = failing;
+        callMemoryArmed = true;
+        try {
+            answer.first = registry.handle(create);
+        } catch (...) {
+            callMemoryArmed = false;
+            throw;
+        }
+        callMemoryArmed = false;
+        answer.second = callMemoryAllocations.load();
+        return answer;
+    };
+
+    const std::vector<QUuid> before = layerIDs(*viewModel);
+    const long whole = call(0).second;
+    ASSERT_EQ(layerIDs(*viewModel).size(), before.size() + 1) << "the call ran";
+    viewModel->undo();
+    ASSERT_GT(whole, 20) << "the sweep reaches into the tool";
+
+    const QString outOfMemory = L10n::string(u"imageEditor.status.workOutOfMemory"_s);
+    const QString ranWithoutAnswer = u"The call ran, but there was not enough memory to make its answer"_s;
+    int failed = 0;
+    for (long n = 1; n <= whole; ++n) {
+        SCOPED_TRACE(testing::Message() << "allocation " << n << " of " << whole << " fails");
+        const std::vector<QUuid> start = layerIDs(*viewModel);
+        const std::size_t history = viewModel->document.get().history.size();
+        NiltAutomationWireResponse answer;
+        try {
+            answer = call(n).first;
+        } catch (const std::bad_alloc&) {
+            ADD_FAILURE() << "the failure escaped the call";
+            continue;
+        }
+        if (answer.ok || answer.error == ranWithoutAnswer) {
+            // The one failing allocation fell where it was handled, or in
+            // making the answer once the layer was made, which it says.
+            EXPECT_EQ(layerIDs(*viewModel).size(), start.size() + 1);
+            viewModel->undo();
+            continue;
+        }
+        ++failed;
+        EXPECT_EQ(answer.error.value_or(QString()).toStdString(), outOfMemory.toStdString());
+        EXPECT_EQ(viewModel->workspace.statusText.get().toStdString(), outOfMemory.toStdString());
+        EXPECT_EQ(layerIDs(*viewModel), start);
+        EXPECT_EQ(viewModel->document.get().history.size(), history);
+    }
+    EXPECT_GT(failed, 0);
+    EXPECT_TRUE(call(0).first.ok) << "the next call runs";
+    registry.setActiveViewModel(nullptr);
+}
+
+} // namespace
+} // namespace nilt

@@ -1,0 +1,101 @@
+// A composite whose clip or mask cannot be made for want of memory is no
+// picture at all, never one drawn as if the layers were not clipped: the
+// caller is told and says so (an import's first render ends in its memory
+// message). Memory is refused for real: the address space is capped, so the
+// images' own allocations fail, not only ours.
+
+#include "CompositorFixtures.h"
+#include "support/AddressSpaceCap.h"
+
+#include "editor/work/ImageEditorWorkerPools.h"
+#include "platform/ThreadReservations.h"
+#include "render/ImageEditorDocumentCompositor.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace nilt {
+namespace {
+
+using namespace fixtures;
+
+constexpr Pixel gray{128, 128, 128, 255};
+constexpr Pixel blue{0, 0, 255, 255};
+
+ImageEditorShapeContent rectanglePath(QRectF rect)
+{
+    ImageEditorShapeContent path;
+    path.kind = ImageEditorShapeKind::path;
+    path.isPathClosed = true;
+    path.pathPoints = {rect.topLeft(), rect.topRight(), rect.bottomRight(), rect.bottomLeft()};
+    return path;
+}
+
+// A clipped layer over a base that covers a quarter of the canvas, and a
+// layer in a group whose vector mask opens the right half, on a canvas
+// large enough that each of its images is tens of megabytes.
+ImageEditorDocument maskedDocument()
+{
+    const QSizeF canvas(3000, 2000);
+    ImageEditorLayer base = pixelLayer(filled(1500, 1000, gray));
+    ImageEditorLayer clipped = pixelLayer(filled(3000, 2000, red));
+    clipped.isClippingMask = true;
+    ImageEditorLayer group = groupLayer(canvas, ImageEditorBlendMode::normal);
+    group.vectorMask = rectanglePath(QRectF(1500, 0, 1500, 2000));
+    ImageEditorLayer grouped = pixelLayer(filled(3000, 1000, blue), 0, 1000);
+    grouped.groupID = group.id;
+    return documentOf(canvas, {base, clipped, group, grouped});
+}
+
+// In a process of its own, started as the editor starts: the composite with
+// the address space capped at what the process holds and `spareMegabytes`
+// more. It is the picture a composite with room to spare makes, or none.
+[[noreturn]] void compositeUnderACap(rlim_t spareMegabytes)
+{
+    alarm(60);
+    ThreadReservations::reserveOnlyWhatThreadsUse();
+    ImageEditorWorkerPools::startThreadsWaitedOnNow();
+    const ImageEditorDocument document = maskedDocument();
+    QImage capped;
+    {
+        rlimit uncapped{};
+        if (getrlimit(RLIMIT_AS, &uncapped) != 0 || !test::capAddressSpace(spareMegabytes << 20))
+            std::_Exit(10);
+        capped = renderedImage(document).bitmap;
+        if (setrlimit(RLIMIT_AS, &uncapped) != 0)
+            std::_Exit(11);
+    }
+    if (capped.isNull())
+        std::_Exit(0);
+    const QImage roomy = renderedImage(document).bitmap;
+    if (roomy.isNull())
+        std::_Exit(12);
+    std::_Exit(capped == roomy ? 0 : 2);
+}
+
+TEST(MaskedCompositeMemory, UnderAnyAddressSpaceLimitTheCompositeIsWholeOrNone)
+{
+    if (!test::addressSpaceCapShowsAnything)
+        GTEST_SKIP() << "the address space cannot be capped under AddressSanitizer";
+    // What the document draws with room to spare, so a cap that leaves the
+    // picture whole shows the masks at work.
+    const PlatformImage whole = renderedImage(maskedDocument());
+    ASSERT_TRUE(whole.hasBitmap());
+    EXPECT_EQ(pixelAt(whole, 100, 100), red) << "clipped to its base";
+    EXPECT_EQ(pixelAt(whole, 2000, 100), clear) << "outside the base";
+    EXPECT_EQ(pixelAt(whole, 2000, 1500), blue) << "inside the group's mask";
+    EXPECT_EQ(pixelAt(whole, 100, 1500), clear) << "outside the group's mask";
+
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (rlim_t spare = 0; spare <= 200; spare += 8) {
+        SCOPED_TRACE(testing::Message() << spare << " MB to spare");
+        EXPECT_EXIT(compositeUnderACap(spare), testing::ExitedWithCode(0), "");
+    }
+}
+
+} // namespace
+} // namespace nilt

@@ -1,0 +1,207 @@
+// A command of the window's thread that runs out of memory, however it is
+// given (a key, a menu item, a panel's button, a stroke's landing on the
+// canvas), ends in the memory message
+// with the document as it was, and the editor goes on. The failure is made
+// deterministic: the allocations of our own code can be made to fail at a
+// chosen count.
+
+#include "support/EditorWindowFixture.h"
+#include "support/EventLoopSupport.h"
+#include "support/ReplacedAllocation.h"
+
+#include "editor/ImageEditorViewModel.h"
+#include "platform/L10n.h"
+#include "ui/app/NiltEditorWindow.h"
+#include "ui/panels/layers/ImageEditorLayersPanel.h"
+#include "ui/workspace/EditorButtonSurface.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <new>
+
+namespace {
+
+std::atomic<bool> windowMemoryArmed{false};
+std::atomic<long> windowMemoryAllocations{0};
+std::atomic<long> windowMemoryFailingAllocation{0}; // 0: none fails
+
+} // namespace
+
+void nilt::test::beforeAllocation(std::size_t, const void* caller)
+{
+    if (windowMemoryArmed.load(std::memory_order_relaxed) && nilt::test::allocationIsOurs(caller)
+        && windowMemoryAllocations.fetch_add(1, std::memory_order_relaxed) + 1
+               == windowMemoryFailingAllocation.load(std::memory_order_relaxed))
+        throw std::bad_alloc();
+}
+
+namespace nilt {
+namespace {
+
+// Allocations counted (and the chosen one failed) while it lives.
+class FailingWindowAllocation {
+public:
+    explicit FailingWindowAllocation(long failing)
+    {
+        windowMemoryAllocations = 0;
+        windowMemoryFailingAllocation = failing;
+        windowMemoryArmed = true;
+    }
+    ~FailingWindowAllocation() { windowMemoryArmed = false; }
+    static long counted() { return windowMemoryAllocations.load(); }
+};
+
+struct DocumentState {
+    std::vector<QUuid> layers;
+    // Compared by their pixels: a write that was put back leaves them as
+    // they were, not the cache key.
+    std::vector<QImage> bitmaps;
+    std::set<QUuid> selected;
+    std::size_t history = 0;
+    std::size_t undo = 0;
+    std::size_t redo = 0;
+    friend bool operator==(const DocumentState&, const DocumentState&) = default;
+};
+
+DocumentState stateOf(const ImageEditorViewModel& model)
+{
+    DocumentState state;
+    for (const ImageEditorLayer& layer : model.document.get().layers) {
+        state.layers.push_back(layer.id);
+        state.bitmaps.push_back(layer.image.bitmap);
+    }
+    state.selected = model.document.get().selectedLayerIDs;
+    state.history = model.document.get().history.size();
+    state.undo = model.undoStack.size();
+    state.redo = model.redoStack.size();
+    return state;
+}
+
+// One way of giving a command that lands as one history entry.
+struct CommandWay {
+    const char* name;
+    // What leads up to it, with memory to spare (a stroke's press and moves).
+    std::function<void(test::EditorWindowFixture&)> prepare;
+    // Gives it as the user would, without waiting after.
+    std::function<void(test::EditorWindowFixture&)> give;
+};
+
+void PrintTo(const DocumentState& state, std::ostream* out)
+{
+    *out << state.layers.size() << " layers, bitmaps";
+    for (const QImage& bitmap : state.bitmaps)
+        *out << ' ' << bitmap.cacheKey();
+    *out << ", " << state.selected.size() << " selected, history " << state.history << ", undo " << state.undo
+         << ", redo " << state.redo;
+}
+
+void PrintTo(const CommandWay& way, std::ostream* out) { *out << way.name; }
+
+class WindowCommandShortOfMemory : public testing::TestWithParam<CommandWay> {};
+
+TEST_P(WindowCommandShortOfMemory, EndsInTheMemoryMessageWithTheDocumentAsItWas)
+{
+    test::EditorWindowFixture f(test::EditorWindowFixture::docked());
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return f.window->findChild<ImageEditorLayersPanel*>(QStringLiteral("image-editor-layers-panel")); }));
+    const CommandWay& way = GetParam();
+    const auto give = [&](long failing) {
+        if (way.prepare)
+            way.prepare(f);
+        const FailingWindowAllocation failure(failing);
+        way.give(f);
+        return FailingWindowAllocation::counted();
+    };
+    const auto landed = [&](const DocumentState& start) {
+        return f.model().document.get().history.size() == start.history + 1;
+    };
+
+    const DocumentState before = stateOf(f.model());
+    const long whole = give(0);
+    test::settle();
+    ASSERT_TRUE(landed(before)) << "the command ran";
+    f.model().undo();
+    test::settle();
+    ASSERT_EQ(stateOf(f.model()).layers, before.layers);
+    ASSERT_GT(whole, 20) << "the sweep reaches into the command";
+
+    const QString outOfMemory = L10n::string(u"imageEditor.status.workOutOfMemory"_qs);
+    int failed = 0;
+    for (long n = 1; n <= whole; ++n) {
+        SCOPED_TRACE(testing::Message() << "allocation " << n << " of " << whole << " fails");
+        const DocumentState start = stateOf(f.model());
+        f.model().workspace.statusText = QString();
+        try {
+            (void)give(n);
+        } catch (const std::bad_alloc&) {
+            ADD_FAILURE() << "the failure escaped the command";
+            continue;
+        }
+        test::settle();
+        if (landed(start)) {
+            // The one failing allocation fell where it was handled.
+            f.model().undo();
+            test::settle();
+            continue;
+        }
+        ++failed;
+        EXPECT_EQ(f.model().workspace.statusText.get().toStdString(), outOfMemory.toStdString());
+        EXPECT_EQ(stateOf(f.model()), start);
+    }
+    EXPECT_GT(failed, 0);
+
+    // And the editor goes on: the same command, with memory, lands.
+    const DocumentState after = stateOf(f.model());
+    (void)give(0);
+    test::settle();
+    EXPECT_TRUE(landed(after));
+}
+
+void duplicateByKey(test::EditorWindowFixture&)
+{
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_J, Qt::ControlModifier);
+}
+
+void duplicateByMenuItem(test::EditorWindowFixture& f) { f.menuItem("imageEditor.action.layerDuplicate")->trigger(); }
+
+// A panel's own button: no command guard on its road, the application's
+// notify is the last resort.
+void duplicateByPanelButton(test::EditorWindowFixture& f)
+{
+    auto* button = f.window->findChild<EditorButtonSurface*>(QStringLiteral("imageEditor.action.layerDuplicate"));
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+}
+
+// A brush stroke on the edit layer, up to its release.
+void beginStroke(test::EditorWindowFixture& f)
+{
+    f.model().tool.selectedTool = ImageEditorTool::brush;
+    f.mouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, f.at(20, 20));
+    f.mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, f.at(20, 20));
+    f.mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, f.at(60, 40));
+}
+
+void landStroke(test::EditorWindowFixture& f)
+{
+    const QPointF point = f.at(60, 40);
+    QMouseEvent release(QEvent::MouseButtonRelease, point, f.surface()->mapToGlobal(point), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(f.surface(), &release);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWayACommandIsGiven, WindowCommandShortOfMemory,
+                         testing::Values(CommandWay{"key", {}, duplicateByKey},
+                                         CommandWay{"menuItem", {}, duplicateByMenuItem},
+                                         CommandWay{"panelButton", {}, duplicateByPanelButton},
+                                         CommandWay{"strokeLanding", beginStroke, landStroke}),
+                         [](const testing::TestParamInfo<CommandWay>& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace nilt
