@@ -26,6 +26,13 @@ using Bytes = std::vector<std::uint8_t>;
 
 std::uint8_t byte(double value) { return std::uint8_t(std::clamp(std::round(value), 0.0, 255.0)); }
 
+// g++ 12 takes the absent raster mask of the outline copied here for
+// uninitialised bytes (an optional holding a shared pointer), depending on
+// what is inlined beside it: no byte of it is read.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 std::optional<ImageEditorSelection> translatedForPatch(const ImageEditorSelection& selection, QSizeF d,
                                                        QSizeF canvasSize)
 {
@@ -38,6 +45,9 @@ std::optional<ImageEditorSelection> translatedForPatch(const ImageEditorSelectio
         return std::nullopt;
     return moved;
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 QPoint pixelOffset(QSizeF offset, QSize pixels, const QRectF& frame)
 {
