@@ -22,8 +22,10 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        // A widget's show event comes after all beneath it have shown.
-        if (event->type() != QEvent::Show || watched != parent())
+        // A widget's show event comes after all beneath it have shown. One
+        // from the window system (a window brought back from an icon) finds
+        // everything laid out: it was visible all along.
+        if (event->type() != QEvent::Show || event->spontaneous() || watched != parent())
             return false;
         auto& area = *static_cast<QScrollArea*>(watched);
         QWidget* content = area.widget();
