@@ -2,8 +2,12 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLayout>
+#include <QPointer>
 #include <QScrollArea>
 #include <QWidget>
+
+#include <vector>
 
 namespace nilt {
 namespace {
@@ -14,6 +18,27 @@ void decideBars(QScrollArea& area)
 {
     QEvent request(QEvent::LayoutRequest);
     QCoreApplication::sendEvent(&area, &request);
+}
+
+// Shown, a widget lays itself out before its children do theirs, so a
+// child's layout that had changed while hidden tells it what it needs only
+// after, and it learns it a turn later, its parent a turn after that. Laid
+// out children first, each layout that changed tells its parent's before
+// that is laid out; one that did not change returns at once.
+void activateFromBelow(QWidget& widget)
+{
+    // Guarded: a child's new size may make or remove its siblings.
+    std::vector<QPointer<QWidget>> children;
+    for (QObject* child : widget.children()) {
+        if (child->isWidgetType())
+            children.emplace_back(static_cast<QWidget*>(child));
+    }
+    for (const QPointer<QWidget>& child : children) {
+        if (child && !child->isWindow() && child->isVisible())
+            activateFromBelow(*child);
+    }
+    if (QLayout* layout = widget.layout())
+        layout->activate();
 }
 
 class ShownScrollAreaSettler final : public QObject {
@@ -28,23 +53,15 @@ public:
         if (event->type() != QEvent::Show || event->spontaneous() || watched != parent())
             return false;
         auto& area = *static_cast<QScrollArea*>(watched);
-        QWidget* content = area.widget();
-        if (!content) {
-            decideBars(area);
-            return false;
-        }
-        // Each widget beneath tells its parent's layout again what it needs,
-        // as it does when it first shows; one shown before that changed
-        // while hidden would not. The sizes are worked out afresh when next
-        // asked for.
-        const QList<QWidget*> beneath = content->findChildren<QWidget*>();
-        for (QWidget* widget : beneath)
-            widget->updateGeometry();
+        if (QWidget* content = area.widget())
+            activateFromBelow(*content);
         // Outer first: its widget's new size lays out the inner ones' first.
         decideBars(area);
-        for (QWidget* widget : beneath) {
-            if (auto* inner = qobject_cast<QScrollArea*>(widget); inner && inner->isVisible())
-                decideBars(*inner);
+        if (QWidget* content = area.widget()) {
+            for (QScrollArea* inner : content->findChildren<QScrollArea*>()) {
+                if (inner->isVisible())
+                    decideBars(*inner);
+            }
         }
         return false;
     }

@@ -11,8 +11,9 @@ namespace nilt {
 // while hidden decides from the least size of before and puts it right only
 // turns later: that long it shows a bar over nothing and lays out
 // everything in it a bar narrower, or cuts its widget off without a bar.
-// Made to decide again in the turn it shows, once everything in it has
-// shown, and the scroll areas inside it with it.
+// Made, in the turn it shows and once everything in it has shown, to have
+// what is in it laid out from the innermost widgets up and to decide again,
+// the scroll areas inside it with it.
 void settleScrollBarsWhenShown(QScrollArea& area);
 
 } // namespace nilt
