@@ -12,6 +12,7 @@
 #include "ui/panels/sidebar/ImageEditorLeftSidebarContent.h"
 #include "ui/workspace/EditorDivider.h"
 #include "ui/workspace/EditorFonts.h"
+#include "ui/workspace/EditorScrollAreaSettling.h"
 #include "ui/workspace/ImageEditorDarkPanelControlAppearance.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/ImageEditorRootLayoutPolicy.h"
@@ -160,11 +161,13 @@ void ImageEditorRootLayout::refresh()
         mountRightDock();
     rightDockDivider_->setVisible(showsDock && !isRightDockComingIn_);
     if (rightDock_) {
-        rightDock_->setVisible(showsDock && !isRightDockComingIn_);
         // A dock just mounted is read once, on the turn after: every refresh
-        // of its layers list applies each row it made again.
+        // of its layers list applies each row it made again. Read before it
+        // shows: it shows the sections and panels it is to have, rather than
+        // those of before with the bar they needed until the turns after.
         if (!isRightDockUnread_)
             rightDockColumn_->refresh();
+        rightDock_->setVisible(showsDock && !isRightDockComingIn_);
     }
 
     statusBar_->setVisible(Policy::showsStatusBar(viewModel));
@@ -191,6 +194,8 @@ void ImageEditorRootLayout::mountRightDock()
     rightDock_->setWidgetResizable(true);
     rightDock_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     rightDock_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Built and read hidden, it shows with its panels' sizes of before.
+    settleScrollBarsWhenShown(*rightDock_);
     ImageEditorDarkPanelControlAppearance::applyDarkAppearance(*rightDock_);
     auto* content = new QWidget;
     fillBackground(*content, ImageEditorTheme::panelBackground());

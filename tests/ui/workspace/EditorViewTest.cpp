@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -183,6 +184,53 @@ TEST(EditorView, TheDockIsBuiltListsItsLayersOnceAndShowsInTurnsOfTheirOwn)
     EXPECT_EQ(list->shownLayerIDs().size(), document.layers.size());
     ASSERT_NE(list->row(document.selectedLayerID.value_or(QUuid())), nullptr);
     EXPECT_TRUE(list->row(*document.selectedLayerID)->isVisible());
+}
+
+// The dock comes in at the size it settles at, whatever changed in it while
+// it was hidden: it decided its bar from its panels' sizes of before and put
+// it right only turns later, a bar over nothing and every panel a bar
+// narrower meanwhile, or panels cut off without a bar.
+TEST(EditorView, TheDockShowsAtTheSizeItSettlesAtFromItsFirstTurn)
+{
+    // The window holds the dock's first sections, not its navigator and
+    // history open besides.
+    ViewFixture f(false);
+    f.view->updateState([](ImageEditorViewState& state) { state.isRightDockMounted = true; });
+    const auto dock = [&] { return f.layout().rightDock(); };
+    const auto showTurnByTurn = [&] {
+        for (int turn = 0; turn < 10 && !(dock() && dock()->isVisible()); ++turn)
+            QCoreApplication::sendPostedEvents();
+    };
+    const auto expectSettledShape = [&](const char* when) {
+        ASSERT_TRUE(dock() && dock()->isVisible()) << when;
+        const QSize shownSize = dock()->widget()->size();
+        const bool shownBar = dock()->verticalScrollBar()->isVisible();
+        settle();
+        EXPECT_EQ(shownSize.width(), dock()->widget()->width()) << when;
+        EXPECT_EQ(shownSize.height(), dock()->widget()->height()) << when;
+        EXPECT_EQ(shownBar, dock()->verticalScrollBar()->isVisible()) << when;
+    };
+    showTurnByTurn();
+    expectSettledShape("built");
+
+    // Hidden with every panel, the navigator and history opened meanwhile.
+    auto& workspace = f.viewModel->workspace;
+    for (Published<bool>* flag :
+         {&workspace.isNavigatorPanelVisible, &workspace.isHistoryPanelVisible, &workspace.isLayersPanelVisible,
+          &workspace.isPropertiesPanelVisible, &workspace.isHotspotsPanelVisible, &workspace.isSlicesPanelVisible})
+        flag->set(false);
+    settle();
+    ASSERT_FALSE(dock()->isVisible());
+    f.view->updateState([](ImageEditorViewState& state) {
+        state.isNavigatorDockExpanded = true;
+        state.isHistoryDockExpanded = true;
+    });
+    settle();
+    workspace.isNavigatorPanelVisible = true;
+    workspace.isHistoryPanelVisible = true;
+    workspace.isLayersPanelVisible = true;
+    showTurnByTurn();
+    expectSettledShape("shown again");
 }
 
 // A dock built among many layers makes, as it mounts, only the rows its

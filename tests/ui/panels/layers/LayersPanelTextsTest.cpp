@@ -10,12 +10,14 @@
 #include "platform/EnumNames.h"
 #include "ui/app/NiltEditorWindow.h"
 #include "ui/app/NiltEditorWorkspaceView.h"
+#include "ui/assembly/ImageEditorRootLayout.h"
 #include "ui/panels/layers/ImageEditorLayersPanel.h"
 #include "ui/workspace/ImageEditorView.h"
 
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -117,15 +119,19 @@ TEST(LayersPanelTexts, ALongNameEndsInAnEllipsisAndAShortOneShowsWhole)
     EXPECT_EQ(shown(QStringLiteral("Sky")), QStringLiteral("Sky"));
 }
 
-// The name keeps its room first: a layer's mode, opacity and badges give
-// way to it, and smart filter rows stay inside the panel.
+// The name keeps its room first: a layer's mode and badges give way to it
+// (the opacity keeps its place), and smart filter rows stay inside the
+// panel. The window's dock needs no bar, so its rows have its whole width.
 TEST(LayersPanelTexts, TheNameKeepsItsRoomBeforeTheModeAndBadges)
 {
     auto window = std::make_unique<NiltEditorWindow>(test::testDefaults());
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     window->show();
     ImageEditorView& view = *window->workspace().editorView();
-    ASSERT_TRUE(test::waitUntil([&] { return view.state().isRightDockMounted; }));
+    ASSERT_TRUE(test::waitUntil([&] {
+        const QScrollArea* dock = view.rootLayout()->rightDock();
+        return dock && dock->isVisible();
+    }));
     const QString name = QStringLiteral("Harbour photo");
     test::LayerStack stack;
     stack.add("Base");
