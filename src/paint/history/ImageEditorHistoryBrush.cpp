@@ -193,8 +193,9 @@ bool applyHistoryBrushStroke(ImageEditorViewModel& viewModel, const std::vector<
     const HistoryBrushSource& source = std::get<HistoryBrushSource>(resolved);
     const ImageEditorLayer& layer = *source.layer;
     const QRectF frame = layer.frame;
+    // No command leaves a layer without area: a broken document's fault.
     if (!(frame.width() > 0) || !(frame.height() > 0)) {
-        setStatus(viewModel, "imageEditor.status.paintOutOfMemory");
+        setStatus(viewModel, "imageEditor.status.operationFailed");
         return false;
     }
     const double sx = layer.image.size.width() / std::max(1.0, frame.width());
