@@ -223,6 +223,18 @@ std::vector<qsizetype> layerMaskDeletionIndices(const ImageEditorViewModel& view
     return layerMaskIndices(viewModel, true);
 }
 
+const char* layerMaskAdditionRefusalKey(const ImageEditorViewModel& viewModel)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    const auto held = keptTargetLayerIndices(viewModel);
+    if (held->empty())
+        return "imageEditor.status.layerMaskNeedsLayer";
+    // A target without a mask that was still left out is held by a lock.
+    const bool anyUnmasked =
+        std::ranges::any_of(*held, [&](std::size_t i) { return !document.layers[i].mask.has_value(); });
+    return anyUnmasked ? "imageEditor.status.layerMaskTargetsLocked" : "imageEditor.status.layerMaskAlreadyThere";
+}
+
 namespace {
 
 // Whether an unlocked target has a mask (`withMask`) or none: the first one

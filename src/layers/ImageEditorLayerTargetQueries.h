@@ -63,6 +63,9 @@ clippingMaskContextAction(const ImageEditorViewModel& viewModel, const QUuid& id
 [[nodiscard]] bool selectedLayersHaveMask(const ImageEditorViewModel& viewModel);
 [[nodiscard]] std::vector<qsizetype> layerMaskAdditionIndices(const ImageEditorViewModel& viewModel);
 [[nodiscard]] std::vector<qsizetype> layerMaskDeletionIndices(const ImageEditorViewModel& viewModel);
+// Why layerMaskAdditionIndices is empty, as the key of the status text that
+// tells the user: no layer, every target masked already, or the lock.
+[[nodiscard]] const char* layerMaskAdditionRefusalKey(const ImageEditorViewModel& viewModel);
 [[nodiscard]] bool canAddLayerMasks(const ImageEditorViewModel& viewModel);
 [[nodiscard]] bool canDeleteLayerMasks(const ImageEditorViewModel& viewModel);
 

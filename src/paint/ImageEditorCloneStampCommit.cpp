@@ -155,7 +155,7 @@ std::optional<bool> cloneStampInside(ImageEditorViewModel& viewModel, const Imag
         return ImageEditorBackgroundWork::Finish(
             [pixels = std::move(pixels), at, box, next](ImageEditorViewModel& viewModel) {
                 if (!pixels) {
-                    setStatus(viewModel, "imageEditor.status.operationFailed");
+                    setStatus(viewModel, "imageEditor.status.retouchOutOfMemory");
                     return;
                 }
                 // Stored before the commit: a refused stroke still fixes the
@@ -179,7 +179,7 @@ void applyCloneStampStroke(ImageEditorViewModel& viewModel, const std::vector<Im
     if (samples.empty())
         return;
     if (viewModel.readouts.isEditingLayerMask.get()) {
-        setStatus(viewModel, "imageEditor.status.operationFailed");
+        setStatus(viewModel, "imageEditor.status.retouchOnLayerMask");
         return;
     }
     const std::optional<std::size_t> slotIndex = activeCloneSourceSlotIndex(viewModel);
@@ -193,7 +193,7 @@ void applyCloneStampStroke(ImageEditorViewModel& viewModel, const std::vector<Im
         viewModel.colors.isCloneStampAligned.get(), slot.alignedCanvasOffset, *slot.sourcePoint, samples.front().point);
     if (const std::optional<bool> done = cloneStampInside(viewModel, slot, offset, samples)) {
         if (!*done)
-            setStatus(viewModel, "imageEditor.status.operationFailed");
+            setStatus(viewModel, "imageEditor.status.retouchOutOfMemory");
         return;
     }
     const std::optional<ImageEditorRetouchTarget> target = prepareRetouchTarget(viewModel);
@@ -206,7 +206,7 @@ void applyCloneStampStroke(ImageEditorViewModel& viewModel, const std::vector<Im
     const std::vector<ImageEditorBrushStrokeSample> mapped = layerSpaceStrokeSamples(target->layer, samples);
     const std::optional<QSize> size = pixelSizeForPoints(target->workingCopy.size);
     if (!source || mapped.empty() || !size) {
-        setStatus(viewModel, "imageEditor.status.operationFailed");
+        setStatus(viewModel, "imageEditor.status.retouchOutOfMemory");
         return;
     }
     std::optional<QImage> painted = transformedSource(*source, *size, mapped.front().point, slot);
@@ -216,7 +216,7 @@ void applyCloneStampStroke(ImageEditorViewModel& viewModel, const std::vector<Im
     const QImage base = toWorkingFormat(target->workingCopy.bitmap);
     if (!painted || coverage.size() != std::size_t(size->width()) * std::size_t(size->height())
         || base.size() != *size) {
-        setStatus(viewModel, "imageEditor.status.operationFailed");
+        setStatus(viewModel, "imageEditor.status.retouchOutOfMemory");
         return;
     }
     QImage result = base.copy();

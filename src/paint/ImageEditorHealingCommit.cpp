@@ -174,7 +174,7 @@ std::optional<bool> healPartInPlace(ImageEditorViewModel& viewModel, InPlaceStro
         QImage partBitmap = std::exchange(copyPart, nullptr)();
         if (partBitmap.isNull())
             return ImageEditorBackgroundWork::Finish(
-                [](ImageEditorViewModel& viewModel) { setStatus(viewModel, "imageEditor.status.operationFailed"); });
+                [](ImageEditorViewModel& viewModel) { setStatus(viewModel, "imageEditor.status.retouchOutOfMemory"); });
         {
             // The part's handle on the bitmap goes before the write.
             const QSizeF partPoints(partBitmap.size());
@@ -193,7 +193,7 @@ std::optional<bool> healPartInPlace(ImageEditorViewModel& viewModel, InPlaceStro
                                                   historyKey, appliedStatusKey,
                                                   beforeCommit](ImageEditorViewModel& viewModel) mutable {
             if (!pixels) {
-                setStatus(viewModel, "imageEditor.status.operationFailed");
+                setStatus(viewModel, "imageEditor.status.retouchOutOfMemory");
                 return;
             }
             if (beforeCommit)
@@ -276,7 +276,7 @@ void applyHealingStroke(ImageEditorViewModel& viewModel, const std::vector<Image
         const int diffusion = int(std::clamp<qint64>(viewModel.colors.healingBrushDiffusion.get(), 0, 1'000));
         if (const std::optional<bool> done = spotHealInside(viewModel, samples, diffusion)) {
             if (!*done)
-                setStatus(viewModel, "imageEditor.status.operationFailed");
+                setStatus(viewModel, "imageEditor.status.retouchOutOfMemory");
             return;
         }
     } else if (viewModel.colors.healingBrushMode.get() == ImageEditorHealingBrushMode::source
@@ -287,7 +287,7 @@ void applyHealingStroke(ImageEditorViewModel& viewModel, const std::vector<Image
         const int diffusion = int(std::clamp<qint64>(viewModel.colors.healingBrushDiffusion.get(), 0, 1'000));
         if (const std::optional<bool> done = healInside(viewModel, samples, offset, diffusion)) {
             if (!*done)
-                setStatus(viewModel, "imageEditor.status.operationFailed");
+                setStatus(viewModel, "imageEditor.status.retouchOutOfMemory");
             return;
         }
     }
@@ -300,7 +300,7 @@ void applyHealingStroke(ImageEditorViewModel& viewModel, const std::vector<Image
     const bool ignoresAdjustments = colors.healingBrushIgnoresAdjustmentLayers.get();
     const int diffusion = int(std::clamp<qint64>(colors.healingBrushDiffusion.get(), 0, 1'000));
     const std::vector<ImageEditorBrushStrokeSample> mapped = layerSpaceStrokeSamples(target->layer, samples);
-    const QString failed = QStringLiteral("imageEditor.status.operationFailed");
+    const QString failed = QStringLiteral("imageEditor.status.retouchOutOfMemory");
     const QString unchanged = QStringLiteral("imageEditor.status.retouchUnchanged");
 
     if (colors.healingBrushMode.get() == ImageEditorHealingBrushMode::spot) {

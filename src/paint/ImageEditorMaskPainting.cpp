@@ -37,7 +37,7 @@ namespace nilt {
 bool prepareLayerMaskPaint(ImageEditorViewModel& viewModel, const ImageEditorLayer& layer)
 {
     if (viewModel.document.get().isLayerLockedInHierarchy(layer)) {
-        setStatus(viewModel, "imageEditor.status.layerLocked");
+        setStatus(viewModel, "imageEditor.status.layerMaskPaintLocked");
         return false;
     }
     if (!layer.mask) {
@@ -371,7 +371,8 @@ void applyLayerMaskPaintStroke(ImageEditorViewModel& viewModel,
         return;
     if (!prepareLayerMaskPaint(viewModel, document.layers[std::size_t(*index)]))
         return;
-    const QString failed = QStringLiteral("imageEditor.status.operationFailed");
+    // What stops a stroke that got this far is an image that could not be made.
+    const QString failed = QStringLiteral("imageEditor.status.maskPaintOutOfMemory");
     const auto settingsFor = [&](const ImageEditorLayer& layer, const QRectF& frame) {
         return maskStrokeSettings(viewModel, layer, frame, edgeStyle, tip);
     };
@@ -475,10 +476,12 @@ void applySmartFilterMaskPaintStroke(ImageEditorViewModel& viewModel,
                                      const std::vector<ImageEditorBrushStrokeSample>& extraSamples,
                                      const std::optional<ImageEditorBrushStrokeSettings>& tip)
 {
-    const QString failed = QStringLiteral("imageEditor.status.operationFailed");
+    const QString failed = QStringLiteral("imageEditor.status.maskPaintOutOfMemory");
+    // The mask edited went away or is not one the stroke can paint: the
+    // panels offer no such mask to edit, so this is no user's doing.
     const auto giveUp = [&] {
         viewModel.readouts.editingSmartFilterMaskID = std::nullopt;
-        setStatusText(viewModel, L10n::string(failed));
+        setStatus(viewModel, "imageEditor.status.operationFailed");
     };
     const std::optional<QUuid> id = viewModel.readouts.editingSmartFilterMaskID.get();
     const std::optional<ImageEditorSmartFilterLocation> location =
@@ -489,9 +492,12 @@ void applySmartFilterMaskPaintStroke(ImageEditorViewModel& viewModel,
     }
     const ImageEditorDocument& document = viewModel.document.get();
     const ImageEditorLayer layer = document.layers[std::size_t(location->layerIndex)];
-    if (layer.isGroup() || layer.isAdjustmentLayer() || layer.isFilterLayer()
-        || document.arePixelsLockedInHierarchy(layer)) {
+    if (layer.isGroup() || layer.isAdjustmentLayer() || layer.isFilterLayer()) {
         giveUp();
+        return;
+    }
+    if (document.arePixelsLockedInHierarchy(layer)) {
+        reportPaintTargetRefusal(viewModel, "imageEditor.status.layerPixelsLocked");
         return;
     }
     const ImageEditorSmartFilter& filter = layer.smartFilters[std::size_t(location->smartFilterIndex)];

@@ -333,8 +333,8 @@ void landPixelStroke(ImageEditorViewModel& viewModel, const PixelStroke& stroke,
 {
     const StrokeStyle style = styleOf(stroke.tool);
     std::optional<ImageEditorLayer> layer = paintTargetLayer(viewModel);
-    if (!layer || !layer->image.hasBitmap()) {
-        reportPaintTargetRefusal(viewModel, "imageEditor.status.layerLocked");
+    if (!layer) {
+        reportPaintTargetRefusal(viewModel);
         return;
     }
     const std::vector<ImageEditorBrushStrokeSample>& samples = stroke.samples;
@@ -354,15 +354,23 @@ void landPixelStroke(ImageEditorViewModel& viewModel, const PixelStroke& stroke,
     if (commitStrokeInPlace(viewModel, samples, extraDabs, color, settings, style, mode, live))
         return;
     layer = paintTargetLayer(viewModel);
-    if (!layer || !layer->image.hasBitmap()) {
-        reportPaintTargetRefusal(viewModel, "imageEditor.status.layerLocked");
+    if (!layer) {
+        reportPaintTargetRefusal(viewModel);
         return;
     }
-    std::optional<PlatformImage> rendered = ImageEditorBrushStrokeKernel::renderStroke(
-        layer->image, layerSpaceStrokeSamples(*layer, samples), color, settings, style.erases, mode,
-        layerSpaceStrokeSamples(*layer, extraDabs));
+    // A pixel layer without a bitmap is transparent all over, and takes
+    // paint as such: the stroke lands on a transparent copy of its size.
+    if (!layer->image.hasBitmap())
+        layer->image = retouchWorkingCopy(layer->image);
+    std::optional<PlatformImage> rendered =
+        layer->image.hasBitmap()
+            ? ImageEditorBrushStrokeKernel::renderStroke(layer->image, layerSpaceStrokeSamples(*layer, samples), color,
+                                                         settings, style.erases, mode,
+                                                         layerSpaceStrokeSamples(*layer, extraDabs))
+            : std::nullopt;
     if (!rendered) {
-        setStatus(viewModel, "imageEditor.status.operationFailed");
+        // The layer can take paint, so only its images could not be made.
+        setStatus(viewModel, "imageEditor.status.paintOutOfMemory");
         return;
     }
     // Brush, pencil and eraser strokes leave the ready text the history
@@ -524,8 +532,12 @@ bool selectionMisses(const ImageEditorViewModel& viewModel, const QRectF& frame)
 std::optional<qsizetype> singleSelectedLayerIndex(ImageEditorViewModel& viewModel)
 {
     const std::optional<qsizetype> index = viewModel.document.get().selectedLayerIndex();
-    if (selectedLayerCount(viewModel) != 1 || !index) {
-        setStatus(viewModel, "imageEditor.status.operationFailed");
+    if (!index) {
+        setStatus(viewModel, "imageEditor.status.paintNeedsPixelLayer");
+        return std::nullopt;
+    }
+    if (selectedLayerCount(viewModel) != 1) {
+        setStatus(viewModel, "imageEditor.status.gradientNeedsOneLayer");
         return std::nullopt;
     }
     return index;
@@ -592,7 +604,13 @@ void applyGradientToLayerMask(ImageEditorViewModel& viewModel, QPointF from, QPo
                                                   basis = target.image.bitmap, at = std::size_t(target.index),
                                                   layerID](ImageEditorViewModel& viewModel) mutable {
             const ImageEditorDocumentLayers& layers = viewModel.document.get().layers;
-            if (!painted || at >= layers.size() || layers[at].id != layerID || !layers[at].mask) {
+            if (!painted) {
+                setStatus(viewModel, "imageEditor.status.maskPaintOutOfMemory");
+                return;
+            }
+            // The next press or command lands the work before it changes the
+            // document, so the layer is still there.
+            if (at >= layers.size() || layers[at].id != layerID || !layers[at].mask) {
                 setStatus(viewModel, "imageEditor.status.operationFailed");
                 return;
             }
@@ -645,7 +663,7 @@ void applyGradientDrag(ImageEditorViewModel& viewModel, QPointF from, QPointF to
     const ImageEditorLayer& layer = document.layers[std::size_t(*index)];
     if (layer.isGroup() || layer.isAdjustmentLayer() || layer.isFilterLayer() || layer.isTextLayer()
         || document.arePixelsLockedInHierarchy(layer)) {
-        setStatus(viewModel, "imageEditor.status.layerLocked");
+        reportPaintTargetRefusal(viewModel, "imageEditor.status.layerPixelsLocked");
         return;
     }
     if (selectionMisses(viewModel, layer.frame)) {
@@ -660,7 +678,7 @@ void applyGradientDrag(ImageEditorViewModel& viewModel, QPointF from, QPointF to
         return ImageEditorBackgroundWork::Finish(
             [painted = gradientOver(image, frame, from, to, start, end, false)](ImageEditorViewModel& viewModel) {
                 if (!painted) {
-                    setStatus(viewModel, "imageEditor.status.operationFailed");
+                    setStatus(viewModel, "imageEditor.status.paintOutOfMemory");
                     return;
                 }
                 if (commitSelectedLayerImage(viewModel, *painted,

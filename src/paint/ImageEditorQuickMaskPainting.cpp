@@ -113,8 +113,9 @@ void runQuickMaskEdit(ImageEditorViewModel& viewModel, const ImageEditorSelectio
             if (std::optional<ImageEditorSelectionMask> edited = edit(*mask))
                 looked = quickMaskEdit(std::move(*mask), std::move(*edited), canvas);
         return [looked = std::move(looked), keys](ImageEditorViewModel& viewModel) mutable {
+            // The mask of a selection can always be drawn but for memory.
             if (!looked) {
-                setStatus(viewModel, "imageEditor.status.operationFailed");
+                setStatus(viewModel, "imageEditor.status.quickMaskOutOfMemory");
                 return;
             }
             commitQuickMaskEdit(viewModel, std::move(*looked), keys.history, keys.status);
@@ -224,7 +225,9 @@ void applyQuickMaskPaintStroke(ImageEditorViewModel& viewModel,
                                const std::optional<ImageEditorBrushStrokeSettings>& tip)
 {
     const ImageEditorDocument& document = viewModel.document.get();
-    if (!document.selection) {
+    // A press always gives a sample and quick mask mode always a selection:
+    // neither is missing but by a caller's fault.
+    if (!document.selection || samples.empty()) {
         setStatus(viewModel, "imageEditor.status.operationFailed");
         return;
     }

@@ -21,7 +21,7 @@ void applyRedEye(ImageEditorViewModel& viewModel, std::optional<QPointF> point)
     const auto corrected =
         redEyeCorrected(target->workingCopy, center, target->diameter, viewModel.brush.opacity.get());
     if (!corrected) {
-        setStatus(viewModel, "imageEditor.status.operationFailed");
+        setStatus(viewModel, "imageEditor.status.retouchOutOfMemory");
         return;
     }
     // The commit compares after the selection clip, so a disc that lies

@@ -44,7 +44,7 @@ void landRetouchPart(ImageEditorViewModel& viewModel, std::optional<QImage> pixe
                      QPoint from, const QString& historyTitle, const char* appliedKey)
 {
     if (!pixels) {
-        setStatus(viewModel, "imageEditor.status.operationFailed");
+        setStatus(viewModel, "imageEditor.status.retouchOutOfMemory");
         return;
     }
     if (commitLayerRectInPlace(viewModel, index, box, *pixels, from, historyTitle,
@@ -131,7 +131,7 @@ void runRetouchStroke(ImageEditorViewModel& viewModel, const Samples& samples, s
     const std::optional<PlatformImage> result = kernel(*target, layerSpaceStrokeSamples(target->layer, samples),
                                                        layerSpaceStrokeSamples(target->layer, extras));
     if (!result) {
-        setStatus(viewModel, "imageEditor.status.operationFailed");
+        setStatus(viewModel, "imageEditor.status.retouchOutOfMemory");
         return;
     }
     if (commitSelectedLayerImage(viewModel, *result, historyTitle, true,

@@ -137,7 +137,7 @@ void toggleLayerStyleEffect(ImageEditorViewModel& viewModel, ImageEditorLayerSty
 {
     const std::vector<qsizetype> targets = layerStyleTargetIndices(viewModel);
     if (targets.empty()) {
-        setStatus(viewModel, "imageEditor.status.layerLocked");
+        reportLayerStyleRefusal(viewModel);
         return;
     }
     const ImageEditorDocument& document = viewModel.document.get();
@@ -165,7 +165,7 @@ void toggleLayerStyleEffect(ImageEditorViewModel& viewModel, ImageEditorLayerSty
 void showLayerStyleControls(ImageEditorViewModel& viewModel)
 {
     if (!hasLayerStyleTargets(viewModel)) {
-        setStatus(viewModel, "imageEditor.status.layerLocked");
+        reportLayerStyleRefusal(viewModel);
         return;
     }
     requestPropertiesReveal(viewModel, ImageEditorPropertiesTopic::layerStyle);
@@ -261,7 +261,7 @@ void applyLayerStylePreset(ImageEditorViewModel& viewModel, const ImageEditorLay
     }
     if (changes.empty()) {
         if (targets.empty())
-            setStatus(viewModel, "imageEditor.status.layerLocked");
+            reportLayerStyleRefusal(viewModel);
         else
             setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.layerStylePresetAlreadyApplied"),
                                                   preset.name));
@@ -345,7 +345,7 @@ int setLayerStyleLightAngle(ImageEditorViewModel& viewModel, double degrees, Ima
 {
     const std::vector<qsizetype> targets = layerStyleTargetIndices(viewModel);
     if (targets.empty()) {
-        setStatus(viewModel, "imageEditor.status.layerLocked");
+        reportLayerStyleRefusal(viewModel);
         return 0;
     }
     if (!std::isfinite(degrees))
@@ -422,7 +422,7 @@ int setLayerStyleGradientOverlayAngle(ImageEditorViewModel& viewModel, double de
 {
     if (!std::isfinite(degrees)) {
         if (!hasLayerStyleTargets(viewModel)) {
-            setStatus(viewModel, "imageEditor.status.layerLocked");
+            reportLayerStyleRefusal(viewModel);
             return 0;
         }
         return refuse(viewModel);
@@ -450,7 +450,7 @@ int scaleLayerEffects(ImageEditorViewModel& viewModel, double percent)
         return refuse(viewModel);
     const std::vector<qsizetype> styled = styledLayerStyleTargetIndices(viewModel);
     if (styled.empty()) {
-        setStatus(viewModel, "imageEditor.status.layerLocked");
+        reportLayerStyleRefusal(viewModel, true);
         return 0;
     }
     const double p = percent < 1 ? 1 : (percent >= 1000 ? 1000 : percent);

@@ -86,7 +86,7 @@ int updateLayerStyleTargets(ImageEditorViewModel& viewModel, const ImageEditorLa
 {
     const std::vector<qsizetype> targets = layerStyleTargetIndices(viewModel);
     if (targets.empty()) {
-        setStatus(viewModel, "imageEditor.status.layerLocked");
+        reportLayerStyleRefusal(viewModel);
         return 0;
     }
     const ImageEditorDocument& current = viewModel.document.get();

@@ -2,6 +2,7 @@
 
 #include "document/ImageEditorDocument.h"
 #include "document/project/ImageEditorProjectLayerStyle.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorDocumentLayerSummary.h"
 #include "editor/layers/ImageEditorSelectedLayerIndices.h"
@@ -178,6 +179,32 @@ bool anyLayerStyleTarget(const ImageEditorViewModel& viewModel, Also also)
 }
 
 } // namespace
+
+const char* layerStyleRefusalKey(const ImageEditorViewModel& viewModel)
+{
+    if (hasLayerStyleTargets(viewModel))
+        return nullptr;
+    const ImageEditorDocument& document = viewModel.document.get();
+    const std::vector<std::size_t> selected = document.layers.indicesOf(document.selectedLayerIDs);
+    if (selected.empty())
+        return "imageEditor.status.layerStyleNeedsLayer";
+    const bool anyCarries =
+        std::ranges::any_of(selected, [&](std::size_t i) { return canCarryLayerStyle(document.layers[i]); });
+    return anyCarries ? "imageEditor.status.layerStyleTargetsLocked" : "imageEditor.status.layerStyleNotCarried";
+}
+
+const char* layerEffectsRefusalKey(const ImageEditorViewModel& viewModel)
+{
+    if (const char* key = layerStyleRefusalKey(viewModel))
+        return key;
+    return hasStyledTargetLayers(viewModel) ? nullptr : "imageEditor.status.layerEffectsNone";
+}
+
+void reportLayerStyleRefusal(ImageEditorViewModel& viewModel, bool needsEffects)
+{
+    const char* key = needsEffects ? layerEffectsRefusalKey(viewModel) : layerStyleRefusalKey(viewModel);
+    setStatus(viewModel, key ? key : "imageEditor.status.layerStyleTargetsLocked");
+}
 
 bool hasLayerStyleTargets(const ImageEditorViewModel& viewModel)
 {

@@ -124,6 +124,18 @@ private:
                                                                   const ImageEditorLayerStyle& style,
                                                                   const std::set<QUuid>& layerIDs);
 
+// Why the selection has no style targets, as the key of the status text
+// that tells the user: no layer, only kinds that carry no style, or the
+// lock. Nothing when there are targets.
+[[nodiscard]] const char* layerStyleRefusalKey(const ImageEditorViewModel& viewModel);
+// The same for a command on the targets' effects: also when the targets
+// have no enabled effect.
+[[nodiscard]] const char* layerEffectsRefusalKey(const ImageEditorViewModel& viewModel);
+// Sets the status of a style command that found no target: the reason
+// above, or when the selection does have targets (a scope's narrower list
+// left them out) that they are locked.
+void reportLayerStyleRefusal(ImageEditorViewModel& viewModel, bool needsEffects = false);
+
 // Availability.
 [[nodiscard]] bool hasLayerStyleTargets(const ImageEditorViewModel& viewModel);
 [[nodiscard]] bool hasStyledTargetLayers(const ImageEditorViewModel& viewModel);

@@ -272,7 +272,7 @@ TEST(CloneStamp, RefusalsComeInTheirOrder)
     test::PaintFixture f(32, 32, redSquare);
     f.model.readouts.isEditingLayerMask = true;
     applyCloneStampStroke(f.model, line({20, 20}, {22, 20}));
-    EXPECT_EQ(f.status(), text("imageEditor.status.operationFailed")) << "before the source check";
+    EXPECT_EQ(f.status(), text("imageEditor.status.retouchOnLayerMask")) << "before the source check";
     f.model.readouts.isEditingLayerMask = false;
     applyCloneStampStroke(f.model, line({20, 20}, {22, 20}));
     EXPECT_EQ(f.status(), text("imageEditor.status.cloneSourceMissing"));

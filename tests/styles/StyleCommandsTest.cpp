@@ -93,7 +93,7 @@ TEST_F(StyleCommands, TargetsAreSelectedUnlockedLayersThatCanCarryAStyle)
 
     const size_t before = undoCount();
     EXPECT_EQ(setLayerStyleNumber(model(), ImageEditorLayerStyleSettings::shadowBlur, 4), 0);
-    EXPECT_EQ(status(), L10n::string(QStringLiteral("imageEditor.status.layerLocked")));
+    EXPECT_EQ(status(), L10n::string(QStringLiteral("imageEditor.status.layerStyleTargetsLocked")));
     EXPECT_EQ(undoCount(), before);
 }
 
@@ -294,7 +294,7 @@ TEST_F(StyleCommands, ALightAngleSwitchesItsEffectOnAtThatAngle)
 TEST_F(StyleCommands, EffectScalingIsAbsoluteAndClamped)
 {
     EXPECT_EQ(scaleLayerEffects(model(), 50), 0);
-    EXPECT_EQ(status(), L10n::string(QStringLiteral("imageEditor.status.layerLocked")));
+    EXPECT_EQ(status(), L10n::string(QStringLiteral("imageEditor.status.layerEffectsNone")));
 
     editStyle(0, [](ImageEditorLayerStyle& s) { s.strokeEnabled = true; });
     const std::tuple<double, double, qsizetype> cases[] = {{0, 0.01, 1}, {5000, 10, 1000}, {99.5, 0.995, 100}};

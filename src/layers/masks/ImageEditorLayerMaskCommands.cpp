@@ -58,7 +58,7 @@ void addLayerMasks(ImageEditorViewModel& viewModel)
 {
     const std::vector<qsizetype> targets = layerMaskAdditionIndices(viewModel);
     if (targets.empty()) {
-        setStatus(viewModel, "imageEditor.status.layerLocked");
+        setStatus(viewModel, layerMaskAdditionRefusalKey(viewModel));
         return;
     }
     std::vector<QSizeF> sizes;

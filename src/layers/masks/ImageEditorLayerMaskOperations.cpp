@@ -95,7 +95,7 @@ void addHideAllLayerMasks(ImageEditorViewModel& viewModel)
 {
     const std::vector<qsizetype> targets = layerMaskAdditionIndices(viewModel);
     if (targets.empty()) {
-        setStatus(viewModel, "imageEditor.status.layerLocked");
+        setStatus(viewModel, layerMaskAdditionRefusalKey(viewModel));
         return;
     }
     RasterMaskPlan plan;

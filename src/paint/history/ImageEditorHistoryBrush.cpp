@@ -42,12 +42,12 @@ std::variant<HistoryBrushSource, const char*> historyBrushSource(const ImageEdit
     if (viewModel.selectionSettings.isQuickMaskMode.get() || viewModel.readouts.isEditingLayerMask.get())
         return "imageEditor.status.historyBrushUnavailable";
     const ImageEditorDocument& document = viewModel.document.get();
-    const std::optional<qsizetype> index = document.selectedLayerIndex();
-    if (!index)
-        return "imageEditor.status.operationFailed";
-    const ImageEditorLayer& layer = document.layers[std::size_t(*index)];
-    if (!layer.kind.isPixel() || document.arePixelsLockedInHierarchy(layer))
-        return "imageEditor.status.layerLocked";
+    if (const char* refused = paintTargetRefusalKey(viewModel))
+        return refused;
+    const ImageEditorLayer& layer = document.layers[std::size_t(*document.selectedLayerIndex())];
+    // A smart object takes paint from the other tools, not from the past.
+    if (!layer.kind.isPixel())
+        return "imageEditor.status.historyBrushNeedsPixelLayer";
     const std::optional<ImageEditorHistoryFillSource> source = resolvedHistoryFillSource(viewModel);
     const ImageEditorRetainedDocument* retained = source ? historyFillDocument(viewModel, *source) : nullptr;
     const auto isSource = [&](const ImageEditorLayer& candidate) {
@@ -95,7 +95,7 @@ bool historyBrushOverTheLayer(ImageEditorViewModel& viewModel, const HistoryBrus
             ? std::nullopt
             : historyBrushPainted(viewModel.document.get(), source, width, height, stamps, settings, blend);
     if (!painted) {
-        setStatus(viewModel, "imageEditor.status.operationFailed");
+        setStatus(viewModel, "imageEditor.status.paintOutOfMemory");
         return false;
     }
     if (!commitSelectedLayerImage(viewModel, *painted, L10n::string(QStringLiteral("imageEditor.history.historyBrush")),
@@ -193,6 +193,7 @@ bool applyHistoryBrushStroke(ImageEditorViewModel& viewModel, const std::vector<
     const HistoryBrushSource& source = std::get<HistoryBrushSource>(resolved);
     const ImageEditorLayer& layer = *source.layer;
     const QRectF frame = layer.frame;
+    // No command leaves a layer without area: a broken document's fault.
     if (!(frame.width() > 0) || !(frame.height() > 0)) {
         setStatus(viewModel, "imageEditor.status.operationFailed");
         return false;
@@ -206,7 +207,7 @@ bool applyHistoryBrushStroke(ImageEditorViewModel& viewModel, const std::vector<
                           sample.pressure, sample.tilt});
     const std::optional<QSize> pixels = pixelSizeForPoints(layer.image.size);
     if (!pixels) {
-        setStatus(viewModel, "imageEditor.status.operationFailed");
+        setStatus(viewModel, "imageEditor.status.paintOutOfMemory");
         return false;
     }
     const int width = std::max(1, pixels->width());

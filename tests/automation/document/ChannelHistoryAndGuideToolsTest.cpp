@@ -261,7 +261,7 @@ TEST(LayerEffectTool, TurnsTheEffectOnForAllThenOffAndReportsLockedLayers)
     const NiltJSONObject summary =
         test::objectOf(callTool(viewModel, u"nilt.layer.effect"_s, {{u"effect"_s, u"satin"_s}}));
     EXPECT_EQ(numberAt(summary, u"historyCount"_s), double(history));
-    EXPECT_EQ(test::stringAt(summary, u"status"_s), L10n::string(u"imageEditor.status.layerLocked"_s));
+    EXPECT_EQ(test::stringAt(summary, u"status"_s), L10n::string(u"imageEditor.status.layerStyleTargetsLocked"_s));
 }
 
 TEST(ViewZoomTool, ClampsSetValuesAndDefaultsToSet)

@@ -143,7 +143,7 @@ TEST_F(StyleSettingsTest, NoEditableTargetFailsWithTheSettingsPhrase)
     };
     for (const auto& [arguments, message] : cases) {
         EXPECT_EQ(setError(arguments), message);
-        EXPECT_EQ(model().workspace.statusText.get(), L10n::string(u"imageEditor.status.layerLocked"_s));
+        EXPECT_EQ(model().workspace.statusText.get(), L10n::string(u"imageEditor.status.layerStyleTargetsLocked"_s));
     }
 }
 

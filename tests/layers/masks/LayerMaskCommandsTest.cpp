@@ -64,10 +64,10 @@ TEST(LayerMasks, AddGivesAWhiteMaskOfTheContentSizeAndCleanSettings)
               layerMaskCommandsText("imageEditor.history.layerMaskAddSelected"));
     EXPECT_EQ(e.status(), L10n::format(QStringLiteral("imageEditor.status.layerMaskAddedSelected"), 2));
 
-    // Every candidate masked already: reported as locked, nothing recorded.
+    // Every candidate masked already: said so, nothing recorded.
     const size_t undo = e.vm.undoStack.size();
     addLayerMasks(e.vm);
-    EXPECT_EQ(e.status(), layerMaskCommandsText("imageEditor.status.layerLocked"));
+    EXPECT_EQ(e.status(), layerMaskCommandsText("imageEditor.status.layerMaskAlreadyThere"));
     EXPECT_EQ(e.vm.undoStack.size(), undo);
 }
 
@@ -89,7 +89,7 @@ TEST(LayerMasks, TargetsFallBackToTheActiveLayerAndSkipLockedOnes)
     e.select({"m"}, "m");
     EXPECT_FALSE(canAddLayerMasks(e.vm));
     addLayerMasks(e.vm);
-    EXPECT_EQ(e.status(), layerMaskCommandsText("imageEditor.status.layerLocked"));
+    EXPECT_EQ(e.status(), layerMaskCommandsText("imageEditor.status.layerMaskTargetsLocked"));
     EXPECT_FALSE(e["m"].mask);
 }
 

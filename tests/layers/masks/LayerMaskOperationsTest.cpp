@@ -56,12 +56,20 @@ TEST(LayerMaskOperations, HideAllRefusesWhenEveryTargetIsLockedOrMasked)
     f.change("locked", [](ImageEditorLayer& l) { l.isLocked = true; });
     f.select({"locked"}, "locked");
     LayerMaskOps::addHideAllLayerMasks(f.vm);
-    EXPECT_EQ(layerMaskOperationsStatus(f.vm), layerMaskOperationsText("imageEditor.status.layerLocked"));
+    EXPECT_EQ(layerMaskOperationsStatus(f.vm), layerMaskOperationsText("imageEditor.status.layerMaskTargetsLocked"));
     f.add("free");
     f.select({"free"}, "free");
     LayerMaskOps::addHideAllLayerMasks(f.vm);
     ASSERT_TRUE(f["free"].mask);
     EXPECT_EQ(test::alphaOf(*f["free"].mask), std::vector<uint8_t>(64, 0));
+    LayerMaskOps::addHideAllLayerMasks(f.vm);
+    EXPECT_EQ(layerMaskOperationsStatus(f.vm), layerMaskOperationsText("imageEditor.status.layerMaskAlreadyThere"));
+    f.edit([](ImageEditorDocument& d) {
+        d.selectedLayerIDs.clear();
+        d.selectedLayerID.reset();
+    });
+    LayerMaskOps::addHideAllLayerMasks(f.vm);
+    EXPECT_EQ(layerMaskOperationsStatus(f.vm), layerMaskOperationsText("imageEditor.status.layerMaskNeedsLayer"));
 }
 
 TEST(LayerMaskOperations, InvertingTwiceRestoresAndALayerWithoutABitmapIsNeverRecorded)

@@ -82,7 +82,7 @@ TEST(HistoryBrush, RefusesWithTheReasonAndLeavesTheLayerAlone)
         {"layer mask", [](HistoryFixture& f) { f.model.readouts.isEditingLayerMask = true; },
          "imageEditor.status.historyBrushUnavailable"},
         {"pixels locked", [](HistoryFixture& f) { f.edit([](ImageEditorLayer& l) { l.locksPixels = true; }); },
-         "imageEditor.status.layerLocked"},
+         "imageEditor.status.layerPixelsLocked"},
         {"no layer selected",
          [](HistoryFixture& f) {
              f.fixture.editDocument([](ImageEditorDocument& d) {
@@ -90,7 +90,7 @@ TEST(HistoryBrush, RefusesWithTheReasonAndLeavesTheLayerAlone)
                  d.selectedLayerIDs.clear();
              });
          },
-         "imageEditor.status.operationFailed"},
+         "imageEditor.status.paintNeedsPixelLayer"},
         {"layer newer than the source",
          [](HistoryFixture& f) {
              ImageEditorLayer fresh = ImageEditorLayer::make(QStringLiteral("Fresh"), QSizeF(40, 40));

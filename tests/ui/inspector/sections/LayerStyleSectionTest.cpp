@@ -210,7 +210,8 @@ TEST_F(LayerStyleSection, LockedTargetsDisableTheRowsAndColourRowsReportTheLock)
     ASSERT_TRUE(glow->isEnabled());
     const size_t before = historyCount();
     glow->onColorChange(RGBAColor::white());
-    EXPECT_EQ(model().workspace.statusText.get(), L10n::string(QStringLiteral("imageEditor.status.layerLocked")));
+    EXPECT_EQ(model().workspace.statusText.get(),
+              L10n::string(QStringLiteral("imageEditor.status.layerStyleTargetsLocked")));
     EXPECT_EQ(historyCount(), before);
 }
 
