@@ -172,7 +172,7 @@ TEST(MaskPainting, PixelLocksDoNotStopLayerMaskPaintButAFullLockAndAMissingMaskD
 
     f.edit([](ImageEditorLayer& layer) { layer.isLocked = true; });
     commitPaintStroke(f.model, line({10, 5}, {10, 35}), ImageEditorPaintStrokeTool::brush);
-    EXPECT_EQ(f.status(), text("imageEditor.status.layerLocked"));
+    EXPECT_EQ(f.status(), text("imageEditor.status.layerMaskPaintLocked"));
     EXPECT_EQ(f.maskAt(10, 20), 255);
 
     f.edit([](ImageEditorLayer& layer) {
