@@ -1,5 +1,6 @@
 // The paint bucket driven on a real window's canvas.
 #include "support/PictureLayerWindow.h"
+#include "support/SelectedLayerEdits.h"
 
 #include "document/ImageEditorDocument.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
@@ -37,25 +38,8 @@ void selectLayerAt(Window& w, std::size_t index)
     });
 }
 
-void editSelectedLayer(Window& w, const std::function<void(ImageEditorLayer&)>& change)
-{
-    w.model().document.modify(
-        [&](ImageEditorDocument& d) { change(d.layers.edit(std::size_t(*d.selectedLayerIndex()))); });
-}
-
-// A canvas-sized layer of `kind` on top, selected.
-void addSelectedLayer(Window& w, ImageEditorLayerKind kind, QSizeF imageSize = {})
-{
-    const QSizeF canvas = w.model().document.get().canvasSize;
-    ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("Layer"), imageSize.isEmpty() ? canvas : imageSize);
-    layer.kind = std::move(kind);
-    layer.frame = QRectF(QPointF(0, 0), canvas);
-    w.model().document.modify([&](ImageEditorDocument& d) {
-        d.layers.push_back(layer);
-        d.selectedLayerID = layer.id;
-        d.selectedLayerIDs = {layer.id};
-    });
-}
+using test::addSelectedLayer;
+using test::editSelectedLayer;
 
 // Every way a designer's click with the bucket ends, on the starter document
 // (a locked background under the selected, empty edit layer): the status

@@ -1,6 +1,7 @@
 // The painting and retouch tools driven on a real window's canvas, where
 // they cannot do what the user asked.
 #include "support/PictureLayerWindow.h"
+#include "support/SelectedLayerEdits.h"
 
 #include "document/ImageEditorDocument.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
@@ -15,25 +16,8 @@ namespace {
 
 using Window = test::EditorWindowFixture;
 
-void editSelectedLayer(Window& w, const std::function<void(ImageEditorLayer&)>& change)
-{
-    w.model().document.modify(
-        [&](ImageEditorDocument& d) { change(d.layers.edit(std::size_t(*d.selectedLayerIndex()))); });
-}
-
-// A canvas-sized layer of `kind` on top, selected.
-void addSelectedLayer(Window& w, ImageEditorLayerKind kind, QSizeF imageSize = {})
-{
-    const QSizeF canvas = w.model().document.get().canvasSize;
-    ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("Layer"), imageSize.isEmpty() ? canvas : imageSize);
-    layer.kind = std::move(kind);
-    layer.frame = QRectF(QPointF(0, 0), canvas);
-    w.model().document.modify([&](ImageEditorDocument& d) {
-        d.layers.push_back(layer);
-        d.selectedLayerID = layer.id;
-        d.selectedLayerIDs = {layer.id};
-    });
-}
+using test::addSelectedLayer;
+using test::editSelectedLayer;
 
 // A pixel layer too large for its pixels ever to be made: what a layer
 // short of memory meets.
