@@ -618,8 +618,7 @@ void NiltExternalDocumentOpenCoordinator::decodePhotoshop(const std::shared_ptr<
             if (openLayered) {
                 if (auto opened = openLayered(bytes, fileName)) {
                     if (parsed.report)
-                        parsed.report = parsed.report->addingIssues(
-                            ImageEditorPSDCompatibilityIssueKind::layerDataUnreadable, opened->unreadableLayerCount);
+                        parsed.report = parsed.report->addingDecodingFindings(opened->findings);
                     parsed.layered = std::move(opened->document);
                 } else {
                     parsed.layered = std::unexpected(std::move(opened.error()));

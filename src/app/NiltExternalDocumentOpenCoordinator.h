@@ -43,12 +43,12 @@ public:
     // An error of one open: the text the failure status is filled with.
     using OpenFailure = QString;
 
-    // A PSD's layers as opened, and how many layers the open left out
-    // because their pixels could not be decoded: that is known only once
-    // they are decoded, so it is added to the file's report then.
+    // A PSD's layers as opened, and what the open lost because channels
+    // could not be decoded: that is known only once they are decoded, so it
+    // is added to the file's report then.
     struct OpenedPSDLayers {
         ImageEditorDocument document;
-        qint64 unreadableLayerCount = 0;
+        ImageEditorPSDDecodingFindings findings;
     };
 
     // How files are read, decoded and installed. The readers and decoders

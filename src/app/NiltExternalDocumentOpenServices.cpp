@@ -61,7 +61,7 @@ NiltExternalDocumentOpenCoordinator::Services NiltExternalDocumentOpenCoordinato
         auto opened = PSDDocumentBuilder::open(bytes, fileName);
         if (!opened)
             return std::unexpected(errorDescription(opened.error()));
-        return OpenedPSDLayers{std::move(opened->document), opened->unreadableLayerCount};
+        return OpenedPSDLayers{std::move(opened->document), opened->findings};
     };
     services.decodeFlattenedPSD = [](const QByteArray& bytes) { return ImageEditorPSDCodec::compositeImage(bytes); };
     services.decodeProject = [](QByteArray bytes) { return nilt::decodeProject(std::move(bytes)); };

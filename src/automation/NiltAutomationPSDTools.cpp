@@ -9,7 +9,9 @@
 #include "editor/work/ImageEditorBackgroundWork.h"
 #include "export/ImageEditorExportNaming.h"
 #include "export/ImageEditorExportOperations.h"
+#include "formats/psd/ImageEditorPSDCodec.h"
 #include "formats/psd/PSDCompatibilityScan.h"
+#include "formats/psd/PSDDocumentBuilder.h"
 #include "platform/AtomicFileWriting.h"
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
@@ -56,6 +58,23 @@ NiltJSONArray issueObjects(const ImageEditorPSDCompatibilityReport& report)
     return issues;
 }
 
+// The report opening the file in a window shows. The scan alone reads no
+// pixel, so the file is opened as the window opens it: what decoding finds
+// is added, or, where the layers cannot be opened, the flattened fallback
+// the window then takes. A file neither way opens fails as its open does.
+NiltAutomationResult<ImageEditorPSDCompatibilityReport> openReport(const NiltAutomationPSDFile& file)
+{
+    const auto scanned = ImageEditorPSDCodec::scanCompatibility(file.bytes);
+    if (!scanned)
+        return std::unexpected(failed(u"PSD inspection failed: "_s + errorDescription(scanned.error())));
+    const auto opened = PSDDocumentBuilder::open(file.bytes, fileNameOf(file.path));
+    if (opened)
+        return scanned->addingDecodingFindings(opened->findings);
+    if (!ImageEditorPSDCodec::compositeImage(file.bytes))
+        return std::unexpected(failed(u"PSD inspection failed: "_s + errorDescription(opened.error())));
+    return scanned->addingFlattenedFallbackIssue();
+}
+
 } // namespace
 
 NiltAutomationResult<NiltAutomationPSDFile> readPSDForInspection(const QString& path)
@@ -82,23 +101,21 @@ NiltAutomationResult<NiltJSONValue> psdInspectTool(const NiltJSONObject& argumen
 {
     NILT_TRY(path, requiredStringArgument(u"path"_s, arguments));
     NILT_TRY(file, readPSDForInspection(path));
-    const auto report = ImageEditorPSDCodec::scanCompatibility(file.bytes);
-    if (!report)
-        return std::unexpected(failed(u"PSD inspection failed: "_s + errorDescription(report.error())));
+    NILT_TRY(report, openReport(file));
     return NiltJSONValue(NiltJSONObject{
         {u"path"_s, file.path},
         {u"fileName"_s, fileNameOf(file.path)},
         {u"bytes"_s, double(file.byteCount)},
-        {u"width"_s, double(report->width)},
-        {u"height"_s, double(report->height)},
-        {u"bitDepth"_s, double(report->bitDepth)},
-        {u"colorMode"_s, double(report->colorMode)},
-        {u"layerCount"_s, double(report->layerCount)},
-        {u"groupCount"_s, double(report->groupCount)},
-        {u"maskCount"_s, double(report->maskCount)},
-        {u"compressions"_s, compressionNames(*report)},
-        {u"requiresAttention"_s, report->hasIssues()},
-        {u"issues"_s, issueObjects(*report)},
+        {u"width"_s, double(report.width)},
+        {u"height"_s, double(report.height)},
+        {u"bitDepth"_s, double(report.bitDepth)},
+        {u"colorMode"_s, double(report.colorMode)},
+        {u"layerCount"_s, double(report.layerCount)},
+        {u"groupCount"_s, double(report.groupCount)},
+        {u"maskCount"_s, double(report.maskCount)},
+        {u"compressions"_s, compressionNames(report)},
+        {u"requiresAttention"_s, report.hasIssues()},
+        {u"issues"_s, issueObjects(report)},
     });
 }
 

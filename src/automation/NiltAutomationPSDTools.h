@@ -26,8 +26,9 @@ struct NiltAutomationPSDFile {
 // reading.
 NiltAutomationResult<NiltAutomationPSDFile> readPSDForInspection(const QString& path);
 
-// "nilt.psd.inspect": what an open of the file would keep and lose, without
-// opening it.
+// "nilt.psd.inspect": what an open of the file would keep and lose, as the
+// open's report says it, without changing the active document: the file is
+// opened apart and let go.
 NiltAutomationResult<NiltJSONValue> psdInspectTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel);
 // "nilt.psd.open": hands the file to the shell's open path and answers at
 // once with the status "queued".

@@ -23,17 +23,18 @@ enum class ImageEditorPSDCompatibilityIssueKind {
     unknownBlendMode,
     unknownLayerData,
     layerDataUnreadable,
+    maskDataUnreadable,
     flattenedFallback,
 };
 
 template <>
 struct EnumNames<ImageEditorPSDCompatibilityIssueKind> {
-    static constexpr std::array<std::string_view, 17> names{
+    static constexpr std::array<std::string_view, 18> names{
         "unsupportedVersion",        "unsupportedBitDepth",    "unsupportedColorMode", "unsupportedCompression",
         "additionalChannels",        "textRasterized",         "vectorRasterized",     "smartObjectRasterized",
         "adjustmentLayerRasterized", "layerEffectsRasterized", "fillLayerRasterized",  "colorProfileIgnored",
         "vectorMaskSettingsIgnored", "unknownBlendMode",       "unknownLayerData",     "layerDataUnreadable",
-        "flattenedFallback"};
+        "maskDataUnreadable",        "flattenedFallback"};
     static constexpr std::string_view titlePrefix = "imageEditor.psd.compatibility.issue.";
 };
 

@@ -13,6 +13,17 @@
 
 namespace nilt {
 
+// What only decoding a file's layer channels finds; the scan reads no pixel.
+struct ImageEditorPSDDecodingFindings {
+    // Layers left out: a colour or transparency channel did not decode.
+    qint64 unreadableLayerCount = 0;
+    // Layers and groups opened without their mask: the channel of the mask
+    // the open would use did not decode, and none stands in for it.
+    qint64 unreadableMaskCount = 0;
+
+    friend bool operator==(const ImageEditorPSDDecodingFindings&, const ImageEditorPSDDecodingFindings&) = default;
+};
+
 // What a PSD file holds and what could not be kept when it was opened.
 // Header figures are as stored in the file.
 struct ImageEditorPSDCompatibilityReport {
@@ -65,6 +76,15 @@ struct ImageEditorPSDCompatibilityReport {
         else
             report.issues.insert(at, {kind, count});
         return report;
+    }
+
+    // The report of the file as opened with its layers: the scan's, with
+    // what decoding found.
+    [[nodiscard]] ImageEditorPSDCompatibilityReport
+    addingDecodingFindings(const ImageEditorPSDDecodingFindings& findings) const
+    {
+        return addingIssues(ImageEditorPSDCompatibilityIssueKind::layerDataUnreadable, findings.unreadableLayerCount)
+            .addingIssues(ImageEditorPSDCompatibilityIssueKind::maskDataUnreadable, findings.unreadableMaskCount);
     }
 
     friend bool operator==(const ImageEditorPSDCompatibilityReport&,

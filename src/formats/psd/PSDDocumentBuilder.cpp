@@ -57,18 +57,25 @@ void applyCommonProperties(ImageEditorLayer& layer, const PSDLayerRecord& record
     layer.blendMode = blendMode(record.blendKey);
 }
 
-// The raster mask over the layer's image, which covers `imageRect` in file
-// rows and columns.
-void applyRasterMask(ImageEditorLayer& layer, const PSDParsedLayer& parsed, QRect imageRect)
+// The raster mask a record opens with: its rectangle, colour and flags and
+// its decoded plane.
+struct RasterMaskSource {
+    PSDLayerMaskRecord mask;
+    const QByteArray* plane = nullptr;
+};
+
+std::optional<RasterMaskSource> rasterMaskSource(const PSDParsedLayer& parsed)
 {
     if (!parsed.record.mask)
-        return;
+        return std::nullopt;
     // The user mask is the pixel mask; the real mask (the pixel and vector
     // masks combined, as files written elsewhere add beside it) stands in
     // only where a file holds no user mask plane.
-    PSDLayerMaskRecord mask = *parsed.record.mask;
-    const QByteArray* plane = parsed.channels.userMask ? &*parsed.channels.userMask : nullptr;
-    if (!plane && parsed.channels.realUserMask && mask.realMask) {
+    RasterMaskSource source{*parsed.record.mask, nullptr};
+    PSDLayerMaskRecord& mask = source.mask;
+    if (parsed.channels.userMask) {
+        source.plane = &*parsed.channels.userMask;
+    } else if (parsed.channels.realUserMask && mask.realMask) {
         const PSDRealUserMaskRecord& real = *mask.realMask;
         mask.top = real.top;
         mask.left = real.left;
@@ -76,11 +83,34 @@ void applyRasterMask(ImageEditorLayer& layer, const PSDParsedLayer& parsed, QRec
         mask.right = real.right;
         mask.defaultColor = real.defaultColor;
         mask.flags = real.flags;
-        plane = &*parsed.channels.realUserMask;
+        source.plane = &*parsed.channels.realUserMask;
     }
-    if (!plane)
+    if (!source.plane)
+        return std::nullopt;
+    return source;
+}
+
+// True when a mask channel the open would have used did not decode and no
+// other mask stands in for it: the record opens without its raster mask.
+bool losesMaskToDecoding(const PSDParsedLayer& parsed)
+{
+    const auto failed = [&](std::int16_t id) {
+        return std::ranges::find(parsed.undecodedMaskChannels, id) != parsed.undecodedMaskChannels.end();
+    };
+    if (!parsed.record.mask || parsed.undecodedMaskChannels.empty() || rasterMaskSource(parsed))
+        return false;
+    return failed(channelUserMask) || (failed(channelRealUserMask) && parsed.record.mask->realMask);
+}
+
+// The raster mask over the layer's image, which covers `imageRect` in file
+// rows and columns.
+void applyRasterMask(ImageEditorLayer& layer, const PSDParsedLayer& parsed, QRect imageRect)
+{
+    const auto source = rasterMaskSource(parsed);
+    if (!source)
         return;
-    auto image = PSDChannelDecoding::layerMaskImage(mask, *plane, imageRect);
+    const PSDLayerMaskRecord& mask = source->mask;
+    auto image = PSDChannelDecoding::layerMaskImage(mask, *source->plane, imageRect);
     if (!image)
         return;
     layer.setMask(std::move(*image));
@@ -529,13 +559,22 @@ makeDocument(const PSDParsedDocument& parsed, std::vector<ImageEditorLayer> laye
     return document;
 }
 
-qint64 unreadableLayerCount(const PSDParsedDocument& parsed)
+ImageEditorPSDDecodingFindings decodingFindings(const PSDParsedDocument& parsed)
 {
-    return std::ranges::count_if(parsed.layers, [](const PSDParsedLayer& layer) {
+    ImageEditorPSDDecodingFindings findings;
+    for (const PSDParsedLayer& layer : parsed.layers) {
         const auto section = layer.record.sectionType.value_or(sectionOther);
-        return layer.isUnreadable && section != sectionOpenFolder && section != sectionClosedFolder
-               && section != sectionDivider;
-    });
+        if (section == sectionDivider)
+            continue;
+        // A group is kept whatever its other planes hold; a layer is left
+        // out for them, which is all it loses.
+        const bool group = section == sectionOpenFolder || section == sectionClosedFolder;
+        if (!group && layer.isUnreadable)
+            ++findings.unreadableLayerCount;
+        else if (losesMaskToDecoding(layer))
+            ++findings.unreadableMaskCount;
+    }
+    return findings;
 }
 
 std::expected<PSDOpenedDocument, ImageEditorPSDCodecError> open(QByteArrayView bytes, const QString& sourceName)
@@ -549,7 +588,7 @@ std::expected<PSDOpenedDocument, ImageEditorPSDCodecError> open(QByteArrayView b
     auto document = makeDocument(*parsed, std::move(*layers), sourceName);
     if (!document)
         return std::unexpected(document.error());
-    return PSDOpenedDocument{std::move(*document), unreadableLayerCount(*parsed)};
+    return PSDOpenedDocument{std::move(*document), decodingFindings(*parsed)};
 }
 
 std::expected<ImageEditorDocument, ImageEditorPSDCodecError> openDocument(QByteArrayView bytes,

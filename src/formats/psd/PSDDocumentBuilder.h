@@ -3,6 +3,7 @@
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorLayer.h"
 #include "formats/psd/ImageEditorPSDCodecError.h"
+#include "formats/psd/ImageEditorPSDCompatibilityReport.h"
 #include "formats/psd/PSDFileLayout.h"
 #include "formats/psd/PSDParsedDocument.h"
 
@@ -33,14 +34,15 @@ makeLayers(const PSDParsedDocument& parsed, qint64 budgetBytes = PSDFileLayout::
 std::expected<ImageEditorDocument, ImageEditorPSDCodecError>
 makeDocument(const PSDParsedDocument& parsed, std::vector<ImageEditorLayer> layers, const QString& sourceName);
 
-// The layers makeLayers leaves out because the reader could not decode
-// their channels (groups are kept, without what failed).
-qint64 unreadableLayerCount(const PSDParsedDocument& parsed);
+// What the reader could not decode, as the built document loses it: the
+// layers makeLayers leaves out for their pixels, and the layers and groups
+// it builds without their raster mask.
+ImageEditorPSDDecodingFindings decodingFindings(const PSDParsedDocument& parsed);
 
 // A file as opened, with what the open found only by decoding it.
 struct PSDOpenedDocument {
     ImageEditorDocument document;
-    qint64 unreadableLayerCount = 0;
+    ImageEditorPSDDecodingFindings findings;
 };
 
 // Parse, build the layers and the document. Any thread. Memory refused on

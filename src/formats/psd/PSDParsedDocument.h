@@ -17,9 +17,12 @@ namespace nilt {
 struct PSDParsedLayer {
     PSDLayerRecord record;
     PSDChannels channels;
-    // A channel of the layer could not be decoded: the layer is left out
-    // (and reported), the file's other layers are not.
+    // A colour or transparency channel of the layer could not be decoded:
+    // the layer is left out (and reported), the file's other layers are not.
     bool isUnreadable = false;
+    // The mask channels (user mask, real user mask) that could not be
+    // decoded. They cost the mask alone: the planes that decoded are kept.
+    std::vector<std::int16_t> undecodedMaskChannels;
 };
 
 // A whole file as parsed, before any editor layer is built. Plain values;

@@ -432,14 +432,16 @@ std::expected<PSDParsedDocument, ImageEditorPSDCodecError> parse(QByteArrayView 
 
         // A channel that cannot be decoded costs its own layer only: every
         // other reader keeps the file's other layers, and so does this one.
+        // A mask's channel costs the mask only: its group or layer opens
+        // without it.
         for (const ChannelJob& job : jobs) {
-            if (job.error)
-                document.layers[job.layer].isUnreadable = true;
-        }
-        for (ChannelJob& job : jobs) {
             PSDParsedLayer& layer = document.layers[job.layer];
-            if (!layer.isUnreadable)
+            if (!job.error)
                 PSDChannelDecoding::storePlane(layer.channels, job.id, job.plane, mode);
+            else if (job.id == channelUserMask || job.id == channelRealUserMask)
+                layer.undecodedMaskChannels.push_back(job.id);
+            else
+                layer.isUnreadable = true;
         }
         if (!compositeResult)
             return std::unexpected(compositeResult.error());

@@ -8,6 +8,7 @@
 #include "platform/AtomicFileWriting.h"
 #include "support/FifoFile.h"
 #include "support/HeldThreadPool.h"
+#include "support/SourcePaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -217,6 +218,35 @@ TEST_F(PSDToolsTest, OpenQueuesTheFileUpToTheSizeLimit)
     EXPECT_EQ(errorText(callTool(*viewModel, u"nilt.psd.open"_s, {{u"path"_s, u"~/link.psd"_s}})),
               u"Invalid argument: PSD open requires a regular file"_s);
     EXPECT_EQ(opened.size(), 1u);
+}
+
+// Inspection lists what opening the file reports: what only decoding its
+// channels finds (a layer left out for its pixels, a group's and a layer's
+// masks that do not decode), and the flattened fallback of a file whose
+// layers cannot be opened.
+TEST_F(PSDToolsTest, InspectingListsWhatTheOpenWouldReport)
+{
+    auto viewModel = test::makeViewModel();
+    const auto issue = [](const QString& kind, double count) {
+        return NiltJSONValue(NiltJSONObject{{u"kind"_s, kind}, {u"count"_s, count}});
+    };
+    struct Case {
+        QString file;
+        NiltJSONArray issues;
+    };
+    const Case cases[] = {
+        {u"masks-that-cannot-be-read.psd"_s,
+         {issue(u"layerDataUnreadable"_s, 1), issue(u"maskDataUnreadable"_s, 2)}},
+        {u"groups-nested-past-the-limit.psd"_s, {issue(u"flattenedFallback"_s, 1)}},
+    };
+    for (const Case& c : cases) {
+        const QString path = test::sourcePath(u"fuzz/corpus/psd/"_s + c.file);
+        const NiltJSONObject inspected =
+            test::objectOf(callTool(*viewModel, u"nilt.psd.inspect"_s, {{u"path"_s, path}}));
+        EXPECT_EQ(inspected.at(u"issues"_s), NiltJSONValue(c.issues)) << qPrintable(c.file);
+        EXPECT_EQ(inspected.at(u"requiresAttention"_s), NiltJSONValue(true));
+    }
+    EXPECT_TRUE(opened.empty());
 }
 
 TEST_F(PSDToolsTest, InspectingAFileThatIsNoPSDFailsWithTheCodecsReason)

@@ -270,15 +270,8 @@ TEST(PSDOpenWindow, ALayerThatCannotBeReadIsLeftOutAndReportedWhileTheOthersOpen
         EXPECT_EQ(compatibilitySheetMessages(*window), unreadableOne);
     }
 
-    QByteArray ramp;
-    for (int i = 0; i < 64; ++i)
-        ramp.append(char(i * 4));
-    // A whole zlib stream of the plane (qCompress leads with 4 bytes of
-    // length) whose first block then claims the reserved block type.
-    QByteArray damaged = qCompress(ramp).mid(4);
-    damaged[2] = char(damaged[2] | 0x06);
     Layer zipDamaged = pixelLayer(QStringLiteral("Damaged"), 0);
-    zipDamaged.channels[1] = {0, QByteArray("\0\x02", 2) + damaged, true};
+    zipDamaged.channels[1] = {0, damagedZipChannelData(64), true};
     File file;
     file.width = 8;
     file.height = 8;
@@ -298,6 +291,28 @@ TEST(PSDOpenWindow, ALayerThatCannotBeReadIsLeftOutAndReportedWhileTheOthersOpen
     EXPECT_EQ(layers[0].name, QStringLiteral("Below"));
     EXPECT_EQ(layers[1].name, QStringLiteral("Above"));
     EXPECT_EQ(compatibilitySheetMessages(*window), unreadableOne);
+}
+
+// Masks whose channels cannot be decoded, a group's and a layer's: the
+// file opens with its layers, those two without their masks, and the sheet
+// says so beside the layer left out for its pixels.
+TEST(PSDOpenWindow, MasksThatCannotBeReadAreReportedAndTheirLayersOpenWithoutThem)
+{
+    QTemporaryDir folderOnDisk;
+    const QString path = folderOnDisk.filePath(QStringLiteral("Masks.psd"));
+    {
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(build(masksThatCannotBeReadFile()));
+    }
+    const auto window = psdOpenedInWindow(path, QStringLiteral("Masks.psd"));
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    EXPECT_EQ(window->viewModel().document.get().layers.size(), 5u) << "layered, not flattened";
+    EXPECT_EQ(compatibilitySheetMessages(*window),
+              (QStringList{ImageEditorPSDCompatibilityReportView::issueMessage(
+                               {ImageEditorPSDCompatibilityIssueKind::layerDataUnreadable, 1}),
+                           ImageEditorPSDCompatibilityReportView::issueMessage(
+                               {ImageEditorPSDCompatibilityIssueKind::maskDataUnreadable, 2})}));
 }
 
 // A file nested past the limit opens flattened, and the status says why.

@@ -136,4 +136,62 @@ QByteArray build(const File& file)
     return out;
 }
 
+QByteArray damagedZipChannelData(int count)
+{
+    QByteArray ramp;
+    for (int i = 0; i < count; ++i)
+        ramp.append(char(i * 4));
+    // qCompress leads with 4 bytes of length before the zlib stream.
+    QByteArray stream = qCompress(ramp).mid(4);
+    stream[2] = char(stream[2] | 0x06);
+    return QByteArray("\0\x02", 2) + stream;
+}
+
+File masksThatCannotBeReadFile()
+{
+    const auto pixels = [](const QString& name, std::uint8_t red) {
+        Layer layer;
+        layer.name = name;
+        layer.bottom = layer.right = 8;
+        layer.channels = {{-1, plane(64, 255)}, {0, plane(64, red)}, {1, plane(64, 0)}, {2, plane(64, 0)}};
+        return layer;
+    };
+    // The user mask over the whole canvas, default colour 0.
+    QByteArray userMask;
+    for (const std::int32_t edge : {0, 0, 8, 8})
+        appendInt32(userMask, edge);
+    userMask.append(QByteArray(4, '\0'));
+    // The same, then the real mask's flags, colour and a rectangle of its own.
+    QByteArray bothMasks = userMask.left(18);
+    appendUInt8(bothMasks, 0);
+    appendUInt8(bothMasks, 255);
+    for (const std::int32_t edge : {2, 2, 6, 6})
+        appendInt32(bothMasks, edge);
+    bothMasks.append(QByteArray(36 - bothMasks.size(), '\0'));
+
+    Layer divider;
+    divider.name = QStringLiteral("</Layer group>");
+    divider.blocks = {sectionBlock(3)};
+    Layer group;
+    group.name = QStringLiteral("Masked group");
+    group.blocks = {sectionBlock(1, QStringLiteral("pass"))};
+    group.maskData = userMask;
+    group.channels = {{-1, {}}, {0, {}}, {1, {}}, {2, {}}, {-2, damagedZipChannelData(64), true}};
+    Layer maskedLayer = pixels(QStringLiteral("Masked layer"), 30);
+    maskedLayer.maskData = userMask;
+    maskedLayer.channels.push_back({-2, damagedZipChannelData(64), true});
+    Layer userMaskKept = pixels(QStringLiteral("User mask kept"), 40);
+    userMaskKept.maskData = bothMasks;
+    userMaskKept.channels.push_back({-2, plane(64, 200)});
+    userMaskKept.channels.push_back({-3, damagedZipChannelData(16), true});
+    Layer damaged = pixels(QStringLiteral("Damaged"), 50);
+    damaged.channels[1] = {0, damagedZipChannelData(64), true};
+
+    File file;
+    file.width = file.height = 8;
+    file.layers = std::vector<Layer>{pixels(QStringLiteral("Below"), 10), divider, pixels(QStringLiteral("Inside"), 20),
+                                     group, maskedLayer, userMaskKept, damaged};
+    return file;
+}
+
 } // namespace nilt::test::psd

@@ -65,4 +65,17 @@ QByteArray plane(int count, std::uint8_t value);
 Block sectionBlock(std::uint32_t type, const QString& blendKey = {});
 Block unicodeNameBlock(const QString& name);
 
+// A channel's whole data, zip coded: a complete zlib stream of a ramp of
+// `count` bytes whose first block then claims the reserved block type, so
+// it passes every check made before inflating and fails only in inflating.
+QByteArray damagedZipChannelData(int count);
+
+// An 8 × 8 file whose masks, and one layer's pixels, cannot be decoded,
+// bottom-up: "Below"; a group "Masked group" whose mask fails, holding
+// "Inside"; "Masked layer", whose user mask fails; "User mask kept", whose
+// real user mask fails beside a user mask of 200 that decodes; "Damaged",
+// whose red channel fails. fuzz/corpus/psd holds it as
+// masks-that-cannot-be-read.psd.
+File masksThatCannotBeReadFile();
+
 } // namespace nilt::test::psd

@@ -6,7 +6,10 @@
 #include "formats/psd/PSDReader.h"
 #include "formats/psd/PSDTextEngineData.h"
 
+#include "support/SourcePaths.h"
+
 #include <QColorSpace>
+#include <QFile>
 #include <QImage>
 
 #include <bit>
@@ -377,7 +380,7 @@ TEST(PSDWrittenElsewhere, ASecondUserMaskIsReadByItsOwnRectangleAndABrokenLayerC
 
     const auto result = PSDDocumentBuilder::open(bytes, QStringLiteral("masks.psd"));
     ASSERT_TRUE(result) << int(result.error());
-    EXPECT_EQ(result->unreadableLayerCount, 1) << "only decoding finds what it left out";
+    EXPECT_EQ(result->findings.unreadableLayerCount, 1) << "only decoding finds what it left out";
     const ImageEditorDocument* document = &result->document;
     ASSERT_EQ(document->layers.size(), 2u) << "the layers but the broken one";
     EXPECT_EQ(document->layers[0].name, QStringLiteral("Below"));
@@ -386,6 +389,41 @@ TEST(PSDWrittenElsewhere, ASecondUserMaskIsReadByItsOwnRectangleAndABrokenLayerC
     ASSERT_TRUE(opened.mask);
     EXPECT_EQ(qAlpha(opened.mask->bitmap.pixel(0, 0)), 200) << "the user mask, not the real one";
     EXPECT_EQ(qAlpha(opened.mask->bitmap.pixel(2, 2)), 200);
+}
+
+// A mask whose channel cannot be decoded costs the mask only: the group or
+// layer opens without it and is counted, where the pixels opened stand
+// unhidden. A mask the open would not use (the real user mask beside a
+// user mask) is no loss. The file made here and its copy in the fuzz
+// corpus open alike.
+TEST(PSDWrittenElsewhere, AMaskThatCannotBeDecodedCostsOnlyTheMaskAndIsCounted)
+{
+    QFile corpus(test::sourcePath(QStringLiteral("fuzz/corpus/psd/masks-that-cannot-be-read.psd")));
+    ASSERT_TRUE(corpus.open(QIODevice::ReadOnly));
+    const std::pair<const char*, QByteArray> sources[] = {{"made", build(masksThatCannotBeReadFile())},
+                                                          {"corpus", corpus.readAll()}};
+    for (const auto& [what, bytes] : sources) {
+        SCOPED_TRACE(what);
+        const auto opened = PSDDocumentBuilder::open(bytes, QStringLiteral("masks.psd"));
+        ASSERT_TRUE(opened) << int(opened.error());
+        EXPECT_EQ(opened->findings, (ImageEditorPSDDecodingFindings{1, 2}));
+        QStringList names;
+        for (const ImageEditorLayer& layer : opened->document.layers)
+            names << layer.name;
+        EXPECT_EQ(names, (QStringList{"Below", "Inside", "Masked group", "Masked layer", "User mask kept"}));
+        const auto named = [&](const QString& name) -> const ImageEditorLayer& {
+            return opened->document.layers[size_t(names.indexOf(name))];
+        };
+        EXPECT_TRUE(named(QStringLiteral("Masked group")).isGroup());
+        EXPECT_FALSE(named(QStringLiteral("Masked group")).mask);
+        EXPECT_EQ(named(QStringLiteral("Inside")).groupID, named(QStringLiteral("Masked group")).id);
+        const ImageEditorLayer& unmasked = named(QStringLiteral("Masked layer"));
+        EXPECT_FALSE(unmasked.mask);
+        EXPECT_EQ(unmasked.image.bitmap.pixel(4, 4), qRgb(30, 0, 0)) << "its pixels are kept";
+        const ImageEditorLayer& kept = named(QStringLiteral("User mask kept"));
+        ASSERT_TRUE(kept.mask);
+        EXPECT_EQ(qAlpha(kept.mask->bitmap.pixel(4, 4)), 200);
+    }
 }
 
 // A version 2 monitor profile of the grey model with a gamma curve.
