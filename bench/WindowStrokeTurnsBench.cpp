@@ -20,6 +20,7 @@
 #include "app/ImageEditorProjectFileOperations.h"
 #include "app/NiltExternalDocumentOpenCoordinator.h"
 #include "document/ImageEditorRetainedMemory.h"
+#include "document/project/ImageEditorProjectEncodingCounts.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/project/ImageEditorProjectSaveBaseline.h"
 #include "editor/work/ImageEditorWorkerPools.h"
@@ -257,9 +258,15 @@ void BM_WindowStrokesAboveManyLayers(benchmark::State& state)
     std::int64_t keptAfterFirstStroke = 0;
     std::int64_t copies = 0;
     std::int64_t madeHere = 0;
+    std::int64_t firstTextBytes = 0;
+    std::int64_t laterTextBytes = 0;
+    std::int64_t laterEncodings = 0;
     for (auto _ : state) {
         long afterFirst = 0;
         std::int64_t keptAfterFirst = 0;
+        std::int64_t textAfterFirst = 0;
+        std::int64_t encodingsAfterFirst = 0;
+        const std::int64_t textBefore = ImageEditorProjectEncoding::textBytesWritten();
         const long before = bench::residentBytes();
         const std::int64_t keptBefore = retainedBytes();
         const std::int64_t copiesBefore = ImageEditorBrushStrokeKernel::sharedBitmapsCopiedForWriting();
@@ -280,11 +287,19 @@ void BM_WindowStrokesAboveManyLayers(benchmark::State& state)
             if (i == 0) {
                 afterFirst = bench::residentBytes();
                 keptAfterFirst = retainedBytes();
+                // The first stroke's check is its own, not the later ones'.
+                ImageEditorWorkerPools::unsavedChangesChecks().waitForDone();
+                textAfterFirst = ImageEditorProjectEncoding::textBytesWritten();
+                encodingsAfterFirst = ImageEditorProjectEncoding::encodingsBegun();
             }
         }
         StrokeWindow::longestTurnFor(300);
         grown = bench::residentBytes() - before;
         grownAfterFirst = bench::residentBytes() - afterFirst;
+        ImageEditorWorkerPools::unsavedChangesChecks().waitForDone();
+        firstTextBytes = textAfterFirst - textBefore;
+        laterTextBytes = ImageEditorProjectEncoding::textBytesWritten() - textAfterFirst;
+        laterEncodings = ImageEditorProjectEncoding::encodingsBegun() - encodingsAfterFirst;
         kept = retainedBytes() - keptBefore;
         keptAfterFirstStroke = retainedBytes() - keptAfterFirst;
         copies = ImageEditorBrushStrokeKernel::sharedBitmapsCopiedForWriting() - copiesBefore;
@@ -304,6 +319,11 @@ void BM_WindowStrokesAboveManyLayers(benchmark::State& state)
     // the canvas's pictures): each later stroke's is what a step costs.
     state.counters["later_growth_kib_per_stroke"] = double(grownAfterFirst) / 1024 / 19;
     state.counters["later_history_kib_per_stroke"] = double(keptAfterFirstStroke) / 1024 / 19;
+    // The project text written for the checks for unsaved changes (and
+    // anything else that encodes): the first stroke's, and a later one's.
+    state.counters["first_stroke_encoded_kib"] = double(firstTextBytes) / 1024;
+    state.counters["later_encoded_kib_per_stroke"] = double(laterTextBytes) / 1024 / 19;
+    state.counters["later_encodings_per_stroke"] = double(laterEncodings) / 19;
 }
 BENCHMARK(BM_WindowStrokesAboveManyLayers)
     ->ArgNames({"small", "opened"})

@@ -3,6 +3,7 @@
 #include "document/ImageEditorLentBitmaps.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/project/ImageEditorProjectBaselineBitmaps.h"
+#include "editor/project/ImageEditorProjectBaselineRecording.h"
 #include "editor/project/ImageEditorProjectDocumentFromEditor.h"
 #include "editor/project/ImageEditorProjectEncodedImageCache.h"
 
@@ -286,6 +287,33 @@ bool decideThroughCache(const Source& source, const ImageEditorDocument& documen
     });
 }
 
+// Whether the record's fields beside its layers differ from the baseline's,
+// as they do after every step (its history title): then so does its
+// metadata, and the record is changed, told at no cost per layer and
+// without a pending baseline encoded. False where either cannot tell.
+bool shellDiffers(const ImageEditorProjectSource& source, const ImageEditorProjectSaveState& state)
+{
+    const QByteArray saved = state.shellDigest();
+    if (saved.isEmpty())
+        return false;
+    const QByteArray current = projectShellDigest(source);
+    return !current.isEmpty() && current != saved;
+}
+
+ImageEditorProjectSource shellSource(const ImageEditorViewModel& viewModel)
+{
+    return {
+        .document = viewModel.document.get().withoutLayers(),
+        .componentTheme = viewModel.workspace.niltComponentTheme.get(),
+        .localThemeTokenSnapshot = viewModel.workspace.niltLocalThemeTokenSnapshot.get(),
+        .colorSamplerPoints = viewModel.colors.colorSamplerPoints.get(),
+        .readoutMode = viewModel.readouts.selectedColorSamplerReadoutMode.get(),
+        .sampleSize = viewModel.readouts.selectedColorSamplerSampleSize.get(),
+        .samplerSource = viewModel.readouts.selectedColorSamplerSource.get(),
+        .samplersIgnoreAdjustmentLayers = viewModel.readouts.colorSamplerIgnoresAdjustmentLayers.get(),
+    };
+}
+
 // Whether the window's baseline is pending and taken of its state as it is.
 bool isTheStateOfAPendingBaseline(const ImageEditorViewModel& viewModel)
 {
@@ -304,6 +332,8 @@ bool hasUnsavedChanges(const ImageEditorViewModel& viewModel, ImageEditorProject
 {
     if (isTheStateOfAPendingBaseline(viewModel))
         return false;
+    if (shellDiffers(shellSource(viewModel), viewModel.documentLevel.projectSaveState))
+        return true;
     return decideThroughCache(viewModel, viewModel.document.get(), viewModel.documentLevel.projectSaveState.resolved(),
                               pngCache);
 }
@@ -312,6 +342,8 @@ bool hasUnsavedChanges(const ImageEditorViewModel& viewModel, const ImageEditorP
 {
     if (isTheStateOfAPendingBaseline(viewModel))
         return false;
+    if (shellDiffers(shellSource(viewModel), viewModel.documentLevel.projectSaveState))
+        return true;
     const ImageEditorProjectSaveState& state = viewModel.documentLevel.projectSaveState.resolved();
     return decide(viewModel, state, [&]() -> ImageEditorProjectImageEncoder {
         // Without pending payloads in the baseline there is nothing to stand
@@ -342,7 +374,10 @@ std::function<std::optional<bool>()> unsavedChangesCheck(const ImageEditorViewMo
         return [] { return std::optional<bool>(false); };
     auto lent = std::make_shared<const ImageEditorProjectLentBitmaps>(source->document);
     return [source, lent, state, &pngCache]() -> std::optional<bool> {
-        const bool changed = decideThroughCache(*source, source->document, state->resolved(), pngCache, lent.get());
+        // Answered from the shell or not, a state whose bitmap a write took
+        // back is gone, and the window asks about the one now.
+        const bool changed = shellDiffers(*source, *state)
+                             || decideThroughCache(*source, source->document, state->resolved(), pngCache, lent.get());
         if (lent->loans()->wasReclaimed())
             return std::nullopt;
         return changed;

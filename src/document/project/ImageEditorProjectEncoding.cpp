@@ -1,4 +1,5 @@
 #include "document/project/ImageEditorProjectEncoding.h"
+#include "document/project/ImageEditorProjectEncodingCounts.h"
 
 #include "document/project/ProjectPayloadBase64.h"
 #include "document/project/ProjectTextScanning.h"
@@ -202,6 +203,7 @@ QByteArray withPayloads(const QByteArray& skeleton, const std::vector<PayloadSlo
 constexpr qsizetype hashedPieceBytes = qsizetype(64) << 10;
 
 std::atomic<std::int64_t> projectWritersMade{0};
+std::atomic<std::int64_t> writtenTextBytes{0};
 
 class Writer {
 public:
@@ -249,7 +251,12 @@ public:
         return fail(path, QStringLiteral("unknown value"));
     }
 
-    QByteArray take() { return withPayloads(m_out, m_payloadSlots); }
+    QByteArray take()
+    {
+        QByteArray text = withPayloads(m_out, m_payloadSlots);
+        writtenTextBytes.fetch_add(text.size(), std::memory_order_relaxed);
+        return text;
+    }
     const QString& error() const { return m_error; }
 
     // `streamed`, when given, is written among the object's own keys.
@@ -288,7 +295,9 @@ public:
     // Hashes what is written so far, payloads in place.
     void flush()
     {
-        m_hash->addData(withPayloads(m_out, m_payloadSlots));
+        const QByteArray piece = withPayloads(m_out, m_payloadSlots);
+        writtenTextBytes.fetch_add(piece.size(), std::memory_order_relaxed);
+        m_hash->addData(piece);
         // The buffer keeps its room for the next piece.
         m_out.resize(0);
         m_payloadSlots.clear();
@@ -465,6 +474,8 @@ std::expected<QByteArray, QString> encode(const QJsonValue& value, Layout layout
 std::int64_t encodedBytesMade() { return encodedByteCount; }
 
 std::int64_t encodingsBegun() { return projectWritersMade.load(std::memory_order_relaxed); }
+
+std::int64_t textBytesWritten() { return writtenTextBytes.load(std::memory_order_relaxed); }
 
 qsizetype takeLongestTextParsed() { return std::exchange(longestParsedText, 0); }
 

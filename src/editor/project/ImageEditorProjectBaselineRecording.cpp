@@ -39,6 +39,28 @@ void recordProjectBaseline(ImageEditorProjectSaveState& state, const ImageEditor
     state.record(std::move(parts.dataDigest), std::move(parts.metadata), std::move(parts.contentCheckpoint), bitmaps());
 }
 
+QByteArray projectShellDigest(const ImageEditorProjectSource& source)
+{
+    // Bitmaps are no part of the shell: nothing is encoded.
+    const ImageEditorProjectImageEncoder noImages = [](const PlatformImage&) {
+        return std::optional<QByteArray>(QByteArray());
+    };
+    ImageEditorProjectSource shell{
+        .document = source.document.withoutLayers(),
+        .componentTheme = source.componentTheme,
+        .localThemeTokenSnapshot = source.localThemeTokenSnapshot,
+        .colorSamplerPoints = source.colorSamplerPoints,
+        .readoutMode = source.readoutMode,
+        .sampleSize = source.sampleSize,
+        .samplerSource = source.samplerSource,
+        .samplersIgnoreAdjustmentLayers = source.samplersIgnoreAdjustmentLayers,
+    };
+    const auto project = makeProjectDocument(shell, noImages);
+    if (!project)
+        return {};
+    return ImageEditorProjectSaveMetadata::shellDigest(*project).value_or(QByteArray());
+}
+
 namespace {
 
 class DeferredProjectBaseline final : public ImageEditorProjectPendingBaseline {
@@ -48,6 +70,7 @@ public:
     explicit DeferredProjectBaseline(ImageEditorProjectSource source)
         : layersIdentity_(source.document.layers.identity()),
           shell_(shellOf(source)),
+          shellDigest_(projectShellDigest(shell_)),
           source_(std::move(source)),
           lent_(std::make_unique<ImageEditorProjectLentBitmaps>(source_->document))
     {}
@@ -72,6 +95,8 @@ public:
                && samePoints(source.colorSamplerPoints, shell.colorSamplerPoints)
                && source.document.withoutLayers() == shell.document;
     }
+
+    QByteArray shellDigest() const override { return shellDigest_; }
 
     const ImageEditorProjectSaveState& state() const override
     {
@@ -106,6 +131,7 @@ private:
 
     const std::uint64_t layersIdentity_;
     const ImageEditorProjectSource shell_;
+    const QByteArray shellDigest_;
     mutable std::once_flag encoded_;
     mutable std::optional<ImageEditorProjectSource> source_;
     mutable std::unique_ptr<ImageEditorProjectLentBitmaps> lent_;

@@ -19,6 +19,11 @@ struct ImageEditorProjectSaveState;
 [[nodiscard]] std::shared_ptr<const ImageEditorProjectPendingBaseline>
 pendingProjectBaseline(ImageEditorProjectSource source);
 
+// The metadata's shell digest (ImageEditorProjectSaveMetadata::shellDigest)
+// of the record of `source`, made from its fields beside the layers alone,
+// at no cost per layer; empty when they cannot be encoded. Any thread.
+[[nodiscard]] QByteArray projectShellDigest(const ImageEditorProjectSource& source);
+
 // The baseline parts of a project record whose encoding has the digest
 // `dataDigest` (projectEncodingDigest): that digest, and the metadata and the
 // checkpoint, each absent when it cannot be made. The checkpoint is made

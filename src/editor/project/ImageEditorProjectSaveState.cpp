@@ -16,6 +16,13 @@ bool ImageEditorProjectSaveState::isPendingOf(const ImageEditorProjectSource& so
     return pending && pending->isTakenOf(source);
 }
 
+QByteArray ImageEditorProjectSaveState::shellDigest() const
+{
+    if (pending)
+        return pending->shellDigest();
+    return metadata ? metadata->shell : QByteArray();
+}
+
 void ImageEditorProjectSaveState::record(std::optional<QByteArray> newDataDigest,
                                          std::optional<ImageEditorProjectSaveMetadata> newMetadata,
                                          std::optional<ImageEditorProjectContentCheckpoint> newCheckpoint,
@@ -86,8 +93,10 @@ std::int64_t ImageEditorProjectSaveState::keptBytes() const
     };
     if (dataDigest)
         countBuffer(*dataDigest);
-    if (metadata)
+    if (metadata) {
         countBuffer(metadata->fields);
+        countBuffer(metadata->shell);
+    }
     if (contentCheckpoint) {
         const ImageEditorProjectContentRemainder& remainder = contentCheckpoint->remainder;
         countBuffer(remainder.fields);

@@ -29,6 +29,10 @@ public:
     // that it encodes as the baseline does. Told without encoding either,
     // as the window asks of a document just opened; any thread.
     [[nodiscard]] virtual bool isTakenOf(const ImageEditorProjectSource& source) const = 0;
+    // The shell digest (ImageEditorProjectSaveMetadata::shell) its metadata
+    // will have once encoded, told now from what it holds beside the layers;
+    // empty when that cannot be told. Any thread.
+    [[nodiscard]] virtual QByteArray shellDigest() const { return {}; }
 };
 
 // What a content checkpoint says of a record: the same content, different
@@ -65,6 +69,9 @@ struct ImageEditorProjectSaveState {
     // ImageEditorProjectPendingBaseline::isTakenOf): then `source` is
     // unchanged, and nothing need be encoded to say so.
     [[nodiscard]] bool isPendingOf(const ImageEditorProjectSource& source) const;
+    // The shell digest of the baseline's metadata, a pending baseline's
+    // without encoding it; empty when there is none to compare.
+    [[nodiscard]] QByteArray shellDigest() const;
 
     // Replaces the whole state; without a digest the others are dropped, so
     // a half baseline can never answer for a document that was not encoded.

@@ -59,13 +59,27 @@ ImageEditorProjectSaveMetadata::fieldsDigest(const ImageEditorProjectDocument& p
         ImageEditorProjectEncoding::Layout::compact);
 }
 
+std::expected<QByteArray, QString>
+ImageEditorProjectSaveMetadata::shellDigest(const ImageEditorProjectDocument& project)
+{
+    ImageEditorProjectDocument light = lightShell(project);
+    light.smartObjectSources.reset();
+    // Hashed as written, as fieldsDigest is: the text is never made whole.
+    return projectEncodingDigest(
+        light, 0, [](std::size_t) { return QJsonValue(); }, ImageEditorProjectEncoding::Layout::compact);
+}
+
 std::expected<ImageEditorProjectSaveMetadata, QString>
 ImageEditorProjectSaveMetadata::make(const ImageEditorProjectDocument& project)
 {
     auto fields = fieldsDigest(project);
     if (!fields)
         return std::unexpected(fields.error());
+    auto shell = shellDigest(project);
+    if (!shell)
+        return std::unexpected(shell.error());
     ImageEditorProjectSaveMetadata metadata;
+    metadata.shell = std::move(*shell);
     // A saved baseline keeps its metadata while the window lives, and the
     // bytes would cost kilobytes a layer: their digest compares the same.
     metadata.fields = std::move(*fields);

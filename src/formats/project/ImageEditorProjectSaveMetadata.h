@@ -20,6 +20,11 @@ struct ImageEditorProjectDocument;
 // beside them. Never written to a file.
 struct ImageEditorProjectSaveMetadata {
     QByteArray fields;
+    // The shellDigest: of the part of `fields` that is neither a layer nor
+    // a smart-object source. Where they differ, so do
+    // the fields, told without a walk of the layers (a step's history title
+    // differs in it). Empty in metadata made otherwise, which tells nothing.
+    QByteArray shell;
     std::optional<ImageEditorSelection> selection;
     std::optional<ImageEditorSelection> savedSelection;
     std::vector<ImageEditorAlphaChannel> alphaChannels;
@@ -35,6 +40,11 @@ struct ImageEditorProjectSaveMetadata {
     // The BLAKE2b-256 digest of encodedFields, taken a layer at a time
     // without the whole text.
     static std::expected<QByteArray, QString> fieldsDigest(const ImageEditorProjectDocument& project);
+    // The digest of what encodedFields gives for the record without its
+    // layers and its smart-object sources, the two parts made from the
+    // layers: what a record built from the document without its layers
+    // gives too. Costs nothing per layer.
+    static std::expected<QByteArray, QString> shellDigest(const ImageEditorProjectDocument& project);
 
     friend bool operator==(const ImageEditorProjectSaveMetadata&, const ImageEditorProjectSaveMetadata&) = default;
 };

@@ -1,0 +1,72 @@
+#include "ProjectFilesTestSupport.h"
+
+#include "app/ImageEditorProjectFileOperations.h"
+#include "document/project/ImageEditorProjectEncoding.h"
+#include "document/project/ImageEditorProjectEncodingCounts.h"
+#include "project/ImageEditorProjectUnsavedChanges.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <future>
+#include <optional>
+
+namespace nilt {
+namespace {
+
+// A step writes its title into the record's history, which the check tells
+// from the fields beside the layers: a file just opened, with one layer
+// painted, is judged changed encoding as much at a thousand layers as at ten,
+// and its baseline is never encoded. The step undone is judged in full again.
+TEST(UnsavedChanges, AStepIsToldWithoutEncodingTheLayersOrAnOpenedBaseline)
+{
+    struct Counts {
+        std::int64_t bytes = -1;
+        std::int64_t encodings = -1;
+    };
+    const auto countsFor = [](int layers) {
+        test::ProjectFixture source;
+        source.viewModel.document.modify([&](ImageEditorDocument& document) {
+            for (int i = 0; i < layers; ++i) {
+                ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("Dot %1").arg(i), QSizeF(1, 1));
+                layer.image = test::solidImage(1, 1, QColor::fromHsv(i % 360, 200, 200));
+                document.layers.push_back(std::move(layer));
+            }
+        });
+        const auto data = projectData(source.viewModel, defaultProjectImageEncoder());
+        EXPECT_TRUE(data);
+        test::ProjectFixture fixture;
+        if (!data || !openProjectFile(fixture.viewModel, *data, fixture.fileURL(QStringLiteral("many.niltproject")))) {
+            ADD_FAILURE() << "not opened";
+            return Counts{};
+        }
+        fixture.viewModel.recordUndoStep();
+        fixture.viewModel.document.modify([](ImageEditorDocument& document) {
+            QImage bitmap = document.layers.front().image.bitmap;
+            bitmap.setPixelColor(0, 0, Qt::magenta);
+            document.layers.editFront().image.bitmap = bitmap;
+        });
+        fixture.viewModel.appendHistoryEntry(QStringLiteral("Brush"));
+
+        const std::int64_t bytesBefore = ImageEditorProjectEncoding::textBytesWritten();
+        const std::int64_t encodingsBefore = ImageEditorProjectEncoding::encodingsBegun();
+        EXPECT_EQ(std::async(std::launch::async, unsavedChangesCheck(fixture.viewModel)).get(), std::optional(true));
+        EXPECT_TRUE(hasUnsavedChanges(fixture.viewModel));
+        const Counts counts{ImageEditorProjectEncoding::textBytesWritten() - bytesBefore,
+                            ImageEditorProjectEncoding::encodingsBegun() - encodingsBefore};
+
+        fixture.viewModel.undo();
+        EXPECT_EQ(std::async(std::launch::async, unsavedChangesCheck(fixture.viewModel)).get(), std::optional(false))
+            << layers;
+        EXPECT_FALSE(hasUnsavedChanges(fixture.viewModel)) << layers;
+        return counts;
+    };
+    const Counts few = countsFor(10);
+    const Counts many = countsFor(1000);
+    EXPECT_GT(few.bytes, 0);
+    EXPECT_EQ(many.bytes, few.bytes);
+    EXPECT_EQ(many.encodings, few.encodings);
+}
+
+} // namespace
+} // namespace nilt
