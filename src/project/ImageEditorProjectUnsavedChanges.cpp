@@ -300,20 +300,6 @@ bool shellDiffers(const ImageEditorProjectSource& source, const ImageEditorProje
     return !current.isEmpty() && current != saved;
 }
 
-ImageEditorProjectSource shellSource(const ImageEditorViewModel& viewModel)
-{
-    return {
-        .document = viewModel.document.get().withoutLayers(),
-        .componentTheme = viewModel.workspace.niltComponentTheme.get(),
-        .localThemeTokenSnapshot = viewModel.workspace.niltLocalThemeTokenSnapshot.get(),
-        .colorSamplerPoints = viewModel.colors.colorSamplerPoints.get(),
-        .readoutMode = viewModel.readouts.selectedColorSamplerReadoutMode.get(),
-        .sampleSize = viewModel.readouts.selectedColorSamplerSampleSize.get(),
-        .samplerSource = viewModel.readouts.selectedColorSamplerSource.get(),
-        .samplersIgnoreAdjustmentLayers = viewModel.readouts.colorSamplerIgnoresAdjustmentLayers.get(),
-    };
-}
-
 // Whether the window's baseline is pending and taken of its state as it is.
 bool isTheStateOfAPendingBaseline(const ImageEditorViewModel& viewModel)
 {
@@ -332,7 +318,7 @@ bool hasUnsavedChanges(const ImageEditorViewModel& viewModel, ImageEditorProject
 {
     if (isTheStateOfAPendingBaseline(viewModel))
         return false;
-    if (shellDiffers(shellSource(viewModel), viewModel.documentLevel.projectSaveState))
+    if (shellDiffers(projectShell(viewModel), viewModel.documentLevel.projectSaveState))
         return true;
     return decideThroughCache(viewModel, viewModel.document.get(), viewModel.documentLevel.projectSaveState.resolved(),
                               pngCache);
@@ -342,7 +328,7 @@ bool hasUnsavedChanges(const ImageEditorViewModel& viewModel, const ImageEditorP
 {
     if (isTheStateOfAPendingBaseline(viewModel))
         return false;
-    if (shellDiffers(shellSource(viewModel), viewModel.documentLevel.projectSaveState))
+    if (shellDiffers(projectShell(viewModel), viewModel.documentLevel.projectSaveState))
         return true;
     const ImageEditorProjectSaveState& state = viewModel.documentLevel.projectSaveState.resolved();
     return decide(viewModel, state, [&]() -> ImageEditorProjectImageEncoder {

@@ -1,5 +1,6 @@
 #include "editor/project/ImageEditorProjectBaselineRecording.h"
 
+#include "editor/project/ImageEditorProjectDocumentFromEditor.h"
 #include "editor/project/ImageEditorProjectEncodedImageCache.h"
 #include "editor/project/ImageEditorProjectSaveState.h"
 
@@ -45,16 +46,7 @@ QByteArray projectShellDigest(const ImageEditorProjectSource& source)
     const ImageEditorProjectImageEncoder noImages = [](const PlatformImage&) {
         return std::optional<QByteArray>(QByteArray());
     };
-    ImageEditorProjectSource shell{
-        .document = source.document.withoutLayers(),
-        .componentTheme = source.componentTheme,
-        .localThemeTokenSnapshot = source.localThemeTokenSnapshot,
-        .colorSamplerPoints = source.colorSamplerPoints,
-        .readoutMode = source.readoutMode,
-        .sampleSize = source.sampleSize,
-        .samplerSource = source.samplerSource,
-        .samplersIgnoreAdjustmentLayers = source.samplersIgnoreAdjustmentLayers,
-    };
+    const ImageEditorProjectSource shell = projectShell(source);
     const auto project = makeProjectDocument(shell, noImages);
     if (!project)
         return {};
@@ -69,7 +61,7 @@ public:
     // takes its layer's back instead of copying it.
     explicit DeferredProjectBaseline(ImageEditorProjectSource source)
         : layersIdentity_(source.document.layers.identity()),
-          shell_(shellOf(source)),
+          shell_(projectShell(source)),
           shellDigest_(projectShellDigest(shell_)),
           source_(std::move(source)),
           lent_(std::make_unique<ImageEditorProjectLentBitmaps>(source_->document))
@@ -114,21 +106,6 @@ public:
     }
 
 private:
-    // What the record holds beside the layers, compared as values.
-    static ImageEditorProjectSource shellOf(const ImageEditorProjectSource& source)
-    {
-        return ImageEditorProjectSource{
-            .document = source.document.withoutLayers(),
-            .componentTheme = source.componentTheme,
-            .localThemeTokenSnapshot = source.localThemeTokenSnapshot,
-            .colorSamplerPoints = source.colorSamplerPoints,
-            .readoutMode = source.readoutMode,
-            .sampleSize = source.sampleSize,
-            .samplerSource = source.samplerSource,
-            .samplersIgnoreAdjustmentLayers = source.samplersIgnoreAdjustmentLayers,
-        };
-    }
-
     const std::uint64_t layersIdentity_;
     const ImageEditorProjectSource shell_;
     const QByteArray shellDigest_;

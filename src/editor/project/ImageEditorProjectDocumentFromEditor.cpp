@@ -2,12 +2,16 @@
 
 #include "editor/ImageEditorViewModel.h"
 
+#include <utility>
+
 namespace nilt {
 
-ImageEditorProjectSource projectSource(const ImageEditorViewModel& viewModel)
+namespace {
+
+ImageEditorProjectSource sourceWith(const ImageEditorViewModel& viewModel, ImageEditorDocument document)
 {
     return {
-        .document = viewModel.document.get(),
+        .document = std::move(document),
         .componentTheme = viewModel.workspace.niltComponentTheme.get(),
         .localThemeTokenSnapshot = viewModel.workspace.niltLocalThemeTokenSnapshot.get(),
         .colorSamplerPoints = viewModel.colors.colorSamplerPoints.get(),
@@ -15,6 +19,32 @@ ImageEditorProjectSource projectSource(const ImageEditorViewModel& viewModel)
         .sampleSize = viewModel.readouts.selectedColorSamplerSampleSize.get(),
         .samplerSource = viewModel.readouts.selectedColorSamplerSource.get(),
         .samplersIgnoreAdjustmentLayers = viewModel.readouts.colorSamplerIgnoresAdjustmentLayers.get(),
+    };
+}
+
+} // namespace
+
+ImageEditorProjectSource projectSource(const ImageEditorViewModel& viewModel)
+{
+    return sourceWith(viewModel, viewModel.document.get());
+}
+
+ImageEditorProjectSource projectShell(const ImageEditorViewModel& viewModel)
+{
+    return sourceWith(viewModel, viewModel.document.get().withoutLayers());
+}
+
+ImageEditorProjectSource projectShell(const ImageEditorProjectSource& source)
+{
+    return {
+        .document = source.document.withoutLayers(),
+        .componentTheme = source.componentTheme,
+        .localThemeTokenSnapshot = source.localThemeTokenSnapshot,
+        .colorSamplerPoints = source.colorSamplerPoints,
+        .readoutMode = source.readoutMode,
+        .sampleSize = source.sampleSize,
+        .samplerSource = source.samplerSource,
+        .samplersIgnoreAdjustmentLayers = source.samplersIgnoreAdjustmentLayers,
     };
 }
 

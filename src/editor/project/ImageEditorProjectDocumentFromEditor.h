@@ -29,6 +29,10 @@ struct ImageEditorProjectSource {
 };
 
 [[nodiscard]] ImageEditorProjectSource projectSource(const ImageEditorViewModel& viewModel);
+// What the record holds beside its layers (and so beside the smart objects'
+// sources): what a baseline's shell digest is taken of.
+[[nodiscard]] ImageEditorProjectSource projectShell(const ImageEditorProjectSource& source);
+[[nodiscard]] ImageEditorProjectSource projectShell(const ImageEditorViewModel& viewModel);
 
 std::expected<ImageEditorProjectDocument, ImageEditorProjectDocumentError>
 makeProjectDocument(const ImageEditorProjectSource& source,
