@@ -5,6 +5,8 @@
 
 #include "document/ImageEditorDocument.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
+#include "layers/ImageEditorLayerLockCommands.h"
+#include "layers/masks/ImageEditorLayerMaskCommands.h"
 #include "layers/masks/ImageEditorLayerMaskOperations.h"
 #include "platform/ImageLimits.h"
 #include "platform/L10n.h"
@@ -65,6 +67,14 @@ TEST(RefusedStrokeWindow, EveryRefusedStrokeSaysWhyInTheUsersWords)
     };
     const auto textLayer = [](Window& w) { addSelectedLayer(w, ImageEditorLayerKind::Text{}); };
     const auto onLayerMask = [](Window& w) { ImageEditorLayerMaskOperations::addHideAllLayerMasks(w.model()); };
+    // The whole layer locked, which leaves its mask; then the mask chosen
+    // as the paint target again, as a click on its thumbnail does.
+    const auto onLockedLayersMask = [onLayerMask](Window& w) {
+        onLayerMask(w);
+        setLockOfSelectedLayers(w.model(), ImageEditorLayerLockKind::full, true);
+        editLayerMask(w.model());
+    };
+    const char* maskLocked = "imageEditor.status.layerMaskPaintLocked";
     const char* retouchShort = "imageEditor.status.retouchOutOfMemory";
     using T = ImageEditorTool;
     const Case cases[] = {
@@ -105,6 +115,17 @@ TEST(RefusedStrokeWindow, EveryRefusedStrokeSaysWhyInTheUsersWords)
         {"gradient on the locked background", Qt::Key_G, T::gradient, lockedBackground,
          "imageEditor.status.layerPixelsLocked"},
         {"gradient on a text layer", Qt::Key_G, T::gradient, textLayer, "imageEditor.status.paintOnTextLayer"},
+        {"brush on a locked layer's mask", Qt::Key_B, T::brush, onLockedLayersMask, maskLocked},
+        {"pencil on a locked layer's mask", Qt::Key_B, T::pencil, onLockedLayersMask, maskLocked},
+        {"eraser on a locked layer's mask", Qt::Key_E, T::eraser, onLockedLayersMask, maskLocked},
+        {"gradient on a locked layer's mask", Qt::Key_G, T::gradient, onLockedLayersMask, maskLocked},
+        // These take no mask, locked or not: that is what stops them first.
+        {"bucket on a locked layer's mask", Qt::Key_G, T::paintBucket, onLockedLayersMask,
+         "imageEditor.status.paintBucketOnLayerMask", true},
+        {"history brush on a locked layer's mask", Qt::Key_Y, T::historyBrush, onLockedLayersMask,
+         "imageEditor.status.historyBrushUnavailable"},
+        {"clone stamp on a locked layer's mask", Qt::Key_S, T::cloneStamp, onLockedLayersMask,
+         "imageEditor.status.retouchOnLayerMask"},
     };
     const QString generic = L10n::string(QStringLiteral("imageEditor.status.operationFailed"));
     const QString transformLock = L10n::string(QStringLiteral("imageEditor.status.layerLocked"));
