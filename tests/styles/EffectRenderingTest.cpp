@@ -1,6 +1,8 @@
+#include "document/ImageEditorDocument.h"
 #include "document/ImageEditorLayer.h"
 #include "document/styles/ImageEditorLayerStyle.h"
 #include "document/styles/ImageEditorLayerStyleRenderBounds.h"
+#include "render/ImageEditorDocumentCompositor.h"
 #include "render/ImageEditorLayerRendering.h"
 #include "render/styles/ImageEditorEffectAlpha.h"
 #include "render/styles/ImageEditorLayerEffectRendering.h"
@@ -66,6 +68,58 @@ TEST(EffectRendering, DropShadowFallsAlongItsAngleAndStaysWhenTheLayerIsInvisibl
     EXPECT_EQ(pixel(rendered, m + 10, m + 17).red(), 0);
     EXPECT_EQ(pixel(rendered, m + 10, m + 6).alpha(), 0) << "the layer's own pixels are invisible at fill 0";
     EXPECT_EQ(pixel(rendered, m + 10, m + 3).alpha(), 0);
+}
+
+// The drop shadow at its defaults under an opaque white 100 px square on
+// white: black at 35 %, the square's coverage moved (7, 7) on screen and
+// blurred with a Gaussian of deviation 8, so a pixel darkens by
+// 255 · 0.35 · gx · gy, each factor the part of a Gaussian about the
+// pixel's centre that falls inside the moved square along its axis.
+TEST(EffectRendering, TheDefaultDropShadowDarkensWhatItsDefaultsImply)
+{
+    const auto solid = [](const QString& name, QRect frame, QColor color) {
+        ImageEditorLayer layer = ImageEditorLayer::make(name, frame.size());
+        QImage bitmap(frame.size(), QImage::Format_RGBA8888_Premultiplied);
+        bitmap.fill(color);
+        layer.image = PlatformImage(bitmap);
+        layer.frame = QRectF(frame);
+        return layer;
+    };
+    const QRect square(50, 50, 100, 100);
+    ImageEditorDocument document;
+    document.canvasSize = QSizeF(200, 200);
+    ImageEditorLayer shape = solid(QStringLiteral("Square"), square, Qt::white);
+    shape.style.edit().shadowEnabled = true;
+    document.layers = {solid(QStringLiteral("Paper"), {0, 0, 200, 200}, Qt::white), shape};
+    const QImage shot = renderedImage(document).bitmap;
+    ASSERT_EQ(shot.size(), QSize(200, 200));
+
+    const double sigma = 8;
+    const auto part = [&](double centre, double from, double to) {
+        const auto phi = [&](double v) { return 0.5 * std::erfc(-v / (sigma * std::numbers::sqrt2)); };
+        return phi((to - centre)) - phi((from - centre));
+    };
+    const QRectF moved = QRectF(square).translated(7, 7);
+    struct Point {
+        const char* where;
+        int x, y;
+    };
+    const Point points[] = {
+        {"beside the right edge", 152, 100}, {"below the bottom edge", 100, 152}, {"off the lower right corner", 153, 153},
+        {"one blur further right", 160, 100}, {"left of the square, away from the light", 47, 100},
+        {"above the upper right corner", 150, 47},
+    };
+    for (const Point& p : points) {
+        SCOPED_TRACE(p.where);
+        const double coverage = 0.35 * part(p.x + 0.5, moved.left(), moved.right() + 0)
+                                * part(p.y + 0.5, moved.top(), moved.bottom() + 0);
+        const int expected = int(std::lround(255 * (1 - coverage)));
+        const QColor seen = shot.pixelColor(p.x, p.y);
+        EXPECT_NEAR(seen.red(), expected, 3) << "coverage " << coverage;
+        EXPECT_EQ(seen.red(), seen.blue()) << "black, so grey";
+    }
+    EXPECT_EQ(shot.pixelColor(100, 100), QColor(Qt::white)) << "the square itself";
+    EXPECT_EQ(shot.pixelColor(190, 100), QColor(Qt::white)) << "beyond the blur";
 }
 
 TEST(EffectRendering, StrokeWidthsSplitAtTheEdge)

@@ -1,3 +1,4 @@
+#include "document/ImageEditorDocument.h"
 #include "document/project/ImageEditorProjectLayerStyle.h"
 #include "document/styles/ImageEditorLayerStyle.h"
 #include "document/styles/ImageEditorLayerStyleEffect.h"
@@ -173,6 +174,30 @@ TEST(LayerStyle, AnglesAndVectors)
     const QPointF own = shadowVectorFromOwnAngle(style);
     EXPECT_DOUBLE_EQ(Style::vectorLength(own.x(), own.y()), 10);
     EXPECT_DOUBLE_EQ(Style::vectorAngleDegrees(own.x(), own.y()), -45);
+}
+
+// A drop shadow switched on as it comes: black at 35 %, blurred by 8,
+// 10 px along the document's light, which falls at -45 degrees: 7 px right
+// and 7 px down on screen.
+TEST(LayerStyle, DropShadowDefaults)
+{
+    const Style style;
+    const std::pair<const char*, double Style::*> numbers[] = {
+        {"opacity", &Style::shadowOpacity}, {"blur", &Style::shadowBlur},         {"spread", &Style::shadowSpread},
+        {"noise", &Style::shadowNoise},     {"distance", &Style::shadowDistance}, {"angle", &Style::shadowAngle},
+    };
+    const double expected[] = {0.35, 8, 0, 0, 10, -45};
+    for (std::size_t i = 0; i < std::size(numbers); ++i)
+        EXPECT_EQ(style.*numbers[i].second, expected[i]) << numbers[i].first;
+    EXPECT_FALSE(style.shadowEnabled);
+    EXPECT_EQ(style.shadowColor, RGBAColor::black());
+    EXPECT_EQ(style.shadowContour, ImageEditorLayerEffectContour::linear);
+    EXPECT_TRUE(style.shadowUsesGlobalLight);
+    EXPECT_EQ(style.shadowOffset, QSizeF(7, -7));
+    EXPECT_EQ(ImageEditorDocument().globalLightAngle, -45);
+    const QPointF along = shadowVector(style, ImageEditorDocument().globalLightAngle);
+    EXPECT_NEAR(along.x(), 7.071, 1e-3);
+    EXPECT_NEAR(along.y(), -7.071, 1e-3) << "y points up";
 }
 
 TEST(LayerStyleEnums, ContourStrokeWidthsAndHandles)
