@@ -4,8 +4,12 @@
 #include "support/ViewModelTestSupport.h"
 
 #include "canvas/ImageEditorCanvasMapping.h"
+#include "app/NiltExternalDocumentOpenCoordinator.h"
 #include "editor/ImageEditorViewModel.h"
+#include "formats/psd/ImageEditorPSDWriter.h"
 #include "platform/L10n.h"
+#include "ui/app/NiltEditorWindow.h"
+#include "ui/app/NiltEditorWorkspaceView.h"
 #include "ui/canvas/ImageEditorCanvasView.h"
 #include "ui/input/ImageEditorCanvasTextEditor.h"
 #include "ui/panels/options-bar/ImageEditorToolOptionsContent.h"
@@ -17,9 +21,13 @@
 #include "workspace/state/ImageEditorViewState.h"
 
 #include <QAbstractButton>
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -124,7 +132,7 @@ TEST(CanvasTextEditorWindow, TheBarShowsTheLayersSizeAgainAfterACancelledEditAnU
 }
 
 // The field fits its text at every size the text takes, without a scroll
-// bar.
+// bar and without wrapping its line.
 TEST(CanvasTextEditorWindow, TheTextFieldFitsItsTextAtEverySizeWithoutScrollBars)
 {
     Window w;
@@ -148,6 +156,7 @@ TEST(CanvasTextEditorWindow, TheTextFieldFitsItsTextAtEverySizeWithoutScrollBars
         EXPECT_FALSE(text->horizontalScrollBar()->isVisible());
         EXPECT_EQ(text->verticalScrollBar()->maximum(), 0) << "nothing scrolled out of sight";
         EXPECT_EQ(text->horizontalScrollBar()->maximum(), 0);
+        EXPECT_EQ(text->document()->begin().layout()->lineCount(), 1) << "a point text's line is not wrapped";
         // Larger in the bar while it is edited: it grows with the text.
         if (size < 240) {
             field->setFocus(Qt::MouseFocusReason);
@@ -158,7 +167,100 @@ TEST(CanvasTextEditorWindow, TheTextFieldFitsItsTextAtEverySizeWithoutScrollBars
             settle();
             EXPECT_EQ(text->verticalScrollBar()->maximum(), 0);
             EXPECT_EQ(text->horizontalScrollBar()->maximum(), 0);
+            EXPECT_EQ(text->document()->begin().layout()->lineCount(), 1);
         }
+        QTest::mouseClick(editor->cancelButton(), Qt::LeftButton);
+        settle();
+    }
+}
+
+// 110 pt titles saved as PSD by our writer and opened again in a window of
+// the size a designer works in, a portrait poster fitted to it: each edited
+// inline fits its field, on its own lines, without a scroll bar, as a title
+// set in the editor does.
+TEST(CanvasTextEditorWindow, AReopenedPSDsTitlesFitTheirFieldWithoutScrollBars)
+{
+    struct Title {
+        const char* text;
+        const char* family; // empty: the default face
+        bool bold = false;
+        bool italic = false;
+    };
+    const Title titles[] = {
+        {"Summer Poster", ""},
+        {"Summer Nights", "DejaVu Serif", true},
+        {"WWW Festival 2026", "DejaVu Sans Mono", false, true},
+        {"Open Air\nCinema", "", true},
+    };
+    QByteArray bytes;
+    {
+        const std::shared_ptr<ImageEditorViewModel> maker = test::makeViewModel(QSizeF(1200, 1600));
+        double y = 80;
+        for (const Title& title : titles) {
+            maker->textTool.textValue = QString::fromUtf8(title.text);
+            maker->textTool.textSize = 110;
+            if (*title.family)
+                maker->textTool.selectedFontFamilyName = QString::fromLatin1(title.family);
+            maker->textTool.textBold = title.bold;
+            maker->textTool.textItalic = title.italic;
+            ASSERT_TRUE(addTextLayer(*maker, QPointF(60, y)));
+            y += 360;
+        }
+        const auto written = ImageEditorPSDCodec::write(maker->document.get());
+        ASSERT_TRUE(written);
+        bytes = *written;
+    }
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Poster.psd"));
+    {
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+    }
+    auto window = std::make_unique<NiltEditorWindow>(test::testDefaults());
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    window->resize(1280, 800);
+    window->show();
+    ImageEditorView& view = *window->workspace().editorView();
+    ImageEditorViewModel& model = window->viewModel();
+    ASSERT_TRUE(test::waitUntil([&] { return view.state().isRightDockMounted; }));
+    auto& opener = NiltExternalDocumentOpenCoordinator::shared();
+    ASSERT_EQ(opener.attachedViewModel(), &model);
+    opener.open(QUrl::fromLocalFile(path));
+    ASSERT_TRUE(test::waitUntil([&] { return model.document.get().sourceName == QStringLiteral("Poster.psd"); }));
+    settle();
+    model.tool.selectedTool = T::text;
+    std::vector<QUuid> ids;
+    for (const ImageEditorLayer& layer : model.document.get().layers)
+        if (layer.textContent())
+            ids.push_back(layer.id);
+    ASSERT_EQ(ids.size(), std::size(titles));
+    for (const QUuid& id : ids) {
+        model.document.modify([&](ImageEditorDocument& d) {
+            d.selectedLayerID = id;
+            d.selectedLayerIDs = {id};
+        });
+        settle();
+        const ImageEditorTextContent content = *model.document.get().selectedLayer()->textContent();
+        SCOPED_TRACE(content.text.toStdString());
+        EXPECT_EQ(content.fontSize, 110.0);
+        ASSERT_TRUE(beginEditingSelectedTextLayer(view));
+        // The field comes, or takes this title, once the canvas has drawn
+        // the open edit.
+        ImageEditorCanvasTextEditor* editor = nullptr;
+        ASSERT_TRUE(test::waitUntil([&] {
+            editor = view.rootLayout()->canvasView()->surface()->findChild<ImageEditorCanvasTextEditor*>();
+            return editor && editor->isVisible() && editor->textField()->toPlainText() == content.text;
+        }));
+        settle();
+        QPlainTextEdit* text = editor->textField();
+        EXPECT_FALSE(text->horizontalScrollBar()->isVisible());
+        EXPECT_FALSE(text->verticalScrollBar()->isVisible());
+        EXPECT_EQ(text->horizontalScrollBar()->maximum(), 0) << "nothing scrolled out of sight";
+        EXPECT_EQ(text->verticalScrollBar()->maximum(), 0);
+        // A point text's lines are not wrapped to fit the field.
+        for (QTextBlock block = text->document()->begin(); block.isValid(); block = block.next())
+            EXPECT_EQ(block.layout()->lineCount(), 1) << block.text().toStdString();
         QTest::mouseClick(editor->cancelButton(), Qt::LeftButton);
         settle();
     }
