@@ -47,8 +47,10 @@ std::shared_ptr<ImageEditorViewModel> makeStarterViewModel(UserDefaults& default
 // the view has taken in what came with it by then (an opened document's
 // rows), and the switch and the picture each cost a turn of their own. A
 // picture may be taken in parts, one a frame, the first frames showing so
-// little of it that a part still missing is not seen. Pointer events go
-// through to the view beneath.
+// little of it that a part still missing is not seen. On a loaded machine
+// the fade's time can run out before every part was taken: the cover then
+// stays, held faint, a frame a part, so no frame shows a part missing at
+// full strength. Pointer events go through to the view beneath.
 class NiltWorkspaceFadeCover final : public QWidget {
 public:
     // Draws part `part` (from 0) of the picture into `picture`, which the
@@ -75,6 +77,17 @@ public:
         update();
     }
 
+    // The fade's time is up: gone at once when the picture is whole,
+    // otherwise once its last part is taken.
+    void finish()
+    {
+        isFinished_ = true;
+        if (isPictureWhole_)
+            deleteLater();
+        else
+            update();
+    }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -96,8 +109,16 @@ protected:
             return;
         if (!isPictureWhole_)
             isPictureWhole_ = takePart_(picture_, partsTaken_++);
-        painter.setOpacity(opacity_);
+        // Faint enough that a part not yet taken is not seen.
+        constexpr double heldWhilePartial = 0.2;
+        painter.setOpacity(isPictureWhole_ ? opacity_ : std::min(opacity_, heldWhilePartial));
         painter.drawPixmap(0, 0, picture_);
+        if (isFinished_) {
+            if (isPictureWhole_)
+                deleteLater();
+            else
+                update();
+        }
     }
 
 private:
@@ -106,6 +127,7 @@ private:
     QPixmap picture_;
     int partsTaken_ = 0;
     bool isPictureWhole_ = false;
+    bool isFinished_ = false;
     double opacity_ = 0;
 };
 
@@ -152,7 +174,7 @@ QWidget* fadeIn(QWidget* widget, QWidget* workspace, NiltWorkspaceFadeCover::Pic
     QObject::connect(animation, &QVariantAnimation::valueChanged, cover,
                      [cover](const QVariant& opacity) { cover->setOpacity(opacity.toDouble()); });
     // The view then paints straight to the window again.
-    QObject::connect(animation, &QVariantAnimation::finished, cover, &QObject::deleteLater);
+    QObject::connect(animation, &QVariantAnimation::finished, cover, &NiltWorkspaceFadeCover::finish);
     // Gone with the view it covers.
     QObject::connect(widget, &QObject::destroyed, cover, &QObject::deleteLater);
     animation->start();

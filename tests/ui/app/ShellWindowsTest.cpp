@@ -42,6 +42,7 @@
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -257,6 +258,8 @@ public:
             watched->installEventFilter(this);
     }
 
+    int frames() const { return frame_; }
+
     QPointer<QWidget> cover;
     std::map<QObject*, int> firstTurns;
 
@@ -279,33 +282,44 @@ private:
 // The editor's picture for the fade is taken a part a frame: the sidebar
 // and bars, the right dock, whose first drawing makes its rows and symbols,
 // and the canvas, which reduces a large document for the view, each in a
-// turn of its own.
+// turn of its own; also when the machine is so loaded that the fade's time
+// runs out before the picture is whole (the window thread held past it).
 TEST_F(ShellWindowsTest, TheFadesPictureDrawsTheDockAndTheCanvasInTurnsOfTheirOwn)
 {
-    NiltEditorWindow* window = openWindow();
-    ImageEditorView* editor = window->workspace().editorView();
-    ASSERT_TRUE(test::waitIdleUntil([&] { return editor->rootLayout()->rightDock() != nullptr; }));
-    settle();
-    auto& opener = NiltExternalDocumentOpenCoordinator::shared();
-    opener.presentation =
-        NiltDocumentLoadingPresentation{QStringLiteral("Poster.psd"), NiltDocumentLoadingStage::reading, {}};
-    const auto cover = [&] { return window->findChild<QWidget*>(QStringLiteral("nilt.workspaceFadeCover")); };
-    ASSERT_TRUE(test::waitIdleUntil([&] { return !cover(); })) << "the loading view faded in";
-    QWidget* sidebar = editor->rootLayout()->leftSidebar();
-    QWidget* dock = editor->rootLayout()->rightDockColumn();
-    QWidget* canvas = editor->rootLayout()->canvasView()->surface();
-    ShellWindowsFadePartTurns turns({sidebar, dock, canvas});
+    for (const int heldMilliseconds : {0, 400}) {
+        SCOPED_TRACE(heldMilliseconds);
+        NiltEditorWindow* window = openWindow();
+        ImageEditorView* editor = window->workspace().editorView();
+        ASSERT_TRUE(test::waitIdleUntil([&] { return editor->rootLayout()->rightDock() != nullptr; }));
+        settle();
+        auto& opener = NiltExternalDocumentOpenCoordinator::shared();
+        opener.presentation =
+            NiltDocumentLoadingPresentation{QStringLiteral("Poster.psd"), NiltDocumentLoadingStage::reading, {}};
+        const auto cover = [&] { return window->findChild<QWidget*>(QStringLiteral("nilt.workspaceFadeCover")); };
+        ASSERT_TRUE(test::waitIdleUntil([&] { return !cover(); })) << "the loading view faded in";
+        QWidget* sidebar = editor->rootLayout()->leftSidebar();
+        QWidget* dock = editor->rootLayout()->rightDockColumn();
+        QWidget* canvas = editor->rootLayout()->canvasView()->surface();
+        ShellWindowsFadePartTurns turns({sidebar, dock, canvas});
 
-    opener.presentation = std::nullopt;
-    turns.watchCover(cover());
-    ASSERT_NE(turns.cover, nullptr);
-    ASSERT_TRUE(test::waitIdleUntil([&] { return turns.cover.isNull(); }));
-    const int sidebarTurn = turns.firstTurns[sidebar];
-    const int dockTurn = turns.firstTurns[dock];
-    const int canvasTurn = turns.firstTurns[canvas];
-    ASSERT_GE(sidebarTurn, 0);
-    EXPECT_GT(dockTurn, sidebarTurn);
-    EXPECT_GT(canvasTurn, dockTurn);
+        opener.presentation = std::nullopt;
+        turns.watchCover(cover());
+        ASSERT_NE(turns.cover, nullptr);
+        if (heldMilliseconds > 0) {
+            // The fade's clock runs from its first frame on.
+            ASSERT_TRUE(test::waitIdleUntil([&] { return turns.frames() >= 1 || turns.cover.isNull(); }));
+            QThread::msleep(heldMilliseconds);
+        }
+        ASSERT_TRUE(test::waitIdleUntil([&] { return turns.cover.isNull(); }));
+        const int sidebarTurn = turns.firstTurns[sidebar];
+        const int dockTurn = turns.firstTurns[dock];
+        const int canvasTurn = turns.firstTurns[canvas];
+        ASSERT_GE(sidebarTurn, 0);
+        EXPECT_GT(dockTurn, sidebarTurn);
+        EXPECT_GT(canvasTurn, dockTurn);
+        delete window;
+        settle();
+    }
 }
 
 // Counts the paints a widget receives while the fade cover stands over it.
