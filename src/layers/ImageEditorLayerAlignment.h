@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/layers/ImageEditorMoveAlignmentTarget.h"
+#include "editor/state/ImageEditorMoveAlignmentTarget.h"
 #include "platform/EnumNames.h"
 
 #include <QRectF>

@@ -4,9 +4,9 @@
 #include "document/ImageEditorTool.h"
 #include "editor/ImageEditorStateGroup.h"
 #include "editor/Published.h"
-#include "editor/layers/ImageEditorMoveAlignmentTarget.h"
 #include "editor/pointer/ImageEditorMoveAutoSelectTarget.h"
 #include "editor/pointer/ImageEditorObjectBoxSelectionInclusion.h"
+#include "editor/state/ImageEditorMoveAlignmentTarget.h"
 
 #include <QSizeF>
 

@@ -9,12 +9,12 @@
 #include "ui/app/NiltApplicationCommands.h"
 #include "ui/app/NiltEditorWorkspaceView.h"
 #include "ui/app/NiltMenuItems.h"
-#include "ui/app/NiltPanelHost.h"
 #include "ui/app/NiltSupportCommands.h"
 #include "ui/commands/NiltMenuBarAdapter.h"
 #include "ui/commands/NiltMenuBelowBar.h"
 #include "ui/commands/NiltWindowCommandContext.h"
 #include "ui/controls/ImageEditorWheelFocusGuard.h"
+#include "ui/workspace/NiltPanelHost.h"
 
 #include <QAction>
 #include <QEvent>

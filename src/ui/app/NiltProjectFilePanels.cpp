@@ -1,8 +1,8 @@
 #include "ui/app/NiltProjectFilePanels.h"
 
 #include "app/NiltDocumentWindowRegistry.h"
-#include "ui/app/NiltFilePanelStart.h"
-#include "ui/app/NiltPanelHost.h"
+#include "ui/workspace/NiltFilePanelStart.h"
+#include "ui/workspace/NiltPanelHost.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

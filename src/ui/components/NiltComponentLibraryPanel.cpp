@@ -13,13 +13,13 @@
 #include "platform/EnumNames.h"
 #include "platform/L10n.h"
 #include "platform/PainterRowBands.h"
-#include "ui/app/NiltFilePanelStart.h"
 #include "ui/components/NiltComponentThumbnail.h"
 #include "ui/controls/AccessibleInterfaces.h"
 #include "ui/icons/NiltSymbolIcons.h"
 #include "ui/workspace/EditorButtonSurface.h"
 #include "ui/workspace/EditorDivider.h"
 #include "ui/workspace/EditorFonts.h"
+#include "ui/workspace/NiltFilePanelStart.h"
 #include "workspace/ImageEditorTheme.h"
 
 #include <QApplication>

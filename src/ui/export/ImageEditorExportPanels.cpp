@@ -2,8 +2,8 @@
 
 #include "export/ImageEditorPrinting.h"
 #include "platform/L10n.h"
-#include "ui/app/NiltFilePanelStart.h"
-#include "ui/app/NiltPanelHost.h"
+#include "ui/workspace/NiltFilePanelStart.h"
+#include "ui/workspace/NiltPanelHost.h"
 
 #include <QComboBox>
 #include <QFileDialog>

@@ -6,10 +6,10 @@
 #include "import/ImageEditorFileLayerImport.h"
 #include "canvas/ImageEditorZoomOperations.h"
 #include "platform/L10n.h"
-#include "ui/app/NiltFilePanelStart.h"
 #include "ui/import/ImageEditorFilePanelChoice.h"
 #include "ui/import/ImageEditorFilePanelKeyboardFocusRestorer.h"
 #include "ui/workspace/ImageEditorView.h"
+#include "ui/workspace/NiltFilePanelStart.h"
 
 #include <QApplication>
 #include <QFileDialog>

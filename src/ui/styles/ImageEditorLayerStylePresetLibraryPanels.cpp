@@ -2,9 +2,9 @@
 
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
-#include "ui/app/NiltFilePanelStart.h"
 #include "ui/styles/ImageEditorLayerStylePresetSheetWidgets.h"
 #include "ui/workspace/ImageEditorView.h"
+#include "ui/workspace/NiltFilePanelStart.h"
 
 #include <QFileDialog>
 

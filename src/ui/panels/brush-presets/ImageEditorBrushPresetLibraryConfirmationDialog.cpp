@@ -1,8 +1,8 @@
 #include "ui/panels/brush-presets/ImageEditorBrushPresetLibraryConfirmationDialog.h"
 
-#include "ui/app/NiltPanelHost.h"
 #include "ui/panels/brush-presets/ImageEditorBrushPresetImportSelectionView.h"
 #include "ui/workspace/EditorFonts.h"
+#include "ui/workspace/NiltPanelHost.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

@@ -7,7 +7,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorLayerSelection.h"
 #include "editor/layers/ImageEditorLayerSelectionCommands.h"
-#include "editor/layers/ImageEditorMoveAlignmentTarget.h"
+#include "editor/state/ImageEditorMoveAlignmentTarget.h"
 #include "figma/ImageEditorFigmaSourceLinkOperations.h"
 #include "import/ImageEditorSmartObjectContextActions.h"
 #include "layers/ImageEditorLayerAlignment.h"

@@ -1,4 +1,4 @@
-#include "ui/app/NiltFilePanelStart.h"
+#include "ui/workspace/NiltFilePanelStart.h"
 
 #include "app/NiltFilePanelFolder.h"
 #include "editor/ImageEditorViewModel.h"

@@ -1,4 +1,4 @@
-#include "ui/app/NiltPanelHost.h"
+#include "ui/workspace/NiltPanelHost.h"
 
 #include "app/NiltDocumentWindowRegistry.h"
 
