@@ -6,10 +6,23 @@
 
 namespace nilt::test {
 
+#if defined(__SANITIZE_ADDRESS__)
+#define NILT_TEST_UNDER_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define NILT_TEST_UNDER_SANITIZER 1
+#endif
+#endif
+
 // How long a test waits for an event before it calls it lost: a guard
 // against a hang, never a measure of speed, so it is long enough for a
-// machine busy with other builds and test runs.
+// machine busy with other builds and test runs, and longer again for a
+// sanitized debug build, whose workers run many times slower.
+#ifdef NILT_TEST_UNDER_SANITIZER
+inline constexpr int eventTimeoutMs = 300'000;
+#else
 inline constexpr int eventTimeoutMs = 60'000;
+#endif
 
 // Runs queued work, including deferred deletes: closed windows, and view
 // models released on their thread's loop.
