@@ -246,7 +246,7 @@ void commitPatch(ImageEditorViewModel& viewModel, std::optional<QPointF> start, 
     if (!result) {
         // Past the layer's kind and lock, a patch is turned down when the
         // dragged selection covers no pixels it could take or change.
-        const char* key = selectedPixelsRefusalKey(viewModel, ImageEditorSelectedPixelUse::edit);
+        const char* key = selectedPixelsRefusalKey(viewModel, ImageEditorSelectedPixelUse::edit, true);
         setStatus(viewModel, key ? key : "imageEditor.status.selectionPatchNoChange");
         return;
     }

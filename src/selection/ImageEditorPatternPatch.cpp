@@ -98,7 +98,7 @@ bool patchSelectionWithPattern(ImageEditorViewModel& viewModel)
     const std::vector<qsizetype> targets = selectionEditTargetLayerIndices(viewModel);
     if (!selectionOverlapsTargets(viewModel, selectionEditTargetLayerIndices) || !index
         || std::ranges::find(targets, *index) == targets.end()) {
-        reportSelectedPixelsRefusal(viewModel, ImageEditorSelectedPixelUse::edit);
+        reportSelectedPixelsRefusal(viewModel, ImageEditorSelectedPixelUse::edit, true);
         return false;
     }
     const ImageEditorLayer& layer = document.layers[std::size_t(*index)];

@@ -180,7 +180,8 @@ const char* pixelKindRefusalKey(const ImageEditorLayer& layer, bool copies)
 
 } // namespace
 
-const char* selectedPixelsRefusalKey(const ImageEditorViewModel& viewModel, ImageEditorSelectedPixelUse use)
+const char* selectedPixelsRefusalKey(const ImageEditorViewModel& viewModel, ImageEditorSelectedPixelUse use,
+                                     bool activeOnly)
 {
     using Use = ImageEditorSelectedPixelUse;
     const ImageEditorDocument& document = viewModel.document.get();
@@ -191,7 +192,7 @@ const char* selectedPixelsRefusalKey(const ImageEditorViewModel& viewModel, Imag
     const bool copies = use == Use::copy || use == Use::cut;
     if (copies && selectedLayerCount(viewModel) > 1)
         return "imageEditor.status.selectedPixelsNeedOneLayer";
-    std::set<QUuid> ids = document.selectedLayerIDs;
+    std::set<QUuid> ids = activeOnly ? std::set<QUuid>{} : document.selectedLayerIDs;
     if (ids.empty() && document.selectedLayerID)
         ids.insert(*document.selectedLayerID);
     const std::vector<std::size_t> selected = document.layers.indicesOf(ids);
@@ -223,9 +224,9 @@ const char* selectedPixelsRefusalKey(const ImageEditorViewModel& viewModel, Imag
     return reason;
 }
 
-void reportSelectedPixelsRefusal(ImageEditorViewModel& viewModel, ImageEditorSelectedPixelUse use)
+void reportSelectedPixelsRefusal(ImageEditorViewModel& viewModel, ImageEditorSelectedPixelUse use, bool activeOnly)
 {
-    const char* key = selectedPixelsRefusalKey(viewModel, use);
+    const char* key = selectedPixelsRefusalKey(viewModel, use, activeOnly);
     setStatus(viewModel, key ? key : "imageEditor.status.selectionMissesLayer");
 }
 

@@ -70,12 +70,14 @@ enum class ImageEditorSelectedPixelUse {
 };
 // Why the command has nothing it may work on, as the key of the status text
 // that tells the user (no selection, a mask being edited, the layer's kind
-// or lock, a selection beside the layer); nothing when it has.
+// or lock, a selection beside the layer); nothing when it has. A command
+// that writes into the active layer alone (the patches) asks `activeOnly`.
 [[nodiscard]] const char* selectedPixelsRefusalKey(const ImageEditorViewModel& viewModel,
-                                                   ImageEditorSelectedPixelUse use);
+                                                   ImageEditorSelectedPixelUse use, bool activeOnly = false);
 // Sets that status; the selection beside the layer when no other reason is
 // found.
-void reportSelectedPixelsRefusal(ImageEditorViewModel& viewModel, ImageEditorSelectedPixelUse use);
+void reportSelectedPixelsRefusal(ImageEditorViewModel& viewModel, ImageEditorSelectedPixelUse use,
+                                 bool activeOnly = false);
 
 // The history source in use: the chosen one while it can be found, else the
 // oldest history entry with a stored document.
