@@ -21,7 +21,7 @@ QString adjustmentLayerName(ImageEditorAdjustment kind)
     return L10n::format(QStringLiteral("imageEditor.layer.adjustmentName"), title(kind));
 }
 
-void setOperationFailed(ImageEditorViewModel& viewModel) { setStatus(viewModel, "imageEditor.status.operationFailed"); }
+void refuseNotFinite(ImageEditorViewModel& viewModel) { setStatus(viewModel, "imageEditor.status.valueNotFinite"); }
 
 } // namespace
 
@@ -30,7 +30,7 @@ void newAdjustmentLayer(ImageEditorViewModel& viewModel)
     const ImageEditorAdjustment kind = viewModel.adjustmentControls.selectedAdjustment.get();
     const double amount = viewModel.adjustmentControls.adjustmentValue.get();
     if (!std::isfinite(amount))
-        return setOperationFailed(viewModel);
+        return refuseNotFinite(viewModel);
 
     ImageEditorEdit edit(viewModel);
     ImageEditorDocument& document = edit.document();
@@ -53,8 +53,15 @@ void updateAdjustmentLayer(ImageEditorViewModel& viewModel)
     }
     const ImageEditorAdjustment kind = viewModel.adjustmentControls.selectedAdjustment.get();
     const double amount = viewModel.adjustmentControls.adjustmentValue.get();
-    if (targets.empty() || !std::isfinite(amount))
-        return setOperationFailed(viewModel);
+    if (targets.empty()) {
+        const bool anyAdjustment = std::ranges::any_of(viewModel.selectedLayerIndices(), [&](qsizetype index) {
+            return current.layers[std::size_t(index)].adjustment().has_value();
+        });
+        return setStatus(viewModel, anyAdjustment ? "imageEditor.status.adjustmentLayerLocked"
+                                                  : "imageEditor.status.adjustmentLayerNeedsLayer");
+    }
+    if (!std::isfinite(amount))
+        return refuseNotFinite(viewModel);
 
     const ImageEditorAdjustmentSettings settings = currentAdjustmentSettings(viewModel);
     const QString name = adjustmentLayerName(kind);

@@ -27,7 +27,7 @@ ImageEditorAdjustmentSettings currentAdjustmentSettings(const ImageEditorViewMod
 bool setAdjustmentValue(ImageEditorViewModel& viewModel, double value)
 {
     if (!std::isfinite(value)) {
-        setStatus(viewModel, "imageEditor.status.operationFailed");
+        setStatus(viewModel, "imageEditor.status.valueNotFinite");
         return false;
     }
     viewModel.adjustmentControls.adjustmentValue = value;

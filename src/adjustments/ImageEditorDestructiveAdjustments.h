@@ -23,7 +23,7 @@ struct ImageEditorPixelEditTarget;
 [[nodiscard]] ImageEditorAdjustmentSettings currentAdjustmentSettings(const ImageEditorViewModel& viewModel);
 
 // The amount the next adjustment is applied or stored with. A value that is
-// not finite is refused with "imageEditor.status.operationFailed": stored on a
+// not finite is refused with "imageEditor.status.valueNotFinite": stored on a
 // layer it would make the project unsavable. True when it was taken.
 bool setAdjustmentValue(ImageEditorViewModel& viewModel, double value);
 

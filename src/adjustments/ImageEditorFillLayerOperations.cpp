@@ -66,11 +66,29 @@ void insertFillLayer(ImageEditorViewModel& viewModel, const FillKeys& keys,
     edit.commit(L10n::string(keys.historyNew), L10n::string(keys.statusNew));
 }
 
+// Why no selected layer of the kind takes the update: none is of it, each
+// one of it is locked, or (the gradient) each already shows the settings.
+const char* fillUpdateRefusalKey(const ImageEditorViewModel& viewModel,
+                                 const std::function<bool(const ImageEditorLayer&)>& isOfKind)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    bool anyOfKind = false;
+    for (const qsizetype index : viewModel.selectedLayerIndices()) {
+        const ImageEditorLayer& layer = document.layers[std::size_t(index)];
+        if (!isOfKind(layer))
+            continue;
+        if (!document.arePixelsLockedInHierarchy(layer))
+            return "imageEditor.status.fillLayerUnchanged";
+        anyOfKind = true;
+    }
+    return anyOfKind ? "imageEditor.status.fillLayerLocked" : "imageEditor.status.fillLayerNeedsLayer";
+}
+
 void updateFillLayers(ImageEditorViewModel& viewModel, const FillKeys& keys, const std::vector<qsizetype>& targets,
-                      const ImageEditorLayerKind& kind)
+                      const ImageEditorLayerKind& kind, const std::function<bool(const ImageEditorLayer&)>& isOfKind)
 {
     if (targets.empty()) {
-        setStatus(viewModel, "imageEditor.status.operationFailed");
+        setStatus(viewModel, fillUpdateRefusalKey(viewModel, isOfKind));
         return;
     }
     ImageEditorEdit edit(viewModel);
@@ -134,18 +152,18 @@ void newGradientFillLayerFromControls(ImageEditorViewModel& viewModel)
 
 void updateSolidColorFillLayers(ImageEditorViewModel& viewModel)
 {
-    const std::vector<qsizetype> targets = selectedUnlockedLayers(
-        viewModel, [](const ImageEditorLayer& layer) { return layer.solidColorFill().has_value(); });
+    const auto isSolid = [](const ImageEditorLayer& layer) { return layer.solidColorFill().has_value(); };
+    const std::vector<qsizetype> targets = selectedUnlockedLayers(viewModel, isSolid);
     updateFillLayers(viewModel, solidKeys(), targets,
-                     ImageEditorLayerKind::SolidColorFill{solidColorFillContentFromControls(viewModel)});
+                     ImageEditorLayerKind::SolidColorFill{solidColorFillContentFromControls(viewModel)}, isSolid);
 }
 
 void updatePatternFillLayers(ImageEditorViewModel& viewModel)
 {
-    const std::vector<qsizetype> targets = selectedUnlockedLayers(
-        viewModel, [](const ImageEditorLayer& layer) { return layer.patternFill().has_value(); });
+    const auto isPattern = [](const ImageEditorLayer& layer) { return layer.patternFill().has_value(); };
+    const std::vector<qsizetype> targets = selectedUnlockedLayers(viewModel, isPattern);
     updateFillLayers(viewModel, patternKeys(), targets,
-                     ImageEditorLayerKind::PatternFill{patternFillContentFromControls(viewModel)});
+                     ImageEditorLayerKind::PatternFill{patternFillContentFromControls(viewModel)}, isPattern);
 }
 
 bool isGradientFillUpdateTarget(const ImageEditorViewModel& viewModel, qsizetype index,
@@ -167,7 +185,8 @@ void updateGradientFillLayers(ImageEditorViewModel& viewModel)
         if (isGradientFillUpdateTarget(viewModel, index, content))
             targets.push_back(index);
     }
-    updateFillLayers(viewModel, gradientKeys(), targets, ImageEditorLayerKind::GradientFill{content});
+    updateFillLayers(viewModel, gradientKeys(), targets, ImageEditorLayerKind::GradientFill{content},
+                     [](const ImageEditorLayer& layer) { return layer.gradientFill().has_value(); });
 }
 
 } // namespace nilt

@@ -21,8 +21,9 @@ void newGradientFillLayerFromControls(ImageEditorViewModel& viewModel);
 // The selected fill layers of one kind, not pixel-locked, rewritten from the
 // fill controls and renamed to the kind's default name, as one undo step.
 // Solid colour and pattern layers are rewritten even when nothing differs;
-// gradient layers only when their content differs. No target:
-// "imageEditor.status.operationFailed" and nothing changes.
+// gradient layers only when their content differs. No target: the status
+// says why (no layer of the kind, the lock, or nothing to change) and
+// nothing changes.
 void updateSolidColorFillLayers(ImageEditorViewModel& viewModel);
 void updatePatternFillLayers(ImageEditorViewModel& viewModel);
 void updateGradientFillLayers(ImageEditorViewModel& viewModel);

@@ -65,7 +65,7 @@ void ImageEditorViewModel::createCanvas(const NiltCanvasDraft& draft)
     // A canvas without a bitmap could never be painted or saved: keep the
     // document the window has rather than report a canvas that is not there.
     if (!background || !background->hasBitmap()) {
-        setStatus(*this, "imageEditor.status.operationFailed");
+        setStatus(*this, "imageEditor.status.newCanvasOutOfMemory");
         return;
     }
     ImageEditorDocument canvas =

@@ -58,7 +58,7 @@ void newFilterLayer(ImageEditorViewModel& viewModel)
 {
     const auto& controls = viewModel.filterControls;
     if (!std::isfinite(controls.filterIntensity.get())) {
-        setStatus(viewModel, "imageEditor.status.operationFailed");
+        setStatus(viewModel, "imageEditor.status.valueNotFinite");
         return;
     }
     ImageEditorEdit edit(viewModel);
@@ -78,8 +78,17 @@ void updateFilterLayer(ImageEditorViewModel& viewModel)
 {
     const std::vector<qsizetype> targets = updatableFilterLayerIndices(viewModel);
     const auto& controls = viewModel.filterControls;
-    if (targets.empty() || !std::isfinite(controls.filterIntensity.get())) {
-        setStatus(viewModel, "imageEditor.status.operationFailed");
+    if (targets.empty()) {
+        const ImageEditorDocument& document = viewModel.document.get();
+        const bool anyFilter = std::ranges::any_of(viewModel.selectedLayerIndices(), [&](qsizetype index) {
+            return document.layers[std::size_t(index)].isFilterLayer();
+        });
+        setStatus(viewModel,
+                  anyFilter ? "imageEditor.status.filterLayerLocked" : "imageEditor.status.filterLayerNeedsLayer");
+        return;
+    }
+    if (!std::isfinite(controls.filterIntensity.get())) {
+        setStatus(viewModel, "imageEditor.status.valueNotFinite");
         return;
     }
     const ImageEditorFilterSettings settings = currentFilterSettings(viewModel);

@@ -22,6 +22,12 @@ bool hasStorableIntensity(const ImageEditorViewModel& viewModel)
     return std::isfinite(viewModel.filterControls.filterIntensity.get());
 }
 
+int refuseIntensity(ImageEditorViewModel& viewModel)
+{
+    setStatus(viewModel, "imageEditor.status.valueNotFinite");
+    return 0;
+}
+
 void writeFilterControls(ImageEditorSmartFilter& filter, const ImageEditorViewModel& viewModel,
                          const ImageEditorFilterSettings& settings)
 {
@@ -95,10 +101,12 @@ int writeControlsAtTargets(ImageEditorViewModel& viewModel, const ImageEditorSma
 int addSmartFilter(ImageEditorViewModel& viewModel, ImageEditorBlendMode blendMode, double opacity)
 {
     const std::vector<qsizetype> targets = filterableSelectedLayerIndices(viewModel);
-    if (targets.empty() || !hasStorableIntensity(viewModel)) {
+    if (targets.empty()) {
         failSmartFilterOperation(viewModel);
         return 0;
     }
+    if (!hasStorableIntensity(viewModel))
+        return refuseIntensity(viewModel);
     const auto& controls = viewModel.filterControls;
     const ImageEditorFilterSettings settings = currentFilterSettings(viewModel);
     ImageEditorEdit edit(viewModel);
@@ -171,10 +179,12 @@ bool canUpdateSmartFilter(const ImageEditorViewModel& viewModel, const QUuid& id
 int updateSmartFilter(ImageEditorViewModel& viewModel, const QUuid& id)
 {
     const std::optional<ImageEditorSmartFilterTargets> targets = smartFilterTargets(viewModel, id);
-    if (!targets || !hasStorableIntensity(viewModel)) {
+    if (!targets) {
         failSmartFilterOperation(viewModel);
         return 0;
     }
+    if (!hasStorableIntensity(viewModel))
+        return refuseIntensity(viewModel);
     return writeControlsAtTargets(viewModel, *targets, [&id] { return id; });
 }
 
@@ -185,10 +195,12 @@ int updateLoadedSmartFilter(ImageEditorViewModel& viewModel)
         loaded ? smartFilterTargets(viewModel, *loaded) : std::nullopt;
     if (!targets)
         return updateLastSmartFilters(viewModel);
-    if (!targets->includesActiveLayer() || !hasStorableIntensity(viewModel)) {
+    if (!targets->includesActiveLayer()) {
         failSmartFilterOperation(viewModel);
         return 0;
     }
+    if (!hasStorableIntensity(viewModel))
+        return refuseIntensity(viewModel);
     return writeControlsAtTargets(viewModel, *targets, [&] { return activeSmartFilter(viewModel, *targets).id; });
 }
 
@@ -201,10 +213,8 @@ int updateLastSmartFilters(ImageEditorViewModel& viewModel)
         reportUnchanged(viewModel);
         return 0;
     }
-    if (!hasStorableIntensity(viewModel)) {
-        failSmartFilterOperation(viewModel);
-        return 0;
-    }
+    if (!hasStorableIntensity(viewModel))
+        return refuseIntensity(viewModel);
     ImageEditorEdit edit(viewModel);
     writeControlsInto(viewModel, edit, changed, -1, settings);
     const std::optional<qsizetype> active = viewModel.document.get().selectedLayerIndex();
@@ -242,7 +252,7 @@ int toggleSmartFilter(ImageEditorViewModel& viewModel, const QUuid& id)
         viewModel, targets->layerIndices, position,
         [newValue](const ImageEditorSmartFilter& filter) { return filter.isEnabled != newValue; });
     if (changed.empty()) {
-        failSmartFilterOperation(viewModel);
+        reportSmartFilterUnchanged(viewModel);
         return 0;
     }
     ImageEditorEdit edit(viewModel);

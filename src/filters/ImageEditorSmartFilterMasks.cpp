@@ -130,7 +130,7 @@ int toggleSmartFilterMaskEnabled(ImageEditorViewModel& viewModel, const QUuid& i
         viewModel, maskedTargets(viewModel, *targets), position,
         [newValue](const ImageEditorSmartFilter& filter) { return filter.isMaskEnabled != newValue; });
     if (changed.empty()) {
-        failSmartFilterOperation(viewModel);
+        reportSmartFilterUnchanged(viewModel);
         return 0;
     }
     ImageEditorEdit edit(viewModel);

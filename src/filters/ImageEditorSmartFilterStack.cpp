@@ -2,6 +2,7 @@
 
 #include "document/ImageEditorDocument.h"
 #include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/filters/ImageEditorFilterControlLoading.h"
 #include "filters/ImageEditorSmartFilterTargets.h"
@@ -42,7 +43,7 @@ int setSmartFilterOpacity(ImageEditorViewModel& viewModel, const QUuid& id, doub
             return !(std::abs(filter.clampedOpacity() - v) <= 0.000001);
         });
     if (changed.empty()) {
-        failSmartFilterOperation(viewModel);
+        reportSmartFilterUnchanged(viewModel);
         return 0;
     }
     ImageEditorEdit edit(viewModel);
@@ -68,7 +69,7 @@ int setSmartFilterBlendMode(ImageEditorViewModel& viewModel, const QUuid& id, Im
         viewModel, targets->layerIndices, position,
         [mode](const ImageEditorSmartFilter& filter) { return filter.effectiveBlendMode() != mode; });
     if (changed.empty()) {
-        failSmartFilterOperation(viewModel);
+        reportSmartFilterUnchanged(viewModel);
         return 0;
     }
     ImageEditorEdit edit(viewModel);
@@ -217,7 +218,8 @@ int clearSmartFilters(ImageEditorViewModel& viewModel)
 {
     const std::vector<qsizetype> targets = smartFilteredSelectedLayerIndices(viewModel);
     if (targets.empty()) {
-        failSmartFilterOperation(viewModel);
+        const char* key = smartFilterLayerRefusalKey(viewModel);
+        setStatus(viewModel, key ? key : "imageEditor.status.smartFiltersNone");
         return 0;
     }
     const std::optional<QUuid> loaded = viewModel.filterControls.loadedSmartFilterID.get();

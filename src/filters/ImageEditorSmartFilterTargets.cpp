@@ -79,9 +79,32 @@ void commitSmartFilterLists(
     edit.publish();
 }
 
+const char* smartFilterLayerRefusalKey(const ImageEditorViewModel& viewModel)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    const std::optional<ImageEditorLayer> layer = document.selectedLayer();
+    if (!layer)
+        return "imageEditor.status.smartFilterNeedsLayer";
+    if (layer->isGroup() || layer->isAdjustmentLayer() || layer->isFilterLayer())
+        return "imageEditor.status.smartFilterNotCarried";
+    if (document.arePixelsLockedInHierarchy(*layer))
+        return "imageEditor.status.smartFilterLayerLocked";
+    return nullptr;
+}
+
 void failSmartFilterOperation(ImageEditorViewModel& viewModel)
 {
-    setStatus(viewModel, "imageEditor.status.operationFailed");
+    // Left without words: a filter the selected layer no longer holds, or
+    // a setting no panel offers.
+    const char* key = smartFilterLayerRefusalKey(viewModel);
+    setStatus(viewModel, key ? key : "imageEditor.status.operationFailed");
+}
+
+void reportSmartFilterUnchanged(ImageEditorViewModel& viewModel)
+{
+    // Locked layers are no targets: the others may already be as asked.
+    const char* key = smartFilterLayerRefusalKey(viewModel);
+    setStatus(viewModel, key ? key : "imageEditor.status.smartFilterUnchanged");
 }
 
 void recordSmartFilterEdit(ImageEditorEdit& edit, std::size_t count, const char* singleKey, const char* severalKey,

@@ -56,8 +56,16 @@ void commitSmartFilterEntries(ImageEditorEdit& edit, const std::vector<qsizetype
 void commitSmartFilterLists(
     ImageEditorEdit& edit, const std::vector<qsizetype>& layers,
     const std::function<void(qsizetype layerIndex, std::vector<ImageEditorSmartFilter>&)>& change);
-// The shared failure of the smart filter operations: only the status.
+// Why the selected layer takes no smart filter command, as the key of the
+// status text that tells the user: none selected, a kind that takes no
+// smart filters, or the lock; nothing when it takes them.
+[[nodiscard]] const char* smartFilterLayerRefusalKey(const ImageEditorViewModel& viewModel);
+// The shared failure of the smart filter operations: only the status, which
+// says why where the selected layer tells.
 void failSmartFilterOperation(ImageEditorViewModel& viewModel);
+// A smart filter command that found its filters already as it would leave
+// them.
+void reportSmartFilterUnchanged(ImageEditorViewModel& viewModel);
 // Commits the edit with what it leaves in the history and the status: the
 // single key below two layers, else the several key and, when given, the
 // status key filled with its arguments (else the ready text).

@@ -21,6 +21,25 @@ namespace {
 
 void failOperation(ImageEditorViewModel& viewModel) { setStatus(viewModel, "imageEditor.status.operationFailed"); }
 
+// Why the smart objects among the targets take no command that needs them
+// unlocked (`locked` by pixels or by position): none is a smart object, or
+// each is locked; nothing when some are free.
+const char* smartObjectTargetRefusalKey(const ImageEditorViewModel& viewModel,
+                                        bool (*locked)(const ImageEditorDocument&, const ImageEditorLayer&))
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    bool anySmartObject = false;
+    for (const std::size_t i : document.layers.indicesOf(targetedLayerIDs(viewModel))) {
+        const ImageEditorLayer& layer = document.layers[i];
+        if (!layer.isSmartObjectLayer())
+            continue;
+        if (!locked(document, layer))
+            return nullptr;
+        anySmartObject = true;
+    }
+    return anySmartObject ? "imageEditor.status.smartObjectLocked" : "imageEditor.status.smartObjectNeedsSmartObject";
+}
+
 // One layer takes the single keys; several take the others, the status
 // counting them.
 void commitSmartObjectLayersEdit(ImageEditorEdit& edit, std::size_t count, const char* singleTitleKey,
@@ -164,11 +183,39 @@ bool canConvertToSmartObject(const ImageEditorViewModel& viewModel, const QUuid&
     return smartObjectConversionCandidate(viewModel, contextActionLayerIDs(viewModel, contextLayerID)).has_value();
 }
 
+const char* smartObjectConversionRefusalKey(const ImageEditorViewModel& viewModel, const std::set<QUuid>& layerIDs)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    const std::vector<qsizetype> roots = viewModel.outermostLayerIndices(layerIDs);
+    if (roots.empty())
+        return "imageEditor.status.smartObjectConversionNeedsLayer";
+    const auto layerAt = [&](qsizetype index) -> const ImageEditorLayer& {
+        return document.layers[std::size_t(index)];
+    };
+    const std::optional<QUuid> parentGroupID = layerAt(roots.front()).groupID;
+    for (const qsizetype index : roots) {
+        if (layerAt(index).groupID != parentGroupID)
+            return "imageEditor.status.smartObjectConversionAcrossGroups";
+    }
+    for (const qsizetype index : roots) {
+        if (document.arePixelsLockedInHierarchy(layerAt(index)) || document.isPositionLockedInHierarchy(layerAt(index)))
+            return "imageEditor.status.smartObjectConversionLocked";
+    }
+    if (roots.size() == 1 && !convertsAlone(layerAt(roots.front())))
+        return "imageEditor.status.smartObjectConversionWrapsNothing";
+    if (!smartObjectConversionCandidate(viewModel, layerIDs))
+        return "imageEditor.status.smartObjectConversionNeedsClipBase";
+    return nullptr;
+}
+
 bool convertToSmartObject(ImageEditorViewModel& viewModel)
 {
     std::optional<ImageEditorSmartObjectConversionPlan> plan = smartObjectConversionPlan(viewModel);
     if (!plan) {
-        failOperation(viewModel);
+        // With a candidate the plan fails only where the composite's
+        // pixels could not be had.
+        const char* key = smartObjectConversionRefusalKey(viewModel, viewModel.document.get().selectedLayerIDs);
+        setStatus(viewModel, key ? key : "imageEditor.status.smartObjectConversionOutOfMemory");
         return false;
     }
     ImageEditorEdit edit(viewModel);
@@ -213,7 +260,7 @@ bool newSmartObjectViaCopy(ImageEditorViewModel& viewModel)
 {
     const std::set<QUuid> targets = targetedLayerIDs(viewModel);
     if (!canNewSmartObjectViaCopy(viewModel, targets)) {
-        failOperation(viewModel);
+        setStatus(viewModel, "imageEditor.status.smartObjectViaCopyNeedsOne");
         return false;
     }
     const ImageEditorDocument& document = viewModel.document.get();
@@ -272,7 +319,11 @@ void makeSmartObjectUnique(ImageEditorViewModel& viewModel)
 {
     const std::vector<qsizetype> targets = viewModel.makeUniqueCandidateIndices(targetedLayerIDs(viewModel));
     if (targets.empty()) {
-        failOperation(viewModel);
+        const char* key =
+            smartObjectTargetRefusalKey(viewModel, [](const ImageEditorDocument& d, const ImageEditorLayer& l) {
+                return d.arePixelsLockedInHierarchy(l);
+            });
+        setStatus(viewModel, key ? key : "imageEditor.status.smartObjectAlreadyUnique");
         return;
     }
     ImageEditorEdit edit(viewModel);
@@ -297,7 +348,11 @@ void resetSmartObjectTransform(ImageEditorViewModel& viewModel)
     const std::vector<ImageEditorViewModel::SmartObjectTransformReset> targets =
         viewModel.smartObjectTransformResets(targetedLayerIDs(viewModel));
     if (targets.empty()) {
-        failOperation(viewModel);
+        const char* key =
+            smartObjectTargetRefusalKey(viewModel, [](const ImageEditorDocument& d, const ImageEditorLayer& l) {
+                return d.isPositionLockedInHierarchy(l);
+            });
+        setStatus(viewModel, key ? key : "imageEditor.status.smartObjectTransformAlreadyReset");
         return;
     }
     ImageEditorEdit edit(viewModel);

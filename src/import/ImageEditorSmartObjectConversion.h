@@ -14,7 +14,7 @@ class ImageEditorViewModel;
 
 // Turning layers into smart objects and looking after smart objects already
 // in the document. Each operation that changes the document is one undo step
-// and one history entry; a refused one only sets "operationFailed". The
+// and one history entry; a refused one only sets a status that says why. The
 // targets are the selected layers, else the active layer alone.
 
 // The layers one conversion takes: the roots of the set (with everything in
@@ -36,6 +36,10 @@ struct ImageEditorSmartObjectConversionPlan {
 
 [[nodiscard]] std::optional<ImageEditorSmartObjectConversionCandidate>
 smartObjectConversionCandidate(const ImageEditorViewModel& viewModel, const std::set<QUuid>& layerIDs);
+// Why smartObjectConversionCandidate has none, as the key of the status text
+// that tells the user; nothing when there is one.
+[[nodiscard]] const char* smartObjectConversionRefusalKey(const ImageEditorViewModel& viewModel,
+                                                          const std::set<QUuid>& layerIDs);
 // The selected layers' composite, cropped to its visible pixels, as a new
 // smart object standing where the lowest of them stood.
 [[nodiscard]] std::optional<ImageEditorSmartObjectConversionPlan>

@@ -107,7 +107,7 @@ ImageEditorSmartObjectReplacementResult replaceSmartObjectContents(ImageEditorVi
                                                                    const std::set<QUuid>& sourceIDs)
 {
     if (sourceIDs.empty()) {
-        setStatus(viewModel, "imageEditor.status.operationFailed");
+        setStatus(viewModel, "imageEditor.status.smartObjectReplaceNeedsSmartObject");
         return Result::failed;
     }
     const PlatformImage copy = sRGBBitmapCopy(image);

@@ -73,7 +73,7 @@ void fillSelectionFromHistorySource(ImageEditorViewModel& viewModel, ImageEditor
                                     bool preservesTransparency, double opacity)
 {
     if (viewModel.selectionSettings.isQuickMaskMode.get())
-        return setStatus(viewModel, "imageEditor.status.operationFailed");
+        return setStatus(viewModel, "imageEditor.status.quickMaskFillNeedsColor");
     // Edits a worker still makes land first: the source and the layers read
     // here are what they leave.
     if (ImageEditorBackgroundWork::refuseWhileRunning(viewModel))
@@ -90,7 +90,7 @@ void fillSelectionFromHistorySource(ImageEditorViewModel& viewModel, ImageEditor
     const ImageEditorDocument& past = retained->withoutPixels();
     const std::vector<qsizetype> targets = selectionEditTargetLayerIndices(viewModel);
     if (targets.empty())
-        return setStatus(viewModel, "imageEditor.status.operationFailed");
+        return reportSelectedPixelsRefusal(viewModel, ImageEditorSelectedPixelUse::edit);
     const ImageEditorSelection& selection = *document.selection;
     const double feather = viewModel.selectionSettings.feather.get();
     // Each target's layer in the source, read here: the past document's

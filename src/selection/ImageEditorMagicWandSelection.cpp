@@ -60,7 +60,7 @@ bool magicWandSelectOnAWorker(ImageEditorViewModel& viewModel, QPointF point, do
         },
         [effective](ImageEditorViewModel& viewModel, const ImageEditorSelectionWithOutline& made) {
             if (!made.selection) {
-                setStatus(viewModel, "imageEditor.status.operationFailed");
+                setStatus(viewModel, "imageEditor.status.magicWandOutOfMemory");
                 return;
             }
             offerSelectionOutline(viewModel, made);
@@ -145,7 +145,7 @@ bool magicWandSelect(ImageEditorViewModel& viewModel, std::optional<QPointF> poi
     const std::optional<ImageEditorSelection> selection =
         magicWandSampledSelection(viewModel, *point, tolerance, contiguous, sampleImage);
     if (!selection) {
-        setStatus(viewModel, "imageEditor.status.operationFailed");
+        setStatus(viewModel, "imageEditor.status.magicWandOutOfMemory");
         return false;
     }
     applySelection(viewModel, *selection, QStringLiteral("imageEditor.history.magicSelection"), mode);

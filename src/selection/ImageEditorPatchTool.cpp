@@ -244,7 +244,10 @@ void commitPatch(ImageEditorViewModel& viewModel, std::optional<QPointF> start, 
         return;
     std::optional<ImageEditorPatchEditResult> result = patchEditResult(viewModel, start, end);
     if (!result) {
-        setStatus(viewModel, "imageEditor.status.operationFailed");
+        // Past the layer's kind and lock, a patch is turned down when the
+        // dragged selection covers no pixels it could take or change.
+        const char* key = selectedPixelsRefusalKey(viewModel, ImageEditorSelectedPixelUse::edit, true);
+        setStatus(viewModel, key ? key : "imageEditor.status.selectionPatchNoChange");
         return;
     }
     if (!result->hasSampleOverlap || !result->didChangePixels) {

@@ -71,7 +71,7 @@ bool commitPatternPatchBox(ImageEditorViewModel& viewModel, std::optional<ImageE
         // replaces the live edit's.
         QImage bitmap = largeImageCopy(basis.bitmap, LargeBufferReuse::returned);
         if (bitmap.isNull())
-            return patternPatchFail(viewModel, "imageEditor.status.operationFailed");
+            return patternPatchFail(viewModel, "imageEditor.status.selectedPixelsOutOfMemory");
         writePatternBoxRows(bitmap, patch);
         noteBitmapChangedOnlyIn(bitmap, basis.bitmap, patch.box);
         edit.emplace(viewModel);
@@ -97,8 +97,10 @@ bool patchSelectionWithPattern(ImageEditorViewModel& viewModel)
     // The layer written into must itself be an unlocked pixel layer.
     const std::vector<qsizetype> targets = selectionEditTargetLayerIndices(viewModel);
     if (!selectionOverlapsTargets(viewModel, selectionEditTargetLayerIndices) || !index
-        || std::ranges::find(targets, *index) == targets.end())
-        return patternPatchFail(viewModel, "imageEditor.status.operationFailed");
+        || std::ranges::find(targets, *index) == targets.end()) {
+        reportSelectedPixelsRefusal(viewModel, ImageEditorSelectedPixelUse::edit, true);
+        return false;
+    }
     const ImageEditorLayer& layer = document.layers[std::size_t(*index)];
     const auto& settings = viewModel.selectionSettings;
     const double feather = settings.feather.get();

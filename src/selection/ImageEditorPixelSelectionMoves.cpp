@@ -22,6 +22,11 @@ namespace {
 
 void failed(ImageEditorViewModel& viewModel) { setStatus(viewModel, "imageEditor.status.operationFailed"); }
 
+void shortOfMemory(ImageEditorViewModel& viewModel)
+{
+    setStatus(viewModel, "imageEditor.status.selectedPixelsOutOfMemory");
+}
+
 // What the last step wrote is what the document shows: the same offset
 // again needs no pixel work.
 bool isPreviewCurrent(const ImageEditorPixelSelectionMoveTransaction& move, const ImageEditorLayer& layer,
@@ -160,11 +165,11 @@ void updatePixelSelectionMove(ImageEditorViewModel& viewModel, Qt::KeyboardModif
     std::optional<ImageEditorLayer> grown =
         ImageEditorPixelSelectionMovePixels::layerExpandedForMove(*startLayer, startSelection, delta, canvas, feather);
     if (!grown)
-        return failed(viewModel);
+        return shortOfMemory(viewModel);
     const std::optional<PlatformImage> image =
         movedLayerImage(startSelection, delta, grown->frame, canvas, feather, grown->image);
     if (!image)
-        return failed(viewModel);
+        return shortOfMemory(viewModel);
     grown->image = *image;
     recordPreview(move, *grown, movedSelection, delta, feather);
     viewModel.document.modify([&](ImageEditorDocument& document) {

@@ -148,7 +148,7 @@ std::expected<ImageEditorSelectionCut, QString> selectionCutRemoval(const ImageE
     if (hasActiveSmartFilter(*prepared)) {
         std::optional<PlatformImage> mask = cutoutMaskExcludingSelection(viewModel, *document.selection, *prepared);
         if (!mask)
-            return std::unexpected(key("imageEditor.status.operationFailed"));
+            return std::unexpected(key("imageEditor.status.selectedPixelsOutOfMemory"));
         prepared->postFilterCutoutMask = std::move(mask);
     } else {
         const std::optional<PlatformImage> erased = imageClearingSelection(viewModel, *prepared);
@@ -165,7 +165,7 @@ void copySelectionToLayer(ImageEditorViewModel& viewModel)
     if (!document.selection)
         return setStatus(viewModel, "imageEditor.status.noSelection");
     if (!canCopySelection(viewModel))
-        return setStatus(viewModel, "imageEditor.status.operationFailed");
+        return reportSelectedPixelsRefusal(viewModel, ImageEditorSelectedPixelUse::copy);
     const std::optional<qsizetype> index = document.selectedLayerIndex();
     if (!index)
         return setStatus(viewModel, "imageEditor.status.selectionEmpty");
@@ -188,7 +188,7 @@ void cutSelectionToLayer(ImageEditorViewModel& viewModel)
     if (!document.selection)
         return setStatus(viewModel, "imageEditor.status.noSelection");
     if (!canCopySelection(viewModel) || !canClearSelectionPixels(viewModel))
-        return setStatus(viewModel, "imageEditor.status.operationFailed");
+        return reportSelectedPixelsRefusal(viewModel, ImageEditorSelectedPixelUse::cut);
     const std::optional<qsizetype> index = document.selectedLayerIndex();
     if (!index)
         return setStatus(viewModel, "imageEditor.status.selectionEmpty");
@@ -233,7 +233,7 @@ void copyMergedToLayer(ImageEditorViewModel& viewModel)
         name = L10n::string(key("imageEditor.layer.mergedSelectionCopyName"));
     } else {
         if (!composite.hasBitmap())
-            return setStatus(viewModel, "imageEditor.status.operationFailed");
+            return setStatus(viewModel, "imageEditor.status.selectedPixelsOutOfMemory");
         pixels = ImageEditorExtractedPixels{bitmapBackedCopy(composite), whole};
         name = L10n::string(key("imageEditor.layer.mergedCopyName"));
     }

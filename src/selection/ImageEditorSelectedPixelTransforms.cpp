@@ -122,14 +122,15 @@ void transformSelectedPixels(
 {
     viewModel.finishLiveTransactions();
     const ImageEditorDocument& document = viewModel.document.get();
-    const auto fail = [&viewModel] { setStatus(viewModel, "imageEditor.status.operationFailed"); };
+    const auto fail = [&viewModel] { setStatus(viewModel, "imageEditor.status.selectedPixelsOutOfMemory"); };
     if (!document.selection)
-        return fail();
+        return setStatus(viewModel, "imageEditor.status.noSelection");
     const ImageEditorSelection old = *document.selection;
     const QSizeF canvas = document.canvasSize;
     const std::optional<ImageEditorSelection> moved = transformSelection(old, canvas);
+    // Only a selection with nothing in it has no transformed form.
     if (!moved)
-        return fail();
+        return setStatus(viewModel, "imageEditor.status.selectionEmpty");
     const bool selectionUnchanged = sameSelection(old, *moved, canvas);
     const double feather = viewModel.selectionSettings.feather.get();
     ImageEditorDocumentLayers layers = document.layers;

@@ -114,8 +114,10 @@ bool copySelectionToClipboard(ImageEditorViewModel& viewModel, QClipboard* clipb
     const ImageEditorDocument& document = viewModel.document.get();
     if (!document.selection)
         return copySelectedLayersToClipboard(viewModel, clipboard);
-    if (!canCopySelection(viewModel))
-        return selectionClipboardFail(viewModel, "imageEditor.status.operationFailed");
+    if (!canCopySelection(viewModel)) {
+        reportSelectedPixelsRefusal(viewModel, ImageEditorSelectedPixelUse::copy);
+        return false;
+    }
     const std::optional<ImageEditorLayer> layer = document.selectedLayer();
     if (!layer)
         return selectionClipboardFail(viewModel, "imageEditor.status.selectionEmpty");
@@ -138,8 +140,10 @@ bool cutSelectionToClipboard(ImageEditorViewModel& viewModel, QClipboard* clipbo
     const ImageEditorDocument& document = viewModel.document.get();
     if (!document.selection)
         return cutSelectedLayersToClipboard(viewModel, clipboard);
-    if (!canCutSelection(viewModel))
-        return selectionClipboardFail(viewModel, "imageEditor.status.operationFailed");
+    if (!canCutSelection(viewModel)) {
+        reportSelectedPixelsRefusal(viewModel, ImageEditorSelectedPixelUse::cut);
+        return false;
+    }
     const std::optional<qsizetype> index = document.selectedLayerIndex();
     if (!index)
         return selectionClipboardFail(viewModel, "imageEditor.status.selectionEmpty");

@@ -259,7 +259,7 @@ void fillSelectionWithOptions(ImageEditorViewModel& viewModel, const ImageEditor
     case ImageEditorSelectionFillContents::contentAware:
     case ImageEditorSelectionFillContents::history:
         if (viewModel.selectionSettings.isQuickMaskMode.get()) {
-            setStatus(viewModel, "imageEditor.status.operationFailed");
+            setStatus(viewModel, "imageEditor.status.quickMaskFillNeedsColor");
             return;
         }
         if (options.contents == ImageEditorSelectionFillContents::contentAware)

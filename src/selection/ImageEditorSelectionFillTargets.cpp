@@ -1,6 +1,7 @@
 #include "selection/ImageEditorSelectionFillTargets.h"
 
 #include "document/selection/ImageEditorSelectionRasterization.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/layers/ImageEditorLayerSelection.h"
 #include "layers/ImageEditorLayerHierarchyCommands.h"
@@ -147,6 +148,86 @@ bool canCutSelection(const ImageEditorViewModel& viewModel)
 bool canCopyToNewLayer(const ImageEditorViewModel& viewModel)
 {
     return canCopySelection(viewModel) || canDuplicateSelectedLayers(viewModel);
+}
+
+namespace {
+
+// Why `layer` holds no pixels a selection edit may change, by its kind.
+const char* pixelKindRefusalKey(const ImageEditorLayer& layer, bool copies)
+{
+    using Case = ImageEditorLayerKind::Case;
+    switch (layer.kind.kindCase()) {
+    case Case::group:
+        return "imageEditor.status.selectedPixelsOnGroup";
+    case Case::adjustment:
+    case Case::filter:
+        return "imageEditor.status.selectedPixelsOnAdjustmentLayer";
+    case Case::pixel:
+        return nullptr;
+    case Case::text:
+        return copies ? nullptr : "imageEditor.status.selectedPixelsOnTextLayer";
+    case Case::shape:
+        return copies ? nullptr : "imageEditor.status.selectedPixelsOnShapeLayer";
+    case Case::solidColorFill:
+    case Case::patternFill:
+    case Case::gradientFill:
+        return copies ? nullptr : "imageEditor.status.selectedPixelsOnFillLayer";
+    case Case::smartObject:
+        return copies ? nullptr : "imageEditor.status.selectedPixelsOnSmartObject";
+    }
+    return nullptr;
+}
+
+} // namespace
+
+const char* selectedPixelsRefusalKey(const ImageEditorViewModel& viewModel, ImageEditorSelectedPixelUse use,
+                                     bool activeOnly)
+{
+    using Use = ImageEditorSelectedPixelUse;
+    const ImageEditorDocument& document = viewModel.document.get();
+    if (!document.selection)
+        return "imageEditor.status.noSelection";
+    if (viewModel.readouts.isEditingLayerMask.get())
+        return "imageEditor.status.selectedPixelsOnLayerMask";
+    const bool copies = use == Use::copy || use == Use::cut;
+    if (copies && selectedLayerCount(viewModel) > 1)
+        return "imageEditor.status.selectedPixelsNeedOneLayer";
+    std::set<QUuid> ids = activeOnly ? std::set<QUuid>{} : document.selectedLayerIDs;
+    if (ids.empty() && document.selectedLayerID)
+        ids.insert(*document.selectedLayerID);
+    const std::vector<std::size_t> selected = document.layers.indicesOf(ids);
+    if (selected.empty())
+        return "imageEditor.status.selectedPixelsNeedLayer";
+    // The first selected layer that fails speaks for them all: a command
+    // with any target left would have run.
+    const char* reason = nullptr;
+    for (const std::size_t i : selected) {
+        const ImageEditorLayer& layer = document.layers[i];
+        const char* why = pixelKindRefusalKey(layer, use == Use::copy);
+        if (!why && use != Use::copy && document.arePixelsLockedInHierarchy(layer))
+            why = "imageEditor.status.selectedPixelsLocked";
+        if (!why && (use == Use::clear || use == Use::cut) && document.isTransparencyLockedInHierarchy(layer))
+            why = "imageEditor.status.selectedPixelsTransparencyLocked";
+        if (!why) {
+            const bool meets = copies ? document.selection->intersectsRect(layer.frame, document.canvasSize,
+                                                                           viewModel.selectionSettings.feather.get())
+                                      : document.selection->intersectsRect(QRectF(QPointF(0, 0), document.canvasSize),
+                                                                           document.canvasSize, 0);
+            if (!meets)
+                why = "imageEditor.status.selectionMissesLayer";
+        }
+        if (!why)
+            return nullptr;
+        if (!reason)
+            reason = why;
+    }
+    return reason;
+}
+
+void reportSelectedPixelsRefusal(ImageEditorViewModel& viewModel, ImageEditorSelectedPixelUse use, bool activeOnly)
+{
+    const char* key = selectedPixelsRefusalKey(viewModel, use, activeOnly);
+    setStatus(viewModel, key ? key : "imageEditor.status.selectionMissesLayer");
 }
 
 const ImageEditorRetainedDocument* historyFillDocument(const ImageEditorViewModel& viewModel,

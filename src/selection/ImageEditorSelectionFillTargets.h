@@ -61,6 +61,24 @@ selectionOverlapsTargets(const ImageEditorViewModel& viewModel,
 [[nodiscard]] bool canCutSelection(const ImageEditorViewModel& viewModel);
 [[nodiscard]] bool canCopyToNewLayer(const ImageEditorViewModel& viewModel);
 
+// What a command on the selected pixels needs of the layers it works on.
+enum class ImageEditorSelectedPixelUse {
+    copy, // one selected layer with pixels the selection meets
+    edit, // selected unlocked pixel layers and a selection on the canvas
+    clear, // as edit, the transparency unlocked as well
+    cut, // as copy and clear together
+};
+// Why the command has nothing it may work on, as the key of the status text
+// that tells the user (no selection, a mask being edited, the layer's kind
+// or lock, a selection beside the layer); nothing when it has. A command
+// that writes into the active layer alone (the patches) asks `activeOnly`.
+[[nodiscard]] const char* selectedPixelsRefusalKey(const ImageEditorViewModel& viewModel,
+                                                   ImageEditorSelectedPixelUse use, bool activeOnly = false);
+// Sets that status; the selection beside the layer when no other reason is
+// found.
+void reportSelectedPixelsRefusal(ImageEditorViewModel& viewModel, ImageEditorSelectedPixelUse use,
+                                 bool activeOnly = false);
+
 // The history source in use: the chosen one while it can be found, else the
 // oldest history entry with a stored document.
 [[nodiscard]] std::optional<ImageEditorHistoryFillSource>

@@ -102,7 +102,7 @@ void runSelectionLayerEdits(ImageEditorViewModel& viewModel, double margin, Imag
     }
     const std::vector<qsizetype> indices = selectionEditTargetLayerIndices(viewModel);
     if (indices.empty()) {
-        setStatus(viewModel, "imageEditor.status.operationFailed");
+        reportSelectedPixelsRefusal(viewModel, ImageEditorSelectedPixelUse::edit);
         return;
     }
     const bool meetsAny = std::ranges::any_of(indices, [&](qsizetype index) {

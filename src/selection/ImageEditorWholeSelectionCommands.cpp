@@ -691,7 +691,7 @@ void applySelectionPixelEdit(ImageEditorViewModel& viewModel, const std::vector<
         std::optional<ImageEditorLayer> aligned = pixelAlignedForEditing(layers[std::size_t(index)]);
         std::optional<PlatformImage> edited = aligned ? edit(*aligned) : std::nullopt;
         if (!edited) {
-            setStatus(viewModel, "imageEditor.status.operationFailed");
+            setStatus(viewModel, "imageEditor.status.selectedPixelsOutOfMemory");
             return;
         }
         PlatformImage copy = bitmapBackedCopy(*edited);
@@ -726,7 +726,7 @@ void clearSelectionPixels(ImageEditorViewModel& viewModel)
     }
     const std::vector<qsizetype> targets = selectionClearTargetLayerIndices(viewModel);
     if (targets.empty()) {
-        setStatus(viewModel, "imageEditor.status.operationFailed");
+        reportSelectedPixelsRefusal(viewModel, ImageEditorSelectedPixelUse::clear);
         return;
     }
     const ImageEditorDocument& document = viewModel.document.get();

@@ -25,9 +25,17 @@ namespace {
 
 using Style = ImageEditorLayerStyle;
 
+// A number typed as infinity reads as one but is no value to store.
 int refuse(ImageEditorViewModel& viewModel)
 {
-    setStatus(viewModel, "imageEditor.status.operationFailed");
+    setStatus(viewModel, "imageEditor.status.valueNotFinite");
+    return 0;
+}
+
+// A command that found its layers already as it would leave them.
+int unchanged(ImageEditorViewModel& viewModel, const char* key)
+{
+    setStatus(viewModel, key);
     return 0;
 }
 
@@ -55,7 +63,8 @@ int setLayerEffectsVisible(ImageEditorViewModel& viewModel, bool visible, const 
         changes.emplace_back(index, std::move(style));
     }
     if (changes.empty())
-        return refuse(viewModel);
+        return unchanged(viewModel, visible ? "imageEditor.status.layerEffectsAlreadyShown"
+                                            : "imageEditor.status.layerEffectsAlreadyHidden");
     writeStyles(viewModel, changes, historyKey);
     setStatusText(viewModel, L10n::format(statusKey, qsizetype(changes.size())));
     return int(changes.size());
@@ -72,7 +81,8 @@ int setAllLayerEffectsVisible(ImageEditorViewModel& viewModel, bool visible, con
             indices.push_back(qsizetype(i));
     }
     if (indices.empty())
-        return refuse(viewModel);
+        return unchanged(viewModel, visible ? "imageEditor.status.layerEffectsAlreadyShown"
+                                            : "imageEditor.status.layerEffectsAlreadyHidden");
     return setLayerEffectsVisible(viewModel, visible, indices, historyKey, statusKey);
 }
 
@@ -176,7 +186,8 @@ bool copyLayerStyle(ImageEditorViewModel& viewModel)
 {
     const std::optional<ImageEditorLayer> active = viewModel.document.get().selectedLayer();
     if (!active || !canCarryLayerStyle(*active)) {
-        refuse(viewModel);
+        setStatus(viewModel,
+                  active ? "imageEditor.status.layerStyleNotCarried" : "imageEditor.status.layerStyleNeedsLayer");
         return false;
     }
     storeCopiedLayerStyle(viewModel, *active);
@@ -191,16 +202,23 @@ int pasteLayerStyle(ImageEditorViewModel& viewModel)
     }
     const std::vector<qsizetype> targets = layerStylePasteTargetIndices(
         viewModel, *viewModel.documentLevel.copiedLayerStyle, viewModel.document.get().selectedLayerIDs);
-    if (targets.empty())
-        return refuse(viewModel);
+    if (targets.empty()) {
+        if (!hasLayerStyleTargets(viewModel)) {
+            reportLayerStyleRefusal(viewModel);
+            return 0;
+        }
+        return unchanged(viewModel, "imageEditor.status.layerStylePasteUnchanged");
+    }
     return pasteCopiedLayerStyle(viewModel, targets);
 }
 
 int clearLayerStyle(ImageEditorViewModel& viewModel)
 {
     const std::vector<qsizetype> targets = styledLayerIndices(viewModel, layerStyleTargetIndices(viewModel));
-    if (targets.empty())
-        return refuse(viewModel);
+    if (targets.empty()) {
+        reportLayerStyleRefusal(viewModel, true);
+        return 0;
+    }
     return clearLayerStyles(viewModel, targets);
 }
 
@@ -297,8 +315,10 @@ void deleteLayerStylePreset(ImageEditorViewModel& viewModel, const QString& id)
 
 int toggleSelectedLayerEffectsVisibility(ImageEditorViewModel& viewModel)
 {
-    if (!hasSelectedStyledLayers(viewModel))
-        return refuse(viewModel);
+    if (!hasSelectedStyledLayers(viewModel)) {
+        reportLayerStyleRefusal(viewModel, true);
+        return 0;
+    }
     return areSelectedLayerEffectsVisible(viewModel) ? hideSelectedLayerEffects(viewModel)
                                                      : showSelectedLayerEffects(viewModel);
 }
@@ -368,7 +388,7 @@ int setLayerStyleLightAngle(ImageEditorViewModel& viewModel, double degrees, Ima
             changes.emplace_back(index, std::move(style));
     }
     if (!globalMoves && changes.empty())
-        return refuse(viewModel);
+        return unchanged(viewModel, "imageEditor.status.layerStyleAngleUnchanged");
 
     ImageEditorEdit edit(viewModel);
     ImageEditorDocument& updated = edit.document();
@@ -437,7 +457,7 @@ int setLayerStyleGradientOverlayAngle(ImageEditorViewModel& viewModel, double de
 void beginLayerEffectsScale(ImageEditorViewModel& viewModel)
 {
     if (!hasStyledTargetLayers(viewModel)) {
-        refuse(viewModel);
+        reportLayerStyleRefusal(viewModel, true);
         return;
     }
     requestPropertiesReveal(viewModel, ImageEditorPropertiesTopic::layerStyle);
@@ -465,7 +485,7 @@ int scaleLayerEffects(ImageEditorViewModel& viewModel, double percent)
         }
     }
     if (changes.empty())
-        return refuse(viewModel);
+        return unchanged(viewModel, "imageEditor.status.layerEffectsScaleUnchanged");
     writeStyles(viewModel, changes, QStringLiteral("imageEditor.history.layerEffectsScale"));
     setStatusText(viewModel, L10n::format(QStringLiteral("imageEditor.status.layerEffectsScaled"),
                                           qsizetype(changes.size()), qsizetype(std::round(p))));

@@ -52,7 +52,7 @@ int hideAllLayerEffects(ImageEditorViewModel& viewModel);
 // Degrees folded into −180...180 (remainder by 360 first).
 double normalizedLightAngle(double degrees);
 
-// Non-finite angles are refused ("operationFailed", 0 or the no-change
+// Non-finite angles are refused ("valueNotFinite", 0 or the no-change
 // result) rather than stored.
 int setLayerStyleLightAngle(ImageEditorViewModel& viewModel, double degrees, ImageEditorLayerLightEffect effect);
 ImageEditorGlobalLightUpdateResult setGlobalLightAngle(ImageEditorViewModel& viewModel, double degrees);

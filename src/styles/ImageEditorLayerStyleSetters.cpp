@@ -64,7 +64,7 @@ void storeOverlayStops(Style& s, const std::vector<ImageEditorGradientColorStop>
 
 int refuseLayerStyleSetting(ImageEditorViewModel& viewModel)
 {
-    setStatus(viewModel, "imageEditor.status.operationFailed");
+    setStatus(viewModel, "imageEditor.status.valueNotFinite");
     return 0;
 }
 
@@ -99,8 +99,10 @@ int updateLayerStyleTargets(ImageEditorViewModel& viewModel, const ImageEditorLa
         if (!sameLayerStyle(copy, current.layers[size_t(index)].style))
             changes.emplace_back(index, std::move(copy));
     }
-    if (changes.empty())
-        return refuseLayerStyleSetting(viewModel);
+    if (changes.empty()) {
+        setStatus(viewModel, "imageEditor.status.layerStyleUnchanged");
+        return 0;
+    }
 
     ImageEditorEdit edit(viewModel);
     ImageEditorDocument& document = edit.document();

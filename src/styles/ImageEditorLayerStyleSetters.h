@@ -16,8 +16,8 @@ class ImageEditorViewModel;
 
 // The layer style's setters change one setting on every style target,
 // switch the effect's own flag on (never the master switch) and return the
-// number of layers whose stored style changed. No target: status
-// "layerLocked"; nothing changed: "operationFailed"; both return 0 and leave
+// number of layers whose stored style changed. No target: the status says
+// why; nothing changed: "layerStyleUnchanged"; both return 0 and leave
 // document, undo and history alone. Otherwise one undo step, one write and
 // one history entry "imageEditor.history.layerStyle".
 
@@ -43,7 +43,7 @@ double clampedStyleValue(double value, double lo, double hi);
 // The remainder of division by 360, its sign kept.
 double wrappedDegrees(double degrees);
 
-// Refuses with "operationFailed" and returns 0.
+// Refuses a value that is not finite ("valueNotFinite") and returns 0.
 int refuseLayerStyleSetting(ImageEditorViewModel& viewModel);
 
 // The effect's colours from the editor's colours, as toggling it on takes

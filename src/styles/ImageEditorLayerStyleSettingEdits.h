@@ -9,7 +9,7 @@ namespace nilt {
 
 // The setters of the layer style's settings table, each as its rule says:
 // a number limited to its edited range (a non-finite one refused with
-// "operationFailed"), written with its effect switched on.
+// "valueNotFinite"), written with its effect switched on.
 int setLayerStyleNumber(ImageEditorViewModel& viewModel, const ImageEditorLayerStyleNumber& setting, double value);
 int setLayerStyleColor(ImageEditorViewModel& viewModel, const ImageEditorLayerStyleColor& setting,
                        const RGBAColor& color);

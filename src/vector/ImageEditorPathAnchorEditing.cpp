@@ -484,11 +484,15 @@ void convertPenAnchor(ImageEditorViewModel& viewModel, const ImageEditorPenAncho
     };
     const ImageEditorDocument& document = viewModel.document.get();
     const auto found = std::ranges::find(document.layers, target.layerID, &ImageEditorLayer::id);
-    if (found == document.layers.end() || target.isBlocked)
+    if (found != document.layers.end() && target.isBlocked)
+        return setStatus(viewModel, "imageEditor.status.pathLayerLocked");
+    if (found == document.layers.end())
         return failed();
     const qsizetype layerIndex = found - document.layers.begin();
     const auto* content = pathShapeContent(*found);
-    if (!content || isLockedForPathEditing(viewModel, layerIndex))
+    if (content && isLockedForPathEditing(viewModel, layerIndex))
+        return setStatus(viewModel, "imageEditor.status.pathLayerLocked");
+    if (!content)
         return failed();
     auto subpaths = canvasPathSubpaths(*found);
     if (target.subpathIndex < 0 || target.subpathIndex >= int(subpaths.size()) || target.anchorIndex < 0
@@ -568,11 +572,30 @@ bool canDeleteSelectedPathAnchor(const ImageEditorViewModel& viewModel)
            && !document.arePixelsLockedInHierarchy(document.layers[std::size_t(selected->path.layerIndex)]);
 }
 
+namespace {
+
+const char* selectedAnchorRefusalKey(const ImageEditorViewModel& viewModel)
+{
+    const auto selected = selectedPathAnchorTarget(viewModel);
+    if (!selected)
+        return "imageEditor.status.pathNeedsAnchor";
+    if (selectedLayerCount(viewModel) != 1)
+        return "imageEditor.status.pathNeedsPathLayer";
+    const ImageEditorDocument& document = viewModel.document.get();
+    if (document.arePixelsLockedInHierarchy(document.layers[std::size_t(selected->path.layerIndex)]))
+        return "imageEditor.status.pathLayerLocked";
+    return nullptr;
+}
+
+} // namespace
+
 void deleteSelectedPathAnchor(ImageEditorViewModel& viewModel)
 {
     cancelPathAnchorMove(viewModel);
     if (!canDeleteSelectedPathAnchor(viewModel)) {
-        setStatusText(viewModel, L10n::string(QStringLiteral("imageEditor.status.operationFailed")));
+        // Past the anchor, the layer and its lock, the path is down to two.
+        const char* key = selectedAnchorRefusalKey(viewModel);
+        setStatus(viewModel, key ? key : "imageEditor.status.pathAnchorDeleteKeepsTwo");
         return;
     }
     const auto selected = selectedPathAnchorTarget(viewModel);
@@ -601,7 +624,9 @@ void insertPathAnchorAfterSelectedAnchor(ImageEditorViewModel& viewModel)
         return;
     const auto selected = canInsertPathAnchor(viewModel) ? selectedPathAnchorTarget(viewModel) : std::nullopt;
     if (!selected) {
-        setStatusText(viewModel, L10n::string(QStringLiteral("imageEditor.status.operationFailed")));
+        // Past the anchor, the layer and its lock, it ends an open path.
+        const char* key = selectedAnchorRefusalKey(viewModel);
+        setStatus(viewModel, key ? key : "imageEditor.status.pathAnchorInsertAfterEnd");
         return;
     }
     ImageEditorSubpath subpath = selected->path.subpaths[selected->subpath];

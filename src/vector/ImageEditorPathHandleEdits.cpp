@@ -166,7 +166,11 @@ void makeSelectedPathHandlesSymmetric(ImageEditorViewModel& viewModel)
         return;
     const auto target = handleTarget(viewModel);
     if (!canMakeSelectedPathHandlesSymmetric(viewModel) || !target) {
-        setStatus(viewModel, "imageEditor.status.operationFailed");
+        const auto selected = selectedPathAnchorTarget(viewModel);
+        setStatus(viewModel, !selected                            ? "imageEditor.status.pathNeedsAnchor"
+                             : selected->path.arePixelsLocked     ? "imageEditor.status.pathLayerLocked"
+                             : selectedLayerCount(viewModel) != 1 ? "imageEditor.status.pathNeedsPathLayer"
+                                                                  : "imageEditor.status.pathHandlesNeedNeighbours");
         return;
     }
     ImageEditorSubpath subpath = target->path.subpaths[target->subpath];

@@ -55,17 +55,36 @@ std::optional<SubpathTarget> unlockedSubpathTarget(const ImageEditorViewModel& v
     return SubpathTarget{std::move(*path), *subpath};
 }
 
+// Why no subpath command can run: no single path layer, its lock, or no
+// subpath chosen on it; the command's own rule otherwise.
+const char* subpathRefusalKey(const ImageEditorViewModel& viewModel)
+{
+    const auto path = singleSelectedPathLayer(viewModel);
+    if (!path)
+        return "imageEditor.status.pathNeedsPathLayer";
+    if (path->arePixelsLocked)
+        return "imageEditor.status.pathLayerLocked";
+    if (!selectedSubpathIndexIn(viewModel, *path))
+        return "imageEditor.status.pathNeedsSubpath";
+    return nullptr;
+}
+
 // The target of a subpath command that `allowed` lets run; a running
 // anchor drag is cancelled first and takes the command's place (nothing,
-// no status), a refused command says "operation failed".
+// no status), a refused command says why.
 std::optional<SubpathTarget> subpathCommandTarget(ImageEditorViewModel& viewModel,
-                                                  bool (*allowed)(const ImageEditorViewModel&))
+                                                  bool (*allowed)(const ImageEditorViewModel&),
+                                                  const char* ownRuleKey = nullptr)
 {
     if (cancelPathAnchorMove(viewModel))
         return std::nullopt;
     auto target = allowed(viewModel) ? unlockedSubpathTarget(viewModel) : std::nullopt;
-    if (!target)
-        setStatusText(viewModel, L10n::string(operationFailed));
+    if (!target) {
+        const char* key = subpathRefusalKey(viewModel);
+        if (!key)
+            key = ownRuleKey;
+        setStatusText(viewModel, key ? L10n::string(QString::fromLatin1(key)) : L10n::string(operationFailed));
+    }
     return target;
 }
 
@@ -251,7 +270,8 @@ bool canDeleteSelectedSubpath(const ImageEditorViewModel& viewModel)
 
 void togglePathClosed(ImageEditorViewModel& viewModel)
 {
-    const auto target = subpathCommandTarget(viewModel, canToggleSelectedPathClosed);
+    const auto target =
+        subpathCommandTarget(viewModel, canToggleSelectedPathClosed, "imageEditor.status.pathCloseNeedsThree");
     if (!target)
         return;
     ImageEditorShapeContent content = target->path.content;
@@ -277,7 +297,8 @@ void togglePathClosed(ImageEditorViewModel& viewModel)
 
 void reverseSelectedPathSubpath(ImageEditorViewModel& viewModel)
 {
-    const auto target = subpathCommandTarget(viewModel, canReverseSelectedSubpath);
+    const auto target =
+        subpathCommandTarget(viewModel, canReverseSelectedSubpath, "imageEditor.status.pathReverseNeedsTwo");
     if (!target)
         return;
     const ImageEditorSubpath& subpath = target->path.subpaths[target->subpath];
@@ -296,7 +317,8 @@ void reverseSelectedPathSubpath(ImageEditorViewModel& viewModel)
 
 void deleteSelectedPathSubpath(ImageEditorViewModel& viewModel)
 {
-    const auto target = subpathCommandTarget(viewModel, canDeleteSelectedSubpath);
+    const auto target =
+        subpathCommandTarget(viewModel, canDeleteSelectedSubpath, "imageEditor.status.pathSubpathDeleteKeepsOne");
     if (!target)
         return;
     const std::size_t s = target->subpath;

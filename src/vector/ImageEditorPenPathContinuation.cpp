@@ -197,7 +197,7 @@ bool joinPenPathAtEndpoint(ImageEditorViewModel& viewModel, QPointF point, std::
     if (!target)
         return false;
     if (target->isBlocked) {
-        setStatus(viewModel, "imageEditor.status.operationFailed");
+        setStatus(viewModel, "imageEditor.status.pathLayerLocked");
         return true;
     }
     const ImageEditorDocument& document = viewModel.document.get();

@@ -134,7 +134,12 @@ void updateShapeLayers(ImageEditorViewModel& viewModel, std::optional<double> co
         }
     }
     if (targets.empty()) {
-        setStatus(viewModel, "imageEditor.status.operationFailed");
+        const ImageEditorDocument& document = viewModel.document.get();
+        const auto selected = viewModel.selectedLayerIndices();
+        const bool anyShape =
+            std::ranges::any_of(selected, [&](qsizetype i) { return document.layers[std::size_t(i)].isShapeLayer(); });
+        setStatus(viewModel,
+                  anyShape ? "imageEditor.status.shapeLayerLocked" : "imageEditor.status.shapeNeedsShapeLayer");
         return;
     }
     const RGBAColor color = viewModel.colors.foregroundColor.get();

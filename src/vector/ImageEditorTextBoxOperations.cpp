@@ -168,11 +168,33 @@ std::vector<std::size_t> textBoxFitTargetIndices(const ImageEditorViewModel& vie
     });
 }
 
+namespace {
+
+// Why a text box command found no layer to change: no text layer, only
+// locked ones, or text that is already as asked (`alreadyKey`).
+void reportTextBoxRefusal(ImageEditorViewModel& viewModel, const char* alreadyKey)
+{
+    const ImageEditorDocument& document = viewModel.document.get();
+    bool anyText = false;
+    bool anyUnlocked = false;
+    for (const std::size_t i : *keptSelectedLayerIndices(viewModel)) {
+        anyText = anyText || document.layers[i].isTextLayer();
+        anyUnlocked = anyUnlocked || unlockedTextBoxContent(document, document.layers[i]).has_value();
+    }
+    setStatus(viewModel, anyUnlocked ? alreadyKey
+                         : anyText   ? "imageEditor.status.textLayerLocked"
+                                     : "imageEditor.status.textNeedsTextLayer");
+}
+
+} // namespace
+
 void convertTextLayers(ImageEditorViewModel& viewModel, ImageEditorTextLayoutMode mode)
 {
     const auto targets = textLayoutConversionTargetIndices(viewModel, mode);
     if (targets.empty()) {
-        setStatus(viewModel, "imageEditor.status.operationFailed");
+        reportTextBoxRefusal(viewModel, mode == ImageEditorTextLayoutMode::paragraph
+                                            ? "imageEditor.status.textAlreadyParagraph"
+                                            : "imageEditor.status.textAlreadyPoint");
         return;
     }
     const bool toParagraph = mode == ImageEditorTextLayoutMode::paragraph;
@@ -193,7 +215,7 @@ void fitTextBoxes(ImageEditorViewModel& viewModel, ImageEditorTextBoxFitMode mod
 {
     const auto targets = textBoxFitTargetIndices(viewModel, mode);
     if (targets.empty()) {
-        setStatus(viewModel, "imageEditor.status.operationFailed");
+        reportTextBoxRefusal(viewModel, "imageEditor.status.textBoxAlreadyFits");
         return;
     }
     commit(

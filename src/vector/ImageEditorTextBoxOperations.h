@@ -39,7 +39,7 @@ enum class ImageEditorTextBoxFitMode { fitContent, expandHeight };
                                                                ImageEditorTextBoxFitMode mode);
 
 // Each changes its targets as one undo step with history and a counted
-// status. Converting and fitting without a target report operationFailed;
+// status. Converting and fitting without a target say why;
 // the switches and the picker without one change nothing and say nothing
 // (the truncation and alignment settings still take the value, for the next
 // text).

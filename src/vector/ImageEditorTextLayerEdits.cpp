@@ -69,6 +69,14 @@ Text textContentFromControls(const ImageEditorViewModel& viewModel, const QStrin
 
 namespace {
 
+// No text layer among `candidates`, or only locked ones.
+const char* textTargetRefusalKey(const ImageEditorDocument& document, const std::vector<std::size_t>& candidates)
+{
+    const bool anyText =
+        std::ranges::any_of(candidates, [&](std::size_t i) { return document.layers[i].isTextLayer(); });
+    return anyText ? "imageEditor.status.textLayerLocked" : "imageEditor.status.textNeedsTextLayer";
+}
+
 bool updateTargets(ImageEditorViewModel& viewModel, const std::vector<std::size_t>& candidates)
 {
     const std::optional<QString> text = trimmedText(viewModel);
@@ -84,7 +92,7 @@ bool updateTargets(ImageEditorViewModel& viewModel, const std::vector<std::size_
         }
     }
     if (targets.empty()) {
-        setStatus(viewModel, "imageEditor.status.operationFailed");
+        setStatus(viewModel, textTargetRefusalKey(viewModel.document.get(), candidates));
         return false;
     }
     const Text controls = textContentFromControls(viewModel, *text);

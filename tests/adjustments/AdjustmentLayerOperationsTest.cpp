@@ -144,7 +144,7 @@ TEST(AdjustmentLayerOperations, RefusalsLeaveTheDocumentAlone)
         d.addLayer(std::move(layer));
         const ImageEditorDocument before = d.document();
         updateAdjustmentLayer(d.model());
-        EXPECT_EQ(d.status(), text("imageEditor.status.operationFailed"));
+        EXPECT_EQ(d.status(), text("imageEditor.status.adjustmentLayerLocked"));
         EXPECT_EQ(d.document(), before);
     }
     for (const bool isNew : {true, false}) {
@@ -156,7 +156,7 @@ TEST(AdjustmentLayerOperations, RefusalsLeaveTheDocumentAlone)
         const ImageEditorDocument before = d.document();
         const std::size_t undo = d.undoCount();
         isNew ? newAdjustmentLayer(d.model()) : updateAdjustmentLayer(d.model());
-        EXPECT_EQ(d.status(), text("imageEditor.status.operationFailed"));
+        EXPECT_EQ(d.status(), text("imageEditor.status.valueNotFinite"));
         EXPECT_EQ(d.document(), before);
         EXPECT_EQ(d.undoCount(), undo);
     }

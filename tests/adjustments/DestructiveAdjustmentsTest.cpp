@@ -174,7 +174,7 @@ TEST(DestructiveAdjustment, ANonFiniteAmountIsRefused)
         d.model().workspace.statusText = QString();
         EXPECT_FALSE(setAdjustmentValue(d.model(), refused));
         EXPECT_EQ(controls.adjustmentValue.get(), 0.25);
-        EXPECT_EQ(d.status(), text("imageEditor.status.operationFailed"));
+        EXPECT_EQ(d.status(), text("imageEditor.status.valueNotFinite"));
     }
 }
 

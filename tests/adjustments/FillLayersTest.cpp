@@ -105,7 +105,7 @@ TEST(FillLayerUpdate, GradientChangesOnlyDifferingLayersAndSkipsGroupLocks)
     const ImageEditorDocument before = d.document();
 
     updateGradientFillLayers(d.model());
-    EXPECT_EQ(d.status(), text("imageEditor.status.operationFailed"));
+    EXPECT_EQ(d.status(), text("imageEditor.status.fillLayerUnchanged"));
     EXPECT_EQ(d.document(), before);
 
     d.model().fillControls.gradientFillAngle = 90;

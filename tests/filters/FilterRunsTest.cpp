@@ -172,7 +172,7 @@ TEST_F(FilterLayer, NewLayerGoesAboveTheSelectionWithTheStrengthAsHeld)
     model().filterControls.filterIntensity = std::nan("");
     newFilterLayer(model());
     EXPECT_EQ(doc().layers.size(), count);
-    EXPECT_EQ(status(), text("imageEditor.status.operationFailed"));
+    EXPECT_EQ(status(), text("imageEditor.status.valueNotFinite"));
 }
 
 TEST_F(FilterLayer, UpdateFromThePanelAndFromGivenValues)
@@ -215,7 +215,7 @@ TEST_F(FilterLayer, UpdateFromThePanelAndFromGivenValues)
     edit([&](ImageEditorDocument& d) { layerIn(d, f1).locksPixels = true; });
     select(f1);
     updateFilterLayer(model());
-    EXPECT_EQ(status(), text("imageEditor.status.operationFailed"));
+    EXPECT_EQ(status(), text("imageEditor.status.filterLayerLocked"));
 }
 
 TEST_F(SmartFilterSummary, ItemTexts)

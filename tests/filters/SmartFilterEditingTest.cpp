@@ -28,7 +28,7 @@ TEST_F(SmartFilterAdd, SkipsLayersThatCannotTakeAFilterAndCountsOnlyThoseThatDo)
     select(group);
     const std::size_t undoDepth = model().undoStack.size();
     EXPECT_EQ(addSmartFilter(model()), 0);
-    EXPECT_EQ(status(), text("imageEditor.status.operationFailed"));
+    EXPECT_EQ(status(), text("imageEditor.status.smartFilterNotCarried"));
     EXPECT_EQ(model().undoStack.size(), undoDepth);
 
     select(a, {group});
@@ -70,7 +70,7 @@ TEST_F(SmartFilterAdd, NonFiniteStrengthIsRefusedNeverStored)
         EXPECT_EQ(addSmartFilter(model()), 0);
         EXPECT_EQ(updateLastSmartFilters(model()), 0);
         EXPECT_EQ(updateSmartFilter(model(), filters(a).front().id), 0);
-        EXPECT_EQ(status(), text("imageEditor.status.operationFailed"));
+        EXPECT_EQ(status(), text("imageEditor.status.valueNotFinite"));
         EXPECT_EQ(doc().layers, before.layers);
     }
 }
@@ -172,7 +172,7 @@ TEST_F(SmartFilterUpdate, LockedActiveLayerAndTheFallBackToLastFilters)
     ASSERT_TRUE(loadSmartFilterSettings(model(), id)); // loading looks at no lock
     model().filterControls.filterIntensity = 0.9;
     EXPECT_EQ(updateLoadedSmartFilter(model()), 0);
-    EXPECT_EQ(status(), text("imageEditor.status.operationFailed"));
+    EXPECT_EQ(status(), text("imageEditor.status.smartFilterLayerLocked"));
     EXPECT_EQ(updateSmartFilter(model(), id), 1);
     EXPECT_EQ(filters(b).front().intensity, 0.9);
     EXPECT_EQ(filters(locked).front().intensity, 0.5);
@@ -228,7 +228,7 @@ TEST_F(SmartFilterToggle, TheActiveLayerDecidesTheDirection)
     edit([&](ImageEditorDocument& d) { layerIn(d, a).locksPixels = true; });
     editFilter(b, 0, [](ImageEditorSmartFilter& f) { f.isEnabled = false; });
     EXPECT_EQ(toggleSmartFilter(model(), id), 0);
-    EXPECT_EQ(status(), text("imageEditor.status.operationFailed"));
+    EXPECT_EQ(status(), text("imageEditor.status.smartFilterLayerLocked"));
     EXPECT_EQ(toggleSmartFilter(model(), QUuid::createUuid()), 0);
 }
 

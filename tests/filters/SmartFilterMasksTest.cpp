@@ -211,7 +211,7 @@ TEST_F(SmartFilterMaskModes, EditingRefusesLockedLayersAndBackdropFilters)
     edit([&](ImageEditorDocument& d) { layerIn(d, a).locksPixels = true; });
     toggleSmartFilterMaskEditing(model(), A.id);
     EXPECT_EQ(model().readouts.editingSmartFilterMaskID.get(), std::nullopt);
-    EXPECT_EQ(status(), text("imageEditor.status.operationFailed"));
+    EXPECT_EQ(status(), text("imageEditor.status.smartFilterLayerLocked"));
 }
 
 } // namespace

@@ -33,7 +33,7 @@ TEST_F(SmartFilterStack, OpacityAndBlendModeChangeOnlyWhatDiffers)
     EXPECT_EQ(lastHistoryTitle(), text("imageEditor.history.layerSmartFilterOpacitySelected"));
     EXPECT_EQ(status(), L10n::format(QStringLiteral("imageEditor.status.layerSmartFilterOpacitySelected"), 50, 1));
     EXPECT_EQ(setSmartFilterOpacity(model(), id, 0.5000005), 0);
-    EXPECT_EQ(status(), text("imageEditor.status.operationFailed"));
+    EXPECT_EQ(status(), text("imageEditor.status.smartFilterUnchanged"));
     EXPECT_EQ(setSmartFilterOpacity(model(), id, std::nan("")), 2); // NaN means fully opaque
     EXPECT_EQ(filters(b).front().opacity, 1);
 
@@ -130,7 +130,7 @@ TEST_F(SmartFilterStack, ClearEmptiesEveryTargetAndForgetsTheLoadedFilter)
     EXPECT_EQ(model().filterControls.loadedSmartFilterID.get(), kept.id);
     EXPECT_EQ(status(), L10n::format(QStringLiteral("imageEditor.status.layerSmartFilterClearedSelected"), 2));
     EXPECT_EQ(clearSmartFilters(model()), 0);
-    EXPECT_EQ(status(), text("imageEditor.status.operationFailed"));
+    EXPECT_EQ(status(), text("imageEditor.status.smartFiltersNone"));
 }
 
 TEST_F(SmartFilterValues, StatesAgreeMixOrAreUnavailable)

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 namespace nilt {
 namespace {
 
@@ -156,14 +159,19 @@ TEST(SmartObjectConversion, RefusalsChangeNothingButTheStatus)
     const ImageEditorDocument before = d.document();
     const std::size_t undo = d.undoSteps();
     EXPECT_FALSE(convertToSmartObject(d.vm));
-    EXPECT_EQ(d.status(), text("imageEditor.status.operationFailed"));
+    EXPECT_EQ(d.status(), text("imageEditor.status.smartObjectConversionWrapsNothing"));
     makeSmartObjectUnique(d.vm); // its source is its own already
+    EXPECT_EQ(d.status(), text("imageEditor.status.smartObjectAlreadyUnique"));
     resetSmartObjectTransform(d.vm); // at its original size already
+    EXPECT_EQ(d.status(), text("imageEditor.status.smartObjectTransformAlreadyReset"));
     d.select({smart.id, plain.id});
     EXPECT_FALSE(newSmartObjectViaCopy(d.vm)); // two targets
+    EXPECT_EQ(d.status(), text("imageEditor.status.smartObjectViaCopyNeedsOne"));
     d.select({plain.id});
     EXPECT_FALSE(newSmartObjectViaCopy(d.vm)); // not a smart object
-    EXPECT_EQ(d.status(), text("imageEditor.status.operationFailed"));
+    EXPECT_EQ(d.status(), text("imageEditor.status.smartObjectViaCopyNeedsOne"));
+    makeSmartObjectUnique(d.vm);
+    EXPECT_EQ(d.status(), text("imageEditor.status.smartObjectNeedsSmartObject"));
     EXPECT_EQ(d.document().layers, before.layers);
     EXPECT_EQ(d.undoSteps(), undo);
 
@@ -171,6 +179,49 @@ TEST(SmartObjectConversion, RefusalsChangeNothingButTheStatus)
     d.vm.workspace.statusText = QStringLiteral("before");
     EXPECT_FALSE(convertToSmartObject(d.vm, smart.id));
     EXPECT_EQ(d.status(), QStringLiteral("before"));
+}
+
+// Each way the selected layers fail to make one smart object, and the
+// words that say so.
+TEST(SmartObjectConversion, ARefusedConversionSaysWhy)
+{
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<ImageEditorLayer>&)> arrange;
+        std::vector<int> selected;
+        const char* statusKey;
+    };
+    const Case cases[] = {
+        {"nothing selected", [](std::vector<ImageEditorLayer>&) {}, {}, "smartObjectConversionNeedsLayer"},
+        {"layers of two groups",
+         [](std::vector<ImageEditorLayer>& l) { l[1].groupID = l[2].id; },
+         {0, 1},
+         "smartObjectConversionAcrossGroups"},
+        {"a locked layer",
+         [](std::vector<ImageEditorLayer>& l) { l[1].locksPosition = true; },
+         {0, 1},
+         "smartObjectConversionLocked"},
+        {"a clipping mask without its base",
+         [](std::vector<ImageEditorLayer>& l) { l[1].isClippingMask = true; },
+         {1},
+         "smartObjectConversionNeedsClipBase"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::SmartObjectDocument d;
+        std::vector<ImageEditorLayer> layers = {filledLayer(QStringLiteral("A"), QRectF(0, 0, 4, 4), Qt::red),
+                                                filledLayer(QStringLiteral("B"), QRectF(0, 0, 4, 4), Qt::blue),
+                                                ImageEditorLayer::group(QStringLiteral("G"), QSizeF(4, 4))};
+        c.arrange(layers);
+        std::vector<QUuid> ids;
+        for (const int i : c.selected)
+            ids.push_back(layers[std::size_t(i)].id);
+        d.set(layers, ids);
+        const std::size_t undo = d.undoSteps();
+        EXPECT_FALSE(convertToSmartObject(d.vm));
+        EXPECT_EQ(d.status(), text((std::string("imageEditor.status.") + c.statusKey).c_str()));
+        EXPECT_EQ(d.undoSteps(), undo);
+    }
 }
 
 TEST(SmartObjectConversion, NewViaCopyGivesTheDuplicateASourceOfItsOwn)

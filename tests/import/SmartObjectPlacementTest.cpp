@@ -171,7 +171,7 @@ TEST(SmartObjectPlacement, ReplacementRefusals)
     EXPECT_EQ(
         replaceSelectedSmartObjectContentsFromFile(d.vm, writeImage(dir, QStringLiteral("x.png"), 2, 2, Qt::blue)),
         Result::failed);
-    EXPECT_EQ(d.status(), text("imageEditor.status.operationFailed"));
+    EXPECT_EQ(d.status(), text("imageEditor.status.smartObjectReplaceNeedsSmartObject"));
 
     const std::set<QUuid> source{smart.smartObjectContent()->sourceID};
     EXPECT_EQ(replaceSmartObjectContentsFromFile(d.vm, QUrl::fromLocalFile(dir.filePath(QStringLiteral("missing.png"))),

@@ -128,7 +128,7 @@ TEST(PatternPatch, ALockedActiveLayerIsRefusedEvenBesideAnUnlockedOne)
     d.select(QRectF(2, 2, 8, 8));
     const ImageEditorDocument before = d.document();
     EXPECT_FALSE(patchSelectionWithPattern(d.vm));
-    EXPECT_EQ(d.vm.workspace.statusText.get(), L10n::string(QStringLiteral("imageEditor.status.operationFailed")));
+    EXPECT_EQ(d.vm.workspace.statusText.get(), L10n::string(QStringLiteral("imageEditor.status.selectedPixelsLocked")));
     EXPECT_EQ(d.document(), before);
 }
 

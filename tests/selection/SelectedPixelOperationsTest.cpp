@@ -147,7 +147,8 @@ TEST(SelectedPixelLayers, FailuresLeaveTheDocumentAndRecordNothing)
     // A pixel-locked layer can be copied but not cut.
     d.fixture.editDocument([](ImageEditorDocument& doc) { doc.layers.editBack().locksPixels = true; });
     cutSelectionToLayer(d.vm);
-    EXPECT_EQ(d.vm.workspace.statusText.get(), selectedPixelOperationsStatus("imageEditor.status.operationFailed"));
+    EXPECT_EQ(d.vm.workspace.statusText.get(),
+              selectedPixelOperationsStatus("imageEditor.status.selectedPixelsLocked"));
     EXPECT_EQ(d.vm.undoStack.size(), undo);
 }
 
@@ -445,7 +446,8 @@ TEST(SelectedPixelMoves, AHugeNudgeIsRefusedInsteadOfGrowingTheLayer)
     const ImageEditorDocument before = d.document();
     const std::size_t undo = d.vm.undoStack.size();
     nudgeSelectedPixels(d.vm, QSizeF(1e9, 0));
-    EXPECT_EQ(d.vm.workspace.statusText.get(), selectedPixelOperationsStatus("imageEditor.status.operationFailed"));
+    EXPECT_EQ(d.vm.workspace.statusText.get(),
+              selectedPixelOperationsStatus("imageEditor.status.selectedPixelsOutOfMemory"));
     EXPECT_EQ(d.document(), before);
     EXPECT_EQ(d.vm.undoStack.size(), undo);
     EXPECT_FALSE(d.vm.pixelSelectionMoveTransaction);
@@ -498,7 +500,8 @@ TEST(ContentAwareFillOperation, RefusesWithoutSelectionOrTargets)
     d.select(QRectF(2, 2, 3, 3));
     d.fixture.editDocument([](ImageEditorDocument& doc) { doc.layers.editBack().locksPixels = true; });
     contentAwareFillSelectionWithDefaults(d.vm);
-    EXPECT_EQ(d.vm.workspace.statusText.get(), selectedPixelOperationsStatus("imageEditor.status.operationFailed"));
+    EXPECT_EQ(d.vm.workspace.statusText.get(),
+              selectedPixelOperationsStatus("imageEditor.status.selectedPixelsLocked"));
 }
 
 TEST(SelectedPixelTransforms, FlipCarriesThePixelsAsOneStep)
@@ -601,7 +604,8 @@ TEST(PatchTool, ALockedTargetLayerIsRefusedEvenBesideAnUnlockedOne)
     const ImageEditorDocument before = d.document();
     EXPECT_FALSE(patchEditResult(d.vm, QPointF(13, 3), QPointF(3, 3)));
     commitPatch(d.vm, QPointF(13, 3), QPointF(3, 3));
-    EXPECT_EQ(d.vm.workspace.statusText.get(), selectedPixelOperationsStatus("imageEditor.status.operationFailed"));
+    EXPECT_EQ(d.vm.workspace.statusText.get(),
+              selectedPixelOperationsStatus("imageEditor.status.selectedPixelsLocked"));
     EXPECT_EQ(d.document(), before);
 }
 
@@ -620,7 +624,8 @@ TEST(PatternPatch, FillsOnlyTheSelectionAsOneStep)
 
     d.fixture.editDocument([](ImageEditorDocument& doc) { doc.layers.editBack().locksPixels = true; });
     EXPECT_FALSE(patchSelectionWithPattern(d.vm));
-    EXPECT_EQ(d.vm.workspace.statusText.get(), selectedPixelOperationsStatus("imageEditor.status.operationFailed"));
+    EXPECT_EQ(d.vm.workspace.statusText.get(),
+              selectedPixelOperationsStatus("imageEditor.status.selectedPixelsLocked"));
     EXPECT_EQ(d.vm.undoStack.size(), undo + 1);
 }
 

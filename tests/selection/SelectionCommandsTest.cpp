@@ -204,7 +204,7 @@ TEST_F(SelectionCommands, ClearingMakesOnlyTheSelectedPixelsOfTheTargetsTranspar
                 l.locksTransparentPixels = true;
     });
     clearSelectionPixels(viewModel);
-    EXPECT_EQ(status(), text("imageEditor.status.operationFailed"));
+    EXPECT_EQ(status(), text("imageEditor.status.selectedPixelsTransparencyLocked"));
 }
 
 TEST_F(SelectionCommands, InvertedSelectionClearsOutsideAndFeatherLeavesSoftEdges)

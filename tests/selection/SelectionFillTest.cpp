@@ -261,7 +261,7 @@ TEST_F(SelectionFill, InQuickMaskModeColourFillsPaintTheMask)
 
     viewModel.selectionSettings.selectionFillContents = ImageEditorSelectionFillContents::history;
     applySelectionFillSheet(viewModel);
-    EXPECT_EQ(status(), text("imageEditor.status.operationFailed"));
+    EXPECT_EQ(status(), text("imageEditor.status.quickMaskFillNeedsColor"));
 }
 
 } // namespace

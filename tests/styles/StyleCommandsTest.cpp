@@ -145,7 +145,7 @@ TEST_F(StyleCommands, AValueAlreadyThereOnlyCountsWhileItsEffectIsOff)
     EXPECT_EQ(document().history.back().title, L10n::string(QStringLiteral("imageEditor.history.layerStyle")));
 
     EXPECT_EQ(setLayerStyleNumber(model(), ImageEditorLayerStyleSettings::shadowBlur, style(0).shadowBlur), 0);
-    EXPECT_EQ(status(), L10n::string(QStringLiteral("imageEditor.status.operationFailed")));
+    EXPECT_EQ(status(), L10n::string(QStringLiteral("imageEditor.status.layerStyleUnchanged")));
     EXPECT_EQ(undoCount(), before + 1);
 
     // Two targets, one already holding the value: one layer written.

@@ -185,7 +185,7 @@ TEST_F(PathEdits, SymmetricHandlesMirrorTheChosenHandleAndFitTheCanvas)
     EXPECT_FALSE(canMakeSelectedPathHandlesSymmetric(*viewModel));
     const std::size_t entries = history();
     makeSelectedPathHandlesSymmetric(*viewModel);
-    EXPECT_EQ(status(), L10n::string(QStringLiteral("imageEditor.status.operationFailed")));
+    EXPECT_EQ(status(), L10n::string(QStringLiteral("imageEditor.status.pathHandlesNeedNeighbours")));
     EXPECT_EQ(history(), entries);
 }
 
@@ -369,7 +369,7 @@ TEST_F(PathEdits, OpeningAndClosingSetTheFillAndNeedEnoughAnchors)
     EXPECT_FALSE(canToggleSelectedPathClosed(*viewModel));
     const std::size_t entries = history();
     togglePathClosed(*viewModel);
-    EXPECT_EQ(status(), L10n::string(QStringLiteral("imageEditor.status.operationFailed")));
+    EXPECT_EQ(status(), L10n::string(QStringLiteral("imageEditor.status.pathCloseNeedsThree")));
     EXPECT_EQ(history(), entries);
 }
 
@@ -473,7 +473,7 @@ TEST_F(PathEdits, DeletingASubpathTakesItsOperationAndKeepsTheLastSubpath)
     EXPECT_FALSE(canDeleteSelectedSubpath(*viewModel));
     deleteSelectedPathSubpath(*viewModel);
     EXPECT_EQ(canvas().size(), 1u);
-    EXPECT_EQ(status(), L10n::string(QStringLiteral("imageEditor.status.operationFailed")));
+    EXPECT_EQ(status(), L10n::string(QStringLiteral("imageEditor.status.pathSubpathDeleteKeepsOne")));
 }
 
 TEST_F(PathEdits, NumericAnchorMovesClampAndSkipNoOpsAndLockedLayers)
@@ -652,7 +652,7 @@ TEST_F(PathEdits, AJoinMergesACoincidentAnchorAndRefusesLockedEnds)
     addPenPoint(*viewModel, QPointF(20, 20), std::nullopt, false);
     const std::size_t entries = history();
     addPenPoint(*viewModel, QPointF(200, 150), std::nullopt, false);
-    EXPECT_EQ(status(), L10n::string(QStringLiteral("imageEditor.status.operationFailed")));
+    EXPECT_EQ(status(), L10n::string(QStringLiteral("imageEditor.status.pathLayerLocked")));
     EXPECT_EQ(viewModel->readouts.pendingPenPathAnchors.get().size(), 1u) << "the pending anchors stay";
     EXPECT_EQ(history(), entries);
 }

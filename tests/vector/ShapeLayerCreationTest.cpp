@@ -201,7 +201,7 @@ TEST_F(ShapeLayers, UpdatingRestylesTheUnlockedSelectedShapes)
     vm.document = doc.draft;
     const std::size_t before = doc.steps();
     updateShapeLayers(vm);
-    EXPECT_EQ(doc.status(), text("imageEditor.status.operationFailed"));
+    EXPECT_EQ(doc.status(), text("imageEditor.status.shapeLayerLocked"));
     EXPECT_EQ(doc.steps(), before);
 }
 

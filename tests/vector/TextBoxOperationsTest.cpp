@@ -50,7 +50,7 @@ TEST(TextBoxOperations, LockedLayersAreNoTargetsAndEmptyCommandsReportOrStaySile
     EXPECT_TRUE(selectedParagraphTextLayerIndices(*viewModel).empty());
     fitTextBoxes(*viewModel, ImageEditorTextBoxFitMode::fitContent);
     EXPECT_EQ(viewModel->workspace.statusText.get(),
-              L10n::string(QStringLiteral("imageEditor.status.operationFailed")));
+              L10n::string(QStringLiteral("imageEditor.status.textLayerLocked")));
 
     // The switches say nothing, but the settings for new text still follow.
     viewModel->workspace.statusText = QString();

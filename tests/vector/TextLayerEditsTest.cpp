@@ -153,7 +153,7 @@ TEST_F(TextLayers, UpdatingOneLayerTakesTheTextKeepsItsOriginAndResizesItsMask)
     document.layers.edit(std::ranges::find(document.layers, id, &ImageEditorLayer::id)).isLocked = true;
     vm.document = std::move(document);
     EXPECT_FALSE(updateTextLayers(vm));
-    EXPECT_EQ(vm.workspace.statusText.get(), text("imageEditor.status.operationFailed"));
+    EXPECT_EQ(vm.workspace.statusText.get(), text("imageEditor.status.textLayerLocked"));
 }
 
 } // namespace

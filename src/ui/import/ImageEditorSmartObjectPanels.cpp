@@ -71,7 +71,7 @@ void presentPlaceEmbeddedSmartObjectPanel(ImageEditorView& view, QWidget* parent
 void presentSmartObjectReplacementPanel(ImageEditorView& view, QWidget* parent, const std::set<QUuid>& sourceIDs)
 {
     if (sourceIDs.empty()) {
-        setStatus(view.viewModel(), "imageEditor.status.operationFailed");
+        setStatus(view.viewModel(), "imageEditor.status.smartObjectReplaceNeedsSmartObject");
         return;
     }
     QFileDialog* dialog = makeOpenPanel(parent, QStringLiteral("image-editor-smart-object-replace-panel"),

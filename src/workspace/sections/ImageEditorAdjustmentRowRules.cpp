@@ -69,7 +69,7 @@ double valueForTick(int tick, const SliderRange& range)
 bool writeFinite(ImageEditorViewModel& viewModel, double value, const std::function<void(double)>& write)
 {
     if (!std::isfinite(value)) {
-        setStatus(viewModel, "imageEditor.status.operationFailed");
+        setStatus(viewModel, "imageEditor.status.valueNotFinite");
         return false;
     }
     write(value);

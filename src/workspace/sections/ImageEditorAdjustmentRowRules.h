@@ -32,7 +32,7 @@ struct SliderRange {
 [[nodiscard]] double valueForTick(int tick, const SliderRange& range);
 
 // Writes `value` through `write` when it is finite; otherwise sets the
-// status "operationFailed" and writes nothing. True when written.
+// status "valueNotFinite" and writes nothing. True when written.
 bool writeFinite(ImageEditorViewModel& viewModel, double value, const std::function<void(double)>& write);
 
 // The five numeric fields of the levels editor.
@@ -54,7 +54,7 @@ struct LevelsFieldSpec {
 [[nodiscard]] QString levelsAccessibilityValue(double value, LevelsField field);
 // The current channel's value of `field`, and a write through the channel
 // accessor (which clamps); a non-finite value is refused with
-// "operationFailed".
+// "valueNotFinite".
 [[nodiscard]] double levelsFieldValue(const ImageEditorViewModel& viewModel, LevelsField field);
 bool setLevelsField(ImageEditorViewModel& viewModel, LevelsField field, double value);
 // A typed entry committed: parsed, then written. An entry the locale cannot

@@ -196,7 +196,7 @@ TEST_F(PathTools, EditingActionsRunThePathCommands)
 
     // Without a selected anchor the command declines in the status line.
     const NiltJSONObject declined = object(u"nilt.path.action"_s, R"({"action":"deleteAnchor"})");
-    EXPECT_EQ(text(declined, u"status"_s), L10n::string(u"imageEditor.status.operationFailed"_s));
+    EXPECT_EQ(text(declined, u"status"_s), L10n::string(u"imageEditor.status.pathNeedsAnchor"_s));
     EXPECT_EQ(number(declined, u"historyCount"_s), double(created));
 
     ASSERT_TRUE(call(u"nilt.path.action"_s, R"({"action":"nextAnchor"})"));

@@ -145,7 +145,7 @@ TEST_F(TextTools, ConvertAndFitBoxCheckTheModeAndReportRefusalsInTheStatus)
     EXPECT_GT(selectedText().boxWidth, 0);
     EXPECT_EQ(number(converted, u"historyCount"_s), double(initialHistoryCount + 2));
     const NiltJSONObject again = object(u"nilt.text.convert"_s, R"({"mode":"paragraph"})");
-    EXPECT_EQ(text(again, u"status"_s), L10n::string(u"imageEditor.status.operationFailed"_s));
+    EXPECT_EQ(text(again, u"status"_s), L10n::string(u"imageEditor.status.textAlreadyParagraph"_s));
     EXPECT_EQ(number(again, u"historyCount"_s), double(initialHistoryCount + 2));
 
     ASSERT_TRUE(call(u"nilt.text.update"_s, R"({"boxHeight":400})"));

@@ -113,7 +113,7 @@ TEST_F(AdjustmentEditors, TypedLevelsFieldsStoreClampedValuesAndRefuseWhatIsNotA
     // Infinity reads as a number but is refused; letters are not read.
     type(gamma, QStringLiteral("inf"));
     EXPECT_DOUBLE_EQ(controls().levelsGamma.get(), 0.1);
-    EXPECT_EQ(status(), L10n::string(QStringLiteral("imageEditor.status.operationFailed")));
+    EXPECT_EQ(status(), L10n::string(QStringLiteral("imageEditor.status.valueNotFinite")));
     type(gamma, QStringLiteral("abc"));
     EXPECT_DOUBLE_EQ(controls().levelsGamma.get(), 0.1);
     EXPECT_EQ(gamma->text(), QStringLiteral("0.10"));

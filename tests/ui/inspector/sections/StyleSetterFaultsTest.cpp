@@ -64,7 +64,7 @@ TEST_F(StyleSetterFaults, NumberSettersRefuseNonFiniteValues)
             model().workspace.statusText = QString();
             EXPECT_EQ(setLayerStyleNumber(model(), *c.set, value), 0) << c.what << " " << value;
             EXPECT_EQ(model().workspace.statusText.get(),
-                      L10n::string(QStringLiteral("imageEditor.status.operationFailed")))
+                      L10n::string(QStringLiteral("imageEditor.status.valueNotFinite")))
                 << c.what << " " << value;
         }
     }
