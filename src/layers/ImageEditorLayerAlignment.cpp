@@ -462,7 +462,8 @@ void alignSelectedLayers(ImageEditorViewModel& viewModel, Alignment alignment)
     }
     const std::optional<QRectF> reference = unionContentFrame(viewModel, targets.indices, ids);
     if (!reference) {
-        setStatus(viewModel, "imageEditor.status.operationFailed");
+        // Transparent layers have no edges to line up.
+        setStatus(viewModel, "imageEditor.status.layerAlignNothingVisible");
         return;
     }
     if (applyFramePlan(viewModel, alignmentPlan(viewModel, targets.indices, *reference, alignment),
@@ -547,7 +548,9 @@ void distributeSelectedLayerSpacing(ImageEditorViewModel& viewModel, Spacing dis
     const std::optional<ImageEditorLayerFramePlan> plan =
         spacingDistributionFrames(viewModel, targets.indices, ids, distribution);
     if (!plan) {
-        setStatus(viewModel, "imageEditor.status.operationFailed");
+        // Three or more targets were counted above: only a span with no
+        // visible pixels in it leaves no plan.
+        setStatus(viewModel, "imageEditor.status.layerDistributeNothingVisible");
         return;
     }
     if (applyFramePlan(viewModel, *plan, L10n::string(QStringLiteral("imageEditor.history.layerDistributeSpacing"))))

@@ -114,7 +114,7 @@ bool flipSelectedLayers(ImageEditorViewModel& viewModel, bool horizontal, const 
     // histories exactly as they were.
     const std::optional<std::map<QUuid, ImageEditorLayer>> flipped = flipLayers(horizontal, layers, targets->second);
     if (!flipped) {
-        setStatus(viewModel, "imageEditor.status.operationFailed");
+        setStatus(viewModel, "imageEditor.status.layerTransformOutOfMemory");
         return false;
     }
     ImageEditorEdit edit(viewModel);
@@ -169,7 +169,11 @@ bool fitSelectedLayers(ImageEditorViewModel& viewModel, bool fill, const QString
     }
     const std::optional<std::map<QUuid, ImageEditorLayer>> layers =
         layersWithFrames(viewModel, frames, viewModel.document.get().layers, bounds, placed);
-    if (!layers || layers->empty())
+    if (!layers) {
+        setStatus(viewModel, "imageEditor.status.layerTransformOutOfMemory");
+        return false;
+    }
+    if (layers->empty())
         return false;
     ImageEditorEdit edit(viewModel);
     replaceLayers(viewModel, *layers);

@@ -27,15 +27,16 @@ class ImageEditorViewModel;
 flipLayers(bool horizontal, const std::map<QUuid, ImageEditorLayer>& layers, const QRectF& bounds);
 
 // The flip core: "layerLocked" without transformable targets and bounds,
-// "operationFailed" when an image cannot be mirrored.
+// "layerTransformOutOfMemory" when an image cannot be mirrored.
 bool flipSelectedLayers(ImageEditorViewModel& viewModel, bool horizontal, const QString& historyTitle,
                         const QString& statusText);
 bool flipSelectedLayersHorizontally(ImageEditorViewModel& viewModel);
 bool flipSelectedLayersVertically(ImageEditorViewModel& viewModel);
 
 // The fit and fill core into `target` (canvas points): "layerLocked" without
-// transformable targets, "operationFailed" for a target 0.1 or less on a
-// side or a result beyond the image limits; silent when nothing would move.
+// transformable targets, "layerFitTooLarge" for a result beyond the image
+// limits, "layerTransformOutOfMemory" when the layers cannot be redrawn;
+// silent when nothing would move.
 bool fitSelectedLayers(ImageEditorViewModel& viewModel, bool fill, const QString& historyTitle,
                        const QString& statusText, const QRectF& target);
 bool fitSelectedLayersToCanvas(ImageEditorViewModel& viewModel);

@@ -199,7 +199,9 @@ void failLayerMove(ImageEditorViewModel& viewModel)
 {
     viewModel.takeBackTransformUndoTransaction();
     clearLayerMoveState(viewModel);
-    setStatus(viewModel, "imageEditor.status.operationFailed");
+    // A drag's steps are finite: what fails is redrawing the masks and
+    // pixels that follow the layers.
+    setStatus(viewModel, "imageEditor.status.layerTransformOutOfMemory");
 }
 
 } // namespace

@@ -69,7 +69,7 @@ std::optional<std::set<QUuid>> selectedLayersToNudge(ImageEditorViewModel& viewM
     const QPointF by = already + QPointF(dx, dy);
     if (!std::ranges::all_of(movingIndices,
                              [&](std::size_t i) { return withinReach(layers[i].frame.translated(by)); })) {
-        setStatus(viewModel, "imageEditor.status.operationFailed");
+        setStatus(viewModel, "imageEditor.status.layerNudgeOutOfReach");
         return std::nullopt;
     }
     return moving;
@@ -110,7 +110,7 @@ bool nudgeLayersInOneEdit(ImageEditorViewModel& viewModel, const std::set<QUuid>
         const std::optional<std::map<QUuid, ImageEditorLayer>> moved =
             layersWithFrames(edited, masked, edited, QRectF(0, 0, 1, 1), QRectF(dx, dy, 1, 1));
         if (!moved) {
-            setStatus(viewModel, "imageEditor.status.operationFailed");
+            setStatus(viewModel, "imageEditor.status.layerTransformOutOfMemory");
             return false;
         }
         std::set<QUuid> ids;

@@ -264,7 +264,7 @@ void releaseLayerResize(ImageEditorViewModel& viewModel)
             if (model.liveEdit.resizingLayerIDs.empty())
                 return;
             if (!groups) {
-                setStatus(model, "imageEditor.status.operationFailed");
+                setStatus(model, "imageEditor.status.layerTransformOutOfMemory");
                 (void)cancelLayerResizeOrRotate(model);
                 return;
             }

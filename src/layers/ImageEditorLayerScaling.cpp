@@ -103,14 +103,14 @@ std::optional<std::map<QUuid, ImageEditorLayer>> layersWithFrames(const ImageEdi
 
 bool scaleSelectedLayers(ImageEditorViewModel& viewModel, double factor)
 {
-    const auto fail = [&] {
-        setStatus(viewModel, "imageEditor.status.operationFailed");
+    const auto fail = [&](const char* key) {
+        setStatus(viewModel, key);
         return false;
     };
     // Automation passes factors straight through, so a meaningless one is
-    // reported rather than ignored.
+    // reported rather than ignored; no control of the window makes one.
     if (!std::isfinite(factor) || !(factor > 0))
-        return fail();
+        return fail("imageEditor.status.operationFailed");
     viewModel.finishLiveTransactions();
     const std::vector<qsizetype> targets =
         movableTransformTargetIndices(viewModel, viewModel.document.get().selectedLayerIDs);
@@ -123,7 +123,7 @@ bool scaleSelectedLayers(ImageEditorViewModel& viewModel, double factor)
     // An entered or scripted factor may ask for any size: refused before a
     // single frame is mapped or mask redrawn.
     if (!withinImageLimits(size.width(), size.height()))
-        return fail();
+        return fail("imageEditor.status.layerFitTooLarge");
     const QRectF to(from->center() - QPointF(size.width() / 2, size.height() / 2), size);
     const std::map<QUuid, QRectF> frames =
         scaledLayerFrames(viewModel, translationOriginalFrames(viewModel, targets), *from, to);
@@ -131,12 +131,12 @@ bool scaleSelectedLayers(ImageEditorViewModel& viewModel, double factor)
         return false;
     for (const auto& [id, frame] : frames) {
         if (!withinImageLimits(frame.width(), frame.height()))
-            return fail();
+            return fail("imageEditor.status.layerFitTooLarge");
     }
     std::optional<std::map<QUuid, ImageEditorLayer>> layers =
         layersWithFrames(viewModel, frames, viewModel.document.get().layers, *from, to);
     if (!layers)
-        return false;
+        return fail("imageEditor.status.layerTransformOutOfMemory");
     ImageEditorEdit edit(viewModel);
     replaceLayers(viewModel, *layers);
     edit.commit(L10n::string(QStringLiteral("imageEditor.history.layerScale")));

@@ -37,9 +37,10 @@ layersWithFrames(const ImageEditorDocumentLayers& layers, const std::map<QUuid, 
 // Scales the selected layers by `factor` about the centre of their bounds as
 // one undo step ("layerScale"); each side stays at least 1 point. Nothing
 // for a factor that changes no frame; "layerLocked" when the layers cannot
-// be transformed; "operationFailed", before anything is drawn, for a factor
-// that is not finite and positive or would make a side or a pixel count
-// beyond the image limits.
+// be transformed; before anything is drawn, "layerFitTooLarge" for a factor
+// that would make a side or a pixel count beyond the image limits and
+// "operationFailed" for one that is not finite and positive;
+// "layerTransformOutOfMemory" when the layers cannot be redrawn.
 bool scaleSelectedLayers(ImageEditorViewModel& viewModel, double factor);
 
 } // namespace nilt

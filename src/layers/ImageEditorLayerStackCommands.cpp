@@ -175,7 +175,7 @@ void backgroundFromLayer(ImageEditorViewModel& viewModel)
     // The image comes first, so a failure leaves no undo step behind.
     const std::optional<PlatformImage> image = flattenedBackgroundImage(viewModel, source);
     if (!image) {
-        setStatus(viewModel, "imageEditor.status.operationFailed");
+        setStatus(viewModel, "imageEditor.status.backgroundOutOfMemory");
         return;
     }
     ImageEditorEdit edit(viewModel);

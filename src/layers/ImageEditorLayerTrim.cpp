@@ -120,7 +120,7 @@ bool trimTransparentPixelsOfSelectedLayers(ImageEditorViewModel& viewModel)
         const ImageEditorLayer* layer = findLayer(layers, id);
         std::optional<ImageEditorLayer> copy = layer ? trimmedLayer(*layer, rect) : std::nullopt;
         if (!copy) {
-            setStatus(viewModel, "imageEditor.status.operationFailed");
+            setStatus(viewModel, "imageEditor.status.layerTrimOutOfMemory");
             return false;
         }
         trimmed.emplace(id, std::move(*copy));
@@ -160,7 +160,9 @@ void trimActiveLayerTransparentPixels(ImageEditorViewModel& viewModel)
     }
     std::optional<ImageEditorLayer> trimmed = trimmedLayer(*it, *visible);
     if (!trimmed) {
-        setStatus(viewModel, "imageEditor.status.operationFailed");
+        // The planned area holds visible pixels, so only the copies of the
+        // pixels and masks can fail.
+        setStatus(viewModel, "imageEditor.status.layerTrimOutOfMemory");
         return;
     }
     ImageEditorEdit edit(viewModel);

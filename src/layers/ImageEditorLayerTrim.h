@@ -36,7 +36,7 @@ class ImageEditorViewModel;
 // undo step; silent when there is no plan.
 bool trimTransparentPixelsOfSelectedLayers(ImageEditorViewModel& viewModel);
 // The active layer alone, telling why when it cannot: "layerLocked",
-// "layerTrimEmpty", "layerTrimNoTransparentPixels", "operationFailed".
+// "layerTrimEmpty", "layerTrimNoTransparentPixels", "layerTrimOutOfMemory".
 void trimActiveLayerTransparentPixels(ImageEditorViewModel& viewModel);
 
 } // namespace nilt

@@ -38,7 +38,7 @@ bool isGestureRunning(const ImageEditorViewModel& viewModel)
     return !live.movingLayerIDs.empty() || !live.resizingLayerIDs.empty() || !live.rotatingLayerIDs.empty();
 }
 
-void setOperationFailed(ImageEditorViewModel& viewModel) { setStatus(viewModel, "imageEditor.status.operationFailed"); }
+void refuseTooLarge(ImageEditorViewModel& viewModel) { setStatus(viewModel, "imageEditor.status.layerFitTooLarge"); }
 
 // Two frames differ when any side moved by more than this.
 constexpr double frameTolerance = 0.01;
@@ -103,7 +103,7 @@ void applyTransformInspector(ImageEditorViewModel& viewModel, std::optional<doub
     w = std::max(w, 1.0);
     h = std::max(h, 1.0);
     if (!std::isfinite(w) || !std::isfinite(h) || !transformWithinImageLimits(w, h)) {
-        setOperationFailed(viewModel);
+        refuseTooLarge(viewModel);
         return;
     }
     const QRectF to(x.value_or(from.left()), y.value_or(from.top()), w, h);
@@ -122,7 +122,7 @@ void applyTransformInspector(ImageEditorViewModel& viewModel, std::optional<doub
         // A group's frame may reach beyond the content bounds: its side is
         // checked on its own.
         if (!transformWithinImageLimits(mapped.width(), mapped.height())) {
-            setOperationFailed(viewModel);
+            refuseTooLarge(viewModel);
             return;
         }
         changes = changes || !sameFrame(mapped, f);
@@ -132,7 +132,11 @@ void applyTransformInspector(ImageEditorViewModel& viewModel, std::optional<doub
         return;
     std::optional<std::map<QUuid, ImageEditorLayer>> layers =
         layersWithFrames(viewModel, frames, viewModel.document.get().layers, from, to);
-    if (!layers || layers->empty())
+    if (!layers) {
+        setStatus(viewModel, "imageEditor.status.layerTransformOutOfMemory");
+        return;
+    }
+    if (layers->empty())
         return;
 
     ImageEditorEdit edit(viewModel);

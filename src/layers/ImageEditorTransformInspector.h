@@ -25,8 +25,8 @@ class ImageEditorViewModel;
 // origin (with `aspectLocked` the other side follows). Ignored during a
 // canvas gesture, for values that are not finite, for layers that may not
 // move (or transform, for a size) and when nothing would change. A size
-// beyond the bitmap limits is refused with "operationFailed" before anything
-// is drawn.
+// beyond the bitmap limits is refused with "layerFitTooLarge" before
+// anything is drawn.
 void applyTransformInspector(ImageEditorViewModel& viewModel, std::optional<double> x, std::optional<double> y,
                              std::optional<double> width, std::optional<double> height, bool aspectLocked);
 // Moves the selection so `bounds` starts at (x, y); a missing coordinate

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace nilt {
 namespace {
@@ -116,11 +117,17 @@ TEST(LayerScaling, ScaleFactorsAreCheckedBeforeAnything)
 {
     constexpr double nan = std::numeric_limits<double>::quiet_NaN();
     constexpr double inf = std::numeric_limits<double>::infinity();
-    for (const double factor : {nan, inf, 0.0, -2.0, 1e6, 1e300}) {
+    // Meaningless factors come from scripts alone; a huge one is the user's
+    // and is told why.
+    const char* meaningless = "imageEditor.status.operationFailed";
+    const char* tooLarge = "imageEditor.status.layerFitTooLarge";
+    const std::pair<double, const char*> cases[] = {{nan, meaningless},  {inf, meaningless}, {0.0, meaningless},
+                                                    {-2.0, meaningless}, {1e6, tooLarge},    {1e300, tooLarge}};
+    for (const auto& [factor, key] : cases) {
         ScaleEditor e(QRectF(0, 0, 20, 10));
         const size_t undoDepth = e.vm.undoStack.size();
         EXPECT_FALSE(scaleSelectedLayers(e.vm, factor)) << factor;
-        EXPECT_EQ(e.vm.workspace.statusText.get(), L10n::string("imageEditor.status.operationFailed")) << factor;
+        EXPECT_EQ(e.vm.workspace.statusText.get(), L10n::string(QString::fromLatin1(key))) << factor;
         EXPECT_EQ(e.vm.undoStack.size(), undoDepth);
     }
     ScaleEditor e(QRectF(10, 10, 20, 10));

@@ -122,6 +122,11 @@ bool isValidFrame(const QRectF& frame)
            && std::isfinite(frame.height()) && frame.width() > 0 && frame.height() > 0;
 }
 
+bool hasSoundBitmap(const PlatformImage& image)
+{
+    return image.hasBitmap() && image.size.width() > 0 && image.size.height() > 0;
+}
+
 } // namespace
 
 std::optional<PlatformImage> orthogonallyTransformedImage(const PlatformImage& image, Transform transform)
@@ -163,6 +168,14 @@ bool applyCanvasOrthogonalTransform(ImageEditorViewModel& viewModel, Transform t
         setStatus(viewModel, "imageEditor.status.operationFailed");
         return false;
     };
+    // A bitmap of a sound size that does not turn is one there was no memory
+    // for.
+    const auto failToTurn = [&](const PlatformImage& image) {
+        if (!hasSoundBitmap(image))
+            return fail();
+        setStatus(viewModel, "imageEditor.status.canvasTransformOutOfMemory");
+        return false;
+    };
     const QSizeF oldCanvas = current.canvasSize;
     const auto newCanvas = transformedCanvasSize(transform, oldCanvas);
     if (!newCanvas)
@@ -202,12 +215,20 @@ bool applyCanvasOrthogonalTransform(ImageEditorViewModel& viewModel, Transform t
             return fail();
         auto image = orthogonallyTransformedImage(layer.image, transform);
         if (!image)
-            return fail();
+            return failToTurn(layer.image);
         ImageEditorLayer next = layer;
         next.image = std::move(*image);
         next.frame = transformedRect(layer.frame, transform, oldCanvas);
-        if (layer.mask)
-            next.setMask(orthogonallyTransformedImage(*layer.mask, transform));
+        if (layer.mask) {
+            // A mask with an empty side is dropped; one there is no memory
+            // to turn fails the whole turn rather than be lost.
+            auto mask = orthogonallyTransformedImage(*layer.mask, transform);
+            if (!mask && hasSoundBitmap(*layer.mask)) {
+                setStatus(viewModel, "imageEditor.status.canvasTransformOutOfMemory");
+                return false;
+            }
+            next.setMask(std::move(mask));
+        }
         transformContent(next, transform, layer.image.size);
         if (!isValidFrame(next.frame))
             return fail();

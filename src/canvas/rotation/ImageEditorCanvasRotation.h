@@ -21,7 +21,8 @@ class ImageEditorViewModel;
 // frame and raster mask, the slices and hotspots, as one undo step titled
 // `historyTitle`. Anything that cannot follow (an invalid canvas, a slice or
 // hotspot, a layer image with an empty side, an invalid frame) reports
-// "imageEditor.status.operationFailed" and changes nothing. The selection,
+// "imageEditor.status.operationFailed", a layer image there is no memory to
+// turn "canvasTransformOutOfMemory", and changes nothing. The selection,
 // whose outline would no longer meet the pixels it was drawn around, is
 // dropped.
 bool applyCanvasOrthogonalTransform(ImageEditorViewModel& viewModel, ImageEditorCanvasOrthogonalTransform transform,

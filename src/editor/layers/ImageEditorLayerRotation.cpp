@@ -206,7 +206,7 @@ void landLayerTurn(ImageEditorViewModel& viewModel, quint64 ticket)
             replaceLayers(viewModel, turned->layers);
             keepLayerRotation(viewModel);
         } else {
-            setStatus(viewModel, "imageEditor.status.operationFailed");
+            setStatus(viewModel, "imageEditor.status.layerTransformOutOfMemory");
             (void)cancelLayerResizeOrRotate(viewModel);
         }
     }
@@ -271,7 +271,7 @@ bool applyLayerRotation(ImageEditorViewModel& viewModel, const std::map<QUuid, I
         return false;
     std::optional<std::map<QUuid, ImageEditorLayer>> rotated = rotatedLayers(layers, degrees, pivot);
     if (!rotated) {
-        setStatus(viewModel, "imageEditor.status.operationFailed");
+        setStatus(viewModel, "imageEditor.status.layerTransformOutOfMemory");
         return false;
     }
     replaceLayers(viewModel, *rotated);
@@ -310,7 +310,7 @@ bool rotateSelectedLayers(ImageEditorViewModel& viewModel, double degrees)
     const std::optional<std::map<QUuid, ImageEditorLayer>> rotated =
         rotatedLayers(targetLayersByID(viewModel, targets), degrees, pivot);
     if (!rotated) {
-        setStatus(viewModel, "imageEditor.status.operationFailed");
+        setStatus(viewModel, "imageEditor.status.layerTransformOutOfMemory");
         return false;
     }
     ImageEditorEdit edit(viewModel);

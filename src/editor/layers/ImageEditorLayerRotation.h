@@ -48,8 +48,8 @@ inline constexpr ImageEditorLiveGesture layerRotationGesture{
 [[nodiscard]] double layerRotationDelta(double angleDegrees, double startAngleDegrees, bool snaps);
 
 // Writes every layer of `layers` rotated by `degrees` about `pivot`, all or
-// nothing. False, with "operationFailed" for a layer that cannot be
-// rotated, or silently for a non-finite angle or pivot.
+// nothing. False, with "layerTransformOutOfMemory" for a layer that cannot
+// be rotated, or silently for a non-finite angle or pivot.
 bool applyLayerRotation(ImageEditorViewModel& viewModel, const std::map<QUuid, ImageEditorLayer>& layers,
                         double degrees, QPointF pivot);
 // The same turn built without writing anything: nothing when any layer
@@ -65,8 +65,9 @@ rotatedLayers(const std::map<QUuid, ImageEditorLayer>& layers, double degrees, Q
 // Turns the selected layers by `degrees` about the pivot as one undo step
 // ("layerRotate"); a user-placed pivot stays on its canvas point. False
 // without a word for an angle of 0.01 degree or less or not finite; with
-// "layerLocked" when nothing can be transformed, with "operationFailed",
-// and the histories untouched, when a layer cannot be turned.
+// "layerLocked" when nothing can be transformed, with
+// "layerTransformOutOfMemory", and the histories untouched, when a layer
+// cannot be turned.
 bool rotateSelectedLayers(ImageEditorViewModel& viewModel, double degrees);
 
 } // namespace nilt

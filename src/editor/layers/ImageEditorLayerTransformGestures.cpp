@@ -55,7 +55,7 @@ void finishLayerResize(ImageEditorViewModel& viewModel)
     if (const std::vector<ImageEditorGroupMaskMapping> left = takeGroupMasksLeftToRelease(viewModel); !left.empty()) {
         const ImageEditorMappedGroups groups = groupsWithMasksMapped(left);
         if (!groups) {
-            setStatus(viewModel, "imageEditor.status.operationFailed");
+            setStatus(viewModel, "imageEditor.status.layerTransformOutOfMemory");
             (void)cancelLayerResizeOrRotate(viewModel);
             return;
         }

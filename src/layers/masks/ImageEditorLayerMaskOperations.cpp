@@ -52,7 +52,10 @@ void addFromSelection(ImageEditorViewModel& viewModel, bool hide)
     }
     const RasterMaskPlan plan = layerMasksFromSelection(viewModel, *selection, hide);
     if (plan.empty()) {
-        setStatus(viewModel, "imageEditor.status.operationFailed");
+        // With a target whose mask can be drawn, only memory stopped it.
+        setStatus(viewModel, hasLayerMaskFromSelectionTarget(viewModel, *selection)
+                                 ? "imageEditor.status.layerMaskOutOfMemory"
+                                 : "imageEditor.status.operationFailed");
         return;
     }
     if (hide)
@@ -74,7 +77,13 @@ bool toggleFlag(ImageEditorViewModel& viewModel, const QUuid& layerID, bool Imag
 {
     const ImageEditorDocument& current = viewModel.document.get();
     const ImageEditorLayer* layer = findLayer(current.layers, layerID);
-    if (!layer || current.isLayerLockedInHierarchy(*layer) || !has(*layer)) {
+    if (layer && has(*layer) && current.isLayerLockedInHierarchy(*layer)) {
+        setStatus(viewModel, "imageEditor.status.layerMaskLocked");
+        return false;
+    }
+    // Its thumbnail is what the user clicks: a layer gone or without the
+    // mask is no click of theirs.
+    if (!layer || !has(*layer)) {
         setStatus(viewModel, "imageEditor.status.operationFailed");
         return false;
     }

@@ -119,7 +119,7 @@ TEST(LayerMaskOperations, SingleTogglesRefuseLayersInLockedGroups)
     f.change("inner", [](ImageEditorLayer& l) { l.setMask(test::coverageImage(8, 8, 255)); });
     f.change("G", [](ImageEditorLayer& l) { l.isLocked = true; });
     EXPECT_FALSE(LayerMaskOps::toggleLayerMaskEnabled(f.vm, f.id("inner")));
-    EXPECT_EQ(layerMaskOperationsStatus(f.vm), layerMaskOperationsText("imageEditor.status.operationFailed"));
+    EXPECT_EQ(layerMaskOperationsStatus(f.vm), layerMaskOperationsText("imageEditor.status.layerMaskLocked"));
     f.change("G", [](ImageEditorLayer& l) { l.isLocked = false; });
     EXPECT_TRUE(LayerMaskOps::toggleLayerMaskEnabled(f.vm, f.id("inner")));
     EXPECT_FALSE(f["inner"].isMaskEnabled);

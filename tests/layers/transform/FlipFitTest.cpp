@@ -151,9 +151,9 @@ TEST(LayerFlip, AFailedFlipOrTurnLeavesUndoAndRedoAsTheyWere)
     ASSERT_EQ(f.model().redoStack.size(), 1u);
 
     EXPECT_FALSE(flipSelectedLayersHorizontally(f.model()));
-    EXPECT_EQ(f.status(), flipFitText("imageEditor.status.operationFailed"));
+    EXPECT_EQ(f.status(), flipFitText("imageEditor.status.layerTransformOutOfMemory"));
     EXPECT_FALSE(rotateSelectedLayers(f.model(), 30));
-    EXPECT_EQ(f.status(), flipFitText("imageEditor.status.operationFailed"));
+    EXPECT_EQ(f.status(), flipFitText("imageEditor.status.layerTransformOutOfMemory"));
     EXPECT_EQ(f.model().undoStack.size(), undo);
     EXPECT_EQ(f.model().redoStack.size(), 1u);
     EXPECT_TRUE(f.model().canRedo());
@@ -227,7 +227,7 @@ TEST(LayerScale, ATinyFactorLeavesOnePointAndAHugeOneIsRefused)
     f.setLayers({layer}, {layer.id});
     const std::size_t undo = f.model().undoStack.size();
     EXPECT_FALSE(scaleSelectedLayers(f.model(), 1e5));
-    EXPECT_EQ(f.status(), flipFitText("imageEditor.status.operationFailed"));
+    EXPECT_EQ(f.status(), flipFitText("imageEditor.status.layerFitTooLarge"));
     EXPECT_EQ(f.model().undoStack.size(), undo);
 
     ASSERT_TRUE(scaleSelectedLayers(f.model(), 0.001));

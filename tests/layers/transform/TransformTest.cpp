@@ -317,7 +317,7 @@ TEST_F(Transforms, InspectorSizesBeyondTheBitmapLimitsAreRefusedBeforeDrawing)
         viewModel.workspace.statusText = QString();
         applyTransformInspector(viewModel, {}, {}, c.width, c.height, c.aspect);
         EXPECT_EQ(viewModel.workspace.statusText.get(),
-                  L10n::string(QStringLiteral("imageEditor.status.operationFailed")))
+                  L10n::string(QStringLiteral("imageEditor.status.layerFitTooLarge")))
             << c.name;
         EXPECT_EQ(layer(id).frame, QRectF(10, 20, 100, 50)) << c.name;
         EXPECT_EQ(viewModel.undoStack.size(), steps) << c.name;
