@@ -176,17 +176,29 @@ std::optional<int> selectionAfterRemoval(int removed, std::size_t remaining)
     return std::min(removed, int(remaining) - 2);
 }
 
+// The layer a new drag would edit, or nothing with the reason told in the
+// status line.
+std::optional<ImageEditorLayer> targetForNewEdit(ImageEditorViewModel& viewModel)
+{
+    if (isAnyEditOpen(viewModel)) {
+        setStatus(viewModel, "imageEditor.status.gradientOverlayEditOpen");
+        return std::nullopt;
+    }
+    if (const char* refusal = gradientOverlayCanvasEditRefusal(viewModel)) {
+        setStatus(viewModel, refusal);
+        return std::nullopt;
+    }
+    return gradientOverlayCanvasTargetLayer(viewModel);
+}
+
 // Opens an edit of the target layer: one undo step with the redo history
-// parked. Nothing (with "layerLocked") when refused.
+// parked. Nothing (with the reason told) when refused.
 std::optional<ImageEditorLayer> openEdit(ImageEditorViewModel& viewModel, ImageEditorGestureStep& step,
                                          const ImageEditorLiveGesture& gesture)
 {
-    const std::optional<ImageEditorLayer> target = gradientOverlayCanvasTargetLayer(viewModel);
-    if (isAnyEditOpen(viewModel) || !target || viewModel.document.get().isLayerLockedInHierarchy(*target)) {
-        setStatus(viewModel, "imageEditor.status.layerLocked");
-        return std::nullopt;
-    }
-    step.open(viewModel, gesture);
+    std::optional<ImageEditorLayer> target = targetForNewEdit(viewModel);
+    if (target)
+        step.open(viewModel, gesture);
     return target;
 }
 
@@ -212,10 +224,19 @@ double axisExtent(Style style, const QRectF& frame, double angleDegrees)
 
 } // namespace
 
-bool canEditGradientOverlayOnCanvas(const ImageEditorViewModel& viewModel)
+const char* gradientOverlayCanvasEditRefusal(const ImageEditorViewModel& viewModel)
 {
     const std::optional<ImageEditorLayer> target = gradientOverlayCanvasTargetLayer(viewModel);
-    return target && !viewModel.document.get().isLayerLockedInHierarchy(*target);
+    if (!target)
+        return "imageEditor.status.gradientOverlayMissing";
+    if (viewModel.document.get().isLayerLockedInHierarchy(*target))
+        return "imageEditor.status.gradientOverlayLayerLocked";
+    return nullptr;
+}
+
+bool canEditGradientOverlayOnCanvas(const ImageEditorViewModel& viewModel)
+{
+    return !gradientOverlayCanvasEditRefusal(viewModel);
 }
 
 std::vector<ImageEditorGradientColorStop> activeGradientOverlayStops(const ImageEditorViewModel& viewModel)
@@ -341,13 +362,11 @@ void finishGradientOverlayAxisEdit(ImageEditorViewModel& viewModel) { commitGrad
 
 bool beginGradientOverlayStopEdit(ImageEditorViewModel& viewModel, int index)
 {
-    const std::optional<ImageEditorLayer> target = gradientOverlayCanvasTargetLayer(viewModel);
-    if (!target || index < 0 || std::size_t(index) >= stopsOf(target->style).size()) {
-        setStatus(viewModel, "imageEditor.status.layerLocked");
+    const std::optional<ImageEditorLayer> target = targetForNewEdit(viewModel);
+    // A stop that is not there is no refusal to tell.
+    if (!target || index < 0 || std::size_t(index) >= stopsOf(target->style).size())
         return false;
-    }
-    if (!openEdit(viewModel, viewModel.gradientOverlayStopStep, gradientOverlayStopGesture))
-        return false;
+    viewModel.gradientOverlayStopStep.open(viewModel, gradientOverlayStopGesture);
     ImageEditorLiveEditState& live = viewModel.liveEdit;
     live.editingGradientOverlayStopLayerID = target->id;
     live.editingGradientOverlayStopIndex = index;
@@ -418,13 +437,10 @@ void finishGradientOverlayStopEdit(ImageEditorViewModel& viewModel) { commitGrad
 
 bool beginGradientOverlayMidpointEdit(ImageEditorViewModel& viewModel, int lowerStopIndex)
 {
-    const std::optional<ImageEditorLayer> target = gradientOverlayCanvasTargetLayer(viewModel);
-    if (!target || lowerStopIndex < 0 || std::size_t(lowerStopIndex) + 1 >= stopsOf(target->style).size()) {
-        setStatus(viewModel, "imageEditor.status.layerLocked");
+    const std::optional<ImageEditorLayer> target = targetForNewEdit(viewModel);
+    if (!target || lowerStopIndex < 0 || std::size_t(lowerStopIndex) + 1 >= stopsOf(target->style).size())
         return false;
-    }
-    if (!openEdit(viewModel, viewModel.gradientOverlayMidpointStep, gradientOverlayMidpointGesture))
-        return false;
+    viewModel.gradientOverlayMidpointStep.open(viewModel, gradientOverlayMidpointGesture);
     viewModel.liveEdit.editingGradientOverlayMidpointLayerID = target->id;
     viewModel.liveEdit.editingGradientOverlayMidpointLowerStopIndex = lowerStopIndex;
     viewModel.liveEdit.editingGradientOverlayMidpointOriginalStops = stopsOf(target->style);

@@ -42,6 +42,10 @@ struct ImageEditorGradientOverlayStopRemovalResult {
 };
 
 // --- the overlay edited on the canvas --------------------------------------
+// Why the overlay cannot be edited on the canvas now, as the status key
+// that tells the user (no overlay to edit; the layer or a group around it
+// locked); nothing when it can.
+[[nodiscard]] const char* gradientOverlayCanvasEditRefusal(const ImageEditorViewModel& viewModel);
 // The target layer exists and is not locked, itself or through a group.
 [[nodiscard]] bool canEditGradientOverlayOnCanvas(const ImageEditorViewModel& viewModel);
 // Its stops sorted by position, or two stops of its start and end colours.
@@ -56,7 +60,9 @@ gradientOverlayMidpointHandlePoints(const ImageEditorViewModel& viewModel);
 
 // --- drags: a begin opens one undo step, updates store the layer at once,
 // the finish keeps the step with its history entry when something changed.
-// A begin refuses while any overlay drag is open, or with "layerLocked".
+// A begin refuses, saying why, while any overlay drag is open or while the
+// overlay cannot be edited; a stop or midpoint that is not there refuses
+// without a word.
 bool beginGradientOverlayCenterEdit(ImageEditorViewModel& viewModel);
 void updateGradientOverlayCenterEdit(ImageEditorViewModel& viewModel, QPointF point);
 void finishGradientOverlayCenterEdit(ImageEditorViewModel& viewModel);

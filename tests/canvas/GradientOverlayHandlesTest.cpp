@@ -4,12 +4,14 @@
 
 #include "canvas/ImageEditorGradientHandleOverlaysContent.h"
 #include "canvas/ImageEditorGradientOverlayHandleGestures.h"
+#include "editor/paint/ImageEditorGradientOverlayEdits.h"
 #include "paint/ImageEditorGradientOverlayCanvasEdits.h"
 #include "paint/ImageEditorGradientOverlayStopGesturePolicy.h"
 #include "platform/L10n.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 
 namespace nilt {
@@ -229,6 +231,65 @@ TEST_F(GradientOverlayHandlesTest, RemovingAStopNeedsTheEditorOnScreen)
     EXPECT_FALSE(view().removeGradientOverlayStop(0)) << "an end stop stays";
     EXPECT_TRUE(view().removeGradientOverlayStop(1));
     EXPECT_EQ(stops().size(), 2u);
+}
+
+// A begin that cannot open says why (another overlay drag open, no overlay
+// to edit, the layer or its group locked), in the overlay's own words and
+// never the transform lock; a stop or midpoint that is not there is no
+// refusal to tell. None records a step.
+TEST_F(GradientOverlayHandlesTest, ARefusedBeginSaysWhyAndAHandleThatIsNotThereSaysNothing)
+{
+    const auto lockLayer = [this](bool locked) {
+        f.fixture.editDocument([&](ImageEditorDocument& d) {
+            d.layers.edit(*d.layers.indexOf(layerID)).isLocked = locked;
+        });
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> setup;
+        std::function<bool()> begin;
+        const char* statusKey; // nothing: the status is left as it was
+        std::function<void()> cleanup = {};
+    };
+    const Case cases[] = {
+        {"the centre of a locked layer", [&] { lockLayer(true); },
+         [&] { return beginGradientOverlayCenterEdit(vm()); }, "imageEditor.status.gradientOverlayLayerLocked",
+         [&] { lockLayer(false); }},
+        {"a stop of a locked layer", [&] { lockLayer(true); },
+         [&] { return beginGradientOverlayStopEdit(vm(), 1); }, "imageEditor.status.gradientOverlayLayerLocked",
+         [&] { lockLayer(false); }},
+        {"the axis while the centre is dragged", [&] { ASSERT_TRUE(beginGradientOverlayCenterEdit(vm())); },
+         [&] { return beginGradientOverlayAxisEdit(vm()); }, "imageEditor.status.gradientOverlayEditOpen",
+         [&] { cancelGradientOverlayCenterEdit(vm()); }},
+        {"a midpoint with the overlay turned off",
+         [&] {
+             f.fixture.editDocument([&](ImageEditorDocument& d) {
+                 d.layers.edit(*d.layers.indexOf(layerID)).style.edit().gradientOverlayEnabled = false;
+             });
+         },
+         [&] { return beginGradientOverlayMidpointEdit(vm(), 0); }, "imageEditor.status.gradientOverlayMissing",
+         [&] {
+             f.fixture.editDocument([&](ImageEditorDocument& d) {
+                 d.layers.edit(*d.layers.indexOf(layerID)).style.edit().gradientOverlayEnabled = true;
+             });
+         }},
+        {"a stop past the last", [] {}, [&] { return beginGradientOverlayStopEdit(vm(), 3); }, nullptr},
+        {"a midpoint after the last stop", [] {}, [&] { return beginGradientOverlayMidpointEdit(vm(), 2); },
+         nullptr},
+    };
+    const QString stale = QStringLiteral("stale");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.setup();
+        const std::size_t steps = vm().undoStack.size();
+        vm().workspace.statusText = stale;
+        EXPECT_FALSE(c.begin());
+        EXPECT_EQ(vm().workspace.statusText.get(), c.statusKey ? text(c.statusKey) : stale);
+        EXPECT_NE(vm().workspace.statusText.get(), text("imageEditor.status.layerLocked"));
+        EXPECT_EQ(vm().undoStack.size(), steps);
+        if (c.cleanup)
+            c.cleanup();
+    }
 }
 
 } // namespace

@@ -38,11 +38,12 @@ void chooseTool(Window& w, Qt::Key key, ImageEditorTool tool)
         w.type(key, Qt::ShiftModifier);
 }
 
-// Every way a stroke, click or drag of a painting or retouch tool is turned
-// down, on the starter document (a locked background under the selected,
-// empty edit layer): the status says why in the user's words, never the
-// generic failure or the transform tools' lock text, and nothing is
-// recorded. A pixel layer without a bitmap is transparent and takes paint.
+// Every way a stroke, click or drag of a painting or retouch tool, or a drag
+// of a gradient overlay's handle, is turned down, on the starter document (a
+// locked background under the selected, empty edit layer): the status says
+// why in the user's words, never the generic failure or the transform tools'
+// lock text, and nothing is recorded. A pixel layer without a bitmap is
+// transparent and takes paint.
 TEST(RefusedStrokeWindow, EveryRefusedStrokeSaysWhyInTheUsersWords)
 {
     struct Case {
@@ -52,6 +53,8 @@ TEST(RefusedStrokeWindow, EveryRefusedStrokeSaysWhyInTheUsersWords)
         std::function<void(Window&)> setup;
         const char* statusKey; // nothing: the stroke lands as one step
         bool click = false;
+        // Where the press goes; a point inside the layer when not given.
+        std::function<QPointF(Window&)> pressAt = {};
     };
     const auto lockedBackground = [](Window& w) {
         w.model().document.modify([](ImageEditorDocument& d) {
@@ -75,6 +78,19 @@ TEST(RefusedStrokeWindow, EveryRefusedStrokeSaysWhyInTheUsersWords)
         editLayerMask(w.model());
     };
     const char* maskLocked = "imageEditor.status.layerMaskPaintLocked";
+    // A gradient overlay on the whole edit layer, then the layer locked:
+    // its handles stay on the canvas, faded.
+    const auto lockedOverlay = [](Window& w) {
+        editSelectedLayer(w, [](ImageEditorLayer& l) {
+            l.style.edit().effectsEnabled = true;
+            l.style.edit().gradientOverlayEnabled = true;
+        });
+        setLockOfSelectedLayers(w.model(), ImageEditorLayerLockKind::full, true);
+    };
+    const auto overlayCentre = [](Window& w) {
+        const QSizeF canvas = w.model().document.get().canvasSize;
+        return w.at(canvas.width() / 2, canvas.height() / 2);
+    };
     const char* retouchShort = "imageEditor.status.retouchOutOfMemory";
     using T = ImageEditorTool;
     const Case cases[] = {
@@ -126,6 +142,9 @@ TEST(RefusedStrokeWindow, EveryRefusedStrokeSaysWhyInTheUsersWords)
          "imageEditor.status.historyBrushUnavailable"},
         {"clone stamp on a locked layer's mask", Qt::Key_S, T::cloneStamp, onLockedLayersMask,
          "imageEditor.status.retouchOnLayerMask"},
+        // Not the move the drag would otherwise be: the overlay's own lock.
+        {"gradient overlay's centre dragged on a locked layer", Qt::Key_V, T::move, lockedOverlay,
+         "imageEditor.status.gradientOverlayLayerLocked", false, overlayCentre},
     };
     const QString generic = L10n::string(QStringLiteral("imageEditor.status.operationFailed"));
     const QString transformLock = L10n::string(QStringLiteral("imageEditor.status.layerLocked"));
@@ -140,8 +159,8 @@ TEST(RefusedStrokeWindow, EveryRefusedStrokeSaysWhyInTheUsersWords)
         const std::size_t steps = w.model().undoStack.size();
         w.model().workspace.statusText = stale;
         EXPECT_EQ(int(w.model().tool.selectedTool.get()), int(c.tool));
-        const QPointF from = w.at(120, 90);
-        const QPointF to = c.click ? from : w.at(260, 180);
+        const QPointF from = c.pressAt ? c.pressAt(w) : w.at(120, 90);
+        const QPointF to = c.click ? from : from + (w.at(260, 180) - w.at(120, 90));
         w.mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, from);
         for (int i = 1; i <= 4 && !c.click; ++i)
             w.mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, from + (to - from) * (i / 4.0));

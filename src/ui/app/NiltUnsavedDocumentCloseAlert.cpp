@@ -9,8 +9,51 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 
 namespace nilt::NiltUnsavedDocumentCloseAlert {
+namespace {
+
+// Keeps an open sheet in front of the window it blocks. The window takes no
+// input until the sheet is answered, so a sheet left behind it makes a
+// window that looks alive and answers nothing. It can fall behind whenever
+// the window is raised over it: the program bringing the window forward (a
+// second start, a file handed over), or the desktop doing so where nothing
+// keeps a dialog above its window. An exposed window has just been raised or
+// uncovered, and the sheet goes up again (only raised: a window uncovered by
+// another program's must not take the keys); an activated one hands the keys
+// to its sheet as well.
+class SheetInFront : public QObject {
+public:
+    SheetInFront(QMessageBox* sheet, QWidget* window) : QObject(sheet), sheet_(sheet)
+    {
+        window->installEventFilter(this);
+        if (QWindow* handle = window->windowHandle())
+            handle->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::Expose || type == QEvent::WindowActivate) && sheet_ && sheet_->isVisible()) {
+            const bool takesKeys = type == QEvent::WindowActivate;
+            // After the raise or activation has run its course.
+            QTimer::singleShot(0, sheet_, [sheet = sheet_, takesKeys] {
+                if (!sheet || !sheet->isVisible())
+                    return;
+                sheet->raise();
+                if (takesKeys)
+                    sheet->activateWindow();
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QMessageBox> sheet_;
+};
+
+} // namespace
 
 QMessageBox* present(QWidget* window, ImageEditorViewModel& viewModel, const QString& titleKey,
                      std::function<void(bool proceed)> completion)
@@ -49,7 +92,19 @@ QMessageBox* present(QWidget* window, ImageEditorViewModel& viewModel, const QSt
                              handleResponse(response, weakViewModel.data(), completion);
                          });
                      });
+    if (window) {
+        // The question may come from outside the window (a quit asked by
+        // the session or a signal, a file handed over) while it is
+        // minimised or behind other windows: it is brought forward first.
+        if (window->isMinimized())
+            window->showNormal();
+        window->raise();
+    }
     box->open();
+    if (window)
+        new SheetInFront(box, window);
+    box->raise();
+    box->activateWindow();
     return box;
 }
 

@@ -9,6 +9,7 @@
 
 #include "app/ImageEditorProjectFileOperations.h"
 #include "app/NiltDocumentWindowRegistry.h"
+#include "app/NiltSingleInstance.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
 #include "platform/AtomicFileWriting.h"
 #include "platform/L10n.h"
@@ -542,6 +543,50 @@ TEST_F(ShellWindowsTest, CancelDuringQuitKeepsTheApplicationRunning)
     // Without unsaved work the quit goes ahead at once.
     documents.dirty.clear();
     app.requestQuit();
+    EXPECT_EQ(terminations, 1);
+}
+
+// A quit asked from outside (a signal, the session) finds the window
+// minimised or behind others. Its question must be the window in front and
+// hold the keys, and stay so whenever the window is brought forward again
+// (a second start, the window activated): a question left behind the window
+// it blocks leaves a window that looks alive and answers nothing.
+TEST_F(ShellWindowsTest, AQuitsQuestionStaysInFrontOfTheWindowItBlocks)
+{
+    QPointer<NiltEditorWindow> window = openWindow();
+    documents.dirty.insert(&window->viewModel());
+    window->showMinimized();
+    settle();
+    app.requestQuit();
+    QMessageBox* question = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] {
+        question = sheetOn(window);
+        return question && question->isVisible() && QApplication::activeWindow() == question;
+    }));
+    EXPECT_FALSE(window->isMinimized());
+
+    QTemporaryDir runtime;
+    NiltSingleInstance secondStart(runtime.filePath(QStringLiteral("nilt.socket")));
+    app.receiveHandOvers(secondStart);
+    const struct {
+        const char* name;
+        std::function<void()> bringForward;
+    } ways[] = {
+        {"a second start without files", [&] { emit secondStart.openRequested({}); }},
+        {"the window activated", [&] { window->activateWindow(); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        way.bringForward();
+        // The window itself takes the activation first; the question then
+        // takes it back.
+        ASSERT_TRUE(test::waitUntil([&] { return QApplication::activeWindow() == question; }));
+        settle();
+        EXPECT_EQ(QApplication::activeWindow(), question);
+        EXPECT_TRUE(question->isVisible());
+    }
+
+    click(question, NiltUnsavedDocumentCloseAlert::discardButtonName);
     EXPECT_EQ(terminations, 1);
 }
 

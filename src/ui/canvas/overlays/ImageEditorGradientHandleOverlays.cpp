@@ -2,8 +2,10 @@
 
 #include "canvas/ImageEditorGradientOverlayHandleGestures.h"
 #include "canvas/ImageEditorShapeGradientHandleGestures.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/vector/ImageEditorShapeGradientEdit.h"
+#include "paint/ImageEditorGradientOverlayCanvasEdits.h"
 #include "platform/L10n.h"
 #include "ui/canvas/overlays/ImageEditorGradientCanvasHandles.h"
 #include "ui/workspace/ImageEditorView.h"
@@ -224,12 +226,36 @@ void ImageEditorGradientOverlayHandlesOverlay::paintContent(QPainter& painter,
     painter.restore();
 }
 
+namespace {
+
+// The faded handles of an overlay that cannot be edited are still where the
+// user reaches for the overlay: a press on one says why it does not move,
+// rather than passing to the tool beneath, whose refusal (a locked layer
+// cannot be transformed) answers a question the user did not ask. The axis
+// line between them is not a handle and stays the tool's.
+bool refuseFadedHandlePress(const ImageEditorGradientOverlayHandlesContent& content, QPointF viewPoint,
+                            ImageEditorViewModel& viewModel)
+{
+    ImageEditorGradientOverlayHandlesContent handles = content;
+    handles.isEditable = true;
+    handles.axisTakesInput = false;
+    if (!ImageEditorGradientHandleOverlaysGeometry::gradientOverlayHandleHit(handles, viewPoint))
+        return false;
+    if (const char* refusal = gradientOverlayCanvasEditRefusal(viewModel))
+        setStatus(viewModel, refusal);
+    return true;
+}
+
+} // namespace
+
 bool ImageEditorGradientOverlayHandlesOverlay::pointerPressed(const ImageEditorCanvasPointerEvent& event,
                                                               const ImageEditorCanvasOverlayContext& context)
 {
     const std::optional<ImageEditorGradientOverlayHandlesContent> content = findContent(context);
     if (!content)
         return false;
+    if (!content->isEditable)
+        return refuseFadedHandlePress(*content, event.viewPoint, context.viewModel);
     const std::optional<OverlayTarget> target =
         ImageEditorGradientHandleOverlaysGeometry::gradientOverlayHandleHit(*content, event.viewPoint);
     if (!target)
