@@ -1,8 +1,11 @@
+#include "ManyLayersFile.h"
 #include "formats/psd/PSDByteWriting.h"
 #include "formats/psd/PSDDocumentBuilder.h"
 #include "formats/psd/PSDReader.h"
 
 #include <QFile>
+#include <QThread>
+#include <QThreadPool>
 
 #include <benchmark/benchmark.h>
 
@@ -161,5 +164,31 @@ void BM_PSDOpenDocument(benchmark::State& state)
     reportUsage(state, start);
 }
 BENCHMARK(BM_PSDOpenDocument)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(0.5);
+
+// The whole open of ten thousand one-pixel layers, whose builder threads
+// each make a small bitmap and record per layer: the work that most asks
+// the C library's arenas for small blocks from many threads at once. The
+// argument is the threads taking part (0: every core). Run it with
+// MALLOC_ARENA_MAX set to compare arena bounds on the same file and threads.
+void BM_PSDOpenManyLayers(benchmark::State& state)
+{
+    QFile stream(bench::manyLayersFile(bench::ManyLayersFile::psd, 10'000));
+    if (!stream.open(QIODevice::ReadOnly)) {
+        state.SkipWithError("the file could not be made");
+        return;
+    }
+    const QByteArray file = stream.readAll();
+    QThreadPool& pool = *QThreadPool::globalInstance();
+    const int before = pool.maxThreadCount();
+    pool.setMaxThreadCount(state.range(0) > 0 ? int(state.range(0)) : QThread::idealThreadCount());
+    const ProcessUsage start = ProcessUsage::now();
+    for (auto _ : state) {
+        auto document = PSDDocumentBuilder::openDocument(file, QStringLiteral("many.psd"));
+        benchmark::DoNotOptimize(document);
+    }
+    reportUsage(state, start);
+    pool.setMaxThreadCount(before);
+}
+BENCHMARK(BM_PSDOpenManyLayers)->Arg(4)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(0.5);
 
 } // namespace

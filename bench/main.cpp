@@ -1,3 +1,4 @@
+#include "platform/ThreadReservations.h"
 #include "platform/WorkerPriority.h"
 #include "ui/app/NiltApplicationAppearance.h"
 
@@ -6,6 +7,9 @@
 
 int main(int argc, char** argv)
 {
+    // As the editor starts: its threads' stacks and shared arenas (a
+    // MALLOC_ARENA_MAX given to the run is kept, to compare bounds).
+    nilt::ThreadReservations::reserveOnlyWhatThreadsUse();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     benchmark::Initialize(&argc, argv);

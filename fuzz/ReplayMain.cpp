@@ -3,6 +3,14 @@
 // file named on the command line, and each file in each folder named, once,
 // in name order. A crash fails the test; a folder with no inputs does too,
 // so a mistyped corpus path cannot pass quietly.
+//
+// With --on-a-workers-stack first, each input runs on a thread with the
+// stack the editor's workers get, for a reader the editor runs on one: an
+// input nested deep enough to overflow it crashes the replay.
+
+#include "platform/ThreadReservations.h"
+
+#include <pthread.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -12,6 +20,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
@@ -20,10 +29,10 @@ extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** arg
 
 namespace {
 
-std::vector<std::filesystem::path> inputsIn(int argc, char** argv)
+std::vector<std::filesystem::path> inputsIn(int first, int argc, char** argv)
 {
     std::vector<std::filesystem::path> inputs;
-    for (int i = 1; i < argc; ++i) {
+    for (int i = first; i < argc; ++i) {
         const std::filesystem::path path(argv[i]);
         if (!std::filesystem::is_directory(path)) {
             inputs.push_back(path);
@@ -40,13 +49,42 @@ std::vector<std::filesystem::path> inputsIn(int argc, char** argv)
     return inputs;
 }
 
+struct Input {
+    const uint8_t* data;
+    size_t size;
+};
+
+// A thread made as the editor's workers are, with its own small stack
+// (this process keeps the C library's default for the others).
+bool replayOnAWorkersStack(const uint8_t* data, size_t size)
+{
+    pthread_attr_t attributes;
+    if (pthread_attr_init(&attributes) != 0)
+        return false;
+    pthread_attr_setstacksize(&attributes, nilt::ThreadReservations::threadStackBytes);
+    Input input{data, size};
+    pthread_t thread;
+    const bool made = pthread_create(
+                          &thread, &attributes,
+                          [](void* given) -> void* {
+                              const auto* in = static_cast<const Input*>(given);
+                              LLVMFuzzerTestOneInput(in->data, in->size);
+                              return nullptr;
+                          },
+                          &input)
+                      == 0;
+    pthread_attr_destroy(&attributes);
+    return made && pthread_join(thread, nullptr) == 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (LLVMFuzzerInitialize)
         LLVMFuzzerInitialize(&argc, &argv);
-    const std::vector<std::filesystem::path> inputs = inputsIn(argc, argv);
+    const bool onAWorkersStack = argc > 1 && std::string_view(argv[1]) == "--on-a-workers-stack";
+    const std::vector<std::filesystem::path> inputs = inputsIn(onAWorkersStack ? 2 : 1, argc, argv);
     if (inputs.empty()) {
         std::fprintf(stderr, "no inputs to replay\n");
         return 1;
@@ -61,7 +99,12 @@ int main(int argc, char** argv)
         const std::vector<char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
         const auto data = std::make_unique<uint8_t[]>(bytes.size());
         std::copy(bytes.begin(), bytes.end(), data.get());
-        LLVMFuzzerTestOneInput(data.get(), bytes.size());
+        if (!onAWorkersStack)
+            LLVMFuzzerTestOneInput(data.get(), bytes.size());
+        else if (!replayOnAWorkersStack(data.get(), bytes.size())) {
+            std::fprintf(stderr, "no thread for %s\n", input.c_str());
+            return 1;
+        }
     }
     std::printf("replayed %zu inputs\n", inputs.size());
     return 0;

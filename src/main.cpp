@@ -4,6 +4,7 @@
 #include "app/NiltTerminationSignals.h"
 #include "editor/work/ImageEditorWorkerPools.h"
 #include "platform/AtomicFileWriting.h"
+#include "platform/FontConfiguration.h"
 #include "platform/L10n.h"
 #include "platform/OutOfMemory.h"
 #include "platform/PoolThreads.h"
@@ -20,6 +21,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <optional>
 
 namespace {
@@ -70,6 +72,9 @@ int runEditor(int argc, char* argv[])
         || early.action == nilt::NiltCommandLine::Request::Action::showVersion)
         return *answer(early);
 
+    // Before the window measures its first label.
+    if (!nilt::FontConfiguration::loadNow())
+        throw std::bad_alloc();
     nilt::NiltApplication application(argc, argv);
     nilt::NiltApplicationIdentity::configure();
     nilt::NiltApplicationAppearance::apply();

@@ -3,16 +3,27 @@
 #include <malloc.h>
 #include <pthread.h>
 
-#include <algorithm>
-#include <thread>
+#include <cstdlib>
+#include <cstring>
 
 namespace nilt::ThreadReservations {
 
-int arenaCount() { return int(std::clamp(std::thread::hardware_concurrency(), 2u, 8u)); }
+namespace {
+
+bool arenasBoundByTheUser()
+{
+    if (std::getenv("MALLOC_ARENA_MAX"))
+        return true;
+    const char* tunables = std::getenv("GLIBC_TUNABLES");
+    return tunables && std::strstr(tunables, "glibc.malloc.arena_max");
+}
+
+} // namespace
 
 void reserveOnlyWhatThreadsUse()
 {
-    mallopt(M_ARENA_MAX, arenaCount());
+    if (!arenasBoundByTheUser())
+        mallopt(M_ARENA_MAX, arenaCount);
     pthread_attr_t attributes;
     if (pthread_getattr_default_np(&attributes) != 0)
         return;

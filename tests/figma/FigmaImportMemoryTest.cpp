@@ -14,7 +14,6 @@
 #include "import/ImageEditorFigmaNodeImport.h"
 #include "layers/ImageEditorLayerStackCommands.h"
 #include "platform/L10n.h"
-#include "platform/ThreadReservations.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +22,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -159,15 +159,15 @@ TEST(FigmaImportMemory, AnAllocationThatFailsAnywhereLeavesTheDocumentAsItWas)
 }
 
 // In a process of its own, started as the editor starts: the import on a
-// 4000 x 2850 canvas with the address space capped at what the process
-// holds and `spareMegabytes` more. It ends complete, the first composite
-// the same as that of an import with room to spare, or in the import's
-// memory message with the document as it was; never hangs (the alarm
-// ends it) and never shows part of the picture without a word.
-[[noreturn]] void figmaImportUnderACap(rlim_t spareMegabytes)
+// 4000 x 2850 canvas with the address space capped by `cap` (which says
+// whether it could). It ends complete, the first composite the same as
+// that of an import with room to spare, or in the import's memory message
+// with the document as it was; never hangs (the alarm ends it) and never
+// shows part of the picture without a word. It says on stderr which.
+template <typename Cap>
+[[noreturn]] void figmaImportUnderACap(const Cap& cap)
 {
     alarm(120);
-    ThreadReservations::reserveOnlyWhatThreadsUse();
     ImageEditorWorkerPools::startThreadsWaitedOnNow();
     constexpr double scale = 4000.0 / 420;
     const NiltFigmaNodeImportPlan plan = memoryPlan(scale);
@@ -179,7 +179,7 @@ TEST(FigmaImportMemory, AnAllocationThatFailsAnywhereLeavesTheDocumentAsItWas)
         auto viewModel = test::makeViewModel(canvas);
         const std::vector<QUuid> before = layerIDs(*viewModel);
         rlimit uncapped{};
-        if (getrlimit(RLIMIT_AS, &uncapped) != 0 || !test::capAddressSpace(spareMegabytes << 20))
+        if (getrlimit(RLIMIT_AS, &uncapped) != 0 || !cap())
             std::_Exit(10);
         imported = importFigmaNodePlan(*viewModel, plan, std::nullopt);
         told = !imported
@@ -191,12 +191,16 @@ TEST(FigmaImportMemory, AnAllocationThatFailsAnywhereLeavesTheDocumentAsItWas)
         if (setrlimit(RLIMIT_AS, &uncapped) != 0)
             std::_Exit(11);
     }
-    if (!imported)
+    if (!imported) {
+        std::fputs(told ? "told short of memory\n" : "failed without the memory message\n", stderr);
         std::_Exit(told ? 0 : 3);
+    }
     auto roomy = test::makeViewModel(canvas);
     if (!importFigmaNodePlan(*roomy, plan, std::nullopt))
         std::_Exit(12);
-    std::_Exit(shown == roomy->currentImage().bitmap ? 0 : 2);
+    const bool whole = shown == roomy->currentImage().bitmap;
+    std::fputs(whole ? "imported whole\n" : "imported part of the picture\n", stderr);
+    std::_Exit(whole ? 0 : 2);
 }
 
 TEST(FigmaImportMemory, UnderAnyAddressSpaceLimitTheImportIsWholeOrToldAsShortOfMemory)
@@ -206,7 +210,25 @@ TEST(FigmaImportMemory, UnderAnyAddressSpaceLimitTheImportIsWholeOrToldAsShortOf
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     for (const rlim_t spare : {8, 24, 48, 96, 160, 320}) {
         SCOPED_TRACE(testing::Message() << spare << " MB to spare");
-        EXPECT_EXIT(figmaImportUnderACap(spare), testing::ExitedWithCode(0), "");
+        EXPECT_EXIT(figmaImportUnderACap([&] { return test::capAddressSpace(spare << 20); }),
+                    testing::ExitedWithCode(0), "");
+    }
+}
+
+// The same with the whole address space capped, as a small machine or
+// `ulimit -v` caps it: the libraries, the reserved stacks of the pools
+// started as the editor starts them, the arenas and the canvas count
+// within it. This process holds over 300 MB before the import (the test
+// library, the document); a lower cap is for a run under `prlimit`.
+TEST(FigmaImportMemory, UnderTheLimitsOfASmallMachineTheImportIsWholeOrToldAsShortOfMemory)
+{
+    if (!test::addressSpaceCapShowsAnything)
+        GTEST_SKIP() << "the address space cannot be capped under AddressSanitizer";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const rlim_t megabytes : {1024, 600, 400}) {
+        SCOPED_TRACE(testing::Message() << "address space capped at " << megabytes << " MB");
+        EXPECT_EXIT(figmaImportUnderACap([&] { return test::capAddressSpaceAt(megabytes << 20); }),
+                    testing::ExitedWithCode(0), "");
     }
 }
 

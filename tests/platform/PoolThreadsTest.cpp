@@ -47,6 +47,10 @@ TEST(PoolThreads, QtsImageWorkFinishesWhenNoThreadCanBeMadeAnyMore)
 [[noreturn]] void smoothScaleWithOneOfThePoolsThreads()
 {
     alarm(60);
+    // Stacks larger than the scale's result, so that the cap below leaves
+    // room for one thread however the result's room is used first.
+    if (!test::makeThreadsReserveStacksOf(std::size_t(8) << 20))
+        std::_Exit(2);
     QThreadPool& pool = *QThreadPool::globalInstance();
     const int wanted = pool.maxThreadCount();
     QImage source(2048, 2048, QImage::Format_ARGB32_Premultiplied);

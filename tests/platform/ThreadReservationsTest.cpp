@@ -3,55 +3,85 @@
 #include <gtest/gtest.h>
 
 #include <QSemaphore>
+#include <QThreadPool>
 
+#include <malloc.h>
+#include <pthread.h>
+
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 #include <vector>
 
 namespace nilt {
 namespace {
 
-long reservedKiB()
+std::size_t stackOfThisThread()
 {
-    long kib = -1;
-    if (FILE* status = std::fopen("/proc/self/status", "r")) {
-        char line[256];
-        while (std::fgets(line, sizeof line, status))
-            if (std::sscanf(line, "VmSize: %ld kB", &kib) == 1)
-                break;
-        std::fclose(status);
-    }
-    return kib;
+    pthread_attr_t attributes;
+    if (pthread_getattr_np(pthread_self(), &attributes) != 0)
+        return 0;
+    std::size_t bytes = 0;
+    pthread_attr_getstacksize(&attributes, &bytes);
+    pthread_attr_destroy(&attributes);
+    return bytes;
+}
+
+// The arenas the C library holds, as its own report counts them: one
+// `<heap nr=` element for each.
+int arenasInUse()
+{
+    char* text = nullptr;
+    std::size_t size = 0;
+    FILE* report = open_memstream(&text, &size);
+    if (!report)
+        return -1;
+    malloc_info(0, report);
+    std::fclose(report);
+    int count = 0;
+    for (const char* at = text; (at = std::strstr(at, "<heap nr=")); ++at)
+        ++count;
+    std::free(text);
+    return count;
 }
 
 // In a process of its own, the reservations made first as the editor makes
-// them: sixteen threads that each allocate, as pool threads do, reserve
-// their small stacks and at most the few arenas they share. With the C
-// library's defaults each reserved an 8 MiB stack and an arena of 64 MiB.
+// them: sixteen threads that each allocate as pool threads do, some of a Qt
+// pool and some plain, all get the small stack and share the few arenas.
+// With the C library's defaults each had an 8 MiB stack, and the threads
+// took an arena of 64 MiB each up to eight times the processors.
 [[noreturn]] void sixteenThreadsAfterTheReservations()
 {
     ThreadReservations::reserveOnlyWhatThreadsUse();
     constexpr int threadCount = 16;
-    const long before = reservedKiB();
     QSemaphore started;
     QSemaphore done;
+    std::atomic<int> smallStacks = 0;
+    const auto work = [&] {
+        void* volatile block = std::malloc(64);
+        if (stackOfThisThread() == ThreadReservations::threadStackBytes)
+            ++smallStacks;
+        started.release();
+        done.acquire();
+        std::free(block);
+    };
+    QThreadPool pool;
+    pool.setMaxThreadCount(threadCount / 2);
+    for (int i = 0; i < threadCount / 2; ++i)
+        pool.start(work);
     std::vector<std::thread> threads;
-    for (int i = 0; i < threadCount; ++i)
-        threads.emplace_back([&] {
-            void* volatile block = std::malloc(64);
-            started.release();
-            done.acquire();
-            std::free(block);
-        });
+    for (int i = 0; i < threadCount / 2; ++i)
+        threads.emplace_back(work);
     started.acquire(threadCount);
-    const long grown = reservedKiB() - before;
+    const int arenas = arenasInUse();
     done.release(threadCount);
     for (std::thread& thread : threads)
         thread.join();
-    constexpr long stackKiB = 4 * 1024; // the 2 MiB stack, its guard and a little
-    constexpr long arenasKiB = 8 * 64 * 1024; // the most arenas kept, 64 MiB each
-    std::_Exit(before > 0 && grown < threadCount * stackKiB + arenasKiB ? 0 : 1);
+    pool.waitForDone();
+    std::fprintf(stderr, "%d of %d threads had the small stack; %d arenas\n", smallStacks.load(), threadCount, arenas);
+    std::_Exit(smallStacks == threadCount && arenas >= 1 && arenas <= ThreadReservations::arenaCount ? 0 : 1);
 }
 
 TEST(ThreadReservations, ThreadsReserveTheirSmallStacksAndAFewSharedArenas)

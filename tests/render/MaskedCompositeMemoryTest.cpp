@@ -8,7 +8,6 @@
 #include "support/AddressSpaceCap.h"
 
 #include "editor/work/ImageEditorWorkerPools.h"
-#include "platform/ThreadReservations.h"
 #include "render/ImageEditorDocumentCompositor.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +56,6 @@ ImageEditorDocument maskedDocument()
 [[noreturn]] void compositeUnderACap(rlim_t spareMegabytes)
 {
     alarm(60);
-    ThreadReservations::reserveOnlyWhatThreadsUse();
     ImageEditorWorkerPools::startThreadsWaitedOnNow();
     const ImageEditorDocument document = maskedDocument();
     QImage capped;

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <pthread.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <system_error>
 #include <thread>
@@ -23,10 +26,8 @@ inline constexpr bool addressSpaceCapShowsAnything = true;
 inline constexpr bool addressSpaceCapShowsAnything = true;
 #endif
 
-// For a test's own process (a death test run as "threadsafe"): caps the
-// address space at what the process holds now and `spare` bytes more.
-// False when the cap cannot be set.
-inline bool capAddressSpace(rlim_t spare)
+// The address space the process holds now, or 0 when it cannot be read.
+inline rlim_t addressSpaceHeld()
 {
     unsigned long pages = 0;
     if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
@@ -34,24 +35,53 @@ inline bool capAddressSpace(rlim_t spare)
             pages = 0;
         std::fclose(statm);
     }
-    if (pages == 0)
-        return false;
+    return rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE));
+}
+
+// For a test's own process (a death test run as "threadsafe"): caps the
+// whole address space at `limit` bytes, what it holds included, as
+// `ulimit -v` caps it. False when the cap cannot be set or the process
+// already holds more, so that a test does not pass without showing
+// anything.
+inline bool capAddressSpaceAt(rlim_t limit)
+{
+    const rlim_t held = addressSpaceHeld();
     rlimit current{};
-    if (getrlimit(RLIMIT_AS, &current) != 0)
+    if (held == 0 || held > limit || getrlimit(RLIMIT_AS, &current) != 0)
         return false;
-    rlim_t limit = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + spare;
     if (current.rlim_max != RLIM_INFINITY && current.rlim_max < limit)
         limit = current.rlim_max;
     const rlimit capped{limit, current.rlim_max};
     return setrlimit(RLIMIT_AS, &capped) == 0;
 }
 
-// The same, with too little spare for a thread's stack. False when the cap
-// cannot be set or a thread can still be made, so that a test does not pass
-// without showing anything.
+// The same at what the process holds now and `spare` bytes more.
+inline bool capAddressSpace(rlim_t spare)
+{
+    const rlim_t held = addressSpaceHeld();
+    return held != 0 && capAddressSpaceAt(held + spare);
+}
+
+// For a test's own process: the threads made from now on reserve `bytes`
+// of stack each (the editor's reserve little), so that a cap can leave
+// room for a test's work and none for one more thread.
+inline bool makeThreadsReserveStacksOf(std::size_t bytes)
+{
+    pthread_attr_t attributes;
+    if (pthread_getattr_default_np(&attributes) != 0)
+        return false;
+    const bool set = pthread_attr_setstacksize(&attributes, bytes) == 0 && pthread_setattr_default_np(&attributes) == 0;
+    pthread_attr_destroy(&attributes);
+    return set;
+}
+
+// The same, with too little spare for a thread's stack: the threads made
+// from now on reserve more than the spare. False when the cap cannot be set
+// or a thread can still be made, so that a test does not pass without
+// showing anything.
 inline bool capAddressSpaceBelowAThread(rlim_t spare)
 {
-    if (!capAddressSpace(spare))
+    if (!makeThreadsReserveStacksOf(std::max(std::size_t(spare) * 2, std::size_t(8) << 20)) || !capAddressSpace(spare))
         return false;
     try {
         std::thread([] {}).join();

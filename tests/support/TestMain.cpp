@@ -1,6 +1,7 @@
 // Shared entry point of every test executable: a QApplication exists for the
 // whole run, and without a display the offscreen platform is used, so that
 // tests never need X.
+#include "platform/ThreadReservations.h"
 #include "ui/app/NiltApplication.h"
 
 #include <QApplication>
@@ -11,6 +12,9 @@
 
 int main(int argc, char** argv)
 {
+    // The threads the tests make reserve as the editor's do, so a worker
+    // that needs more stack than the editor gives it fails here.
+    nilt::ThreadReservations::reserveOnlyWhatThreadsUse();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);

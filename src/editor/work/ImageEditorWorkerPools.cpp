@@ -3,6 +3,7 @@
 #include "platform/PoolThreads.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
 #include <QThread>
 #include <QThreadPool>
 
@@ -101,6 +102,8 @@ QThreadPool& historyCopies()
 
 void startThreadsWaitedOnNow()
 {
+    // Connected or not (there may be no session bus), the thread is made.
+    (void)QDBusConnection::sessionBus();
     startEveryPoolThreadNow(*QThreadPool::globalInstance());
     startEveryPoolThreadNow(fileReads());
     startEveryPoolThreadNow(longWorkPool());

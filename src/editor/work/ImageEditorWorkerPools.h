@@ -34,11 +34,14 @@ QThreadPool& strokeLookAheads();
 // worker): one thread, as documents arrive one at a time.
 QThreadPool& historyCopies();
 
-// Makes now, while memory allows, every thread of the pools the window
-// waits on or whose work never got a thread would hang: Qt's global pool
-// (its image helpers wait there from the thread that draws), the file
-// reads (an open would show "loading" for ever) and the long work. The
-// editor calls it as it starts.
+// Makes now, while memory allows, every thread the window waits on or
+// whose work never got a thread would hang: Qt's D-Bus thread (the first
+// widget's accessibility asks for the session bus and waits for that
+// thread for ever), then the pools, Qt's global one (its image helpers
+// wait there from the thread that draws), the file reads (an open would
+// show "loading" for ever) and the long work. The editor calls it as it
+// starts; under a tight limit the pools get fewer threads, which they
+// manage with.
 void startThreadsWaitedOnNow();
 
 } // namespace nilt::ImageEditorWorkerPools

@@ -1,13 +1,16 @@
+#include "support/AddressSpaceCap.h"
 #include "support/EventLoopSupport.h"
 #include "support/ViewModelTestSupport.h"
 
 #include "editor/project/ImageEditorProjectEncodedImageCache.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
 #include "editor/work/ImageEditorFileReadLanding.h"
+#include "editor/work/ImageEditorWorkerPools.h"
 #include "platform/LettingGo.h"
 #include "platform/ParallelRows.h"
 #include "platform/WorkerPriority.h"
 
+#include <QDBusConnection>
 #include <QImage>
 #include <QObject>
 
@@ -18,6 +21,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -115,6 +119,29 @@ TEST(ImageEditorWorkerPools, EveryPoolRunsItsWorkBehindTheWindowsThread)
         EXPECT_EQ(lowest.load(), workersNice);
     }
     EXPECT_EQ(niceOfThisThread(), windowsNice);
+}
+
+// In a process of its own, started as the editor starts, then capped so
+// that no thread more can be made: the session bus, which the first
+// widget's accessibility asks Qt for, is answered (connected or not)
+// instead of waiting for ever for the thread Qt could not make for it. The
+// alarm ends a hang.
+[[noreturn]] void sessionBusAskedForWithNoThreadToSpare()
+{
+    alarm(30);
+    ImageEditorWorkerPools::startThreadsWaitedOnNow();
+    if (!test::capAddressSpaceBelowAThread(4 << 20))
+        std::_Exit(4);
+    (void)QDBusConnection::sessionBus();
+    std::_Exit(0);
+}
+
+TEST(ImageEditorWorkerPools, TheThreadsTheWindowWaitsOnAreMadeBeforeMemoryRunsShort)
+{
+    if (!test::addressSpaceCapShowsAnything)
+        GTEST_SKIP() << "the address space cannot be capped under AddressSanitizer";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(sessionBusAskedForWithNoThreadToSpare(), testing::ExitedWithCode(0), "");
 }
 
 } // namespace
