@@ -161,11 +161,22 @@ void ImageEditorLentDocument::endReading() const
         waiter->oneEnded();
 }
 
+namespace {
+
+// A band of a composite's rows takes a few milliseconds; waiting much
+// longer would cost the writer more than the copy it saves.
+std::atomic<int> longestWaitForReadingsMs = 25;
+
+} // namespace
+
+void ImageEditorLentDocument::setLongestWaitForReadings(int milliseconds)
+{
+    longestWaitForReadingsMs.store(milliseconds, std::memory_order_relaxed);
+}
+
 void ImageEditorLentDocument::reclaimHere(const BitmapKeys& keys)
 {
-    // A band of a composite's rows takes a few milliseconds; waiting much
-    // longer would cost the writer more than the copy it saves.
-    constexpr auto longestWait = std::chrono::milliseconds(25);
+    const auto longestWait = std::chrono::milliseconds(longestWaitForReadingsMs.load(std::memory_order_relaxed));
     std::optional<ImageEditorDocument> taken;
     {
         std::unique_lock lock(mutex_);

@@ -127,6 +127,11 @@ public:
     // How many times a writer waited for a reading to end, in the process.
     [[nodiscard]] static std::int64_t writerWaits();
 
+    // How long a writer waits for a reading it asked to stop, in
+    // milliseconds (25): a band's few milliseconds, not a loaded host's
+    // scheduling. A test of the stop itself waits past any scheduling.
+    static void setLongestWaitForReadings(int milliseconds);
+
 private:
     explicit ImageEditorLentDocument(ImageEditorDocument document);
     void reclaimHere(const BitmapKeys& keys);

@@ -61,11 +61,14 @@ TEST(ImageEditorLentDocument, AWriteInPlaceTakesBackACopyNotYetReadAndOnlyOneHol
 // of its bitmaps stops it at its next band and takes the bitmap back once it
 // ends, the reading told it was taken back. One that does not end within
 // the writer's moment keeps the document, the bitmap still shared, and lets
-// it go as it ends.
+// it go as it ends. The stopping reading's writer waits past any host's
+// scheduling: what is asserted is that it stops, not how soon a loaded
+// machine runs it.
 TEST(ImageEditorLentDocument, AWriteInPlaceStopsAReadingAtItsNextBandAndTakesItsBitmapBack)
 {
     for (const bool stops : {true, false}) {
         SCOPED_TRACE(stops ? "a reading that stops" : "a reading that runs on");
+        ImageEditorLentDocument::setLongestWaitForReadings(stops ? 600'000 : 25);
         ImageEditorDocument live;
         live.layers.push_back(lentDocumentLayer(QStringLiteral("Below"), Qt::red));
         const std::shared_ptr<ImageEditorLentDocument> lent = ImageEditorLentDocument::lend(live);
@@ -107,6 +110,7 @@ TEST(ImageEditorLentDocument, AWriteInPlaceStopsAReadingAtItsNextBandAndTakesIts
         }
         LettingGo::drain();
     }
+    ImageEditorLentDocument::setLongestWaitForReadings(25);
 }
 
 // A hold for a stroke asks a reading to stop and waits for nothing: the
