@@ -1,5 +1,7 @@
 #include "document/project/ProjectPayloadBase64.h"
 
+#include "platform/LargeImageBuffer.h"
+
 #include <emmintrin.h>
 #include <immintrin.h>
 
@@ -195,6 +197,8 @@ bool hasAvx2()
 // 32-byte store past them), so that they are decoded while in cache.
 constexpr qsizetype gatheredCharacters = 8192;
 
+constexpr qsizetype preparedPayloadBytes = qsizetype(1) << 20;
+
 } // namespace
 
 std::optional<QByteArray> decodeEscaped(QByteArrayView body)
@@ -217,6 +221,10 @@ std::optional<QByteArray> decodeEscaped(QByteArrayView body)
         return std::nullopt;
 
     QByteArray decoded(length / 4 * 3 - padding, Qt::Uninitialized);
+    // A large layer's payload is megabytes of fresh pages, written once
+    // front to back: faulted in a few calls rather than page by page.
+    if (decoded.size() >= preparedPayloadBytes)
+        prepareLargeBufferPages(decoded.data(), decoded.size());
     auto* out = reinterpret_cast<std::uint8_t*>(decoded.data());
     const auto* const outEnd = out + decoded.size();
     const bool avx2 = hasAvx2();
