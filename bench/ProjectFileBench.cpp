@@ -19,17 +19,20 @@
 #include "formats/project/ImageEditorProjectDocumentReading.h"
 #include "formats/project/ImageEditorProjectDocumentWriting.h"
 #include "platform/ImageCodecs.h"
+#include "platform/LettingGo.h"
 #include "platform/StraightAlpha.h"
 
 #include "PngPeer.h"
 
 #include <QImage>
+#include <QThread>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace nilt {
 namespace {
@@ -265,11 +268,7 @@ void BM_PlainPNGDecode(benchmark::State& state)
 }
 BENCHMARK(BM_PlainPNGDecode)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-// The same open and save beside libpng doing the PNG part alone on eight
-// threads: decoding the 20 payloads to straight RGBA, and encoding the 20
-// layers' straight pixels at the projects' level. Ours does everything a
-// real open and save does (JSON, Base64, premultiplying, the document).
-// Counter xLibpng8T: libpng's best time divided by ours.
+// The 20 layers' PNG payloads, as the project holds them.
 std::vector<QByteArray> layerPayloads()
 {
     std::vector<QByteArray> payloads;
@@ -278,10 +277,19 @@ std::vector<QByteArray> layerPayloads()
     return payloads;
 }
 
+// The same open beside libpng decoding the 20 payloads alone to straight
+// RGBA rows. Ours does everything a real open does (JSON, Base64,
+// premultiplying, the document). Held equal: the same PNG bytes, and as
+// many threads as the pool ours runs on (the cores the process may use:
+// pin it with taskset to compare on a few). libpng is at its best: its rows
+// land in buffers made and faulted in before it is timed and reused every
+// round, where ours makes each layer's bitmap afresh, as an open must.
+// Counter xLibpng: libpng's best time divided by ours.
 void BM_ProjectOpenBesideLibpng(benchmark::State& state)
 {
     const QByteArray& bytes = savedBytes();
     const std::vector<QByteArray> payloads = layerPayloads();
+    std::optional<ImageEditorDocument> opened;
     const auto ours = [&] {
         auto project = ImageEditorProjectDocument::decoded(bytes);
         if (!project) {
@@ -289,27 +297,55 @@ void BM_ProjectOpenBesideLibpng(benchmark::State& state)
             return;
         }
         auto document = documentFromProjectReleasingPayloads(*project);
-        if (!document)
+        if (!document) {
             state.SkipWithError("the document could not be built");
-        benchmark::DoNotOptimize(document);
+            return;
+        }
+        opened = std::move(*document);
     };
+    // What an open made goes, untimed, before either side runs again: its
+    // bitmaps' pages go back on the letting-go thread, which would
+    // otherwise take a core from the next round.
+    const auto letGo = [&opened] {
+        opened.reset();
+        LettingGo::drain();
+    };
+    const int threads = QThread::idealThreadCount();
+    // Sized by a first decode: libpng's rows then land in present pages.
+    std::vector<bench::PngPeerImage> images(payloads.size());
     const auto peer = [&] {
-        std::vector<bench::PngPeerImage> images(payloads.size());
-        bench::onThreads(int(payloads.size()), 8, [&](int index) {
+        bench::onThreads(int(payloads.size()), threads, [&](int index) {
             const QByteArray& png = payloads[size_t(index)];
             bench::libpngDecode(reinterpret_cast<const unsigned char*>(png.constData()), size_t(png.size()),
                                 images[size_t(index)]);
         });
         benchmark::DoNotOptimize(images.data());
     };
-    for (auto _ : state)
+    peer();
+    for (auto _ : state) {
         ours();
-    const auto best = bench::bestOfAlternating(2, ours, peer);
-    state.counters["oursBestMs"] = best.first * 1000;
-    state.counters["xLibpng8T"] = best.second / best.first;
+        state.PauseTiming();
+        letGo();
+        state.ResumeTiming();
+    }
+    double bestOurs = 1e300;
+    double bestPeer = 1e300;
+    for (int round = 0; round < 3; ++round) {
+        bestOurs = std::min(bestOurs, bench::secondsOf(ours));
+        letGo();
+        bestPeer = std::min(bestPeer, bench::secondsOf(peer));
+    }
+    state.counters["oursBestMs"] = bestOurs * 1000;
+    state.counters["libpngBestMs"] = bestPeer * 1000;
+    state.counters["threads"] = threads;
+    state.counters["xLibpng"] = bestPeer / bestOurs;
 }
 BENCHMARK(BM_ProjectOpenBesideLibpng)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
+// The same save beside libpng encoding the 20 layers' straight pixels at
+// the projects' level on eight threads. Ours does everything a real save
+// does (premultiplied pixels made straight, Base64, the JSON writer).
+// Counter xLibpng8T: libpng's best time divided by ours.
 void BM_ProjectSaveBesideLibpng(benchmark::State& state)
 {
     const ImageEditorDocument& document = twentyLayerDocument();

@@ -161,46 +161,91 @@ std::optional<Chunks> plainChunks(QByteArrayView bytes)
     }
 }
 
-int paeth(int left, int up, int upLeft)
+// A pixel of `bpp` bytes in the low bytes of a register, and back.
+template <int bpp>
+__m128i loadPixel(const uchar* p)
 {
-    const int p = left + up - upLeft;
-    const int pa = std::abs(p - left);
-    const int pb = std::abs(p - up);
-    const int pc = std::abs(p - upLeft);
-    if (pa <= pb && pa <= pc)
-        return left;
-    return pb <= pc ? up : upLeft;
+    std::uint32_t bytes = 0;
+    std::memcpy(&bytes, p, bpp);
+    return _mm_cvtsi32_si128(int(bytes));
 }
 
-// One row undone in `row` (which holds the filtered bytes on entry), given
-// the previous row already undone (zeros above the first row). False for an
-// unknown filter.
 template <int bpp>
-bool unfilter(uchar filter, uchar* row, const uchar* previous, size_t length)
+void storePixel(uchar* p, __m128i pixel)
 {
+    const auto bytes = std::uint32_t(_mm_cvtsi128_si32(pixel));
+    std::memcpy(p, &bytes, bpp);
+}
+
+// One row's filtered bytes `filtered` undone into `row`, given the previous
+// row already undone (zeros above the first row). False for an unknown
+// filter. Sub, Average and Paeth depend on the pixel to the left, so they
+// go a pixel a step, all its channels at once; Paeth's sums need 16 bits.
+template <int bpp>
+bool unfilter(uchar filter, const uchar* filtered, const uchar* previous, uchar* row, size_t length)
+{
+    const __m128i zero = _mm_setzero_si128();
     switch (filter) {
     case 0:
+        std::memcpy(row, filtered, length);
         return true;
-    case 1:
-        for (size_t i = bpp; i < length; ++i)
-            row[i] = uchar(row[i] + row[i - bpp]);
+    case 1: {
+        __m128i left = zero;
+        for (size_t i = 0; i < length; i += bpp) {
+            left = _mm_add_epi8(left, loadPixel<bpp>(filtered + i));
+            storePixel<bpp>(row + i, left);
+        }
         return true;
-    case 2:
-        for (size_t i = 0; i < length; ++i)
-            row[i] = uchar(row[i] + previous[i]);
+    }
+    case 2: {
+        size_t i = 0;
+        for (; i + 16 <= length; i += 16) {
+            const __m128i sum = _mm_add_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(filtered + i)),
+                                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(previous + i)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), sum);
+        }
+        for (; i < length; ++i)
+            row[i] = uchar(filtered[i] + previous[i]);
         return true;
-    case 3:
-        for (size_t i = 0; i < bpp; ++i)
-            row[i] = uchar(row[i] + (previous[i] >> 1));
-        for (size_t i = bpp; i < length; ++i)
-            row[i] = uchar(row[i] + ((row[i - bpp] + previous[i]) >> 1));
+    }
+    case 3: {
+        // The mean rounded down: the rounded-up mean less the lost low bit.
+        const __m128i one = _mm_set1_epi8(1);
+        __m128i left = zero;
+        for (size_t i = 0; i < length; i += bpp) {
+            const __m128i up = loadPixel<bpp>(previous + i);
+            const __m128i mean = _mm_sub_epi8(_mm_avg_epu8(left, up), _mm_and_si128(_mm_xor_si128(left, up), one));
+            left = _mm_add_epi8(loadPixel<bpp>(filtered + i), mean);
+            storePixel<bpp>(row + i, left);
+        }
         return true;
-    case 4:
-        for (size_t i = 0; i < bpp; ++i)
-            row[i] = uchar(row[i] + previous[i]);
-        for (size_t i = bpp; i < length; ++i)
-            row[i] = uchar(row[i] + paeth(row[i - bpp], previous[i], previous[i - bpp]));
+    }
+    case 4: {
+        // The neighbour nearest left + up - upLeft, ties to left, then up.
+        const __m128i lowBytes = _mm_set1_epi16(0xff);
+        __m128i left = zero;
+        __m128i upLeft = zero;
+        const auto magnitude = [zero](__m128i v) { return _mm_max_epi16(v, _mm_sub_epi16(zero, v)); };
+        for (size_t i = 0; i < length; i += bpp) {
+            const __m128i up = _mm_unpacklo_epi8(loadPixel<bpp>(previous + i), zero);
+            const __m128i fromLeft = _mm_sub_epi16(up, upLeft);
+            const __m128i fromUp = _mm_sub_epi16(left, upLeft);
+            const __m128i toLeft = magnitude(fromLeft);
+            const __m128i toUp = magnitude(fromUp);
+            const __m128i toUpLeft = magnitude(_mm_add_epi16(fromLeft, fromUp));
+            const __m128i nearest = _mm_min_epi16(_mm_min_epi16(toLeft, toUp), toUpLeft);
+            const __m128i isLeft = _mm_cmpeq_epi16(toLeft, nearest);
+            const __m128i isUp = _mm_andnot_si128(isLeft, _mm_cmpeq_epi16(toUp, nearest));
+            const __m128i predicted =
+                _mm_or_si128(_mm_or_si128(_mm_and_si128(isLeft, left), _mm_and_si128(isUp, up)),
+                             _mm_andnot_si128(_mm_or_si128(isLeft, isUp), upLeft));
+            left = _mm_and_si128(
+                _mm_add_epi16(_mm_unpacklo_epi8(loadPixel<bpp>(filtered + i), zero), predicted), lowBytes);
+            upLeft = up;
+            storePixel<bpp>(row + i, _mm_packus_epi16(left, zero));
+        }
         return true;
+    }
     default:
         return false;
     }
@@ -270,11 +315,9 @@ bool layOutRows(const uchar* filtered, QImage& image)
     uchar* previous = rows.data();
     uchar* current = rows.data() + length;
     for (int y = 0; y < image.height(); ++y) {
-        const uchar filter = filtered[0];
-        std::memcpy(current, filtered + 1, length);
-        filtered += length + 1;
-        if (!unfilter<bpp>(filter, current, previous, length))
+        if (!unfilter<bpp>(filtered[0], filtered + 1, previous, current, length))
             return false;
+        filtered += length + 1;
         // Rows are written over filtered bytes already read, never ahead.
         uchar* out = image.scanLine(y);
         if constexpr (bpp == 4) {

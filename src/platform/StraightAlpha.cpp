@@ -3,6 +3,8 @@
 #include "platform/ConversionsOnThisThread.h"
 #include "platform/WorkingFormat.h"
 
+#include <emmintrin.h>
+
 #include <array>
 #include <utility>
 
@@ -83,7 +85,26 @@ void unpremultiplyRowRgba8(const uchar* source, uchar* destination, int width)
 
 void premultiplyRowRgba8(const uchar* source, uchar* destination, int width)
 {
-    applyAlphaTableToRow(premultiplyTable(), source, destination, width);
+    // Four pixels a step, each colour times its alpha in 16 bits, the
+    // alphas then put back. With t = c × a + 128, (t + t / 256) / 256 is
+    // the table's (c × a + 127) / 255 for every c and a.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i half = _mm_set1_epi16(128);
+    const __m128i alphas = _mm_set1_epi32(int(0xff000000u));
+    const auto times = [half](__m128i channels) {
+        const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(channels, 0xff), 0xff);
+        const __m128i product = _mm_add_epi16(_mm_mullo_epi16(channels, alpha), half);
+        return _mm_srli_epi16(_mm_add_epi16(product, _mm_srli_epi16(product, 8)), 8);
+    };
+    int x = 0;
+    for (; x + 4 <= width; x += 4) {
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + x * 4));
+        const __m128i colours =
+            _mm_packus_epi16(times(_mm_unpacklo_epi8(pixels, zero)), times(_mm_unpackhi_epi8(pixels, zero)));
+        const __m128i premultiplied = _mm_or_si128(_mm_andnot_si128(alphas, colours), _mm_and_si128(alphas, pixels));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(destination + x * 4), premultiplied);
+    }
+    applyAlphaTableToRow(premultiplyTable(), source + x * 4, destination + x * 4, width - x);
 }
 
 QImage toPremultipliedRgba8888(QImage&& image)

@@ -264,6 +264,46 @@ TEST(PngCodec, ReadsThePixelsQtsReaderRead)
     }
 }
 
+// A plain RGB or RGBA file made by hand from filtered rows of any bytes:
+// every filter after every other (filters 0 to 4 twice over, then every
+// second one: 0, 2, 4, 1, 3, ...), at widths where a row's end falls at
+// many places in a 16-byte step.
+TEST(PngCodec, UndoesEveryFilterAfterEveryOtherAtOddWidths)
+{
+    std::mt19937 random(11);
+    for (const bool withAlpha : {false, true}) {
+        for (const int width : {1, 2, 3, 5, 7, 16, 33, 101}) {
+            const int bpp = withAlpha ? 4 : 3;
+            const int height = 25;
+            QByteArray filtered;
+            for (int y = 0; y < height; ++y) {
+                filtered += char(y < 10 ? y % 5 : (y * 2) % 5);
+                for (int i = 0; i < width * bpp; ++i)
+                    filtered += char(random() % 256);
+            }
+            QByteArray compressed(int(compressBound(uLong(filtered.size()))), '\0');
+            uLongf length = uLongf(compressed.size());
+            ASSERT_EQ(compress(reinterpret_cast<Bytef*>(compressed.data()), &length,
+                               reinterpret_cast<const Bytef*>(filtered.constData()), uLong(filtered.size())),
+                      Z_OK);
+            compressed.resize(qsizetype(length));
+            QByteArray header(13, '\0');
+            header[3] = char(width);
+            header[7] = char(height);
+            header[8] = 8;
+            header[9] = char(withAlpha ? 6 : 2);
+            const QByteArray png = QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header)
+                                   + chunk("IDAT", compressed) + chunk("IEND", QByteArray());
+            SCOPED_TRACE((withAlpha ? "RGBA, width " : "RGB, width ") + std::to_string(width));
+            const auto decoded = ImageCodecs::decode(png);
+            ASSERT_TRUE(decoded.has_value()) << qPrintable(decoded.error().description);
+            const QImage expected = qtRead(png);
+            ASSERT_FALSE(expected.isNull());
+            EXPECT_EQ(*decoded, expected);
+        }
+    }
+}
+
 TEST(PngCodec, RefusesDamagedFilesAsQtsReaderDid)
 {
     const QByteArray good = *ImageCodecs::encodePNG(premultipliedImage(64, 48, Alpha::random), 6);

@@ -1,7 +1,14 @@
 #include "document/project/ProjectPayloadBase64.h"
 
+#include "platform/LargeImageBuffer.h"
+
+#include <emmintrin.h>
+#include <immintrin.h>
+
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace nilt::ProjectPayloadBase64 {
 namespace {
@@ -89,67 +96,203 @@ char* writeEscaped(QByteArrayView bytes, char* out)
     return out;
 }
 
+namespace {
+
+// Backslashes in `text`: 16 bytes a step, counted in byte lanes that are
+// summed before they can overflow, the rest one by one.
+qsizetype backslashesIn(const char* text, qsizetype size)
+{
+    qsizetype count = 0;
+    qsizetype i = 0;
+    const __m128i backslash = _mm_set1_epi8('\\');
+    while (size - i >= 16) {
+        __m128i lanes = _mm_setzero_si128();
+        for (int step = 0; step < 255 && size - i >= 16; ++step, i += 16) {
+            const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+            lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(chars, backslash));
+        }
+        const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+        count += _mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4);
+    }
+    for (; i < size; ++i)
+        count += text[i] == '\\';
+    return count;
+}
+
+// Whole quads of unescaped text into three bytes each; false at a character
+// outside the alphabet.
+bool decodeQuads(const std::uint8_t* text, qsizetype quads, std::uint8_t* out)
+{
+    std::uint8_t outside = 0;
+    for (qsizetype q = 0; q < quads; ++q, text += 4, out += 3) {
+        const std::uint8_t s0 = sextets[text[0]], s1 = sextets[text[1]], s2 = sextets[text[2]], s3 = sextets[text[3]];
+        outside |= s0 | s1 | s2 | s3;
+        const std::uint32_t bits = std::uint32_t(s0) << 18 | std::uint32_t(s1) << 12 | std::uint32_t(s2) << 6 | s3;
+        out[0] = std::uint8_t(bits >> 16);
+        out[1] = std::uint8_t(bits >> 8);
+        out[2] = std::uint8_t(bits);
+    }
+    // Sextets are below 64; notBase64 has the top bit set.
+    return (outside & 0x80) == 0;
+}
+
+#define NILT_BASE64_AVX2 __attribute__((target("avx2")))
+
+NILT_BASE64_AVX2 inline __m256i inRange(__m256i chars, char first, char count)
+{
+    const __m256i offset = _mm256_sub_epi8(chars, _mm256_set1_epi8(first));
+    return _mm256_cmpeq_epi8(_mm256_min_epu8(offset, _mm256_set1_epi8(char(count - 1))), offset);
+}
+
+// Blocks of 32 characters into 24 bytes each, while a whole 32-byte store
+// still fits before `outEnd`. Returns the blocks done; stops early (with
+// `outside` set) at a block holding a character outside the alphabet.
+NILT_BASE64_AVX2 qsizetype decodeBlocksAvx2(const std::uint8_t* text, qsizetype blocks, std::uint8_t* out,
+                                            const std::uint8_t* outEnd, bool& outside)
+{
+    const __m256i toAsBytes = _mm256_set1_epi32(0x01400140);
+    const __m256i toAsTriples = _mm256_set1_epi32(0x00011000);
+    const __m256i byteOrder =
+        _mm256_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1, 2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12,
+                         -1, -1, -1, -1);
+    const __m256i packed = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 3, 7);
+    qsizetype done = 0;
+    for (; done < blocks && outEnd - out >= 32; ++done, text += 32, out += 24) {
+        const __m256i chars = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text));
+        const __m256i upper = inRange(chars, 'A', 26);
+        const __m256i lower = inRange(chars, 'a', 26);
+        const __m256i digit = inRange(chars, '0', 10);
+        const __m256i plus = _mm256_cmpeq_epi8(chars, _mm256_set1_epi8('+'));
+        const __m256i slashChar = _mm256_cmpeq_epi8(chars, _mm256_set1_epi8('/'));
+        const __m256i valid =
+            _mm256_or_si256(_mm256_or_si256(upper, lower), _mm256_or_si256(digit, _mm256_or_si256(plus, slashChar)));
+        if (_mm256_movemask_epi8(valid) != -1) {
+            outside = true;
+            return done;
+        }
+        const __m256i shift = _mm256_or_si256(
+            _mm256_or_si256(_mm256_and_si256(upper, _mm256_set1_epi8(-'A')),
+                            _mm256_and_si256(lower, _mm256_set1_epi8(26 - 'a'))),
+            _mm256_or_si256(_mm256_and_si256(digit, _mm256_set1_epi8(52 - '0')),
+                            _mm256_or_si256(_mm256_and_si256(plus, _mm256_set1_epi8(62 - '+')),
+                                            _mm256_and_si256(slashChar, _mm256_set1_epi8(63 - '/')))));
+        const __m256i values = _mm256_add_epi8(chars, shift);
+        // Each four sextets a, b, c, d become the 24 bits abcd, then their
+        // three bytes high first, the two lanes' twelve bytes side by side.
+        const __m256i pairs = _mm256_maddubs_epi16(values, toAsBytes);
+        const __m256i triples = _mm256_madd_epi16(pairs, toAsTriples);
+        const __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(triples, byteOrder), packed);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), bytes);
+    }
+    return done;
+}
+
+bool hasAvx2()
+{
+    static const bool available = __builtin_cpu_supports("avx2");
+    return available;
+}
+
+// Unescaped characters are gathered this many at a time (with room for a
+// 32-byte store past them), so that they are decoded while in cache.
+constexpr qsizetype gatheredCharacters = 8192;
+
+constexpr qsizetype preparedPayloadBytes = qsizetype(1) << 20;
+
+} // namespace
+
 std::optional<QByteArray> decodeEscaped(QByteArrayView body)
 {
     const char* text = body.data();
-    const qsizetype size = body.size();
+    qsizetype size = body.size();
 
-    // First the whole text is checked and its unescaped length counted, so
-    // the result is allocated once at its exact size.
-    qsizetype escapes = 0;
+    // Padding can only end the text: strip it, and any '=' left is a
+    // character outside the alphabet.
     qsizetype padding = 0;
-    qsizetype firstPadding = -1; // in unescaped characters
-    for (qsizetype i = 0; i < size; ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (sextets[c] != notBase64) {
-            if (padding > 0)
-                return std::nullopt; // data after padding
-            continue;
-        }
-        if (c == '\\') {
-            if (i + 1 >= size || text[i + 1] != '/' || padding > 0)
-                return std::nullopt;
-            ++escapes;
-            ++i;
-            continue;
-        }
-        if (c != '=')
-            return std::nullopt;
-        if (padding++ == 0)
-            firstPadding = i - escapes;
+    while (padding < 2 && size > 0 && text[size - 1] == '=') {
+        --size;
+        ++padding;
     }
-    const qsizetype length = size - escapes;
-    if (length % 4 != 0 || padding > 2 || (padding > 0 && firstPadding != length - padding))
+    // The unescaped length is counted first, so the result is allocated once
+    // at its exact size; each backslash is checked to escape a '/' below.
+    const qsizetype escapes = backslashesIn(text, size);
+    const qsizetype length = size + padding - escapes;
+    if (length % 4 != 0)
         return std::nullopt;
 
     QByteArray decoded(length / 4 * 3 - padding, Qt::Uninitialized);
+    // A large layer's payload is megabytes of fresh pages, written once
+    // front to back: faulted in a few calls rather than page by page.
+    if (decoded.size() >= preparedPayloadBytes)
+        prepareLargeBufferPages(decoded.data(), decoded.size());
     auto* out = reinterpret_cast<std::uint8_t*>(decoded.data());
-    std::uint32_t bits = 0;
-    int count = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c == '\\')
-            continue; // always "\/": the '/' comes next
-        if (c == '=')
-            break;
-        bits = bits << 6 | sextets[c];
-        if (++count == 4) {
-            out[0] = std::uint8_t(bits >> 16);
-            out[1] = std::uint8_t(bits >> 8);
-            out[2] = std::uint8_t(bits);
-            out += 3;
-            bits = 0;
-            count = 0;
+    const auto* const outEnd = out + decoded.size();
+    const bool avx2 = hasAvx2();
+    alignas(32) std::uint8_t gathered[gatheredCharacters + 32];
+    qsizetype kept = 0; // characters gathered and not yet decoded
+    qsizetype at = 0;
+    while (at < size) {
+        // The text's characters with each "\/" as '/', 32 a step where the
+        // text has that many left.
+        while (at < size && kept < gatheredCharacters) {
+            if (size - at >= 32) {
+                const __m128i backslash = _mm_set1_epi8('\\');
+                const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
+                const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at + 16));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(gathered + kept), low);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(gathered + kept + 16), high);
+                const unsigned escaped = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(low, backslash)))
+                                         | unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(high, backslash))) << 16;
+                if (escaped == 0) {
+                    kept += 32;
+                    at += 32;
+                    continue;
+                }
+                const int before = std::countr_zero(escaped);
+                kept += before;
+                at += before;
+            } else if (text[at] != '\\') {
+                gathered[kept++] = std::uint8_t(text[at++]);
+                continue;
+            }
+            // A backslash: only "\/" is this reader's.
+            if (at + 1 >= size || text[at + 1] != '/')
+                return std::nullopt;
+            ++at;
         }
+        // Whole quads now; the last one or two characters of a padded text
+        // wait for the end below.
+        const qsizetype quads = at < size ? kept / 4 : (kept - (4 - padding) % 4) / 4;
+        qsizetype done = 0;
+        if (avx2) {
+            bool outside = false;
+            done = decodeBlocksAvx2(gathered, quads / 8, out, outEnd, outside) * 8;
+            if (outside)
+                return std::nullopt;
+            out += done * 3;
+        }
+        if (!decodeQuads(gathered + done * 4, quads - done, out))
+            return std::nullopt;
+        out += (quads - done) * 3;
+        const qsizetype rest = kept - quads * 4;
+        std::memmove(gathered, gathered + quads * 4, std::size_t(rest));
+        kept = rest;
     }
+
     // The bits below the last whole byte of a padded quad are dropped, set
     // or not, as the general Base64 reader drops them.
-    if (count == 2) {
-        out[0] = std::uint8_t(bits >> 4);
-    } else if (count == 3) {
-        out[0] = std::uint8_t(bits >> 10);
-        out[1] = std::uint8_t(bits >> 2);
+    if (kept == 0)
+        return decoded;
+    std::uint8_t s[3] = {0, 0, 0};
+    for (qsizetype i = 0; i < kept; ++i) {
+        s[i] = sextets[gathered[i]];
+        if (s[i] == notBase64)
+            return std::nullopt;
     }
+    const std::uint32_t bits = std::uint32_t(s[0]) << 12 | std::uint32_t(s[1]) << 6 | s[2];
+    out[0] = std::uint8_t(bits >> 10);
+    if (kept == 3)
+        out[1] = std::uint8_t(bits >> 2);
     return decoded;
 }
 

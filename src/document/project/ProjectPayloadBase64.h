@@ -8,8 +8,10 @@
 // Base64 of raster payloads as it stands between the quotes of a project
 // JSON string: the standard alphabet with padding, no line breaks, and every
 // '/' written as "\/". Payloads are hundreds of megabytes in a large
-// project, so these go from bytes to JSON text and back in one pass each,
-// without a QString or an unescaped copy in between.
+// project, so these go from bytes to JSON text and back without a QString
+// or a whole unescaped copy in between: the writer in one pass, the reader
+// in a count of the escapes and a pass that decodes 32 characters a step
+// where the processor has the instructions for it.
 namespace nilt::ProjectPayloadBase64 {
 
 // The length of the escaped text of `bytes`.

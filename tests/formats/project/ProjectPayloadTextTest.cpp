@@ -148,6 +148,35 @@ TEST(ProjectPayloadBase64, isTheGeneralBase64WithSlashesEscapedAtEveryLength)
     }
 }
 
+// Long texts go through the reader's wide steps and its gathering of
+// unescaped characters a few kilobytes at a time: runs of escapes (bytes
+// 0xff are all slashes) land on every offset of a step and across the
+// gathering's ends, and one stray character anywhere still refuses the text.
+TEST(ProjectPayloadBase64, longTextsReadAsShortOnesAndAStrayCharacterAnywhereRefusesThem)
+{
+    for (const qsizetype size : {qsizetype(20000), qsizetype(20001), qsizetype(20002)}) {
+        QByteArray bytes = randomBytes(size, quint32(size));
+        for (qsizetype at = 5000; at < 8000; at += 97)
+            bytes.replace(at, at % 13, QByteArray(at % 13, char(0xff)));
+        bytes.replace(12000, 400, QByteArray(400, char(0xff)));
+        const QByteArray text = escapedBase64(bytes);
+        ASSERT_EQ(ProjectPayloadBase64::decodeEscaped(text), bytes) << size;
+        ASSERT_EQ(ProjectPayloadBase64::decodeEscaped(bytes.toBase64()), bytes) << size << ", slashes unescaped";
+
+        for (qsizetype at = 0; at < text.size(); at += at < 256 || text.size() - at < 256 ? 1 : 61) {
+            for (const char stray : {'!', '=', '\\', '\x80'}) {
+                if (stray == '\\' && at + 1 < text.size() && text[at + 1] == '/')
+                    continue; // that spells an escape
+                if (text[at] == stray || (stray == '=' && text.size() - at <= 2))
+                    continue;
+                QByteArray damaged = text;
+                damaged[at] = stray;
+                EXPECT_FALSE(ProjectPayloadBase64::decodeEscaped(damaged)) << size << " at " << at << " " << stray;
+            }
+        }
+    }
+}
+
 TEST(ProjectPayloadBase64, decodesOnlyStrictBase64WithSlashEscapes)
 {
     struct Case {
