@@ -15,6 +15,7 @@
 #include "editor/project/ImageEditorProjectBaselineRecording.h"
 #include "editor/project/ImageEditorProjectDocumentFromEditor.h"
 #include "editor/project/ImageEditorProjectEncodedImageCache.h"
+#include "editor/project/ImageEditorProjectLayerKeys.h"
 #include "editor/project/ImageEditorProjectSaveBaseline.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
 #include "editor/work/ImageEditorFileReadLanding.h"
@@ -416,8 +417,9 @@ bool writeProject(ImageEditorViewModel& viewModel, const QUrl& url, ImageEditorP
         auto parts = std::make_shared<ImageEditorProjectBaselineParts>(makeBaselineParts(*project, std::move(digest)));
         auto bitmaps = std::make_shared<ImageEditorProjectBaselineBitmaps>(
             recorder.bitmaps(source.document, ImageEditorProjectBaselineBitmapRecorder::DigestsTaken::here));
+        auto layerKeys = ImageEditorProjectLayerKeys::of(source.document);
         return {
-            true, [destination, registrar, parts, bitmaps](ImageEditorViewModel& target) {
+            true, [destination, registrar, parts, bitmaps, layerKeys](ImageEditorViewModel& target) {
                 target.documentLevel.setCurrentProjectURL(destination);
                 // Not let go of apart, as a replaced document's baseline is:
                 // it shares the bitmaps of the document still shown, and a
@@ -425,6 +427,7 @@ bool writeProject(ImageEditorViewModel& viewModel, const QUrl& url, ImageEditorP
                 // layer copy it.
                 target.documentLevel.projectSaveState.record(std::move(parts->dataDigest), std::move(parts->metadata),
                                                              std::move(parts->contentCheckpoint), std::move(*bitmaps));
+                target.documentLevel.projectSaveState.layerKeys = layerKeys;
                 registrar(destination);
                 setStatusText(target,
                               L10n::format(QStringLiteral("imageEditor.status.projectSaved"), destination.fileName()));

@@ -6,6 +6,7 @@
 #include "editor/project/ImageEditorProjectBaselineRecording.h"
 #include "editor/project/ImageEditorProjectDocumentFromEditor.h"
 #include "editor/project/ImageEditorProjectEncodedImageCache.h"
+#include "editor/project/ImageEditorProjectLayerKeys.h"
 
 #include <memory>
 #include <mutex>
@@ -287,17 +288,40 @@ bool decideThroughCache(const Source& source, const ImageEditorDocument& documen
     });
 }
 
-// Whether the record's fields beside its layers differ from the baseline's,
-// as they do after every step (its history title): then so does its
+// How the record's fields beside its layers compare with the baseline's.
+// They differ after every step (its history title): then so does its
 // metadata, and the record is changed, told at no cost per layer and
-// without a pending baseline encoded. False where either cannot tell.
-bool shellDiffers(const ImageEditorProjectSource& source, const ImageEditorProjectSaveState& state)
+// without a pending baseline encoded. Unknown where either cannot tell.
+enum class Shells { differ, same, unknown };
+
+Shells compareShells(const ImageEditorProjectSource& source, const ImageEditorProjectSaveState& state)
 {
     const QByteArray saved = state.shellDigest();
     if (saved.isEmpty())
-        return false;
+        return Shells::unknown;
     const QByteArray current = projectShellDigest(source);
-    return !current.isEmpty() && current != saved;
+    if (current.isEmpty())
+        return Shells::unknown;
+    return current == saved ? Shells::same : Shells::differ;
+}
+
+// Whether the layer keys tell the state unchanged, their shells being the
+// same: an undo back to the baseline, or an edit that is not a step undone
+// by hand, is then told from the layers written since alone. Only when the
+// baseline's payloads came from `pngCache`'s encoder, as the check's do (a
+// pending baseline's from the shared one): the same pixels then give the
+// same payloads on both sides.
+bool layersTellUnchanged(const ImageEditorProjectSource& source, const ImageEditorProjectSaveState& state,
+                         const ImageEditorProjectEncodedImageCache& pngCache,
+                         const ImageEditorProjectLentBitmaps* lent = nullptr,
+                         const std::vector<std::uint64_t>* serials = nullptr)
+{
+    const bool sameEncoder = state.pending ? &pngCache == &ImageEditorProjectEncodedImageCache::sharedPNG()
+                                           : state.bitmaps && state.bitmaps->encoderID == pngCache.id();
+    if (!sameEncoder)
+        return false;
+    const std::shared_ptr<const ImageEditorProjectLayerKeys> keys = state.keysByLayer();
+    return keys && keys->tellSame(source.document, lent, serials);
 }
 
 // Whether the window's baseline is pending and taken of its state as it is.
@@ -318,8 +342,17 @@ bool hasUnsavedChanges(const ImageEditorViewModel& viewModel, ImageEditorProject
 {
     if (isTheStateOfAPendingBaseline(viewModel))
         return false;
-    if (shellDiffers(projectShell(viewModel), viewModel.documentLevel.projectSaveState))
+    const ImageEditorProjectSaveState& saved = viewModel.documentLevel.projectSaveState;
+    switch (compareShells(projectShell(viewModel), saved)) {
+    case Shells::differ:
         return true;
+    case Shells::same:
+        if (layersTellUnchanged(projectSource(viewModel), saved, pngCache))
+            return false;
+        break;
+    case Shells::unknown:
+        break;
+    }
     return decideThroughCache(viewModel, viewModel.document.get(), viewModel.documentLevel.projectSaveState.resolved(),
                               pngCache);
 }
@@ -328,7 +361,7 @@ bool hasUnsavedChanges(const ImageEditorViewModel& viewModel, const ImageEditorP
 {
     if (isTheStateOfAPendingBaseline(viewModel))
         return false;
-    if (shellDiffers(projectShell(viewModel), viewModel.documentLevel.projectSaveState))
+    if (compareShells(projectShell(viewModel), viewModel.documentLevel.projectSaveState) == Shells::differ)
         return true;
     const ImageEditorProjectSaveState& state = viewModel.documentLevel.projectSaveState.resolved();
     return decide(viewModel, state, [&]() -> ImageEditorProjectImageEncoder {
@@ -358,12 +391,30 @@ std::function<std::optional<bool>()> unsavedChangesCheck(const ImageEditorViewMo
     // its bitmaps, which writes its list.
     if (state->isPendingOf(*source))
         return [] { return std::optional<bool>(false); };
+    // The window's records, named before the copy lends its bitmaps (which
+    // gives those layers records of the copy's own). Not frozen: only a
+    // serial the baseline froze is ever taken for the layer it was.
+    auto serials = std::make_shared<std::vector<std::uint64_t>>();
+    serials->reserve(source->document.layers.size());
+    for (std::size_t index = 0; index < source->document.layers.size(); ++index)
+        serials->push_back(source->document.layers.record(index)->serial);
     auto lent = std::make_shared<const ImageEditorProjectLentBitmaps>(source->document);
-    return [source, lent, state, &pngCache]() -> std::optional<bool> {
+    return [source, serials, lent, state, &pngCache]() -> std::optional<bool> {
         // Answered from the shell or not, a state whose bitmap a write took
         // back is gone, and the window asks about the one now.
-        const bool changed = shellDiffers(*source, *state)
-                             || decideThroughCache(*source, source->document, state->resolved(), pngCache, lent.get());
+        const auto changed = [&] {
+            switch (compareShells(*source, *state)) {
+            case Shells::differ:
+                return true;
+            case Shells::same:
+                if (layersTellUnchanged(*source, *state, pngCache, lent.get(), serials.get()))
+                    return false;
+                break;
+            case Shells::unknown:
+                break;
+            }
+            return decideThroughCache(*source, source->document, state->resolved(), pngCache, lent.get());
+        }();
         if (lent->loans()->wasReclaimed())
             return std::nullopt;
         return changed;

@@ -2,6 +2,7 @@
 
 #include "editor/project/ImageEditorProjectDocumentFromEditor.h"
 #include "editor/project/ImageEditorProjectEncodedImageCache.h"
+#include "editor/project/ImageEditorProjectLayerKeys.h"
 #include "editor/project/ImageEditorProjectSaveState.h"
 
 #include <algorithm>
@@ -23,7 +24,8 @@ ImageEditorProjectBaselineParts makeBaselineParts(const ImageEditorProjectDocume
 
 void recordProjectBaseline(ImageEditorProjectSaveState& state, const ImageEditorProjectSource& source,
                            const ImageEditorProjectImageEncoder& imageEncoder,
-                           const std::function<std::optional<ImageEditorProjectBaselineBitmaps>()>& bitmaps)
+                           const std::function<std::optional<ImageEditorProjectBaselineBitmaps>()>& bitmaps,
+                           const ImageEditorProjectLentBitmaps* lent, std::vector<std::uint64_t> serials)
 {
     const auto project = makeProjectDocument(source, imageEncoder);
     if (!project) {
@@ -38,6 +40,7 @@ void recordProjectBaseline(ImageEditorProjectSaveState& state, const ImageEditor
     }
     ImageEditorProjectBaselineParts parts = makeBaselineParts(*project, std::move(*digest));
     state.record(std::move(parts.dataDigest), std::move(parts.metadata), std::move(parts.contentCheckpoint), bitmaps());
+    state.layerKeys = ImageEditorProjectLayerKeys::of(source.document, lent, std::move(serials));
 }
 
 QByteArray projectShellDigest(const ImageEditorProjectSource& source)
@@ -59,12 +62,17 @@ class DeferredProjectBaseline final : public ImageEditorProjectPendingBaseline {
 public:
     // The large bitmaps are lent: a stroke begun before the first question
     // takes its layer's back instead of copying it.
+    // The serials are taken before the copy lends: they name the window's
+    // records, which the check finds again.
     explicit DeferredProjectBaseline(ImageEditorProjectSource source)
         : layersIdentity_(source.document.layers.identity()),
           shell_(projectShell(source)),
           shellDigest_(projectShellDigest(shell_)),
-          source_(std::move(source)),
-          lent_(std::make_unique<ImageEditorProjectLentBitmaps>(source_->document))
+          serials_(frozenProjectLayerSerials(source.document.layers)),
+          source_(std::make_shared<ImageEditorProjectSource>(std::move(source))),
+          lent_(std::make_shared<ImageEditorProjectLentBitmaps>(source_->document)),
+          keys_(ImageEditorProjectLayerKeys::later(
+              serials_, std::shared_ptr<const ImageEditorDocument>(source_, &source_->document), lent_))
     {}
 
     bool isTakenOf(const ImageEditorProjectSource& source) const override
@@ -90,15 +98,30 @@ public:
 
     QByteArray shellDigest() const override { return shellDigest_; }
 
+    std::shared_ptr<const ImageEditorProjectLayerKeys> layerKeys() const override
+    {
+        const std::lock_guard lock(keysMutex_);
+        return keys_;
+    }
+
     const ImageEditorProjectSaveState& state() const override
     {
         std::call_once(encoded_, [this] {
             ImageEditorProjectBaselineBitmapRecorder recorder(ImageEditorProjectEncodedImageCache::sharedPNG(),
                                                               source_->document, lent_.get());
-            recordProjectBaseline(state_, *source_, recorder.encoder(), [&] {
-                return recorder.bitmaps(source_->document,
-                                        ImageEditorProjectBaselineBitmapRecorder::DigestsTaken::here);
-            });
+            recordProjectBaseline(
+                state_, *source_, recorder.encoder(),
+                [&] {
+                    return recorder.bitmaps(source_->document,
+                                            ImageEditorProjectBaselineBitmapRecorder::DigestsTaken::here);
+                },
+                lent_.get(), serials_);
+            // A check still asking the copy's keys holds them, and the copy
+            // with them, until it ends.
+            {
+                const std::lock_guard lock(keysMutex_);
+                keys_ = state_.layerKeys;
+            }
             source_.reset();
             lent_.reset();
         });
@@ -109,9 +132,12 @@ private:
     const std::uint64_t layersIdentity_;
     const ImageEditorProjectSource shell_;
     const QByteArray shellDigest_;
+    const std::vector<std::uint64_t> serials_;
     mutable std::once_flag encoded_;
-    mutable std::optional<ImageEditorProjectSource> source_;
-    mutable std::unique_ptr<ImageEditorProjectLentBitmaps> lent_;
+    mutable std::shared_ptr<ImageEditorProjectSource> source_;
+    mutable std::shared_ptr<ImageEditorProjectLentBitmaps> lent_;
+    mutable std::mutex keysMutex_;
+    mutable std::shared_ptr<const ImageEditorProjectLayerKeys> keys_;
     mutable ImageEditorProjectSaveState state_;
 };
 

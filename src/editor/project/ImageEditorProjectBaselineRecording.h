@@ -5,9 +5,11 @@
 #include "formats/project/ImageEditorProjectContentCheckpoint.h"
 #include "formats/project/ImageEditorProjectSaveMetadata.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace nilt {
 
@@ -39,9 +41,14 @@ struct ImageEditorProjectBaselineParts {
 
 // Records the baseline of `source` into `state` (see recordSavedBaseline);
 // `bitmaps` gives its bitmaps once the document is built, or nothing when
-// the encoder keeps no record of them. Reads `source` only; any thread.
+// the encoder keeps no record of them. With `lent`, `source` is a copy whose
+// bitmaps it lent, and `serials` name the records the copy was made of
+// (ImageEditorProjectLayerKeys::later). Reads `source` only, freezing its
+// records; any thread.
 void recordProjectBaseline(ImageEditorProjectSaveState& state, const ImageEditorProjectSource& source,
                            const ImageEditorProjectImageEncoder& imageEncoder,
-                           const std::function<std::optional<ImageEditorProjectBaselineBitmaps>()>& bitmaps);
+                           const std::function<std::optional<ImageEditorProjectBaselineBitmaps>()>& bitmaps,
+                           const ImageEditorProjectLentBitmaps* lent = nullptr,
+                           std::vector<std::uint64_t> serials = {});
 
 } // namespace nilt

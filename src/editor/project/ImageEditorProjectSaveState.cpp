@@ -1,5 +1,6 @@
 #include "editor/project/ImageEditorProjectSaveState.h"
 
+#include "editor/project/ImageEditorProjectLayerKeys.h"
 #include "formats/project/ImageEditorProjectDocument.h"
 
 #include <unordered_set>
@@ -23,12 +24,18 @@ QByteArray ImageEditorProjectSaveState::shellDigest() const
     return metadata ? metadata->shell : QByteArray();
 }
 
+std::shared_ptr<const ImageEditorProjectLayerKeys> ImageEditorProjectSaveState::keysByLayer() const
+{
+    return pending ? pending->layerKeys() : layerKeys;
+}
+
 void ImageEditorProjectSaveState::record(std::optional<QByteArray> newDataDigest,
                                          std::optional<ImageEditorProjectSaveMetadata> newMetadata,
                                          std::optional<ImageEditorProjectContentCheckpoint> newCheckpoint,
                                          std::optional<ImageEditorProjectBaselineBitmaps> newBitmaps)
 {
     pending.reset();
+    layerKeys.reset();
     dataDigest = std::move(newDataDigest);
     if (dataDigest) {
         metadata = std::move(newMetadata);
@@ -108,6 +115,8 @@ std::int64_t ImageEditorProjectSaveState::keptBytes() const
                 countBuffer(*payload);
         }
     }
+    if (layerKeys)
+        bytes += layerKeys->keptBytes();
     if (bitmaps) {
         using LayerBitmaps = ImageEditorProjectBaselineBitmaps::LayerBitmaps;
         bytes += std::int64_t(bitmaps->layers.capacity() * sizeof(LayerBitmaps));

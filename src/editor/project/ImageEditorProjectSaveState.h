@@ -14,6 +14,7 @@
 
 namespace nilt {
 
+class ImageEditorProjectLayerKeys;
 struct ImageEditorProjectDocument;
 struct ImageEditorProjectSaveState;
 struct ImageEditorProjectSource;
@@ -33,6 +34,10 @@ public:
     // will have once encoded, told now from what it holds beside the layers;
     // empty when that cannot be told. Any thread.
     [[nodiscard]] virtual QByteArray shellDigest() const { return {}; }
+    // The keys that tell a state the same as this baseline layer by layer,
+    // their digests taken from the copy as asked for; null when there are
+    // none. Any thread.
+    [[nodiscard]] virtual std::shared_ptr<const ImageEditorProjectLayerKeys> layerKeys() const { return nullptr; }
 };
 
 // What a content checkpoint says of a record: the same content, different
@@ -61,6 +66,9 @@ struct ImageEditorProjectSaveState {
     // The bitmaps the baseline was encoded from, with their payloads, when
     // it was encoded through an encoded-image cache. Memory only.
     std::optional<ImageEditorProjectBaselineBitmaps> bitmaps;
+    // What tells a state the same layer by layer, taken of the source the
+    // record was built from; null when it was not (record() drops it).
+    std::shared_ptr<const ImageEditorProjectLayerKeys> layerKeys;
 
     // This state, or the pending baseline's once encoded (by the first
     // caller, on its thread; the others wait for it).
@@ -72,6 +80,8 @@ struct ImageEditorProjectSaveState {
     // The shell digest of the baseline's metadata, a pending baseline's
     // without encoding it; empty when there is none to compare.
     [[nodiscard]] QByteArray shellDigest() const;
+    // The layer keys of this baseline, a pending one's without encoding it.
+    [[nodiscard]] std::shared_ptr<const ImageEditorProjectLayerKeys> keysByLayer() const;
 
     // Replaces the whole state; without a digest the others are dropped, so
     // a half baseline can never answer for a document that was not encoded.
