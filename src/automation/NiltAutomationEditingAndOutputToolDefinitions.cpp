@@ -2,10 +2,10 @@
 
 #include "automation/NiltAutomationConversions.h"
 #include "automation/NiltAutomationLayerAndDocumentToolDefinitions.h"
+#include "automation/NiltAutomationPaintAndVectorToolDefinitions.h"
 #include "automation/NiltAutomationSchema.h"
 #include "automation/NiltAutomationSchemaFragments.h"
 #include "automation/NiltAutomationSettingsSchemas.h"
-#include "automation/NiltAutomationToolDefinitionGroups.h"
 #include "document/ImageEditorAdjustment.h"
 #include "document/ImageEditorColorSamplerOptions.h"
 #include "document/ImageEditorGuide.h"

@@ -1,4 +1,4 @@
-#include "automation/NiltAutomationToolDefinitionGroups.h"
+#include "automation/NiltAutomationPaintAndVectorToolDefinitions.h"
 
 #include "automation/NiltAutomationConversions.h"
 #include "automation/NiltAutomationSchema.h"

@@ -1,40 +1,22 @@
 // What a retained document answers of itself: its fields without the
 // pixels, whether it holds another's layers, what it alone holds, a part of
-// one layer's bitmap, and equality; and how many layers of a live list
-// retaining it would walk.
+// one layer's bitmap, and equality.
 
 #include "document/ImageEditorRetainedDocument.h"
 
 #include "document/ImageEditorRetainedDocumentState.h"
 #include "document/ImageEditorRetainedLayerPixels.h"
 #include "document/ImageEditorRetainedLayerTables.h"
-#include "document/ImageEditorRetainedLists.h"
 #include "document/ImageEditorRetainedRegistry.h"
 
 #include <QImage>
 
 #include <algorithm>
-#include <atomic>
 #include <unordered_map>
 
 namespace nilt {
-namespace {
 
-std::atomic<std::int64_t> retainedSelectedLayerIDSetsCopiedCount{0};
-
-} // namespace
-
-std::shared_ptr<const std::set<QUuid>>
-ImageEditorRetainedDocumentState::layerIDsSharedWith(const ImageEditorRetainedDocumentState* previous,
-                                                     const std::set<QUuid>& ids)
-{
-    if (previous && *previous->selectedLayerIDs == ids)
-        return previous->selectedLayerIDs;
-    retainedSelectedLayerIDSetsCopiedCount.fetch_add(1, std::memory_order_relaxed);
-    return std::make_shared<const std::set<QUuid>>(ids);
-}
-
-std::int64_t retainedSelectedLayerIDSetsCopied() { return retainedSelectedLayerIDSetsCopiedCount.load(); }
+std::int64_t retainedSelectedLayerIDSetsCopied() { return ImageEditorRetainedDocumentState::layerIDSetsCopied(); }
 
 using ImageEditorRetainedLayerTables::rangeNotKeptBetween;
 using ImageEditorRetainedLayerTables::RetainedLayer;
@@ -220,22 +202,6 @@ bool operator==(const ImageEditorRetainedDocument& a, const ImageEditorRetainedD
                              || (l->sameFieldsAs(*r)
                                  && (l->pixelList == r->pixelList || samePixels(l->pixels(), r->pixels())));
                   }));
-}
-
-std::size_t layersRetainingWalks(const ImageEditorDocumentLayers& layers)
-{
-    if (ImageEditorRetainedLayerTables::RetainedLayerLists::shared().find(layers.identity()))
-        return 0;
-    // As retainedLayersOf finds what it walks beside.
-    const std::size_t count = layers.size();
-    std::shared_ptr<const RetainedLayerList> base;
-    const std::optional<ImageEditorDocumentLayers::Lineage> lineage = layers.nearestLineage([&](std::uint64_t since) {
-        base = ImageEditorRetainedLayerTables::RetainedLayerLists::shared().find(since);
-        return base != nullptr;
-    });
-    if (!base || lineage->keptBelow + lineage->keptAbove > std::min(count, base->layers.size()))
-        return count;
-    return count - lineage->keptBelow - lineage->keptAbove;
 }
 
 } // namespace nilt

@@ -8,6 +8,7 @@
 #include "document/ImageEditorRetainedRegistry.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -41,6 +42,8 @@ struct ImageEditorRetainedDocumentState {
     // `ids` as `previous` holds them when they are the same, else a copy.
     [[nodiscard]] static std::shared_ptr<const std::set<QUuid>>
     layerIDsSharedWith(const ImageEditorRetainedDocumentState* previous, const std::set<QUuid>& ids);
+    // The copies layerIDsSharedWith made, in the process.
+    [[nodiscard]] static std::int64_t layerIDSetsCopied();
 
 private:
     static const std::shared_ptr<const std::set<QUuid>>& noLayerIDs()

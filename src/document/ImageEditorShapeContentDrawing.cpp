@@ -1,9 +1,9 @@
 // Drawing of shape contents: the path of the anchors, the shape's bitmap and
 // the vector mask. Shape coordinates are top-left based, as our bitmaps are,
 // so the drawing needs no flip.
-#include "document/ImageEditorShapeContent.h"
-#include "document/ImageEditorShapeContentPlacement.h"
+#include "document/ImageEditorShapeContentDrawing.h"
 
+#include "document/ImageEditorShapeContent.h"
 #include "document/adjustments/ImageEditorFillRendering.h"
 #include "document/vector/ImageEditorPathComponentMask.h"
 #include "document/vector/ImageEditorShapeOutline.h"

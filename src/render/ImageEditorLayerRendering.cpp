@@ -1,7 +1,7 @@
 #include "render/ImageEditorLayerRendering.h"
 
 #include "document/ImageEditorLayerThumbnails.h"
-#include "document/ImageEditorShapeContentPlacement.h"
+#include "document/ImageEditorShapeContentDrawing.h"
 #include "document/layers/LayerContentImages.h"
 #include "pixels/ImageEditorBitmapMaskHelpers.h"
 #include "pixels/ImageEditorImageProcessing.h"

@@ -34,6 +34,7 @@ QWidget* windowWidget(QObject* window) { return qobject_cast<QWidget*>(window); 
 glentorApp::glentorApp(Terminator terminator, QObject* parent) : QObject(parent), terminator_(std::move(terminator))
 {
     currentApp = this;
+    NiltApplicationCommands::shared() = {[this] { openEditorWindow(); }, [this] { requestQuit(); }};
     NiltUnsavedDocumentActions::shared().presentConfirmation = [](QObject* window, ImageEditorViewModel& viewModel,
                                                                   const QString& titleKey,
                                                                   std::function<void(bool)> completion) {
@@ -65,23 +66,13 @@ glentorApp::~glentorApp()
 {
     qApp->removeEventFilter(this);
     NiltExternalDocumentOpenCoordinator::shared().installEditorWindowOpener({});
-    if (currentApp == this)
+    if (currentApp == this) {
         currentApp = nullptr;
+        NiltApplicationCommands::shared() = {};
+    }
 }
 
 glentorApp* glentorApp::instance() { return currentApp; }
-
-void openNewEditorWindow()
-{
-    if (glentorApp* app = glentorApp::instance())
-        app->openEditorWindow();
-}
-
-void requestApplicationQuit()
-{
-    if (glentorApp* app = glentorApp::instance())
-        app->requestQuit();
-}
 
 NiltEditorWindow* glentorApp::openEditorWindow()
 {

@@ -21,7 +21,6 @@
 #include "ui/styles/ImageEditorLayerStylePresetManager.h"
 #include "ui/assembly/ImageEditorBusyInputGuard.h"
 #include "ui/panels/ImageEditorPointerReadoutRefresh.h"
-#include "ui/workspace/ImageEditorViewPatchHandlers.h"
 #include "ui/assembly/ImageEditorRootLayout.h"
 #include "ui/controls/ImageEditorToolHintOverlay.h"
 #include "ui/workspace/ImageEditorViewSheets.h"
@@ -124,8 +123,7 @@ void ImageEditorView::observeViewModel()
         refresh();
     });
     // The patch options redraw a patch preview under way.
-    connect(viewModel_.get(), &ObservableObject::groupsChanged, this,
-            [this, seen = ImageEditorPatchSettingsSeen()]() mutable { handlePatchSettingsChange(*this, seen); });
+    connect(viewModel_.get(), &ObservableObject::groupsChanged, this, [this] { reactToPatchSettingsChange(); });
 }
 
 QRect ImageEditorView::statusTextExtent() const

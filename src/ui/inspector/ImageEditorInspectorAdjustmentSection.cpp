@@ -12,6 +12,7 @@
 #include "ui/inspector/ImageEditorInspectorReadGate.h"
 #include "ui/inspector/ImageEditorInspectorStepSlider.h"
 #include "ui/inspector/ImageEditorInspectorTransformBlock.h"
+#include "ui/inspector/sections/ImageEditorInspectorSectionContent.h"
 #include "ui/workspace/EditorFonts.h"
 #include "ui/workspace/ImageEditorView.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "document/ImageEditorAdjustment.h"
-#include "ui/inspector/ImageEditorInspectorSectionContent.h"
+#include "ui/inspector/ImageEditorInspectorSectionBody.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "figma/ImageEditorFigmaImageFillOperations.h"
-#include "ui/inspector/ImageEditorInspectorSectionContent.h"
+#include "ui/inspector/ImageEditorInspectorSectionBody.h"
 
 #include <QString>
 #include <QWidget>

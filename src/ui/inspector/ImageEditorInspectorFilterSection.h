@@ -1,7 +1,7 @@
 #pragma once
 
 #include "document/filters/ImageEditorFilter.h"
-#include "ui/inspector/ImageEditorInspectorSectionContent.h"
+#include "ui/inspector/ImageEditorInspectorSectionBody.h"
 #include "workspace/inspector/ImageEditorFilterParameterRows.h"
 
 #include <QWidget>

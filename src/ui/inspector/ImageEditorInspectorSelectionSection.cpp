@@ -19,6 +19,7 @@
 #include "ui/inspector/ImageEditorInspectorFlowLayout.h"
 #include "ui/inspector/ImageEditorInspectorReadGate.h"
 #include "ui/inspector/ImageEditorInspectorStepSlider.h"
+#include "ui/inspector/sections/ImageEditorInspectorSectionContent.h"
 #include "ui/workspace/EditorButtonSurface.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/inspector/ImageEditorInspectorNumbers.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/controls/ImageEditorOptionControls.h"
-#include "ui/inspector/ImageEditorInspectorSectionContent.h"
+#include "ui/inspector/ImageEditorInspectorSectionBody.h"
 
 #include <QWidget>
 

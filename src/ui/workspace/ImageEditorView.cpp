@@ -1,7 +1,5 @@
 #include "ui/workspace/ImageEditorView.h"
 
-#include "ui/workspace/ImageEditorViewPatchHandlers.h"
-
 #include "editor/ImageEditorMemoryShortage.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
@@ -383,7 +381,7 @@ void ImageEditorView::setCanvasModifierFlags(Qt::KeyboardModifiers flags)
     if (masked == state_.canvasModifierFlags)
         return;
     updateState([masked](ImageEditorViewState& state) { state.canvasModifierFlags = masked; });
-    handlePatchModifierChange(*this, masked);
+    reactToPatchModifierChange(masked);
     // Shift, Option and Caps Lock change what a press would do.
     refreshCanvasCursor();
 }

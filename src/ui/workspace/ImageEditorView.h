@@ -23,6 +23,7 @@
 #include <QUuid>
 #include <QWidget>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -345,6 +346,11 @@ private:
     void scheduleRefresh();
     void refreshKeyboardMonitor();
     bool runGuardedHiddenShortcut(const std::function<void()>& operation);
+    // (ImageEditorViewPatchReactions.cpp) A changed patch option redraws
+    // the patch preview under way and the cursor; new modifiers during a
+    // patch drag move it at once, where it is.
+    void reactToPatchSettingsChange();
+    void reactToPatchModifierChange(Qt::KeyboardModifiers flags);
 
     std::shared_ptr<ImageEditorViewModel> viewModel_;
     UserDefaults& defaults_;
@@ -371,6 +377,8 @@ private:
     std::int64_t lastFilterPanelPresentationRequest_ = 0;
     ImageEditorTool lastSelectedTool_ = ImageEditorTool::move;
     std::optional<QUuid> lastFigmaLinkImportRequestID_;
+    // The patch options a drawn patch preview depends on.
+    std::optional<std::array<qint64, 5>> lastPatchSettings_;
     QTimer rightDockMountTimer_;
 };
 

@@ -1,38 +1,36 @@
-// The patch reactions declared in ImageEditorViewPatchHandlers.h; kept apart
-// from that header so the view can include it without a cycle.
-#include "ui/workspace/ImageEditorViewPatchHandlers.h"
+// The view's reactions to the patch tool's options and to the keys held
+// during a patch drag.
+#include "ui/workspace/ImageEditorView.h"
 
 #include "editor/ImageEditorViewModel.h"
-#include "ui/workspace/ImageEditorView.h"
 #include "workspace/state/ImageEditorViewState.h"
 
 namespace nilt {
 
-void handlePatchSettingsChange(ImageEditorView& view, ImageEditorPatchSettingsSeen& seen)
+void ImageEditorView::reactToPatchSettingsChange()
 {
-    const auto& settings = view.viewModel().selectionSettings;
+    const auto& settings = viewModel_->selectionSettings;
     const std::array<qint64, 5> now{qint64(settings.patchMode.get()), settings.patchTransparentEnabled.get() ? 1 : 0,
                                     qint64(settings.patchSampleSource.get()),
                                     settings.patchIgnoresAdjustmentLayers.get() ? 1 : 0, settings.patchDiffusion.get()};
-    if (seen == now)
+    if (lastPatchSettings_ == now)
         return;
-    const bool first = !seen.has_value();
-    const bool modeChanged = !first && (*seen)[0] != now[0];
-    seen = now;
+    const bool first = !lastPatchSettings_.has_value();
+    const bool modeChanged = !first && (*lastPatchSettings_)[0] != now[0];
+    lastPatchSettings_ = now;
     if (first)
         return;
-    view.refreshPatchPreview();
+    refreshPatchPreview();
     // The mode decides between source and destination cursors.
     if (modeChanged)
-        view.refreshCanvasCursor();
+        refreshCanvasCursor();
 }
 
-void handlePatchModifierChange(ImageEditorView& view, Qt::KeyboardModifiers flags)
+void ImageEditorView::reactToPatchModifierChange(Qt::KeyboardModifiers flags)
 {
-    const ImageEditorViewState& state = view.state();
-    if (state.patchRawDragEnd && view.effectiveCanvasTool() == ImageEditorTool::patchTool
-        && !state.isDrawingPatchSelection)
-        view.updatePatchDrag(flags, true, *state.patchRawDragEnd);
+    if (state_.patchRawDragEnd && effectiveCanvasTool() == ImageEditorTool::patchTool
+        && !state_.isDrawingPatchSelection)
+        updatePatchDrag(flags, true, *state_.patchRawDragEnd);
 }
 
 } // namespace nilt

@@ -33,6 +33,7 @@
 #include "ui/inspector/ImageEditorPropertiesInspector.h"
 #include "ui/workspace/ImageEditorView.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
@@ -48,9 +49,11 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <utility>
 
 namespace nilt {
@@ -810,6 +813,52 @@ TEST(ShellOpenRequests, AFileWithoutAWindowOpensOneForIt)
     }));
     EXPECT_EQ(NiltDocumentWindowRegistry::shared().liveEntries().size(), windowsBefore + 1);
     delete opened;
+    settle();
+}
+
+std::set<QWidget*> editorWindows()
+{
+    std::set<QWidget*> windows;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<NiltEditorWindow*>(widget))
+            windows.insert(widget);
+    }
+    return windows;
+}
+
+// A window's New Window and Quit reach the application while it lives, and
+// do nothing once it has gone rather than call into what is left of it.
+TEST(ShellMenuCommands, NewWindowAndQuitReachTheApplicationOnlyWhileItLives)
+{
+    test::UnsavedDocumentsStandIn documents;
+    int terminations = 0;
+    auto app = std::make_unique<glentorApp>([&] { ++terminations; });
+    QPointer<NiltEditorWindow> window = new NiltEditorWindow(test::testDefaults());
+    window->show();
+    settle();
+    const auto trigger = [&](const char* key) {
+        auto* action = window->findChild<QAction*>(QString::fromLatin1(key));
+        ASSERT_NE(action, nullptr) << key;
+        action->trigger();
+        settle();
+    };
+    const std::set<QWidget*> before = editorWindows();
+
+    trigger("shell.menu.newWindow");
+    std::vector<QWidget*> opened;
+    std::ranges::set_difference(editorWindows(), before, std::back_inserter(opened));
+    ASSERT_EQ(opened.size(), 1u);
+    delete opened.front();
+    settle();
+    trigger("shell.menu.quit");
+    EXPECT_EQ(terminations, 1);
+
+    app.reset();
+    trigger("shell.menu.newWindow");
+    trigger("shell.menu.quit");
+    EXPECT_EQ(editorWindows(), before);
+    EXPECT_EQ(terminations, 1);
+    delete window.data();
     settle();
 }
 

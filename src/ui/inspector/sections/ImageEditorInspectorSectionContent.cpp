@@ -1,7 +1,7 @@
 // The inspector's blocks filled with the layer properties rows, and the
 // bindings of its guides and document size blocks.
 
-#include "ui/inspector/ImageEditorInspectorSectionContent.h"
+#include "ui/inspector/sections/ImageEditorInspectorSectionContent.h"
 
 #include "document/ImageEditorDocument.h"
 #include "editor/ImageEditorViewModel.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/inspector/ImageEditorInspectorSectionContent.h"
+#include "ui/inspector/ImageEditorInspectorSectionBody.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/inspector/ImageEditorInspectorSectionContent.h"
+#include "ui/inspector/ImageEditorInspectorSectionBody.h"
 
 #include <QUuid>
 #include <QWidget>
@@ -81,5 +81,16 @@ private:
     EditorButtonSurface* toggle_ = nullptr;
     EditorButtonSurface* clear_ = nullptr;
 };
+
+// The rows as the smart filter section makes them, one card per filter.
+// The header row (mask thumbnail, item text and its actions).
+[[nodiscard]] QWidget* makeInspectorSmartFilterCardHeader(ImageEditorView& view, const QUuid& smartFilterID,
+                                                          QWidget* parent);
+// The blend mode row.
+[[nodiscard]] QWidget* makeInspectorSmartFilterBlendRow(ImageEditorView& view, const QUuid& smartFilterID,
+                                                        QWidget* parent);
+// The mask row.
+[[nodiscard]] QWidget* makeInspectorSmartFilterMaskRow(ImageEditorView& view, const QUuid& smartFilterID,
+                                                       QWidget* parent);
 
 } // namespace nilt

@@ -14,7 +14,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QStyledItemDelegate>
 
 #include <algorithm>
 
@@ -23,27 +22,6 @@ namespace nilt {
 using namespace brushPresetManager;
 
 namespace {
-
-class ReorderDropDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::paint(painter, option, index);
-        if (!index.data(dropTargetRole).toBool())
-            return;
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing);
-        QPen pen(option.palette.color(QPalette::Highlight), 2);
-        pen.setCapStyle(Qt::FlatCap);
-        pen.setJoinStyle(Qt::MiterJoin);
-        painter->setPen(pen);
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRoundedRect(QRectF(option.rect).adjusted(1, 1, -1, -1), 5, 5);
-        painter->restore();
-    }
-};
 
 // A plain-text drag from inside the list: a preset id per line. Files
 // dropped on the list are library imports, which the manager takes.
@@ -79,11 +57,6 @@ QPixmap reorderDragPreview(const QString& name, const QPalette& palette, qreal d
 }
 
 } // namespace
-
-QAbstractItemDelegate* brushPresetManager::makeReorderDropDelegate(QObject* parent)
-{
-    return new ReorderDropDelegate(parent);
-}
 
 bool ImageEditorBrushPresetManagerView::canDragPreset(const QString& id) const
 {

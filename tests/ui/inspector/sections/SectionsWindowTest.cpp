@@ -5,7 +5,7 @@
 #include "support/EditorViewFixture.h"
 #include "support/EventLoopSupport.h"
 #include "support/ViewModelTestSupport.h"
-#include "ui/inspector/ImageEditorInspectorSectionContent.h"
+#include "ui/inspector/sections/ImageEditorInspectorSectionContent.h"
 #include "ui/inspector/sections/ImageEditorStyleRowWidgets.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "workspace/state/ImageEditorViewState.h"

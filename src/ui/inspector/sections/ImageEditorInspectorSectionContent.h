@@ -8,7 +8,6 @@
 #include "document/ImageEditorLayerKind.h"
 
 #include <QString>
-#include <QUuid>
 
 #include <functional>
 #include <vector>
@@ -19,21 +18,6 @@ namespace nilt {
 
 class ImageEditorView;
 
-// What a block of the inspector may implement besides QWidget. The
-// inspector asks every block that implements it whether it shows, and
-// refreshes it only while it shows, at most once per event-loop turn after
-// published changes. A block that does not implement it is shown while it
-// exists and refreshes itself.
-class ImageEditorInspectorSectionBody {
-public:
-    virtual ~ImageEditorInspectorSectionBody() = default;
-    // Whether the block has anything to show for the editor state now.
-    [[nodiscard]] virtual bool isShownInInspector() const { return true; }
-    // Reads the view model again. Widgets are kept, never rebuilt; values
-    // are set under QSignalBlocker so that setting one never writes it.
-    virtual void refreshFromViewModel() = 0;
-};
-
 // The layer style sections, in the inspector's order (14 to 20).
 enum class ImageEditorInspectorStyleSection { layerStyle, dropShadow, innerShadow, glow, overlay, satin, bevel };
 
@@ -43,15 +27,6 @@ enum class ImageEditorInspectorStyleSection { layerStyle, dropShadow, innerShado
                                                       QWidget* parent);
 // The document rotate and flip buttons of the last section; nullptr while it has no content.
 [[nodiscard]] QWidget* makeInspectorQuickTransformButtons(ImageEditorView& view, QWidget* parent);
-// The header row of one smart filter's card (mask thumbnail, item text and its actions).
-[[nodiscard]] QWidget* makeInspectorSmartFilterCardHeader(ImageEditorView& view, const QUuid& smartFilterID,
-                                                          QWidget* parent);
-// The blend mode row of one smart filter's card.
-[[nodiscard]] QWidget* makeInspectorSmartFilterBlendRow(ImageEditorView& view, const QUuid& smartFilterID,
-                                                        QWidget* parent);
-// The mask row of one smart filter's card.
-[[nodiscard]] QWidget* makeInspectorSmartFilterMaskRow(ImageEditorView& view, const QUuid& smartFilterID,
-                                                       QWidget* parent);
 // The editor of one adjustment kind's settings, under the adjustment picker; nullptr for a kind without one.
 [[nodiscard]] QWidget* makeInspectorAdjustmentEditor(ImageEditorView& view, ImageEditorAdjustment adjustment,
                                                      QWidget* parent);
