@@ -189,7 +189,7 @@ constexpr ImageEditorFilterSettingEntry<Member> entry(Member ImageEditorFilterSe
     return {member, field};
 }
 
-#define NILT_FILTER_FIELD(name, Name, control, start, ...)                                                             \
+#define NILT_FILTER_FIELD(name, Name, type, control, start, ...)                                                       \
     entry(&ImageEditorFilterSettings::name,                                                                            \
           ImageEditorFilterSettingField{.key = QLatin1StringView(#name), __VA_ARGS__}),
 

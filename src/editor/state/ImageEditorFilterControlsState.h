@@ -75,13 +75,11 @@ public:
 
     // One control per field of the filter settings table, made from its row:
     // `filter<Name>`, of the field's type, its value's, or an Override.
-#define NILT_FILTER_CONTROL_plain(name, Name, start)                                                                   \
-    Published<decltype(ImageEditorFilterSettings::name)> filter##Name{owner_, group, start};
-#define NILT_FILTER_CONTROL_standIn(name, Name, start)                                                                 \
-    Published<decltype(ImageEditorFilterSettings::name)::value_type> filter##Name{owner_, group, start};
-#define NILT_FILTER_CONTROL_override(name, Name, start) Override filter##Name{owner_, group};
-#define NILT_FILTER_CONTROL_shown(name, Name, start) Override filter##Name{owner_, group};
-#define NILT_FILTER_FIELD(name, Name, control, start, ...) NILT_FILTER_CONTROL_##control(name, Name, start)
+#define NILT_FILTER_CONTROL_plain(type, Name, start) Published<type> filter##Name{owner_, group, start};
+#define NILT_FILTER_CONTROL_standIn(type, Name, start) Published<type> filter##Name{owner_, group, start};
+#define NILT_FILTER_CONTROL_override(type, Name, start) Override filter##Name{owner_, group};
+#define NILT_FILTER_CONTROL_shown(type, Name, start) Override filter##Name{owner_, group};
+#define NILT_FILTER_FIELD(name, Name, type, control, start, ...) NILT_FILTER_CONTROL_##control(type, Name, start)
 #include "document/filters/ImageEditorFilterSettingFields.def"
 #undef NILT_FILTER_FIELD
 #undef NILT_FILTER_CONTROL_plain
@@ -101,7 +99,7 @@ public:
 #define NILT_FILTER_SHOWN_override(Name)
 #define NILT_FILTER_SHOWN_shown(Name)                                                                                  \
     ComputedProperty<double> effectiveFilter##Name = effective(&ImageEditorFilterControlsState::filter##Name);
-#define NILT_FILTER_FIELD(name, Name, control, start, ...) NILT_FILTER_SHOWN_##control(Name)
+#define NILT_FILTER_FIELD(name, Name, type, control, start, ...) NILT_FILTER_SHOWN_##control(Name)
 #include "document/filters/ImageEditorFilterSettingFields.def"
 #undef NILT_FILTER_FIELD
 #undef NILT_FILTER_SHOWN_plain
