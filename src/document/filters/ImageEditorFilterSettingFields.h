@@ -6,7 +6,9 @@
 
 #include <QLatin1StringView>
 
+#include <array>
 #include <cstdint>
+#include <span>
 #include <tuple>
 
 namespace nilt {
@@ -189,7 +191,7 @@ constexpr ImageEditorFilterSettingEntry<Member> entry(Member ImageEditorFilterSe
     return {member, field};
 }
 
-#define NILT_FILTER_FIELD(name, Name, control, start, ...)                                                             \
+#define NILT_FILTER_FIELD(name, Name, type, control, start, ...)                                                       \
     entry(&ImageEditorFilterSettings::name,                                                                            \
           ImageEditorFilterSettingField{.key = QLatin1StringView(#name), __VA_ARGS__}),
 
@@ -204,6 +206,15 @@ inline constexpr std::tuple fields{
 
 inline constexpr std::size_t filterSettingFieldCount =
     std::tuple_size_v<decltype(ImageEditorFilterSettingTable::fields)>;
+
+// The fields alone, in writing order, for a reader that walks a table at run
+// time (one a caller may extend, as the filter controls take).
+inline constexpr auto filterSettingFieldArray =
+    std::apply([](const auto&... entry) { return std::array{entry.field...}; }, ImageEditorFilterSettingTable::fields);
+[[nodiscard]] constexpr std::span<const ImageEditorFilterSettingField> filterSettingFields()
+{
+    return filterSettingFieldArray;
+}
 
 // `visit(member, field)` for every stored field, in writing order.
 template <typename Visit>

@@ -17,59 +17,18 @@ struct ImageEditorFilterSettings {
     // Multiplies the pixel-valued parameters when a smart filter runs on
     // pixels of another density. Never stored.
     double renderingScale = 1;
-    std::optional<double> gaussianBlurRadius;
-    std::optional<double> sharpenAmountPercent;
-    std::optional<double> highPassRadius;
-    std::optional<double> highPassGainPercent;
-    std::optional<double> morphologyRadius;
-    std::optional<double> pixelateCellSize;
-    std::optional<double> addNoiseAmountPercent;
-    std::optional<bool> addNoiseMonochromatic;
-    std::optional<ImageEditorAddNoiseDistribution> addNoiseDistribution;
-    std::optional<double> motionBlurAngleDegrees;
-    std::optional<double> motionBlurDistance;
-    std::optional<double> embossAngleDegrees;
-    std::optional<double> embossHeight;
-    std::optional<double> vignetteAmountPercent;
-    std::optional<double> vignetteMidpoint;
-    std::optional<double> oilPaintRadius;
-    std::optional<double> oilPaintTonalLevels;
-    std::optional<double> oilPaintStylization;
-    std::optional<double> oilPaintCleanliness;
-    std::optional<double> oilPaintBristleDetail;
-    std::optional<double> oilPaintShine;
-    std::optional<double> oilPaintLightingAngleDegrees;
-    std::optional<bool> oilPaintLightingEnabled;
-    std::optional<double> unsharpAmountPercent;
-    std::optional<double> unsharpRadiusPixels;
-    std::optional<double> unsharpThresholdLevels;
-    double unsharpRadius = 1;
-    double unsharpThreshold = 0;
-    std::optional<double> liquifyPushXPixels;
-    std::optional<double> liquifyPushYPixels;
-    double liquifyPushX = 0.25;
-    double liquifyPushY = 0;
-    std::optional<double> liquifyTwirlAngleDegrees;
-    double liquifyTwirlAngle = 0.5;
-    std::optional<double> liquifyBulgeAmountPercent;
-    double liquifyBulgeAmount = 0.5;
-    std::optional<double> offsetXPixels;
-    std::optional<double> offsetYPixels;
-    double offsetX = 0.25;
-    double offsetY = 0;
-    ImageEditorOffsetUndefinedAreaMode offsetUndefinedAreaMode = ImageEditorOffsetUndefinedAreaMode::wrapAround;
-    std::optional<double> waveAmplitudePercent;
-    double waveAmplitude = 0.5;
-    double waveFrequency = 0.25;
-    std::optional<double> rippleAmountPercent;
-    double rippleAmount = 0.5;
-    double rippleFrequency = 0.25;
-    std::optional<double> pinchAmountPercent;
-    double pinchAmount = 0.5;
-    std::optional<double> spherizeAmountPercent;
-    double spherizeAmount = 0.5;
-    std::optional<double> lensDistortionAmountPercent;
-    double lensDistortion = 0.35;
+    // One field per row of the settings table, in its order.
+#define NILT_FILTER_MEMBER_plain(type, name, start) type name = start;
+#define NILT_FILTER_MEMBER_standIn(type, name, start) std::optional<type> name;
+#define NILT_FILTER_MEMBER_override(type, name, start) std::optional<type> name;
+#define NILT_FILTER_MEMBER_shown(type, name, start) std::optional<type> name;
+#define NILT_FILTER_FIELD(name, Name, type, control, start, ...) NILT_FILTER_MEMBER_##control(type, name, start)
+#include "document/filters/ImageEditorFilterSettingFields.def"
+#undef NILT_FILTER_FIELD
+#undef NILT_FILTER_MEMBER_plain
+#undef NILT_FILTER_MEMBER_standIn
+#undef NILT_FILTER_MEMBER_override
+#undef NILT_FILTER_MEMBER_shown
 
     // All 54 fields, renderingScale included; NaN equals nothing.
     friend bool operator==(const ImageEditorFilterSettings&, const ImageEditorFilterSettings&) = default;

@@ -3,6 +3,7 @@
 #include "document/styles/ImageEditorLayerStyleSettingKinds.h"
 
 #include <tuple>
+#include <type_traits>
 
 // The layer style's fields as the editor and the readers use them: the
 // settings the editor changes (the inspector's rows, the setters, the value
@@ -26,43 +27,37 @@ using Number = ImageEditorLayerStyleNumber;
 using Color = ImageEditorLayerStyleColor;
 using Flag = ImageEditorLayerStyleFlag;
 using Contour = ImageEditorLayerEffectContour;
+using Stops = ImageEditorLayerStyleStops;
 inline constexpr double percent = 100;
 
-// The common forms: a number, a choice or a colour of one effect.
-constexpr Number number(const char* key, const char* phrase, Effect effect, double S::*member, NumberSetting setting,
-                        double displayScale = 1)
-{
-    return {.key = key,
-            .phrase = phrase,
-            .effect = effect,
-            .number = setting,
-            .member = member,
-            .displayScale = displayScale};
-}
-
+// The kind of row a field of each type is written in.
+template <typename T>
+struct RowKind;
+template <>
+struct RowKind<double> {
+    using type = Number;
+};
+template <>
+struct RowKind<bool> {
+    using type = Flag;
+};
+template <>
+struct RowKind<RGBAColor> {
+    using type = Color;
+};
 template <typename E>
-constexpr Choice<E> choice(const char* key, const char* phrase, Effect effect, E S::*member, const char* argument,
-                           const char* schemaText)
-{
-    return {.key = key,
-            .phrase = phrase,
-            .effect = effect,
-            .member = member,
-            .argument = argument,
-            .schemaText = schemaText};
-}
+requires std::is_enum_v<E>
+struct RowKind<E> {
+    using type = Choice<E>;
+};
+template <typename T>
+using RowOf = typename RowKind<T>::type;
 
-constexpr Color color(const char* key, const char* phrase, Effect effect, RGBAColor S::*member)
+template <typename Row, typename T>
+constexpr Row onMember(T S::*member, Row row)
 {
-    return {.key = key, .phrase = phrase, .effect = effect, .member = member};
-}
-
-// A row that shows the selected layer's value alone, with no identifier.
-constexpr Number selectedOnly(Number setting)
-{
-    setting.identifier = "";
-    setting.reduced = false;
-    return setting;
+    row.member = member;
+    return row;
 }
 
 // The other component of an offset or a point.
@@ -74,340 +69,28 @@ constexpr Number verticalOf(Number horizontal, const char* key, const char* phra
     return horizontal;
 }
 
-// A stroke setting of one fill type.
-template <typename Setting>
-constexpr Setting ofFill(Fill fill, Setting setting)
-{
-    setting.strokeFill = fill;
-    return setting;
-}
+// One constant per row of the table, of the row's own name.
+#define NILT_STYLE_FIELD(name, says, ...)                                                                              \
+    inline constexpr auto name =                                                                                       \
+        onMember(&S::name, RowOf<decltype(S::name)>{.key = #name, .phrase = says __VA_OPT__(, ) __VA_ARGS__});
+#define NILT_STYLE_FIELD_OF(name, Kind, says, ...)                                                                     \
+    inline constexpr Kind name{.key = #name, .phrase = says __VA_OPT__(, ) __VA_ARGS__};
+#define NILT_STYLE_VERTICAL(name, horizontal, says) inline constexpr Number name = verticalOf(horizontal, #name, says);
+#include "document/styles/ImageEditorLayerStyleFields.def"
+#undef NILT_STYLE_FIELD
+#undef NILT_STYLE_FIELD_OF
+#undef NILT_STYLE_VERTICAL
 
-// Effect scale and stroke ------------------------------------------------------
-
-inline constexpr Number effectScale{.key = "effectScale",
-                                    .phrase = "",
-                                    .textKey = "imageEditor.properties.layerEffectScaleValue",
-                                    .reduced = false,
-                                    .number = editedOnly(1, 1000, 5),
-                                    .rule = NumberRule::styleScale};
-inline constexpr Number strokeWidth =
-    number("strokeWidth", "stroke width", Effect::stroke, &S::strokeWidth, editedOnly(1, 24, 1));
-inline constexpr auto strokePosition =
-    choice("strokePosition", "stroke position", Effect::stroke, &S::strokePosition, "position", "Stroke position");
-inline constexpr Choice<ImageEditorStrokeFillType> strokeFillType{.key = "strokeFillType",
-                                                                  .phrase = "stroke fill type",
-                                                                  .member = &S::strokeFillType,
-                                                                  .argument = "fillType",
-                                                                  .schemaText = "Stroke fill type",
-                                                                  .rule = ChoiceRule::strokeFill};
-inline constexpr Color strokeGradientStartColor =
-    ofFill(Fill::gradient, color("strokeGradientStartColor", "stroke gradient start color", Effect::stroke,
-                                 &S::strokeGradientStartColor));
-inline constexpr Color strokeGradientEndColor{.key = "strokeGradientEndColor",
-                                              .phrase = "stroke gradient end color",
-                                              .strokeFill = Fill::gradient,
-                                              .member = &S::strokeGradientEndColor,
-                                              .fromBackground = true};
-inline constexpr auto strokeGradientStyle =
-    ofFill(Fill::gradient, choice("strokeGradientStyle", "stroke gradient style", Effect::stroke,
-                                  &S::strokeGradientStyle, "gradientStyle", "Stroke gradient style"));
-inline constexpr Number strokeGradientAngle{.key = "strokeGradientAngle",
-                                            .phrase = "stroke gradient angle",
-                                            .strokeFill = Fill::gradient,
-                                            .number = layerStyleAngle,
-                                            .rule = NumberRule::wrappedDegrees,
-                                            .member = &S::strokeGradientAngle};
-inline constexpr auto strokePatternKind =
-    ofFill(Fill::pattern, choice("strokePatternKind", "stroke pattern kind", Effect::stroke, &S::strokePatternKind,
-                                 "patternKind", "Stroke pattern kind"));
-inline constexpr Color strokePatternColor =
-    ofFill(Fill::pattern, color("strokePatternColor", "stroke pattern color", Effect::stroke, &S::strokePatternColor));
-inline constexpr Number strokePatternScale =
-    ofFill(Fill::pattern, number("strokePatternScale", "stroke pattern scale", Effect::stroke, &S::strokePatternScale,
-                                 numberSetting(6, 64, 2)));
-inline constexpr Number strokePatternOffsetX{.key = "strokePatternOffsetX",
-                                             .phrase = "stroke pattern X offset",
-                                             .strokeFill = Fill::pattern,
-                                             .number = numberSetting(-128, 128, 1),
-                                             .offset = &S::strokePatternOffset};
-inline constexpr Number strokePatternOffsetY =
-    verticalOf(strokePatternOffsetX, "strokePatternOffsetY", "stroke pattern Y offset");
-inline constexpr Number strokeOpacity =
-    number("strokeOpacity", "stroke opacity", Effect::stroke, &S::strokeOpacity, numberSetting(0.05, 1, 0.05), percent);
-inline constexpr Color strokeColor{.key = "strokeColor",
-                                   .phrase = "stroke color",
-                                   .strokeFill = Fill::color,
-                                   .identifier = "",
-                                   .member = &S::strokeColor,
-                                   .foregroundFallback = RGBAColor::white()};
-
-// Drop shadow ----------------------------------------------------------------
-
-inline constexpr Number shadowOpacity =
-    number("shadowOpacity", "shadow opacity", Effect::shadow, &S::shadowOpacity, editedOnly(0.05, 1, 0.05), percent);
-inline constexpr Color shadowColor{.key = "shadowColor",
-                                   .phrase = "shadow color",
-                                   .effect = Effect::shadow,
-                                   .identifier = "",
-                                   .member = &S::shadowColor,
-                                   .foregroundFallback = RGBAColor::black()};
-inline constexpr Number shadowBlur =
-    number("shadowBlur", "shadow blur", Effect::shadow, &S::shadowBlur, editedOnly(0, 30, 1));
-inline constexpr Number shadowSpread =
-    number("shadowSpread", "shadow spread", Effect::shadow, &S::shadowSpread, numberSetting(0, 24, 1));
-inline constexpr Number shadowNoise =
-    number("shadowNoise", "shadow noise", Effect::shadow, &S::shadowNoise, numberSetting(0, 1, 0.05), percent);
-inline constexpr auto shadowContour = choice("shadowContour", "shadow contour", Effect::shadow, &S::shadowContour,
-                                             "shadowContour", "Drop shadow contour");
-inline constexpr Number shadowDistance{.key = "shadowDistance",
-                                       .phrase = "shadow distance",
-                                       .effect = Effect::shadow,
-                                       .number = numberSetting(0, 80, 1),
-                                       .rule = NumberRule::distanceAlongAngle,
-                                       .member = &S::shadowDistance};
-inline constexpr Number shadowAngle{.key = "shadowAngle",
-                                    .phrase = "shadow angle",
-                                    .effect = Effect::shadow,
-                                    .number = layerStyleAngle,
-                                    .rule = NumberRule::lightAngle,
-                                    .member = &S::shadowAngle};
-inline constexpr Flag shadowUsesGlobalLight{.key = "shadowUsesGlobalLight",
-                                            .phrase = "shadow global-light linkage",
-                                            .effect = Effect::shadow,
-                                            .textKey = "imageEditor.properties.shadowUseGlobalLight",
-                                            .identifier = "image-editor-shadow-global-light",
-                                            .member = &S::shadowUsesGlobalLight,
-                                            .light = Light::shadow};
-inline constexpr Number globalLightAngle{.key = "globalLightAngle",
-                                         .phrase = "",
-                                         .reduced = false,
-                                         .number = layerStyleAngle,
-                                         .rule = NumberRule::globalLight};
-// The offset as drawn: moving it unlinks the shadow from the global light.
-inline constexpr Number shadowOffsetX{.key = "shadowOffsetX",
-                                      .phrase = "shadow X offset",
-                                      .effect = Effect::shadow,
-                                      .identifier = "",
-                                      .reduced = false,
-                                      .number = numberSetting(-40, 40, 1),
-                                      .rule = NumberRule::offsetComponent,
-                                      .offset = &S::shadowOffset,
-                                      .automated = false};
-inline constexpr Number shadowOffsetY = verticalOf(shadowOffsetX, "shadowOffsetY", "shadow Y offset");
-
-// Inner shadow ---------------------------------------------------------------
-
-inline constexpr Number innerShadowOpacity = number("innerShadowOpacity", "inner shadow opacity", Effect::innerShadow,
-                                                    &S::innerShadowOpacity, editedOnly(0.05, 1, 0.05), percent);
-inline constexpr Number innerShadowBlur =
-    number("innerShadowBlur", "inner shadow blur", Effect::innerShadow, &S::innerShadowBlur, editedOnly(0, 40, 1));
-inline constexpr Number innerShadowChoke = number("innerShadowChoke", "inner shadow choke", Effect::innerShadow,
-                                                  &S::innerShadowChoke, numberSetting(0, 24, 1));
-inline constexpr Number innerShadowNoise = number("innerShadowNoise", "inner shadow noise", Effect::innerShadow,
-                                                  &S::innerShadowNoise, numberSetting(0, 1, 0.05), percent);
-inline constexpr auto innerShadowContour = choice("innerShadowContour", "inner shadow contour", Effect::innerShadow,
-                                                  &S::innerShadowContour, "innerShadowContour", "Inner shadow contour");
-inline constexpr Number innerShadowDistance = number(
-    "innerShadowDistance", "inner shadow distance", Effect::innerShadow, &S::innerShadowDistance, editedOnly(0, 48, 1));
-inline constexpr Number innerShadowAngle{.key = "innerShadowAngle",
-                                         .phrase = "inner shadow angle",
-                                         .effect = Effect::innerShadow,
-                                         .number = layerStyleAngle,
-                                         .rule = NumberRule::lightAngle,
-                                         .member = &S::innerShadowAngle,
-                                         .light = Light::innerShadow};
-inline constexpr Flag innerShadowUsesGlobalLight{.key = "innerShadowUsesGlobalLight",
-                                                 .phrase = "inner shadow global-light linkage",
-                                                 .effect = Effect::innerShadow,
-                                                 .textKey = "imageEditor.properties.innerShadowUseGlobalLight",
-                                                 .identifier = "image-editor-inner-shadow-global-light",
-                                                 .member = &S::innerShadowUsesGlobalLight,
-                                                 .light = Light::innerShadow};
-
-// Glows ----------------------------------------------------------------------
-
-inline constexpr Number outerGlowOpacity = number("outerGlowOpacity", "outer glow opacity", Effect::outerGlow,
-                                                  &S::outerGlowOpacity, editedOnly(0.05, 1, 0.05), percent);
-inline constexpr Color outerGlowColor =
-    color("outerGlowColor", "outer glow color", Effect::outerGlow, &S::outerGlowColor);
-inline constexpr Number outerGlowBlur =
-    number("outerGlowBlur", "outer glow blur", Effect::outerGlow, &S::outerGlowBlur, editedOnly(0, 40, 1));
-inline constexpr Number outerGlowSpread =
-    number("outerGlowSpread", "outer glow spread", Effect::outerGlow, &S::outerGlowSpread, editedOnly(0, 24, 1));
-inline constexpr auto outerGlowTechnique = choice("outerGlowTechnique", "outer glow technique", Effect::outerGlow,
-                                                  &S::outerGlowTechnique, "outerGlowTechnique", "Outer glow technique");
-inline constexpr Number outerGlowNoise = number("outerGlowNoise", "outer glow noise", Effect::outerGlow,
-                                                &S::outerGlowNoise, numberSetting(0, 1, 0.05), percent);
-inline constexpr auto outerGlowContour = choice("outerGlowContour", "outer glow contour", Effect::outerGlow,
-                                                &S::outerGlowContour, "outerGlowContour", "Outer glow contour");
-inline constexpr Number outerGlowRange = number("outerGlowRange", "outer glow range", Effect::outerGlow,
-                                                &S::outerGlowRange, numberSetting(0.01, 1, 0.05), percent);
-inline constexpr Number outerGlowJitter = number("outerGlowJitter", "outer glow jitter", Effect::outerGlow,
-                                                 &S::outerGlowJitter, numberSetting(0, 1, 0.05), percent);
-inline constexpr Number innerGlowOpacity = number("innerGlowOpacity", "inner glow opacity", Effect::innerGlow,
-                                                  &S::innerGlowOpacity, editedOnly(0.05, 1, 0.05), percent);
-inline constexpr Color innerGlowColor =
-    color("innerGlowColor", "inner glow color", Effect::innerGlow, &S::innerGlowColor);
-inline constexpr Number innerGlowBlur =
-    number("innerGlowBlur", "inner glow blur", Effect::innerGlow, &S::innerGlowBlur, editedOnly(0, 40, 1));
-inline constexpr Number innerGlowChoke =
-    number("innerGlowChoke", "inner glow choke", Effect::innerGlow, &S::innerGlowChoke, editedOnly(0, 24, 1));
-inline constexpr auto innerGlowTechnique = choice("innerGlowTechnique", "inner glow technique", Effect::innerGlow,
-                                                  &S::innerGlowTechnique, "innerGlowTechnique", "Inner glow technique");
-inline constexpr Number innerGlowNoise = number("innerGlowNoise", "inner glow noise", Effect::innerGlow,
-                                                &S::innerGlowNoise, numberSetting(0, 1, 0.05), percent);
-inline constexpr auto innerGlowSource = choice("innerGlowSource", "inner glow source", Effect::innerGlow,
-                                               &S::innerGlowSource, "source", "Inner glow source");
-inline constexpr auto innerGlowContour = choice("innerGlowContour", "inner glow contour", Effect::innerGlow,
-                                                &S::innerGlowContour, "innerGlowContour", "Inner glow contour");
-inline constexpr Number innerGlowRange = number("innerGlowRange", "inner glow range", Effect::innerGlow,
-                                                &S::innerGlowRange, numberSetting(0.01, 1, 0.05), percent);
-inline constexpr Number innerGlowJitter = number("innerGlowJitter", "inner glow jitter", Effect::innerGlow,
-                                                 &S::innerGlowJitter, numberSetting(0, 1, 0.05), percent);
-
-// Overlays -------------------------------------------------------------------
-
-inline constexpr Number colorOverlayOpacity =
-    number("colorOverlayOpacity", "color overlay opacity", Effect::colorOverlay, &S::colorOverlayOpacity,
-           editedOnly(0.05, 1, 0.05), percent);
-inline constexpr Color colorOverlayColor{.key = "colorOverlayColor",
-                                         .phrase = "color overlay color",
-                                         .effect = Effect::colorOverlay,
-                                         .identifier = "",
-                                         .reduced = false,
-                                         .member = &S::colorOverlayColor};
-inline constexpr Number gradientOverlayOpacity =
-    number("gradientOverlayOpacity", "gradient overlay opacity", Effect::gradientOverlay, &S::gradientOverlayOpacity,
-           editedOnly(0.05, 1, 0.05), percent);
-inline constexpr Choice<ImageEditorBlendMode> gradientOverlayBlendMode{.key = "gradientOverlayBlendMode",
-                                                                       .phrase = "gradient overlay blend mode",
-                                                                       .effect = Effect::gradientOverlay,
-                                                                       .member = &S::gradientOverlayBlendMode,
-                                                                       .argument = "blendMode",
-                                                                       .schemaText = "Gradient overlay blend mode",
-                                                                       .rule = ChoiceRule::layerBlendMode};
-inline constexpr Color gradientOverlayStartColor{.key = "gradientOverlayStartColor",
-                                                 .phrase = "gradient overlay start color",
-                                                 .effect = Effect::gradientOverlay,
-                                                 .identifier = "",
-                                                 .reduced = false,
-                                                 .member = &S::gradientOverlayStartColor,
-                                                 .rule = ColorRule::overlayStart};
-inline constexpr Color gradientOverlayEndColor{.key = "gradientOverlayEndColor",
-                                               .phrase = "gradient overlay end color",
-                                               .effect = Effect::gradientOverlay,
-                                               .identifier = "",
-                                               .reduced = false,
-                                               .member = &S::gradientOverlayEndColor,
-                                               .rule = ColorRule::overlayEnd,
-                                               .fromBackground = true};
-inline constexpr ImageEditorLayerStyleStops gradientOverlayStops{
-    .key = "gradientOverlayStops", .phrase = "gradient overlay stops", .effect = Effect::gradientOverlay};
-inline constexpr Number gradientOverlayScale =
-    number("gradientOverlayScale", "gradient overlay scale", Effect::gradientOverlay, &S::gradientOverlayScale,
-           numberSetting(0.25, 4, 0.05), percent);
-inline constexpr Number gradientOverlayAngle{.key = "gradientOverlayAngle",
-                                             .phrase = "gradient overlay angle",
-                                             .effect = Effect::gradientOverlay,
-                                             .number = layerStyleAngle,
-                                             .rule = NumberRule::overlayAngle,
-                                             .member = &S::gradientOverlayAngle};
-inline constexpr Number gradientOverlayCenterX{.key = "gradientOverlayCenterX",
-                                               .phrase = "gradient overlay center X",
-                                               .effect = Effect::gradientOverlay,
-                                               .number = numberSetting(-4, 5, 0.01),
-                                               .rule = NumberRule::overlayCenter,
-                                               .point = &S::gradientOverlayCenter,
-                                               .displayScale = percent};
-inline constexpr Number gradientOverlayCenterY =
-    verticalOf(gradientOverlayCenterX, "gradientOverlayCenterY", "gradient overlay center Y");
-inline constexpr auto gradientOverlayStyle =
-    choice("gradientOverlayStyle", "gradient overlay style", Effect::gradientOverlay, &S::gradientOverlayStyle,
-           "gradientOverlayStyle", "Gradient overlay style");
-inline constexpr Flag gradientOverlayReverse{.key = "gradientOverlayReverse",
-                                             .phrase = "gradient overlay reverse setting",
-                                             .effect = Effect::gradientOverlay,
-                                             .textKey = "imageEditor.gradientFill.reverse",
-                                             .member = &S::gradientOverlayReverse};
-inline constexpr Flag gradientOverlayDither{.key = "gradientOverlayDither",
-                                            .phrase = "gradient overlay dither setting",
-                                            .effect = Effect::gradientOverlay,
-                                            .textKey = "imageEditor.gradientFill.dither",
-                                            .member = &S::gradientOverlayDither};
-inline constexpr auto patternOverlayKind = choice("patternOverlayKind", "pattern overlay kind", Effect::patternOverlay,
-                                                  &S::patternOverlayKind, "patternOverlayKind", "Pattern overlay kind");
-inline constexpr Color patternOverlayColor =
-    color("patternOverlayColor", "pattern overlay color", Effect::patternOverlay, &S::patternOverlayColor);
-inline constexpr Number patternOverlayOpacity =
-    number("patternOverlayOpacity", "pattern overlay opacity", Effect::patternOverlay, &S::patternOverlayOpacity,
-           editedOnly(0.05, 1, 0.05), percent);
-inline constexpr Number patternOverlayScale =
-    number("patternOverlayScale", "pattern overlay scale", Effect::patternOverlay, &S::patternOverlayScale,
-           editedOnly(6, 64, 2));
-inline constexpr Number patternOverlayOffsetX{.key = "patternOverlayOffsetX",
-                                              .phrase = "pattern overlay X offset",
-                                              .effect = Effect::patternOverlay,
-                                              .number = numberSetting(-128, 128, 1),
-                                              .offset = &S::patternOverlayOffset};
-inline constexpr Number patternOverlayOffsetY =
-    verticalOf(patternOverlayOffsetX, "patternOverlayOffsetY", "pattern overlay Y offset");
-
-// Satin and bevel ------------------------------------------------------------
-
-inline constexpr Number satinOpacity = selectedOnly(
-    number("satinOpacity", "satin opacity", Effect::satin, &S::satinOpacity, editedOnly(0.05, 1, 0.05), percent));
-inline constexpr Color satinColor{.key = "satinColor",
-                                  .phrase = "satin color",
-                                  .effect = Effect::satin,
-                                  .identifier = "",
-                                  .reduced = false,
-                                  .member = &S::satinColor,
-                                  .foregroundFallback = RGBAColor::black()};
-inline constexpr Number satinDistance =
-    selectedOnly(number("satinDistance", "satin distance", Effect::satin, &S::satinDistance, editedOnly(1, 48, 1)));
-inline constexpr Number satinSize =
-    selectedOnly(number("satinSize", "satin size", Effect::satin, &S::satinSize, editedOnly(0, 40, 1)));
-inline constexpr Number satinAngle{.key = "satinAngle",
-                                   .phrase = "satin angle",
-                                   .effect = Effect::satin,
-                                   .identifier = "",
-                                   .reduced = false,
-                                   .number = layerStyleAngle,
-                                   .rule = NumberRule::wrappedDegrees,
-                                   .member = &S::satinAngle};
-inline constexpr Flag satinInvert{.key = "satinInvert",
-                                  .phrase = "satin invert",
-                                  .effect = Effect::satin,
-                                  .identifier = "image-editor-satin-invert",
-                                  .member = &S::satinInvert};
-inline constexpr auto satinContour =
-    choice("satinContour", "satin contour", Effect::satin, &S::satinContour, "satinContour", "Satin contour");
-inline constexpr Number bevelSize =
-    number("bevelSize", "bevel size", Effect::bevel, &S::bevelSize, editedOnly(1, 24, 1));
-inline constexpr Number bevelOpacity =
-    number("bevelOpacity", "bevel opacity", Effect::bevel, &S::bevelOpacity, editedOnly(0.05, 1, 0.05), percent);
-inline constexpr Color bevelHighlightColor =
-    color("bevelHighlightColor", "bevel highlight color", Effect::bevel, &S::bevelHighlightColor);
-inline constexpr Color bevelShadowColor =
-    color("bevelShadowColor", "bevel shadow color", Effect::bevel, &S::bevelShadowColor);
-inline constexpr Number bevelSoften =
-    number("bevelSoften", "bevel soften value", Effect::bevel, &S::bevelSoften, numberSetting(0, 24, 1));
-inline constexpr Number bevelAngle{.key = "bevelAngle",
-                                   .phrase = "bevel angle",
-                                   .effect = Effect::bevel,
-                                   .number = layerStyleAngle,
-                                   .rule = NumberRule::lightAngle,
-                                   .member = &S::bevelAngle,
-                                   .light = Light::bevel};
-inline constexpr Flag bevelUsesGlobalLight{.key = "bevelUsesGlobalLight",
-                                           .phrase = "bevel global-light linkage",
-                                           .effect = Effect::bevel,
-                                           .textKey = "imageEditor.properties.bevelUseGlobalLight",
-                                           .identifier = "image-editor-bevel-global-light",
-                                           .member = &S::bevelUsesGlobalLight,
-                                           .light = Light::bevel};
-inline constexpr auto bevelDirection =
-    choice("bevelDirection", "bevel direction", Effect::bevel, &S::bevelDirection, "bevelDirection", "Bevel direction");
+// Every row once, in the table's order.
+#define NILT_STYLE_FIELD(name, ...) &name,
+#define NILT_STYLE_FIELD_OF(name, ...) &name,
+#define NILT_STYLE_VERTICAL(name, ...) &name,
+inline constexpr std::tuple every{
+#include "document/styles/ImageEditorLayerStyleFields.def"
+};
+#undef NILT_STYLE_FIELD
+#undef NILT_STYLE_FIELD_OF
+#undef NILT_STYLE_VERTICAL
 
 } // namespace nilt::ImageEditorLayerStyleSettings
 
@@ -475,27 +158,7 @@ inline constexpr ImageEditorLayerStyleSeed layerStyleSeeds[] = {
 template <typename Visit>
 void forEachLayerStyleSetting(Visit&& visit)
 {
-    namespace S = ImageEditorLayerStyleSettings;
-    const auto each = [&](const auto&... settings) { (visit(settings), ...); };
-    each(S::effectScale, S::strokeWidth, S::strokePosition, S::strokeFillType, S::strokeGradientStartColor,
-         S::strokeGradientEndColor, S::strokeGradientStyle, S::strokeGradientAngle, S::strokePatternKind,
-         S::strokePatternColor, S::strokePatternScale, S::strokePatternOffsetX, S::strokePatternOffsetY,
-         S::strokeOpacity, S::strokeColor, S::shadowOpacity, S::shadowColor, S::shadowBlur, S::shadowSpread,
-         S::shadowNoise, S::shadowContour, S::shadowDistance, S::shadowAngle, S::shadowUsesGlobalLight,
-         S::globalLightAngle, S::shadowOffsetX, S::shadowOffsetY, S::innerShadowOpacity, S::innerShadowBlur,
-         S::innerShadowChoke, S::innerShadowNoise, S::innerShadowContour, S::innerShadowDistance, S::innerShadowAngle,
-         S::innerShadowUsesGlobalLight, S::outerGlowOpacity, S::outerGlowColor, S::outerGlowBlur, S::outerGlowSpread,
-         S::outerGlowTechnique, S::outerGlowNoise, S::outerGlowContour, S::outerGlowRange, S::outerGlowJitter,
-         S::innerGlowOpacity, S::innerGlowColor, S::innerGlowBlur, S::innerGlowChoke, S::innerGlowTechnique,
-         S::innerGlowNoise, S::innerGlowSource, S::innerGlowContour, S::innerGlowRange, S::innerGlowJitter,
-         S::colorOverlayOpacity, S::colorOverlayColor, S::gradientOverlayOpacity, S::gradientOverlayBlendMode,
-         S::gradientOverlayStartColor, S::gradientOverlayEndColor, S::gradientOverlayStops, S::gradientOverlayScale,
-         S::gradientOverlayAngle, S::gradientOverlayCenterX, S::gradientOverlayCenterY, S::gradientOverlayStyle,
-         S::gradientOverlayReverse, S::gradientOverlayDither, S::patternOverlayKind, S::patternOverlayColor,
-         S::patternOverlayOpacity, S::patternOverlayScale, S::patternOverlayOffsetX, S::patternOverlayOffsetY,
-         S::satinOpacity, S::satinColor, S::satinDistance, S::satinSize, S::satinAngle, S::satinInvert, S::satinContour,
-         S::bevelSize, S::bevelOpacity, S::bevelHighlightColor, S::bevelShadowColor, S::bevelSoften, S::bevelAngle,
-         S::bevelUsesGlobalLight, S::bevelDirection);
+    std::apply([&](const auto*... settings) { (visit(*settings), ...); }, ImageEditorLayerStyleSettings::every);
 }
 
 // Two rows on one line while the inspector's column has room.

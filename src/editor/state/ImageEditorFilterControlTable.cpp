@@ -42,6 +42,8 @@ void ImageEditorFilterControlsState::selectedFilterDidChange(ImageEditorFilter p
         if constexpr (std::is_same_v<decltype(control.member), Override ImageEditorFilterControlsState::*>)
             (this->*control.member).set(field.readBy.contains(current) ? control.chosen : std::nullopt);
     });
+    for (const std::unique_ptr<AddedControl>& added : added_)
+        added->control.set(std::nullopt);
 }
 
 } // namespace nilt

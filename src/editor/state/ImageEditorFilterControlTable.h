@@ -58,7 +58,7 @@ constexpr ImageEditorFilterControl<C::Override> shownAs(C::Override C::*member, 
 #define NILT_FILTER_ENTRY_override(Name, start) overriding(&C::filter##Name, std::optional<double>(start))
 #define NILT_FILTER_ENTRY_shown(Name, start)                                                                           \
     shownAs(&C::filter##Name, &C::effectiveFilter##Name, std::optional<double>(start))
-#define NILT_FILTER_FIELD(name, Name, control, start, ...) NILT_FILTER_ENTRY_##control(Name, start),
+#define NILT_FILTER_FIELD(name, Name, type, control, start, ...) NILT_FILTER_ENTRY_##control(Name, start),
 inline constexpr std::tuple controls{
 #include "document/filters/ImageEditorFilterSettingFields.def"
 };

@@ -23,11 +23,53 @@ double clampedUpperFirst(double value, NumberRange range)
 
 ImageEditorFilterControlsState::ImageEditorFilterControlsState(ObservableObject* owner,
                                                                const Published<ImageEditorDocument>& document)
+    : ImageEditorFilterControlsState(owner, document, filterSettingFields())
+{}
+
+ImageEditorFilterControlsState::ImageEditorFilterControlsState(ObservableObject* owner,
+                                                               const Published<ImageEditorDocument>& document,
+                                                               std::span<const ImageEditorFilterSettingField> fields)
     : owner_(owner),
-      document_(document)
+      document_(document),
+      fields_(fields)
 {
+    // The settings table's own fields have their typed controls above.
+    Q_ASSERT(fields.size() >= filterSettingFieldCount);
+    for (std::size_t index = 0; index < fields.size(); ++index) {
+        if (index < filterSettingFieldCount) {
+            Q_ASSERT(fields[index].key == filterSettingFields()[index].key);
+            continue;
+        }
+        Q_ASSERT(fields[index].number.step > 0);
+        added_.push_back(std::make_unique<AddedControl>(*this, fields[index]));
+    }
     selectedFilter.setChangeHandlerWithOld(
         [this](const ImageEditorFilter& previous) { selectedFilterDidChange(previous); });
+}
+
+ImageEditorFilterControlsState::AddedControl::AddedControl(ImageEditorFilterControlsState& state,
+                                                           const ImageEditorFilterSettingField& field)
+    : key(field.key),
+      control(state.owner_, group),
+      shown(state.effective(control, {&field.absent, &field.number, nullptr}))
+{}
+
+ImageEditorFilterControlsState::Override* ImageEditorFilterControlsState::addedOverride(QLatin1StringView key)
+{
+    for (const std::unique_ptr<AddedControl>& added : added_) {
+        if (added->key == key)
+            return &added->control;
+    }
+    return nullptr;
+}
+
+ComputedProperty<double>* ImageEditorFilterControlsState::addedShown(QLatin1StringView key)
+{
+    for (const std::unique_ptr<AddedControl>& added : added_) {
+        if (added->key == key)
+            return &added->shown;
+    }
+    return nullptr;
 }
 
 double ImageEditorFilterControlsState::filterLiquifyPushPixelScale() const
@@ -72,15 +114,17 @@ double ImageEditorFilterControlsState::derivedValue(const OverrideRule& rule) co
 
 ComputedProperty<double> ImageEditorFilterControlsState::effective(Override ImageEditorFilterControlsState::*override)
 {
-    const OverrideRule rule = overrideRule(override);
-    return {[this, override, rule] {
-                if (const std::optional<double>& stored = (this->*override).get())
+    return effective(this->*override, overrideRule(override));
+}
+
+ComputedProperty<double> ImageEditorFilterControlsState::effective(Override& override, OverrideRule rule)
+{
+    return {[this, &override, rule] {
+                if (const std::optional<double>& stored = override.get())
                     return *stored;
                 return derivedValue(rule);
             },
-            [this, override, rule](double value) {
-                (this->*override).set(clampedUpperFirst(value, rule.setting->edited));
-            }};
+            [&override, rule](double value) { override.set(clampedUpperFirst(value, rule.setting->edited)); }};
 }
 
 } // namespace nilt

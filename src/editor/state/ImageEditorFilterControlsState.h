@@ -15,11 +15,15 @@
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <span>
 #include <variant>
+#include <vector>
 
 namespace nilt {
 
+struct ImageEditorFilterSettingField;
 struct ImageEditorFilterStandIn;
 
 // The filter panel's working values: the chosen filter, its strength and
@@ -36,6 +40,13 @@ struct ImageEditorFilterControlsState {
     // The canvas size of `document` scales the offset and liquify push
     // parameters.
     ImageEditorFilterControlsState(ObservableObject* owner, const Published<ImageEditorDocument>& document);
+    // Made from `fields`: the settings table's fields, in its order, then any
+    // the caller adds. An added field is a number parameter the settings
+    // record does not hold (as a test's row), so it is never stored: it
+    // has an override here, which the panels show as its stand-in while it
+    // is none, and which a choice of filter clears.
+    ImageEditorFilterControlsState(ObservableObject* owner, const Published<ImageEditorDocument>& document,
+                                   std::span<const ImageEditorFilterSettingField> fields);
     ImageEditorFilterControlsState(const ImageEditorFilterControlsState&) = delete;
     ImageEditorFilterControlsState& operator=(const ImageEditorFilterControlsState&) = delete;
 
@@ -54,6 +65,13 @@ struct ImageEditorFilterControlsState {
     // beside that table).
     static OverrideRule overrideRule(Override ImageEditorFilterControlsState::*override);
     [[nodiscard]] double derivedValue(const OverrideRule& rule) const;
+
+    // The table the controls were made from.
+    [[nodiscard]] std::span<const ImageEditorFilterSettingField> fields() const { return fields_; }
+    // An added field's override, and what the panels show and write for it;
+    // nullptr for a key the table adds no field of.
+    [[nodiscard]] Override* addedOverride(QLatin1StringView key);
+    [[nodiscard]] ComputedProperty<double>* addedShown(QLatin1StringView key);
 
 private:
     // Declared first: the published members below are built with them.
@@ -75,13 +93,11 @@ public:
 
     // One control per field of the filter settings table, made from its row:
     // `filter<Name>`, of the field's type, its value's, or an Override.
-#define NILT_FILTER_CONTROL_plain(name, Name, start)                                                                   \
-    Published<decltype(ImageEditorFilterSettings::name)> filter##Name{owner_, group, start};
-#define NILT_FILTER_CONTROL_standIn(name, Name, start)                                                                 \
-    Published<decltype(ImageEditorFilterSettings::name)::value_type> filter##Name{owner_, group, start};
-#define NILT_FILTER_CONTROL_override(name, Name, start) Override filter##Name{owner_, group};
-#define NILT_FILTER_CONTROL_shown(name, Name, start) Override filter##Name{owner_, group};
-#define NILT_FILTER_FIELD(name, Name, control, start, ...) NILT_FILTER_CONTROL_##control(name, Name, start)
+#define NILT_FILTER_CONTROL_plain(type, Name, start) Published<type> filter##Name{owner_, group, start};
+#define NILT_FILTER_CONTROL_standIn(type, Name, start) Published<type> filter##Name{owner_, group, start};
+#define NILT_FILTER_CONTROL_override(type, Name, start) Override filter##Name{owner_, group};
+#define NILT_FILTER_CONTROL_shown(type, Name, start) Override filter##Name{owner_, group};
+#define NILT_FILTER_FIELD(name, Name, type, control, start, ...) NILT_FILTER_CONTROL_##control(type, Name, start)
 #include "document/filters/ImageEditorFilterSettingFields.def"
 #undef NILT_FILTER_FIELD
 #undef NILT_FILTER_CONTROL_plain
@@ -101,7 +117,7 @@ public:
 #define NILT_FILTER_SHOWN_override(Name)
 #define NILT_FILTER_SHOWN_shown(Name)                                                                                  \
     ComputedProperty<double> effectiveFilter##Name = effective(&ImageEditorFilterControlsState::filter##Name);
-#define NILT_FILTER_FIELD(name, Name, control, start, ...) NILT_FILTER_SHOWN_##control(Name)
+#define NILT_FILTER_FIELD(name, Name, type, control, start, ...) NILT_FILTER_SHOWN_##control(Name)
 #include "document/filters/ImageEditorFilterSettingFields.def"
 #undef NILT_FILTER_FIELD
 #undef NILT_FILTER_SHOWN_plain
@@ -117,7 +133,18 @@ public:
 private:
     QSizeF canvasSize() const { return document_.get().canvasSize; }
     ComputedProperty<double> effective(Override ImageEditorFilterControlsState::*override);
+    ComputedProperty<double> effective(Override& override, OverrideRule rule);
     void selectedFilterDidChange(ImageEditorFilter previous);
+
+    struct AddedControl {
+        AddedControl(ImageEditorFilterControlsState& state, const ImageEditorFilterSettingField& field);
+        QLatin1StringView key;
+        Override control;
+        ComputedProperty<double> shown;
+    };
+    std::span<const ImageEditorFilterSettingField> fields_;
+    // Held apart: the shown values hold their override's address.
+    std::vector<std::unique_ptr<AddedControl>> added_;
 };
 
 } // namespace nilt

@@ -62,10 +62,10 @@ void showChecked(QCheckBox* box, bool checked)
 
 } // namespace
 
-ImageEditorInspectorFilterSliderRow::ImageEditorInspectorFilterSliderRow(ImageEditorView& view, const Rows::Row& row,
-                                                                         QWidget* parent)
+ImageEditorInspectorFilterSliderRow::ImageEditorInspectorFilterSliderRow(ImageEditorFilterControlsState& controls,
+                                                                         const Rows::Row& row, QWidget* parent)
     : QWidget(parent),
-      view_(view),
+      controls_(controls),
       row_(row),
       slider_(new ImageEditorInspectorStepSlider(row.minimum, row.maximum, row.step, this)),
       value_(new ImageEditorTypedValueField(this))
@@ -89,13 +89,13 @@ ImageEditorInspectorFilterSliderRow::ImageEditorInspectorFilterSliderRow(ImageEd
     else if (row.placement == Rows::IdentifierPlacement::slider)
         slider_->setObjectName(QLatin1String(row.identifier));
     connect(slider_, &ImageEditorInspectorStepSlider::valueMoved, this,
-            [this](double value) { Rows::setValue(row_, view_.viewModel().filterControls, value); });
-    value_->onValueTyped = [this](double value) { Rows::setValue(row_, view_.viewModel().filterControls, value); };
+            [this](double value) { Rows::setValue(row_, controls_, value); });
+    value_->onValueTyped = [this](double value) { Rows::setValue(row_, controls_, value); };
 }
 
 void ImageEditorInspectorFilterSliderRow::refreshFromViewModel()
 {
-    const double value = Rows::value(row_, view_.viewModel().filterControls);
+    const double value = Rows::value(row_, controls_);
     slider_->setShownValue(value);
     value_->setShown(Rows::valueText(row_, value), value);
 }
@@ -106,24 +106,34 @@ struct ImageEditorInspectorFilterSection::ShownReads {
     // Every control, the overrides included; the canvas size scales those
     // of the offset and liquify rows.
     ImageEditorFilterSettings controls;
+    std::vector<std::optional<double>> added;
     QSizeF canvasSize;
 
-    static ShownReads of(const ImageEditorViewModel& viewModel)
+    static ShownReads of(const ImageEditorViewModel& viewModel, ImageEditorFilterControlsState& c)
     {
-        const ImageEditorFilterControlsState& c = viewModel.filterControls;
-        ShownReads reads{c.selectedFilter.get(), c.filterIntensity.get(), {}, viewModel.document.get().canvasSize};
+        ShownReads reads{c.selectedFilter.get(), c.filterIntensity.get(), {}, {}, viewModel.document.get().canvasSize};
         forEachFilterSettingControl([&](auto member, const ImageEditorFilterSettingField&, const auto& control) {
             reads.controls.*member = (c.*control.member).get();
         });
+        for (const ImageEditorFilterSettingField& field : c.fields().subspan(filterSettingFieldCount))
+            reads.added.push_back(c.addedOverride(field.key)->get());
         return reads;
     }
     friend bool operator==(const ShownReads&, const ShownReads&) = default;
 };
 
 ImageEditorInspectorFilterSection::ImageEditorInspectorFilterSection(ImageEditorView& view, Part part, QWidget* parent)
+    : ImageEditorInspectorFilterSection(view, part, view.viewModel().filterControls, parent)
+{}
+
+ImageEditorInspectorFilterSection::ImageEditorInspectorFilterSection(ImageEditorView& view, Part part,
+                                                                     ImageEditorFilterControlsState& controls,
+                                                                     QWidget* parent)
     : QWidget(parent),
       view_(view),
-      part_(part)
+      controls_(controls),
+      part_(part),
+      rows_(Rows::rowsOf(controls))
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -134,15 +144,14 @@ ImageEditorInspectorFilterSection::ImageEditorInspectorFilterSection(ImageEditor
         auto* pickerRow = new QHBoxLayout;
         pickerRow->addWidget(rowLabel(QStringLiteral("imageEditor.properties.filter"), this));
         picker_ = enumPicker<ImageEditorFilter>("image-editor-inspector-filter-picker", this);
-        connect(picker_, &QComboBox::activated, this, [this](int index) {
-            view_.viewModel().filterControls.selectedFilter = ImageEditorFilter(picker_->itemData(index).toInt());
-        });
+        connect(picker_, &QComboBox::activated, this,
+                [this](int index) { controls_.selectedFilter = ImageEditorFilter(picker_->itemData(index).toInt()); });
         pickerRow->addWidget(picker_, 1);
         column->addLayout(pickerRow);
         intensity_ = new ImageEditorInspectorStepSlider(0, 1, 0.05, this);
         intensity_->setObjectName(QStringLiteral("image-editor-inspector-filter-intensity"));
         connect(intensity_, &ImageEditorInspectorStepSlider::valueMoved, this,
-                [this](double value) { view_.viewModel().filterControls.filterIntensity = value; });
+                [this](double value) { controls_.filterIntensity = value; });
         column->addWidget(intensity_);
         for (F filter : filterGroups)
             buildGroup(filter);
@@ -163,7 +172,7 @@ void ImageEditorInspectorFilterSection::buildGroup(ImageEditorFilter filter)
     auto* column = new QVBoxLayout(group.widget);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    ImageEditorFilterControlsState& controls = view_.viewModel().filterControls;
+    ImageEditorFilterControlsState& controls = controls_;
     // The table's flags: a check box over each one's control, made first and
     // placed below among the rows.
     std::vector<QLatin1StringView> governsFrom;
@@ -183,14 +192,14 @@ void ImageEditorInspectorFilterSection::buildGroup(ImageEditorFilter filter)
     });
     // A flag that governs rows sits before the first and enables the rest.
     std::vector<std::size_t> governing;
-    for (const Rows::Row* row : Rows::rowsFor(filter)) {
+    for (const Rows::Row* row : Rows::rowsFor(filter, rows_)) {
         for (std::size_t flag = 0; flag < group.flags.size(); ++flag) {
             if (!governsFrom[flag].isEmpty() && governsFrom[flag] == row->key) {
                 column->addWidget(group.flags[flag].box);
                 governing.push_back(flag);
             }
         }
-        auto* sliderRow = new ImageEditorInspectorFilterSliderRow(view_, *row, group.widget);
+        auto* sliderRow = new ImageEditorInspectorFilterSliderRow(controls_, *row, group.widget);
         for (const std::size_t flag : governing)
             group.flags[flag].governed.push_back(sliderRow);
         group.rows.push_back(sliderRow);
@@ -232,17 +241,17 @@ bool ImageEditorInspectorFilterSection::isShownInInspector() const
 {
     if (part_ == Part::filters)
         return true;
-    return Rows::isDistortionFilter(view_.viewModel().filterControls.selectedFilter.get());
+    return Rows::isDistortionFilter(controls_.selectedFilter.get());
 }
 
 void ImageEditorInspectorFilterSection::refreshFromViewModel()
 {
-    ShownReads reads = ShownReads::of(view_.viewModel());
+    ShownReads reads = ShownReads::of(view_.viewModel(), controls_);
     const bool areReadsNew = reads != *shown_;
     *shown_ = std::move(reads);
     if (!gate_->shouldRefresh([] { return false; }, areReadsNew))
         return;
-    const ImageEditorFilterControlsState& controls = view_.viewModel().filterControls;
+    const ImageEditorFilterControlsState& controls = controls_;
     const F filter = controls.selectedFilter.get();
     // Minimum and maximum share one group.
     const F groupFilter = filter == F::maximum ? F::minimum : filter;

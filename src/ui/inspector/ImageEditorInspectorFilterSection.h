@@ -28,14 +28,14 @@ class ImageEditorView;
 class ImageEditorInspectorFilterSliderRow : public QWidget {
     Q_OBJECT
 public:
-    ImageEditorInspectorFilterSliderRow(ImageEditorView& view, const ImageEditorFilterParameterRows::Row& row,
-                                        QWidget* parent = nullptr);
+    ImageEditorInspectorFilterSliderRow(ImageEditorFilterControlsState& controls,
+                                        const ImageEditorFilterParameterRows::Row& row, QWidget* parent = nullptr);
     void refreshFromViewModel();
     [[nodiscard]] ImageEditorInspectorStepSlider* slider() const { return slider_; }
     [[nodiscard]] ImageEditorTypedValueField* valueField() const { return value_; }
 
 private:
-    ImageEditorView& view_;
+    ImageEditorFilterControlsState& controls_;
     const ImageEditorFilterParameterRows::Row& row_;
     ImageEditorInspectorStepSlider* slider_;
     ImageEditorTypedValueField* value_;
@@ -50,7 +50,12 @@ class ImageEditorInspectorFilterSection : public QWidget, public ImageEditorInsp
 public:
     enum class Part { filters, distortion };
 
+    // Over the view model's filter controls.
     ImageEditorInspectorFilterSection(ImageEditorView& view, Part part, QWidget* parent = nullptr);
+    // Over `controls`, whose owner is the view's view model: the slider rows
+    // are those of the table the controls were made from.
+    ImageEditorInspectorFilterSection(ImageEditorView& view, Part part, ImageEditorFilterControlsState& controls,
+                                      QWidget* parent = nullptr);
 
     [[nodiscard]] bool isShownInInspector() const override;
     void refreshFromViewModel() override;
@@ -77,7 +82,10 @@ private:
     void buildGroup(ImageEditorFilter filter);
 
     ImageEditorView& view_;
+    ImageEditorFilterControlsState& controls_;
     Part part_;
+    // Built once: the slider rows hold theirs.
+    const std::vector<ImageEditorFilterParameterRows::Row> rows_;
     QComboBox* picker_ = nullptr;
     ImageEditorInspectorStepSlider* intensity_ = nullptr;
     std::map<ImageEditorFilter, Group> groups_;

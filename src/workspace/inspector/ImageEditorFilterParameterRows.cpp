@@ -27,27 +27,42 @@ std::pair<ImageEditorFilter, std::optional<ImageEditorFilter>> rowFilters(ImageE
     return {found.front(), found.size() > 1 ? std::optional(found[1]) : std::nullopt};
 }
 
+// A field's slider row; a choice, which has no number, shows a picker instead.
+std::optional<Row> rowOf(const ImageEditorFilterSettingField& field, Binding binding)
+{
+    const ImageEditorFilterSettingRow& row = field.row;
+    if (!row.labelKey || field.number.step <= 0)
+        return std::nullopt;
+    const auto [filter, alsoFilter] = rowFilters(field.rowShownBy());
+    return Row{filter,
+               alsoFilter,
+               row.labelKey,
+               row.valueKey,
+               binding,
+               field.number.edited.lower,
+               field.number.edited.upper,
+               field.number.step,
+               row.rule,
+               row.valueWidth,
+               row.identifier,
+               !row.identifier        ? I::none
+               : row.identifiesSlider ? I::slider
+                                      : I::row,
+               field.key};
+}
+
 const std::vector<Row>& rowTable()
 {
     static const std::vector<Row> rows = [] {
         std::vector<Row> built;
         forEachFilterSettingControl([&](auto, const ImageEditorFilterSettingField& field, const auto& control) {
-            const ImageEditorFilterSettingRow& row = field.row;
-            // A choice, which has no number, shows a picker.
-            if (!row.labelKey || field.number.step <= 0)
-                return;
             Binding binding = control.shown;
             if constexpr (std::is_same_v<decltype(control.member), Published<double> S::*>) {
                 if (!control.shown)
                     binding = control.member;
             }
-            const auto [filter, alsoFilter] = rowFilters(field.rowShownBy());
-            built.push_back({filter, alsoFilter, row.labelKey, row.valueKey, binding, field.number.edited.lower,
-                             field.number.edited.upper, field.number.step, row.rule, row.valueWidth, row.identifier,
-                             !row.identifier        ? I::none
-                             : row.identifiesSlider ? I::slider
-                                                    : I::row,
-                             field.key});
+            if (std::optional<Row> row = rowOf(field, binding))
+                built.push_back(*row);
         });
         built.push_back({F::emboss,
                          {},
@@ -70,10 +85,23 @@ const std::vector<Row>& rowTable()
 
 std::span<const Row> allRows() { return rowTable(); }
 
-std::vector<const Row*> rowsFor(ImageEditorFilter filter)
+std::vector<Row> rowsOf(ImageEditorFilterControlsState& controls)
+{
+    const std::vector<Row>& table = rowTable();
+    // The emboss strength stays last.
+    std::vector<Row> rows(table.begin(), table.end() - 1);
+    for (const ImageEditorFilterSettingField& field : controls.fields().subspan(filterSettingFieldCount)) {
+        if (std::optional<Row> row = rowOf(field, controls.addedShown(field.key)))
+            rows.push_back(*row);
+    }
+    rows.push_back(table.back());
+    return rows;
+}
+
+std::vector<const Row*> rowsFor(ImageEditorFilter filter, std::span<const Row> rows)
 {
     std::vector<const Row*> found;
-    for (const Row& row : rowTable()) {
+    for (const Row& row : rows) {
         if (row.filter == filter || row.alsoFilter == filter)
             found.push_back(&row);
     }
@@ -96,12 +124,26 @@ bool isDistortionFilter(ImageEditorFilter filter)
 
 double value(const Row& row, const ImageEditorFilterControlsState& controls)
 {
-    return std::visit([&](auto member) -> double { return (controls.*member).get(); }, row.binding);
+    return std::visit(
+        [&](auto bound) -> double {
+            if constexpr (std::is_pointer_v<decltype(bound)>)
+                return bound->get();
+            else
+                return (controls.*bound).get();
+        },
+        row.binding);
 }
 
 void setValue(const Row& row, ImageEditorFilterControlsState& controls, double value)
 {
-    std::visit([&](auto member) { controls.*member = value; }, row.binding);
+    std::visit(
+        [&](auto bound) {
+            if constexpr (std::is_pointer_v<decltype(bound)>)
+                *bound = value;
+            else
+                controls.*bound = value;
+        },
+        row.binding);
 }
 
 QString valueText(const Row& row, double value)

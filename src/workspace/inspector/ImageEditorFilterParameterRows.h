@@ -25,9 +25,10 @@ enum class IdentifierPlacement { row, slider, none };
 
 // A plain parameter is stored as the slider gives it; a resolved one reads
 // as the derived value until the user moves its slider, which stores the
-// explicit value.
+// explicit value. A field the controls' table adds is bound to that one
+// state's shown value.
 using Binding = std::variant<Published<double> ImageEditorFilterControlsState::*,
-                             ComputedProperty<double> ImageEditorFilterControlsState::*>;
+                             ComputedProperty<double> ImageEditorFilterControlsState::*, ComputedProperty<double>*>;
 
 struct Row {
     ImageEditorFilter filter;
@@ -49,8 +50,11 @@ struct Row {
 // Every row: the settings' rows in the record's order, then the emboss
 // strength.
 [[nodiscard]] std::span<const Row> allRows();
+// The rows of the table `controls` were made from: those of `allRows`, the
+// fields it adds after the settings' own.
+[[nodiscard]] std::vector<Row> rowsOf(ImageEditorFilterControlsState& controls);
 // The rows a filter shows, in order.
-[[nodiscard]] std::vector<const Row*> rowsFor(ImageEditorFilter filter);
+[[nodiscard]] std::vector<const Row*> rowsFor(ImageEditorFilter filter, std::span<const Row> rows = allRows());
 // The filters of the distortion section, in its order.
 [[nodiscard]] bool isDistortionFilter(ImageEditorFilter filter);
 

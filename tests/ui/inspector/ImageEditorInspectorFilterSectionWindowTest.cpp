@@ -6,13 +6,20 @@
 
 #include "editor/ImageEditorViewModel.h"
 #include "editor/state/ImageEditorFilterControlTable.h"
+#include "platform/L10n.h"
+#include "ui/controls/ImageEditorTypedValueField.h"
+#include "ui/inspector/ImageEditorInspectorFilterSection.h"
+#include "ui/inspector/ImageEditorInspectorStepSlider.h"
 #include "workspace/inspector/ImageEditorFilterParameterRows.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <type_traits>
+#include <vector>
 
 namespace nilt {
 namespace {
@@ -74,6 +81,68 @@ TEST_F(FilterSectionWindow, EveryFlagOfTheTableIsACheckBoxOverItsControl)
         }
     });
     EXPECT_EQ(flags, 2);
+}
+
+// A number parameter added in one row of the table the controls are made
+// from, and nowhere else: the real section shows it as a slider in its
+// filter's group, labelled, ranged and valued by its row, and a move of the
+// slider lands in the parameter's override.
+TEST_F(FilterSectionWindow, ANumberParameterAddedInATableRowIsASliderOfItsFilter)
+{
+    const QLatin1StringView key("gaussianBlurSpread");
+    std::vector<ImageEditorFilterSettingField> table(filterSettingFields().begin(), filterSettingFields().end());
+    table.push_back({.key = key,
+                     .readBy = ImageEditorFilterSet::of(ImageEditorFilter::gaussianBlur),
+                     .number = numberSetting(2, 90),
+                     .row = {"imageEditor.filter.motionBlurDistance", "imageEditor.filter.motionBlurDistanceValue",
+                             ImageEditorFilterValueRule::integer, 54, "image-editor-filter-gaussian-blur-spread"},
+                     .absent = {.followsStrength = true, .factor = 40}});
+    ImageEditorFilterControlsState controls(viewModel.get(), viewModel->document, table);
+    controls.selectedFilter = ImageEditorFilter::sharpen;
+    controls.selectedFilter = ImageEditorFilter::gaussianBlur;
+    controls.filterIntensity = 0.5;
+    QWidget host;
+    host.resize(360, 900);
+    auto* section =
+        new ImageEditorInspectorFilterSection(*view, ImageEditorInspectorFilterSection::Part::filters, controls, &host);
+    section->resize(host.size());
+    host.show();
+    section->refreshFromViewModel();
+    settle();
+
+    auto* row = host.findChild<ImageEditorInspectorFilterSliderRow*>("image-editor-filter-gaussian-blur-spread");
+    ASSERT_TRUE(row);
+    EXPECT_TRUE(row->isVisible());
+    auto* label = row->findChild<QLabel*>();
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->text(), L10n::string(QStringLiteral("imageEditor.filter.motionBlurDistance")));
+    ImageEditorInspectorStepSlider* slider = row->slider();
+    EXPECT_EQ(slider->minimumValue(), 2);
+    EXPECT_EQ(slider->maximumValue(), 90);
+    EXPECT_EQ(slider->step(), 1);
+    // None set: the stand-in over the strength, 40 × 0.5.
+    EXPECT_EQ(controls.addedOverride(key)->get(), std::nullopt);
+    EXPECT_EQ(slider->value(), slider->positionOfValue(20));
+    EXPECT_EQ(row->valueField()->text(),
+              L10n::format(QStringLiteral("imageEditor.filter.motionBlurDistanceValue"), qint64(20)));
+
+    QTest::keyClick(slider, Qt::Key_End);
+    settle();
+    EXPECT_EQ(controls.addedOverride(key)->get(), std::optional(90.0));
+    section->refreshFromViewModel();
+    EXPECT_EQ(row->valueField()->text(),
+              L10n::format(QStringLiteral("imageEditor.filter.motionBlurDistanceValue"), qint64(90)));
+
+    // Another filter neither shows it nor keeps what was set.
+    controls.selectedFilter = ImageEditorFilter::sharpen;
+    section->refreshFromViewModel();
+    settle();
+    EXPECT_FALSE(row->isVisible());
+    EXPECT_EQ(controls.addedOverride(key)->get(), std::nullopt);
+    // The view model's own controls were made from the settings table alone.
+    EXPECT_EQ(viewModel->filterControls.addedOverride(key), nullptr);
+    EXPECT_FALSE(find<QWidget>(QStringLiteral("image-editor-inspector-filters"))
+                     ->findChild<QWidget*>("image-editor-filter-gaussian-blur-spread"));
 }
 
 } // namespace
