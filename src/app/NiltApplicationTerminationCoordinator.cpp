@@ -10,7 +10,7 @@ namespace {
 bool isDirty(const NiltDocumentTerminationCandidate& candidate)
 {
     return candidate.window && candidate.viewModel
-           && NiltUnsavedDocumentActions::shared().hasUnsavedChanges(*candidate.viewModel);
+           && NiltUnsavedDocumentActions::shared().commitOpenEditsAndHasUnsavedChanges(*candidate.viewModel);
 }
 
 } // namespace

@@ -31,7 +31,7 @@ NiltDocumentReplacementCoordinator& NiltDocumentReplacementCoordinator::shared()
 NiltDocumentReplacementRequestResult
 NiltDocumentReplacementCoordinator::requestReplacement(ImageEditorViewModel& viewModel, std::function<void()> perform)
 {
-    if (!NiltUnsavedDocumentActions::shared().hasUnsavedChanges(viewModel)) {
+    if (!NiltUnsavedDocumentActions::shared().commitOpenEditsAndHasUnsavedChanges(viewModel)) {
         if (perform)
             perform();
         return NiltDocumentReplacementRequestResult::performed;

@@ -29,6 +29,13 @@ NiltUnsavedDocumentActions NiltUnsavedDocumentActions::defaults()
     return actions;
 }
 
+bool NiltUnsavedDocumentActions::commitOpenEditsAndHasUnsavedChanges(ImageEditorViewModel& viewModel) const
+{
+    if (commitOpenEdits)
+        commitOpenEdits(viewModel);
+    return hasUnsavedChanges && hasUnsavedChanges(viewModel);
+}
+
 NiltUnsavedDocumentActions& NiltUnsavedDocumentActions::shared()
 {
     static NiltUnsavedDocumentActions actions = defaults();

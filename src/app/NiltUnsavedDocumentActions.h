@@ -26,6 +26,11 @@ struct NiltUnsavedDocumentActions {
     // of edits); nothing when an edit since took back what it read, to be
     // asked again. Empty: the window asks hasUnsavedChanges in place.
     std::function<std::function<std::optional<bool>()>(const ImageEditorViewModel&)> unsavedChangesCheck;
+    // Commits what the user typed but has not yet committed (an open text
+    // edit on the canvas, a panel field still being typed in) the way
+    // clicking away from it would, so it reaches the document. Empty or a
+    // no-op without widgets.
+    std::function<void(ImageEditorViewModel&)> commitOpenEdits;
     // Saves the project (showing the save panel when it has no file yet) and
     // tells whether it was written; a cancelled panel counts as not written.
     std::function<void(ImageEditorViewModel&, SaveCompletion)> saveProject;
@@ -33,6 +38,11 @@ struct NiltUnsavedDocumentActions {
     // `titleKey`; Save answers only after the save, with its outcome.
     std::function<void(QObject* window, ImageEditorViewModel&, const QString& titleKey, ConfirmationCompletion)>
         presentConfirmation;
+
+    // Whether closing, quitting or replacing would lose work: the open edits
+    // are committed first, so typed text counts as unsaved work and is in
+    // the document a Save writes.
+    [[nodiscard]] bool commitOpenEditsAndHasUnsavedChanges(ImageEditorViewModel& viewModel) const;
 
     // The process's actions. Until the widgets install the question, it
     // answers "don't proceed", so nothing is ever lost for want of a window.

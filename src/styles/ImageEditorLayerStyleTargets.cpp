@@ -23,7 +23,7 @@ ImageEditorLayerStyleSelectionState reducedFlag(const ImageEditorViewModel& view
                                                 const std::function<bool(const ImageEditorLayerStyle&)>& flag)
 {
     const ImageEditorDocument& document = viewModel.document.get();
-    const std::vector<qsizetype> targets = layerStyleTargetIndices(viewModel);
+    const std::vector<qsizetype> targets = layerStyleShownIndices(viewModel);
     const auto count =
         std::ranges::count_if(targets, [&](qsizetype i) { return flag(document.layers[size_t(i)].style); });
     if (count == 0)
@@ -88,6 +88,19 @@ std::vector<qsizetype> layerStyleTargetIndices(const ImageEditorViewModel& viewM
     if (ImageEditorLayerStyleTargetsScope* scope = ImageEditorLayerStyleTargetsScope::open(viewModel))
         return scope->targets();
     return layerStyleTargetIndices(viewModel, viewModel.document.get().selectedLayerIDs);
+}
+
+std::vector<qsizetype> layerStyleShownIndices(const ImageEditorViewModel& viewModel)
+{
+    std::vector<qsizetype> result = layerStyleTargetIndices(viewModel);
+    if (!result.empty())
+        return result;
+    const ImageEditorDocument& document = viewModel.document.get();
+    for (const std::size_t i : document.layers.indicesOf(document.selectedLayerIDs)) {
+        if (canCarryLayerStyle(document.layers[i]))
+            result.push_back(qsizetype(i));
+    }
+    return result;
 }
 
 namespace {

@@ -92,6 +92,11 @@ bool canCarryLayerStyle(const ImageEditorLayer& layer);
 // view model they are worked out once and reused.
 [[nodiscard]] std::vector<qsizetype> layerStyleTargetIndices(const ImageEditorViewModel& viewModel);
 
+// The layers whose style the style rows read: the style targets, or, when
+// locks leave none, the selected layers that can carry a style. A locked
+// layer's rows then show its values, dimmed, rather than nothing.
+[[nodiscard]] std::vector<qsizetype> layerStyleShownIndices(const ImageEditorViewModel& viewModel);
+
 // Opened around one refresh of the style rows, so the eighty-odd rows that
 // each ask for the selection's style targets (a walk up every target's group
 // chain for locks) share one answer. Any write to the view model's published
@@ -161,7 +166,7 @@ matchingLayerStylePreset(const ImageEditorViewModel& viewModel);
 [[nodiscard]] double layerEffectsScalePercent(const ImageEditorViewModel& viewModel);
 [[nodiscard]] double globalLightAngle(const ImageEditorViewModel& viewModel);
 
-// Flags reduced over the style targets.
+// Flags reduced over the shown layers (see layerStyleShownIndices).
 [[nodiscard]] ImageEditorLayerStyleSelectionState layerStyleGlobalLightState(const ImageEditorViewModel& viewModel,
                                                                              ImageEditorLayerLightEffect effect);
 [[nodiscard]] ImageEditorLayerStyleSelectionState layerStyleFlagState(const ImageEditorViewModel& viewModel,

@@ -124,7 +124,7 @@ std::vector<const Style*> layerStyleTargetStyles(const ImageEditorViewModel& vie
 {
     const ImageEditorDocument& document = viewModel.document.get();
     std::vector<const Style*> styles;
-    for (qsizetype index : layerStyleTargetIndices(viewModel))
+    for (qsizetype index : layerStyleShownIndices(viewModel))
         styles.push_back(&document.layers[size_t(index)].style.get());
     return styles;
 }

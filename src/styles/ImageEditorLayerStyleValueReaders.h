@@ -26,7 +26,7 @@ ImageEditorLayerStyleValueState<RGBAColor> layerStyleColorState(const ImageEdito
 ImageEditorLayerStyleSelectionState layerStyleFlagState(const ImageEditorViewModel& viewModel,
                                                         const ImageEditorLayerStyleFlag& setting);
 
-// The style targets' styles, bottom first.
+// The shown layers' styles (see layerStyleShownIndices), bottom first.
 std::vector<const ImageEditorLayerStyle*> layerStyleTargetStyles(const ImageEditorViewModel& viewModel);
 
 template <typename E>

@@ -108,7 +108,7 @@ bool NiltDocumentCloseGuardCoordinator::windowShouldClose(QWidget* window)
         }
         return false;
     }
-    const bool dirty = viewModel_ && NiltUnsavedDocumentActions::shared().hasUnsavedChanges(*viewModel_);
+    const bool dirty = viewModel_ && NiltUnsavedDocumentActions::shared().commitOpenEditsAndHasUnsavedChanges(*viewModel_);
     switch (gate_.consult(dirty)) {
     case NiltDocumentCloseGateAction::allow:
         return true;

@@ -16,8 +16,11 @@
 #include "ui/app/NiltEditorWindow.h"
 #include "ui/app/NiltProjectFilePanels.h"
 #include "ui/app/NiltUnsavedDocumentCloseAlert.h"
+#include "ui/input/ImageEditorCanvasTextEditor.h"
+#include "ui/workspace/ImageEditorView.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -29,6 +32,37 @@ glentorApp* currentApp = nullptr;
 
 QWidget* windowWidget(QObject* window) { return qobject_cast<QWidget*>(window); }
 
+// What clicking away from the open edits in `viewModel`'s window would do:
+// the canvas's text edit becomes a text layer (an undo step), a name being
+// typed in the Layers panel is taken, and the field holding the keys is
+// left, so a panel field being typed in takes its draft. A window that is
+// not active has no focus to clear, and its fields may keep a draft across
+// a plain deactivation, so they are told outright.
+void commitOpenEdits(ImageEditorViewModel& viewModel)
+{
+    QWidget* window = windowWidget(NiltDocumentWindowRegistry::shared().window(viewModel));
+    if (!window)
+        return;
+    for (ImageEditorView* view : window->findChildren<ImageEditorView*>()) {
+        if (&view->viewModel() != &viewModel)
+            continue;
+        const ImageEditorViewState& state = view->state();
+        if (state.canvasTextEditingOrigin || state.canvasTextEditingLayerID)
+            commitCanvasTextEditing(*view);
+        if (const std::optional<QUuid> renaming = view->state().renamingLayerID)
+            view->commitInlineLayerRename(*renaming);
+    }
+    QPointer<QWidget> focus = window->focusWidget();
+    if (!focus)
+        return;
+    if (focus->hasFocus()) {
+        focus->clearFocus();
+    } else {
+        QFocusEvent leave(QEvent::FocusOut, Qt::OtherFocusReason);
+        QCoreApplication::sendEvent(focus, &leave);
+    }
+}
+
 } // namespace
 
 glentorApp::glentorApp(Terminator terminator, QObject* parent) : QObject(parent), terminator_(std::move(terminator))
@@ -39,6 +73,9 @@ glentorApp::glentorApp(Terminator terminator, QObject* parent) : QObject(parent)
                                                                   const QString& titleKey,
                                                                   std::function<void(bool)> completion) {
         NiltUnsavedDocumentCloseAlert::present(windowWidget(window), viewModel, titleKey, std::move(completion));
+    };
+    NiltUnsavedDocumentActions::shared().commitOpenEdits = [](ImageEditorViewModel& viewModel) {
+        commitOpenEdits(viewModel);
     };
     NiltProjectFilePanels::install();
     installAutomationAppServices();

@@ -21,10 +21,15 @@ ImageEditorTypedValueField::ImageEditorTypedValueField(QWidget* parent) : QLineE
 
 void ImageEditorTypedValueField::setTextColor(const QColor& color)
 {
-    // A label's look until it is edited.
+    // A label's look until it is edited. The style sheet's colour would hold
+    // for a disabled field too, so a field that cannot change reads dimmed
+    // in the same colour: still legible on the panel, plainly not at hand.
+    QColor dimmed = color;
+    dimmed.setAlphaF(color.alphaF() * 0.55f);
     setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: %1; }"
+                                 "QLineEdit:disabled { color: %2; }"
                                  "QLineEdit:focus { background: rgba(255, 255, 255, 20); border-radius: 3px; }")
-                      .arg(color.name(QColor::HexArgb)));
+                      .arg(color.name(QColor::HexArgb), dimmed.name(QColor::HexArgb)));
 }
 
 void ImageEditorTypedValueField::setRange(double minimum, double maximum)

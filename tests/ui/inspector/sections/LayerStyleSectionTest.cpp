@@ -13,6 +13,7 @@
 #include "ui/inspector/sections/ImageEditorStyleRowWidgets.h"
 
 #include <QComboBox>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -24,6 +25,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <map>
 #include <memory>
 
 namespace nilt {
@@ -191,19 +194,92 @@ TEST_F(LayerStyleSection, ChoicesShowTheNoValueItemWhileMixedAndFillRowsFollowTh
     EXPECT_EQ(historyCount(), mixedBefore);
 }
 
-TEST_F(LayerStyleSection, LockedTargetsDisableTheRowsAndColourRowsReportTheLock)
+// The most frequent colour inside the field as its window draws it, and how
+// far the farthest pixel there lies from it, as the largest difference of
+// one channel.
+int textContrastInside(QWidget& field)
 {
+    QWidget& window = *field.window();
+    const QImage image = window.grab(QRect(field.mapTo(&window, QPoint()), field.size()))
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32);
+    const QRect inside = image.rect().adjusted(4, 3, -4, -3);
+    std::map<QRgb, int> counts;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    const QRgb background =
+        std::ranges::max_element(counts, {}, [](const auto& entry) { return entry.second; })->first;
+    int farthest = 0;
+    for (const auto& [colour, count] : counts) {
+        farthest = std::max({farthest, std::abs(qRed(colour) - qRed(background)),
+                             std::abs(qGreen(colour) - qGreen(background)),
+                             std::abs(qBlue(colour) - qBlue(background))});
+    }
+    return farthest;
+}
+
+// Locked layers are no style targets, so nothing in the rows may change
+// them; the rows still read the layers' values, dimmed, as the unlocked rows
+// do, rather than going blank.
+TEST_F(LayerStyleSection, LockedTargetsDisableTheRowsWhichStillReadTheirValues)
+{
+    fixture.editDocument([&](ImageEditorDocument& d) {
+        for (const QUuid& id : {a, b})
+            layerIn(d, id).style.edit().gradientOverlayEnabled = true;
+    });
+    settle();
+    // Every named row; the overlay's own rows are also checked for being
+    // disabled (rows of document-wide settings, such as the global light,
+    // stay enabled).
+    const auto isOverlayRow = [](const QString& name) { return name.contains(QStringLiteral("-overlay-")); };
+    std::map<QString, QString> unlocked;
+    for (auto* stepperRow : section->findChildren<ImageEditorStyleStepperRow*>())
+        if (stepperRow->isVisible() && !stepperRow->objectName().isEmpty())
+            unlocked[stepperRow->objectName()] = stepperRow->valueText();
+    for (auto* choice : section->findChildren<QComboBox*>())
+        if (choice->isVisible() && !choice->objectName().isEmpty())
+            unlocked[choice->objectName()] = choice->currentText();
+    ASSERT_FALSE(unlocked.empty());
+    EXPECT_EQ(unlocked[QStringLiteral("image-editor-layer-style-gradient-overlay-opacity")],
+              L10n::format(QStringLiteral("imageEditor.properties.gradientOverlayOpacityValue"), qint64(55)));
+    ImageEditorStyleStepperRow* opacity = stepper("image-editor-layer-style-gradient-overlay-opacity");
+    const int enabledContrast = textContrastInside(*opacity->valueField());
+
     fixture.editDocument([&](ImageEditorDocument& d) {
         layerIn(d, a).isLocked = true;
         layerIn(d, b).isLocked = true;
     });
     settle();
-    ImageEditorStyleStepperRow* width = stepper("image-editor-layer-style-stroke-width");
-    EXPECT_FALSE(width->upButton()->isEnabled());
-    EXPECT_TRUE(width->valueText().isEmpty());
-    EXPECT_FALSE(row<QComboBox>("image-editor-layer-style-shadow-contour")->isEnabled());
+    int compared = 0;
+    for (auto* stepperRow : section->findChildren<ImageEditorStyleStepperRow*>()) {
+        const auto before = unlocked.find(stepperRow->objectName());
+        if (before == unlocked.end() || !stepperRow->isVisible())
+            continue;
+        SCOPED_TRACE(stepperRow->objectName().toStdString());
+        EXPECT_EQ(stepperRow->valueText(), before->second);
+        if (isOverlayRow(before->first))
+            EXPECT_FALSE(stepperRow->upButton()->isEnabled() || stepperRow->downButton()->isEnabled());
+        ++compared;
+    }
+    for (auto* choice : section->findChildren<QComboBox*>()) {
+        const auto before = unlocked.find(choice->objectName());
+        if (before == unlocked.end() || !choice->isVisible())
+            continue;
+        SCOPED_TRACE(choice->objectName().toStdString());
+        EXPECT_EQ(choice->currentText(), before->second);
+        if (isOverlayRow(before->first))
+            EXPECT_FALSE(choice->isEnabled());
+        ++compared;
+    }
+    EXPECT_EQ(compared, int(unlocked.size())) << "rows hidden by the lock";
     EXPECT_FALSE(row<QPushButton>("image-editor-shadow-global-light")->isEnabled());
-    EXPECT_FALSE(row<QWidget>("image-editor-layer-style-stroke-color-rows")->isVisible());
+
+    // Dimmed, yet readable against the panel behind it.
+    ASSERT_FALSE(opacity->valueField()->isEnabled());
+    const int lockedContrast = textContrastInside(*opacity->valueField());
+    EXPECT_GE(lockedContrast, 48);
+    EXPECT_LT(lockedContrast, enabledContrast);
 
     // The colour rows stay enabled; the setter reports the lock.
     auto* glow = row<ImageEditorColorWellControl>("image-editor-layer-style-outer-glow-color");
