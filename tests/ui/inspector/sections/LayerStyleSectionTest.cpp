@@ -258,8 +258,9 @@ TEST_F(LayerStyleSection, LockedTargetsDisableTheRowsWhichStillReadTheirValues)
             continue;
         SCOPED_TRACE(stepperRow->objectName().toStdString());
         EXPECT_EQ(stepperRow->valueText(), before->second);
-        if (isOverlayRow(before->first))
+        if (isOverlayRow(before->first)) {
             EXPECT_FALSE(stepperRow->upButton()->isEnabled() || stepperRow->downButton()->isEnabled());
+        }
         ++compared;
     }
     for (auto* choice : section->findChildren<QComboBox*>()) {
@@ -268,8 +269,9 @@ TEST_F(LayerStyleSection, LockedTargetsDisableTheRowsWhichStillReadTheirValues)
             continue;
         SCOPED_TRACE(choice->objectName().toStdString());
         EXPECT_EQ(choice->currentText(), before->second);
-        if (isOverlayRow(before->first))
+        if (isOverlayRow(before->first)) {
             EXPECT_FALSE(choice->isEnabled());
+        }
         ++compared;
     }
     EXPECT_EQ(compared, int(unlocked.size())) << "rows hidden by the lock";
