@@ -11,6 +11,8 @@
 #include "platform/ImageLimits.h"
 #include "project/ImageEditorOpenedDocumentInstalling.h"
 
+#include <new>
+
 namespace nilt {
 
 namespace {
@@ -48,6 +50,9 @@ NiltExternalDocumentOpenCoordinator::Services NiltExternalDocumentOpenCoordinato
         if (!decoded) {
             if (decoded.error().kind == ImageCodecError::Kind::tooLarge)
                 return std::unexpected(decoded.error().description);
+            // Told as every other step of the open that runs short.
+            if (decoded.error().kind == ImageCodecError::Kind::outOfMemory)
+                throw std::bad_alloc();
             return std::unexpected(OpenFailure());
         }
         return PlatformImage(std::move(*decoded));

@@ -112,7 +112,9 @@ void ImageEditorViewModel::createCanvasFromMimeData(const QMimeData* mimeData)
 {
     const std::expected<PlatformImage, ImageEditorPasteboardImageFailure> pasted = pasteboardImage(mimeData);
     if (!pasted) {
-        setStatus(*this, pasted.error() == ImageEditorPasteboardImageFailure::tooLarge
+        setStatus(*this, pasted.error() == ImageEditorPasteboardImageFailure::outOfMemory
+                             ? "imageEditor.status.imageReadOutOfMemory"
+                         : pasted.error() == ImageEditorPasteboardImageFailure::tooLarge
                              ? "imageEditor.status.layerImportFailed"
                              : "imageEditor.status.clipboardImageMissing");
         return;

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace nilt::NiltFigmaNodeMaterializer {
 
@@ -218,6 +219,10 @@ std::optional<ImageEditorLayer> makeImageLayer(const NiltFigmaNodeImportItem& it
     // The bytes came from the network: the codec checks the header's size
     // before it allocates anything.
     std::expected<QImage, ImageCodecError> decoded = ImageCodecs::decode(asset->second.data);
+    // A picture left clear for want of memory would be a silent gap in the
+    // import: the shortage ends the import in its own message instead.
+    if (!decoded && decoded.error().kind == ImageCodecError::Kind::outOfMemory)
+        throw std::bad_alloc();
     const PlatformImage source = decoded ? PlatformImage(std::move(*decoded)) : makeClearImage(size);
     const NiltFigmaPlanSize pixels = asset->second.pixelSize;
     std::optional<PlatformImage> drawn =

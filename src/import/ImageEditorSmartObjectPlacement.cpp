@@ -90,6 +90,10 @@ replaceSmartObjectContentsFromFile(ImageEditorViewModel& viewModel, const QUrl& 
         if (decoded && !decoded->isNull())
             return replaceSmartObjectContents(viewModel, PlatformImage(std::move(*decoded)),
                                               QFileInfo(url.toLocalFile()).fileName(), sourceIDs);
+        if (!decoded && decoded.error().kind == ImageCodecError::Kind::outOfMemory) {
+            setStatus(viewModel, "imageEditor.status.imageReadOutOfMemory");
+            return Result::failed;
+        }
     }
     setStatus(viewModel, "imageEditor.status.layerSmartObjectReplaceFailed");
     return Result::failed;

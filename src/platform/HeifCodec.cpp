@@ -76,6 +76,15 @@ heif_error appendToByteArray(heif_context*, const void* data, size_t size, void*
     return {heif_error_Ok, heif_suberror_Unspecified, "ok"};
 }
 
+// libheif's error, or the shortage it reports as one: a refused allocation
+// is no sign of a damaged file.
+ImageCodecError failureOf(const heif_error& error)
+{
+    if (error.code == heif_error_Memory_allocation_error)
+        return ImageCodecError::outOfMemory(heic);
+    return ImageCodecError::malformed(heic, messageOf(error));
+}
+
 } // namespace
 
 std::expected<QImage, ImageCodecError> decode(QByteArrayView bytes)
@@ -86,7 +95,7 @@ std::expected<QImage, ImageCodecError> decode(QByteArrayView bytes)
     initialiseOnce();
     const Context context(heif_context_alloc());
     if (!context)
-        return std::unexpected(ImageCodecError::malformed(heic, QStringLiteral("libheif is unavailable")));
+        return std::unexpected(ImageCodecError::outOfMemory(heic));
     // libheif refuses larger sides itself while reading the boxes.
     heif_context_set_maximum_image_size_limit(context.get(), int(ImageLimits::maximumSide) + 1);
 
@@ -99,14 +108,14 @@ std::expected<QImage, ImageCodecError> decode(QByteArrayView bytes)
                                 QStringLiteral("The HEIC image is beyond the limit of %1 pixels a side: %2.")
                                     .arg(ImageLimits::maximumSide)
                                     .arg(messageOf(error))});
-        return std::unexpected(ImageCodecError::malformed(heic, messageOf(error)));
+        return std::unexpected(failureOf(error));
     }
 
     heif_image_handle* rawHandle = nullptr;
     error = heif_context_get_primary_image_handle(context.get(), &rawHandle);
     const Handle handle(rawHandle);
     if (error.code != heif_error_Ok || !handle)
-        return std::unexpected(ImageCodecError::malformed(heic, messageOf(error)));
+        return std::unexpected(failureOf(error));
 
     const qint64 width = heif_image_handle_get_width(handle.get());
     const qint64 height = heif_image_handle_get_height(handle.get());
@@ -114,6 +123,8 @@ std::expected<QImage, ImageCodecError> decode(QByteArrayView bytes)
         return std::unexpected(ImageCodecError::tooLarge(heic, width, height));
 
     const DecodingOptions options(heif_decoding_options_alloc());
+    if (!options)
+        return std::unexpected(ImageCodecError::outOfMemory(heic));
     options->convert_hdr_to_8bit = 1;
     options->strict_decoding = 1;
     heif_image* rawImage = nullptr;
@@ -121,7 +132,7 @@ std::expected<QImage, ImageCodecError> decode(QByteArrayView bytes)
         heif_decode_image(handle.get(), &rawImage, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, options.get());
     const Image image(rawImage);
     if (error.code != heif_error_Ok || !image)
-        return std::unexpected(ImageCodecError::malformed(heic, messageOf(error)));
+        return std::unexpected(failureOf(error));
 
     int stride = 0;
     const uint8_t* plane = heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
@@ -136,7 +147,7 @@ std::expected<QImage, ImageCodecError> decode(QByteArrayView bytes)
     QImage result(int(width), int(height),
                   premultiplied ? QImage::Format_RGBA8888_Premultiplied : QImage::Format_RGBA8888);
     if (result.isNull())
-        return std::unexpected(ImageCodecError::malformed(heic, QStringLiteral("out of memory")));
+        return std::unexpected(ImageCodecError::outOfMemory(heic));
     for (int y = 0; y < result.height(); ++y)
         std::memcpy(result.scanLine(y), plane + qint64(y) * stride, size_t(width) * 4);
 

@@ -47,4 +47,11 @@ ImageCodecError ImageCodecError::encodingFailed(ImageFileFormat format, const QS
             QStringLiteral("The %1 image cannot be encoded: %2.").arg(displayName(format), problem)};
 }
 
+// Made where memory has just been refused: the text is a literal, which
+// allocates nothing.
+ImageCodecError ImageCodecError::outOfMemory(ImageFileFormat format)
+{
+    return {Kind::outOfMemory, format, QStringLiteral("There was not enough memory for the image.")};
+}
+
 } // namespace nilt

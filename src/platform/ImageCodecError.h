@@ -19,6 +19,7 @@ struct ImageCodecError {
         tooLarge, // the dimensions exceed the image limits
         malformed, // truncated, corrupt or otherwise undecodable
         encodingFailed, // the writer refused the image
+        outOfMemory, // the system refused memory the decode or encode needed
     };
 
     Kind kind = Kind::malformed;
@@ -31,6 +32,7 @@ struct ImageCodecError {
     static ImageCodecError tooLarge(ImageFileFormat format, qint64 width, qint64 height);
     static ImageCodecError malformed(ImageFileFormat format, const QString& problem);
     static ImageCodecError encodingFailed(ImageFileFormat format, const QString& problem);
+    static ImageCodecError outOfMemory(ImageFileFormat format);
 
     friend bool operator==(const ImageCodecError&, const ImageCodecError&) = default;
 };

@@ -17,6 +17,7 @@
 #include <QImageWriter>
 
 #include <algorithm>
+#include <new>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -95,8 +96,13 @@ std::expected<QImage, ImageCodecError> decodeWithQt(QByteArrayView bytes, ImageF
         return std::unexpected(ImageCodecError::tooLarge(format, size.width(), size.height()));
 
     QImage image;
-    if (!reader.read(&image) || image.isNull())
+    if (!reader.read(&image) || image.isNull()) {
+        // Qt's readers tell a refused image buffer in the same words as a
+        // damaged file; that there is no room for one now tells them apart.
+        if (QImage(size, QImage::Format_ARGB32).isNull())
+            return std::unexpected(ImageCodecError::outOfMemory(format));
         return std::unexpected(ImageCodecError::malformed(format, reader.errorString()));
+    }
     if (!ImageLimits::allows(image.width(), image.height()))
         return std::unexpected(ImageCodecError::tooLarge(format, image.width(), image.height()));
     return image;
@@ -199,29 +205,44 @@ bool qtSupports(const QList<QByteArray>& formats, ImageFileFormat format)
 
 } // namespace
 
+namespace {
+
+std::expected<QImage, ImageCodecError> decodeKnown(QByteArrayView bytes, ImageFileFormat format)
+{
+    if (const auto problem = ImageFileIntegrity::structuralProblem(format, bytes))
+        return std::unexpected(ImageCodecError::malformed(format, *problem));
+    if (!canDecode(format))
+        return std::unexpected(ImageCodecError::unsupported(format, false));
+    // Qt's reader fills a JPEG's missing data with grey and reports success.
+    if (format == ImageFileFormat::jpeg) {
+        if (const auto problem = JpegIntegrity::dataProblem(bytes))
+            return std::unexpected(ImageCodecError::malformed(format, *problem));
+    }
+    auto decoded = format == ImageFileFormat::png    ? PngCodec::decode(bytes)
+                   : format == ImageFileFormat::heic ? HeifCodec::decode(bytes)
+                                                      : decodeWithQt(bytes, format);
+    if (!decoded)
+        return decoded;
+    QImage working = toWorkingImage(std::move(*decoded));
+    if (working.isNull())
+        return std::unexpected(ImageCodecError::outOfMemory(format));
+    return working;
+}
+
+} // namespace
+
 std::expected<QImage, ImageCodecError> decode(QByteArrayView bytes)
 {
     const auto format = sniffImageFileFormat(bytes);
     if (!format)
         return std::unexpected(ImageCodecError::unrecognized());
-    if (const auto problem = ImageFileIntegrity::structuralProblem(*format, bytes))
-        return std::unexpected(ImageCodecError::malformed(*format, *problem));
-    if (!canDecode(*format))
-        return std::unexpected(ImageCodecError::unsupported(*format, false));
-    // Qt's reader fills a JPEG's missing data with grey and reports success.
-    if (*format == ImageFileFormat::jpeg) {
-        if (const auto problem = JpegIntegrity::dataProblem(bytes))
-            return std::unexpected(ImageCodecError::malformed(*format, *problem));
+    // Short of memory anywhere in a decode, the caller hears so, in the
+    // same kind whichever allocation it was.
+    try {
+        return decodeKnown(bytes, *format);
+    } catch (const std::bad_alloc&) {
+        return std::unexpected(ImageCodecError::outOfMemory(*format));
     }
-    auto decoded = *format == ImageFileFormat::png    ? PngCodec::decode(bytes)
-                   : *format == ImageFileFormat::heic ? HeifCodec::decode(bytes)
-                                                      : decodeWithQt(bytes, *format);
-    if (!decoded)
-        return decoded;
-    QImage working = toWorkingImage(std::move(*decoded));
-    if (working.isNull())
-        return std::unexpected(ImageCodecError::malformed(*format, QStringLiteral("out of memory")));
-    return working;
 }
 
 std::expected<QImage, ImageCodecError> decodeFile(const QString& path)

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <csetjmp>
+#include <new>
 #include <cstdio> // jpeglib.h needs FILE and size_t declared first
 
 #include <jpeglib.h>
@@ -22,12 +23,15 @@ struct Errors {
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
     bool dataMissing;
+    bool ranShort; // libjpeg was refused memory: no sign of a damaged file
 };
 
 [[noreturn]] void stop(j_common_ptr info)
 {
     auto* errors = reinterpret_cast<Errors*>(info->err);
     (*info->err->format_message)(info, errors->message);
+    if (info->err->msg_code == JERR_OUT_OF_MEMORY)
+        errors->ranShort = true;
     std::longjmp(errors->jump, 1);
 }
 
@@ -281,6 +285,16 @@ std::optional<qsizetype> arithmeticDataEnd(QByteArrayView bytes)
     return end;
 }
 
+// libjpeg allocates its state as it is created, and reports a refusal
+// there by the error jump as well.
+bool created(jpeg_decompress_struct* info, Errors* errors)
+{
+    if (setjmp(errors->jump))
+        return false;
+    jpeg_create_decompress(info);
+    return true;
+}
+
 // Every scan decoded at an eighth of the size: libjpeg still reads each
 // coefficient, but the output is a few rows of thumbnail.
 bool readAll(jpeg_decompress_struct* info, Errors* errors, const unsigned char* data, unsigned long size,
@@ -330,7 +344,10 @@ std::optional<QString> dataProblem(QByteArrayView bytes)
     info.err = jpeg_std_error(&errors.manager);
     errors.manager.error_exit = stop;
     errors.manager.emit_message = onMessage;
-    jpeg_create_decompress(&info);
+    if (!created(&info, &errors)) {
+        jpeg_destroy_decompress(&info);
+        throw std::bad_alloc();
+    }
     // The watch lives in this frame, which the error jump never leaves.
     ArithmeticWatch watch;
     const std::optional<qsizetype> dataEnd = arithmeticDataEnd(bytes);
@@ -352,6 +369,8 @@ std::optional<QString> dataProblem(QByteArrayView bytes)
     const bool whole = readAll(&info, &errors, reinterpret_cast<const unsigned char*>(bytes.data()),
                                static_cast<unsigned long>(bytes.size()), dataEnd ? &watch : nullptr, &refusedOutright);
     jpeg_destroy_decompress(&info);
+    if (errors.ranShort)
+        throw std::bad_alloc();
     if (whole || (refusedOutright && !errors.dataMissing))
         return std::nullopt;
     return QStringLiteral("the file is damaged (%1)").arg(QString::fromLatin1(errors.message));

@@ -17,6 +17,7 @@ namespace nilt::JpegIntegrity {
 // is not the picture the file was. Nothing when every scan is whole, and
 // also for what the header check words better (a file it refuses outright
 // is left to the decoder that follows).
+// Throws std::bad_alloc when libjpeg is refused the memory to read it.
 std::optional<QString> dataProblem(QByteArrayView bytes);
 
 } // namespace nilt::JpegIntegrity

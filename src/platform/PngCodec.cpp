@@ -374,14 +374,29 @@ std::optional<std::expected<QImage, ImageCodecError>> decodeWhole(QByteArrayView
     return image;
 }
 
+// libpng's allocations, each refusal remembered: libpng then reports an
+// error whose words vary with where it ran short, and a file read that far
+// is not thereby damaged.
+png_voidp allocateNoting(png_structp png, png_alloc_size_t bytes)
+{
+    void* block = std::malloc(bytes);
+    if (!block)
+        *static_cast<bool*>(png_get_mem_ptr(png)) = true;
+    return block;
+}
+
+void release(png_structp, png_voidp block) { std::free(block); }
+
 struct Reader {
     ErrorText error;
+    bool memoryRefused = false;
     png_structp png = nullptr;
     png_infop info = nullptr;
     png_infop end = nullptr;
     Reader()
     {
-        png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &error, jumpOnError, ignoreWarning);
+        png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, &error, jumpOnError, ignoreWarning, &memoryRefused,
+                                       allocateNoting, release);
         if (png) {
             info = png_create_info_struct(png);
             end = png_create_info_struct(png);
@@ -571,10 +586,13 @@ std::expected<QImage, ImageCodecError> decodeGeneral(QByteArrayView bytes)
 {
     Reader reader;
     if (!reader.png || !reader.info || !reader.end)
-        return std::unexpected(ImageCodecError::malformed(ImageFileFormat::png, QStringLiteral("out of memory")));
+        return std::unexpected(ImageCodecError::outOfMemory(ImageFileFormat::png));
+    const auto failed = [&reader](const char* problem) {
+        return reader.memoryRefused ? ImageCodecError::outOfMemory(ImageFileFormat::png) : damaged(problem);
+    };
     Source source{reinterpret_cast<const png_byte*>(bytes.data()), size_t(bytes.size()), 0};
     if (!readHeader(reader.png, reader.info, &source))
-        return std::unexpected(damaged(reader.error.text));
+        return std::unexpected(failed(reader.error.text));
     const png_uint_32 width = png_get_image_width(reader.png, reader.info);
     const png_uint_32 height = png_get_image_height(reader.png, reader.info);
     if (!ImageLimits::allows(width, height))
@@ -587,16 +605,16 @@ std::expected<QImage, ImageCodecError> decodeGeneral(QByteArrayView bytes)
     int passes = 1;
     const size_t rowBytes = setUpRows(reader.png, reader.info, deep, &passes);
     if (rowBytes != size_t(width) * (palette ? 1 : deep ? 8 : 4))
-        return std::unexpected(damaged(reader.error.text[0] ? reader.error.text : "unexpected row layout"));
+        return std::unexpected(failed(reader.error.text[0] ? reader.error.text : "unexpected row layout"));
 
     const QImage::Format format = !converted ? workingFormat : deep ? QImage::Format_RGBA64 : QImage::Format_RGBA8888;
     QImage image = largeImage(QSize(int(width), int(height)), format);
     if (image.isNull())
-        return std::unexpected(ImageCodecError::malformed(ImageFileFormat::png, QStringLiteral("out of memory")));
+        return std::unexpected(ImageCodecError::outOfMemory(ImageFileFormat::png));
     const bool finalAsRead = !palette && !converted && passes == 1;
     if (!readRows(reader.png, &source, image.bits(), image.bytesPerLine(), int(width), int(height), passes,
                   finalAsRead))
-        return std::unexpected(damaged(reader.error.text));
+        return std::unexpected(failed(reader.error.text));
     if (palette) {
         std::array<uchar, 256 * 4> table{};
         const int entries = paletteTable(reader.png, reader.info, converted, table);
@@ -609,7 +627,7 @@ std::expected<QImage, ImageCodecError> decodeGeneral(QByteArrayView bytes)
             premultiplyRowRgba8(image.scanLine(y), image.scanLine(y), int(width));
     }
     if (!readEnd(reader.png, reader.end))
-        return std::unexpected(damaged(reader.error.text));
+        return std::unexpected(failed(reader.error.text));
 
     readTexts(reader.png, reader.info, image);
     readTexts(reader.png, reader.end, image);

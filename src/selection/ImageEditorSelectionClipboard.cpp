@@ -316,7 +316,9 @@ std::optional<PlatformImage> readPastedImage(ImageEditorViewModel& viewModel, co
 {
     const std::expected<PlatformImage, ImageEditorPasteboardImageFailure> pasted = pasteboardImage(mimeData);
     if (!pasted) {
-        selectionClipboardFail(viewModel, pasted.error() == ImageEditorPasteboardImageFailure::tooLarge
+        selectionClipboardFail(viewModel, pasted.error() == ImageEditorPasteboardImageFailure::outOfMemory
+                                              ? "imageEditor.status.imageReadOutOfMemory"
+                                          : pasted.error() == ImageEditorPasteboardImageFailure::tooLarge
                                               ? "imageEditor.status.layerImportFailed"
                                               : "imageEditor.status.clipboardImageMissing");
         return std::nullopt;

@@ -167,6 +167,8 @@ std::optional<ImageEditorPreparedLayerFileImport> prepareLayerFileImport(ImageEd
     if (!bytes)
         return fail(viewModel, "imageEditor.status.layerImportFailed");
     std::expected<QImage, ImageCodecError> decoded = ImageCodecs::decode(*bytes);
+    if (!decoded && decoded.error().kind == ImageCodecError::Kind::outOfMemory)
+        return fail(viewModel, "imageEditor.status.imageReadOutOfMemory");
     if (!decoded || decoded->isNull())
         return fail(viewModel, "imageEditor.status.layerImportFailed");
     PlatformImage image = sRGBBitmapCopy(PlatformImage(std::move(*decoded)));

@@ -50,11 +50,14 @@ std::expected<PlatformImage, ImageEditorPasteboardImageFailure> pasteboardImage(
     if (!mimeData)
         return std::unexpected(ImageEditorPasteboardImageFailure::missing);
     bool sawTooLarge = false;
+    bool ranShort = false;
     const auto accept = [&](const std::expected<QImage, ImageCodecError>& decoded) -> std::optional<PlatformImage> {
         if (decoded)
             return PlatformImage(*decoded);
         if (decoded.error().kind == ImageCodecError::Kind::tooLarge)
             sawTooLarge = true;
+        if (decoded.error().kind == ImageCodecError::Kind::outOfMemory)
+            ranShort = true;
         return std::nullopt;
     };
     // Pixels copied in this process come back as they went, without waiting
@@ -90,6 +93,8 @@ std::expected<PlatformImage, ImageEditorPasteboardImageFailure> pasteboardImage(
                 return *image;
         }
     }
+    if (ranShort)
+        return std::unexpected(ImageEditorPasteboardImageFailure::outOfMemory);
     return std::unexpected(sawTooLarge ? ImageEditorPasteboardImageFailure::tooLarge
                                        : ImageEditorPasteboardImageFailure::missing);
 }

@@ -11,6 +11,7 @@ namespace nilt {
 enum class ImageEditorPasteboardImageFailure {
     missing, // nothing on the pasteboard yields an image
     tooLarge, // an image is there, but beyond the image limits
+    outOfMemory, // an image is there, but there was no memory to read it
 };
 
 // Whether the pasteboard offers an image in a form the editor reads: an
