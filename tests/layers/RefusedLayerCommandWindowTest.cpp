@@ -3,6 +3,7 @@
 #include "support/EditorWindowFixture.h"
 #include "support/EventLoopSupport.h"
 #include "support/SelectedLayerEdits.h"
+#include "support/StatusSaidBy.h"
 
 #include "document/ImageEditorDocument.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
@@ -136,7 +137,6 @@ TEST(RefusedLayerCommandWindow, EveryRefusedLayerCommandSaysWhyInTheUsersWords)
          "imageEditor.status.layerMaskLocked"},
     };
     const QString generic = L10n::string(QStringLiteral("imageEditor.status.operationFailed"));
-    const QString stale = QStringLiteral("stale");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Window w(Window::docked());
@@ -144,12 +144,9 @@ TEST(RefusedLayerCommandWindow, EveryRefusedLayerCommandSaysWhyInTheUsersWords)
         settle();
         const std::size_t steps = w.model().undoStack.size();
         const ImageEditorDocumentLayers before = w.model().document.get().layers;
-        w.model().workspace.statusText = stale;
-        c.command(w);
-        ASSERT_TRUE(test::waitUntil([&] {
-            return !ImageEditorBackgroundWork::isRunning(w.model()) && w.model().workspace.statusText.get() != stale;
-        }));
-        const QString status = w.model().workspace.statusText.get();
+        const std::optional<QString> said = test::statusSaidBy(w.model(), [&] { c.command(w); });
+        ASSERT_TRUE(said);
+        const QString status = *said;
         EXPECT_NE(status.toStdString(), generic.toStdString());
         EXPECT_EQ(status.toStdString(), L10n::string(QString::fromLatin1(c.statusKey)).toStdString());
         EXPECT_EQ(w.model().undoStack.size(), steps);

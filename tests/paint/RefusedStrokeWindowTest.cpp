@@ -2,6 +2,7 @@
 // they cannot do what the user asked.
 #include "support/PictureLayerWindow.h"
 #include "support/SelectedLayerEdits.h"
+#include "support/StatusSaidBy.h"
 
 #include "document/ImageEditorDocument.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
@@ -148,7 +149,6 @@ TEST(RefusedStrokeWindow, EveryRefusedStrokeSaysWhyInTheUsersWords)
     };
     const QString generic = L10n::string(QStringLiteral("imageEditor.status.operationFailed"));
     const QString transformLock = L10n::string(QStringLiteral("imageEditor.status.layerLocked"));
-    const QString stale = QStringLiteral("stale");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Window w(Window::docked());
@@ -157,18 +157,17 @@ TEST(RefusedStrokeWindow, EveryRefusedStrokeSaysWhyInTheUsersWords)
         c.setup(w);
         test::settle();
         const std::size_t steps = w.model().undoStack.size();
-        w.model().workspace.statusText = stale;
         EXPECT_EQ(int(w.model().tool.selectedTool.get()), int(c.tool));
         const QPointF from = c.pressAt ? c.pressAt(w) : w.at(120, 90);
         const QPointF to = c.click ? from : from + (w.at(260, 180) - w.at(120, 90));
-        w.mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, from);
-        for (int i = 1; i <= 4 && !c.click; ++i)
-            w.mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, from + (to - from) * (i / 4.0));
-        w.mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, to);
-        ASSERT_TRUE(test::waitUntil([&] {
-            return !ImageEditorBackgroundWork::isRunning(w.model()) && w.model().workspace.statusText.get() != stale;
-        }));
-        const QString status = w.model().workspace.statusText.get();
+        const std::optional<QString> said = test::statusSaidBy(w.model(), [&] {
+            w.mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, from);
+            for (int i = 1; i <= 4 && !c.click; ++i)
+                w.mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, from + (to - from) * (i / 4.0));
+            w.mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, to);
+        });
+        ASSERT_TRUE(said);
+        const QString status = *said;
         EXPECT_NE(status.toStdString(), generic.toStdString());
         EXPECT_NE(status.toStdString(), transformLock.toStdString());
         if (c.statusKey) {

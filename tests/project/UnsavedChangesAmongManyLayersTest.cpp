@@ -16,6 +16,27 @@
 namespace nilt {
 namespace {
 
+// A project of `layers` one-pixel layers, written and opened into `fixture`
+// as a user opens a file; false, with a failure, when it did not open.
+bool openDotsProject(test::ProjectFixture& fixture, int layers)
+{
+    test::ProjectFixture source;
+    source.viewModel.document.modify([&](ImageEditorDocument& document) {
+        for (int i = 0; i < layers; ++i) {
+            ImageEditorLayer layer =
+                ImageEditorLayer::make(QStringLiteral("Dot %1").arg(i, 4, 10, QChar(u'0')), QSizeF(1, 1));
+            layer.image = test::solidImage(1, 1, QColor::fromHsv(i % 360, 200, 200));
+            document.layers.push_back(std::move(layer));
+        }
+    });
+    const auto data = projectData(source.viewModel, defaultProjectImageEncoder());
+    if (!data || !openProjectFile(fixture.viewModel, *data, fixture.fileURL(QStringLiteral("many.niltproject")))) {
+        ADD_FAILURE() << "not opened";
+        return false;
+    }
+    return true;
+}
+
 // A step writes its title into the record's history, which the check tells
 // from the fields beside the layers: a file just opened, with one layer
 // painted, is judged changed encoding as much at a thousand layers as at ten,
@@ -27,21 +48,9 @@ TEST(UnsavedChanges, AStepIsToldWithoutEncodingTheLayersOrAnOpenedBaseline)
         std::int64_t encodings = -1;
     };
     const auto countsFor = [](int layers) {
-        test::ProjectFixture source;
-        source.viewModel.document.modify([&](ImageEditorDocument& document) {
-            for (int i = 0; i < layers; ++i) {
-                ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("Dot %1").arg(i), QSizeF(1, 1));
-                layer.image = test::solidImage(1, 1, QColor::fromHsv(i % 360, 200, 200));
-                document.layers.push_back(std::move(layer));
-            }
-        });
-        const auto data = projectData(source.viewModel, defaultProjectImageEncoder());
-        EXPECT_TRUE(data);
         test::ProjectFixture fixture;
-        if (!data || !openProjectFile(fixture.viewModel, *data, fixture.fileURL(QStringLiteral("many.niltproject")))) {
-            ADD_FAILURE() << "not opened";
+        if (!openDotsProject(fixture, layers))
             return Counts{};
-        }
         fixture.viewModel.recordUndoStep();
         fixture.viewModel.document.modify([](ImageEditorDocument& document) {
             QImage bitmap = document.layers.front().image.bitmap;
@@ -79,22 +88,9 @@ TEST(UnsavedChanges, BackAtItsBaselineIsToldFromTheLayersWrittenSince)
 {
     const auto countsFor = [](int layers) {
         std::vector<std::int64_t> bytes;
-        test::ProjectFixture source;
-        source.viewModel.document.modify([&](ImageEditorDocument& document) {
-            for (int i = 0; i < layers; ++i) {
-                ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("Dot %1").arg(i, 4, 10, QChar(u'0')),
-                                                                  QSizeF(1, 1));
-                layer.image = test::solidImage(1, 1, QColor::fromHsv(i % 360, 200, 200));
-                document.layers.push_back(std::move(layer));
-            }
-        });
-        const auto data = projectData(source.viewModel, defaultProjectImageEncoder());
-        EXPECT_TRUE(data);
         test::ProjectFixture fixture;
-        if (!data || !openProjectFile(fixture.viewModel, *data, fixture.fileURL(QStringLiteral("many.niltproject")))) {
-            ADD_FAILURE() << "not opened";
+        if (!openDotsProject(fixture, layers))
             return bytes;
-        }
         ImageEditorViewModel& viewModel = fixture.viewModel;
         const auto expectBothSay = [&](bool changed, const char* when) {
             EXPECT_EQ(std::async(std::launch::async, unsavedChangesCheck(viewModel)).get(), std::optional(changed))

@@ -2,6 +2,7 @@
 // they cannot do what the user asked.
 #include "support/PictureLayerWindow.h"
 #include "support/SelectedLayerEdits.h"
+#include "support/StatusSaidBy.h"
 
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorSelection.h"
@@ -102,7 +103,6 @@ TEST(RefusedSelectionCommandWindow, EveryRefusedCommandSaysWhyInTheUsersWords)
          "imageEditor.status.selectionPatchNoChange"},
     };
     const QString generic = L10n::string(QStringLiteral("imageEditor.status.operationFailed"));
-    const QString stale = QStringLiteral("stale");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Window w(Window::docked());
@@ -116,12 +116,9 @@ TEST(RefusedSelectionCommandWindow, EveryRefusedCommandSaysWhyInTheUsersWords)
         c.setup(w);
         test::settle();
         const std::size_t steps = w.model().undoStack.size();
-        w.model().workspace.statusText = stale;
-        c.command(w);
-        ASSERT_TRUE(test::waitUntil([&] {
-            return !ImageEditorBackgroundWork::isRunning(w.model()) && w.model().workspace.statusText.get() != stale;
-        }));
-        const QString status = w.model().workspace.statusText.get();
+        const std::optional<QString> said = test::statusSaidBy(w.model(), [&] { c.command(w); });
+        ASSERT_TRUE(said);
+        const QString status = *said;
         EXPECT_NE(status.toStdString(), generic.toStdString());
         EXPECT_EQ(status.toStdString(), L10n::string(QString::fromLatin1(c.statusKey)).toStdString());
         EXPECT_EQ(w.model().undoStack.size(), steps);

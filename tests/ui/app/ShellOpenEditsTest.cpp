@@ -1,4 +1,5 @@
 #include "support/EventLoopSupport.h"
+#include "support/UnsavedQuestion.h"
 #include "support/ViewModelTestSupport.h"
 
 #include "app/NiltUnsavedDocumentActions.h"
@@ -30,20 +31,6 @@ namespace nilt {
 namespace {
 
 using test::settle;
-
-QMessageBox* sheetOn(QWidget* window)
-{
-    return window ? window->findChild<QMessageBox*>(NiltUnsavedDocumentCloseAlert::objectName) : nullptr;
-}
-
-void click(QMessageBox* sheet, const QString& buttonName)
-{
-    ASSERT_NE(sheet, nullptr);
-    auto* button = sheet->findChild<QPushButton*>(buttonName);
-    ASSERT_NE(button, nullptr) << buttonName.toStdString();
-    QTest::mouseClick(button, Qt::LeftButton);
-    settle();
-}
 
 // Text typed on the canvas and not yet committed is work: a quit commits it
 // as clicking away would, so the document counts as changed and the question
@@ -79,12 +66,12 @@ TEST(ShellOpenEdits, TextTypedOnTheCanvasIsWorkThatAQuitAsksAbout)
         settle();
 
         app.requestQuit();
-        ASSERT_TRUE(test::waitUntil([&] { return sheetOn(window) != nullptr; }))
+        ASSERT_TRUE(test::waitUntil([&] { return test::unsavedQuestionOn(window) != nullptr; }))
             << "the typed text was lost without a question";
         EXPECT_EQ(terminations, 0);
         ASSERT_EQ(model.document.get().layers.size(), layersBefore + 1);
         EXPECT_EQ(model.document.get().layers[layersBefore].textContent()->text, QStringLiteral("Hello"));
-        click(sheetOn(window), answer);
+        test::answerUnsavedQuestion(test::unsavedQuestionOn(window), answer);
         ASSERT_TRUE(test::waitUntil([&] { return terminations == 1; }));
 
         if (answer == NiltUnsavedDocumentCloseAlert::discardButtonName) {
@@ -130,11 +117,11 @@ TEST(ShellOpenEdits, ANameBeingTypedIsTakenByAWindowCloseWhichAsks)
 
     window->close();
     settle();
-    ASSERT_NE(sheetOn(window), nullptr) << "the typed name was dropped without a question";
+    ASSERT_NE(test::unsavedQuestionOn(window), nullptr) << "the typed name was dropped without a question";
     EXPECT_FALSE(view.state().renamingLayerID.has_value());
     const auto& layers = model.document.get().layers;
     EXPECT_EQ(std::ranges::find(layers, layerID, &ImageEditorLayer::id)->name, QStringLiteral("Sky"));
-    click(sheetOn(window), NiltUnsavedDocumentCloseAlert::cancelButtonName);
+    test::answerUnsavedQuestion(test::unsavedQuestionOn(window), NiltUnsavedDocumentCloseAlert::cancelButtonName);
     EXPECT_TRUE(window->isVisible());
 }
 

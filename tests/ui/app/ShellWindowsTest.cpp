@@ -5,6 +5,7 @@
 #include "support/IdleLoopSupport.h"
 #include "support/SourcePaths.h"
 #include "support/UnsavedDocumentsStandIn.h"
+#include "support/UnsavedQuestion.h"
 #include "support/ViewModelTestSupport.h"
 
 #include "app/ImageEditorProjectFileOperations.h"
@@ -60,20 +61,6 @@ namespace nilt {
 namespace {
 
 using test::settle;
-
-QMessageBox* sheetOn(QWidget* window)
-{
-    return window ? window->findChild<QMessageBox*>(NiltUnsavedDocumentCloseAlert::objectName) : nullptr;
-}
-
-void click(QMessageBox* sheet, const QString& buttonName)
-{
-    ASSERT_NE(sheet, nullptr);
-    auto* button = sheet->findChild<QPushButton*>(buttonName);
-    ASSERT_NE(button, nullptr) << buttonName.toStdString();
-    QTest::mouseClick(button, Qt::LeftButton);
-    settle();
-}
 
 class ShellWindowsTest : public ::testing::Test {
 protected:
@@ -161,8 +148,8 @@ TEST_F(ShellWindowsTest, WhileADocumentLoadsTheWindowShowsTheLoadingView)
     documents.dirty.insert(viewModel);
     window->close();
     settle();
-    ASSERT_NE(sheetOn(window), nullptr);
-    click(sheetOn(window), NiltUnsavedDocumentCloseAlert::cancelButtonName);
+    ASSERT_NE(test::unsavedQuestionOn(window), nullptr);
+    test::answerUnsavedQuestion(test::unsavedQuestionOn(window), NiltUnsavedDocumentCloseAlert::cancelButtonName);
 
     opener.presentation = std::nullopt;
     settle();
@@ -417,7 +404,7 @@ TEST_F(ShellWindowsTest, ClosingAModifiedWindowAsksFirst)
     window->close();
     settle();
     ASSERT_FALSE(window.isNull());
-    QMessageBox* sheet = sheetOn(window);
+    QMessageBox* sheet = test::unsavedQuestionOn(window);
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
     EXPECT_TRUE(sheet->informativeText().contains(window->viewModel().document.get().sourceName));
@@ -426,14 +413,14 @@ TEST_F(ShellWindowsTest, ClosingAModifiedWindowAsksFirst)
     settle();
     EXPECT_EQ(window->findChildren<QMessageBox*>().size(), 1);
 
-    click(sheet, NiltUnsavedDocumentCloseAlert::cancelButtonName);
+    test::answerUnsavedQuestion(sheet, NiltUnsavedDocumentCloseAlert::cancelButtonName);
     ASSERT_FALSE(window.isNull());
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(sheetOn(window), nullptr);
+    EXPECT_EQ(test::unsavedQuestionOn(window), nullptr);
 
     window->close();
     settle();
-    click(sheetOn(window), NiltUnsavedDocumentCloseAlert::discardButtonName);
+    test::answerUnsavedQuestion(test::unsavedQuestionOn(window), NiltUnsavedDocumentCloseAlert::discardButtonName);
     EXPECT_TRUE(window.isNull());
     EXPECT_TRUE(documents.saved.empty());
 }
@@ -487,12 +474,12 @@ TEST_F(ShellWindowsTest, TheClosePromptNamesTheProjectFileNotItsPicture)
     documents.dirty.insert(&viewModel);
     window->close();
     settle();
-    QMessageBox* sheet = sheetOn(window);
+    QMessageBox* sheet = test::unsavedQuestionOn(window);
     ASSERT_NE(sheet, nullptr);
     EXPECT_TRUE(sheet->informativeText().contains(QStringLiteral("session.niltproject")))
         << sheet->informativeText().toStdString();
     EXPECT_FALSE(sheet->informativeText().contains(QStringLiteral("photo.png")));
-    click(sheet, NiltUnsavedDocumentCloseAlert::discardButtonName);
+    test::answerUnsavedQuestion(sheet, NiltUnsavedDocumentCloseAlert::discardButtonName);
 }
 
 TEST_F(ShellWindowsTest, SaveClosesOnlyWhenTheProjectWasWritten)
@@ -503,14 +490,14 @@ TEST_F(ShellWindowsTest, SaveClosesOnlyWhenTheProjectWasWritten)
     documents.saveSucceeds = false; // the save panel was cancelled, or writing failed
     window->close();
     settle();
-    click(sheetOn(window), NiltUnsavedDocumentCloseAlert::saveButtonName);
+    test::answerUnsavedQuestion(test::unsavedQuestionOn(window), NiltUnsavedDocumentCloseAlert::saveButtonName);
     ASSERT_FALSE(window.isNull());
     EXPECT_EQ(documents.saved, std::vector<const ImageEditorViewModel*>{viewModel});
 
     documents.saveSucceeds = true;
     window->close();
     settle();
-    click(sheetOn(window), NiltUnsavedDocumentCloseAlert::saveButtonName);
+    test::answerUnsavedQuestion(test::unsavedQuestionOn(window), NiltUnsavedDocumentCloseAlert::saveButtonName);
     EXPECT_TRUE(window.isNull());
 }
 
@@ -520,12 +507,12 @@ TEST_F(ShellWindowsTest, QuitWithTwoModifiedWindowsAsksTwice)
     // One sheet at a time, on one of the two windows.
     std::vector<QWidget*> asked;
     for (int question = 0; question < 2; ++question) {
-        QWidget* shownOn = sheetOn(first) ? static_cast<QWidget*>(first) : static_cast<QWidget*>(second);
-        ASSERT_NE(sheetOn(shownOn), nullptr) << "question " << question;
-        EXPECT_EQ(sheetOn(first) != nullptr && sheetOn(second) != nullptr, false);
+        QWidget* shownOn = test::unsavedQuestionOn(first) ? static_cast<QWidget*>(first) : static_cast<QWidget*>(second);
+        ASSERT_NE(test::unsavedQuestionOn(shownOn), nullptr) << "question " << question;
+        EXPECT_EQ(test::unsavedQuestionOn(first) != nullptr && test::unsavedQuestionOn(second) != nullptr, false);
         EXPECT_EQ(terminations, 0);
         asked.push_back(shownOn);
-        click(sheetOn(shownOn), NiltUnsavedDocumentCloseAlert::discardButtonName);
+        test::answerUnsavedQuestion(test::unsavedQuestionOn(shownOn), NiltUnsavedDocumentCloseAlert::discardButtonName);
     }
     EXPECT_NE(asked[0], asked[1]);
     EXPECT_EQ(terminations, 1);
@@ -537,10 +524,10 @@ TEST_F(ShellWindowsTest, QuitWithTwoModifiedWindowsAsksTwice)
 TEST_F(ShellWindowsTest, CancelDuringQuitKeepsTheApplicationRunning)
 {
     const auto [first, second] = quitWithTwoModifiedWindows();
-    QWidget* shownOn = sheetOn(first) ? static_cast<QWidget*>(first) : static_cast<QWidget*>(second);
-    click(sheetOn(shownOn), NiltUnsavedDocumentCloseAlert::cancelButtonName);
-    EXPECT_EQ(sheetOn(first), nullptr);
-    EXPECT_EQ(sheetOn(second), nullptr);
+    QWidget* shownOn = test::unsavedQuestionOn(first) ? static_cast<QWidget*>(first) : static_cast<QWidget*>(second);
+    test::answerUnsavedQuestion(test::unsavedQuestionOn(shownOn), NiltUnsavedDocumentCloseAlert::cancelButtonName);
+    EXPECT_EQ(test::unsavedQuestionOn(first), nullptr);
+    EXPECT_EQ(test::unsavedQuestionOn(second), nullptr);
     EXPECT_EQ(terminations, 0);
 
     // Without unsaved work the quit goes ahead at once.
@@ -563,7 +550,7 @@ TEST_F(ShellWindowsTest, AQuitsQuestionStaysInFrontOfTheWindowItBlocks)
     app.requestQuit();
     QMessageBox* question = nullptr;
     ASSERT_TRUE(test::waitUntil([&] {
-        question = sheetOn(window);
+        question = test::unsavedQuestionOn(window);
         return question && question->isVisible() && QApplication::activeWindow() == question;
     }));
     EXPECT_FALSE(window->isMinimized());
@@ -589,7 +576,7 @@ TEST_F(ShellWindowsTest, AQuitsQuestionStaysInFrontOfTheWindowItBlocks)
         EXPECT_TRUE(question->isVisible());
     }
 
-    click(question, NiltUnsavedDocumentCloseAlert::discardButtonName);
+    test::answerUnsavedQuestion(question, NiltUnsavedDocumentCloseAlert::discardButtonName);
     EXPECT_EQ(terminations, 1);
 }
 
@@ -677,8 +664,8 @@ TEST(ShellWithProjectFiles, AnEditMarksTheWindowAndClosingItAsks)
     EXPECT_TRUE(test::waitUntil([&] { return window->isWindowModified(); }));
     window->close();
     settle();
-    ASSERT_NE(sheetOn(window), nullptr);
-    click(sheetOn(window), NiltUnsavedDocumentCloseAlert::discardButtonName);
+    ASSERT_NE(test::unsavedQuestionOn(window), nullptr);
+    test::answerUnsavedQuestion(test::unsavedQuestionOn(window), NiltUnsavedDocumentCloseAlert::discardButtonName);
     EXPECT_TRUE(window.isNull());
 }
 
@@ -719,13 +706,13 @@ TEST(ShellWithProjectFiles, QuitAndCloseDuringASaveWaitForItAndTheFileIsWhole)
     settle();
     EXPECT_EQ(terminations, 0);
     EXPECT_TRUE(window->isVisible()) << "the close waits for the save";
-    EXPECT_EQ(sheetOn(window), nullptr) << "nothing is asked while the save may still make the question moot";
+    EXPECT_EQ(test::unsavedQuestionOn(window), nullptr) << "nothing is asked while the save may still make the question moot";
     EXPECT_FALSE(QFile::exists(path));
 
     gate->release();
     ASSERT_TRUE(test::waitUntil([&] { return terminations == 1; }));
     EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(sheetOn(window), nullptr);
+    EXPECT_EQ(test::unsavedQuestionOn(window), nullptr);
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), expected);
@@ -774,7 +761,7 @@ TEST(ShellWithProjectFiles, SaveInTheClosePromptClosesOnceTheSaveHasLanded)
     const std::shared_ptr<void> cleanUp(nullptr, [&window](void*) { delete window.data(); });
     window->close();
     settle();
-    click(sheetOn(window), NiltUnsavedDocumentCloseAlert::saveButtonName);
+    test::answerUnsavedQuestion(test::unsavedQuestionOn(window), NiltUnsavedDocumentCloseAlert::saveButtonName);
     ASSERT_TRUE(test::waitUntil([&] { return window.isNull(); }));
     ASSERT_TRUE(savingAtHide.has_value());
     EXPECT_FALSE(*savingAtHide) << "the window closed while its save was still under way";
