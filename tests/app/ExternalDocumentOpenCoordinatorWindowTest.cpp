@@ -1,6 +1,7 @@
 // A large picture opened into a real editor window through the coordinator,
 // as File > Open and the command line do.
 #include "support/EventLoopSupport.h"
+#include "support/RightDockBuilt.h"
 #include "support/ViewModelTestSupport.h"
 
 #include "app/NiltExternalDocumentOpenCoordinator.h"
@@ -100,7 +101,7 @@ TEST(ExternalDocumentOpenCoordinatorWindow, ALargePictureIsFirstDrawnFromWhatIts
     opener.open(QUrl::fromLocalFile(path));
     ASSERT_TRUE(test::waitUntil([&] {
         return before && !opener.isLoading() && window->viewModel().cachedCurrentImage.has_value()
-               && view.state().isRightDockMounted;
+               && test::isRightDockBuilt(view);
     }));
     test::settle();
     const auto shownLevel = [&] {

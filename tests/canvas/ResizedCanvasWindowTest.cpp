@@ -4,6 +4,8 @@
 // nothing is composited whole on the window's thread.
 #include "canvas/LargeWriteWindowFixture.h"
 
+#include "support/RightDockBuilt.h"
+
 #include "editor/ImageEditorViewModel.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
 #include "platform/L10n.h"
@@ -170,7 +172,7 @@ TEST_F(ResizedCanvas, ImageSizeRunsOnAWorkerAndLandsAsOneStep)
     // layer has pixels to select: the layers drawn scaled after the resize
     // answer from their first rows, none drawn whole.
     ImageEditorView& view = *window->workspace().editorView();
-    ASSERT_TRUE(waitUntil([&] { return view.state().isRightDockMounted; }));
+    ASSERT_TRUE(waitUntil([&] { return test::isRightDockBuilt(view); }));
     view.updateState([](ImageEditorViewState& state) { state.isPropertiesDockExpanded = true; });
     ImageEditorPropertiesInspector* inspector = view.rootLayout()->rightDockColumn()->propertiesInspector();
     ASSERT_TRUE(inspector);

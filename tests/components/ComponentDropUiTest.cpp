@@ -1,6 +1,7 @@
 // A component kind's name dropped on the real canvas inserts that component
 // centred on the drop point; other text inserts nothing.
 #include "support/EventLoopSupport.h"
+#include "support/RightDockBuilt.h"
 #include "support/ViewModelTestSupport.h"
 
 #include "canvas/ImageEditorCanvasMapping.h"
@@ -29,7 +30,7 @@ TEST(ComponentDropUi, AKindNameDroppedOnTheCanvasInsertsThatComponentThere)
     view->resize(1400, 900);
     view->show();
     test::settle();
-    ASSERT_TRUE(test::waitUntil([&] { return view->state().isRightDockMounted; }));
+    ASSERT_TRUE(test::waitUntil([&] { return test::isRightDockBuilt(view); }));
     test::settle();
     ImageEditorCanvasView& canvas = *view->rootLayout()->canvasView();
     const auto at = [&](double x, double y) {

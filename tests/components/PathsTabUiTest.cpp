@@ -1,6 +1,7 @@
 // The paths tab's save button and each row's load and update buttons,
 // clicked through the real dock.
 #include "support/EventLoopSupport.h"
+#include "support/RightDockBuilt.h"
 #include "support/ViewModelTestSupport.h"
 
 #include "document/ImageEditorShapeContent.h"
@@ -39,7 +40,7 @@ TEST(PathsTabUi, SaveLoadAndUpdateThroughTheDock)
     ImageEditorView view(viewModel, test::testDefaults());
     view.resize(1400, 1000);
     view.show();
-    ASSERT_TRUE(test::waitUntil([&] { return view.state().isRightDockMounted; }));
+    ASSERT_TRUE(test::waitUntil([&] { return test::isRightDockBuilt(view); }));
     view.updateState(
         [](ImageEditorViewState& state) { state.selectedLayerPanelTab = ImageEditorLayerPanelTab::paths; });
     test::settle();

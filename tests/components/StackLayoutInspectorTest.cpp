@@ -7,6 +7,7 @@
 #include "platform/L10n.h"
 #include "support/EventLoopSupport.h"
 #include "support/IdleLoopSupport.h"
+#include "support/RightDockBuilt.h"
 #include "ui/inspector/ImageEditorPropertiesInspector.h"
 #include "ui/inspector/ImageEditorInspectorValueStepper.h"
 #include "ui/assembly/ImageEditorRightDockColumn.h"
@@ -44,7 +45,7 @@ protected:
         view->show();
         view->activateWindow();
         test::settle();
-        ASSERT_TRUE(test::waitUntil([this] { return view->state().isRightDockMounted; }));
+        ASSERT_TRUE(test::waitUntil([this] { return test::isRightDockBuilt(view); }));
         view->updateState([](ImageEditorViewState& state) { state.isPropertiesDockExpanded = true; });
         test::settle();
         // The inspector's lower sections open in the idle turns after it.

@@ -1,5 +1,6 @@
 // Commands that hand the user on to the Properties panel open it there.
 #include "support/EventLoopSupport.h"
+#include "support/RightDockBuilt.h"
 #include "support/ViewModelTestSupport.h"
 
 #include "adjustments/ImageEditorAdjustmentSelection.h"
@@ -30,7 +31,7 @@ TEST(PropertiesReveal, LevelsAndBlendingOptionsOpenThePanelAtTheirSection)
     window->resize(1280, 720);
     window->show();
     ImageEditorView& view = *window->workspace().editorView();
-    ASSERT_TRUE(test::waitUntil([&] { return view.state().isRightDockMounted; }));
+    ASSERT_TRUE(test::waitUntil([&] { return test::isRightDockBuilt(view); }));
     view.updateState([](ImageEditorViewState& state) {
         state.isPropertiesDockExpanded = false;
         state.isLayersDockExpanded = true;

@@ -7,6 +7,7 @@
 #include "platform/EnumNames.h"
 #include "support/EditorWindowFixture.h"
 #include "support/EventLoopSupport.h"
+#include "support/RightDockBuilt.h"
 #include "ui/app/NiltEditorWindow.h"
 #include "ui/app/NiltEditorWorkspaceView.h"
 #include "ui/workspace/ImageEditorView.h"
@@ -116,7 +117,7 @@ TEST(FilterWindow, LastFilterIsOfferedOnceAFilterFromTheMenuHasLandedAndRunsItAg
 {
     Window w;
     w.paintSelectedLayer();
-    ASSERT_TRUE(waitUntil([&] { return w.window->workspace().editorView()->state().isRightDockMounted; }));
+    ASSERT_TRUE(waitUntil([&] { return test::isRightDockBuilt(w.window->workspace().editorView()); }));
     QMenu* filter = w.openMenu("imageEditor.menu.filter");
     QAction* last = w.row(filter, QStringLiteral("imageEditor.menu.filter.lastFilter"));
     ASSERT_NE(last, nullptr);
@@ -241,7 +242,7 @@ TEST(FilterWindow, SmartFiltersAreAddedAndClearedFromTheLayerMenu)
     EXPECT_EQ(w.model().filterControls.loadedSmartFilterID.get(), w.doc().selectedLayer()->smartFilters[0].id);
 
     // The layers panel marks the layer; kept as a picture for review.
-    ASSERT_TRUE(waitUntil([&] { return w.window->workspace().editorView()->state().isRightDockMounted; }));
+    ASSERT_TRUE(waitUntil([&] { return test::isRightDockBuilt(w.window->workspace().editorView()); }));
     settle();
     if (const QByteArray folder = qgetenv("NILT_SCREENSHOT_DIR"); !folder.isEmpty())
         w.window->grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/smart-filter-layer.png"));

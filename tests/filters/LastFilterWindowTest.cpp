@@ -1,5 +1,6 @@
 // Filter > Last Filter after a filter ran from the filter panel.
 #include "support/EventLoopSupport.h"
+#include "support/RightDockBuilt.h"
 #include "support/ViewModelTestSupport.h"
 
 #include "editor/ImageEditorViewModel.h"
@@ -24,7 +25,7 @@ TEST(LastFilterWindow, IsOfferedOnceAFilterRanAndRunsItAgain)
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     window->show();
     ImageEditorView& view = *window->workspace().editorView();
-    ASSERT_TRUE(test::waitUntil([&] { return view.state().isRightDockMounted; }));
+    ASSERT_TRUE(test::waitUntil([&] { return test::isRightDockBuilt(view); }));
     ImageEditorViewModel& model = window->viewModel();
     // Stripes, so a blur changes them.
     model.document.modify([](ImageEditorDocument& document) {

@@ -1,4 +1,5 @@
 #include "support/EventLoopSupport.h"
+#include "support/RightDockBuilt.h"
 #include "support/ViewModelTestSupport.h"
 
 #include "canvas/ImageEditorCanvasMapping.h"
@@ -46,7 +47,7 @@ protected:
         settle();
         // The right dock mounts a moment after the view shows and narrows the
         // canvas; points are mapped through the canvas rect after that.
-        EXPECT_TRUE(test::waitUntil([this] { return view->state().isRightDockMounted; }));
+        EXPECT_TRUE(test::waitUntil([this] { return test::isRightDockBuilt(view); }));
         settle();
     }
 

@@ -2,6 +2,7 @@
 // ghost under the pointer, and brush settings changed with the keys outlive
 // the window.
 #include "support/EventLoopSupport.h"
+#include "support/RightDockBuilt.h"
 #include "support/ViewModelTestSupport.h"
 
 #include "editor/ImageEditorViewModel.h"
@@ -37,7 +38,7 @@ protected:
         view->show();
         // The right dock mounts after the first show and narrows the canvas;
         // points are mapped only once it has.
-        EXPECT_TRUE(test::waitUntil([this] { return view->state().isRightDockMounted; }));
+        EXPECT_TRUE(test::waitUntil([this] { return test::isRightDockBuilt(view); }));
         test::settle();
     }
 

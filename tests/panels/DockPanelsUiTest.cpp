@@ -1,6 +1,7 @@
 // The navigator section through the real dock: the preview centres the
 // canvas on a click, and a drag over the histogram selects a range.
 #include "support/EventLoopSupport.h"
+#include "support/RightDockBuilt.h"
 #include "support/ViewModelTestSupport.h"
 
 #include "editor/ImageEditorViewModel.h"
@@ -69,7 +70,7 @@ struct DockFixture {
 TEST(DockPanelsUi, ClickingTheNavigatorCentresTheCanvasOnThatPoint)
 {
     DockFixture f;
-    ASSERT_TRUE(waitUntil([&] { return f.view->state().isRightDockMounted; }));
+    ASSERT_TRUE(waitUntil([&] { return test::isRightDockBuilt(f.view); }));
     settle();
     auto* preview = f.find<ImageEditorNavigatorPreview>(QStringLiteral("image-editor-navigator-preview"));
     ASSERT_NE(preview, nullptr);
@@ -109,7 +110,7 @@ TEST(DockPanelsUi, TheClosedSectionsPanelsAreMadeWhenTheirSectionsFirstOpen)
     viewModel->workspace.isNavigatorPanelVisible = true;
     view.resize(1400, 1000);
     view.show();
-    ASSERT_TRUE(waitUntil([&] { return view.state().isRightDockMounted; }));
+    ASSERT_TRUE(waitUntil([&] { return test::isRightDockBuilt(view); }));
     settle();
     auto* column = view.findChild<ImageEditorRightDockColumn*>();
     ASSERT_NE(column, nullptr);
@@ -152,7 +153,7 @@ TEST(DockPanelsUi, TheNavigatorsFirstOpeningSamplesALargeCompositeOnAWorker)
     viewModel->workspace.isNavigatorPanelVisible = true;
     view.resize(1400, 1000);
     view.show();
-    ASSERT_TRUE(waitUntil([&] { return view.state().isRightDockMounted && viewModel->cachedCurrentImage; }));
+    ASSERT_TRUE(waitUntil([&] { return test::isRightDockBuilt(view) && viewModel->cachedCurrentImage; }));
     settle();
     ASSERT_FALSE(keepsCompositeHistogramSample(*viewModel));
     // The workers held busy until the opening's turns are over.
@@ -180,7 +181,7 @@ TEST(DockPanelsUi, TheNavigatorsFirstOpeningSamplesALargeCompositeOnAWorker)
 TEST(DockPanelsUi, DraggingOverTheHistogramSelectsARangeAndShowsItsTotals)
 {
     DockFixture f;
-    ASSERT_TRUE(waitUntil([&] { return f.view->state().isRightDockMounted; }));
+    ASSERT_TRUE(waitUntil([&] { return test::isRightDockBuilt(f.view); }));
     settle();
     auto* chart = f.find<ImageEditorHistogramChart>(QStringLiteral("image-editor-histogram-chart"));
     auto* probe = f.find<QLabel>(QStringLiteral("image-editor-histogram-probe"));
@@ -203,7 +204,7 @@ TEST(DockPanelsUi, DraggingOverTheHistogramSelectsARangeAndShowsItsTotals)
 TEST(DockPanelsUi, TheNavigatorsSegmentsAreCheckableGlyphButtonsThatChooseTheirCase)
 {
     DockFixture f;
-    ASSERT_TRUE(waitUntil([&] { return f.view->state().isRightDockMounted; }));
+    ASSERT_TRUE(waitUntil([&] { return test::isRightDockBuilt(f.view); }));
     settle();
     for (const char* prefix : {"image-editor-histogram-source-", "image-editor-histogram-channel-",
                                "image-editor-info-color-sampler-mode-", "image-editor-info-color-sampler-size-"}) {
@@ -244,7 +245,7 @@ TEST(DockPanelsUi, ASnapshotIsRenamedWithReturnAndTheFieldShowsTheStoredName)
     DockFixture f;
     f.viewModel->workspace.isHistoryPanelVisible = true;
     f.view->updateState([](ImageEditorViewState& state) { state.isHistoryDockExpanded = true; });
-    ASSERT_TRUE(waitUntil([&] { return f.view->state().isRightDockMounted; }));
+    ASSERT_TRUE(waitUntil([&] { return test::isRightDockBuilt(f.view); }));
     f.viewModel->createHistorySnapshot();
     settle();
     const QUuid id = f.viewModel->documentLevel.namedHistorySnapshots.get().front().id;
@@ -266,7 +267,7 @@ TEST(DockPanelsUi, ASnapshotIsRenamedWithReturnAndTheFieldShowsTheStoredName)
 TEST(DockPanelsUi, AnAlphaChannelIsRenamedWithReturnInTheChannelsTab)
 {
     DockFixture f;
-    ASSERT_TRUE(waitUntil([&] { return f.view->state().isRightDockMounted; }));
+    ASSERT_TRUE(waitUntil([&] { return test::isRightDockBuilt(f.view); }));
     ImageEditorAlphaChannelOperations::createBlankAlphaChannel(*f.viewModel);
     f.view->updateState(
         [](ImageEditorViewState& state) { state.selectedLayerPanelTab = ImageEditorLayerPanelTab::channels; });
@@ -281,7 +282,7 @@ TEST(DockPanelsUi, AnAlphaChannelIsRenamedWithReturnInTheChannelsTab)
 TEST(DockPanelsUi, DroppingASavedPathOnAZoneMovesItAndClearsTheHighlight)
 {
     DockFixture f;
-    ASSERT_TRUE(waitUntil([&] { return f.view->state().isRightDockMounted; }));
+    ASSERT_TRUE(waitUntil([&] { return test::isRightDockBuilt(f.view); }));
     ImageEditorDocument document = f.viewModel->document.get();
     for (const char* name : {"A", "B", "C"}) {
         ImageEditorSavedPath path;

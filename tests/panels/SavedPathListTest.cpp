@@ -1,6 +1,7 @@
 // The saved-path list operations behind the paths panel's buttons, and the
 // buttons through the real paths tab.
 #include "support/EventLoopSupport.h"
+#include "support/RightDockBuilt.h"
 #include "support/ViewModelTestSupport.h"
 
 #include "editor/ImageEditorViewModel.h"
@@ -146,7 +147,7 @@ TEST(SavedPathListUi, RowAndListButtonsOfThePathsTab)
     ImageEditorView view(viewModel, test::testDefaults());
     view.resize(1400, 1000);
     view.show();
-    ASSERT_TRUE(test::waitUntil([&] { return view.state().isRightDockMounted; }));
+    ASSERT_TRUE(test::waitUntil([&] { return test::isRightDockBuilt(view); }));
     view.updateState(
         [](ImageEditorViewState& state) { state.selectedLayerPanelTab = ImageEditorLayerPanelTab::paths; });
     test::settle();

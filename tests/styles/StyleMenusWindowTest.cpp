@@ -1,6 +1,7 @@
 // The layer-style items of the layers panel's row menu and more menu, on a
 // real editor window's view.
 #include "support/EventLoopSupport.h"
+#include "support/RightDockBuilt.h"
 #include "support/ViewModelTestSupport.h"
 
 #include "editor/ImageEditorViewModel.h"
@@ -34,7 +35,7 @@ TEST(LayerStyleMenus, RowMenuCopiesPastesAndClearsStylesAndTheMoreMenuHidesEffec
     auto window = std::make_unique<NiltEditorWindow>(test::testDefaults());
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     window->show();
-    ASSERT_TRUE(test::waitUntil([&] { return window->workspace().editorView()->state().isRightDockMounted; }));
+    ASSERT_TRUE(test::waitUntil([&] { return test::isRightDockBuilt(window->workspace().editorView()); }));
     ImageEditorView& view = *window->workspace().editorView();
     ImageEditorViewModel& model = window->viewModel();
 
@@ -105,7 +106,7 @@ TEST(LayerStyleMenus, AnEffectFromTheMenuSaysWhatItDidInTheStatusLine)
     auto window = std::make_unique<NiltEditorWindow>(test::testDefaults());
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     window->show();
-    ASSERT_TRUE(test::waitUntil([&] { return window->workspace().editorView()->state().isRightDockMounted; }));
+    ASSERT_TRUE(test::waitUntil([&] { return test::isRightDockBuilt(window->workspace().editorView()); }));
     ImageEditorViewModel& model = window->viewModel();
     ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("Title"), QSizeF(8, 8));
     model.document.modify([&](ImageEditorDocument& document) {

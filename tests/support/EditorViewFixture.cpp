@@ -2,6 +2,7 @@
 
 #include "support/EventLoopSupport.h"
 #include "support/IdleLoopSupport.h"
+#include "support/RightDockBuilt.h"
 #include "support/ViewModelTestSupport.h"
 
 #include "document/ImageEditorLayer.h"
@@ -33,7 +34,7 @@ void EditorViewFixture::open(Properties properties, QSize size)
     view->show();
     view->activateWindow();
     settle();
-    EXPECT_TRUE(waitUntil([this] { return view->state().isRightDockMounted; }));
+    EXPECT_TRUE(waitUntil([this] { return test::isRightDockBuilt(view); }));
     if (properties == Properties::expanded)
         view->updateState([](ImageEditorViewState& state) { state.isPropertiesDockExpanded = true; });
     settle();

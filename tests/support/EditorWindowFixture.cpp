@@ -1,6 +1,7 @@
 #include "support/EditorWindowFixture.h"
 
 #include "support/EventLoopSupport.h"
+#include "support/RightDockBuilt.h"
 #include "support/ViewModelTestSupport.h"
 
 #include "canvas/ImageEditorCanvasMapping.h"
@@ -35,7 +36,7 @@ EditorWindowFixture::EditorWindowFixture(Options options) : window(std::make_uni
     window->activateWindow();
     EXPECT_TRUE(waitUntil([this] { return QApplication::activeWindow() == window.get(); }));
     if (options.waitForRightDock) {
-        EXPECT_TRUE(waitUntil([this] { return view().state().isRightDockMounted; }));
+        EXPECT_TRUE(waitUntil([this] { return test::isRightDockBuilt(view()); }));
     }
     settle();
     if (options.focus == Focus::editor)

@@ -2,6 +2,7 @@
 // path items, and the paths panel's commands on the selected saved path.
 #include "support/EditorWindowFixture.h"
 #include "support/EventLoopSupport.h"
+#include "support/RightDockBuilt.h"
 #include "support/ViewModelTestSupport.h"
 
 #include "document/ImageEditorDocument.h"
@@ -149,7 +150,7 @@ TEST(PenWindow, PathsPanelMakesASelectionAndCopiesAndPastesASavedPath)
 {
     WindowFixture f;
     ImageEditorView* view = f.window->workspace().editorView();
-    ASSERT_TRUE(waitUntil([&] { return view->state().isRightDockMounted; }));
+    ASSERT_TRUE(waitUntil([&] { return test::isRightDockBuilt(view); }));
     ImageEditorDocument document = f.model().document.get();
     ImageEditorSavedPath path;
     path.id = QUuid::createUuid();
@@ -223,7 +224,7 @@ TEST(PenWindow, WindowMenuPathItemsStartThePanelsNameFieldWithTheNewPathsName)
 {
     WindowFixture f;
     ImageEditorView* view = f.window->workspace().editorView();
-    ASSERT_TRUE(waitUntil([&] { return view->state().isRightDockMounted; }));
+    ASSERT_TRUE(waitUntil([&] { return test::isRightDockBuilt(view); }));
     const auto choose = [&](const char* name) {
         QMenu* windowMenu = f.openMenu("imageEditor.menu.window");
         QMenu* paths = f.openSubmenu(windowMenu, "imageEditor.menu.window.paths");

@@ -6,6 +6,7 @@
 #include "render/ImageEditorDocumentCompositor.h"
 #include "support/EditorViewFixture.h"
 #include "support/EventLoopSupport.h"
+#include "support/RightDockBuilt.h"
 #include "ui/controls/ImageEditorTypedValueField.h"
 #include "ui/inspector/ImageEditorInspectorValueStepper.h"
 #include "ui/workspace/ImageEditorView.h"
@@ -38,7 +39,7 @@ protected:
         view->show();
         view->activateWindow();
         test::settle();
-        ASSERT_TRUE(test::waitUntil([this] { return view->state().isRightDockMounted; }));
+        ASSERT_TRUE(test::waitUntil([this] { return test::isRightDockBuilt(view); }));
         view->updateState([](ImageEditorViewState& state) { state.isPropertiesDockExpanded = true; });
         test::settle();
         ASSERT_TRUE(test::waitUntilPropertiesOpen(*view));

@@ -5,6 +5,7 @@
 #include "PSDWrittenLayers.h"
 
 #include "support/EventLoopSupport.h"
+#include "support/RightDockBuilt.h"
 #include "support/SourcePaths.h"
 #include "support/ViewModelTestSupport.h"
 
@@ -64,7 +65,7 @@ std::unique_ptr<NiltEditorWindow> psdOpenedInWindow(const QString& path, const Q
     const auto panel = [&] {
         return window->findChild<ImageEditorLayersPanel*>(QStringLiteral("image-editor-layers-panel"));
     };
-    EXPECT_TRUE(test::waitUntil([&] { return view.state().isRightDockMounted && panel(); }));
+    EXPECT_TRUE(test::waitUntil([&] { return test::isRightDockBuilt(view) && panel(); }));
     auto& opener = NiltExternalDocumentOpenCoordinator::shared();
     EXPECT_EQ(opener.attachedViewModel(), &window->viewModel());
     opener.open(QUrl::fromLocalFile(path));
@@ -197,7 +198,7 @@ TEST(PSDOpenWindow, ALargeFileIsFirstDrawnFromHalvingsMadeWithItsComposite)
     ASSERT_EQ(opener.attachedViewModel(), &window->viewModel());
     opener.open(QUrl::fromLocalFile(path));
     ASSERT_TRUE(test::waitUntil([&] {
-        return halvedBefore && window->viewModel().cachedCurrentImage.has_value() && view.state().isRightDockMounted;
+        return halvedBefore && window->viewModel().cachedCurrentImage.has_value() && test::isRightDockBuilt(view);
     }));
     test::settle();
     // The level the canvas draws the document at.

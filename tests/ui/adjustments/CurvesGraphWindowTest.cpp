@@ -3,6 +3,7 @@
 // curves layer as one undo step.
 #include "support/EditorViewFixture.h"
 #include "support/EventLoopSupport.h"
+#include "support/RightDockBuilt.h"
 #include "support/ViewModelTestSupport.h"
 
 #include "editor/ImageEditorViewModel.h"
@@ -49,7 +50,7 @@ protected:
         view->resize(1400, 900);
         view->show();
         view->activateWindow();
-        EXPECT_TRUE(test::waitUntil([this] { return view->state().isRightDockMounted; }));
+        EXPECT_TRUE(test::waitUntil([this] { return test::isRightDockBuilt(view); }));
         view->updateState([](ImageEditorViewState& state) { state.isPropertiesDockExpanded = true; });
         settle();
         EXPECT_TRUE(test::waitUntilPropertiesOpen(*view));

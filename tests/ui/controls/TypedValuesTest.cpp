@@ -1,6 +1,7 @@
 // Numbers typed into value texts, and the wheel over a panel's controls.
 #include "support/EditorViewFixture.h"
 #include "support/EventLoopSupport.h"
+#include "support/RightDockBuilt.h"
 #include "support/ViewModelTestSupport.h"
 
 #include "ui/app/NiltEditorWindow.h"
@@ -165,7 +166,7 @@ TEST(PanelWheel, AnUnfocusedControlLetsThePanelScroll)
     window->resize(1280, 560);
     window->show();
     ImageEditorView& view = *window->workspace().editorView();
-    ASSERT_TRUE(test::waitUntil([&] { return view.state().isRightDockMounted; }));
+    ASSERT_TRUE(test::waitUntil([&] { return test::isRightDockBuilt(view); }));
     view.updateState([](ImageEditorViewState& state) {
         state.isPropertiesDockExpanded = true;
         state.isFiltersDockExpanded = true;

@@ -1,6 +1,7 @@
 // The canvas text field and the bar's text controls in an editor window,
 // driven through their widgets.
 #include "support/EventLoopSupport.h"
+#include "support/RightDockBuilt.h"
 #include "support/ViewModelTestSupport.h"
 
 #include "canvas/ImageEditorCanvasMapping.h"
@@ -223,7 +224,7 @@ TEST(CanvasTextEditorWindow, AReopenedPSDsTitlesFitTheirFieldWithoutScrollBars)
     window->show();
     ImageEditorView& view = *window->workspace().editorView();
     ImageEditorViewModel& model = window->viewModel();
-    ASSERT_TRUE(test::waitUntil([&] { return view.state().isRightDockMounted; }));
+    ASSERT_TRUE(test::waitUntil([&] { return test::isRightDockBuilt(view); }));
     auto& opener = NiltExternalDocumentOpenCoordinator::shared();
     ASSERT_EQ(opener.attachedViewModel(), &model);
     opener.open(QUrl::fromLocalFile(path));

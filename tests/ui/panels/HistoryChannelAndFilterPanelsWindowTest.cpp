@@ -1,6 +1,7 @@
 // The history, channels and quick filter panels through the real dock, and
 // the screen picker's menu entries.
 #include "support/EventLoopSupport.h"
+#include "support/RightDockBuilt.h"
 #include "support/ViewModelTestSupport.h"
 
 #include "commands/NiltCommandContext.h"
@@ -55,7 +56,7 @@ struct PanelsRestUiDockFixture {
         });
         view->resize(1400, 1000);
         view->show();
-        EXPECT_TRUE(waitUntil([&] { return view->state().isRightDockMounted; }));
+        EXPECT_TRUE(waitUntil([&] { return test::isRightDockBuilt(view); }));
         settle();
     }
     ImageEditorViewModel& vm() { return *viewModel; }

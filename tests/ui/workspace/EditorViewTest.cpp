@@ -3,6 +3,7 @@
 #include "layers/LayerStack.h"
 #include "support/EventLoopSupport.h"
 #include "support/IdleLoopSupport.h"
+#include "support/RightDockBuilt.h"
 #include "support/ViewModelTestSupport.h"
 
 #include "app/NiltDocumentWindowMetadata.h"
@@ -107,8 +108,8 @@ TEST(EditorView, TheRightDockIsBuiltAMomentAfterTheFirstShowingAndStays)
         EXPECT_FALSE(f.view->state().isRightDockMounted);
         EXPECT_EQ(f.layout().rightDock(), nullptr);
     }
-    ASSERT_TRUE(waitUntil([&] { return f.view->state().isRightDockMounted; }));
-    ASSERT_NE(f.layout().rightDock(), nullptr);
+    // Built on the refresh after the turn that mounts it.
+    ASSERT_TRUE(waitUntil([&] { return test::isRightDockBuilt(*f.view); }));
     // Read and shown on the turns after the one that builds it.
     EXPECT_TRUE(waitUntil([&] { return f.layout().rightDock()->isVisible(); }));
     EXPECT_EQ(f.layout().rightDock()->width(), 384);
@@ -353,7 +354,7 @@ TEST(EditorView, TheComponentsTabWidensTheSidebarAndHidesTheMarqueeMenuUntilTheT
 TEST(EditorView, AtTheMinimumWidthTheCanvasColumnGivesWayToBothSideAreas)
 {
     ViewFixture f;
-    ASSERT_TRUE(waitUntil([&] { return f.view->state().isRightDockMounted; }));
+    ASSERT_TRUE(waitUntil([&] { return test::isRightDockBuilt(f.view); }));
     f.view->resize(ImageEditorView::minimumWidth, ImageEditorView::minimumHeight);
     settle();
     ImageEditorRootLayout& layout = f.layout();

@@ -2,6 +2,7 @@
 // canvas and zooms in and out from the keyboard (Command is Ctrl here).
 #include "editor/work/ImageEditorWorkerPools.h"
 #include "support/EventLoopSupport.h"
+#include "support/RightDockBuilt.h"
 #include "support/ViewModelTestSupport.h"
 
 #include "editor/ImageEditorViewModel.h"
@@ -106,7 +107,7 @@ TEST_F(OpenFromCommandLineTest, ThePNGShowsOnTheCanvasAndTheZoomKeysScaleIt)
     // The right dock mounts a moment after the first showing and narrows the
     // canvas, and the fit follows it: the zoom and the rect are read together
     // once it has.
-    ASSERT_TRUE(waitUntil([&] { return editorView()->state().isRightDockMounted; }));
+    ASSERT_TRUE(waitUntil([&] { return test::isRightDockBuilt(editorView()); }));
     settle();
     const QRectF shown = canvasView->displayedCanvasRect();
     const double zoom = viewModel.tool.zoom.get();
@@ -224,7 +225,7 @@ TEST_F(OpenFromCommandLineTest, APNGWithGammaAndPrimariesShowsInTheColourItStand
     ImageEditorCanvasView* canvasView = canvas();
     ASSERT_NE(canvasView, nullptr);
     ASSERT_TRUE(waitUntil([&] { return !canvasView->displayedCanvasRect().isEmpty(); }));
-    ASSERT_TRUE(waitUntil([&] { return editorView()->state().isRightDockMounted; }));
+    ASSERT_TRUE(waitUntil([&] { return test::isRightDockBuilt(editorView()); }));
     settle();
     const QImage frame = canvasView->surface()->grab().toImage();
     if (qEnvironmentVariableIsSet("NILT_TEST_SHOTS"))

@@ -3,6 +3,7 @@
 // every tool of the rail can be reached, and texts show whole.
 #include "support/EditorViewFixture.h"
 #include "support/EventLoopSupport.h"
+#include "support/RightDockBuilt.h"
 #include "support/ViewModelTestSupport.h"
 
 #include "editor/ImageEditorViewModel.h"
@@ -60,7 +61,7 @@ struct SizedWindow {
         view->resize(size);
         view->show();
         settle();
-        EXPECT_TRUE(waitUntil([&] { return view->state().isRightDockMounted; }));
+        EXPECT_TRUE(waitUntil([&] { return test::isRightDockBuilt(view); }));
         settle();
     }
     ImageEditorRootLayout& layout() const { return *view->rootLayout(); }

@@ -3,6 +3,7 @@
 // whether that worked.
 #include "layers/LayerStack.h"
 #include "support/EventLoopSupport.h"
+#include "support/RightDockBuilt.h"
 #include "support/ViewModelTestSupport.h"
 
 #include "editor/ImageEditorViewModel.h"
@@ -116,7 +117,7 @@ TEST(FigmaSourceLink, TheRowMenuCopiesTheClickedLayersNodeLinkAndSaysSo)
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     window->show();
     ImageEditorView& view = *window->workspace().editorView();
-    ASSERT_TRUE(test::waitUntil([&] { return view.state().isRightDockMounted; }));
+    ASSERT_TRUE(test::waitUntil([&] { return test::isRightDockBuilt(view); }));
     ImageEditorViewModel& model = window->viewModel();
     LinkedStack layers;
     layers.install(model, "Back");

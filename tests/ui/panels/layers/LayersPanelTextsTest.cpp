@@ -3,6 +3,7 @@
 // would show as the key itself.
 #include "layers/LayerStack.h"
 #include "support/EventLoopSupport.h"
+#include "support/RightDockBuilt.h"
 #include "support/ViewModelTestSupport.h"
 
 #include "document/filters/ImageEditorSmartFilter.h"
@@ -54,7 +55,7 @@ TEST(LayersPanelTexts, RowsOfEveryLockStateShowLocalisedTexts)
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     window->show();
     ImageEditorView& view = *window->workspace().editorView();
-    ASSERT_TRUE(test::waitUntil([&] { return view.state().isRightDockMounted; }));
+    ASSERT_TRUE(test::waitUntil([&] { return test::isRightDockBuilt(view); }));
 
     // Both states of each toggle: one layer with every lock off, one with
     // every lock on, a locked group and an unlinked mask.
@@ -91,7 +92,7 @@ TEST(LayersPanelTexts, ALongNameEndsInAnEllipsisAndAShortOneShowsWhole)
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     window->show();
     ImageEditorView& view = *window->workspace().editorView();
-    ASSERT_TRUE(test::waitUntil([&] { return view.state().isRightDockMounted; }));
+    ASSERT_TRUE(test::waitUntil([&] { return test::isRightDockBuilt(view); }));
     const QString longName = QStringLiteral("Hero illustration for the spring campaign, final version 3");
     test::LayerStack stack;
     stack.add("Sky");
