@@ -343,9 +343,11 @@ void BM_ProjectOpenBesideLibpng(benchmark::State& state)
 BENCHMARK(BM_ProjectOpenBesideLibpng)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // The same save beside libpng encoding the 20 layers' straight pixels at
-// the projects' level on eight threads. Ours does everything a real save
-// does (premultiplied pixels made straight, Base64, the JSON writer).
-// Counter xLibpng8T: libpng's best time divided by ours.
+// the projects' level. Ours does everything a real save does (premultiplied
+// pixels made straight, Base64, the JSON writer). Held equal: the same
+// pixels, the same level, and as many threads as the pool ours runs on (pin
+// the process with taskset to compare on a few).
+// Counter xLibpng: libpng's best time divided by ours.
 void BM_ProjectSaveBesideLibpng(benchmark::State& state)
 {
     const ImageEditorDocument& document = twentyLayerDocument();
@@ -370,9 +372,10 @@ void BM_ProjectSaveBesideLibpng(benchmark::State& state)
             state.SkipWithError("the encoder failed");
         benchmark::DoNotOptimize(bytes);
     };
+    const int threads = QThread::idealThreadCount();
     const auto peer = [&] {
         std::vector<std::vector<unsigned char>> files(straight.size());
-        bench::onThreads(int(straight.size()), 8, [&](int index) {
+        bench::onThreads(int(straight.size()), threads, [&](int index) {
             files[size_t(index)] = bench::libpngEncode(straight[size_t(index)], 3); // the level projects write at
         });
         benchmark::DoNotOptimize(files.data());
@@ -381,7 +384,9 @@ void BM_ProjectSaveBesideLibpng(benchmark::State& state)
         ours();
     const auto best = bench::bestOfAlternating(2, ours, peer);
     state.counters["oursBestMs"] = best.first * 1000;
-    state.counters["xLibpng8T"] = best.second / best.first;
+    state.counters["libpngBestMs"] = best.second * 1000;
+    state.counters["threads"] = threads;
+    state.counters["xLibpng"] = best.second / best.first;
 }
 BENCHMARK(BM_ProjectSaveBesideLibpng)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
