@@ -3,6 +3,7 @@
 #include "document/ImageEditorRetainedLayerPixels.h"
 #include "document/ImageEditorRetainedPixels.h"
 #include "document/ImageEditorRetainedRegistry.h"
+#include "document/ImageEditorRetainedTileReaders.h"
 #include "platform/LettingGo.h"
 
 #include <algorithm>

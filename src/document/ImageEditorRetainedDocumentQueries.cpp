@@ -8,6 +8,7 @@
 #include "document/ImageEditorRetainedLayerPixels.h"
 #include "document/ImageEditorRetainedLayerTables.h"
 #include "document/ImageEditorRetainedRegistry.h"
+#include "document/ImageEditorRetainedTileReaders.h"
 
 #include <QImage>
 

@@ -5,11 +5,11 @@
 // elsewhere.
 
 #include "document/ImageEditorRetainedPixels.h"
+#include "document/ImageEditorRetainedSlot.h"
 #include "document/ImageEditorSelectionMask.h"
 #include "platform/PixelTiles.h"
 
 #include <QImage>
-#include <QUuid>
 
 #include <functional>
 #include <memory>
@@ -19,51 +19,6 @@ namespace nilt {
 
 // The registry every retained document goes through (one for the process).
 namespace ImageEditorRetainedRegistry {
-
-using Pixels = ImageEditorRetainedPixels;
-
-enum class Field : std::uint8_t {
-    layerImage,
-    layerMask,
-    cutoutMask,
-    imageFillSource,
-    smartFilterMask,
-    channel,
-    selection,
-    savedSelection,
-};
-
-// Which field of which layer (or channel) a bitmap belongs to: where to find
-// the version to share tiles with.
-struct Slot {
-    QUuid owner;
-    QUuid part;
-    Field field;
-
-    friend bool operator<(const Slot& a, const Slot& b)
-    {
-        if (a.field != b.field)
-            return a.field < b.field;
-        if (a.owner != b.owner)
-            return a.owner < b.owner;
-        return a.part < b.part;
-    }
-    friend bool operator==(const Slot&, const Slot&) = default;
-};
-
-// Slots hashed: a step or a restore of thousands of layers looks one up for
-// each, and QUuid's own order asks for the variant of both sides at every
-// step of a tree's search.
-struct SlotHash {
-    std::size_t operator()(const Slot& slot) const
-    {
-        return qHash(slot.owner) ^ (qHash(slot.part) * 31) ^ (std::size_t(slot.field) << 7);
-    }
-};
-
-// Bitmaps below this are kept as they are: a tile table would cost more
-// than it could ever share.
-constexpr qsizetype smallBitmapBytes = 64 * 1024;
 
 [[nodiscard]] std::shared_ptr<const Pixels> retainImage(const Slot& slot, const QImage& bitmap);
 [[nodiscard]] std::shared_ptr<const Pixels> retainMask(const Slot& slot, const ImageEditorSelectionMask& mask);
@@ -87,22 +42,6 @@ void remember(const QImage& bitmap, const std::shared_ptr<const Pixels>& pixels,
 void rememberWrittenOver(const QImage& bitmap, const std::shared_ptr<const Pixels>& pixels);
 // The same for a mask's bytes.
 void rememberMask(const SharedBytes& bytes, const std::shared_ptr<const Pixels>& pixels);
-
-// While one lives, the history's tiles are being read on a thread other
-// than the window's (bitmaps made ahead of a restore): a write in place,
-// which changes the bytes of a bitmap tiles point into, waits until every
-// one has ended. Only the window's thread starts such reading, and it
-// writes in place too, so none starts while a write is under way.
-class TilesBeingRead {
-public:
-    TilesBeingRead();
-    ~TilesBeingRead();
-    TilesBeingRead(const TilesBeingRead&) = delete;
-    TilesBeingRead& operator=(const TilesBeingRead&) = delete;
-};
-
-// Returns once no TilesBeingRead lives.
-void waitUntilNoTilesAreRead();
 
 // Runs `freeing`, which lets go of retained documents (or documents whose
 // bitmaps they may share), under the registry's lock, and then lets go of

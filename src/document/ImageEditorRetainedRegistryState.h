@@ -1,15 +1,17 @@
 #pragma once
 
-// The registry the history's documents go through (ImageEditorRetainedRegistry.h),
-// shared by the files that make it up (ImageEditorRetainedRetaining.cpp,
-// ImageEditorRetainedSettling.cpp, ImageEditorRetainedInPlaceWrites.cpp):
+// The registry the history's documents go through, whose calls
+// (ImageEditorRetainedRegistry.h) run it: shared by the files that make it up
+// (ImageEditorRetainedRegistry.cpp, ImageEditorRetainedRetaining.cpp,
+// ImageEditorRetainedSettling.cpp, ImageEditorRetainedInPlaceWrites.cpp), and
 // not for use elsewhere.
 
 #include "document/ImageEditorRetainedBitmapWriting.h"
 #include "document/ImageEditorRetainedMoves.h"
-#include "document/ImageEditorRetainedRegistry.h"
+#include "document/ImageEditorRetainedSlot.h"
 #include "document/ImageEditorRetainedRestores.h"
 #include "document/ImageEditorRetainedSweeps.h"
+#include "document/ImageEditorRetainedTileReaders.h"
 #include "document/ImageEditorRetainedTilings.h"
 
 #include <QRect>
@@ -205,7 +207,7 @@ private:
     std::int64_t writtenTilesMade_ = 0;
     Successors successors_;
     Tilings tilings_{{[] { return std::shared_ptr<void>(std::make_shared<TilesBeingRead>()); },
-                      [] { ImageEditorRetainedRegistry::landMadeTiles(); }}};
+                      [] { Registry::shared().landMadeTiles(); }}};
     std::vector<std::weak_ptr<const Pixels>> pending_; // whole pixels to be tiled, oldest first
     std::vector<std::weak_ptr<const Pixels>> all_;
     bool settleQueued_ = false;

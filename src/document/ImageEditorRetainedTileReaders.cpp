@@ -1,6 +1,6 @@
 // The threads reading the history's tiles apart from the window's.
 
-#include "document/ImageEditorRetainedRegistry.h"
+#include "document/ImageEditorRetainedTileReaders.h"
 
 #include <condition_variable>
 #include <mutex>
