@@ -15,6 +15,7 @@
 #include "document/import/ImagePNGData.h"
 #include "document/project/ImageEditorProjectRasterData.h"
 #include "document/project/ProjectTextCompaction.h"
+#include "formats/project/ImageEditorDecodedProject.h"
 #include "formats/project/ImageEditorProjectDocument.h"
 #include "formats/project/ImageEditorProjectDocumentReading.h"
 #include "formats/project/ImageEditorProjectDocumentWriting.h"
@@ -24,8 +25,11 @@
 
 #include "PngPeer.h"
 
+#include <QFile>
 #include <QImage>
+#include <QTemporaryDir>
 #include <QThread>
+#include <QUrl>
 
 #include <benchmark/benchmark.h>
 
@@ -284,24 +288,44 @@ std::vector<QByteArray> layerPayloads()
 // pin it with taskset to compare on a few). libpng is at its best: its rows
 // land in buffers made and faulted in before it is timed and reused every
 // round, where ours makes each layer's bitmap afresh, as an open must.
+// With fromFile:0 both start from bytes in memory; with fromFile:1 from
+// files in the page cache: ours the project file opened as the window
+// opens it, read a piece at a time as it is decoded, libpng each payload
+// as a PNG file of its own, read into a buffer made before it is timed and
+// reused.
 // Counter xLibpng: libpng's best time divided by ours.
 void BM_ProjectOpenBesideLibpng(benchmark::State& state)
 {
+    const bool fromFile = state.range(0) != 0;
     const QByteArray& bytes = savedBytes();
     const std::vector<QByteArray> payloads = layerPayloads();
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Bench.nilt"));
+    const auto pngPath = [&folder](int index) { return folder.filePath(QStringLiteral("%1.png").arg(index)); };
+    if (fromFile) {
+        const auto written = [](const QString& name, const QByteArray& data) {
+            QFile file(name);
+            return file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.flush();
+        };
+        bool allWritten = written(path, bytes);
+        for (std::size_t index = 0; index < payloads.size(); ++index)
+            allWritten = allWritten && written(pngPath(int(index)), payloads[index]);
+        if (!allWritten) {
+            state.SkipWithError("the files could not be written");
+            return;
+        }
+    }
     std::optional<ImageEditorDocument> opened;
     const auto ours = [&] {
-        auto project = ImageEditorProjectDocument::decoded(bytes);
+        std::expected<ImageEditorDecodedProject, QString> project =
+            fromFile ? readDecodedProject(QUrl::fromLocalFile(path), bytes.size() + 1)
+                           .value_or(std::unexpected(QStringLiteral("the file was not read")))
+                     : decodeProject(bytes);
         if (!project) {
-            state.SkipWithError("the reader failed");
+            state.SkipWithError("the project could not be opened");
             return;
         }
-        auto document = documentFromProjectReleasingPayloads(*project);
-        if (!document) {
-            state.SkipWithError("the document could not be built");
-            return;
-        }
-        opened = std::move(*document);
+        opened = std::move(project->document);
     };
     // What an open made goes, untimed, before either side runs again: its
     // bitmaps' pages go back on the letting-go thread, which would
@@ -313,10 +337,21 @@ void BM_ProjectOpenBesideLibpng(benchmark::State& state)
     const int threads = QThread::idealThreadCount();
     // Sized by a first decode: libpng's rows then land in present pages.
     std::vector<bench::PngPeerImage> images(payloads.size());
+    // Each read into a buffer of its own, detached before the timing.
+    std::vector<QByteArray> pngFiles(payloads.size());
+    for (std::size_t index = 0; index < payloads.size(); ++index)
+        pngFiles[index] = QByteArray(payloads[index].size(), Qt::Uninitialized);
     const auto peer = [&] {
         bench::onThreads(int(payloads.size()), threads, [&](int index) {
-            const QByteArray& png = payloads[size_t(index)];
-            bench::libpngDecode(reinterpret_cast<const unsigned char*>(png.constData()), size_t(png.size()),
+            const QByteArray* png = &payloads[size_t(index)];
+            if (fromFile) {
+                QFile file(pngPath(index));
+                QByteArray& buffer = pngFiles[size_t(index)];
+                if (!file.open(QIODevice::ReadOnly) || file.read(buffer.data(), buffer.size()) != buffer.size())
+                    return;
+                png = &buffer;
+            }
+            bench::libpngDecode(reinterpret_cast<const unsigned char*>(png->constData()), size_t(png->size()),
                                 images[size_t(index)]);
         });
         benchmark::DoNotOptimize(images.data());
@@ -340,7 +375,13 @@ void BM_ProjectOpenBesideLibpng(benchmark::State& state)
     state.counters["threads"] = threads;
     state.counters["xLibpng"] = bestPeer / bestOurs;
 }
-BENCHMARK(BM_ProjectOpenBesideLibpng)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_ProjectOpenBesideLibpng)
+    ->ArgName("fromFile")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 // The same save beside libpng encoding the 20 layers' straight pixels at
 // the projects' level. Ours does everything a real save does (premultiplied

@@ -51,10 +51,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!whileRead || whileRead->has_value() != project.has_value()
         || (project ? project->encodedData() != (*whileRead)->encodedData() : project.error() != whileRead->error()))
         std::abort();
+    // Opening leaves the layers' images in the text until each layer is
+    // built: the same record and document, or the same error.
+    std::expected<ImageEditorProjectDocument, QString> leftInText =
+        ImageEditorProjectDocument::decodedLeavingImagesInText(fuzz::bytesOf(data, size));
+    if (leftInText.has_value() != project.has_value()
+        || (project ? project->encodedData() != leftInText->encodedData() : project.error() != leftInText.error()))
+        std::abort();
     if (!project)
         return 0;
     // Whatever was read must write back without harm.
     (void)project->encodedData();
-    (void)documentFromProjectReleasingPayloads(*project);
+    const auto document = documentFromProjectReleasingPayloads(*project);
+    const auto fromText = documentFromProjectReleasingPayloads(*leftInText);
+    if (document.has_value() != fromText.has_value() || (!document && document.error() != fromText.error()))
+        std::abort();
     return 0;
 }

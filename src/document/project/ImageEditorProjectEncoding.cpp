@@ -10,7 +10,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
-#include <QRandomGenerator>
 #include <QStringList>
 
 #include <algorithm>
@@ -111,8 +110,6 @@ void appendString(QByteArray& out, const QString& text)
     out.append(data + runStart, size - runStart);
     out.append('"');
 }
-
-thread_local PayloadTable* currentPayloadTable = nullptr;
 
 // Below this many payload bytes handing work to other threads costs more
 // than it saves.
@@ -363,7 +360,10 @@ using ProjectTextScanning::stringEnd;
 struct Base64Value {
     qsizetype begin = 0;
     qsizetype end = 0;
+    QLatin1String key;
     std::optional<QByteArray> bytes;
+    // Strict text left where it stands: the length of its bytes.
+    std::optional<qsizetype> leftInText;
 };
 
 // Finds the string values of `keys` by a scan that knows only where strings
@@ -399,7 +399,7 @@ std::vector<Base64Value> findBase64Values(const QByteArray& bytes, std::span<con
         const qsizetype valueClose = stringEnd(data, size, valueOpen);
         if (valueClose < 0)
             break;
-        values.push_back({valueOpen + 1, valueClose, std::nullopt});
+        values.push_back({valueOpen + 1, valueClose, *std::ranges::find(keys, key), std::nullopt, std::nullopt});
         at = valueClose + 1;
     }
     return values;
@@ -428,36 +428,6 @@ std::expected<QJsonObject, QString> parseObject(const QByteArray& bytes, const a
 }
 
 } // namespace
-
-PayloadTable::PayloadTable()
-    : m_prefix(QChar(u'\u0001') + QString::number(QRandomGenerator::global()->generate64(), 16) + u':'),
-      m_previous(currentPayloadTable)
-{
-    currentPayloadTable = this;
-}
-
-PayloadTable::~PayloadTable() { currentPayloadTable = m_previous; }
-
-PayloadTable* PayloadTable::current() { return currentPayloadTable; }
-
-QString PayloadTable::standIn(QByteArray bytes)
-{
-    m_bytes.push_back(std::move(bytes));
-    return m_prefix + QString::number(m_bytes.size() - 1);
-}
-
-const QByteArray* PayloadTable::bytes(QStringView text) const
-{
-    if (text.size() <= m_prefix.size() || !text.startsWith(m_prefix))
-        return nullptr;
-    std::size_t index = 0;
-    for (const QChar c : text.sliced(m_prefix.size())) {
-        if (c < u'0' || c > u'9' || index > m_bytes.size())
-            return nullptr;
-        index = index * 10 + std::size_t(c.unicode() - u'0');
-    }
-    return index < m_bytes.size() ? &m_bytes[index] : nullptr;
-}
 
 std::atomic<std::int64_t> encodedByteCount{0};
 
@@ -527,10 +497,13 @@ PayloadSkeleton payloadSkeleton(QByteArray bytes, std::span<const QLatin1String>
         payloadBytes += value.end - value.begin;
     forEachIndex(values.size(), payloadBytes >= parallelPayloadBytes, [&](std::size_t index) {
         Base64Value& value = values[index];
-        value.bytes =
-            ProjectPayloadBase64::decodeEscaped(QByteArrayView(bytes).sliced(value.begin, value.end - value.begin));
+        const QByteArrayView body = QByteArrayView(bytes).sliced(value.begin, value.end - value.begin);
+        if (payloads.leavesInText(value.key))
+            value.leftInText = ProjectPayloadBase64::strictEscapedLength(body);
+        else
+            value.bytes = ProjectPayloadBase64::decodeEscaped(body);
     });
-    std::erase_if(values, [](const Base64Value& value) { return !value.bytes; });
+    std::erase_if(values, [](const Base64Value& value) { return !value.bytes && !value.leftInText; });
     if (values.empty())
         return {std::move(bytes), {}};
 
@@ -543,9 +516,14 @@ PayloadSkeleton payloadSkeleton(QByteArray bytes, std::span<const QLatin1String>
     // it never runs ahead of what is still to be read.
     bool fitsInPlace = true;
     for (Base64Value& value : values) {
-        standIns.push_back("\\u0001" + QStringView(payloads.standIn(std::move(*value.bytes))).sliced(1).toLatin1());
+        // Text left in place holds the file's text: that is then not
+        // written over.
+        const QString standIn = value.leftInText ? payloads.standInLeftInText(
+                                    ImageEditorProjectPayload::inText(bytes, value.begin, value.end, *value.leftInText))
+                                                 : payloads.standIn(std::move(*value.bytes));
+        standIns.push_back("\\u0001" + QStringView(standIn).sliced(1).toLatin1());
         size += standIns.back().size() - (value.end - value.begin);
-        fitsInPlace = fitsInPlace && size <= bytes.size();
+        fitsInPlace = fitsInPlace && size <= bytes.size() && !value.leftInText;
     }
     // In place, unless the payloads were most of the file: their room would
     // then stay held for nothing.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/project/ImageEditorProjectPayloadTable.h"
+
 #include <QByteArray>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -27,39 +29,6 @@ enum class Layout {
     pretty,
     // No white space at all; what the cheap unsaved-changes pass compares.
     compact,
-};
-
-// Byte strings that a value tree carries by reference instead of as their
-// Base64 text. A project's raster payloads run to hundreds of megabytes:
-// as Base64 QStrings they would be copied several times over, twice their
-// size each time, on every save and open. While a table lives it is the
-// current one of its thread, and the raster payload conversions put a short
-// stand-in string into the tree in place of each payload's text (writing)
-// or take the bytes a stand-in names (reading). Stand-ins carry a random
-// key of their table, so no text read from a file can pass for one.
-class PayloadTable {
-public:
-    PayloadTable();
-    ~PayloadTable();
-    PayloadTable(const PayloadTable&) = delete;
-    PayloadTable& operator=(const PayloadTable&) = delete;
-
-    // The innermost living table of the calling thread, or none.
-    static PayloadTable* current();
-
-    // Keeps the bytes (shared, not copied) and returns their stand-in.
-    QString standIn(QByteArray bytes);
-    // The bytes `text` stands for; none when it is not a stand-in of this
-    // table.
-    [[nodiscard]] const QByteArray* bytes(QStringView text) const;
-    [[nodiscard]] std::size_t size() const { return m_bytes.size(); }
-
-private:
-    QString m_prefix;
-    // Stand-ins are added while a streamed member is written: what the
-    // writer points at must stay where it is.
-    std::deque<QByteArray> m_bytes;
-    PayloadTable* m_previous = nullptr;
 };
 
 // The error names the path of the offending value, e.g.

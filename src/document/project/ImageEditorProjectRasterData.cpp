@@ -54,6 +54,17 @@ QJsonValue payloadToJson(const QByteArray& payload)
     return QString::fromLatin1(payload.toBase64());
 }
 
+QJsonValue layerPayloadToJson(const ImageEditorProjectPayload& payload) { return payloadToJson(payload.bytes()); }
+
+std::expected<ImageEditorProjectPayload, QString> layerPayloadFromJson(const QJsonValue& value)
+{
+    if (const ImageEditorProjectEncoding::PayloadTable* table = ImageEditorProjectEncoding::PayloadTable::current()) {
+        if (const ImageEditorProjectPayload* payload = table->leftInText(value.toString()))
+            return *payload;
+    }
+    return payloadFromJson(value);
+}
+
 std::expected<QByteArray, QString> payloadFromJson(const QJsonValue& value)
 {
     if (!value.isString())
@@ -62,6 +73,8 @@ std::expected<QByteArray, QString> payloadFromJson(const QJsonValue& value)
     if (const ImageEditorProjectEncoding::PayloadTable* table = ImageEditorProjectEncoding::PayloadTable::current()) {
         if (const QByteArray* bytes = table->bytes(string))
             return *bytes;
+        if (const ImageEditorProjectPayload* payload = table->leftInText(string))
+            return payload->bytes();
     }
     const QByteArray text = string.toLatin1();
     const qsizetype length = text.size();

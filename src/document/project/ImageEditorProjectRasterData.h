@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/project/ImageEditorProjectPayload.h"
 #include "platform/PlatformImage.h"
 
 #include <QByteArray>
@@ -32,5 +33,10 @@ QJsonValue payloadToJson(const QByteArray& payload);
 // Strict: a string of whole padded Base64 quads and nothing else, or a
 // stand-in of the current payload table.
 std::expected<QByteArray, QString> payloadFromJson(const QJsonValue& value);
+
+// The same for a layer's image, which a payload table may have left in its
+// text to be decoded when the layer is built.
+QJsonValue layerPayloadToJson(const ImageEditorProjectPayload& payload);
+std::expected<ImageEditorProjectPayload, QString> layerPayloadFromJson(const QJsonValue& value);
 
 } // namespace nilt::ImageEditorProjectRasterData

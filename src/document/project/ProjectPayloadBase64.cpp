@@ -119,18 +119,22 @@ qsizetype backslashesIn(const char* text, qsizetype size)
     return count;
 }
 
-// Whole quads of unescaped text into three bytes each; false at a character
-// outside the alphabet.
+// Whole quads of unescaped text into three bytes each (or only checked,
+// unless `write`); false at a character outside the alphabet.
+template <bool write>
 bool decodeQuads(const std::uint8_t* text, qsizetype quads, std::uint8_t* out)
 {
     std::uint8_t outside = 0;
-    for (qsizetype q = 0; q < quads; ++q, text += 4, out += 3) {
+    for (qsizetype q = 0; q < quads; ++q, text += 4) {
         const std::uint8_t s0 = sextets[text[0]], s1 = sextets[text[1]], s2 = sextets[text[2]], s3 = sextets[text[3]];
         outside |= s0 | s1 | s2 | s3;
+        if constexpr (!write)
+            continue;
         const std::uint32_t bits = std::uint32_t(s0) << 18 | std::uint32_t(s1) << 12 | std::uint32_t(s2) << 6 | s3;
         out[0] = std::uint8_t(bits >> 16);
         out[1] = std::uint8_t(bits >> 8);
         out[2] = std::uint8_t(bits);
+        out += 3;
     }
     // Sextets are below 64; notBase64 has the top bit set.
     return (outside & 0x80) == 0;
@@ -144,20 +148,22 @@ NILT_BASE64_AVX2 inline __m256i inRange(__m256i chars, char first, char count)
     return _mm256_cmpeq_epi8(_mm256_min_epu8(offset, _mm256_set1_epi8(char(count - 1))), offset);
 }
 
-// Blocks of 32 characters into 24 bytes each, while a whole 32-byte store
-// still fits before `outEnd`. Returns the blocks done; stops early (with
-// `outside` set) at a block holding a character outside the alphabet.
+// Blocks of 32 characters into 24 bytes each (or only checked, unless
+// `write`), while a whole 32-byte store still fits before `outEnd`. Returns
+// the blocks done; stops early (with `outside` set) at a block holding a
+// character outside the alphabet.
+template <bool write>
 NILT_BASE64_AVX2 qsizetype decodeBlocksAvx2(const std::uint8_t* text, qsizetype blocks, std::uint8_t* out,
                                             const std::uint8_t* outEnd, bool& outside)
 {
     const __m256i toAsBytes = _mm256_set1_epi32(0x01400140);
     const __m256i toAsTriples = _mm256_set1_epi32(0x00011000);
-    const __m256i byteOrder =
-        _mm256_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1, 2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12,
-                         -1, -1, -1, -1);
+    const __m256i byteOrder = _mm256_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1, 2, 1, 0, 6, 5, 4,
+                                               10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
     const __m256i packed = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 3, 7);
     qsizetype done = 0;
-    for (; done < blocks && outEnd - out >= 32; ++done, text += 32, out += 24) {
+    // Checking writes nothing: its `out` is null and never moved.
+    for (; done < blocks && (!write || outEnd - out >= 32); ++done, text += 32) {
         const __m256i chars = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text));
         const __m256i upper = inRange(chars, 'A', 26);
         const __m256i lower = inRange(chars, 'a', 26);
@@ -170,12 +176,14 @@ NILT_BASE64_AVX2 qsizetype decodeBlocksAvx2(const std::uint8_t* text, qsizetype 
             outside = true;
             return done;
         }
-        const __m256i shift = _mm256_or_si256(
-            _mm256_or_si256(_mm256_and_si256(upper, _mm256_set1_epi8(-'A')),
-                            _mm256_and_si256(lower, _mm256_set1_epi8(26 - 'a'))),
-            _mm256_or_si256(_mm256_and_si256(digit, _mm256_set1_epi8(52 - '0')),
-                            _mm256_or_si256(_mm256_and_si256(plus, _mm256_set1_epi8(62 - '+')),
-                                            _mm256_and_si256(slashChar, _mm256_set1_epi8(63 - '/')))));
+        if constexpr (!write)
+            continue;
+        const __m256i shift =
+            _mm256_or_si256(_mm256_or_si256(_mm256_and_si256(upper, _mm256_set1_epi8(-'A')),
+                                            _mm256_and_si256(lower, _mm256_set1_epi8(26 - 'a'))),
+                            _mm256_or_si256(_mm256_and_si256(digit, _mm256_set1_epi8(52 - '0')),
+                                            _mm256_or_si256(_mm256_and_si256(plus, _mm256_set1_epi8(62 - '+')),
+                                                            _mm256_and_si256(slashChar, _mm256_set1_epi8(63 - '/')))));
         const __m256i values = _mm256_add_epi8(chars, shift);
         // Each four sextets a, b, c, d become the 24 bits abcd, then their
         // three bytes high first, the two lanes' twelve bytes side by side.
@@ -183,6 +191,7 @@ NILT_BASE64_AVX2 qsizetype decodeBlocksAvx2(const std::uint8_t* text, qsizetype 
         const __m256i triples = _mm256_madd_epi16(pairs, toAsTriples);
         const __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(triples, byteOrder), packed);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), bytes);
+        out += 24;
     }
     return done;
 }
@@ -201,32 +210,61 @@ constexpr qsizetype preparedPayloadBytes = qsizetype(1) << 20;
 
 } // namespace
 
-std::optional<QByteArray> decodeEscaped(QByteArrayView body)
-{
-    const char* text = body.data();
-    qsizetype size = body.size();
+namespace {
 
-    // Padding can only end the text: strip it, and any '=' left is a
-    // character outside the alphabet.
+// The text's length with its padding stripped, the padding, and the length
+// of the bytes it holds.
+struct EscapedShape {
+    qsizetype size = 0;
     qsizetype padding = 0;
-    while (padding < 2 && size > 0 && text[size - 1] == '=') {
-        --size;
-        ++padding;
+    qsizetype bytes = 0;
+};
+
+// Padding can only end the text: it is stripped, and any '=' left is a
+// character outside the alphabet.
+EscapedShape strippedOfPadding(QByteArrayView body)
+{
+    EscapedShape shape{body.size(), 0, 0};
+    while (shape.padding < 2 && shape.size > 0 && body[shape.size - 1] == '=') {
+        --shape.size;
+        ++shape.padding;
     }
-    // The unescaped length is counted first, so the result is allocated once
-    // at its exact size; each backslash is checked to escape a '/' below.
-    const qsizetype escapes = backslashesIn(text, size);
-    const qsizetype length = size + padding - escapes;
+    return shape;
+}
+
+// The length of the bytes of text holding `escapes` escapes; none when
+// that is not whole quads.
+std::optional<qsizetype> bytesOf(const EscapedShape& shape, qsizetype escapes)
+{
+    const qsizetype length = shape.size + shape.padding - escapes;
     if (length % 4 != 0)
         return std::nullopt;
+    return length / 4 * 3 - shape.padding;
+}
 
-    QByteArray decoded(length / 4 * 3 - padding, Qt::Uninitialized);
-    // A large layer's payload is megabytes of fresh pages, written once
-    // front to back: faulted in a few calls rather than page by page.
-    if (decoded.size() >= preparedPayloadBytes)
-        prepareLargeBufferPages(decoded.data(), decoded.size());
-    auto* out = reinterpret_cast<std::uint8_t*>(decoded.data());
-    const auto* const outEnd = out + decoded.size();
+// The shape of `body`, its escapes counted ahead of a decode; none when it
+// cannot be whole quads.
+std::optional<EscapedShape> escapedShape(QByteArrayView body)
+{
+    EscapedShape shape = strippedOfPadding(body);
+    // Each backslash is checked to escape a '/' as the text is decoded.
+    const std::optional<qsizetype> bytes = bytesOf(shape, backslashesIn(body.data(), shape.size));
+    if (!bytes)
+        return std::nullopt;
+    shape.bytes = *bytes;
+    return shape;
+}
+
+// Decodes the text `shape` describes into `out`, which has room for its
+// bytes (or only checks it, unless `write`, counting its escapes into
+// `escapes`: a check needs no count ahead); false at anything but strict
+// Base64. A check of text that is not whole quads may pass: its count tells.
+template <bool write>
+bool decodeShaped(const char* text, const EscapedShape& shape, std::uint8_t* out, qsizetype* escapes = nullptr)
+{
+    const qsizetype size = shape.size;
+    const qsizetype padding = shape.padding;
+    const std::uint8_t* const outEnd = write ? out + shape.bytes : nullptr;
     const bool avx2 = hasAvx2();
     alignas(32) std::uint8_t gathered[gatheredCharacters + 32];
     qsizetype kept = 0; // characters gathered and not yet decoded
@@ -257,8 +295,10 @@ std::optional<QByteArray> decodeEscaped(QByteArrayView body)
             }
             // A backslash: only "\/" is this reader's.
             if (at + 1 >= size || text[at + 1] != '/')
-                return std::nullopt;
+                return false;
             ++at;
+            if constexpr (!write)
+                ++*escapes;
         }
         // Whole quads now; the last one or two characters of a padded text
         // wait for the end below.
@@ -266,14 +306,16 @@ std::optional<QByteArray> decodeEscaped(QByteArrayView body)
         qsizetype done = 0;
         if (avx2) {
             bool outside = false;
-            done = decodeBlocksAvx2(gathered, quads / 8, out, outEnd, outside) * 8;
+            done = decodeBlocksAvx2<write>(gathered, quads / 8, out, outEnd, outside) * 8;
             if (outside)
-                return std::nullopt;
-            out += done * 3;
+                return false;
+            if constexpr (write)
+                out += done * 3;
         }
-        if (!decodeQuads(gathered + done * 4, quads - done, out))
-            return std::nullopt;
-        out += (quads - done) * 3;
+        if (!decodeQuads<write>(gathered + done * 4, quads - done, out))
+            return false;
+        if constexpr (write)
+            out += (quads - done) * 3;
         const qsizetype rest = kept - quads * 4;
         std::memmove(gathered, gathered + quads * 4, std::size_t(rest));
         kept = rest;
@@ -282,18 +324,73 @@ std::optional<QByteArray> decodeEscaped(QByteArrayView body)
     // The bits below the last whole byte of a padded quad are dropped, set
     // or not, as the general Base64 reader drops them.
     if (kept == 0)
-        return decoded;
+        return true;
+    // What a padded quad holds, and no more: only a check, which counted
+    // nothing ahead, can come here with text that is not whole quads.
+    if (kept != (4 - padding) % 4)
+        return false;
     std::uint8_t s[3] = {0, 0, 0};
     for (qsizetype i = 0; i < kept; ++i) {
         s[i] = sextets[gathered[i]];
         if (s[i] == notBase64)
-            return std::nullopt;
+            return false;
     }
+    if constexpr (!write)
+        return true;
     const std::uint32_t bits = std::uint32_t(s[0]) << 12 | std::uint32_t(s[1]) << 6 | s[2];
     out[0] = std::uint8_t(bits >> 10);
     if (kept == 3)
         out[1] = std::uint8_t(bits >> 2);
+    return true;
+}
+
+} // namespace
+
+std::optional<QByteArray> decodeEscaped(QByteArrayView body)
+{
+    const std::optional<EscapedShape> shape = escapedShape(body);
+    if (!shape)
+        return std::nullopt;
+    // Counted first, so the result is allocated once at its exact size.
+    QByteArray decoded(shape->bytes, Qt::Uninitialized);
+    // A large layer's payload is megabytes of fresh pages, written once
+    // front to back: faulted in a few calls rather than page by page.
+    if (decoded.size() >= preparedPayloadBytes)
+        prepareLargeBufferPages(decoded.data(), decoded.size());
+    if (!decodeShaped<true>(body.data(), *shape, reinterpret_cast<std::uint8_t*>(decoded.data())))
+        return std::nullopt;
     return decoded;
+}
+
+bool decodeEscapedInto(QByteArrayView body, QByteArray& out, std::optional<qsizetype> knownLength)
+{
+    std::optional<EscapedShape> shape;
+    if (knownLength) {
+        shape = strippedOfPadding(body);
+        shape->bytes = *knownLength;
+    } else {
+        shape = escapedShape(body);
+    }
+    if (!shape)
+        return false;
+    // Shrinking keeps the room; growing past it makes a fresh buffer.
+    if (shape->bytes > out.capacity() || !out.isDetached()) {
+        out = QByteArray(shape->bytes, Qt::Uninitialized);
+        if (out.size() >= preparedPayloadBytes)
+            prepareLargeBufferPages(out.data(), out.size());
+    } else {
+        out.resize(shape->bytes);
+    }
+    return decodeShaped<true>(body.data(), *shape, reinterpret_cast<std::uint8_t*>(out.data()));
+}
+
+std::optional<qsizetype> strictEscapedLength(QByteArrayView body)
+{
+    const EscapedShape shape = strippedOfPadding(body);
+    qsizetype escapes = 0;
+    if (!decodeShaped<false>(body.data(), shape, nullptr, &escapes))
+        return std::nullopt;
+    return bytesOf(shape, escapes);
 }
 
 } // namespace nilt::ProjectPayloadBase64

@@ -30,4 +30,15 @@ char* writeEscaped(QByteArrayView bytes, char* out);
 // that to the general reader.
 std::optional<QByteArray> decodeEscaped(QByteArrayView body);
 
+// The same into `out`, whose room is kept when the bytes fit it, so that a
+// buffer decoded into again and again is faulted in once. False (and `out`
+// holding nothing of use) where decodeEscaped gives nothing. Text already
+// checked passes its `knownLength` (strictEscapedLength), which spares a
+// pass counting its escapes.
+bool decodeEscapedInto(QByteArrayView body, QByteArray& out, std::optional<qsizetype> knownLength = std::nullopt);
+
+// The length of the bytes decodeEscaped would give, told by checking the
+// text without writing them; nothing where decodeEscaped gives nothing.
+std::optional<qsizetype> strictEscapedLength(QByteArrayView body);
+
 } // namespace nilt::ProjectPayloadBase64

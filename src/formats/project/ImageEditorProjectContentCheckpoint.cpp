@@ -67,6 +67,12 @@ void takePayload(std::optional<QByteArray>& field, std::vector<std::optional<QBy
     payloads.push_back(std::exchange(field, std::nullopt));
 }
 
+void takePayload(std::optional<ImageEditorProjectPayload>& field, std::vector<std::optional<QByteArray>>& payloads)
+{
+    payloads.push_back(field ? std::optional(field->bytes()) : std::nullopt);
+    field.reset();
+}
+
 void takeMasks(std::vector<ImageEditorSmartFilter>& filters,
                std::vector<std::optional<ImageEditorSelectionMask>>& masks)
 {

@@ -11,6 +11,7 @@
 #include <QJsonArray>
 
 #include <algorithm>
+#include <array>
 
 namespace nilt {
 namespace {
@@ -377,10 +378,11 @@ std::expected<ImageEditorProjectDocument, QString> documentOfStreamedLayers(cons
 
 } // namespace
 
-std::expected<ImageEditorProjectDocument, QString> ImageEditorProjectDocument::decoded(QByteArray bytes)
+namespace {
+
+std::expected<ImageEditorProjectDocument, QString>
+decodedWithPayloads(QByteArray bytes, ImageEditorProjectEncoding::PayloadTable& payloads)
 {
-    // Payloads come out of the text straight into their bytes.
-    ImageEditorProjectEncoding::PayloadTable payloads;
     StreamedProjectLayers layers;
     const auto object = ImageEditorProjectEncoding::decodeObject(
         std::move(bytes), ImageEditorProjectRasterData::payloadKeys(), payloads, projectLayersKey,
@@ -393,13 +395,37 @@ std::expected<ImageEditorProjectDocument, QString> ImageEditorProjectDocument::d
     return documentOfStreamedLayers(*object, layers);
 }
 
+} // namespace
+
+std::expected<ImageEditorProjectDocument, QString> ImageEditorProjectDocument::decoded(QByteArray bytes)
+{
+    // Payloads come out of the text straight into their bytes.
+    ImageEditorProjectEncoding::PayloadTable payloads;
+    return decodedWithPayloads(std::move(bytes), payloads);
+}
+
+namespace {
+
+// The payloads an open leaves in the text: those of the layers' images.
+constexpr std::array imageKeys{QLatin1String("imageData")};
+
+} // namespace
+
+std::expected<ImageEditorProjectDocument, QString>
+ImageEditorProjectDocument::decodedLeavingImagesInText(QByteArray bytes)
+{
+    ImageEditorProjectEncoding::PayloadTable payloads(imageKeys);
+    return decodedWithPayloads(std::move(bytes), payloads);
+}
+
 std::expected<std::expected<ImageEditorProjectDocument, QString>, QString>
 ImageEditorProjectDocument::decodedWhileRead(const TextRead& read)
 {
     std::optional<QByteArray> whole;
     {
-        // Payloads come out of each layer's text straight into their bytes.
-        ImageEditorProjectEncoding::PayloadTable payloads;
+        // Each layer's image stays in its text, checked, for its worker to
+        // decode as the layer is built; the reading thread only reads.
+        ImageEditorProjectEncoding::PayloadTable payloads(imageKeys);
         StreamedProjectLayers layers;
         ProjectStreamedObjectReader reader(
             ImageEditorProjectRasterData::payloadKeys(), payloads, projectLayersKey,
@@ -420,7 +446,7 @@ ImageEditorProjectDocument::decodedWhileRead(const TextRead& read)
             return std::unexpected(std::move(text.error()));
         whole = std::move(*text);
     }
-    return decoded(std::move(*whole));
+    return decodedLeavingImagesInText(std::move(*whole));
 }
 
 } // namespace nilt

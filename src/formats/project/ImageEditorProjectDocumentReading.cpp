@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <mutex>
 
 namespace nilt {
 namespace {
@@ -94,18 +95,46 @@ std::vector<Item> sanitizedWithUniqueIDs(const std::vector<Item>& stored, std::s
     return kept;
 }
 
-// The bytes of a layer's image: its own, or its smart object's source.
-const QByteArray* imageBytes(const ImageEditorProjectLayer& projectLayer, const ImageEditorProjectSourceTable& sources)
+// The bytes of a layer's image: its own (one left in text decoded into
+// `buffer`), or its smart object's source.
+std::optional<QByteArrayView> imageBytes(const ImageEditorProjectLayer& projectLayer,
+                                         const ImageEditorProjectSourceTable& sources, QByteArray& buffer)
 {
     if (projectLayer.imageData)
-        return &*projectLayer.imageData;
+        return projectLayer.imageData->bytes(buffer);
     if (const auto* smartObject = projectLayer.kind->get<ImageEditorProjectLayerKind::SmartObject>()) {
         const auto source = sources.find(smartObject->content.sourceID);
         if (source != sources.end())
-            return &source->second;
+            return QByteArrayView(source->second);
     }
-    return nullptr;
+    return std::nullopt;
 }
+
+// Buffers that layers' images left in text are decoded into, one layer at
+// a time each: the workers decode payload after payload into the same few
+// buffers, whose pages are faulted in once.
+class PayloadBuffers {
+public:
+    QByteArray take()
+    {
+        const std::scoped_lock guard(m_lock);
+        if (m_free.empty())
+            return {};
+        QByteArray buffer = std::move(m_free.back());
+        m_free.pop_back();
+        return buffer;
+    }
+
+    void giveBack(QByteArray buffer)
+    {
+        const std::scoped_lock guard(m_lock);
+        m_free.push_back(std::move(buffer));
+    }
+
+private:
+    std::mutex m_lock;
+    std::vector<QByteArray> m_free;
+};
 
 // The bitmaps of one layer record, decoded. Decoding is the costly part of
 // opening and touches nothing shared, so it alone runs in parallel; the
@@ -128,12 +157,13 @@ void restorePointSize(std::optional<PlatformImage>& image, const std::optional<Q
 // Image, then mask, then cutout mask: the first that does not read fails.
 // An unreadable Figma fill source only loses the source, not the layer.
 std::expected<DecodedLayerImages, ImageEditorProjectDocumentError>
-decodeLayerImages(const ImageEditorProjectLayer& projectLayer, const ImageEditorProjectSourceTable& sources)
+decodeLayerImages(const ImageEditorProjectLayer& projectLayer, const ImageEditorProjectSourceTable& sources,
+                  QByteArray& buffer)
 {
     const auto decodingFailed = [&projectLayer] {
         return std::unexpected(ImageEditorProjectDocumentError::imageDecodingFailed(projectLayer.name));
     };
-    const QByteArray* bytes = imageBytes(projectLayer, sources);
+    const std::optional<QByteArrayView> bytes = imageBytes(projectLayer, sources, buffer);
     if (!bytes)
         return decodingFailed();
     std::optional<PlatformImage> layerImage = image(*bytes);
@@ -250,7 +280,8 @@ ImageEditorLayer assembleLayer(const ImageEditorProjectLayer& projectLayer, Deco
 std::expected<ImageEditorLayer, ImageEditorProjectDocumentError>
 layerFromProject(const ImageEditorProjectLayer& projectLayer, const ImageEditorProjectSourceTable& sources)
 {
-    auto decoded = decodeLayerImages(projectLayer, sources);
+    QByteArray buffer;
+    auto decoded = decodeLayerImages(projectLayer, sources, buffer);
     if (!decoded)
         return std::unexpected(decoded.error());
     return assembleLayer(projectLayer, std::move(*decoded));
@@ -282,12 +313,15 @@ documentFrom(const ImageEditorProjectDocument& project, ImageEditorProjectDocume
     const std::vector<ImageEditorProjectLayer>& projectLayers = project.layers;
     std::vector<std::optional<std::expected<DecodedLayerImages, ImageEditorProjectDocumentError>>> decoded(
         projectLayers.size());
+    PayloadBuffers buffers;
     parallelRows(int(projectLayers.size()), 1, [&](int first, int end) {
+        QByteArray buffer = buffers.take();
         for (int index = first; index < end; ++index) {
-            decoded[std::size_t(index)] = decodeLayerImages(projectLayers[std::size_t(index)], sources);
+            decoded[std::size_t(index)] = decodeLayerImages(projectLayers[std::size_t(index)], sources, buffer);
             if (releasing)
                 releasePayloads(releasing->layers[std::size_t(index)]);
         }
+        buffers.giveBack(std::move(buffer));
     });
     if (releasing) {
         sources.clear();
@@ -429,7 +463,8 @@ decodedProject(std::expected<ImageEditorProjectDocument, QString> project)
 
 std::expected<ImageEditorDecodedProject, QString> decodeProject(QByteArray data)
 {
-    return decodedProject(ImageEditorProjectDocument::decoded(std::move(data)));
+    // Each layer's image is decoded from the text just before its bitmap.
+    return decodedProject(ImageEditorProjectDocument::decodedLeavingImagesInText(std::move(data)));
 }
 
 std::expected<std::expected<ImageEditorDecodedProject, QString>, QString> readDecodedProject(const QUrl& url,

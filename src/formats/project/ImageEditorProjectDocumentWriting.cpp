@@ -166,9 +166,14 @@ projectDocumentWritingAssembleLayer(const ImageEditorLayer& layer, const LayerJo
         return std::move(jobs[std::size_t(index)].bytes);
     };
     ImageEditorProjectLayer record = projectLayerFields(layer);
-    for (const auto& [index, payload] :
-         {std::pair{layerJobs.image, &record.imageData}, std::pair{layerJobs.mask, &record.maskData},
-          std::pair{layerJobs.cutoutMask, &record.postFilterCutoutMaskData}}) {
+    if (layerJobs.image >= 0) {
+        std::optional<QByteArray> image = take(layerJobs.image);
+        if (!image)
+            return std::unexpected(ImageEditorProjectDocumentError::imageEncodingFailed(layer.name));
+        record.imageData = std::move(*image);
+    }
+    for (const auto& [index, payload] : {std::pair{layerJobs.mask, &record.maskData},
+                                         std::pair{layerJobs.cutoutMask, &record.postFilterCutoutMaskData}}) {
         if (index < 0)
             continue;
         *payload = take(index);

@@ -10,6 +10,8 @@
 namespace nilt {
 namespace {
 
+using ImageEditorProjectRasterData::layerPayloadFromJson;
+using ImageEditorProjectRasterData::layerPayloadToJson;
 using ImageEditorProjectRasterData::payloadFromJson;
 using ImageEditorProjectRasterData::payloadToJson;
 
@@ -62,7 +64,7 @@ QJsonObject toJson(const ImageEditorProjectLayer& layer)
     const auto plain = [](const auto& value) { return QJsonValue(value); };
     const auto record = [](const auto& value) { return QJsonValue(toJson(value)); };
     const auto name = [](const auto& value) { return QJsonValue(toString(value)); };
-    insert("imageData", layer.imageData, payloadToJson);
+    insert("imageData", layer.imageData, layerPayloadToJson);
     insert("imageSize", layer.imageSize, sizeToJson);
     insert("maskData", layer.maskData, payloadToJson);
     insert("maskSize", layer.maskSize, sizeToJson);
@@ -123,7 +125,7 @@ std::expected<ImageEditorProjectLayer, QString> fromJson<ImageEditorProjectLayer
     reader.required(QLatin1String("id"), layer.id);
     reader.required(QLatin1String("name"), layer.name);
     layer.name = TextRules::limitedName(layer.name);
-    reader.optionalWith(QLatin1String("imageData"), layer.imageData, payloadFromJson);
+    reader.optionalWith(QLatin1String("imageData"), layer.imageData, layerPayloadFromJson);
     reader.optionalWith(QLatin1String("imageSize"), layer.imageSize, sizeFromJson);
     reader.optionalWith(QLatin1String("maskData"), layer.maskData, payloadFromJson);
     reader.optionalWith(QLatin1String("maskSize"), layer.maskSize, sizeFromJson);

@@ -15,6 +15,7 @@
 #include "document/filters/ImageEditorSmartFilter.h"
 #include "document/project/ImageEditorProjectLayerKind.h"
 #include "document/project/ImageEditorProjectLayerStyle.h"
+#include "document/project/ImageEditorProjectPayload.h"
 #include "document/project/ImageEditorProjectShapeContent.h"
 #include "document/styles/ImageEditorBlendMode.h"
 #include "platform/JsonFields.h"
@@ -48,7 +49,7 @@ namespace nilt {
 struct ImageEditorProjectLayer {
     QUuid id;
     QString name;
-    std::optional<QByteArray> imageData;
+    std::optional<ImageEditorProjectPayload> imageData;
     std::optional<QSizeF> imageSize;
     std::optional<QByteArray> maskData;
     std::optional<QSizeF> maskSize;

@@ -76,11 +76,17 @@ std::vector<ContentCheckpointCase> cases()
         {"opacity one step below 1", [](P& p) { p.layers[0].opacity = std::nextafter(1.0, 0.0); }, false},
         {"same image bytes in a new buffer",
          [](P& p) {
-             const QByteArray& bytes = *p.layers[0].imageData;
+             const QByteArray bytes = p.layers[0].imageData->bytes();
              p.layers[0].imageData = QByteArray(bytes.constData(), bytes.size());
          },
          true},
-        {"image byte changed", [](P& p) { (*p.layers[0].imageData)[20] = char(~(*p.layers[0].imageData)[20]); }, false},
+        {"image byte changed",
+         [](P& p) {
+             QByteArray bytes = p.layers[0].imageData->bytes();
+             bytes[20] = char(~bytes[20]);
+             p.layers[0].imageData = bytes;
+         },
+         false},
         {"layer mask dropped", [](P& p) { p.layers[0].maskData.reset(); }, false},
         {"source image changed", [](P& p) { (*p.smartObjectSources)[0].imageData = QByteArray("other"); }, false},
         {"filter mask byte changed",

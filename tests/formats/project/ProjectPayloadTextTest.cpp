@@ -39,6 +39,30 @@ QByteArray randomBytes(qsizetype size, quint32 seed)
 // The body of the JSON string the general writer gives a payload.
 QByteArray escapedBase64(const QByteArray& bytes) { return bytes.toBase64().replace("/", "\\/"); }
 
+// The check that writes nothing and the decodes into a buffer agree with
+// decodeEscaped on `text`, and a buffer with room for the bytes is decoded
+// into where it stands.
+void expectTheReadersAgree(QByteArrayView text, const std::string& label)
+{
+    const std::optional<QByteArray> decoded = ProjectPayloadBase64::decodeEscaped(text);
+    const std::optional<qsizetype> length = ProjectPayloadBase64::strictEscapedLength(text);
+    EXPECT_EQ(length, decoded ? std::optional(decoded->size()) : std::nullopt) << label;
+    QByteArray roomy(30000, '?');
+    const char* const room = roomy.constData();
+    EXPECT_EQ(ProjectPayloadBase64::decodeEscapedInto(text, roomy), decoded.has_value()) << label;
+    if (decoded && roomy.size() == decoded->size()) {
+        EXPECT_EQ(roomy, *decoded) << label;
+        if (decoded->size() <= 30000) {
+            EXPECT_EQ(roomy.constData(), room) << label << ": the buffer's room was not reused";
+        }
+    }
+    if (length) {
+        QByteArray small(2, '?');
+        ASSERT_TRUE(ProjectPayloadBase64::decodeEscapedInto(text, small, *length)) << label;
+        EXPECT_EQ(small, decoded.value_or(QByteArray())) << label << ", its length known";
+    }
+}
+
 // The general reader: the file parsed into JSON values, the record read
 // from those.
 std::expected<ImageEditorProjectDocument, QString> readThroughValues(const QByteArray& file)
@@ -145,6 +169,8 @@ TEST(ProjectPayloadBase64, isTheGeneralBase64WithSlashesEscapedAtEveryLength)
 
         EXPECT_EQ(ProjectPayloadBase64::decodeEscaped(expected), bytes) << label;
         EXPECT_EQ(ProjectPayloadBase64::decodeEscaped(bytes.toBase64()), bytes) << label << ", slashes unescaped";
+        expectTheReadersAgree(expected, label);
+        expectTheReadersAgree(bytes.toBase64(), label + ", slashes unescaped");
     }
 }
 
@@ -162,6 +188,10 @@ TEST(ProjectPayloadBase64, longTextsReadAsShortOnesAndAStrayCharacterAnywhereRef
         const QByteArray text = escapedBase64(bytes);
         ASSERT_EQ(ProjectPayloadBase64::decodeEscaped(text), bytes) << size;
         ASSERT_EQ(ProjectPayloadBase64::decodeEscaped(bytes.toBase64()), bytes) << size << ", slashes unescaped";
+        expectTheReadersAgree(text, std::to_string(size));
+        // Cut short, it is no longer whole quads.
+        for (const qsizetype cut : {1, 2, 3, 5})
+            expectTheReadersAgree(text.chopped(cut), std::to_string(size) + " cut by " + std::to_string(cut));
 
         for (qsizetype at = 0; at < text.size(); at += at < 256 || text.size() - at < 256 ? 1 : 61) {
             for (const char stray : {'!', '=', '\\', '\x80'}) {
@@ -172,6 +202,8 @@ TEST(ProjectPayloadBase64, longTextsReadAsShortOnesAndAStrayCharacterAnywhereRef
                 QByteArray damaged = text;
                 damaged[at] = stray;
                 EXPECT_FALSE(ProjectPayloadBase64::decodeEscaped(damaged)) << size << " at " << at << " " << stray;
+                EXPECT_FALSE(ProjectPayloadBase64::strictEscapedLength(damaged))
+                    << size << " at " << at << " " << stray;
             }
         }
     }
@@ -191,6 +223,11 @@ TEST(ProjectPayloadBase64, decodesOnlyStrictBase64WithSlashEscapes)
         {"QR==", true}, // bits below the last byte are dropped, as the general reader drops them
         {"\\/\\/8=", true},
         {"QQ", false},
+        {"Q", false},
+        {"QUJ", false},
+        {"QUJDQ", false},
+        {"QQ=", false},
+        {"QUJ\\/Q", false},
         {"QUJDRA", false},
         {"Q===", false},
         {"====", false},
@@ -211,6 +248,7 @@ TEST(ProjectPayloadBase64, decodesOnlyStrictBase64WithSlashEscapes)
         const auto decoded =
             ProjectPayloadBase64::decodeEscaped(QByteArrayView(c.body, qsizetype(std::strlen(c.body))));
         EXPECT_EQ(decoded.has_value(), c.decoded) << c.body;
+        expectTheReadersAgree(QByteArrayView(c.body, qsizetype(std::strlen(c.body))), c.body);
         if (decoded && c.decoded) {
             EXPECT_EQ(*decoded, QByteArray::fromBase64(QByteArray(c.body).replace("\\/", "/"))) << c.body;
         }

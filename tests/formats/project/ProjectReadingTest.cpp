@@ -2,6 +2,7 @@
 
 #include "document/project/ImageEditorProjectEncoding.h"
 #include "document/styles/ImageEditorLayerStyle.h"
+#include "formats/project/ImageEditorDecodedProject.h"
 #include "formats/project/ImageEditorProjectDocumentReading.h"
 #include "platform/L10n.h"
 
@@ -240,6 +241,79 @@ TEST(ProjectReading, ReleasingPayloadsOpensTheSameDocument)
     released.smartObjectSources->front().imageData = project.smartObjectSources->front().imageData;
     EXPECT_EQ(ImageEditorProjectEncoding::encode(toJson(released)), ImageEditorProjectEncoding::encode(toJson(project)))
         << "nothing but payloads was taken";
+}
+
+// An open leaves each layer's image in the file's text, checked, until the
+// layer is built: it opens the document the general reader opens, and text
+// that reader alone reads, or refuses, is read or refused as it does.
+TEST(ProjectReading, ImagesLeftInTheTextOpenAsDecodedOnes)
+{
+    const QUuid sourceID = QUuid::createUuid();
+    ImageEditorLayer masked = pixelLayer(QStringLiteral("Paper"), patternedImage(5, 3));
+    masked.setMask(filledImage(5, 3, Qt::gray));
+    const auto project =
+        projectOf(documentOf({masked, ImageEditorLayer::group(QStringLiteral("Group"), QSizeF(5, 3)),
+                              smartObjectLayer(QStringLiteral("Placed"), patternedImage(5, 3), sourceID),
+                              pixelLayer(QStringLiteral("Top"), filledImage(5, 3, Qt::red))}));
+    ASSERT_TRUE(project.has_value());
+    const QByteArray file = project->encodedData().value();
+
+    const auto left = ImageEditorProjectDocument::decodedLeavingImagesInText(file);
+    ASSERT_TRUE(left.has_value()) << left.error().toStdString();
+    for (const ImageEditorProjectLayer& layer : left->layers)
+        EXPECT_EQ(layer.imageData && layer.imageData->isInText(), bool(layer.imageData)) << layer.name.toStdString();
+    EXPECT_TRUE(left->encodedData().value() == file) << "the record is the one written";
+
+    // The same answer as the record read whole and the document built from it.
+    const auto recordFile = [](const ImageEditorDocument& document) {
+        return ImageEditorProjectEncoding::encode(toJson(*projectOf(document))).value();
+    };
+    // What it failed with, or nothing.
+    const auto expectOpensAsTheGeneralReader = [&](const QByteArray& text, const std::string& label) -> QString {
+        const auto whole = ImageEditorProjectDocument::decoded(text);
+        const auto opened = decodeProject(text);
+        if (!whole) {
+            EXPECT_EQ(opened.has_value() ? QString() : opened.error(), whole.error()) << label;
+            return whole.error();
+        }
+        const auto expected = documentFromProject(*whole);
+        EXPECT_EQ(opened.has_value(), expected.has_value()) << label;
+        if (!opened || !expected) {
+            EXPECT_EQ(opened.has_value() ? QString() : opened.error(),
+                      expected.has_value() ? QString() : expected.error().errorDescription())
+                << label;
+            return opened.has_value() ? QString() : opened.error();
+        }
+        EXPECT_TRUE(recordFile(opened->document) == recordFile(*expected)) << label;
+        return QString();
+    };
+    EXPECT_EQ(expectOpensAsTheGeneralReader(file, "as written"), QString());
+
+    // The top layer's image is the last payload before the sources'.
+    const qsizetype sources = file.indexOf("\"smartObjectSources\"");
+    const qsizetype key = file.lastIndexOf("\"imageData\"", sources);
+    const qsizetype body = file.indexOf('"', file.indexOf(':', key)) + 1;
+    const qsizetype end = file.indexOf('"', body);
+    ASSERT_TRUE(key > 0 && end > body);
+    const auto withTopImage = [&](const QByteArray& text) { return QByteArray(file).replace(body, end - body, text); };
+    const QByteArray image = file.mid(body, end - body);
+    const struct {
+        const char* label;
+        QByteArray text;
+        QString error;
+    } cases[] = {
+        // Escapes only the general reader reads.
+        {"a letter escaped", "\\u00" + QByteArray::number(image[0], 16) + image.mid(1), QString()},
+        {"a stray character", image.left(8) + '*' + image.mid(9), QStringLiteral("not Base64 data")},
+        {"cut short", image.chopped(1), QStringLiteral("not Base64 data")},
+        {"no image in it", QByteArray("junk").toBase64(),
+         ImageEditorProjectDocumentError::imageDecodingFailed(QStringLiteral("Top")).errorDescription()},
+    };
+    for (const auto& c : cases) {
+        const QString error = expectOpensAsTheGeneralReader(withTopImage(c.text), c.label);
+        EXPECT_TRUE(c.error.isEmpty() ? error.isEmpty() : error.contains(c.error))
+            << c.label << ": " << error.toStdString();
+    }
 }
 
 TEST(ProjectReading, MaskSamplingScaleNeverOutlivesTheMask)
