@@ -115,6 +115,12 @@ void appendString(QByteArray& out, const QString& text)
 // than it saves.
 constexpr qsizetype parallelPayloadBytes = qsizetype(1) << 20;
 
+// A payload of less text than this is decoded as it is read even where its
+// key is left in the text: its bytes are less than the text it would keep
+// held (with all of its layer's around it, for a layer read alone), and the
+// fresh pages that leaving it saves come with large ones.
+constexpr qsizetype leastTextLeftInPlace = qsizetype(256) << 10;
+
 // `work(index)` for every index below `count`, on the pool's threads when
 // `parallel`.
 void forEachIndex(std::size_t count, bool parallel, const std::function<void(std::size_t)>& work)
@@ -498,7 +504,7 @@ PayloadSkeleton payloadSkeleton(QByteArray bytes, std::span<const QLatin1String>
     forEachIndex(values.size(), payloadBytes >= parallelPayloadBytes, [&](std::size_t index) {
         Base64Value& value = values[index];
         const QByteArrayView body = QByteArrayView(bytes).sliced(value.begin, value.end - value.begin);
-        if (payloads.leavesInText(value.key))
+        if (payloads.leavesInText(value.key) && body.size() >= leastTextLeftInPlace)
             value.leftInText = ProjectPayloadBase64::strictEscapedLength(body);
         else
             value.bytes = ProjectPayloadBase64::decodeEscaped(body);

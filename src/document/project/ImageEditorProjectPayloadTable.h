@@ -24,10 +24,10 @@ namespace nilt::ImageEditorProjectEncoding {
 class PayloadTable {
 public:
     PayloadTable();
-    // A table a read leaves the payloads of `keysLeftInText` in its text
-    // for, each checked as strict Base64 and kept as its place in the text
-    // (which stays held while they do): for a reader that decodes them one
-    // at a time later.
+    // A table a read leaves the large payloads of `keysLeftInText` in its
+    // text for, each checked as strict Base64 and kept as its place in the
+    // text (which stays held while they do): for a reader that decodes them
+    // one at a time later. Small ones are decoded as they are read.
     explicit PayloadTable(std::span<const QLatin1String> keysLeftInText);
     ~PayloadTable();
     PayloadTable(const PayloadTable&) = delete;

@@ -129,17 +129,18 @@ struct ImageEditorProjectDocument {
     // parsed. Fails on malformed JSON and on anything fromJson refuses;
     // nothing is clamped here.
     static std::expected<ImageEditorProjectDocument, QString> decoded(QByteArray bytes);
-    // The same, but the layers' images are left in the text, checked as
-    // strict Base64 (ImageEditorProjectPayload::inText), so that building
+    // The same, but the layers' large images are left in the text, checked
+    // as strict Base64 (ImageEditorProjectPayload::inText), so that building
     // the document decodes each just before its image: the bytes stay held
     // while the record holds one. The same answer and error as decoded().
     static std::expected<ImageEditorProjectDocument, QString> decodedLeavingImagesInText(QByteArray bytes);
 
     // What decodedLeavingImagesInText() gives for a file's text, read by
     // `read` as the file is read: each layer becomes its record as soon as
-    // its text has come, and all its text but its image's is let go, so the
-    // file's whole text is never held (it was most of what opening a
-    // project of many small layers held at once).
+    // its text has come, and its text is let go (a large image's is held
+    // until the image is decoded), so the file's whole text is never held
+    // (it was most of what opening a project of many small layers held at
+    // once).
     // `read` reads the file, handing what it kept of it so far to its
     // argument after each piece, and returns what it kept, or fails with its
     // own error, which is the outer error here. Text that cannot be read a

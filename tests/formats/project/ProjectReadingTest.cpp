@@ -8,6 +8,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QRandomGenerator>
 
 #include <cmath>
 #include <limits>
@@ -243,25 +244,44 @@ TEST(ProjectReading, ReleasingPayloadsOpensTheSameDocument)
         << "nothing but payloads was taken";
 }
 
-// An open leaves each layer's image in the file's text, checked, until the
-// layer is built: it opens the document the general reader opens, and text
-// that reader alone reads, or refuses, is read or refused as it does.
+// Opaque noise: a PNG about as large as its pixels.
+PlatformImage noiseImage(int side, quint32 seed)
+{
+    QImage bitmap(side, side, workingFormat);
+    QRandomGenerator random(seed);
+    for (int y = 0; y < side; ++y) {
+        auto* row = reinterpret_cast<quint32*>(bitmap.scanLine(y));
+        for (int x = 0; x < side; ++x)
+            row[x] = random.generate() | 0xff000000u;
+    }
+    return PlatformImage(bitmap);
+}
+
+// An open leaves each large layer image in the file's text, checked, until
+// the layer is built: it opens the document the general reader opens, and
+// text that reader alone reads, or refuses, is read or refused as it does.
 TEST(ProjectReading, ImagesLeftInTheTextOpenAsDecodedOnes)
 {
     const QUuid sourceID = QUuid::createUuid();
-    ImageEditorLayer masked = pixelLayer(QStringLiteral("Paper"), patternedImage(5, 3));
-    masked.setMask(filledImage(5, 3, Qt::gray));
+    ImageEditorLayer masked = pixelLayer(QStringLiteral("Paper"), noiseImage(300, 1));
+    masked.setMask(filledImage(300, 300, Qt::gray));
     const auto project =
-        projectOf(documentOf({masked, ImageEditorLayer::group(QStringLiteral("Group"), QSizeF(5, 3)),
-                              smartObjectLayer(QStringLiteral("Placed"), patternedImage(5, 3), sourceID),
-                              pixelLayer(QStringLiteral("Top"), filledImage(5, 3, Qt::red))}));
+        projectOf(documentOf({masked, ImageEditorLayer::group(QStringLiteral("Group"), QSizeF(300, 300)),
+                              smartObjectLayer(QStringLiteral("Placed"), noiseImage(300, 2), sourceID),
+                              pixelLayer(QStringLiteral("Small"), patternedImage(5, 3)),
+                              pixelLayer(QStringLiteral("Top"), noiseImage(300, 3))}));
     ASSERT_TRUE(project.has_value());
     const QByteArray file = project->encodedData().value();
 
+    // A small image is decoded as it is read: its text would hold more.
     const auto left = ImageEditorProjectDocument::decodedLeavingImagesInText(file);
     ASSERT_TRUE(left.has_value()) << left.error().toStdString();
+    const auto leftInText = [](const ImageEditorProjectLayer& layer) {
+        return layer.imageData && layer.imageData->isInText();
+    };
     for (const ImageEditorProjectLayer& layer : left->layers)
-        EXPECT_EQ(layer.imageData && layer.imageData->isInText(), bool(layer.imageData)) << layer.name.toStdString();
+        EXPECT_EQ(leftInText(layer), layer.imageData && layer.imageData->size() > 100000) << layer.name.toStdString();
+    EXPECT_EQ(std::ranges::count_if(left->layers, leftInText), 2);
     EXPECT_TRUE(left->encodedData().value() == file) << "the record is the one written";
 
     // The same answer as the record read whole and the document built from it.
@@ -306,7 +326,7 @@ TEST(ProjectReading, ImagesLeftInTheTextOpenAsDecodedOnes)
         {"a letter escaped", "\\u00" + QByteArray::number(image[0], 16) + image.mid(1), QString()},
         {"a stray character", image.left(8) + '*' + image.mid(9), QStringLiteral("not Base64 data")},
         {"cut short", image.chopped(1), QStringLiteral("not Base64 data")},
-        {"no image in it", QByteArray("junk").toBase64(),
+        {"no image in it", QByteArray(300000, 'j').toBase64(),
          ImageEditorProjectDocumentError::imageDecodingFailed(QStringLiteral("Top")).errorDescription()},
     };
     for (const auto& c : cases) {
