@@ -396,8 +396,8 @@ std::vector<Base64Value> findBase64Values(const QByteArray& bytes, std::span<con
         if (colon >= size || data[colon] != ':')
             continue;
         at = colon + 1;
-        const QLatin1String key(data + open + 1, close - open - 1);
-        if (std::ranges::find(keys, key) == keys.end())
+        const auto key = std::ranges::find(keys, QLatin1String(data + open + 1, close - open - 1));
+        if (key == keys.end())
             continue;
         const qsizetype valueOpen = skipWhiteSpace(data, size, at);
         if (valueOpen >= size || data[valueOpen] != '"')
@@ -405,7 +405,7 @@ std::vector<Base64Value> findBase64Values(const QByteArray& bytes, std::span<con
         const qsizetype valueClose = stringEnd(data, size, valueOpen);
         if (valueClose < 0)
             break;
-        values.push_back({valueOpen + 1, valueClose, *std::ranges::find(keys, key), std::nullopt, std::nullopt});
+        values.push_back({valueOpen + 1, valueClose, *key, std::nullopt, std::nullopt});
         at = valueClose + 1;
     }
     return values;
