@@ -196,6 +196,85 @@ NILT_BASE64_AVX2 qsizetype decodeBlocksAvx2(const std::uint8_t* text, qsizetype 
     return done;
 }
 
+// For each set of the eight bytes of a step that are backslashes, the
+// shuffle that packs the others to the front, in order.
+constexpr std::array<std::uint64_t, 256> packingShuffles = [] {
+    std::array<std::uint64_t, 256> shuffles{};
+    for (unsigned dropped = 0; dropped < 256; ++dropped) {
+        int kept = 0;
+        for (int i = 0; i < 8; ++i) {
+            if ((dropped >> i & 1) == 0)
+                shuffles[dropped] |= std::uint64_t(i) << (8 * kept++);
+        }
+    }
+    return shuffles;
+}();
+
+// Gathers the text from `at` into `gathered` from `kept`, each "\/" as '/',
+// 16 characters a step without a branch on where the escapes fall (one in
+// three steps holds one, at no place a branch could learn), while a step
+// and the character after it are in the text and a step's output fits
+// before `limit`. Counts the escapes into `escapes`; false at a backslash
+// that does not escape a '/'.
+NILT_BASE64_AVX2 bool gatherStepsAvx2(const char* text, qsizetype size, qsizetype& at, std::uint8_t* gathered,
+                                      qsizetype& kept, qsizetype limit, qsizetype& escapes)
+{
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i slashChar = _mm_set1_epi8('/');
+    const __m128i upperHalf = _mm_set_epi64x(0x0808080808080808, 0);
+    unsigned strayEscapes = 0;
+    qsizetype count = 0;
+    for (; size - at > 16 && limit - kept >= 16; at += 16) {
+        const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
+        const auto escaped = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(chars, backslash)));
+        const unsigned slashes =
+            unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(chars, slashChar))) | unsigned(text[at + 16] == '/') << 16;
+        // What follows each backslash must be a slash.
+        strayEscapes |= (escaped << 1) & ~slashes;
+        const unsigned low = escaped & 0xff;
+        const unsigned high = escaped >> 8;
+        const __m128i shuffle = _mm_add_epi8(
+            _mm_set_epi64x(std::int64_t(packingShuffles[high]), std::int64_t(packingShuffles[low])), upperHalf);
+        const __m128i packed = _mm_shuffle_epi8(chars, shuffle);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(gathered + kept), packed);
+        kept += 8 - std::popcount(low);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(gathered + kept), _mm_unpackhi_epi64(packed, packed));
+        kept += 8 - std::popcount(high);
+        count += std::popcount(escaped);
+    }
+    escapes += count;
+    return strayEscapes == 0;
+}
+
+// Checks the text from `at` where it stands, 32 characters a step while a
+// step and the character after it are in the text: each is in the alphabet
+// or a backslash before a '/'. Counts the escapes into `escapes`; false at
+// anything else.
+NILT_BASE64_AVX2 bool checkStepsAvx2(const char* text, qsizetype size, qsizetype& at, qsizetype& escapes)
+{
+    std::uint32_t outside = 0;
+    std::uint32_t strayEscapes = 0;
+    qsizetype count = 0;
+    for (; size - at > 32; at += 32) {
+        const __m256i chars = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + at));
+        const __m256i slashChar = _mm256_cmpeq_epi8(chars, _mm256_set1_epi8('/'));
+        const __m256i backslash = _mm256_cmpeq_epi8(chars, _mm256_set1_epi8('\\'));
+        const __m256i known = _mm256_or_si256(
+            _mm256_or_si256(inRange(chars, 'A', 26), inRange(chars, 'a', 26)),
+            _mm256_or_si256(_mm256_or_si256(inRange(chars, '0', 10), _mm256_cmpeq_epi8(chars, _mm256_set1_epi8('+'))),
+                            _mm256_or_si256(slashChar, backslash)));
+        outside |= ~std::uint32_t(_mm256_movemask_epi8(known));
+        const auto escaped = std::uint32_t(_mm256_movemask_epi8(backslash));
+        // Bit i: whether the character after character i is a slash.
+        const std::uint32_t slashNext =
+            std::uint32_t(_mm256_movemask_epi8(slashChar)) >> 1 | std::uint32_t(text[at + 32] == '/') << 31;
+        strayEscapes |= escaped & ~slashNext;
+        count += std::popcount(escaped);
+    }
+    escapes += count;
+    return (outside | strayEscapes) == 0;
+}
+
 bool hasAvx2()
 {
     static const bool available = __builtin_cpu_supports("avx2");
@@ -269,10 +348,17 @@ bool decodeShaped(const char* text, const EscapedShape& shape, std::uint8_t* out
     alignas(32) std::uint8_t gathered[gatheredCharacters + 32];
     qsizetype kept = 0; // characters gathered and not yet decoded
     qsizetype at = 0;
+    qsizetype counted = 0;
     while (at < size) {
-        // The text's characters with each "\/" as '/', 32 a step where the
-        // text has that many left.
+        // The text's characters with each "\/" as '/': in steps of 16 with
+        // AVX2, else 32 a step where the text has that many left; the last
+        // few one by one.
         while (at < size && kept < gatheredCharacters) {
+            if (avx2 && size - at > 16 && gatheredCharacters - kept >= 16) {
+                if (!gatherStepsAvx2(text, size, at, gathered, kept, gatheredCharacters, counted))
+                    return false;
+                continue;
+            }
             if (size - at >= 32) {
                 const __m128i backslash = _mm_set1_epi8('\\');
                 const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
@@ -297,8 +383,7 @@ bool decodeShaped(const char* text, const EscapedShape& shape, std::uint8_t* out
             if (at + 1 >= size || text[at + 1] != '/')
                 return false;
             ++at;
-            if constexpr (!write)
-                ++*escapes;
+            ++counted;
         }
         // Whole quads now; the last one or two characters of a padded text
         // wait for the end below.
@@ -320,6 +405,8 @@ bool decodeShaped(const char* text, const EscapedShape& shape, std::uint8_t* out
         std::memmove(gathered, gathered + quads * 4, std::size_t(rest));
         kept = rest;
     }
+    if constexpr (!write)
+        *escapes = counted;
 
     // The bits below the last whole byte of a padded quad are dropped, set
     // or not, as the general Base64 reader drops them.
@@ -388,8 +475,24 @@ std::optional<qsizetype> strictEscapedLength(QByteArrayView body)
 {
     const EscapedShape shape = strippedOfPadding(body);
     qsizetype escapes = 0;
-    if (!decodeShaped<false>(body.data(), shape, nullptr, &escapes))
+    if (hasAvx2()) {
+        // Checked where it stands, the last few characters one by one.
+        const char* const text = body.data();
+        qsizetype at = 0;
+        if (!checkStepsAvx2(text, shape.size, at, escapes))
+            return std::nullopt;
+        for (; at < shape.size; ++at) {
+            if (text[at] == '\\') {
+                if (at + 1 >= shape.size || text[at + 1] != '/')
+                    return std::nullopt;
+                ++escapes;
+            } else if (sextets[static_cast<unsigned char>(text[at])] == notBase64) {
+                return std::nullopt;
+            }
+        }
+    } else if (!decodeShaped<false>(body.data(), shape, nullptr, &escapes)) {
         return std::nullopt;
+    }
     return bytesOf(shape, escapes);
 }
 
