@@ -734,10 +734,10 @@ parsedStreamed(QByteArray& text, QLatin1String key, const std::function<void(std
 
 } // namespace
 
-std::optional<QJsonValue> decodeStreamedElement(QByteArrayView element, std::span<const QLatin1String> base64Keys,
+std::optional<QJsonValue> decodeStreamedElement(QByteArray element, std::span<const QLatin1String> base64Keys,
                                                 PayloadTable& payloads)
 {
-    const PayloadSkeleton skeleton = payloadSkeleton(element.toByteArray(), base64Keys, payloads);
+    const PayloadSkeleton skeleton = payloadSkeleton(std::move(element), base64Keys, payloads);
     return parsedStreamedElement(skeleton.text);
 }
 

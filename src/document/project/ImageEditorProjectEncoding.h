@@ -82,7 +82,7 @@ std::expected<QJsonObject, QString> decodeObject(QByteArray bytes, std::span<con
 // One element of an array, parsed alone as decodeObject parses the whole
 // text: its payloads taken out into `payloads`, nested as deep as the file
 // nests it. None when it does not parse.
-std::optional<QJsonValue> decodeStreamedElement(QByteArrayView element, std::span<const QLatin1String> base64Keys,
+std::optional<QJsonValue> decodeStreamedElement(QByteArray element, std::span<const QLatin1String> base64Keys,
                                                 PayloadTable& payloads);
 
 // The same for an object with one long array member: when the value of

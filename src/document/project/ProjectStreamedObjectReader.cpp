@@ -1,6 +1,7 @@
 #include "document/project/ProjectStreamedObjectReader.h"
 
 #include "document/project/ProjectTextScanning.h"
+#include "platform/LargeImageBuffer.h"
 
 #include <atomic>
 #include <utility>
@@ -70,6 +71,27 @@ bool ProjectStreamedObjectReader::scanValue(const QByteArray& text)
     // A scalar at the end of the text may go on in the next piece.
     m_scanAt = size;
     return false;
+}
+
+std::optional<QByteArray> ProjectStreamedObjectReader::handedOnElement(QByteArray& text) const
+{
+    const qsizetype length = m_at - m_valueStart;
+    const qsizetype staying = text.size() - length;
+    if (staying >= length || !text.isDetached())
+        return std::nullopt;
+    // Cut at its front, the buffer only moves its start. The rest's buffer
+    // is made with room for another element as large, in huge pages: the
+    // next layer's text is read into fresh pages that would otherwise be
+    // faulted in one small page at a time, and grown by copies.
+    QByteArray rest;
+    rest.reserve(staying + length + length / 8);
+    prepareLargeBufferPages(rest.data(), rest.capacity());
+    rest.append(QByteArrayView(text).first(m_valueStart));
+    rest.append(QByteArrayView(text).sliced(m_at));
+    QByteArray element = std::exchange(text, std::move(rest));
+    element.truncate(m_at);
+    element.remove(0, m_valueStart);
+    return element;
 }
 
 void ProjectStreamedObjectReader::read(QByteArray& text)
@@ -178,14 +200,24 @@ void ProjectStreamedObjectReader::read(QByteArray& text)
         case State::inElement: {
             if (!scanValue(text))
                 return;
+            // A large element (a layer's image) takes the buffer it was read
+            // into, what stays copied out instead, so that its megabytes are
+            // never copied into fresh pages. That cuts the text before the
+            // element is parsed: should it not parse, the text is read again
+            // whole.
+            const qsizetype length = m_at - m_valueStart;
+            std::optional<QByteArray> handedOn = handedOnElement(text);
+            m_cut = m_cut || handedOn;
             const std::optional<QJsonValue> value = ImageEditorProjectEncoding::decodeStreamedElement(
-                QByteArrayView(text).sliced(m_valueStart, m_at - m_valueStart), m_base64Keys, m_payloads);
+                handedOn ? std::move(*handedOn) : text.sliced(m_valueStart, length), m_base64Keys, m_payloads);
             if (!value)
                 return giveUp();
+            if (!handedOn)
+                text.remove(m_valueStart, length);
+            m_cut = true;
+            m_at = m_valueStart;
             m_element(m_handed++, *value);
             elementsHandedCount.fetch_add(1, std::memory_order_relaxed);
-            text.remove(m_valueStart, m_at - m_valueStart);
-            m_at = m_valueStart;
             m_state = State::afterElement;
             break;
         }

@@ -35,12 +35,13 @@ public:
                                 Element element);
 
     // Reads what `text` gained since the last call, handing every element it
-    // completes and cutting its text out of `text`.
+    // completes and cutting its text out of `text` (which a large element
+    // may leave a new buffer, holding the rest).
     void read(QByteArray& text);
 
     // Whether it gave up, and whether it had cut text out before it did.
     [[nodiscard]] bool hasGivenUp() const { return m_state == State::givenUp; }
-    [[nodiscard]] bool hasCut() const { return m_handed > 0; }
+    [[nodiscard]] bool hasCut() const { return m_cut; }
 
     // How many elements every reader of the process has handed, to count
     // which reads went a piece at a time.
@@ -69,6 +70,10 @@ private:
     // Advances the value starting at m_valueStart as far as the text goes;
     // true once it is whole (m_at then just past it).
     bool scanValue(const QByteArray& text);
+    // The element just read (from m_valueStart to m_at) in the buffer of
+    // `text`, which is left holding the rest; none where the rest is the
+    // longer (or shared), and the element is better copied.
+    [[nodiscard]] std::optional<QByteArray> handedOnElement(QByteArray& text) const;
     void giveUp() { m_state = State::givenUp; }
 
     std::span<const QLatin1String> m_base64Keys;
@@ -90,6 +95,7 @@ private:
     bool m_valueIsStreamed = false;
     bool m_sawStreamedKey = false;
     std::size_t m_handed = 0;
+    bool m_cut = false;
 };
 
 } // namespace nilt

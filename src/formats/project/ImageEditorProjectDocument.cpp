@@ -342,8 +342,9 @@ struct StreamedProjectLayers {
     }
 
     // The same for layers handed first to last: the first that does not
-    // read is the lowest, and no record is made after it.
-    void takeNext(std::size_t index, const QJsonValue& value)
+    // read is the lowest, and no record is made after it. `watch` is told
+    // of each record made.
+    void takeNext(std::size_t index, const QJsonValue& value, const ImageEditorProjectDocument::LayerWatch& watch)
     {
         links.push_back(storedLayerTreeLink(value.toObject()));
         if (error)
@@ -352,9 +353,11 @@ struct StreamedProjectLayers {
         if (!record) {
             error = QStringLiteral("[%1]: %2").arg(index).arg(record.error());
             records = {};
-        } else {
-            records.push_back(std::move(*record));
+            return;
         }
+        if (watch.read)
+            watch.read(index, *record);
+        records.push_back(std::move(*record));
     }
 };
 
@@ -419,7 +422,7 @@ ImageEditorProjectDocument::decodedLeavingImagesInText(QByteArray bytes)
 }
 
 std::expected<std::expected<ImageEditorProjectDocument, QString>, QString>
-ImageEditorProjectDocument::decodedWhileRead(const TextRead& read)
+ImageEditorProjectDocument::decodedWhileRead(const TextRead& read, const LayerWatch& watch)
 {
     std::optional<QByteArray> whole;
     {
@@ -429,7 +432,7 @@ ImageEditorProjectDocument::decodedWhileRead(const TextRead& read)
         StreamedProjectLayers layers;
         ProjectStreamedObjectReader reader(
             ImageEditorProjectRasterData::payloadKeys(), payloads, projectLayersKey,
-            [&layers](std::size_t index, const QJsonValue& value) { layers.takeNext(index, value); });
+            [&layers, &watch](std::size_t index, const QJsonValue& value) { layers.takeNext(index, value, watch); });
         std::expected<QByteArray, QString> text = read([&reader](QByteArray& kept) { reader.read(kept); });
         if (!text)
             return std::unexpected(std::move(text.error()));
@@ -440,6 +443,8 @@ ImageEditorProjectDocument::decodedWhileRead(const TextRead& read)
             return documentOfStreamedLayers(*object, layers);
         }
     }
+    if (watch.forgotten)
+        watch.forgotten();
     if (!whole) {
         std::expected<QByteArray, QString> text = read([](QByteArray&) {});
         if (!text)

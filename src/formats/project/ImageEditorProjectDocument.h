@@ -146,8 +146,18 @@ struct ImageEditorProjectDocument {
     // own error, which is the outer error here. Text that cannot be read a
     // layer at a time is read whole, by a second call of `read`.
     using TextRead = std::function<std::expected<QByteArray, QString>(const std::function<void(QByteArray& kept)>&)>;
+    // Told of each layer's record as soon as it is read, first to last, with
+    // its index among the layers, before the file has all been read; it may
+    // take the record's payloads (to decode them meanwhile), and the
+    // document is its records as they are left. Every record it was told of
+    // is `forgotten` when the text is read again whole: the document's
+    // records are then others, not told of.
+    struct LayerWatch {
+        std::function<void(std::size_t index, ImageEditorProjectLayer& record)> read;
+        std::function<void()> forgotten;
+    };
     static std::expected<std::expected<ImageEditorProjectDocument, QString>, QString>
-    decodedWhileRead(const TextRead& read);
+    decodedWhileRead(const TextRead& read, const LayerWatch& watch = {});
 };
 
 // One object keyed by the field names; optional fields only when present.

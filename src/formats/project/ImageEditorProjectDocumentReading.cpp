@@ -12,10 +12,16 @@
 #include "platform/L10n.h"
 #include "platform/ParallelRows.h"
 
+#include <QThreadPool>
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
+#include <exception>
+#include <memory>
 #include <mutex>
+#include <utility>
 
 namespace nilt {
 namespace {
@@ -189,6 +195,124 @@ decodeLayerImages(const ImageEditorProjectLayer& projectLayer, const ImageEditor
     return decoded;
 }
 
+// The images of large layers decoded while the rest of the file is still
+// being read: as soon as such a layer's record is read, its payloads go to
+// a decode queued on the pool, and building the document takes each
+// result, running itself a decode no worker has begun, so that it never
+// waits on work nobody runs. A layer's result stands in for decoding it
+// then; which layer fails first is still judged in layer order.
+class LayerImagesAhead {
+public:
+    LayerImagesAhead() = default;
+    LayerImagesAhead(const LayerImagesAhead&) = delete;
+    LayerImagesAhead& operator=(const LayerImagesAhead&) = delete;
+    ~LayerImagesAhead() { forget(); }
+
+    // Takes the payloads of `record`, the layer at `index`, when its image
+    // was left in the text (a large one), and queues their decode.
+    void start(std::size_t index, ImageEditorProjectLayer& record)
+    {
+        if (!record.imageData || !record.imageData->isInText())
+            return;
+        auto decode = std::make_shared<Decode>();
+        ImageEditorProjectLayer& images = decode->images;
+        images.name = record.name;
+        images.imageData = std::exchange(record.imageData, std::nullopt);
+        images.imageSize = record.imageSize;
+        images.maskData = std::exchange(record.maskData, std::nullopt);
+        images.maskSize = record.maskSize;
+        images.postFilterCutoutMaskData = std::exchange(record.postFilterCutoutMaskData, std::nullopt);
+        images.postFilterCutoutMaskSize = record.postFilterCutoutMaskSize;
+        images.niltFigmaImageFillSourceImageData =
+            std::exchange(record.niltFigmaImageFillSourceImageData, std::nullopt);
+        if (m_decodes.size() <= index)
+            m_decodes.resize(index + 1);
+        m_decodes[index] = decode;
+        QThreadPool::globalInstance()->start([decode, buffers = m_buffers] { decode->runUnlessBegun(*buffers); });
+    }
+
+    // Whether the layer at `index` had its payloads taken.
+    [[nodiscard]] bool holds(std::size_t index) const
+    {
+        return index < m_decodes.size() && m_decodes[index] != nullptr;
+    }
+
+    // The images of the layer at `index`, which it holds; what its decode
+    // threw is thrown here.
+    std::expected<DecodedLayerImages, ImageEditorProjectDocumentError> take(std::size_t index)
+    {
+        Decode& decode = *m_decodes[index];
+        if (!decode.runUnlessBegun(*m_buffers))
+            decode.waitUntilDone();
+        if (decode.failure)
+            std::rethrow_exception(decode.failure);
+        return std::move(*decode.result);
+    }
+
+    // Lets every decode go: those not begun never run, those running are
+    // waited for.
+    void forget()
+    {
+        for (const std::shared_ptr<Decode>& decode : m_decodes) {
+            if (decode && !decode->dropUnlessBegun())
+                decode->waitUntilDone();
+        }
+        m_decodes.clear();
+    }
+
+private:
+    struct Decode {
+        enum State { queued, running, done, dropped };
+        std::atomic<int> state{queued};
+        ImageEditorProjectLayer images;
+        std::optional<std::expected<DecodedLayerImages, ImageEditorProjectDocumentError>> result;
+        std::exception_ptr failure;
+
+        // Runs the decode unless another thread began it or it was dropped;
+        // whether it ran here.
+        bool runUnlessBegun(PayloadBuffers& buffers)
+        {
+            int expected = queued;
+            if (!state.compare_exchange_strong(expected, running))
+                return false;
+            QByteArray buffer = buffers.take();
+            try {
+                result = decodeLayerImages(images, {}, buffer);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            // The payloads' text goes with them.
+            images = ImageEditorProjectLayer();
+            buffers.giveBack(std::move(buffer));
+            state.store(done);
+            state.notify_all();
+            return true;
+        }
+
+        // Drops the decode unless another thread began it; whether it is
+        // dropped. Its payloads go at once: the pool may hold the decode a
+        // while longer, until it gets to it.
+        bool dropUnlessBegun()
+        {
+            int expected = queued;
+            if (state.compare_exchange_strong(expected, dropped)) {
+                images = ImageEditorProjectLayer();
+                return true;
+            }
+            return expected == dropped;
+        }
+
+        void waitUntilDone()
+        {
+            for (int seen = state.load(); seen != done; seen = state.load())
+                state.wait(seen);
+        }
+    };
+
+    std::vector<std::shared_ptr<Decode>> m_decodes;
+    std::shared_ptr<PayloadBuffers> m_buffers = std::make_shared<PayloadBuffers>();
+};
+
 // A record holding the default style opens to one style most layers share:
 // opening clamps and derives values, so that style is not the editor's
 // default but the one a default record opens to, made once.
@@ -298,9 +422,10 @@ void releasePayloads(ImageEditorProjectLayer& layer)
 }
 
 // `releasing`, when given, is `project` itself, whose payloads go as soon
-// as they are decoded.
+// as they are decoded. The layers `ahead` holds take their images from it.
 std::expected<ImageEditorDocument, ImageEditorProjectDocumentError>
-documentFrom(const ImageEditorProjectDocument& project, ImageEditorProjectDocument* releasing)
+documentFrom(const ImageEditorProjectDocument& project, ImageEditorProjectDocument* releasing,
+             LayerImagesAhead* ahead = nullptr)
 {
     // A record with a repeated source id is never written; the first one
     // counts.
@@ -317,7 +442,9 @@ documentFrom(const ImageEditorProjectDocument& project, ImageEditorProjectDocume
     parallelRows(int(projectLayers.size()), 1, [&](int first, int end) {
         QByteArray buffer = buffers.take();
         for (int index = first; index < end; ++index) {
-            decoded[std::size_t(index)] = decodeLayerImages(projectLayers[std::size_t(index)], sources, buffer);
+            decoded[std::size_t(index)] = ahead && ahead->holds(std::size_t(index))
+                                              ? ahead->take(std::size_t(index))
+                                              : decodeLayerImages(projectLayers[std::size_t(index)], sources, buffer);
             if (releasing)
                 releasePayloads(releasing->layers[std::size_t(index)]);
         }
@@ -437,12 +564,12 @@ documentFromProjectReleasingPayloads(ImageEditorProjectDocument& project)
 namespace {
 
 std::expected<ImageEditorDecodedProject, QString>
-decodedProject(std::expected<ImageEditorProjectDocument, QString> project)
+decodedProject(std::expected<ImageEditorProjectDocument, QString> project, LayerImagesAhead* ahead = nullptr)
 {
     if (!project)
         return std::unexpected(project.error());
     std::expected<ImageEditorDocument, ImageEditorProjectDocumentError> document =
-        documentFromProjectReleasingPayloads(*project);
+        documentFrom(*project, &*project, ahead);
     if (!document)
         return std::unexpected(document.error().errorDescription());
     return ImageEditorDecodedProject{
@@ -470,13 +597,18 @@ std::expected<ImageEditorDecodedProject, QString> decodeProject(QByteArray data)
 std::expected<std::expected<ImageEditorDecodedProject, QString>, QString> readDecodedProject(const QUrl& url,
                                                                                              qint64 maximumSize)
 {
-    auto project =
-        ImageEditorProjectDocument::decodedWhileRead([&url, maximumSize](const std::function<void(QByteArray&)>& kept) {
+    // Large layers' images are decoded on the pool while the reading
+    // thread reads on.
+    LayerImagesAhead ahead;
+    auto project = ImageEditorProjectDocument::decodedWhileRead(
+        [&url, maximumSize](const std::function<void(QByteArray&)>& kept) {
             return ImageEditorProjectFileIO::readProjectFile(url, maximumSize, kept);
-        });
+        },
+        {.read = [&ahead](std::size_t index, ImageEditorProjectLayer& record) { ahead.start(index, record); },
+         .forgotten = [&ahead] { ahead.forget(); }});
     if (!project)
         return std::unexpected(std::move(project.error()));
-    return decodedProject(std::move(*project));
+    return decodedProject(std::move(*project), &ahead);
 }
 
 ImageEditorLayerComp sanitized(const ImageEditorLayerComp& comp, const std::set<QUuid>& validLayerIDs)

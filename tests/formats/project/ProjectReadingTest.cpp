@@ -6,9 +6,12 @@
 #include "formats/project/ImageEditorProjectDocumentReading.h"
 #include "platform/L10n.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <cmath>
 #include <limits>
@@ -288,10 +291,27 @@ TEST(ProjectReading, ImagesLeftInTheTextOpenAsDecodedOnes)
     const auto recordFile = [](const ImageEditorDocument& document) {
         return ImageEditorProjectEncoding::encode(toJson(*projectOf(document))).value();
     };
+    // The window's open, from a file: large layers' images decoded while
+    // the file is still read.
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Opened.nilt"));
+    const auto openedFromFile = [&path](const QByteArray& text) {
+        QFile written(path);
+        EXPECT_TRUE(written.open(QIODevice::WriteOnly | QIODevice::Truncate) && written.write(text) == text.size());
+        written.close();
+        return readDecodedProject(QUrl::fromLocalFile(path), text.size() + 1)
+            .value_or(std::unexpected(QStringLiteral("not read")));
+    };
     // What it failed with, or nothing.
     const auto expectOpensAsTheGeneralReader = [&](const QByteArray& text, const std::string& label) -> QString {
         const auto whole = ImageEditorProjectDocument::decoded(text);
         const auto opened = decodeProject(text);
+        const auto fromFile = openedFromFile(text);
+        EXPECT_EQ(fromFile.has_value() ? QString() : fromFile.error(), opened.has_value() ? QString() : opened.error())
+            << label << ", from a file";
+        if (fromFile && opened) {
+            EXPECT_TRUE(recordFile(fromFile->document) == recordFile(opened->document)) << label << ", from a file";
+        }
         if (!whole) {
             EXPECT_EQ(opened.has_value() ? QString() : opened.error(), whole.error()) << label;
             return whole.error();
@@ -334,6 +354,36 @@ TEST(ProjectReading, ImagesLeftInTheTextOpenAsDecodedOnes)
         EXPECT_TRUE(c.error.isEmpty() ? error.isEmpty() : error.contains(c.error))
             << c.label << ": " << error.toStdString();
     }
+
+    // Both large images undecodable, decoded side by side: the lower layer
+    // is the one named. A layer whose record fails after them (its name
+    // no string) fails the open as it fails the record.
+    const QByteArray noImage = QByteArray(300000, 'j').toBase64();
+    const qsizetype firstKey = file.indexOf("\"imageData\"");
+    const qsizetype firstBody = file.indexOf('"', file.indexOf(':', firstKey)) + 1;
+    const QByteArray bothUndecodable =
+        withTopImage(noImage).replace(firstBody, file.indexOf('"', firstBody) - firstBody, noImage);
+    EXPECT_EQ(expectOpensAsTheGeneralReader(bothUndecodable, "both undecodable"),
+              ImageEditorProjectDocumentError::imageDecodingFailed(QStringLiteral("Paper")).errorDescription());
+    const QByteArray topUnread = QByteArray(file).replace("\"name\" : \"Top\"", "\"name\" : 5");
+    ASSERT_NE(topUnread, file);
+    EXPECT_TRUE(expectOpensAsTheGeneralReader(topUnread, "a record failing").contains(QStringLiteral("[4]")));
+
+    // On a pool of one thread, busy with the open itself, the decodes queued
+    // behind it are run by the open.
+    QThreadPool* const pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    pool->setMaxThreadCount(1);
+    QByteArray onePool;
+    pool->start([&] {
+        const auto opened = openedFromFile(file);
+        onePool = opened ? recordFile(opened->document) : QByteArray();
+    });
+    pool->waitForDone();
+    pool->setMaxThreadCount(threads);
+    const auto expected = decodeProject(file);
+    ASSERT_TRUE(expected.has_value());
+    EXPECT_TRUE(onePool == recordFile(expected->document));
 }
 
 TEST(ProjectReading, MaskSamplingScaleNeverOutlivesTheMask)

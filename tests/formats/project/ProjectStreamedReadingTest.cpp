@@ -10,11 +10,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 
 namespace nilt {
 namespace {
@@ -44,21 +46,25 @@ ImageEditorProjectDocument::TextRead readInPieces(const QByteArray& file, qsizet
         };
 }
 
-// Whether `file` read in pieces gives what its whole compacted text gives.
-void expectReadAsWhole(const QByteArray& file, qsizetype piece, const std::string& label)
+// Whether `file` read in pieces gives what its whole compacted text gives;
+// how many times it was read.
+int expectReadAsWhole(const QByteArray& file, qsizetype piece, const std::string& label)
 {
     QByteArray whole;
     ProjectTextCompaction().append(file, whole);
     const auto expected = ImageEditorProjectDocument::decoded(whole);
     PiecesRead counted;
     const auto actual = ImageEditorProjectDocument::decodedWhileRead(readInPieces(file, piece, counted));
-    ASSERT_TRUE(actual.has_value()) << label;
-    ASSERT_EQ(actual->has_value(), expected.has_value())
+    EXPECT_TRUE(actual.has_value()) << label;
+    if (!actual)
+        return counted.reads;
+    EXPECT_EQ(actual->has_value(), expected.has_value())
         << label << ": " << (expected ? actual->error() : expected.error()).toStdString();
-    if (expected)
+    if (expected && *actual)
         EXPECT_EQ((*actual)->encodedData(), expected->encodedData()) << label;
-    else
+    else if (!expected && !*actual)
         EXPECT_EQ(actual->error(), expected.error()) << label;
+    return counted.reads;
 }
 
 QByteArray writtenProject(int layerCount, bool withComp)
@@ -118,6 +124,47 @@ TEST(ProjectStreamedReading, ReadsEveryFileAsItsWholeTextReads)
     for (const auto& [label, file] : files) {
         for (const qsizetype piece : {qsizetype(1), qsizetype(7), qsizetype(4096), std::max(file.size(), qsizetype(1))})
             expectReadAsWhole(file, piece, label + " in pieces of " + std::to_string(piece));
+    }
+}
+
+// A layer's text longer than what else is kept (a large image's) is handed
+// on in the buffer it was read into, the rest copied out; one shorter than
+// the rest (here, an alpha channel's mask kept before the layers) is copied
+// out. Either way, and with the large layer failing to parse (read again
+// whole), the file reads as its whole text does.
+TEST(ProjectStreamedReading, LargeLayersReadAsSmallOnes)
+{
+    QImage noise(200, 200, QImage::Format_RGBA8888_Premultiplied);
+    QRandomGenerator random(7);
+    for (int y = 0; y < noise.height(); ++y) {
+        auto* row = reinterpret_cast<quint32*>(noise.scanLine(y));
+        for (int x = 0; x < noise.width(); ++x)
+            row[x] = random.generate() | 0xff000000u;
+    }
+    ImageEditorDocument document =
+        documentOf({pixelLayer(QStringLiteral("Large"), PlatformImage(noise)),
+                    pixelLayer(QStringLiteral("Small"), patternedImage(4, 3)),
+                    pixelLayer(QStringLiteral("Large again"), PlatformImage(noise.mirrored(true, false)))});
+    const QByteArray handedOn = projectOf(document)->encodedData().value();
+    std::vector<std::uint8_t> channelBytes(std::size_t(200 * 200));
+    for (std::uint8_t& byte : channelBytes)
+        byte = std::uint8_t(random.generate());
+    ImageEditorAlphaChannel channel;
+    channel.name = QStringLiteral("Alpha 1");
+    channel.mask = ImageEditorSelectionMask{200, 200, SharedBytes(std::move(channelBytes))};
+    document.alphaChannels.push_back(std::move(channel));
+    const QByteArray copied = projectOf(document)->encodedData().value();
+    ASSERT_LT(copied.indexOf("\"alphaChannels\""), copied.indexOf("\"layers\""));
+    const qsizetype firstVisible = handedOn.indexOf("\"isVisible\" : true");
+    ASSERT_GT(firstVisible, 0);
+    const QByteArray brokenLarge = QByteArray(handedOn).replace(firstVisible, 18, "\"isVisible\" : tru");
+    for (const auto& [label, file, reads] : {std::tuple{"handed on", handedOn, 1}, std::tuple{"copied", copied, 1},
+                                             std::tuple{"the large one broken", brokenLarge, 2}}) {
+        for (const qsizetype piece : {qsizetype(7), qsizetype(4096), file.size()}) {
+            const std::string named = std::string(label) + " in pieces of " + std::to_string(piece);
+            // Read at once, the first layer is copied out, not handed on.
+            EXPECT_EQ(expectReadAsWhole(file, piece, named), piece == file.size() ? 1 : reads) << named;
+        }
     }
 }
 
