@@ -66,7 +66,11 @@ TEST(PSDDocumentBuilder, AnAllocationThatFailsOnAnyThreadIsThrownOrTheDocumentIs
         whole = std::move(*opened);
     }
     ASSERT_EQ(whole->layers.size(), 9u);
-    ASSERT_GT(allocations, 50);
+    // Several places a layer's build allocates, for each layer: how many in
+    // all moves with the threads that took part and with how the build
+    // inlines (51 on one thread here, a few more on several, 47 in a
+    // sanitized build).
+    ASSERT_GT(allocations, 36);
 
     int thrown = 0;
     for (long n = 1; n <= allocations; ++n) {
