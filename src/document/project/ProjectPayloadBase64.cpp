@@ -119,22 +119,18 @@ qsizetype backslashesIn(const char* text, qsizetype size)
     return count;
 }
 
-// Whole quads of unescaped text into three bytes each (or only checked,
-// unless `write`); false at a character outside the alphabet.
-template <bool write>
+// Whole quads of unescaped text into three bytes each; false at a character
+// outside the alphabet.
 bool decodeQuads(const std::uint8_t* text, qsizetype quads, std::uint8_t* out)
 {
     std::uint8_t outside = 0;
-    for (qsizetype q = 0; q < quads; ++q, text += 4) {
+    for (qsizetype q = 0; q < quads; ++q, text += 4, out += 3) {
         const std::uint8_t s0 = sextets[text[0]], s1 = sextets[text[1]], s2 = sextets[text[2]], s3 = sextets[text[3]];
         outside |= s0 | s1 | s2 | s3;
-        if constexpr (!write)
-            continue;
         const std::uint32_t bits = std::uint32_t(s0) << 18 | std::uint32_t(s1) << 12 | std::uint32_t(s2) << 6 | s3;
         out[0] = std::uint8_t(bits >> 16);
         out[1] = std::uint8_t(bits >> 8);
         out[2] = std::uint8_t(bits);
-        out += 3;
     }
     // Sextets are below 64; notBase64 has the top bit set.
     return (outside & 0x80) == 0;
@@ -148,11 +144,9 @@ NILT_BASE64_AVX2 inline __m256i inRange(__m256i chars, char first, char count)
     return _mm256_cmpeq_epi8(_mm256_min_epu8(offset, _mm256_set1_epi8(char(count - 1))), offset);
 }
 
-// Blocks of 32 characters into 24 bytes each (or only checked, unless
-// `write`), while a whole 32-byte store still fits before `outEnd`. Returns
-// the blocks done; stops early (with `outside` set) at a block holding a
-// character outside the alphabet.
-template <bool write>
+// Blocks of 32 characters into 24 bytes each, while a whole 32-byte store
+// still fits before `outEnd`. Returns the blocks done; stops early (with
+// `outside` set) at a block holding a character outside the alphabet.
 NILT_BASE64_AVX2 qsizetype decodeBlocksAvx2(const std::uint8_t* text, qsizetype blocks, std::uint8_t* out,
                                             const std::uint8_t* outEnd, bool& outside)
 {
@@ -162,8 +156,7 @@ NILT_BASE64_AVX2 qsizetype decodeBlocksAvx2(const std::uint8_t* text, qsizetype 
                                                10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
     const __m256i packed = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 3, 7);
     qsizetype done = 0;
-    // Checking writes nothing: its `out` is null and never moved.
-    for (; done < blocks && (!write || outEnd - out >= 32); ++done, text += 32) {
+    for (; done < blocks && outEnd - out >= 32; ++done, text += 32, out += 24) {
         const __m256i chars = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text));
         const __m256i upper = inRange(chars, 'A', 26);
         const __m256i lower = inRange(chars, 'a', 26);
@@ -176,8 +169,6 @@ NILT_BASE64_AVX2 qsizetype decodeBlocksAvx2(const std::uint8_t* text, qsizetype 
             outside = true;
             return done;
         }
-        if constexpr (!write)
-            continue;
         const __m256i shift =
             _mm256_or_si256(_mm256_or_si256(_mm256_and_si256(upper, _mm256_set1_epi8(-'A')),
                                             _mm256_and_si256(lower, _mm256_set1_epi8(26 - 'a'))),
@@ -191,7 +182,6 @@ NILT_BASE64_AVX2 qsizetype decodeBlocksAvx2(const std::uint8_t* text, qsizetype 
         const __m256i triples = _mm256_madd_epi16(pairs, toAsTriples);
         const __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(triples, byteOrder), packed);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), bytes);
-        out += 24;
     }
     return done;
 }
@@ -214,16 +204,14 @@ constexpr std::array<std::uint64_t, 256> packingShuffles = [] {
 // 16 characters a step without a branch on where the escapes fall (one in
 // three steps holds one, at no place a branch could learn), while a step
 // and the character after it are in the text and a step's output fits
-// before `limit`. Counts the escapes into `escapes`; false at a backslash
-// that does not escape a '/'.
+// before `limit`. False at a backslash that does not escape a '/'.
 NILT_BASE64_AVX2 bool gatherStepsAvx2(const char* text, qsizetype size, qsizetype& at, std::uint8_t* gathered,
-                                      qsizetype& kept, qsizetype limit, qsizetype& escapes)
+                                      qsizetype& kept, qsizetype limit)
 {
     const __m128i backslash = _mm_set1_epi8('\\');
     const __m128i slashChar = _mm_set1_epi8('/');
     const __m128i upperHalf = _mm_set_epi64x(0x0808080808080808, 0);
     unsigned strayEscapes = 0;
-    qsizetype count = 0;
     for (; size - at > 16 && limit - kept >= 16; at += 16) {
         const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
         const auto escaped = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(chars, backslash)));
@@ -240,9 +228,7 @@ NILT_BASE64_AVX2 bool gatherStepsAvx2(const char* text, qsizetype size, qsizetyp
         kept += 8 - std::popcount(low);
         _mm_storel_epi64(reinterpret_cast<__m128i*>(gathered + kept), _mm_unpackhi_epi64(packed, packed));
         kept += 8 - std::popcount(high);
-        count += std::popcount(escaped);
     }
-    escapes += count;
     return strayEscapes == 0;
 }
 
@@ -335,27 +321,23 @@ std::optional<EscapedShape> escapedShape(QByteArrayView body)
 }
 
 // Decodes the text `shape` describes into `out`, which has room for its
-// bytes (or only checks it, unless `write`, counting its escapes into
-// `escapes`: a check needs no count ahead); false at anything but strict
-// Base64. A check of text that is not whole quads may pass: its count tells.
-template <bool write>
-bool decodeShaped(const char* text, const EscapedShape& shape, std::uint8_t* out, qsizetype* escapes = nullptr)
+// bytes; false at anything but strict Base64.
+bool decodeShaped(const char* text, const EscapedShape& shape, std::uint8_t* out)
 {
     const qsizetype size = shape.size;
     const qsizetype padding = shape.padding;
-    const std::uint8_t* const outEnd = write ? out + shape.bytes : nullptr;
+    const std::uint8_t* const outEnd = out + shape.bytes;
     const bool avx2 = hasAvx2();
     alignas(32) std::uint8_t gathered[gatheredCharacters + 32];
     qsizetype kept = 0; // characters gathered and not yet decoded
     qsizetype at = 0;
-    qsizetype counted = 0;
     while (at < size) {
         // The text's characters with each "\/" as '/': in steps of 16 with
         // AVX2, else 32 a step where the text has that many left; the last
         // few one by one.
         while (at < size && kept < gatheredCharacters) {
             if (avx2 && size - at > 16 && gatheredCharacters - kept >= 16) {
-                if (!gatherStepsAvx2(text, size, at, gathered, kept, gatheredCharacters, counted))
+                if (!gatherStepsAvx2(text, size, at, gathered, kept, gatheredCharacters))
                     return false;
                 continue;
             }
@@ -383,7 +365,6 @@ bool decodeShaped(const char* text, const EscapedShape& shape, std::uint8_t* out
             if (at + 1 >= size || text[at + 1] != '/')
                 return false;
             ++at;
-            ++counted;
         }
         // Whole quads now; the last one or two characters of a padded text
         // wait for the end below.
@@ -391,39 +372,29 @@ bool decodeShaped(const char* text, const EscapedShape& shape, std::uint8_t* out
         qsizetype done = 0;
         if (avx2) {
             bool outside = false;
-            done = decodeBlocksAvx2<write>(gathered, quads / 8, out, outEnd, outside) * 8;
+            done = decodeBlocksAvx2(gathered, quads / 8, out, outEnd, outside) * 8;
             if (outside)
                 return false;
-            if constexpr (write)
-                out += done * 3;
+            out += done * 3;
         }
-        if (!decodeQuads<write>(gathered + done * 4, quads - done, out))
+        if (!decodeQuads(gathered + done * 4, quads - done, out))
             return false;
-        if constexpr (write)
-            out += (quads - done) * 3;
+        out += (quads - done) * 3;
         const qsizetype rest = kept - quads * 4;
         std::memmove(gathered, gathered + quads * 4, std::size_t(rest));
         kept = rest;
     }
-    if constexpr (!write)
-        *escapes = counted;
 
     // The bits below the last whole byte of a padded quad are dropped, set
     // or not, as the general Base64 reader drops them.
     if (kept == 0)
         return true;
-    // What a padded quad holds, and no more: only a check, which counted
-    // nothing ahead, can come here with text that is not whole quads.
-    if (kept != (4 - padding) % 4)
-        return false;
     std::uint8_t s[3] = {0, 0, 0};
     for (qsizetype i = 0; i < kept; ++i) {
         s[i] = sextets[gathered[i]];
         if (s[i] == notBase64)
             return false;
     }
-    if constexpr (!write)
-        return true;
     const std::uint32_t bits = std::uint32_t(s[0]) << 12 | std::uint32_t(s[1]) << 6 | s[2];
     out[0] = std::uint8_t(bits >> 10);
     if (kept == 3)
@@ -444,7 +415,7 @@ std::optional<QByteArray> decodeEscaped(QByteArrayView body)
     // front to back: faulted in a few calls rather than page by page.
     if (decoded.size() >= preparedPayloadBytes)
         prepareLargeBufferPages(decoded.data(), decoded.size());
-    if (!decodeShaped<true>(body.data(), *shape, reinterpret_cast<std::uint8_t*>(decoded.data())))
+    if (!decodeShaped(body.data(), *shape, reinterpret_cast<std::uint8_t*>(decoded.data())))
         return std::nullopt;
     return decoded;
 }
@@ -468,30 +439,27 @@ bool decodeEscapedInto(QByteArrayView body, QByteArray& out, std::optional<qsize
     } else {
         out.resize(shape->bytes);
     }
-    return decodeShaped<true>(body.data(), *shape, reinterpret_cast<std::uint8_t*>(out.data()));
+    return decodeShaped(body.data(), *shape, reinterpret_cast<std::uint8_t*>(out.data()));
 }
 
 std::optional<qsizetype> strictEscapedLength(QByteArrayView body)
 {
     const EscapedShape shape = strippedOfPadding(body);
+    // Checked where it stands: 32 characters a step with AVX2, the rest one
+    // by one.
+    const char* const text = body.data();
+    qsizetype at = 0;
     qsizetype escapes = 0;
-    if (hasAvx2()) {
-        // Checked where it stands, the last few characters one by one.
-        const char* const text = body.data();
-        qsizetype at = 0;
-        if (!checkStepsAvx2(text, shape.size, at, escapes))
-            return std::nullopt;
-        for (; at < shape.size; ++at) {
-            if (text[at] == '\\') {
-                if (at + 1 >= shape.size || text[at + 1] != '/')
-                    return std::nullopt;
-                ++escapes;
-            } else if (sextets[static_cast<unsigned char>(text[at])] == notBase64) {
-                return std::nullopt;
-            }
-        }
-    } else if (!decodeShaped<false>(body.data(), shape, nullptr, &escapes)) {
+    if (hasAvx2() && !checkStepsAvx2(text, shape.size, at, escapes))
         return std::nullopt;
+    for (; at < shape.size; ++at) {
+        if (text[at] == '\\') {
+            if (at + 1 >= shape.size || text[at + 1] != '/')
+                return std::nullopt;
+            ++escapes;
+        } else if (sextets[static_cast<unsigned char>(text[at])] == notBase64) {
+            return std::nullopt;
+        }
     }
     return bytesOf(shape, escapes);
 }
