@@ -42,11 +42,12 @@ namespace {
 
 using ViewModelPointer = QPointer<ImageEditorViewModel>;
 
-ImageEditorProjectDataWriter writerOrDefault(ImageEditorProjectDataWriter writer)
+// The writer given, or the file system's with the place it writes decided
+// now, on the window's thread as the user saves, and not looked up again on
+// the worker after the encode.
+ImageEditorProjectDataWriter writerOrDefault(ImageEditorProjectDataWriter writer, const QUrl& destination)
 {
-    return writer ? std::move(writer) : ImageEditorProjectDataWriter([](const QByteArray& data, const QUrl& url) {
-        return writeFileAtomically(data, url);
-    });
+    return writer ? std::move(writer) : fileWriterDecidedNow({destination});
 }
 
 ImageEditorRecentDocumentRegistrar registrarOrDefault(ImageEditorRecentDocumentRegistrar registrar)
@@ -398,7 +399,8 @@ bool writeProject(ImageEditorViewModel& viewModel, const QUrl& url, ImageEditorP
 {
     finishLayerTurnBeingMade(viewModel);
     const QUrl destination = standardizedFileURL(url);
-    auto work = [source = projectSource(viewModel), destination, writer = writerOrDefault(std::move(writer)),
+    auto work = [source = projectSource(viewModel), destination,
+                 writer = writerOrDefault(std::move(writer), destination),
                  registrar = registrarOrDefault(std::move(registrar))]() -> ImageEditorBackgroundWork::Report {
         constexpr const char* failure = "imageEditor.status.projectSaveFailedWithReason";
         ImageEditorProjectBaselineBitmapRecorder recorder(ImageEditorProjectEncodedImageCache::sharedPNG());
@@ -461,7 +463,7 @@ bool writeProjectCopy(ImageEditorViewModel& viewModel, const QUrl& url, ImageEdi
         return false;
     }
     auto work = [source = projectSource(viewModel), destination,
-                 writer = writerOrDefault(std::move(writer))]() -> ImageEditorBackgroundWork::Report {
+                 writer = writerOrDefault(std::move(writer), destination)]() -> ImageEditorBackgroundWork::Report {
         constexpr const char* failure = "imageEditor.status.projectCopyFailedWithReason";
         const auto project = makeProjectDocument(source, cachedPNGImageEncoder());
         if (!project)

@@ -22,8 +22,10 @@ class ImageEditorViewModel;
 // document and saved baseline as they were. The collaborators below can be
 // replaced (tests do); an empty one means the default.
 
-// Writes the bytes to the URL; the default replaces the file atomically.
-// Called off the main thread when the window saves in the background.
+// Writes the bytes to the URL; the default replaces the file atomically,
+// where the URL led when the save began (a link put at the name since is
+// refused). Called off the main thread when the window saves in the
+// background.
 using ImageEditorProjectDataWriter = std::function<std::expected<void, QString>(const QByteArray&, const QUrl&)>;
 // Reads a whole file; the default reads regular files only, up to a size cap.
 using ImageEditorProjectDataReader = std::function<std::expected<QByteArray, QString>(const QUrl&)>;

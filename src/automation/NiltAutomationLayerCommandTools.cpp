@@ -29,7 +29,7 @@
 #include "layers/ImageEditorLayerStackingOrder.h"
 #include "layers/ImageEditorLayerTrim.h"
 #include "layers/ImageEditorLayerVisibilityCommands.h"
-#include "platform/AtomicFileWriting.h"
+#include "platform/FileWriteLinks.h"
 #include "vector/ImageEditorTextLayerEdits.h"
 
 #include <QPointer>
@@ -312,20 +312,19 @@ void smartObjectDeferredTool(const NiltJSONObject& arguments, ImageEditorViewMod
         return;
     }
     // Encoded and written as the document's export work: answered once the
-    // file is written, with the state summary as for the other actions. A
-    // link put at the path since it was checked is not followed.
-    const auto writeRefusingLinks = [](const QByteArray& data, const QUrl& url) {
-        return writeFileAtomically(data, url, FileWriteLinks::refuse);
-    };
+    // file is written, with the state summary as for the other actions. The
+    // folder is opened now, as the call is checked, and a link put at the
+    // name since is not followed.
     exportSmartObjectSourcePNG(
-        viewModel, QUrl::fromLocalFile(*destination), writeRefusingLinks,
+        viewModel, QUrl::fromLocalFile(*destination), {},
         [answer = std::move(answer), model = QPointer<ImageEditorViewModel>(&viewModel), stateSummary](bool written) {
             if (!written || !model)
                 answer(std::unexpected(
                     NiltAutomationCallError::operationFailed(u"Smart Object source PNG export failed"_s)));
             else
                 answer(stateSummary(*model));
-        });
+        },
+        FileWriteLinks::refuse);
 }
 
 NiltAutomationResult<void> layerActionTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel)

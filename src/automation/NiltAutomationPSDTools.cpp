@@ -19,6 +19,8 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include <memory>
+
 namespace nilt {
 namespace {
 
@@ -159,6 +161,14 @@ void psdSaveTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewMode
         return;
     }
     const QString path = *destination;
+    // The folder is opened as the call is checked: a folder put at its path
+    // while the bytes are made, or a link put at the name, is never written.
+    auto decided = decideFileWriteDestination(path, FileWriteMode::replace, FileWriteLinks::refuse);
+    if (!decided) {
+        answer(std::unexpected(failed(u"PSD save failed: "_s + decided.error())));
+        return;
+    }
+    auto place = std::make_shared<const FileWriteDestination>(std::move(*decided));
     ImageEditorExportSettings settings;
     settings.format = ImageEditorExportFormat::psd;
     settings = normalizedExportSettings(viewModel, settings);
@@ -166,7 +176,7 @@ void psdSaveTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewMode
     // Encoded, written and read back on the document's worker from a copy
     // of the document; the answer is made there and given once it lands.
     auto result = std::make_shared<std::optional<NiltAutomationResult<NiltJSONValue>>>();
-    const auto work = [document = viewModel.document.get(), settings, path,
+    const auto work = [document = viewModel.document.get(), settings, path, place,
                        result]() -> ImageEditorBackgroundWork::Report {
         const auto outcome = [&]() -> NiltAutomationResult<NiltJSONValue> {
             const auto bytes = exportData(document, settings);
@@ -177,10 +187,8 @@ void psdSaveTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewMode
             if (qint64(bytes->size()) > automationPSDByteLimit)
                 return std::unexpected(invalid(u"PSD export exceeds the 512 MB automation limit"_s));
             // Written beside the destination and moved into place, so an
-            // existing file is either replaced whole or left as it was. A
-            // link put there since the call was checked is not followed.
-            if (const auto written = writeFileAtomically(*bytes, path, FileWriteMode::replace, FileWriteLinks::refuse);
-                !written)
+            // existing file is either replaced whole or left as it was.
+            if (const auto written = writeFileAtomically(*bytes, *place); !written)
                 return std::unexpected(failed(u"PSD save failed: "_s + written.error()));
             const auto report = ImageEditorPSDCodec::scanCompatibility(*bytes);
             if (!report)

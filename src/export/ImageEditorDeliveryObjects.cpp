@@ -321,13 +321,15 @@ bool finishHotspotHTMLExport(ImageEditorViewModel& viewModel, const QString& pat
             succeeded, [status = std::move(status)](ImageEditorViewModel& target) { setStatusText(target, status); }};
     };
     const QString name = QFileInfo(path).fileName();
+    // Where the page goes is decided as the user chose it, not once it is made.
+    const QUrl url = QUrl::fromLocalFile(path);
     return ImageEditorBackgroundWork::startReporting(
         viewModel, L10n::format(QStringLiteral("imageEditor.status.exporting"), name),
-        [document = viewModel.document.get(), path, name, report] {
+        [document = viewModel.document.get(), url, name, report, writer = fileWriterDecidedNow({url})] {
             const std::optional<QByteArray> page = hotspotHTML(document);
             if (!page)
                 return report(false, L10n::string(QStringLiteral("imageEditor.status.hotspotHTMLExportFailed")));
-            if (const auto written = writeFileAtomically(*page, path); !written)
+            if (const auto written = writer(*page, url); !written)
                 return report(false,
                               L10n::format(QStringLiteral("imageEditor.status.hotspotHTMLExportFailedWithReason"),
                                            written.error()));

@@ -199,7 +199,7 @@ bool exportQuickPNG(ImageEditorViewModel& viewModel, const QUrl& url, const Imag
     return startExport(viewModel, lastPathComponent(target),
                        [document = viewModel.document.get(),
                         settings = normalizedExportSettings(viewModel, quickExportPNGSettings()), target,
-                        writer = writer ? writer : ImageEditorExportDataWriter(defaultExportDataWriter)] {
+                        writer = exportWriterDecidedNow(writer, {target}, FileWriteMode::replace)] {
                            const auto data = encodedExportData(document, settings, std::nullopt);
                            if (!data)
                                return failedExport(data.error());
@@ -345,18 +345,19 @@ bool writeExportFromSavePanel(ImageEditorViewModel& viewModel, const ImageEditor
                              ? L10n::format(QStringLiteral("imageEditor.status.exported"), lastPathComponent(chosen))
                              : L10n::format(QStringLiteral("imageEditor.status.exportedBatch"), qint64(scales.size()),
                                             QFileInfo(QFileInfo(chosen.toLocalFile()).path()).fileName());
-    return startExport(
-        viewModel, lastPathComponent(chosen),
-        [document = viewModel.document.get(), each = std::move(each), targets = std::move(targets), done] {
-            for (std::size_t index = 0; index < each.size(); ++index) {
-                const auto data = encodedExportData(document, each[index], std::nullopt);
-                if (!data)
-                    return failedExport(data.error());
-                if (const auto written = defaultExportDataWriter(*data, targets[index]); !written)
-                    return failedExport(written.error());
-            }
-            return succeededExport(done, true);
-        });
+    DecidedFileWriter writer = exportWriterDecidedNow({}, targets, FileWriteMode::replace);
+    return startExport(viewModel, lastPathComponent(chosen),
+                       [document = viewModel.document.get(), each = std::move(each), targets = std::move(targets), done,
+                        writer = std::move(writer)] {
+                           for (std::size_t index = 0; index < each.size(); ++index) {
+                               const auto data = encodedExportData(document, each[index], std::nullopt);
+                               if (!data)
+                                   return failedExport(data.error());
+                               if (const auto written = writer(*data, targets[index]); !written)
+                                   return failedExport(written.error());
+                           }
+                           return succeededExport(done, true);
+                       });
 }
 
 // --- slices -----------------------------------------------------------------
@@ -566,26 +567,29 @@ std::optional<int> writeSliceExport(ImageEditorViewModel& viewModel,
     }
     const std::vector<ImageEditorSliceExportVariant>& plan = resolution.deliverablePlan;
     const qint64 count = qint64(plan.size());
+    std::vector<QUrl> files;
+    for (const ImageEditorSliceExportVariant& variant : plan)
+        files.push_back(fileInFolder(folder, variant.filename));
     const QString done =
         conflicts > 0 ? L10n::format(QStringLiteral("imageEditor.status.exportedSlicesSkippingExisting"), count,
                                      conflicts, folderName(folder))
         : isSelectedSlicePresets
             ? L10n::format(QStringLiteral("imageEditor.status.exportedSelectedSlicePresets"), count, folderName(folder))
             : L10n::format(QStringLiteral("imageEditor.status.exportedAllSlices"), count, folderName(folder));
-    const bool succeeded = startExport(viewModel, folderName(folder),
-                                       [document = viewModel.document.get(), plan,
-                                        settings = normalizedVariantSettings(viewModel, plan), folder, done] {
-                                           const auto artifacts = sliceExportArtifacts(document, plan, settings);
-                                           if (!artifacts)
-                                               return failedExport(artifacts.error());
-                                           for (const ImageEditorSliceExportArtifact& artifact : *artifacts) {
-                                               if (const auto written = writeExportDataWithoutOverwriting(
-                                                       artifact.data, fileInFolder(folder, artifact.variant.filename));
-                                                   !written)
-                                                   return failedExport(written.error());
-                                           }
-                                           return succeededExport(done, true);
-                                       });
+    const bool succeeded = startExport(
+        viewModel, folderName(folder),
+        [document = viewModel.document.get(), plan, settings = normalizedVariantSettings(viewModel, plan), folder, done,
+         writer = exportWriterDecidedNow({}, files, FileWriteMode::createNew)] {
+            const auto artifacts = sliceExportArtifacts(document, plan, settings);
+            if (!artifacts)
+                return failedExport(artifacts.error());
+            for (const ImageEditorSliceExportArtifact& artifact : *artifacts) {
+                if (const auto written = writer(artifact.data, fileInFolder(folder, artifact.variant.filename));
+                    !written)
+                    return failedExport(written.error());
+            }
+            return succeededExport(done, true);
+        });
     return succeeded ? std::optional(int(count)) : std::nullopt;
 }
 

@@ -31,7 +31,9 @@ struct ImageEditorSlice;
 // existence tests given are called there), "imageEditor.status.exporting"
 // showing meanwhile, and answer true while under way; outside a window they
 // are done when they return. Either way they answer false when refused
-// because other work runs.
+// because other work runs. With no writer given they write the files
+// themselves, each file's place decided as the export starts (the name the
+// user chose, not what stands at its path by the time the bytes are made).
 
 using ImageEditorExportDataWriter = std::function<std::expected<void, QString>(const QByteArray&, const QUrl&)>;
 using ImageEditorExportExistenceTest = std::function<bool(const QUrl&)>;
@@ -66,8 +68,7 @@ void switchExportSheetToPreview(ImageEditorViewModel& viewModel);
 [[nodiscard]] QString quickExportPNGFilename(const ImageEditorViewModel& viewModel);
 [[nodiscard]] std::optional<QByteArray> quickExportPNGData(const ImageEditorViewModel& viewModel);
 void presentQuickExportPNGPanel(ImageEditorViewModel& viewModel);
-bool exportQuickPNG(ImageEditorViewModel& viewModel, const QUrl& url,
-                    const ImageEditorExportDataWriter& writer = defaultExportDataWriter);
+bool exportQuickPNG(ImageEditorViewModel& viewModel, const QUrl& url, const ImageEditorExportDataWriter& writer = {});
 bool copyQuickExportPNG(ImageEditorViewModel& viewModel, QClipboard* clipboard);
 
 // --- SVG of the selected layers ----------------------------------------------
@@ -131,10 +132,10 @@ std::optional<int> exportLayerComps(ImageEditorViewModel& viewModel, ImageEditor
                                     ImageEditorLayerCompExportScope scope,
                                     double quality = defaultLayerCompExportQuality,
                                     const ImageEditorExportExistenceTest& exists = exportFileExists,
-                                    const ImageEditorExportDataWriter& write = writeExportDataWithoutOverwriting);
+                                    const ImageEditorExportDataWriter& write = {});
 void presentLayerCompPDFSavePanel(ImageEditorViewModel& viewModel, ImageEditorLayerCompExportScope scope);
 bool exportLayerCompsPDF(ImageEditorViewModel& viewModel, const QUrl& url, ImageEditorLayerCompExportScope scope,
                          const ImageEditorExportExistenceTest& exists = exportFileExists,
-                         const ImageEditorExportDataWriter& write = writeExportDataWithoutOverwriting);
+                         const ImageEditorExportDataWriter& write = {});
 
 } // namespace nilt

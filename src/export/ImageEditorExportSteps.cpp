@@ -46,6 +46,19 @@ QUrl standardized(const QUrl& url)
                              : url.adjusted(QUrl::NormalizePathSegments);
 }
 
+DecidedFileWriter exportWriterDecidedNow(const DecidedFileWriter& given, const std::vector<QUrl>& files,
+                                         FileWriteMode mode)
+{
+    if (given)
+        return given;
+    std::vector<QUrl> standardizedFiles;
+    for (const QUrl& file : files)
+        standardizedFiles.push_back(standardized(file));
+    return [decided = fileWriterDecidedNow(standardizedFiles, mode)](const QByteArray& data, const QUrl& url) {
+        return decided(data, standardized(url));
+    };
+}
+
 QUrl fileInFolder(const QUrl& folder, const QString& name)
 {
     return QUrl::fromLocalFile(QDir(standardized(folder).toLocalFile()).filePath(name));

@@ -3,10 +3,13 @@
 #include "document/export/ImageEditorExportFormat.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
 #include "export/ImageEditorExportPanelPresenter.h"
+#include "platform/AtomicFileWriting.h"
 
 #include <QPointer>
 #include <QString>
 #include <QUrl>
+
+#include <vector>
 
 namespace nilt {
 
@@ -29,6 +32,12 @@ ImageEditorBackgroundWork::Report failedExport(const QString& reason);
 ImageEditorBackgroundWork::Report succeededExport(QString status, bool closesSheet = false);
 
 QUrl standardized(const QUrl& url);
+// What writes an export's files on its worker: `given` when there is one,
+// else the file system's, each of `files` (as the worker will name them)
+// decided now, where the user chose it, so that what stands at a path by
+// the time the bytes are made is never followed.
+DecidedFileWriter exportWriterDecidedNow(const DecidedFileWriter& given, const std::vector<QUrl>& files,
+                                         FileWriteMode mode);
 QUrl fileInFolder(const QUrl& folder, const QString& name);
 QString lastPathComponent(const QUrl& url);
 QString folderName(const QUrl& folder);

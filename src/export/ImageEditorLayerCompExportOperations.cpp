@@ -143,11 +143,14 @@ std::optional<int> exportLayerComps(ImageEditorViewModel& viewModel, ImageEditor
     const qint64 count = qint64(variants.size());
     const QString done =
         L10n::format(QStringLiteral("imageEditor.status.exportedLayerComps"), count, folderName(folder));
+    std::vector<QUrl> files;
+    for (const ImageEditorLayerCompExportVariant& variant : variants)
+        files.push_back(fileInFolder(folder, variant.filename));
+    DecidedFileWriter writer = exportWriterDecidedNow(write, files, FileWriteMode::createNew);
     const bool succeeded = startExport(
         viewModel, folderName(folder),
         [variants = std::move(variants), documents = std::move(*documents), format, quality, folder, done,
-         existsTest = exists ? exists : ImageEditorExportExistenceTest(exportFileExists),
-         writer = write ? write : ImageEditorExportDataWriter(writeExportDataWithoutOverwriting)] {
+         existsTest = exists ? exists : ImageEditorExportExistenceTest(exportFileExists), writer = std::move(writer)] {
             const auto artifacts = layerCompArtifacts(variants, documents, format, quality);
             if (!artifacts)
                 return failedLayerCompExport();
@@ -196,7 +199,7 @@ bool exportLayerCompsPDF(ImageEditorViewModel& viewModel, const QUrl& url, Image
     return startExport(viewModel, lastPathComponent(target),
                        [documents = std::move(*documents), target, done,
                         existsTest = exists ? exists : ImageEditorExportExistenceTest(exportFileExists),
-                        writer = write ? write : ImageEditorExportDataWriter(writeExportDataWithoutOverwriting)] {
+                        writer = exportWriterDecidedNow(write, {target}, FileWriteMode::createNew)] {
                            std::vector<PlatformImage> pages;
                            for (const ImageEditorDocument& document : documents)
                                pages.push_back(renderedImage(document));

@@ -189,14 +189,11 @@ std::optional<ImageEditorSmartObjectSourcePNG> smartObjectSourcePNGForExport(Ima
                                                              layer->smartObjectContent()->sourceName)};
 }
 
-ImageEditorSmartObjectSourcePNGWriter defaultSmartObjectSourcePNGWriter()
-{
-    return [](const QByteArray& data, const QUrl& url) { return writeFileAtomically(data, url); };
-}
+ImageEditorSmartObjectSourcePNGWriter defaultSmartObjectSourcePNGWriter() { return {}; }
 
 bool exportSmartObjectSourcePNG(ImageEditorViewModel& viewModel, const QUrl& url,
                                 const ImageEditorSmartObjectSourcePNGWriter& writer,
-                                ImageEditorSmartObjectSourcePNGCompletion completion)
+                                ImageEditorSmartObjectSourcePNGCompletion completion, FileWriteLinks links)
 {
     const std::optional<ImageEditorSmartObjectSourcePNG> source = smartObjectSourcePNGForExport(viewModel);
     if (!source) {
@@ -204,14 +201,14 @@ bool exportSmartObjectSourcePNG(ImageEditorViewModel& viewModel, const QUrl& url
             completion(false);
         return false;
     }
-    return writeSmartObjectSourcePNG(viewModel, source->image, url, writer, std::move(completion));
+    return writeSmartObjectSourcePNG(viewModel, source->image, url, writer, std::move(completion), links);
 }
 
 bool writeSmartObjectSourcePNG(ImageEditorViewModel& viewModel, const PlatformImage& image, const QUrl& url,
                                const ImageEditorSmartObjectSourcePNGWriter& writer,
-                               ImageEditorSmartObjectSourcePNGCompletion completion)
+                               ImageEditorSmartObjectSourcePNGCompletion completion, FileWriteLinks links)
 {
-    if (!ImageEditorSmartObjectSourcePNGExportPolicy::acceptsDestination(url) || !writer) {
+    if (!ImageEditorSmartObjectSourcePNGExportPolicy::acceptsDestination(url)) {
         setStatus(viewModel, "imageEditor.status.smartObjectSourcePNGExportFailed");
         if (completion)
             completion(false);
@@ -227,7 +224,8 @@ bool writeSmartObjectSourcePNG(ImageEditorViewModel& viewModel, const PlatformIm
     // the document moves on.
     return ImageEditorBackgroundWork::startReporting(
         viewModel, L10n::format(QStringLiteral("imageEditor.status.exporting"), name),
-        [image, destination, name, writer, report] {
+        [image, destination, name, report,
+         writer = writer ? writer : fileWriterDecidedNow({destination}, FileWriteMode::replace, links)] {
             const std::optional<QByteArray> data = pngData(image);
             if (!data)
                 return report(false,

@@ -2,6 +2,7 @@
 
 #include "document/ImageEditorLayer.h"
 #include "platform/EnumNames.h"
+#include "platform/FileWriteLinks.h"
 
 #include <QByteArray>
 #include <QString>
@@ -86,10 +87,13 @@ struct ImageEditorSmartObjectSourcePNG {
 smartObjectSourcePNGForExport(ImageEditorViewModel& viewModel);
 
 // Writes the bytes; the error is a description for the status line. Called
-// on the worker that encodes, so it touches nothing of the window.
+// on the worker that encodes, so it touches nothing of the window. None
+// writes the file itself, its place decided as the export starts (the name
+// chosen, whatever stands at its path once the bytes are made), with a
+// link at the path written through or refused as `links` says.
 using ImageEditorSmartObjectSourcePNGWriter =
     std::function<std::expected<void, QString>(const QByteArray&, const QUrl&)>;
-// The atomic file writer of the project files.
+// The atomic file writer of the project files: none, as above.
 [[nodiscard]] ImageEditorSmartObjectSourcePNGWriter defaultSmartObjectSourcePNGWriter();
 
 // Hears once whether the file was written: at once when refused, else once
@@ -99,7 +103,8 @@ using ImageEditorSmartObjectSourcePNGCompletion = std::function<void(bool writte
 // Writes the targeted smart object's source to `url` (no panel).
 bool exportSmartObjectSourcePNG(ImageEditorViewModel& viewModel, const QUrl& url,
                                 const ImageEditorSmartObjectSourcePNGWriter& writer,
-                                ImageEditorSmartObjectSourcePNGCompletion completion = {});
+                                ImageEditorSmartObjectSourcePNGCompletion completion = {},
+                                FileWriteLinks links = FileWriteLinks::writeThrough);
 // Encodes the image and writes it to an accepted destination as export work
 // (in the window, on a worker while the status says what is exported); the
 // outcome lands in the status line and the document is never touched. The
@@ -107,6 +112,7 @@ bool exportSmartObjectSourcePNG(ImageEditorViewModel& viewModel, const QUrl& url
 // when refused (a bad destination, or other work running).
 bool writeSmartObjectSourcePNG(ImageEditorViewModel& viewModel, const PlatformImage& image, const QUrl& url,
                                const ImageEditorSmartObjectSourcePNGWriter& writer,
-                               ImageEditorSmartObjectSourcePNGCompletion completion = {});
+                               ImageEditorSmartObjectSourcePNGCompletion completion = {},
+                               FileWriteLinks links = FileWriteLinks::writeThrough);
 
 } // namespace nilt

@@ -12,6 +12,7 @@
 #include <dirent.h>
 #include <sys/file.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -544,13 +545,73 @@ QString fileWriteFailureMessage(const QString& path, int error)
                         fileWriteFailureReason(error));
 }
 
+struct FileWriteDestination::Place {
+    SaveDestination where;
+    QString requested;
+    FileWriteMode mode = FileWriteMode::replace;
+};
+
+FileWriteDestination::FileWriteDestination(std::unique_ptr<Place> place) : place_(std::move(place)) {}
+FileWriteDestination::FileWriteDestination(FileWriteDestination&&) noexcept = default;
+FileWriteDestination& FileWriteDestination::operator=(FileWriteDestination&&) noexcept = default;
+FileWriteDestination::~FileWriteDestination() = default;
+
+QString FileWriteDestination::path() const { return place_ ? place_->requested : QString(); }
+
+std::expected<FileWriteDestination, QString> decideFileWriteDestination(const QString& requestedPath,
+                                                                        FileWriteMode mode, FileWriteLinks links)
+{
+    auto place = std::make_unique<FileWriteDestination::Place>();
+    place->requested = requestedPath;
+    place->mode = mode;
+    if (const int error = openSaveDestination(requestedPath, mode, links, place->where); error != 0)
+        return std::unexpected(fileWriteFailureMessage(requestedPath, error));
+    return FileWriteDestination(std::move(place));
+}
+
+std::expected<FileWriteDestination, QString> decideFileWriteDestination(const QUrl& url, FileWriteMode mode,
+                                                                        FileWriteLinks links)
+{
+    if (!url.isLocalFile())
+        return std::unexpected(L10n::string(QStringLiteral("imageEditor.error.fileNotLocal")));
+    return decideFileWriteDestination(url.toLocalFile(), mode, links);
+}
+
+DecidedFileWriter fileWriterDecidedNow(const std::vector<QUrl>& urls, FileWriteMode mode, FileWriteLinks links)
+{
+    using Decided = std::pair<QUrl, std::expected<FileWriteDestination, QString>>;
+    // Shared, as a writer is copied into the work that calls it.
+    auto decided = std::make_shared<std::vector<Decided>>();
+    for (const QUrl& url : urls)
+        decided->emplace_back(url, decideFileWriteDestination(url, mode, links));
+    return [decided](const QByteArray& data, const QUrl& url) -> std::expected<void, QString> {
+        const auto found = std::ranges::find(*decided, url, &Decided::first);
+        if (found == decided->end())
+            return std::unexpected(fileWriteFailureMessage(url.toLocalFile(), ENOENT));
+        if (!found->second)
+            return std::unexpected(found->second.error());
+        return writeFileAtomically(data, *found->second);
+    };
+}
+
 std::expected<void, QString> writeFileAtomically(const QByteArray& data, const QString& requestedPath,
                                                  FileWriteMode mode, FileWriteLinks links, const FileWriteCalls& calls)
 {
+    const auto destination = decideFileWriteDestination(requestedPath, mode, links);
+    if (!destination)
+        return std::unexpected(destination.error());
+    return writeFileAtomically(data, *destination, calls);
+}
+
+std::expected<void, QString> writeFileAtomically(const QByteArray& data, const FileWriteDestination& decided,
+                                                 const FileWriteCalls& calls)
+{
+    if (!decided.place_)
+        return std::unexpected(fileWriteFailureMessage(QString(), EBADF));
+    const QString& requestedPath = decided.place_->requested;
+    const FileWriteMode mode = decided.place_->mode;
+    const SaveDestination& destination = decided.place_->where;
     const auto failure = [&](int error) { return std::unexpected(fileWriteFailureMessage(requestedPath, error)); };
-    SaveDestination destination;
-    if (const int error = openSaveDestination(requestedPath, mode, links, destination); error != 0)
-        return failure(error);
     struct stat status {};
     const int standing = lookAtSavedName(destination, status);
     if (standing != 0 && standing != ENOENT)

@@ -12,6 +12,9 @@
 #include <cstddef>
 #include <cstdio>
 #include <expected>
+#include <functional>
+#include <memory>
+#include <vector>
 
 class QUrl;
 
@@ -36,14 +39,67 @@ enum class FileWriteMode {
     createNew, // an existing file (or anything else at the path) is left alone and the write fails
 };
 
+// Where a write goes, decided once: the folder opened (a link at the path
+// written through to its file, or refused, as `links` says) and the name in
+// it. A write through it goes by name in that folder, whatever the path
+// names by then, so a save whose bytes are made on a worker writes where the
+// user or the call named, and refuses a link put at the name since. It holds
+// the folder open; a moved-from one writes nowhere.
+class FileWriteDestination {
+public:
+    FileWriteDestination(FileWriteDestination&&) noexcept;
+    FileWriteDestination& operator=(FileWriteDestination&&) noexcept;
+    ~FileWriteDestination();
+
+    // The path as it was given, which messages name.
+    [[nodiscard]] QString path() const;
+
+    struct Place;
+
+private:
+    explicit FileWriteDestination(std::unique_ptr<Place> place);
+    std::unique_ptr<Place> place_;
+
+    friend std::expected<FileWriteDestination, QString> decideFileWriteDestination(const QString&, FileWriteMode,
+                                                                                   FileWriteLinks);
+    friend std::expected<void, QString> writeFileAtomically(const QByteArray&, const FileWriteDestination&,
+                                                            const FileWriteCalls&);
+};
+
+// Decides where a write of `path` goes, on the thread where the user or the
+// call named it; the error, in writeFileAtomically's words, when there is no
+// such place (no folder, a link refused, an existing file for createNew).
+std::expected<FileWriteDestination, QString>
+decideFileWriteDestination(const QString& path, FileWriteMode mode = FileWriteMode::replace,
+                           FileWriteLinks links = FileWriteLinks::writeThrough);
+// The same for a URL; one that is not a local file is refused.
+std::expected<FileWriteDestination, QString>
+decideFileWriteDestination(const QUrl& url, FileWriteMode mode = FileWriteMode::replace,
+                           FileWriteLinks links = FileWriteLinks::writeThrough);
+
+// Writes as the path form below does, where `destination` was decided: the
+// checks of what stands at the name, and everything after, happen now.
+std::expected<void, QString> writeFileAtomically(const QByteArray& data, const FileWriteDestination& destination,
+                                                 const FileWriteCalls& calls = FileWriteCalls::system());
+
+// A writer of the form the window's savers are handed, for work that writes
+// later on another thread: each of `urls` is decided now, and a call writes
+// the URL it is given through its destination, or answers why it had none.
+// A URL not among them is refused.
+using DecidedFileWriter = std::function<std::expected<void, QString>(const QByteArray&, const QUrl&)>;
+DecidedFileWriter fileWriterDecidedNow(const std::vector<QUrl>& urls, FileWriteMode mode = FileWriteMode::replace,
+                                       FileWriteLinks links = FileWriteLinks::writeThrough);
+
 // Writes `data` into a temporary file beside `path`, syncs it and moves it
 // into place, then syncs the folder, so that `path` holds either its old
 // content or all of `data` and nothing is left behind on a failure.
 //
-// Where it writes is decided once, when the call starts: the folder is
-// opened then and everything after happens by name in that folder, so a
-// link put at the name later is never followed (the save is refused when
-// it sees one, and otherwise replaces the name itself). The new name
+// Where it writes is decided once, when the call starts
+// (decideFileWriteDestination): the folder is opened then and everything
+// after happens by name in that folder, so a link put at the name later is
+// never followed (the save is refused when it sees one, and otherwise
+// replaces the name itself). For callers that write at once; one that
+// writes on a worker decides first, where the path was named. The new name
 // appears only once the file is whole, on every file system. A replaced
 // file keeps its permissions, and its owner and group where the system
 // allows; a read-only file, and one with other names (hard links), which a

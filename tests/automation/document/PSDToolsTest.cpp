@@ -3,6 +3,7 @@
 #include "automation/NiltAutomationAppServices.h"
 #include "automation/NiltAutomationFilePaths.h"
 #include "automation/NiltAutomationPSDTools.h"
+#include "automation/NiltAutomationRegistry.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
 #include "editor/work/ImageEditorWorkerPools.h"
 #include "platform/AtomicFileWriting.h"
@@ -18,6 +19,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -190,6 +192,69 @@ TEST_F(PSDToolsTest, ALinkPutInPlaceAfterTheSaveIsAcceptedIsNotFollowed)
     EXPECT_TRUE(QFileInfo(path).isSymLink());
 }
 
+// The folder is opened when the call is checked: swapped for another one
+// before the worker writes, through a link to it or a link put where it
+// stood, the file still lands in the folder the call named and the other
+// folder's file of that name is left as it was.
+TEST_F(PSDToolsTest, AFolderSwappedAfterTheCallIsCheckedIsNotWrittenInto)
+{
+    const QString others = u"another user's file"_s;
+    const auto link = [](const QString& target, const QString& at) { return QFile::link(target, at); };
+    struct Case {
+        const char* what;
+        QString path;
+        // Puts the other folder where the path leads; the folder the call
+        // named is where the file must land.
+        std::function<bool()> swap;
+        QString landsIn;
+    };
+    const Case cases[] = {
+        {"a link to the folder repointed", inHome(u"link/x.psd"_s),
+         [&] { return QFile::remove(inHome(u"link"_s)) && link(inHome(u"other"_s), inHome(u"link"_s)); },
+         inHome(u"real"_s)},
+        {"the folder renamed away and a link put at its name", inHome(u"real/x.psd"_s),
+         [&] { return QDir(home.path()).rename(u"real"_s, u"moved"_s) && link(inHome(u"other"_s), inHome(u"real"_s)); },
+         inHome(u"moved"_s)},
+    };
+    NiltAutomationRegistry& registry = NiltAutomationRegistry::shared();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString& name : {u"real"_s, u"moved"_s, u"other"_s, u"link"_s}) {
+            QFile::remove(inHome(name));
+            QDir(inHome(name)).removeRecursively();
+        }
+        ASSERT_TRUE(QDir(home.path()).mkdir(u"real"_s));
+        ASSERT_TRUE(QDir(home.path()).mkdir(u"other"_s));
+        ASSERT_TRUE(link(inHome(u"real"_s), inHome(u"link"_s)));
+        ASSERT_TRUE(writeFileAtomically(others.toUtf8(), inHome(u"other/x.psd"_s)));
+
+        test::ViewModelFixture fixture(u"Sketch"_s, 24, 12, Qt::darkCyan);
+        ImageEditorBackgroundWork::setRunsInBackground(fixture.model(), true);
+        registry.setActiveViewModel(&fixture.model());
+        std::optional<NiltAutomationWireResponse> answer;
+        {
+            test::HeldThreadPool held(ImageEditorWorkerPools::documentWork());
+            ASSERT_TRUE(held.holdsEveryThread());
+            registry.handle({.token = u"t"_s,
+                             .operation = u"call"_s,
+                             .name = u"nilt.psd.save"_s,
+                             .arguments = NiltJSONObject{{u"path"_s, c.path}}},
+                            [&](NiltAutomationWireResponse response) { answer = std::move(response); });
+            // Checked and handed to the worker, which waits.
+            ASSERT_TRUE(ImageEditorBackgroundWork::isRunning(fixture.model()));
+            ASSERT_FALSE(answer);
+            ASSERT_TRUE(c.swap());
+        }
+        ASSERT_TRUE(test::waitUntil([&] { return answer.has_value(); }));
+        registry.setActiveViewModel(nullptr);
+        EXPECT_TRUE(answer->ok) << qPrintable(answer->error.value_or(QString()));
+        QFile other(inHome(u"other/x.psd"_s));
+        ASSERT_TRUE(other.open(QIODevice::ReadOnly));
+        EXPECT_EQ(other.readAll(), others.toUtf8());
+        EXPECT_TRUE(QFileInfo(c.landsIn + u"/x.psd"_s).isFile());
+    }
+}
+
 TEST_F(PSDToolsTest, OpenQueuesTheFileUpToTheSizeLimit)
 {
     auto viewModel = test::makeViewModel();
@@ -235,8 +300,7 @@ TEST_F(PSDToolsTest, InspectingListsWhatTheOpenWouldReport)
         NiltJSONArray issues;
     };
     const Case cases[] = {
-        {u"masks-that-cannot-be-read.psd"_s,
-         {issue(u"layerDataUnreadable"_s, 1), issue(u"maskDataUnreadable"_s, 2)}},
+        {u"masks-that-cannot-be-read.psd"_s, {issue(u"layerDataUnreadable"_s, 1), issue(u"maskDataUnreadable"_s, 2)}},
         {u"groups-nested-past-the-limit.psd"_s, {issue(u"flattenedFallback"_s, 1)}},
     };
     for (const Case& c : cases) {

@@ -2,6 +2,7 @@
 // Save As.
 #include "editor/work/ImageEditorWorkerPools.h"
 #include "support/EventLoopSupport.h"
+#include "support/HeldThreadPool.h"
 #include "support/ViewModelTestSupport.h"
 
 #include "platform/L10n.h"
@@ -11,6 +12,8 @@
 #include "app/ImageEditorProjectFileOperations.h"
 #include "app/NiltExternalDocumentOpenCoordinator.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
+#include "export/ImageEditorExportNaming.h"
+#include "export/ImageEditorExportOperations.h"
 #include "platform/AtomicFileWriting.h"
 #include "project/ImageEditorProjectUnsavedChanges.h"
 #include "ui/app/NiltEditorWindow.h"
@@ -43,7 +46,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -439,6 +444,65 @@ TEST_F(ShellFilesTest, SavingOverAReadOnlyFileIsRefusedWithItsReason)
     EXPECT_TRUE(waitUntil([&] { return statusLine() == refused; })) << statusLine().toStdString();
     EXPECT_EQ(fileBytes(path), "kept");
     EXPECT_TRUE(window->isWindowModified());
+}
+
+// The place a save writes is decided when the user saves: a link put at the
+// name while the worker waits to write (the window's file, or the name an
+// export chose) is refused with its reason, and the file it leads to, a
+// script in another folder, is left as it was.
+TEST_F(ShellFilesTest, ALinkPutAtTheNameAfterTheSaveBeganIsRefusedNotFollowed)
+{
+    ImageEditorViewModel& model = window->viewModel();
+    fillWithNoise(model, QSize(64, 48));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("elsewhere")));
+    const QString script = dir.filePath(QStringLiteral("elsewhere/script.sh"));
+    ASSERT_TRUE(writeFileAtomically("#!/bin/sh\n", script));
+    const auto refused = [](const char* key, const QString& path) {
+        return L10n::format(QString::fromLatin1(key), fileWriteFailureMessage(path, ELOOP));
+    };
+    auto* canvas = window->findChild<QWidget*>(QStringLiteral("image-editor-canvas"));
+    ASSERT_NE(canvas, nullptr);
+    ImageEditorExportSettings png;
+    png.format = ImageEditorExportFormat::png;
+    const struct {
+        QString name;
+        bool existsBefore;
+        std::function<void(const QString& path)> save;
+        const char* failure;
+    } cases[] = {
+        {QStringLiteral("opened.niltproject"), true,
+         [&](const QString& path) {
+             model.documentLevel.setCurrentProjectURL(QUrl::fromLocalFile(path));
+             QTest::keyClick(canvas, Qt::Key_S, Qt::ControlModifier);
+         },
+         "imageEditor.status.projectSaveFailedWithReason"},
+        {QStringLiteral("chosen.png"), false,
+         [&](const QString& path) {
+             writeExportFromSavePanel(model, normalizedExportSettings(model, png), QUrl::fromLocalFile(path));
+         },
+         "imageEditor.status.exportFailedWithReason"},
+        {QStringLiteral("quick.png"), false,
+         [&](const QString& path) { exportQuickPNG(model, QUrl::fromLocalFile(path)); },
+         "imageEditor.status.exportFailedWithReason"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const QString path = dir.filePath(c.name);
+        if (c.existsBefore)
+            ASSERT_TRUE(writeFileAtomically("old", path));
+        {
+            test::HeldThreadPool held(ImageEditorWorkerPools::documentWork());
+            ASSERT_TRUE(held.holdsEveryThread());
+            c.save(path);
+            ASSERT_TRUE(ImageEditorBackgroundWork::isRunning(model));
+            QFile::remove(path);
+            ASSERT_TRUE(QFile::link(script, path));
+        }
+        ASSERT_TRUE(waitUntil([&] { return !ImageEditorBackgroundWork::isRunning(model); }));
+        EXPECT_EQ(model.workspace.statusText.get().toStdString(), refused(c.failure, path).toStdString());
+        EXPECT_EQ(fileBytes(script), "#!/bin/sh\n");
+        EXPECT_TRUE(QFileInfo(path).isSymLink());
+    }
 }
 
 } // namespace
