@@ -59,6 +59,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -268,6 +269,13 @@ void pixmanComposite(const ImageEditorDocument& document, QImage& canvas)
                                                    reinterpret_cast<uint32_t*>(const_cast<uchar*>(image.constBits())),
                                                    int(image.bytesPerLine())));
     }
+    // A layer below full opacity goes through a solid mask of its opacity,
+    // as pixman's users put a constant alpha on a source.
+    std::vector<pixman_image_t*> opacities;
+    for (const ImageEditorLayer& layer : document.layers) {
+        const pixman_color_t alpha{0, 0, 0, uint16_t(std::lround(layer.opacity * 0xffff))};
+        opacities.push_back(layer.opacity < 1 ? pixman_image_create_solid_fill(&alpha) : nullptr);
+    }
     const bool copies = copiesBottom(document, canvas);
     inBands(canvas.height(), canvas.width(), [&](int top, int bottom) {
         clearUncopiedRows(document, canvas, copies, top, bottom);
@@ -278,12 +286,16 @@ void pixmanComposite(const ImageEditorDocument& document, QImage& canvas)
             if (rows.end <= rows.first)
                 continue;
             const pixman_op_t op = i == 0 && copies ? PIXMAN_OP_SRC : PIXMAN_OP_OVER;
-            pixman_image_composite32(op, sources[i], nullptr, dst, 0, rows.first, 0, 0, int(layer.frame.x()),
+            pixman_image_composite32(op, sources[i], opacities[i], dst, 0, rows.first, 0, 0, int(layer.frame.x()),
                                      y + rows.first, layer.image.bitmap.width(), rows.end - rows.first);
         }
     });
     for (pixman_image_t* source : sources)
         pixman_image_unref(source);
+    for (pixman_image_t* opacity : opacities) {
+        if (opacity)
+            pixman_image_unref(opacity);
+    }
     pixman_image_unref(dst);
 }
 #endif
@@ -307,6 +319,7 @@ void painterComposite(const ImageEditorDocument& document, QImage& canvas)
                 continue;
             painter.setCompositionMode(i == 0 && copies ? QPainter::CompositionMode_Source
                                                         : QPainter::CompositionMode_SourceOver);
+            painter.setOpacity(layer.opacity);
             const QImage& image = layer.image.bitmap;
             painter.drawImage(QPoint(int(layer.frame.x()), int(layer.frame.y()) + rows.first - top), image,
                               QRect(0, rows.first, image.width(), rows.end - rows.first));
@@ -419,6 +432,92 @@ void BM_DocumentCompositeRealistic(benchmark::State& state) { documentComposite(
 void BM_DocumentCompositeSemiTransparent(benchmark::State& state)
 {
     documentComposite(state, semiTransparentDocument(), true);
+}
+
+// The largest byte difference between ours and each peer's canvas, once,
+// outside the timing: the peers' rounding of OVER and of a constant alpha is
+// their own, so a difference of a step or two says they did the same work.
+void peersDifference(benchmark::State& state, const ImageEditorDocument& document)
+{
+    const QImage mine = renderedImage(document).bitmap;
+    QImage canvas(mine.size(), mine.format());
+    const auto largest = [&] {
+        int most = 0;
+        for (int y = 0; y < canvas.height(); ++y) {
+            const uint8_t* a = mine.constScanLine(y);
+            const uint8_t* b = canvas.constScanLine(y);
+            for (qsizetype i = 0; i < qsizetype(4) * canvas.width(); ++i)
+                most = std::max(most, std::abs(int(a[i]) - int(b[i])));
+        }
+        return double(most);
+    };
+#ifdef NILT_HAVE_PIXMAN
+    pixmanComposite(document, canvas);
+    state.counters["pixmanMaxDiff"] = largest();
+#endif
+    painterComposite(document, canvas);
+    state.counters["qpainterMaxDiff"] = largest();
+}
+
+// A designer's document of many small layers: the 4096² background and N
+// shape layers of 256² (opaque cores with soft rims, clear corners, each its
+// own bitmap), spread over the canvas at random, normal at `opacity` percent.
+// At full opacity their cores hide what lies under them; at 90 % nothing
+// hides anything. The peers composite the same layers as for the realistic
+// document (held equal as there); a row of ours meets only the layers that
+// cross it, as a band of theirs does.
+const ImageEditorDocument& manyLayersDocument(int layers, int opacity)
+{
+    static std::optional<ImageEditorDocument> document;
+    static std::pair<int, int> made{-1, -1};
+    if (made == std::pair(layers, opacity))
+        return *document;
+    document.reset();
+    constexpr int shapeSide = 256;
+    std::vector<QImage> kinds;
+    for (uint32_t kind = 0; kind < 16; ++kind) {
+        QImage image(shapeSide, shapeSide, workingFormat);
+        const double rx = shapeSide * (0.3 + 0.012 * kind);
+        const double ry = shapeSide * (0.48 - 0.012 * kind);
+        for (int y = 0; y < shapeSide; ++y) {
+            uint8_t* p = image.scanLine(y);
+            for (int x = 0; x < shapeSide; ++x, p += 4) {
+                const double d = std::hypot((x + 0.5 - shapeSide / 2.0) / rx, (y + 0.5 - shapeSide / 2.0) / ry);
+                const int a = d >= 1 ? 0 : d <= 0.8 ? 255 : int((1 - d) / 0.2 * 255);
+                const uint32_t n = noise(uint32_t(x) + kind, uint32_t(y));
+                p[0] = uint8_t(((n & 255) * uint32_t(a)) / 255);
+                p[1] = uint8_t((((n >> 8) & 255) * uint32_t(a)) / 255);
+                p[2] = uint8_t(((40 + 13 * kind) & 255) * uint32_t(a) / 255);
+                p[3] = uint8_t(a);
+            }
+        }
+        kinds.push_back(std::move(image));
+    }
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> position(0, side - shapeSide);
+    std::vector<ImageEditorLayer> stack{background()};
+    for (int i = 0; i < layers; ++i) {
+        const QImage& kind = kinds[std::size_t(i) % kinds.size()];
+        QImage image = *makeWorkingBitmap(kind.size());
+        for (int y = 0; y < kind.height(); ++y)
+            std::memcpy(image.scanLine(y), kind.constScanLine(y), std::size_t(kind.width()) * 4);
+        ImageEditorLayer layer = layerOf(image, QPoint(position(random), position(random)));
+        layer.opacity = opacity / 100.0;
+        stack.push_back(std::move(layer));
+    }
+    document = documentOf(std::move(stack));
+    made = {layers, opacity};
+    return *document;
+}
+
+void BM_DocumentCompositeManyLayers(benchmark::State& state)
+{
+    const ImageEditorDocument& document = manyLayersDocument(int(state.range(1)), int(state.range(2)));
+    {
+        const ThreadLimit limit(state.range(0) == 0 ? QThread::idealThreadCount() : int(state.range(0)));
+        peersDifference(state, document);
+    }
+    documentComposite(state, document, false);
 }
 
 // The realistic document as it is composited while someone paints: before
@@ -572,6 +671,11 @@ void BM_DocumentCompositeNestedGroups(benchmark::State& state)
 BENCHMARK(BM_DocumentCompositeNestedGroups)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DocumentCompositeRealistic)->Apply(threadArguments)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DocumentCompositeSemiTransparent)->Apply(threadArguments)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DocumentCompositeManyLayers)
+    ->ArgNames({"threads", "layers", "opacity"})
+    ->ArgsProduct({{1, 0}, {10, 100, 1000, 3000}, {100, 90}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_DocumentCompositeUnderAStop)
     ->ArgNames({"threads", "document"})
     ->ArgsProduct({{1, 0}, {0, 1}})

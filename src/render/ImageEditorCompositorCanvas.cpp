@@ -11,6 +11,7 @@
 #include "render/ImageEditorLayerRendering.h"
 #include "render/ImageEditorNormalBlendKernel.h"
 #include "render/ImageRowSpans.h"
+#include "render/LayerRowSweep.h"
 
 #include <QPainter>
 #include <QTransform>
@@ -21,6 +22,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -459,64 +461,45 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
     std::vector<char> stacks(count);
     for (std::size_t i = 0; i < count; ++i)
         stacks[i] = pending[i].mode == ImageEditorBlendMode::normal && pending[i].opacity >= 1;
-    // The bottom layer's row copied over clear into the canvas row, but for
-    // the columns a normal layer at full opacity above covers opaquely (it
-    // writes every byte there); the rest of the row cleared.
-    const auto copyBottom = [&](uint8_t* row, int y, const std::vector<Reach>& reach,
-                                std::vector<std::pair<int, int>>& hidden) {
-        const Reach bottom = reach[0];
+    // The rows each layer crosses, so that a row's walk meets the layers
+    // over it and not the whole stack. The copied bottom layer starts every
+    // row's walk, crossing it or not: where it does not, the row is cleared
+    // in its place.
+    std::vector<LayerRows> layerRows(count);
+    for (std::size_t i = 0; i < count; ++i)
+        layerRows[i] = {pending[i].area.top(), pending[i].area.bottom()};
+    if (copiesBottom)
+        layerRows[0] = {span.top(), span.bottom()};
+    const LayerRowSweep sweep(std::move(layerRows));
+    // The bottom layer's row copied over clear into the canvas row where no
+    // normal layer at full opacity above covers it opaquely (`visible`;
+    // elsewhere that layer writes every byte), the rest of the row cleared.
+    const auto copyBottom = [&](uint8_t* row, int y, const Reach& bottom,
+                                std::span<const std::pair<int, int>> visible) {
         if (bottom.end <= bottom.first) {
             clearPixels(row, 0, m_pixels.width());
             return;
         }
         clearPixels(row, 0, bottom.first);
         clearPixels(row, bottom.end, m_pixels.width());
-        hidden.clear();
-        for (std::size_t j = 1; j < count; ++j) {
-            if (hides[j] && reach[j].opaqueEnd > reach[j].opaqueFirst)
-                hidden.emplace_back(reach[j].opaqueFirst, reach[j].opaqueEnd);
-        }
-        std::ranges::sort(hidden);
-        const auto copy = [&](int first, int end) {
-            if (end > first)
-                ImageEditorNormalBlendKernel::copyOverClear(row + 4 * first, sourceAt(0, first, y), end - first);
-        };
-        int x = bottom.first;
-        for (const auto& [first, end] : hidden) {
-            copy(x, std::min(first, bottom.end));
-            x = std::max(x, end);
-        }
-        copy(x, bottom.end);
-    };
-    // The columns of layer `j`'s reach that no layer above it covers
-    // opaquely (normal at full opacity, its opaque run looked for), each run
-    // of them handed to `take(first, end)`: elsewhere that layer writes
-    // every byte, so layer `j` is not read there.
-    const auto visiblePieces = [&](const std::vector<Reach>& reach, std::size_t j,
-                                   std::vector<std::pair<int, int>>& covered, const auto& take) {
-        const Reach& r = reach[j];
-        if (r.end <= r.first)
-            return;
-        covered.clear();
-        for (std::size_t k = j + 1; k < count; ++k) {
-            if (hides[k] && reach[k].opaqueEnd > std::max(reach[k].opaqueFirst, r.first)
-                && reach[k].opaqueFirst < r.end)
-                covered.emplace_back(reach[k].opaqueFirst, reach[k].opaqueEnd);
-        }
-        std::ranges::sort(covered);
-        int x = r.first;
-        for (const auto& [first, end] : covered) {
-            if (first > x)
-                take(x, std::min(first, r.end));
-            x = std::max(x, end);
-            if (x >= r.end)
-                return;
-        }
-        take(x, r.end);
+        for (const auto& [first, end] : visible)
+            ImageEditorNormalBlendKernel::copyOverClear(row + 4 * first, sourceAt(0, first, y), end - first);
     };
     const auto readsWholeRow = [&](std::size_t i, const Reach& r) {
         return r.first == pending[i].origin.x() && r.end - r.first == pending[i].source.width();
     };
+    // A row's layers in groups, bottom first: a layer of another mode or
+    // opacity alone, or a run of normal layers at full opacity (neighbours
+    // among the layers over the row), blended one after the other or as a
+    // stack.
+    enum class Way { alone, oneAfterAnother, stack };
+    struct Group {
+        std::size_t first;
+        std::size_t end;
+        Way way;
+        bool copies;
+    };
+    constexpr std::size_t none = std::size_t(-1);
     // Row by row through every waiting layer: the canvas row stays in the
     // core's nearest cache from one layer to the next, so each canvas byte
     // goes to memory once. A fresh canvas's rows are wholly written here,
@@ -524,82 +507,134 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
     const bool streams = fresh && backdrop.bitmap.sizeInBytes() >= streamedCanvasBytes;
     parallelRows(span.height(), std::max(1, (1 << 15) / span.width()), [&](int firstRow, int endRow) {
         // Each row's reach is found a row ahead, so that what the next row
-        // reads can be asked of memory while this one goes out.
+        // reads can be asked of memory while this one goes out. Only the
+        // entries of the layers over a row are read for it.
         std::vector<Reach> reach(count);
         std::vector<Reach> nextReach(count);
-        std::vector<std::pair<int, int>> hidden;
-        std::vector<std::pair<int, int>> covered;
+        std::vector<Group> groups;
+        std::vector<char> oneByOne;
+        CoveredColumns covered;
+        std::vector<std::pair<int, int>> pieces;
+        std::vector<std::pair<std::size_t, std::size_t>> piecesOf;
+        std::vector<std::pair<int, int>> hiddenAbove;
         std::vector<ImageEditorNormalBlendKernel::ReadAhead> readAhead;
         StackRow stack;
         const std::size_t rowBytes = std::size_t(m_pixels.width()) * 4;
         std::vector<uint8_t> made(streams ? rowBytes : 0);
         const int topRow = span.top() + firstRow;
         const int endY = span.top() + endRow;
-        for (std::size_t i = 0; i < count; ++i)
+        LayerRowSweep::Walk walk(sweep, topRow);
+        for (const uint32_t i : walk.layers())
             reach[i] = reachOf(i, topRow);
+        RowWalkCount::add(topRow, walk.looked() + walk.layers().size());
+        // From the top of a row's layers down, the columns of each layer
+        // `wanted(p)` (by its place among them) that no layer above it
+        // covers opaquely (normal at full opacity, its opaque run looked
+        // for), kept as its pieces: elsewhere that layer writes every byte,
+        // so this one is not read there. `reached(p)` comes before the
+        // layer's own run is counted as covered.
+        const auto findVisible = [&](std::span<const uint32_t> layers, const std::vector<Reach>& r, int y,
+                                     const auto& wanted, const auto& reached) {
+            covered.clear();
+            pieces.clear();
+            piecesOf.assign(layers.size(), {0, 0});
+            for (std::size_t p = layers.size(); p-- > 0;) {
+                const Reach& layer = r[layers[p]];
+                reached(p);
+                if (wanted(p)) {
+                    const std::size_t from = pieces.size();
+                    covered.eachUncovered(layer.first, layer.end,
+                                          [&](int first, int end) { pieces.emplace_back(first, end); });
+                    piecesOf[p] = {from, pieces.size()};
+                }
+                if (hides[layers[p]])
+                    covered.add(layer.opaqueFirst, layer.opaqueEnd);
+            }
+            RowWalkCount::add(y, layers.size());
+        };
+        const auto piecesAt = [&](std::size_t p) {
+            return std::span(pieces).subspan(piecesOf[p].first, piecesOf[p].second - piecesOf[p].first);
+        };
         for (int y = topRow; y < endY; ++y) {
             uint8_t* const target = bits + y * stride;
             uint8_t* row = streams ? made.data() : target;
-            std::size_t i = 0;
             if (fresh && !copiesBottom)
                 clearPixels(row, 0, m_pixels.width());
-            while (i < count) {
-                if (!stacks[i]) {
-                    if (reach[i].end > reach[i].first)
-                        rows[i].blendRow(row + 4 * reach[i].first, sourceAt(i, reach[i].first, y),
-                                         reach[i].end - reach[i].first, reach[i].first, y);
-                    ++i;
+            const std::span<const uint32_t> layers = walk.layers();
+            groups.clear();
+            oneByOne.assign(layers.size(), 0);
+            std::size_t copiedStackTop = none;
+            for (std::size_t p = 0; p < layers.size();) {
+                if (!stacks[layers[p]]) {
+                    groups.push_back({p, p + 1, Way::alone, false});
+                    ++p;
                     continue;
                 }
-                std::size_t end = i + 1;
-                while (end < count && stacks[end] && end - i < stackCapacity)
+                std::size_t end = p + 1;
+                while (end < layers.size() && stacks[layers[end]] && end - p < stackCapacity)
                     ++end;
                 // Only the copied bottom layer starts a stack over a canvas
                 // not yet written; past it the canvas row holds pixels.
-                const bool copies = copiesBottom && i == 0;
+                const bool copies = copiesBottom && layers[p] == 0;
                 // Where the row's pixels meet fewer than two of the layers
                 // on average, cutting the row into pieces costs more than
                 // the stack saves: there they go one after the other.
                 qint64 layered = 0;
-                for (std::size_t j = copies ? 1 : i; j < end; ++j)
-                    layered += std::max(0, reach[j].end - reach[j].first);
-                if (layered < 2 * qint64(span.width())) {
-                    std::size_t j = i;
-                    if (copies) {
-                        copyBottom(row, y, reach, hidden);
-                        j = 1;
-                    }
-                    for (; j < end; ++j) {
-                        visiblePieces(reach, j, covered, [&](int first, int last) {
-                            ImageEditorNormalBlendKernel::blendRow(row + 4 * first, sourceAt(j, first, y), last - first,
-                                                                   1);
-                        });
-                    }
-                    i = end;
-                    continue;
-                }
-                stack.begin(m_pixels.width(), copies);
-                if (copies) {
-                    if (reach[0].end > reach[0].first)
-                        stack.setBase(reach[0].first, reach[0].end, sourceAt(0, reach[0].first, y));
-                    for (std::size_t j = end; j < count; ++j) {
-                        if (hides[j] && reach[j].opaqueEnd > reach[j].opaqueFirst)
-                            stack.hide(reach[j].opaqueFirst, reach[j].opaqueEnd);
-                    }
-                }
-                for (std::size_t j = copies ? 1 : i; j < end; ++j) {
-                    const Reach& r = reach[j];
+                for (std::size_t q = copies ? p + 1 : p; q < end; ++q)
+                    layered += std::max(0, reach[layers[q]].end - reach[layers[q]].first);
+                const Way way = layered < 2 * qint64(span.width()) ? Way::oneAfterAnother : Way::stack;
+                if (way == Way::oneAfterAnother)
+                    std::fill(oneByOne.begin() + std::ptrdiff_t(p), oneByOne.begin() + std::ptrdiff_t(end), 1);
+                else if (copies)
+                    copiedStackTop = end - 1;
+                groups.push_back({p, end, way, copies});
+                p = end;
+            }
+            findVisible(
+                layers, reach, y, [&](std::size_t p) { return oneByOne[p] != 0; },
+                [&](std::size_t p) {
+                    if (p == copiedStackTop)
+                        hiddenAbove = covered.runs();
+                });
+            for (const Group& group : groups) {
+                if (group.way == Way::alone) {
+                    const uint32_t i = layers[group.first];
+                    const Reach& r = reach[i];
                     if (r.end > r.first)
-                        stack.add(r.first, r.end, hides[j] ? r.opaqueFirst : 0, hides[j] ? r.opaqueEnd : 0,
-                                  sourceAt(j, r.first, y));
+                        rows[i].blendRow(row + 4 * r.first, sourceAt(i, r.first, y), r.end - r.first, r.first, y);
+                } else if (group.way == Way::oneAfterAnother) {
+                    std::size_t p = group.first;
+                    if (group.copies)
+                        copyBottom(row, y, reach[0], piecesAt(p++));
+                    for (; p < group.end; ++p) {
+                        for (const auto& [first, end] : piecesAt(p))
+                            ImageEditorNormalBlendKernel::blendRow(row + 4 * first, sourceAt(layers[p], first, y),
+                                                                   end - first, 1);
+                    }
+                } else {
+                    stack.begin(m_pixels.width(), group.copies);
+                    if (group.copies) {
+                        if (reach[0].end > reach[0].first)
+                            stack.setBase(reach[0].first, reach[0].end, sourceAt(0, reach[0].first, y));
+                        for (const auto& [first, end] : hiddenAbove)
+                            stack.hide(first, end);
+                    }
+                    for (std::size_t p = group.copies ? group.first + 1 : group.first; p < group.end; ++p) {
+                        const uint32_t j = layers[p];
+                        const Reach& r = reach[j];
+                        if (r.end > r.first)
+                            stack.add(r.first, r.end, hides[j] ? r.opaqueFirst : 0, hides[j] ? r.opaqueEnd : 0,
+                                      sourceAt(j, r.first, y));
+                    }
+                    stack.blend(row);
                 }
-                stack.blend(row);
-                i = end;
             }
             const bool more = y + 1 < endY;
             if (more) {
-                for (std::size_t i = 0; i < count; ++i)
+                walk.advance();
+                for (const uint32_t i : walk.layers())
                     nextReach[i] = reachOf(i, y + 1);
+                RowWalkCount::add(y + 1, walk.looked() + walk.layers().size());
             }
             if (streams) {
                 // What the layers read of the next row is asked of memory
@@ -608,18 +643,32 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
                 // layer read in whole rows, one after the other, it does
                 // see: asked for as well, those composited slower (the
                 // semi-transparent document by a quarter, the realistic
-                // one's background a little).
+                // one's background a little). A layer that starts on the
+                // next row has an empty reach on this one.
                 readAhead.clear();
-                for (std::size_t i = 0; more && i < count; ++i) {
-                    if (readsWholeRow(i, reach[i]) && readsWholeRow(i, nextReach[i]))
-                        continue;
-                    const auto ask = [&](int first, int last) {
-                        readAhead.push_back({sourceAt(i, first, y + 1), std::size_t(last - first) * 4});
+                if (more) {
+                    const std::span<const uint32_t> next = walk.layers();
+                    const auto asked = [&](std::size_t p) {
+                        const uint32_t i = next[p];
+                        return !(readsWholeRow(i, reach[i]) && readsWholeRow(i, nextReach[i]));
                     };
-                    if (stacks[i])
-                        visiblePieces(nextReach, i, covered, ask);
-                    else if (nextReach[i].end > nextReach[i].first)
-                        ask(nextReach[i].first, nextReach[i].end);
+                    findVisible(
+                        next, nextReach, y + 1, [&](std::size_t p) { return stacks[next[p]] && asked(p); },
+                        [](std::size_t) {});
+                    for (std::size_t p = 0; p < next.size(); ++p) {
+                        const uint32_t i = next[p];
+                        const auto ask = [&](int first, int last) {
+                            readAhead.push_back({sourceAt(i, first, y + 1), std::size_t(last - first) * 4});
+                        };
+                        if (!asked(p))
+                            continue;
+                        if (stacks[i]) {
+                            for (const auto& [first, end] : piecesAt(p))
+                                ask(first, end);
+                        } else if (nextReach[i].end > nextReach[i].first) {
+                            ask(nextReach[i].first, nextReach[i].end);
+                        }
+                    }
                 }
                 ImageEditorNormalBlendKernel::streamRow(target, row, rowBytes, readAhead);
             }

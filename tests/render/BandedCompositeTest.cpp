@@ -14,6 +14,7 @@
 #include "render/CanvasBufferPool.h"
 #include "render/ImageEditorDocumentCompositor.h"
 #include "render/ImageEditorNormalBlendKernel.h"
+#include "render/LayerRowSweep.h"
 
 #include <QThreadPool>
 
@@ -167,10 +168,43 @@ struct Case {
     std::vector<ImageEditorLayer> layers;
 };
 
+// Small layers scattered over the canvas, bottom first: each row meets a
+// few, taken in at their top row and let go past their bottom one, in every
+// kind the walk tells apart (opaque blocks that hide what is under them,
+// shapes, other opacities and modes).
+std::vector<ImageEditorLayer> scattered(QSize whole, int count, uint32_t seed)
+{
+    std::mt19937 random(seed);
+    std::vector<ImageEditorLayer> layers;
+    for (int i = 0; i < count; ++i) {
+        const QSize size(int(16 + random() % 200), int(4 + random() % 120));
+        const QPoint origin(int(random() % uint32_t(whole.width() + 100)) - 50,
+                            int(random() % uint32_t(whole.height() + 60)) - 30);
+        const uint32_t own = seed * 1000 + uint32_t(i);
+        switch (i % 5) {
+        case 0:
+            layers.push_back(layerOf(opaqueBlock(size, own), origin));
+            break;
+        case 1:
+            layers.push_back(shapeLayer(size, origin, own, M::multiply));
+            break;
+        case 2:
+            layers.push_back(shapeLayer(size, origin, own, M::normal, 0.9));
+            break;
+        default:
+            layers.push_back(shapeLayer(size, origin, own));
+            break;
+        }
+    }
+    return layers;
+}
+
 std::vector<Case> cases(QSize whole = {canvasWidth, canvasHeight})
 {
     ImageEditorLayer hidden = pixelLayer(whole, {0, 0}, 9);
     hidden.isVisible = false;
+    std::vector<ImageEditorLayer> many = scattered(whole, 300, 51);
+    many.insert(many.begin(), pixelLayer(whole, {0, 0}, 52));
     return {
         {"semi-transparent normal layers over the whole canvas",
          {pixelLayer(whole, {0, 0}, 1), pixelLayer(whole, {0, 0}, 2), pixelLayer(whole, {0, 0}, 3)}},
@@ -215,6 +249,8 @@ std::vector<Case> cases(QSize whole = {canvasWidth, canvasHeight})
           ImageEditorLayer::adjustmentLayer("invert", ImageEditorAdjustment::invert, {}, QSizeF(whole), 0.5),
           pixelLayer({1000, 1100}, {3, 0}, 41), shapeLayer({1024, 900}, {0, 100}, 42),
           pixelLayer({1021, 1000}, {1, 37}, 43)}},
+        {"hundreds of small layers over an opaque bottom layer", many},
+        {"hundreds of small layers, no bottom layer to copy", scattered(whole, 300, 53)},
         {"a cropped bottom layer, and shapes partly off the canvas",
          {shapeLayer({800, 900}, {100, 100}, 26), shapeLayer({500, 400}, {700, -150}, 27),
           shapeLayer({400, 600}, {-200, 700}, 28, M::screen), shapeLayer({900, 400}, {300, 900}, 29)}},
@@ -245,6 +281,69 @@ TEST(BandedComposite, EqualsCompositingTheLayersOneAtATime)
                 }
             }
         }
+    }
+    QThreadPool::globalInstance()->setMaxThreadCount(savedThreads);
+}
+
+// A row costs the layers over it, not the whole stack: the walk looks at
+// as many layers for rows that 10 other layers do not cross as for rows
+// that 1,000 do not, though those lie below and above the row's own in the
+// stack and would hide them (or, at 90 %, not), whether the row's layers go
+// one after the other or as a stack. The canvas is streamed out, so the
+// next row's reads are asked for too.
+TEST(BandedComposite, LooksAtTheLayersOverARowNotTheWholeStack)
+{
+    struct Own {
+        const char* name;
+        std::vector<ImageEditorLayer> layers;
+        double othersOpacity;
+    };
+    const QSize canvas = streamedCanvas;
+    // The row's own layers cross rows [400, 600) only.
+    const std::vector<Own> owns{
+        {"small shapes over opaque others",
+         {shapeLayer({300, 200}, {100, 400}, 60), shapeLayer({500, 200}, {300, 400}, 61),
+          shapeLayer({200, 200}, {1500, 400}, 62)},
+         1},
+        {"small shapes over others at 90 %",
+         {shapeLayer({300, 200}, {100, 400}, 63), shapeLayer({500, 200}, {300, 400}, 64, M::multiply)},
+         0.9},
+        {"shapes dense enough for a stack",
+         {shapeLayer({2048, 200}, {0, 400}, 65), shapeLayer({2048, 200}, {0, 400}, 66),
+          shapeLayer({2048, 200}, {0, 400}, 67), shapeLayer({1800, 200}, {100, 400}, 68)},
+         1},
+    };
+    const int savedThreads = QThreadPool::globalInstance()->maxThreadCount();
+    // One band: only its first row (row 0) looks at every layer above it.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
+    for (const Own& own : owns) {
+        std::vector<std::vector<int64_t>> looked;
+        for (const int others : {10, 1000}) {
+            std::vector<ImageEditorLayer> layers{pixelLayer(canvas, {0, 0}, 69)};
+            // Opaque blocks in rows [20, 300) and [700, 1000), half of them
+            // below the row's own layers in the stack and half above.
+            std::mt19937 random(70);
+            const auto block = [&] {
+                const QPoint origin(int(random() % 2000),
+                                    int(random() % 2 ? 20 + random() % 270 : 700 + random() % 290));
+                ImageEditorLayer layer = layerOf(opaqueBlock({40, 10}, uint32_t(random())), origin);
+                layer.opacity = own.othersOpacity;
+                return layer;
+            };
+            for (int i = 0; i < others / 2; ++i)
+                layers.push_back(block());
+            layers.insert(layers.end(), own.layers.begin(), own.layers.end());
+            for (int i = 0; i < others / 2; ++i)
+                layers.push_back(block());
+            const compositing::RowWalkCount count(canvas.height());
+            (void)renderedImage(documentOf(std::move(layers), canvas));
+            std::vector<int64_t>& rows = looked.emplace_back();
+            for (int y = 310; y < 690; y += 7)
+                rows.push_back(count.at(y));
+        }
+        SCOPED_TRACE(own.name);
+        EXPECT_GT(looked[0].front(), 0);
+        EXPECT_EQ(looked[0], looked[1]);
     }
     QThreadPool::globalInstance()->setMaxThreadCount(savedThreads);
 }

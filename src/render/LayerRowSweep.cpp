@@ -1,0 +1,88 @@
+#include "render/LayerRowSweep.h"
+
+#include <algorithm>
+#include <atomic>
+
+namespace nilt::compositing {
+
+LayerRowSweep::LayerRowSweep(std::vector<LayerRows> rows) : m_rows(std::move(rows))
+{
+    for (std::size_t i = 0; i < m_rows.size(); ++i) {
+        if (m_rows[i].bottom >= m_rows[i].top)
+            m_byTop.push_back(uint32_t(i));
+    }
+    std::ranges::stable_sort(m_byTop, {}, [&](uint32_t i) { return m_rows[i].top; });
+}
+
+LayerRowSweep::Walk::Walk(const LayerRowSweep& sweep, int y) : m_sweep(sweep), m_y(y)
+{
+    const auto& byTop = sweep.m_byTop;
+    m_nextByTop = std::size_t(std::ranges::upper_bound(byTop, y, {}, [&](uint32_t i) { return sweep.m_rows[i].top; })
+                              - byTop.begin());
+    for (std::size_t k = 0; k < m_nextByTop; ++k) {
+        if (sweep.m_rows[byTop[k]].bottom >= y)
+            m_layers.push_back(byTop[k]);
+    }
+    std::ranges::sort(m_layers);
+    m_looked = m_nextByTop;
+}
+
+void LayerRowSweep::Walk::advance()
+{
+    ++m_y;
+    const auto& rows = m_sweep.m_rows;
+    const auto& byTop = m_sweep.m_byTop;
+    m_looked = m_layers.size();
+    std::erase_if(m_layers, [&](uint32_t i) { return rows[i].bottom < m_y; });
+    m_entering.clear();
+    for (; m_nextByTop < byTop.size() && rows[byTop[m_nextByTop]].top <= m_y; ++m_nextByTop)
+        m_entering.push_back(byTop[m_nextByTop]);
+    m_looked += m_entering.size();
+    if (m_entering.empty())
+        return;
+    // Those with one top row are in stack order already.
+    m_going.resize(m_layers.size() + m_entering.size());
+    std::ranges::merge(m_layers, m_entering, m_going.begin());
+    std::swap(m_layers, m_going);
+}
+
+void CoveredColumns::add(int first, int end)
+{
+    if (end <= first)
+        return;
+    // The runs it meets or touches become one.
+    const auto from = std::lower_bound(m_runs.begin(), m_runs.end(), first,
+                                       [](const std::pair<int, int>& r, int column) { return r.second < column; });
+    auto to = from;
+    while (to != m_runs.end() && to->first <= end)
+        ++to;
+    if (from == to) {
+        m_runs.insert(from, {first, end});
+        return;
+    }
+    from->first = std::min(from->first, first);
+    from->second = std::max(std::prev(to)->second, end);
+    m_runs.erase(std::next(from), to);
+}
+
+namespace {
+
+std::atomic<RowWalkCount*> liveCount{nullptr};
+
+} // namespace
+
+RowWalkCount::RowWalkCount(int rows) : m_rows(std::size_t(std::max(0, rows)), 0)
+{
+    liveCount.store(this, std::memory_order_release);
+}
+
+RowWalkCount::~RowWalkCount() { liveCount.store(nullptr, std::memory_order_release); }
+
+void RowWalkCount::add(int y, std::size_t layers)
+{
+    RowWalkCount* count = liveCount.load(std::memory_order_acquire);
+    if (count && y >= 0 && std::size_t(y) < count->m_rows.size())
+        count->m_rows[std::size_t(y)] += std::int64_t(layers);
+}
+
+} // namespace nilt::compositing

@@ -1,0 +1,116 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <span>
+#include <utility>
+#include <vector>
+
+// What a composite's walk down the canvas rows needs to know of the layers
+// over each row, found at the cost of those layers rather than of the whole
+// stack: a document of thousands of small layers has only a few over any
+// one row.
+namespace nilt::compositing {
+
+// The rows [top, bottom] a layer crosses; none when bottom < top.
+struct LayerRows {
+    int top = 0;
+    int bottom = -1;
+};
+
+// The layers of a stack sorted once by their top row, so that a walk down
+// the rows takes each layer in at its top row and lets it go past its
+// bottom one.
+class LayerRowSweep {
+public:
+    // The rows of each layer, by its place in the stack (bottom first).
+    explicit LayerRowSweep(std::vector<LayerRows> rows);
+
+    // The layers crossing one row after another, from a first row down.
+    class Walk {
+    public:
+        // At row `y`: its layers are found among those whose top row is not
+        // below it, as a band of rows starts.
+        Walk(const LayerRowSweep& sweep, int y);
+        // The layers crossing the row, by their place in the stack.
+        std::span<const uint32_t> layers() const { return m_layers; }
+        // On to the next row: those of this row that go on, with the ones
+        // whose top row it is.
+        void advance();
+        // The layers looked at to find this row's: those of the row above
+        // and those taken in.
+        std::size_t looked() const { return m_looked; }
+
+    private:
+        const LayerRowSweep& m_sweep;
+        int m_y;
+        std::size_t m_nextByTop = 0;
+        std::size_t m_looked = 0;
+        std::vector<uint32_t> m_layers;
+        std::vector<uint32_t> m_going;
+        std::vector<uint32_t> m_entering;
+    };
+
+private:
+    std::vector<LayerRows> m_rows;
+    // Layers crossing any row, by top row and then by place in the stack.
+    std::vector<uint32_t> m_byTop;
+};
+
+// The columns of one row that layers cover, as sorted runs apart from each
+// other, gathered from the top of the stack down: each layer asks which of
+// its columns nothing above it covers before its own run is added.
+class CoveredColumns {
+public:
+    void clear() { m_runs.clear(); }
+    // Columns [first, end) covered as well.
+    void add(int first, int end);
+    // Each run of [first, end) not covered, left to right, as take(first, end).
+    template <typename Take>
+    void eachUncovered(int first, int end, const Take& take) const;
+    const std::vector<std::pair<int, int>>& runs() const { return m_runs; }
+
+private:
+    std::vector<std::pair<int, int>> m_runs;
+};
+
+template <typename Take>
+void CoveredColumns::eachUncovered(int first, int end, const Take& take) const
+{
+    if (end <= first)
+        return;
+    // The first run ending past `first`; the runs' ends rise as their starts do.
+    auto run = std::lower_bound(m_runs.begin(), m_runs.end(), first + 1,
+                                [](const std::pair<int, int>& r, int column) { return r.second < column; });
+    int x = first;
+    for (; run != m_runs.end() && run->first < end; ++run) {
+        if (run->first > x)
+            take(x, run->first);
+        x = std::max(x, run->second);
+        if (x >= end)
+            return;
+    }
+    take(x, end);
+}
+
+// How many layers the composite's walk looked at for each canvas row (a
+// layer's reach found, a layer taken in or let go, a layer asked what covers
+// it or adding what it covers), added up while one lives: for tests, which
+// hold that a row costs the layers over it and not the whole stack. One at a
+// time; each row is counted by the one thread that composites it.
+class RowWalkCount {
+public:
+    explicit RowWalkCount(int rows);
+    ~RowWalkCount();
+    RowWalkCount(const RowWalkCount&) = delete;
+    RowWalkCount& operator=(const RowWalkCount&) = delete;
+    std::int64_t at(int row) const { return m_rows[std::size_t(row)]; }
+
+    // Counted against row `y` of the count that lives, if one does.
+    static void add(int y, std::size_t layers);
+
+private:
+    std::vector<std::int64_t> m_rows;
+};
+
+} // namespace nilt::compositing
