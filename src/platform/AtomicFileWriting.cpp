@@ -1,6 +1,7 @@
 #include "platform/AtomicFileWriting.h"
 
 #include "platform/AppDataFolder.h"
+#include "platform/FileSaveLock.h"
 #include "platform/L10n.h"
 
 #include <QCryptographicHash>
@@ -199,10 +200,11 @@ bool isReadOnlyFile(const SaveDestination& destination, const struct stat& statu
 // --- the note of a save under way --------------------------------------------
 
 // Each save notes its file in the application's data folder, in a record
-// it holds locked until it ends: a second save of the file, in this
-// program or another run of it, sees the lock and is refused, and a record
-// nobody holds is that of a save that was killed, whose temporaries the
-// next start removes. A save goes ahead without a record where the data
+// it holds locked until it ends: a record nobody holds is that of a save
+// that was killed, whose temporaries and lock beside the file the next
+// start removes. (Its lock refuses a second save in this program or
+// another run of it with the same data folder too, as FileSaveLock does
+// for every editor.) A save goes ahead without a record where the data
 // folder cannot have one.
 QByteArray savesUnderWayFolder()
 {
@@ -587,6 +589,9 @@ std::expected<void, QString> writeFileAtomically(const QByteArray& data, const Q
     if (present && status.st_nlink > 1)
         return failure(savedFileHasOtherNames);
 
+    FileSaveLock lock;
+    if (const int error = lock.take(destination.folder, destination.name); error != 0)
+        return failure(error == FileSaveLock::heldElsewhere ? savedFileIsBeingSaved : error);
     SaveUnderWayRecord record;
     if (const int error = record.take(destination); error != 0)
         return failure(error);
@@ -665,8 +670,10 @@ void clearLeftoversOfKilledSaves()
             struct stat where {};
             // Only in the folder the save wrote in, not one put at its path since.
             if (saved >= 0 && ::fstat(saved, &where) == 0 && where.st_dev == noted->device
-                && where.st_ino == noted->inode)
+                && where.st_ino == noted->inode) {
                 removeStaleTemporariesOf(saved, noted->name);
+                FileSaveLock::removeStale(saved, noted->name);
+            }
             if (saved >= 0)
                 ::close(saved);
         }

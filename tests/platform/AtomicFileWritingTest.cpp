@@ -144,14 +144,15 @@ TEST(AtomicFileWriting, AKilledSaveLeavesNothingTheNextSaveCannotClear)
     ASSERT_TRUE(writeFileAtomically("old", path));
 
     // Where the file system allows it the data goes into a file with no
-    // name until it is whole.
+    // name until it is whole; only the save's lock stands beside the file.
     const int probe = ::open(QFile::encodeName(dir.path()).constData(), O_TMPFILE | O_WRONLY, 0600);
     if (probe >= 0) {
         ::close(probe);
         folderBeingWritten = dir.path();
         ASSERT_TRUE(writeFileAtomically("new", path, FileWriteMode::replace, FileWriteLinks::writeThrough,
                                         {.write = writeLookingAtTheFolder}));
-        EXPECT_EQ(seenWhileWriting, QStringList{QStringLiteral("poster.niltproject")});
+        EXPECT_EQ(seenWhileWriting.size(), 2);
+        EXPECT_EQ(seenWhileWriting.filter(QStringLiteral("poster")), QStringList{QStringLiteral("poster.niltproject")});
     }
 
     // A running save holds its temporary locked; files of the user's that
@@ -163,17 +164,18 @@ TEST(AtomicFileWriting, AKilledSaveLeavesNothingTheNextSaveCannotClear)
         EXPECT_EQ(::write(descriptor, "partial", 7), 7);
         return descriptor;
     };
-    const QStringList kept{
-        QStringLiteral(".other.niltproject.nilt-killed"), QStringLiteral(".poster.niltproject.nilt-"),
-        QStringLiteral(".poster.niltproject.nilt-notes"),
-        // As long as ours, the check of its random part wrong.
-        QStringLiteral(".poster.niltproject.nilt-0123456789ab000000"), QStringLiteral("poster.niltproject")};
-    for (const QString& name : kept.mid(0, 4))
+    const QStringList kept{QStringLiteral(".other.niltproject.nilt-killed"),
+                           QStringLiteral(".poster.niltproject.nilt-"),
+                           QStringLiteral(".poster.niltproject.nilt-notes"),
+                           // As long as ours, the check of its random part wrong.
+                           QStringLiteral(".poster.niltproject.nilt-0123456789ab000000"),
+                           QStringLiteral(".nilt-save-notes"), QStringLiteral("poster.niltproject")};
+    for (const QString& name : kept.mid(0, 5))
         ::close(make(QFile::encodeName(name).constData()));
 
-    // What killed saves left: the new data whole under a temporary name,
-    // and a half-written export to a new name where the file system has no
-    // hard links, which must not have taken its name.
+    // What killed saves left, each beside its lock: the new data whole under
+    // a temporary name, and a half-written export to a new name where the
+    // file system has no hard links, which must not have taken its name.
     const QString exported = dir.filePath(QStringLiteral("export.png"));
     const auto leftovers = [&] {
         QStringList left = entries(dir);
@@ -185,14 +187,14 @@ TEST(AtomicFileWriting, AKilledSaveLeavesNothingTheNextSaveCannotClear)
     killSaveOf(exported, "newNameWithoutLinks");
     EXPECT_EQ(contents(path), "new");
     EXPECT_FALSE(QFileInfo::exists(exported)) << "a torn file under the final name";
-    ASSERT_EQ(leftovers().size(), 2) << leftovers().join(u' ').toStdString();
+    ASSERT_EQ(leftovers().size(), 4) << leftovers().join(u' ').toStdString();
 
     // The next save of the file clears its own; the next start the rest.
     const int running = make(".poster.niltproject.nilt-running");
     ASSERT_EQ(::flock(running, LOCK_EX), 0);
     ASSERT_TRUE(writeFileAtomically("newer", path));
     EXPECT_EQ(contents(path), "newer");
-    ASSERT_EQ(leftovers().size(), 2);
+    ASSERT_EQ(leftovers().size(), 3) << leftovers().join(u' ').toStdString();
     EXPECT_TRUE(leftovers().contains(QStringLiteral(".poster.niltproject.nilt-running")));
     clearLeftoversOfKilledSaves();
     EXPECT_EQ(leftovers(), QStringList{QStringLiteral(".poster.niltproject.nilt-running")});
@@ -300,6 +302,39 @@ TEST(AtomicFileWriting, ASecondSaveOfAFileBeingSavedIsRefused)
     // Once the first is done the file saves again.
     ASSERT_TRUE(writeFileAtomically("third", path));
     EXPECT_EQ(contents(path), "third");
+}
+
+TEST(AtomicFileWriting, AnotherEditorsSaveOfTheFileIsRefusedWhileItWrites)
+{
+    QTemporaryDir dir;
+    // Another editor keeps its records elsewhere: another user, or another
+    // session.
+    QTemporaryDir otherData;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), otherData.path());
+    const QString existing = dir.filePath(QStringLiteral("poster.niltproject"));
+    ASSERT_TRUE(writeFileAtomically("old", existing));
+    for (const char* name : {"poster.niltproject", "new.png"}) {
+        SCOPED_TRACE(name);
+        const QString path = dir.filePath(QLatin1String(name));
+        QProcess first;
+        first.setProcessEnvironment(environment);
+        first.start(QStringLiteral(NILT_KILLED_SAVE_PROBE), {path, QStringLiteral("heldWhileWriting")});
+        ASSERT_TRUE(first.waitForReadyRead(60'000)) << first.readAllStandardError().toStdString();
+        ASSERT_EQ(first.readLine(), "writing\n");
+
+        const auto second = writeFileAtomically("second", path);
+        ASSERT_FALSE(second);
+        EXPECT_EQ(second.error(), expectedMessage(name, "beingSaved"));
+
+        first.closeWriteChannel();
+        ASSERT_TRUE(first.waitForFinished(60'000));
+        EXPECT_EQ(first.exitCode(), 0) << first.readAllStandardError().toStdString();
+        EXPECT_EQ(contents(path), QByteArray(4096, 'n'));
+        ASSERT_TRUE(writeFileAtomically("third", path));
+        EXPECT_EQ(contents(path), "third");
+    }
+    EXPECT_EQ(entries(dir), (QStringList{QStringLiteral("new.png"), QStringLiteral("poster.niltproject")}));
 }
 
 // Names up to the longest the folder holds, where the temporary's name is
