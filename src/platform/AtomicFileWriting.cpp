@@ -1,6 +1,7 @@
 #include "platform/AtomicFileWriting.h"
 
 #include "platform/AppDataFolder.h"
+#include "platform/FileSaveLock.h"
 #include "platform/L10n.h"
 
 #include <QCryptographicHash>
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <optional>
 
@@ -29,10 +31,12 @@ constexpr int savedFileIsBeingSaved = -3;
 
 // Our temporaries of a file are ".<name>.nilt-<random><check>" beside it:
 // twelve base-36 digits of a random number, then six of a hash of the
-// file's name and those digits. A file of the user's that merely looks like
-// one (".doc.niltproject.nilt-notes") is never taken for ours.
+// file's whole name and those digits. A file of the user's that merely
+// looks like one (".doc.niltproject.nilt-notes") is never taken for ours.
+// Where the folder would not take a name that long, <name> is cut short.
 constexpr qsizetype temporaryRandomDigits = 12;
 constexpr qsizetype temporaryCheckDigits = 6;
+constexpr qsizetype temporaryNameAdds = 1 + 6 + temporaryRandomDigits + temporaryCheckDigits;
 
 QByteArray temporaryBase36(quint64 value, qsizetype count)
 {
@@ -42,7 +46,25 @@ QByteArray temporaryBase36(quint64 value, qsizetype count)
     return digits;
 }
 
-QByteArray temporaryPrefix(const QByteArray& target) { return '.' + target + ".nilt-"; }
+// The longest name `folder` holds, in bytes, never more than the system's
+// own limit: vfat reports six times its 255 characters, counting each as
+// the most bytes one might take, and 255 bytes are never more than 255
+// characters.
+qsizetype longestNameIn(int folder)
+{
+    const long reported = ::fpathconf(folder, _PC_NAME_MAX);
+    return reported > 0 && reported < NAME_MAX ? qsizetype(reported) : qsizetype(NAME_MAX);
+}
+
+// Cut at the start of a character, not inside one: vfat refuses a name
+// that is not whole UTF-8, and a file manager would show it garbled.
+QByteArray temporaryPrefix(const QByteArray& target, qsizetype longestName)
+{
+    qsizetype kept = std::clamp(longestName - temporaryNameAdds, qsizetype(0), target.size());
+    while (kept > 0 && kept < target.size() && (quint8(target[kept]) & 0xc0) == 0x80)
+        --kept;
+    return '.' + target.left(kept) + ".nilt-";
+}
 
 QByteArray temporaryCheck(const QByteArray& target, QByteArrayView random)
 {
@@ -60,15 +82,15 @@ QByteArray temporaryCheck(const QByteArray& target, QByteArrayView random)
     return temporaryBase36(hash >> 34, temporaryCheckDigits);
 }
 
-QByteArray freshTemporaryName(const QByteArray& target)
+QByteArray freshTemporaryName(int folder, const QByteArray& target)
 {
     const QByteArray random = temporaryBase36(QRandomGenerator::global()->generate64() >> 2, temporaryRandomDigits);
-    return temporaryPrefix(target) + random + temporaryCheck(target, random);
+    return temporaryPrefix(target, longestNameIn(folder)) + random + temporaryCheck(target, random);
 }
 
-bool isOwnTemporaryOf(const QByteArray& target, const QByteArray& entry)
+bool isOwnTemporaryOf(const QByteArray& target, qsizetype longestName, const QByteArray& entry)
 {
-    const QByteArray prefix = temporaryPrefix(target);
+    const QByteArray prefix = temporaryPrefix(target, longestName);
     if (entry.size() != prefix.size() + temporaryRandomDigits + temporaryCheckDigits || !entry.startsWith(prefix))
         return false;
     const QByteArrayView random = QByteArrayView(entry).sliced(prefix.size(), temporaryRandomDigits);
@@ -87,9 +109,10 @@ void removeStaleTemporariesOf(int folder, const QByteArray& target)
         ::close(listing);
         return;
     }
+    const qsizetype longestName = longestNameIn(folder);
     while (const dirent* entry = ::readdir(entries)) {
         const QByteArray name(entry->d_name);
-        if (!isOwnTemporaryOf(target, name))
+        if (!isOwnTemporaryOf(target, longestName, name))
             continue;
         const int descriptor = ::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (descriptor < 0)
@@ -177,10 +200,11 @@ bool isReadOnlyFile(const SaveDestination& destination, const struct stat& statu
 // --- the note of a save under way --------------------------------------------
 
 // Each save notes its file in the application's data folder, in a record
-// it holds locked until it ends: a second save of the file, in this
-// program or another run of it, sees the lock and is refused, and a record
-// nobody holds is that of a save that was killed, whose temporaries the
-// next start removes. A save goes ahead without a record where the data
+// it holds locked until it ends: a record nobody holds is that of a save
+// that was killed, whose temporaries and lock beside the file the next
+// start removes. (Its lock refuses a second save in this program or
+// another run of it with the same data folder too, as FileSaveLock does
+// for every editor.) A save goes ahead without a record where the data
 // folder cannot have one.
 QByteArray savesUnderWayFolder()
 {
@@ -344,7 +368,7 @@ std::optional<TemporaryFile> openTemporaryBeside(const SaveDestination& destinat
     if (unnamed && ::access("/proc/self/fd", X_OK) == 0)
         file.descriptor = ::openat(destination.folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
     for (int attempt = 0; file.descriptor < 0 && attempt < 64; ++attempt) {
-        const QByteArray name = freshTemporaryName(destination.name);
+        const QByteArray name = freshTemporaryName(destination.folder, destination.name);
         file.descriptor =
             ::openat(destination.folder, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (file.descriptor >= 0)
@@ -370,7 +394,7 @@ int nameTemporary(TemporaryFile& file, const SaveDestination& destination, const
 {
     const QByteArray self = "/proc/self/fd/" + QByteArray::number(file.lock);
     for (int attempt = 0; attempt < 64; ++attempt) {
-        const QByteArray name = !target.isEmpty() ? target : freshTemporaryName(destination.name);
+        const QByteArray name = !target.isEmpty() ? target : freshTemporaryName(destination.folder, destination.name);
         if (calls.linkat(AT_FDCWD, self.constData(), destination.folder, name.constData(), AT_SYMLINK_FOLLOW) == 0) {
             if (target.isEmpty())
                 file.name = name;
@@ -625,6 +649,9 @@ std::expected<void, QString> writeFileAtomically(const QByteArray& data, const F
     if (present && status.st_nlink > 1)
         return failure(savedFileHasOtherNames);
 
+    FileSaveLock lock;
+    if (const int error = lock.take(destination.folder, destination.name); error != 0)
+        return failure(error == FileSaveLock::heldElsewhere ? savedFileIsBeingSaved : error);
     SaveUnderWayRecord record;
     if (const int error = record.take(destination); error != 0)
         return failure(error);
@@ -703,8 +730,10 @@ void clearLeftoversOfKilledSaves()
             struct stat where {};
             // Only in the folder the save wrote in, not one put at its path since.
             if (saved >= 0 && ::fstat(saved, &where) == 0 && where.st_dev == noted->device
-                && where.st_ino == noted->inode)
+                && where.st_ino == noted->inode) {
                 removeStaleTemporariesOf(saved, noted->name);
+                FileSaveLock::removeStale(saved, noted->name);
+            }
             if (saved >= 0)
                 ::close(saved);
         }

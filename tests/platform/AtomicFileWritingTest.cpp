@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -127,6 +128,15 @@ TEST(AtomicFileWriting, TheFolderIsSyncedAfterTheNewNameIsInPlace)
     }
 }
 
+// Runs a save in another process and kills it at `phase` (see the probe).
+void killSaveOf(const QString& file, const char* phase)
+{
+    QProcess probe;
+    probe.start(QStringLiteral(NILT_KILLED_SAVE_PROBE), {file, QString::fromLatin1(phase)});
+    EXPECT_TRUE(probe.waitForFinished(60'000));
+    EXPECT_EQ(probe.exitStatus(), QProcess::CrashExit) << probe.readAllStandardError().toStdString();
+}
+
 TEST(AtomicFileWriting, AKilledSaveLeavesNothingTheNextSaveCannotClear)
 {
     QTemporaryDir dir;
@@ -134,14 +144,15 @@ TEST(AtomicFileWriting, AKilledSaveLeavesNothingTheNextSaveCannotClear)
     ASSERT_TRUE(writeFileAtomically("old", path));
 
     // Where the file system allows it the data goes into a file with no
-    // name until it is whole.
+    // name until it is whole; only the save's lock stands beside the file.
     const int probe = ::open(QFile::encodeName(dir.path()).constData(), O_TMPFILE | O_WRONLY, 0600);
     if (probe >= 0) {
         ::close(probe);
         folderBeingWritten = dir.path();
         ASSERT_TRUE(writeFileAtomically("new", path, FileWriteMode::replace, FileWriteLinks::writeThrough,
                                         {.write = writeLookingAtTheFolder}));
-        EXPECT_EQ(seenWhileWriting, QStringList{QStringLiteral("poster.niltproject")});
+        EXPECT_EQ(seenWhileWriting.size(), 2);
+        EXPECT_EQ(seenWhileWriting.filter(QStringLiteral("poster")), QStringList{QStringLiteral("poster.niltproject")});
     }
 
     // A running save holds its temporary locked; files of the user's that
@@ -153,42 +164,37 @@ TEST(AtomicFileWriting, AKilledSaveLeavesNothingTheNextSaveCannotClear)
         EXPECT_EQ(::write(descriptor, "partial", 7), 7);
         return descriptor;
     };
-    const QStringList kept{
-        QStringLiteral(".other.niltproject.nilt-killed"), QStringLiteral(".poster.niltproject.nilt-"),
-        QStringLiteral(".poster.niltproject.nilt-notes"),
-        // As long as ours, the check of its random part wrong.
-        QStringLiteral(".poster.niltproject.nilt-0123456789ab000000"), QStringLiteral("poster.niltproject")};
-    for (const QString& name : kept.mid(0, 4))
+    const QStringList kept{QStringLiteral(".other.niltproject.nilt-killed"),
+                           QStringLiteral(".poster.niltproject.nilt-"),
+                           QStringLiteral(".poster.niltproject.nilt-notes"),
+                           // As long as ours, the check of its random part wrong.
+                           QStringLiteral(".poster.niltproject.nilt-0123456789ab000000"),
+                           QStringLiteral(".nilt-save-notes"), QStringLiteral("poster.niltproject")};
+    for (const QString& name : kept.mid(0, 5))
         ::close(make(QFile::encodeName(name).constData()));
 
-    // What killed saves left: the new data whole under a temporary name,
-    // and a half-written export to a new name where the file system has no
-    // hard links, which must not have taken its name.
+    // What killed saves left, each beside its lock: the new data whole under
+    // a temporary name, and a half-written export to a new name where the
+    // file system has no hard links, which must not have taken its name.
     const QString exported = dir.filePath(QStringLiteral("export.png"));
-    const auto killedSave = [](const QString& file, const char* phase) {
-        QProcess probe;
-        probe.start(QStringLiteral(NILT_KILLED_SAVE_PROBE), {file, QString::fromLatin1(phase)});
-        EXPECT_TRUE(probe.waitForFinished(60'000));
-        EXPECT_EQ(probe.exitStatus(), QProcess::CrashExit) << probe.readAllStandardError().toStdString();
-    };
     const auto leftovers = [&] {
         QStringList left = entries(dir);
         for (const QString& name : kept)
             left.removeOne(name);
         return left;
     };
-    killedSave(path, "beforeRename");
-    killedSave(exported, "newNameWithoutLinks");
+    killSaveOf(path, "beforeRename");
+    killSaveOf(exported, "newNameWithoutLinks");
     EXPECT_EQ(contents(path), "new");
     EXPECT_FALSE(QFileInfo::exists(exported)) << "a torn file under the final name";
-    ASSERT_EQ(leftovers().size(), 2) << leftovers().join(u' ').toStdString();
+    ASSERT_EQ(leftovers().size(), 4) << leftovers().join(u' ').toStdString();
 
     // The next save of the file clears its own; the next start the rest.
     const int running = make(".poster.niltproject.nilt-running");
     ASSERT_EQ(::flock(running, LOCK_EX), 0);
     ASSERT_TRUE(writeFileAtomically("newer", path));
     EXPECT_EQ(contents(path), "newer");
-    ASSERT_EQ(leftovers().size(), 2);
+    ASSERT_EQ(leftovers().size(), 3) << leftovers().join(u' ').toStdString();
     EXPECT_TRUE(leftovers().contains(QStringLiteral(".poster.niltproject.nilt-running")));
     clearLeftoversOfKilledSaves();
     EXPECT_EQ(leftovers(), QStringList{QStringLiteral(".poster.niltproject.nilt-running")});
@@ -296,6 +302,103 @@ TEST(AtomicFileWriting, ASecondSaveOfAFileBeingSavedIsRefused)
     // Once the first is done the file saves again.
     ASSERT_TRUE(writeFileAtomically("third", path));
     EXPECT_EQ(contents(path), "third");
+}
+
+TEST(AtomicFileWriting, AnotherEditorsSaveOfTheFileIsRefusedWhileItWrites)
+{
+    QTemporaryDir dir;
+    // Another editor keeps its records elsewhere: another user, or another
+    // session.
+    QTemporaryDir otherData;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), otherData.path());
+    const QString existing = dir.filePath(QStringLiteral("poster.niltproject"));
+    ASSERT_TRUE(writeFileAtomically("old", existing));
+    for (const char* name : {"poster.niltproject", "new.png"}) {
+        SCOPED_TRACE(name);
+        const QString path = dir.filePath(QLatin1String(name));
+        QProcess first;
+        first.setProcessEnvironment(environment);
+        first.start(QStringLiteral(NILT_KILLED_SAVE_PROBE), {path, QStringLiteral("heldWhileWriting")});
+        ASSERT_TRUE(first.waitForReadyRead(60'000)) << first.readAllStandardError().toStdString();
+        ASSERT_EQ(first.readLine(), "writing\n");
+
+        const auto second = writeFileAtomically("second", path);
+        ASSERT_FALSE(second);
+        EXPECT_EQ(second.error(), expectedMessage(name, "beingSaved"));
+
+        first.closeWriteChannel();
+        ASSERT_TRUE(first.waitForFinished(60'000));
+        EXPECT_EQ(first.exitCode(), 0) << first.readAllStandardError().toStdString();
+        EXPECT_EQ(contents(path), QByteArray(4096, 'n'));
+        ASSERT_TRUE(writeFileAtomically("third", path));
+        EXPECT_EQ(contents(path), "third");
+    }
+    EXPECT_EQ(entries(dir), (QStringList{QStringLiteral("new.png"), QStringLiteral("poster.niltproject")}));
+}
+
+// Names up to the longest the folder holds, where the temporary's name is
+// cut short: at 230 bytes it just fits whole.
+TEST(AtomicFileWriting, EveryNameTheFolderHoldsSaves)
+{
+    QTemporaryDir dir;
+    if (::pathconf(QFile::encodeName(dir.path()).constData(), _PC_NAME_MAX) != 255)
+        GTEST_SKIP() << "the lengths below are those of a folder that holds names of 255 bytes";
+    const auto named = [](qsizetype bytes) { return QString(bytes - 4, u'p') + QStringLiteral(".psd"); };
+    // Cut at 230 bytes, the euro sign (three bytes) would be split.
+    const QString euros = QString(229, u'p') + QString(6, QChar(0x20ac)) + QStringLiteral("pppp.psd");
+    const QStringList names{named(230), named(231), named(240), named(255), euros};
+    ASSERT_EQ(QFile::encodeName(euros).size(), 255);
+
+    const auto leftovers = [&] {
+        QStringList left = entries(dir);
+        for (const QString& name : names)
+            left.removeOne(name);
+        return left;
+    };
+    for (const QString& name : names) {
+        SCOPED_TRACE(QFile::encodeName(name).size());
+        const QString path = dir.filePath(name);
+        const auto created = writeFileAtomically("new", path, FileWriteMode::createNew);
+        ASSERT_TRUE(created) << created.error().toStdString();
+        const auto replaced = writeFileAtomically("replaced", path);
+        ASSERT_TRUE(replaced) << replaced.error().toStdString();
+        EXPECT_EQ(contents(path), "replaced");
+        EXPECT_EQ(leftovers(), QStringList{});
+    }
+    const auto tooLong = writeFileAtomically("x", dir.filePath(named(256)));
+    ASSERT_FALSE(tooLong);
+    EXPECT_EQ(tooLong.error(), expectedMessage(named(256).toLatin1().constData(), "nameTooLong"));
+
+    // The 240- and 255-byte names cut to the same temporary name: a save of
+    // one leaves what a killed save of the other left.
+    for (const QString& name : names) {
+        SCOPED_TRACE(QFile::encodeName(name).size());
+        const QString path = dir.filePath(name);
+        killSaveOf(path, "beforeRename");
+        // Qt lists no name that is not whole UTF-8, so the folder is read
+        // as the system gives it.
+        DIR* folder = ::opendir(QFile::encodeName(dir.path()).constData());
+        ASSERT_NE(folder, nullptr);
+        while (const dirent* entry = ::readdir(folder))
+            EXPECT_TRUE(QUtf8StringView(entry->d_name).isValidUtf8()) << "a character cut in two";
+        ::closedir(folder);
+        const QStringList left = leftovers();
+        ASSERT_FALSE(left.isEmpty());
+        for (const QString& other : names) {
+            if (other != name) {
+                ASSERT_TRUE(writeFileAtomically("other", dir.filePath(other)));
+            }
+        }
+        EXPECT_EQ(leftovers(), left) << leftovers().join(u' ').toStdString();
+        ASSERT_TRUE(writeFileAtomically("after the kill", path));
+        EXPECT_EQ(leftovers(), QStringList{});
+
+        killSaveOf(path, "beforeRename");
+        clearLeftoversOfKilledSaves();
+        EXPECT_EQ(leftovers(), QStringList{});
+        EXPECT_EQ(contents(path), "after the kill");
+    }
 }
 
 template <int error>

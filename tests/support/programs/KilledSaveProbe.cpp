@@ -5,17 +5,23 @@
 //          the file not replaced yet.
 //   <path> newNameWithoutLinks: an export to a new name on a file system
 //          that has no hard links, half written.
+// Or it is another editor saving the same file, held part way:
+//   <path> heldWhileWriting: prints "writing" as the data starts to go
+//          into the temporary and waits for its input to end before it
+//          writes; exits 0 once the file is saved.
 #include "platform/AtomicFileWriting.h"
 
 #include <QCoreApplication>
 #include <QFile>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 int main(int argc, char** argv)
 {
@@ -24,8 +30,20 @@ int main(int argc, char** argv)
         return 2;
     const QString path = QFile::decodeName(argv[1]);
     const bool beforeRename = std::strcmp(argv[2], "beforeRename") == 0;
+    const bool held = std::strcmp(argv[2], "heldWhileWriting") == 0;
     nilt::FileWriteCalls calls;
-    if (beforeRename) {
+    if (held) {
+        calls.write = [](int descriptor, const void* bytes, std::size_t count) -> ssize_t {
+            static bool told = false;
+            if (!std::exchange(told, true)) {
+                std::fputs("writing\n", stdout);
+                std::fflush(stdout);
+                char ignored = 0;
+                while (::read(STDIN_FILENO, &ignored, 1) > 0) {}
+            }
+            return ::write(descriptor, bytes, count);
+        };
+    } else if (beforeRename) {
         calls.renameat2 = [](int, const char*, int, const char*, unsigned) -> int {
             std::raise(SIGKILL);
             return -1;
@@ -46,9 +64,15 @@ int main(int argc, char** argv)
             return ::write(descriptor, bytes, count);
         };
     }
-    const auto written = nilt::writeFileAtomically(
-        QByteArray(4096, 'n'), path, beforeRename ? nilt::FileWriteMode::replace : nilt::FileWriteMode::createNew,
-        nilt::FileWriteLinks::writeThrough, calls);
+    const auto written =
+        nilt::writeFileAtomically(QByteArray(4096, 'n'), path,
+                                  beforeRename || held ? nilt::FileWriteMode::replace : nilt::FileWriteMode::createNew,
+                                  nilt::FileWriteLinks::writeThrough, calls);
+    if (held) {
+        if (!written)
+            std::fprintf(stderr, "%s\n", written.error().toLocal8Bit().constData());
+        return written ? 0 : 1;
+    }
     std::fprintf(stderr, "the save ended without the kill: %s\n",
                  written ? "written" : written.error().toLocal8Bit().constData());
     return 3;
