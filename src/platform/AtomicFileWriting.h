@@ -104,7 +104,8 @@ DecidedFileWriter fileWriterDecidedNow(const std::vector<QUrl>& urls, FileWriteM
 // file keeps its permissions, and its owner and group where the system
 // allows; a read-only file, and one with other names (hard links), which a
 // replacement would part from it, are refused. So is a second save of a
-// file while one is under way, in this program or another run of it.
+// file while one is under way, by any editor whatever its data folder: the
+// save holds a lock beside the file (FileSaveLock.h).
 //
 // The temporary has no name until it is whole where the file system allows
 // it; a named one that a killed write left is removed by the next write of
