@@ -2,6 +2,7 @@
 
 #include "platform/ImageLimits.h"
 #include "platform/LargeImageBuffer.h"
+#include "platform/PngRows.h"
 #include "platform/PngSupport.h"
 #include "platform/StraightAlpha.h"
 #include "platform/WorkingFormat.h"
@@ -9,7 +10,6 @@
 #include <QColorSpace>
 #include <QSysInfo>
 
-#include <emmintrin.h>
 #include <libdeflate.h>
 #include <png.h>
 #include <zlib.h>
@@ -67,7 +67,10 @@ bool isType(const uchar* type, const char (&name)[5]) { return std::memcmp(type,
 struct Chunks {
     quint32 width = 0;
     quint32 height = 0;
-    bool withAlpha = false;
+    int colorType = 0;
+    int depth = 8;
+    QByteArrayView palette; // PLTE
+    QByteArrayView transparency; // tRNS
     std::vector<QByteArrayView> data; // the IDAT contents, in order
     std::optional<std::array<quint32, 2>> resolution;
     std::optional<QPoint> offset;
@@ -92,6 +95,43 @@ bool isSrgbProfile(QByteArrayView chunk)
            && std::memcmp(profile.data(), srgbProfile.constData(), profile.size()) == 0;
 }
 
+bool allowedDepth(int colorType, int depth)
+{
+    switch (colorType) {
+    case 0:
+        return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
+    case 3:
+        return depth == 1 || depth == 2 || depth == 4 || depth == 8;
+    case 2:
+    case 4:
+    case 6:
+        return depth == 8 || depth == 16;
+    default:
+        return false;
+    }
+}
+
+int channelsOf(int colorType) { return colorType == 2 ? 3 : colorType == 4 ? 2 : colorType == 6 ? 4 : 1; }
+
+// A transparency chunk as the colour type has it, within its samples'
+// range; anything else libpng forgives or refuses in its own way.
+bool transparencyFits(const Chunks& chunks, QByteArrayView content)
+{
+    if (chunks.colorType == 3)
+        return !chunks.palette.empty() && !content.empty() && content.size() <= chunks.palette.size() / 3;
+    if (chunks.colorType != 0 && chunks.colorType != 2)
+        return false;
+    const qsizetype samples = chunks.colorType == 0 ? 1 : 3;
+    if (content.size() != samples * 2)
+        return false;
+    const auto* bytes = reinterpret_cast<const uchar*>(content.data());
+    for (qsizetype i = 0; i < samples; ++i) {
+        if ((unsigned(bytes[i * 2]) << 8 | bytes[i * 2 + 1]) >= (1u << chunks.depth))
+            return false;
+    }
+    return true;
+}
+
 // The chunk list, each CRC checked. Nothing when a chunk is damaged, out of
 // place, or one this road does not take.
 std::optional<Chunks> plainChunks(QByteArrayView bytes)
@@ -103,6 +143,10 @@ std::optional<Chunks> plainChunks(QByteArrayView bytes)
         return std::nullopt;
     Chunks chunks;
     bool seenProfile = false;
+    bool seenSrgbChunk = false;
+    bool seenGamma = false;
+    bool seenPrimaries = false;
+    bool seenGammaOrPrimaries = false;
     for (size_t at = 8;;) {
         if (size - at < 12)
             return std::nullopt;
@@ -123,15 +167,19 @@ std::optional<Chunks> plainChunks(QByteArrayView bytes)
                 return std::nullopt;
             chunks.width = bigEndian32(body);
             chunks.height = bigEndian32(body + 4);
-            const uchar depth = body[8], colorType = body[9];
+            chunks.depth = body[8];
+            chunks.colorType = body[9];
+            // Interlaced files are libpng's.
             if (chunks.width == 0 || chunks.height == 0 || chunks.width > 0x7fffffffu || chunks.height > 0x7fffffffu
-                || depth != 8 || (colorType != 2 && colorType != 6) || body[10] != 0 || body[11] != 0 || body[12] != 0)
+                || !allowedDepth(chunks.colorType, chunks.depth) || body[10] != 0 || body[11] != 0 || body[12] != 0)
                 return std::nullopt;
-            chunks.withAlpha = colorType == 6;
         } else if (isType(type, "IDAT")) {
             chunks.data.push_back(content);
         } else if (isType(type, "IEND")) {
-            if (length != 0 || chunks.data.empty())
+            // Without an sRGB chunk gAMA and cHRM would tag the file with
+            // another colour space.
+            if (length != 0 || chunks.data.empty() || (seenGammaOrPrimaries && !seenSrgbChunk)
+                || (chunks.colorType == 3 && chunks.palette.empty()))
                 return std::nullopt;
             return chunks;
         } else if (!chunks.data.empty()) {
@@ -146,6 +194,32 @@ std::optional<Chunks> plainChunks(QByteArrayView bytes)
             if (length != 1 || body[0] > 3)
                 return std::nullopt;
             seenProfile = true;
+            seenSrgbChunk = true;
+        } else if (isType(type, "gAMA") && !seenGamma) {
+            // sRGB's own values only, which libpng finds consistent with
+            // the sRGB chunk; any other is libpng's to judge.
+            static constexpr uchar srgbGamma[4] = {0, 0, 0xb1, 0x8f}; // 45455
+            if (length != 4 || std::memcmp(body, srgbGamma, 4) != 0)
+                return std::nullopt;
+            seenGamma = seenGammaOrPrimaries = true;
+        } else if (isType(type, "cHRM") && !seenPrimaries) {
+            static constexpr quint32 srgbPrimaries[8] = {31270, 32900, 64000, 33000, 30000, 60000, 15000, 6000};
+            if (length != 32)
+                return std::nullopt;
+            for (int i = 0; i < 8; ++i) {
+                if (bigEndian32(body + i * 4) != srgbPrimaries[i])
+                    return std::nullopt;
+            }
+            seenPrimaries = seenGammaOrPrimaries = true;
+        } else if (isType(type, "PLTE") && chunks.colorType == 3 && chunks.palette.empty()
+                   && chunks.transparency.empty()) {
+            if (length == 0 || length % 3 != 0 || length / 3 > (1u << chunks.depth))
+                return std::nullopt;
+            chunks.palette = content;
+        } else if (isType(type, "tRNS") && chunks.transparency.empty()) {
+            if (!transparencyFits(chunks, content))
+                return std::nullopt;
+            chunks.transparency = content;
         } else if (isType(type, "pHYs") && !chunks.resolution) {
             if (length != 9 || body[8] > 1)
                 return std::nullopt;
@@ -161,110 +235,31 @@ std::optional<Chunks> plainChunks(QByteArrayView bytes)
     }
 }
 
-// A pixel of `bpp` bytes in the low bytes of a register, and back.
-template <int bpp>
-__m128i loadPixel(const uchar* p)
-{
-    std::uint32_t bytes = 0;
-    std::memcpy(&bytes, p, bpp);
-    return _mm_cvtsi32_si128(int(bytes));
-}
-
-template <int bpp>
-void storePixel(uchar* p, __m128i pixel)
-{
-    const auto bytes = std::uint32_t(_mm_cvtsi128_si32(pixel));
-    std::memcpy(p, &bytes, bpp);
-}
-
-// One row's filtered bytes `filtered` undone into `row`, given the previous
-// row already undone (zeros above the first row). False for an unknown
-// filter. Sub, Average and Paeth depend on the pixel to the left, so they
-// go a pixel a step, all its channels at once; Paeth's sums need 16 bits.
-template <int bpp>
-bool unfilter(uchar filter, const uchar* filtered, const uchar* previous, uchar* row, size_t length)
-{
-    const __m128i zero = _mm_setzero_si128();
-    switch (filter) {
-    case 0:
-        std::memcpy(row, filtered, length);
-        return true;
-    case 1: {
-        __m128i left = zero;
-        for (size_t i = 0; i < length; i += bpp) {
-            left = _mm_add_epi8(left, loadPixel<bpp>(filtered + i));
-            storePixel<bpp>(row + i, left);
-        }
-        return true;
-    }
-    case 2: {
-        size_t i = 0;
-        for (; i + 16 <= length; i += 16) {
-            const __m128i sum = _mm_add_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(filtered + i)),
-                                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(previous + i)));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), sum);
-        }
-        for (; i < length; ++i)
-            row[i] = uchar(filtered[i] + previous[i]);
-        return true;
-    }
-    case 3: {
-        // The mean rounded down: the rounded-up mean less the lost low bit.
-        const __m128i one = _mm_set1_epi8(1);
-        __m128i left = zero;
-        for (size_t i = 0; i < length; i += bpp) {
-            const __m128i up = loadPixel<bpp>(previous + i);
-            const __m128i mean = _mm_sub_epi8(_mm_avg_epu8(left, up), _mm_and_si128(_mm_xor_si128(left, up), one));
-            left = _mm_add_epi8(loadPixel<bpp>(filtered + i), mean);
-            storePixel<bpp>(row + i, left);
-        }
-        return true;
-    }
-    case 4: {
-        // The neighbour nearest left + up - upLeft, ties to left, then up.
-        const __m128i lowBytes = _mm_set1_epi16(0xff);
-        __m128i left = zero;
-        __m128i upLeft = zero;
-        const auto magnitude = [zero](__m128i v) { return _mm_max_epi16(v, _mm_sub_epi16(zero, v)); };
-        for (size_t i = 0; i < length; i += bpp) {
-            const __m128i up = _mm_unpacklo_epi8(loadPixel<bpp>(previous + i), zero);
-            const __m128i fromLeft = _mm_sub_epi16(up, upLeft);
-            const __m128i fromUp = _mm_sub_epi16(left, upLeft);
-            const __m128i toLeft = magnitude(fromLeft);
-            const __m128i toUp = magnitude(fromUp);
-            const __m128i toUpLeft = magnitude(_mm_add_epi16(fromLeft, fromUp));
-            const __m128i nearest = _mm_min_epi16(_mm_min_epi16(toLeft, toUp), toUpLeft);
-            const __m128i isLeft = _mm_cmpeq_epi16(toLeft, nearest);
-            const __m128i isUp = _mm_andnot_si128(isLeft, _mm_cmpeq_epi16(toUp, nearest));
-            const __m128i predicted =
-                _mm_or_si128(_mm_or_si128(_mm_and_si128(isLeft, left), _mm_and_si128(isUp, up)),
-                             _mm_andnot_si128(_mm_or_si128(isLeft, isUp), upLeft));
-            left = _mm_and_si128(
-                _mm_add_epi16(_mm_unpacklo_epi8(loadPixel<bpp>(filtered + i), zero), predicted), lowBytes);
-            upLeft = up;
-            storePixel<bpp>(row + i, _mm_packus_epi16(left, zero));
-        }
-        return true;
-    }
-    default:
-        return false;
-    }
-}
-
 // The image data in one piece for libdeflate, which is several times
 // quicker than zlib's streaming inflate. Past this the parts are not joined:
-// the copy would be another buffer the size of a large file.
-constexpr size_t largestJoinedData = 32 * 1024 * 1024;
+// the copy would be another buffer the size of a large file. Below it lies
+// a 16-bit 4096 x 4096 image's, noisy low bytes and all, whose inflate is
+// most of its decode.
+constexpr size_t largestJoinedData = 256 * 1024 * 1024;
 
 bool inflateJoined(const std::vector<QByteArrayView>& parts, size_t total, uchar* out, size_t outSize)
 {
     QByteArrayView stream = parts.front();
+    // A large join in a block whose pages come present in one call (or a
+    // spare's, already present): faulted in page by page, a 16-bit image's
+    // data cost a tenth of its decode again.
+    std::shared_ptr<std::uint8_t[]> block;
     std::vector<char> joined;
     if (parts.size() > 1) {
-        joined.reserve(total);
-        for (QByteArrayView part : parts)
-            joined.insert(joined.end(), part.begin(), part.end());
-        stream = QByteArrayView(joined.data(), qsizetype(joined.size()));
+        block = largeByteBlock(total);
+        if (!block)
+            joined.resize(total);
+        char* to = block ? reinterpret_cast<char*>(block.get()) : joined.data();
+        for (QByteArrayView part : parts) {
+            std::memcpy(to, part.data(), size_t(part.size()));
+            to += part.size();
+        }
+        stream = QByteArrayView(block ? reinterpret_cast<const char*>(block.get()) : joined.data(), qsizetype(total));
     }
     const std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> inflater(
         libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
@@ -306,30 +301,94 @@ bool inflateInParts(const std::vector<QByteArrayView>& parts, uchar* out, size_t
     return false;
 }
 
-template <int bpp>
-bool layOutRows(const uchar* filtered, QImage& image)
-{
-    const int width = image.width();
-    const size_t length = size_t(width) * bpp;
-    std::vector<uchar> rows(length * 2, 0);
-    uchar* previous = rows.data();
-    uchar* current = rows.data() + length;
-    for (int y = 0; y < image.height(); ++y) {
-        if (!unfilter<bpp>(filtered[0], filtered + 1, previous, current, length))
-            return false;
-        filtered += length + 1;
-        // Rows are written over filtered bytes already read, never ahead.
-        uchar* out = image.scanLine(y);
-        if constexpr (bpp == 4) {
-            premultiplyRowRgba8(current, out, width);
-        } else {
-            for (int x = 0; x < width; ++x) {
-                out[x * 4] = current[x * 3];
-                out[x * 4 + 1] = current[x * 3 + 1];
-                out[x * 4 + 2] = current[x * 3 + 2];
-                out[x * 4 + 3] = 255;
+// What a row's unfiltered samples become: the working pixels of its
+// colour type, a palette's entries or a key colour's clear pixels taken in.
+struct RowLayout {
+    int colorType = 0;
+    int depth = 8;
+    int channels = 3;
+    int width = 0;
+    std::array<std::uint32_t, 256> palette{}; // premultiplied entries
+    int entries = 0;
+    std::optional<std::array<quint16, 3>> key; // grey, or red, green and blue
+
+    // False when an index lies beyond the palette.
+    bool layOut(const uchar* samples, uchar* eight, uchar* out) const
+    {
+        const uchar* bytes = samples;
+        if (depth == 16) {
+            PngRows::scaleSixteenToEight(samples, eight, size_t(width) * size_t(channels));
+            bytes = eight;
+        } else if (depth < 8) {
+            PngRows::unpackSamples(samples, eight, width, depth);
+            if (colorType == 0) {
+                const int scale = 255 / ((1 << depth) - 1);
+                for (int x = 0; x < width; ++x)
+                    eight[x] = uchar(eight[x] * scale);
             }
+            bytes = eight;
         }
+        switch (colorType) {
+        case 0:
+            PngRows::greyToWorking(bytes, out, width);
+            break;
+        case 2:
+            PngRows::rgbToWorking(bytes, out, width);
+            break;
+        case 3:
+            for (int x = 0; x < width; ++x) {
+                if (bytes[x] >= entries)
+                    return false;
+                std::memcpy(out + size_t(x) * 4, &palette[bytes[x]], 4);
+            }
+            return true;
+        case 4:
+            PngRows::greyAlphaToWorking(bytes, out, width);
+            return true;
+        default:
+            PngRows::rgbaToWorking(bytes, out, width);
+            return true;
+        }
+        if (key)
+            clearKeyed(samples, bytes, out);
+        return true;
+    }
+
+    // The key compares with the stored samples: all 16 bits of deep ones,
+    // the unpacked value (scaled alike) of shallow grey.
+    void clearKeyed(const uchar* samples, const uchar* bytes, uchar* out) const
+    {
+        const auto sample = [&](int x, int c) -> unsigned {
+            const size_t i = size_t(x) * size_t(channels) + size_t(c);
+            return depth == 16 ? unsigned(samples[i * 2]) << 8 | samples[i * 2 + 1] : bytes[i];
+        };
+        std::array<unsigned, 3> wanted{(*key)[0], (*key)[1], (*key)[2]};
+        if (depth < 8)
+            wanted[0] *= 255 / ((1 << depth) - 1);
+        for (int x = 0; x < width; ++x) {
+            bool matches = true;
+            for (int c = 0; c < channels; ++c)
+                matches = matches && sample(x, c) == wanted[size_t(c)];
+            if (matches)
+                std::memset(out + size_t(x) * 4, 0, 4);
+        }
+    }
+};
+
+bool layOutRows(const uchar* filtered, size_t rowBytes, int bpp, const RowLayout& layout, QImage& image)
+{
+    const size_t stride = rowBytes + PngRows::readSlack;
+    std::vector<uchar> rows(stride * 2 + size_t(layout.width) * size_t(layout.channels) + PngRows::readSlack, 0);
+    uchar* previous = rows.data();
+    uchar* current = rows.data() + stride;
+    uchar* eight = rows.data() + stride * 2;
+    for (int y = 0; y < image.height(); ++y) {
+        if (!PngRows::unfilter(filtered[0], filtered + 1, previous, current, rowBytes, bpp))
+            return false;
+        filtered += rowBytes + 1;
+        // Rows are written over filtered bytes already read, never ahead.
+        if (!layout.layOut(current, eight, image.scanLine(y)))
+            return false;
         std::swap(previous, current);
     }
     return true;
@@ -342,12 +401,13 @@ std::optional<std::expected<QImage, ImageCodecError>> decodeWhole(QByteArrayView
         return std::nullopt;
     if (!ImageLimits::allows(chunks->width, chunks->height))
         return std::unexpected(ImageCodecError::tooLarge(ImageFileFormat::png, chunks->width, chunks->height));
-    const int bpp = chunks->withAlpha ? 4 : 3;
-    const size_t filteredSize = (size_t(chunks->width) * bpp + 1) * chunks->height;
+    const int channels = channelsOf(chunks->colorType);
+    const size_t rowBytes = (size_t(chunks->width) * size_t(channels * chunks->depth) + 7) / 8;
+    const size_t filteredSize = (rowBytes + 1) * chunks->height;
     const size_t imageSize = size_t(chunks->width) * 4 * chunks->height;
     // The filtered rows sit where writing row y never reaches row y + 1's
     // filtered bytes: at the start when they are longer than the pixels
-    // (RGBA), at the end when shorter (RGB).
+    // (RGBA, 16 bits), at the end when shorter (RGB, grey, palettes).
     QImage image = largeImage(QSize(int(chunks->width), int(chunks->height)), workingFormat,
                               qsizetype(filteredSize > imageSize ? filteredSize - imageSize : 0));
     if (image.isNull() || size_t(image.bytesPerLine()) != size_t(chunks->width) * 4)
@@ -362,7 +422,33 @@ std::optional<std::expected<QImage, ImageCodecError>> decodeWhole(QByteArrayView
     if (!(total <= largestJoinedData ? inflateJoined(chunks->data, total, filtered, filteredSize)
                                      : inflateInParts(chunks->data, filtered, filteredSize)))
         return std::nullopt;
-    if (!(chunks->withAlpha ? layOutRows<4>(filtered, image) : layOutRows<3>(filtered, image)))
+    RowLayout layout;
+    layout.colorType = chunks->colorType;
+    layout.depth = chunks->depth;
+    layout.channels = channels;
+    layout.width = int(chunks->width);
+    const auto* transparency = reinterpret_cast<const uchar*>(chunks->transparency.data());
+    if (chunks->colorType == 3) {
+        // Entries as libpng's road lays them out, alpha from the
+        // transparency chunk (opaque past its end), premultiplied.
+        const auto* entries = reinterpret_cast<const uchar*>(chunks->palette.data());
+        layout.entries = int(chunks->palette.size() / 3);
+        std::array<uchar, 256 * 4> table{};
+        for (int i = 0; i < layout.entries; ++i) {
+            std::memcpy(table.data() + i * 4, entries + i * 3, 3);
+            table[size_t(i) * 4 + 3] = i < chunks->transparency.size() ? transparency[i] : 255;
+        }
+        premultiplyRowRgba8(table.data(), table.data(), layout.entries);
+        std::memcpy(layout.palette.data(), table.data(), table.size());
+    } else if (!chunks->transparency.empty()) {
+        std::array<quint16, 3> key{};
+        for (qsizetype i = 0; i * 2 < chunks->transparency.size(); ++i)
+            key[size_t(i)] = quint16(transparency[i * 2] << 8 | transparency[i * 2 + 1]);
+        layout.key = key;
+    }
+    const int bpp = std::max(1, channels * chunks->depth / 8);
+    // An index beyond the palette is libpng's road's to word.
+    if (!layOutRows(filtered, rowBytes, bpp, layout, image))
         return std::nullopt;
 
     if (chunks->resolution && (*chunks->resolution)[0] > 0 && (*chunks->resolution)[1] > 0) {

@@ -225,6 +225,15 @@ TEST(PngCodec, ReadsThePixelsQtsReaderRead)
     const QByteArray ours = *ImageCodecs::encodePNG(noisy, 6);
     const QByteArray time = chunk("tIME", QByteArray("\x07\xea\x0c\x12\x05\x06\x07", 7));
     const QByteArray note = chunk("tEXt", QByteArray("Comment\0hello", 13));
+    const auto bigEndian = [](std::initializer_list<quint32> values) {
+        QByteArray out;
+        for (const quint32 v : values)
+            for (int shift = 24; shift >= 0; shift -= 8)
+                out += char(v >> shift);
+        return out;
+    };
+    const QByteArray srgbGamma = chunk("gAMA", bigEndian({45455}));
+    const QByteArray srgbPrimaries = chunk("cHRM", bigEndian({31270, 32900, 64000, 33000, 30000, 60000, 15000, 6000}));
 
     const struct {
         const char* name;
@@ -239,6 +248,8 @@ TEST(PngCodec, ReadsThePixelsQtsReaderRead)
         {"an ancillary chunk before the pixels", withChunkBefore(ours, "IDAT", time)},
         {"an ancillary chunk after the pixels", withChunkBefore(ours, "IEND", time)},
         {"a text", withChunkBefore(ours, "IDAT", note)},
+        {"sRGB beside its own gamma and primaries", withChunkBefore(libpngWritten(straightNoisy, false, 8192), "IDAT",
+                                                                    srgbGamma + srgbPrimaries + chunk("sRGB", "\1"))},
         {"untagged, in 100-byte IDAT chunks", libpngWritten(straightNoisy, false, 100)},
         {"interlaced", libpngWritten(straightNoisy, true, 8192)},
         {"grey",
@@ -264,21 +275,54 @@ TEST(PngCodec, ReadsThePixelsQtsReaderRead)
     }
 }
 
-// A plain RGB or RGBA file made by hand from filtered rows of any bytes:
-// every filter after every other (filters 0 to 4 twice over, then every
-// second one: 0, 2, 4, 1, 3, ...), at widths where a row's end falls at
-// many places in a 16-byte step.
+// A file of each colour type and depth made by hand from filtered rows of
+// any bytes: every filter after every other (filters 0 to 4 twice over,
+// then every second one: 0, 2, 4, 1, 3, ...), at widths where a row's end
+// falls at many places in a 16-byte step and in each kernel's wider ones.
+// Palettes have an entry for every index; a transparency chunk, where the
+// case has one, keys a grey that the random bytes hit.
 TEST(PngCodec, UndoesEveryFilterAfterEveryOtherAtOddWidths)
 {
+    const struct {
+        int colorType;
+        int depth;
+        bool transparency;
+    } cases[] = {
+        {PNG_COLOR_TYPE_RGB, 8, false},        {PNG_COLOR_TYPE_RGB_ALPHA, 8, false},
+        {PNG_COLOR_TYPE_RGB, 16, false},       {PNG_COLOR_TYPE_RGB_ALPHA, 16, false},
+        {PNG_COLOR_TYPE_GRAY, 8, false},       {PNG_COLOR_TYPE_GRAY, 8, true},
+        {PNG_COLOR_TYPE_GRAY, 16, false},      {PNG_COLOR_TYPE_GRAY, 2, true},
+        {PNG_COLOR_TYPE_GRAY_ALPHA, 8, false}, {PNG_COLOR_TYPE_GRAY_ALPHA, 16, false},
+        {PNG_COLOR_TYPE_PALETTE, 8, false},    {PNG_COLOR_TYPE_PALETTE, 8, true},
+        {PNG_COLOR_TYPE_PALETTE, 4, false},    {PNG_COLOR_TYPE_PALETTE, 1, true},
+    };
     std::mt19937 random(11);
-    for (const bool withAlpha : {false, true}) {
+    for (const auto& c : cases) {
+        const int channels = c.colorType == PNG_COLOR_TYPE_RGB          ? 3
+                             : c.colorType == PNG_COLOR_TYPE_RGB_ALPHA  ? 4
+                             : c.colorType == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
+                                                                        : 1;
+        QByteArray extra;
+        if (c.colorType == PNG_COLOR_TYPE_PALETTE) {
+            QByteArray palette, alphas;
+            for (int i = 0; i < 1 << c.depth; ++i) {
+                palette += char(i * 37), palette += char(255 - i), palette += char(i * 11 + 5);
+                alphas += char(i * 73 + 1);
+            }
+            extra = chunk("PLTE", palette);
+            if (c.transparency)
+                extra += chunk("tRNS", alphas.left(alphas.size() * 2 / 3 + 1));
+        } else if (c.transparency) {
+            extra = chunk("tRNS", QByteArray("\0\1", 2));
+        }
         for (const int width : {1, 2, 3, 5, 7, 16, 33, 101}) {
-            const int bpp = withAlpha ? 4 : 3;
+            const int rowBytes = (width * channels * c.depth + 7) / 8;
+            const int bpp = std::max(1, channels * c.depth / 8);
             const int height = 25;
             QByteArray filtered;
             for (int y = 0; y < height; ++y) {
                 filtered += char(y < 10 ? y % 5 : (y * 2) % 5);
-                for (int i = 0; i < width * bpp; ++i)
+                for (int i = 0; i < rowBytes; ++i)
                     filtered += char(random() % 256);
             }
             QByteArray compressed(int(compressBound(uLong(filtered.size()))), '\0');
@@ -290,11 +334,13 @@ TEST(PngCodec, UndoesEveryFilterAfterEveryOtherAtOddWidths)
             QByteArray header(13, '\0');
             header[3] = char(width);
             header[7] = char(height);
-            header[8] = 8;
-            header[9] = char(withAlpha ? 6 : 2);
-            const QByteArray png = QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header)
+            header[8] = char(c.depth);
+            header[9] = char(c.colorType);
+            const QByteArray png = QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + extra
                                    + chunk("IDAT", compressed) + chunk("IEND", QByteArray());
-            SCOPED_TRACE((withAlpha ? "RGBA, width " : "RGB, width ") + std::to_string(width));
+            SCOPED_TRACE(testing::Message()
+                         << "colour type " << c.colorType << ", " << c.depth << " bits"
+                         << (c.transparency ? ", tRNS" : "") << ", " << bpp << " bytes a pixel, width " << width);
             const auto decoded = ImageCodecs::decode(png);
             ASSERT_TRUE(decoded.has_value()) << qPrintable(decoded.error().description);
             const QImage expected = qtRead(png);

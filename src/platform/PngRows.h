@@ -1,0 +1,39 @@
+#pragma once
+
+// The row kernels of the PNG reader's direct road: undoing a row's filter,
+// and laying out each colour type's unfiltered samples as working pixels
+// (premultiplied RGBA of 8 bits). Each picks AVX2 at run time where the
+// processor has it and gives the same bytes without. Included only by the
+// codec's own sources.
+
+#include <QtGlobal>
+
+#include <cstddef>
+
+namespace nilt::PngRows {
+
+// Rows handed to these may be read up to this many bytes past their end
+// (the bytes there are never used): the caller's buffers leave the room.
+inline constexpr std::size_t readSlack = 32;
+
+// One row's filtered bytes undone into `row`, given the previous row undone
+// (zeros above the first row), `bpp` (1 to 8) bytes a pixel as the filters
+// count them. False for an unknown filter. `row` takes readSlack bytes of
+// writes past its end too.
+bool unfilter(uchar filter, const uchar* filtered, const uchar* previous, uchar* row, std::size_t length, int bpp);
+
+// 16-bit big-endian samples as 8-bit ones, each rounded to the nearest
+// (v / 257), as libpng scales them.
+void scaleSixteenToEight(const uchar* samples, uchar* out, std::size_t count);
+
+// 8-bit samples of each layout as working pixels.
+void rgbToWorking(const uchar* rgb, uchar* out, int width);
+void greyToWorking(const uchar* grey, uchar* out, int width);
+void greyAlphaToWorking(const uchar* greyAlpha, uchar* out, int width);
+void rgbaToWorking(const uchar* rgba, uchar* out, int width);
+
+// Samples of 1, 2 or 4 bits (a row's bytes, most significant first) as one
+// byte each, unscaled.
+void unpackSamples(const uchar* packed, uchar* out, int count, int depth);
+
+} // namespace nilt::PngRows
