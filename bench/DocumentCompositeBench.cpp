@@ -91,14 +91,15 @@ ImageEditorLayer layerOf(const QImage& image, QPoint origin)
     return layer;
 }
 
-// An opaque photo-like background: smooth gradients with a little noise.
-ImageEditorLayer background()
+// An opaque photo-like background: smooth gradients with a little noise
+// (another photo for each seed).
+ImageEditorLayer background(uint32_t seed = 0)
 {
     QImage image = *makeWorkingBitmap(QSize(side, side));
     for (int y = 0; y < side; ++y) {
         uint8_t* p = image.scanLine(y);
         for (int x = 0; x < side; ++x, p += 4) {
-            const uint32_t n = noise(uint32_t(x), uint32_t(y)) & 15;
+            const uint32_t n = noise(uint32_t(x) + seed, uint32_t(y)) & 15;
             p[0] = uint8_t((x / 17 + n) & 255);
             p[1] = uint8_t((y / 19 + n * 3) & 255);
             p[2] = uint8_t(((x + y) / 37 + n) & 255);
@@ -187,6 +188,59 @@ const ImageEditorDocument& semiTransparentDocument()
     return document;
 }
 
+ImageEditorLayer withBlend(ImageEditorLayer layer, ImageEditorBlendMode mode, double opacity)
+{
+    layer.blendMode = mode;
+    layer.opacity = opacity;
+    return layer;
+}
+
+// A soft round mask over the whole layer: opaque in the middle, fading to
+// clear at the edges, as a vignette or a feathered selection leaves one.
+ImageEditorLayer masked(ImageEditorLayer layer)
+{
+    QImage mask = *makeWorkingBitmap(layer.image.bitmap.size());
+    mask.fill(Qt::transparent);
+    QPainter painter(&mask);
+    QRadialGradient gradient(QRectF(mask.rect()).center(), mask.width() / 2.0);
+    gradient.setColorAt(0, Qt::white);
+    gradient.setColorAt(0.6, Qt::white);
+    gradient.setColorAt(1, Qt::transparent);
+    painter.fillRect(mask.rect(), gradient);
+    painter.end();
+    layer.setMask(PlatformImage(std::move(mask)));
+    return layer;
+}
+
+// Documents whose layers carry an opacity, a blend mode or a mask
+// (`kind`): 0, a photo at 70 % over the background; 1, six shape layers
+// at 85 %; 2 and 3, a semi-transparent texture in multiply at 70 % and at
+// 100 %; 4, all of that mixed as a designer's document has it: the
+// texture in multiply at 70 %, six shape layers at 85 %, one in screen
+// and one under a mask.
+const ImageEditorDocument& documentWithOpacities(int kind)
+{
+    static const std::vector<ImageEditorDocument> documents = [] {
+        using M = ImageEditorBlendMode;
+        std::vector<ImageEditorDocument> made;
+        made.push_back(documentOf({background(), withBlend(background(5113), M::normal, 0.7)}));
+        std::mt19937 random(11);
+        std::vector<ImageEditorLayer> shapeLayers{background()};
+        for (int i = 0; i < 6; ++i)
+            shapeLayers.push_back(withBlend(shapes(random), M::normal, 0.85));
+        made.push_back(documentOf(shapeLayers));
+        made.push_back(documentOf({background(), withBlend(semiTransparent(31), M::multiply, 0.7)}));
+        made.push_back(documentOf({background(), withBlend(semiTransparent(31), M::multiply, 1)}));
+        std::vector<ImageEditorLayer> mixed{background(), withBlend(semiTransparent(31), M::multiply, 0.7)};
+        mixed.insert(mixed.end(), shapeLayers.begin() + 1, shapeLayers.end());
+        mixed.push_back(withBlend(shapes(random), M::screen, 1));
+        mixed.push_back(masked(shapes(random)));
+        made.push_back(documentOf(std::move(mixed)));
+        return made;
+    }();
+    return documents[std::size_t(kind)];
+}
+
 class ThreadLimit {
 public:
     explicit ThreadLimit(int threads) : m_saved(QThreadPool::globalInstance()->maxThreadCount())
@@ -254,27 +308,49 @@ void clearUncopiedRows(const ImageEditorDocument& document, QImage& canvas, bool
 }
 
 #ifdef NILT_HAVE_PIXMAN
+// The pixman operator of a layer's blend mode (the modes these documents
+// use).
+pixman_op_t pixmanOperator(ImageEditorBlendMode mode)
+{
+    switch (mode) {
+    case ImageEditorBlendMode::multiply:
+        return PIXMAN_OP_MULTIPLY;
+    case ImageEditorBlendMode::screen:
+        return PIXMAN_OP_SCREEN;
+    case ImageEditorBlendMode::overlay:
+        return PIXMAN_OP_OVERLAY;
+    default:
+        return PIXMAN_OP_OVER;
+    }
+}
+
 // pixman at its best on the same work as ours: each band cleared where the
 // bottom layer does not reach, the bottom layer copied into it with SRC and
-// every other layer blended over it with OVER, band after band.
+// every other layer blended over it with its mode's operator, band after
+// band. A layer's opacity is a solid mask, and a layer mask is the mask
+// itself (pixman applies either to the source in the same pass).
 void pixmanComposite(const ImageEditorDocument& document, QImage& canvas)
 {
     pixman_image_t* dst =
         pixman_image_create_bits(PIXMAN_a8b8g8r8, canvas.width(), canvas.height(),
                                  reinterpret_cast<uint32_t*>(canvas.bits()), int(canvas.bytesPerLine()));
+    const auto bitsOf = [](const QImage& image) {
+        return pixman_image_create_bits(PIXMAN_a8b8g8r8, image.width(), image.height(),
+                                        reinterpret_cast<uint32_t*>(const_cast<uchar*>(image.constBits())),
+                                        int(image.bytesPerLine()));
+    };
     std::vector<pixman_image_t*> sources;
+    std::vector<pixman_image_t*> masks;
     for (const ImageEditorLayer& layer : document.layers) {
-        const QImage& image = layer.image.bitmap;
-        sources.push_back(pixman_image_create_bits(PIXMAN_a8b8g8r8, image.width(), image.height(),
-                                                   reinterpret_cast<uint32_t*>(const_cast<uchar*>(image.constBits())),
-                                                   int(image.bytesPerLine())));
-    }
-    // A layer below full opacity goes through a solid mask of its opacity,
-    // as pixman's users put a constant alpha on a source.
-    std::vector<pixman_image_t*> opacities;
-    for (const ImageEditorLayer& layer : document.layers) {
-        const pixman_color_t alpha{0, 0, 0, uint16_t(std::lround(layer.opacity * 0xffff))};
-        opacities.push_back(layer.opacity < 1 ? pixman_image_create_solid_fill(&alpha) : nullptr);
+        sources.push_back(bitsOf(layer.image.bitmap));
+        if (layer.mask) {
+            masks.push_back(bitsOf(layer.mask->bitmap));
+        } else if (layer.opacity < 1) {
+            const pixman_color_t alpha{0, 0, 0, uint16_t(std::lround(layer.opacity * 0xFFFF))};
+            masks.push_back(pixman_image_create_solid_fill(&alpha));
+        } else {
+            masks.push_back(nullptr);
+        }
     }
     const bool copies = copiesBottom(document, canvas);
     inBands(canvas.height(), canvas.width(), [&](int top, int bottom) {
@@ -285,24 +361,41 @@ void pixmanComposite(const ImageEditorDocument& document, QImage& canvas)
             const int y = int(layer.frame.y());
             if (rows.end <= rows.first)
                 continue;
-            const pixman_op_t op = i == 0 && copies ? PIXMAN_OP_SRC : PIXMAN_OP_OVER;
-            pixman_image_composite32(op, sources[i], opacities[i], dst, 0, rows.first, 0, 0, int(layer.frame.x()),
+            const pixman_op_t op = i == 0 && copies ? PIXMAN_OP_SRC : pixmanOperator(layer.blendMode);
+            pixman_image_composite32(op, sources[i], masks[i], dst, 0, rows.first, 0, rows.first, int(layer.frame.x()),
                                      y + rows.first, layer.image.bitmap.width(), rows.end - rows.first);
         }
     });
-    for (pixman_image_t* source : sources)
-        pixman_image_unref(source);
-    for (pixman_image_t* opacity : opacities) {
-        if (opacity)
-            pixman_image_unref(opacity);
+    for (pixman_image_t* image : sources)
+        pixman_image_unref(image);
+    for (pixman_image_t* image : masks) {
+        if (image)
+            pixman_image_unref(image);
     }
     pixman_image_unref(dst);
 }
 #endif
 
+QPainter::CompositionMode painterMode(ImageEditorBlendMode mode)
+{
+    switch (mode) {
+    case ImageEditorBlendMode::multiply:
+        return QPainter::CompositionMode_Multiply;
+    case ImageEditorBlendMode::screen:
+        return QPainter::CompositionMode_Screen;
+    case ImageEditorBlendMode::overlay:
+        return QPainter::CompositionMode_Overlay;
+    default:
+        return QPainter::CompositionMode_SourceOver;
+    }
+}
+
 // QPainter at its best on the same work: one painter a band, on a view of
 // the band's canvas rows, copying the bottom layer with Source and drawing
-// every other layer over it with SourceOver, band after band.
+// every other layer over it in its mode with its opacity, band after band.
+// QPainter takes no mask with a drawing: a masked layer's band rows are
+// copied beside, kept by the mask with DestinationIn and drawn from there
+// (ours makes a masked copy of the whole layer).
 void painterComposite(const ImageEditorDocument& document, QImage& canvas)
 {
     uchar* bits = canvas.bits();
@@ -318,11 +411,26 @@ void painterComposite(const ImageEditorDocument& document, QImage& canvas)
             if (rows.end <= rows.first)
                 continue;
             painter.setCompositionMode(i == 0 && copies ? QPainter::CompositionMode_Source
-                                                        : QPainter::CompositionMode_SourceOver);
+                                                        : painterMode(layer.blendMode));
             painter.setOpacity(layer.opacity);
             const QImage& image = layer.image.bitmap;
-            painter.drawImage(QPoint(int(layer.frame.x()), int(layer.frame.y()) + rows.first - top), image,
-                              QRect(0, rows.first, image.width(), rows.end - rows.first));
+            const QRect part(0, rows.first, image.width(), rows.end - rows.first);
+            const QPoint at(int(layer.frame.x()), int(layer.frame.y()) + rows.first - top);
+            if (!layer.mask) {
+                painter.drawImage(at, image, part);
+                continue;
+            }
+            thread_local QImage kept;
+            if (kept.width() != part.width() || kept.height() < part.height())
+                kept = QImage(part.width(), part.height(), image.format());
+            QImage band(kept.bits(), part.width(), part.height(), kept.bytesPerLine(), kept.format());
+            QPainter keeper(&band);
+            keeper.setCompositionMode(QPainter::CompositionMode_Source);
+            keeper.drawImage(QPoint(0, 0), image, part);
+            keeper.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+            keeper.drawImage(QPoint(0, 0), layer.mask->bitmap, part);
+            keeper.end();
+            painter.drawImage(at, band);
         }
     });
 }
@@ -426,37 +534,26 @@ void documentComposite(benchmark::State& state, const ImageEditorDocument& docum
     state.counters["oursMs"] = median(oursSeconds) * 1000;
     for (std::size_t i = 0; i < contenders.size(); ++i)
         state.counters[contenders[i].first] = median(ratios[i]);
+    // How far each peer's pixels lie from ours (the largest difference of
+    // any byte), to show that all make the same picture.
+    const PlatformImage composite = renderedImage(document);
+    for (std::size_t i = 0; i < contenders.size() && !withYardsticks; ++i) {
+        contenders[i].second();
+        int largest = 0;
+        for (int y = 0; y < side; ++y) {
+            const uchar* a = composite.bitmap.constScanLine(y);
+            const uchar* b = canvas.constScanLine(y);
+            for (int x = 0; x < 4 * side; ++x)
+                largest = std::max(largest, std::abs(int(a[x]) - int(b[x])));
+        }
+        state.counters["diff" + contenders[i].first.substr(1)] = largest;
+    }
 }
 
 void BM_DocumentCompositeRealistic(benchmark::State& state) { documentComposite(state, realisticDocument(), false); }
 void BM_DocumentCompositeSemiTransparent(benchmark::State& state)
 {
     documentComposite(state, semiTransparentDocument(), true);
-}
-
-// The largest byte difference between ours and each peer's canvas, once,
-// outside the timing: the peers' rounding of OVER and of a constant alpha is
-// their own, so a difference of a step or two says they did the same work.
-void peersDifference(benchmark::State& state, const ImageEditorDocument& document)
-{
-    const QImage mine = renderedImage(document).bitmap;
-    QImage canvas(mine.size(), mine.format());
-    const auto largest = [&] {
-        int most = 0;
-        for (int y = 0; y < canvas.height(); ++y) {
-            const uint8_t* a = mine.constScanLine(y);
-            const uint8_t* b = canvas.constScanLine(y);
-            for (qsizetype i = 0; i < qsizetype(4) * canvas.width(); ++i)
-                most = std::max(most, std::abs(int(a[i]) - int(b[i])));
-        }
-        return double(most);
-    };
-#ifdef NILT_HAVE_PIXMAN
-    pixmanComposite(document, canvas);
-    state.counters["pixmanMaxDiff"] = largest();
-#endif
-    painterComposite(document, canvas);
-    state.counters["qpainterMaxDiff"] = largest();
 }
 
 // A designer's document of many small layers: the 4096² background and N
@@ -512,12 +609,16 @@ const ImageEditorDocument& manyLayersDocument(int layers, int opacity)
 
 void BM_DocumentCompositeManyLayers(benchmark::State& state)
 {
-    const ImageEditorDocument& document = manyLayersDocument(int(state.range(1)), int(state.range(2)));
-    {
-        const ThreadLimit limit(state.range(0) == 0 ? QThread::idealThreadCount() : int(state.range(0)));
-        peersDifference(state, document);
-    }
-    documentComposite(state, document, false);
+    documentComposite(state, manyLayersDocument(int(state.range(1)), int(state.range(2))), false);
+}
+
+// The documents of documentWithOpacities (`document`), ours and the peers
+// on the same pixels in the same way as the full-opacity ones: each
+// layer's opacity, blend mode and mask given to each peer as it takes them
+// at its best (see pixmanComposite, painterComposite).
+void BM_DocumentCompositeWithOpacities(benchmark::State& state)
+{
+    documentComposite(state, documentWithOpacities(int(state.range(1))), false);
 }
 
 // The realistic document as it is composited while someone paints: before
@@ -674,6 +775,11 @@ BENCHMARK(BM_DocumentCompositeSemiTransparent)->Apply(threadArguments)->Unit(ben
 BENCHMARK(BM_DocumentCompositeManyLayers)
     ->ArgNames({"threads", "layers", "opacity"})
     ->ArgsProduct({{1, 0}, {10, 100, 1000, 3000}, {100, 90}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_DocumentCompositeWithOpacities)
+    ->ArgNames({"threads", "document"})
+    ->ArgsProduct({{1, 0}, {0, 1, 2, 3, 4}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_DocumentCompositeUnderAStop)

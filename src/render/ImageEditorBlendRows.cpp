@@ -7,6 +7,12 @@
 #include "render/ImageEditorNormalBlendKernel.h"
 
 #include <cstring>
+#include <mutex>
+#include <vector>
+
+#if defined(__GNUC__) && defined(__x86_64__)
+#include "render/ImageEditorOpaqueTies.h"
+#endif
 
 namespace nilt {
 
@@ -127,6 +133,178 @@ inline void compositePixelAtFullOpacity(uint8_t* b, const uint8_t* s)
     b[3] = uint8_t(as + (ab * (255 - as) + 127) / 255);
 }
 
+#if defined(__GNUC__) && defined(__x86_64__)
+#define NILT_BLEND_ROWS_AVX2 1
+
+// Modes whose whole product the wide kernel forms in 16-bit lanes: every
+// intermediate, taken modulo 2^16, ends within 0...65535.
+constexpr bool hasWideProduct(ImageEditorBlendMode mode)
+{
+    switch (mode) {
+    case M::multiply:
+    case M::screen:
+    case M::overlay:
+    case M::hardLight:
+    case M::darken:
+    case M::lighten:
+    case M::linearDodge:
+    case M::linearBurn:
+    case M::subtract:
+    case M::difference:
+    case M::exclusion:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool hasAvx2()
+{
+    static const bool available = __builtin_cpu_supports("avx2");
+    return available;
+}
+
+// wholeProduct in sixteen 16-bit lanes.
+template <ImageEditorBlendMode Mode>
+__attribute__((target("avx2"), always_inline)) inline __m256i wideProduct(__m256i b, __m256i ab, __m256i s, __m256i as)
+{
+    const __m256i bs = _mm256_mullo_epi16(as, b);
+    const __m256i sb = _mm256_mullo_epi16(ab, s);
+    const auto light = [&](__m256i low, __m256i limit) __attribute__((always_inline, target("avx2")))
+    {
+        // 2 × low < limit ? 2 b s : As Ab − 2 (Ab − b)(As − s)
+        const __m256i twice = _mm256_slli_epi16(_mm256_mullo_epi16(b, s), 1);
+        const __m256i inverse = _mm256_sub_epi16(
+            _mm256_mullo_epi16(as, ab),
+            _mm256_slli_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(ab, b), _mm256_sub_epi16(as, s)), 1));
+        return _mm256_blendv_epi8(inverse, twice, _mm256_cmpgt_epi16(limit, _mm256_slli_epi16(low, 1)));
+    };
+    if constexpr (Mode == M::multiply) {
+        return _mm256_mullo_epi16(b, s);
+    } else if constexpr (Mode == M::screen) {
+        return _mm256_sub_epi16(_mm256_add_epi16(bs, sb), _mm256_mullo_epi16(b, s));
+    } else if constexpr (Mode == M::overlay) {
+        return light(b, ab);
+    } else if constexpr (Mode == M::hardLight) {
+        return light(s, as);
+    } else if constexpr (Mode == M::darken) {
+        return _mm256_min_epu16(bs, sb);
+    } else if constexpr (Mode == M::lighten) {
+        return _mm256_max_epu16(bs, sb);
+    } else if constexpr (Mode == M::linearDodge) {
+        return _mm256_min_epu16(_mm256_mullo_epi16(as, ab), _mm256_adds_epu16(bs, sb));
+    } else if constexpr (Mode == M::linearBurn) {
+        return _mm256_subs_epu16(bs, _mm256_sub_epi16(_mm256_mullo_epi16(as, ab), sb));
+    } else if constexpr (Mode == M::subtract) {
+        return _mm256_subs_epu16(bs, sb);
+    } else if constexpr (Mode == M::difference) {
+        return _mm256_sub_epi16(_mm256_max_epu16(bs, sb), _mm256_min_epu16(bs, sb));
+    } else {
+        return _mm256_sub_epi16(_mm256_add_epi16(bs, sb), _mm256_slli_epi16(_mm256_mullo_epi16(b, s), 1));
+    }
+}
+
+// A separable mode eight pixels at a time, at any opacity. The formula's
+// value × 255 is, exactly, b' + opacity × K / 255 with the whole number
+//   K = (255 − Ab) s' + P − As b'
+// (P the whole product; for alpha P = As Ab), whose two positive parts each
+// fit 16 bits. It is evaluated in floats, within 1e-4 of the exact value,
+// and rounded; lanes within that of a half take the formula's own bytes:
+// from the opaque table where both pixels are opaque (readOpaqueHalves),
+// else pixel by pixel.
+template <ImageEditorBlendMode Mode>
+__attribute__((target("avx2"))) int modeEight(uint8_t* backdrop, const uint8_t* source, int count, double opacity,
+                                              const uint8_t* table)
+{
+    const __m256 scale = _mm256_set1_ps(float(opacity / 255));
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i all255 = _mm256_set1_epi16(255);
+    const __m256i alphaShuffle = _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15, 3, 3, 3, 3, 7,
+                                                  7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
+    const __m256 nearHalfDistance = _mm256_set1_ps(0.5f - 4e-4f);
+    const __m256 signBit = _mm256_set1_ps(-0.0f);
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        uint8_t* b = backdrop + 4 * i;
+        const uint8_t* s = source + 4 * i;
+        const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
+        const __m256i transparent = _mm256_cmpeq_epi32(_mm256_srli_epi32(src, 24), zero);
+        if (uint32_t(_mm256_movemask_epi8(transparent)) == 0xFFFFFFFFu)
+            continue;
+        const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b));
+        const __m256i sourceAlphas = _mm256_shuffle_epi8(src, alphaShuffle);
+        const __m256i backdropAlphas = _mm256_shuffle_epi8(dst, alphaShuffle);
+        const __m256i sClamped = _mm256_min_epu8(src, sourceAlphas);
+        const __m256i bClamped = _mm256_min_epu8(dst, backdropAlphas);
+        // Lane j of vector 2h + q is channel j % 4 of pixel 2h + q + 4 × (j / 4):
+        // the packs put them back in order.
+        __m256 v[4];
+        __m256i b32[4];
+        __m256i s32[4];
+        for (int h = 0; h < 2; ++h) {
+            const auto widen = [&](__m256i bytes) __attribute__((always_inline, target("avx2")))
+            {
+                return h == 0 ? _mm256_unpacklo_epi8(bytes, zero) : _mm256_unpackhi_epi8(bytes, zero);
+            };
+            const __m256i s16 = widen(sClamped);
+            const __m256i b16 = widen(bClamped);
+            const __m256i as16 = widen(sourceAlphas);
+            const __m256i ab16 = widen(backdropAlphas);
+            const __m256i both = _mm256_mullo_epi16(as16, ab16);
+            const __m256i product = _mm256_blend_epi16(wideProduct<Mode>(b16, ab16, s16, as16), both, 0x88);
+            const __m256i positive = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(all255, ab16), s16), product);
+            const __m256i negative = _mm256_mullo_epi16(as16, b16);
+            for (int q = 0; q < 2; ++q) {
+                const auto widen16 = [&](__m256i words) __attribute__((always_inline, target("avx2")))
+                {
+                    return q == 0 ? _mm256_unpacklo_epi16(words, zero) : _mm256_unpackhi_epi16(words, zero);
+                };
+                const __m256i k = _mm256_sub_epi32(widen16(positive), widen16(negative));
+                b32[2 * h + q] = widen16(b16);
+                s32[2 * h + q] = widen16(s16);
+                v[2 * h + q] =
+                    _mm256_add_ps(_mm256_cvtepi32_ps(b32[2 * h + q]), _mm256_mul_ps(_mm256_cvtepi32_ps(k), scale));
+            }
+        }
+        __m256i r[4];
+        __m256 d[4];
+        for (int k = 0; k < 4; ++k) {
+            const __m256 f = _mm256_round_ps(v[k], _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+            d[k] = _mm256_andnot_ps(signBit, _mm256_sub_ps(v[k], f));
+            r[k] = _mm256_cvtps_epi32(f);
+        }
+        int n[4] = {0, 0, 0, 0};
+        const __m256 farthest = _mm256_max_ps(_mm256_max_ps(d[0], d[1]), _mm256_max_ps(d[2], d[3]));
+        if (_mm256_movemask_ps(_mm256_cmp_ps(farthest, nearHalfDistance, _CMP_GT_OQ)) != 0) [[unlikely]] {
+            for (int k = 0; k < 4; ++k)
+                n[k] = _mm256_movemask_ps(_mm256_cmp_ps(d[k], nearHalfDistance, _CMP_GT_OQ));
+            if (table) {
+                __m256i index[4];
+                for (int k = 0; k < 4; ++k)
+                    index[k] = _mm256_or_si256(_mm256_slli_epi32(b32[k], 8), s32[k]);
+                readOpaqueHalves(r, n, index, src, dst, table);
+            }
+        }
+        const __m256i packed = _mm256_packus_epi16(_mm256_packs_epi32(r[0], r[1]), _mm256_packs_epi32(r[2], r[3]));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(b), _mm256_blendv_epi8(packed, dst, transparent));
+        if ((n[0] | n[1] | n[2] | n[3]) != 0) [[unlikely]] {
+            const int pending = (n[0] & 15 ? 1 : 0) | (n[1] & 15 ? 2 : 0) | (n[2] & 15 ? 4 : 0) | (n[3] & 15 ? 8 : 0)
+                                | (n[0] >> 4 ? 16 : 0) | (n[1] >> 4 ? 32 : 0) | (n[2] >> 4 ? 64 : 0)
+                                | (n[3] >> 4 ? 128 : 0);
+            alignas(32) uint8_t original[32];
+            _mm256_store_si256(reinterpret_cast<__m256i*>(original), dst);
+            for (int p = 0; p < 8; ++p) {
+                if ((pending >> p & 1) && s[4 * p + 3] != 0) {
+                    std::memcpy(b + 4 * p, original + 4 * p, 4);
+                    compositePixel<Mode>(b + 4 * p, s + 4 * p, opacity * PixelMath::unitTable()[s[4 * p + 3]]);
+                }
+            }
+        }
+    }
+    return i;
+}
+#endif
+
 template <ImageEditorBlendMode Mode>
 void modeRow(const ImageEditorBlendRows& rows, uint8_t* b, const uint8_t* s, int count, int, int)
 {
@@ -140,6 +318,16 @@ void modeRow(const ImageEditorBlendRows& rows, uint8_t* b, const uint8_t* s, int
         s += 4 * done;
         count -= done;
     }
+#if defined(NILT_BLEND_ROWS_AVX2)
+    if constexpr (hasWideProduct(Mode)) {
+        if (hasAvx2()) {
+            const int done = modeEight<Mode>(b, s, count, opacity, table);
+            b += 4 * done;
+            s += 4 * done;
+            count -= done;
+        }
+    }
+#endif
     for (int i = 0; i < count; ++i, b += 4, s += 4) {
         const int sa = s[3];
         if (sa == 0)
@@ -187,13 +375,13 @@ void dissolveRow(const ImageEditorBlendRows& rows, uint8_t* b, const uint8_t* s,
 
 void normalRow(const ImageEditorBlendRows& rows, uint8_t* b, const uint8_t* s, int count, int, int)
 {
-    ImageEditorNormalBlendKernel::blendRow(b, s, count, rows.opacity());
+    ImageEditorNormalBlendKernel::blendRow(b, s, count, rows.opacity(), rows.opaqueTable());
 }
 
 template <ImageEditorBlendMode Mode>
-std::shared_ptr<uint8_t[]> makeOpaqueTable(double opacity)
+std::shared_ptr<const uint8_t[]> makeOpaqueTable(double opacity)
 {
-    std::shared_ptr<uint8_t[]> table(new uint8_t[65536]);
+    std::shared_ptr<uint8_t[]> table(new uint8_t[65536 + 3]());
     uint8_t backdrop[4];
     uint8_t source[4];
     for (int bv = 0; bv < 256; ++bv) {
@@ -209,6 +397,36 @@ std::shared_ptr<uint8_t[]> makeOpaqueTable(double opacity)
     return table;
 }
 
+// A table of opaque results for the mode at the opacity, made once for the
+// last few asked: a document holds few of either, and each composite asks
+// again for every layer (a table takes longer to make than a small layer
+// to blend).
+template <typename Make>
+std::shared_ptr<const uint8_t[]> keptOpaqueTable(ImageEditorBlendMode mode, double opacity, Make&& make)
+{
+    struct Kept {
+        ImageEditorBlendMode mode;
+        double opacity;
+        std::shared_ptr<const uint8_t[]> table;
+    };
+    constexpr std::size_t capacity = 8;
+    static std::mutex mutex;
+    static std::vector<Kept> kept;
+    {
+        const std::lock_guard lock(mutex);
+        for (const Kept& entry : kept) {
+            if (entry.mode == mode && entry.opacity == opacity)
+                return entry.table;
+        }
+    }
+    std::shared_ptr<const uint8_t[]> table = make();
+    const std::lock_guard lock(mutex);
+    if (kept.size() >= capacity)
+        kept.erase(kept.begin());
+    kept.push_back({mode, opacity, table});
+    return table;
+}
+
 } // namespace
 
 ImageEditorBlendRows::ImageEditorBlendRows(ImageEditorBlendMode mode, double opacity, qint64 pixelCount)
@@ -216,6 +434,8 @@ ImageEditorBlendRows::ImageEditorBlendRows(ImageEditorBlendMode mode, double opa
 {
     if (mode == M::normal) {
         m_row = normalRow;
+        if (opacity < 1 && pixelCount >= opaqueTableMinimumPixels)
+            m_opaqueTable = keptOpaqueTable(mode, opacity, [&] { return makeOpaqueTable<M::normal>(opacity); });
         return;
     }
     if (mode == M::dissolve) {
@@ -226,7 +446,7 @@ ImageEditorBlendRows::ImageEditorBlendRows(ImageEditorBlendMode mode, double opa
         m_row = modeRow<Mode>;
         if constexpr (BlendFormula::isSeparable(Mode)) {
             if (pixelCount >= opaqueTableMinimumPixels)
-                m_opaqueTable = makeOpaqueTable<Mode>(opacity);
+                m_opaqueTable = keptOpaqueTable(mode, opacity, [&] { return makeOpaqueTable<Mode>(opacity); });
         }
     });
 }

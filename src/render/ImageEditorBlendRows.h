@@ -33,14 +33,15 @@ public:
     using RowFunction = void (*)(const ImageEditorBlendRows&, uint8_t*, const uint8_t*, int, int, int);
 
     double opacity() const { return m_opacity; }
-    // For separable modes on a large call: the channel byte of an opaque
-    // source byte s over an opaque backdrop byte b at [b × 256 + s].
+    // For separable modes on a large call (normal below full opacity too):
+    // the channel byte of an opaque source byte s over an opaque backdrop
+    // byte b at [b × 256 + s], three bytes more readable past its end.
     const uint8_t* opaqueTable() const { return m_opaqueTable.get(); }
 
 private:
     RowFunction m_row = nullptr;
     double m_opacity = 1;
-    std::shared_ptr<uint8_t[]> m_opaqueTable;
+    std::shared_ptr<const uint8_t[]> m_opaqueTable;
 };
 
 } // namespace nilt

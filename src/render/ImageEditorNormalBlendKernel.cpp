@@ -12,6 +12,7 @@
 #if defined(__GNUC__) && defined(__x86_64__)
 #include <immintrin.h>
 #define NILT_HAVE_AVX2_DISPATCH 1
+#include "render/ImageEditorOpaqueTies.h"
 #endif
 
 namespace nilt::ImageEditorNormalBlendKernel {
@@ -160,11 +161,6 @@ int blendFourAtFullOpacity(uint8_t* backdrop, const uint8_t* source, int count)
 // with AVX2 (chosen at run time; the build targets baseline x86-64).
 // Macros rather than helpers: a lambda or function would not inherit the
 // target, and passing 256-bit vectors to one would change the ABI.
-#define NILT_BROADCAST_ALPHA_256(pixels)                                                                               \
-    _mm256_or_si256(                                                                                                   \
-        _mm256_or_si256(_mm256_srli_epi32(pixels, 24), _mm256_slli_epi32(_mm256_srli_epi32(pixels, 24), 8)),           \
-        _mm256_slli_epi32(                                                                                             \
-            _mm256_or_si256(_mm256_srli_epi32(pixels, 24), _mm256_slli_epi32(_mm256_srli_epi32(pixels, 24), 8)), 16))
 // round(x / 255) for x ≤ 65025 as the high half of (x + 128) × 257, which
 // equals (t + (t >> 8)) >> 8 for t = x + 128 there, in two operations.
 #define NILT_QUOTIENT_255_256(product) _mm256_mulhi_epu16(_mm256_add_epi16(product, half), _mm256_set1_epi16(257))
@@ -353,17 +349,18 @@ __attribute__((target("avx2"))) int blendStackEightDispatched(uint8_t* backdrop,
 #define NILT_PIXEL_VALUES_256(pairs, weights, backdrop32)                                                              \
     _mm256_add_ps(_mm256_cvtepi32_ps(backdrop32),                                                                      \
                   _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_madd_epi16(pairs, weights)), scale))
-#define NILT_NEAR_HALF_256(values, rounded)                                                                            \
-    _mm256_movemask_ps(                                                                                                \
-        _mm256_cmp_ps(_mm256_andnot_ps(_mm256_set1_ps(-0.0f), _mm256_sub_ps(values, _mm256_cvtepi32_ps(rounded))),     \
-                      _mm256_set1_ps(0.5f - 4e-4f), _CMP_GT_OQ))
-
+// Values at a half are read from `ties` where both pixels are opaque
+// (readOpaqueHalves), the rest evaluated one by one.
 __attribute__((target("avx2"))) int blendEightAtATime(uint8_t* backdrop, const uint8_t* source, int count,
-                                                      double opacity)
+                                                      double opacity, const uint8_t* ties)
 {
     const __m256 scale = _mm256_set1_ps(float(opacity / 255));
     const __m256i zero = _mm256_setzero_si256();
     const __m256i weight255 = _mm256_set1_epi16(255);
+    const __m256i alphaShuffle = _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15, 3, 3, 3, 3, 7,
+                                                  7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
+    const __m256 nearHalfDistance = _mm256_set1_ps(0.5f - 4e-4f);
+    const __m256 signBit = _mm256_set1_ps(-0.0f);
     int i = 0;
     for (; i + 8 <= count; i += 8) {
         uint8_t* b = backdrop + 4 * i;
@@ -374,9 +371,9 @@ __attribute__((target("avx2"))) int blendEightAtATime(uint8_t* backdrop, const u
         if (uint32_t(_mm256_movemask_epi8(transparent)) == 0xFFFFFFFFu)
             continue;
         const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b));
-        const __m256i sourceAlphas = NILT_BROADCAST_ALPHA_256(src);
+        const __m256i sourceAlphas = _mm256_shuffle_epi8(src, alphaShuffle);
         const __m256i sClamped = _mm256_min_epu8(src, sourceAlphas);
-        const __m256i bClamped = _mm256_min_epu8(dst, NILT_BROADCAST_ALPHA_256(dst));
+        const __m256i bClamped = _mm256_min_epu8(dst, _mm256_shuffle_epi8(dst, alphaShuffle));
 
         const __m256i s16lo = _mm256_unpacklo_epi8(sClamped, zero);
         const __m256i s16hi = _mm256_unpackhi_epi8(sClamped, zero);
@@ -385,37 +382,48 @@ __attribute__((target("avx2"))) int blendEightAtATime(uint8_t* backdrop, const u
         const __m256i negA16lo = _mm256_sub_epi16(zero, _mm256_unpacklo_epi8(sourceAlphas, zero));
         const __m256i negA16hi = _mm256_sub_epi16(zero, _mm256_unpackhi_epi8(sourceAlphas, zero));
 
-        const __m256 v0 =
-            NILT_PIXEL_VALUES_256(_mm256_unpacklo_epi16(s16lo, b16lo), _mm256_unpacklo_epi16(weight255, negA16lo),
-                                  _mm256_unpacklo_epi16(b16lo, zero));
-        const __m256 v1 =
-            NILT_PIXEL_VALUES_256(_mm256_unpackhi_epi16(s16lo, b16lo), _mm256_unpackhi_epi16(weight255, negA16lo),
-                                  _mm256_unpackhi_epi16(b16lo, zero));
-        const __m256 v2 =
-            NILT_PIXEL_VALUES_256(_mm256_unpacklo_epi16(s16hi, b16hi), _mm256_unpacklo_epi16(weight255, negA16hi),
-                                  _mm256_unpacklo_epi16(b16hi, zero));
-        const __m256 v3 =
-            NILT_PIXEL_VALUES_256(_mm256_unpackhi_epi16(s16hi, b16hi), _mm256_unpackhi_epi16(weight255, negA16hi),
-                                  _mm256_unpackhi_epi16(b16hi, zero));
-        const __m256i r0 = _mm256_cvtps_epi32(v0);
-        const __m256i r1 = _mm256_cvtps_epi32(v1);
-        const __m256i r2 = _mm256_cvtps_epi32(v2);
-        const __m256i r3 = _mm256_cvtps_epi32(v3);
-        const __m256i packed = _mm256_packus_epi16(_mm256_packs_epi32(r0, r1), _mm256_packs_epi32(r2, r3));
+        // Lane j of value vector k is channel j % 4 of pixel k + 4 × (j / 4).
+        const __m256i pairs[4] = {_mm256_unpacklo_epi16(s16lo, b16lo), _mm256_unpackhi_epi16(s16lo, b16lo),
+                                  _mm256_unpacklo_epi16(s16hi, b16hi), _mm256_unpackhi_epi16(s16hi, b16hi)};
+        // Rounded in floats; the distances to a half looked at all at once.
+        __m256i r[4];
+        __m256 d[4];
+        for (int k = 0; k < 4; ++k) {
+            const __m256i negA = k < 2 ? negA16lo : negA16hi;
+            const __m256i b16 = k < 2 ? b16lo : b16hi;
+            const __m256 v = k % 2 ? NILT_PIXEL_VALUES_256(pairs[k], _mm256_unpackhi_epi16(weight255, negA),
+                                                           _mm256_unpackhi_epi16(b16, zero))
+                                   : NILT_PIXEL_VALUES_256(pairs[k], _mm256_unpacklo_epi16(weight255, negA),
+                                                           _mm256_unpacklo_epi16(b16, zero));
+            const __m256 f = _mm256_round_ps(v, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+            d[k] = _mm256_andnot_ps(signBit, _mm256_sub_ps(v, f));
+            r[k] = _mm256_cvtps_epi32(f);
+        }
+        int n[4] = {0, 0, 0, 0};
+        const __m256 farthest = _mm256_max_ps(_mm256_max_ps(d[0], d[1]), _mm256_max_ps(d[2], d[3]));
+        if (_mm256_movemask_ps(_mm256_cmp_ps(farthest, nearHalfDistance, _CMP_GT_OQ)) != 0) [[unlikely]] {
+            for (int k = 0; k < 4; ++k)
+                n[k] = _mm256_movemask_ps(_mm256_cmp_ps(d[k], nearHalfDistance, _CMP_GT_OQ));
+            if (ties) {
+                // b' × 256 + s' from each pair (s' low, b' high).
+                __m256i index[4];
+                for (int k = 0; k < 4; ++k)
+                    index[k] = _mm256_or_si256(_mm256_and_si256(pairs[k], _mm256_set1_epi32(0xFF)),
+                                               _mm256_srli_epi32(pairs[k], 8));
+                readOpaqueHalves(r, n, index, src, dst, ties);
+            }
+        }
+        const __m256i packed = _mm256_packus_epi16(_mm256_packs_epi32(r[0], r[1]), _mm256_packs_epi32(r[2], r[3]));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(b), _mm256_blendv_epi8(packed, dst, transparent));
 
-        const int n0 = NILT_NEAR_HALF_256(v0, r0);
-        const int n1 = NILT_NEAR_HALF_256(v1, r1);
-        const int n2 = NILT_NEAR_HALF_256(v2, r2);
-        const int n3 = NILT_NEAR_HALF_256(v3, r3);
-        if ((n0 | n1 | n2 | n3) != 0) [[unlikely]] {
-            // Bit p of `ties` is pixel p of the eight.
-            const int ties = (n0 & 15 ? 1 : 0) | (n1 & 15 ? 2 : 0) | (n2 & 15 ? 4 : 0) | (n3 & 15 ? 8 : 0)
-                             | (n0 >> 4 ? 16 : 0) | (n1 >> 4 ? 32 : 0) | (n2 >> 4 ? 64 : 0) | (n3 >> 4 ? 128 : 0);
+        if ((n[0] | n[1] | n[2] | n[3]) != 0) [[unlikely]] {
+            int pending = 0; // bit p for pixel p of the eight
+            for (int k = 0; k < 4; ++k)
+                pending |= (n[k] & 15 ? 1 << k : 0) | (n[k] >> 4 ? 16 << k : 0);
             alignas(32) uint8_t original[32];
             _mm256_store_si256(reinterpret_cast<__m256i*>(original), dst);
             for (int p = 0; p < 8; ++p) {
-                if ((ties >> p & 1) && s[4 * p + 3] != 0) {
+                if ((pending >> p & 1) && s[4 * p + 3] != 0) {
                     std::memcpy(b + 4 * p, original + 4 * p, 4);
                     blendPixelExactly(b + 4 * p, s + 4 * p, opacity);
                 }
@@ -425,8 +433,6 @@ __attribute__((target("avx2"))) int blendEightAtATime(uint8_t* backdrop, const u
     return i;
 }
 #undef NILT_PIXEL_VALUES_256
-#undef NILT_NEAR_HALF_256
-#undef NILT_BROADCAST_ALPHA_256
 
 bool hasAvx2()
 {
@@ -555,7 +561,7 @@ int blendFourAtATime(uint8_t* backdrop, const uint8_t* source, int count, double
 
 } // namespace
 
-void blendRow(uint8_t* backdrop, const uint8_t* source, int count, double opacity)
+void blendRow(uint8_t* backdrop, const uint8_t* source, int count, double opacity, const uint8_t* opaqueTable)
 {
     int i = 0;
 #if defined(__SSE2__)
@@ -570,7 +576,7 @@ void blendRow(uint8_t* backdrop, const uint8_t* source, int count, double opacit
     } else {
 #if defined(NILT_HAVE_AVX2_DISPATCH)
         if (hasAvx2())
-            i = blendEightAtATime(backdrop, source, count, opacity);
+            i = blendEightAtATime(backdrop, source, count, opacity, opaqueTable);
 #endif
         i += blendFourAtATime(backdrop + 4 * i, source + 4 * i, count - i, opacity);
     }

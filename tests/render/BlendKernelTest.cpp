@@ -225,5 +225,40 @@ TEST(BlendRows, EveryModeMatchesFormulaOnEveryOpaquePair)
     }
 }
 
+// Opacities at which many values lie exactly at a half (70 %: 0.7 × 5 is
+// 3.5), where the wide kernels take the formula's bytes from the opaque
+// table or pixel by pixel, with and without the table, over every opaque
+// pair and over semi-transparent pixels with bytes above their alpha.
+TEST(BlendRows, ValuesAtAHalfGiveTheFormulasBytesAtCommonOpacities)
+{
+    std::vector<Pixel> backdrop;
+    std::vector<Pixel> source;
+    for (int b = 0; b < 256; ++b) {
+        for (int s = 0; s < 256; ++s) {
+            backdrop.push_back({uint8_t(b), uint8_t(255 - b), uint8_t(b ^ 0x5A), 255});
+            source.push_back({uint8_t(s), uint8_t(s ^ 0xA5), uint8_t(255 - s), 255});
+        }
+    }
+    for (const int as : {1, 85, 128, 200, 255}) {
+        for (const int ab : {0, 51, 128, 254, 255}) {
+            for (const int s : edgeBytes(as)) {
+                for (const int b : edgeBytes(ab)) {
+                    backdrop.push_back(
+                        {uint8_t(b), uint8_t(std::min(b, ab) / 2), uint8_t(ab - std::min(b, ab)), uint8_t(ab)});
+                    source.push_back(
+                        {uint8_t(s), uint8_t(as - std::min(s, as)), uint8_t(std::min(s, as) / 3), uint8_t(as)});
+                }
+            }
+        }
+    }
+    for (const M mode : {M::normal, M::multiply, M::screen, M::overlay, M::hardLight, M::darken, M::difference,
+                         M::exclusion, M::linearBurn}) {
+        for (const double opacity : {0.7, 0.85, 0.5, 0.9}) {
+            expectModeRowMatches(mode, opacity, 1, backdrop, source);
+            expectModeRowMatches(mode, opacity, qint64(1) << 20, backdrop, source);
+        }
+    }
+}
+
 } // namespace
 } // namespace nilt
