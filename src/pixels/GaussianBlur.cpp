@@ -111,9 +111,12 @@ bool hasAvx2()
 
 // The portable loops sweep a whole row of sums once per tap, and a row of
 // floats outgrows the first-level cache, so every tap reloaded and stored
-// each sum from further out. Here a block of 32 sums stays in registers
-// through all the taps and is stored once.
-constexpr int avx2Block = 32;
+// each sum from further out. Here a block of sums stays in registers
+// through all the taps and is stored once: 64 column sums, whose reads from
+// many rows keep the most of them under way, and 32 row sums, for which 64
+// measured slower.
+constexpr int verticalBlock = 64;
+constexpr int horizontalBlock = 32;
 
 NILT_BLUR_AVX2 inline __m256 floatsOfBytes(const uchar* bytes)
 {
@@ -127,57 +130,74 @@ NILT_BLUR_AVX2 inline __m256 floatsOfByteSums(const uchar* a, const uchar* b)
     return _mm256_cvtepi32_ps(sum);
 }
 
+// The column sums of 8 × `vectors` channels from i on.
+template <int vectors>
+NILT_BLUR_AVX2 inline void verticalBlockAvx2(float* sums, const uchar* const* rows, const float* weights, int radius,
+                                             int i)
+{
+    const uchar* centre = rows[radius] + i;
+    const __m256 w0 = _mm256_set1_ps(weights[0]);
+    __m256 acc[vectors];
+    for (int j = 0; j < vectors; ++j)
+        acc[j] = _mm256_mul_ps(w0, floatsOfBytes(centre + 8 * j));
+    for (int k = 1; k <= radius; ++k) {
+        const uchar* above = rows[radius - k] + i;
+        const uchar* below = rows[radius + k] + i;
+        const __m256 w = _mm256_set1_ps(weights[k]);
+        for (int j = 0; j < vectors; ++j)
+            acc[j] = _mm256_add_ps(acc[j], _mm256_mul_ps(w, floatsOfByteSums(above + 8 * j, below + 8 * j)));
+    }
+    for (int j = 0; j < vectors; ++j)
+        _mm256_storeu_ps(sums + i + 8 * j, acc[j]);
+}
+
 // The sum down the column of every channel of a row: rows[radius] is the
 // row's own, rows[radius ∓ k] those k above and below.
 NILT_BLUR_AVX2 void verticalSumsAvx2(float* sums, const uchar* const* rows, const float* weights, int radius, int n)
 {
-    const uchar* centre = rows[radius];
-    const __m256 w0 = _mm256_set1_ps(weights[0]);
     int i = 0;
-    for (; i + avx2Block <= n; i += avx2Block) {
-        __m256 acc[4];
-        for (int j = 0; j < 4; ++j)
-            acc[j] = _mm256_mul_ps(w0, floatsOfBytes(centre + i + 8 * j));
-        for (int k = 1; k <= radius; ++k) {
-            const uchar* above = rows[radius - k] + i;
-            const uchar* below = rows[radius + k] + i;
-            const __m256 w = _mm256_set1_ps(weights[k]);
-            for (int j = 0; j < 4; ++j)
-                acc[j] = _mm256_add_ps(acc[j], _mm256_mul_ps(w, floatsOfByteSums(above + 8 * j, below + 8 * j)));
-        }
-        for (int j = 0; j < 4; ++j)
-            _mm256_storeu_ps(sums + i + 8 * j, acc[j]);
-    }
+    for (; i + verticalBlock <= n; i += verticalBlock)
+        verticalBlockAvx2<verticalBlock / 8>(sums, rows, weights, radius, i);
+    for (; i + 8 <= n; i += 8)
+        verticalBlockAvx2<1>(sums, rows, weights, radius, i);
     for (; i < n; ++i) {
-        float acc = weights[0] * float(centre[i]);
+        float acc = weights[0] * float(rows[radius][i]);
         for (int k = 1; k <= radius; ++k)
             acc += weights[k] * float(int(rows[radius - k][i]) + int(rows[radius + k][i]));
         sums[i] = acc;
     }
 }
 
-// The sum along the row of padded column sums: the same channel of the
-// pixels k to the left and right lies 4k floats away.
+// The row sums of 8 × `vectors` channels from i on, of padded column sums:
+// the same channel of the pixels k to the left and right lies 4k floats
+// away.
+template <int vectors>
+NILT_BLUR_AVX2 inline void horizontalBlockAvx2(float* sums, const float* padded, const float* weights, int radius,
+                                               int i)
+{
+    const float* p = padded + i;
+    const __m256 w0 = _mm256_set1_ps(weights[0]);
+    __m256 acc[vectors];
+    for (int j = 0; j < vectors; ++j)
+        acc[j] = _mm256_mul_ps(w0, _mm256_loadu_ps(p + 8 * j));
+    for (int k = 1; k <= radius; ++k) {
+        const __m256 w = _mm256_set1_ps(weights[k]);
+        for (int j = 0; j < vectors; ++j) {
+            const __m256 pair = _mm256_add_ps(_mm256_loadu_ps(p + 8 * j - 4 * k), _mm256_loadu_ps(p + 8 * j + 4 * k));
+            acc[j] = _mm256_add_ps(acc[j], _mm256_mul_ps(w, pair));
+        }
+    }
+    for (int j = 0; j < vectors; ++j)
+        _mm256_storeu_ps(sums + i + 8 * j, acc[j]);
+}
+
 NILT_BLUR_AVX2 void horizontalSumsAvx2(float* sums, const float* padded, const float* weights, int radius, int n)
 {
-    const __m256 w0 = _mm256_set1_ps(weights[0]);
     int i = 0;
-    for (; i + avx2Block <= n; i += avx2Block) {
-        const float* p = padded + i;
-        __m256 acc[4];
-        for (int j = 0; j < 4; ++j)
-            acc[j] = _mm256_mul_ps(w0, _mm256_loadu_ps(p + 8 * j));
-        for (int k = 1; k <= radius; ++k) {
-            const __m256 w = _mm256_set1_ps(weights[k]);
-            for (int j = 0; j < 4; ++j) {
-                const __m256 pair =
-                    _mm256_add_ps(_mm256_loadu_ps(p + 8 * j - 4 * k), _mm256_loadu_ps(p + 8 * j + 4 * k));
-                acc[j] = _mm256_add_ps(acc[j], _mm256_mul_ps(w, pair));
-            }
-        }
-        for (int j = 0; j < 4; ++j)
-            _mm256_storeu_ps(sums + i + 8 * j, acc[j]);
-    }
+    for (; i + horizontalBlock <= n; i += horizontalBlock)
+        horizontalBlockAvx2<horizontalBlock / 8>(sums, padded, weights, radius, i);
+    for (; i + 8 <= n; i += 8)
+        horizontalBlockAvx2<1>(sums, padded, weights, radius, i);
     for (; i < n; ++i) {
         float acc = weights[0] * padded[i];
         for (int k = 1; k <= radius; ++k)
