@@ -12,6 +12,11 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#define NILT_HAVE_AVX2_DISPATCH 1
+#endif
+
 namespace nilt {
 
 namespace {
@@ -30,18 +35,14 @@ void keepPremultiplied(uchar* pixel)
     pixel[2] = std::min(pixel[2], pixel[3]);
 }
 
-// The inner loops are also built for AVX-512 and AVX2, the widest the
-// processor has being chosen when the program loads: the very same float
-// operations for each element, only more elements at a time.
-#if defined(__GNUC__) && defined(__x86_64__)
-#define NILT_WIDEST_LANES __attribute__((target_clones("avx512f", "avx2", "default")))
-#else
-#define NILT_WIDEST_LANES
-#endif
+// The portable inner loops, which processors without AVX2 run. Each
+// element's sum is a fixed succession of float operations (the centre tap,
+// then the pairs outwards, a multiply and an add each, never fused), which
+// the AVX2 loops below repeat exactly: the two give the same bytes.
 
 // acc[i] += w × (a[i] + b[i]): the inner loop of both passes, where all the
 // time goes. The kernel is symmetric, so each weight meets a pair of taps.
-NILT_WIDEST_LANES void addWeightedPairs(float* acc, const float* a, const float* b, float w, int n)
+void addWeightedPairs(float* acc, const float* a, const float* b, float w, int n)
 {
     for (int i = 0; i < n; ++i)
         acc[i] += w * (a[i] + b[i]);
@@ -49,31 +50,34 @@ NILT_WIDEST_LANES void addWeightedPairs(float* acc, const float* a, const float*
 
 // The same straight from two source rows: the bytes are summed as integers
 // and converted once, so no float copy of the image is needed.
-NILT_WIDEST_LANES void addWeightedPairs(float* acc, const uchar* a, const uchar* b, float w, int n)
+void addWeightedPairs(float* acc, const uchar* a, const uchar* b, float w, int n)
 {
     for (int i = 0; i < n; ++i)
         acc[i] += w * float(int(a[i]) + int(b[i]));
 }
 
 // acc[i] = w × a[i], the centre tap that starts each sum.
-NILT_WIDEST_LANES void weighted(float* acc, const uchar* a, float w, int n)
+void weighted(float* acc, const uchar* a, float w, int n)
 {
     for (int i = 0; i < n; ++i)
         acc[i] = w * float(a[i]);
 }
 
-NILT_WIDEST_LANES void weighted(float* acc, const float* a, float w, int n)
+void weighted(float* acc, const float* a, float w, int n)
 {
     for (int i = 0; i < n; ++i)
         acc[i] = w * a[i];
 }
 
+// The byte of one sum, rounded and clamped to 0...255.
+uchar byteOfSum(float sum) { return uchar(int(std::min(std::max(sum, 0.0f), 255.0f) + 0.5f)); }
+
 // A row of sums as bytes (the sums are used up), each colour kept at or
 // below its alpha.
-NILT_WIDEST_LANES void storeRow(uchar* target, float* sums, int width)
+void storeRow(uchar* target, float* sums, int width)
 {
-    // byteOf in two loops simple enough for vector lanes: max and min clamp
-    // alike, and the rounded sum is within 0.5...255.5.
+    // byteOfSum in two loops simple enough for vector lanes: max and min
+    // clamp alike, and the rounded sum is within 0.5...255.5.
     for (int i = 0; i < 4 * width; ++i)
         sums[i] = std::min(std::max(sums[i], 0.0f), 255.0f) + 0.5f;
     for (int i = 0; i < 4 * width; ++i)
@@ -95,6 +99,201 @@ NILT_WIDEST_LANES void storeRow(uchar* target, float* sums, int width)
     }
 }
 
+#ifdef NILT_HAVE_AVX2_DISPATCH
+
+#define NILT_BLUR_AVX2 __attribute__((target("avx2")))
+
+bool hasAvx2()
+{
+    static const bool available = __builtin_cpu_supports("avx2");
+    return available;
+}
+
+// The portable loops sweep a whole row of sums once per tap, and a row of
+// floats outgrows the first-level cache, so every tap reloaded and stored
+// each sum from further out. Here a block of sums stays in registers
+// through all the taps and is stored once: 64 column sums, whose reads from
+// many rows keep the most of them under way, and 32 row sums, for which 64
+// measured slower.
+constexpr int verticalBlock = 64;
+constexpr int horizontalBlock = 32;
+
+NILT_BLUR_AVX2 inline __m256 floatsOfBytes(const uchar* bytes)
+{
+    return _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes))));
+}
+
+NILT_BLUR_AVX2 inline __m256 floatsOfByteSums(const uchar* a, const uchar* b)
+{
+    const __m256i sum = _mm256_add_epi32(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a))),
+                                         _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(b))));
+    return _mm256_cvtepi32_ps(sum);
+}
+
+// The column sums of 8 × `vectors` channels from i on.
+template <int vectors>
+NILT_BLUR_AVX2 inline void verticalBlockAvx2(float* sums, const uchar* const* rows, const float* weights, int radius,
+                                             int i)
+{
+    const uchar* centre = rows[radius] + i;
+    const __m256 w0 = _mm256_set1_ps(weights[0]);
+    __m256 acc[vectors];
+    for (int j = 0; j < vectors; ++j)
+        acc[j] = _mm256_mul_ps(w0, floatsOfBytes(centre + 8 * j));
+    for (int k = 1; k <= radius; ++k) {
+        const uchar* above = rows[radius - k] + i;
+        const uchar* below = rows[radius + k] + i;
+        const __m256 w = _mm256_set1_ps(weights[k]);
+        for (int j = 0; j < vectors; ++j)
+            acc[j] = _mm256_add_ps(acc[j], _mm256_mul_ps(w, floatsOfByteSums(above + 8 * j, below + 8 * j)));
+    }
+    for (int j = 0; j < vectors; ++j)
+        _mm256_storeu_ps(sums + i + 8 * j, acc[j]);
+}
+
+// The sum down the column of every channel of a row: rows[radius] is the
+// row's own, rows[radius ∓ k] those k above and below.
+NILT_BLUR_AVX2 void verticalSumsAvx2(float* sums, const uchar* const* rows, const float* weights, int radius, int n)
+{
+    int i = 0;
+    for (; i + verticalBlock <= n; i += verticalBlock)
+        verticalBlockAvx2<verticalBlock / 8>(sums, rows, weights, radius, i);
+    for (; i + 8 <= n; i += 8)
+        verticalBlockAvx2<1>(sums, rows, weights, radius, i);
+    for (; i < n; ++i) {
+        float acc = weights[0] * float(rows[radius][i]);
+        for (int k = 1; k <= radius; ++k)
+            acc += weights[k] * float(int(rows[radius - k][i]) + int(rows[radius + k][i]));
+        sums[i] = acc;
+    }
+}
+
+// The row sums of 8 × `vectors` channels from i on, of padded column sums:
+// the same channel of the pixels k to the left and right lies 4k floats
+// away.
+template <int vectors>
+NILT_BLUR_AVX2 inline void horizontalBlockAvx2(float* sums, const float* padded, const float* weights, int radius,
+                                               int i)
+{
+    const float* p = padded + i;
+    const __m256 w0 = _mm256_set1_ps(weights[0]);
+    __m256 acc[vectors];
+    for (int j = 0; j < vectors; ++j)
+        acc[j] = _mm256_mul_ps(w0, _mm256_loadu_ps(p + 8 * j));
+    for (int k = 1; k <= radius; ++k) {
+        const __m256 w = _mm256_set1_ps(weights[k]);
+        for (int j = 0; j < vectors; ++j) {
+            const __m256 pair = _mm256_add_ps(_mm256_loadu_ps(p + 8 * j - 4 * k), _mm256_loadu_ps(p + 8 * j + 4 * k));
+            acc[j] = _mm256_add_ps(acc[j], _mm256_mul_ps(w, pair));
+        }
+    }
+    for (int j = 0; j < vectors; ++j)
+        _mm256_storeu_ps(sums + i + 8 * j, acc[j]);
+}
+
+NILT_BLUR_AVX2 void horizontalSumsAvx2(float* sums, const float* padded, const float* weights, int radius, int n)
+{
+    int i = 0;
+    for (; i + horizontalBlock <= n; i += horizontalBlock)
+        horizontalBlockAvx2<horizontalBlock / 8>(sums, padded, weights, radius, i);
+    for (; i + 8 <= n; i += 8)
+        horizontalBlockAvx2<1>(sums, padded, weights, radius, i);
+    for (; i < n; ++i) {
+        float acc = weights[0] * padded[i];
+        for (int k = 1; k <= radius; ++k)
+            acc += weights[k] * (padded[i - 4 * k] + padded[i + 4 * k]);
+        sums[i] = acc;
+    }
+}
+
+// storeRow eight pixels at a time: the same clamp, rounding and truncation,
+// then each colour byte at most its pixel's alpha byte (alpha against itself
+// stays).
+NILT_BLUR_AVX2 void storeRowAvx2(uchar* target, const float* sums, int width)
+{
+    const __m256 zero = _mm256_setzero_ps();
+    const __m256 top = _mm256_set1_ps(255.0f);
+    const __m256 half = _mm256_set1_ps(0.5f);
+    // packus interleaves the 128-bit halves: pixels come out 0 2 4 6 1 3 5 7.
+    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    const __m256i alphas = _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15, 3, 3, 3, 3, 7, 7, 7,
+                                            7, 11, 11, 11, 11, 15, 15, 15, 15);
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        __m256i bytes[4];
+        for (int j = 0; j < 4; ++j) {
+            const __m256 clamped = _mm256_min_ps(_mm256_max_ps(_mm256_loadu_ps(sums + 4 * x + 8 * j), zero), top);
+            bytes[j] = _mm256_cvttps_epi32(_mm256_add_ps(clamped, half));
+        }
+        const __m256i packed =
+            _mm256_packus_epi16(_mm256_packus_epi32(bytes[0], bytes[1]), _mm256_packus_epi32(bytes[2], bytes[3]));
+        const __m256i pixels = _mm256_permutevar8x32_epi32(packed, order);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + 4 * x),
+                            _mm256_min_epu8(pixels, _mm256_shuffle_epi8(pixels, alphas)));
+    }
+    for (; x < width; ++x) {
+        for (int c = 0; c < 4; ++c)
+            target[4 * x + c] = byteOfSum(sums[4 * x + c]);
+        keepPremultiplied(target + 4 * x);
+    }
+}
+
+#undef NILT_BLUR_AVX2
+
+// Rows [first, end) of exactBlur with the AVX2 loops. The column sums of
+// one pixel read 2 × radius + 1 rows, and rows of a wide image lie a power
+// of two apart, so those reads all fall in a few sets of the caches and
+// evict each other: most taps came from the last-level cache. The rows are
+// read instead from a ring of copies of a strip of columns, small enough to
+// stay in the second-level cache. A strip's column sums reach `radius`
+// pixels past it on each side (the same sums the neighbouring strip makes),
+// and the sums of pixels past the image's edge repeat the edge pixel's, as
+// along a whole row.
+void exactBlurRowsAvx2(const QImage& source, uchar* targetBits, qsizetype targetStride,
+                       const std::vector<float>& weights, int radius, int first, int end)
+{
+    constexpr qsizetype ringBytes = 192 * 1024;
+    const int width = source.width();
+    const int height = source.height();
+    const int window = 2 * radius + 1;
+    const int strip = std::min(width, (std::max(4 * radius, int(ringBytes / (4 * window)) - 2 * radius) + 7) / 8 * 8);
+    const qsizetype ringStride = 4 * qsizetype(strip + 2 * radius);
+    std::vector<uchar> ring(std::size_t(ringStride * window));
+    std::vector<float> padded(std::size_t(4 * (strip + 2 * radius)));
+    std::vector<float> sums(std::size_t(4 * strip));
+    std::vector<const uchar*> rows(static_cast<std::size_t>(window));
+    // The ring's slot of row y (above the first or below the last
+    // included), rows first - radius... taking slots 0, 1, ... in turn.
+    const auto slot = [&](int y) { return ring.data() + ((y - first + radius) % window) * ringStride; };
+    for (int x0 = 0; x0 < width; x0 += strip) {
+        const int x1 = std::min(width, x0 + strip);
+        const int s0 = std::max(0, x0 - radius);
+        const int s1 = std::min(width, x1 + radius);
+        const qsizetype spanBytes = 4 * qsizetype(s1 - s0);
+        const auto copyRow = [&](int y) {
+            std::memcpy(slot(y), source.constScanLine(std::clamp(y, 0, height - 1)) + 4 * s0, std::size_t(spanBytes));
+        };
+        for (int y = first - radius; y < first + radius; ++y)
+            copyRow(y);
+        // padded[0] is pixel x0 - radius.
+        float* column = padded.data() + 4 * (s0 - (x0 - radius));
+        for (int y = first; y < end; ++y) {
+            copyRow(y + radius);
+            for (int k = 0; k < window; ++k)
+                rows[std::size_t(k)] = slot(y - radius + k);
+            verticalSumsAvx2(column, rows.data(), weights.data(), radius, int(spanBytes));
+            for (int x = x0 - radius; x < s0; ++x)
+                std::memcpy(padded.data() + 4 * (x - (x0 - radius)), column, 4 * sizeof(float));
+            for (int x = s1; x < x1 + radius; ++x)
+                std::memcpy(padded.data() + 4 * (x - (x0 - radius)), column + spanBytes - 4, 4 * sizeof(float));
+            horizontalSumsAvx2(sums.data(), padded.data() + 4 * radius, weights.data(), radius, 4 * (x1 - x0));
+            storeRowAvx2(targetBits + y * targetStride + 4 * x0, sums.data(), x1 - x0);
+        }
+    }
+}
+
+#endif
+
 std::vector<float> kernelWeights(double sigma, int radius)
 {
     std::vector<double> weights(std::size_t(radius) + 1);
@@ -109,7 +308,7 @@ std::vector<float> kernelWeights(double sigma, int radius)
     return normalized;
 }
 
-void exactBlur(const QImage& source, QImage& target, double sigma)
+void exactBlur(const QImage& source, QImage& target, double sigma, GaussianBlurLoops loops)
 {
     const int width = source.width();
     const int height = source.height();
@@ -118,8 +317,19 @@ void exactBlur(const QImage& source, QImage& target, double sigma)
     const int channels = width * 4;
     uchar* targetBits = target.bits();
     const qsizetype targetStride = target.bytesPerLine();
+#ifdef NILT_HAVE_AVX2_DISPATCH
+    const bool avx2 = loops == GaussianBlurLoops::widest && hasAvx2();
+#else
+    (void)loops;
+#endif
 
     parallelRows(height, PixelMapping::bandRows(qint64(width) * radius), [&](int first, int end) {
+#ifdef NILT_HAVE_AVX2_DISPATCH
+        if (avx2) {
+            exactBlurRowsAvx2(source, targetBits, targetStride, weights, radius, first, end);
+            return;
+        }
+#endif
         // Two rows of floats per band and nothing more: the vertical sum of
         // one row, padded by `radius` pixels each side with the edge pixels,
         // then the horizontal sum of it. Rows above the first or below the
@@ -273,7 +483,9 @@ int gaussianBlurReach(double sigma)
     return reach;
 }
 
-std::optional<QImage> gaussianBlurred(const QImage& image, double sigma)
+std::optional<QImage> gaussianBlurred(const QImage& image, double sigma) { return gaussianBlurred(image, sigma, {}); }
+
+std::optional<QImage> gaussianBlurred(const QImage& image, double sigma, GaussianBlurLoops loops)
 {
     if (image.isNull())
         return std::nullopt;
@@ -287,7 +499,7 @@ std::optional<QImage> gaussianBlurred(const QImage& image, double sigma)
     if (target.isNull())
         return std::nullopt;
     if (std::ceil(3 * sigma) <= largestExactRadius)
-        exactBlur(source, target, sigma);
+        exactBlur(source, target, sigma, loops);
     else if (!boxBlur(source, target, sigma))
         return std::nullopt;
     return target;

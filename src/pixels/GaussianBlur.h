@@ -16,6 +16,13 @@ namespace nilt {
 // Nothing when the input has no bitmap or no bitmap can be made.
 std::optional<QImage> gaussianBlurred(const QImage& image, double sigma);
 
+// The inner loops the blur runs: the widest the processor has (AVX2 where
+// it has it), or the portable ones of processors without. Both give the
+// same bytes; choosing is for tests that hold them to that.
+enum class GaussianBlurLoops { widest, portable };
+
+std::optional<QImage> gaussianBlurred(const QImage& image, double sigma, GaussianBlurLoops loops);
+
 // How far, in pixels along a row or a column, a pixel of gaussianBlurred at
 // `sigma` (already at most the diagonal) reads from: a pixel further than
 // that from every pixel of an area changes none of it, so an area blurred

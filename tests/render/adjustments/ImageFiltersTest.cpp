@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 namespace nilt {
 namespace {
@@ -79,6 +80,41 @@ TEST(GaussianBlur, ZeroOrInvalidSigmaReturnsTheInput)
         EXPECT_EQ(*result, image);
     }
     EXPECT_FALSE(gaussianBlurred(QImage(), 3));
+}
+
+TEST(GaussianBlur, WidestLoopsGiveThePortableLoopsBytes)
+{
+    // Widths about the vector steps of 8 pixels and wide enough to be cut
+    // into strips of columns, heights under the kernel's reach (rows repeat
+    // at both edges), radii from 1 to the largest sampled one; the raw bytes
+    // put colours above alpha, which the result clamps.
+    struct Case {
+        int width;
+        int height;
+        double sigma;
+        bool raw;
+    };
+    const Case cases[] = {
+        {1, 1, 0.3, false},  {7, 3, 0.3, false},      {8, 5, 2.0, false},   {9, 2, 2.0, true},     {13, 9, 10.0, false},
+        {40, 1, 10.0, true}, {1000, 31, 10.0, false}, {29, 70, 21.3, true}, {600, 4, 21.3, false},
+    };
+    unsigned seed = 11;
+    for (const Case& c : cases) {
+        QImage image = test::randomImage(c.width, c.height, ++seed);
+        if (c.raw) {
+            std::mt19937 random(seed);
+            for (int y = 0; y < c.height; ++y) {
+                uchar* p = image.scanLine(y);
+                for (int i = 0; i < 4 * c.width; ++i)
+                    p[i] = uchar(random());
+            }
+        }
+        const auto widest = gaussianBlurred(image, c.sigma, GaussianBlurLoops::widest);
+        const auto portable = gaussianBlurred(image, c.sigma, GaussianBlurLoops::portable);
+        ASSERT_TRUE(widest && portable);
+        EXPECT_EQ(*widest, *portable) << c.width << " x " << c.height << " at " << c.sigma;
+        EXPECT_TRUE(test::isValidPremultiplied(*widest)) << c.width << " x " << c.height << " at " << c.sigma;
+    }
 }
 
 TEST(ColorControls, EachControlOnItsOwn)
