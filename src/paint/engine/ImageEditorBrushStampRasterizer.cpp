@@ -4,6 +4,7 @@
 #include "platform/ImageLimits.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
@@ -350,12 +351,9 @@ NILT_AVX2 void laySoftRoundDab(ImageEditorBrushCoverageGrid& grid, const Dab& d,
     }
 }
 
-bool hasAvx2()
-{
-    static const bool available = __builtin_cpu_supports("avx2");
-    return available;
-}
 #endif
+
+std::atomic<bool> avx2Allowed{true};
 
 // Lays one dab over the pixels of `box`. The variants are fixed per dab so
 // that the per-pixel loop holds no branch on the edge style, the tip shape
@@ -455,7 +453,7 @@ using LayDab = void (*)(ImageEditorBrushCoverageGrid&, const Dab&, const QRect&)
 LayDab layDabFor(bool aliased, bool round, bool noise)
 {
 #if defined(NILT_HAVE_AVX2_DISPATCH)
-    if (!aliased && round && !noise && hasAvx2())
+    if (!aliased && round && !noise && takesAvx2Paths())
         return laySoftRoundDab;
 #endif
     static constexpr LayDab table[8] = {
@@ -543,6 +541,18 @@ bool laysPlainStamps(const ImageEditorBrushStrokeSettings& s)
 }
 
 } // namespace
+
+void setAvx2PathsAllowed(bool allowed) { avx2Allowed.store(allowed, std::memory_order_relaxed); }
+
+bool takesAvx2Paths()
+{
+#if defined(NILT_HAVE_AVX2_DISPATCH)
+    static const bool available = __builtin_cpu_supports("avx2");
+    return available && avx2Allowed.load(std::memory_order_relaxed);
+#else
+    return false;
+#endif
+}
 
 void rasterizeInto(ImageEditorBrushCoverageGrid& grid, const std::vector<ImageEditorBrushStrokeSample>& samples,
                    const ImageEditorBrushStrokeSettings& settings)
