@@ -47,17 +47,26 @@ NILT_AVX2 __attribute__((always_inline)) inline __m256d softRoundRimAlpha(__m256
     return a;
 }
 
-// Four pixels of one tile row of a wide soft round dab, from column x, the
-// lanes of `lanes` (all ones or zero in each) taking part, with the same
-// operations on the same doubles in the same order as layDab's own loop (no
-// fused multiply-add: the target leaves it out), so the coverage is the same
-// to the bit. Groups no lane reaches, or wholly inside the full core, skip
-// the roots: in a wide dab most groups are. The four doubles from x lie in
-// the tile's block even past its row (the block runs on into the spans), and
-// lanes that do not take part are written back as they were. Inlined into
-// its caller, so no vector crosses a call.
-NILT_AVX2 __attribute__((always_inline)) inline void laySoftRoundGroup(double* row, int x, __m256i lanes, __m256d dy2,
-                                                                       const SoftRoundLanes& p)
+// The lanes of the group from column x that lie in [first, last].
+NILT_AVX2 __attribute__((always_inline)) inline __m256i lanesWithin(int x, int first, int last)
+{
+    const __m256i index = _mm256_setr_epi64x(0, 1, 2, 3);
+    return _mm256_andnot_si256(_mm256_cmpgt_epi64(_mm256_set1_epi64x(first - x), index),
+                               _mm256_cmpgt_epi64(_mm256_set1_epi64x(last - x + 1), index));
+}
+
+// Four pixels of one tile row of a wide soft round dab's rim, from column
+// x, the lanes of `lanes` (all ones or zero in each) taking part, with the
+// same operations on the same doubles in the same order as layDab's own
+// loop (no fused multiply-add: the target leaves it out), so the coverage
+// is the same to the bit. Every group takes the roots, with no branch on
+// its lanes: the caller gives it only the fours not wholly in the row's
+// full core. The four doubles from x lie in the tile's block even past its
+// row (the block runs on into the spans), and lanes that do not take part
+// are written back as they were. Inlined into its caller, so no vector
+// crosses a call.
+NILT_AVX2 __attribute__((always_inline)) inline void laySoftRoundRimGroup(double* row, int x, __m256i lanes,
+                                                                          __m256d dy2, const SoftRoundLanes& p)
 {
     const __m256d half = _mm256_set1_pd(0.5);
     const __m256d one = _mm256_set1_pd(1.0);
@@ -66,16 +75,10 @@ NILT_AVX2 __attribute__((always_inline)) inline void laySoftRoundGroup(double* r
     const __m256d dx = _mm256_sub_pd(_mm256_add_pd(columns, half), p.centerX);
     const __m256d d2 = _mm256_add_pd(_mm256_mul_pd(dx, dx), dy2);
     const __m256d inside = _mm256_and_pd(_mm256_cmp_pd(d2, p.outer2, _CMP_LT_OQ), _mm256_castsi256_pd(lanes));
-    if (_mm256_testz_pd(inside, inside))
-        return;
     const __m256d full = _mm256_cmp_pd(d2, p.full2, _CMP_LE_OQ);
-    __m256d a = one;
-    __m256d reached = full;
-    if (_mm256_movemask_pd(_mm256_and_pd(inside, full)) != _mm256_movemask_pd(inside)) {
-        const __m256d rimAlpha = softRoundRimAlpha(_mm256_sqrt_pd(d2), p);
-        a = _mm256_blendv_pd(rimAlpha, one, full);
-        reached = _mm256_or_pd(full, _mm256_cmp_pd(rimAlpha, zero, _CMP_GT_OQ));
-    }
+    const __m256d rimAlpha = softRoundRimAlpha(_mm256_sqrt_pd(d2), p);
+    const __m256d a = _mm256_blendv_pd(rimAlpha, one, full);
+    const __m256d reached = _mm256_or_pd(full, _mm256_cmp_pd(rimAlpha, zero, _CMP_GT_OQ));
     const __m256d lays = _mm256_and_pd(inside, reached);
     const __m256d old = _mm256_loadu_pd(row + x);
     const __m256d increment = _mm256_mul_pd(a, p.flow);
@@ -83,6 +86,17 @@ NILT_AVX2 __attribute__((always_inline)) inline void laySoftRoundGroup(double* r
     updated = _mm256_min_pd(p.limit, updated); // std::min(updated, limit)
     updated = _mm256_max_pd(updated, old); // std::max(old, updated)
     _mm256_storeu_pd(row + x, _mm256_blendv_pd(old, updated, lays));
+}
+
+// Four pixels all in the full core, where the tip is 1 and the increment
+// the flow itself: layDab's update with no test of its own.
+NILT_AVX2 __attribute__((always_inline)) inline void layCoreFour(double* at, const SoftRoundLanes& p)
+{
+    const __m256d one = _mm256_set1_pd(1.0);
+    const __m256d old = _mm256_loadu_pd(at);
+    __m256d updated = _mm256_add_pd(old, _mm256_mul_pd(_mm256_sub_pd(one, old), p.flow));
+    updated = _mm256_min_pd(p.limit, updated); // std::min(updated, limit)
+    _mm256_storeu_pd(at, _mm256_max_pd(updated, old)); // std::max(old, updated)
 }
 
 // The pixels of a small soft round dab's rim (within its reach, outside its
@@ -119,14 +133,6 @@ constexpr PackOrder packOrder = [] {
     }
     return order;
 }();
-
-// The lanes of the group from column x that lie in [first, last].
-NILT_AVX2 __attribute__((always_inline)) inline __m256i lanesWithin(int x, int first, int last)
-{
-    const __m256i index = _mm256_setr_epi64x(0, 1, 2, 3);
-    return _mm256_andnot_si256(_mm256_cmpgt_epi64(_mm256_set1_epi64x(first - x), index),
-                               _mm256_cmpgt_epi64(_mm256_set1_epi64x(last - x + 1), index));
-}
 
 // Four pixels of one tile row, from column x, the lanes of `lanes` (all ones
 // or zero in each) taking part: those in the full core are laid, those in
@@ -335,6 +341,29 @@ NILT_AVX2 void laySoftRoundDab(ImageEditorBrushCoverageGrid& grid, const Dab& d,
         const int last = int(std::min(std::floor(cx - 0.5 + half), double(box.right())));
         if (first > last)
             continue;
+        // The row's full core, [coreFirst, coreLast]: the columns whose
+        // squared distance, worked out as the groups work it out, is within
+        // the full radius's. That distance falls and then rises along the
+        // row (each rounding keeps the order), so the columns within it are
+        // one run, and its two ends lying within puts every column between
+        // them within: an estimate from the chord is narrowed until they do.
+        // A core narrower than the true one only sends more columns through
+        // the rim's tests, which lay the core as it is.
+        int coreFirst = first;
+        int coreLast = first - 1;
+        if (full2 - dy2 >= 0) {
+            const double coreHalf = std::sqrt(full2 - dy2);
+            coreFirst = int(std::max(std::ceil(cx - 0.5 - coreHalf), double(first)));
+            coreLast = int(std::min(std::floor(cx - 0.5 + coreHalf), double(last)));
+            const auto inCore = [&](int x) {
+                const double dx = (double(x) + 0.5) - cx;
+                return dx * dx + dy2 <= full2;
+            };
+            while (coreFirst <= coreLast && !inCore(coreFirst))
+                ++coreFirst;
+            while (coreFirst <= coreLast && !inCore(coreLast))
+                --coreLast;
+        }
         const int tileY = y >> Grid::tileShift;
         const int rowInTile = (y & Grid::tileMask) * Grid::tileSize;
         const __m256d dy2Lanes = _mm256_set1_pd(dy2);
@@ -345,8 +374,19 @@ NILT_AVX2 void laySoftRoundDab(ImageEditorBrushCoverageGrid& grid, const Dab& d,
             double* row = tile + rowInTile - (tileX << Grid::tileShift);
             Grid::widenRow(tile, y & Grid::tileMask, from - (tileX << Grid::tileShift),
                            to - (tileX << Grid::tileShift));
-            for (int x = from; x <= to; x += 4)
-                laySoftRoundGroup(row, x, lanesWithin(x, from, to), dy2Lanes, lanes);
+            // Fours from `from`, as they come: those wholly in the core
+            // skip the rim's tests. No four overlaps another, so none waits
+            // on the store before it.
+            const int coreFrom = std::max(from, coreFirst);
+            const int coreTo = std::min(to, coreLast);
+            const int coreStart = coreFrom <= coreTo ? from + ((coreFrom - from + 3) & ~3) : to + 1;
+            int x = from;
+            for (; x < coreStart && x <= to; x += 4)
+                laySoftRoundRimGroup(row, x, lanesWithin(x, from, to), dy2Lanes, lanes);
+            for (; x + 3 <= coreTo; x += 4)
+                layCoreFour(row + x, lanes);
+            for (; x <= to; x += 4)
+                laySoftRoundRimGroup(row, x, lanesWithin(x, from, to), dy2Lanes, lanes);
         }
     }
 }
