@@ -4,6 +4,7 @@
 #include "platform/ImageLimits.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
@@ -46,17 +47,26 @@ NILT_AVX2 __attribute__((always_inline)) inline __m256d softRoundRimAlpha(__m256
     return a;
 }
 
-// Four pixels of one tile row of a wide soft round dab, from column x, the
-// lanes of `lanes` (all ones or zero in each) taking part, with the same
-// operations on the same doubles in the same order as layDab's own loop (no
-// fused multiply-add: the target leaves it out), so the coverage is the same
-// to the bit. Groups no lane reaches, or wholly inside the full core, skip
-// the roots: in a wide dab most groups are. The four doubles from x lie in
-// the tile's block even past its row (the block runs on into the spans), and
-// lanes that do not take part are written back as they were. Inlined into
-// its caller, so no vector crosses a call.
-NILT_AVX2 __attribute__((always_inline)) inline void laySoftRoundGroup(double* row, int x, __m256i lanes, __m256d dy2,
-                                                                       const SoftRoundLanes& p)
+// The lanes of the group from column x that lie in [first, last].
+NILT_AVX2 __attribute__((always_inline)) inline __m256i lanesWithin(int x, int first, int last)
+{
+    const __m256i index = _mm256_setr_epi64x(0, 1, 2, 3);
+    return _mm256_andnot_si256(_mm256_cmpgt_epi64(_mm256_set1_epi64x(first - x), index),
+                               _mm256_cmpgt_epi64(_mm256_set1_epi64x(last - x + 1), index));
+}
+
+// Four pixels of one tile row of a wide soft round dab's rim, from column
+// x, the lanes of `lanes` (all ones or zero in each) taking part, with the
+// same operations on the same doubles in the same order as layDab's own
+// loop (no fused multiply-add: the target leaves it out), so the coverage
+// is the same to the bit. Every group takes the roots, with no branch on
+// its lanes: the caller gives it only the fours not wholly in the row's
+// full core. The four doubles from x lie in the tile's block even past its
+// row (the block runs on into the spans), and lanes that do not take part
+// are written back as they were. Inlined into its caller, so no vector
+// crosses a call.
+NILT_AVX2 __attribute__((always_inline)) inline void laySoftRoundRimGroup(double* row, int x, __m256i lanes,
+                                                                          __m256d dy2, const SoftRoundLanes& p)
 {
     const __m256d half = _mm256_set1_pd(0.5);
     const __m256d one = _mm256_set1_pd(1.0);
@@ -65,16 +75,10 @@ NILT_AVX2 __attribute__((always_inline)) inline void laySoftRoundGroup(double* r
     const __m256d dx = _mm256_sub_pd(_mm256_add_pd(columns, half), p.centerX);
     const __m256d d2 = _mm256_add_pd(_mm256_mul_pd(dx, dx), dy2);
     const __m256d inside = _mm256_and_pd(_mm256_cmp_pd(d2, p.outer2, _CMP_LT_OQ), _mm256_castsi256_pd(lanes));
-    if (_mm256_testz_pd(inside, inside))
-        return;
     const __m256d full = _mm256_cmp_pd(d2, p.full2, _CMP_LE_OQ);
-    __m256d a = one;
-    __m256d reached = full;
-    if (_mm256_movemask_pd(_mm256_and_pd(inside, full)) != _mm256_movemask_pd(inside)) {
-        const __m256d rimAlpha = softRoundRimAlpha(_mm256_sqrt_pd(d2), p);
-        a = _mm256_blendv_pd(rimAlpha, one, full);
-        reached = _mm256_or_pd(full, _mm256_cmp_pd(rimAlpha, zero, _CMP_GT_OQ));
-    }
+    const __m256d rimAlpha = softRoundRimAlpha(_mm256_sqrt_pd(d2), p);
+    const __m256d a = _mm256_blendv_pd(rimAlpha, one, full);
+    const __m256d reached = _mm256_or_pd(full, _mm256_cmp_pd(rimAlpha, zero, _CMP_GT_OQ));
     const __m256d lays = _mm256_and_pd(inside, reached);
     const __m256d old = _mm256_loadu_pd(row + x);
     const __m256d increment = _mm256_mul_pd(a, p.flow);
@@ -82,6 +86,17 @@ NILT_AVX2 __attribute__((always_inline)) inline void laySoftRoundGroup(double* r
     updated = _mm256_min_pd(p.limit, updated); // std::min(updated, limit)
     updated = _mm256_max_pd(updated, old); // std::max(old, updated)
     _mm256_storeu_pd(row + x, _mm256_blendv_pd(old, updated, lays));
+}
+
+// Four pixels all in the full core, where the tip is 1 and the increment
+// the flow itself: layDab's update with no test of its own.
+NILT_AVX2 __attribute__((always_inline)) inline void layCoreFour(double* at, const SoftRoundLanes& p)
+{
+    const __m256d one = _mm256_set1_pd(1.0);
+    const __m256d old = _mm256_loadu_pd(at);
+    __m256d updated = _mm256_add_pd(old, _mm256_mul_pd(_mm256_sub_pd(one, old), p.flow));
+    updated = _mm256_min_pd(p.limit, updated); // std::min(updated, limit)
+    _mm256_storeu_pd(at, _mm256_max_pd(updated, old)); // std::max(old, updated)
 }
 
 // The pixels of a small soft round dab's rim (within its reach, outside its
@@ -118,14 +133,6 @@ constexpr PackOrder packOrder = [] {
     }
     return order;
 }();
-
-// The lanes of the group from column x that lie in [first, last].
-NILT_AVX2 __attribute__((always_inline)) inline __m256i lanesWithin(int x, int first, int last)
-{
-    const __m256i index = _mm256_setr_epi64x(0, 1, 2, 3);
-    return _mm256_andnot_si256(_mm256_cmpgt_epi64(_mm256_set1_epi64x(first - x), index),
-                               _mm256_cmpgt_epi64(_mm256_set1_epi64x(last - x + 1), index));
-}
 
 // Four pixels of one tile row, from column x, the lanes of `lanes` (all ones
 // or zero in each) taking part: those in the full core are laid, those in
@@ -274,13 +281,64 @@ NILT_AVX2 void laySmallSoftRoundDab(ImageEditorBrushCoverageGrid& grid, const QR
     laySoftRoundRim(rim, queued, lanes, true);
 }
 
-// layDab for a soft round dab (neither aliased nor grained, the common
-// brush), on processors with AVX2 (chosen at run time; the build targets
-// baseline x86-64). The row set-up is layDab's, in scalars, with a tighter
-// reach that leaves out only pixels layDab's own tests would leave alone.
-NILT_AVX2 void laySoftRoundDab(ImageEditorBrushCoverageGrid& grid, const Dab& d, const QRect& box)
+// One row of a wide soft round dab: its chord [first, last] and its full
+// core's estimate [coreFirst, coreLast] within it, dy2 its squared
+// distance from the centre.
+NILT_AVX2 void laySoftRoundRow(ImageEditorBrushCoverageGrid& grid, int y, int first, int last, int coreFirst,
+                               int coreLast, double dy2, const SoftRoundLanes& lanes)
 {
     using Grid = ImageEditorBrushCoverageGrid;
+    if (first > last)
+        return;
+    // The row's full core: the columns whose squared distance, worked out
+    // as the groups work it out, is within the full radius's. That distance
+    // falls and then rises along the row (each rounding keeps the order), so
+    // the columns within it are one run, and its two ends lying within puts
+    // every column between them within: the estimate from the chord is
+    // narrowed until they do. A core narrower than the true one only sends
+    // more columns through the rim's tests, which lay the core as it is.
+    const double cx = _mm256_cvtsd_f64(lanes.centerX);
+    const double full2 = _mm256_cvtsd_f64(lanes.full2);
+    const auto inCore = [&](int x) {
+        const double dx = (double(x) + 0.5) - cx;
+        return dx * dx + dy2 <= full2;
+    };
+    while (coreFirst <= coreLast && !inCore(coreFirst))
+        ++coreFirst;
+    while (coreFirst <= coreLast && !inCore(coreLast))
+        --coreLast;
+    const int tileY = y >> Grid::tileShift;
+    const int rowInTile = (y & Grid::tileMask) * Grid::tileSize;
+    const __m256d dy2Lanes = _mm256_set1_pd(dy2);
+    for (int tileX = first >> Grid::tileShift; tileX <= last >> Grid::tileShift; ++tileX) {
+        const int from = std::max(first, tileX << Grid::tileShift);
+        const int to = std::min(last, (tileX << Grid::tileShift) + Grid::tileMask);
+        double* tile = grid.tile(tileX, tileY);
+        double* row = tile + rowInTile - (tileX << Grid::tileShift);
+        Grid::widenRow(tile, y & Grid::tileMask, from - (tileX << Grid::tileShift), to - (tileX << Grid::tileShift));
+        // Fours from `from`, as they come: those wholly in the core
+        // skip the rim's tests. No four overlaps another, so none waits
+        // on the store before it.
+        const int coreFrom = std::max(from, coreFirst);
+        const int coreTo = std::min(to, coreLast);
+        const int coreStart = coreFrom <= coreTo ? from + ((coreFrom - from + 3) & ~3) : to + 1;
+        int x = from;
+        for (; x < coreStart && x <= to; x += 4)
+            laySoftRoundRimGroup(row, x, lanesWithin(x, from, to), dy2Lanes, lanes);
+        for (; x + 3 <= coreTo; x += 4)
+            layCoreFour(row + x, lanes);
+        for (; x <= to; x += 4)
+            laySoftRoundRimGroup(row, x, lanesWithin(x, from, to), dy2Lanes, lanes);
+    }
+}
+
+// layDab for a soft round dab (neither aliased nor grained, the common
+// brush), on processors with AVX2 (chosen at run time; the build targets
+// baseline x86-64). The row set-up is layDab's, four rows at a time, with
+// a tighter reach that leaves out only pixels layDab's own tests would leave
+// alone.
+NILT_AVX2 void laySoftRoundDab(ImageEditorBrushCoverageGrid& grid, const Dab& d, const QRect& box)
+{
     const double cx = d.centerX;
     const double cy = d.centerY;
     const double r = d.radius;
@@ -323,39 +381,63 @@ NILT_AVX2 void laySoftRoundDab(ImageEditorBrushCoverageGrid& grid, const Dab& d,
         laySmallSoftRoundDab(grid, box, cy, outer2, chordMargin, lanes);
         return;
     }
-    for (int y = box.top(); y <= box.bottom(); ++y) {
-        const double dy = y + 0.5 - cy;
-        const double dy2 = dy * dy;
-        const double remaining = outer2 - dy2;
-        if (remaining < 0)
-            continue;
-        const double half = std::sqrt(remaining) + chordMargin;
-        const int first = int(std::max(std::ceil(cx - 0.5 - half), double(box.left())));
-        const int last = int(std::min(std::floor(cx - 0.5 + half), double(box.right())));
-        if (first > last)
-            continue;
-        const int tileY = y >> Grid::tileShift;
-        const int rowInTile = (y & Grid::tileMask) * Grid::tileSize;
-        const __m256d dy2Lanes = _mm256_set1_pd(dy2);
-        for (int tileX = first >> Grid::tileShift; tileX <= last >> Grid::tileShift; ++tileX) {
-            const int from = std::max(first, tileX << Grid::tileShift);
-            const int to = std::min(last, (tileX << Grid::tileShift) + Grid::tileMask);
-            double* tile = grid.tile(tileX, tileY);
-            double* row = tile + rowInTile - (tileX << Grid::tileShift);
-            Grid::widenRow(tile, y & Grid::tileMask, from - (tileX << Grid::tileShift),
-                           to - (tileX << Grid::tileShift));
-            for (int x = from; x <= to; x += 4)
-                laySoftRoundGroup(row, x, lanesWithin(x, from, to), dy2Lanes, lanes);
+    // The rows' chords and cores are worked out a block of rows ahead, four
+    // rows to a vector with the scalar loop's operations per lane, so the
+    // rows' square roots do not stand between their groups.
+    constexpr int blockRows = 32;
+    alignas(32) std::int32_t firsts[blockRows];
+    alignas(32) std::int32_t lasts[blockRows];
+    alignas(32) std::int32_t coreFirsts[blockRows];
+    alignas(32) std::int32_t coreLasts[blockRows];
+    alignas(32) double squares[blockRows];
+    const __m256d half = _mm256_set1_pd(0.5);
+    const __m256d zero = _mm256_setzero_pd();
+    const __m256d centerLeft = _mm256_sub_pd(lanes.centerX, half); // cx − 0.5
+    const __m256d left = _mm256_set1_pd(double(box.left()));
+    const __m256d right = _mm256_set1_pd(double(box.right()));
+    const __m256d beforeLeft = _mm256_sub_pd(left, _mm256_set1_pd(1.0));
+    for (int blockTop = box.top(); blockTop <= box.bottom(); blockTop += blockRows) {
+        const int rows = std::min(blockRows, box.bottom() - blockTop + 1);
+        for (int k = 0; k < rows; k += 4) {
+            const __m256d ys = _mm256_add_pd(_mm256_set1_pd(double(blockTop + k)), _mm256_setr_pd(0, 1, 2, 3));
+            const __m256d dy = _mm256_sub_pd(_mm256_add_pd(ys, half), _mm256_set1_pd(cy));
+            const __m256d dy2 = _mm256_mul_pd(dy, dy);
+            const __m256d remaining = _mm256_sub_pd(lanes.outer2, dy2);
+            const __m256d reached = _mm256_cmp_pd(remaining, zero, _CMP_GE_OQ);
+            const __m256d chord = _mm256_add_pd(_mm256_sqrt_pd(remaining), _mm256_set1_pd(chordMargin));
+            // std::max(ceil, left) and std::min(floor, right): the same
+            // values, none being a NaN where the row is reached.
+            __m256d first = _mm256_max_pd(
+                _mm256_round_pd(_mm256_sub_pd(centerLeft, chord), _MM_FROUND_TO_POS_INF | _MM_FROUND_NO_EXC), left);
+            __m256d last = _mm256_min_pd(
+                _mm256_round_pd(_mm256_add_pd(centerLeft, chord), _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC), right);
+            // A row out of reach gets an empty chord.
+            first = _mm256_blendv_pd(left, first, reached);
+            last = _mm256_blendv_pd(beforeLeft, last, reached);
+            const __m256d coreRemaining = _mm256_sub_pd(lanes.full2, dy2);
+            const __m256d coreReached = _mm256_cmp_pd(coreRemaining, zero, _CMP_GE_OQ);
+            const __m256d coreHalf = _mm256_sqrt_pd(coreRemaining);
+            __m256d coreFirst = _mm256_max_pd(
+                _mm256_round_pd(_mm256_sub_pd(centerLeft, coreHalf), _MM_FROUND_TO_POS_INF | _MM_FROUND_NO_EXC), first);
+            __m256d coreLast = _mm256_min_pd(
+                _mm256_round_pd(_mm256_add_pd(centerLeft, coreHalf), _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC), last);
+            // A row with no core gets an empty one.
+            coreFirst = _mm256_blendv_pd(first, coreFirst, coreReached);
+            coreLast = _mm256_blendv_pd(_mm256_sub_pd(first, _mm256_set1_pd(1.0)), coreLast, coreReached);
+            _mm_store_si128(reinterpret_cast<__m128i*>(firsts + k), _mm256_cvttpd_epi32(first));
+            _mm_store_si128(reinterpret_cast<__m128i*>(lasts + k), _mm256_cvttpd_epi32(last));
+            _mm_store_si128(reinterpret_cast<__m128i*>(coreFirsts + k), _mm256_cvttpd_epi32(coreFirst));
+            _mm_store_si128(reinterpret_cast<__m128i*>(coreLasts + k), _mm256_cvttpd_epi32(coreLast));
+            _mm256_store_pd(squares + k, dy2);
         }
+        for (int k = 0; k < rows; ++k)
+            laySoftRoundRow(grid, blockTop + k, firsts[k], lasts[k], coreFirsts[k], coreLasts[k], squares[k], lanes);
     }
 }
 
-bool hasAvx2()
-{
-    static const bool available = __builtin_cpu_supports("avx2");
-    return available;
-}
 #endif
+
+std::atomic<bool> avx2Allowed{true};
 
 // Lays one dab over the pixels of `box`. The variants are fixed per dab so
 // that the per-pixel loop holds no branch on the edge style, the tip shape
@@ -455,7 +537,7 @@ using LayDab = void (*)(ImageEditorBrushCoverageGrid&, const Dab&, const QRect&)
 LayDab layDabFor(bool aliased, bool round, bool noise)
 {
 #if defined(NILT_HAVE_AVX2_DISPATCH)
-    if (!aliased && round && !noise && hasAvx2())
+    if (!aliased && round && !noise && takesAvx2Paths())
         return laySoftRoundDab;
 #endif
     static constexpr LayDab table[8] = {
@@ -543,6 +625,18 @@ bool laysPlainStamps(const ImageEditorBrushStrokeSettings& s)
 }
 
 } // namespace
+
+void setAvx2PathsAllowed(bool allowed) { avx2Allowed.store(allowed, std::memory_order_relaxed); }
+
+bool takesAvx2Paths()
+{
+#if defined(NILT_HAVE_AVX2_DISPATCH)
+    static const bool available = __builtin_cpu_supports("avx2");
+    return available && avx2Allowed.load(std::memory_order_relaxed);
+#else
+    return false;
+#endif
+}
 
 void rasterizeInto(ImageEditorBrushCoverageGrid& grid, const std::vector<ImageEditorBrushStrokeSample>& samples,
                    const ImageEditorBrushStrokeSettings& settings)

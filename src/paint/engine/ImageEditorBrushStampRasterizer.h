@@ -27,6 +27,13 @@ void rasterizeInto(ImageEditorBrushCoverageGrid& grid, const std::vector<ImageEd
 void paintCoverageInto(QImage& bitmap, const ImageEditorBrushCoverageGrid& grid, const RGBAColor& color, bool erases,
                        ImageEditorBlendMode blendMode);
 
+// Whether the rasteriser and the compositing take their AVX2 paths on a
+// processor that has them (they do unless told otherwise). Both paths give
+// the same bytes; turned off, a test holds the baseline one to them.
+void setAvx2PathsAllowed(bool allowed);
+// AVX2 is there and allowed.
+[[nodiscard]] bool takesAvx2Paths();
+
 } // namespace ImageEditorBrushStrokeKernel
 
 } // namespace nilt

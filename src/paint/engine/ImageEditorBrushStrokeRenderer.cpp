@@ -116,6 +116,12 @@ struct NormalPaintTerms {
     std::array<double, 256> remaining; // 1 − s by coverage byte
     // (1 − a) × p + a × p for the three colours and 1, by backdrop alpha byte.
     alignas(32) std::array<std::array<double, 4>, 256> colour;
+    // Where 1 − s is 0 (full coverage of an opaque paint) the backdrop's
+    // term is (1 − s) × (b / 255) = 0, b / 255 being finite and not below 0,
+    // so the pixel is the formula's for any colour byte: its four bytes by
+    // backdrop alpha byte, to look up in place of the sums.
+    bool opaqueAtFull = false;
+    std::array<std::uint32_t, 256> atFull{};
 
     explicit NormalPaintTerms(const Paint& paint)
     {
@@ -129,6 +135,27 @@ struct NormalPaintTerms {
                 colour[std::size_t(i)][std::size_t(j)] = (1 - a) * p[j] + a * p[j];
             colour[std::size_t(i)][3] = 1;
         }
+        opaqueAtFull = remaining[255] == 0;
+        if (!opaqueAtFull)
+            return;
+        for (int a = 0; a < 256; ++a) {
+            std::uint8_t px[4] = {0, 0, 0, std::uint8_t(a)};
+            paintPixel(px, 255);
+            std::memcpy(&atFull[std::size_t(a)], px, 4);
+        }
+    }
+
+    // The formula for one pixel under coverage byte k (not 0).
+    void paintPixel(std::uint8_t* px, std::uint8_t k) const
+    {
+        const double s = strength[k];
+        const double rest = remaining[k];
+        const std::array<double, 4>& c = colour[px[3]];
+        const double a = unit[px[3]];
+        px[0] = roundedByte(255 * (s * c[0] + rest * unit[px[0]]));
+        px[1] = roundedByte(255 * (s * c[1] + rest * unit[px[1]]));
+        px[2] = roundedByte(255 * (s * c[2] + rest * unit[px[2]]));
+        px[3] = roundedByte(255 * (s + a * rest));
     }
 };
 
@@ -147,6 +174,10 @@ __attribute__((target("avx2"))) void paintRowNormalAvx2(std::uint8_t* pixels, co
         if (k == 0)
             continue;
         std::uint8_t* px = pixels + 4 * i;
+        if (k == 255 && terms.opaqueAtFull) {
+            std::memcpy(px, &terms.atFull[px[3]], 4);
+            continue;
+        }
         int packed;
         std::memcpy(&packed, px, 4);
         const __m256d bytes = _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(packed)));
@@ -167,28 +198,82 @@ __attribute__((target("avx2"))) void paintRowNormalAvx2(std::uint8_t* pixels, co
     }
 }
 
-bool hasBrushStrokeRendererAvx2()
+// The bytes round(c × 255) of `count` coverage values (in 0...1, so none
+// needs clamping), eight at a time with the baseline loop's operations: the
+// whole part, plus one from a fraction of a half. Their OR, so that a row
+// that rounds to nothing is left alone.
+__attribute__((target("avx2"))) int coverageBytesAvx2(const double* values, std::uint8_t* bytes, int count)
 {
-    static const bool available = __builtin_cpu_supports("avx2");
-    return available;
+    const __m256d scale = _mm256_set1_pd(255.0);
+    const __m256d half = _mm256_set1_pd(0.5);
+    const __m256i evens = _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6);
+    const auto four = [&](const double* from) __attribute__((always_inline, target("avx2")))
+    {
+        const __m256d scaled = _mm256_mul_pd(_mm256_loadu_pd(from), scale);
+        const __m128i whole = _mm256_cvttpd_epi32(scaled);
+        const __m256d up = _mm256_cmp_pd(_mm256_sub_pd(scaled, _mm256_cvtepi32_pd(whole)), half, _CMP_GE_OQ);
+        // The comparison's all-ones lanes are −1.
+        return _mm_sub_epi32(whole,
+                             _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(_mm256_castpd_si256(up), evens)));
+    };
+    __m128i any = _mm_setzero_si128();
+    int column = 0;
+    for (; column + 8 <= count; column += 8) {
+        const __m128i low = four(values + column);
+        const __m128i high = four(values + column + 4);
+        const __m128i packed = _mm_packus_epi16(_mm_packus_epi32(low, high), _mm_setzero_si128());
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(bytes + column), packed);
+        any = _mm_or_si128(any, packed);
+    }
+    int rest = _mm_cvtsi128_si32(any) | _mm_cvtsi128_si32(_mm_srli_si128(any, 4));
+    for (; column < count; ++column) {
+        const double scaled = values[column] * 255;
+        const int whole = int(scaled);
+        const int byte = whole + (scaled - whole >= 0.5 ? 1 : 0);
+        bytes[column] = std::uint8_t(byte);
+        rest |= byte;
+    }
+    return rest;
 }
 #endif
+
+// coverageBytesAvx2 on any processor, two at a time where SSE2 is there.
+int coverageBytes(const double* values, std::uint8_t* bytes, int count)
+{
+    int any = 0;
+    int column = 0;
+#if defined(__SSE2__)
+    const __m128d scale = _mm_set1_pd(255.0);
+    const __m128d half = _mm_set1_pd(0.5);
+    for (; column + 2 <= count; column += 2) {
+        const __m128d scaled = _mm_mul_pd(_mm_loadu_pd(values + column), scale);
+        const __m128i whole = _mm_cvttpd_epi32(scaled);
+        const __m128d up = _mm_cmpge_pd(_mm_sub_pd(scaled, _mm_cvtepi32_pd(whole)), half);
+        // The comparison's all-ones lanes are −1; their low halves sit in lanes 0 and 2.
+        const __m128i rounded = _mm_sub_epi32(whole, _mm_shuffle_epi32(_mm_castpd_si128(up), 0x08));
+        const int low = _mm_cvtsi128_si32(rounded);
+        const int high = _mm_cvtsi128_si32(_mm_srli_si128(rounded, 4));
+        bytes[column] = std::uint8_t(low);
+        bytes[column + 1] = std::uint8_t(high);
+        any |= low | high;
+    }
+#endif
+    for (; column < count; ++column) {
+        const double scaled = values[column] * 255;
+        const int whole = int(scaled);
+        const int byte = whole + (scaled - whole >= 0.5 ? 1 : 0);
+        bytes[column] = std::uint8_t(byte);
+        any |= byte;
+    }
+    return any;
+}
 
 void paintRowNormal(std::uint8_t* pixels, const std::uint8_t* coverage, int count, const NormalPaintTerms& terms)
 {
     for (int i = 0; i < count; ++i) {
         const std::uint8_t k = coverage[i];
-        if (k == 0)
-            continue;
-        std::uint8_t* px = pixels + 4 * i;
-        const double s = terms.strength[k];
-        const double rest = terms.remaining[k];
-        const std::array<double, 4>& colour = terms.colour[px[3]];
-        const double a = terms.unit[px[3]];
-        px[0] = roundedByte(255 * (s * colour[0] + rest * terms.unit[px[0]]));
-        px[1] = roundedByte(255 * (s * colour[1] + rest * terms.unit[px[1]]));
-        px[2] = roundedByte(255 * (s * colour[2] + rest * terms.unit[px[2]]));
-        px[3] = roundedByte(255 * (s + a * rest));
+        if (k != 0)
+            terms.paintPixel(pixels + 4 * i, k);
     }
 }
 
@@ -215,14 +300,17 @@ struct RowPainter {
     std::optional<NormalPaintTerms> normal;
 
     void (*normalRow)(std::uint8_t*, const std::uint8_t*, int, const NormalPaintTerms&) = paintRowNormal;
+    int (*bytesOf)(const double*, std::uint8_t*, int) = coverageBytes;
 
     explicit RowPainter(const Paint& p) : paint(p)
     {
         if (!p.erases && p.mode == ImageEditorBlendMode::normal)
             normal.emplace(p);
 #if defined(NILT_HAVE_AVX2_DISPATCH)
-        if (hasBrushStrokeRendererAvx2())
+        if (takesAvx2Paths()) {
             normalRow = paintRowNormalAvx2;
+            bytesOf = coverageBytesAvx2;
+        }
 #endif
     }
 
@@ -260,32 +348,7 @@ void compositeTileRow(uchar* bits, qsizetype stride, const ImageEditorBrushCover
                 continue;
             const double* values = tile + row * Grid::tileSize + start;
             const int count = end - start;
-            // Coverage lies in 0...1, so its bytes round without clamping.
-            int any = 0;
-            int column = 0;
-#if defined(__SSE2__)
-            const __m128d scale = _mm_set1_pd(255.0);
-            const __m128d half = _mm_set1_pd(0.5);
-            for (; column + 2 <= count; column += 2) {
-                const __m128d scaled = _mm_mul_pd(_mm_loadu_pd(values + column), scale);
-                const __m128i whole = _mm_cvttpd_epi32(scaled);
-                const __m128d up = _mm_cmpge_pd(_mm_sub_pd(scaled, _mm_cvtepi32_pd(whole)), half);
-                // The comparison's all-ones lanes are −1; their low halves sit in lanes 0 and 2.
-                const __m128i rounded = _mm_sub_epi32(whole, _mm_shuffle_epi32(_mm_castpd_si128(up), 0x08));
-                const int low = _mm_cvtsi128_si32(rounded);
-                const int high = _mm_cvtsi128_si32(_mm_srli_si128(rounded, 4));
-                bytes[std::size_t(column)] = std::uint8_t(low);
-                bytes[std::size_t(column) + 1] = std::uint8_t(high);
-                any |= low | high;
-            }
-#endif
-            for (; column < count; ++column) {
-                const double scaled = values[column] * 255;
-                const int whole = int(scaled);
-                const int byte = whole + (scaled - whole >= 0.5 ? 1 : 0);
-                bytes[std::size_t(column)] = std::uint8_t(byte);
-                any |= byte;
-            }
+            const int any = paintRow.bytesOf(values, bytes.data(), count);
             if (any)
                 paintRow(bits + (y0 + row) * stride + 4 * (x0 + start), bytes.data(), count);
         }

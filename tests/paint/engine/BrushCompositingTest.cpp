@@ -1,3 +1,4 @@
+#include "paint/engine/ImageEditorBrushStampRasterizer.h"
 #include "paint/engine/ImageEditorBrushStrokeKernel.h"
 #include "pixels/ImageEditorRGBAImage.h"
 
@@ -235,6 +236,70 @@ TEST(BrushStrokeRendering, MatchesWholeBitmapCoverageComposited)
         const auto expected = ImageEditorRGBAImage::image(
             70, 70, K::compositeCoverage(*pixels, coverage, color, false, c.mode), QSizeF(70, 70));
         EXPECT_EQ(rendered->bitmap, expected->bitmap) << c.name;
+    }
+}
+
+// The AVX2 paths of the rasteriser and the compositing against the baseline
+// ones, stroke by stroke over a backdrop of every alpha: dabs small enough to
+// queue their rims, wide ones over several tiles a row, soft and hard, paint
+// that covers fully and paint that does not, erasing and another mode.
+TEST(BrushStrokeRendering, Avx2PathsLeaveTheBaselineBytes)
+{
+    K::setAvx2PathsAllowed(true);
+    if (!K::takesAvx2Paths())
+        GTEST_SKIP() << "no AVX2 on this processor";
+    QImage bitmap(260, 180, QImage::Format_RGBA8888_Premultiplied);
+    for (int y = 0; y < bitmap.height(); ++y)
+        for (int x = 0; x < bitmap.width(); ++x) {
+            const int a = (x * 7 + y * 3) % 256;
+            bitmap.setPixelColor(x, y, QColor::fromRgb((x * 5) % 256, (y * 11) % 256, (x + y) % 256, a));
+        }
+    const PlatformImage image(bitmap);
+    const std::vector<Sample> path{
+        {QPointF(20, 150), 0.7, {}}, {QPointF(130, 30), 1.0, {}}, {QPointF(240, 160), 0.4, {}}};
+    struct Case {
+        const char* name;
+        double diameter;
+        double hardness;
+        double flow;
+        RGBAColor color;
+        bool erases;
+        ImageEditorBlendMode mode;
+    };
+    const RGBAColor opaque{0.2, 0.4, 0.8, 1};
+    const RGBAColor translucent{0.9, 0.1, 1.0 / 3, 0.6};
+    const auto normal = ImageEditorBlendMode::normal;
+    const Case cases[] = {
+        {"tiny", 3, 0.8, 1, opaque, false, normal},
+        {"small soft, queued rim", 11, 0.5, 0.6, opaque, false, normal},
+        {"wide, fully covering", 33, 0.8, 1, opaque, false, normal},
+        {"wide, soft all through", 40, 0, 0.4, translucent, false, normal},
+        {"wide and hard", 60, 1, 1, translucent, false, normal},
+        {"rows over several tiles", 130, 0.8, 0.7, opaque, false, normal},
+        {"eraser", 33, 0.8, 1, opaque, true, normal},
+        {"multiply", 33, 0.6, 1, translucent, false, ImageEditorBlendMode::multiply},
+    };
+    for (const Case& c : cases) {
+        ImageEditorBrushStrokeSettings s = brush(c.diameter);
+        s.hardness = c.hardness;
+        s.flow = c.flow;
+        s.pressureControlsSize = true;
+        const auto fast = K::renderStroke(image, path, c.color, s, c.erases, c.mode);
+        K::setAvx2PathsAllowed(false);
+        const auto baseline = K::renderStroke(image, path, c.color, s, c.erases, c.mode);
+        K::setAvx2PathsAllowed(true);
+        ASSERT_TRUE(fast && baseline) << c.name;
+        const QImage& got = fast->bitmap;
+        const QImage& want = baseline->bitmap;
+        ASSERT_EQ(got.size(), want.size()) << c.name;
+        int mismatches = 0;
+        for (int y = 0; y < got.height(); ++y)
+            for (int x = 0; x < got.width(); ++x)
+                if (got.pixel(x, y) != want.pixel(x, y) && ++mismatches < 4)
+                    ADD_FAILURE() << c.name << ": pixel " << x << "," << y << " got " << std::hex << got.pixel(x, y)
+                                  << " baseline " << want.pixel(x, y);
+        EXPECT_EQ(mismatches, 0) << c.name;
+        EXPECT_NE(got, bitmap) << c.name << " painted nothing";
     }
 }
 
