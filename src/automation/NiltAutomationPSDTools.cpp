@@ -17,6 +17,7 @@
 #include "platform/L10n.h"
 
 #include <QFileInfo>
+#include <QPointer>
 #include <QUrl>
 
 namespace nilt {
@@ -201,9 +202,10 @@ void psdSaveTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewMode
     };
     ImageEditorBackgroundWork::startReporting(
         viewModel, L10n::format(QStringLiteral("imageEditor.status.exporting"), fileNameOf(path)), work,
-        [result, answer = std::move(answer)](bool) {
-            // Nothing landed when the window went first.
-            answer(result->value_or(std::unexpected(failed(u"PSD save did not finish: the document was closed"_s))));
+        [result, answer = std::move(answer), model = QPointer<ImageEditorViewModel>(&viewModel)](bool) {
+            // Nothing landed when the window went first, or the work ended
+            // short of memory; the status line says which.
+            answer(result->value_or(std::unexpected(automationRefusal(u"PSD save did not finish"_s, model.data()))));
         });
 }
 
