@@ -114,8 +114,8 @@ void appendApplicationAndDocumentTools(std::vector<NiltAutomationToolDefinition>
 
     tools.push_back(
         toolDefinition(u"nilt.psd.open"_s,
-                       u"Open a local PSD asynchronously in the active Nilt editor using the same loading and "
-                       u"fallback path as the UI."_s,
+                       u"Open a local PSD in the active Nilt editor using the same loading and fallback path as "
+                       u"the UI; answers once the document is open, and later calls wait for it."_s,
                        {{u"path"_s, string(u"Local PSD file path"_s)}}, {u"path"_s}));
 
     tools.push_back(

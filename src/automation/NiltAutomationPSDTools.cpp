@@ -120,25 +120,45 @@ NiltAutomationResult<NiltJSONValue> psdInspectTool(const NiltJSONObject& argumen
     });
 }
 
-NiltAutomationResult<NiltJSONValue> psdOpenTool(const NiltJSONObject& arguments, ImageEditorViewModel&)
+void psdOpenTool(const NiltJSONObject& arguments, ImageEditorViewModel&, NiltAutomationAnswer answer)
 {
-    NILT_TRY(path, psdPathArgument(arguments, u"PSD open"_s));
-    const auto attributes = automationFileAttributes(path);
-    if (!attributes)
-        return std::unexpected(failed(u"PSD open could not read file metadata: "_s + attributes.error()));
-    if (!attributes->isRegularFile)
-        return std::unexpected(invalid(u"PSD open requires a regular file"_s));
-    if (attributes->size && *attributes->size > automationPSDByteLimit)
-        return std::unexpected(invalid(u"PSD file exceeds the 512 MB open limit"_s));
+    const auto checked = [&]() -> NiltAutomationResult<NiltJSONObject> {
+        NILT_TRY(path, psdPathArgument(arguments, u"PSD open"_s));
+        const auto attributes = automationFileAttributes(path);
+        if (!attributes)
+            return std::unexpected(failed(u"PSD open could not read file metadata: "_s + attributes.error()));
+        if (!attributes->isRegularFile)
+            return std::unexpected(invalid(u"PSD open requires a regular file"_s));
+        if (attributes->size && *attributes->size > automationPSDByteLimit)
+            return std::unexpected(invalid(u"PSD file exceeds the 512 MB open limit"_s));
+        return NiltJSONObject{
+            {u"path"_s, path},
+            {u"fileName"_s, fileNameOf(path)},
+            {u"bytes"_s, double(attributes->size.value_or(0))},
+        };
+    }();
+    if (!checked) {
+        answer(std::unexpected(checked.error()));
+        return;
+    }
     const auto& open = NiltAutomationAppServices::shared().openExternalDocument;
-    if (!open)
-        return std::unexpected(failed(u"PSD open is not available in this program"_s));
-    open(QUrl::fromLocalFile(path));
-    return NiltJSONValue(NiltJSONObject{
-        {u"path"_s, path},
-        {u"fileName"_s, fileNameOf(path)},
-        {u"bytes"_s, double(attributes->size.value_or(0))},
-        {u"status"_s, u"queued"_s},
+    if (!open) {
+        answer(std::unexpected(failed(u"PSD open is not available in this program"_s)));
+        return;
+    }
+    const QUrl url = QUrl::fromLocalFile(checked->at(u"path"_s).stringValue().value_or(QString()));
+    // Answered once the document is in the window (or why it is not): an
+    // answer at once let the next call edit the document the open then
+    // replaced.
+    open(url, [answer = std::move(answer), opened = *checked](std::optional<std::expected<void, QString>> outcome) {
+        if (!outcome)
+            return answer(std::unexpected(
+                failed(u"PSD open did not finish: the document was kept, or another open took its place"_s)));
+        if (!*outcome)
+            return answer(std::unexpected(failed(outcome->error())));
+        NiltJSONObject done = opened;
+        done.insert_or_assign(u"status"_s, NiltJSONValue(u"opened"_s));
+        answer(NiltJSONValue(std::move(done)));
     });
 }
 
