@@ -12,7 +12,9 @@ namespace nilt {
 void installAutomationAppServices()
 {
     NiltAutomationAppServices& services = NiltAutomationAppServices::shared();
-    services.openExternalDocument = [](const QUrl& url) { NiltExternalDocumentOpenCoordinator::shared().open(url); };
+    services.openExternalDocument = [](const QUrl& url, NiltAutomationAppServices::ExternalOpenCompletion opened) {
+        NiltExternalDocumentOpenCoordinator::shared().open(url, std::move(opened));
+    };
     services.openProject = [](ImageEditorViewModel& viewModel, QByteArray data,
                               NiltAutomationAppServices::ProjectOpenCompletion completion) {
         openProjectInBackground(viewModel, std::move(data), std::move(completion));

@@ -57,6 +57,7 @@ struct NiltExternalDocumentOpenCoordinator::LoadContext {
     // look-up a layer on the main thread instead of the layers' skeletons
     // and the registry's entries.
     ImageEditorOpenedDocumentPreparation first;
+    std::shared_ptr<OpenAnswer> answer;
 };
 
 // The merged image of a PSD and its loading view copy.
@@ -166,8 +167,9 @@ void NiltExternalDocumentOpenCoordinator::enqueue(const QList<QUrl>& urls)
     reportUnopenable(urls.front());
 }
 
-void NiltExternalDocumentOpenCoordinator::open(const QUrl& url)
+void NiltExternalDocumentOpenCoordinator::open(const QUrl& url, OpenCompletion completion)
 {
+    std::shared_ptr<OpenAnswer> answer = answerOf(std::move(completion));
     if (NiltExternalDocumentOpenPolicy::isWebLocationFile(url)) {
         std::optional<QString> link;
         if (services_.figmaLink)
@@ -182,13 +184,14 @@ void NiltExternalDocumentOpenCoordinator::open(const QUrl& url)
     }
     ImageEditorViewModel* viewModel = viewModel_.data();
     if (!viewModel || !replacementRequester_) {
-        beginLoad(url);
+        beginLoad(url, std::move(answer));
         return;
     }
+    // A replacement declined lets go of the answer unanswered.
     QPointer<NiltExternalDocumentOpenCoordinator> self(this);
-    replacementRequester_(*viewModel, [self, url] {
+    replacementRequester_(*viewModel, [self, url, answer = std::move(answer)]() mutable {
         if (self)
-            self->beginLoad(url);
+            self->beginLoad(url, std::move(answer));
     });
 }
 
@@ -196,6 +199,7 @@ void NiltExternalDocumentOpenCoordinator::requestFigmaLinkImport(const QString& 
 {
     cancelRunningWork();
     pendingURL_.reset();
+    pendingAnswer_.reset();
     activeRequestID_.reset();
     presentation = std::nullopt;
     editorKeyboardFocusRequestID = std::nullopt;
@@ -214,10 +218,11 @@ void NiltExternalDocumentOpenCoordinator::cancelRunningWork()
     delayedPresentationTimer_.stop();
 }
 
-void NiltExternalDocumentOpenCoordinator::beginLoad(const QUrl& url)
+void NiltExternalDocumentOpenCoordinator::beginLoad(const QUrl& url, std::shared_ptr<OpenAnswer> answer)
 {
     cancelRunningWork();
     pendingURL_ = url;
+    pendingAnswer_ = std::move(answer);
     editorKeyboardFocusRequestID = std::nullopt;
     figmaLinkImportRequest = std::nullopt;
     activeRequestID_.reset();
@@ -253,6 +258,7 @@ void NiltExternalDocumentOpenCoordinator::startLoadingIfPossible()
     load->requestID = requestID;
     load->task = std::make_shared<LoadTask>();
     load->viewModel = viewModel_;
+    load->answer = std::move(pendingAnswer_);
     loadTask_ = load->task;
     loadTarget_ = viewModel_.data();
     // The load starts on a later turn, like a task does; a window gone by
@@ -716,6 +722,7 @@ void NiltExternalDocumentOpenCoordinator::install(const std::shared_ptr<LoadCont
             services_.installProject(viewModel, std::move(*load->project), load->url);
         adoptFirstComposite(*load);
         completeOpen(load->url, load->requestID);
+        answerInstalled(load->answer);
         return;
     case NiltExternalDocumentKind::image:
         if (services_.installImageDocument)
@@ -736,6 +743,7 @@ void NiltExternalDocumentOpenCoordinator::install(const std::shared_ptr<LoadCont
     if (load->url.isLocalFile())
         NiltFilePanelFolder::remember(viewModel, load->url.toLocalFile());
     completeOpen(load->url, load->requestID);
+    answerInstalled(load->answer);
 }
 
 void NiltExternalDocumentOpenCoordinator::adoptFirstComposite(LoadContext& load)
@@ -751,8 +759,12 @@ void NiltExternalDocumentOpenCoordinator::fail(const std::shared_ptr<LoadContext
 {
     // Only the open that is still wanted reports: a superseded, cancelled
     // or detached one ends without a word.
-    if (failure && isCurrent(*load))
-        reportFailure(*load->viewModel, NiltExternalDocumentOpenPolicy::failureStatusText(load->kind, *failure));
+    std::optional<OpenFailure> shown;
+    if (failure && isCurrent(*load)) {
+        shown = NiltExternalDocumentOpenPolicy::failureStatusText(load->kind, *failure);
+        reportFailure(*load->viewModel, *shown);
+    }
+    answer(load->answer, std::move(shown));
     // Whatever it decoded and kept is no window's now.
     letGoOfOpened(std::exchange(load->first, {}), std::exchange(load->document, std::nullopt));
     if (std::optional<ImageEditorDecodedProject> project = std::exchange(load->project, std::nullopt))

@@ -42,6 +42,11 @@ public:
 
     // An error of one open: the text the failure status is filled with.
     using OpenFailure = QString;
+    // Hears once, on the main thread, how an open ended: the file installed,
+    // or the failure status the window showed; nothing when it ended without
+    // either (the replacement declined, another open put in its place, its
+    // window gone).
+    using OpenCompletion = std::function<void(std::optional<std::expected<void, OpenFailure>>)>;
 
     // A PSD's layers as opened, and what the open lost because channels
     // could not be decoded: that is known only once they are decoded, so it
@@ -116,6 +121,7 @@ public:
     // the attached window, every further one in a new window of its own.
     void enqueue(const QList<QUrl>& urls);
     void open(const QUrl& url);
+    void open(const QUrl& url, OpenCompletion completion);
     void attach(ImageEditorViewModel& viewModel);
     void detach(ImageEditorViewModel& viewModel);
     void installEditorWindowOpener(EditorWindowOpener opener);
@@ -139,9 +145,18 @@ private:
     };
     struct LoadContext;
     struct MergedImage;
+    // The completion of one open, answered once; let go of unanswered, it
+    // hears nothing on a later turn of the main thread.
+    class OpenAnswer;
+    // Null for no completion.
+    static std::shared_ptr<OpenAnswer> answerOf(OpenCompletion completion);
+    // The file installed, or the failure the window showed, or nothing when
+    // the open ended without a word; the answer is let go of.
+    static void answer(std::shared_ptr<OpenAnswer>& answer, std::optional<OpenFailure> shownFailure);
+    static void answerInstalled(std::shared_ptr<OpenAnswer>& answer);
 
     void requestFigmaLinkImport(const QString& canonicalURL);
-    void beginLoad(const QUrl& url);
+    void beginLoad(const QUrl& url, std::shared_ptr<OpenAnswer> answer = {});
     void startLoadingIfPossible();
     void schedulePresentation(const QUuid& requestID);
     void loadDocument(const std::shared_ptr<LoadContext>& load);
@@ -189,6 +204,8 @@ private:
     QPointer<ImageEditorViewModel> viewModel_;
     bool isOpeningEditorWindow_ = false;
     std::optional<QUrl> pendingURL_;
+    // The completion of the pending file, when its open was asked with one.
+    std::shared_ptr<OpenAnswer> pendingAnswer_;
     // The further files of a request, waiting for the one before to land.
     QList<QUrl> laterURLs_;
     // A failure found before any window was attached, told to the first.

@@ -19,8 +19,12 @@ class ImageEditorViewModel;
 struct NiltAutomationAppServices {
     // Hands a file to the shell's one open path (the same as Finder, the
     // menus and a drop), which asks before replacing the document and loads
-    // it later.
-    std::function<void(const QUrl&)> openExternalDocument;
+    // it later. The completion hears once, on the main thread, how the open
+    // ended: nothing when it ended without a word (the replacement declined,
+    // another open put in its place, the window gone), else the file
+    // installed or the failure the window's status line showed.
+    using ExternalOpenCompletion = std::function<void(std::optional<std::expected<void, QString>>)>;
+    std::function<void(const QUrl&, ExternalOpenCompletion)> openExternalDocument;
     // Replaces the window's document by the project the bytes hold, as
     // opening a project file does, decoding them off the main thread while
     // a window runs its work in the background. The completion hears, on

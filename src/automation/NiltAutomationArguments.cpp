@@ -103,6 +103,14 @@ NiltJSONObject automationStateSummary(const ImageEditorViewModel& viewModel)
             {QStringLiteral("busy"), ImageEditorBackgroundWork::isRunning(viewModel)}};
 }
 
+NiltAutomationCallError automationRefusal(const QString& subject, const ImageEditorViewModel* viewModel)
+{
+    if (!viewModel)
+        return NiltAutomationCallError::operationFailed(subject + QStringLiteral(": the document was closed"));
+    return NiltAutomationCallError::operationFailed(subject + QStringLiteral(": ")
+                                                    + viewModel->workspace.statusText.get());
+}
+
 NiltJSONObject automationColorObject(const RGBAColor& color)
 {
     return {{QStringLiteral("red"), color.red},

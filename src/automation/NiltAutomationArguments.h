@@ -56,6 +56,11 @@ NiltAutomationResult<void> runNamedCommand(const QString& action, const Table& t
 // selected layer (upper-case UUID text or null) and the history count, read
 // after the tool ran.
 NiltJSONObject automationStateSummary(const ImageEditorViewModel& viewModel);
+// The error of a call whose editor operation refused, or whose work ended
+// without its result (short of memory, thrown): `subject`, then the reason
+// the window's status line shows the user, or that the document closed when
+// its window went first.
+NiltAutomationCallError automationRefusal(const QString& subject, const ImageEditorViewModel* viewModel);
 
 // Upper-case 8-4-4-4-12 text, as every result writes identifiers.
 QString automationUUIDText(const QUuid& id);

@@ -121,7 +121,7 @@ void addDocumentToolRoutes(NiltAutomationToolRoutes& routes)
     routes.addDeferred(u"nilt.project.import"_s, projectImportTool);
     routes.add(u"nilt.import.image"_s, stateResultRoute(importImageTool));
     routes.add(u"nilt.psd.inspect"_s, ownResultRoute(psdInspectTool));
-    routes.add(u"nilt.psd.open"_s, ownResultRoute(psdOpenTool));
+    routes.addDeferred(u"nilt.psd.open"_s, psdOpenTool);
     routes.addDeferred(u"nilt.psd.save"_s, psdSaveTool);
     routes.add(u"nilt.tool.list"_s, ownResultRoute(listTools));
     routes.add(u"nilt.tool.select"_s, stateResultRoute(selectToolByName));

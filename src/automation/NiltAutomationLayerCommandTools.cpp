@@ -319,8 +319,7 @@ void smartObjectDeferredTool(const NiltJSONObject& arguments, ImageEditorViewMod
         viewModel, QUrl::fromLocalFile(*destination), {},
         [answer = std::move(answer), model = QPointer<ImageEditorViewModel>(&viewModel), stateSummary](bool written) {
             if (!written || !model)
-                answer(std::unexpected(
-                    NiltAutomationCallError::operationFailed(u"Smart Object source PNG export failed"_s)));
+                answer(std::unexpected(automationRefusal(u"Smart Object source PNG export failed"_s, model.data())));
             else
                 answer(stateSummary(*model));
         },
@@ -349,15 +348,20 @@ namespace {
 
 // One complete slider edit: the begin fixes the targets and their values,
 // the live setter clamps, the end records one step only when something
-// changed.
+// changed. A begin no selected layer takes refuses with the reason the
+// window's slider shows.
 template <typename Kind>
-void layerPropertyEdit(ImageEditorViewModel& viewModel, Kind kind, void (*begin)(ImageEditorViewModel&, Kind),
-                       const std::function<void()>& set, void (*end)(ImageEditorViewModel&, Kind))
+NiltAutomationResult<void> layerPropertyEdit(ImageEditorViewModel& viewModel, Kind kind,
+                                             void (*begin)(ImageEditorViewModel&, Kind),
+                                             const std::function<void()>& set, void (*end)(ImageEditorViewModel&, Kind))
 {
     viewModel.finishLiveTransactions();
     begin(viewModel, kind);
+    if (!isLayerPropertyTransactionActive(viewModel))
+        return std::unexpected(automationRefusal(u"The layer property was not set"_s, &viewModel));
     set();
     end(viewModel, kind);
+    return {};
 }
 
 } // namespace
@@ -377,24 +381,22 @@ NiltAutomationResult<void> layerPropertiesTool(const NiltJSONObject& arguments, 
     };
     if (property == u"fillOpacity") {
         NILT_TRY(value, requiredNumberArgument(u"value"_s, arguments));
-        layerPropertyEdit(
+        return layerPropertyEdit(
             viewModel, Opacity::fillOpacity, beginLayerOpacityEdit, [&] { setLayerFillOpacityLive(viewModel, value); },
             endLayerOpacityEdit);
-        return {};
     }
     for (const auto& [name, kind] : blendIfProperties) {
         if (property != name)
             continue;
         NILT_TRY(value, requiredNumberArgument(u"value"_s, arguments));
-        layerPropertyEdit(
+        return layerPropertyEdit(
             viewModel, kind, beginLayerBlendIfEdit, [&] { setLayerBlendIfLive(viewModel, kind, value); },
             endLayerBlendIfEdit);
-        return {};
     }
     if (property == u"maskDensity" || property == u"maskFeather") {
         NILT_TRY(value, requiredNumberArgument(u"value"_s, arguments));
         const Mask kind = property == u"maskDensity" ? Mask::density : Mask::feather;
-        layerPropertyEdit(
+        return layerPropertyEdit(
             viewModel, kind, beginLayerMaskPropertyEdit,
             [&] {
                 if (kind == Mask::density)
@@ -403,7 +405,6 @@ NiltAutomationResult<void> layerPropertiesTool(const NiltJSONObject& arguments, 
                     setLayerMaskFeatherLive(viewModel, value);
             },
             endLayerMaskPropertyEdit);
-        return {};
     }
     if (property == u"clippingMask") {
         toggleClippingMask(viewModel);

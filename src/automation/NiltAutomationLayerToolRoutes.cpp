@@ -15,6 +15,7 @@
 #include "layers/ImageEditorLayerNudge.h"
 #include "layers/ImageEditorLayerRename.h"
 #include "layers/ImageEditorLayerVisibilityCommands.h"
+#include "platform/TextRules.h"
 #include "selection/ImageEditorPixelSelectionMoves.h"
 #include "selection/ImageEditorSelectionModifyCommands.h"
 #include "vector/ImageEditorPathAnchorEditing.h"
@@ -42,7 +43,14 @@ Outcome selectLayerRoute(const NiltJSONObject& arguments, ImageEditorViewModel& 
 Outcome renameRoute(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel)
 {
     NILT_TRY(name, requiredStringArgument(u"name"_s, arguments));
-    renameSelectedLayer(viewModel, name);
+    const std::optional<QUuid> id = viewModel.document.get().selectedLayerID;
+    if (!id)
+        return std::unexpected(NiltAutomationCallError::operationFailed(u"Layer rename requires a selected layer"_s));
+    // The rename does nothing for the name the layer has already, and refuses
+    // a blank one, saying so in the status line.
+    if (!renameLayer(viewModel, *id, name)
+        && viewModel.selectedLayerName() != TextRules::limitedName(name.trimmed()).trimmed())
+        return std::unexpected(automationRefusal(u"Layer was not renamed"_s, &viewModel));
     return std::optional<NiltJSONValue>();
 }
 
@@ -68,6 +76,10 @@ Outcome setOpacityRoute(const NiltJSONObject& arguments, ImageEditorViewModel& v
     NILT_TRY(opacity, requiredNumberArgument(u"opacity"_s, arguments));
     viewModel.finishLiveTransactions();
     beginLayerOpacityEdit(viewModel, ImageEditorLayerOpacityEditKind::opacity);
+    // No selected layer took it (a Background is locked): the window's
+    // slider says why in the status line, and so does the answer.
+    if (!isLayerPropertyTransactionActive(viewModel))
+        return std::unexpected(automationRefusal(u"Layer opacity was not set"_s, &viewModel));
     setLayerOpacityLive(viewModel, std::clamp(opacity, 0.0, 1.0));
     endLayerOpacityEdit(viewModel, ImageEditorLayerOpacityEditKind::opacity);
     return std::optional<NiltJSONValue>();
@@ -79,7 +91,10 @@ Outcome setBlendModeRoute(const NiltJSONObject& arguments, ImageEditorViewModel&
     const auto mode = fromString<ImageEditorBlendMode>(text);
     if (!mode)
         return std::unexpected(NiltAutomationCallError::invalidArgument(u"Unknown blend mode: "_s + text));
+    const bool anyTakesIt = !viewModel.blendModeEditTargetIndices(*mode).empty();
     setLayerBlendMode(viewModel, *mode);
+    if (!anyTakesIt)
+        return std::unexpected(automationRefusal(u"Layer blend mode was not set"_s, &viewModel));
     return std::optional<NiltJSONValue>();
 }
 

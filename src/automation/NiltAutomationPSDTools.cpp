@@ -17,6 +17,7 @@
 #include "platform/L10n.h"
 
 #include <QFileInfo>
+#include <QPointer>
 #include <QUrl>
 
 #include <memory>
@@ -121,25 +122,44 @@ NiltAutomationResult<NiltJSONValue> psdInspectTool(const NiltJSONObject& argumen
     });
 }
 
-NiltAutomationResult<NiltJSONValue> psdOpenTool(const NiltJSONObject& arguments, ImageEditorViewModel&)
+void psdOpenTool(const NiltJSONObject& arguments, ImageEditorViewModel&, NiltAutomationAnswer answer)
 {
-    NILT_TRY(path, psdPathArgument(arguments, u"PSD open"_s));
-    const auto attributes = automationFileAttributes(path);
-    if (!attributes)
-        return std::unexpected(failed(u"PSD open could not read file metadata: "_s + attributes.error()));
-    if (!attributes->isRegularFile)
-        return std::unexpected(invalid(u"PSD open requires a regular file"_s));
-    if (attributes->size && *attributes->size > automationPSDByteLimit)
-        return std::unexpected(invalid(u"PSD file exceeds the 512 MB open limit"_s));
+    const auto checked = [&]() -> NiltAutomationResult<NiltJSONObject> {
+        NILT_TRY(path, psdPathArgument(arguments, u"PSD open"_s));
+        const auto attributes = automationFileAttributes(path);
+        if (!attributes)
+            return std::unexpected(failed(u"PSD open could not read file metadata: "_s + attributes.error()));
+        if (!attributes->isRegularFile)
+            return std::unexpected(invalid(u"PSD open requires a regular file"_s));
+        if (attributes->size && *attributes->size > automationPSDByteLimit)
+            return std::unexpected(invalid(u"PSD file exceeds the 512 MB open limit"_s));
+        return NiltJSONObject{
+            {u"path"_s, path},
+            {u"fileName"_s, fileNameOf(path)},
+            {u"bytes"_s, double(attributes->size.value_or(0))},
+            {u"status"_s, u"queued"_s},
+        };
+    }();
+    if (!checked) {
+        answer(std::unexpected(checked.error()));
+        return;
+    }
     const auto& open = NiltAutomationAppServices::shared().openExternalDocument;
-    if (!open)
-        return std::unexpected(failed(u"PSD open is not available in this program"_s));
-    open(QUrl::fromLocalFile(path));
-    return NiltJSONValue(NiltJSONObject{
-        {u"path"_s, path},
-        {u"fileName"_s, fileNameOf(path)},
-        {u"bytes"_s, double(attributes->size.value_or(0))},
-        {u"status"_s, u"queued"_s},
+    if (!open) {
+        answer(std::unexpected(failed(u"PSD open is not available in this program"_s)));
+        return;
+    }
+    const QUrl url = QUrl::fromLocalFile(checked->at(u"path"_s).stringValue().value_or(QString()));
+    // Answered once the document is in the window (or why it is not): an
+    // answer at once let the next call edit the document the open then
+    // replaced.
+    open(url, [answer = std::move(answer), opened = *checked](std::optional<std::expected<void, QString>> outcome) {
+        if (!outcome)
+            return answer(std::unexpected(
+                failed(u"PSD open did not finish: the document was kept, or another open took its place"_s)));
+        if (!*outcome)
+            return answer(std::unexpected(failed(outcome->error())));
+        answer(NiltJSONValue(opened));
     });
 }
 
@@ -209,9 +229,10 @@ void psdSaveTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewMode
     };
     ImageEditorBackgroundWork::startReporting(
         viewModel, L10n::format(QStringLiteral("imageEditor.status.exporting"), fileNameOf(path)), work,
-        [result, answer = std::move(answer)](bool) {
-            // Nothing landed when the window went first.
-            answer(result->value_or(std::unexpected(failed(u"PSD save did not finish: the document was closed"_s))));
+        [result, answer = std::move(answer), model = QPointer<ImageEditorViewModel>(&viewModel)](bool) {
+            // Nothing landed when the window went first, or the work ended
+            // short of memory; the status line says which.
+            answer(result->value_or(std::unexpected(automationRefusal(u"PSD save did not finish"_s, model.data()))));
         });
 }
 

@@ -30,9 +30,11 @@ NiltAutomationResult<NiltAutomationPSDFile> readPSDForInspection(const QString& 
 // open's report says it, without changing the active document: the file is
 // opened apart and let go.
 NiltAutomationResult<NiltJSONValue> psdInspectTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel);
-// "nilt.psd.open": hands the file to the shell's open path and answers at
-// once with the status "queued".
-NiltAutomationResult<NiltJSONValue> psdOpenTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel);
+// "nilt.psd.open": hands the file to the shell's open path and answers once
+// the document is in the window (the status stays "queued", the value
+// clients of the protocol read), or with the failure the window shows.
+// Meanwhile the calls behind it wait.
+void psdOpenTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel, NiltAutomationAnswer answer);
 // "nilt.psd.save": writes the document as a layered PSD (atomically) and
 // reads the written bytes back as a compatibility report. The encode and
 // write run as the document's export work, so in a window the answer comes

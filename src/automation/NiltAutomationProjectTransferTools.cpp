@@ -81,9 +81,9 @@ void projectExportTool(const NiltJSONObject&, ImageEditorViewModel& viewModel, N
     };
     ImageEditorBackgroundWork::startReporting(
         viewModel, L10n::format(QStringLiteral("imageEditor.status.exporting"), fileName), std::move(work),
-        [result, answer = std::move(answer)](bool) {
-            answer(result->value_or(std::unexpected(NiltAutomationCallError::operationFailed(
-                u"Project export did not finish: other work is running, or the document was closed"_s))));
+        [result, answer = std::move(answer), model = QPointer<ImageEditorViewModel>(&viewModel)](bool) {
+            answer(
+                result->value_or(std::unexpected(automationRefusal(u"Project export did not finish"_s, model.data()))));
         });
 }
 

@@ -4,26 +4,47 @@
 // can be made to fail at a chosen count.
 
 #include "support/ReplacedAllocation.h"
+#include "support/EventLoopSupport.h"
 #include "support/ViewModelTestSupport.h"
 
 #include "automation/NiltAutomationRegistry.h"
+#include "editor/work/ImageEditorBackgroundWork.h"
 #include "platform/L10n.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include <atomic>
+#include <cstring>
 #include <new>
+#include <optional>
 
 namespace {
 
 std::atomic<bool> callMemoryArmed{false};
 std::atomic<long> callMemoryAllocations{0};
 std::atomic<long> callMemoryFailingAllocation{0}; // 0: none fails
+// Every allocation of ours on a pool's thread fails: the work a window runs
+// on its worker. The letting-go thread, which frees what earlier tests left,
+// is not a pool's and allocates where a failure ends the program.
+std::atomic<bool> workerMemoryArmed{false};
+
+bool onAPoolThread()
+{
+    char name[16] = {};
+    return pthread_getname_np(pthread_self(), name, sizeof name) == 0
+           && std::strncmp(name, "Thread (pooled)", sizeof name) == 0;
+}
 
 } // namespace
 
 void nilt::test::beforeAllocation(std::size_t, const void* caller)
 {
+    if (workerMemoryArmed.load(std::memory_order_relaxed) && onAPoolThread() && nilt::test::allocationIsOurs(caller))
+        throw std::bad_alloc();
     if (callMemoryArmed.load(std::memory_order_relaxed) && nilt::test::allocationIsOurs(caller)
         && callMemoryAllocations.fetch_add(1, std::memory_order_relaxed) + 1
                == callMemoryFailingAllocation.load(std::memory_order_relaxed))
@@ -103,6 +124,39 @@ TEST(AutomationRegistryMemory, ACallShortOfMemoryAnswersTheMemoryMessageWithTheD
     }
     EXPECT_GT(failed, 0);
     EXPECT_TRUE(call(0).first.ok) << "the next call runs";
+    registry.setActiveViewModel(nullptr);
+}
+
+// Work a window runs on its worker that runs short of memory there answers
+// with the reason its status line shows, not that the document closed.
+TEST(AutomationRegistryMemory, WorkShortOfMemoryOnItsWorkerAnswersWhatTheWindowSays)
+{
+    auto viewModel = test::makeViewModel();
+    ImageEditorBackgroundWork::setRunsInBackground(*viewModel, true);
+    NiltAutomationRegistry& registry = NiltAutomationRegistry::shared();
+    registry.setActiveViewModel(viewModel.get());
+    QTemporaryDir folder;
+    const struct {
+        QString tool;
+        NiltJSONObject arguments;
+        QString subject;
+    } cases[] = {
+        {u"nilt.psd.save"_s, {{u"path"_s, folder.filePath(u"short.psd"_s)}}, u"PSD save did not finish"_s},
+        {u"nilt.project.export"_s, {}, u"Project export did not finish"_s},
+    };
+    const QString outOfMemory = L10n::string(u"imageEditor.status.workOutOfMemory"_s);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tool.toStdString());
+        std::optional<NiltAutomationWireResponse> answer;
+        workerMemoryArmed = true;
+        registry.handle({.token = u"t"_s, .operation = u"call"_s, .name = c.tool, .arguments = c.arguments},
+                        [&](NiltAutomationWireResponse response) { answer = std::move(response); });
+        const bool answered = test::waitUntil([&] { return answer.has_value(); });
+        workerMemoryArmed = false;
+        ASSERT_TRUE(answered);
+        EXPECT_FALSE(answer->ok);
+        EXPECT_EQ(answer->error.value_or(QString()).toStdString(), (c.subject + u": "_s + outOfMemory).toStdString());
+    }
     registry.setActiveViewModel(nullptr);
 }
 

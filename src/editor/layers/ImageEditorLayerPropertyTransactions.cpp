@@ -1,6 +1,7 @@
 #include "editor/layers/ImageEditorLayerPropertyTransactions.h"
 
 #include "editor/ImageEditorEdit.h"
+#include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "platform/L10n.h"
 
@@ -164,6 +165,22 @@ void commit(ImageEditorViewModel& viewModel, Family<Kind> family)
     family.step.finish(viewModel, changed, L10n::string(historyKey(kind)), false);
 }
 
+// Why no selected layer takes an edit of its properties, in the status
+// line: a control that did nothing left the user guessing.
+void sayWhyNoLayerTakesTheEdit(ImageEditorViewModel& viewModel)
+{
+    const std::vector<qsizetype> selected = viewModel.selectedLayerIndices();
+    const ImageEditorDocument& document = viewModel.document.get();
+    if (selected.empty())
+        setStatus(viewModel, "imageEditor.status.layerPropertyNeedsLayer");
+    else if (std::ranges::all_of(selected, [&](qsizetype index) {
+                 return document.isLayerLockedInHierarchy(document.layers[std::size_t(index)]);
+             }))
+        setStatus(viewModel, "imageEditor.status.layerPropertyTargetsLocked");
+    else
+        setStatus(viewModel, "imageEditor.status.layerPropertyNotTaken");
+}
+
 template <typename Kind>
 void open(ImageEditorViewModel& viewModel, Kind kind)
 {
@@ -174,8 +191,10 @@ void open(ImageEditorViewModel& viewModel, Kind kind)
         return;
     commit(viewModel, family);
     const std::vector<qsizetype> eligible = eligibleIndices(viewModel, kind);
-    if (eligible.empty())
+    if (eligible.empty()) {
+        sayWhyNoLayerTakesTheEdit(viewModel);
         return;
+    }
     // A gesture that changes nothing gives the redo history back.
     family.step.open(viewModel, layerPropertyGesture);
     family.edit = kind;
@@ -431,8 +450,13 @@ double selectedLayerPropertyValue(const ImageEditorViewModel& viewModel, ImageEd
 
 void setLayerBlendMode(ImageEditorViewModel& viewModel, ImageEditorBlendMode mode)
 {
+    const std::vector<qsizetype> eligible = viewModel.blendModeEditTargetIndices(mode);
+    if (eligible.empty()) {
+        sayWhyNoLayerTakesTheEdit(viewModel);
+        return;
+    }
     std::vector<std::size_t> changing;
-    for (const qsizetype index : viewModel.blendModeEditTargetIndices(mode)) {
+    for (const qsizetype index : eligible) {
         if (viewModel.document.get().layers[std::size_t(index)].blendMode != mode)
             changing.push_back(std::size_t(index));
     }

@@ -31,7 +31,7 @@ using test::callTool;
 using test::errorText;
 
 // A home folder of the test's own, and an open service that only notes what
-// it was handed.
+// it was handed and answers that it opened it.
 struct PSDToolsTest : ::testing::Test {
     QTemporaryDir home;
     QByteArray savedHome = qgetenv("HOME");
@@ -42,7 +42,11 @@ struct PSDToolsTest : ::testing::Test {
     {
         ASSERT_TRUE(home.isValid());
         qputenv("HOME", QFile::encodeName(home.path()));
-        NiltAutomationAppServices::shared().openExternalDocument = [this](const QUrl& url) { opened.push_back(url); };
+        NiltAutomationAppServices::shared().openExternalDocument =
+            [this](const QUrl& url, const NiltAutomationAppServices::ExternalOpenCompletion& done) {
+                opened.push_back(url);
+                done(std::expected<void, QString>());
+            };
     }
     void TearDown() override
     {
@@ -255,19 +259,19 @@ TEST_F(PSDToolsTest, AFolderSwappedAfterTheCallIsCheckedIsNotWrittenInto)
     }
 }
 
-TEST_F(PSDToolsTest, OpenQueuesTheFileUpToTheSizeLimit)
+TEST_F(PSDToolsTest, OpenHandsOverTheFileUpToTheSizeLimit)
 {
     auto viewModel = test::makeViewModel();
     makeSparseFile(inHome(u"limit.psd"_s), automationPSDByteLimit);
     makeSparseFile(inHome(u"over.psd"_s), automationPSDByteLimit + 1);
 
-    const NiltJSONObject queued =
+    const NiltJSONObject answered =
         test::objectOf(callTool(*viewModel, u"nilt.psd.open"_s, {{u"path"_s, u"~/limit.psd"_s}}));
     const NiltJSONObject expected{{u"path"_s, inHome(u"limit.psd"_s)},
                                   {u"fileName"_s, u"limit.psd"_s},
                                   {u"bytes"_s, double(automationPSDByteLimit)},
                                   {u"status"_s, u"queued"_s}};
-    EXPECT_EQ(queued, expected);
+    EXPECT_EQ(answered, expected);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened.front(), QUrl::fromLocalFile(inHome(u"limit.psd"_s)));
 

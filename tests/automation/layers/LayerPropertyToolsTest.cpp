@@ -3,6 +3,9 @@
 #include "document/styles/ImageEditorBlendMode.h"
 #include "selection/ImageEditorSelectionOperations.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 namespace nilt::test {
 namespace {
 
@@ -154,6 +157,101 @@ TEST_F(LayerPropertyTest, NumericPropertiesAreOneClampedEditEach)
     // The first fill opacity found 1 already there: no entry for it.
     EXPECT_EQ(historyCount(), history + 4);
     EXPECT_FALSE(model().layerPropertyTransactionState->hasOpenTransaction());
+}
+
+// A call the editor refuses answers with the reason the window's status
+// line shows for it (a locked Background's opacity, a read-only file), and
+// leaves no history step.
+TEST_F(LayerPropertyTest, EachRefusalAnswersWithTheReasonTheUserIsShown)
+{
+    const QUuid background = document().layers.front().id;
+    const QUuid group = add(ImageEditorLayer::group(u"Group"_s, QSizeF(40, 30)));
+    const QUuid smart = addPixelLayer(u"Smart"_s);
+    fillSelectedLayers(model(), Qt::blue);
+    ok(u"nilt.layer.smart_object"_s, {{u"action"_s, u"convert"_s}});
+    const QUuid smartObject = *document().selectedLayerID;
+    ASSERT_NE(smartObject, smart);
+    QTemporaryDir folder;
+    const QString readOnly = folder.filePath(u"kept.png"_s);
+    {
+        QFile file(readOnly);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("kept");
+    }
+    ASSERT_TRUE(QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+
+    const auto reason = [](const char* key) { return L10n::string(QString::fromLatin1(key)); };
+    const struct {
+        const char* what;
+        std::set<QUuid> selected;
+        QString tool;
+        NiltJSONObject arguments;
+        QString subject;
+        QString reason;
+    } cases[] = {
+        {"opacity of the Background",
+         {background},
+         u"nilt.layer.set_opacity"_s,
+         {{u"opacity"_s, 0.5}},
+         u"Layer opacity was not set"_s,
+         reason("imageEditor.status.layerPropertyTargetsLocked")},
+        {"opacity of nothing",
+         {},
+         u"nilt.layer.set_opacity"_s,
+         {{u"opacity"_s, 0.5}},
+         u"Layer opacity was not set"_s,
+         reason("imageEditor.status.layerPropertyNeedsLayer")},
+        {"blend mode of the Background",
+         {background},
+         u"nilt.layer.set_blend_mode"_s,
+         {{u"mode"_s, u"multiply"_s}},
+         u"Layer blend mode was not set"_s,
+         reason("imageEditor.status.layerPropertyTargetsLocked")},
+        {"fill opacity of the Background",
+         {background},
+         u"nilt.layer.properties"_s,
+         {{u"property"_s, u"fillOpacity"_s}, {u"value"_s, 0.5}},
+         u"The layer property was not set"_s,
+         reason("imageEditor.status.layerPropertyTargetsLocked")},
+        {"fill opacity of a group",
+         {group},
+         u"nilt.layer.properties"_s,
+         {{u"property"_s, u"fillOpacity"_s}, {u"value"_s, 0.5}},
+         u"The layer property was not set"_s,
+         reason("imageEditor.status.layerPropertyNotTaken")},
+        {"mask density without a mask",
+         {smartObject},
+         u"nilt.layer.properties"_s,
+         {{u"property"_s, u"maskDensity"_s}, {u"value"_s, 0.5}},
+         u"The layer property was not set"_s,
+         reason("imageEditor.status.layerPropertyNotTaken")},
+        {"a blank name",
+         {smartObject},
+         u"nilt.layer.rename"_s,
+         {{u"name"_s, u"   "_s}},
+         u"Layer was not renamed"_s,
+         reason("imageEditor.status.layerNameInvalid")},
+        {"source PNG over a read-only file",
+         {smartObject},
+         u"nilt.layer.smart_object"_s,
+         {{u"action"_s, u"exportSourcePNG"_s}, {u"path"_s, readOnly}},
+         u"Smart Object source PNG export failed"_s,
+         reason("imageEditor.error.writeReason.readOnlyFile")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        select(c.selected);
+        const int history = historyCount();
+        const QString answer = error(c.tool, c.arguments);
+        EXPECT_EQ(answer.toStdString(), (c.subject + u": "_s + status()).toStdString());
+        EXPECT_TRUE(status().contains(c.reason)) << status().toStdString();
+        EXPECT_EQ(historyCount(), history);
+    }
+    EXPECT_EQ(layer(background).opacity, 1);
+    EXPECT_EQ(layer(background).blendMode, ImageEditorBlendMode::normal);
+    QFile kept(readOnly);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "kept");
 }
 
 TEST_F(LayerPropertyTest, LockLabelClippingAndVisibilityProperties)
