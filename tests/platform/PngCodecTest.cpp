@@ -277,8 +277,10 @@ TEST(PngCodec, ReadsThePixelsQtsReaderRead)
 
 // A file of each colour type and depth made by hand from filtered rows of
 // any bytes: every filter after every other (filters 0 to 4 twice over,
-// then every second one: 0, 2, 4, 1, 3, ...), at widths where a row's end
-// falls at many places in a 16-byte step and in each kernel's wider ones.
+// then every second one: 0, 2, 4, 1, 3, ...), then runs of Average and
+// Paeth rows in every order and longer than those undone together, at
+// widths where a row's end falls at many places in a 16-byte step and in
+// each kernel's wider ones, and below the rows of a run.
 // Palettes have an entry for every index; a transparency chunk, where the
 // case has one, keys a grey that the random bytes hit.
 TEST(PngCodec, UndoesEveryFilterAfterEveryOtherAtOddWidths)
@@ -318,10 +320,11 @@ TEST(PngCodec, UndoesEveryFilterAfterEveryOtherAtOddWidths)
         for (const int width : {1, 2, 3, 5, 7, 16, 33, 101}) {
             const int rowBytes = (width * channels * c.depth + 7) / 8;
             const int bpp = std::max(1, channels * c.depth / 8);
-            const int height = 25;
+            static constexpr char runs[] = {3, 3, 3, 3, 3, 4, 4, 4, 4, 4, 3, 4, 3, 4, 4, 3, 3, 4, 3, 2, 4, 4, 3, 1};
+            const int height = 25 + int(std::size(runs));
             QByteArray filtered;
             for (int y = 0; y < height; ++y) {
-                filtered += char(y < 10 ? y % 5 : (y * 2) % 5);
+                filtered += y < 10 ? char(y % 5) : y < 25 ? char((y * 2) % 5) : runs[y - 25];
                 for (int i = 0; i < rowBytes; ++i)
                     filtered += char(random() % 256);
             }
