@@ -4,6 +4,7 @@
 // every file, and failure on damaged files.
 
 #include "platform/ImageCodecs.h"
+#include "platform/LargeImageBuffer.h"
 #include "platform/StraightAlpha.h"
 #include "platform/WorkingFormat.h"
 
@@ -24,6 +25,8 @@
 #include <array>
 #include <cmath>
 #include <csetjmp>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <random>
 
@@ -351,6 +354,45 @@ TEST(PngCodec, UndoesEveryFilterAfterEveryOtherAtOddWidths)
             EXPECT_EQ(*decoded, expected);
         }
     }
+}
+
+// A large image is decoded into the memory another of its size let go,
+// whose bytes are that image's: each of the new one's must be written, the
+// key colour's clear pixels among them.
+TEST(PngCodec, ALargeImageDecodedWhereAnotherWasLetGoHoldsOnlyItsOwnPixels)
+{
+    const int width = 2048; // 9 MB of pixels: memory the process keeps for reuse
+    const int height = 1100;
+    const auto greyFile = [&](const std::function<char(int)>& sample) {
+        QByteArray filtered;
+        for (int y = 0; y < height; ++y) {
+            filtered += char(0);
+            for (int x = 0; x < width; ++x)
+                filtered += sample(y * width + x);
+        }
+        QByteArray compressed(int(compressBound(uLong(filtered.size()))), '\0');
+        uLongf length = uLongf(compressed.size());
+        compress(reinterpret_cast<Bytef*>(compressed.data()), &length,
+                 reinterpret_cast<const Bytef*>(filtered.constData()), uLong(filtered.size()));
+        compressed.resize(qsizetype(length));
+        QByteArray header(13, '\0');
+        header[2] = char(width >> 8);
+        header[6] = char(height >> 8);
+        header[7] = char(height & 0xff);
+        header[8] = 8;
+        return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("tRNS", QByteArray("\0\1", 2))
+               + chunk("IDAT", compressed) + chunk("IEND", QByteArray());
+    };
+    const std::int64_t keptBefore = largeBufferBytesKeptAsSpares();
+    {
+        const auto white = ImageCodecs::decode(greyFile([](int) { return char(255); }));
+        ASSERT_TRUE(white.has_value());
+    }
+    ASSERT_GT(largeBufferBytesKeptAsSpares(), keptBefore) << "the image's memory was not kept for reuse";
+    const QByteArray keyed = greyFile([](int i) { return char(i * 7 % 5); });
+    const auto decoded = ImageCodecs::decode(keyed);
+    ASSERT_TRUE(decoded.has_value());
+    EXPECT_EQ(*decoded, qtRead(keyed));
 }
 
 TEST(PngCodec, RefusesDamagedFilesAsQtsReaderDid)
