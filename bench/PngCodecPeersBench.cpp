@@ -89,7 +89,12 @@ BENCHMARK(BM_PngDecodeBesideLibpng)->Unit(benchmark::kMillisecond)->UseRealTime(
 // and depth transforms, 16 bits scaled with rounding, a filler for opaque
 // types) into one buffer reused by every run, and premultiplies each row
 // with alpha while it is in cache with our vector row kernel, libpng having
-// no premultiply of the same rounding. Ours makes a fresh image each run.
+// no premultiply of the same rounding. Ours makes a new image each run, in
+// the memory the last run's image let go, which the process keeps present
+// for the next image of its size as it does for every large one; a first
+// open, with no such image let go before, also pays for fresh pages (the
+// kernel's clearing and a trap per page, 10 to 70 ms for 64 MB on a loaded
+// virtual machine), which the peer's reused buffer never does.
 enum class PngCase {
     rgb8,
     rgba8,

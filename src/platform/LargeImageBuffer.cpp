@@ -512,13 +512,17 @@ namespace {
 
 #ifdef __linux__
 // An image of rows `bytesPerLine` apart in fresh mapped memory of `bytes`
-// (at least its rows), its first pixel at a staggered start; null when the
-// memory is not there.
-QImage inFreshMapping(QSize size, QImage::Format format, qint64 bytesPerLine, qint64 bytes, bool keptWhenFreed)
+// (at least its rows), its first pixel at a staggered start, or in a spare
+// of its length where `spareTaken` allows one and there is one (its bytes
+// then the old ones); null when the memory is not there.
+QImage inFreshMapping(QSize size, QImage::Format format, qint64 bytesPerLine, qint64 bytes, bool keptWhenFreed,
+                      bool spareTaken = false)
 {
     const std::size_t start = staggeredPixelStart();
     const std::size_t length = mappedLength(std::size_t(bytes), start);
-    void* buffer = freshMapping(length, start + std::size_t(bytes));
+    void* buffer = spareTaken ? takeSpareMapping(length) : nullptr;
+    if (!buffer)
+        buffer = freshMapping(length, start + std::size_t(bytes));
     if (!buffer)
         return QImage();
     Mapping* mapping = madeMapping(buffer, length, keptWhenFreed);
@@ -632,7 +636,7 @@ QImage largeImage(QSize size, QImage::Format format, qsizetype spareBytes)
     const qint64 bytes = layout->bytes + spareBytes;
 #ifdef __linux__
     if (bytes >= largeBuffer)
-        return inFreshMapping(size, format, bytesPerLine, bytes, true);
+        return inFreshMapping(size, format, bytesPerLine, bytes, true, true);
 #endif
     return inMallocBuffer(size, format, bytesPerLine, bytes);
 }

@@ -375,21 +375,35 @@ struct RowLayout {
     }
 };
 
+// Rows are undone into a few rows of their own (one, or a run of those
+// undone together) and laid out from there, while in cache.
 bool layOutRows(const uchar* filtered, size_t rowBytes, int bpp, const RowLayout& layout, QImage& image)
 {
+    constexpr int kept = PngRows::serialRowsAtOnce + 1;
     const size_t stride = rowBytes + PngRows::readSlack;
-    std::vector<uchar> rows(stride * 2 + size_t(layout.width) * size_t(layout.channels) + PngRows::readSlack, 0);
-    uchar* previous = rows.data();
-    uchar* current = rows.data() + stride;
-    uchar* eight = rows.data() + stride * 2;
-    for (int y = 0; y < image.height(); ++y) {
-        if (!PngRows::unfilter(filtered[0], filtered + 1, previous, current, rowBytes, bpp))
-            return false;
-        filtered += rowBytes + 1;
+    std::vector<uchar> rows(stride * kept + size_t(layout.width) * size_t(layout.channels) + PngRows::readSlack, 0);
+    // The row above first, then those being undone.
+    std::array<uchar*, kept> held{};
+    for (int i = 0; i < kept; ++i)
+        held[size_t(i)] = rows.data() + stride * size_t(i);
+    uchar* eight = rows.data() + stride * kept;
+    const int height = image.height();
+    for (int y = 0; y < height;) {
+        int undone =
+            bpp == 1 ? PngRows::unfilterSerialRows(filtered, rowBytes + 1, held[0], &held[1], rowBytes, height - y) : 0;
+        if (undone == 0) {
+            if (!PngRows::unfilter(filtered[0], filtered + 1, held[0], held[1], rowBytes, bpp))
+                return false;
+            undone = 1;
+        }
+        filtered += (rowBytes + 1) * size_t(undone);
         // Rows are written over filtered bytes already read, never ahead.
-        if (!layout.layOut(current, eight, image.scanLine(y)))
-            return false;
-        std::swap(previous, current);
+        for (int i = 0; i < undone; ++i) {
+            if (!layout.layOut(held[size_t(i) + 1], eight, image.scanLine(y + i)))
+                return false;
+        }
+        y += undone;
+        std::swap(held[0], held[size_t(undone)]);
     }
     return true;
 }

@@ -4,10 +4,12 @@
 
 #include <immintrin.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace nilt::PngRows {
 namespace {
@@ -117,6 +119,99 @@ bool unfilterBytes(uchar filter, const uchar* filtered, const uchar* previous, u
         return false;
     }
 }
+
+// NOTE: Average and Paeth on pixels of one byte are a chain through the
+// whole row, each byte waiting on the one to its left (a grey photo
+// filtered Average throughout spent a quarter of its decode there, a few
+// cycles a byte). A row's byte waits only on the byte above it and to its
+// left, so the rows of a run go side by side, each a byte behind the one
+// above: their chains run at once, and the byte above comes from the
+// register the row above just set, not from memory. `paeth` has a bit per
+// row, set for Paeth and clear for Average.
+template <int count, unsigned paeth>
+struct SerialRun {
+    // Each row holds its filtered bytes, undone in place: a pointer a row,
+    // not two, leaves the registers to the rows' bytes. Copies, not the
+    // caller's array, which any byte stored might alias.
+    const uchar* previous;
+    std::array<uchar*, count> rows;
+    std::array<int, count> left{};
+    std::array<int, count> upLeft{};
+    std::array<int, count> above{};
+
+    // Row r's byte at column `at`: `above` holds the byte the row above
+    // set a step before.
+    template <int r>
+    [[gnu::always_inline]] inline void byteOf(std::size_t at)
+    {
+        const int b = r == 0 ? previous[at] : above[r];
+        const int a = left[r];
+        int predicted;
+        if constexpr (paeth >> r & 1) {
+            // The branches are taken as the image's noise falls: selects.
+            const int c = upLeft[r];
+            const int p = b - c;
+            const int q = a - c;
+            const int pa = p < 0 ? -p : p;
+            const int pb = q < 0 ? -q : q;
+            const int pc = p + q < 0 ? -(p + q) : p + q;
+            const int bOrC = pb <= pc ? b : c;
+            predicted = pa <= pb && pa <= pc ? a : bOrC;
+        } else {
+            predicted = (a + b) >> 1;
+        }
+        upLeft[r] = b;
+        left[r] = uchar(rows[r][at] + predicted);
+        rows[r][at] = uchar(left[r]);
+        if constexpr (r + 1 < count)
+            above[r + 1] = left[r];
+    }
+
+    // Row r at column x - r, where that lies in the row (all of them when
+    // `whole`); from the bottom up, so that each row reads the byte the
+    // row above set the step before.
+    template <bool whole, int... r>
+    [[gnu::always_inline]] inline void step(std::size_t x, std::size_t length, std::integer_sequence<int, r...>)
+    {
+        const auto one = [&]<int i>(std::integral_constant<int, i>) {
+            constexpr std::size_t row = count - 1 - i;
+            if (whole || (row <= x && x - row < length))
+                byteOf<int(row)>(x - row);
+        };
+        (one(std::integral_constant<int, r>{}), ...);
+    }
+};
+
+template <int count, unsigned paeth>
+void serialRows(const uchar* const* filtered, const uchar* previous, uchar* const* rows, std::size_t length)
+{
+    SerialRun<count, paeth> run{previous, {}};
+    for (int r = 0; r < count; ++r) {
+        std::memcpy(rows[r], filtered[r], length);
+        run.rows[size_t(r)] = rows[r];
+    }
+    // The rows' step pattern reversed: index i is row count - 1 - i.
+    constexpr auto order = std::make_integer_sequence<int, count>();
+    const std::size_t steps = length + count - 1;
+    std::size_t x = 0;
+    for (; x < steps && (x + 1 < std::size_t(count) || x >= length); ++x)
+        run.template step<false>(x, length, order);
+    for (; x < length; ++x)
+        run.template step<true>(x, length, order);
+    for (; x < steps; ++x)
+        run.template step<false>(x, length, order);
+}
+
+using SerialRows = void (*)(const uchar* const*, const uchar*, uchar* const*, std::size_t);
+
+template <int count, unsigned... masks>
+constexpr std::array<SerialRows, sizeof...(masks)> serialRowsOf(std::integer_sequence<unsigned, masks...>)
+{
+    return {&serialRows<count, masks>...};
+}
+
+template <int count>
+constexpr auto serialRowKernels = serialRowsOf<count>(std::make_integer_sequence<unsigned, 1u << count>());
 
 // Sub, Average and Paeth depend on the pixel to the left, so they go a
 // pixel a step, all its channels at once; Paeth's sums need 16 bits.
@@ -328,6 +423,38 @@ bool unfilter(uchar filter, const uchar* filtered, const uchar* previous, uchar*
     default:
         return unfilterBytes<1>(filter, filtered, previous, row, length);
     }
+}
+
+int unfilterSerialRows(const uchar* filtered, std::size_t filteredStride, const uchar* previous, uchar* const* rows,
+                       std::size_t length, int most)
+{
+    std::array<const uchar*, serialRowsAtOnce> from{};
+    unsigned paeth = 0;
+    int count = 0;
+    for (; count < std::min(most, serialRowsAtOnce); ++count) {
+        const uchar filter = filtered[filteredStride * std::size_t(count)];
+        if (filter != 3 && filter != 4)
+            break;
+        paeth |= unsigned(filter == 4) << count;
+        from[size_t(count)] = filtered + filteredStride * std::size_t(count) + 1;
+    }
+    switch (count) {
+    case 1:
+        serialRowKernels<1>[paeth](from.data(), previous, rows, length);
+        break;
+    case 2:
+        serialRowKernels<2>[paeth](from.data(), previous, rows, length);
+        break;
+    case 3:
+        serialRowKernels<3>[paeth](from.data(), previous, rows, length);
+        break;
+    case 4:
+        serialRowKernels<4>[paeth](from.data(), previous, rows, length);
+        break;
+    default:
+        break;
+    }
+    return count;
 }
 
 void scaleSixteenToEight(const uchar* samples, uchar* out, std::size_t count)

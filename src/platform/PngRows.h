@@ -22,6 +22,16 @@ inline constexpr std::size_t readSlack = 32;
 // writes past its end too.
 bool unfilter(uchar filter, const uchar* filtered, const uchar* previous, uchar* row, std::size_t length, int bpp);
 
+// Consecutive rows of one-byte pixels filtered Average or Paeth, at most
+// `most` and serialRowsAtOnce of them, undone together: the first's filter
+// byte at `filtered`, the others' `filteredStride` apart, each followed by
+// its `length` bytes; into `rows[0]` and on, the row above the first being
+// `previous` (none of them). How many rows it undid: none when the first
+// row's filter is another.
+inline constexpr int serialRowsAtOnce = 4;
+int unfilterSerialRows(const uchar* filtered, std::size_t filteredStride, const uchar* previous, uchar* const* rows,
+                       std::size_t length, int most);
+
 // 16-bit big-endian samples as 8-bit ones, each rounded to the nearest
 // (v / 257), as libpng scales them.
 void scaleSixteenToEight(const uchar* samples, uchar* out, std::size_t count);

@@ -4,6 +4,7 @@
 // every file, and failure on damaged files.
 
 #include "platform/ImageCodecs.h"
+#include "platform/LargeImageBuffer.h"
 #include "platform/StraightAlpha.h"
 #include "platform/WorkingFormat.h"
 
@@ -24,6 +25,8 @@
 #include <array>
 #include <cmath>
 #include <csetjmp>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <random>
 
@@ -277,8 +280,10 @@ TEST(PngCodec, ReadsThePixelsQtsReaderRead)
 
 // A file of each colour type and depth made by hand from filtered rows of
 // any bytes: every filter after every other (filters 0 to 4 twice over,
-// then every second one: 0, 2, 4, 1, 3, ...), at widths where a row's end
-// falls at many places in a 16-byte step and in each kernel's wider ones.
+// then every second one: 0, 2, 4, 1, 3, ...), then runs of Average and
+// Paeth rows in every order and longer than those undone together, at
+// widths where a row's end falls at many places in a 16-byte step and in
+// each kernel's wider ones, and below the rows of a run.
 // Palettes have an entry for every index; a transparency chunk, where the
 // case has one, keys a grey that the random bytes hit.
 TEST(PngCodec, UndoesEveryFilterAfterEveryOtherAtOddWidths)
@@ -318,10 +323,11 @@ TEST(PngCodec, UndoesEveryFilterAfterEveryOtherAtOddWidths)
         for (const int width : {1, 2, 3, 5, 7, 16, 33, 101}) {
             const int rowBytes = (width * channels * c.depth + 7) / 8;
             const int bpp = std::max(1, channels * c.depth / 8);
-            const int height = 25;
+            static constexpr char runs[] = {3, 3, 3, 3, 3, 4, 4, 4, 4, 4, 3, 4, 3, 4, 4, 3, 3, 4, 3, 2, 4, 4, 3, 1};
+            const int height = 25 + int(std::size(runs));
             QByteArray filtered;
             for (int y = 0; y < height; ++y) {
-                filtered += char(y < 10 ? y % 5 : (y * 2) % 5);
+                filtered += y < 10 ? char(y % 5) : y < 25 ? char((y * 2) % 5) : runs[y - 25];
                 for (int i = 0; i < rowBytes; ++i)
                     filtered += char(random() % 256);
             }
@@ -348,6 +354,45 @@ TEST(PngCodec, UndoesEveryFilterAfterEveryOtherAtOddWidths)
             EXPECT_EQ(*decoded, expected);
         }
     }
+}
+
+// A large image is decoded into the memory another of its size let go,
+// whose bytes are that image's: each of the new one's must be written, the
+// key colour's clear pixels among them.
+TEST(PngCodec, ALargeImageDecodedWhereAnotherWasLetGoHoldsOnlyItsOwnPixels)
+{
+    const int width = 2048; // 9 MB of pixels: memory the process keeps for reuse
+    const int height = 1100;
+    const auto greyFile = [&](const std::function<char(int)>& sample) {
+        QByteArray filtered;
+        for (int y = 0; y < height; ++y) {
+            filtered += char(0);
+            for (int x = 0; x < width; ++x)
+                filtered += sample(y * width + x);
+        }
+        QByteArray compressed(int(compressBound(uLong(filtered.size()))), '\0');
+        uLongf length = uLongf(compressed.size());
+        compress(reinterpret_cast<Bytef*>(compressed.data()), &length,
+                 reinterpret_cast<const Bytef*>(filtered.constData()), uLong(filtered.size()));
+        compressed.resize(qsizetype(length));
+        QByteArray header(13, '\0');
+        header[2] = char(width >> 8);
+        header[6] = char(height >> 8);
+        header[7] = char(height & 0xff);
+        header[8] = 8;
+        return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("tRNS", QByteArray("\0\1", 2))
+               + chunk("IDAT", compressed) + chunk("IEND", QByteArray());
+    };
+    const std::int64_t keptBefore = largeBufferBytesKeptAsSpares();
+    {
+        const auto white = ImageCodecs::decode(greyFile([](int) { return char(255); }));
+        ASSERT_TRUE(white.has_value());
+    }
+    ASSERT_GT(largeBufferBytesKeptAsSpares(), keptBefore) << "the image's memory was not kept for reuse";
+    const QByteArray keyed = greyFile([](int i) { return char(i * 7 % 5); });
+    const auto decoded = ImageCodecs::decode(keyed);
+    ASSERT_TRUE(decoded.has_value());
+    EXPECT_EQ(*decoded, qtRead(keyed));
 }
 
 TEST(PngCodec, RefusesDamagedFilesAsQtsReaderDid)
