@@ -42,10 +42,10 @@ inline void compositePixel(uint8_t* b, const uint8_t* s, double a)
     const BlendRGB cs{straight[sa * 256 + s[0]], straight[sa * 256 + s[1]], straight[sa * 256 + s[2]]};
     const BlendRGB blended = BlendFormula::pixel<Mode>(cb, cs);
     const double keep = (1 - a) * alphaB;
-    b[0] = PixelMath::byteFromUnit(a * ((1 - alphaB) * cs.red + alphaB * blended.red) + keep * cb.red);
-    b[1] = PixelMath::byteFromUnit(a * ((1 - alphaB) * cs.green + alphaB * blended.green) + keep * cb.green);
-    b[2] = PixelMath::byteFromUnit(a * ((1 - alphaB) * cs.blue + alphaB * blended.blue) + keep * cb.blue);
-    b[3] = PixelMath::byteFromUnit(alphaO);
+    b[0] = PixelMath::byteFromBlendedUnit(a * ((1 - alphaB) * cs.red + alphaB * blended.red) + keep * cb.red);
+    b[1] = PixelMath::byteFromBlendedUnit(a * ((1 - alphaB) * cs.green + alphaB * blended.green) + keep * cb.green);
+    b[2] = PixelMath::byteFromBlendedUnit(a * ((1 - alphaB) * cs.blue + alphaB * blended.blue) + keep * cb.blue);
+    b[3] = PixelMath::byteFromBlendedUnit(alphaO);
 }
 
 // Modes whose blend, premultiplied by both alphas, is a whole number for

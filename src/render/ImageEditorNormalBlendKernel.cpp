@@ -39,9 +39,9 @@ inline void blendPixelExactly(uint8_t* b, const uint8_t* s, double opacity)
     for (int c = 0; c < 3; ++c) {
         const double cs = straight[sa * 256 + s[c]];
         const double cb = straight[ba * 256 + b[c]];
-        b[c] = PixelMath::byteFromUnit(a * (alphaB * cs + (1 - alphaB) * cs) + (1 - a) * alphaB * cb);
+        b[c] = PixelMath::byteFromBlendedUnit(a * (alphaB * cs + (1 - alphaB) * cs) + (1 - a) * alphaB * cb);
     }
-    b[3] = PixelMath::byteFromUnit(a + alphaB * (1 - a));
+    b[3] = PixelMath::byteFromBlendedUnit(a + alphaB * (1 - a));
 }
 
 } // namespace
@@ -50,15 +50,19 @@ inline void blendPixelExactly(uint8_t* b, const uint8_t* s, double opacity)
 // (the clamp of the straight values), the formula's value × 255 is, in exact
 // arithmetic, b' + opacity × (255 s' − As b') / 255, for the colour bytes and
 // (with s' = As, b' = Ab) for alpha. The double evaluation of the formula
-// stays within 1e-12 of that, so wherever the exact value is further from a
-// half than the fast evaluation's own error, both round to the same byte.
-// The rare pixels near a half (common with opacity 0.5) take the formula.
+// stays within 1e-12 of that, and the formula takes a value within 1e-9 of
+// a half for the half and rounds it up; so wherever the exact value is
+// further from where that rounding turns than a fast evaluation's own error,
+// both give the same byte. The float kernels (error near 1e-4) take the
+// formula for values near a half.
 namespace {
 
-// Scalar pixels, evaluated in doubles (error below 1e-12).
+// Scalar pixels, evaluated in doubles (error below 1e-12), rounded as the
+// formula rounds: a half, up to the formula's noise, up. Only a value within
+// the two evaluations' errors of where that rounding turns takes the formula.
 inline void blendPixelFast(uint8_t* backdrop, const uint8_t* source, double opacity, bool full, double scale)
 {
-    constexpr double nearHalf = 1e-9;
+    constexpr double nearTurn = 1e-11;
     const int sa = source[3];
     if (sa == 0)
         return;
@@ -76,10 +80,10 @@ inline void blendPixelFast(uint8_t* backdrop, const uint8_t* source, double opac
         const int sc = c == 3 ? sa : std::min<int>(source[c], sa);
         const int bc = c == 3 ? ba : std::min<int>(backdrop[c], ba);
         const int k = 255 * sc - sa * bc;
-        const double shifted = bc + k * scale + 0.5;
+        const double shifted = bc + k * scale + 0.5 + PixelMath::blendHalfNoise;
         const int rounded = int(shifted);
         const double fraction = shifted - rounded;
-        tie |= fraction < nearHalf || fraction > 1 - nearHalf;
+        tie |= fraction < nearTurn || fraction > 1 - nearTurn;
         out[c] = uint8_t(std::clamp(rounded, 0, 255));
     }
     if (tie) [[unlikely]]
