@@ -5,6 +5,7 @@
 #include "render/ImageEditorDissolvePattern.h"
 #include "render/ImageEditorHslBlendKernel.h"
 #include "render/ImageEditorNormalBlendKernel.h"
+#include "render/ImageEditorOpacityWeights.h"
 
 #include <cstring>
 #include <mutex>
@@ -22,6 +23,8 @@ using M = ImageEditorBlendMode;
 
 // Below this many pixels the table of opaque results costs more than it saves.
 constexpr qint64 opaqueTableMinimumPixels = qint64(1) << 18;
+// And normal's weights (kept once made, as the tables are).
+constexpr qint64 weightsMinimumPixels = qint64(1) << 14;
 
 // The compositing formula for one pixel whose effective source alpha a is
 // above 0:
@@ -375,7 +378,7 @@ void dissolveRow(const ImageEditorBlendRows& rows, uint8_t* b, const uint8_t* s,
 
 void normalRow(const ImageEditorBlendRows& rows, uint8_t* b, const uint8_t* s, int count, int, int)
 {
-    ImageEditorNormalBlendKernel::blendRow(b, s, count, rows.opacity(), rows.opaqueTable());
+    ImageEditorNormalBlendKernel::blendRow(b, s, count, rows.opacity(), rows.opacityWeights());
 }
 
 template <ImageEditorBlendMode Mode>
@@ -397,17 +400,17 @@ std::shared_ptr<const uint8_t[]> makeOpaqueTable(double opacity)
     return table;
 }
 
-// A table of opaque results for the mode at the opacity, made once for the
-// last few asked: a document holds few of either, and each composite asks
-// again for every layer (a table takes longer to make than a small layer
-// to blend).
-template <typename Make>
-std::shared_ptr<const uint8_t[]> keptOpaqueTable(ImageEditorBlendMode mode, double opacity, Make&& make)
+// A table of opaque results (or weights) for the mode at the opacity, made
+// once for the last few asked: a document holds few of either, and each
+// composite asks again for every layer (a table takes longer to make than a
+// small layer to blend).
+template <typename Made, typename Make>
+std::shared_ptr<const Made> keptOpaqueTable(ImageEditorBlendMode mode, double opacity, Make&& make)
 {
     struct Kept {
         ImageEditorBlendMode mode;
         double opacity;
-        std::shared_ptr<const uint8_t[]> table;
+        std::shared_ptr<const Made> table;
     };
     constexpr std::size_t capacity = 8;
     static std::mutex mutex;
@@ -419,7 +422,7 @@ std::shared_ptr<const uint8_t[]> keptOpaqueTable(ImageEditorBlendMode mode, doub
                 return entry.table;
         }
     }
-    std::shared_ptr<const uint8_t[]> table = make();
+    std::shared_ptr<const Made> table = make();
     const std::lock_guard lock(mutex);
     if (kept.size() >= capacity)
         kept.erase(kept.begin());
@@ -434,8 +437,10 @@ ImageEditorBlendRows::ImageEditorBlendRows(ImageEditorBlendMode mode, double opa
 {
     if (mode == M::normal) {
         m_row = normalRow;
-        if (opacity < 1 && pixelCount >= opaqueTableMinimumPixels)
-            m_opaqueTable = keptOpaqueTable(mode, opacity, [&] { return makeOpaqueTable<M::normal>(opacity); });
+        if (opacity < 1 && pixelCount >= weightsMinimumPixels)
+            m_weights = keptOpaqueTable<ImageEditorOpacityWeights>(mode, opacity, [&] {
+                return std::make_shared<const ImageEditorOpacityWeights>(ImageEditorOpacityWeights::of(opacity));
+            });
         return;
     }
     if (mode == M::dissolve) {
@@ -446,7 +451,8 @@ ImageEditorBlendRows::ImageEditorBlendRows(ImageEditorBlendMode mode, double opa
         m_row = modeRow<Mode>;
         if constexpr (BlendFormula::isSeparable(Mode)) {
             if (pixelCount >= opaqueTableMinimumPixels)
-                m_opaqueTable = keptOpaqueTable(mode, opacity, [&] { return makeOpaqueTable<Mode>(opacity); });
+                m_opaqueTable =
+                    keptOpaqueTable<uint8_t[]>(mode, opacity, [&] { return makeOpaqueTable<Mode>(opacity); });
         }
     });
 }

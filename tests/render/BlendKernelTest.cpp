@@ -4,6 +4,7 @@
 #include "render/ImageEditorBlendRows.h"
 #include "render/ImageEditorImageBlend.h"
 #include "render/ImageEditorNormalBlendKernel.h"
+#include "render/ImageEditorOpacityWeights.h"
 
 #include <gtest/gtest.h>
 
@@ -66,9 +67,24 @@ TEST(NormalBlendKernel, IssueExampleRoundsItsHalfUp)
     EXPECT_EQ(*result, QByteArray("\xE4\x32\x19\xFF", 4)); // (228, 50, 25, 255)
 }
 
+// The whole-number kernel runs only on weights checked exact: at every
+// opacity a document commonly holds (a percentage, a byte) they must be, or
+// the kernel tests below would only see the float path.
+TEST(NormalBlendKernel, WeightsAreExactAtEveryPercentAndByteOpacity)
+{
+    for (int n = 1; n < 255; ++n) {
+        EXPECT_TRUE(ImageEditorOpacityWeights::of(n / 255.0).exact) << n << " / 255";
+        if (n < 100) {
+            EXPECT_TRUE(ImageEditorOpacityWeights::of(n / 100.0).exact) << n << " %";
+        }
+    }
+    EXPECT_FALSE(ImageEditorOpacityWeights::of(1).exact);
+}
+
 TEST(NormalBlendKernel, RowMatchesFormulaOverEveryAlphaPairAtEdgeBytes)
 {
     for (const double opacity : opacities) {
+        const ImageEditorOpacityWeights weights = ImageEditorOpacityWeights::of(opacity);
         std::vector<Pixel> backdrop;
         std::vector<Pixel> source;
         for (int as = 0; as < 256; ++as) {
@@ -83,17 +99,22 @@ TEST(NormalBlendKernel, RowMatchesFormulaOverEveryAlphaPairAtEdgeBytes)
                 }
             }
         }
-        expectRowMatches(
-            backdrop, source,
-            [&](uint8_t* b, const uint8_t* s, int n, int) { ImageEditorNormalBlendKernel::blendRow(b, s, n, opacity); },
-            [&](Pixel b, Pixel s, int) { return reference::normal(b, s, opacity); },
-            QStringLiteral("normal at %1").arg(opacity).toStdString());
+        for (const ImageEditorOpacityWeights* given :
+             {static_cast<const ImageEditorOpacityWeights*>(nullptr), &weights})
+            expectRowMatches(
+                backdrop, source,
+                [&](uint8_t* b, const uint8_t* s, int n, int) {
+                    ImageEditorNormalBlendKernel::blendRow(b, s, n, opacity, given);
+                },
+                [&](Pixel b, Pixel s, int) { return reference::normal(b, s, opacity); },
+                QStringLiteral("normal at %1%2").arg(opacity).arg(given ? " (weights)" : "").toStdString());
     }
 }
 
 TEST(NormalBlendKernel, RowMatchesFormulaOverEveryColourAtSomeAlphas)
 {
     for (const double opacity : opacities) {
+        const ImageEditorOpacityWeights weights = ImageEditorOpacityWeights::of(opacity);
         for (const int as : someAlphas) {
             for (const int ab : someAlphas) {
                 std::vector<Pixel> backdrop;
@@ -107,7 +128,7 @@ TEST(NormalBlendKernel, RowMatchesFormulaOverEveryColourAtSomeAlphas)
                 expectRowMatches(
                     backdrop, source,
                     [&](uint8_t* b, const uint8_t* s, int n, int) {
-                        ImageEditorNormalBlendKernel::blendRow(b, s, n, opacity);
+                        ImageEditorNormalBlendKernel::blendRow(b, s, n, opacity, &weights);
                     },
                     [&](Pixel b, Pixel s, int) { return reference::normal(b, s, opacity); },
                     QStringLiteral("normal at %1").arg(opacity).toStdString());
