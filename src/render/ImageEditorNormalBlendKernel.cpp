@@ -436,6 +436,12 @@ bool hasAvx2()
     return available;
 }
 
+bool hasFma()
+{
+    static const bool available = __builtin_cpu_supports("fma");
+    return available;
+}
+
 // blendEightAtFullOpacity sixteen pixels at a time, on processors with
 // AVX-512BW. The rounded quotient (t + (t >> 8)) >> 8, t = x + 128, is the
 // high half of t × 257, one multiply. Inlined only into functions of the same
@@ -573,7 +579,7 @@ void blendRow(uint8_t* backdrop, const uint8_t* source, int count, double opacit
     } else {
 #if defined(NILT_HAVE_AVX2_DISPATCH)
         if (hasAvx2()) {
-            if (weights && weights->exact && weights->opacity == opacity)
+            if (weights && weights->exact && weights->opacity == opacity && hasFma())
                 i = blendEightWeighted(backdrop, source, count, *weights);
             else
                 i = blendEightAtATime(backdrop, source, count, opacity);

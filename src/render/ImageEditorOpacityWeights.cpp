@@ -99,6 +99,53 @@ ImageEditorOpacityWeights ImageEditorOpacityWeights::of(double opacity)
         weights.opaqueLow = int16_t(multiplier & 127);
         weights.opaqueBias = int32_t(range.low + (range.high - range.low) / 2);
         weights.exact = true;
+        break;
+    }
+    if (!weights.exact)
+        return weights;
+
+    // Any source in floats, where one fused multiply-add, truncated, gives
+    // every K's byte (at 70 %, 85 % or 90 %; not where the values lie closer
+    // together than a float's steps): a few scales and biases next to the
+    // ideal ones are tried on every K, in the very operations of the kernel.
+    const float nearestScale = float(scale);
+    for (int tried = 0; tried < 5 && !weights.single; ++tried) {
+        float singleScale = nearestScale;
+        for (int step = 0; step < (tried + 1) / 2; ++step)
+            singleScale = std::nextafter(singleScale, tried % 2 ? 1.0f : 0.0f);
+        for (int above = 1; above <= 6 && !weights.single; ++above) {
+            const float singleBias = 256.5f + float(above) * std::ldexp(1.0f, -15);
+            bool fits = true;
+            for (int k = -largestK; k <= largestK && fits; ++k)
+                fits = int(std::fma(float(k), singleScale, singleBias)) == offsetOf(k);
+            if (fits) {
+                weights.single = true;
+                weights.singleScale = singleScale;
+                weights.singleBias = singleBias;
+            }
+        }
+    }
+
+    // The narrow form: one 16-bit high product and a bias that keeps every
+    // sum within 16 bits.
+    const int64_t narrowNearest = std::llround(opacity * 65536);
+    for (int tried = 0; tried < 9; ++tried) {
+        const int64_t multiplier = narrowNearest + (tried % 2 ? (tried + 1) / 2 : -(tried / 2));
+        if (multiplier <= 0 || multiplier > 65535)
+            continue;
+        int64_t low = 0;
+        int64_t high = 65535;
+        for (int d = -255; d <= 255 && low <= high; ++d) {
+            const int64_t product = (int64_t(d + 256) * 128 * multiplier) >> 16;
+            const int64_t value = offsetOf(255 * d);
+            low = std::max(low, 128 * value - product);
+            high = std::min({high, 128 * (value + 1) - 1 - product, 65535 - product});
+        }
+        if (low > high)
+            continue;
+        weights.narrow = true;
+        weights.narrowMultiplier = uint16_t(multiplier);
+        weights.narrowBias = uint16_t(low + (high - low) / 2);
         return weights;
     }
     return weights;
@@ -108,7 +155,7 @@ ImageEditorOpacityWeights ImageEditorOpacityWeights::of(double opacity)
 
 namespace {
 
-#define NILT_AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
+#define NILT_AVX2_INLINE __attribute__((target("avx2,fma"), always_inline)) inline
 
 // The offsets of sixteen 16-bit differences d (opaque sources) from one
 // multiply-add of d × 128 and d against the two halves of the multiplier.
@@ -130,13 +177,14 @@ NILT_AVX2_INLINE __m256i anyOffsets(__m256i k, __m256i multiplier, __m256i bias,
     return _mm256_blend_epi32(_mm256_srl_epi64(even, shift), _mm256_srl_epi64(odd, oddShift), 0xAA);
 }
 
-} // namespace
-
-__attribute__((target("avx2"))) int blendEightWeighted(uint8_t* backdrop, const uint8_t* source, int count,
-                                                       const ImageEditorOpacityWeights& weights)
+template <bool Narrow, bool Single>
+__attribute__((target("avx2,fma"))) int blendEightWeightedAs(uint8_t* backdrop, const uint8_t* source, int count,
+                                                             const ImageEditorOpacityWeights& weights)
 {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i alphaBits = _mm256_set1_epi32(int(0xFF000000u));
+    const __m256i alphaOne = _mm256_set1_epi32(0x01000000);
+    const __m256i alphaTop = _mm256_set1_epi32(int(0xFE000000u));
     const __m256i lowBytes = _mm256_set1_epi16(0x00FF);
     const __m256i weight255 = _mm256_set1_epi16(255);
     const __m256i offset = _mm256_set1_epi16(256);
@@ -149,31 +197,59 @@ __attribute__((target("avx2"))) int blendEightWeighted(uint8_t* backdrop, const 
     const __m256i bias = _mm256_set1_epi64x(weights.bias);
     const __m128i shift = _mm_cvtsi32_si128(weights.shift);
     const __m128i oddShift = _mm_cvtsi32_si128(weights.shift - 32);
+    const __m256i narrowMultiplier = _mm256_set1_epi16(short(weights.narrowMultiplier));
+    const __m256i narrowBias = _mm256_set1_epi16(short(weights.narrowBias));
+    const __m256 singleScale = _mm256_set1_ps(weights.singleScale);
+    const __m256 singleBias = _mm256_set1_ps(weights.singleBias);
+    const auto offsets = [&](__m256i k) __attribute__((always_inline, target("avx2,fma"))) {
+        if constexpr (Single)
+            return _mm256_cvttps_epi32(_mm256_fmadd_ps(_mm256_cvtepi32_ps(k), singleScale, singleBias));
+        else
+            return anyOffsets(k, multiplier, bias, shift, oddShift);
+    };
     int i = 0;
     for (; i + 8 <= count; i += 8) {
         uint8_t* b = backdrop + 4 * i;
         const uint8_t* s = source + 4 * i;
         __builtin_prefetch(s + 1024, 0, 3);
         const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
-        const __m256i alpha = _mm256_and_si256(src, alphaBits);
-        const __m256i clear = _mm256_cmpeq_epi32(alpha, zero);
-        if (uint32_t(_mm256_movemask_epi8(clear)) == 0xFFFFFFFFu)
+        if (_mm256_testz_si256(src, alphaBits)) // all eight clear
             continue;
         const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b));
         const __m256i bClamped = _mm256_min_epu8(dst, _mm256_shuffle_epi8(dst, alphaShuffle));
-        const __m256i opaqueOrClear = _mm256_or_si256(_mm256_cmpeq_epi32(alpha, alphaBits), clear);
         __m256i blended;
-        if (uint32_t(_mm256_movemask_epi8(opaqueOrClear)) == 0xFFFFFFFFu) {
+        // Every alpha 0 or 255: adding 1 to it leaves its top seven bits clear.
+        if (_mm256_testz_si256(_mm256_add_epi32(src, alphaOne), alphaTop)) {
             // s' = s; the even bytes (red, blue) and the odd ones (green,
             // alpha) each in 16-bit lanes in place, so nothing is unpacked.
             const __m256i bEven = _mm256_and_si256(bClamped, lowBytes);
             const __m256i bOdd = _mm256_srli_epi16(bClamped, 8);
-            const __m256i even =
-                _mm256_add_epi16(bEven, opaqueOffsets(_mm256_sub_epi16(_mm256_and_si256(src, lowBytes), bEven),
-                                                      opaqueWeights, opaqueBias));
-            const __m256i odd = _mm256_add_epi16(
-                bOdd, opaqueOffsets(_mm256_sub_epi16(_mm256_srli_epi16(src, 8), bOdd), opaqueWeights, opaqueBias));
-            blended = _mm256_or_si256(even, _mm256_slli_epi16(odd, 8));
+            if constexpr (Narrow) {
+                // b' + offset − 256, of which the low byte is the one wanted.
+                const __m256i above = _mm256_set1_epi16(256);
+                const __m256i xEven = _mm256_sub_epi16(_mm256_or_si256(_mm256_and_si256(src, lowBytes), above), bEven);
+                const __m256i xOdd = _mm256_sub_epi16(_mm256_or_si256(_mm256_srli_epi16(src, 8), above), bOdd);
+                const auto offsets = [&](__m256i x) __attribute__((always_inline, target("avx2"))) {
+                    return _mm256_srli_epi16(
+                        _mm256_add_epi16(_mm256_mulhi_epu16(_mm256_slli_epi16(x, 7), narrowMultiplier), narrowBias),
+                        7);
+                };
+                const __m256i even = _mm256_add_epi16(bEven, offsets(xEven));
+                const __m256i odd = _mm256_add_epi16(bOdd, offsets(xOdd));
+                blended = _mm256_or_si256(_mm256_and_si256(even, lowBytes), _mm256_slli_epi16(odd, 8));
+            } else {
+                const __m256i even = _mm256_add_epi16(
+                    bEven, opaqueOffsets(_mm256_sub_epi16(_mm256_and_si256(src, lowBytes), bEven), opaqueWeights,
+                                         opaqueBias));
+                const __m256i odd = _mm256_add_epi16(
+                    bOdd,
+                    opaqueOffsets(_mm256_sub_epi16(_mm256_srli_epi16(src, 8), bOdd), opaqueWeights, opaqueBias));
+                blended = _mm256_or_si256(even, _mm256_slli_epi16(odd, 8));
+            }
+            if (_mm256_testc_si256(src, alphaBits)) { // all eight opaque
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(b), blended);
+                continue;
+            }
         } else {
             const __m256i sourceAlphas = _mm256_shuffle_epi8(src, alphaShuffle);
             const __m256i sClamped = _mm256_min_epu8(src, sourceAlphas);
@@ -193,17 +269,27 @@ __attribute__((target("avx2"))) int blendEightWeighted(uint8_t* backdrop, const 
                 _mm256_madd_epi16(_mm256_unpacklo_epi16(s16hi, b16hi), _mm256_unpacklo_epi16(weight255, negA16hi));
             const __m256i k3 =
                 _mm256_madd_epi16(_mm256_unpackhi_epi16(s16hi, b16hi), _mm256_unpackhi_epi16(weight255, negA16hi));
-            const __m256i low = _mm256_packs_epi32(anyOffsets(k0, multiplier, bias, shift, oddShift),
-                                                   anyOffsets(k1, multiplier, bias, shift, oddShift));
-            const __m256i high = _mm256_packs_epi32(anyOffsets(k2, multiplier, bias, shift, oddShift),
-                                                    anyOffsets(k3, multiplier, bias, shift, oddShift));
+            const __m256i low = _mm256_packs_epi32(offsets(k0), offsets(k1));
+            const __m256i high = _mm256_packs_epi32(offsets(k2), offsets(k3));
             blended = _mm256_packus_epi16(_mm256_add_epi16(low, _mm256_sub_epi16(b16lo, offset)),
                                           _mm256_add_epi16(high, _mm256_sub_epi16(b16hi, offset)));
         }
         // Clear source pixels keep the backdrop's bytes.
+        const __m256i clear = _mm256_cmpeq_epi32(_mm256_and_si256(src, alphaBits), zero);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(b), _mm256_blendv_epi8(blended, dst, clear));
     }
     return i;
+}
+
+} // namespace
+
+int blendEightWeighted(uint8_t* backdrop, const uint8_t* source, int count, const ImageEditorOpacityWeights& weights)
+{
+    if (weights.narrow)
+        return weights.single ? blendEightWeightedAs<true, true>(backdrop, source, count, weights)
+                              : blendEightWeightedAs<true, false>(backdrop, source, count, weights);
+    return weights.single ? blendEightWeightedAs<false, true>(backdrop, source, count, weights)
+                          : blendEightWeightedAs<false, false>(backdrop, source, count, weights);
 }
 
 #undef NILT_AVX2_INLINE

@@ -26,13 +26,25 @@ struct ImageEditorOpacityWeights {
     int16_t opaqueHigh = 0;
     int16_t opaqueLow = 0;
     int32_t opaqueBias = 0;
+    // Any source again, in floats where those suffice: the byte is
+    // b' − 256 + the truncation of the fused K × singleScale + singleBias
+    // (on processors with FMA).
+    bool single = false;
+    float singleScale = 0;
+    float singleBias = 0;
+    // The same in 16 bits where those suffice (at 70 %, 85 % or 90 %, not
+    // at every opacity): the byte is the low byte of b' +
+    // ((x × 128 × narrowMultiplier) >> 16 + narrowBias) >> 7, x = d + 256.
+    bool narrow = false;
+    uint16_t narrowMultiplier = 0;
+    uint16_t narrowBias = 0;
 
     static ImageEditorOpacityWeights of(double opacity);
 };
 
 #if defined(__GNUC__) && defined(__x86_64__)
 // The normal kernel's pixels below full opacity eight at a time with
-// `weights` (exact ones), on a processor with AVX2 (the caller asks): the
+// `weights` (exact ones), on a processor with AVX2 and FMA (the caller asks): the
 // bytes the formula gives, the pixels done returned (a multiple of eight).
 // Clear source pixels keep the backdrop's bytes.
 int blendEightWeighted(uint8_t* backdrop, const uint8_t* source, int count, const ImageEditorOpacityWeights& weights);
