@@ -201,21 +201,17 @@ __attribute__((target("avx2,fma"))) int blendEightWeightedAs(uint8_t* backdrop, 
     const __m256i narrowBias = _mm256_set1_epi16(short(weights.narrowBias));
     const __m256 singleScale = _mm256_set1_ps(weights.singleScale);
     const __m256 singleBias = _mm256_set1_ps(weights.singleBias);
-    const auto offsets = [&](__m256i k) __attribute__((always_inline, target("avx2,fma"))) {
+    const auto offsets = [&](__m256i k) __attribute__((always_inline, target("avx2,fma")))
+    {
         if constexpr (Single)
             return _mm256_cvttps_epi32(_mm256_fmadd_ps(_mm256_cvtepi32_ps(k), singleScale, singleBias));
         else
             return anyOffsets(k, multiplier, bias, shift, oddShift);
     };
     int i = 0;
-    for (; i + 8 <= count; i += 8) {
-        uint8_t* b = backdrop + 4 * i;
-        const uint8_t* s = source + 4 * i;
-        __builtin_prefetch(s + 1024, 0, 3);
-        const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
-        if (_mm256_testz_si256(src, alphaBits)) // all eight clear
-            continue;
-        const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b));
+    // Eight source pixels over eight backdrop pixels.
+    const auto over = [&](__m256i src, __m256i dst) __attribute__((always_inline, target("avx2,fma")))
+    {
         const __m256i bClamped = _mm256_min_epu8(dst, _mm256_shuffle_epi8(dst, alphaShuffle));
         __m256i blended;
         // Every alpha 0 or 255: adding 1 to it leaves its top seven bits clear.
@@ -229,27 +225,24 @@ __attribute__((target("avx2,fma"))) int blendEightWeightedAs(uint8_t* backdrop, 
                 const __m256i above = _mm256_set1_epi16(256);
                 const __m256i xEven = _mm256_sub_epi16(_mm256_or_si256(_mm256_and_si256(src, lowBytes), above), bEven);
                 const __m256i xOdd = _mm256_sub_epi16(_mm256_or_si256(_mm256_srli_epi16(src, 8), above), bOdd);
-                const auto offsets = [&](__m256i x) __attribute__((always_inline, target("avx2"))) {
+                const auto offsets = [&](__m256i x) __attribute__((always_inline, target("avx2")))
+                {
                     return _mm256_srli_epi16(
-                        _mm256_add_epi16(_mm256_mulhi_epu16(_mm256_slli_epi16(x, 7), narrowMultiplier), narrowBias),
-                        7);
+                        _mm256_add_epi16(_mm256_mulhi_epu16(_mm256_slli_epi16(x, 7), narrowMultiplier), narrowBias), 7);
                 };
                 const __m256i even = _mm256_add_epi16(bEven, offsets(xEven));
                 const __m256i odd = _mm256_add_epi16(bOdd, offsets(xOdd));
                 blended = _mm256_or_si256(_mm256_and_si256(even, lowBytes), _mm256_slli_epi16(odd, 8));
             } else {
-                const __m256i even = _mm256_add_epi16(
-                    bEven, opaqueOffsets(_mm256_sub_epi16(_mm256_and_si256(src, lowBytes), bEven), opaqueWeights,
-                                         opaqueBias));
+                const __m256i even =
+                    _mm256_add_epi16(bEven, opaqueOffsets(_mm256_sub_epi16(_mm256_and_si256(src, lowBytes), bEven),
+                                                          opaqueWeights, opaqueBias));
                 const __m256i odd = _mm256_add_epi16(
-                    bOdd,
-                    opaqueOffsets(_mm256_sub_epi16(_mm256_srli_epi16(src, 8), bOdd), opaqueWeights, opaqueBias));
+                    bOdd, opaqueOffsets(_mm256_sub_epi16(_mm256_srli_epi16(src, 8), bOdd), opaqueWeights, opaqueBias));
                 blended = _mm256_or_si256(even, _mm256_slli_epi16(odd, 8));
             }
-            if (_mm256_testc_si256(src, alphaBits)) { // all eight opaque
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(b), blended);
-                continue;
-            }
+            if (_mm256_testc_si256(src, alphaBits)) // all eight opaque
+                return blended;
         } else {
             const __m256i sourceAlphas = _mm256_shuffle_epi8(src, alphaShuffle);
             const __m256i sClamped = _mm256_min_epu8(src, sourceAlphas);
@@ -276,7 +269,28 @@ __attribute__((target("avx2,fma"))) int blendEightWeightedAs(uint8_t* backdrop, 
         }
         // Clear source pixels keep the backdrop's bytes.
         const __m256i clear = _mm256_cmpeq_epi32(_mm256_and_si256(src, alphaBits), zero);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(b), _mm256_blendv_epi8(blended, dst, clear));
+        return _mm256_blendv_epi8(blended, dst, clear);
+    };
+    for (; i + 8 <= count; i += 8) {
+        uint8_t* b = backdrop + 4 * i;
+        const uint8_t* s = source + 4 * i;
+        __builtin_prefetch(s + 1024, 0, 3);
+        const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
+        if (_mm256_testz_si256(src, alphaBits)) // all eight clear
+            continue;
+        const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(b), over(src, dst));
+    }
+    // The last few masked to the pixels there are (the masked-off ones read
+    // as clear): a layer's rows seldom come in eights, and one at a time in
+    // doubles they took a fifth as long as the rest of a row.
+    if (i < count) {
+        const __m256i mask =
+            _mm256_cmpgt_epi32(_mm256_set1_epi32(count - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        int* b = reinterpret_cast<int*>(backdrop + 4 * i);
+        const __m256i src = _mm256_maskload_epi32(reinterpret_cast<const int*>(source + 4 * i), mask);
+        _mm256_maskstore_epi32(b, mask, over(src, _mm256_maskload_epi32(b, mask)));
+        i = count;
     }
     return i;
 }

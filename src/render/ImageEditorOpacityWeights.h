@@ -44,9 +44,10 @@ struct ImageEditorOpacityWeights {
 
 #if defined(__GNUC__) && defined(__x86_64__)
 // The normal kernel's pixels below full opacity eight at a time with
-// `weights` (exact ones), on a processor with AVX2 and FMA (the caller asks): the
-// bytes the formula gives, the pixels done returned (a multiple of eight).
-// Clear source pixels keep the backdrop's bytes.
+// `weights` (exact ones), on a processor with AVX2 and FMA (the caller
+// asks): the bytes the formula gives to all `count`, which it returns, and
+// no byte read or written past them. Clear source pixels keep the
+// backdrop's bytes.
 int blendEightWeighted(uint8_t* backdrop, const uint8_t* source, int count, const ImageEditorOpacityWeights& weights);
 #endif
 
