@@ -50,17 +50,14 @@ inline void blendPixelExactly(uint8_t* b, const uint8_t* s, double opacity)
 // (the clamp of the straight values), the formula's value × 255 is, in exact
 // arithmetic, b' + opacity × (255 s' − As b') / 255, for the colour bytes and
 // (with s' = As, b' = Ab) for alpha. The double evaluation of the formula
-// stays within 1e-12 of that, and the formula takes a value within 1e-9 of
-// a half for the half and rounds it up; so wherever the exact value is
-// further from where that rounding turns than a fast evaluation's own error,
-// both give the same byte. The float kernels (error near 1e-4) take the
-// formula for values near a half; the whole-number one was checked against
-// every K (ImageEditorOpacityWeights).
+// stays within 1e-12 of that, and the formula rounds a value within 1e-9 of
+// a half up; so where the exact value is further from that turn than a fast
+// evaluation's own error, both give the same byte. The float kernels take the
+// formula near a half; ImageEditorOpacityWeights are checked on every K.
 namespace {
 
-// Scalar pixels, evaluated in doubles (error below 1e-12), rounded as the
-// formula rounds: a half, up to the formula's noise, up. Only a value within
-// the two evaluations' errors of where that rounding turns takes the formula.
+// Scalar pixels, evaluated in doubles (error below 1e-12); only a value within
+// both evaluations' errors of where the rounding turns takes the formula.
 inline void blendPixelFast(uint8_t* backdrop, const uint8_t* source, double opacity, bool full, double scale)
 {
     constexpr double nearTurn = 1e-11;
@@ -436,12 +433,6 @@ bool hasAvx2()
     return available;
 }
 
-bool hasFma()
-{
-    static const bool available = __builtin_cpu_supports("fma");
-    return available;
-}
-
 // blendEightAtFullOpacity sixteen pixels at a time, on processors with
 // AVX-512BW. The rounded quotient (t + (t >> 8)) >> 8, t = x + 128, is the
 // high half of t × 257, one multiply. Inlined only into functions of the same
@@ -579,7 +570,7 @@ void blendRow(uint8_t* backdrop, const uint8_t* source, int count, double opacit
     } else {
 #if defined(NILT_HAVE_AVX2_DISPATCH)
         if (hasAvx2()) {
-            if (weights && weights->exact && weights->opacity == opacity && hasFma())
+            if (weights && weights->exact && weights->opacity == opacity && canBlendWeighted())
                 i = blendEightWeighted(backdrop, source, count, *weights);
             else
                 i = blendEightAtATime(backdrop, source, count, opacity);
@@ -796,8 +787,7 @@ std::optional<QByteArray> blend(const QByteArray& backdrop, const QByteArray& so
             p[2] = std::min(p[2], p[3]);
         }
     }
-    // Weights take a fraction of a millisecond to make: worth it on a
-    // large buffer only.
+    // Weights take a fraction of a millisecond to make: for large buffers.
     const ImageEditorOpacityWeights weights =
         ImageEditorOpacityWeights::of(clamped < 1 && pixels >= qsizetype(1) << 16 ? clamped : 1);
     for (qsizetype start = 0; start < pixels; start += 1 << 20) {

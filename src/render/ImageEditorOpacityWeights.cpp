@@ -297,6 +297,12 @@ __attribute__((target("avx2,fma"))) int blendEightWeightedAs(uint8_t* backdrop, 
 
 } // namespace
 
+bool canBlendWeighted()
+{
+    static const bool available = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    return available;
+}
+
 int blendEightWeighted(uint8_t* backdrop, const uint8_t* source, int count, const ImageEditorOpacityWeights& weights)
 {
     if (weights.narrow)

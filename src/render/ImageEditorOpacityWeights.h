@@ -49,6 +49,8 @@ struct ImageEditorOpacityWeights {
 // no byte read or written past them. Clear source pixels keep the
 // backdrop's bytes.
 int blendEightWeighted(uint8_t* backdrop, const uint8_t* source, int count, const ImageEditorOpacityWeights& weights);
+// Whether this processor runs blendEightWeighted (AVX2 and FMA).
+bool canBlendWeighted();
 #endif
 
 } // namespace nilt

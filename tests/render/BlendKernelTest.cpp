@@ -27,7 +27,9 @@ std::vector<int> edgeBytes(int alpha)
 }
 
 const int someAlphas[] = {0, 1, 2, 3, 64, 127, 128, 129, 200, 253, 254, 255};
-const double opacities[] = {1.0, 0.5, 0.3, 0.77, 1.0 / 3};
+// The last one too faint for the narrow forms of the whole-number kernel.
+constexpr double faint = 0.0030115501874531363;
+const double opacities[] = {1.0, 0.5, 0.3, 0.77, 1.0 / 3, faint};
 
 // Runs the row kernel over pixel pairs and compares every result with the
 // reference.
@@ -79,6 +81,15 @@ TEST(NormalBlendKernel, WeightsAreExactAtEveryPercentAndByteOpacity)
         }
     }
     EXPECT_FALSE(ImageEditorOpacityWeights::of(1).exact);
+    // Which forms the rows below see: the narrow ones at common opacities,
+    // the wide ones where values lie closer together than they resolve
+    // (at a faint opacity of no round number).
+    for (const double opacity : {0.7, 0.85, 0.9}) {
+        const ImageEditorOpacityWeights weights = ImageEditorOpacityWeights::of(opacity);
+        EXPECT_TRUE(weights.narrow && weights.single) << opacity;
+    }
+    const ImageEditorOpacityWeights wide = ImageEditorOpacityWeights::of(faint);
+    EXPECT_TRUE(wide.exact && !wide.narrow && !wide.single);
 }
 
 TEST(NormalBlendKernel, RowMatchesFormulaOverEveryAlphaPairAtEdgeBytes)
