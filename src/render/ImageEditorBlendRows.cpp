@@ -23,8 +23,9 @@ using M = ImageEditorBlendMode;
 
 // Below this many pixels the table of opaque results costs more than it saves.
 constexpr qint64 opaqueTableMinimumPixels = qint64(1) << 18;
-// And normal's weights (kept once made, as the tables are).
-constexpr qint64 weightsMinimumPixels = qint64(1) << 14;
+// And normal's weights, which take a millisecond or two to make (kept once
+// made, as the tables are): a 256 × 256 layer is worth them.
+constexpr qint64 weightsMinimumPixels = qint64(1) << 16;
 
 // The compositing formula for one pixel whose effective source alpha a is
 // above 0:

@@ -787,7 +787,7 @@ std::optional<QByteArray> blend(const QByteArray& backdrop, const QByteArray& so
             p[2] = std::min(p[2], p[3]);
         }
     }
-    // Weights take a fraction of a millisecond to make: for large buffers.
+    // Weights take a millisecond or two to make: for large buffers.
     const ImageEditorOpacityWeights weights =
         ImageEditorOpacityWeights::of(clamped < 1 && pixels >= qsizetype(1) << 16 ? clamped : 1);
     for (qsizetype start = 0; start < pixels; start += 1 << 20) {

@@ -10,7 +10,7 @@ namespace nilt {
 // b' + opacity × K / 255 with the whole number K = 255 s' − As b' (for
 // alpha s' = As and b' = Ab), so its byte is b' plus a function of K alone,
 // which a multiply and a shift reproduce over every K there is. Worked out
-// once for an opacity (a fraction of a millisecond), then used for every row.
+// once for an opacity (a millisecond or two), then used for every row.
 struct ImageEditorOpacityWeights {
     double opacity = 1;
     // Whether the weights were checked to give the formula's byte for every
