@@ -29,6 +29,18 @@ inline uint8_t byteFromScaled(double scaled)
 // A value in 0...1 as a byte: value × 255, rounded and clamped.
 inline uint8_t byteFromUnit(double value) { return byteFromScaled(value * 255); }
 
+// How far the compositing formula's doubles may land from a value that is,
+// in exact arithmetic, a half on the 0...255 scale: the opacity itself is a
+// binary double (0.7 lies just below 0.7), so 0.7 × 5 comes out a little
+// either side of 3.5. The formula's result counts a value this close to a
+// half as the half and rounds it up, so the same inputs always give the
+// same byte, whichever way the noise fell.
+inline constexpr double blendHalfNoise = 1e-9;
+
+// byteFromUnit for the compositing formula: a value at a half, up to the
+// formula's own noise, rounds up.
+inline uint8_t byteFromBlendedUnit(double value) { return byteFromScaled(value * 255 + blendHalfNoise); }
+
 // An opacity inside 0...1; not-a-number paints nothing.
 inline double clampedOpacity(double opacity) { return std::isnan(opacity) ? 0 : std::clamp(opacity, 0.0, 1.0); }
 

@@ -5,6 +5,7 @@
 #include "render/ImageEditorDissolvePattern.h"
 #include "render/ImageEditorHslBlendKernel.h"
 #include "render/ImageEditorNormalBlendKernel.h"
+#include "render/ImageEditorOpacityWeights.h"
 
 #include <cstring>
 #include <mutex>
@@ -22,6 +23,9 @@ using M = ImageEditorBlendMode;
 
 // Below this many pixels the table of opaque results costs more than it saves.
 constexpr qint64 opaqueTableMinimumPixels = qint64(1) << 18;
+// And normal's weights, which take a millisecond or two to make (kept once
+// made, as the tables are): a 256 × 256 layer is worth them.
+constexpr qint64 weightsMinimumPixels = qint64(1) << 16;
 
 // The compositing formula for one pixel whose effective source alpha a is
 // above 0:
@@ -42,10 +46,10 @@ inline void compositePixel(uint8_t* b, const uint8_t* s, double a)
     const BlendRGB cs{straight[sa * 256 + s[0]], straight[sa * 256 + s[1]], straight[sa * 256 + s[2]]};
     const BlendRGB blended = BlendFormula::pixel<Mode>(cb, cs);
     const double keep = (1 - a) * alphaB;
-    b[0] = PixelMath::byteFromUnit(a * ((1 - alphaB) * cs.red + alphaB * blended.red) + keep * cb.red);
-    b[1] = PixelMath::byteFromUnit(a * ((1 - alphaB) * cs.green + alphaB * blended.green) + keep * cb.green);
-    b[2] = PixelMath::byteFromUnit(a * ((1 - alphaB) * cs.blue + alphaB * blended.blue) + keep * cb.blue);
-    b[3] = PixelMath::byteFromUnit(alphaO);
+    b[0] = PixelMath::byteFromBlendedUnit(a * ((1 - alphaB) * cs.red + alphaB * blended.red) + keep * cb.red);
+    b[1] = PixelMath::byteFromBlendedUnit(a * ((1 - alphaB) * cs.green + alphaB * blended.green) + keep * cb.green);
+    b[2] = PixelMath::byteFromBlendedUnit(a * ((1 - alphaB) * cs.blue + alphaB * blended.blue) + keep * cb.blue);
+    b[3] = PixelMath::byteFromBlendedUnit(alphaO);
 }
 
 // Modes whose blend, premultiplied by both alphas, is a whole number for
@@ -375,7 +379,7 @@ void dissolveRow(const ImageEditorBlendRows& rows, uint8_t* b, const uint8_t* s,
 
 void normalRow(const ImageEditorBlendRows& rows, uint8_t* b, const uint8_t* s, int count, int, int)
 {
-    ImageEditorNormalBlendKernel::blendRow(b, s, count, rows.opacity(), rows.opaqueTable());
+    ImageEditorNormalBlendKernel::blendRow(b, s, count, rows.opacity(), rows.opacityWeights());
 }
 
 template <ImageEditorBlendMode Mode>
@@ -397,17 +401,17 @@ std::shared_ptr<const uint8_t[]> makeOpaqueTable(double opacity)
     return table;
 }
 
-// A table of opaque results for the mode at the opacity, made once for the
-// last few asked: a document holds few of either, and each composite asks
-// again for every layer (a table takes longer to make than a small layer
-// to blend).
-template <typename Make>
-std::shared_ptr<const uint8_t[]> keptOpaqueTable(ImageEditorBlendMode mode, double opacity, Make&& make)
+// A table of opaque results (or weights) for the mode at the opacity, made
+// once for the last few asked: a document holds few of either, and each
+// composite asks again for every layer (a table takes longer to make than a
+// small layer to blend).
+template <typename Made, typename Make>
+std::shared_ptr<const Made> keptOpaqueTable(ImageEditorBlendMode mode, double opacity, Make&& make)
 {
     struct Kept {
         ImageEditorBlendMode mode;
         double opacity;
-        std::shared_ptr<const uint8_t[]> table;
+        std::shared_ptr<const Made> table;
     };
     constexpr std::size_t capacity = 8;
     static std::mutex mutex;
@@ -419,7 +423,7 @@ std::shared_ptr<const uint8_t[]> keptOpaqueTable(ImageEditorBlendMode mode, doub
                 return entry.table;
         }
     }
-    std::shared_ptr<const uint8_t[]> table = make();
+    std::shared_ptr<const Made> table = make();
     const std::lock_guard lock(mutex);
     if (kept.size() >= capacity)
         kept.erase(kept.begin());
@@ -434,8 +438,10 @@ ImageEditorBlendRows::ImageEditorBlendRows(ImageEditorBlendMode mode, double opa
 {
     if (mode == M::normal) {
         m_row = normalRow;
-        if (opacity < 1 && pixelCount >= opaqueTableMinimumPixels)
-            m_opaqueTable = keptOpaqueTable(mode, opacity, [&] { return makeOpaqueTable<M::normal>(opacity); });
+        if (opacity < 1 && pixelCount >= weightsMinimumPixels)
+            m_weights = keptOpaqueTable<ImageEditorOpacityWeights>(mode, opacity, [&] {
+                return std::make_shared<const ImageEditorOpacityWeights>(ImageEditorOpacityWeights::of(opacity));
+            });
         return;
     }
     if (mode == M::dissolve) {
@@ -446,7 +452,8 @@ ImageEditorBlendRows::ImageEditorBlendRows(ImageEditorBlendMode mode, double opa
         m_row = modeRow<Mode>;
         if constexpr (BlendFormula::isSeparable(Mode)) {
             if (pixelCount >= opaqueTableMinimumPixels)
-                m_opaqueTable = keptOpaqueTable(mode, opacity, [&] { return makeOpaqueTable<Mode>(opacity); });
+                m_opaqueTable =
+                    keptOpaqueTable<uint8_t[]>(mode, opacity, [&] { return makeOpaqueTable<Mode>(opacity); });
         }
     });
 }

@@ -9,6 +9,8 @@
 
 namespace nilt {
 
+struct ImageEditorOpacityWeights;
+
 // The per-pixel compositing of one blend call, prepared once for its mode and
 // opacity and then run row by row (from any number of threads). Rows are
 // premultiplied RGBA8; the source is put over the backdrop in place.
@@ -20,7 +22,7 @@ class ImageEditorBlendRows {
 public:
     // `opacity` must already be clamped to (0, 1]. `pixelCount` is how many
     // pixels the call will visit; large calls precompute the opaque-over-opaque
-    // results of separable modes.
+    // results of separable modes, or normal's weights.
     ImageEditorBlendRows(ImageEditorBlendMode mode, double opacity, qint64 pixelCount);
 
     // `count` pixels starting at column x of row y (the dissolve pattern
@@ -33,15 +35,18 @@ public:
     using RowFunction = void (*)(const ImageEditorBlendRows&, uint8_t*, const uint8_t*, int, int, int);
 
     double opacity() const { return m_opacity; }
-    // For separable modes on a large call (normal below full opacity too):
+    // For separable modes other than normal on a large call:
     // the channel byte of an opaque source byte s over an opaque backdrop
     // byte b at [b × 256 + s], three bytes more readable past its end.
     const uint8_t* opaqueTable() const { return m_opaqueTable.get(); }
+    // For normal below full opacity on a large call: the kernel's weights.
+    const ImageEditorOpacityWeights* opacityWeights() const { return m_weights.get(); }
 
 private:
     RowFunction m_row = nullptr;
     double m_opacity = 1;
     std::shared_ptr<const uint8_t[]> m_opaqueTable;
+    std::shared_ptr<const ImageEditorOpacityWeights> m_weights;
 };
 
 } // namespace nilt

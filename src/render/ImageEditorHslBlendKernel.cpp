@@ -106,10 +106,11 @@ NILT_AVX2_INLINE Rgb4 rgb(const Hsl4& c)
             select(grey, l, hslChannel(p, q, _mm256_sub_pd(c.hue, third)))};
 }
 
-// PixelMath::byteFromUnit, as 32-bit lanes.
+// PixelMath::byteFromBlendedUnit, as 32-bit lanes.
 NILT_AVX2_INLINE __m128i bytesFromUnit(__m256d value)
 {
-    const __m256d scaled = _mm256_mul_pd(value, _mm256_set1_pd(255));
+    const __m256d scaled =
+        _mm256_add_pd(_mm256_mul_pd(value, _mm256_set1_pd(255)), _mm256_set1_pd(PixelMath::blendHalfNoise));
     const __m256d low = _mm256_cmp_pd(scaled, _mm256_set1_pd(0.5), _CMP_GE_OQ); // false for NaN
     const __m256d high = _mm256_cmp_pd(scaled, _mm256_set1_pd(254.5), _CMP_GE_OQ);
     const __m256d rounded = _mm256_add_pd(scaled, _mm256_set1_pd(PixelMath::justBelowHalf));
@@ -322,7 +323,7 @@ NILT_AVX512_INLINE Rgb8 rgb8(const Hsl8& c)
 
 NILT_AVX512_INLINE __m256i bytesFromUnit8(__m512d value)
 {
-    const __m512d scaled = _mm512_mul_pd(value, splat(255));
+    const __m512d scaled = _mm512_add_pd(_mm512_mul_pd(value, splat(255)), splat(PixelMath::blendHalfNoise));
     const __mmask8 low = compare8<_CMP_GE_OQ>(scaled, splat(0.5)); // false for NaN
     const __mmask8 high = compare8<_CMP_GE_OQ>(scaled, splat(254.5));
     const __m512d rounded = _mm512_maskz_add_pd(low, scaled, splat(PixelMath::justBelowHalf));

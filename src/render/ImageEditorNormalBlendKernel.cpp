@@ -1,6 +1,7 @@
 #include "render/ImageEditorNormalBlendKernel.h"
 
 #include "pixels/PixelMath.h"
+#include "render/ImageEditorOpacityWeights.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +13,6 @@
 #if defined(__GNUC__) && defined(__x86_64__)
 #include <immintrin.h>
 #define NILT_HAVE_AVX2_DISPATCH 1
-#include "render/ImageEditorOpaqueTies.h"
 #endif
 
 namespace nilt::ImageEditorNormalBlendKernel {
@@ -39,9 +39,9 @@ inline void blendPixelExactly(uint8_t* b, const uint8_t* s, double opacity)
     for (int c = 0; c < 3; ++c) {
         const double cs = straight[sa * 256 + s[c]];
         const double cb = straight[ba * 256 + b[c]];
-        b[c] = PixelMath::byteFromUnit(a * (alphaB * cs + (1 - alphaB) * cs) + (1 - a) * alphaB * cb);
+        b[c] = PixelMath::byteFromBlendedUnit(a * (alphaB * cs + (1 - alphaB) * cs) + (1 - a) * alphaB * cb);
     }
-    b[3] = PixelMath::byteFromUnit(a + alphaB * (1 - a));
+    b[3] = PixelMath::byteFromBlendedUnit(a + alphaB * (1 - a));
 }
 
 } // namespace
@@ -50,15 +50,17 @@ inline void blendPixelExactly(uint8_t* b, const uint8_t* s, double opacity)
 // (the clamp of the straight values), the formula's value × 255 is, in exact
 // arithmetic, b' + opacity × (255 s' − As b') / 255, for the colour bytes and
 // (with s' = As, b' = Ab) for alpha. The double evaluation of the formula
-// stays within 1e-12 of that, so wherever the exact value is further from a
-// half than the fast evaluation's own error, both round to the same byte.
-// The rare pixels near a half (common with opacity 0.5) take the formula.
+// stays within 1e-12 of that, and the formula rounds a value within 1e-9 of
+// a half up; so where the exact value is further from that turn than a fast
+// evaluation's own error, both give the same byte. The float kernels take the
+// formula near a half; ImageEditorOpacityWeights are checked on every K.
 namespace {
 
-// Scalar pixels, evaluated in doubles (error below 1e-12).
+// Scalar pixels, evaluated in doubles (error below 1e-12); only a value within
+// both evaluations' errors of where the rounding turns takes the formula.
 inline void blendPixelFast(uint8_t* backdrop, const uint8_t* source, double opacity, bool full, double scale)
 {
-    constexpr double nearHalf = 1e-9;
+    constexpr double nearTurn = 1e-11;
     const int sa = source[3];
     if (sa == 0)
         return;
@@ -76,10 +78,10 @@ inline void blendPixelFast(uint8_t* backdrop, const uint8_t* source, double opac
         const int sc = c == 3 ? sa : std::min<int>(source[c], sa);
         const int bc = c == 3 ? ba : std::min<int>(backdrop[c], ba);
         const int k = 255 * sc - sa * bc;
-        const double shifted = bc + k * scale + 0.5;
+        const double shifted = bc + k * scale + 0.5 + PixelMath::blendHalfNoise;
         const int rounded = int(shifted);
         const double fraction = shifted - rounded;
-        tie |= fraction < nearHalf || fraction > 1 - nearHalf;
+        tie |= fraction < nearTurn || fraction > 1 - nearTurn;
         out[c] = uint8_t(std::clamp(rounded, 0, 255));
     }
     if (tie) [[unlikely]]
@@ -349,10 +351,9 @@ __attribute__((target("avx2"))) int blendStackEightDispatched(uint8_t* backdrop,
 #define NILT_PIXEL_VALUES_256(pairs, weights, backdrop32)                                                              \
     _mm256_add_ps(_mm256_cvtepi32_ps(backdrop32),                                                                      \
                   _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_madd_epi16(pairs, weights)), scale))
-// Values at a half are read from `ties` where both pixels are opaque
-// (readOpaqueHalves), the rest evaluated one by one.
+// Values near a half are evaluated one by one.
 __attribute__((target("avx2"))) int blendEightAtATime(uint8_t* backdrop, const uint8_t* source, int count,
-                                                      double opacity, const uint8_t* ties)
+                                                      double opacity)
 {
     const __m256 scale = _mm256_set1_ps(float(opacity / 255));
     const __m256i zero = _mm256_setzero_si256();
@@ -404,14 +405,6 @@ __attribute__((target("avx2"))) int blendEightAtATime(uint8_t* backdrop, const u
         if (_mm256_movemask_ps(_mm256_cmp_ps(farthest, nearHalfDistance, _CMP_GT_OQ)) != 0) [[unlikely]] {
             for (int k = 0; k < 4; ++k)
                 n[k] = _mm256_movemask_ps(_mm256_cmp_ps(d[k], nearHalfDistance, _CMP_GT_OQ));
-            if (ties) {
-                // b' × 256 + s' from each pair (s' low, b' high).
-                __m256i index[4];
-                for (int k = 0; k < 4; ++k)
-                    index[k] = _mm256_or_si256(_mm256_and_si256(pairs[k], _mm256_set1_epi32(0xFF)),
-                                               _mm256_srli_epi32(pairs[k], 8));
-                readOpaqueHalves(r, n, index, src, dst, ties);
-            }
         }
         const __m256i packed = _mm256_packus_epi16(_mm256_packs_epi32(r[0], r[1]), _mm256_packs_epi32(r[2], r[3]));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(b), _mm256_blendv_epi8(packed, dst, transparent));
@@ -561,7 +554,8 @@ int blendFourAtATime(uint8_t* backdrop, const uint8_t* source, int count, double
 
 } // namespace
 
-void blendRow(uint8_t* backdrop, const uint8_t* source, int count, double opacity, const uint8_t* opaqueTable)
+void blendRow(uint8_t* backdrop, const uint8_t* source, int count, double opacity,
+              const ImageEditorOpacityWeights* weights)
 {
     int i = 0;
 #if defined(__SSE2__)
@@ -575,8 +569,12 @@ void blendRow(uint8_t* backdrop, const uint8_t* source, int count, double opacit
         i += blendFourAtFullOpacity(backdrop + 4 * i, source + 4 * i, count - i);
     } else {
 #if defined(NILT_HAVE_AVX2_DISPATCH)
-        if (hasAvx2())
-            i = blendEightAtATime(backdrop, source, count, opacity, opaqueTable);
+        if (hasAvx2()) {
+            if (weights && weights->exact && weights->opacity == opacity && canBlendWeighted())
+                i = blendEightWeighted(backdrop, source, count, *weights);
+            else
+                i = blendEightAtATime(backdrop, source, count, opacity);
+        }
 #endif
         i += blendFourAtATime(backdrop + 4 * i, source + 4 * i, count - i, opacity);
     }
@@ -789,9 +787,12 @@ std::optional<QByteArray> blend(const QByteArray& backdrop, const QByteArray& so
             p[2] = std::min(p[2], p[3]);
         }
     }
+    // Weights take a millisecond or two to make: for large buffers.
+    const ImageEditorOpacityWeights weights =
+        ImageEditorOpacityWeights::of(clamped < 1 && pixels >= qsizetype(1) << 16 ? clamped : 1);
     for (qsizetype start = 0; start < pixels; start += 1 << 20) {
         const int count = int(std::min<qsizetype>(pixels - start, 1 << 20));
-        blendRow(out + 4 * start, in + 4 * start, count, clamped);
+        blendRow(out + 4 * start, in + 4 * start, count, clamped, &weights);
     }
     return result;
 }

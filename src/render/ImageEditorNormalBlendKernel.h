@@ -7,6 +7,10 @@
 #include <optional>
 #include <span>
 
+namespace nilt {
+struct ImageEditorOpacityWeights;
+}
+
 namespace nilt::ImageEditorNormalBlendKernel {
 
 // `normal` compositing of two premultiplied RGBA8 buffers of the same layout.
@@ -18,12 +22,11 @@ std::optional<QByteArray> blend(const QByteArray& backdrop, const QByteArray& so
 // The row kernel behind `blend`, in place: `count` source pixels over the
 // backdrop pixels. `opacity` is already clamped to (0, 1]. Transparent source
 // pixels are skipped, so backdrop pixels under them keep their bytes.
-// Given `opaqueTable`, the bytes of the formula at this opacity for an opaque
-// source byte s over an opaque backdrop byte b at [b × 256 + s] (readable
-// three bytes past its end): a pixel whose value lies at a half is read
-// from it, where both are opaque, rather than evaluated on its own.
+// Below full opacity, `weights` made for this opacity let the wide kernel
+// work in whole numbers; without them it evaluates in floating point, which
+// is slower, for the same bytes.
 void blendRow(uint8_t* backdrop, const uint8_t* source, int count, double opacity,
-              const uint8_t* opaqueTable = nullptr);
+              const ImageEditorOpacityWeights* weights = nullptr);
 
 // The bytes blendRow gives at full opacity over transparent pixels, written
 // without reading the backdrop: each colour byte lowered to its alpha.

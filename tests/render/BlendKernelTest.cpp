@@ -4,6 +4,7 @@
 #include "render/ImageEditorBlendRows.h"
 #include "render/ImageEditorImageBlend.h"
 #include "render/ImageEditorNormalBlendKernel.h"
+#include "render/ImageEditorOpacityWeights.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,9 @@ std::vector<int> edgeBytes(int alpha)
 }
 
 const int someAlphas[] = {0, 1, 2, 3, 64, 127, 128, 129, 200, 253, 254, 255};
-const double opacities[] = {1.0, 0.5, 0.3, 0.77, 1.0 / 3};
+// The last one too faint for the narrow forms of the whole-number kernel.
+constexpr double faint = 0.0030115501874531363;
+const double opacities[] = {1.0, 0.5, 0.3, 0.77, 1.0 / 3, faint};
 
 // Runs the row kernel over pixel pairs and compares every result with the
 // reference.
@@ -56,18 +59,43 @@ void expectRowMatches(const std::vector<Pixel>& backdrop, const std::vector<Pixe
     }
 }
 
-TEST(NormalBlendKernel, IssueExampleRoundsTheFormulaNotTheIdealValue)
+TEST(NormalBlendKernel, IssueExampleRoundsItsHalfUp)
 {
     const QByteArray backdrop("\xC8\x64\x32\xFF", 4);
     const QByteArray red("\xFF\x00\x00\xFF", 4);
     const auto result = ImageEditorNormalBlendKernel::blend(backdrop, red, 0.5);
     ASSERT_TRUE(result);
-    EXPECT_EQ(*result, QByteArray("\xE3\x32\x19\xFF", 4)); // (227, 50, 25, 255)
+    // Red is 227.5, whichever side of it the formula's doubles land.
+    EXPECT_EQ(*result, QByteArray("\xE4\x32\x19\xFF", 4)); // (228, 50, 25, 255)
+}
+
+// The whole-number kernel runs only on weights checked exact: at every
+// opacity a document commonly holds (a percentage, a byte) they must be, or
+// the kernel tests below would only see the float path.
+TEST(NormalBlendKernel, WeightsAreExactAtEveryPercentAndByteOpacity)
+{
+    for (int n = 1; n < 255; ++n) {
+        EXPECT_TRUE(ImageEditorOpacityWeights::of(n / 255.0).exact) << n << " / 255";
+        if (n < 100) {
+            EXPECT_TRUE(ImageEditorOpacityWeights::of(n / 100.0).exact) << n << " %";
+        }
+    }
+    EXPECT_FALSE(ImageEditorOpacityWeights::of(1).exact);
+    // Which forms the rows below see: the narrow ones at common opacities,
+    // the wide ones where values lie closer together than they resolve
+    // (at a faint opacity of no round number).
+    for (const double opacity : {0.7, 0.85, 0.9}) {
+        const ImageEditorOpacityWeights weights = ImageEditorOpacityWeights::of(opacity);
+        EXPECT_TRUE(weights.narrow && weights.single) << opacity;
+    }
+    const ImageEditorOpacityWeights wide = ImageEditorOpacityWeights::of(faint);
+    EXPECT_TRUE(wide.exact && !wide.narrow && !wide.single);
 }
 
 TEST(NormalBlendKernel, RowMatchesFormulaOverEveryAlphaPairAtEdgeBytes)
 {
     for (const double opacity : opacities) {
+        const ImageEditorOpacityWeights weights = ImageEditorOpacityWeights::of(opacity);
         std::vector<Pixel> backdrop;
         std::vector<Pixel> source;
         for (int as = 0; as < 256; ++as) {
@@ -82,17 +110,22 @@ TEST(NormalBlendKernel, RowMatchesFormulaOverEveryAlphaPairAtEdgeBytes)
                 }
             }
         }
-        expectRowMatches(
-            backdrop, source,
-            [&](uint8_t* b, const uint8_t* s, int n, int) { ImageEditorNormalBlendKernel::blendRow(b, s, n, opacity); },
-            [&](Pixel b, Pixel s, int) { return reference::normal(b, s, opacity); },
-            QStringLiteral("normal at %1").arg(opacity).toStdString());
+        for (const ImageEditorOpacityWeights* given :
+             {static_cast<const ImageEditorOpacityWeights*>(nullptr), &weights})
+            expectRowMatches(
+                backdrop, source,
+                [&](uint8_t* b, const uint8_t* s, int n, int) {
+                    ImageEditorNormalBlendKernel::blendRow(b, s, n, opacity, given);
+                },
+                [&](Pixel b, Pixel s, int) { return reference::normal(b, s, opacity); },
+                QStringLiteral("normal at %1%2").arg(opacity).arg(given ? " (weights)" : "").toStdString());
     }
 }
 
 TEST(NormalBlendKernel, RowMatchesFormulaOverEveryColourAtSomeAlphas)
 {
     for (const double opacity : opacities) {
+        const ImageEditorOpacityWeights weights = ImageEditorOpacityWeights::of(opacity);
         for (const int as : someAlphas) {
             for (const int ab : someAlphas) {
                 std::vector<Pixel> backdrop;
@@ -106,7 +139,7 @@ TEST(NormalBlendKernel, RowMatchesFormulaOverEveryColourAtSomeAlphas)
                 expectRowMatches(
                     backdrop, source,
                     [&](uint8_t* b, const uint8_t* s, int n, int) {
-                        ImageEditorNormalBlendKernel::blendRow(b, s, n, opacity);
+                        ImageEditorNormalBlendKernel::blendRow(b, s, n, opacity, &weights);
                     },
                     [&](Pixel b, Pixel s, int) { return reference::normal(b, s, opacity); },
                     QStringLiteral("normal at %1").arg(opacity).toStdString());
@@ -221,6 +254,60 @@ TEST(BlendRows, EveryModeMatchesFormulaOnEveryOpaquePair)
         for (const double opacity : {1.0, 0.6}) {
             expectModeRowMatches(mode, opacity, 1, backdrop, source);
             expectModeRowMatches(mode, opacity, qint64(1) << 20, backdrop, source);
+        }
+    }
+}
+
+// Values that are a half in exact arithmetic round up, in the reference and
+// in every path: one pixel alone (scalar), a long row (the wide kernels),
+// with and without the opaque table. The formula's doubles land a little
+// either side of such halves, so before the rule the same inputs came out
+// either way.
+TEST(BlendRows, ValuesAtAHalfRoundUpInEveryPath)
+{
+    struct Case {
+        M mode;
+        double opacity;
+        Pixel backdrop;
+        Pixel source;
+        Pixel want;
+    };
+    const Case cases[] = {
+        // 0.7 × 5 = 3.5 up and down from 100, and from 0.
+        {M::normal, 0.7, {100, 100, 0, 255}, {105, 95, 5, 255}, {104, 97, 4, 255}},
+        {M::normal, 0.85, {100, 100, 0, 255}, {110, 90, 10, 255}, {109, 92, 9, 255}},
+        {M::normal, 0.5, {100, 100, 0, 255}, {101, 99, 1, 255}, {101, 100, 1, 255}},
+        {M::normal, 0.3, {100, 100, 0, 255}, {105, 95, 5, 255}, {102, 99, 2, 255}},
+        // Alpha at a half too, over a clear backdrop.
+        {M::normal, 0.7, {0, 0, 0, 0}, {5, 5, 0, 5}, {4, 4, 0, 4}},
+        {M::normal, 0.5, {0, 0, 0, 0}, {1, 0, 1, 1}, {1, 0, 1, 1}},
+        {M::normal, 0.3, {0, 0, 0, 0}, {5, 0, 5, 5}, {2, 0, 2, 2}},
+        // Multiply over white and screen over black give the source's share.
+        {M::multiply, 0.7, {255, 255, 255, 255}, {250, 245, 240, 255}, {252, 248, 245, 255}},
+        {M::multiply, 0.85, {255, 255, 255, 255}, {245, 235, 255, 255}, {247, 238, 255, 255}},
+        {M::screen, 0.5, {0, 0, 0, 255}, {1, 3, 5, 255}, {1, 2, 3, 255}},
+        {M::screen, 0.3, {0, 0, 0, 255}, {5, 15, 25, 255}, {2, 5, 8, 255}},
+    };
+    for (const Case& c : cases) {
+        const std::string label =
+            QStringLiteral("%1 at %2 of %3 over %4")
+                .arg(toString(c.mode))
+                .arg(c.opacity)
+                .arg(QString::fromStdString(describe(c.source)), QString::fromStdString(describe(c.backdrop)))
+                .toStdString();
+        const Pixel reference = c.mode == M::normal ? reference::normal(c.backdrop, c.source, c.opacity)
+                                                    : reference::composite(c.mode, c.backdrop, c.source, c.opacity);
+        EXPECT_EQ(describe(reference), describe(c.want)) << label << ", reference";
+        for (const qint64 hint : {qint64(1), qint64(1) << 20}) {
+            const ImageEditorBlendRows rows(c.mode, c.opacity, hint);
+            for (const int count : {1, 3, 40}) {
+                std::vector<Pixel> row(std::size_t(count), c.backdrop);
+                const std::vector<Pixel> source(std::size_t(count), c.source);
+                rows.blendRow(reinterpret_cast<uint8_t*>(row.data()), reinterpret_cast<const uint8_t*>(source.data()),
+                              count, 0, 0);
+                for (const Pixel& got : row)
+                    EXPECT_EQ(describe(got), describe(c.want)) << label << ", " << count << " pixels, hint " << hint;
+            }
         }
     }
 }

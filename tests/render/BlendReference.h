@@ -2,7 +2,9 @@
 
 // Slow, literal transcriptions of the per-pixel compositing formulas, used to
 // check the fast kernels byte for byte. Everything is in doubles, in the
-// written order, with std::round for "rounded half away from zero".
+// written order, rounded half away from zero, where a value within the
+// doubles' own noise (1e-9 on the 0...255 scale) of a half counts as the half
+// and rounds up.
 
 #include "render/ImageEditorBlendModeMath.h"
 #include "render/ImageEditorDissolvePattern.h"
@@ -16,7 +18,7 @@ namespace nilt::reference {
 
 using Pixel = std::array<uint8_t, 4>;
 
-inline uint8_t toByte(double unit) { return uint8_t(std::clamp(std::round(unit * 255), 0.0, 255.0)); }
+inline uint8_t toByte(double unit) { return uint8_t(std::clamp(std::floor(unit * 255 + 0.5 + 1e-9), 0.0, 255.0)); }
 
 inline double straight(uint8_t byte, double alpha) { return alpha > 0 ? std::min(byte / 255.0 / alpha, 1.0) : 0.0; }
 
@@ -63,7 +65,7 @@ inline Pixel composite(ImageEditorBlendMode mode, Pixel b, Pixel s, double opaci
     Pixel out{};
     for (int c = 0; c < 3; ++c)
         out[c] = toByte(a * ((1 - alphaB) * css[c] + alphaB * bs[c]) + (1 - a) * alphaB * cbs[c]);
-    out[3] = uint8_t(std::min(std::round(alphaO * 255), 255.0));
+    out[3] = toByte(alphaO);
     return out;
 }
 

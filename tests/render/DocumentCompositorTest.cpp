@@ -68,7 +68,7 @@ TEST(DocumentCompositor, NormalAtHalfOpacityFollowsTheFormulaExactly)
     ImageEditorLayer top = pixelLayer(filled(1, 1, red));
     top.opacity = 0.5;
     const auto document = documentOf(QSizeF(1, 1), {pixelLayer(filled(1, 1, {200, 100, 50, 255})), top});
-    expectPixels(document, {{227, 50, 25, 255}}, "normal 0.5");
+    expectPixels(document, {{228, 50, 25, 255}}, "normal 0.5"); // red 227.5 rounds up
 }
 
 TEST(DocumentCompositor, FramesPlaceLayersFromTheTopLeft)

@@ -19,7 +19,7 @@ TEST(CompositeImage, IssueExample)
     const auto result =
         compositeImage(filled(1, 1, {200, 100, 50, 255}), filled(1, 1, {255, 0, 0, 255}), M::normal, 0.5);
     ASSERT_TRUE(result);
-    EXPECT_EQ(pixelAt(*result, 0, 0), (Pixel{227, 50, 25, 255}));
+    EXPECT_EQ(pixelAt(*result, 0, 0), (Pixel{228, 50, 25, 255})); // red 227.5 rounds up
 }
 
 TEST(CompositeImage, OpacityRules)

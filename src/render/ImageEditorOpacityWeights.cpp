@@ -1,0 +1,319 @@
+#include "render/ImageEditorOpacityWeights.h"
+
+#include "pixels/PixelMath.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace nilt {
+
+namespace {
+
+constexpr int largestK = 255 * 255;
+
+// The smallest and largest bias that make (k × multiplier + bias) >> shift
+// the wanted value for every k, the range empty when none does.
+struct BiasRange {
+    int64_t low = std::numeric_limits<int64_t>::min();
+    int64_t high = std::numeric_limits<int64_t>::max();
+    bool empty() const { return low > high; }
+};
+
+template <typename Wanted>
+BiasRange biasesFor(int firstK, int lastK, int step, int64_t multiplier, int shift, Wanted&& wanted)
+{
+    BiasRange range;
+    for (int k = firstK; k <= lastK && !range.empty(); k += step) {
+        const int64_t product = int64_t(k / step) * multiplier;
+        const int64_t value = wanted(k);
+        range.low = std::max(range.low, value * (int64_t(1) << shift) - product);
+        range.high = std::min(range.high, (value + 1) * (int64_t(1) << shift) - 1 - product);
+    }
+    return range;
+}
+
+} // namespace
+
+ImageEditorOpacityWeights ImageEditorOpacityWeights::of(double opacity)
+{
+    ImageEditorOpacityWeights weights;
+    weights.opacity = opacity;
+    if (!(opacity > 0 && opacity < 1))
+        return weights;
+    // The byte offset (plus 256) the scalar kernel gives for every K, in the
+    // same doubles. Where those could land on the other side of the turn of
+    // the rounding than the formula's own (within both evaluations' errors,
+    // below 1e-11), no weights are trusted.
+    constexpr double nearTurn = 1e-11;
+    const double scale = opacity / 255;
+    std::vector<int16_t> offsets(2 * largestK + 1);
+    for (int k = -largestK; k <= largestK; ++k) {
+        const double shifted = k * scale + 0.5 + PixelMath::blendHalfNoise + 256;
+        const int rounded = int(shifted);
+        const double fraction = shifted - rounded;
+        if (fraction < nearTurn || fraction > 1 - nearTurn)
+            return weights;
+        offsets[std::size_t(k + largestK)] = int16_t(rounded);
+    }
+    const auto offsetOf = [&](int k) { return int64_t(offsets[std::size_t(k + largestK)]); };
+
+    // Any source: a 32-bit multiplier (the 64-bit products of AVX2 take a
+    // signed one) with as many bits as fit. A few multipliers around the
+    // nearest are tried; each has a range of biases that works, or none.
+    const int shift = std::llround(scale * std::ldexp(1.0, 39)) < (int64_t(1) << 31) ? 39 : 38;
+    const int64_t nearest = std::llround(scale * std::ldexp(1.0, shift));
+    bool found = false;
+    for (int tried = 0; tried < 9 && !found; ++tried) {
+        const int64_t multiplier = nearest + (tried % 2 ? (tried + 1) / 2 : -(tried / 2));
+        if (multiplier <= 0 || multiplier >= (int64_t(1) << 31))
+            continue;
+        const BiasRange range = biasesFor(-largestK, largestK, 1, multiplier, shift, offsetOf);
+        if (range.empty())
+            continue;
+        weights.multiplier = int32_t(multiplier);
+        weights.bias = range.low + (range.high - range.low) / 2;
+        weights.shift = shift;
+        found = true;
+    }
+    if (!found)
+        return weights;
+
+    // An opaque source: K = 255 d, in 22 bits so that d × multiplier stays
+    // in 32 and the multiplier splits into two 16-bit weights.
+    const int64_t opaqueNearest = std::llround(opacity * std::ldexp(1.0, 22));
+    for (int tried = 0; tried < 9; ++tried) {
+        const int64_t multiplier = opaqueNearest + (tried % 2 ? (tried + 1) / 2 : -(tried / 2));
+        if (multiplier <= 0 || (multiplier >> 7) > std::numeric_limits<int16_t>::max())
+            continue;
+        const BiasRange range =
+            biasesFor(-largestK, largestK, 255, multiplier, 22, [&](int k) { return offsetOf(k) - 256; });
+        if (range.empty())
+            continue;
+        weights.opaqueHigh = int16_t(multiplier >> 7);
+        weights.opaqueLow = int16_t(multiplier & 127);
+        weights.opaqueBias = int32_t(range.low + (range.high - range.low) / 2);
+        weights.exact = true;
+        break;
+    }
+    if (!weights.exact)
+        return weights;
+
+    // Any source in floats, where one fused multiply-add, truncated, gives
+    // every K's byte (at 70 %, 85 % or 90 %; not where the values lie closer
+    // together than a float's steps): a few scales and biases next to the
+    // ideal ones are tried on every K, in the very operations of the kernel.
+    const float nearestScale = float(scale);
+    for (int tried = 0; tried < 5 && !weights.single; ++tried) {
+        float singleScale = nearestScale;
+        for (int step = 0; step < (tried + 1) / 2; ++step)
+            singleScale = std::nextafter(singleScale, tried % 2 ? 1.0f : 0.0f);
+        for (int above = 1; above <= 6 && !weights.single; ++above) {
+            const float singleBias = 256.5f + float(above) * std::ldexp(1.0f, -15);
+            bool fits = true;
+            for (int k = -largestK; k <= largestK && fits; ++k)
+                fits = int(std::fma(float(k), singleScale, singleBias)) == offsetOf(k);
+            if (fits) {
+                weights.single = true;
+                weights.singleScale = singleScale;
+                weights.singleBias = singleBias;
+            }
+        }
+    }
+
+    // The narrow form: one 16-bit high product and a bias that keeps every
+    // sum within 16 bits.
+    const int64_t narrowNearest = std::llround(opacity * 65536);
+    for (int tried = 0; tried < 9; ++tried) {
+        const int64_t multiplier = narrowNearest + (tried % 2 ? (tried + 1) / 2 : -(tried / 2));
+        if (multiplier <= 0 || multiplier > 65535)
+            continue;
+        int64_t low = 0;
+        int64_t high = 65535;
+        for (int d = -255; d <= 255 && low <= high; ++d) {
+            const int64_t product = (int64_t(d + 256) * 128 * multiplier) >> 16;
+            const int64_t value = offsetOf(255 * d);
+            low = std::max(low, 128 * value - product);
+            high = std::min({high, 128 * (value + 1) - 1 - product, 65535 - product});
+        }
+        if (low > high)
+            continue;
+        weights.narrow = true;
+        weights.narrowMultiplier = uint16_t(multiplier);
+        weights.narrowBias = uint16_t(low + (high - low) / 2);
+        return weights;
+    }
+    return weights;
+}
+
+#if defined(__GNUC__) && defined(__x86_64__)
+
+namespace {
+
+#define NILT_AVX2_INLINE __attribute__((target("avx2,fma"), always_inline)) inline
+
+// The offsets of sixteen 16-bit differences d (opaque sources) from one
+// multiply-add of d × 128 and d against the two halves of the multiplier.
+NILT_AVX2_INLINE __m256i opaqueOffsets(__m256i d, __m256i weights, __m256i bias)
+{
+    const __m256i scaled = _mm256_slli_epi16(d, 7);
+    const __m256i low = _mm256_madd_epi16(_mm256_unpacklo_epi16(scaled, d), weights);
+    const __m256i high = _mm256_madd_epi16(_mm256_unpackhi_epi16(scaled, d), weights);
+    return _mm256_packs_epi32(_mm256_srai_epi32(_mm256_add_epi32(low, bias), 22),
+                              _mm256_srai_epi32(_mm256_add_epi32(high, bias), 22));
+}
+
+// The offsets plus 256 of eight 32-bit K: 64-bit products of the even and
+// the odd lanes, each shifted so its offset lands in its own lane.
+NILT_AVX2_INLINE __m256i anyOffsets(__m256i k, __m256i multiplier, __m256i bias, __m128i shift, __m128i oddShift)
+{
+    const __m256i even = _mm256_add_epi64(_mm256_mul_epi32(k, multiplier), bias);
+    const __m256i odd = _mm256_add_epi64(_mm256_mul_epi32(_mm256_srli_epi64(k, 32), multiplier), bias);
+    return _mm256_blend_epi32(_mm256_srl_epi64(even, shift), _mm256_srl_epi64(odd, oddShift), 0xAA);
+}
+
+template <bool Narrow, bool Single>
+__attribute__((target("avx2,fma"))) int blendEightWeightedAs(uint8_t* backdrop, const uint8_t* source, int count,
+                                                             const ImageEditorOpacityWeights& weights)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i alphaBits = _mm256_set1_epi32(int(0xFF000000u));
+    const __m256i alphaOne = _mm256_set1_epi32(0x01000000);
+    const __m256i alphaTop = _mm256_set1_epi32(int(0xFE000000u));
+    const __m256i lowBytes = _mm256_set1_epi16(0x00FF);
+    const __m256i weight255 = _mm256_set1_epi16(255);
+    const __m256i offset = _mm256_set1_epi16(256);
+    const __m256i alphaShuffle = _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15, 3, 3, 3, 3, 7,
+                                                  7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
+    const __m256i opaqueWeights =
+        _mm256_set1_epi32(int(uint32_t(uint16_t(weights.opaqueLow)) << 16 | uint16_t(weights.opaqueHigh)));
+    const __m256i opaqueBias = _mm256_set1_epi32(weights.opaqueBias);
+    const __m256i multiplier = _mm256_set1_epi64x(weights.multiplier);
+    const __m256i bias = _mm256_set1_epi64x(weights.bias);
+    const __m128i shift = _mm_cvtsi32_si128(weights.shift);
+    const __m128i oddShift = _mm_cvtsi32_si128(weights.shift - 32);
+    const __m256i narrowMultiplier = _mm256_set1_epi16(short(weights.narrowMultiplier));
+    const __m256i narrowBias = _mm256_set1_epi16(short(weights.narrowBias));
+    const __m256 singleScale = _mm256_set1_ps(weights.singleScale);
+    const __m256 singleBias = _mm256_set1_ps(weights.singleBias);
+    const auto offsets = [&](__m256i k) __attribute__((always_inline, target("avx2,fma")))
+    {
+        if constexpr (Single)
+            return _mm256_cvttps_epi32(_mm256_fmadd_ps(_mm256_cvtepi32_ps(k), singleScale, singleBias));
+        else
+            return anyOffsets(k, multiplier, bias, shift, oddShift);
+    };
+    int i = 0;
+    // Eight source pixels over eight backdrop pixels.
+    const auto over = [&](__m256i src, __m256i dst) __attribute__((always_inline, target("avx2,fma")))
+    {
+        const __m256i bClamped = _mm256_min_epu8(dst, _mm256_shuffle_epi8(dst, alphaShuffle));
+        __m256i blended;
+        // Every alpha 0 or 255: adding 1 to it leaves its top seven bits clear.
+        if (_mm256_testz_si256(_mm256_add_epi32(src, alphaOne), alphaTop)) {
+            // s' = s; the even bytes (red, blue) and the odd ones (green,
+            // alpha) each in 16-bit lanes in place, so nothing is unpacked.
+            const __m256i bEven = _mm256_and_si256(bClamped, lowBytes);
+            const __m256i bOdd = _mm256_srli_epi16(bClamped, 8);
+            if constexpr (Narrow) {
+                // b' + offset − 256, of which the low byte is the one wanted.
+                const __m256i above = _mm256_set1_epi16(256);
+                const __m256i xEven = _mm256_sub_epi16(_mm256_or_si256(_mm256_and_si256(src, lowBytes), above), bEven);
+                const __m256i xOdd = _mm256_sub_epi16(_mm256_or_si256(_mm256_srli_epi16(src, 8), above), bOdd);
+                const auto offsets = [&](__m256i x) __attribute__((always_inline, target("avx2")))
+                {
+                    return _mm256_srli_epi16(
+                        _mm256_add_epi16(_mm256_mulhi_epu16(_mm256_slli_epi16(x, 7), narrowMultiplier), narrowBias), 7);
+                };
+                const __m256i even = _mm256_add_epi16(bEven, offsets(xEven));
+                const __m256i odd = _mm256_add_epi16(bOdd, offsets(xOdd));
+                blended = _mm256_or_si256(_mm256_and_si256(even, lowBytes), _mm256_slli_epi16(odd, 8));
+            } else {
+                const __m256i even =
+                    _mm256_add_epi16(bEven, opaqueOffsets(_mm256_sub_epi16(_mm256_and_si256(src, lowBytes), bEven),
+                                                          opaqueWeights, opaqueBias));
+                const __m256i odd = _mm256_add_epi16(
+                    bOdd, opaqueOffsets(_mm256_sub_epi16(_mm256_srli_epi16(src, 8), bOdd), opaqueWeights, opaqueBias));
+                blended = _mm256_or_si256(even, _mm256_slli_epi16(odd, 8));
+            }
+            if (_mm256_testc_si256(src, alphaBits)) // all eight opaque
+                return blended;
+        } else {
+            const __m256i sourceAlphas = _mm256_shuffle_epi8(src, alphaShuffle);
+            const __m256i sClamped = _mm256_min_epu8(src, sourceAlphas);
+            const __m256i s16lo = _mm256_unpacklo_epi8(sClamped, zero);
+            const __m256i s16hi = _mm256_unpackhi_epi8(sClamped, zero);
+            const __m256i b16lo = _mm256_unpacklo_epi8(bClamped, zero);
+            const __m256i b16hi = _mm256_unpackhi_epi8(bClamped, zero);
+            const __m256i negA16lo = _mm256_sub_epi16(zero, _mm256_unpacklo_epi8(sourceAlphas, zero));
+            const __m256i negA16hi = _mm256_sub_epi16(zero, _mm256_unpackhi_epi8(sourceAlphas, zero));
+            // Vector k holds the four channels of pixel k (low 128 bits) and
+            // k + 4 (high): the packs put them back in order.
+            const __m256i k0 =
+                _mm256_madd_epi16(_mm256_unpacklo_epi16(s16lo, b16lo), _mm256_unpacklo_epi16(weight255, negA16lo));
+            const __m256i k1 =
+                _mm256_madd_epi16(_mm256_unpackhi_epi16(s16lo, b16lo), _mm256_unpackhi_epi16(weight255, negA16lo));
+            const __m256i k2 =
+                _mm256_madd_epi16(_mm256_unpacklo_epi16(s16hi, b16hi), _mm256_unpacklo_epi16(weight255, negA16hi));
+            const __m256i k3 =
+                _mm256_madd_epi16(_mm256_unpackhi_epi16(s16hi, b16hi), _mm256_unpackhi_epi16(weight255, negA16hi));
+            const __m256i low = _mm256_packs_epi32(offsets(k0), offsets(k1));
+            const __m256i high = _mm256_packs_epi32(offsets(k2), offsets(k3));
+            blended = _mm256_packus_epi16(_mm256_add_epi16(low, _mm256_sub_epi16(b16lo, offset)),
+                                          _mm256_add_epi16(high, _mm256_sub_epi16(b16hi, offset)));
+        }
+        // Clear source pixels keep the backdrop's bytes.
+        const __m256i clear = _mm256_cmpeq_epi32(_mm256_and_si256(src, alphaBits), zero);
+        return _mm256_blendv_epi8(blended, dst, clear);
+    };
+    for (; i + 8 <= count; i += 8) {
+        uint8_t* b = backdrop + 4 * i;
+        const uint8_t* s = source + 4 * i;
+        __builtin_prefetch(s + 1024, 0, 3);
+        const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
+        if (_mm256_testz_si256(src, alphaBits)) // all eight clear
+            continue;
+        const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(b), over(src, dst));
+    }
+    // The last few masked to the pixels there are (the masked-off ones read
+    // as clear): a layer's rows seldom come in eights, and one at a time in
+    // doubles they took a fifth as long as the rest of a row.
+    if (i < count) {
+        const __m256i mask =
+            _mm256_cmpgt_epi32(_mm256_set1_epi32(count - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        int* b = reinterpret_cast<int*>(backdrop + 4 * i);
+        const __m256i src = _mm256_maskload_epi32(reinterpret_cast<const int*>(source + 4 * i), mask);
+        _mm256_maskstore_epi32(b, mask, over(src, _mm256_maskload_epi32(b, mask)));
+        i = count;
+    }
+    return i;
+}
+
+} // namespace
+
+bool canBlendWeighted()
+{
+    static const bool available = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    return available;
+}
+
+int blendEightWeighted(uint8_t* backdrop, const uint8_t* source, int count, const ImageEditorOpacityWeights& weights)
+{
+    if (weights.narrow)
+        return weights.single ? blendEightWeightedAs<true, true>(backdrop, source, count, weights)
+                              : blendEightWeightedAs<true, false>(backdrop, source, count, weights);
+    return weights.single ? blendEightWeightedAs<false, true>(backdrop, source, count, weights)
+                          : blendEightWeightedAs<false, false>(backdrop, source, count, weights);
+}
+
+#undef NILT_AVX2_INLINE
+
+#endif
+
+} // namespace nilt

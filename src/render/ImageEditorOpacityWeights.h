@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+
+namespace nilt {
+
+// Whole-number weights that give the normal compositing formula's bytes at
+// one opacity below 1, its halves rounded up, without floating point: with
+// s' = min(s, As) and b' = min(b, Ab), the formula's value × 255 is
+// b' + opacity × K / 255 with the whole number K = 255 s' − As b' (for
+// alpha s' = As and b' = Ab), so its byte is b' plus a function of K alone,
+// which a multiply and a shift reproduce over every K there is. Worked out
+// once for an opacity (a millisecond or two), then used for every row.
+struct ImageEditorOpacityWeights {
+    double opacity = 1;
+    // Whether the weights were checked to give the formula's byte for every
+    // K; when not (an opacity of no use to them), the kernels evaluate the
+    // formula instead.
+    bool exact = false;
+    // Any source: the byte is b' − 256 + (K × multiplier + bias) >> shift.
+    int32_t multiplier = 0;
+    int64_t bias = 0;
+    int shift = 0;
+    // An opaque source, where K = 255 d with d = s − b': the byte is
+    // b' + (d × (128 × opaqueHigh + opaqueLow) + opaqueBias) >> 22.
+    int16_t opaqueHigh = 0;
+    int16_t opaqueLow = 0;
+    int32_t opaqueBias = 0;
+    // Any source again, in floats where those suffice: the byte is
+    // b' − 256 + the truncation of the fused K × singleScale + singleBias
+    // (on processors with FMA).
+    bool single = false;
+    float singleScale = 0;
+    float singleBias = 0;
+    // The same in 16 bits where those suffice (at 70 %, 85 % or 90 %, not
+    // at every opacity): the byte is the low byte of b' +
+    // ((x × 128 × narrowMultiplier) >> 16 + narrowBias) >> 7, x = d + 256.
+    bool narrow = false;
+    uint16_t narrowMultiplier = 0;
+    uint16_t narrowBias = 0;
+
+    static ImageEditorOpacityWeights of(double opacity);
+};
+
+#if defined(__GNUC__) && defined(__x86_64__)
+// The normal kernel's pixels below full opacity eight at a time with
+// `weights` (exact ones), on a processor with AVX2 and FMA (the caller
+// asks): the bytes the formula gives to all `count`, which it returns, and
+// no byte read or written past them. Clear source pixels keep the
+// backdrop's bytes.
+int blendEightWeighted(uint8_t* backdrop, const uint8_t* source, int count, const ImageEditorOpacityWeights& weights);
+// Whether this processor runs blendEightWeighted (AVX2 and FMA).
+bool canBlendWeighted();
+#endif
+
+} // namespace nilt
