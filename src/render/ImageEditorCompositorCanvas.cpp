@@ -466,9 +466,23 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
     };
     uint8_t* bits = backdrop.bitmap.bits();
     const qsizetype stride = backdrop.bitmap.bytesPerLine();
+    // Each layer's pixels as plain numbers: the walk asks for a layer row
+    // for every layer over every canvas row, and the image's own calls
+    // (out of line) were a twentieth of a composite of a thousand small
+    // layers.
+    struct SourcePixels {
+        const uint8_t* bits;
+        qsizetype stride;
+        int width;
+    };
+    std::vector<SourcePixels> sources(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const QImage& source = pending[i].source;
+        sources[i] = {source.constBits(), source.bytesPerLine(), source.width()};
+    }
     const auto sourceAt = [&](std::size_t i, int x, int y) {
         const DirectBlend& blend = pending[i];
-        return blend.source.constScanLine(y - blend.origin.y()) + 4 * (x - blend.origin.x());
+        return sources[i].bits + (y - blend.origin.y()) * sources[i].stride + 4 * (x - blend.origin.x());
     };
     // Runs of neighbouring normal layers at full opacity are blended as a
     // stack: each group of pixels is carried through all of them and stored
@@ -501,7 +515,7 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
             ImageEditorNormalBlendKernel::copyOverClear(row + 4 * first, sourceAt(0, first, y), end - first);
     };
     const auto readsWholeRow = [&](std::size_t i, const Reach& r) {
-        return r.first == pending[i].origin.x() && r.end - r.first == pending[i].source.width();
+        return r.first == pending[i].origin.x() && r.end - r.first == sources[i].width;
     };
     // A row's layers in groups, bottom first: a layer of another mode or
     // opacity alone, or a run of normal layers at full opacity (neighbours
