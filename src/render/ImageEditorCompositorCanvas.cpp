@@ -422,6 +422,13 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
         if (!known[i] && blend.area.top() == blend.origin.y() && blend.area.height() == blend.source.height())
             found[i] = std::make_shared<ImageRowSpans::Spans>(std::size_t(blend.source.height()));
     }
+    // Their first entries, side by side: reached through each layer's own
+    // vector, the walk waited on one more far read per layer and row.
+    std::vector<std::span<const ImageRowSpans::Span>> knownRows(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (known[i])
+            knownRows[i] = *known[i];
+    }
     const auto reachOf = [&](std::size_t i, int y) -> Reach {
         const DirectBlend& blend = pending[i];
         if (y < blend.area.top() || y > blend.area.bottom())
@@ -431,8 +438,16 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
         if (found[i]) {
             s = ImageRowSpans::ofRow(blend.source.constScanLine(imageRow), blend.source.width(), hides[i]);
             (*found[i])[std::size_t(imageRow)] = s;
-        } else if (known[i]) {
-            s = (*known[i])[std::size_t(imageRow)];
+        } else if (const std::span<const ImageRowSpans::Span> spans = knownRows[i]; !spans.empty()) {
+            s = spans[std::size_t(imageRow)];
+            // A layer's spans are read a row at a time, every other layer
+            // over the row read in between: by the time the walk reaches
+            // the next line of them it has left the nearest caches, and
+            // waiting for it was a third of the walk's own time among a
+            // thousand small layers.
+            constexpr int spansALine = 64 / int(sizeof(ImageRowSpans::Span));
+            if (std::size_t(imageRow + spansALine) < spans.size())
+                __builtin_prefetch(&spans[std::size_t(imageRow + spansALine)]);
         } else {
             const int from = blend.area.left() - blend.origin.x();
             s = ImageRowSpans::ofRow(blend.source.constScanLine(imageRow) + 4 * from, blend.area.width(), hides[i]);
@@ -451,9 +466,23 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
     };
     uint8_t* bits = backdrop.bitmap.bits();
     const qsizetype stride = backdrop.bitmap.bytesPerLine();
+    // Each layer's pixels as plain numbers: the walk asks for a layer row
+    // for every layer over every canvas row, and the image's own calls
+    // (out of line) were a twentieth of a composite of a thousand small
+    // layers.
+    struct SourcePixels {
+        const uint8_t* bits;
+        qsizetype stride;
+        int width;
+    };
+    std::vector<SourcePixels> sources(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const QImage& source = pending[i].source;
+        sources[i] = {source.constBits(), source.bytesPerLine(), source.width()};
+    }
     const auto sourceAt = [&](std::size_t i, int x, int y) {
         const DirectBlend& blend = pending[i];
-        return blend.source.constScanLine(y - blend.origin.y()) + 4 * (x - blend.origin.x());
+        return sources[i].bits + (y - blend.origin.y()) * sources[i].stride + 4 * (x - blend.origin.x());
     };
     // Runs of neighbouring normal layers at full opacity are blended as a
     // stack: each group of pixels is carried through all of them and stored
@@ -486,7 +515,7 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
             ImageEditorNormalBlendKernel::copyOverClear(row + 4 * first, sourceAt(0, first, y), end - first);
     };
     const auto readsWholeRow = [&](std::size_t i, const Reach& r) {
-        return r.first == pending[i].origin.x() && r.end - r.first == pending[i].source.width();
+        return r.first == pending[i].origin.x() && r.end - r.first == sources[i].width;
     };
     // A row's layers in groups, bottom first: a layer of another mode or
     // opacity alone, or a run of normal layers at full opacity (neighbours
