@@ -390,7 +390,9 @@ bool layOutRows(const uchar* filtered, size_t rowBytes, int bpp, const RowLayout
     const int height = image.height();
     for (int y = 0; y < height;) {
         int undone =
-            bpp == 1 ? PngRows::unfilterSerialRows(filtered, rowBytes + 1, held[0], &held[1], rowBytes, height - y) : 0;
+            bpp == 1
+                ? PngRows::unfilterSerialRows(filtered, rowBytes + 1, held[0], &held[1], rowBytes, height - y)
+                : PngRows::unfilterPixelRowPair(filtered, rowBytes + 1, held[0], &held[1], rowBytes, bpp, height - y);
         if (undone == 0) {
             if (!PngRows::unfilter(filtered[0], filtered + 1, held[0], held[1], rowBytes, bpp))
                 return false;

@@ -272,6 +272,74 @@ bool unfilterPixels(uchar filter, const uchar* filtered, const uchar* previous, 
     }
 }
 
+// One pixel of a row filtered Sub (1), Average (3) or Paeth (4) undone, in
+// 16-bit lanes: the filtered bytes, and the undone ones to its left, above
+// and above-left. Paeth's choice in two blends: up or up-left by their
+// distances, then left where its own is no greater than both.
+template <int filter>
+[[gnu::always_inline]] NILT_PNG_AVX2 inline __m128i undonePixel(__m128i filtered, __m128i left, __m128i above,
+                                                                __m128i upLeft)
+{
+    const __m128i lowBytes = _mm_set1_epi16(0xff);
+    if constexpr (filter == 1) {
+        return _mm_and_si128(_mm_add_epi16(filtered, left), lowBytes);
+    } else if constexpr (filter == 3) {
+        return _mm_and_si128(_mm_add_epi16(filtered, _mm_srli_epi16(_mm_add_epi16(left, above), 1)), lowBytes);
+    } else {
+        static_assert(filter == 4);
+        const __m128i fromLeft = _mm_sub_epi16(above, upLeft);
+        const __m128i fromUp = _mm_sub_epi16(left, upLeft);
+        const __m128i toLeft = _mm_abs_epi16(fromLeft);
+        const __m128i toUp = _mm_abs_epi16(fromUp);
+        const __m128i toUpLeft = _mm_abs_epi16(_mm_add_epi16(fromLeft, fromUp));
+        const __m128i upOrUpLeft = _mm_blendv_epi8(above, upLeft, _mm_cmpgt_epi16(toUp, toUpLeft));
+        const __m128i predicted =
+            _mm_blendv_epi8(left, upOrUpLeft, _mm_cmpgt_epi16(toLeft, _mm_min_epi16(toUp, toUpLeft)));
+        return _mm_and_si128(_mm_add_epi16(filtered, predicted), lowBytes);
+    }
+}
+
+// NOTE: a row of wide pixels filtered Sub, Average or Paeth is a chain a
+// pixel long, each pixel's bytes waiting on those to their left: Paeth's
+// chain is a dozen instructions deep, which left a 16-bit RGBA file's
+// rows a fifth of its decode. The row below waits on each pixel above as
+// it comes, so undone in the same steps its chain runs beside the first
+// one's, in the processor's idle slots.
+template <int bpp, int firstFilter, int secondFilter>
+NILT_PNG_AVX2 void pixelRowPair(const uchar* const* filtered, const uchar* previous, uchar* const* rows,
+                                std::size_t length)
+{
+    const __m128i zero = _mm_setzero_si128();
+    __m128i left = zero;
+    __m128i upLeft = zero;
+    __m128i belowLeft = zero;
+    __m128i belowUpLeft = zero;
+    for (std::size_t i = 0; i < length; i += bpp) {
+        const __m128i above = _mm_unpacklo_epi8(loadPixel<bpp>(previous + i), zero);
+        const __m128i first =
+            undonePixel<firstFilter>(_mm_unpacklo_epi8(loadPixel<bpp>(filtered[0] + i), zero), left, above, upLeft);
+        const __m128i second = undonePixel<secondFilter>(_mm_unpacklo_epi8(loadPixel<bpp>(filtered[1] + i), zero),
+                                                         belowLeft, first, belowUpLeft);
+        storePixel<bpp>(rows[0] + i, _mm_packus_epi16(first, zero));
+        storePixel<bpp>(rows[1] + i, _mm_packus_epi16(second, zero));
+        upLeft = above;
+        left = first;
+        belowUpLeft = first;
+        belowLeft = second;
+    }
+}
+
+using PixelRowPair = void (*)(const uchar* const*, const uchar*, uchar* const*, std::size_t);
+
+// Indexed by each row's filter less one (Sub 0, Average 2, Paeth 3).
+template <int bpp>
+constexpr std::array<std::array<PixelRowPair, 4>, 4> pixelRowPairs = {{
+    {&pixelRowPair<bpp, 1, 1>, nullptr, &pixelRowPair<bpp, 1, 3>, &pixelRowPair<bpp, 1, 4>},
+    {},
+    {&pixelRowPair<bpp, 3, 1>, nullptr, &pixelRowPair<bpp, 3, 3>, &pixelRowPair<bpp, 3, 4>},
+    {&pixelRowPair<bpp, 4, 1>, nullptr, &pixelRowPair<bpp, 4, 3>, &pixelRowPair<bpp, 4, 4>},
+}};
+
 // libpng's rounding (v / 257 to the nearest) on the high and low bytes of
 // each sample: the high byte, one more when the low one exceeds it by more
 // than 128, one less when it falls short by more than 128.
@@ -455,6 +523,22 @@ int unfilterSerialRows(const uchar* filtered, std::size_t filteredStride, const 
         break;
     }
     return count;
+}
+
+int unfilterPixelRowPair(const uchar* filtered, std::size_t filteredStride, const uchar* previous, uchar* const* rows,
+                         std::size_t length, int bpp, int most)
+{
+    if (most < 2 || (bpp != 6 && bpp != 8) || !hasAvx2())
+        return 0;
+    const uchar firstFilter = filtered[0];
+    const uchar secondFilter = filtered[filteredStride];
+    const auto sidelong = [](uchar filter) { return filter == 1 || filter == 3 || filter == 4; };
+    if (!sidelong(firstFilter) || !sidelong(secondFilter))
+        return 0;
+    const std::array<const uchar*, 2> from{filtered + 1, filtered + filteredStride + 1};
+    const auto& kernels = bpp == 6 ? pixelRowPairs<6> : pixelRowPairs<8>;
+    kernels[firstFilter - 1][secondFilter - 1](from.data(), previous, rows, length);
+    return 2;
 }
 
 void scaleSixteenToEight(const uchar* samples, uchar* out, std::size_t count)

@@ -32,6 +32,13 @@ inline constexpr int serialRowsAtOnce = 4;
 int unfilterSerialRows(const uchar* filtered, std::size_t filteredStride, const uchar* previous, uchar* const* rows,
                        std::size_t length, int most);
 
+// Two consecutive rows of pixels of 6 or 8 bytes, each filtered Sub,
+// Average or Paeth, undone together, laid out as for unfilterSerialRows:
+// into `rows[0]` and `rows[1]`. How many rows it undid: two, or none when
+// `most` is below two, `bpp` another, or either row's filter another.
+int unfilterPixelRowPair(const uchar* filtered, std::size_t filteredStride, const uchar* previous, uchar* const* rows,
+                         std::size_t length, int bpp, int most);
+
 // 16-bit big-endian samples as 8-bit ones, each rounded to the nearest
 // (v / 257), as libpng scales them.
 void scaleSixteenToEight(const uchar* samples, uchar* out, std::size_t count);
