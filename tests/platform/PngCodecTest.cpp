@@ -7,6 +7,7 @@
 #include "platform/LargeImageBuffer.h"
 #include "platform/StraightAlpha.h"
 #include "platform/WorkingFormat.h"
+#include "PngTestFiles.h"
 
 #include <QBuffer>
 #include <QColorSpace>
@@ -32,6 +33,9 @@
 
 namespace nilt {
 namespace {
+
+using test::chunk;
+using test::qtRead;
 
 enum class Alpha { opaque, ramp, random };
 
@@ -80,37 +84,10 @@ QByteArray qtWritten(const QImage& image, int zlibLevel)
     return bytes;
 }
 
-// What the codecs read before from sRGB or untagged files: Qt's reader,
-// premultiplied in place (keeping the image's texts), untagged. Null when Qt
-// refuses the file.
-QImage qtRead(const QByteArray& bytes)
-{
-    QByteArray data = bytes;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "png");
-    QImage working = toPremultipliedRgba8888(reader.read());
-    working.setColorSpace(QColorSpace());
-    return working;
-}
-
 quint32 bigEndian32(const QByteArray& bytes, qsizetype at)
 {
     const auto* p = reinterpret_cast<const uchar*>(bytes.constData() + at);
     return quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | quint32(p[3]);
-}
-
-QByteArray chunk(const char* type, const QByteArray& data)
-{
-    QByteArray out;
-    for (int i = 0; i < 4; ++i)
-        out += char(quint32(data.size()) >> (24 - 8 * i));
-    const QByteArray body = QByteArray(type, 4) + data;
-    const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef*>(body.constData()), uInt(body.size())));
-    out += body;
-    for (int i = 0; i < 4; ++i)
-        out += char(crc >> (24 - 8 * i));
-    return out;
 }
 
 // Offsets of each chunk of the given type.
@@ -276,123 +253,6 @@ TEST(PngCodec, ReadsThePixelsQtsReaderRead)
         EXPECT_EQ(decoded->dotsPerMeterY(), expected.dotsPerMeterY());
         EXPECT_EQ(decoded->textKeys(), expected.textKeys());
     }
-}
-
-// A file of each colour type and depth made by hand from filtered rows of
-// any bytes: every filter after every other (filters 0 to 4 twice over,
-// then every second one: 0, 2, 4, 1, 3, ...), then runs of Average and
-// Paeth rows in every order and longer than those undone together, at
-// widths where a row's end falls at many places in a 16-byte step and in
-// each kernel's wider ones, and below the rows of a run.
-// Palettes have an entry for every index; a transparency chunk, where the
-// case has one, keys a grey that the random bytes hit.
-TEST(PngCodec, UndoesEveryFilterAfterEveryOtherAtOddWidths)
-{
-    const struct {
-        int colorType;
-        int depth;
-        bool transparency;
-    } cases[] = {
-        {PNG_COLOR_TYPE_RGB, 8, false},        {PNG_COLOR_TYPE_RGB_ALPHA, 8, false},
-        {PNG_COLOR_TYPE_RGB, 16, false},       {PNG_COLOR_TYPE_RGB_ALPHA, 16, false},
-        {PNG_COLOR_TYPE_GRAY, 8, false},       {PNG_COLOR_TYPE_GRAY, 8, true},
-        {PNG_COLOR_TYPE_GRAY, 16, false},      {PNG_COLOR_TYPE_GRAY, 2, true},
-        {PNG_COLOR_TYPE_GRAY_ALPHA, 8, false}, {PNG_COLOR_TYPE_GRAY_ALPHA, 16, false},
-        {PNG_COLOR_TYPE_PALETTE, 8, false},    {PNG_COLOR_TYPE_PALETTE, 8, true},
-        {PNG_COLOR_TYPE_PALETTE, 4, false},    {PNG_COLOR_TYPE_PALETTE, 1, true},
-    };
-    std::mt19937 random(11);
-    for (const auto& c : cases) {
-        const int channels = c.colorType == PNG_COLOR_TYPE_RGB          ? 3
-                             : c.colorType == PNG_COLOR_TYPE_RGB_ALPHA  ? 4
-                             : c.colorType == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
-                                                                        : 1;
-        QByteArray extra;
-        if (c.colorType == PNG_COLOR_TYPE_PALETTE) {
-            QByteArray palette, alphas;
-            for (int i = 0; i < 1 << c.depth; ++i) {
-                palette += char(i * 37), palette += char(255 - i), palette += char(i * 11 + 5);
-                alphas += char(i * 73 + 1);
-            }
-            extra = chunk("PLTE", palette);
-            if (c.transparency)
-                extra += chunk("tRNS", alphas.left(alphas.size() * 2 / 3 + 1));
-        } else if (c.transparency) {
-            extra = chunk("tRNS", QByteArray("\0\1", 2));
-        }
-        for (const int width : {1, 2, 3, 5, 7, 16, 33, 101}) {
-            const int rowBytes = (width * channels * c.depth + 7) / 8;
-            const int bpp = std::max(1, channels * c.depth / 8);
-            static constexpr char runs[] = {3, 3, 3, 3, 3, 4, 4, 4, 4, 4, 3, 4, 3, 4, 4, 3, 3, 4, 3, 2, 4, 4, 3, 1};
-            const int height = 25 + int(std::size(runs));
-            QByteArray filtered;
-            for (int y = 0; y < height; ++y) {
-                filtered += y < 10 ? char(y % 5) : y < 25 ? char((y * 2) % 5) : runs[y - 25];
-                for (int i = 0; i < rowBytes; ++i)
-                    filtered += char(random() % 256);
-            }
-            QByteArray compressed(int(compressBound(uLong(filtered.size()))), '\0');
-            uLongf length = uLongf(compressed.size());
-            ASSERT_EQ(compress(reinterpret_cast<Bytef*>(compressed.data()), &length,
-                               reinterpret_cast<const Bytef*>(filtered.constData()), uLong(filtered.size())),
-                      Z_OK);
-            compressed.resize(qsizetype(length));
-            QByteArray header(13, '\0');
-            header[3] = char(width);
-            header[7] = char(height);
-            header[8] = char(c.depth);
-            header[9] = char(c.colorType);
-            const QByteArray png = QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + extra
-                                   + chunk("IDAT", compressed) + chunk("IEND", QByteArray());
-            SCOPED_TRACE(testing::Message()
-                         << "colour type " << c.colorType << ", " << c.depth << " bits"
-                         << (c.transparency ? ", tRNS" : "") << ", " << bpp << " bytes a pixel, width " << width);
-            const auto decoded = ImageCodecs::decode(png);
-            ASSERT_TRUE(decoded.has_value()) << qPrintable(decoded.error().description);
-            const QImage expected = qtRead(png);
-            ASSERT_FALSE(expected.isNull());
-            EXPECT_EQ(*decoded, expected);
-        }
-    }
-}
-
-// A large image is decoded into the memory another of its size let go,
-// whose bytes are that image's: each of the new one's must be written, the
-// key colour's clear pixels among them.
-TEST(PngCodec, ALargeImageDecodedWhereAnotherWasLetGoHoldsOnlyItsOwnPixels)
-{
-    const int width = 2048; // 9 MB of pixels: memory the process keeps for reuse
-    const int height = 1100;
-    const auto greyFile = [&](const std::function<char(int)>& sample) {
-        QByteArray filtered;
-        for (int y = 0; y < height; ++y) {
-            filtered += char(0);
-            for (int x = 0; x < width; ++x)
-                filtered += sample(y * width + x);
-        }
-        QByteArray compressed(int(compressBound(uLong(filtered.size()))), '\0');
-        uLongf length = uLongf(compressed.size());
-        compress(reinterpret_cast<Bytef*>(compressed.data()), &length,
-                 reinterpret_cast<const Bytef*>(filtered.constData()), uLong(filtered.size()));
-        compressed.resize(qsizetype(length));
-        QByteArray header(13, '\0');
-        header[2] = char(width >> 8);
-        header[6] = char(height >> 8);
-        header[7] = char(height & 0xff);
-        header[8] = 8;
-        return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("tRNS", QByteArray("\0\1", 2))
-               + chunk("IDAT", compressed) + chunk("IEND", QByteArray());
-    };
-    const std::int64_t keptBefore = largeBufferBytesKeptAsSpares();
-    {
-        const auto white = ImageCodecs::decode(greyFile([](int) { return char(255); }));
-        ASSERT_TRUE(white.has_value());
-    }
-    ASSERT_GT(largeBufferBytesKeptAsSpares(), keptBefore) << "the image's memory was not kept for reuse";
-    const QByteArray keyed = greyFile([](int i) { return char(i * 7 % 5); });
-    const auto decoded = ImageCodecs::decode(keyed);
-    ASSERT_TRUE(decoded.has_value());
-    EXPECT_EQ(*decoded, qtRead(keyed));
 }
 
 TEST(PngCodec, RefusesDamagedFilesAsQtsReaderDid)
