@@ -1,6 +1,7 @@
 #include "platform/PngCodec.h"
 
 #include "platform/ConversionsOnThisThread.h"
+#include "platform/PngRows.h"
 #include "platform/PngSupport.h"
 #include "platform/StraightAlpha.h"
 #include "platform/WorkingFormat.h"
@@ -66,17 +67,6 @@ inline __m128i signedMagnitudes(__m128i v) { return _mm_min_epu8(v, _mm_sub_epi8
 
 inline size_t signedMagnitude(uchar v) { return v < 128 ? v : 256 - v; }
 
-// libpng's Paeth predictor, ties resolved as it resolves them.
-inline int paethPredictor(int a, int b, int c)
-{
-    const int p = b - c;
-    const int q = a - c;
-    const int pa = std::abs(p);
-    const int pb = std::abs(q);
-    const int pc = std::abs(p + q);
-    return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
-}
-
 // The same for eight 16-bit lanes.
 inline __m128i paethPredictors(__m128i a, __m128i b, __m128i c)
 {
@@ -136,7 +126,7 @@ int heuristicFilter(const uchar* row, const uchar* prior, size_t length, size_t 
         sums[1] += signedMagnitude(uchar(x - a));
         sums[2] += signedMagnitude(uchar(x - b));
         sums[3] += signedMagnitude(uchar(x - ((a + b) >> 1)));
-        sums[4] += signedMagnitude(uchar(x - paethPredictor(a, b, c)));
+        sums[4] += signedMagnitude(uchar(x - PngRows::paethPredictor(a, b, c)));
     }
     static constexpr int filters[5] = {PNG_FILTER_NONE, PNG_FILTER_SUB, PNG_FILTER_UP, PNG_FILTER_AVG,
                                        PNG_FILTER_PAETH};

@@ -74,16 +74,6 @@ void up(const uchar* filtered, const uchar* previous, uchar* row, std::size_t le
         row[i] = uchar(filtered[i] + previous[i]);
 }
 
-inline int paethPredictor(int a, int b, int c)
-{
-    const int p = b - c;
-    const int q = a - c;
-    const int pa = std::abs(p);
-    const int pb = std::abs(q);
-    const int pc = std::abs(p + q);
-    return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
-}
-
 // Pixels of one or two bytes: a byte a step in plain code, which is
 // quicker than a register's round trip per byte. The bytes to the left and
 // above-left are carried in registers: read back from the row, each would

@@ -9,12 +9,25 @@
 #include <QtGlobal>
 
 #include <cstddef>
+#include <cstdlib>
 
 namespace nilt::PngRows {
 
 // Rows handed to these may be read up to this many bytes past their end
 // (the bytes there are never used): the caller's buffers leave the room.
 inline constexpr std::size_t readSlack = 32;
+
+// libpng's Paeth predictor, ties resolved as it resolves them: the writer
+// picks its filters by it and the reader undoes them by it.
+inline int paethPredictor(int a, int b, int c)
+{
+    const int p = b - c;
+    const int q = a - c;
+    const int pa = std::abs(p);
+    const int pb = std::abs(q);
+    const int pc = std::abs(p + q);
+    return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+}
 
 // One row's filtered bytes undone into `row`, given the previous row undone
 // (zeros above the first row), `bpp` (1 to 8) bytes a pixel as the filters
