@@ -641,6 +641,26 @@ QImage largeImage(QSize size, QImage::Format format, qsizetype spareBytes)
     return inMallocBuffer(size, format, bytesPerLine, bytes);
 }
 
+void releaseLargeImageSpare(const QImage& image, qsizetype spareBytes)
+{
+#ifdef __linux__
+    // Only the mapped buffers: a small one's spare is a malloc block's, not
+    // worth a call.
+    if (image.isNull() || spareBytes <= 0 || image.sizeInBytes() + spareBytes < largeBuffer)
+        return;
+    constexpr std::uintptr_t page = 4096;
+    const std::uintptr_t end =
+        reinterpret_cast<std::uintptr_t>(image.constBits()) + std::uintptr_t(image.sizeInBytes());
+    const std::uintptr_t first = (end + page - 1) / page * page;
+    const std::uintptr_t last = (end + std::uintptr_t(spareBytes)) / page * page;
+    if (last > first)
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+#else
+    (void)image;
+    (void)spareBytes;
+#endif
+}
+
 QImage clearedLargeImage(QSize size, QImage::Format format)
 {
     // Fresh anonymous memory reads as zero. Blank images are made and let go

@@ -63,6 +63,12 @@ enum class LargeBufferReuse { kept, returned };
 // fresh ones cost a trap and the kernel's clearing each, most of a 4096 x
 // 4096 palette file's decode.
 [[nodiscard]] QImage largeImage(QSize size, QImage::Format format, qsizetype spareBytes);
+// Gives back the pages of the `spareBytes` past a large `image`'s pixels,
+// made by the call above, once the decoder is done with them: a 16-bit
+// file inflated into its image's own buffer would otherwise keep twice its
+// pixels for as long as the image lives. Only whole pages past the pixels
+// go; read again, they are zero.
+void releaseLargeImageSpare(const QImage& image, qsizetype spareBytes);
 
 // A cleared image (every byte zero) of `size` and `format`: a large one in
 // fresh memory as `largeImage` makes it, which comes zeroed, a small one a

@@ -424,8 +424,8 @@ std::optional<std::expected<QImage, ImageCodecError>> decodeWhole(QByteArrayView
     // The filtered rows sit where writing row y never reaches row y + 1's
     // filtered bytes: at the start when they are longer than the pixels
     // (RGBA, 16 bits), at the end when shorter (RGB, grey, palettes).
-    QImage image = largeImage(QSize(int(chunks->width), int(chunks->height)), workingFormat,
-                              qsizetype(filteredSize > imageSize ? filteredSize - imageSize : 0));
+    const qsizetype spareBytes = qsizetype(filteredSize > imageSize ? filteredSize - imageSize : 0);
+    QImage image = largeImage(QSize(int(chunks->width), int(chunks->height)), workingFormat, spareBytes);
     if (image.isNull() || size_t(image.bytesPerLine()) != size_t(chunks->width) * 4)
         return std::nullopt;
     uchar* filtered = image.bits() + (imageSize > filteredSize ? imageSize - filteredSize : 0);
@@ -466,6 +466,8 @@ std::optional<std::expected<QImage, ImageCodecError>> decodeWhole(QByteArrayView
     // An index beyond the palette is libpng's road's to word.
     if (!layOutRows(filtered, rowBytes, bpp, layout, image))
         return std::nullopt;
+    // The filtered rows past the pixels (RGBA, 16 bits) are read no more.
+    releaseLargeImageSpare(image, spareBytes);
 
     if (chunks->resolution && (*chunks->resolution)[0] > 0 && (*chunks->resolution)[1] > 0) {
         image.setDotsPerMeterX(int((*chunks->resolution)[0]));

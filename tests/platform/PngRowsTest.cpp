@@ -4,14 +4,20 @@
 
 #include "platform/ImageCodecs.h"
 #include "platform/LargeImageBuffer.h"
+#include "platform/PngCodec.h"
 #include "PngTestFiles.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <random>
+#include <vector>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace nilt {
 namespace {
@@ -134,6 +140,48 @@ TEST(PngCodec, ALargeImageDecodedWhereAnotherWasLetGoHoldsOnlyItsOwnPixels)
     const auto decoded = ImageCodecs::decode(keyed);
     ASSERT_TRUE(decoded.has_value());
     EXPECT_EQ(*decoded, qtRead(keyed));
+}
+
+// A 16-bit file is inflated into its image's own buffer, past the pixels;
+// once the rows are laid out those pages hold nothing the image needs, and
+// kept they would double its memory for as long as it lives.
+TEST(PngCodec, ASixteenBitImageKeepsNoMemoryPastItsPixels)
+{
+    const int width = 2048; // 8 MB of pixels, 16 MB of 16-bit rows inflated
+    const int height = 1024;
+    QByteArray filtered;
+    filtered.reserve(qsizetype(width * 8 + 1) * height);
+    for (int y = 0; y < height; ++y) {
+        filtered += char(0);
+        for (int x = 0; x < width * 8; ++x)
+            filtered += char((x * 7 + y * 13) & 0xff);
+    }
+    QByteArray compressed(int(compressBound(uLong(filtered.size()))), '\0');
+    uLongf length = uLongf(compressed.size());
+    ASSERT_EQ(compress(reinterpret_cast<Bytef*>(compressed.data()), &length,
+                       reinterpret_cast<const Bytef*>(filtered.constData()), uLong(filtered.size())),
+              Z_OK);
+    compressed.resize(qsizetype(length));
+    QByteArray header(13, '\0');
+    header[2] = char(width >> 8);
+    header[6] = char(height >> 8);
+    header[8] = 16;
+    header[9] = 6;
+    const QByteArray file = QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", compressed)
+                            + chunk("IEND", QByteArray());
+    const auto decoded = PngCodec::decode(file);
+    ASSERT_TRUE(decoded.has_value());
+    EXPECT_EQ(*decoded, qtRead(file));
+
+    // The whole pages from the pixels' end over the rows inflated past them.
+    const std::uintptr_t page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+    const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(decoded->constBits()) + decoded->sizeInBytes();
+    const std::uintptr_t first = (end + page - 1) / page * page;
+    const std::uintptr_t last = (end + std::uintptr_t(filtered.size() - decoded->sizeInBytes())) / page * page;
+    ASSERT_GT(last, first);
+    std::vector<unsigned char> resident((last - first) / page);
+    ASSERT_EQ(mincore(reinterpret_cast<void*>(first), last - first, resident.data()), 0);
+    EXPECT_EQ(std::ranges::count_if(resident, [](unsigned char flags) { return (flags & 1) != 0; }), 0);
 }
 
 } // namespace
