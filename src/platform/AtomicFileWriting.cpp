@@ -580,8 +580,6 @@ FileWriteDestination::FileWriteDestination(FileWriteDestination&&) noexcept = de
 FileWriteDestination& FileWriteDestination::operator=(FileWriteDestination&&) noexcept = default;
 FileWriteDestination::~FileWriteDestination() = default;
 
-QString FileWriteDestination::path() const { return place_ ? place_->requested : QString(); }
-
 std::expected<FileWriteDestination, QString> decideFileWriteDestination(const QString& requestedPath,
                                                                         FileWriteMode mode, FileWriteLinks links)
 {

@@ -51,9 +51,6 @@ public:
     FileWriteDestination& operator=(FileWriteDestination&&) noexcept;
     ~FileWriteDestination();
 
-    // The path as it was given, which messages name.
-    [[nodiscard]] QString path() const;
-
     struct Place;
 
 private:

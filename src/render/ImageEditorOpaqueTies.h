@@ -9,13 +9,13 @@
 
 namespace nilt {
 
-// Lanes whose value lies at a half round as the formula's own doubles
-// happen to, which no faster arithmetic reproduces (at 70 % a tenth of the
-// colour bytes of opaque pixels: 0.7 × 5 is 3.5). Where both pixels are
-// opaque their byte is read from `table` (the formula's byte for opaque b
-// and s at [b × 256 + s], readable three bytes past its end), eight lanes
-// at once and without a branch a vector, as at such an opacity a half is as
-// likely as not. Vector k holds, lane j, channel j % 4 of pixel
+// Lanes whose float value lies within its error of a half cannot tell a
+// half, which rounds up, from a value just short of one (at 70 % a tenth of
+// the colour bytes of opaque pixels are halves: 0.7 × 5 is 3.5). Where both
+// pixels are opaque their byte is read from `table` (the formula's byte for
+// opaque b and s at [b × 256 + s], readable three bytes past its end), eight
+// lanes at once and without a branch a vector, as at such an opacity a half
+// is as likely as not. Vector k holds, lane j, channel j % 4 of pixel
 // k + 4 × (j / 4) of `source` over `backdrop`, its rounded bytes in
 // `rounded[k]`, the lanes at a half in bit j of `halves[k]` (cleared for
 // those read) and b × 256 + s in `index[k]`.
