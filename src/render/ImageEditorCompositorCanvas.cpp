@@ -607,11 +607,18 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
                 const bool copies = copiesBottom && layers[p] == 0;
                 // Where the row's pixels meet fewer than two of the layers
                 // on average, cutting the row into pieces costs more than
-                // the stack saves: there they go one after the other.
+                // the stack saves: there they go one after the other. So
+                // they do where the pieces would be short: the stack cuts
+                // the row at both ends of each of its layers, and a piece of
+                // a few groups of pixels costs more to set up than carrying
+                // them through its layers saves (among a thousand small
+                // layers, sixty over a row, the stack took a third longer).
                 qint64 layered = 0;
                 for (std::size_t q = copies ? p + 1 : p; q < end; ++q)
                     layered += std::max(0, reach[layers[q]].end - reach[layers[q]].first);
-                const Way way = layered < 2 * qint64(span.width()) ? Way::oneAfterAnother : Way::stack;
+                constexpr qint64 shortestPiece = 64;
+                const bool shortPieces = qint64(span.width()) < shortestPiece * qint64(2 * (end - p) + 1);
+                const Way way = layered < 2 * qint64(span.width()) || shortPieces ? Way::oneAfterAnother : Way::stack;
                 if (way == Way::oneAfterAnother)
                     std::fill(oneByOne.begin() + std::ptrdiff_t(p), oneByOne.begin() + std::ptrdiff_t(end), 1);
                 else if (copies)
