@@ -10,6 +10,7 @@
 #include "platform/PngCodec.h"
 #include "platform/RegularFileReading.h"
 #include "platform/StraightAlpha.h"
+#include "platform/WebpCodec.h"
 
 #include <QBuffer>
 #include <QColorSpace>
@@ -220,7 +221,8 @@ std::expected<QImage, ImageCodecError> decodeKnown(QByteArrayView bytes, ImageFi
     }
     auto decoded = format == ImageFileFormat::png    ? PngCodec::decode(bytes)
                    : format == ImageFileFormat::heic ? HeifCodec::decode(bytes)
-                                                      : decodeWithQt(bytes, format);
+                   : format == ImageFileFormat::webp ? WebpCodec::decode(bytes)
+                                                     : decodeWithQt(bytes, format);
     if (!decoded)
         return decoded;
     QImage working = toWorkingImage(std::move(*decoded));
@@ -313,6 +315,8 @@ bool canDecode(ImageFileFormat format)
 {
     if (format == ImageFileFormat::heic)
         return HeifCodec::canDecode();
+    if (format == ImageFileFormat::webp)
+        return true;
     static const QList<QByteArray> formats = QImageReader::supportedImageFormats();
     return qtSupports(formats, format);
 }
