@@ -10,6 +10,7 @@
 #include "platform/PngCodec.h"
 #include "platform/RegularFileReading.h"
 #include "platform/StraightAlpha.h"
+#include "platform/TiffGreyAlpha.h"
 #include "platform/WebpCodec.h"
 
 #include <QBuffer>
@@ -219,7 +220,11 @@ std::expected<QImage, ImageCodecError> decodeKnown(QByteArrayView bytes, ImageFi
         if (const auto problem = JpegIntegrity::dataProblem(bytes))
             return std::unexpected(ImageCodecError::malformed(format, *problem));
     }
-    auto decoded = format == ImageFileFormat::png    ? PngCodec::decode(bytes)
+    std::optional<std::expected<QImage, ImageCodecError>> ownRead;
+    if (format == ImageFileFormat::tiff)
+        ownRead = TiffGreyAlpha::decode(bytes);
+    auto decoded = ownRead                           ? std::move(*ownRead)
+                   : format == ImageFileFormat::png  ? PngCodec::decode(bytes)
                    : format == ImageFileFormat::heic ? HeifCodec::decode(bytes)
                    : format == ImageFileFormat::webp ? WebpCodec::decode(bytes)
                                                      : decodeWithQt(bytes, format);
