@@ -10,6 +10,8 @@
 #include "platform/PngCodec.h"
 #include "platform/RegularFileReading.h"
 #include "platform/StraightAlpha.h"
+#include "platform/TiffGreyAlpha.h"
+#include "platform/WebpCodec.h"
 
 #include <QBuffer>
 #include <QColorSpace>
@@ -218,9 +220,14 @@ std::expected<QImage, ImageCodecError> decodeKnown(QByteArrayView bytes, ImageFi
         if (const auto problem = JpegIntegrity::dataProblem(bytes))
             return std::unexpected(ImageCodecError::malformed(format, *problem));
     }
-    auto decoded = format == ImageFileFormat::png    ? PngCodec::decode(bytes)
+    std::optional<std::expected<QImage, ImageCodecError>> ownRead;
+    if (format == ImageFileFormat::tiff)
+        ownRead = TiffGreyAlpha::decode(bytes);
+    auto decoded = ownRead                           ? std::move(*ownRead)
+                   : format == ImageFileFormat::png  ? PngCodec::decode(bytes)
                    : format == ImageFileFormat::heic ? HeifCodec::decode(bytes)
-                                                      : decodeWithQt(bytes, format);
+                   : format == ImageFileFormat::webp ? WebpCodec::decode(bytes)
+                                                     : decodeWithQt(bytes, format);
     if (!decoded)
         return decoded;
     QImage working = toWorkingImage(std::move(*decoded));
@@ -313,6 +320,8 @@ bool canDecode(ImageFileFormat format)
 {
     if (format == ImageFileFormat::heic)
         return HeifCodec::canDecode();
+    if (format == ImageFileFormat::webp)
+        return true;
     static const QList<QByteArray> formats = QImageReader::supportedImageFormats();
     return qtSupports(formats, format);
 }

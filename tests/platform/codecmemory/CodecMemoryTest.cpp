@@ -22,7 +22,7 @@
 
 // This executable's malloc, calloc and realloc, so that a decode can be run
 // out of memory at each of its allocations in turn: ours (the image
-// buffers among them) and the image libraries' (libpng's and
+// buffers among them) and the image libraries' (libpng's, libwebp's and
 // libheif's state and buffers). Qt's own are left alone: its plugin lookup
 // holds a lock that a refusal there leaves taken, so the next read waits
 // for ever, whatever the reader does. Only the thread that arms the
@@ -59,8 +59,8 @@ bool refusable(const void* caller)
         if (dladdr(caller, &info) != 0 && info.dli_fname) {
             const char* slash = std::strrchr(info.dli_fname, '/');
             const char* name = slash ? slash + 1 : info.dli_fname;
-            for (const char* library : {"libnilt", "libpng", "libheif", "libde265",
-                                        "libx265", "libaom", "libdav1d", "libdeflate", "libz."})
+            for (const char* library : {"libnilt", "libpng", "libwebp", "libheif", "libde265", "libx265", "libaom",
+                                        "libdav1d", "libdeflate", "libz."})
                 yes = yes || std::strncmp(name, library, std::strlen(library)) == 0;
         }
         entry = {caller, yes};
@@ -90,8 +90,14 @@ void* __libc_calloc(std::size_t, std::size_t);
 void* __libc_realloc(void*, std::size_t);
 
 void* malloc(std::size_t size) { return refuses(__builtin_return_address(0)) ? nullptr : __libc_malloc(size); }
-void* calloc(std::size_t count, std::size_t size) { return refuses(__builtin_return_address(0)) ? nullptr : __libc_calloc(count, size); }
-void* realloc(void* block, std::size_t size) { return refuses(__builtin_return_address(0)) ? nullptr : __libc_realloc(block, size); }
+void* calloc(std::size_t count, std::size_t size)
+{
+    return refuses(__builtin_return_address(0)) ? nullptr : __libc_calloc(count, size);
+}
+void* realloc(void* block, std::size_t size)
+{
+    return refuses(__builtin_return_address(0)) ? nullptr : __libc_realloc(block, size);
+}
 }
 #endif
 
@@ -140,9 +146,12 @@ struct Coded {
 
 // Each road of the readers that call the image libraries themselves: the
 // plain PNG the editor writes (inflated straight into the pixels), one
-// through libpng (Qt's writer, a text chunk), and HEIC. JPEG, TIFF and WebP
-// are read by Qt's plugins, whose JPEG reader crashes when libjpeg is
-// refused memory, so they are not swept here.
+// through libpng (Qt's writer, a text chunk), an opaque lossy WebP, and
+// HEIC. JPEG and TIFF are read by Qt's plugins, whose JPEG reader crashes
+// when libjpeg is refused memory, so they are not swept here. Nor are
+// lossless WebP bitstreams (alpha planes among them): this libwebp frees
+// a half-made list of prefix-code tables when their allocation is refused
+// and crashes, so a shortage there is shown by a large image instead.
 std::vector<Coded> codedSamples()
 {
     const QImage image = sample(37, 23);
@@ -159,6 +168,10 @@ std::vector<Coded> codedSamples()
         if (writer.write(straight))
             coded.push_back({"PNG through libpng", bytes});
     }
+    QImage opaque = image;
+    opaque.fill(qRgb(40, 90, 200));
+    if (auto bytes = ImageCodecs::encode(opaque, ImageFileFormat::webp, 0.8))
+        coded.push_back({"lossy WebP", *bytes});
     if (ImageCodecs::canDecode(ImageFileFormat::heic) && ImageCodecs::canEncode(ImageFileFormat::heic)) {
         if (auto bytes = ImageCodecs::encode(image, ImageFileFormat::heic, 0.9))
             coded.push_back({"HEIC", *bytes, false});
