@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EventLoopTurn.h"
+#include "LargeCanvasWindow.h"
 
 #include "automation/NiltAutomationRegistry.h"
 
@@ -18,12 +19,12 @@ namespace nilt::bench {
 inline bool sendScriptedCall(const NiltAutomationWireRequest& request, EventLoopTurn& turns)
 {
     std::optional<bool> answered;
-    turns.take(timedTurn([&] {
+    turns.take(LargeCanvasWindow::tracedTurn([&] {
         NiltAutomationRegistry::shared().handle(request,
                                                 [&](NiltAutomationWireResponse response) { answered = response.ok; });
     }));
     for (int settled = 0; !answered || settled < 20; settled += answered ? 1 : 0)
-        turns.take(timedTurn([] { QApplication::processEvents(QEventLoop::AllEvents, 5); }));
+        turns.take(LargeCanvasWindow::tracedTurn([] { QApplication::processEvents(QEventLoop::AllEvents, 5); }));
     return *answered;
 }
 

@@ -30,6 +30,7 @@
 #include "platform/LargeImageBuffer.h"
 
 #include <QApplication>
+#include <QThreadPool>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QUrl>

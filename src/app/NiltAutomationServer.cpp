@@ -4,6 +4,7 @@
 #include "automation/NiltAutomationRegistry.h"
 #include "platform/AppDataFolder.h"
 #include "platform/AppVersion.h"
+#include "platform/LettingGo.h"
 #include "platform/WorkerPriority.h"
 
 #include <QCoreApplication>
@@ -36,6 +37,17 @@ QThreadPool& endpointFileWrites()
         static QThreadPool writes;
         writes.setMaxThreadCount(1);
         return writes;
+    }();
+    return pool;
+}
+
+// Replies made into their lines, one at a time, in the order they come.
+QThreadPool& replyEncodings()
+{
+    static QThreadPool& pool = [] -> QThreadPool& {
+        static QThreadPool encodings;
+        encodings.setMaxThreadCount(1);
+        return encodings;
     }();
     return pool;
 }
@@ -261,9 +273,9 @@ void NiltAutomationServer::receive(QTcpSocket* socket)
             QMetaObject::invokeMethod(
                 this,
                 [this, connection, line = framing.line] {
-                    answer(line, [this, connection](const NiltAutomationWireResponse& response) {
+                    answer(line, [this, connection](NiltAutomationWireResponse response) {
                         if (connection)
-                            send(connection, response);
+                            send(connection, std::move(response));
                     });
                 },
                 Qt::QueuedConnection);
@@ -294,11 +306,12 @@ void NiltAutomationServer::forget(QTcpSocket* socket)
     pending_.erase(entry);
 }
 
-void NiltAutomationServer::send(QTcpSocket* socket, const NiltAutomationWireResponse& response)
+void NiltAutomationServer::send(QTcpSocket* socket, NiltAutomationWireResponse response)
 {
     if (socket->state() != QAbstractSocket::ConnectedState) {
         socket->abort();
         socket->deleteLater();
+        LettingGo::later(std::move(response));
         return;
     }
     connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
@@ -306,9 +319,37 @@ void NiltAutomationServer::send(QTcpSocket* socket, const NiltAutomationWireResp
         socket->abort();
         socket->deleteLater();
     });
-    socket->write(replyLine(response));
-    // Closes once everything written has gone out.
-    socket->disconnectFromHost();
+    // The line is made off the window's thread, and the response goes
+    // there: an export's answer is tens of megabytes of text, whose
+    // encoding, copies and frees held the window for a quarter of a second.
+    const QPointer<QTcpSocket> connection(socket);
+    auto encode = [this, connection, response = std::move(response)]() mutable {
+        QByteArray line = replyLine(response);
+        response = NiltAutomationWireResponse::failure(QString());
+        QMetaObject::invokeMethod(
+            this,
+            [connection, line = std::move(line)]() mutable {
+                if (!connection || connection->state() != QAbstractSocket::ConnectedState) {
+                    LettingGo::later(std::move(line));
+                    return;
+                }
+                // The socket's buffer shares the line, and lets go of its
+                // share as the bytes go out; the line's last share goes to
+                // the letting-go thread with the socket.
+                connection->write(line);
+                QObject::connect(connection, &QObject::destroyed,
+                                 [line = std::move(line)]() mutable { LettingGo::later(std::move(line)); });
+                // Closes once everything written has gone out.
+                connection->disconnectFromHost();
+            },
+            Qt::QueuedConnection);
+    };
+    try {
+        replyEncodings().start(std::move(encode));
+    } catch (const std::bad_alloc&) {
+        socket->abort();
+        socket->deleteLater();
+    }
 }
 
 } // namespace nilt

@@ -91,7 +91,7 @@ private:
     // Takes the connection's buffer out of the bytes held for unanswered
     // clients.
     void forget(QTcpSocket* socket);
-    void send(QTcpSocket* socket, const NiltAutomationWireResponse& response);
+    void send(QTcpSocket* socket, NiltAutomationWireResponse response);
     void writeEndpointFile(std::uint16_t port);
     static void removeEndpointFile();
 

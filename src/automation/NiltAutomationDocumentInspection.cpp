@@ -1,15 +1,25 @@
 #include "automation/NiltAutomationDocumentInspection.h"
 
 #include "automation/NiltAutomationArguments.h"
+#include "document/ImageEditorLentDocument.h"
+#include "document/adjustments/ImageEditorFillLayerColors.h"
+#include "editor/ImageEditorDocumentRevision.h"
 #include "editor/ImageEditorViewModel.h"
+#include "editor/work/ImageEditorBackgroundWork.h"
+#include "editor/work/ImageEditorFileReadLanding.h"
 #include "editor/panels/ImageEditorHistogramChannel.h"
 #include "editor/panels/ImageEditorHistogramComputation.h"
 #include "editor/panels/ImageEditorHistogramSource.h"
 #include "panels/ImageEditorHistogramReadouts.h"
 #include "platform/EnumNames.h"
 #include "platform/Numeric.h"
+#include "render/ImageEditorDocumentCompositor.h"
+
+#include <QPointer>
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 namespace nilt {
 namespace {
@@ -169,6 +179,100 @@ NiltAutomationResult<NiltJSONValue> documentGetTool(const NiltJSONObject& argume
          histogramObject(summary, source, channel, levels ? NiltJSONValue(std::move(*levels)) : NiltJSONValue())},
         {u"status"_s, viewModel.workspace.statusText.get()},
     });
+}
+
+namespace {
+
+// The summary the call would make on the window's thread, made on a worker
+// instead, or nothing when the document keeps it already (or it is quick:
+// the selection's), when the window runs no work in the background, or
+// when the arguments are refused (the call itself says why).
+void summarizeOnAWorkerThen(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel, int triesLeft,
+                            std::function<void()> then)
+{
+    const auto source = optionalCaseArgument<ImageEditorHistogramSource>(u"histogramSource"_s,
+                                                                         u"Unknown histogram source: "_s, arguments);
+    if (!source || (*source && !isHistogramSourceAvailable(viewModel, **source))) {
+        then();
+        return;
+    }
+    const ImageEditorHistogramSource chosen = source->value_or(effectiveHistogramSource(viewModel));
+    const ImageEditorDocument& document = viewModel.document.get();
+    std::optional<QUuid> layerID;
+    if (chosen == ImageEditorHistogramSource::composite) {
+        if (viewModel.cachedHistogramSummary) {
+            then();
+            return;
+        }
+    } else if (chosen == ImageEditorHistogramSource::selectedLayer) {
+        layerID = document.selectedLayerID;
+        const auto& cached = viewModel.cachedSelectedLayerHistogramSummary;
+        if (!layerID || (cached && cached->layerID == *layerID)) {
+            then();
+            return;
+        }
+    } else {
+        then();
+        return;
+    }
+    if (triesLeft == 0 || !ImageEditorBackgroundWork::runsInBackground(viewModel)) {
+        then();
+        return;
+    }
+    // Lent, not shared: a stroke landing meanwhile takes its layer back
+    // rather than copy it, and the summary is asked for again.
+    ImageEditorWorkerPools::readThenLand(
+        &viewModel,
+        [lent = ImageEditorLentDocument::lend(document), layerID,
+         colors = fillLayerColors()]() -> std::optional<ImageEditorHistogramSummary> {
+            std::optional<ImageEditorHistogramSummary> summary;
+            {
+                const std::optional<ImageEditorLentDocument::Reading> reading = lent->read();
+                if (!reading)
+                    return std::nullopt;
+                const ScopedFillLayerColors windowColors(colors);
+                summary = layerID ? selectedLayerHistogramSummary(reading->document(), *layerID)
+                                  : ImageEditorHistogram::compute(renderedImage(reading->document()).bitmap);
+            }
+            if (lent->wasReclaimed())
+                return std::nullopt;
+            return summary;
+        },
+        [held = QPointer<ImageEditorViewModel>(&viewModel), stamp = documentStamp(viewModel), layerID, arguments,
+         triesLeft, then = std::move(then)](std::optional<ImageEditorHistogramSummary> summary) mutable {
+            if (!held)
+                return;
+            if (summary && documentStamp(*held) == stamp) {
+                if (layerID)
+                    keepSelectedLayerHistogramSummary(*held, *layerID, std::move(*summary));
+                else
+                    held->cachedHistogramSummary = std::move(*summary);
+                then();
+                return;
+            }
+            // The document changed meanwhile: its own summary is asked for.
+            summarizeOnAWorkerThen(arguments, *held, triesLeft - 1, std::move(then));
+        });
+}
+
+} // namespace
+
+void documentGetDeferredTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel,
+                             NiltAutomationAnswer answer)
+{
+    // Answered once: from the summary kept, or when the document closes
+    // before it is made.
+    auto once = std::make_shared<NiltAutomationAnswer>(std::move(answer));
+    QObject::connect(&viewModel, &QObject::destroyed, [once] {
+        if (*once)
+            std::exchange(*once, {})(std::unexpected(
+                NiltAutomationCallError::operationFailed(u"The document closed before its histogram was made"_s)));
+    });
+    summarizeOnAWorkerThen(arguments, viewModel, 3,
+                           [once, held = QPointer<ImageEditorViewModel>(&viewModel), arguments] {
+                               if (held && *once)
+                                   std::exchange(*once, {})(documentGetTool(arguments, *held));
+                           });
 }
 
 } // namespace nilt

@@ -115,7 +115,7 @@ NiltAutomationResult<void> cropCanvasToSelection(const NiltJSONObject&, ImageEdi
 
 void addDocumentToolRoutes(NiltAutomationToolRoutes& routes)
 {
-    routes.add(u"nilt.document.get"_s, ownResultRoute(documentGetTool));
+    routes.addDeferred(u"nilt.document.get"_s, documentGetDeferredTool);
     routes.add(u"nilt.document.create"_s, stateResultRoute(createDocument));
     routes.addDeferred(u"nilt.project.export"_s, projectExportTool);
     routes.addDeferred(u"nilt.project.import"_s, projectImportTool);
@@ -133,7 +133,7 @@ void addDocumentToolRoutes(NiltAutomationToolRoutes& routes)
     routes.add(u"nilt.canvas.crop_to_selection"_s, stateResultRoute(cropCanvasToSelection));
     routes.add(u"nilt.canvas.transform"_s, stateResultRoute(canvasTransformTool));
     routes.add(u"nilt.component.list"_s, ownResultRoute(componentListTool));
-    routes.add(u"nilt.export.render"_s, ownResultRoute(exportRenderTool));
+    routes.addDeferred(u"nilt.export.render"_s, exportRenderDeferredTool);
 }
 
 } // namespace nilt

@@ -1,10 +1,18 @@
 #include "automation/NiltAutomationExportRenderTool.h"
 
 #include "automation/NiltAutomationArguments.h"
+#include "editor/ImageEditorViewModel.h"
+#include "editor/work/ImageEditorBackgroundWork.h"
 #include "export/ImageEditorExportAutomation.h"
 #include "platform/JsonFields.h"
+#include "platform/L10n.h"
 
 #include <QJsonObject>
+#include <QPointer>
+
+#include <memory>
+#include <optional>
+#include <utility>
 
 namespace nilt {
 namespace {
@@ -34,14 +42,11 @@ QJsonObject exportArguments(const NiltJSONObject& arguments)
     return forwarded;
 }
 
-} // namespace
-
-NiltAutomationResult<NiltJSONValue> exportRenderTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel)
+// The export's answer in the automation's words: only its own failure is
+// not the caller's mistake.
+NiltAutomationResult<NiltJSONValue> renderAnswer(std::expected<QJsonObject, QString> rendered)
 {
-    const auto rendered = renderExportForAutomation(viewModel, exportArguments(arguments));
     if (!rendered) {
-        // The export answers in the words clients read; only its own
-        // failure is not the caller's mistake.
         if (rendered.error().startsWith(exportFailurePrefix))
             return std::unexpected(NiltAutomationCallError::operationFailed(rendered.error()));
         return std::unexpected(NiltAutomationCallError::invalidArgument(rendered.error()));
@@ -50,6 +55,53 @@ NiltAutomationResult<NiltJSONValue> exportRenderTool(const NiltJSONObject& argum
     for (auto it = rendered->begin(); it != rendered->end(); ++it)
         result.emplace(it.key(), it.value().toString());
     return NiltJSONValue(std::move(result));
+}
+
+} // namespace
+
+NiltAutomationResult<NiltJSONValue> exportRenderTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel)
+{
+    return renderAnswer(renderExportForAutomation(viewModel, exportArguments(arguments)));
+}
+
+void exportRenderDeferredTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel,
+                              NiltAutomationAnswer answer)
+{
+    // Without a window's background work the render is made here, the
+    // status line left as it was.
+    if (!ImageEditorBackgroundWork::runsInBackground(viewModel)) {
+        answer(exportRenderTool(arguments, viewModel));
+        return;
+    }
+    std::expected<ImageEditorAutomationExport, QString> prepared =
+        prepareExportForAutomation(viewModel, exportArguments(arguments));
+    if (!prepared) {
+        answer(renderAnswer(std::unexpected(prepared.error())));
+        return;
+    }
+    // The document's copy goes with the work on the worker, and the answer
+    // is made there too: the Base64 text of a large photo is tens of
+    // megabytes.
+    const QString name = prepared->fileName();
+    auto result = std::make_shared<std::optional<NiltAutomationResult<NiltJSONValue>>>();
+    auto work = [made = std::make_shared<ImageEditorAutomationExport>(std::move(*prepared)),
+                 result]() -> ImageEditorBackgroundWork::Report {
+        NiltAutomationResult<NiltJSONValue> outcome = renderAnswer(made->render());
+        const bool succeeded = outcome.has_value();
+        return {succeeded, [result, outcome = std::move(outcome)](ImageEditorViewModel&) mutable {
+                    *result = std::move(outcome);
+                }};
+    };
+    ImageEditorBackgroundWork::startReporting(
+        viewModel, L10n::format(QStringLiteral("imageEditor.status.exporting"), name), std::move(work),
+        [result, answer = std::move(answer), model = QPointer<ImageEditorViewModel>(&viewModel)](bool) {
+            // Moved on, not copied: the answer's holder lets the text go
+            // where it goes.
+            if (*result)
+                answer(std::move(**result));
+            else
+                answer(std::unexpected(automationRefusal(QStringLiteral("Export did not finish"), model.data())));
+        });
 }
 
 } // namespace nilt

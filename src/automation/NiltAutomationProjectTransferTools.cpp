@@ -82,8 +82,12 @@ void projectExportTool(const NiltJSONObject&, ImageEditorViewModel& viewModel, N
     ImageEditorBackgroundWork::startReporting(
         viewModel, L10n::format(QStringLiteral("imageEditor.status.exporting"), fileName), std::move(work),
         [result, answer = std::move(answer), model = QPointer<ImageEditorViewModel>(&viewModel)](bool) {
-            answer(
-                result->value_or(std::unexpected(automationRefusal(u"Project export did not finish"_s, model.data()))));
+            // Moved on, not copied: the answer's holder lets the text go
+            // where it goes.
+            if (*result)
+                answer(std::move(**result));
+            else
+                answer(std::unexpected(automationRefusal(u"Project export did not finish"_s, model.data())));
         });
 }
 

@@ -7,6 +7,7 @@
 #include "editor/work/ImageEditorReleasedWorkLanding.h"
 #include "platform/AppVersion.h"
 #include "platform/L10n.h"
+#include "platform/LettingGo.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -39,8 +40,9 @@ NiltJSONObject NiltAutomationRegistry::status() const
             {QStringLiteral("toolCount"), double(toolDefinitions().size())},
             // Answered at once, beside calls that wait: a client polling
             // it learns that work (a call's or the user's) still runs.
-            {QStringLiteral("busy"), m_callUnderWay || !m_pendingCalls.empty()
-                                         || (m_activeViewModel && ImageEditorBackgroundWork::isRunning(*m_activeViewModel))}};
+            {QStringLiteral("busy"),
+             m_callUnderWay || !m_pendingCalls.empty()
+                 || (m_activeViewModel && ImageEditorBackgroundWork::isRunning(*m_activeViewModel))}};
 }
 
 namespace {
@@ -252,7 +254,12 @@ void NiltAutomationRegistry::answerAndGoOn(const std::function<void(NiltAutomati
                                            NiltAutomationWireResponse response)
 {
     m_callUnderWay = false;
+    // The answer's values are shared, not copied: what the reply leaves of
+    // it goes on the letting-go thread, where an export's Base64 text of
+    // tens of megabytes was unmapped in the window's turn.
+    NiltAutomationWireResponse kept = response;
     reply(std::move(response));
+    LettingGo::later(std::move(kept));
     // On a later turn: an answer may come from within the landing of work.
     runOnALaterTurn([this] { runPendingCalls(); });
 }

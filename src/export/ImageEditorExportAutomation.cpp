@@ -1,6 +1,9 @@
 #include "export/ImageEditorExportAutomation.h"
 
+#include "document/ImageEditorDocument.h"
+#include "document/adjustments/ImageEditorFillLayerColors.h"
 #include "document/export/ImageEditorExportSettings.h"
+#include "editor/ImageEditorViewModel.h"
 #include "export/ImageEditorExportNaming.h"
 #include "export/ImageEditorExportOperations.h"
 #include "platform/EnumNames.h"
@@ -10,8 +13,23 @@
 
 namespace nilt {
 
-std::expected<QJsonObject, QString> renderExportForAutomation(const ImageEditorViewModel& viewModel,
-                                                              const QJsonObject& arguments)
+struct ImageEditorAutomationExport::Taken {
+    ImageEditorDocument document;
+    ImageEditorExportSettings settings;
+    // The colours the window's gradient fills render with, put in place
+    // on the thread that renders.
+    ImageEditorFillLayerColors fillColors;
+    QString filename;
+    QString mimeType;
+};
+
+ImageEditorAutomationExport::ImageEditorAutomationExport(std::unique_ptr<Taken> taken) : taken_(std::move(taken)) {}
+ImageEditorAutomationExport::~ImageEditorAutomationExport() = default;
+ImageEditorAutomationExport::ImageEditorAutomationExport(ImageEditorAutomationExport&&) noexcept = default;
+ImageEditorAutomationExport& ImageEditorAutomationExport::operator=(ImageEditorAutomationExport&&) noexcept = default;
+
+std::expected<ImageEditorAutomationExport, QString> prepareExportForAutomation(const ImageEditorViewModel& viewModel,
+                                                                               const QJsonObject& arguments)
 {
     const auto named = [&arguments]<typename E>(const char* key, const char* fallback) -> std::optional<E> {
         const QJsonValue value = arguments.value(QLatin1String(key));
@@ -39,19 +57,43 @@ std::expected<QJsonObject, QString> renderExportForAutomation(const ImageEditorV
     settings.scale = arguments.value(QLatin1String("scale")).toDouble(1);
     settings.quality = arguments.value(QLatin1String("quality")).toDouble(0.9);
 
-    const std::expected<QByteArray, QString> data = exportData(viewModel, settings);
-    if (!data)
-        return std::unexpected(exportFailurePrefix + data.error());
     const std::vector<QString> names = exportFilenames(viewModel, settings);
     const QString extension = fileExtension(*format);
     const QMimeType mime =
         QMimeDatabase().mimeTypeForFile(QStringLiteral("x.") + extension, QMimeDatabase::MatchExtension);
+    return ImageEditorAutomationExport(
+        std::make_unique<ImageEditorAutomationExport::Taken>(ImageEditorAutomationExport::Taken{
+            .document = viewModel.document.get(),
+            .settings = normalizedExportSettings(viewModel, settings),
+            .fillColors = fillLayerColors(),
+            .filename = names.empty() ? QStringLiteral("nilt.") + extension : names.front(),
+            .mimeType = mime.isDefault() ? QStringLiteral("application/octet-stream") : mime.name(),
+        }));
+}
+
+const QString& ImageEditorAutomationExport::fileName() const { return taken_->filename; }
+
+std::expected<QJsonObject, QString> ImageEditorAutomationExport::render() const
+{
+    const ScopedFillLayerColors colors(taken_->fillColors);
+    const std::expected<QByteArray, QString> data = exportData(taken_->document, taken_->settings);
+    if (!data)
+        return std::unexpected(exportFailurePrefix + data.error());
     QJsonObject result;
-    result.insert(QStringLiteral("filename"), names.empty() ? QStringLiteral("nilt.") + extension : names.front());
-    result.insert(QStringLiteral("mimeType"),
-                  mime.isDefault() ? QStringLiteral("application/octet-stream") : mime.name());
+    result.insert(QStringLiteral("filename"), taken_->filename);
+    result.insert(QStringLiteral("mimeType"), taken_->mimeType);
     result.insert(QStringLiteral("base64"), QString::fromLatin1(data->toBase64()));
     return result;
+}
+
+std::expected<QJsonObject, QString> renderExportForAutomation(const ImageEditorViewModel& viewModel,
+                                                              const QJsonObject& arguments)
+{
+    const std::expected<ImageEditorAutomationExport, QString> prepared =
+        prepareExportForAutomation(viewModel, arguments);
+    if (!prepared)
+        return std::unexpected(prepared.error());
+    return prepared->render();
 }
 
 } // namespace nilt

@@ -4,10 +4,12 @@
 #include <QString>
 
 #include <expected>
+#include <memory>
 
 namespace nilt {
 
 class ImageEditorViewModel;
+struct ImageEditorDocument;
 
 // What an automation request to render an export answers: its result
 // object (`filename`, `mimeType`, `base64`) or the English error text the
@@ -19,5 +21,28 @@ class ImageEditorViewModel;
 inline const QString exportFailurePrefix = QStringLiteral("Export failed: ");
 [[nodiscard]] std::expected<QJsonObject, QString> renderExportForAutomation(const ImageEditorViewModel& viewModel,
                                                                             const QJsonObject& arguments);
+
+// The same in two parts: the request read against the editor on the main
+// thread (the arguments refused there as above), and the rendering, which
+// reads only what the first part took and so may run on a worker (a large
+// document's render and encode held the window for seconds).
+class ImageEditorAutomationExport {
+public:
+    ~ImageEditorAutomationExport();
+    ImageEditorAutomationExport(ImageEditorAutomationExport&&) noexcept;
+    ImageEditorAutomationExport& operator=(ImageEditorAutomationExport&&) noexcept;
+    [[nodiscard]] std::expected<QJsonObject, QString> render() const;
+    [[nodiscard]] const QString& fileName() const;
+
+    struct Taken;
+
+private:
+    friend std::expected<ImageEditorAutomationExport, QString>
+    prepareExportForAutomation(const ImageEditorViewModel& viewModel, const QJsonObject& arguments);
+    explicit ImageEditorAutomationExport(std::unique_ptr<Taken> taken);
+    std::unique_ptr<Taken> taken_;
+};
+[[nodiscard]] std::expected<ImageEditorAutomationExport, QString>
+prepareExportForAutomation(const ImageEditorViewModel& viewModel, const QJsonObject& arguments);
 
 } // namespace nilt

@@ -362,12 +362,10 @@ void landPixelStroke(ImageEditorViewModel& viewModel, const PixelStroke& stroke,
     // paint as such: the stroke lands on a transparent copy of its size.
     if (!layer->image.hasBitmap())
         layer->image = retouchWorkingCopy(layer->image);
-    std::optional<PlatformImage> rendered =
-        layer->image.hasBitmap()
-            ? ImageEditorBrushStrokeKernel::renderStroke(layer->image, layerSpaceStrokeSamples(*layer, samples), color,
-                                                         settings, style.erases, mode,
-                                                         layerSpaceStrokeSamples(*layer, extraDabs))
-            : std::nullopt;
+    std::optional<PlatformImage> rendered = layer->image.hasBitmap() ? ImageEditorBrushStrokeKernel::renderStroke(
+                                                layer->image, layerSpaceStrokeSamples(*layer, samples), color, settings,
+                                                style.erases, mode, layerSpaceStrokeSamples(*layer, extraDabs))
+                                                                     : std::nullopt;
     if (!rendered) {
         // The layer can take paint, so only its images could not be made.
         setStatus(viewModel, "imageEditor.status.paintOutOfMemory");
@@ -816,11 +814,19 @@ bool startPaintStrokeLaidOnAWorker(ImageEditorViewModel& viewModel,
         return false;
     auto raster = std::make_shared<ImageEditorBrushStrokeKernel::StrokeRaster>(
         bitmap.width(), bitmap.height(), layerStrokeSettings(viewModel, styleOf(tool), *layer));
+    // The layer is held from now on, as a drag's press holds it: a reading
+    // lent it while the dabs are laid (a panel's thumbnail, the histogram)
+    // still read it at the landing, which then waited for that reading and
+    // laid the whole stroke again on the window's thread, a tenth of a
+    // second and more of one turn. Made and let go on this thread: the
+    // landing takes it, and a waiter below keeps it until then.
+    auto held = std::make_shared<std::unique_ptr<ImageEditorLentDocument::Hold>>(
+        std::make_unique<ImageEditorLentDocument::Hold>(bitmap));
     // The worker's share of the layer's pixels goes with the work, before the landing writes them in place.
-    auto work = [raster, under = bitmap, laid = layerSpaceStrokeSamples(*layer, samples), samples, tool,
+    auto work = [raster, held, under = bitmap, laid = layerSpaceStrokeSamples(*layer, samples), samples, tool,
                  layerID = layer->id] {
         raster->append(laid, &under);
-        return ImageEditorBackgroundWork::Finish([raster, samples, tool, layerID](ImageEditorViewModel& target) {
+        return ImageEditorBackgroundWork::Finish([raster, held, samples, tool, layerID](ImageEditorViewModel& target) {
             // Landed as a drag's release lands what it laid: over the same
             // layer, as nothing wrote the document meanwhile.
             ImageEditorLiveStroke live(tool);
@@ -829,13 +835,18 @@ bool startPaintStrokeLaidOnAWorker(ImageEditorViewModel& viewModel,
             if (const std::optional<ImageEditorLayer> now = paintTargetLayer(target); now && now->id == layerID) {
                 live.target_.reset(
                     new ImageEditorLiveStroke::Target{now->id, now->image.size, now->frame, std::move(*raster), false});
-                live.target_->hold = std::make_unique<ImageEditorLentDocument::Hold>(now->image.bitmap);
+                live.target_->hold =
+                    *held ? std::move(*held) : std::make_unique<ImageEditorLentDocument::Hold>(now->image.bitmap);
             }
             commitPaintStroke(target, samples, tool, {}, &live);
         });
     };
-    return ImageEditorBackgroundWork::start(
-        viewModel, L10n::string(QStringLiteral("imageEditor.status.paintStrokeRunning")), std::move(work));
+    if (!ImageEditorBackgroundWork::start(
+            viewModel, L10n::string(QStringLiteral("imageEditor.status.paintStrokeRunning")), std::move(work)))
+        return false;
+    // Whatever becomes of the work, the hold ends on this thread.
+    ImageEditorBackgroundWork::whenLanded(viewModel, [held](ImageEditorBackgroundWork::Outcome) { held->reset(); });
+    return true;
 }
 
 } // namespace nilt

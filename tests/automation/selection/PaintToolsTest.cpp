@@ -1,4 +1,5 @@
 #include "automation/selection/AutomationSelectionSupport.h"
+#include "document/ImageEditorLentDocument.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
 #include "support/EventLoopSupport.h"
 
@@ -54,6 +55,32 @@ TEST(PaintStrokeTool, AWindowLaysTheStrokeOnAWorkerToTheSameBytes)
     EXPECT_EQ(f.newHistory(), 1u);
     EXPECT_EQ(f.model.document.get().history.back().title, test::text("imageEditor.history.brush"));
     EXPECT_EQ(test::member(*answer->result, u"historyCount"_s), NiltJSONValue(double(f.historyCount())));
+}
+
+// The layer a stroke laid on a worker will write is held from the call on,
+// as a drag's press holds it: a copy lent before gives it up at once, not at
+// the landing, where a reading still under way made the window lay the
+// whole stroke again.
+TEST(PaintStrokeTool, AStrokeLaidOnAWorkerHoldsItsLayerUntilItLands)
+{
+    AutomationFixture f;
+    ImageEditorBackgroundWork::setRunsInBackground(f.model, true);
+    const std::shared_ptr<ImageEditorLentDocument> lent = ImageEditorLentDocument::lend(f.model.document.get());
+    NiltAutomationRegistry& registry = NiltAutomationRegistry::shared();
+    registry.setActiveViewModel(&f.model);
+    std::optional<NiltAutomationWireResponse> answer;
+    registry.handle({.token = u"t"_s,
+                     .operation = u"call"_s,
+                     .name = u"nilt.paint.stroke"_s,
+                     .arguments = NiltJSONObject{{u"points"_s, acrossTheMiddle}}},
+                    [&](NiltAutomationWireResponse response) { answer = std::move(response); });
+    ASSERT_TRUE(ImageEditorBackgroundWork::isRunning(f.model));
+    EXPECT_TRUE(lent->wasReclaimed());
+    EXPECT_TRUE(ImageEditorLentDocument::isHeld());
+    ASSERT_TRUE(test::waitUntil([&] { return answer.has_value(); }));
+    registry.setActiveViewModel(nullptr);
+    EXPECT_TRUE(answer->ok);
+    EXPECT_FALSE(ImageEditorLentDocument::isHeld());
 }
 
 TEST(PaintStrokeTool, EraserClearsAndBadInputChangesNoSetting)
