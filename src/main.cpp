@@ -13,6 +13,7 @@
 #include "ui/app/NiltApplication.h"
 #include "ui/app/NiltApplicationAppearance.h"
 #include "ui/app/glentorApp.h"
+#include "ui/workspace/ImageEditorWindowMemoryShortage.h"
 
 #include <QApplication>
 #include <QDir>
@@ -92,6 +93,11 @@ int runEditor(int argc, char* argv[])
         return 0;
     instance.listen();
     nilt::WorkerPriority::askForShortSlicesOnTheWindowsThread();
+    // A start that could not build its window ends before it makes the
+    // threads, rather than with threads lost to the shortage, whose pools
+    // Qt would wait on for ever as it ends.
+    nilt::ImageEditorWindowMemoryShortage::requireRoomForAWindow(
+        nilt::ImageEditorWorkerPools::roomForThreadsWaitedOn());
     // Before memory may run short.
     nilt::ImageEditorWorkerPools::startThreadsWaitedOnNow();
     // What saves killed in an earlier run left beside their files goes, off

@@ -3,10 +3,13 @@
 #include "app/NiltOpenRequestArguments.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
 #include <QVariant>
+
+#include <unistd.h>
 
 namespace nilt {
 namespace {
@@ -26,8 +29,18 @@ NiltSingleInstance::NiltSingleInstance(QString socketPath, QObject* parent)
 
 NiltSingleInstance::~NiltSingleInstance()
 {
-    if (server_)
+    if (!server_)
+        return;
+    try {
         server_->close();
+    } catch (...) {
+        // Refused memory as a start short of it unwinds: the server's own
+        // destructor would close again and throw out of it, which ends the
+        // program. It is left to the process's end instead, and its socket
+        // taken away without allocating.
+        server_->setParent(nullptr);
+        ::unlink(socketFile_.constData());
+    }
 }
 
 QString NiltSingleInstance::defaultSocketPath()
@@ -114,6 +127,7 @@ bool NiltSingleInstance::listen()
         }
     }
     server_ = server;
+    socketFile_ = QFile::encodeName(socketPath_);
     connect(server, &QLocalServer::newConnection, this, &NiltSingleInstance::acceptConnections);
     return true;
 }

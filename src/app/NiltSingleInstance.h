@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -55,6 +56,8 @@ private:
     void readFrom(QLocalSocket* socket);
 
     QString socketPath_;
+    // The socket's file as the system names it, had while memory allows.
+    QByteArray socketFile_;
     QPointer<QLocalServer> server_;
 };
 

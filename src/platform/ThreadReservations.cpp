@@ -2,6 +2,7 @@
 
 #include <malloc.h>
 #include <pthread.h>
+#include <sys/resource.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -18,12 +19,18 @@ bool arenasBoundByTheUser()
     return tunables && std::strstr(tunables, "glibc.malloc.arena_max");
 }
 
+bool addressSpaceIsCapped()
+{
+    rlimit limit{};
+    return getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
+}
+
 } // namespace
 
 void reserveOnlyWhatThreadsUse()
 {
     if (!arenasBoundByTheUser())
-        mallopt(M_ARENA_MAX, arenaCount);
+        mallopt(M_ARENA_MAX, addressSpaceIsCapped() ? arenaCountUnderACap : arenaCount);
     pthread_attr_t attributes;
     if (pthread_getattr_default_np(&attributes) != 0)
         return;

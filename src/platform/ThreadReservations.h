@@ -17,6 +17,10 @@ inline constexpr std::size_t threadStackBytes = std::size_t(512) << 10;
 // (layers, planes) are mapped apart from any arena, so the builders and
 // composites on many threads lose nothing measurable sharing two.
 inline constexpr int arenaCount = 2;
+// Under a cap on the address space (`ulimit -v`) they share one: each arena
+// past the first reserves 64 MiB of address space the cap counts in full,
+// some of what the window needs to be built at all.
+inline constexpr int arenaCountUnderACap = 1;
 
 // Applies both, process-wide. Called first thing, before any thread is made
 // (a thread keeps the arena it first took). A bound the user set for the C

@@ -1,6 +1,7 @@
 #include "editor/work/ImageEditorWorkerPools.h"
 
 #include "platform/PoolThreads.h"
+#include "platform/ThreadReservations.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -107,6 +108,19 @@ void startThreadsWaitedOnNow()
     startEveryPoolThreadNow(*QThreadPool::globalInstance());
     startEveryPoolThreadNow(fileReads());
     startEveryPoolThreadNow(longWorkPool());
+}
+
+std::size_t roomForThreadsWaitedOn()
+{
+    const auto toStart = [](QThreadPool& pool) {
+        return std::size_t(std::max(pool.maxThreadCount() - pool.activeThreadCount(), 0));
+    };
+    const std::size_t threads =
+        1 + toStart(*QThreadPool::globalInstance()) + toStart(fileReads()) + toStart(longWorkPool());
+    // Beside its stack a thread holds its guard page, its thread-local
+    // storage and its descriptor: some 40 KiB measured.
+    constexpr std::size_t besideTheStack = std::size_t(64) << 10;
+    return threads * (ThreadReservations::threadStackBytes + besideTheStack);
 }
 
 } // namespace nilt::ImageEditorWorkerPools

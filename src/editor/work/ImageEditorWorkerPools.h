@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 class QThreadPool;
 
 namespace nilt::ImageEditorWorkerPools {
@@ -43,5 +45,10 @@ QThreadPool& historyCopies();
 // starts; under a tight limit the pools get fewer threads, which they
 // manage with.
 void startThreadsWaitedOnNow();
+// The memory the threads startThreadsWaitedOnNow makes take, their stacks
+// and what each holds beside: had first, none of them is lost to a shortage
+// (a pool waits for ever, as the application ends, for the task it gave a
+// thread that never started).
+[[nodiscard]] std::size_t roomForThreadsWaitedOn();
 
 } // namespace nilt::ImageEditorWorkerPools

@@ -18,6 +18,7 @@
 #include "ui/app/NiltUnsavedDocumentCloseAlert.h"
 #include "ui/input/ImageEditorCanvasTextEditor.h"
 #include "ui/workspace/ImageEditorView.h"
+#include "ui/workspace/ImageEditorWindowMemoryShortage.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -113,6 +114,9 @@ glentorApp* glentorApp::instance() { return currentApp; }
 
 NiltEditorWindow* glentorApp::openEditorWindow()
 {
+    // Refused whole, before any of it is made, where it could not be built
+    // to its end: the window's parts cannot be unmade halfway.
+    ImageEditorWindowMemoryShortage::requireRoomForAWindow();
     auto* window = new NiltEditorWindow();
     window->show();
     return window;

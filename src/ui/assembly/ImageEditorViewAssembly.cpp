@@ -24,6 +24,7 @@
 #include "ui/assembly/ImageEditorRootLayout.h"
 #include "ui/controls/ImageEditorToolHintOverlay.h"
 #include "ui/workspace/ImageEditorViewSheets.h"
+#include "ui/workspace/ImageEditorWindowMemoryShortage.h"
 #include "workspace/ImageEditorTheme.h"
 #include "workspace/ImageEditorToolHintContent.h"
 
@@ -83,8 +84,15 @@ ImageEditorView::ImageEditorView(std::shared_ptr<ImageEditorViewModel> viewModel
 
     rightDockMountTimer_.setSingleShot(true);
     rightDockMountTimer_.setInterval(rightDockMountDelayMs);
-    connect(&rightDockMountTimer_, &QTimer::timeout, this,
-            [this] { updateState([](ImageEditorViewState& state) { state.isRightDockMounted = true; }); });
+    connect(&rightDockMountTimer_, &QTimer::timeout, this, [this] {
+        // Mounted where there is room for it, and looked at again a while
+        // later otherwise: the window works without its dock meanwhile.
+        if (!ImageEditorWindowMemoryShortage::hasRoomForAnIdleStep()) {
+            rightDockMountTimer_.start(ImageEditorWindowMemoryShortage::idleStepRetryMs);
+            return;
+        }
+        updateState([](ImageEditorViewState& state) { state.isRightDockMounted = true; });
+    });
 
     observeViewModel();
     observeCoordinator();

@@ -17,6 +17,7 @@
 #include "ui/inspector/sections/ImageEditorInspectorSectionContent.h"
 #include "ui/workspace/EditorDivider.h"
 #include "ui/workspace/ImageEditorView.h"
+#include "ui/workspace/ImageEditorWindowMemoryShortage.h"
 #include "ui/workspace/OwedGeometryEvents.h"
 
 #include <QAbstractEventDispatcher>
@@ -25,6 +26,7 @@
 #include <QEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -206,7 +208,11 @@ bool ImageEditorPropertiesInspector::event(QEvent* event)
     isStepAsked_ = false;
     constexpr qint64 busyTurnNs = 2'000'000;
     const bool isTurnBusy = windowPaintedThisTurn_ || partAskedFor_.nsecsElapsed() > busyTurnNs;
-    if (hasStepLeft() && (isTurnBusy || takeNextStep())) {
+    if (hasStepLeft() && !isTurnBusy && !ImageEditorWindowMemoryShortage::hasRoomForAnIdleStep()) {
+        // The rest waits for room, looked for a while later rather than on
+        // every turn: a section not made yet is one that does not show.
+        QTimer::singleShot(ImageEditorWindowMemoryShortage::idleStepRetryMs, this, [this] { makePartsLater(); });
+    } else if (hasStepLeft() && (isTurnBusy || takeNextStep())) {
         makePartsLater();
     } else if (paintWatchedWindow_) {
         paintWatchedWindow_->removeEventFilter(this);
@@ -266,15 +272,13 @@ bool ImageEditorPropertiesInspector::makeNextPart()
 bool ImageEditorPropertiesInspector::makePartFor(Section section)
 {
     for (int part = 0; part < partCount; ++part) {
-        if (inspectorPartSections[part] == section && !isPartMade_[std::size_t(part)]) {
-            makePart(part);
-            return true;
-        }
+        if (inspectorPartSections[part] == section && !isPartMade_[std::size_t(part)])
+            return makePart(part);
     }
     return false;
 }
 
-void ImageEditorPropertiesInspector::makePart(int part)
+bool ImageEditorPropertiesInspector::makePart(int part)
 {
     static constexpr std::pair<Section, ImageEditorInspectorStyleSection> styleSections[] = {
         {Section::layerStyle, ImageEditorInspectorStyleSection::layerStyle},
@@ -289,7 +293,11 @@ void ImageEditorPropertiesInspector::makePart(int part)
     constexpr int styleParts = int(std::size(styleSections));
     static_assert(std::size(inspectorPartSections) == std::size_t(partCount));
     if (part < 0 || part >= partCount || isPartMade_[std::size_t(part)])
-        return;
+        return false;
+    // A section opened short of the room for its part opens empty, and the
+    // part follows in an idle moment once there is room.
+    if (!ImageEditorWindowMemoryShortage::hasRoomForAnIdleStep())
+        return false;
     isPartMade_[std::size_t(part)] = true;
     ++partsMade_;
     switch (part) {
@@ -358,6 +366,7 @@ void ImageEditorPropertiesInspector::makePart(int part)
     }
     }
     static_assert(firstStylePart + styleParts + 3 == partCount);
+    return true;
 }
 
 void ImageEditorPropertiesInspector::openNextSection()
@@ -469,6 +478,15 @@ void ImageEditorPropertiesInspector::place(Section section, QWidget* content)
         entry.frame->layout()->addWidget(content);
     adjustPickers(*entry.frame);
     owedParts_.emplace_back(entry.frame);
+    // Opened before there was room for its part, the section shows as the
+    // part comes, rather than at the next change of the document.
+    if (int(section) < sectionsOpen_ && isSectionShown(section)) {
+        entry.frame->setVisible(true);
+        if (entry.body) {
+            const ImageEditorLayerStyleTargetsScope styleTargets(view_.viewModel());
+            entry.body->refreshFromViewModel();
+        }
+    }
 }
 
 void ImageEditorPropertiesInspector::adjustPickers(QWidget& within)

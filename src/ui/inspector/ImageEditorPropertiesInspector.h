@@ -89,11 +89,12 @@ private:
     void place(Section section, QWidget* content);
     void adjustPickers(QWidget& within);
     void makePartsLater();
-    // Makes part `part` of the idle order, once.
-    void makePart(int part);
+    // Makes part `part` of the idle order, once, where there is room for
+    // it; whether it made it.
+    bool makePart(int part);
     // Makes the next unmade part in the idle order; whether any was left.
     bool makeNextPart();
-    // Makes the next unmade part `section` needs; whether it needed one.
+    // Makes the next unmade part `section` needs; whether it made one.
     bool makePartFor(Section section);
     // The next section opened (or one part of it made), the next part made
     // or the layout of one made, in an idle turn of its own; whether any

@@ -7,6 +7,7 @@
 #include "platform/L10n.h"
 #include "ui/workspace/ImageEditorDarkPanelControlAppearance.h"
 #include "ui/workspace/ImageEditorView.h"
+#include "ui/workspace/ImageEditorWindowMemoryShortage.h"
 #include "ui/workspace/OwedGeometryEvents.h"
 
 #include <QDialog>
@@ -227,8 +228,16 @@ void ImageEditorViewSheets::present(Sheet sheet)
         aheadDialog_.clear();
         aheadContent_.clear();
     }
-    if (!dialog)
+    if (!dialog) {
+        // A sheet is built whole or not at all: short of the room for it,
+        // the memory message says so and its flag goes down.
+        if (!ImageEditorWindowMemoryShortage::hasRoomForAnIdleStep()) {
+            lowerFlag(sheet);
+            ImageEditorMemoryShortage::report(&editorView_.viewModel());
+            return;
+        }
         dialog = makeDialog(sheet);
+    }
     // Named as it opens, so a sheet made ahead is not taken for one shown.
     dialog->setObjectName(QString::fromLatin1(entry(sheet).identifier));
     // Titled for what it does, the export with the document it exports; a
@@ -288,8 +297,15 @@ bool ImageEditorViewSheets::event(QEvent* event)
     if (event->type() != aheadStepEvent())
         return QObject::event(event);
     isAheadStepAsked_ = false;
-    if (aheadStepAskedFor_.nsecsElapsed() > busyTurnNs || takeAheadStep())
+    if (aheadStepAskedFor_.nsecsElapsed() > busyTurnNs) {
         askForAheadStep();
+    } else if (!ImageEditorWindowMemoryShortage::hasRoomForAnIdleStep()) {
+        // Made ahead only where there is room to spare; the sheet can still
+        // be made as it opens.
+        QTimer::singleShot(ImageEditorWindowMemoryShortage::idleStepRetryMs, this, [this] { askForAheadStep(); });
+    } else if (takeAheadStep()) {
+        askForAheadStep();
+    }
     return true;
 }
 

@@ -1,10 +1,13 @@
 #include "ui/workspace/ImageEditorWindowMemoryShortage.h"
 
+#include "platform/MemoryHeadroom.h"
 #include "ui/workspace/ImageEditorView.h"
 
 #include <QApplication>
 #include <QObject>
 #include <QWidget>
+
+#include <new>
 
 namespace nilt::ImageEditorWindowMemoryShortage {
 
@@ -33,5 +36,13 @@ ImageEditorViewModel* editorOf(const QObject* where)
         view = viewUnder(QApplication::activeWindow());
     return view ? &view->viewModel() : nullptr;
 }
+
+void requireRoomForAWindow(std::size_t besideIt)
+{
+    if (!MemoryHeadroom::has(windowRoomBytes + besideIt))
+        throw std::bad_alloc();
+}
+
+bool hasRoomForAnIdleStep() noexcept { return MemoryHeadroom::has(idleStepRoomBytes); }
 
 } // namespace nilt::ImageEditorWindowMemoryShortage

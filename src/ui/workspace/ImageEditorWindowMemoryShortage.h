@@ -2,6 +2,8 @@
 
 #include "editor/ImageEditorMemoryShortage.h"
 
+#include <cstddef>
+
 class QObject;
 
 namespace nilt {
@@ -15,6 +17,28 @@ namespace ImageEditorWindowMemoryShortage {
 // The editor of the window `where` belongs to (a menu belongs to its menu
 // bar's window), or of the active window; null when neither is an editor's.
 [[nodiscard]] ImageEditorViewModel* editorOf(const QObject* where);
+
+// The room an editor window is begun in: what it takes from its making
+// until its idle moments have built the rest (the right dock, the
+// inspector's parts, the sheet made ahead), some 75 MB of address space
+// measured offscreen and on X11, with an idle step's room still left after.
+// Refused memory halfway, the libraries under the window crash rather than
+// fail, so the window is not begun without it.
+inline constexpr std::size_t windowRoomBytes = std::size_t(100) << 20;
+// What a part built in an idle moment, or a sheet made on demand, takes
+// (under 2 MB measured) with the paints and a first action after it.
+inline constexpr std::size_t idleStepRoomBytes = std::size_t(24) << 20;
+// How long a step put off for want of room waits before it asks again:
+// memory comes back only as the user closes or undoes something.
+inline constexpr int idleStepRetryMs = 1000;
+
+// Throws std::bad_alloc when there is no room for another window, and
+// `besideIt` bytes more, before anything of it is made: a start then ends in
+// its message, a window opened later in the action's.
+void requireRoomForAWindow(std::size_t besideIt = 0);
+// Whether a step that can wait (a part of the window built in an idle
+// moment) has room to be built now.
+[[nodiscard]] bool hasRoomForAnIdleStep() noexcept;
 
 // ImageEditorMemoryShortage::caught, reported on editorOf(where).
 template <typename Action>
