@@ -78,18 +78,27 @@ bool progressionIncomplete(const jpeg_decompress_struct* info)
 // zeros from there, and encoders leave off the zero bytes a scan's code ends
 // in. So the last scan cut short, and closed with an end marker, reads as
 // whole, its missing part decoded from zeros into garbage. What the decoder
-// holds once it has read past the data tells most cuts apart: its code
+// holds while it reads past the data tells most cuts apart: its code
 // register C, the code less the interval's bottom. An encoder ends a scan on
 // the value of the final interval with the most trailing zeros, so the zeros
-// a whole file leaves off hold decisions that bring C to 0, or (a tail of
-// like units: a flat or evenly shaded bottom) leave the registers as the
-// unit before left them. A cut leaves the remainder of the lost data in C,
-// and the registers change from unit to unit, until decisions on zeros wear
-// it down; a cut whose remainder wears down within the decoder's read-ahead
-// is not told apart. Of 1,200 files libjpeg-turbo wrote in every coding
-// mode, flat, shaded, striped and noisy, none is refused; of 24,835 cuts of
-// them closed with an end marker, 462 still open, 268 of those within 12
-// bytes of the end.
+// a whole file leaves off are read by decisions that keep C at 0, or (a tail
+// of like units: a flat or evenly shaded bottom) that leave the registers as
+// the unit before left them. Those decisions are the likely ones, which is
+// why the encoder wrote nothing for them: a whole file's tail costs a few
+// zero bytes, then a byte per hundreds of units. A cut leaves the remainder
+// of the lost data in C, which grows 256 times with each zero byte read
+// until decisions wear it down; where it reaches 0 early, the decoder goes
+// on through the rest of the image on the likely side of each decision,
+// which is no cheap tail when the contexts were learnt on busy data. So a
+// cut is told by C not 0 while the decoder fetches a zero byte past its
+// read-ahead, or at a unit's end, outside a cycle of like units; or by a
+// tail that costs more zero bytes than a whole file's could. A cut whose
+// remainder wears down within the read-ahead into a cheap tail (the rest of
+// the image flat) is a file of that flat image, and is not told apart. Of
+// 2,400 files libjpeg-turbo wrote in every coding mode, flat, shaded,
+// striped and noisy, up to 600 x 400, none is refused; of 42,000 evenly
+// spread cuts of 21 others, those still open leave the last scan no data at
+// all, and cuts within 8 bytes of the end mostly open.
 //
 // The source hands the decoder the last scan's data, then zeros one at a
 // time, which it counts, then the rest of the file. (Zeros handed there
@@ -98,6 +107,12 @@ constexpr int trailingZeroBytes = 64;
 // Whole files made the decoder read up to 3 zero bytes past their last
 // scan's data with C not 0 and no like units; cuts mostly dozens.
 constexpr int readAheadZeroBytes = 4;
+// Whole files' tails cost up to 15 zero bytes while their contexts learn
+// the likely decisions, then about a byte per 20,000 units (an 8000 x 6000
+// image over a flat bottom: 34 bytes); cuts' tails mostly cost a byte a
+// unit or more. What a tail may cost grows with its units, well above that.
+constexpr int tailLearningZeroBytes = 20;
+constexpr int tailUnitsPerZeroByte = 256;
 
 // The head of libjpeg-turbo's arithmetic entropy decoder: the module's
 // methods, then its C and A registers and its bit counter. Whether a build
@@ -122,11 +137,14 @@ struct ArithmeticWatch {
     bool restHanded = false;
     bool hooked = false;
     bool watching = false;
+    bool inUnit = false; // fetches then are the entropy decoder's, not the marker reader's
     bool cut = false;
     // The registers at the last units' ends, C scaled to the A of its bit
     // counter's place: a tail of like units repeats them.
     std::array<std::pair<long, long>, 4> lastEnds{};
     int endsKept = 0;
+    bool likeUnits = false; // the last unit's end repeated one before it
+    int tailUnits = 0; // ended since the decoder first read a zero
     void (*startPass)(j_decompress_ptr) = nullptr;
     boolean (*decodeUnit)(j_decompress_ptr, JBLOCKROW*) = nullptr;
 };
@@ -144,24 +162,33 @@ int zerosRead(const ArithmeticWatch& watch)
     return watch.zerosHanded - (handingZeros ? int(watch.source.bytes_in_buffer) : 0);
 }
 
-bool isRegisterLeftOver(j_decompress_ptr info, const ArithmeticWatch& watch)
+// Whether the decoder, where it is, holds what only a cut leaves.
+bool looksCut(j_decompress_ptr info, const ArithmeticWatch& watch)
 {
-    return watch.watching && zerosRead(watch) > readAheadZeroBytes && arithmeticHead(info)->c != 0;
+    const int zeros = zerosRead(watch);
+    if (!watch.watching || zeros <= readAheadZeroBytes || watch.endsKept < int(watch.lastEnds.size())
+        || watch.likeUnits)
+        return false;
+    return arithmeticHead(info)->c != 0
+           || zeros > readAheadZeroBytes + tailLearningZeroBytes + watch.tailUnits / tailUnitsPerZeroByte;
 }
 
 // Like units leave the registers as one of the few units before them did.
 void checkWatchedUnitEnd(j_decompress_ptr info, ArithmeticWatch& watch)
 {
     const ArithmeticDecoderHead* head = arithmeticHead(info);
+    if (zerosRead(watch) > 0)
+        ++watch.tailUnits;
     if (head->ct < 0 || head->ct > 7)
         return;
     const std::pair<long, long> registers(head->a, head->c << (7 - head->ct));
-    const bool repeats = std::find(watch.lastEnds.begin(), watch.lastEnds.begin() + watch.endsKept, registers)
-                         != watch.lastEnds.begin() + watch.endsKept;
+    watch.likeUnits = registers.second != 0
+                      && std::find(watch.lastEnds.begin(), watch.lastEnds.begin() + watch.endsKept, registers)
+                             != watch.lastEnds.begin() + watch.endsKept;
     std::rotate(watch.lastEnds.rbegin(), watch.lastEnds.rbegin() + 1, watch.lastEnds.rend());
     watch.lastEnds.front() = registers;
     watch.endsKept = std::min(watch.endsKept + 1, int(watch.lastEnds.size()));
-    if (isRegisterLeftOver(info, watch) && !repeats && watch.endsKept == int(watch.lastEnds.size()))
+    if (looksCut(info, watch))
         watch.cut = true;
 }
 
@@ -174,6 +201,11 @@ boolean fillWatchedSource(j_decompress_ptr info)
     static const JOCTET endOfImage[2] = {0xff, JPEG_EOI};
     ArithmeticWatch* watch = arithmeticWatch(info);
     jpeg_source_mgr& source = watch->source;
+    // Within a unit the decoder fetches a byte as it needs one: where C
+    // stands then, and the zeros taken so far, show a cut that a unit's end
+    // would not (C worn down to 0 within the unit, a tail too dear).
+    if (watch->inUnit && looksCut(info, *watch))
+        watch->cut = true;
     // After the scan the marker reader skips the zeros the decoder left.
     if (watch->zerosHanded < trailingZeroBytes) {
         ++watch->zerosHanded;
@@ -210,7 +242,9 @@ void skipWatchedSource(j_decompress_ptr info, long count)
 boolean decodeWatchedUnit(j_decompress_ptr info, JBLOCKROW* blocks)
 {
     ArithmeticWatch* watch = arithmeticWatch(info);
+    watch->inUnit = true;
     const boolean decoded = watch->decodeUnit(info, blocks);
+    watch->inUnit = false;
     if (watch->watching)
         checkWatchedUnitEnd(info, *watch);
     return decoded;
@@ -227,6 +261,7 @@ void watchScan(j_decompress_ptr info)
     watch->decodeUnit = head->decodeUnit;
     head->decodeUnit = decodeWatchedUnit;
     watch->endsKept = 0;
+    watch->likeUnits = false;
 }
 
 void startWatchedPass(j_decompress_ptr info)

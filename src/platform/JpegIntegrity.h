@@ -10,9 +10,10 @@ namespace nilt::JpegIntegrity {
 // What is missing or corrupt in a JPEG's compressed data, found by reading
 // all of it before any pixels are allocated: a scan that ends early (with
 // or without an end marker; for arithmetic coding, whose data may end on
-// zeros left off, told from the decoder's registers, which miss a cut in
-// the last few bytes), a bad Huffman or arithmetic code, a lost restart
-// marker, progressive scans that stop before every coefficient is whole.
+// zeros left off, told from the decoder's registers and what the zeros
+// cost it, which miss a cut in the last few bytes), a bad Huffman or
+// arithmetic code, a lost restart marker, progressive scans that stop
+// before every coefficient is whole.
 // Readers fill such gaps with grey and report success; an image with them
 // is not the picture the file was. Nothing when every scan is whole, and
 // also for what the header check words better (a file it refuses outright
