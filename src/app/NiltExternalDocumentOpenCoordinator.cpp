@@ -110,7 +110,7 @@ NiltExternalDocumentOpenCoordinator::NiltExternalDocumentOpenCoordinator(
       services_(std::move(services))
 {
     delayedPresentationTimer_.setSingleShot(true);
-    delayedPresentationTimer_.setInterval(NiltExternalDocumentOpenPolicy::loadingPresentationDelay);
+    delayedPresentationTimer_.setInterval(services_.loadingPresentationDelay);
     connect(&delayedPresentationTimer_, &QTimer::timeout, this, [this] {
         if (activeRequestID_ && *activeRequestID_ == delayedPresentationRequestID_)
             presentation = currentPresentation();

@@ -90,6 +90,8 @@ public:
         // Tells the user over the window that an open failed, after the
         // status line says so; the message is the status text.
         std::function<void(ImageEditorViewModel&, const QString& message)> reportOpenFailure;
+        // How long a small file's open runs before the loading view shows.
+        std::chrono::milliseconds loadingPresentationDelay = NiltExternalDocumentOpenPolicy::loadingPresentationDelay;
 
         static Services defaults();
     };

@@ -4,6 +4,7 @@
 #include "editor/ImageEditorViewModel.h"
 #include "editor/state/ImageEditorBrushSettingControls.h"
 #include "paint/ImageEditorBrushSettingsOperations.h"
+#include "paint/ImageEditorGradientDrag.h"
 #include "paint/ImageEditorPaintStrokeCommit.h"
 
 #include <algorithm>

@@ -410,5 +410,30 @@ private:
     std::size_t pruneAt_ = 64;
 };
 
+// How far ahead of where the last match was a walk along a document looks
+// for the record it expects, before asking elsewhere: far enough for a
+// layer written, inserted, removed or moved one step between the two.
+inline constexpr std::size_t walkLookAhead = 4;
+
+// The index, at or just after `*cursor` among `count`, of the record with
+// `serial` (`serialAt(j)` gives the j-th); the cursor moves past it.
+template <typename SerialAt>
+std::optional<std::size_t> indexNearOnWalk(std::size_t count, std::size_t* cursor, std::uint64_t serial,
+                                           SerialAt&& serialAt)
+{
+    const std::size_t end = std::min(count, *cursor + walkLookAhead);
+    for (std::size_t j = *cursor; j < end; ++j) {
+        if (serialAt(j) == serial) {
+            *cursor = j + 1;
+            return j;
+        }
+    }
+    return std::nullopt;
+}
+
+// The layers a walk looked up by their record, having met no layer of it
+// where it looked (retainedLayerLookups()).
+inline std::atomic<std::int64_t> layersLookedUp{0};
+
 } // namespace ImageEditorRetainedLayerTables
 } // namespace nilt

@@ -28,6 +28,10 @@
 
 class QCoreApplication;
 
+namespace nilt {
+struct ImageEditorSelectionMask;
+}
+
 namespace nilt::ImageEditorRetainedRegistry {
 
 // What the history last retained, for sharing: by bitmap (a cache key names

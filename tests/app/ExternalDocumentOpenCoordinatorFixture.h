@@ -131,7 +131,10 @@ struct OpenFixture {
     static constexpr int heldReadsAtMost = 3;
     const int savedWorkerCount = (&ImageEditorWorkerPools::fileReads())->maxThreadCount();
 
-    OpenFixture()
+    // `loadingPresentationDelay`: how long an open runs before the loading
+    // view shows, the editor's own unless told.
+    explicit OpenFixture(
+        std::chrono::milliseconds loadingPresentationDelay = NiltExternalDocumentOpenPolicy::loadingPresentationDelay)
     {
         // A test holds up to three reads at once and then waits for a later
         // one; on a machine of two cores the pool would have no thread left
@@ -225,6 +228,7 @@ struct OpenFixture {
             EXPECT_EQ(&vm, &viewModel);
             alerts.push_back(message);
         };
+        services.loadingPresentationDelay = loadingPresentationDelay;
         coordinator = std::make_unique<Coordinator>(
             [this](ImageEditorViewModel&, std::function<void()> proceed) {
                 if (asksQuestion)

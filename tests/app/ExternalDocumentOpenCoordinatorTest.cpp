@@ -340,20 +340,27 @@ TEST(ExternalDocumentOpenCoordinator, AnOpenWhoseWindowLeavesDoesNothing)
 
 TEST(ExternalDocumentOpenCoordinator, TheLoadingViewWaitsForSlowOpensAndFollowsTheStages)
 {
+    // A quick open, one that ends within the delay, never shows it. The
+    // delay is longer than any machine takes for the open, so that a busy
+    // one cannot make it a slow open.
+    {
+        OpenFixture f{std::chrono::hours(1)};
+        f.coordinator->attach(f.viewModel);
+        std::vector<std::optional<NiltDocumentLoadingPresentation>> shown;
+        const PublishedSubscription subscription =
+            f.coordinator->presentation.subscribe([&](const auto& value) { shown.push_back(value); });
+        shown.clear();
+        f.coordinator->open(f.add(QStringLiteral("quick.png"), "1x1"));
+        ASSERT_TRUE(f.waitUntilIdle());
+        EXPECT_EQ(f.installed.size(), 1u);
+        for (const auto& value : shown)
+            EXPECT_FALSE(value);
+    }
+
+    // A slow one, held until the view shows, shows it after the delay with
+    // the stage it has reached, and hides it once it lands.
     OpenFixture f;
     f.coordinator->attach(f.viewModel);
-    std::vector<std::optional<NiltDocumentLoadingPresentation>> shown;
-    const PublishedSubscription subscription =
-        f.coordinator->presentation.subscribe([&](const auto& value) { shown.push_back(value); });
-    shown.clear();
-
-    // A quick open never shows it.
-    f.coordinator->open(f.add(QStringLiteral("quick.png"), "1x1"));
-    ASSERT_TRUE(f.waitUntilIdle());
-    for (const auto& value : shown)
-        EXPECT_FALSE(value);
-
-    // A slow one shows it after the delay, with the stage it has reached.
     const QUrl slow = f.add(QStringLiteral("slow.png"), "1x1");
     f.gate->hold(slow.toLocalFile());
     f.coordinator->open(slow);
@@ -364,7 +371,7 @@ TEST(ExternalDocumentOpenCoordinator, TheLoadingViewWaitsForSlowOpensAndFollowsT
     f.gate->release(slow.toLocalFile());
     ASSERT_TRUE(f.waitUntilIdle());
     EXPECT_FALSE(f.coordinator->presentation.get());
-    EXPECT_EQ(f.installed.size(), 2u);
+    EXPECT_EQ(f.installed.size(), 1u);
 }
 
 TEST(ExternalDocumentOpenCoordinator, APSDShowsItsMergedImageWhileItsLayersDecode)

@@ -15,6 +15,7 @@
 #include "filters/ImageEditorDestructiveFilters.h"
 #include "filters/ImageEditorFilterSelection.h"
 #include "paint/ImageEditorPaintBucket.h"
+#include "paint/ImageEditorGradientDrag.h"
 #include "paint/ImageEditorPaintStrokeCommit.h"
 #include "selection/ImageEditorSelectionFill.h"
 #include "selection/ImageEditorWholeSelectionCommands.h"

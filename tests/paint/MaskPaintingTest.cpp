@@ -2,6 +2,7 @@
 
 #include "document/ImageEditorSelection.h"
 #include "document/filters/ImageEditorSmartFilter.h"
+#include "paint/ImageEditorGradientDrag.h"
 #include "paint/ImageEditorPaintStrokeCommit.h"
 #include "render/ImageEditorDocumentCompositor.h"
 

@@ -11,7 +11,7 @@
 #include "input/ImageEditorCanvasGestureResets.h"
 #include "layers/ImageEditorLayerMove.h"
 #include "layers/ImageEditorMoveToolSelection.h"
-#include "paint/ImageEditorPaintStrokeCommit.h"
+#include "paint/ImageEditorGradientDrag.h"
 #include "pointer/ImageEditorMoveToolPicking.h"
 #include "pointer/ImageEditorMoveToolPress.h"
 #include "canvas/ImageEditorZoomOperations.h"

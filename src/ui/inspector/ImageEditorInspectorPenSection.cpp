@@ -4,7 +4,7 @@
 #include "editor/layers/ImageEditorLayerRotation.h"
 #include "layers/ImageEditorLayerAvailability.h"
 #include "layers/ImageEditorLayerScaling.h"
-#include "paint/ImageEditorPaintStrokeCommit.h"
+#include "paint/ImageEditorGradientDrag.h"
 #include "platform/L10n.h"
 #include "ui/icons/NiltSymbolIcons.h"
 #include "ui/inspector/ImageEditorInspectorControls.h"
