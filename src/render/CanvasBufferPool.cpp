@@ -43,7 +43,7 @@ std::atomic<std::int64_t> blocksFreedApartCount{0};
 // the letting-go thread, whichever thread let go.
 void freeApart(void* data)
 {
-    LettingGo::post([data] {
+    LettingGo::postPages([data] {
         std::free(data);
         ++blocksFreedApartCount;
     });
