@@ -33,6 +33,7 @@
 #include <QThreadPool>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QThreadPool>
 #include <QUrl>
 
 #include <benchmark/benchmark.h>

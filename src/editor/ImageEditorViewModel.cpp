@@ -444,6 +444,10 @@ PlatformImage ImageEditorViewModel::currentImage()
         const ScopedFillLayerColors fillColors({colors.foregroundColor.get(), colors.backgroundColor.get()});
         cachedCurrentImage = renderedImage(document.get());
         noteCompositeSource();
+        // What stood for the composite until it was there: kept on until
+        // the next write, as where no canvas takes it (a script's edits), it
+        // held a canvas's bytes beside the composite and the layers' versions.
+        compositeLeftStanding.reset();
     }
     return *cachedCurrentImage;
 }
@@ -462,6 +466,7 @@ bool ImageEditorViewModel::adoptComposite(ImageEditorPreparedComposite composite
         return false;
     cachedCurrentImage = std::move(composite.image);
     cachedCurrentImageSource = std::move(composite.source);
+    compositeLeftStanding.reset();
     return true;
 }
 

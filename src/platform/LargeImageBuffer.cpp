@@ -144,7 +144,7 @@ void unmapHere(void* address, std::size_t length)
 void unmapApart(void* address, std::size_t length)
 {
     if (freesApart(length))
-        LettingGo::post([address, length] { unmapHere(address, length); });
+        LettingGo::postPages([address, length] { unmapHere(address, length); });
     else
         unmapHere(address, length);
 }
@@ -256,7 +256,7 @@ void releaseMallocBuffer(void* info)
         delete held;
     };
     if (freesApart(buffer->bytes))
-        LettingGo::post([buffer, freeHere] { freeHere(buffer); });
+        LettingGo::postPages([buffer, freeHere] { freeHere(buffer); });
     else
         freeHere(buffer);
 #else
@@ -436,7 +436,7 @@ void releaseSharedMapping(void* info)
     delete shared;
     // An munmap of tens of megabytes holds the window's turn.
     if (!LettingGo::isLettingGoThread() && isOnMainThread())
-        LettingGo::post([mapping] { releaseMapping(mapping); });
+        LettingGo::postPages([mapping] { releaseMapping(mapping); });
     else
         releaseMapping(mapping);
 }

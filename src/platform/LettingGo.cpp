@@ -154,12 +154,12 @@ void handOverAfterThisTurn()
         Qt::QueuedConnection);
 }
 
-} // namespace
-
-void post(Work work)
+// Held until the turn ends where `mayHold` and the giver is the window's
+// thread.
+void given(Work work, bool mayHold)
 {
     Thread& t = started();
-    const bool holds = holdsBack(t);
+    const bool holds = mayHold && holdsBack(t);
     bool handsOver = false;
     {
         const std::lock_guard lock(t.mutex);
@@ -183,6 +183,12 @@ void post(Work work)
     // At exit: nobody is left to free it later.
     work();
 }
+
+} // namespace
+
+void post(Work work) { given(std::move(work), true); }
+
+void postPages(Work work) { given(std::move(work), false); }
 
 void drain()
 {

@@ -15,6 +15,13 @@ namespace nilt::LettingGo {
 // At exit the thread finishes what it was given before the process's
 // statics go; work given after that runs at once on the giving thread.
 void post(std::move_only_function<void()> work);
+// The same for a buffer's pages going back to the system: work that reaches
+// nothing of the turn's (no registry, no lock it may wait on) and is queued
+// at once, ahead of what the turn holds back, rather than held until the
+// turn ends. A turn that makes and lets go of many canvases, as an
+// import's first composite does, held every one of them to its end,
+// gigabytes where one or two canvases were needed.
+void postPages(std::move_only_function<void()> work);
 
 // `value` destroyed on the letting-go thread.
 template <typename T>

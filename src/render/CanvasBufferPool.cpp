@@ -26,9 +26,13 @@ constexpr std::size_t smallestPooledBytes = std::size_t(4) << 20;
 // caches fills whole lines.
 constexpr std::size_t hugePage = std::size_t(2) << 20;
 constexpr std::size_t smallestHugePagedBytes = 4 * hugePage;
-// At most this many spare buffers, and this many bytes in all, are kept.
+// At most this many spare buffers, and this many bytes in all, are kept:
+// the few canvases of a 4096 x 4096 composite, but one canvas of a larger
+// photo, whose composite after each edit, undo and redo only needs the one
+// its last composite gave back. With a gigabyte, an 8000 x 6976 photo kept
+// four spare canvases resident beside its layers' versions.
 constexpr std::size_t maximumSpareBuffers = 4;
-constexpr std::size_t maximumSpareBytes = std::size_t(1) << 30;
+constexpr std::size_t maximumSpareBytes = std::size_t(256) << 20;
 
 struct Buffer {
     void* data = nullptr;
@@ -43,7 +47,7 @@ std::atomic<std::int64_t> blocksFreedApartCount{0};
 // the letting-go thread, whichever thread let go.
 void freeApart(void* data)
 {
-    LettingGo::post([data] {
+    LettingGo::postPages([data] {
         std::free(data);
         ++blocksFreedApartCount;
     });
@@ -160,5 +164,12 @@ std::optional<QImage> uninitializedBitmap(QSize pixels, QImage::Format format)
 }
 
 std::int64_t blocksFreedApart() { return blocksFreedApartCount.load(); }
+
+std::int64_t spareBytes()
+{
+    Pool& spares = pool();
+    const std::lock_guard lock(spares.mutex);
+    return std::int64_t(spares.spareBytes);
+}
 
 } // namespace nilt::CanvasBufferPool

@@ -27,5 +27,7 @@ std::optional<QImage> uninitializedBitmap(QSize pixels, QImage::Format format = 
 // How many blocks the pool no longer kept have been handed back to the
 // system on the letting-go thread, for tests.
 [[nodiscard]] std::int64_t blocksFreedApart();
+// Bytes of the spare buffers kept for the next canvas of their size.
+[[nodiscard]] std::int64_t spareBytes();
 
 } // namespace nilt::CanvasBufferPool

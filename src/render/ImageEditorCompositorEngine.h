@@ -72,6 +72,9 @@ public:
     // ---- Masks ----
 
     const std::optional<PlatformImage>& groupOwnMask(qsizetype group);
+    // The kept masks of groups off the chain that encloses `layer` (and
+    // `self`, the group whose step asks) let go.
+    void keepMasksOfChain(const ImageEditorLayer& layer, std::optional<qsizetype> self = std::nullopt);
     std::optional<PlatformImage> enclosingGroupMask(const ImageEditorLayer& layer, const std::optional<QUuid>& stop);
 
     // ---- Placement ----
@@ -145,7 +148,9 @@ private:
     double m_scaleY = 1;
     std::vector<qsizetype> m_openGroups;
     // Within one call only: a clipping base, a group's mask and a chain's
-    // mask are the same for every layer that asks.
+    // mask are the same for every layer that asks. Each holds a canvas's
+    // bytes, so only those the layer at hand reads are kept: the last base
+    // asked for, and the masks of the groups around the layer.
     std::map<qsizetype, std::optional<Canvas>> m_baseImages;
     std::map<qsizetype, std::optional<PlatformImage>> m_groupMasks;
     std::map<std::pair<qsizetype, QUuid>, std::optional<PlatformImage>> m_chainMasks;

@@ -74,6 +74,18 @@ double Compositor::groupsOpacity(const ImageEditorLayer& layer, const std::optio
     return opacity;
 }
 
+void Compositor::keepMasksOfChain(const ImageEditorLayer& layer, std::optional<qsizetype> self)
+{
+    // A mask over the whole canvas is a canvas's bytes: kept for every group
+    // of a call, a file of many clipping frames held hundreds at once. The
+    // layers of a group lie together, so what the walk has left behind is
+    // not asked for again; were one asked again, it is made again.
+    const std::vector<qsizetype> chain = m_tree.enclosingGroupIndices(layer, std::nullopt);
+    const auto onChain = [&](qsizetype g) { return g == self || std::ranges::find(chain, g) != chain.end(); };
+    std::erase_if(m_groupMasks, [&](const auto& entry) { return !onChain(entry.first); });
+    std::erase_if(m_chainMasks, [&](const auto& entry) { return !onChain(entry.first.first); });
+}
+
 const std::optional<PlatformImage>& Compositor::groupOwnMask(qsizetype group)
 {
     auto found = m_groupMasks.find(group);

@@ -47,6 +47,9 @@ const std::optional<Canvas>& Compositor::clippingBase(qsizetype index)
         return none;
     auto found = m_baseImages.find(*base);
     if (found == m_baseImages.end()) {
+        // The layers clipped to a base lie right above it: once another
+        // base is asked for, the walk has left the last one's behind.
+        m_baseImages.clear();
         const ImageEditorLayer& baseLayer = layer(*base);
         const double angle = m_document.globalLightAngle;
         found = m_baseImages
@@ -126,6 +129,7 @@ void Compositor::compositeIsolatedGroup(qsizetype group, Canvas& backdrop, const
     if (content.dirty.isEmpty())
         return;
     const ImageEditorLayer& groupLayer = layer(group);
+    keepMasksOfChain(groupLayer, group);
     const std::optional<PlatformImage>& own = groupOwnMask(group);
     const std::optional<PlatformImage> enclosingMask = enclosingGroupMask(groupLayer, stop);
     std::optional<PlatformImage> mask = own && enclosingMask ? maskIntersection(*own, *enclosingMask)
@@ -144,6 +148,7 @@ void Compositor::compositeLayer(qsizetype index, Canvas& backdrop, const std::op
     DirectBlends& waiting = pending ? *pending : none;
     const ImageEditorLayer& current = layer(index);
     const double opacity = groupsOpacity(current, stop) * current.opacity;
+    keepMasksOfChain(current);
     const std::optional<PlatformImage> groupMask = enclosingGroupMask(current, stop);
 
     if (const auto* adjustment = current.kind.get<ImageEditorLayerKind::Adjustment>()) {

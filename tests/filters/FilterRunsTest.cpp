@@ -10,11 +10,14 @@
 #include "editor/work/ImageEditorBackgroundWork.h"
 #include "support/DocumentWrites.h"
 #include "support/EventLoopSupport.h"
+#include "document/ImageEditorRetainedDocument.h"
+#include "render/CanvasBufferPool.h"
 
 #include <QPainter>
 
 #include <cmath>
 #include <limits>
+#include <set>
 
 namespace nilt::test {
 namespace {
@@ -144,6 +147,67 @@ TEST_F(DestructiveFilter, InTheBackgroundASecondRunWaitsAndAStaleResultIsDropped
     EXPECT_EQ(layer(a).image.bitmap, original);
     EXPECT_EQ(layer(a).name, QStringLiteral("Renamed meanwhile"));
     EXPECT_EQ(model().undoStack.size(), depthAfterRename);
+}
+
+// A filter over a large photo, undone and redone, keeps the layer's two
+// versions, each one bitmap the document and the history share, and
+// beside them one composite and at most one spare canvas: no composite left
+// standing once the new one is made, no pool of canvases a photo's size.
+TEST(DestructiveFilterMemory, ApplyUndoAndRedoKeepTwoVersionsAndOneCanvasBesideTheComposite)
+{
+    const QSize size(6000, 6000);
+    const std::int64_t canvasBytes = std::int64_t(size.width()) * size.height() * 4;
+    // Spares of other sizes the tests before left in the pool.
+    const std::int64_t sparesBefore = CanvasBufferPool::spareBytes();
+    auto vm = makeViewModel(QSizeF(size));
+    QImage photo(size, workingFormat);
+    quint32 noise = 1;
+    for (int y = 0; y < size.height(); ++y) {
+        auto* row = reinterpret_cast<quint32*>(photo.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            noise = noise * 1664525u + 1013904223u;
+            row[x] = noise | 0xff000000u;
+        }
+    }
+    ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("Photo"), QSizeF(size));
+    layer.image = PlatformImage(std::move(photo));
+    const QUuid id = layer.id;
+    vm->document.modify([&](ImageEditorDocument& d) {
+        d.layers.push_back(std::move(layer));
+        d.selectedLayerID = id;
+        d.selectedLayerIDs = {id};
+    });
+    (void)vm->currentImage();
+    selectFilter(*vm, ImageEditorFilter::gaussianBlur);
+    vm->filterControls.filterGaussianBlurRadius = 3.0;
+    applySelectedFilter(*vm);
+    ASSERT_TRUE(waitUntil([&] { return !ImageEditorBackgroundWork::isRunning(*vm); }, 120000));
+    ASSERT_EQ(vm->undoStack.size(), 1u);
+
+    const auto photoVersions = [&] {
+        std::set<const uchar*> bitmaps;
+        const auto collect = [&](const ImageEditorDocument& d) {
+            if (const auto found = std::ranges::find(d.layers, id, &ImageEditorLayer::id); found != d.layers.end())
+                bitmaps.insert(std::as_const(found->image.bitmap).constBits());
+        };
+        collect(vm->document.get());
+        for (const ImageEditorRetainedDocument& d : vm->undoStack)
+            collect(d.document());
+        for (const ImageEditorRetainedDocument& d : vm->redoStack)
+            collect(d.document());
+        return bitmaps.size();
+    };
+    for (const char* step : {"applied", "undone", "redone", "undone again"}) {
+        SCOPED_TRACE(step);
+        if (step[0] == 'u')
+            vm->undo();
+        else if (step[0] == 'r')
+            vm->redo();
+        (void)vm->currentImage();
+        EXPECT_EQ(photoVersions(), 2u);
+        EXPECT_FALSE(vm->compositeLeftStanding) << "a composite stands beside the one made";
+        EXPECT_LE(CanvasBufferPool::spareBytes(), sparesBefore + canvasBytes);
+    }
 }
 
 TEST_F(FilterLayer, NewLayerGoesAboveTheSelectionWithTheStrengthAsHeld)

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -37,6 +40,35 @@ TEST(LettingGo, FreesOnItsOwnThreadInOrderAndDrains)
     EXPECT_NE(freedOn, std::this_thread::get_id());
     EXPECT_EQ(LettingGo::pending(), 0);
     EXPECT_FALSE(LettingGo::isLettingGoThread());
+}
+
+// Work given on the window's thread waits for its turn to end (the turn may
+// go on to take a lock that work would free under), but a buffer's pages do
+// not: a turn that lets go of many canvases would hold them all to its end.
+// Nothing here turns the event loop, so the held work can only run once
+// drain() hands it over.
+TEST(LettingGo, PagesGoBackWhileTheTurnThatLetThemGoGoesOn)
+{
+    std::atomic<bool> heldRan{false};
+    std::atomic<bool> heldRanFirst{false};
+    std::mutex mutex;
+    std::condition_variable freed;
+    bool pagesFreed = false;
+    LettingGo::post([&] { heldRan = true; });
+    LettingGo::postPages([&] {
+        heldRanFirst = heldRan.load();
+        const std::lock_guard lock(mutex);
+        pagesFreed = true;
+        freed.notify_all();
+    });
+    {
+        std::unique_lock lock(mutex);
+        EXPECT_TRUE(freed.wait_for(lock, std::chrono::seconds(30), [&] { return pagesFreed; }))
+            << "the pages waited for the turn to end";
+    }
+    EXPECT_FALSE(heldRanFirst);
+    LettingGo::drain();
+    EXPECT_TRUE(heldRan);
 }
 
 // In a process of its own: work still queued as the process exits is done

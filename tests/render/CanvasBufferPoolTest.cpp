@@ -37,6 +37,27 @@ TEST(CanvasBufferPool, BlocksItNoLongerKeepsAreFreedOffTheThreadThatLetThemGo)
     EXPECT_EQ(again->pixel(2047, 2047), 0u);
 }
 
+// Spares are kept by the bytes they hold as well as by their count: a few
+// 4096 x 4096 canvases, but of a photo's canvas past that only the one the
+// next composite takes, never a gigabyte resident for a single picture.
+TEST(CanvasBufferPool, OfCanvasesAPhotosSizeItKeepsOneSpare)
+{
+    const QSize photo(6000, 6000);
+    const std::int64_t canvasBytes = std::int64_t(photo.width()) * photo.height() * 4;
+    std::vector<QImage> held;
+    for (int i = 0; i < 3; ++i) {
+        std::optional<QImage> bitmap = CanvasBufferPool::uninitializedBitmap(photo);
+        ASSERT_TRUE(bitmap);
+        held.push_back(*bitmap);
+    }
+    held.clear();
+    EXPECT_GE(CanvasBufferPool::spareBytes(), canvasBytes) << "the last one is kept for the next";
+    EXPECT_LE(CanvasBufferPool::spareBytes(), canvasBytes + (std::int64_t(64) << 20));
+    const std::optional<QImage> again = CanvasBufferPool::uninitializedBitmap(photo);
+    ASSERT_TRUE(again);
+    EXPECT_LT(CanvasBufferPool::spareBytes(), canvasBytes) << "the next composite takes the spare";
+}
+
 // In a process of its own where no thread can be made any more: letting go
 // of the pool's blocks, which hands them to the letting-go thread, neither
 // throws out of an image's cleanup nor waits for a thread that never comes.

@@ -10,11 +10,14 @@
 #include "editor/work/ImageEditorWorkerPools.h"
 #include "render/ImageEditorDocumentCompositor.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace nilt {
@@ -92,6 +95,101 @@ TEST(MaskedCompositeMemory, UnderAnyAddressSpaceLimitTheCompositeIsWholeOrNone)
     for (rlim_t spare = 0; spare <= 200; spare += 8) {
         SCOPED_TRACE(testing::Message() << spare << " MB to spare");
         EXPECT_EXIT(compositeUnderACap(spare), testing::ExitedWithCode(0), "");
+    }
+}
+
+// Groups masked by vector masks of their own, `across` side by side, each
+// holding `nested` groups masked within it, and every group two small
+// layers. Their clear canvases are one image, as an import's are, so what
+// the composite makes is what grows.
+ImageEditorDocument maskedGroupsDocument(QSizeF canvas, int across, int nested)
+{
+    const ImageEditorLayer clearGroup = groupLayer(canvas);
+    std::vector<ImageEditorLayer> layers;
+    const double width = canvas.width() / across;
+    for (int column = 0; column < across; ++column) {
+        std::optional<QUuid> parent;
+        QRectF open(column * width, 0, width, canvas.height());
+        for (int level = 0; level <= nested; ++level) {
+            ImageEditorLayer group = groupLayer(canvas);
+            group.image = clearGroup.image;
+            group.vectorMask = rectanglePath(open);
+            group.groupID = parent;
+            layers.push_back(group);
+            for (const Pixel pixel : {blue, gray}) {
+                ImageEditorLayer layer = pixelLayer(filled(64, 64, pixel), open.left() + 3, open.top() + 5 * level);
+                layer.groupID = group.id;
+                layers.push_back(layer);
+            }
+            parent = group.id;
+            open.adjust(2, 2, -2, -2);
+        }
+    }
+    return documentOf(canvas, std::move(layers));
+}
+
+long statusKilobytes(const QByteArray& field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(field.size()).trimmed().split(' ').front().toLong();
+    return -1;
+}
+
+// In a process of its own, on the window's thread in one turn as an import
+// renders: how many canvases' worth of memory the composite made resident
+// at its peak over what the process held before it. Says the figure on
+// stderr and exits 0 when it is at most `canvases`.
+[[noreturn]] void peakOfComposite(const ImageEditorDocument& document, double canvases)
+{
+    alarm(60);
+    ImageEditorWorkerPools::startThreadsWaitedOnNow();
+    // A first composite of a small document starts what every composite
+    // uses (threads, pools), so that is not counted.
+    (void)renderedImage(maskedGroupsDocument(QSizeF(64, 64), 1, 0));
+    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
+    if (!clearRefs.open(QIODevice::WriteOnly) || clearRefs.write("5") != 1)
+        std::_Exit(10);
+    clearRefs.close();
+    const long before = statusKilobytes("VmRSS:");
+    const PlatformImage picture = renderedImage(document);
+    const long peak = statusKilobytes("VmHWM:");
+    if (!picture.hasBitmap() || before < 0 || peak < 0)
+        std::_Exit(11);
+    const double canvas = document.canvasSize.width() * document.canvasSize.height() * 4 / 1024;
+    const double held = double(peak - before) / canvas;
+    std::fprintf(stderr, "held %.1f canvases\n", held);
+    std::_Exit(held <= canvases ? 0 : 1);
+}
+
+// A group's masks and each layer placed over the canvas under them are a
+// canvas's bytes each. The composite holds the ones the layer at hand
+// reads, and lets go of the rest as it goes: never one per group, nor one
+// per layer drawn. The bound is the picture, a layer placed, the spares of
+// the canvas pool, and three for each level of the deepest chain (its
+// groups' own masks, the chain's, one made on the way), however many groups
+// and layers there are. Every layer freed where the walk left it, or every
+// group's masks kept to the end, holds several times that.
+TEST(MaskedCompositeMemory, AMaskedGroupsCompositeHoldsTheCanvasesOfOneChain)
+{
+    if (!test::addressSpaceCapShowsAnything)
+        GTEST_SKIP() << "resident memory is not the composite's under AddressSanitizer";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const QSizeF canvas(2000, 1500);
+    struct Case {
+        const char* what;
+        int across;
+        int nested;
+    };
+    for (const Case& c : {Case{"sixteen masked groups side by side", 16, 0},
+                          Case{"four groups each masked four deep", 4, 3}, Case{"one group masked eight deep", 1, 7}}) {
+        SCOPED_TRACE(c.what);
+        const ImageEditorDocument document = maskedGroupsDocument(canvas, c.across, c.nested);
+        const double bound = 6 + 3 * (c.nested + 1);
+        EXPECT_EXIT(peakOfComposite(document, bound), testing::ExitedWithCode(0), "");
     }
 }
 
