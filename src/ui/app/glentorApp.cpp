@@ -18,6 +18,7 @@
 #include "ui/app/NiltUnsavedDocumentCloseAlert.h"
 #include "ui/input/ImageEditorCanvasTextEditor.h"
 #include "ui/workspace/ImageEditorView.h"
+#include "ui/workspace/WindowScreenFit.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -114,6 +115,9 @@ glentorApp* glentorApp::instance() { return currentApp; }
 NiltEditorWindow* glentorApp::openEditorWindow()
 {
     auto* window = new NiltEditorWindow();
+    // Its default size is a laptop screen's whole height, which the title
+    // bar and a panel would push the status line off.
+    WindowScreenFit::fitToScreen(*window);
     window->show();
     return window;
 }
