@@ -156,8 +156,9 @@ bool finishPenPath(ImageEditorViewModel& viewModel, bool close)
     } else if (continuePenPath(viewModel, anchors, close)) {
         clearPendingPenPath(viewModel);
     } else {
-        // The continued path went away: the anchors stay for another try.
-        setStatus(viewModel, "imageEditor.status.operationFailed");
+        // The continued path was deleted or made into pixels while the pen
+        // drew: the anchors stay, so no click of the user's is lost.
+        setStatus(viewModel, "imageEditor.status.penContinuedPathGone");
     }
     return true;
 }

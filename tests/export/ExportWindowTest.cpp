@@ -1,9 +1,11 @@
 // The export sheet and the preview through a real editor window.
 #include "ExportTestSupport.h"
 
+#include "support/EditorAppearance.h"
 #include "support/EditorWindowFixture.h"
 #include "support/ExportPanelsStandIn.h"
 #include "support/EventLoopSupport.h"
+#include "support/SegmentContrast.h"
 
 #include "editor/work/ImageEditorBackgroundWork.h"
 #include "export/ImageEditorExportPanelPresenter.h"
@@ -121,6 +123,29 @@ TEST(ExportWindow, TheSheetsControlsWriteTheSettingsAndShowTheirRows)
     QTest::mouseClick(f.find<QWidget>("image-editor-export-close"), Qt::LeftButton);
     test::settle();
     EXPECT_FALSE(f.model().documentLevel.isExportSheetPresented.get());
+}
+
+TEST(ExportWindow, TheChosenSourceShowsAtAGlanceInTheDarkAndTheLightLook)
+{
+    const test::EditorAppearance appearance;
+    WindowFixture f;
+    f.action("imageEditor.action.export")->trigger();
+    ASSERT_TRUE(test::waitUntil([&] { return f.find<QDialog>("image-editor-export-sheet") != nullptr; }));
+    auto* image = f.find<QPushButton>("image-editor-export-scope-composited");
+    auto* layer = f.find<QPushButton>("image-editor-export-scope-selectedLayer");
+    auto* layers = f.find<QPushButton>("image-editor-export-scope-selectedLayers");
+    ASSERT_TRUE(image && layer && layers);
+    QTest::mouseClick(layer, Qt::LeftButton);
+    ASSERT_TRUE(layer->isChecked());
+    const QPalette dark = QApplication::palette();
+    for (const auto& [look, palette] :
+         {std::pair{"dark", dark}, std::pair{"light", QApplication::style()->standardPalette()}}) {
+        QApplication::setPalette(palette);
+        test::settle();
+        EXPECT_GE(test::segmentContrast(*layer, *image), test::glanceContrast) << look;
+        EXPECT_GE(test::segmentContrast(*layer, *layers), test::glanceContrast) << look;
+        EXPECT_LT(test::segmentContrast(*image, *layers), test::glanceContrast) << look << ": the others look alike";
+    }
 }
 
 TEST(ExportWindow, ThePreviewOpensAndAClickPinsASample)

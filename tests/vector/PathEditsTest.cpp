@@ -585,7 +585,7 @@ TEST_F(PathEdits, AContinuationWhosePathWentAwayKeepsItsAnchors)
     viewModel->document = std::move(document);
     const std::size_t entries = history();
     finishPenPath(*viewModel, true);
-    EXPECT_EQ(status(), L10n::string(QStringLiteral("imageEditor.status.operationFailed")));
+    EXPECT_EQ(status(), L10n::string(QStringLiteral("imageEditor.status.penContinuedPathGone")));
     EXPECT_EQ(viewModel->readouts.pendingPenPathAnchors.get().size(), 3u);
     EXPECT_EQ(history(), entries);
     EXPECT_TRUE(cancelPen(*viewModel));

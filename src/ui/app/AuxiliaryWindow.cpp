@@ -1,6 +1,7 @@
 #include "ui/app/AuxiliaryWindow.h"
 
 #include "ui/app/WindowChrome.h"
+#include "ui/workspace/WindowScreenFit.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -47,6 +48,7 @@ void AuxiliaryWindowSlot::show(QWidget* view, const std::function<AuxiliaryWindo
         window->setContent(view);
         window->setAttribute(Qt::WA_DeleteOnClose, false);
         WindowChrome::configure(window);
+        WindowScreenFit::fitToScreen(*window);
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
             QRect frame(QPoint(), window->size());
             frame.moveCenter(screen->availableGeometry().center());

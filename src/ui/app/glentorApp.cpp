@@ -19,6 +19,7 @@
 #include "ui/input/ImageEditorCanvasTextEditor.h"
 #include "ui/workspace/ImageEditorView.h"
 #include "ui/workspace/ImageEditorWindowMemoryShortage.h"
+#include "ui/workspace/WindowScreenFit.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -118,6 +119,9 @@ NiltEditorWindow* glentorApp::openEditorWindow()
     // to its end: the window's parts cannot be unmade halfway.
     ImageEditorWindowMemoryShortage::requireRoomForAWindow();
     auto* window = new NiltEditorWindow();
+    // Its default size is a laptop screen's whole height, which the title
+    // bar and a panel would push the status line off.
+    WindowScreenFit::fitToScreen(*window);
     window->show();
     return window;
 }

@@ -2,18 +2,23 @@
 // the update menu item, driven as widgets.
 #include "app/NiltApplicationIdentity.h"
 #include "platform/L10n.h"
+#include "support/EditorAppearance.h"
 #include "support/EventLoopSupport.h"
 #include "support/ProjectVersion.h"
+#include "support/SegmentContrast.h"
 #include "ui/app/AboutView.h"
 #include "ui/app/AboutWindowPresenter.h"
 #include "ui/app/BraskUpdateCommands.h"
 #include "ui/app/NiltApplicationAppearance.h"
 #include "ui/app/NiltDocumentLoadingView.h"
 #include "ui/app/WindowChrome.h"
+#include "ui/controls/ImageEditorGlyphButton.h"
 #include "workspace/ImageEditorTheme.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QButtonGroup>
+#include <QHBoxLayout>
 #include <QFile>
 #include <QHoverEvent>
 #include <QLabel>
@@ -30,6 +35,7 @@
 #include <QStyleFactory>
 #include <QTest>
 #include <QTextEdit>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace nilt {
@@ -129,6 +135,51 @@ TEST(ApplicationAppearance, MenusAndDialogsMatchTheEditor)
 
     QApplication::setPalette(savedPalette);
     QApplication::setStyle(QStyleFactory::create(savedStyle));
+}
+
+using namespace Qt::StringLiterals;
+
+TEST(ApplicationAppearance, AChosenSegmentShowsAtAGlanceInTheDarkAndTheLightLook)
+{
+    // Rows of choices made without a look of their own: text buttons, and
+    // the raised-on-hover glyph buttons the navigator and histogram use.
+    const test::EditorAppearance appearance;
+    QWidget row;
+    auto* layout = new QHBoxLayout(&row);
+    QButtonGroup texts, glyphs;
+    std::vector<QAbstractButton*> textSegments, glyphSegments;
+    for (const QString& name : {u"One"_s, u"Two"_s, u"Three"_s}) {
+        auto* text = new QPushButton(name, &row);
+        text->setCheckable(true);
+        texts.addButton(text);
+        textSegments.push_back(text);
+        QToolButton* glyph = glyphSegmentButton(name.left(1), name, name, &row);
+        glyphs.addButton(glyph);
+        glyphSegments.push_back(glyph);
+        layout->addWidget(text);
+        layout->addWidget(glyph);
+    }
+    textSegments[1]->setChecked(true);
+    glyphSegments[1]->setChecked(true);
+    row.show();
+    test::settle();
+    const QPalette dark = QApplication::palette();
+    for (const auto& [look, palette] :
+         {std::pair{"dark", dark}, std::pair{"light", QApplication::style()->standardPalette()}}) {
+        QApplication::setPalette(palette);
+        test::settle();
+        for (const auto& segments : {textSegments, glyphSegments}) {
+            EXPECT_GE(test::segmentContrast(*segments[1], *segments[0]), test::glanceContrast)
+                << look << " " << segments[1]->metaObject()->className();
+            EXPECT_GE(test::segmentContrast(*segments[1], *segments[2]), test::glanceContrast)
+                << look << " " << segments[1]->metaObject()->className();
+        }
+    }
+    // A checkable button of no exclusive group is a toggle, not a segment.
+    texts.setExclusive(false);
+    QApplication::setPalette(dark);
+    test::settle();
+    EXPECT_LT(test::segmentContrast(*textSegments[1], *textSegments[0]), test::glanceContrast);
 }
 
 TEST(WindowChrome, SharedHelpersChangeOnlyFocusAndBackground)
