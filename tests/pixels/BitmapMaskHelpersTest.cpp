@@ -226,7 +226,10 @@ TEST(AdjustedMaskImage, ThinsEveryAlphaByDensity)
 // The mask passes of a composite read under a stop already asked (a
 // writer's, on a worker lent the document) give back at once: of a
 // 2048-row canvas, no more than a band's rows are worked. Each worked row
-// is all 128 (a half-open mask's, or a transparent mask half thinned).
+// is all of its case's own byte (a half-open mask's 128, a transparent mask
+// thinned to 102, a mask of 77 over white): the rows a stopped pass leaves
+// are whatever its buffer held, and a buffer given back by an earlier case
+// and handed out again still holds that case's rows.
 TEST(MaskPassesUnderAStop, WorkNoMoreThanABand)
 {
     const QSize size(64, 2048);
@@ -234,25 +237,28 @@ TEST(MaskPassesUnderAStop, WorkNoMoreThanABand)
     half.fill(qRgba(128, 128, 128, 128));
     QImage clear(size, workingFormat);
     clear.fill(Qt::transparent);
-    const auto worked = [](const QImage& image) {
+    QImage light(size, workingFormat);
+    light.fill(qRgba(77, 77, 77, 77));
+    const auto worked = [](const QImage& image, uchar value) {
         int rows = 0;
         for (int y = 0; y < image.height(); ++y) {
             const uchar* row = image.constScanLine(y);
-            rows += std::all_of(row, row + image.width() * 4, [](uchar b) { return b == 128; }) ? 1 : 0;
+            rows += std::all_of(row, row + image.width() * 4, [&](uchar b) { return b == value; }) ? 1 : 0;
         }
         return rows;
     };
     struct Case {
         const char* name;
+        uchar value;
         std::function<std::optional<QImage>()> pass;
     };
     const Case cases[] = {
-        {"a mask thinned",
+        {"a mask thinned", 102,
          [&]() -> std::optional<QImage> {
-             const auto thinned = adjustedMaskImage(std::nullopt, 0.5, 0, PlatformImage(clear));
+             const auto thinned = adjustedMaskImage(std::nullopt, 0.6, 0, PlatformImage(clear));
              return thinned ? std::optional(thinned->bitmap) : std::nullopt;
          }},
-        {"a group's mask kept over its canvas",
+        {"a group's mask kept over its canvas", 128,
          [&]() -> std::optional<QImage> {
              QImage canvas(size, workingFormat);
              canvas.fill(Qt::white);
@@ -260,9 +266,9 @@ TEST(MaskPassesUnderAStop, WorkNoMoreThanABand)
                  return std::nullopt;
              return canvas;
          }},
-        {"a group's mask over white",
+        {"a group's mask over white", 77,
          [&]() -> std::optional<QImage> {
-             const auto kept = whiteKeptByMaskAlpha(QSizeF(size), PlatformImage(half));
+             const auto kept = whiteKeptByMaskAlpha(QSizeF(size), PlatformImage(light));
              return kept ? std::optional(kept->bitmap) : std::nullopt;
          }},
     };
@@ -275,11 +281,11 @@ TEST(MaskPassesUnderAStop, WorkNoMoreThanABand)
             made = c.pass();
         }
         ASSERT_TRUE(made);
-        EXPECT_LE(worked(*made), 64);
+        EXPECT_LE(worked(*made, c.value), 64);
         // Unstopped, every row.
         made = c.pass();
         ASSERT_TRUE(made);
-        EXPECT_EQ(worked(*made), size.height());
+        EXPECT_EQ(worked(*made, c.value), size.height());
     }
 }
 
