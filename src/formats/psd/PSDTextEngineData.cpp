@@ -51,6 +51,22 @@ std::array<double, 4> boundsSides(const std::array<std::uint32_t, 4>& sides)
     return values;
 }
 
+// The "bounds" rectangle of a text descriptor, in doubles.
+std::optional<QRectF> descriptorBounds(const PSDDescriptor& text)
+{
+    const PSDDescriptorValue* value = PSDDescriptors::find(text, "bounds");
+    const PSDDescriptorValue::Object* box = value ? value->object() : nullptr;
+    if (!box)
+        return std::nullopt;
+    const auto left = PSDDescriptors::numberAt(box->items, "Left");
+    const auto top = PSDDescriptors::numberAt(box->items, "Top ");
+    const auto right = PSDDescriptors::numberAt(box->items, "Rght");
+    const auto bottom = PSDDescriptors::numberAt(box->items, "Btom");
+    if (!left || !top || !right || !bottom || !std::isfinite(*left + *top + *right + *bottom))
+        return std::nullopt;
+    return QRectF(QPointF(*left, *top), QPointF(*right, *bottom));
+}
+
 bool isNumberByte(char byte) { return (byte >= '0' && byte <= '9') || byte == '.'; }
 
 bool isNameByte(char byte)
@@ -465,6 +481,16 @@ std::optional<PSDTextLayerInfo> readTypeToolObject(QByteArrayView data)
             if (std::isfinite(top) && std::isfinite(left) && std::isfinite(bottom) && std::isfinite(right))
                 bounds = QRectF(QPointF(left, top), QPointF(right, bottom));
         } catch (const PSDCodecFailure&) {}
+        // The descriptor's bounds are the same sides unrounded (the block's
+        // own are whole numbers with most writers): they place the text to
+        // the fraction of a pixel, where they agree with the whole ones.
+        if (const std::optional<QRectF> exact = descriptorBounds(text)) {
+            const auto near = [](double a, double b) { return std::abs(a - b) <= 1; };
+            if (!bounds
+                || (near(exact->left(), bounds->left()) && near(exact->top(), bounds->top())
+                    && near(exact->right(), bounds->right()) && near(exact->bottom(), bounds->bottom())))
+                bounds = exact;
+        }
 
         std::optional<QString> plainText;
         if (const auto found = text.find(QStringLiteral("Txt ")); found != text.end()) {
@@ -493,6 +519,8 @@ std::optional<PSDTextLayerInfo> readTypeToolObject(QByteArrayView data)
         if (std::isfinite(tx) && std::isfinite(ty)) {
             const QRectF upright = bounds.value_or(QRectF()).normalized();
             info->blockCorner = transform.map(upright.topLeft()) + QPointF(tx, ty);
+            if (!upright.isEmpty())
+                info->blockSize = upright.size();
             // Our layout keeps a padding after the block, so the layer
             // holding it reaches that much further.
             const double padding = ImageEditorTextContent::layerPadding;
