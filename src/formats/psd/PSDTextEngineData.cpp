@@ -163,6 +163,57 @@ std::optional<double> parseDouble(QByteArrayView text)
     return value;
 }
 
+// What one style run sets that the text model holds for the whole text.
+struct RunStyle {
+    std::optional<RGBAColor> color;
+    std::optional<double> font;
+    std::optional<double> fontSize;
+    std::optional<double> tracking;
+    std::optional<bool> bold, italic, underline, strikethrough;
+
+    friend bool operator==(const RunStyle&, const RunStyle&) = default;
+};
+
+RunStyle runStyle(QByteArrayView run)
+{
+    return {engineDataFillColor(run),           engineDataNumber(run, "/Font"),
+            engineDataNumber(run, "/FontSize"), engineDataNumber(run, "/Tracking"),
+            engineDataBool(run, "/FauxBold"),   engineDataBool(run, "/FauxItalic"),
+            engineDataBool(run, "/Underline"),  engineDataBool(run, "/Strikethrough")};
+}
+
+// Whether a style run after the first styles characters of the text
+// otherwise. Runs over no character, or over the closing carriage return
+// alone, style nothing that shows.
+bool hasDifferingStyleRuns(QByteArrayView data, qsizetype styleRun, qsizetype textLength)
+{
+    if (styleRun <= 0)
+        return false;
+    const qsizetype runArray = findKey(data, "/RunArray", styleRun);
+    const qsizetype lengthsAt = findKey(data, "/RunLengthArray", runArray);
+    if (runArray < 0 || lengthsAt < 0)
+        return false;
+    std::vector<qsizetype> starts;
+    for (qsizetype at = findKey(data, "/StyleSheetData", runArray); at >= 0 && at < lengthsAt;
+         at = findKey(data, "/StyleSheetData", at + 1))
+        starts.push_back(at);
+    if (starts.size() < 2)
+        return false;
+    const std::vector<double> lengths = bracketedNumbers(data, lengthsAt);
+    const RunStyle first = runStyle(data.sliced(starts[0], starts[1] - starts[0]));
+    double covered = lengths.empty() ? 0 : lengths[0];
+    for (std::size_t i = 1; i < starts.size(); ++i) {
+        const qsizetype end = i + 1 < starts.size() ? starts[i + 1] : lengthsAt;
+        const bool showsCharacters =
+            lengths.size() != starts.size() || (lengths[i] > 0 && covered < double(textLength));
+        if (showsCharacters && runStyle(data.sliced(starts[i], end - starts[i])) != first)
+            return true;
+        if (i < lengths.size())
+            covered += lengths[i];
+    }
+    return false;
+}
+
 // Rounded half away from zero; nothing when the value is no int.
 std::optional<qint64> roundedInteger(double value)
 {
@@ -391,6 +442,8 @@ std::optional<PSDTextLayerStyle> parseEngineData(QByteArrayView data)
     style.leftIndent = indent("/StartIndent", "/LeftIndent");
     style.rightIndent = indent("/EndIndent", "/RightIndent");
     style.firstLineIndent = numberIn(data, "/FirstLineIndent", paragraphRun).value_or(0);
+    style.hasDroppedStyleRuns =
+        hasDifferingStyleRuns(data, styleRun, style.text ? style.text->size() : qsizetype(1) << 40);
     return style;
 }
 
@@ -429,6 +482,7 @@ std::optional<PSDTextLayerInfo> textLayerInfo(const std::optional<QString>& plai
         info.leftIndent = style->leftIndent;
         info.rightIndent = style->rightIndent;
         info.firstLineIndent = style->firstLineIndent;
+        info.hasDroppedStyleRuns = style->hasDroppedStyleRuns;
     }
     if (info.isParagraph)
         info.paragraphBoxSize = boxSize;

@@ -353,6 +353,49 @@ TEST(PSDWrittenElsewhere, PointTextIsDrawnWholeAndAlignedOnItsOrigin)
     }
 }
 
+// A text whose style runs differ is opened in its first run's style, and
+// the report says so; runs that style alike, or style only the closing
+// carriage return, lose nothing.
+TEST(PSDWrittenElsewhere, TextStyleRunsTheTextCannotHoldAreReported)
+{
+    QByteArray alike = helloEngineData(30, 0);
+    alike.replace("0.0 1.0 0.0", "1.0 0.0 0.0").replace("0.0 0.0 1.0", "1.0 0.0 0.0");
+    QByteArray closing = helloEngineData(30, 0);
+    closing.replace("/RunLengthArray [ 2 2 2 ]", "/RunLengthArray [ 5 0 1 ]");
+    QByteArray sized = alike;
+    sized.replace(sized.lastIndexOf("/FontSize 30.0"), 14, "/FontSize 31.0");
+    struct Case {
+        const char* what;
+        QByteArray engineData;
+        bool merged;
+    };
+    const Case cases[] = {
+        {"three colours", helloEngineData(30, 0), true},
+        {"a run of another size", sized, true},
+        {"three runs alike", alike, false},
+        {"runs past the first over no character or the closing return", closing, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        File file;
+        file.width = 200;
+        file.height = 100;
+        file.layers = std::vector<Layer>{textRecord(
+            QStringLiteral("Hello"),
+            foreignTypeTool(c.engineData, {20, 60}, {0, -27, 69, 6}, BoundsForm::integers, QStringLiteral("Hello")),
+            QRect(22, 38, 62, 22))};
+        const auto report = ImageEditorPSDCodec::scanCompatibility(build(file));
+        ASSERT_TRUE(report);
+        if (c.merged) {
+            ASSERT_EQ(report->issues.size(), 1u);
+            EXPECT_EQ(report->issues.front().kind, ImageEditorPSDCompatibilityIssueKind::textStylesMerged);
+            EXPECT_EQ(report->issues.front().count, 1);
+        } else {
+            EXPECT_FALSE(report->hasIssues());
+        }
+    }
+}
+
 QByteArray maskData(std::uint8_t flags, const QByteArray& real, const QByteArray& parameters)
 {
     QByteArray out;
