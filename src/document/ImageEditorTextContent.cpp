@@ -185,14 +185,19 @@ QRectF ImageEditorTextContent::layoutRect(QSizeF layerSize) const
 {
     const QSizeF size = uprightSize(layerSize);
     double width = std::max(size.width() - point.x() - layerPadding, 1.0);
-    // Point text never wraps: a layer narrower than its lines (a file's
-    // layer fitted to another program's glyphs) still lays every line out
-    // whole, as wide as the widest.
-    // The measured lines hold their start indent, not the end indent.
-    if (!(boxWidth > 0))
-        width = std::max(width, uprightSize(measuredSize()).width() - 2 * layerPadding
-                                    + std::max(zeroIfNaN(rightIndent), 0.0));
-    const double available = std::max(size.height() - point.y() - layerPadding, 1.0);
+    double available = std::max(size.height() - point.y() - layerPadding, 1.0);
+    // Point text is never cut to its layer: one narrower than its lines (a
+    // file's layer fitted to another program's glyphs) still lays every line
+    // out whole, as wide as the widest, and one lower than them (a block a
+    // fraction further from the top than the padding: another program's
+    // baseline, a layer between pixels) as high as they are, since lines
+    // draw only where they fit whole. The measured lines hold their start
+    // indent, not the end indent.
+    if (!(boxWidth > 0)) {
+        const QSizeF lines = uprightSize(measuredSize());
+        width = std::max(width, lines.width() - 2 * layerPadding + std::max(zeroIfNaN(rightIndent), 0.0));
+        available = std::max(available, lines.height() - 2 * layerPadding);
+    }
     if (boxWidth > 0 && boxHeight > 0) {
         const double slack = std::max(boxHeight - measuredHeight(), 0.0);
         double offset = 0;

@@ -272,9 +272,12 @@ TEST(TextContent, FixedBoxOverflowAndVerticalOffset)
 TEST(TextContent, LayoutRectKeepsPaddingFreeAndIsAtLeastOnePoint)
 {
     const ImageEditorTextContent content = pointText(u"x"_qs);
-    EXPECT_EQ(content.layoutRect(QSizeF(50, 30)), QRectF(4, 4, 42, 22));
-    // Point text never wraps: a layer narrower than its line lays it out whole.
-    EXPECT_EQ(content.layoutRect(QSizeF(6, 5)), QRectF(4, 4, content.measuredSize().width() - 8, 1));
+    const QSizeF line = content.measuredSize() - QSizeF(8, 8);
+    EXPECT_EQ(content.layoutRect(QSizeF(50, 40)), QRectF(4, 4, 42, 32));
+    // Point text is never cut: a layer narrower or lower than its line
+    // lays it out whole.
+    EXPECT_EQ(content.layoutRect(QSizeF(6, 5)), QRectF(QPointF(4, 4), line));
+    EXPECT_EQ(content.layoutRect(QSizeF(50, line.height() + 7.5)), QRectF(4, 4, 42, line.height()));
     ImageEditorTextContent box = content;
     box.boxWidth = 10;
     EXPECT_EQ(box.layoutRect(QSizeF(6, 5)), QRectF(4, 4, 1, 1));

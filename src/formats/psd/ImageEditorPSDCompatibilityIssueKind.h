@@ -13,6 +13,7 @@ enum class ImageEditorPSDCompatibilityIssueKind {
     unsupportedCompression,
     additionalChannels,
     textRasterized,
+    textStylesMerged,
     vectorRasterized,
     smartObjectRasterized,
     adjustmentLayerRasterized,
@@ -29,12 +30,14 @@ enum class ImageEditorPSDCompatibilityIssueKind {
 
 template <>
 struct EnumNames<ImageEditorPSDCompatibilityIssueKind> {
-    static constexpr std::array<std::string_view, 18> names{
-        "unsupportedVersion",        "unsupportedBitDepth",    "unsupportedColorMode", "unsupportedCompression",
-        "additionalChannels",        "textRasterized",         "vectorRasterized",     "smartObjectRasterized",
-        "adjustmentLayerRasterized", "layerEffectsRasterized", "fillLayerRasterized",  "colorProfileIgnored",
-        "vectorMaskSettingsIgnored", "unknownBlendMode",       "unknownLayerData",     "layerDataUnreadable",
-        "maskDataUnreadable",        "flattenedFallback"};
+    static constexpr std::array<std::string_view, 19> names{
+        "unsupportedVersion",        "unsupportedBitDepth",       "unsupportedColorMode",
+        "unsupportedCompression",    "additionalChannels",        "textRasterized",
+        "textStylesMerged",          "vectorRasterized",          "smartObjectRasterized",
+        "adjustmentLayerRasterized", "layerEffectsRasterized",    "fillLayerRasterized",
+        "colorProfileIgnored",       "vectorMaskSettingsIgnored", "unknownBlendMode",
+        "unknownLayerData",          "layerDataUnreadable",       "maskDataUnreadable",
+        "flattenedFallback"};
     static constexpr std::string_view titlePrefix = "imageEditor.psd.compatibility.issue.";
 };
 

@@ -125,6 +125,8 @@ ImageEditorPSDCompatibilityReport scan(QByteArrayView bytes)
         const std::set<QString>& keys = record.additionalKeys;
         if (sharesKey(keys, textKeys) && !record.textInfo)
             ++counts[Kind::textRasterized];
+        if (record.textInfo && record.textInfo->hasDroppedStyleRuns)
+            ++counts[Kind::textStylesMerged];
         if (sharesKey(keys, vectorKeys) && !record.vectorMaskInfo)
             ++counts[Kind::vectorRasterized];
         if (sharesKey(keys, smartObjectKeys))

@@ -182,15 +182,70 @@ ImageEditorTextContent textContent(const PSDTextLayerInfo& info)
     return content;
 }
 
+// How far across its block point text of files written elsewhere is
+// anchored: their centred and right-aligned lines hold their centre or end
+// there, whichever font lays them out. Nothing for text laid out from its
+// block's left edge.
+std::optional<double> anchorFraction(const PSDTextLayerInfo& info)
+{
+    if (info.isParagraph || !info.baselineOrigin || !info.blockCorner || !info.blockSize)
+        return std::nullopt;
+    if (info.alignment == ImageEditorTextAlignment::center)
+        return 0.5;
+    if (info.alignment == ImageEditorTextAlignment::right)
+        return 1.0;
+    return std::nullopt;
+}
+
+// The width our layout gives point text at the least: its widest line
+// with its indents.
+double linesWidth(const PSDTextLayerInfo& info) { return textContent(info).layoutRect(QSizeF()).width(); }
+
 // The block as our layout places it: point text of files written
 // elsewhere sits on its origin, so its corner is our first line's ascent
-// above it (their bounds start above it by their font's ascent).
+// above it (their bounds start above it by their font's ascent), and its
+// anchor keeps the place in our lines it has in the block.
 PSDTextLayerInfo placedText(const PSDTextLayerInfo& info)
 {
     PSDTextLayerInfo placed = info;
     if (info.baselineOrigin && info.blockCorner && !info.isParagraph)
         placed.blockCorner->setY(info.baselineOrigin->y() - textContent(info).attributedString().firstBaseline());
+    if (const std::optional<double> fraction = anchorFraction(info)) {
+        const double anchor = info.blockCorner->x() + *fraction * info.blockSize->width();
+        placed.blockCorner->setX(anchor - *fraction * linesWidth(info));
+    }
     return placed;
+}
+
+// The frame our writer gave text placed between pixels, as large as its
+// text measures (as the text tool makes it): its block ends the padding
+// before the frame's far edges, and its near edges take the fraction of
+// the far ones inside the whole pixels that hold it. Nothing when the
+// frame lies on whole pixels, which the record's rectangle is then, or
+// when the block does not end so (turned text, another program's, a
+// layer of another size).
+std::optional<QRectF> writtenFrame(const PSDTextLayerInfo& text, const QRectF& whole)
+{
+    if (!text.blockCorner || !text.blockSize || text.baselineOrigin || text.quarterTurns != 0 || text.isMirrored)
+        return std::nullopt;
+    const double padding = ImageEditorTextContent::layerPadding;
+    const QPointF corner = *text.blockCorner;
+    const double right = nearestBillionth(corner.x() + text.blockSize->width() + padding);
+    const double bottom = nearestBillionth(corner.y() + text.blockSize->height() + padding);
+    if (std::ceil(right) != whole.right() || std::ceil(bottom) != whole.bottom()
+        || (right == std::floor(right) && bottom == std::floor(bottom)))
+        return std::nullopt;
+    const QRectF frame(QPointF(nearestBillionth(whole.left() + right - std::floor(right)),
+                               nearestBillionth(whole.top() + bottom - std::floor(bottom))),
+                       QPointF(right, bottom));
+    ImageEditorTextContent content = textContent(text);
+    if (text.isParagraph && text.paragraphBoxSize) {
+        content.boxWidth = text.paragraphBoxSize->width();
+        content.boxHeight = text.paragraphBoxSize->height();
+    }
+    if (!(frame.left() <= corner.x() && frame.top() <= corner.y()) || frame.size() != content.measuredSize())
+        return std::nullopt;
+    return frame;
 }
 
 // Where a layer drawn from its settings rather than its pixels goes, when
@@ -206,6 +261,17 @@ std::optional<QRectF> contentFrame(const PSDLayerRecord& record, QSizeF canvasSi
     const bool hasPixels = record.right > record.left && record.bottom > record.top;
     if (record.textInfo) {
         const PSDTextLayerInfo text = placedText(*record.textInfo);
+        // Centred and right-aligned lines lay out across what the layer
+        // holds after the block's corner, so an anchored block's layer ends
+        // where its lines do.
+        const std::optional<double> fraction = anchorFraction(*record.textInfo);
+        const double linesEnd =
+            fraction ? std::floor(text.blockCorner->x() + linesWidth(text) + ImageEditorTextContent::layerPadding) : 0;
+        const auto anchored = [&](QRectF rect) {
+            if (fraction)
+                rect.setRight(std::max(rect.left() + 1, linesEnd));
+            return rect;
+        };
         const std::optional<QRectF>& bounds = text.canvasBounds;
         std::optional<QRectF> block;
         if (bounds && isPlaceable(*bounds))
@@ -231,19 +297,24 @@ std::optional<QRectF> contentFrame(const PSDLayerRecord& record, QSizeF canvasSi
             const bool startsInside = corner && corner->x() >= whole.left() && corner->x() <= whole.right()
                                       && corner->y() >= whole.top() && corner->y() <= whole.bottom();
             const bool holdsInk = block && !startsInside && block->intersects(whole);
+            if (startsInside) {
+                if (const std::optional<QRectF> written = writtenFrame(text, whole))
+                    return written;
+            }
             QRectF united = holdsInk ? whole.united(*block) : whole;
             if (lines)
                 united = united.united(*lines);
+            united = anchored(united);
             return isPlaceable(united) ? std::optional<QRectF>(united) : std::nullopt;
         }
         if (block)
-            return block;
+            return anchored(*block);
         if (const std::optional<QPointF>& corner = text.blockCorner) {
             const double padding = ImageEditorTextContent::layerPadding;
             const QRectF measured(QPointF(std::floor(corner->x() - padding), std::floor(corner->y() - padding)),
                                   textContent(text).measuredSize());
             if (isPlaceable(measured))
-                return measured;
+                return anchored(measured);
         }
         return std::nullopt;
     }

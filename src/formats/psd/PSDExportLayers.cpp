@@ -26,7 +26,7 @@ ImageEditorSolidColorFillContent solidFill(const RGBAColor& color)
 
 // Fills, stroke and text: the editable settings that ride along with the
 // pixels.
-void addSettings(PSDExportLayer& record, const ImageEditorLayer& layer, const QRect& bounds)
+void addSettings(PSDExportLayer& record, const ImageEditorLayer& layer)
 {
     const bool hasEffect = hasEnabledEffect(layer.style);
     if (const auto fill = layer.solidColorFill(); fill && !hasEffect)
@@ -67,9 +67,11 @@ void addSettings(PSDExportLayer& record, const ImageEditorLayer& layer, const QR
             record.vectorStroke = stroke;
         }
     }
+    // Text is placed from its own frame, not the whole pixels holding it:
+    // a layer between pixels keeps its fraction.
     if (const std::optional<ImageEditorTextContent> text = layer.textContent()) {
-        if (std::optional<QByteArray> data =
-                typeToolObjectData(*text, bounds.width(), bounds.height(), QPointF(bounds.topLeft())))
+        const QRectF& frame = layer.frame;
+        if (std::optional<QByteArray> data = typeToolObjectData(*text, frame.width(), frame.height(), frame.topLeft()))
             record.textObject = PSDExportText{std::move(*data)};
     }
 }
@@ -199,7 +201,7 @@ exportLayer(const ImageEditorLayer& layer, const ImageEditorDocument& document, 
             record.mask = exportMask(std::move(*mask));
         }
     }
-    addSettings(record, layer, bounds);
+    addSettings(record, layer);
     record.isDrawnFromVectorData = layer.shapeContent() && !layer.vectorMask && record.vectorMask
                                    && (record.solidFillContent || record.gradientFillContent);
     return record;

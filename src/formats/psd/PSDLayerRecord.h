@@ -101,6 +101,11 @@ struct PSDTextLayerInfo {
     // whose bounds start above it (files written elsewhere): the text sits
     // on it, whatever the ascent of the font that lays it out.
     std::optional<QPointF> baselineOrigin;
+    // The upright block's size, as exact as the file gives it.
+    std::optional<QSizeF> blockSize;
+    // Character styles past the first run that differ from it: the text
+    // keeps one style for all its characters.
+    bool hasDroppedStyleRuns = false;
     // The turn the block's transform gives the text, when it is a quarter
     // turn or mirror of it; other transforms read as upright text.
     int quarterTurns = 0;

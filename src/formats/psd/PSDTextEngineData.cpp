@@ -51,6 +51,22 @@ std::array<double, 4> boundsSides(const std::array<std::uint32_t, 4>& sides)
     return values;
 }
 
+// The "bounds" rectangle of a text descriptor, in doubles.
+std::optional<QRectF> descriptorBounds(const PSDDescriptor& text)
+{
+    const PSDDescriptorValue* value = PSDDescriptors::find(text, "bounds");
+    const PSDDescriptorValue::Object* box = value ? value->object() : nullptr;
+    if (!box)
+        return std::nullopt;
+    const auto left = PSDDescriptors::numberAt(box->items, "Left");
+    const auto top = PSDDescriptors::numberAt(box->items, "Top ");
+    const auto right = PSDDescriptors::numberAt(box->items, "Rght");
+    const auto bottom = PSDDescriptors::numberAt(box->items, "Btom");
+    if (!left || !top || !right || !bottom || !std::isfinite(*left + *top + *right + *bottom))
+        return std::nullopt;
+    return QRectF(QPointF(*left, *top), QPointF(*right, *bottom));
+}
+
 bool isNumberByte(char byte) { return (byte >= '0' && byte <= '9') || byte == '.'; }
 
 bool isNameByte(char byte)
@@ -145,6 +161,57 @@ std::optional<double> parseDouble(QByteArrayView text)
     if (!ok || !std::isfinite(value))
         return std::nullopt;
     return value;
+}
+
+// What one style run sets that the text model holds for the whole text.
+struct RunStyle {
+    std::optional<RGBAColor> color;
+    std::optional<double> font;
+    std::optional<double> fontSize;
+    std::optional<double> tracking;
+    std::optional<bool> bold, italic, underline, strikethrough;
+
+    friend bool operator==(const RunStyle&, const RunStyle&) = default;
+};
+
+RunStyle runStyle(QByteArrayView run)
+{
+    return {engineDataFillColor(run),           engineDataNumber(run, "/Font"),
+            engineDataNumber(run, "/FontSize"), engineDataNumber(run, "/Tracking"),
+            engineDataBool(run, "/FauxBold"),   engineDataBool(run, "/FauxItalic"),
+            engineDataBool(run, "/Underline"),  engineDataBool(run, "/Strikethrough")};
+}
+
+// Whether a style run after the first styles characters of the text
+// otherwise. Runs over no character, or over the closing carriage return
+// alone, style nothing that shows.
+bool hasDifferingStyleRuns(QByteArrayView data, qsizetype styleRun, qsizetype textLength)
+{
+    if (styleRun <= 0)
+        return false;
+    const qsizetype runArray = findKey(data, "/RunArray", styleRun);
+    const qsizetype lengthsAt = findKey(data, "/RunLengthArray", runArray);
+    if (runArray < 0 || lengthsAt < 0)
+        return false;
+    std::vector<qsizetype> starts;
+    for (qsizetype at = findKey(data, "/StyleSheetData", runArray); at >= 0 && at < lengthsAt;
+         at = findKey(data, "/StyleSheetData", at + 1))
+        starts.push_back(at);
+    if (starts.size() < 2)
+        return false;
+    const std::vector<double> lengths = bracketedNumbers(data, lengthsAt);
+    const RunStyle first = runStyle(data.sliced(starts[0], starts[1] - starts[0]));
+    double covered = lengths.empty() ? 0 : lengths[0];
+    for (std::size_t i = 1; i < starts.size(); ++i) {
+        const qsizetype end = i + 1 < starts.size() ? starts[i + 1] : lengthsAt;
+        const bool showsCharacters =
+            lengths.size() != starts.size() || (lengths[i] > 0 && covered < double(textLength));
+        if (showsCharacters && runStyle(data.sliced(starts[i], end - starts[i])) != first)
+            return true;
+        if (i < lengths.size())
+            covered += lengths[i];
+    }
+    return false;
 }
 
 // Rounded half away from zero; nothing when the value is no int.
@@ -375,6 +442,8 @@ std::optional<PSDTextLayerStyle> parseEngineData(QByteArrayView data)
     style.leftIndent = indent("/StartIndent", "/LeftIndent");
     style.rightIndent = indent("/EndIndent", "/RightIndent");
     style.firstLineIndent = numberIn(data, "/FirstLineIndent", paragraphRun).value_or(0);
+    style.hasDroppedStyleRuns =
+        hasDifferingStyleRuns(data, styleRun, style.text ? style.text->size() : qsizetype(1) << 40);
     return style;
 }
 
@@ -413,6 +482,7 @@ std::optional<PSDTextLayerInfo> textLayerInfo(const std::optional<QString>& plai
         info.leftIndent = style->leftIndent;
         info.rightIndent = style->rightIndent;
         info.firstLineIndent = style->firstLineIndent;
+        info.hasDroppedStyleRuns = style->hasDroppedStyleRuns;
     }
     if (info.isParagraph)
         info.paragraphBoxSize = boxSize;
@@ -465,6 +535,16 @@ std::optional<PSDTextLayerInfo> readTypeToolObject(QByteArrayView data)
             if (std::isfinite(top) && std::isfinite(left) && std::isfinite(bottom) && std::isfinite(right))
                 bounds = QRectF(QPointF(left, top), QPointF(right, bottom));
         } catch (const PSDCodecFailure&) {}
+        // The descriptor's bounds are the same sides unrounded (the block's
+        // own are whole numbers with most writers): they place the text to
+        // the fraction of a pixel, where they agree with the whole ones.
+        if (const std::optional<QRectF> exact = descriptorBounds(text)) {
+            const auto near = [](double a, double b) { return std::abs(a - b) <= 1; };
+            if (!bounds
+                || (near(exact->left(), bounds->left()) && near(exact->top(), bounds->top())
+                    && near(exact->right(), bounds->right()) && near(exact->bottom(), bounds->bottom())))
+                bounds = exact;
+        }
 
         std::optional<QString> plainText;
         if (const auto found = text.find(QStringLiteral("Txt ")); found != text.end()) {
@@ -493,6 +573,8 @@ std::optional<PSDTextLayerInfo> readTypeToolObject(QByteArrayView data)
         if (std::isfinite(tx) && std::isfinite(ty)) {
             const QRectF upright = bounds.value_or(QRectF()).normalized();
             info->blockCorner = transform.map(upright.topLeft()) + QPointF(tx, ty);
+            if (!upright.isEmpty())
+                info->blockSize = upright.size();
             // Our layout keeps a padding after the block, so the layer
             // holding it reaches that much further.
             const double padding = ImageEditorTextContent::layerPadding;

@@ -34,6 +34,9 @@ struct PSDTextLayerStyle {
     double leftIndent = 0; // at least 0
     double rightIndent = 0; // at least 0
     double firstLineIndent = 0;
+    // Whether a style run past the first sets the characters it covers
+    // apart from the first run's.
+    bool hasDroppedStyleRuns = false;
 
     friend bool operator==(const PSDTextLayerStyle&, const PSDTextLayerStyle&) = default;
 };

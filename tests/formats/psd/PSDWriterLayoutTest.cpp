@@ -464,13 +464,15 @@ TEST(PSDWriterLayout, TextPastTheCanvasKeepsItsWholeFrame)
               std::tuple(2, 10, 18, 86));
     // The bounds at the block's end: left, top, right, bottom as integers,
     // the text block's: the line, which point text never wraps, whole, and
-    // the frame's height less the padding after the block. They follow the
-    // warp descriptor, whose last item is its rotation.
+    // the frame's height less the padding after the block, or the line's
+    // where that is less: point text is not cut below either. They follow
+    // the warp descriptor, whose last item is its rotation.
     const QByteArray type = file.records[0].blocks.at("TySh");
     const qsizetype warpEnd = type.indexOf("Hrzn", type.indexOf("warpRotate")) + 4;
     const int lineWidth = int(std::ceil(AttributedString(text.text, text.attributes()).size().width()));
     QByteArray bounds;
-    for (const int side : {0, 0, lineWidth, 12})
+    const int lineHeight = int(text.measuredSize().height() - 2 * ImageEditorTextContent::layerPadding);
+    for (const int side : {0, 0, lineWidth, std::max(12, lineHeight)})
         PSDByteWriting::appendInt32(bounds, side);
     EXPECT_EQ(type.mid(warpEnd, 16).toHex(), bounds.toHex());
     EXPECT_LE(type.size() - warpEnd, 17) << "at most a pad byte after them";

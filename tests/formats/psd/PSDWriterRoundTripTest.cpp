@@ -527,6 +527,27 @@ TEST(PSDWriterRoundTrip, EveryKindOfLayerComesBackDrawingTheSamePixels)
          [] {
              return std::vector{twoLineBoxText(QStringLiteral("t"), {30, 20}, {120.5, 0})};
          }},
+        {"point text between pixels",
+         [] {
+             return std::vector{twoLinePointText(QStringLiteral("t"), {20.5, 10.5})};
+         }},
+        {"centred and right-aligned text between pixels",
+         [] {
+             std::vector<ImageEditorLayer> layers;
+             for (const auto alignment : {ImageEditorTextAlignment::center, ImageEditorTextAlignment::right}) {
+                 ImageEditorTextContent content = *twoLinePointText(QStringLiteral("t"), {}).textContent();
+                 content.fontSize = 40;
+                 content.text = QStringLiteral("Mid\nlonger");
+                 content.alignment = alignment;
+                 layers.push_back(ImageEditorLayer::text(QStringLiteral("t"), content, 30.25 - 20 * layers.size(),
+                                                         20.75 + 2 * layers.size()));
+             }
+             return layers;
+         }},
+        {"box text between pixels",
+         [] {
+             return std::vector{twoLineBoxText(QStringLiteral("t"), {12.5, 8.25}, {130, 0})};
+         }},
         {"turned point text",
          [] {
              ImageEditorLayer layer = twoLinePointText(QStringLiteral("t"), {20, 5});

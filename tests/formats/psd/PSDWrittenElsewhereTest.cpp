@@ -5,6 +5,7 @@
 #include "formats/psd/PSDDocumentBuilder.h"
 #include "formats/psd/PSDReader.h"
 #include "formats/psd/PSDTextEngineData.h"
+#include "render/ImageEditorDocumentCompositor.h"
 
 #include "support/SourcePaths.h"
 
@@ -13,6 +14,8 @@
 #include <QImage>
 
 #include <bit>
+#include <limits>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -257,6 +260,140 @@ TEST(PSDWrittenElsewhere, TextWithoutPixelsOrBoundsIsMadeAtItsCorner)
     const ImageEditorTextContent content = *layer.textContent();
     EXPECT_EQ(layer.frame.size(), content.measuredSize());
     EXPECT_EQ(layer.frame.topLeft() + content.point, QPointF(30, 20)) << "the lines start at the corner";
+}
+
+// "Hello" as other writers store point text: a run of red "He", one of
+// green "ll" and one of blue "o", at one size, aligned by `justification`.
+QByteArray helloEngineData(double size, int justification)
+{
+    QByteArray runs;
+    for (const char* rgb : {"1.0 0.0 0.0", "0.0 1.0 0.0", "0.0 0.0 1.0"})
+        runs += "<< /StyleSheet << /StyleSheetData << /Font 1 /FontSize " + QByteArray::number(size, 'f', 1)
+                + " /AutoLeading true /FillColor << /Type 1 /Values [ 1.0 " + rgb + " ] >> >> >> >> ";
+    return "<< /EngineDict << /Editor << /Text " + utf16(QStringLiteral("Hello\r"))
+           + " >> /ParagraphRun << /RunArray [ << /ParagraphSheet << /Properties << /Justification "
+           + QByteArray::number(justification) + " >> >> >> ] /RunLengthArray [ 6 ] >> /StyleRun << /RunArray [ " + runs
+           + "] /RunLengthArray [ 2 2 2 ] >> >> /ResourceDict << /FontSet [ << /Name "
+           + utf16(QStringLiteral("AdobeInvisFont")) + " >> << /Name " + utf16(QStringLiteral("Arial")) + " >> ] >> >>";
+}
+
+struct Ink {
+    int count = 0;
+    int left = std::numeric_limits<int>::max();
+    int right = std::numeric_limits<int>::min(); // past the last inked column
+};
+
+Ink inkOf(const QImage& image)
+{
+    const QImage pixels = image.convertToFormat(QImage::Format_RGBA8888);
+    Ink ink;
+    for (int y = 0; y < pixels.height(); ++y) {
+        for (int x = 0; x < pixels.width(); ++x) {
+            const QRgb pixel = pixels.pixel(x, y);
+            if (qAlpha(pixel) < 128 || qRed(pixel) + qGreen(pixel) + qBlue(pixel) > 600)
+                continue;
+            ++ink.count;
+            ink.left = std::min(ink.left, x);
+            ink.right = std::max(ink.right, x + 1);
+        }
+    }
+    return ink;
+}
+
+// Point text from another writer, its record at the ink's box (or wider
+// than its line), its bounds from that writer's font, which is not ours:
+// every line is drawn whole, whatever its size, and a centred or right-
+// aligned line keeps its centre or end on the transform's origin, as a
+// left-aligned one keeps its start. The glyphs' own side bearings keep the
+// ink a little inside the line.
+TEST(PSDWrittenElsewhere, PointTextIsDrawnWholeAndAlignedOnItsOrigin)
+{
+    enum class Record { ink, wide };
+    const QPointF origin(350, 200);
+    for (const double size : {30.0, 60.0, 120.0}) {
+        for (const auto& [justification, fraction] : {std::pair{0, 0.0}, {2, 0.5}, {1, 1.0}}) {
+            for (const Record kind : {Record::ink, Record::wide}) {
+                SCOPED_TRACE(testing::Message() << size << " px, justification " << justification
+                                                << (kind == Record::wide ? ", wide record" : ", ink's record"));
+                // Their line is 2.3 em wide and 0.9 em above the baseline.
+                const int width = int(2.3 * size);
+                const QRect bounds(int(-fraction * width), int(-0.9 * size), width, int(1.1 * size));
+                const QRect ink(int(origin.x()) + bounds.left() + int(0.07 * size), int(origin.y() - 0.72 * size),
+                                int(2.07 * size), int(0.72 * size));
+                const QRect record = kind == Record::ink ? ink : QRect(ink.left() - 150, ink.top(), 400, ink.height());
+                File file;
+                file.width = 700;
+                file.height = 300;
+                file.layers =
+                    std::vector<Layer>{textRecord(QStringLiteral("Hello"),
+                                                  foreignTypeTool(helloEngineData(size, justification), origin, bounds,
+                                                                  BoundsForm::integers, QStringLiteral("Hello")),
+                                                  record)};
+                const auto document = PSDDocumentBuilder::openDocument(build(file), QStringLiteral("hello.psd"));
+                ASSERT_TRUE(document);
+                ASSERT_EQ(document->layers.size(), 1u);
+                const ImageEditorLayer& layer = document->layers.front();
+                ASSERT_TRUE(layer.textContent());
+                EXPECT_EQ(layer.textContent()->color, (RGBAColor{1, 0, 0, 1})) << "the first run's colour";
+
+                const Ink drawn = inkOf(renderedImage(*document).bitmap);
+                ASSERT_GT(drawn.count, 0) << "the line is drawn";
+                const double inside = 0.12 * size;
+                if (fraction == 0) {
+                    EXPECT_GE(drawn.left, origin.x());
+                    EXPECT_LE(drawn.left, origin.x() + inside);
+                } else if (fraction == 1) {
+                    EXPECT_LE(drawn.right, origin.x());
+                    EXPECT_GE(drawn.right, origin.x() - inside);
+                } else {
+                    EXPECT_NEAR((drawn.left + drawn.right) / 2.0, origin.x(), 0.05 * size);
+                }
+            }
+        }
+    }
+}
+
+// A text whose style runs differ is opened in its first run's style, and
+// the report says so; runs that style alike, or style only the closing
+// carriage return, lose nothing.
+TEST(PSDWrittenElsewhere, TextStyleRunsTheTextCannotHoldAreReported)
+{
+    QByteArray alike = helloEngineData(30, 0);
+    alike.replace("0.0 1.0 0.0", "1.0 0.0 0.0").replace("0.0 0.0 1.0", "1.0 0.0 0.0");
+    QByteArray closing = helloEngineData(30, 0);
+    closing.replace("/RunLengthArray [ 2 2 2 ]", "/RunLengthArray [ 5 0 1 ]");
+    QByteArray sized = alike;
+    sized.replace(sized.lastIndexOf("/FontSize 30.0"), 14, "/FontSize 31.0");
+    struct Case {
+        const char* what;
+        QByteArray engineData;
+        bool merged;
+    };
+    const Case cases[] = {
+        {"three colours", helloEngineData(30, 0), true},
+        {"a run of another size", sized, true},
+        {"three runs alike", alike, false},
+        {"runs past the first over no character or the closing return", closing, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        File file;
+        file.width = 200;
+        file.height = 100;
+        file.layers = std::vector<Layer>{textRecord(
+            QStringLiteral("Hello"),
+            foreignTypeTool(c.engineData, {20, 60}, {0, -27, 69, 6}, BoundsForm::integers, QStringLiteral("Hello")),
+            QRect(22, 38, 62, 22))};
+        const auto report = ImageEditorPSDCodec::scanCompatibility(build(file));
+        ASSERT_TRUE(report);
+        if (c.merged) {
+            ASSERT_EQ(report->issues.size(), 1u);
+            EXPECT_EQ(report->issues.front().kind, ImageEditorPSDCompatibilityIssueKind::textStylesMerged);
+            EXPECT_EQ(report->issues.front().count, 1);
+        } else {
+            EXPECT_FALSE(report->hasIssues());
+        }
+    }
 }
 
 QByteArray maskData(std::uint8_t flags, const QByteArray& real, const QByteArray& parameters)
