@@ -2,6 +2,7 @@
 
 #include "paint/engine/ImageEditorBrushCoverageGrid.h"
 #include "paint/engine/ImageEditorBrushStampRasterizer.h"
+#include "platform/LargeImageBuffer.h"
 #include "platform/LettingGo.h"
 #include "platform/ParallelRows.h"
 
@@ -26,22 +27,27 @@ bool ImageEditorBrushCompositedStroke::composite(ImageEditorBrushTileCopies& cop
     offsets.assign(before.size() + 1, 0);
     for (std::size_t i = 0; i < before.size(); ++i)
         offsets[i + 1] = offsets[i] + qsizetype(before[i].rect.width()) * 4 * before[i].rect.height();
-    after.reset(new (std::nothrow) uchar[std::size_t(offsets.back())]);
+    // Tens of megabytes for a large stroke: in one block whose pages come
+    // present at once rather than fault in one by one.
+    const auto bytes = std::size_t(offsets.back());
+    after = largeByteBlock(bytes);
+    if (!after)
+        after.reset(new (std::nothrow) std::uint8_t[bytes]);
     if (!after)
         return false;
-    std::vector<QRect> rects;
-    std::vector<uchar*> pixels;
-    rects.reserve(before.size());
-    pixels.reserve(before.size());
-    for (std::size_t i = 0; i < before.size(); ++i) {
-        const WrittenBlock& block = before[i];
-        const std::size_t rowBytes = std::size_t(block.rect.width()) * 4;
-        uchar* into = after.get() + offsets[i];
-        for (int y = 0; y < block.rect.height(); ++y)
-            std::memcpy(into + qsizetype(y) * qsizetype(rowBytes), block.before.constScanLine(y), rowBytes);
-        rects.push_back(block.rect);
-        pixels.push_back(into);
-    }
+    std::vector<QRect> rects(before.size());
+    std::vector<uchar*> pixels(before.size());
+    parallelRows(int(before.size()), 16, [&](int first, int end) {
+        for (int i = first; i < end; ++i) {
+            const WrittenBlock& block = before[std::size_t(i)];
+            const std::size_t rowBytes = std::size_t(block.rect.width()) * 4;
+            uchar* into = after.get() + offsets[std::size_t(i)];
+            for (int y = 0; y < block.rect.height(); ++y)
+                std::memcpy(into + qsizetype(y) * qsizetype(rowBytes), block.before.constScanLine(y), rowBytes);
+            rects[std::size_t(i)] = block.rect;
+            pixels[std::size_t(i)] = into;
+        }
+    });
     ImageEditorBrushStrokeKernel::paintCoverageIntoBlocks(rects, pixels, *grid, color, erases, blendMode);
     return true;
 }

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QtGlobal>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -40,7 +41,7 @@ public:
     // And with the stroke on, block after block (from offsets[i], rows of
     // rect.width() × 4 bytes) in one buffer.
     std::vector<qsizetype> offsets;
-    std::unique_ptr<uchar[]> after;
+    std::shared_ptr<std::uint8_t[]> after;
 
     ImageEditorBrushCompositedStroke();
     ~ImageEditorBrushCompositedStroke();
