@@ -720,6 +720,14 @@ bool StrokeRaster::compositeAhead(const std::vector<ImageEditorBrushStrokeSample
         }
         made->composite(made->ownGrid ? ownCopies : tileCopies(), under);
     } catch (const std::bad_alloc&) {
+        if (!made->grid) {
+            // Short of memory part way through the laying: the release lays
+            // the stroke afresh, never over dabs laid already.
+            try {
+                *this = StrokeRaster(under.width(), under.height(), settings());
+            } catch (const std::bad_alloc&) {}
+            return false;
+        }
         made->after.reset();
     }
     // Not composited, a stroke laid still leaves only its compositing to
@@ -738,7 +746,7 @@ std::optional<ReplacedPixels> paintStrokeInPlace(QImage& bitmap, StrokeRaster& r
     if ((samples.empty() && extraSamples.empty()) || !paintsInPlace(bitmap))
         return std::nullopt;
     if (const std::shared_ptr<ImageEditorBrushCompositedStroke> composited = std::move(raster.composited_);
-        composited && composited->samples == samples && extraSamples.empty()) {
+        composited && composited->samples == samples && extraSamples.empty() && bitmap.size() == raster.size()) {
         if (composited->lands(bitmap, samples, color, erases, blendMode))
             return composited->copyInto(bitmap);
         // Laid already: only its compositing is left, in the paint given.
