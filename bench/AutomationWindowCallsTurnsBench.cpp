@@ -10,7 +10,8 @@
 // left out, as it makes what later ones reuse (the adjustments' first
 // composite). Each `document.get` finds the document just changed (a
 // layer's visibility turned and back, outside the measure), so its
-// histogram is made anew every time.
+// histogram is made anew every time: the composite's, or, with the
+// selection as its source, that of an ellipse over most of the photo.
 
 #include "LargeCanvasWindow.h"
 #include "ScriptedCallTurns.h"
@@ -62,12 +63,12 @@ struct PhotoUnderAdjustments {
     ~PhotoUnderAdjustments() { NiltAutomationRegistry::shared().setActiveViewModel(nullptr); }
 
     template <typename Between>
-    void measure(benchmark::State& state, const QString& tool, const Between& between)
+    void measure(benchmark::State& state, const QString& tool, const Between& between, NiltJSONObject arguments = {})
     {
         const NiltAutomationWireRequest request{.token = QStringLiteral("bench"),
                                                 .operation = QStringLiteral("call"),
                                                 .name = tool,
-                                                .arguments = NiltJSONObject{}};
+                                                .arguments = std::move(arguments)};
         bench::countFreesOnThisThread();
         const bench::WindowThreadFrees before = bench::windowThreadFrees();
         bench::startCounting();
@@ -118,6 +119,27 @@ void BM_ScriptedDocumentGetTurns(benchmark::State& state)
     });
 }
 BENCHMARK(BM_ScriptedDocumentGetTurns)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_ScriptedDocumentGetBySelectionTurns(benchmark::State& state)
+{
+    PhotoUnderAdjustments editor;
+    ImageEditorViewModel& model = editor.w.model;
+    model.document.modify([](ImageEditorDocument& document) {
+        document.selection = ImageEditorSelection::ellipse(QRectF(200, 150, 3600, 3100));
+    });
+    settle();
+    editor.measure(
+        state, QStringLiteral("nilt.document.get"),
+        [&] {
+            for (int turn = 0; turn < 2; ++turn)
+                model.document.modify([](ImageEditorDocument& document) {
+                    document.layers.edit(1).isVisible = !document.layers[1].isVisible;
+                });
+            settle();
+        },
+        NiltJSONObject{{QStringLiteral("histogramSource"), QStringLiteral("selection")}});
+}
+BENCHMARK(BM_ScriptedDocumentGetBySelectionTurns)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace nilt

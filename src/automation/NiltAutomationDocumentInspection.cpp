@@ -1,6 +1,7 @@
 #include "automation/NiltAutomationDocumentInspection.h"
 
 #include "automation/NiltAutomationArguments.h"
+#include "document/ImageEditorLentBitmaps.h"
 #include "document/ImageEditorLentDocument.h"
 #include "document/adjustments/ImageEditorFillLayerColors.h"
 #include "editor/ImageEditorDocumentRevision.h"
@@ -184,9 +185,9 @@ NiltAutomationResult<NiltJSONValue> documentGetTool(const NiltJSONObject& argume
 namespace {
 
 // The summary the call would make on the window's thread, made on a worker
-// instead, or nothing when the document keeps it already (or it is quick:
-// the selection's), when the window runs no work in the background, or
-// when the arguments are refused (the call itself says why).
+// instead, or nothing when the document keeps it already, when the window
+// runs no work in the background, or when the arguments are refused (the
+// call itself says why).
 void summarizeOnAWorkerThen(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel, int triesLeft,
                             std::function<void()> then)
 {
@@ -199,6 +200,9 @@ void summarizeOnAWorkerThen(const NiltJSONObject& arguments, ImageEditorViewMode
     const ImageEditorHistogramSource chosen = source->value_or(effectiveHistogramSource(viewModel));
     const ImageEditorDocument& document = viewModel.document.get();
     std::optional<QUuid> layerID;
+    // The selection's summary reads the composite, and rasterises the
+    // selection over the whole canvas: as slow as the composite's.
+    std::optional<ImageEditorSelection> selection;
     if (chosen == ImageEditorHistogramSource::composite) {
         if (viewModel.cachedHistogramSummary) {
             then();
@@ -212,39 +216,63 @@ void summarizeOnAWorkerThen(const NiltJSONObject& arguments, ImageEditorViewMode
             return;
         }
     } else {
-        then();
-        return;
+        selection = document.selection;
+        const auto& cached = viewModel.cachedSelectionHistogramSummary;
+        if (!selection || (cached && cached->selection == *selection)) {
+            then();
+            return;
+        }
     }
     if (triesLeft == 0 || !ImageEditorBackgroundWork::runsInBackground(viewModel)) {
         then();
         return;
     }
+    // The selection's summary reads the window's composite where one is
+    // made, as it does at once, lent as the document is.
+    std::shared_ptr<ImageEditorLentBitmaps> compositeLoans;
+    std::size_t compositeLoan = 0;
+    if (selection && viewModel.cachedCurrentImage) {
+        compositeLoans = ImageEditorLentBitmaps::make();
+        compositeLoan = compositeLoans->lend(viewModel.cachedCurrentImage->bitmap);
+    }
     // Lent, not shared: a stroke landing meanwhile takes its layer back
     // rather than copy it, and the summary is asked for again.
     ImageEditorWorkerPools::readThenLand(
         &viewModel,
-        [lent = ImageEditorLentDocument::lend(document), layerID,
-         colors = fillLayerColors()]() -> std::optional<ImageEditorHistogramSummary> {
+        [lent = ImageEditorLentDocument::lend(document), layerID, bySelection = selection.has_value(), compositeLoans,
+         compositeLoan, colors = fillLayerColors()]() -> std::optional<ImageEditorHistogramSummary> {
             std::optional<ImageEditorHistogramSummary> summary;
             {
                 const std::optional<ImageEditorLentDocument::Reading> reading = lent->read();
                 if (!reading)
                     return std::nullopt;
                 const ScopedFillLayerColors windowColors(colors);
-                summary = layerID ? selectedLayerHistogramSummary(reading->document(), *layerID)
-                                  : ImageEditorHistogram::compute(renderedImage(reading->document()).bitmap);
+                if (layerID)
+                    summary = selectedLayerHistogramSummary(reading->document(), *layerID);
+                else if (compositeLoans) {
+                    const std::optional<ImageEditorLentBitmaps::Reading> composite =
+                        compositeLoans->read(compositeLoan);
+                    if (!composite)
+                        return std::nullopt;
+                    summary = selectionHistogramSummary(reading->document(), composite->bitmap());
+                } else if (bySelection)
+                    summary = selectionHistogramSummary(reading->document(), renderedImage(reading->document()).bitmap);
+                else
+                    summary = ImageEditorHistogram::compute(renderedImage(reading->document()).bitmap);
             }
-            if (lent->wasReclaimed())
+            if (lent->wasReclaimed() || (compositeLoans && compositeLoans->wasReclaimed()))
                 return std::nullopt;
             return summary;
         },
-        [held = QPointer<ImageEditorViewModel>(&viewModel), stamp = documentStamp(viewModel), layerID, arguments,
-         triesLeft, then = std::move(then)](std::optional<ImageEditorHistogramSummary> summary) mutable {
+        [held = QPointer<ImageEditorViewModel>(&viewModel), stamp = documentStamp(viewModel), layerID, selection,
+         arguments, triesLeft, then = std::move(then)](std::optional<ImageEditorHistogramSummary> summary) mutable {
             if (!held)
                 return;
             if (summary && documentStamp(*held) == stamp) {
                 if (layerID)
                     keepSelectedLayerHistogramSummary(*held, *layerID, std::move(*summary));
+                else if (selection)
+                    keepSelectionHistogramSummary(*held, *selection, std::move(*summary));
                 else
                     held->cachedHistogramSummary = std::move(*summary);
                 then();

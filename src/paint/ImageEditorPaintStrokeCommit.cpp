@@ -591,9 +591,14 @@ bool startPaintStrokeLaidOnAWorker(ImageEditorViewModel& viewModel,
     auto held = std::make_shared<std::unique_ptr<ImageEditorLentDocument::Hold>>(
         std::make_unique<ImageEditorLentDocument::Hold>(bitmap));
     // The worker's share of the layer's pixels goes with the work, before the landing writes them in place.
+    // The stroke is composited there too, in the paint the landing takes unless changed meanwhile, so that
+    // the landing only copies its pixels in.
+    const StrokeStyle style = styleOf(tool);
     auto work = [raster, held, under = bitmap, laid = layerSpaceStrokeSamples(*layer, samples), samples, tool,
-                 layerID = layer->id] {
+                 layerID = layer->id, color = viewModel.colors.foregroundColor.get(), erases = style.erases,
+                 mode = style.erases ? ImageEditorBlendMode::normal : viewModel.brush.paintBlendMode.get()] {
         raster->append(laid, &under);
+        raster->compositeAhead(laid, under, color, erases, mode);
         return ImageEditorBackgroundWork::Finish([raster, held, samples, tool, layerID](ImageEditorViewModel& target) {
             // Landed as a drag's release lands what it laid: over the same
             // layer, as nothing wrote the document meanwhile.

@@ -42,13 +42,13 @@ std::optional<QRect> selectionPixelBounds(const ImageEditorDocument& document)
     return clipped->toRect();
 }
 
-// The composite inside the selection's bounds with the selection's
-// coverage as alpha: unselected pixels are transparent and not counted.
-QImage selectionImage(ImageEditorViewModel& viewModel, QRect bounds)
+// The document's composite inside the selection's bounds with the
+// selection's coverage as alpha: unselected pixels are transparent and not
+// counted.
+QImage selectionImage(const ImageEditorDocument& document, const QImage& documentComposite, QRect bounds)
 {
-    const ImageEditorDocument& document = viewModel.document.get();
     const std::optional<ImageEditorSelectionMask> mask = rasterizedMask(*document.selection, document.canvasSize);
-    const QImage composite = toWorkingFormat(viewModel.currentImage().bitmap);
+    const QImage composite = toWorkingFormat(documentComposite);
     if (!mask || !mask->isWellFormed() || composite.isNull())
         return {};
     QImage coverage(int(mask->width), int(mask->height), QImage::Format_Alpha8);
@@ -171,13 +171,13 @@ ImageEditorHistogramSummary histogramSummary(ImageEditorViewModel& viewModel, So
         return summary;
     }
     case Source::selection: {
-        const std::optional<QRect> bounds = selectionPixelBounds(viewModel.document.get());
-        if (!bounds)
+        if (!selectionPixelBounds(viewModel.document.get()))
             return ImageEditorHistogramSummary::empty();
         const ImageEditorSelection& selection = *viewModel.document.get().selection;
         if (const auto& cached = viewModel.cachedSelectionHistogramSummary; cached && cached->selection == selection)
             return cached->summary;
-        ImageEditorHistogramSummary summary = ImageEditorHistogram::compute(selectionImage(viewModel, *bounds));
+        ImageEditorHistogramSummary summary =
+            selectionHistogramSummary(viewModel.document.get(), viewModel.currentImage().bitmap);
         viewModel.cachedSelectionHistogramSummary = ImageEditorSelectionHistogramCache{selection, summary};
         return summary;
     }
@@ -212,6 +212,20 @@ QImage selectedLayerHistogramPicture(const ImageEditorDocument& document, const 
 ImageEditorHistogramSummary histogramSummaryOfPicture(const QImage& picture)
 {
     return ImageEditorHistogram::compute(picture);
+}
+
+ImageEditorHistogramSummary selectionHistogramSummary(const ImageEditorDocument& document, const QImage& composite)
+{
+    const std::optional<QRect> bounds = selectionPixelBounds(document);
+    if (!bounds)
+        return ImageEditorHistogramSummary::empty();
+    return ImageEditorHistogram::compute(selectionImage(document, composite, *bounds));
+}
+
+void keepSelectionHistogramSummary(ImageEditorViewModel& viewModel, const ImageEditorSelection& selection,
+                                   ImageEditorHistogramSummary summary)
+{
+    viewModel.cachedSelectionHistogramSummary = ImageEditorSelectionHistogramCache{selection, std::move(summary)};
 }
 
 void keepSelectedLayerHistogramSummary(ImageEditorViewModel& viewModel, const QUuid& layerID,

@@ -14,6 +14,7 @@ class QUuid;
 
 namespace nilt {
 
+struct ImageEditorSelection;
 class ImageEditorViewModel;
 struct ImageEditorDocument;
 
@@ -49,6 +50,16 @@ struct ImageEditorDocument;
 // as the summary of the layer `layerID`.
 void keepSelectedLayerHistogramSummary(ImageEditorViewModel& viewModel, const QUuid& layerID,
                                        ImageEditorHistogramSummary summary);
+
+// The selection's summary as histogramSummary makes it, from the document
+// and its composite alone: what a worker handed copies of them makes. Empty
+// when none of the selection lies on the canvas.
+[[nodiscard]] ImageEditorHistogramSummary selectionHistogramSummary(const ImageEditorDocument& document,
+                                                                    const QImage& composite);
+// Keeps `summary` (selectionHistogramSummary of the current document) as the
+// summary of `selection`.
+void keepSelectionHistogramSummary(ImageEditorViewModel& viewModel, const ImageEditorSelection& selection,
+                                   ImageEditorHistogramSummary summary);
 
 // Whether the composite's histogram was read in this window: a composite
 // made on a worker then comes with its histogram's sample, made there too.

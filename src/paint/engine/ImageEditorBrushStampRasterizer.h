@@ -3,8 +3,13 @@
 #include "document/styles/ImageEditorBlendMode.h"
 #include "editor/paint/ImageEditorBrushStrokeSample.h"
 #include "editor/paint/ImageEditorBrushStrokeSettings.h"
+#include "paint/engine/ImageEditorBrushStrokeKernel.h"
 #include "platform/RGBAColor.h"
 
+#include <QRect>
+#include <QtGlobal>
+
+#include <span>
 #include <vector>
 
 class QImage;
@@ -12,6 +17,7 @@ class QImage;
 namespace nilt {
 
 class ImageEditorBrushCoverageGrid;
+class ImageEditorBrushTileCopies;
 
 namespace ImageEditorBrushStrokeKernel {
 
@@ -26,6 +32,23 @@ void rasterizeInto(ImageEditorBrushCoverageGrid& grid, const std::vector<ImageEd
 // tile by tile over the tiles that exist.
 void paintCoverageInto(QImage& bitmap, const ImageEditorBrushCoverageGrid& grid, const RGBAColor& color, bool erases,
                        ImageEditorBlendMode blendMode);
+
+// paintCoverageInto over blocks of the bitmap's pixels held apart from it,
+// each a run of tiles of one row of tiles (as ImageEditorBrushTileCopies
+// gives them): the block `rects[i]` at `pixels[i]`, its rows rect.width() × 4
+// bytes apart, gets the bytes the bitmap would have there.
+void paintCoverageIntoBlocks(std::span<const QRect> rects, std::span<uchar* const> pixels,
+                             const ImageEditorBrushCoverageGrid& grid, const RGBAColor& color, bool erases,
+                             ImageEditorBlendMode blendMode);
+
+// The grid's coverage written into `bitmap` itself (paintStrokeInPlace's
+// bitmap), the blocks it reaches copied first, or taken from `copies` made
+// while the stroke was drawn.
+std::optional<ReplacedPixels> writeGridInPlace(QImage& bitmap, const ImageEditorBrushCoverageGrid& grid,
+                                               const RGBAColor& color, bool erases, ImageEditorBlendMode blendMode,
+                                               ImageEditorBrushTileCopies* copies = nullptr);
+// A bitmap a stroke may be written into in place.
+[[nodiscard]] bool paintsInPlace(const QImage& bitmap);
 
 // Whether the rasteriser and the compositing take their AVX2 paths on a
 // processor that has them (they do unless told otherwise). Both paths give

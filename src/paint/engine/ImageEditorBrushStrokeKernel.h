@@ -23,6 +23,7 @@
 
 namespace nilt {
 
+class ImageEditorBrushCompositedStroke;
 class ImageEditorBrushCoverageGrid;
 class ImageEditorBrushTileCopies;
 
@@ -256,9 +257,25 @@ public:
     finish(const std::vector<ImageEditorBrushStrokeSample>& samples,
            const std::vector<ImageEditorBrushStrokeSample>& extraSamples);
 
+    // For a stroke given whole, on a worker: `samples` laid to the end (a
+    // stroke not laid ahead is laid whole) and composited in the paint over
+    // `under`, the bitmap the stroke will be written into, read and not
+    // written, into pixels of their own, with the pixels they replace; the
+    // release of the same stroke in the same paint over that bitmap, still
+    // unchanged, then only copies them in. False when no dab lands or memory
+    // ran short: the release then composites what was laid.
+    bool compositeAhead(const std::vector<ImageEditorBrushStrokeSample>& samples, const QImage& under,
+                        const RGBAColor& color, bool erases, ImageEditorBlendMode blendMode);
+
 private:
+    friend std::optional<ReplacedPixels> paintStrokeInPlace(QImage&, StrokeRaster&,
+                                                            const std::vector<ImageEditorBrushStrokeSample>&,
+                                                            const RGBAColor&, bool, ImageEditorBlendMode,
+                                                            const std::vector<ImageEditorBrushStrokeSample>&);
+
     struct State;
     std::unique_ptr<State> state_;
+    std::shared_ptr<ImageEditorBrushCompositedStroke> composited_;
 };
 
 // paintStrokeInPlace for a stroke `raster` has laid so far: when `samples`
@@ -273,6 +290,9 @@ std::optional<ReplacedPixels> paintStrokeInPlace(QImage& bitmap, StrokeRaster& r
 // the process, before writing them: a stroke laid ahead has copied most of
 // its own while it was drawn, and those are not counted.
 [[nodiscard]] std::int64_t tilesCopiedWhileWriting();
+// The 32 × 32 tiles of coverage writes in place have composited into their
+// bitmap, in the process: a stroke composited ahead composites none there.
+[[nodiscard]] std::int64_t tilesCompositedWhileWriting();
 // Strokes written in place that found their bitmap shared with another
 // holder and so copied it whole first, in the process.
 [[nodiscard]] std::int64_t sharedBitmapsCopiedForWriting();

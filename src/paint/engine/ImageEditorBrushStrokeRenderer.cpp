@@ -1,4 +1,5 @@
 #include "document/ImageEditorRetainedDocument.h"
+#include "paint/engine/ImageEditorBrushCompositedStroke.h"
 #include "paint/engine/ImageEditorBrushCoverageGrid.h"
 #include "paint/engine/ImageEditorBrushStampRasterizer.h"
 #include "paint/engine/ImageEditorBrushStrokeKernel.h"
@@ -325,13 +326,17 @@ struct RowPainter {
     }
 };
 
-// Composites the tiles of one row of tiles into the bitmap's pixels.
-void compositeTileRow(uchar* bits, qsizetype stride, const ImageEditorBrushCoverageGrid& grid, int ty,
-                      const QRect& dirty, const RowPainter& paintRow)
+std::atomic<std::int64_t> tilesCompositedInWrites{0};
+
+// Composites the tiles of one row of tiles between the columns of tiles
+// `firstColumn` and `lastColumn` into pixels whose first row and column are
+// the grid's `origin`: the bitmap's (origin 0, 0), or a block's of its own.
+void compositeTileRow(uchar* bits, qsizetype stride, QPoint origin, const ImageEditorBrushCoverageGrid& grid, int ty,
+                      int firstColumn, int lastColumn, const RowPainter& paintRow)
 {
     using Grid = ImageEditorBrushCoverageGrid;
     std::array<std::uint8_t, Grid::tileSize> bytes{};
-    for (int tx = dirty.left() >> Grid::tileShift; tx <= dirty.right() >> Grid::tileShift; ++tx) {
+    for (int tx = firstColumn; tx <= lastColumn; ++tx) {
         const double* tile = grid.existingTile(tx, ty);
         if (!tile)
             continue;
@@ -350,7 +355,7 @@ void compositeTileRow(uchar* bits, qsizetype stride, const ImageEditorBrushCover
             const int count = end - start;
             const int any = paintRow.bytesOf(values, bytes.data(), count);
             if (any)
-                paintRow(bits + (y0 + row) * stride + 4 * (x0 + start), bytes.data(), count);
+                paintRow(bits + (y0 + row - origin.y()) * stride + 4 * (x0 + start - origin.x()), bytes.data(), count);
         }
     }
 }
@@ -370,12 +375,18 @@ void compositeGrid(QImage& bitmap, const ImageEditorBrushCoverageGrid& grid, con
     uchar* bits = bitmap.bits();
     const qsizetype stride = bitmap.bytesPerLine();
     const int firstRow = dirty.top() >> Grid::tileShift;
+    const int firstColumn = dirty.left() >> Grid::tileShift;
+    const int lastColumn = dirty.right() >> Grid::tileShift;
     parallelRows((dirty.bottom() >> Grid::tileShift) - firstRow + 1, 1, [&](int first, int end) {
+        std::int64_t tiles = 0;
         for (int ty = firstRow + first; ty < firstRow + end; ++ty) {
             if (beforeRow)
                 beforeRow(ty);
-            compositeTileRow(bits, stride, grid, ty, dirty, paintRow);
+            compositeTileRow(bits, stride, QPoint(0, 0), grid, ty, firstColumn, lastColumn, paintRow);
+            for (int tx = firstColumn; tx <= lastColumn; ++tx)
+                tiles += grid.existingTile(tx, ty) ? 1 : 0;
         }
+        tilesCompositedInWrites += tiles;
     });
 }
 
@@ -400,6 +411,24 @@ void paintCoverageInto(QImage& bitmap, const ImageEditorBrushCoverageGrid& grid,
     if (bitmap.size() != QSize(grid.width(), grid.height()) || grid.dirtyRect().isEmpty())
         return;
     compositeGrid(bitmap, grid, paintOf(color, erases, blendMode));
+}
+
+void paintCoverageIntoBlocks(std::span<const QRect> rects, std::span<uchar* const> pixels,
+                             const ImageEditorBrushCoverageGrid& grid, const RGBAColor& color, bool erases,
+                             ImageEditorBlendMode blendMode)
+{
+    using Grid = ImageEditorBrushCoverageGrid;
+    // The painter keeps a reference to it.
+    const Paint paint = paintOf(color, erases, blendMode);
+    const RowPainter paintRow(paint);
+    parallelRows(int(rects.size()), 4, [&](int first, int end) {
+        for (int i = first; i < end; ++i) {
+            const QRect& rect = rects[std::size_t(i)];
+            compositeTileRow(pixels[std::size_t(i)], qsizetype(rect.width()) * 4, rect.topLeft(), grid,
+                             rect.top() >> Grid::tileShift, rect.left() >> Grid::tileShift,
+                             rect.right() >> Grid::tileShift, paintRow);
+        }
+    });
 }
 
 std::vector<std::uint8_t> compositeCoverage(std::span<const std::uint8_t> pixels,
@@ -546,11 +575,11 @@ private:
     mutable std::vector<std::uint8_t> copiedRows_ = std::vector<std::uint8_t>(firstOfTileRow_.size(), 0);
 };
 
-// The grid's coverage written into `bitmap` itself, the blocks it reaches
-// copied first, or taken from `copies` made while the stroke was drawn.
+} // namespace
+
 std::optional<ReplacedPixels> writeGridInPlace(QImage& bitmap, const ImageEditorBrushCoverageGrid& grid,
                                                const RGBAColor& color, bool erases, ImageEditorBlendMode blendMode,
-                                               ImageEditorBrushTileCopies* copies = nullptr)
+                                               ImageEditorBrushTileCopies* copies)
 {
     using Grid = ImageEditorBrushCoverageGrid;
     const QRect dirty = grid.dirtyRect();
@@ -642,8 +671,6 @@ bool paintsInPlace(const QImage& bitmap)
            && ImageLimits::allows(bitmap.width(), bitmap.height());
 }
 
-} // namespace
-
 void putBack(QImage& bitmap, const std::vector<WrittenBlock>& blocks)
 {
     for (const WrittenBlock& block : blocks) {
@@ -670,6 +697,47 @@ std::optional<ReplacedPixels> paintStrokeInPlace(QImage& bitmap,
     return writeGridInPlace(bitmap, grid, color, erases, blendMode);
 }
 
+bool StrokeRaster::compositeAhead(const std::vector<ImageEditorBrushStrokeSample>& samples, const QImage& under,
+                                  const RGBAColor& color, bool erases, ImageEditorBlendMode blendMode)
+{
+    composited_.reset();
+    if (samples.empty() || !paintsInPlace(under) || under.size() != size())
+        return false;
+    auto made = std::make_shared<ImageEditorBrushCompositedStroke>();
+    made->samples = samples;
+    made->color = color;
+    made->erases = erases;
+    made->blendMode = blendMode;
+    made->basisKey = under.cacheKey();
+    try {
+        made->grid = finish(samples, {});
+        // A stroke not laid ahead gets its tiles' pixels copied here.
+        ImageEditorBrushTileCopies ownCopies;
+        if (!made->grid) {
+            made->ownGrid = std::make_unique<ImageEditorBrushCoverageGrid>(under.width(), under.height());
+            rasterizeStroke(*made->ownGrid, samples, {}, settings());
+            made->grid = made->ownGrid.get();
+        }
+        made->composite(made->ownGrid ? ownCopies : tileCopies(), under);
+    } catch (const std::bad_alloc&) {
+        if (!made->grid) {
+            // Short of memory part way through the laying: the release lays
+            // the stroke afresh, never over dabs laid already.
+            try {
+                *this = StrokeRaster(under.width(), under.height(), settings());
+            } catch (const std::bad_alloc&) {}
+            return false;
+        }
+        made->after.reset();
+    }
+    // Not composited, a stroke laid still leaves only its compositing to
+    // the release.
+    const bool composited = made->after != nullptr;
+    if (made->grid)
+        composited_ = std::move(made);
+    return composited;
+}
+
 std::optional<ReplacedPixels> paintStrokeInPlace(QImage& bitmap, StrokeRaster& raster,
                                                  const std::vector<ImageEditorBrushStrokeSample>& samples,
                                                  const RGBAColor& color, bool erases, ImageEditorBlendMode blendMode,
@@ -677,6 +745,14 @@ std::optional<ReplacedPixels> paintStrokeInPlace(QImage& bitmap, StrokeRaster& r
 {
     if ((samples.empty() && extraSamples.empty()) || !paintsInPlace(bitmap))
         return std::nullopt;
+    if (const std::shared_ptr<ImageEditorBrushCompositedStroke> composited = std::move(raster.composited_);
+        composited && composited->samples == samples && extraSamples.empty() && bitmap.size() == raster.size()) {
+        if (composited->lands(bitmap, samples, color, erases, blendMode))
+            return composited->copyInto(bitmap);
+        // Laid already: only its compositing is left, in the paint given.
+        return writeGridInPlace(bitmap, *composited->grid, color, erases, blendMode,
+                                composited->ownGrid ? nullptr : &raster.tileCopies());
+    }
     if (const ImageEditorBrushCoverageGrid* grid =
             raster.size() == bitmap.size() ? raster.finish(samples, extraSamples) : nullptr)
         return writeGridInPlace(bitmap, *grid, color, erases, blendMode, &raster.tileCopies());
@@ -684,6 +760,8 @@ std::optional<ReplacedPixels> paintStrokeInPlace(QImage& bitmap, StrokeRaster& r
 }
 
 std::int64_t tilesCopiedWhileWriting() { return tilesCopiedInWrites; }
+
+std::int64_t tilesCompositedWhileWriting() { return tilesCompositedInWrites; }
 
 std::int64_t sharedBitmapsCopiedForWriting() { return sharedBitmapsCopiedInWrites; }
 

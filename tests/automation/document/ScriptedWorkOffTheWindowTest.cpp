@@ -36,13 +36,13 @@ struct NoisyWindowEditor {
 
     // The call as the server sends it, in the window: whether it answered
     // within the turn that took it, and the answer once it came.
-    std::pair<bool, NiltAutomationWireResponse> send(const QString& tool)
+    std::pair<bool, NiltAutomationWireResponse> send(const QString& tool, const NiltJSONObject& arguments = {})
     {
         ImageEditorBackgroundWork::setRunsInBackground(viewModel, true);
         NiltAutomationRegistry& registry = NiltAutomationRegistry::shared();
         registry.setActiveViewModel(&viewModel);
         std::optional<NiltAutomationWireResponse> answer;
-        registry.handle({.token = u"t"_s, .operation = u"call"_s, .name = tool},
+        registry.handle({.token = u"t"_s, .operation = u"call"_s, .name = tool, .arguments = arguments},
                         [&](NiltAutomationWireResponse response) { answer = std::move(response); });
         const bool atOnce = answer.has_value();
         EXPECT_TRUE(test::waitUntil([&] { return answer.has_value(); }));
@@ -91,6 +91,41 @@ TEST(ScriptedWorkOffTheWindow, ADocumentsHistogramIsMadeOnAWorker)
     EXPECT_FALSE(inTheTurn);
     ASSERT_TRUE(answer.ok) << qPrintable(answer.error.value_or(QString()));
     EXPECT_EQ(answer.result, *atOnce);
+}
+
+// So is the histogram of the selection, which reads the composite through
+// the selection's coverage: the same answer, for the selection as it is.
+TEST(ScriptedWorkOffTheWindow, ASelectionsHistogramIsMadeOnAWorker)
+{
+    NoisyWindowEditor editor;
+    const NiltJSONObject bySelection{{u"histogramSource"_s, u"selection"_s}};
+    const auto select = [&](const QRectF& rect) {
+        editor.viewModel.document.modify(
+            [&](ImageEditorDocument& document) { document.selection = ImageEditorSelection::ellipse(rect); });
+    };
+    select({100, 80, 500, 300});
+    const NiltAutomationResult<NiltJSONValue> atOnce = callTool(editor.viewModel, u"nilt.document.get"_s, bySelection);
+    ASSERT_TRUE(atOnce);
+    select({300, 200, 200, 100});
+    const NiltAutomationResult<NiltJSONValue> smaller = callTool(editor.viewModel, u"nilt.document.get"_s, bySelection);
+    ASSERT_TRUE(smaller);
+    ASSERT_NE(*smaller, *atOnce);
+    // The composite made on the worker, then the window's own, lent.
+    for (const bool windowComposite : {false, true}) {
+        SCOPED_TRACE(windowComposite);
+        select(windowComposite ? QRectF(300, 200, 200, 100) : QRectF(100, 80, 500, 300));
+        if (windowComposite)
+            (void)editor.viewModel.currentImage();
+        else
+            editor.viewModel.invalidateRenderedImageCaches();
+        ASSERT_FALSE(editor.viewModel.cachedSelectionHistogramSummary);
+        ASSERT_EQ(editor.viewModel.cachedCurrentImage.has_value(), windowComposite);
+        const auto [inTheTurn, answer] = editor.send(u"nilt.document.get"_s, bySelection);
+        EXPECT_FALSE(inTheTurn);
+        ASSERT_TRUE(answer.ok) << qPrintable(answer.error.value_or(QString()));
+        EXPECT_EQ(answer.result, windowComposite ? *smaller : *atOnce);
+        EXPECT_TRUE(editor.viewModel.cachedSelectionHistogramSummary);
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "automation/selection/AutomationSelectionSupport.h"
 #include "document/ImageEditorLentDocument.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
+#include "paint/engine/ImageEditorBrushStrokeKernel.h"
 #include "support/EventLoopSupport.h"
 
 #include <gtest/gtest.h>
@@ -27,9 +28,10 @@ TEST(PaintStrokeTool, PaintsWithTheCurrentBrushWhenOnlyPointsAreSent)
     EXPECT_EQ(test::member(*result, u"historyCount"_s), NiltJSONValue(double(f.historyCount())));
 }
 
-// In a window a stroke given whole is laid on a worker, as a drag's dabs are
-// laid while it is drawn: the call is answered once it has landed, with the
-// bytes the stroke lays at once.
+// In a window a stroke given whole is laid and composited on a worker: the
+// call is answered once it has landed, with the bytes the stroke lays at
+// once, and the landing's turn only copied the pixels in (it composited no
+// tile, nor copied the layer whole).
 TEST(PaintStrokeTool, AWindowLaysTheStrokeOnAWorkerToTheSameBytes)
 {
     const NiltJSONObject stroke{
@@ -43,6 +45,8 @@ TEST(PaintStrokeTool, AWindowLaysTheStrokeOnAWorkerToTheSameBytes)
     ImageEditorBackgroundWork::setRunsInBackground(f.model, true);
     NiltAutomationRegistry& registry = NiltAutomationRegistry::shared();
     registry.setActiveViewModel(&f.model);
+    const std::int64_t composited = ImageEditorBrushStrokeKernel::tilesCompositedWhileWriting();
+    const std::int64_t copiedWhole = ImageEditorBrushStrokeKernel::sharedBitmapsCopiedForWriting();
     std::optional<NiltAutomationWireResponse> answer;
     registry.handle({.token = u"t"_s, .operation = u"call"_s, .name = u"nilt.paint.stroke"_s, .arguments = stroke},
                     [&](NiltAutomationWireResponse response) { answer = std::move(response); });
@@ -52,6 +56,8 @@ TEST(PaintStrokeTool, AWindowLaysTheStrokeOnAWorkerToTheSameBytes)
     registry.setActiveViewModel(nullptr);
     ASSERT_TRUE(answer->ok) << qPrintable(answer->error.value_or(QString()));
     EXPECT_EQ(f.pixels(), atOnce.pixels());
+    EXPECT_EQ(ImageEditorBrushStrokeKernel::tilesCompositedWhileWriting(), composited);
+    EXPECT_EQ(ImageEditorBrushStrokeKernel::sharedBitmapsCopiedForWriting(), copiedWhole);
     EXPECT_EQ(f.newHistory(), 1u);
     EXPECT_EQ(f.model.document.get().history.back().title, test::text("imageEditor.history.brush"));
     EXPECT_EQ(test::member(*answer->result, u"historyCount"_s), NiltJSONValue(double(f.historyCount())));

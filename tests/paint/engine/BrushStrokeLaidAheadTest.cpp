@@ -215,5 +215,82 @@ TEST(BrushStrokeLaidAhead, CopiesTheReplacedPixelsWhileDrawnFromTheBitmapItWrite
     }
 }
 
+// A stroke composited on a worker lands with the bytes and the replaced
+// blocks of the stroke laid at the release; only the same paint over the
+// same bitmap, unchanged and not shared, copies the composited pixels in
+// without compositing a tile there.
+TEST(BrushStrokeLaidAhead, CompositedAheadLandsTheBytesOfTheStrokeLaidAtTheRelease)
+{
+    const RGBAColor red{0.9, 0.2, 0.1, 1};
+    const auto none = [](ImageEditorBrushStrokeSettings&) {};
+    const auto untouched = [](QImage&) {};
+    struct Case {
+        const char* name;
+        std::function<void(ImageEditorBrushStrokeSettings&)> settings;
+        bool erases;
+        ImageEditorBlendMode mode;
+        // Done to the bitmap between the compositing and the release.
+        std::function<void(QImage&)> meanwhile;
+        RGBAColor released;
+        bool sharedAtRelease;
+        bool copiesIn;
+    };
+    const std::vector<Case> cases{
+        {"plain", none, false, ImageEditorBlendMode::normal, untouched, red, false, true},
+        {"wet edges", [](auto& s) { s.wetEdgesEnabled = true; }, false, ImageEditorBlendMode::normal, untouched, red,
+         false, true},
+        {"multiply", none, false, ImageEditorBlendMode::multiply, untouched, red, false, true},
+        {"eraser", none, true, ImageEditorBlendMode::normal, untouched, red, false, true},
+        {"scatter, not laid ahead", [](auto& s) { s.scatter = 0.6, s.scatterCount = 3; }, false,
+         ImageEditorBlendMode::normal, untouched, red, false, true},
+        {"another colour at the release", none, false, ImageEditorBlendMode::normal, untouched,
+         RGBAColor{0.1, 0.3, 0.9, 0.7}, false, false},
+        {"written where the stroke goes", none, false, ImageEditorBlendMode::normal,
+         [](QImage& b) { b.setPixelColor(60, 90, Qt::green); }, red, false, false},
+        {"scatter over a bitmap written", [](auto& s) { s.scatter = 0.6, s.scatterCount = 3; }, false,
+         ImageEditorBlendMode::normal, [](QImage& b) { b.setPixelColor(60, 90, Qt::green); }, red, false, false},
+        {"shared at the release", none, false, ImageEditorBlendMode::normal, untouched, red, true, false},
+    };
+    const std::vector<Sample> samples = aheadWave(90);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ImageEditorBrushStrokeSettings settings{.diameter = 13, .hardness = 0.4, .opacity = 0.8, .flow = 0.6};
+        c.settings(settings);
+        QImage bitmap = aheadBackdrop();
+        K::StrokeRaster raster(aheadWidth, aheadHeight, settings);
+        raster.append(samples, &bitmap);
+        ASSERT_TRUE(raster.compositeAhead(samples, bitmap, red, c.erases, c.mode));
+        c.meanwhile(bitmap);
+        const QImage atRelease = bitmap.copy();
+        const QImage holder = c.sharedAtRelease ? bitmap : QImage();
+        QImage whole = atRelease.copy();
+        const auto wholeBlocks = K::paintStrokeInPlace(whole, samples, c.released, settings, c.erases, c.mode);
+        const std::int64_t composited = K::tilesCompositedWhileWriting();
+        const auto blocks = K::paintStrokeInPlace(bitmap, raster, samples, c.released, c.erases, c.mode);
+        EXPECT_EQ(K::tilesCompositedWhileWriting() == composited, c.copiesIn);
+        ASSERT_TRUE(blocks && wholeBlocks);
+        EXPECT_EQ(bitmap, whole);
+        if (c.sharedAtRelease) {
+            EXPECT_EQ(holder, atRelease);
+        }
+        ASSERT_EQ(blocks->blocks.size(), wholeBlocks->blocks.size());
+        for (std::size_t i = 0; i < blocks->blocks.size(); ++i) {
+            EXPECT_EQ(blocks->blocks[i].rect, wholeBlocks->blocks[i].rect);
+            EXPECT_EQ(blocks->blocks[i].before, atRelease.copy(blocks->blocks[i].rect));
+        }
+        EXPECT_EQ(blocks->bounds, wholeBlocks->bounds);
+    }
+    // A stroke other than the one composited is laid as given.
+    ImageEditorBrushStrokeSettings settings{.diameter = 13, .hardness = 0.4, .opacity = 0.8, .flow = 0.6};
+    QImage bitmap = aheadBackdrop();
+    K::StrokeRaster raster(aheadWidth, aheadHeight, settings);
+    ASSERT_TRUE(raster.compositeAhead(samples, bitmap, red, false, ImageEditorBlendMode::normal));
+    const std::vector<Sample> shorter = aheadWave(40);
+    QImage whole = aheadBackdrop();
+    ASSERT_TRUE(K::paintStrokeInPlace(whole, shorter, red, settings, false, ImageEditorBlendMode::normal));
+    ASSERT_TRUE(K::paintStrokeInPlace(bitmap, raster, shorter, red, false, ImageEditorBlendMode::normal));
+    EXPECT_EQ(bitmap, whole);
+}
+
 } // namespace
 } // namespace nilt
