@@ -67,6 +67,10 @@ struct Mapping {
     void* address = nullptr;
     std::size_t length = 0;
     bool keptWhenFreed = true;
+    // Where a mapping grown past its pixels for a decoder's spare bytes
+    // ends once let go (0: at `length`): kept, it is the pixels' size that
+    // the next image of the same size asks for.
+    std::size_t lengthOfPixels = 0;
 };
 
 // The last buffers let go, kept present for the next copy of the same
@@ -75,6 +79,9 @@ struct Mapping {
 // buffer skips the page faults entirely. Images are freed on any thread.
 struct SpareMappings {
     static constexpr std::size_t count = 2;
+    // Together: one spare may take more than half, the oldest giving way
+    // while both exceed it (a 4096 x 4096 16-bit RGBA file's joined data,
+    // 106 MB, beside its image's 66).
     static constexpr std::size_t maximumBytes = std::size_t(192) << 20;
     std::mutex lock;
     std::array<Mapping, count> spare{};
@@ -153,18 +160,35 @@ void releaseMapping(void* info)
 {
     auto* mapping = static_cast<Mapping*>(info);
     countLetGo(mapping->length);
-    Mapping evicted = *mapping;
+    Mapping kept = *mapping;
     delete mapping;
-    if (evicted.keptWhenFreed && evicted.length <= SpareMappings::maximumBytes / SpareMappings::count) {
-        bytesKeptAsSpares.fetch_add(std::int64_t(evicted.length), std::memory_order_relaxed);
+    if (kept.lengthOfPixels > 0 && kept.lengthOfPixels < kept.length) {
+        unmapApart(static_cast<char*>(kept.address) + kept.lengthOfPixels, kept.length - kept.lengthOfPixels);
+        kept.length = kept.lengthOfPixels;
+    }
+    std::array<Mapping, SpareMappings::count> evicted{};
+    if (kept.keptWhenFreed && kept.length <= SpareMappings::maximumBytes) {
+        bytesKeptAsSpares.fetch_add(std::int64_t(kept.length), std::memory_order_relaxed);
         SpareMappings& spares = spareMappings();
         const std::scoped_lock guard(spares.lock);
-        // The oldest spare gives way.
-        std::swap(evicted, spares.spare[0]);
+        // The oldest spares give way, the newest last.
+        std::swap(kept, spares.spare[0]);
         std::rotate(spares.spare.begin(), spares.spare.begin() + 1, spares.spare.end());
+        evicted[0] = std::exchange(kept, Mapping{});
+        std::size_t total = 0;
+        for (const Mapping& spare : spares.spare)
+            total += spare.length;
+        for (std::size_t i = 0; i + 1 < SpareMappings::count && total > SpareMappings::maximumBytes; ++i) {
+            total -= spares.spare[i].length;
+            evicted[i + 1] = std::exchange(spares.spare[i], Mapping{});
+        }
+    } else {
+        evicted[0] = kept;
     }
-    if (evicted.address)
-        unmapApart(evicted.address, evicted.length);
+    for (const Mapping& gone : evicted) {
+        if (gone.address)
+            unmapApart(gone.address, gone.length);
+    }
 }
 
 // The length to map for `bytes` starting `start` bytes in: whole huge pages.
@@ -512,17 +536,13 @@ namespace {
 
 #ifdef __linux__
 // An image of rows `bytesPerLine` apart in fresh mapped memory of `bytes`
-// (at least its rows), its first pixel at a staggered start, or in a spare
-// of its length where `spareTaken` allows one and there is one (its bytes
-// then the old ones); null when the memory is not there.
-QImage inFreshMapping(QSize size, QImage::Format format, qint64 bytesPerLine, qint64 bytes, bool keptWhenFreed,
-                      bool spareTaken = false)
+// (at least its rows), its first pixel at a staggered start; null when the
+// memory is not there.
+QImage inFreshMapping(QSize size, QImage::Format format, qint64 bytesPerLine, qint64 bytes, bool keptWhenFreed)
 {
     const std::size_t start = staggeredPixelStart();
     const std::size_t length = mappedLength(std::size_t(bytes), start);
-    void* buffer = spareTaken ? takeSpareMapping(length) : nullptr;
-    if (!buffer)
-        buffer = freshMapping(length, start + std::size_t(bytes));
+    void* buffer = freshMapping(length, start + std::size_t(bytes));
     if (!buffer)
         return QImage();
     Mapping* mapping = madeMapping(buffer, length, keptWhenFreed);
@@ -530,6 +550,36 @@ QImage inFreshMapping(QSize size, QImage::Format format, qint64 bytesPerLine, qi
                   releaseMapping, mapping);
 }
 #endif
+
+// NOTE: a 16-bit file inflated into its image's own buffer needs half as
+// much again (RGB) or twice (RGBA) its pixels' bytes, a mapping past the
+// spares' bound: made fresh on every decode, its pages' clearing was a
+// third of a 4096 x 4096 RGBA file's. The pixels' part comes from a spare
+// of the pixels' size (an image of that size let go, a layer or one decoded
+// before) where there is one, grown in place or moved whole with its pages
+// present, and only the spare bytes past it are fresh; once let go the
+// mapping is the pixels' size again and kept as theirs.
+QImage inGrownMapping(QSize size, QImage::Format format, qint64 bytesPerLine, qint64 pixelBytes, qint64 spareBytes)
+{
+    const std::size_t start = staggeredPixelStart();
+    const std::size_t pixelsLength = mappedLength(std::size_t(pixelBytes), start);
+    const std::size_t length = mappedLength(std::size_t(pixelBytes + spareBytes), start);
+    void* buffer = takeSpareMapping(pixelsLength);
+    if (buffer && length > pixelsLength) {
+        void* grown = mremap(buffer, pixelsLength, length, MREMAP_MAYMOVE);
+        if (grown == MAP_FAILED)
+            unmapApart(buffer, pixelsLength);
+        buffer = grown == MAP_FAILED ? nullptr : grown;
+    }
+    if (!buffer)
+        buffer = freshMapping(length, start + std::size_t(pixelBytes + spareBytes));
+    if (!buffer)
+        return QImage();
+    Mapping* mapping = madeMapping(buffer, length, true);
+    mapping->lengthOfPixels = pixelsLength;
+    return QImage(static_cast<uchar*>(buffer) + start, size.width(), size.height(), qsizetype(bytesPerLine), format,
+                  releaseMapping, mapping);
+}
 
 // A large image in fresh mapped memory, or a null one where it is small or
 // the memory is not there. Its memory is kept for a later copy once the
@@ -636,7 +686,7 @@ QImage largeImage(QSize size, QImage::Format format, qsizetype spareBytes)
     const qint64 bytes = layout->bytes + spareBytes;
 #ifdef __linux__
     if (bytes >= largeBuffer)
-        return inFreshMapping(size, format, bytesPerLine, bytes, true, true);
+        return inGrownMapping(size, format, bytesPerLine, layout->bytes, spareBytes);
 #endif
     return inMallocBuffer(size, format, bytesPerLine, bytes);
 }

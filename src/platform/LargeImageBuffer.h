@@ -58,10 +58,11 @@ enum class LargeBufferReuse { kept, returned };
 // The same for any size, with at least `spareBytes` writable bytes past the
 // last row, for a decoder that inflates into the pixels' own buffer before
 // laying the rows out; null when the memory is not there. Its bytes are
-// never zeroed: a large one takes a spare of its size where one is kept (a
-// layer let go, an image decoded before), whose pages are present, where
-// fresh ones cost a trap and the kernel's clearing each, most of a 4096 x
-// 4096 palette file's decode.
+// never zeroed: a large one takes a spare of its pixels' size where one is
+// kept (a layer let go, an image decoded before), whose pages are present,
+// where fresh ones cost a trap and the kernel's clearing each, most of a
+// 4096 x 4096 palette file's decode; only the spare bytes past the pixels
+// are then fresh. Let go, it leaves a spare of its pixels' size.
 [[nodiscard]] QImage largeImage(QSize size, QImage::Format format, qsizetype spareBytes);
 // Gives back the pages of the `spareBytes` past a large `image`'s pixels,
 // made by the call above, once the decoder is done with them: a 16-bit

@@ -132,6 +132,25 @@ TEST(PlatformImage, LargeBlankBitmapsLetGoGiveTheirMemoryBack)
     EXPECT_LT(residentBytes() - before, 8 << 20);
 }
 
+// The spares are bounded together, not each by half of it: a 16-bit
+// file's joined data (106 MB at 4096 x 4096) is kept beside its image's
+// pixels, and a spare of more than the whole bound is not.
+TEST(PlatformImage, LargeBlocksAreKeptAsSparesWithinTheirBoundTogether)
+{
+    const std::int64_t bound = std::int64_t(192) << 20;
+    const struct {
+        std::size_t bytes;
+        bool kept;
+    } cases[] = {{std::size_t(100) << 20, true}, {std::size_t(bound) + (std::size_t(4) << 20), false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        const std::int64_t before = largeBufferBytesKeptAsSpares();
+        ASSERT_NE(largeByteBlock(c.bytes), nullptr);
+        LettingGo::drain(); // let go of on the window's thread, it goes on the letting-go one
+        EXPECT_EQ(largeBufferBytesKeptAsSpares() > before, c.kept);
+    }
+}
+
 // A blank bitmap of a new canvas's size (1080 x 1080, 4.5 MB) takes no
 // memory until it is written, and reads as transparent everywhere; written,
 // it is an ordinary bitmap of its bytes.

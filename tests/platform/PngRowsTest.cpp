@@ -5,6 +5,7 @@
 #include "platform/ImageCodecs.h"
 #include "platform/LargeImageBuffer.h"
 #include "platform/PngCodec.h"
+#include "platform/WorkingFormat.h"
 #include "PngTestFiles.h"
 
 #include <gtest/gtest.h>
@@ -182,6 +183,61 @@ TEST(PngCodec, ASixteenBitImageKeepsNoMemoryPastItsPixels)
     std::vector<unsigned char> resident((last - first) / page);
     ASSERT_EQ(mincore(reinterpret_cast<void*>(first), last - first, resident.data()), 0);
     EXPECT_EQ(std::ranges::count_if(resident, [](unsigned char flags) { return (flags & 1) != 0; }), 0);
+}
+
+// A 16-bit RGBA file inflates to twice its image's pixels. Its image let
+// go, the memory kept is the pixels' size, which the next image of that
+// size takes (a layer's copy, another decode); the next decode there holds
+// only its own pixels.
+TEST(PngCodec, ASixteenBitImageLetGoLeavesMemoryOfItsPixelsSize)
+{
+    const int side = 2560; // 25 MB of pixels, a size no other case here takes
+    const auto file = [&](int seed) {
+        QByteArray filtered;
+        filtered.reserve(qsizetype(side * 8 + 1) * side);
+        for (int y = 0; y < side; ++y) {
+            filtered += char(y % 5); // every filter in turn
+            for (int x = 0; x < side * 8; ++x)
+                filtered += char((x * 7 + y * seed) & 0xff);
+        }
+        QByteArray compressed(int(compressBound(uLong(filtered.size()))), '\0');
+        uLongf length = uLongf(compressed.size());
+        compress2(reinterpret_cast<Bytef*>(compressed.data()), &length,
+                  reinterpret_cast<const Bytef*>(filtered.constData()), uLong(filtered.size()), 1);
+        compressed.resize(qsizetype(length));
+        QByteArray header(13, '\0');
+        header[2] = char(side >> 8);
+        header[6] = char(side >> 8);
+        header[8] = 16;
+        header[9] = 6;
+        return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", compressed)
+               + chunk("IEND", QByteArray());
+    };
+    const std::uintptr_t page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+    std::uintptr_t firstPage = 0;
+    qsizetype pixelBytes = 0;
+    const std::int64_t keptBefore = largeBufferBytesKeptAsSpares();
+    {
+        const QByteArray first = file(13);
+        const auto decoded = PngCodec::decode(first);
+        ASSERT_TRUE(decoded.has_value());
+        EXPECT_EQ(*decoded, qtRead(first));
+        firstPage = reinterpret_cast<std::uintptr_t>(decoded->constBits()) / page * page;
+        pixelBytes = decoded->sizeInBytes();
+    }
+    const std::int64_t kept = largeBufferBytesKeptAsSpares() - keptBefore;
+    ASSERT_GE(kept, pixelBytes) << "the image's memory was not kept for reuse";
+    EXPECT_LT(kept, pixelBytes + (qsizetype(2) << 20)) << "kept with the bytes inflated past the pixels";
+    {
+        QImage layer(side, side, workingFormat);
+        layer.fill(0);
+        const QImage next = largeImageCopy(layer);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(next.constBits()) / page * page, firstPage);
+    }
+    const QByteArray second = file(29);
+    const auto decoded = PngCodec::decode(second);
+    ASSERT_TRUE(decoded.has_value());
+    EXPECT_EQ(*decoded, qtRead(second));
 }
 
 } // namespace
