@@ -5,6 +5,8 @@
 
 #include <QtEndian>
 
+#include <cmath>
+
 namespace nilt::PSDVectorMask {
 
 namespace {
@@ -30,7 +32,53 @@ std::optional<ImageEditorPathComponentOperation> operationFor(std::int16_t value
     }
 }
 
+double finiteOr(double value, double fallback) { return std::isfinite(value) ? value : fallback; }
+
+QPointF finiteOr(QPointF point, QPointF fallback)
+{
+    return {finiteOr(point.x(), fallback.x()), finiteOr(point.y(), fallback.y())};
+}
+
+ImageEditorSubpath unclamped(const ImageEditorSubpath& source, const ImageEditorSubpath& fitted)
+{
+    if (source.size() != fitted.size())
+        return fitted;
+    ImageEditorSubpath result = fitted;
+    for (size_t i = 0; i < result.size(); ++i) {
+        ImageEditorPathAnchor& anchor = result[i];
+        anchor.point = finiteOr(source[i].point, anchor.point);
+        if (anchor.inControl && source[i].inControl)
+            anchor.inControl = finiteOr(*source[i].inControl, *anchor.inControl);
+        if (anchor.outControl && source[i].outControl)
+            anchor.outControl = finiteOr(*source[i].outControl, *anchor.outControl);
+    }
+    return result;
+}
+
 } // namespace
+
+ImageEditorShapeContent withSourceAnchors(const ImageEditorShapeContent& fitted, const ImageEditorShapeContent& source)
+{
+    if (fitted.kind != ImageEditorShapeKind::path)
+        return fitted;
+    ImageEditorShapeContent result = fitted;
+    result.pathAnchors = unclamped(source.resolvedPathAnchors(), fitted.pathAnchors);
+    result.pathPoints.clear();
+    for (const ImageEditorPathAnchor& anchor : result.pathAnchors)
+        result.pathPoints.push_back(anchor.point);
+    // Sanitizing drops the subpaths of fewer than two anchors and keeps the
+    // others in order.
+    size_t kept = 0;
+    for (const ImageEditorSubpath& subpath : source.pathSubpaths) {
+        if (subpath.size() < 2)
+            continue;
+        if (kept >= result.pathSubpaths.size())
+            break;
+        result.pathSubpaths[kept] = unclamped(subpath, result.pathSubpaths[kept]);
+        ++kept;
+    }
+    return result;
+}
 
 double readFixedPoint(QByteArrayView bytes, qint64 offset)
 {
@@ -173,7 +221,7 @@ std::optional<ImageEditorShapeContent> shapeContent(const PSDVectorMaskInfo* inf
         content.pathComponentOperations = info->operations;
     content.pathStartsWithAllPixels = info->initialFillStartsWithAllPixels.value_or(false) && !info->subpaths.empty();
     content.isPathClosed = true;
-    return content.sanitized(layerFrame.size());
+    return withSourceAnchors(content.sanitized(layerFrame.size()), content);
 }
 
 } // namespace nilt::PSDVectorMask

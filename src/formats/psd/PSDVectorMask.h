@@ -27,4 +27,12 @@ double readFixedPoint(QByteArrayView bytes, qint64 offset);
 std::optional<ImageEditorShapeContent> shapeContent(const PSDVectorMaskInfo* info, QSizeF referenceSize,
                                                     QRectF layerFrame);
 
+// `fitted`, the path `source` sanitized for a layer's bitmap, with the
+// finite coordinates of `source`'s anchors and controls back in place. The
+// format places a path against the document, so it may reach past the
+// layer's pixels, and readers of the file draw it there: pulled onto the
+// layer's border it would draw another shape.
+[[nodiscard]] ImageEditorShapeContent withSourceAnchors(const ImageEditorShapeContent& fitted,
+                                                        const ImageEditorShapeContent& source);
+
 } // namespace nilt::PSDVectorMask
