@@ -20,6 +20,7 @@ enum class ImageEditorPSDCompatibilityIssueKind {
     fillLayerRasterized,
     colorProfileIgnored,
     vectorMaskSettingsIgnored,
+    nonZeroFillOutlined,
     unknownBlendMode,
     unknownLayerData,
     layerDataUnreadable,
@@ -29,12 +30,12 @@ enum class ImageEditorPSDCompatibilityIssueKind {
 
 template <>
 struct EnumNames<ImageEditorPSDCompatibilityIssueKind> {
-    static constexpr std::array<std::string_view, 18> names{
+    static constexpr std::array<std::string_view, 19> names{
         "unsupportedVersion",        "unsupportedBitDepth",    "unsupportedColorMode", "unsupportedCompression",
         "additionalChannels",        "textRasterized",         "vectorRasterized",     "smartObjectRasterized",
         "adjustmentLayerRasterized", "layerEffectsRasterized", "fillLayerRasterized",  "colorProfileIgnored",
-        "vectorMaskSettingsIgnored", "unknownBlendMode",       "unknownLayerData",     "layerDataUnreadable",
-        "maskDataUnreadable",        "flattenedFallback"};
+        "vectorMaskSettingsIgnored", "nonZeroFillOutlined",    "unknownBlendMode",     "unknownLayerData",
+        "layerDataUnreadable",       "maskDataUnreadable",     "flattenedFallback"};
     static constexpr std::string_view titlePrefix = "imageEditor.psd.compatibility.issue.";
 };
 

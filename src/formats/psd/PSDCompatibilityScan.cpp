@@ -5,6 +5,7 @@
 #include "formats/psd/PSDImageResources.h"
 #include "formats/psd/PSDReadCursor.h"
 #include "formats/psd/PSDReader.h"
+#include "formats/psd/PSDVectorMask.h"
 
 #include <QColorSpace>
 
@@ -140,6 +141,9 @@ ImageEditorPSDCompatibilityReport scan(QByteArrayView bytes)
         if (record.mask
             && (record.mask->vectorMaskDensity.value_or(1) < 1 || record.mask->vectorMaskFeather.value_or(0) > 0))
             ++counts[Kind::vectorMaskSettingsIgnored];
+        if (record.vectorMaskInfo
+            && PSDVectorMask::nonZeroFillsRedrawn(*record.vectorMaskInfo, QSizeF(double(width), double(height))) > 0)
+            ++counts[Kind::nonZeroFillOutlined];
         if (!PSDBlendKeys::modeForKey(record.blendKey))
             ++counts[Kind::unknownBlendMode];
         const qint64 unknown =

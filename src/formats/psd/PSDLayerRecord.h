@@ -114,6 +114,9 @@ struct PSDTextLayerInfo {
 struct PSDVectorMaskInfo {
     std::vector<std::vector<ImageEditorPathAnchor>> subpaths;
     std::vector<ImageEditorPathComponentOperation> operations;
+    // One a subpath: whether its length record asks for the non-zero rule
+    // (2) rather than the even-odd one (1, or 0 of older writers).
+    std::vector<bool> nonZeroFills;
     bool isInverted = false;
     bool isEnabled = true;
     bool isLinked = true;

@@ -235,7 +235,10 @@ std::optional<QByteArray> vectorMaskData(const ImageEditorLayer& layer, QSizeF c
                                                                 ? fitted.pathComponentOperations[index]
                                                                 : ImageEditorPathComponentOperation::exclude;
         appendUInt16(out, operationCode(operation));
-        out.append(20, '\0');
+        // The shape model fills even-odd; said so, a reader that honours the
+        // record's rule draws a crossing path as the canvas does.
+        appendUInt16(out, PSDFileLayout::pathFillEvenOdd);
+        out.append(18, '\0');
         for (size_t k = 0; k < subpath.size(); ++k) {
             const ImageEditorPathAnchor& anchor = subpath[k];
             appendUInt16(out, k == 0 ? PSDFileLayout::pathClosedKnotLinked : PSDFileLayout::pathClosedKnotUnlinked);
