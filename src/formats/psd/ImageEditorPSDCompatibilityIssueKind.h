@@ -21,6 +21,7 @@ enum class ImageEditorPSDCompatibilityIssueKind {
     colorProfileIgnored,
     vectorMaskSettingsIgnored,
     nonZeroFillOutlined,
+    strokePaintSimplified,
     unknownBlendMode,
     unknownLayerData,
     layerDataUnreadable,
@@ -30,12 +31,12 @@ enum class ImageEditorPSDCompatibilityIssueKind {
 
 template <>
 struct EnumNames<ImageEditorPSDCompatibilityIssueKind> {
-    static constexpr std::array<std::string_view, 19> names{
-        "unsupportedVersion",        "unsupportedBitDepth",    "unsupportedColorMode", "unsupportedCompression",
-        "additionalChannels",        "textRasterized",         "vectorRasterized",     "smartObjectRasterized",
-        "adjustmentLayerRasterized", "layerEffectsRasterized", "fillLayerRasterized",  "colorProfileIgnored",
-        "vectorMaskSettingsIgnored", "nonZeroFillOutlined",    "unknownBlendMode",     "unknownLayerData",
-        "layerDataUnreadable",       "maskDataUnreadable",     "flattenedFallback"};
+    static constexpr std::array<std::string_view, 20> names{
+        "unsupportedVersion",        "unsupportedBitDepth",    "unsupportedColorMode",  "unsupportedCompression",
+        "additionalChannels",        "textRasterized",         "vectorRasterized",      "smartObjectRasterized",
+        "adjustmentLayerRasterized", "layerEffectsRasterized", "fillLayerRasterized",   "colorProfileIgnored",
+        "vectorMaskSettingsIgnored", "nonZeroFillOutlined",    "strokePaintSimplified", "unknownBlendMode",
+        "unknownLayerData",          "layerDataUnreadable",    "maskDataUnreadable",    "flattenedFallback"};
     static constexpr std::string_view titlePrefix = "imageEditor.psd.compatibility.issue.";
 };
 

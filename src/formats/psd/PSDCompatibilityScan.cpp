@@ -126,8 +126,15 @@ ImageEditorPSDCompatibilityReport scan(QByteArrayView bytes)
         const std::set<QString>& keys = record.additionalKeys;
         if (sharesKey(keys, textKeys) && !record.textInfo)
             ++counts[Kind::textRasterized];
-        if (sharesKey(keys, vectorKeys) && !record.vectorMaskInfo)
+        // A shape's gradient or pattern stroke opens as the layer's pixels
+        // where it has some, else drawn in one colour.
+        const bool hasPixels = record.width() >= 1 && record.height() >= 1 && record.right > 0 && record.bottom > 0
+                               && qint64(record.left) < qint64(width) && qint64(record.top) < qint64(height);
+        const bool strokeBeyondShapes = hasStrokeBeyondTheShapeModel(record);
+        if (sharesKey(keys, vectorKeys) && (!record.vectorMaskInfo || (strokeBeyondShapes && hasPixels)))
             ++counts[Kind::vectorRasterized];
+        if (strokeBeyondShapes && !hasPixels)
+            ++counts[Kind::strokePaintSimplified];
         if (sharesKey(keys, smartObjectKeys))
             ++counts[Kind::smartObjectRasterized];
         if (sharesKey(keys, effectKeys))

@@ -135,6 +135,9 @@ struct PSDVectorStrokeInfo {
     ImageEditorStrokeJoin join = ImageEditorStrokeJoin::round;
     double miterLimit = 10;
     std::optional<RGBAColor> color;
+    // False for a stroke painted with a gradient or a pattern, which the
+    // shape model's one stroke colour cannot hold.
+    bool isSolid = true;
     std::vector<double> dashPattern;
     double dashOffset = 0;
 
@@ -197,5 +200,14 @@ struct PSDLayerRecord {
                && a.gradientFillContent == b.gradientFillContent && centersEqual;
     }
 };
+
+// Whether a shape's stroke shows and is painted with what the shape model
+// cannot draw (a gradient or a pattern).
+[[nodiscard]] inline bool hasStrokeBeyondTheShapeModel(const PSDLayerRecord& record)
+{
+    const std::optional<PSDVectorStrokeInfo>& stroke = record.vectorStrokeInfo;
+    return stroke && !stroke->isSolid && stroke->opacity > 0 && record.vectorMaskInfo
+           && (record.solidFillContent || record.gradientFillContent);
+}
 
 } // namespace nilt
