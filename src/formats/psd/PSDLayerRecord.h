@@ -201,13 +201,15 @@ struct PSDLayerRecord {
     }
 };
 
-// Whether a shape's stroke shows and is painted with what the shape model
-// cannot draw (a gradient or a pattern).
+// Whether the record is a shape (a fill under an enabled, upright vector
+// mask with subpaths) whose stroke shows and is painted with what the
+// shape model cannot draw (a gradient or a pattern).
 [[nodiscard]] inline bool hasStrokeBeyondTheShapeModel(const PSDLayerRecord& record)
 {
     const std::optional<PSDVectorStrokeInfo>& stroke = record.vectorStrokeInfo;
-    return stroke && !stroke->isSolid && stroke->opacity > 0 && record.vectorMaskInfo
-           && (record.solidFillContent || record.gradientFillContent);
+    const std::optional<PSDVectorMaskInfo>& mask = record.vectorMaskInfo;
+    return stroke && !stroke->isSolid && stroke->opacity > 0 && mask && mask->isEnabled && !mask->isInverted
+           && !mask->subpaths.empty() && (record.solidFillContent || record.gradientFillContent);
 }
 
 } // namespace nilt
