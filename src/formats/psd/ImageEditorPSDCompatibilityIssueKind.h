@@ -21,6 +21,8 @@ enum class ImageEditorPSDCompatibilityIssueKind {
     fillLayerRasterized,
     colorProfileIgnored,
     vectorMaskSettingsIgnored,
+    nonZeroFillOutlined,
+    strokePaintSimplified,
     unknownBlendMode,
     unknownLayerData,
     layerDataUnreadable,
@@ -30,14 +32,14 @@ enum class ImageEditorPSDCompatibilityIssueKind {
 
 template <>
 struct EnumNames<ImageEditorPSDCompatibilityIssueKind> {
-    static constexpr std::array<std::string_view, 19> names{
+    static constexpr std::array<std::string_view, 21> names{
         "unsupportedVersion",        "unsupportedBitDepth",       "unsupportedColorMode",
         "unsupportedCompression",    "additionalChannels",        "textRasterized",
         "textStylesMerged",          "vectorRasterized",          "smartObjectRasterized",
         "adjustmentLayerRasterized", "layerEffectsRasterized",    "fillLayerRasterized",
-        "colorProfileIgnored",       "vectorMaskSettingsIgnored", "unknownBlendMode",
-        "unknownLayerData",          "layerDataUnreadable",       "maskDataUnreadable",
-        "flattenedFallback"};
+        "colorProfileIgnored",       "vectorMaskSettingsIgnored", "nonZeroFillOutlined",
+        "strokePaintSimplified",     "unknownBlendMode",          "unknownLayerData",
+        "layerDataUnreadable",       "maskDataUnreadable",        "flattenedFallback"};
     static constexpr std::string_view titlePrefix = "imageEditor.psd.compatibility.issue.";
 };
 

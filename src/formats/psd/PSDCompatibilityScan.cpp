@@ -5,6 +5,7 @@
 #include "formats/psd/PSDImageResources.h"
 #include "formats/psd/PSDReadCursor.h"
 #include "formats/psd/PSDReader.h"
+#include "formats/psd/PSDVectorMask.h"
 
 #include <QColorSpace>
 
@@ -127,8 +128,15 @@ ImageEditorPSDCompatibilityReport scan(QByteArrayView bytes)
             ++counts[Kind::textRasterized];
         if (record.textInfo && record.textInfo->hasDroppedStyleRuns)
             ++counts[Kind::textStylesMerged];
-        if (sharesKey(keys, vectorKeys) && !record.vectorMaskInfo)
+        // A shape's gradient or pattern stroke opens as the layer's pixels
+        // where it has some, else drawn in one colour.
+        const bool hasPixels = record.width() >= 1 && record.height() >= 1 && record.right > 0 && record.bottom > 0
+                               && qint64(record.left) < qint64(width) && qint64(record.top) < qint64(height);
+        const bool strokeBeyondShapes = hasStrokeBeyondTheShapeModel(record);
+        if (sharesKey(keys, vectorKeys) && (!record.vectorMaskInfo || (strokeBeyondShapes && hasPixels)))
             ++counts[Kind::vectorRasterized];
+        if (strokeBeyondShapes && !hasPixels)
+            ++counts[Kind::strokePaintSimplified];
         if (sharesKey(keys, smartObjectKeys))
             ++counts[Kind::smartObjectRasterized];
         if (sharesKey(keys, effectKeys))
@@ -142,6 +150,9 @@ ImageEditorPSDCompatibilityReport scan(QByteArrayView bytes)
         if (record.mask
             && (record.mask->vectorMaskDensity.value_or(1) < 1 || record.mask->vectorMaskFeather.value_or(0) > 0))
             ++counts[Kind::vectorMaskSettingsIgnored];
+        if (record.vectorMaskInfo
+            && PSDVectorMask::nonZeroFillsRedrawn(*record.vectorMaskInfo, QSizeF(double(width), double(height))) > 0)
+            ++counts[Kind::nonZeroFillOutlined];
         if (!PSDBlendKeys::modeForKey(record.blendKey))
             ++counts[Kind::unknownBlendMode];
         const qint64 unknown =

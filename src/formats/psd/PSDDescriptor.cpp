@@ -6,6 +6,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -108,18 +109,67 @@ PSDDescriptor readDescriptorAt(PSDReadCursor& cursor, int depth)
     return items;
 }
 
+// Finite numbers under every key, in order; nothing when one is missing.
+template <size_t count>
+std::optional<std::array<double, count>> numbersAt(const PSDDescriptor& items,
+                                                   const std::array<const char*, count>& keys)
+{
+    std::array<double, count> numbers{};
+    for (size_t i = 0; i < count; ++i) {
+        const std::optional<double> number = numberAt(items, keys[i]);
+        if (!number || !std::isfinite(*number))
+            return std::nullopt;
+        numbers[i] = *number;
+    }
+    return numbers;
+}
+
+RGBAColor clampedColor(double red, double green, double blue)
+{
+    return {std::clamp(red, 0.0, 1.0), std::clamp(green, 0.0, 1.0), std::clamp(blue, 0.0, 1.0), 1.0};
+}
+
+RGBAColor fromHSB(double hueDegrees, double saturation, double brightness)
+{
+    const double hue = std::fmod(std::fmod(hueDegrees, 360.0) + 360.0, 360.0) / 60.0;
+    const double chroma = brightness * saturation;
+    const double x = chroma * (1 - std::abs(std::fmod(hue, 2.0) - 1));
+    const double m = brightness - chroma;
+    const int sector = std::min(int(hue), 5);
+    const std::array<std::array<double, 3>, 6> parts{
+        {{chroma, x, 0}, {x, chroma, 0}, {0, chroma, x}, {0, x, chroma}, {x, 0, chroma}, {chroma, 0, x}}};
+    const auto& part = parts[size_t(sector)];
+    return clampedColor(part[0] + m, part[1] + m, part[2] + m);
+}
+
+// CIE Lab under D50, the format's white, to sRGB through the Bradford
+// adapted matrix.
+RGBAColor fromLab(double lightness, double a, double b)
+{
+    const auto inverse = [](double t) {
+        constexpr double delta = 6.0 / 29.0;
+        return t > delta ? t * t * t : 3 * delta * delta * (t - 4.0 / 29.0);
+    };
+    const double fy = (lightness + 16) / 116;
+    const double x = 0.96422 * inverse(fy + a / 500);
+    const double y = inverse(fy);
+    const double z = 0.82521 * inverse(fy - b / 200);
+    const auto encoded = [](double linear) {
+        linear = std::clamp(linear, 0.0, 1.0);
+        return linear <= 0.0031308 ? 12.92 * linear : 1.055 * std::pow(linear, 1 / 2.4) - 0.055;
+    };
+    return clampedColor(encoded(3.1338561 * x - 1.6168667 * y - 0.4906146 * z),
+                        encoded(-0.9787684 * x + 1.9161415 * y + 0.0334540 * z),
+                        encoded(0.0719453 * x - 0.2289914 * y + 1.4052427 * z));
+}
+
 std::optional<RGBAColor> rgbColorAt(const Value& value, int depth)
 {
     const auto* object = value.object();
     if (!object || depth > PSDFileLayout::maximumDescriptorDepth)
         return std::nullopt;
-    const auto red = numberAt(object->items, "Rd  ");
-    const auto green = numberAt(object->items, "Grn ");
-    const auto blue = numberAt(object->items, "Bl  ");
-    if (red && green && blue && std::isfinite(*red) && std::isfinite(*green) && std::isfinite(*blue)) {
-        return RGBAColor{std::clamp(*red, 0.0, 255.0) / 255.0, std::clamp(*green, 0.0, 255.0) / 255.0,
-                         std::clamp(*blue, 0.0, 255.0) / 255.0, 1.0};
-    }
+    if (const std::optional<RGBAColor> color = colorOf(*object))
+        return color;
     for (const auto& [key, nested] : object->items) {
         if (const auto color = rgbColorAt(nested, depth + 1))
             return color;
@@ -169,8 +219,25 @@ std::optional<PSDVectorStrokeInfo> strokeFromDescriptor(const PSDDescriptor& ite
     stroke.position = strokePosition(enumValue("strokeStyleLineAlignment"));
     stroke.cap = strokeCap(enumValue("strokeStyleLineCapType"));
     stroke.join = strokeJoin(enumValue("strokeStyleLineJoinType"));
-    if (const Value* content = find(items, "strokeStyleContent"))
-        stroke.color = rgbColor(*content);
+    if (const Value* content = find(items, "strokeStyleContent")) {
+        const auto* object = content->object();
+        // A gradient or pattern layer object paints the stroke with what
+        // the shape model's one colour cannot hold; the colours of its stops
+        // are no colour of the stroke's.
+        if (object && (find(object->items, "Grad") || find(object->items, "Ptrn"))) {
+            stroke.isSolid = false;
+            // Where there are no pixels to open instead, a gradient's stroke
+            // keeps the colour it starts with.
+            const Value* gradient = find(object->items, "Grad");
+            const Value* stops = gradient && gradient->object() ? find(gradient->object()->items, "Clrs") : nullptr;
+            if (stops && stops->list() && !stops->list()->items.empty()) {
+                if (const auto first = gradientColorStop(stops->list()->items.front()))
+                    stroke.color = RGBAColor{first->red, first->green, first->blue, 1};
+            }
+        } else {
+            stroke.color = rgbColor(*content);
+        }
+    }
     return stroke;
 }
 
@@ -225,30 +292,45 @@ std::optional<PSDDescriptor> readVersionedDescriptor(QByteArrayView bytes)
 
 std::optional<RGBAColor> rgbColor(const PSDDescriptorValue& value) { return rgbColorAt(value, 0); }
 
+std::optional<RGBAColor> colorOf(const PSDDescriptorValue::Object& color)
+{
+    const PSDDescriptor& items = color.items;
+    if (const auto rgb = numbersAt<3>(items, {"Rd  ", "Grn ", "Bl  "}))
+        return clampedColor((*rgb)[0] / 255, (*rgb)[1] / 255, (*rgb)[2] / 255);
+    if (const auto rgb = numbersAt<3>(items, {"redFloat", "greenFloat", "blueFloat"}))
+        return clampedColor((*rgb)[0], (*rgb)[1], (*rgb)[2]);
+    if (const auto hsb = numbersAt<3>(items, {"H   ", "Strt", "Brgh"}))
+        return fromHSB((*hsb)[0], std::clamp((*hsb)[1] / 100, 0.0, 1.0), std::clamp((*hsb)[2] / 100, 0.0, 1.0));
+    if (const auto grey = numbersAt<1>(items, {"Gry "}))
+        return clampedColor(1 - (*grey)[0] / 100, 1 - (*grey)[0] / 100, 1 - (*grey)[0] / 100);
+    if (const auto lab = numbersAt<3>(items, {"Lmnc", "A   ", "B   "}))
+        return fromLab((*lab)[0], (*lab)[1], (*lab)[2]);
+    if (const auto cmyk = numbersAt<4>(items, {"Cyn ", "Mgnt", "Ylw ", "Blck"})) {
+        // Without the document's profile: ink taken away from white.
+        const double k = 1 - std::clamp((*cmyk)[3] / 100, 0.0, 1.0);
+        return clampedColor((1 - (*cmyk)[0] / 100) * k, (1 - (*cmyk)[1] / 100) * k, (1 - (*cmyk)[2] / 100) * k);
+    }
+    return std::nullopt;
+}
+
 std::optional<ImageEditorGradientColorStop> gradientColorStop(const PSDDescriptorValue& value)
 {
     const auto* object = value.object();
     if (!object)
         return std::nullopt;
-    const Value* color = find(object->items, "Clr ");
-    if (!color || !color->object())
+    const Value* colorValue = find(object->items, "Clr ");
+    if (!colorValue || !colorValue->object())
         return std::nullopt;
-    const auto red = numberAt(color->object()->items, "Rd  ");
-    const auto green = numberAt(color->object()->items, "Grn ");
-    const auto blue = numberAt(color->object()->items, "Bl  ");
+    const std::optional<RGBAColor> color = colorOf(*colorValue->object());
     const auto location = numberAt(object->items, "Lctn");
     const double midpoint = numberAt(object->items, "Mdpn").value_or(50);
-    if (!red || !green || !blue || !location)
+    if (!color || !location || !std::isfinite(*location) || !std::isfinite(midpoint))
         return std::nullopt;
-    for (const double number : {*red, *green, *blue, *location, midpoint}) {
-        if (!std::isfinite(number))
-            return std::nullopt;
-    }
     ImageEditorGradientColorStop stop;
     stop.position = *location > 1 ? *location / 4096 : *location;
-    stop.red = *red / 255;
-    stop.green = *green / 255;
-    stop.blue = *blue / 255;
+    stop.red = color->red;
+    stop.green = color->green;
+    stop.blue = color->blue;
     stop.alpha = ImageEditorGradientColorStop::defaultAlpha;
     stop.midpoint = midpoint / 100;
     return stop;

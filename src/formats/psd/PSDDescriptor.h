@@ -39,8 +39,14 @@ std::optional<PSDDescriptor> readVersionedDescriptor(QByteArrayView bytes);
 [[nodiscard]] const PSDDescriptorValue* find(const PSDDescriptor& items, const char* key);
 [[nodiscard]] std::optional<double> numberAt(const PSDDescriptor& items, const char* key);
 
-// The colour of an object with finite "Rd  ", "Grn ", "Bl  " (0...255),
-// else the first colour found in its nested objects.
+// The colour of a colour object ("Clr ") in the models the format stores
+// one in: RGB as "Rd  ", "Grn ", "Bl  " (0...255) or as fractions
+// ("redFloat"...), HSB, grey (percent of ink), Lab and CMYK (without a
+// profile: ink taken from white). Nothing for a book colour that gives
+// none of these, or numbers that are not finite.
+std::optional<RGBAColor> colorOf(const PSDDescriptorValue::Object& color);
+// The colour of an object, else the first colour found in its nested
+// objects.
 std::optional<RGBAColor> rgbColor(const PSDDescriptorValue& value);
 // One element of a "Clrs" list.
 std::optional<ImageEditorGradientColorStop> gradientColorStop(const PSDDescriptorValue& value);

@@ -415,6 +415,11 @@ std::optional<ImageEditorLayer> makeLayer(const PSDParsedLayer& parsed, QSizeF c
 
     std::optional<ImageEditorLayer> built;
     bool vectorMaskUsedAsShape = false;
+    // A stroke painted with a gradient or a pattern is more than the shape
+    // model holds; the file's pixels show it, the path's cut already in
+    // them, so the layer opens as those without its vector mask. Without
+    // pixels the shape stays, its stroke in one colour.
+    const bool opensAsPixels = hasStrokeBeyondTheShapeModel(record) && width >= 1 && height >= 1 && !visible.isEmpty();
     // A live shape is placed by its own bounds: the record's pixels may be
     // cut to the canvas or reach past the outline by an outside stroke.
     std::optional<QRectF> liveFrame;
@@ -429,7 +434,8 @@ std::optional<ImageEditorLayer> makeLayer(const PSDParsedLayer& parsed, QSizeF c
         }
         built = ImageEditorLayer::textLayer(record.name, content, size);
     }
-    if (!built && usableVectorMask(vectorMask) && (record.solidFillContent || record.gradientFillContent)) {
+    if (!built && !opensAsPixels && usableVectorMask(vectorMask)
+        && (record.solidFillContent || record.gradientFillContent)) {
         if (auto shape = PSDVectorMask::shapeContent(vectorMask, canvasSize, frame)) {
             if (record.solidFillContent) {
                 shape->fillColor = record.solidFillContent->color();
@@ -448,6 +454,8 @@ std::optional<ImageEditorLayer> makeLayer(const PSDParsedLayer& parsed, QSizeF c
                 shape->strokeDashOffset = stroke->dashOffset;
                 if (stroke->color)
                     shape->strokeColor = *stroke->color;
+                else if (!stroke->isSolid)
+                    shape->strokeOpacity = 0;
                 if (!stroke->fillEnabled)
                     shape->fillOpacity = 0;
             }
@@ -468,9 +476,9 @@ std::optional<ImageEditorLayer> makeLayer(const PSDParsedLayer& parsed, QSizeF c
             vectorMaskUsedAsShape = true;
         }
     }
-    if (!built && record.gradientFillContent && !record.solidFillContent)
+    if (!built && !opensAsPixels && record.gradientFillContent && !record.solidFillContent)
         built = ImageEditorLayer::gradientFillLayer(record.name, *record.gradientFillContent, size);
-    if (!built && record.solidFillContent) {
+    if (!built && !opensAsPixels && record.solidFillContent) {
         const auto& fill = *record.solidFillContent;
         built = ImageEditorLayer::solidColorFillLayer(record.name, size, fill.red, fill.green, fill.blue);
     }
@@ -503,7 +511,7 @@ std::optional<ImageEditorLayer> makeLayer(const PSDParsedLayer& parsed, QSizeF c
     layer.frame = liveFrame.value_or(frame);
     applyCommonProperties(layer, record, false);
     applyRasterMask(layer, parsed, liveFrame ? liveFrame->toAlignedRect() : placed ? frame.toAlignedRect() : visible);
-    if (!vectorMaskUsedAsShape && vectorMask) {
+    if (!vectorMaskUsedAsShape && !opensAsPixels && vectorMask) {
         if (auto shape = PSDVectorMask::shapeContent(vectorMask, canvasSize, frame)) {
             layer.vectorMask = std::move(*shape);
             layer.isVectorMaskEnabled = vectorMask->isEnabled;

@@ -89,6 +89,9 @@ inline constexpr std::uint16_t pathFillRule = 6;
 inline constexpr std::uint16_t pathClipboard = 7;
 inline constexpr std::uint16_t pathInitialFill = 8;
 inline constexpr double fixedPointOne = 16777216.0; // 8.24 fixed point
+// The fill rule a subpath's length record gives after its operation.
+inline constexpr std::uint16_t pathFillEvenOdd = 1;
+inline constexpr std::uint16_t pathFillNonZero = 2;
 
 // Vector mask block (vmsk / vsms).
 inline constexpr std::uint32_t vectorMaskVersion = 3;

@@ -22,6 +22,66 @@ struct TransparencyStop {
     double midpoint = 0.5;
 };
 
+// The value at `place` of a run straight between (position, value) points
+// sorted by position, held at its ends.
+template <typename Point, typename Position, typename Value>
+double valueAt(const std::vector<Point>& run, double place, Position position, Value value)
+{
+    if (place <= position(run.front()))
+        return value(run.front());
+    for (size_t i = 1; i < run.size(); ++i) {
+        const double end = position(run[i]);
+        if (place <= end) {
+            const double start = position(run[i - 1]);
+            const double t = end > start ? (place - start) / (end - start) : 1;
+            return value(run[i - 1]) + (value(run[i]) - value(run[i - 1])) * t;
+        }
+    }
+    return value(run.back());
+}
+
+// Colour stops and transparency stops at places of their own, as one list
+// of the model's stops: one at every place either list has one, its colour
+// and its alpha each read off its own list. Nothing where a list has two
+// stops at one place (a hard edge a shared place would lose) or the places
+// are more than the model holds.
+std::optional<std::vector<ImageEditorGradientColorStop>>
+mergedStops(const std::vector<TransparencyStop>& transparency, const std::vector<ImageEditorGradientColorStop>& colors)
+{
+    constexpr double samePlace = 1e-6;
+    std::vector<double> places;
+    for (size_t i = 0; i < colors.size(); ++i) {
+        if (i > 0 && colors[i].position - colors[i - 1].position <= samePlace)
+            return std::nullopt;
+        places.push_back(colors[i].position);
+    }
+    for (size_t i = 0; i < transparency.size(); ++i) {
+        if (i > 0 && transparency[i].location - transparency[i - 1].location <= samePlace)
+            return std::nullopt;
+        places.push_back(transparency[i].location);
+    }
+    std::ranges::sort(places);
+    const auto repeated = std::ranges::unique(places, [](double a, double b) { return b - a <= samePlace; });
+    places.erase(repeated.begin(), repeated.end());
+    if (places.size() > size_t(ImageEditorGradientColorStop::maximumCount))
+        return std::nullopt;
+    const auto colorPosition = [](const ImageEditorGradientColorStop& stop) { return stop.position; };
+    std::vector<ImageEditorGradientColorStop> merged;
+    for (const double place : places) {
+        ImageEditorGradientColorStop stop;
+        stop.position = place;
+        stop.red = valueAt(colors, place, colorPosition, [](const auto& c) { return c.red; });
+        stop.green = valueAt(colors, place, colorPosition, [](const auto& c) { return c.green; });
+        stop.blue = valueAt(colors, place, colorPosition, [](const auto& c) { return c.blue; });
+        stop.alpha = valueAt(
+            transparency, place, [](const TransparencyStop& t) { return t.location; },
+            [](const TransparencyStop& t) { return t.opacity; });
+        stop.midpoint = 0.5;
+        merged.push_back(stop);
+    }
+    return merged;
+}
+
 } // namespace
 
 std::optional<ImageEditorSolidColorFillContent> readSolidColor(QByteArrayView block)
@@ -29,15 +89,13 @@ std::optional<ImageEditorSolidColorFillContent> readSolidColor(QByteArrayView bl
     const auto descriptor = PSDDescriptors::readVersionedDescriptor(block);
     if (!descriptor)
         return std::nullopt;
-    const Value* color = find(*descriptor, "Clr ");
-    if (!color || !color->object())
+    const Value* value = find(*descriptor, "Clr ");
+    if (!value || !value->object())
         return std::nullopt;
-    const auto red = numberAt(color->object()->items, "Rd  ");
-    const auto green = numberAt(color->object()->items, "Grn ");
-    const auto blue = numberAt(color->object()->items, "Bl  ");
-    if (!red || !green || !blue || !std::isfinite(*red) || !std::isfinite(*green) || !std::isfinite(*blue))
+    const std::optional<RGBAColor> color = PSDDescriptors::colorOf(*value->object());
+    if (!color)
         return std::nullopt;
-    return ImageEditorSolidColorFillContent(*red / 255, *green / 255, *blue / 255);
+    return ImageEditorSolidColorFillContent(color->red, color->green, color->blue);
 }
 
 std::optional<ImageEditorGradientFillStyle> gradientStyle(const QString* value)
@@ -88,11 +146,13 @@ applyTransparencyStops(const PSDDescriptorValue::List* transparency, std::vector
             stop.alpha = first;
         return stops;
     }
+    // Transparency stops elsewhere than the colour stops (files written
+    // elsewhere often fade over other places) give stops of their own.
     if (valid.size() != stops.size())
-        return std::nullopt;
+        return mergedStops(valid, stops);
     for (size_t i = 0; i < stops.size(); ++i) {
         if (std::abs(valid[i].location - stops[i].position) > 0.0001230703125)
-            return std::nullopt;
+            return mergedStops(valid, stops);
         if (i + 1 < stops.size() && std::abs(valid[i].midpoint - stops[i].midpoint) > 0.005001)
             return std::nullopt;
     }

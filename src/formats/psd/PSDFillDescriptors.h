@@ -30,8 +30,12 @@ VectorStrokeContent readVectorStrokeContent(QByteArrayView block);
 std::optional<ImageEditorGradientFillStyle> gradientStyle(const QString* value);
 
 // The alpha of sorted colour stops from a "Trns" list (or none): one shared
-// opacity, or one transparency stop per colour stop at the same place.
-// Nothing when the lists do not fit together.
+// opacity, one transparency stop per colour stop at the same place, or,
+// where the lists place their stops apart, a stop at every place of
+// either (colour and alpha each read straight off their own list there).
+// Nothing for fewer than two transparency stops, midpoints that differ at
+// shared places, two stops of a list at one place, or more places than
+// the model's stop count.
 std::optional<std::vector<ImageEditorGradientColorStop>>
 applyTransparencyStops(const PSDDescriptorValue::List* transparency, std::vector<ImageEditorGradientColorStop> stops);
 

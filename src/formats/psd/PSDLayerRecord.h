@@ -119,6 +119,9 @@ struct PSDTextLayerInfo {
 struct PSDVectorMaskInfo {
     std::vector<std::vector<ImageEditorPathAnchor>> subpaths;
     std::vector<ImageEditorPathComponentOperation> operations;
+    // One a subpath: whether its length record asks for the non-zero rule
+    // (2) rather than the even-odd one (1, or 0 of older writers).
+    std::vector<bool> nonZeroFills;
     bool isInverted = false;
     bool isEnabled = true;
     bool isLinked = true;
@@ -137,6 +140,9 @@ struct PSDVectorStrokeInfo {
     ImageEditorStrokeJoin join = ImageEditorStrokeJoin::round;
     double miterLimit = 10;
     std::optional<RGBAColor> color;
+    // False for a stroke painted with a gradient or a pattern, which the
+    // shape model's one stroke colour cannot hold.
+    bool isSolid = true;
     std::vector<double> dashPattern;
     double dashOffset = 0;
 
@@ -199,5 +205,16 @@ struct PSDLayerRecord {
                && a.gradientFillContent == b.gradientFillContent && centersEqual;
     }
 };
+
+// Whether the record is a shape (a fill under an enabled, upright vector
+// mask with subpaths) whose stroke shows and is painted with what the
+// shape model cannot draw (a gradient or a pattern).
+[[nodiscard]] inline bool hasStrokeBeyondTheShapeModel(const PSDLayerRecord& record)
+{
+    const std::optional<PSDVectorStrokeInfo>& stroke = record.vectorStrokeInfo;
+    const std::optional<PSDVectorMaskInfo>& mask = record.vectorMaskInfo;
+    return stroke && !stroke->isSolid && stroke->opacity > 0 && mask && mask->isEnabled && !mask->isInverted
+           && !mask->subpaths.empty() && (record.solidFillContent || record.gradientFillContent);
+}
 
 } // namespace nilt

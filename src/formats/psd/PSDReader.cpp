@@ -32,9 +32,20 @@ bool codeIs(const QString& code, std::string_view expected)
     return code == QLatin1String(expected.data(), qsizetype(expected.size()));
 }
 
+// What the blocks of one record leave for after the last of them.
+struct BlockState {
+    std::optional<QString> sectionBlendKey;
+    // The fill a vscg block stood in with, and whether a SoCo or GdFl
+    // block gave none.
+    bool solidFromVectorContent = false;
+    bool gradientFromVectorContent = false;
+    bool hasUnreadableFill = false;
+};
+
 void handleTaggedBlock(PSDLayerRecord& record, const QString& signature, const QString& key, QByteArrayView block,
-                       std::optional<QString>& sectionBlendKey)
+                       BlockState& state)
 {
+    std::optional<QString>& sectionBlendKey = state.sectionBlendKey;
     if (key == u"luni") {
         if ((codeIs(signature, "8BIM") || codeIs(signature, "8B64")) && block.size() >= 4) {
             const qint64 count = qFromBigEndian<quint32>(block.data());
@@ -69,18 +80,27 @@ void handleTaggedBlock(PSDLayerRecord& record, const QString& signature, const Q
     } else if (key == u"vscg") {
         const auto content = PSDFillDescriptors::readVectorStrokeContent(block);
         const bool hasFill = record.solidFillContent || record.gradientFillContent;
-        if (content.solid && !hasFill)
+        if (content.solid && !hasFill) {
             record.solidFillContent = content.solid;
+            state.solidFromVectorContent = true;
+        }
         if (content.gradient && !hasFill) {
             record.gradientFillContent = content.gradient->content;
             record.gradientFillCenter = content.gradient->center;
+            state.gradientFromVectorContent = true;
         }
     } else if (key == u"SoCo") {
         record.solidFillContent = PSDFillDescriptors::readSolidColor(block);
+        state.solidFromVectorContent = false;
+        if (!record.solidFillContent)
+            state.hasUnreadableFill = true;
     } else if (key == u"GdFl") {
         if (const auto gradient = PSDFillDescriptors::readGradientFill(block)) {
             record.gradientFillContent = gradient->content;
             record.gradientFillCenter = gradient->center;
+            state.gradientFromVectorContent = false;
+        } else {
+            state.hasUnreadableFill = true;
         }
     } else if (key == u"TySh") {
         if (auto text = ImageEditorPSDCodec::readTypeToolObject(block))
@@ -172,7 +192,7 @@ PSDLayerRecord readLayerRecord(PSDReadCursor& cursor)
     extra.skip(extra.readUInt32()); // blending ranges, not kept
     record.name = extra.readPascalString(4);
 
-    std::optional<QString> sectionBlendKey;
+    BlockState state;
     while (extraEnd - extra.offset() >= 12) {
         const QString blockSignature = extra.readFourCharacterCode();
         const QString key = extra.readFourCharacterCode();
@@ -182,13 +202,25 @@ PSDLayerRecord readLayerRecord(PSDReadCursor& cursor)
         if (length > extra.remaining())
             break;
         const QByteArrayView block = extra.readBytes(length);
-        handleTaggedBlock(record, blockSignature, key, block, sectionBlendKey);
+        handleTaggedBlock(record, blockSignature, key, block, state);
         if (length % 2 != 0 && extra.remaining() > 0)
             extra.skip(1);
     }
     cursor.seek(extraEnd);
-    if (sectionBlendKey)
-        record.blendKey = *sectionBlendKey;
+    if (state.sectionBlendKey)
+        record.blendKey = *state.sectionBlendKey;
+    // A fill block the reader could not follow leaves the fill unknown: the
+    // vector content block need not hold the same paint, and a fill from it
+    // would stand in with another look, unreported. The layer opens as its
+    // pixels instead, which the report names.
+    if (state.hasUnreadableFill) {
+        if (state.solidFromVectorContent)
+            record.solidFillContent.reset();
+        if (state.gradientFromVectorContent) {
+            record.gradientFillContent.reset();
+            record.gradientFillCenter.reset();
+        }
+    }
     return record;
 }
 

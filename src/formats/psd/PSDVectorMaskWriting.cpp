@@ -4,6 +4,7 @@
 #include "document/vector/ImageEditorShapeOutline.h"
 #include "formats/psd/PSDByteWriting.h"
 #include "formats/psd/PSDFileLayout.h"
+#include "formats/psd/PSDVectorMask.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,13 +39,14 @@ std::uint16_t operationCode(ImageEditorPathComponentOperation operation)
     return 0;
 }
 
-// 8.24 fixed point, rounded half away from zero; nothing beyond its range.
+// 8.24 fixed point, rounded half away from zero, held to its range (128
+// documents either way); nothing for a value that is not a number.
 std::optional<std::int32_t> fixedPoint(double value)
 {
     const double scaled = std::round(value * PSDFileLayout::fixedPointOne);
-    if (!std::isfinite(scaled) || scaled < -2147483648.0 || scaled > 2147483647.0)
+    if (std::isnan(scaled))
         return std::nullopt;
-    return std::int32_t(scaled);
+    return std::int32_t(std::clamp(scaled, -2147483648.0, 2147483647.0));
 }
 
 } // namespace
@@ -178,7 +180,9 @@ std::optional<QByteArray> vectorMaskData(const ImageEditorLayer& layer, QSizeF c
         return std::nullopt;
 
     const QSizeF imageSize(std::max(1.0, layer.image.size.width()), std::max(1.0, layer.image.size.height()));
-    const ImageEditorShapeContent fitted = shape->sanitized(imageSize);
+    // The knots are fractions of the document, which may lie below 0 or
+    // past 1: a mask keeps its anchors past the layer's pixels.
+    const ImageEditorShapeContent fitted = PSDVectorMask::withSourceAnchors(shape->sanitized(imageSize), *shape);
     const std::vector<ImageEditorSubpath> subpaths = fitted.allSubpaths();
     if (subpaths.empty())
         return std::nullopt;
@@ -231,7 +235,10 @@ std::optional<QByteArray> vectorMaskData(const ImageEditorLayer& layer, QSizeF c
                                                                 ? fitted.pathComponentOperations[index]
                                                                 : ImageEditorPathComponentOperation::exclude;
         appendUInt16(out, operationCode(operation));
-        out.append(20, '\0');
+        // The shape model fills even-odd; said so, a reader that honours the
+        // record's rule draws a crossing path as the canvas does.
+        appendUInt16(out, PSDFileLayout::pathFillEvenOdd);
+        out.append(18, '\0');
         for (size_t k = 0; k < subpath.size(); ++k) {
             const ImageEditorPathAnchor& anchor = subpath[k];
             appendUInt16(out, k == 0 ? PSDFileLayout::pathClosedKnotLinked : PSDFileLayout::pathClosedKnotUnlinked);

@@ -34,9 +34,10 @@ namespace nilt::ImageEditorPSDCodec {
 
 // The vmsk payload of a layer: its own vector mask, else its shape's
 // outline. Knots are fractions of the canvas (what readers of the format
-// expect), placed through the layer's frame. Nothing when the shape is not
-// a closed path of 3 to 65,535 anchors a subpath or a knot does not fit the
-// 8.24 fixed-point field.
+// expect), placed through the layer's frame, below 0 or past 1 where the
+// path reaches past the canvas, and held to the 8.24 fixed-point field's
+// range. Nothing when the shape is not a closed path of 3 to 65,535
+// anchors a subpath.
 [[nodiscard]] std::optional<QByteArray> vectorMaskData(const ImageEditorLayer& layer, QSizeF canvas);
 
 } // namespace nilt::ImageEditorPSDCodec

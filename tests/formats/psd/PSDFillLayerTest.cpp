@@ -1,6 +1,7 @@
 #include "PSDTestFiles.h"
 
 #include "document/vector/ImageEditorShapeOutline.h"
+#include "formats/psd/PSDCompatibilityScan.h"
 #include "formats/psd/PSDDescriptor.h"
 #include "formats/psd/PSDDocumentBuilder.h"
 #include "formats/psd/PSDVectorOrigination.h"
@@ -258,6 +259,203 @@ TEST(PSDFillLayers, LiveShapesComeBackAsTheirKindWhileTheOutlineStillSpansThem)
         }
     }
     EXPECT_EQ(document->layers[1].shapeContent()->cornerRadius, 1.5);
+}
+
+// Descriptor pieces of gradients as other writers give them.
+QByteArray colorObject(QStringView classID, std::vector<std::pair<QStringView, double>> numbers)
+{
+    std::vector<QByteArray> items;
+    for (const auto& [key, value] : numbers)
+        items.push_back(PSDDescriptors::item(key, u"doub", PSDDescriptors::doubleValue(value)));
+    return PSDDescriptors::descriptorObject(u"", classID, items);
+}
+
+QByteArray colorStop(const QByteArray& color, int location)
+{
+    using namespace PSDDescriptors;
+    return descriptorObject(u"", u"Clrt",
+                            {item(u"Clr ", u"Objc", color), item(u"Type", u"enum", enumerationValue(u"Clry", u"UsrS")),
+                             item(u"Lctn", u"long", integerValue(location)), item(u"Mdpn", u"long", integerValue(50))});
+}
+
+QByteArray transparencyStop(double opacity, int location)
+{
+    using namespace PSDDescriptors;
+    return descriptorObject(u"", u"TrnS",
+                            {item(u"Opct", u"UntF", unitFloatValue(u"#Prc", opacity)),
+                             item(u"Lctn", u"long", integerValue(location)), item(u"Mdpn", u"long", integerValue(50))});
+}
+
+// The items of a gradient fill of `style` through the stops.
+std::vector<QByteArray> gradientItems(QStringView style, const std::vector<QByteArray>& stops,
+                                      const std::vector<QByteArray>& transparency)
+{
+    using namespace PSDDescriptors;
+    const QByteArray gradient = descriptorObject(
+        u"", u"Grdn",
+        {item(u"GrdF", u"enum", enumerationValue(u"GrdF", u"CstS")), item(u"Intr", u"doub", doubleValue(4096)),
+         item(u"Clrs", u"VlLs", listValue(u"Objc", stops)), item(u"Trns", u"VlLs", listValue(u"Objc", transparency))});
+    return {item(u"Grad", u"Objc", gradient), item(u"Type", u"enum", enumerationValue(u"GrdT", style)),
+            item(u"Angl", u"UntF", unitFloatValue(u"#Ang", 0)), item(u"Rvrs", u"bool", booleanValue(false)),
+            item(u"Dthr", u"bool", booleanValue(false))};
+}
+
+QByteArray gradientFill(QStringView style, const std::vector<QByteArray>& stops,
+                        const std::vector<QByteArray>& transparency)
+{
+    QByteArray out;
+    PSDDescriptors::appendVersionedDescriptor(out, u"GdFl", gradientItems(style, stops, transparency));
+    return out;
+}
+
+const QByteArray red = colorObject(u"RGBC", {{u"Rd  ", 255}, {u"Grn ", 0}, {u"Bl  ", 0}});
+const QByteArray darkRed = colorObject(u"RGBC", {{u"Rd  ", 110}, {u"Grn ", 0}, {u"Bl  ", 0}});
+const std::vector<QByteArray> opaque{transparencyStop(100, 0), transparencyStop(100, 4096)};
+
+// A file's pixels for a layer of `fillLayer`'s rectangle: one colour.
+void givePixels(Layer& layer, QColor color)
+{
+    const int count = (layer.right - layer.left) * (layer.bottom - layer.top);
+    layer.channels = {{-1, plane(count, 255)},
+                      {0, plane(count, std::uint8_t(color.red()))},
+                      {1, plane(count, std::uint8_t(color.green()))},
+                      {2, plane(count, std::uint8_t(color.blue()))}};
+}
+
+bool reports(const QByteArray& bytes, ImageEditorPSDCompatibilityIssueKind kind)
+{
+    const auto report = ImageEditorPSDCodec::scanCompatibility(bytes);
+    return report && std::ranges::any_of(report->issues, [&](const auto& issue) { return issue.kind == kind; });
+}
+
+TEST(PSDFillLayers, GradientStopsKeepTheirColoursInEveryColourModelAndTheirFadesElsewhere)
+{
+    struct Case {
+        const char* what;
+        QByteArray green;
+        std::vector<QByteArray> transparency;
+    };
+    const Case cases[] = {
+        {"RGB", colorObject(u"RGBC", {{u"Rd  ", 0}, {u"Grn ", 255}, {u"Bl  ", 0}}), opaque},
+        {"RGB fractions", colorObject(u"RGBC", {{u"redFloat", 0}, {u"greenFloat", 1}, {u"blueFloat", 0}}), opaque},
+        {"HSB", colorObject(u"HSBC", {{u"H   ", 120}, {u"Strt", 100}, {u"Brgh", 100}}), opaque},
+        {"Lab", colorObject(u"LbCl", {{u"Lmnc", 87.8}, {u"A   ", -79.3}, {u"B   ", 80.99}}), opaque},
+        {"transparency stops between the colour stops",
+         colorObject(u"RGBC", {{u"Rd  ", 0}, {u"Grn ", 255}, {u"Bl  ", 0}}),
+         {transparencyStop(100, 0), transparencyStop(100, 2048), transparencyStop(40, 4096)}},
+    };
+    std::vector<Layer> layers;
+    for (const Case& c : cases) {
+        layers.push_back(
+            fillLayer(QString::fromLatin1(c.what),
+                      {{QStringLiteral("GdFl"),
+                        gradientFill(u"Rdl ", {colorStop(red, 0), colorStop(c.green, 4096)}, c.transparency)},
+                       {QStringLiteral("vmsk"), rectangleMask(0, 0.25, 0.25, 0.75, 0.75)}}));
+    }
+    File file;
+    file.width = 16;
+    file.height = 8;
+    file.layers = layers;
+    const auto document = PSDDocumentBuilder::openDocument(build(file), QStringLiteral("gradients.psd"));
+    ASSERT_TRUE(document);
+    ASSERT_EQ(document->layers.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        const auto shape = document->layers[i].shapeContent();
+        ASSERT_TRUE(shape);
+        ASSERT_TRUE(shape->fillGradient && shape->fillGradient->colorStops);
+        EXPECT_EQ(shape->fillGradient->style, ImageEditorGradientFillStyle::radial);
+        const auto& stops = *shape->fillGradient->colorStops;
+        EXPECT_EQ(stops.front().red, 1);
+        EXPECT_EQ(stops.front().green, 0);
+        EXPECT_LT(stops.back().red, 0.2);
+        EXPECT_GT(stops.back().green, 0.95);
+        EXPECT_LT(stops.back().blue, 0.2);
+    }
+    const auto& faded = *document->layers[4].shapeContent()->fillGradient->colorStops;
+    ASSERT_EQ(faded.size(), 3u);
+    EXPECT_EQ(faded[1].position, 0.5);
+    EXPECT_EQ(faded[1].alpha, 1);
+    EXPECT_NEAR(faded[1].red, 0.5, 1e-9);
+    EXPECT_NEAR(faded[1].green, 0.5, 1e-9);
+    EXPECT_NEAR(faded[2].alpha, 0.4, 1e-9);
+}
+
+// A fill or stroke paint the shape model cannot hold, or the reader cannot
+// follow, opens as the file's pixels, and the report says so; nothing
+// stands in with another paint.
+TEST(PSDFillLayers, PaintsBeyondTheShapeModelOpenAsTheFilesPixelsAndAreReported)
+{
+    using namespace PSDDescriptors;
+    const QByteArray solid = solidColorDescriptor(1, 1, 1);
+    const QByteArray mask = rectangleMask(0, 0.25, 0.25, 0.75, 0.75);
+    QByteArray gradientStroke;
+    appendVersionedDescriptor(
+        gradientStroke, u"strokeStyle",
+        {item(u"strokeEnabled", u"bool", booleanValue(true)),
+         item(u"strokeStyleLineWidth", u"UntF", unitFloatValue(u"#Pxl", 2)),
+         item(u"strokeStyleOpacity", u"UntF", unitFloatValue(u"#Prc", 100)),
+         item(u"strokeStyleContent", u"Objc",
+              descriptorObject(u"", u"gradientLayer",
+                               gradientItems(u"Lnr ", {colorStop(red, 0), colorStop(darkRed, 4096)}, opaque)))});
+    QByteArray standIn("GdFl");
+    standIn.append(gradientFill(u"Rdl ", {colorStop(red, 0), colorStop(darkRed, 4096)}, opaque));
+    // A book colour gives no colour of its own to read.
+    const QByteArray book = descriptorObject(
+        u"", u"BkCl",
+        {item(u"Bk  ", u"TEXT", textValue(u"A colour book")), item(u"Nm  ", u"TEXT", textValue(u"A colour"))});
+    const QByteArray unreadable = gradientFill(u"Rdl ", {colorStop(red, 0), colorStop(book, 4096)}, opaque);
+
+    const QColor filePixels(40, 200, 90);
+    struct Case {
+        const char* what;
+        std::vector<Block> blocks;
+        ImageEditorPSDCompatibilityIssueKind reported;
+    };
+    const Case cases[] = {
+        {"gradient stroke",
+         {{QStringLiteral("SoCo"), solid}, {QStringLiteral("vmsk"), mask}, {QStringLiteral("vstk"), gradientStroke}},
+         ImageEditorPSDCompatibilityIssueKind::vectorRasterized},
+        {"unreadable gradient fill beside vector content",
+         {{QStringLiteral("vscg"), standIn}, {QStringLiteral("GdFl"), unreadable}, {QStringLiteral("vmsk"), mask}},
+         ImageEditorPSDCompatibilityIssueKind::fillLayerRasterized},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Layer layer = fillLayer(QStringLiteral("shape"), c.blocks);
+        givePixels(layer, filePixels);
+        File file;
+        file.width = 16;
+        file.height = 8;
+        file.layers = std::vector<Layer>{layer};
+        const QByteArray bytes = build(file);
+        const auto document = PSDDocumentBuilder::openDocument(bytes, QStringLiteral("paints.psd"));
+        ASSERT_TRUE(document);
+        ASSERT_EQ(document->layers.size(), 1u);
+        const ImageEditorLayer& opened = document->layers.front();
+        EXPECT_FALSE(opened.shapeContent());
+        EXPECT_FALSE(opened.isGradientFillLayer());
+        EXPECT_EQ(opened.image.bitmap.pixelColor(3, 1), filePixels);
+        EXPECT_TRUE(reports(bytes, c.reported));
+    }
+
+    // Without pixels to open, the shape stays, its stroke in the colour its
+    // gradient starts with, and the report says that.
+    Layer empty = fillLayer(QStringLiteral("shape"), cases[0].blocks);
+    empty.top = empty.left = empty.bottom = empty.right = 0;
+    empty.channels = {{-1, {}}, {0, {}}, {1, {}}, {2, {}}};
+    File file;
+    file.width = 16;
+    file.height = 8;
+    file.layers = std::vector<Layer>{empty};
+    const QByteArray bytes = build(file);
+    const auto document = PSDDocumentBuilder::openDocument(bytes, QStringLiteral("paints.psd"));
+    ASSERT_TRUE(document);
+    ASSERT_EQ(document->layers.size(), 1u);
+    const auto shape = document->layers.front().shapeContent();
+    ASSERT_TRUE(shape);
+    EXPECT_EQ(shape->strokeColor, (RGBAColor{1, 0, 0, 1}));
+    EXPECT_TRUE(reports(bytes, ImageEditorPSDCompatibilityIssueKind::strokePaintSimplified));
 }
 
 } // namespace

@@ -190,7 +190,7 @@ TEST(PSDDescriptors, VectorStrokeRoundTripsAndReadsTheSecondLayout)
     EXPECT_EQ(defaults->position, ImageEditorStrokePosition::inside);
 }
 
-TEST(PSDFillDescriptors, TransparencyStopsMergeOnlyWhenTheyFit)
+TEST(PSDFillDescriptors, TransparencyStopsMergeWithTheColourStops)
 {
     using Value = PSDDescriptorValue;
     const auto trns = [](std::vector<std::pair<double, double>> entries) {
@@ -217,7 +217,18 @@ TEST(PSDFillDescriptors, TransparencyStopsMergeOnlyWhenTheyFit)
     ASSERT_TRUE(rampTwo);
     EXPECT_EQ((*rampTwo)[0].alpha, 0.5);
     EXPECT_EQ((*rampTwo)[1].alpha, 1);
-    EXPECT_FALSE(PSDFillDescriptors::applyTransparencyStops(&ramp, three));
+    // A fade between stops the colours do not share gives stops of its own.
+    const auto rampThree = PSDFillDescriptors::applyTransparencyStops(&ramp, three);
+    ASSERT_TRUE(rampThree);
+    ASSERT_EQ(rampThree->size(), 3u);
+    EXPECT_EQ((*rampThree)[1].alpha, 0.75);
+    const auto offPlace = trns({{0, 100}, {1024, 20}, {4096, 100}});
+    const auto offPlaceStops = PSDFillDescriptors::applyTransparencyStops(&offPlace, three);
+    ASSERT_TRUE(offPlaceStops);
+    ASSERT_EQ(offPlaceStops->size(), 4u);
+    EXPECT_EQ((*offPlaceStops)[1].position, 0.25);
+    EXPECT_NEAR((*offPlaceStops)[1].alpha, 0.2, 1e-12);
+    EXPECT_NEAR((*offPlaceStops)[2].alpha, 0.2 + 0.8 * (0.25 / 0.75), 1e-9);
 
     const auto single = trns({{0, 100}});
     EXPECT_FALSE(PSDFillDescriptors::applyTransparencyStops(&single, two));
