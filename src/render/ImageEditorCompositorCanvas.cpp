@@ -12,6 +12,7 @@
 #include "render/ImageEditorNormalBlendKernel.h"
 #include "render/ImageRowSpans.h"
 #include "render/LayerRowSweep.h"
+#include "render/RowStreaming.h"
 
 #include <QPainter>
 #include <QTransform>
@@ -546,7 +547,7 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
         std::vector<std::pair<int, int>> pieces;
         std::vector<std::pair<std::size_t, std::size_t>> piecesOf;
         std::vector<std::pair<int, int>> hiddenAbove;
-        std::vector<ImageEditorNormalBlendKernel::ReadAhead> readAhead;
+        std::vector<RowStreaming::ReadAhead> readAhead;
         StackRow stack;
         const std::size_t rowBytes = std::size_t(m_pixels.width()) * 4;
         std::vector<uint8_t> made(streams ? rowBytes : 0);
@@ -706,13 +707,13 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
                         }
                     }
                 }
-                ImageEditorNormalBlendKernel::streamRow(target, row, rowBytes, readAhead);
+                RowStreaming::streamRow(target, row, rowBytes, readAhead);
             }
             if (more)
                 std::swap(reach, nextReach);
         }
         if (streams)
-            ImageEditorNormalBlendKernel::streamedRowsDone();
+            RowStreaming::streamedRowsDone();
     });
     for (std::size_t i = 0; i < count; ++i) {
         const DirectBlend& blend = pending[i];
