@@ -12,6 +12,7 @@
 #include "render/ImageEditorNormalBlendKernel.h"
 #include "render/ImageRowSpans.h"
 #include "render/LayerRowSweep.h"
+#include "render/RowStreaming.h"
 
 #include <QPainter>
 #include <QTransform>
@@ -422,74 +423,118 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
         if (!known[i] && blend.area.top() == blend.origin.y() && blend.area.height() == blend.source.height())
             found[i] = std::make_shared<ImageRowSpans::Spans>(std::size_t(blend.source.height()));
     }
-    // Their first entries, side by side: reached through each layer's own
-    // vector, the walk waited on one more far read per layer and row.
-    std::vector<std::span<const ImageRowSpans::Span>> knownRows(count);
+    // What the walk reads of each layer, in one entry of its own: spread
+    // over the waiting blends, their images and a vector each for the
+    // spans, flags and pixels, every layer over a row cost the walk several
+    // far reads (among a thousand small layers, sixty over a row, the walk
+    // cost as much as the blending).
+    struct WalkLayer {
+        const uint8_t* bits;
+        // The spans kept from an earlier composite, or the ones to keep
+        // (every row of the image searched), or neither (only the area's
+        // columns searched, each time).
+        const ImageRowSpans::Span* known;
+        ImageRowSpans::Span* found;
+        qsizetype stride;
+        int originX;
+        int originY;
+        // The area's columns [left, right) and rows [top, bottom].
+        int left;
+        int right;
+        int top;
+        int bottom;
+        int width;
+        int height;
+        // Runs of neighbouring normal layers at full opacity are blended as
+        // a stack: each group of pixels is carried through all of them and
+        // stored once. The others go row by row, layer by layer.
+        bool stacks;
+        bool hides;
+    };
+    std::vector<WalkLayer> walkLayers(count);
     for (std::size_t i = 0; i < count; ++i) {
-        if (known[i])
-            knownRows[i] = *known[i];
-    }
-    const auto reachOf = [&](std::size_t i, int y) -> Reach {
         const DirectBlend& blend = pending[i];
-        if (y < blend.area.top() || y > blend.area.bottom())
-            return {};
-        const int imageRow = y - blend.origin.y();
+        const QImage& source = blend.source;
+        walkLayers[i] = {.bits = source.constBits(),
+                         .known = known[i] && !known[i]->empty() ? known[i]->data() : nullptr,
+                         .found = found[i] ? found[i]->data() : nullptr,
+                         .stride = source.bytesPerLine(),
+                         .originX = blend.origin.x(),
+                         .originY = blend.origin.y(),
+                         .left = blend.area.left(),
+                         .right = blend.area.right() + 1,
+                         .top = blend.area.top(),
+                         .bottom = blend.area.bottom(),
+                         .width = source.width(),
+                         .height = source.height(),
+                         .stacks = blend.mode == ImageEditorBlendMode::normal && blend.opacity >= 1,
+                         .hides = bool(hides[i])};
+    }
+    // A layer over the row being walked, by its place among the row's
+    // layers: the plan, the blending and the read-ahead read these side by
+    // side. Read from each layer's own entry, they waited on it three times
+    // a row: the row's pixels pass through the nearest cache in between.
+    struct RowLayer {
+        Reach reach;
+        const uint8_t* line; // the layer's row, or null off its area
+        int originX;
+        uint32_t layer;
+        bool stacks;
+        bool hides;
+        // Its row read whole, from its first column to its last.
+        bool whole;
+        // What it reads of the row asked of memory a row ahead: not for a
+        // layer read whole on this row and the one above.
+        bool asked;
+        const uint8_t* at(int x) const { return line + 4 * std::ptrdiff_t(x - originX); }
+    };
+    const auto rowLayerOf = [&](uint32_t i, int y) -> RowLayer {
+        const WalkLayer& layer = walkLayers[i];
+        RowLayer out{.reach = {},
+                     .line = nullptr,
+                     .originX = layer.originX,
+                     .layer = i,
+                     .stacks = layer.stacks,
+                     .hides = layer.hides,
+                     .whole = false,
+                     .asked = true};
+        if (y < layer.top || y > layer.bottom)
+            return out;
+        const int imageRow = y - layer.originY;
+        const uint8_t* line = layer.bits + imageRow * layer.stride;
         ImageRowSpans::Span s;
-        if (found[i]) {
-            s = ImageRowSpans::ofRow(blend.source.constScanLine(imageRow), blend.source.width(), hides[i]);
-            (*found[i])[std::size_t(imageRow)] = s;
-        } else if (const std::span<const ImageRowSpans::Span> spans = knownRows[i]; !spans.empty()) {
-            s = spans[std::size_t(imageRow)];
+        if (layer.found) {
+            s = ImageRowSpans::ofRow(line, layer.width, layer.hides);
+            layer.found[imageRow] = s;
+        } else if (layer.known) {
+            s = layer.known[imageRow];
             // A layer's spans are read a row at a time, every other layer
             // over the row read in between: by the time the walk reaches
             // the next line of them it has left the nearest caches, and
             // waiting for it was a third of the walk's own time among a
             // thousand small layers.
             constexpr int spansALine = 64 / int(sizeof(ImageRowSpans::Span));
-            if (std::size_t(imageRow + spansALine) < spans.size())
-                __builtin_prefetch(&spans[std::size_t(imageRow + spansALine)]);
+            if (imageRow + spansALine < layer.height)
+                __builtin_prefetch(&layer.known[imageRow + spansALine]);
         } else {
-            const int from = blend.area.left() - blend.origin.x();
-            s = ImageRowSpans::ofRow(blend.source.constScanLine(imageRow) + 4 * from, blend.area.width(), hides[i]);
+            const int from = layer.left - layer.originX;
+            s = ImageRowSpans::ofRow(line + 4 * from, layer.right - layer.left, layer.hides);
             for (int32_t* column : {&s.first, &s.end, &s.opaqueFirst, &s.opaqueEnd})
                 *column += from;
         }
-        const int left = blend.area.left();
-        const int right = blend.area.right() + 1;
         const auto columns = [&](int first, int end) {
-            const int e = std::clamp(blend.origin.x() + end, left, right);
-            return std::pair(std::min(e, std::max(left, blend.origin.x() + first)), e);
+            const int e = std::clamp(layer.originX + end, layer.left, layer.right);
+            return std::pair(std::min(e, std::max(layer.left, layer.originX + first)), e);
         };
         const auto [first, end] = columns(s.first, s.end);
         const auto [opaqueFirst, opaqueEnd] = columns(s.opaqueFirst, s.opaqueEnd);
-        return {first, end, opaqueFirst, opaqueEnd};
+        out.reach = {first, end, opaqueFirst, opaqueEnd};
+        out.line = line;
+        out.whole = first == layer.originX && end - first == layer.width;
+        return out;
     };
     uint8_t* bits = backdrop.bitmap.bits();
     const qsizetype stride = backdrop.bitmap.bytesPerLine();
-    // Each layer's pixels as plain numbers: the walk asks for a layer row
-    // for every layer over every canvas row, and the image's own calls
-    // (out of line) were a twentieth of a composite of a thousand small
-    // layers.
-    struct SourcePixels {
-        const uint8_t* bits;
-        qsizetype stride;
-        int width;
-    };
-    std::vector<SourcePixels> sources(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const QImage& source = pending[i].source;
-        sources[i] = {source.constBits(), source.bytesPerLine(), source.width()};
-    }
-    const auto sourceAt = [&](std::size_t i, int x, int y) {
-        const DirectBlend& blend = pending[i];
-        return sources[i].bits + (y - blend.origin.y()) * sources[i].stride + 4 * (x - blend.origin.x());
-    };
-    // Runs of neighbouring normal layers at full opacity are blended as a
-    // stack: each group of pixels is carried through all of them and stored
-    // once. The others go row by row, layer by layer.
-    std::vector<char> stacks(count);
-    for (std::size_t i = 0; i < count; ++i)
-        stacks[i] = pending[i].mode == ImageEditorBlendMode::normal && pending[i].opacity >= 1;
     // The rows each layer crosses, so that a row's walk meets the layers
     // over it and not the whole stack. The copied bottom layer starts every
     // row's walk, crossing it or not: where it does not, the row is cleared
@@ -503,19 +548,16 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
     // The bottom layer's row copied over clear into the canvas row where no
     // normal layer at full opacity above covers it opaquely (`visible`;
     // elsewhere that layer writes every byte), the rest of the row cleared.
-    const auto copyBottom = [&](uint8_t* row, int y, const Reach& bottom,
-                                std::span<const std::pair<int, int>> visible) {
-        if (bottom.end <= bottom.first) {
+    const auto copyBottom = [&](uint8_t* row, const RowLayer& bottom, std::span<const std::pair<int, int>> visible) {
+        const Reach& r = bottom.reach;
+        if (r.end <= r.first) {
             clearPixels(row, 0, m_pixels.width());
             return;
         }
-        clearPixels(row, 0, bottom.first);
-        clearPixels(row, bottom.end, m_pixels.width());
+        clearPixels(row, 0, r.first);
+        clearPixels(row, r.end, m_pixels.width());
         for (const auto& [first, end] : visible)
-            ImageEditorNormalBlendKernel::copyOverClear(row + 4 * first, sourceAt(0, first, y), end - first);
-    };
-    const auto readsWholeRow = [&](std::size_t i, const Reach& r) {
-        return r.first == pending[i].origin.x() && r.end - r.first == sources[i].width;
+            ImageEditorNormalBlendKernel::copyOverClear(row + 4 * first, bottom.at(first), end - first);
     };
     // A row's layers in groups, bottom first: a layer of another mode or
     // opacity alone, or a run of normal layers at full opacity (neighbours
@@ -535,76 +577,64 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
     // none read first, so a large one's are made beside it and streamed out.
     const bool streams = fresh && backdrop.bitmap.sizeInBytes() >= streamedCanvasBytes;
     parallelRows(span.height(), std::max(1, (1 << 15) / span.width()), [&](int firstRow, int endRow) {
-        // Each row's reach is found a row ahead, so that what the next row
-        // reads can be asked of memory while this one goes out. Only the
+        // Each row's layers are found a row ahead, so that what the next
+        // row reads can be asked of memory while this one goes out.
+        std::vector<RowLayer> here;
+        std::vector<RowLayer> next;
+        // Whether each layer was read whole on the row above; only the
         // entries of the layers over a row are read for it.
-        std::vector<Reach> reach(count);
-        std::vector<Reach> nextReach(count);
+        std::vector<char> readWhole(streams ? count : 0);
         std::vector<Group> groups;
         std::vector<char> oneByOne;
+        std::size_t copiedStackTop = none;
         CoveredColumns covered;
         std::vector<std::pair<int, int>> pieces;
         std::vector<std::pair<std::size_t, std::size_t>> piecesOf;
         std::vector<std::pair<int, int>> hiddenAbove;
-        std::vector<ImageEditorNormalBlendKernel::ReadAhead> readAhead;
+        std::vector<RowStreaming::ReadAhead> readAhead;
         StackRow stack;
         const std::size_t rowBytes = std::size_t(m_pixels.width()) * 4;
         std::vector<uint8_t> made(streams ? rowBytes : 0);
         const int topRow = span.top() + firstRow;
         const int endY = span.top() + endRow;
-        LayerRowSweep::Walk walk(sweep, topRow);
-        for (const uint32_t i : walk.layers())
-            reach[i] = reachOf(i, topRow);
-        RowWalkCount::add(topRow, walk.looked() + walk.layers().size());
-        // From the top of a row's layers down, the columns of each layer
-        // `wanted(p)` (by its place among them) that no layer above it
-        // covers opaquely (normal at full opacity, its opaque run looked
-        // for), kept as its pieces: elsewhere that layer writes every byte,
-        // so this one is not read there. `reached(p)` comes before the
-        // layer's own run is counted as covered.
-        const auto findVisible = [&](std::span<const uint32_t> layers, const std::vector<Reach>& r, int y,
-                                     const auto& wanted, const auto& reached) {
-            covered.clear();
-            pieces.clear();
-            piecesOf.assign(layers.size(), {0, 0});
-            for (std::size_t p = layers.size(); p-- > 0;) {
-                const Reach& layer = r[layers[p]];
-                reached(p);
-                if (wanted(p)) {
-                    const std::size_t from = pieces.size();
-                    covered.eachUncovered(layer.first, layer.end,
-                                          [&](int first, int end) { pieces.emplace_back(first, end); });
-                    piecesOf[p] = {from, pieces.size()};
+        const auto take = [&](std::vector<RowLayer>& out, std::span<const uint32_t> layers, int y) {
+            out.resize(layers.size());
+            for (std::size_t p = 0; p < layers.size(); ++p) {
+                RowLayer& layer = out[p];
+                layer = rowLayerOf(layers[p], y);
+                if (streams) {
+                    layer.asked = !(layer.whole && readWhole[layer.layer]);
+                    readWhole[layer.layer] = layer.whole;
                 }
-                if (hides[layers[p]])
-                    covered.add(layer.opaqueFirst, layer.opaqueEnd);
             }
-            RowWalkCount::add(y, layers.size());
         };
-        const auto piecesAt = [&](std::size_t p) {
-            return std::span(pieces).subspan(piecesOf[p].first, piecesOf[p].second - piecesOf[p].first);
-        };
-        for (int y = topRow; y < endY; ++y) {
-            uint8_t* const target = bits + y * stride;
-            uint8_t* row = streams ? made.data() : target;
-            if (fresh && !copiesBottom)
-                clearPixels(row, 0, m_pixels.width());
-            const std::span<const uint32_t> layers = walk.layers();
+        LayerRowSweep::Walk walk(sweep, topRow);
+        take(here, walk.layers(), topRow);
+        RowWalkCount::add(topRow, walk.looked() + walk.layers().size());
+        // A row's plan: its layers' groups and, from the top of its layers
+        // down, the columns of each layer in a group blended one after the
+        // other, or `alsoWanted(p)` (by its place among them), that no layer
+        // above it covers opaquely (normal at full opacity, its opaque run
+        // looked for), kept as its pieces: elsewhere that layer writes every
+        // byte, so this one is not read there. What lies hidden above a
+        // copied stack is kept as it is met. The read-ahead plans the next
+        // row while this one goes out, and that row blends by the same plan.
+        const auto plan = [&](const std::vector<RowLayer>& layers, int y, const auto& alsoWanted) {
             groups.clear();
             oneByOne.assign(layers.size(), 0);
-            std::size_t copiedStackTop = none;
+            copiedStackTop = none;
             for (std::size_t p = 0; p < layers.size();) {
-                if (!stacks[layers[p]]) {
+                if (!layers[p].stacks) {
                     groups.push_back({p, p + 1, Way::alone, false});
                     ++p;
                     continue;
                 }
                 std::size_t end = p + 1;
-                while (end < layers.size() && stacks[layers[end]] && end - p < stackCapacity)
+                while (end < layers.size() && layers[end].stacks && end - p < stackCapacity)
                     ++end;
                 // Only the copied bottom layer starts a stack over a canvas
                 // not yet written; past it the canvas row holds pixels.
-                const bool copies = copiesBottom && layers[p] == 0;
+                const bool copies = copiesBottom && layers[p].layer == 0;
                 // Where the row's pixels meet fewer than two of the layers
                 // on average, cutting the row into pieces costs more than
                 // the stack saves: there they go one after the other. So
@@ -615,7 +645,7 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
                 // layers, sixty over a row, the stack took a third longer).
                 qint64 layered = 0;
                 for (std::size_t q = copies ? p + 1 : p; q < end; ++q)
-                    layered += std::max(0, reach[layers[q]].end - reach[layers[q]].first);
+                    layered += std::max(0, layers[q].reach.end - layers[q].reach.first);
                 constexpr qint64 shortestPiece = 64;
                 const bool shortPieces = qint64(span.width()) < shortestPiece * qint64(2 * (end - p) + 1);
                 const Way way = layered < 2 * qint64(span.width()) || shortPieces ? Way::oneAfterAnother : Way::stack;
@@ -626,41 +656,65 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
                 groups.push_back({p, end, way, copies});
                 p = end;
             }
-            findVisible(
-                layers, reach, y, [&](std::size_t p) { return oneByOne[p] != 0; },
-                [&](std::size_t p) {
-                    if (p == copiedStackTop)
-                        hiddenAbove = covered.runs();
-                });
+            covered.clear();
+            pieces.clear();
+            piecesOf.assign(layers.size(), {0, 0});
+            for (std::size_t p = layers.size(); p-- > 0;) {
+                const Reach& layer = layers[p].reach;
+                if (p == copiedStackTop)
+                    hiddenAbove = covered.runs();
+                if (oneByOne[p] || alsoWanted(p)) {
+                    const std::size_t from = pieces.size();
+                    covered.eachUncovered(layer.first, layer.end,
+                                          [&](int first, int end) { pieces.emplace_back(first, end); });
+                    piecesOf[p] = {from, pieces.size()};
+                }
+                if (layers[p].hides)
+                    covered.add(layer.opaqueFirst, layer.opaqueEnd);
+            }
+            RowWalkCount::add(y, layers.size());
+        };
+        const auto piecesAt = [&](std::size_t p) {
+            return std::span(pieces).subspan(piecesOf[p].first, piecesOf[p].second - piecesOf[p].first);
+        };
+        bool planned = false;
+        for (int y = topRow; y < endY; ++y) {
+            uint8_t* const target = bits + y * stride;
+            uint8_t* row = streams ? made.data() : target;
+            if (fresh && !copiesBottom)
+                clearPixels(row, 0, m_pixels.width());
+            if (!planned)
+                plan(here, y, [](std::size_t) { return false; });
+            planned = false;
             for (const Group& group : groups) {
                 if (group.way == Way::alone) {
-                    const uint32_t i = layers[group.first];
-                    const Reach& r = reach[i];
+                    const RowLayer& layer = here[group.first];
+                    const Reach& r = layer.reach;
                     if (r.end > r.first)
-                        rows[i].blendRow(row + 4 * r.first, sourceAt(i, r.first, y), r.end - r.first, r.first, y);
+                        rows[layer.layer].blendRow(row + 4 * r.first, layer.at(r.first), r.end - r.first, r.first, y);
                 } else if (group.way == Way::oneAfterAnother) {
                     std::size_t p = group.first;
                     if (group.copies)
-                        copyBottom(row, y, reach[0], piecesAt(p++));
+                        copyBottom(row, here[0], piecesAt(p++));
                     for (; p < group.end; ++p) {
                         for (const auto& [first, end] : piecesAt(p))
-                            ImageEditorNormalBlendKernel::blendRow(row + 4 * first, sourceAt(layers[p], first, y),
-                                                                   end - first, 1);
+                            ImageEditorNormalBlendKernel::blendRow(row + 4 * first, here[p].at(first), end - first, 1);
                     }
                 } else {
                     stack.begin(m_pixels.width(), group.copies);
                     if (group.copies) {
-                        if (reach[0].end > reach[0].first)
-                            stack.setBase(reach[0].first, reach[0].end, sourceAt(0, reach[0].first, y));
+                        const Reach& base = here[0].reach;
+                        if (base.end > base.first)
+                            stack.setBase(base.first, base.end, here[0].at(base.first));
                         for (const auto& [first, end] : hiddenAbove)
                             stack.hide(first, end);
                     }
                     for (std::size_t p = group.copies ? group.first + 1 : group.first; p < group.end; ++p) {
-                        const uint32_t j = layers[p];
-                        const Reach& r = reach[j];
+                        const RowLayer& layer = here[p];
+                        const Reach& r = layer.reach;
                         if (r.end > r.first)
-                            stack.add(r.first, r.end, hides[j] ? r.opaqueFirst : 0, hides[j] ? r.opaqueEnd : 0,
-                                      sourceAt(j, r.first, y));
+                            stack.add(r.first, r.end, layer.hides ? r.opaqueFirst : 0, layer.hides ? r.opaqueEnd : 0,
+                                      layer.at(r.first));
                     }
                     stack.blend(row);
                 }
@@ -668,8 +722,7 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
             const bool more = y + 1 < endY;
             if (more) {
                 walk.advance();
-                for (const uint32_t i : walk.layers())
-                    nextReach[i] = reachOf(i, y + 1);
+                take(next, walk.layers(), y + 1);
                 RowWalkCount::add(y + 1, walk.looked() + walk.layers().size());
             }
             if (streams) {
@@ -679,40 +732,33 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
                 // layer read in whole rows, one after the other, it does
                 // see: asked for as well, those composited slower (the
                 // semi-transparent document by a quarter, the realistic
-                // one's background a little). A layer that starts on the
-                // next row has an empty reach on this one.
+                // one's background a little).
                 readAhead.clear();
                 if (more) {
-                    const std::span<const uint32_t> next = walk.layers();
-                    const auto asked = [&](std::size_t p) {
-                        const uint32_t i = next[p];
-                        return !(readsWholeRow(i, reach[i]) && readsWholeRow(i, nextReach[i]));
-                    };
-                    findVisible(
-                        next, nextReach, y + 1, [&](std::size_t p) { return stacks[next[p]] && asked(p); },
-                        [](std::size_t) {});
+                    plan(next, y + 1, [&](std::size_t p) { return next[p].stacks && next[p].asked; });
+                    planned = true;
                     for (std::size_t p = 0; p < next.size(); ++p) {
-                        const uint32_t i = next[p];
+                        const RowLayer& layer = next[p];
                         const auto ask = [&](int first, int last) {
-                            readAhead.push_back({sourceAt(i, first, y + 1), std::size_t(last - first) * 4});
+                            readAhead.push_back({layer.at(first), std::size_t(last - first) * 4});
                         };
-                        if (!asked(p))
+                        if (!layer.asked)
                             continue;
-                        if (stacks[i]) {
+                        if (layer.stacks) {
                             for (const auto& [first, end] : piecesAt(p))
                                 ask(first, end);
-                        } else if (nextReach[i].end > nextReach[i].first) {
-                            ask(nextReach[i].first, nextReach[i].end);
+                        } else if (layer.reach.end > layer.reach.first) {
+                            ask(layer.reach.first, layer.reach.end);
                         }
                     }
                 }
-                ImageEditorNormalBlendKernel::streamRow(target, row, rowBytes, readAhead);
+                RowStreaming::streamRow(target, row, rowBytes, readAhead);
             }
             if (more)
-                std::swap(reach, nextReach);
+                std::swap(here, next);
         }
         if (streams)
-            ImageEditorNormalBlendKernel::streamedRowsDone();
+            RowStreaming::streamedRowsDone();
     });
     for (std::size_t i = 0; i < count; ++i) {
         const DirectBlend& blend = pending[i];

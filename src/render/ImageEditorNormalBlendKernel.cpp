@@ -225,6 +225,16 @@ __attribute__((target("avx2"), always_inline)) inline __m256i overValidEightAtFu
     return _mm256_add_epi8(sClamped, _mm256_or_si256(even, _mm256_slli_epi16(odd, 8)));
 }
 
+// The lanes of the first `count` of a group of eight pixels.
+__attribute__((target("avx2"), always_inline)) inline __m256i firstLanes(int count)
+{
+    return _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+}
+
+// Every pixel, the last few as one masked group: a layer's piece of a row
+// ends anywhere, and among many small layers those few pixels, one at a
+// time through the scalar path, cost each many times a pixel of a group.
+// No pixel is read or written past `count`.
 __attribute__((target("avx2"))) int blendEightAtFullOpacity(uint8_t* backdrop, const uint8_t* source, int count)
 {
     int i = 0;
@@ -234,6 +244,13 @@ __attribute__((target("avx2"))) int blendEightAtFullOpacity(uint8_t* backdrop, c
         const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + 4 * i));
         const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(b), overEightAtFullOpacity(dst, src));
+    }
+    if (i < count) {
+        const __m256i mask = firstLanes(count - i);
+        int* b = reinterpret_cast<int*>(backdrop + 4 * i);
+        const __m256i src = _mm256_maskload_epi32(reinterpret_cast<const int*>(source + 4 * i), mask);
+        _mm256_maskstore_epi32(b, mask, overEightAtFullOpacity(_mm256_maskload_epi32(b, mask), src));
+        i = count;
     }
     return i;
 }
@@ -602,103 +619,19 @@ __attribute__((target("avx2"))) int copyEightOverClear(uint8_t* backdrop, const 
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(backdrop + 4 * i),
                             _mm256_min_epu8(src, _mm256_shuffle_epi8(src, alphaShuffle)));
     }
+    // The last few as one masked group, as blendEightAtFullOpacity's.
+    if (i < count) {
+        const __m256i mask = firstLanes(count - i);
+        const __m256i src = _mm256_maskload_epi32(reinterpret_cast<const int*>(source + 4 * i), mask);
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(backdrop + 4 * i), mask,
+                               _mm256_min_epu8(src, _mm256_shuffle_epi8(src, alphaShuffle)));
+        i = count;
+    }
     return i;
 }
 
 } // namespace
 #endif
-
-#if defined(NILT_HAVE_AVX2_DISPATCH)
-namespace {
-
-// Stores of 32 bytes: with 16-byte ones a composite of a large canvas took a
-// tenth longer. The prefetches are spread evenly over the stores, into the
-// second-level cache (a row's worth in the first would push out the row
-// being made).
-__attribute__((target("avx2"))) void streamThirtyTwo(uint8_t* to, const uint8_t* from, std::size_t bytes,
-                                                     std::span<const ReadAhead> next)
-{
-    std::size_t i = (32 - (reinterpret_cast<std::uintptr_t>(to) & 31)) & 31;
-    if (i > bytes) {
-        std::memcpy(to, from, bytes);
-        return;
-    }
-    std::memcpy(to, from, i);
-    std::size_t lines = 0;
-    for (const ReadAhead& ahead : next)
-        lines += (ahead.size + 63) / 64;
-    // The next line asked for is `line`, of range `range`, which ends at
-    // `rangeEnd`.
-    std::size_t range = 0;
-    const char* line = nullptr;
-    const char* rangeEnd = nullptr;
-    const auto nextRange = [&] {
-        for (; range < next.size(); ++range) {
-            if (next[range].size > 0) {
-                line = reinterpret_cast<const char*>(next[range].bytes);
-                rangeEnd = line + next[range].size;
-                return;
-            }
-        }
-    };
-    nextRange();
-    std::size_t ahead = 0;
-    const std::size_t steps = std::max<std::size_t>(1, (bytes - i) / 64);
-    // After k stores, k × lines / steps lines are asked for: `owed` carries
-    // the remainder from store to store. Worked out by a division at every
-    // store, it was a 64-bit divide per 64 bytes, a tenth of the composite
-    // of the realistic document on one core.
-    std::size_t owed = 0;
-    for (; i + 64 <= bytes; i += 64) {
-        _mm256_stream_si256(reinterpret_cast<__m256i*>(to + i),
-                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i)));
-        _mm256_stream_si256(reinterpret_cast<__m256i*>(to + i + 32),
-                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i + 32)));
-        owed += lines;
-        for (; owed >= steps && ahead < lines; owed -= steps, ++ahead) {
-            _mm_prefetch(line, _MM_HINT_T1);
-            line += 64;
-            if (line >= rangeEnd) {
-                ++range;
-                nextRange();
-            }
-        }
-    }
-    for (; i + 32 <= bytes; i += 32)
-        _mm256_stream_si256(reinterpret_cast<__m256i*>(to + i),
-                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i)));
-    std::memcpy(to + i, from + i, bytes - i);
-}
-
-} // namespace
-#endif
-
-void streamRow(uint8_t* to, const uint8_t* from, std::size_t bytes, std::span<const ReadAhead> next)
-{
-#if defined(NILT_HAVE_AVX2_DISPATCH)
-    if (hasAvx2()) {
-        streamThirtyTwo(to, from, bytes, next);
-        return;
-    }
-#endif
-    std::size_t i = 0;
-#if defined(__SSE2__)
-    if (const std::size_t head = (16 - (reinterpret_cast<std::uintptr_t>(to) & 15)) & 15; head <= bytes) {
-        std::memcpy(to, from, head);
-        for (i = head; i + 16 <= bytes; i += 16)
-            _mm_stream_si128(reinterpret_cast<__m128i*>(to + i),
-                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
-    }
-#endif
-    std::memcpy(to + i, from + i, bytes - i);
-}
-
-void streamedRowsDone()
-{
-#if defined(__SSE2__)
-    _mm_sfence();
-#endif
-}
 
 void copyOverClear(uint8_t* backdrop, const uint8_t* source, int count)
 {

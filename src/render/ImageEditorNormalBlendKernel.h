@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 
-#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -31,21 +30,6 @@ void blendRow(uint8_t* backdrop, const uint8_t* source, int count, double opacit
 // The bytes blendRow gives at full opacity over transparent pixels, written
 // without reading the backdrop: each colour byte lowered to its alpha.
 void copyOverClear(uint8_t* backdrop, const uint8_t* source, int count);
-
-// Bytes read soon, asked of memory ahead of their use.
-struct ReadAhead {
-    const uint8_t* bytes = nullptr;
-    std::size_t size = 0;
-};
-
-// `bytes` from `from` to `to`, stored past the caches: for a row finished
-// and not read again soon, whose lines are then not read in before they are
-// written. Meanwhile the bytes of `next` (what is read next, range after
-// range) are asked of memory, so that reading them overlaps these writes
-// instead of waiting for them to end. streamedRowsDone() after the last row
-// a thread streams, before another reads them.
-void streamRow(uint8_t* to, const uint8_t* from, std::size_t bytes, std::span<const ReadAhead> next = {});
-void streamedRowsDone();
 
 // What the backdrop pixels of a stack are before its first source: as they
 // are, clear pixels (not read), or another image copied over clear (not read

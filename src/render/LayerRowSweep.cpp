@@ -51,8 +51,7 @@ void CoveredColumns::add(int first, int end)
     if (end <= first)
         return;
     // The runs it meets or touches become one.
-    const auto from = std::lower_bound(m_runs.begin(), m_runs.end(), first,
-                                       [](const std::pair<int, int>& r, int column) { return r.second < column; });
+    const auto from = m_runs.begin() + std::ptrdiff_t(firstEndingFrom(first));
     auto to = from;
     while (to != m_runs.end() && to->first <= end)
         ++to;

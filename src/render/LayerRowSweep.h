@@ -71,8 +71,29 @@ public:
     const std::vector<std::pair<int, int>>& runs() const { return m_runs; }
 
 private:
+    // The first run that ends at `column` or past it.
+    std::size_t firstEndingFrom(int column) const;
+
     std::vector<std::pair<int, int>> m_runs;
 };
+
+inline std::size_t CoveredColumns::firstEndingFrom(int column) const
+{
+    // A row's runs are few: counting those that end before the column costs
+    // no guess, where a binary search's branches went wrong about half the
+    // time (its branch held a tenth of the row plan's samples among a
+    // thousand small layers).
+    constexpr std::size_t counted = 32;
+    if (m_runs.size() > counted) {
+        return std::size_t(std::lower_bound(m_runs.begin(), m_runs.end(), column,
+                                            [](const std::pair<int, int>& r, int c) { return r.second < c; })
+                           - m_runs.begin());
+    }
+    std::size_t before = 0;
+    for (const auto& run : m_runs)
+        before += std::size_t(run.second < column);
+    return before;
+}
 
 template <typename Take>
 void CoveredColumns::eachUncovered(int first, int end, const Take& take) const
@@ -80,8 +101,7 @@ void CoveredColumns::eachUncovered(int first, int end, const Take& take) const
     if (end <= first)
         return;
     // The first run ending past `first`; the runs' ends rise as their starts do.
-    auto run = std::lower_bound(m_runs.begin(), m_runs.end(), first + 1,
-                                [](const std::pair<int, int>& r, int column) { return r.second < column; });
+    auto run = m_runs.begin() + std::ptrdiff_t(firstEndingFrom(first + 1));
     int x = first;
     for (; run != m_runs.end() && run->first < end; ++run) {
         if (run->first > x)

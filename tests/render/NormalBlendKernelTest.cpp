@@ -1,15 +1,17 @@
 // The normal composite runs eight or four pixels at a time with the division
-// by 255 done in 16-bit integers; a row of one pixel takes the formula in
-// doubles. Every input the vector division can meet, (255 − As) × b' for
-// each source alpha and clamped backdrop byte, in colour and alpha lanes
-// alike, must give the same bytes both ways.
+// by 255 done in 16-bit integers, the last few of a row at full opacity as
+// one masked group. Every input the vector division can meet, (255 − As) × b'
+// for each source alpha and clamped backdrop byte, in colour and alpha lanes
+// alike, must give the formula's bytes in doubles.
 
+#include "BlendReference.h"
 #include "render/ImageEditorNormalBlendKernel.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace nilt {
@@ -58,9 +60,16 @@ TEST(NormalBlendKernel, WideRowsGiveThePerPixelBytesForEveryDivisionInput)
         for (int start = 0; start < pixelCount; start += rowLength)
             ImageEditorNormalBlendKernel::blendRow(wide.data() + 4 * start, rows.source.data() + 4 * start,
                                                    std::min(rowLength, pixelCount - start), opacity);
+        // A transparent source pixel is skipped, its backdrop's bytes kept.
         std::vector<uint8_t> single = rows.backdrop;
-        for (int i = 0; i < pixelCount; ++i)
-            ImageEditorNormalBlendKernel::blendRow(single.data() + 4 * i, rows.source.data() + 4 * i, 1, opacity);
+        for (int i = 0; i < pixelCount; ++i) {
+            reference::Pixel b;
+            reference::Pixel s;
+            std::memcpy(b.data(), single.data() + 4 * i, 4);
+            std::memcpy(s.data(), rows.source.data() + 4 * i, 4);
+            if (s[3] != 0)
+                std::memcpy(single.data() + 4 * i, reference::normal(b, s, opacity).data(), 4);
+        }
         int mismatches = 0;
         for (int i = 0; i < pixelCount && mismatches < 5; ++i) {
             if (std::memcmp(wide.data() + 4 * i, single.data() + 4 * i, 4) != 0) {
@@ -70,6 +79,52 @@ TEST(NormalBlendKernel, WideRowsGiveThePerPixelBytesForEveryDivisionInput)
                 ADD_FAILURE() << "pixel " << i << ": source " << int(s[0]) << ',' << int(s[1]) << ',' << int(s[2])
                               << ',' << int(s[3]) << " backdrop " << int(b[0]) << ',' << int(b[1]) << ',' << int(b[2])
                               << ',' << int(b[3]);
+            }
+        }
+    }
+}
+
+// A row of any length, its last pixels short of a whole group, is blended
+// (or copied over clear) to its last pixel and not a byte past it, in both
+// directions: the bytes beyond it are neither read into the result nor
+// written.
+TEST(NormalBlendKernel, ShortRowsBlendEveryPixelAndNothingPast)
+{
+    const Rows rows = everyDivisionInput();
+    constexpr int guard = 9;
+    for (const auto& [opacity, alpha] :
+         {std::pair(1.0, 0), std::pair(1.0, 128), std::pair(1.0, 255), std::pair(0.6, 128), std::pair(0.6, 255)}) {
+        for (int count = 1; count <= 19; ++count) {
+            SCOPED_TRACE(testing::Message()
+                         << "opacity " << opacity << ", source alpha " << alpha << ", " << count << " pixels");
+            // Source pixels of one alpha (every one clear, or opaque, or
+            // neither), over backdrops of every kind; the guard pixels on
+            // either side stay as they were.
+            const std::size_t from = 4 * std::size_t(512 * alpha + 37 * count);
+            std::vector<uint8_t> backdrop(rows.backdrop.begin() + std::ptrdiff_t(from - 4 * guard),
+                                          rows.backdrop.begin() + std::ptrdiff_t(from + 4 * (count + guard)));
+            const std::vector<uint8_t> before = backdrop;
+            std::vector<uint8_t> copied(backdrop.size(), 0x5A);
+            const uint8_t* source = rows.source.data() + from;
+            ImageEditorNormalBlendKernel::blendRow(backdrop.data() + 4 * guard, source, count, opacity);
+            if (opacity == 1)
+                ImageEditorNormalBlendKernel::copyOverClear(copied.data() + 4 * guard, source, count);
+            for (int i = -guard; i < count + guard; ++i) {
+                const std::size_t at = std::size_t(4 * (i + guard));
+                reference::Pixel b;
+                reference::Pixel s{};
+                std::memcpy(b.data(), before.data() + at, 4);
+                const bool inside = i >= 0 && i < count;
+                if (inside)
+                    std::memcpy(s.data(), source + 4 * i, 4);
+                const reference::Pixel want = inside && s[3] != 0 ? reference::normal(b, s, opacity) : b;
+                EXPECT_EQ(0, std::memcmp(backdrop.data() + at, want.data(), 4)) << "blended pixel " << i;
+                if (opacity != 1)
+                    continue;
+                const reference::Pixel clear{};
+                const reference::Pixel guardBytes{0x5A, 0x5A, 0x5A, 0x5A};
+                const reference::Pixel copy = inside ? reference::normal(clear, s, 1) : guardBytes;
+                EXPECT_EQ(0, std::memcmp(copied.data() + at, copy.data(), 4)) << "copied pixel " << i;
             }
         }
     }
