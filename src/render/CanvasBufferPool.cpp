@@ -55,7 +55,13 @@ void freeApart(void* data)
 
 struct Pool {
     std::mutex mutex;
-    std::vector<Buffer> spare;
+    // Room made at once: a buffer is given back as its last image lets it
+    // go, out of which nothing may throw, even with no memory to spare.
+    std::vector<Buffer> spare = [] {
+        std::vector<Buffer> room;
+        room.reserve(maximumSpareBuffers);
+        return room;
+    }();
     std::size_t spareBytes = 0;
 
     void* take(std::size_t bytes)
