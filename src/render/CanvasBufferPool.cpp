@@ -1,6 +1,7 @@
 #include "render/CanvasBufferPool.h"
 
 #include "platform/ImageLimits.h"
+#include "platform/LargeBufferCensus.h"
 #include "platform/LargeImageBuffer.h"
 #include "platform/LettingGo.h"
 #include "platform/ParallelRows.h"
@@ -109,6 +110,7 @@ Pool& pool()
 void returnToPool(void* info)
 {
     auto* buffer = static_cast<Buffer*>(info);
+    LargeBufferCensus::letGo(buffer->data);
     pool().give(*buffer);
     delete buffer;
 }
@@ -151,6 +153,7 @@ std::optional<QImage> pooledBitmap(QSize pixels, bool cleared, QImage::Format fo
         });
     }
     auto* buffer = new Buffer{data, bytes};
+    LargeBufferCensus::held(data, bytes);
     QImage image(static_cast<uchar*>(data), pixels.width(), pixels.height(), qsizetype(pixels.width()) * 4, format,
                  returnToPool, buffer);
     if (image.isNull()) {
