@@ -10,7 +10,8 @@ namespace {
 
 struct Census {
     std::mutex mutex;
-    std::map<const void*, std::size_t> buffers;
+    std::map<const void*, Held> buffers;
+    std::uint64_t serial = 0;
     std::int64_t bytes = 0;
     std::int64_t peak = 0;
 };
@@ -32,8 +33,9 @@ void held(const void* address, std::size_t bytes) noexcept
     try {
         Census& c = census();
         const std::lock_guard lock(c.mutex);
-        if (!c.buffers.emplace(address, bytes).second)
+        if (!c.buffers.emplace(address, Held{address, bytes, c.serial + 1}).second)
             return;
+        ++c.serial;
         c.bytes += std::int64_t(bytes);
         c.peak = std::max(c.peak, c.bytes);
     } catch (const std::exception&) {}
@@ -48,7 +50,7 @@ void letGo(const void* address) noexcept
         const auto found = c.buffers.find(address);
         if (found == c.buffers.end())
             return;
-        c.bytes -= std::int64_t(found->second);
+        c.bytes -= std::int64_t(found->second.bytes);
         c.buffers.erase(found);
     } catch (const std::exception&) {}
 }
@@ -80,9 +82,16 @@ std::vector<Held> buffersHeld()
     const std::lock_guard lock(c.mutex);
     std::vector<Held> all;
     all.reserve(c.buffers.size());
-    for (const auto& [address, bytes] : c.buffers)
-        all.push_back({address, bytes});
+    for (const auto& [address, buffer] : c.buffers)
+        all.push_back(buffer);
     return all;
+}
+
+std::uint64_t lastSerial()
+{
+    Census& c = census();
+    const std::lock_guard lock(c.mutex);
+    return c.serial;
 }
 
 } // namespace nilt::LargeBufferCensus

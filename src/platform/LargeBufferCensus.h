@@ -17,6 +17,9 @@ namespace nilt::LargeBufferCensus {
 struct Held {
     const void* address = nullptr;
     std::size_t bytes = 0;
+    // Counts the buffers held before it and it: a later buffer at the
+    // address of one let go is told apart from it.
+    std::uint64_t serial = 0;
 };
 
 // A buffer of `bytes` at `address` now held, and let go. Neither throws:
@@ -33,5 +36,7 @@ void restartPeak();
 // Every buffer held now, for a test to tell whose each is (the buffer
 // that holds an image's first pixel starts at or before it).
 [[nodiscard]] std::vector<Held> buffersHeld();
+// The serial of the last buffer held so far: those made after have higher.
+[[nodiscard]] std::uint64_t lastSerial();
 
 } // namespace nilt::LargeBufferCensus
