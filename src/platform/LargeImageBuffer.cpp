@@ -1,5 +1,6 @@
 #include "platform/LargeImageBuffer.h"
 
+#include "platform/LargeBufferCensus.h"
 #include "platform/LettingGo.h"
 
 #include <QColorSpace>
@@ -119,6 +120,7 @@ Mapping* madeMapping(void* address, std::size_t length, bool keptWhenFreed)
 {
     if (!LettingGo::isLettingGoThread() && isOnMainThread())
         bytesMadeOnMainThread.fetch_add(std::int64_t(length), std::memory_order_relaxed);
+    LargeBufferCensus::held(address, length);
     return new Mapping{address, length, keptWhenFreed};
 }
 
@@ -159,6 +161,7 @@ void unmapApart(void* address, std::size_t length)
 void releaseMapping(void* info)
 {
     auto* mapping = static_cast<Mapping*>(info);
+    LargeBufferCensus::letGo(mapping->address);
     countLetGo(mapping->length);
     Mapping kept = *mapping;
     delete mapping;
@@ -273,6 +276,7 @@ struct MallocBuffer {
 void releaseMallocBuffer(void* info)
 {
     auto* buffer = static_cast<MallocBuffer*>(info);
+    LargeBufferCensus::letGo(buffer->data);
 #ifdef __linux__
     const auto freeHere = [](MallocBuffer* held) {
         countFreed(held->bytes);
@@ -305,6 +309,7 @@ QImage inMallocBuffer(QSize size, QImage::Format format, qint64 bytesPerLine, qi
         std::free(data);
         throw;
     }
+    LargeBufferCensus::held(data, std::size_t(bytes));
     QImage image;
     try {
         image = QImage(static_cast<uchar*>(data), size.width(), size.height(), qsizetype(bytesPerLine), format,
@@ -625,10 +630,12 @@ QImage freshClearImage(QSize size, QImage::Format format)
     if (!buffer)
         return QImage();
     auto* mapping = new Mapping{buffer, length, false};
+    LargeBufferCensus::held(buffer, length);
     return QImage(
         static_cast<uchar*>(buffer) + start, size.width(), size.height(), qsizetype(bytesPerLine), format,
         [](void* info) {
             auto* held = static_cast<Mapping*>(info);
+            LargeBufferCensus::letGo(held->address);
             unmapApart(held->address, held->length);
             delete held;
         },

@@ -7,6 +7,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -155,40 +156,55 @@ void handOverAfterThisTurn()
 }
 
 // Held until the turn ends where `mayHold` and the giver is the window's
-// thread.
-void given(Work work, bool mayHold)
+// thread. Never throws: most of what is given is given as an image lets
+// its pixels go, out of which nothing may throw, and a process short of
+// memory may have no room for one more entry in the queue. What cannot be
+// queued is done here, as at exit.
+void given(Work work, bool mayHold) noexcept
 {
-    Thread& t = started();
-    const bool holds = mayHold && holdsBack(t);
     bool handsOver = false;
-    {
-        const std::lock_guard lock(t.mutex);
-        if (!t.stopping) {
-            ++t.pending;
-            if (!holds) {
+    try {
+        Thread& t = started();
+        const bool holds = mayHold && holdsBack(t);
+        {
+            const std::lock_guard lock(t.mutex);
+            if (t.stopping) {
+                // At exit: nobody is left to free it later.
+            } else if (!holds) {
                 t.queue.push_back(std::move(work));
+                ++t.pending;
                 t.given.notify_one();
                 return;
+            } else {
+                t.held.push_back(std::move(work));
+                ++t.pending;
+                if (std::exchange(t.handOverQueued, true))
+                    return;
+                handsOver = true;
             }
-            t.held.push_back(std::move(work));
-            if (std::exchange(t.handOverQueued, true))
-                return;
-            handsOver = true;
+        }
+        if (handsOver) {
+            handOverAfterThisTurn();
+            return;
+        }
+    } catch (const std::exception&) {
+        if (handsOver) {
+            // Held, with no hand-over queued for the turn's end: the next
+            // work given asks for one again, and a drain hands it over.
+            Thread& t = shared();
+            const std::lock_guard lock(t.mutex);
+            t.handOverQueued = false;
+            return;
         }
     }
-    if (handsOver) {
-        handOverAfterThisTurn();
-        return;
-    }
-    // At exit: nobody is left to free it later.
     work();
 }
 
 } // namespace
 
-void post(Work work) { given(std::move(work), true); }
+void post(Work work) noexcept { given(std::move(work), true); }
 
-void postPages(Work work) { given(std::move(work), false); }
+void postPages(Work work) noexcept { given(std::move(work), false); }
 
 void drain()
 {

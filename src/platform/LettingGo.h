@@ -13,15 +13,16 @@ namespace nilt::LettingGo {
 // data that nothing on the giving thread can reach any more: never a QObject.
 //
 // At exit the thread finishes what it was given before the process's
-// statics go; work given after that runs at once on the giving thread.
-void post(std::move_only_function<void()> work);
+// statics go; work given after that runs at once on the giving thread, as
+// does work there is no memory left to queue. Giving never throws.
+void post(std::move_only_function<void()> work) noexcept;
 // The same for a buffer's pages going back to the system: work that reaches
 // nothing of the turn's (no registry, no lock it may wait on) and is queued
 // at once, ahead of what the turn holds back, rather than held until the
 // turn ends. A turn that makes and lets go of many canvases, as an
 // import's first composite does, held every one of them to its end,
 // gigabytes where one or two canvases were needed.
-void postPages(std::move_only_function<void()> work);
+void postPages(std::move_only_function<void()> work) noexcept;
 
 // `value` destroyed on the letting-go thread.
 template <typename T>

@@ -1,6 +1,7 @@
 #include "render/CanvasBufferPool.h"
 
 #include "platform/ImageLimits.h"
+#include "platform/LargeBufferCensus.h"
 #include "platform/LargeImageBuffer.h"
 #include "platform/LettingGo.h"
 #include "platform/ParallelRows.h"
@@ -55,7 +56,13 @@ void freeApart(void* data)
 
 struct Pool {
     std::mutex mutex;
-    std::vector<Buffer> spare;
+    // Room made at once: a buffer is given back as its last image lets it
+    // go, out of which nothing may throw, even with no memory to spare.
+    std::vector<Buffer> spare = [] {
+        std::vector<Buffer> room;
+        room.reserve(maximumSpareBuffers);
+        return room;
+    }();
     std::size_t spareBytes = 0;
 
     void* take(std::size_t bytes)
@@ -103,6 +110,7 @@ Pool& pool()
 void returnToPool(void* info)
 {
     auto* buffer = static_cast<Buffer*>(info);
+    LargeBufferCensus::letGo(buffer->data);
     pool().give(*buffer);
     delete buffer;
 }
@@ -145,6 +153,7 @@ std::optional<QImage> pooledBitmap(QSize pixels, bool cleared, QImage::Format fo
         });
     }
     auto* buffer = new Buffer{data, bytes};
+    LargeBufferCensus::held(data, bytes);
     QImage image(static_cast<uchar*>(data), pixels.width(), pixels.height(), qsizetype(pixels.width()) * 4, format,
                  returnToPool, buffer);
     if (image.isNull()) {

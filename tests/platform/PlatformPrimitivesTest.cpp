@@ -17,12 +17,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <future>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <set>
 #include <span>
@@ -488,6 +490,46 @@ TEST(RowBandHelpers, AnOfferThatRunsOutOfMemoryLeavesNothingQueued)
         EXPECT_EQ(*calls, ranBeforeTheFailure) << "allocation " << failing << " failing left a band queued";
     }
     EXPECT_TRUE(failedWhileOffering);
+}
+
+// A buffer goes to the letting-go thread as its image lets it go, inside a
+// destructor: giving may not throw when the queue cannot grow, so what has
+// no room in it is done where it is given, and the rest once the thread
+// gets to it, each once.
+TEST(LettingGo, WorkThereIsNoRoomToQueueIsDoneWhereItIsGiven)
+{
+    std::mutex mutex;
+    std::condition_variable released;
+    bool release = false;
+    LettingGo::postPages([&] {
+        std::unique_lock lock(mutex);
+        released.wait(lock, [&] { return release; });
+    });
+    // The thread waits above, so the queue grows block by block and some
+    // of the blocks are refused.
+    constexpr int given = 200;
+    std::atomic<int> done{0};
+    std::atomic<int> doneHere{0};
+    const std::thread::id here = std::this_thread::get_id();
+    for (int i = 0; i < given; ++i) {
+        allocationsBeforeFailing = 1;
+        LettingGo::postPages([&] {
+            ++done;
+            if (std::this_thread::get_id() == here)
+                ++doneHere;
+        });
+        allocationsBeforeFailing = 0;
+    }
+    EXPECT_GT(doneHere.load(), 0);
+    EXPECT_EQ(done.load(), doneHere.load()) << "queued work ran before the thread was released";
+    {
+        const std::lock_guard lock(mutex);
+        release = true;
+    }
+    released.notify_all();
+    LettingGo::drain();
+    EXPECT_EQ(done.load(), given);
+    EXPECT_EQ(LettingGo::pending(), 0);
 }
 
 } // namespace

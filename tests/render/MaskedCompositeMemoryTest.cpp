@@ -8,16 +8,14 @@
 #include "support/AddressSpaceCap.h"
 
 #include "editor/work/ImageEditorWorkerPools.h"
+#include "platform/LargeBufferCensus.h"
 #include "render/ImageEditorDocumentCompositor.h"
-
-#include <QFile>
 
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 
 namespace nilt {
@@ -128,56 +126,30 @@ ImageEditorDocument maskedGroupsDocument(QSizeF canvas, int across, int nested)
     return documentOf(canvas, std::move(layers));
 }
 
-long statusKilobytes(const QByteArray& field)
+// How many canvases' worth of large buffers the composite of `document`
+// holds at its height, the picture it gives included, over what was held
+// before it. Counted as the buffers are made and let go, not as the system
+// takes their pages back, which the letting-go thread does when it can.
+double peakCanvasesOfComposite(const ImageEditorDocument& document)
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(field.size()).trimmed().split(' ').front().toLong();
-    return -1;
-}
-
-// In a process of its own, on the window's thread in one turn as an import
-// renders: how many canvases' worth of memory the composite made resident
-// at its peak over what the process held before it. Says the figure on
-// stderr and exits 0 when it is at most `canvases`.
-[[noreturn]] void peakOfComposite(const ImageEditorDocument& document, double canvases)
-{
-    alarm(60);
-    ImageEditorWorkerPools::startThreadsWaitedOnNow();
-    // A first composite of a small document starts what every composite
-    // uses (threads, pools), so that is not counted.
-    (void)renderedImage(maskedGroupsDocument(QSizeF(64, 64), 1, 0));
-    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
-    if (!clearRefs.open(QIODevice::WriteOnly) || clearRefs.write("5") != 1)
-        std::_Exit(10);
-    clearRefs.close();
-    const long before = statusKilobytes("VmRSS:");
+    LargeBufferCensus::restartPeak();
+    const std::int64_t before = LargeBufferCensus::bytesHeld();
     const PlatformImage picture = renderedImage(document);
-    const long peak = statusKilobytes("VmHWM:");
-    if (!picture.hasBitmap() || before < 0 || peak < 0)
-        std::_Exit(11);
-    const double canvas = document.canvasSize.width() * document.canvasSize.height() * 4 / 1024;
-    const double held = double(peak - before) / canvas;
-    std::fprintf(stderr, "held %.1f canvases\n", held);
-    std::_Exit(held <= canvases ? 0 : 1);
+    EXPECT_TRUE(picture.hasBitmap());
+    const double canvas = document.canvasSize.width() * document.canvasSize.height() * 4;
+    return double(LargeBufferCensus::peakBytesHeld() - before) / canvas;
 }
 
 // A group's masks and each layer placed over the canvas under them are a
 // canvas's bytes each. The composite holds the ones the layer at hand
 // reads, and lets go of the rest as it goes: never one per group, nor one
-// per layer drawn. The bound is the picture, a layer placed, the spares of
-// the canvas pool, and three for each level of the deepest chain (its
-// groups' own masks, the chain's, one made on the way), however many groups
-// and layers there are. Every layer freed where the walk left it, or every
-// group's masks kept to the end, holds several times that.
+// per layer drawn. The bound is the picture, a layer placed, and three for
+// each level of the deepest chain (its groups' own masks, the chain's, one
+// made on the way), however many groups and layers there are. Every layer
+// kept where the walk left it, or every group's masks kept to the end,
+// holds several times that.
 TEST(MaskedCompositeMemory, AMaskedGroupsCompositeHoldsTheCanvasesOfOneChain)
 {
-    if (!test::addressSpaceCapShowsAnything)
-        GTEST_SKIP() << "resident memory is not the composite's under AddressSanitizer";
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     const QSizeF canvas(2000, 1500);
     struct Case {
         const char* what;
@@ -188,8 +160,7 @@ TEST(MaskedCompositeMemory, AMaskedGroupsCompositeHoldsTheCanvasesOfOneChain)
                           Case{"four groups each masked four deep", 4, 3}, Case{"one group masked eight deep", 1, 7}}) {
         SCOPED_TRACE(c.what);
         const ImageEditorDocument document = maskedGroupsDocument(canvas, c.across, c.nested);
-        const double bound = 6 + 3 * (c.nested + 1);
-        EXPECT_EXIT(peakOfComposite(document, bound), testing::ExitedWithCode(0), "");
+        EXPECT_LE(peakCanvasesOfComposite(document), 2 + 3 * (c.nested + 1));
     }
 }
 
