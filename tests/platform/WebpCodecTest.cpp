@@ -1,6 +1,7 @@
 #include "platform/ImageCodecs.h"
 
 #include "WebpTestFiles.h"
+#include "support/AddressSpaceCap.h"
 
 #include <QImage>
 
@@ -9,9 +10,6 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <fstream>
-#include <string>
 
 namespace nilt {
 namespace {
@@ -43,32 +41,24 @@ TEST(WebpCodec, IndicesBeyondThePaletteAreTransparentBlack)
     }
 }
 
-qint64 addressSpaceInUse()
-{
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmSize:", 0) == 0)
-            return std::stoll(line.substr(7)) * 1024;
-    }
-    return -1;
-}
-
 // The largest lossless image a side may have needs a gigabyte for its
 // pixels and another for libwebp's: with room for only the first, the
 // decode says memory ran short, not that the file is damaged. Run in a
 // child process, whose address space alone is limited.
 TEST(WebpCodec, ALosslessDecodeShortOfMemorySaysSo)
 {
+    if (!test::addressSpaceCapShowsAnything)
+        GTEST_SKIP() << "the sanitizer's allocator stops the program when the cap refuses it";
     const auto small = ImageCodecs::decode(test::oneColourWebp(5, 4, 0xff00ff00));
     ASSERT_TRUE(small) << qPrintable(small.error().description);
     EXPECT_EQ(small->pixel(4, 3), qRgb(0, 0xff, 0));
     const QByteArray bytes = test::oneColourWebp(16383, 16383, 0xff00ff00);
-    const qint64 inUse = addressSpaceInUse();
-    ASSERT_GT(inUse, 0);
+    const rlim_t inUse = test::addressSpaceHeld();
+    ASSERT_GT(inUse, 0u);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        const rlim_t limit = rlim_t(inUse) + (rlim_t(3) << 29); // 1.5 GiB more
+        const rlim_t limit = inUse + (rlim_t(3) << 29); // 1.5 GiB more
         const rlimit bounds{limit, limit};
         if (setrlimit(RLIMIT_AS, &bounds) != 0)
             _exit(100);

@@ -100,7 +100,8 @@ TEST(NormalBlendKernel, ShortRowsBlendEveryPixelAndNothingPast)
             // Source pixels of one alpha (every one clear, or opaque, or
             // neither), over backdrops of every kind; the guard pixels on
             // either side stay as they were.
-            const std::size_t from = 4 * std::size_t(512 * alpha + 37 * count);
+            // Within the 512 pixels of that alpha, guards included.
+            const std::size_t from = 4 * std::size_t(512 * alpha + guard + 13 * count);
             std::vector<uint8_t> backdrop(rows.backdrop.begin() + std::ptrdiff_t(from - 4 * guard),
                                           rows.backdrop.begin() + std::ptrdiff_t(from + 4 * (count + guard)));
             const std::vector<uint8_t> before = backdrop;

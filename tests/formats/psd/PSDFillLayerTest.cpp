@@ -372,7 +372,9 @@ TEST(PSDFillLayers, GradientStopsKeepTheirColoursInEveryColourModelAndTheirFades
         EXPECT_GT(stops.back().green, 0.95);
         EXPECT_LT(stops.back().blue, 0.2);
     }
-    const auto& faded = *document->layers[4].shapeContent()->fillGradient->colorStops;
+    const auto fadedShape = document->layers[4].shapeContent();
+    ASSERT_TRUE(fadedShape && fadedShape->fillGradient && fadedShape->fillGradient->colorStops);
+    const auto& faded = *fadedShape->fillGradient->colorStops;
     ASSERT_EQ(faded.size(), 3u);
     EXPECT_EQ(faded[1].position, 0.5);
     EXPECT_EQ(faded[1].alpha, 1);
