@@ -1,3 +1,5 @@
+#include "ArithmeticJpegFiles.h"
+
 #include "platform/ImageCodecs.h"
 #include "platform/ImageFileFormat.h"
 #include "platform/ImageLimits.h"
@@ -11,10 +13,6 @@
 #include <gtest/gtest.h>
 #include <libheif/heif.h>
 #include <zlib.h>
-
-#include <cstdio> // jpeglib.h needs FILE and size_t declared first
-
-#include <jpeglib.h>
 
 #include <cmath>
 #include <cstring>
@@ -427,37 +425,11 @@ TEST(ImageCodecs, ProgressiveJpegCutShortIsDamaged)
     }
 }
 
-// Arithmetic coding, written through libjpeg itself (which Qt's writer
-// never asks for): one sequential scan, or the standard progression.
+// Arithmetic coding at quality 90: one sequential scan, or the standard
+// progression.
 QByteArray arithmeticJpeg(const QImage& image, bool progressive)
 {
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = JDIMENSION(rgb.width());
-    info.image_height = JDIMENSION(rgb.height());
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 90, TRUE);
-    info.arith_code = TRUE;
-    if (progressive)
-        jpeg_simple_progression(&info);
-    jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW row = const_cast<uchar*>(rgb.constScanLine(int(info.next_scanline)));
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    QByteArray bytes(reinterpret_cast<const char*>(buffer), qsizetype(size));
-    std::free(buffer);
-    return bytes;
+    return test::arithmeticCoded(image, {"", 90, progressive});
 }
 
 // Arithmetic-coded data may run into the next marker, the decoder reading
