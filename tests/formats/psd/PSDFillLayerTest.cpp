@@ -409,6 +409,14 @@ TEST(PSDFillLayers, PaintsBeyondTheShapeModelOpenAsTheFilesPixelsAndAreReported)
     const QByteArray unreadable = gradientFill(u"Rdl ", {colorStop(red, 0), colorStop(book, 4096)}, opaque);
 
     const QColor filePixels(40, 200, 90);
+    // A 16 x 8 file of `layer` alone.
+    const auto fileOf = [](const Layer& layer) {
+        File file;
+        file.width = 16;
+        file.height = 8;
+        file.layers = std::vector<Layer>{layer};
+        return build(file);
+    };
     struct Case {
         const char* what;
         std::vector<Block> blocks;
@@ -426,11 +434,7 @@ TEST(PSDFillLayers, PaintsBeyondTheShapeModelOpenAsTheFilesPixelsAndAreReported)
         SCOPED_TRACE(c.what);
         Layer layer = fillLayer(QStringLiteral("shape"), c.blocks);
         givePixels(layer, filePixels);
-        File file;
-        file.width = 16;
-        file.height = 8;
-        file.layers = std::vector<Layer>{layer};
-        const QByteArray bytes = build(file);
+        const QByteArray bytes = fileOf(layer);
         const auto document = PSDDocumentBuilder::openDocument(bytes, QStringLiteral("paints.psd"));
         ASSERT_TRUE(document);
         ASSERT_EQ(document->layers.size(), 1u);
@@ -446,11 +450,7 @@ TEST(PSDFillLayers, PaintsBeyondTheShapeModelOpenAsTheFilesPixelsAndAreReported)
     Layer empty = fillLayer(QStringLiteral("shape"), cases[0].blocks);
     empty.top = empty.left = empty.bottom = empty.right = 0;
     empty.channels = {{-1, {}}, {0, {}}, {1, {}}, {2, {}}};
-    File file;
-    file.width = 16;
-    file.height = 8;
-    file.layers = std::vector<Layer>{empty};
-    const QByteArray bytes = build(file);
+    const QByteArray bytes = fileOf(empty);
     const auto document = PSDDocumentBuilder::openDocument(bytes, QStringLiteral("paints.psd"));
     ASSERT_TRUE(document);
     ASSERT_EQ(document->layers.size(), 1u);
