@@ -32,6 +32,8 @@ ParallelRowsStop::~ParallelRowsStop() { rowsStop = previous_; }
 
 const std::atomic<bool>* ParallelRowsStop::current() { return rowsStop; }
 
+bool ParallelRowsStop::isAsked() { return isRowsStopAsked(rowsStop); }
+
 namespace {
 
 struct BandJob {

@@ -19,6 +19,9 @@ public:
 
     // The stop that holds on the calling thread, or null.
     [[nodiscard]] static const std::atomic<bool>* current();
+    // Whether that stop was set: what was made on this thread since may lack
+    // the bands it skipped, and is no one's to keep past the reading.
+    [[nodiscard]] static bool isAsked();
 
 private:
     const std::atomic<bool>* previous_;

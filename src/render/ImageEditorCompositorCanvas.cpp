@@ -15,9 +15,11 @@
 #include "render/RowStreaming.h"
 
 #include <QPainter>
+#include <QScopeGuard>
 #include <QTransform>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -576,7 +578,13 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
     // goes to memory once. A fresh canvas's rows are wholly written here,
     // none read first, so a large one's are made beside it and streamed out.
     const bool streams = fresh && backdrop.bitmap.sizeInBytes() >= streamedCanvasBytes;
+    // A reading asked to stop skips the bands not yet begun, leaving their
+    // rows' spans unfound: kept, they would say those rows of the layer are
+    // clear to every later composite of the same pixels.
+    std::atomic<int> rowsWalked = 0;
     parallelRows(span.height(), std::max(1, (1 << 15) / span.width()), [&](int firstRow, int endRow) {
+        const auto countWalked =
+            qScopeGuard([&] { rowsWalked.fetch_add(endRow - firstRow, std::memory_order_relaxed); });
         // Each row's layers are found a row ahead, so that what the next
         // row reads can be asked of memory while this one goes out.
         std::vector<RowLayer> here;
@@ -760,9 +768,10 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
         if (streams)
             RowStreaming::streamedRowsDone();
     });
+    const bool walkedEveryRow = rowsWalked.load(std::memory_order_relaxed) == span.height();
     for (std::size_t i = 0; i < count; ++i) {
         const DirectBlend& blend = pending[i];
-        if (found[i])
+        if (found[i] && walkedEveryRow)
             ImageRowSpans::store(blend.source, std::move(found[i]), hides[i]);
         backdrop.dirty |= blend.area;
     }

@@ -10,6 +10,7 @@
 
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorLayer.h"
+#include "platform/ParallelRows.h"
 #include "platform/PlatformImage.h"
 #include "render/CanvasBufferPool.h"
 #include "render/ImageEditorDocumentCompositor.h"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -366,6 +368,27 @@ TEST(BandedComposite, FollowsPixelsWrittenSinceTheLastComposite)
             std::memset(row + 4 * 250, 0, 4 * 100);
     }
     const QImage expected = layerByLayer(document);
+    poisonPool();
+    const QImage actual = toWorkingFormat(renderedImage(document).bitmap);
+    for (int y = 0; y < canvasHeight; ++y)
+        ASSERT_EQ(std::memcmp(actual.constScanLine(y), expected.constScanLine(y), size_t(canvasWidth) * 4), 0)
+            << "row " << y;
+}
+
+// A composite for a reading asked to stop skips its bands; what it found
+// of the layers on the way must not stand for the rows it never reached
+// when the same pixels are composited again.
+TEST(BandedComposite, AStoppedCompositeLeavesNothingForTheNextOne)
+{
+    const ImageEditorDocument document =
+        documentOf({pixelLayer({canvasWidth, canvasHeight}, {0, 0}, 40), shapeLayer({600, 600}, {200, 200}, 41),
+                    pixelLayer({300, 300}, {500, 500}, 42, M::normal, 0.6)});
+    const QImage expected = layerByLayer(document);
+    {
+        const std::atomic<bool> stopAsked = true;
+        const ParallelRowsStop stop(stopAsked);
+        (void)renderedImage(document);
+    }
     poisonPool();
     const QImage actual = toWorkingFormat(renderedImage(document).bitmap);
     for (int y = 0; y < canvasHeight; ++y)

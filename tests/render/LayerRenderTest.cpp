@@ -1,9 +1,13 @@
 #include "CompositorFixtures.h"
 
+#include "platform/ParallelRows.h"
 #include "render/ImageEditorLayerRendering.h"
 #include "render/selection/ImageEditorLayerUpsampling.h"
+#include "render/styles/ImageEditorLayerEffectRendering.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 namespace nilt {
 namespace {
@@ -112,6 +116,33 @@ TEST(LayerRender, FillOpacityAndEffects)
     // The default overlay, system red at 0.55, over the red pixels.
     EXPECT_EQ(pixelAt(styled, 2, 2), (Pixel{255, 32, 26, 255}));
     EXPECT_EQ(renderedBounds(layer), QRectF(-2, -2, 6, 6));
+}
+
+// Effects made for a reading asked to stop skip its bands; kept, they
+// would stand for the same content's effects in every later composite.
+TEST(LayerRender, EffectsMadeForAStoppedReadingAreNotKept)
+{
+    ImageEditorLayerStyle style;
+    style.shadowEnabled = true;
+    const auto effects = [&](QColor colour) {
+        QImage pixels(300, 300, workingFormat);
+        pixels.fill(colour);
+        return effectCanvasImage(style, std::nullopt, QSizeF(400, 400), PlatformImage(std::move(pixels)),
+                                 QRectF(40, 40, 300, 300), 1);
+    };
+    {
+        const std::atomic<bool> stopAsked = true;
+        const ParallelRowsStop stop(stopAsked);
+        (void)effects(Qt::red);
+    }
+    const std::optional<PlatformImage> afterTheStop = effects(Qt::red);
+    // Others' effects push whatever was kept out; the red content's are
+    // then made afresh.
+    for (int i = 0; i < 9; ++i)
+        (void)effects(QColor(0, 0, 10 + i));
+    const std::optional<PlatformImage> afresh = effects(Qt::red);
+    ASSERT_TRUE(afterTheStop && afresh);
+    EXPECT_EQ(afterTheStop->bitmap, afresh->bitmap);
 }
 
 TEST(LayerRender, BoundsConvertTheMarginToCanvasUnits)

@@ -7,6 +7,7 @@
 #include "document/styles/ImageEditorLayerStyleEffect.h"
 #include "pixels/GaussianBlur.h"
 #include "pixels/ImageEditorSmoothTurn.h"
+#include "platform/ParallelRows.h"
 #include "render/ImageEditorImageBlend.h"
 #include "render/styles/ImageEditorEffectAlpha.h"
 #include "render/styles/ImageEditorPreciseGlow.h"
@@ -483,7 +484,9 @@ std::optional<PlatformImage> effectCanvasImage(const ImageEditorLayerStyle& styl
             return hit;
     }
     auto result = renderEffects(style, light, canvasSize, content, contentRect, fillOpacity);
-    if (!result || !content.hasBitmap())
+    // Made for a reading asked to stop, the effects may lack the bands it
+    // skipped: the next composite of the same content would show them so.
+    if (!result || !content.hasBitmap() || ParallelRowsStop::isAsked())
         return result;
     const std::lock_guard lock(cacheMutex);
     auto& entries = cache();
