@@ -326,6 +326,9 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
         // stored once. The others go row by row, layer by layer.
         bool stacks;
         bool hides;
+        // Normal below full opacity: over the copied bottom layer, the copy
+        // and its blend go in one pass.
+        bool overCopy;
     };
     std::vector<WalkLayer> walkLayers(count);
     for (std::size_t i = 0; i < count; ++i) {
@@ -344,7 +347,8 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
                          .width = source.width(),
                          .height = source.height(),
                          .stacks = blend.mode == ImageEditorBlendMode::normal && blend.opacity >= 1,
-                         .hides = bool(hides[i])};
+                         .hides = bool(hides[i]),
+                         .overCopy = blend.mode == ImageEditorBlendMode::normal && blend.opacity < 1};
     }
     // A layer over the row being walked, by its place among the row's
     // layers: the plan, the blending and the read-ahead read these side by
@@ -357,6 +361,7 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
         uint32_t layer;
         bool stacks;
         bool hides;
+        bool overCopy;
         // Its row read whole, from its first column to its last.
         bool whole;
         // What it reads of the row asked of memory a row ahead: not for a
@@ -372,6 +377,7 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
                      .layer = i,
                      .stacks = layer.stacks,
                      .hides = layer.hides,
+                     .overCopy = layer.overCopy,
                      .whole = false,
                      .asked = true};
         if (y < layer.top || y > layer.bottom)
@@ -434,6 +440,48 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
         clearPixels(row, r.end, m_pixels.width());
         for (const auto& [first, end] : visible)
             ImageEditorNormalBlendKernel::copyOverClear(row + 4 * first, bottom.at(first), end - first);
+    };
+    // copyBottom with the layer `over` (normal below full opacity, next above
+    // it) blended as well: under that layer's reach the copy and the blend
+    // read their rows side by side in one pass, which a large layer over
+    // the whole canvas waited on memory for twice. Where the bottom layer
+    // is not copied (hidden, or past its reach), `over` is blended over what
+    // the row holds, as it would be on its own.
+    const auto copyBottomUnder = [&](uint8_t* row, const RowLayer& bottom, std::span<const std::pair<int, int>> visible,
+                                     const RowLayer& over, int y) {
+        const Reach& r = bottom.reach;
+        if (r.end <= r.first) {
+            clearPixels(row, 0, m_pixels.width());
+        } else {
+            clearPixels(row, 0, r.first);
+            clearPixels(row, r.end, m_pixels.width());
+        }
+        const Reach& o = over.reach;
+        const ImageEditorBlendRows& overRows = rows[over.layer];
+        const auto blendOver = [&](int first, int end) {
+            if (end > first)
+                overRows.blendRow(row + 4 * first, over.at(first), end - first, first, y);
+        };
+        const auto copy = [&](int first, int end) {
+            if (end > first)
+                ImageEditorNormalBlendKernel::copyOverClear(row + 4 * first, bottom.at(first), end - first);
+        };
+        // Columns of `over`'s reach before `x` are done.
+        int x = o.first;
+        for (const auto& [first, end] : visible) {
+            const int under = std::clamp(o.first, first, end);
+            const int past = std::clamp(o.end, first, end);
+            copy(first, under);
+            if (past > under) {
+                blendOver(x, under);
+                ImageEditorNormalBlendKernel::blendRowOverCopied(row + 4 * under, bottom.at(under), over.at(under),
+                                                                 past - under, overRows.opacity(),
+                                                                 overRows.opacityWeights());
+                x = past;
+            }
+            copy(past, end);
+        }
+        blendOver(x, o.end);
     };
     // A row's layers in groups, bottom first: a layer of another mode or
     // opacity alone, or a run of normal layers at full opacity (neighbours
@@ -562,7 +610,8 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
             if (!planned)
                 plan(here, y, [](std::size_t) { return false; });
             planned = false;
-            for (const Group& group : groups) {
+            for (std::size_t g = 0; g < groups.size(); ++g) {
+                const Group& group = groups[g];
                 if (group.way == Way::alone) {
                     const RowLayer& layer = here[group.first];
                     const Reach& r = layer.reach;
@@ -570,7 +619,11 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
                         rows[layer.layer].blendRow(row + 4 * r.first, layer.at(r.first), r.end - r.first, r.first, y);
                 } else if (group.way == Way::oneAfterAnother) {
                     std::size_t p = group.first;
-                    if (group.copies)
+                    const bool under = group.copies && group.end == p + 1 && g + 1 < groups.size()
+                                       && groups[g + 1].way == Way::alone && here[groups[g + 1].first].overCopy;
+                    if (under)
+                        copyBottomUnder(row, here[0], piecesAt(p++), here[groups[++g].first], y);
+                    else if (group.copies)
                         copyBottom(row, here[0], piecesAt(p++));
                     for (; p < group.end; ++p) {
                         for (const auto& [first, end] : piecesAt(p))

@@ -177,8 +177,11 @@ NILT_AVX2_INLINE __m256i anyOffsets(__m256i k, __m256i multiplier, __m256i bias,
     return _mm256_blend_epi32(_mm256_srl_epi64(even, shift), _mm256_srl_epi64(odd, oddShift), 0xAA);
 }
 
-template <bool Narrow, bool Single>
-__attribute__((target("avx2,fma"))) int blendEightWeightedAs(uint8_t* backdrop, const uint8_t* source, int count,
+// `base`, when given, is what the backdrop holds first: its pixels copied
+// over clear (colours lowered to alpha), read in place of the backdrop's.
+template <bool Narrow, bool Single, bool Copied>
+__attribute__((target("avx2,fma"))) int blendEightWeightedAs(uint8_t* backdrop, const uint8_t* base,
+                                                             const uint8_t* source, int count,
                                                              const ImageEditorOpacityWeights& weights)
 {
     const __m256i zero = _mm256_setzero_si256();
@@ -271,11 +274,23 @@ __attribute__((target("avx2,fma"))) int blendEightWeightedAs(uint8_t* backdrop, 
         const __m256i clear = _mm256_cmpeq_epi32(_mm256_and_si256(src, alphaBits), zero);
         return _mm256_blendv_epi8(blended, dst, clear);
     };
+    const auto copied = [&](__m256i pixels) __attribute__((always_inline, target("avx2")))
+    {
+        return _mm256_min_epu8(pixels, _mm256_shuffle_epi8(pixels, alphaShuffle));
+    };
     for (; i + 8 <= count; i += 8) {
         uint8_t* b = backdrop + 4 * i;
         const uint8_t* s = source + 4 * i;
         __builtin_prefetch(s + 1024, 0, 3);
         const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
+        if constexpr (Copied) {
+            const uint8_t* c = base + 4 * i;
+            __builtin_prefetch(c + 1024, 0, 3);
+            const __m256i dst = copied(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(c)));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(b),
+                                _mm256_testz_si256(src, alphaBits) ? dst : over(src, dst));
+            continue;
+        }
         if (_mm256_testz_si256(src, alphaBits)) // all eight clear
             continue;
         const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b));
@@ -289,7 +304,9 @@ __attribute__((target("avx2,fma"))) int blendEightWeightedAs(uint8_t* backdrop, 
             _mm256_cmpgt_epi32(_mm256_set1_epi32(count - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
         int* b = reinterpret_cast<int*>(backdrop + 4 * i);
         const __m256i src = _mm256_maskload_epi32(reinterpret_cast<const int*>(source + 4 * i), mask);
-        _mm256_maskstore_epi32(b, mask, over(src, _mm256_maskload_epi32(b, mask)));
+        const __m256i dst = Copied ? copied(_mm256_maskload_epi32(reinterpret_cast<const int*>(base + 4 * i), mask))
+                                   : _mm256_maskload_epi32(b, mask);
+        _mm256_maskstore_epi32(b, mask, over(src, dst));
         i = count;
     }
     return i;
@@ -303,13 +320,30 @@ bool canBlendWeighted()
     return available;
 }
 
-int blendEightWeighted(uint8_t* backdrop, const uint8_t* source, int count, const ImageEditorOpacityWeights& weights)
+namespace {
+
+template <bool Copied>
+int blendEightWeightedFrom(uint8_t* backdrop, const uint8_t* base, const uint8_t* source, int count,
+                           const ImageEditorOpacityWeights& weights)
 {
     if (weights.narrow)
-        return weights.single ? blendEightWeightedAs<true, true>(backdrop, source, count, weights)
-                              : blendEightWeightedAs<true, false>(backdrop, source, count, weights);
-    return weights.single ? blendEightWeightedAs<false, true>(backdrop, source, count, weights)
-                          : blendEightWeightedAs<false, false>(backdrop, source, count, weights);
+        return weights.single ? blendEightWeightedAs<true, true, Copied>(backdrop, base, source, count, weights)
+                              : blendEightWeightedAs<true, false, Copied>(backdrop, base, source, count, weights);
+    return weights.single ? blendEightWeightedAs<false, true, Copied>(backdrop, base, source, count, weights)
+                          : blendEightWeightedAs<false, false, Copied>(backdrop, base, source, count, weights);
+}
+
+} // namespace
+
+int blendEightWeighted(uint8_t* backdrop, const uint8_t* source, int count, const ImageEditorOpacityWeights& weights)
+{
+    return blendEightWeightedFrom<false>(backdrop, nullptr, source, count, weights);
+}
+
+int blendEightWeightedOverCopied(uint8_t* backdrop, const uint8_t* base, const uint8_t* source, int count,
+                                 const ImageEditorOpacityWeights& weights)
+{
+    return blendEightWeightedFrom<true>(backdrop, base, source, count, weights);
 }
 
 #undef NILT_AVX2_INLINE
