@@ -246,6 +246,34 @@ __attribute__((target("avx2,fma"))) int blendEightWeightedAs(uint8_t* backdrop, 
             }
             if (_mm256_testc_si256(src, alphaBits)) // all eight opaque
                 return blended;
+        } else if constexpr (Single) {
+            // Each K in the 32-bit lane of its own pixel, one vector a
+            // channel: s' in the low 16 bits beside b' in the high, against
+            // 255 beside −As, with no unpacking into lanes of other pixels
+            // (the shuffle unit was the busiest one here) and none of the
+            // packing back.
+            const __m256i sourceAlphas = _mm256_shuffle_epi8(src, alphaShuffle);
+            const __m256i sClamped = _mm256_min_epu8(src, sourceAlphas);
+            const __m256i pairWeights =
+                _mm256_sub_epi32(_mm256_set1_epi32(255), _mm256_and_si256(sourceAlphas, _mm256_set1_epi32(0x00FF0000)));
+            const __m256i sEven = _mm256_and_si256(sClamped, lowBytes);
+            const __m256i sOdd = _mm256_srli_epi16(sClamped, 8);
+            const __m256i bEven = _mm256_and_si256(bClamped, lowBytes);
+            const __m256i bOdd = _mm256_srli_epi16(bClamped, 8);
+            const auto offsetOf = [&](__m256i pairs) __attribute__((always_inline, target("avx2,fma")))
+            {
+                return offsets(_mm256_madd_epi16(pairs, pairWeights));
+            };
+            const __m256i o0 = offsetOf(_mm256_blend_epi16(sEven, _mm256_slli_epi32(bEven, 16), 0xAA));
+            const __m256i o1 = offsetOf(_mm256_blend_epi16(sOdd, _mm256_slli_epi32(bOdd, 16), 0xAA));
+            const __m256i o2 = offsetOf(_mm256_blend_epi16(_mm256_srli_epi32(sEven, 16), bEven, 0xAA));
+            const __m256i o3 = offsetOf(_mm256_blend_epi16(_mm256_srli_epi32(sOdd, 16), bOdd, 0xAA));
+            // The byte is b' + offset − 256, within 0...255: b' plus the
+            // offset's low byte, added without carrying into the next.
+            const __m256i even = _mm256_blend_epi16(o0, _mm256_slli_epi32(o2, 16), 0xAA);
+            const __m256i odd = _mm256_blend_epi16(o1, _mm256_slli_epi32(o3, 16), 0xAA);
+            blended =
+                _mm256_add_epi8(bClamped, _mm256_or_si256(_mm256_and_si256(even, lowBytes), _mm256_slli_epi16(odd, 8)));
         } else {
             const __m256i sourceAlphas = _mm256_shuffle_epi8(src, alphaShuffle);
             const __m256i sClamped = _mm256_min_epu8(src, sourceAlphas);
