@@ -587,14 +587,18 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
                 const Reach& layer = layers[p].reach;
                 if (p == copiedStackTop)
                     hiddenAbove = covered.runs();
+                const bool hides = layers[p].hides;
                 if (oneByOne[p] || alsoWanted(p)) {
                     const std::size_t from = pieces.size();
-                    covered.eachUncovered(layer.first, layer.end,
-                                          [&](int first, int end) { pieces.emplace_back(first, end); });
+                    const auto take = [&](int first, int end) { pieces.emplace_back(first, end); };
+                    if (hides)
+                        covered.eachUncoveredThenAdd(layer.first, layer.end, layer.opaqueFirst, layer.opaqueEnd, take);
+                    else
+                        covered.eachUncovered(layer.first, layer.end, take);
                     piecesOf[p] = {from, pieces.size()};
-                }
-                if (layers[p].hides)
+                } else if (hides) {
                     covered.add(layer.opaqueFirst, layer.opaqueEnd);
+                }
             }
             RowWalkCount::add(y, layers.size());
         };
