@@ -521,19 +521,25 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
         std::vector<uint8_t> made(streams ? rowBytes : 0);
         const int topRow = span.top() + firstRow;
         const int endY = span.top() + endRow;
+        // Takes in the layers over row `y` and returns how many of them
+        // hide an opaque run of the row.
         const auto take = [&](std::vector<RowLayer>& out, std::span<const uint32_t> layers, int y) {
             out.resize(layers.size());
+            std::size_t opaqueRuns = 0;
             for (std::size_t p = 0; p < layers.size(); ++p) {
                 RowLayer& layer = out[p];
                 layer = rowLayerOf(layers[p], y);
+                opaqueRuns += std::size_t(layer.hides && layer.reach.opaqueEnd > layer.reach.opaqueFirst);
                 if (streams) {
                     layer.asked = !(layer.whole && readWhole[layer.layer]);
                     readWhole[layer.layer] = layer.whole;
                 }
             }
+            return opaqueRuns;
         };
         LayerRowSweep::Walk walk(sweep, topRow);
-        take(here, walk.layers(), topRow);
+        std::size_t opaqueHere = take(here, walk.layers(), topRow);
+        std::size_t opaqueNext = 0;
         RowWalkCount::add(topRow, walk.looked() + walk.layers().size());
         // A row's plan: its layers' groups and, from the top of its layers
         // down, the columns of each layer in a group blended one after the
@@ -543,7 +549,8 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
         // byte, so this one is not read there. What lies hidden above a
         // copied stack is kept as it is met. The read-ahead plans the next
         // row while this one goes out, and that row blends by the same plan.
-        const auto plan = [&](const std::vector<RowLayer>& layers, int y, const auto& alsoWanted) {
+        const auto plan = [&](const std::vector<RowLayer>& layers, std::size_t opaqueRuns, int y,
+                              const auto& alsoWanted) {
             groups.clear();
             oneByOne.assign(layers.size(), 0);
             copiedStackTop = none;
@@ -580,9 +587,24 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
                 groups.push_back({p, end, way, copies});
                 p = end;
             }
-            covered.clear();
             pieces.clear();
             piecesOf.assign(layers.size(), {0, 0});
+            if (opaqueRuns == 0) {
+                // Nothing over the row hides anything (every layer of it
+                // below full opacity, say): no search, each wanted layer's
+                // piece is its reach.
+                hiddenAbove.clear();
+                for (std::size_t p = 0; p < layers.size(); ++p) {
+                    const Reach& layer = layers[p].reach;
+                    if ((oneByOne[p] || alsoWanted(p)) && layer.end > layer.first) {
+                        pieces.emplace_back(layer.first, layer.end);
+                        piecesOf[p] = {pieces.size() - 1, pieces.size()};
+                    }
+                }
+                RowWalkCount::add(y, layers.size());
+                return;
+            }
+            covered.clear();
             for (std::size_t p = layers.size(); p-- > 0;) {
                 const Reach& layer = layers[p].reach;
                 if (p == copiedStackTop)
@@ -612,7 +634,7 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
             if (fresh && !copiesBottom)
                 clearPixels(row, 0, m_pixels.width());
             if (!planned)
-                plan(here, y, [](std::size_t) { return false; });
+                plan(here, opaqueHere, y, [](std::size_t) { return false; });
             planned = false;
             for (std::size_t g = 0; g < groups.size(); ++g) {
                 const Group& group = groups[g];
@@ -655,7 +677,7 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
             const bool more = y + 1 < endY;
             if (more) {
                 walk.advance();
-                take(next, walk.layers(), y + 1);
+                opaqueNext = take(next, walk.layers(), y + 1);
                 RowWalkCount::add(y + 1, walk.looked() + walk.layers().size());
             }
             if (streams) {
@@ -668,7 +690,7 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
                 // one's background a little).
                 readAhead.clear();
                 if (more) {
-                    plan(next, y + 1, [&](std::size_t p) { return next[p].stacks && next[p].asked; });
+                    plan(next, opaqueNext, y + 1, [&](std::size_t p) { return next[p].stacks && next[p].asked; });
                     planned = true;
                     for (std::size_t p = 0; p < next.size(); ++p) {
                         const RowLayer& layer = next[p];
@@ -687,8 +709,10 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
                 }
                 RowStreaming::streamRow(target, row, rowBytes, readAhead);
             }
-            if (more)
+            if (more) {
                 std::swap(here, next);
+                opaqueHere = opaqueNext;
+            }
         }
         if (streams)
             RowStreaming::streamedRowsDone();
