@@ -774,7 +774,7 @@ BENCHMARK(BM_DocumentCompositeRealistic)->Apply(threadArguments)->Unit(benchmark
 BENCHMARK(BM_DocumentCompositeSemiTransparent)->Apply(threadArguments)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DocumentCompositeManyLayers)
     ->ArgNames({"threads", "layers", "opacity"})
-    ->ArgsProduct({{1, 0}, {10, 100, 1000, 3000}, {100, 90}})
+    ->ArgsProduct({{1, 0}, {10, 100, 300, 1000, 3000}, {100, 90}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_DocumentCompositeWithOpacities)

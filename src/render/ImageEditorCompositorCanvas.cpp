@@ -13,6 +13,7 @@
 #include "render/ImageRowSpans.h"
 #include "render/LayerRowSweep.h"
 #include "render/RowStreaming.h"
+#include "render/StackRow.h"
 
 #include <QPainter>
 #include <QScopeGuard>
@@ -20,7 +21,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -98,130 +98,6 @@ void clearPixels(uint8_t* row, int first, int end)
     if (end > first)
         std::memset(row + 4 * first, 0, std::size_t(end - first) * 4);
 }
-
-// The most layers one stack takes: each is a bit of a mask, the top bit
-// the base's.
-constexpr std::size_t stackCapacity = 63;
-
-// One canvas row of a stack of normal layers at full opacity, cut where any
-// of them starts or ends or covers opaquely, so each piece is blended
-// through the layers that cover all of it. An opaque pixel of such a layer
-// is the result whatever lies under it: a piece starts from the topmost
-// layer covering it opaquely, and nothing below that is read. Each layer row
-// is given by the address of its first pixel the canvas row reaches.
-class StackRow {
-public:
-    // A row whose own bytes are not read (`copied` base layer or clear).
-    void begin(int width, bool hasBase)
-    {
-        m_layers.clear();
-        m_hidden.clear();
-        m_width = width;
-        m_hasBase = hasBase;
-        m_base = {};
-    }
-    // The bottom layer copied over clear within [first, end), the rest of
-    // the row clear.
-    void setBase(int first, int end, const uint8_t* pixels) { m_base = {first, end, 0, 0, pixels}; }
-    // A layer above the others so far, opaque within [opaqueFirst, opaqueEnd).
-    void add(int first, int end, int opaqueFirst, int opaqueEnd, const uint8_t* pixels)
-    {
-        m_layers.push_back({first, end, opaqueFirst, opaqueEnd, pixels});
-    }
-    // Columns a layer blended later covers opaquely: whatever this row holds
-    // there is overwritten, so none of its layers is read there.
-    void hide(int first, int end) { m_hidden.emplace_back(first, end); }
-
-    void blend(uint8_t* row)
-    {
-        using ImageEditorNormalBlendKernel::StackStart;
-        m_cuts.clear();
-        if (m_hasBase)
-            m_cuts.insert(m_cuts.end(), {0, m_width, m_base.first, m_base.end});
-        for (const auto& [first, end] : m_hidden)
-            m_cuts.insert(m_cuts.end(), {first, end});
-        for (const Piece& layer : m_layers) {
-            m_cuts.insert(m_cuts.end(), {layer.first, layer.end});
-            if (layer.opaqueEnd > layer.opaqueFirst)
-                m_cuts.insert(m_cuts.end(), {layer.opaqueFirst, layer.opaqueEnd});
-        }
-        std::ranges::sort(m_cuts);
-        m_cuts.erase(std::ranges::unique(m_cuts).begin(), m_cuts.end());
-        if (m_cuts.size() < 2)
-            return;
-        const std::size_t pieces = m_cuts.size() - 1;
-        m_cover.assign(pieces, 0);
-        m_opaque.assign(pieces, 0);
-        const auto mark = [&](std::vector<uint64_t>& masks, int first, int end, uint64_t bit) {
-            if (end <= first)
-                return;
-            const auto from = std::size_t(std::ranges::lower_bound(m_cuts, first) - m_cuts.begin());
-            const auto to = std::size_t(std::ranges::lower_bound(m_cuts, end) - m_cuts.begin());
-            for (std::size_t piece = from; piece < to; ++piece)
-                masks[piece] |= bit;
-        };
-        constexpr uint64_t baseBit = uint64_t(1) << stackCapacity;
-        if (m_hasBase)
-            mark(m_cover, m_base.first, m_base.end, baseBit);
-        for (const auto& [first, end] : m_hidden)
-            mark(m_opaque, first, end, baseBit);
-        for (std::size_t j = 0; j < m_layers.size(); ++j) {
-            const Piece& layer = m_layers[j];
-            mark(m_cover, layer.first, layer.end, uint64_t(1) << j);
-            mark(m_opaque, layer.opaqueFirst, layer.opaqueEnd, uint64_t(1) << j);
-        }
-        for (std::size_t piece = 0; piece < pieces; ++piece) {
-            const int first = m_cuts[piece];
-            const int end = m_cuts[piece + 1];
-            uint64_t layers = m_cover[piece] & ~baseBit;
-            const uint64_t opaque = m_opaque[piece];
-            StackStart start = StackStart::backdrop;
-            const uint8_t* base = nullptr;
-            if (opaque & baseBit) {
-                // Overwritten later: left as it is, or clear when the row
-                // holds nothing yet.
-                if (!m_hasBase)
-                    continue;
-                layers = 0;
-                start = StackStart::clear;
-            } else if (opaque) {
-                const int top = 63 - std::countl_zero(opaque);
-                start = StackStart::copied;
-                base = m_layers[std::size_t(top)].at(first);
-                layers &= ~((uint64_t(2) << top) - 1);
-            } else if (m_hasBase) {
-                const bool covered = m_cover[piece] & baseBit;
-                start = covered ? StackStart::copied : StackStart::clear;
-                base = covered ? m_base.at(first) : nullptr;
-            } else if (layers == 0) {
-                continue;
-            }
-            m_sources.clear();
-            for (; layers; layers &= layers - 1)
-                m_sources.push_back(m_layers[std::size_t(std::countr_zero(layers))].at(first));
-            ImageEditorNormalBlendKernel::blendStackAtFullOpacity(row + 4 * first, base, m_sources, end - first, start);
-        }
-    }
-
-private:
-    struct Piece {
-        int first;
-        int end;
-        int opaqueFirst;
-        int opaqueEnd;
-        const uint8_t* pixels; // column `first`
-        const uint8_t* at(int x) const { return pixels + 4 * std::ptrdiff_t(x - first); }
-    };
-    std::vector<Piece> m_layers;
-    std::vector<std::pair<int, int>> m_hidden;
-    std::vector<int> m_cuts;
-    std::vector<uint64_t> m_cover;
-    std::vector<uint64_t> m_opaque;
-    std::vector<const uint8_t*> m_sources;
-    Piece m_base{};
-    int m_width = 0;
-    bool m_hasBase = false;
-};
 
 } // namespace
 
@@ -452,6 +328,9 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
         // stored once. The others go row by row, layer by layer.
         bool stacks;
         bool hides;
+        // Normal below full opacity: over the copied bottom layer, the copy
+        // and its blend go in one pass.
+        bool overCopy;
     };
     std::vector<WalkLayer> walkLayers(count);
     for (std::size_t i = 0; i < count; ++i) {
@@ -470,7 +349,8 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
                          .width = source.width(),
                          .height = source.height(),
                          .stacks = blend.mode == ImageEditorBlendMode::normal && blend.opacity >= 1,
-                         .hides = bool(hides[i])};
+                         .hides = bool(hides[i]),
+                         .overCopy = blend.mode == ImageEditorBlendMode::normal && blend.opacity < 1};
     }
     // A layer over the row being walked, by its place among the row's
     // layers: the plan, the blending and the read-ahead read these side by
@@ -483,6 +363,7 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
         uint32_t layer;
         bool stacks;
         bool hides;
+        bool overCopy;
         // Its row read whole, from its first column to its last.
         bool whole;
         // What it reads of the row asked of memory a row ahead: not for a
@@ -498,6 +379,7 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
                      .layer = i,
                      .stacks = layer.stacks,
                      .hides = layer.hides,
+                     .overCopy = layer.overCopy,
                      .whole = false,
                      .asked = true};
         if (y < layer.top || y > layer.bottom)
@@ -561,6 +443,48 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
         for (const auto& [first, end] : visible)
             ImageEditorNormalBlendKernel::copyOverClear(row + 4 * first, bottom.at(first), end - first);
     };
+    // copyBottom with the layer `over` (normal below full opacity, next above
+    // it) blended as well: under that layer's reach the copy and the blend
+    // read their rows side by side in one pass, which a large layer over
+    // the whole canvas waited on memory for twice. Where the bottom layer
+    // is not copied (hidden, or past its reach), `over` is blended over what
+    // the row holds, as it would be on its own.
+    const auto copyBottomUnder = [&](uint8_t* row, const RowLayer& bottom, std::span<const std::pair<int, int>> visible,
+                                     const RowLayer& over, int y) {
+        const Reach& r = bottom.reach;
+        if (r.end <= r.first) {
+            clearPixels(row, 0, m_pixels.width());
+        } else {
+            clearPixels(row, 0, r.first);
+            clearPixels(row, r.end, m_pixels.width());
+        }
+        const Reach& o = over.reach;
+        const ImageEditorBlendRows& overRows = rows[over.layer];
+        const auto blendOver = [&](int first, int end) {
+            if (end > first)
+                overRows.blendRow(row + 4 * first, over.at(first), end - first, first, y);
+        };
+        const auto copy = [&](int first, int end) {
+            if (end > first)
+                ImageEditorNormalBlendKernel::copyOverClear(row + 4 * first, bottom.at(first), end - first);
+        };
+        // Columns of `over`'s reach before `x` are done.
+        int x = o.first;
+        for (const auto& [first, end] : visible) {
+            const int under = std::clamp(o.first, first, end);
+            const int past = std::clamp(o.end, first, end);
+            copy(first, under);
+            if (past > under) {
+                blendOver(x, under);
+                ImageEditorNormalBlendKernel::blendRowOverCopied(row + 4 * under, bottom.at(under), over.at(under),
+                                                                 past - under, overRows.opacity(),
+                                                                 overRows.opacityWeights());
+                x = past;
+            }
+            copy(past, end);
+        }
+        blendOver(x, o.end);
+    };
     // A row's layers in groups, bottom first: a layer of another mode or
     // opacity alone, or a run of normal layers at full opacity (neighbours
     // among the layers over the row), blended one after the other or as a
@@ -605,19 +529,25 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
         std::vector<uint8_t> made(streams ? rowBytes : 0);
         const int topRow = span.top() + firstRow;
         const int endY = span.top() + endRow;
+        // Takes in the layers over row `y` and returns how many of them
+        // hide an opaque run of the row.
         const auto take = [&](std::vector<RowLayer>& out, std::span<const uint32_t> layers, int y) {
             out.resize(layers.size());
+            std::size_t opaqueRuns = 0;
             for (std::size_t p = 0; p < layers.size(); ++p) {
                 RowLayer& layer = out[p];
                 layer = rowLayerOf(layers[p], y);
+                opaqueRuns += std::size_t(layer.hides && layer.reach.opaqueEnd > layer.reach.opaqueFirst);
                 if (streams) {
                     layer.asked = !(layer.whole && readWhole[layer.layer]);
                     readWhole[layer.layer] = layer.whole;
                 }
             }
+            return opaqueRuns;
         };
         LayerRowSweep::Walk walk(sweep, topRow);
-        take(here, walk.layers(), topRow);
+        std::size_t opaqueHere = take(here, walk.layers(), topRow);
+        std::size_t opaqueNext = 0;
         RowWalkCount::add(topRow, walk.looked() + walk.layers().size());
         // A row's plan: its layers' groups and, from the top of its layers
         // down, the columns of each layer in a group blended one after the
@@ -627,7 +557,8 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
         // byte, so this one is not read there. What lies hidden above a
         // copied stack is kept as it is met. The read-ahead plans the next
         // row while this one goes out, and that row blends by the same plan.
-        const auto plan = [&](const std::vector<RowLayer>& layers, int y, const auto& alsoWanted) {
+        const auto plan = [&](const std::vector<RowLayer>& layers, std::size_t opaqueRuns, int y,
+                              const auto& alsoWanted) {
             groups.clear();
             oneByOne.assign(layers.size(), 0);
             copiedStackTop = none;
@@ -664,21 +595,40 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
                 groups.push_back({p, end, way, copies});
                 p = end;
             }
-            covered.clear();
             pieces.clear();
             piecesOf.assign(layers.size(), {0, 0});
+            if (opaqueRuns == 0) {
+                // Nothing over the row hides anything (every layer of it
+                // below full opacity, say): no search, each wanted layer's
+                // piece is its reach.
+                hiddenAbove.clear();
+                for (std::size_t p = 0; p < layers.size(); ++p) {
+                    const Reach& layer = layers[p].reach;
+                    if ((oneByOne[p] || alsoWanted(p)) && layer.end > layer.first) {
+                        pieces.emplace_back(layer.first, layer.end);
+                        piecesOf[p] = {pieces.size() - 1, pieces.size()};
+                    }
+                }
+                RowWalkCount::add(y, layers.size());
+                return;
+            }
+            covered.clear();
             for (std::size_t p = layers.size(); p-- > 0;) {
                 const Reach& layer = layers[p].reach;
                 if (p == copiedStackTop)
                     hiddenAbove = covered.runs();
+                const bool hides = layers[p].hides;
                 if (oneByOne[p] || alsoWanted(p)) {
                     const std::size_t from = pieces.size();
-                    covered.eachUncovered(layer.first, layer.end,
-                                          [&](int first, int end) { pieces.emplace_back(first, end); });
+                    const auto take = [&](int first, int end) { pieces.emplace_back(first, end); };
+                    if (hides)
+                        covered.eachUncoveredThenAdd(layer.first, layer.end, layer.opaqueFirst, layer.opaqueEnd, take);
+                    else
+                        covered.eachUncovered(layer.first, layer.end, take);
                     piecesOf[p] = {from, pieces.size()};
-                }
-                if (layers[p].hides)
+                } else if (hides) {
                     covered.add(layer.opaqueFirst, layer.opaqueEnd);
+                }
             }
             RowWalkCount::add(y, layers.size());
         };
@@ -692,9 +642,10 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
             if (fresh && !copiesBottom)
                 clearPixels(row, 0, m_pixels.width());
             if (!planned)
-                plan(here, y, [](std::size_t) { return false; });
+                plan(here, opaqueHere, y, [](std::size_t) { return false; });
             planned = false;
-            for (const Group& group : groups) {
+            for (std::size_t g = 0; g < groups.size(); ++g) {
+                const Group& group = groups[g];
                 if (group.way == Way::alone) {
                     const RowLayer& layer = here[group.first];
                     const Reach& r = layer.reach;
@@ -702,7 +653,11 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
                         rows[layer.layer].blendRow(row + 4 * r.first, layer.at(r.first), r.end - r.first, r.first, y);
                 } else if (group.way == Way::oneAfterAnother) {
                     std::size_t p = group.first;
-                    if (group.copies)
+                    const bool under = group.copies && group.end == p + 1 && g + 1 < groups.size()
+                                       && groups[g + 1].way == Way::alone && here[groups[g + 1].first].overCopy;
+                    if (under)
+                        copyBottomUnder(row, here[0], piecesAt(p++), here[groups[++g].first], y);
+                    else if (group.copies)
                         copyBottom(row, here[0], piecesAt(p++));
                     for (; p < group.end; ++p) {
                         for (const auto& [first, end] : piecesAt(p))
@@ -730,7 +685,7 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
             const bool more = y + 1 < endY;
             if (more) {
                 walk.advance();
-                take(next, walk.layers(), y + 1);
+                opaqueNext = take(next, walk.layers(), y + 1);
                 RowWalkCount::add(y + 1, walk.looked() + walk.layers().size());
             }
             if (streams) {
@@ -743,7 +698,7 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
                 // one's background a little).
                 readAhead.clear();
                 if (more) {
-                    plan(next, y + 1, [&](std::size_t p) { return next[p].stacks && next[p].asked; });
+                    plan(next, opaqueNext, y + 1, [&](std::size_t p) { return next[p].stacks && next[p].asked; });
                     planned = true;
                     for (std::size_t p = 0; p < next.size(); ++p) {
                         const RowLayer& layer = next[p];
@@ -762,8 +717,10 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
                 }
                 RowStreaming::streamRow(target, row, rowBytes, readAhead);
             }
-            if (more)
+            if (more) {
                 std::swap(here, next);
+                opaqueHere = opaqueNext;
+            }
         }
         if (streams)
             RowStreaming::streamedRowsDone();

@@ -656,6 +656,21 @@ void copyOverClear(uint8_t* backdrop, const uint8_t* source, int count)
     }
 }
 
+void blendRowOverCopied(uint8_t* backdrop, const uint8_t* base, const uint8_t* source, int count, double opacity,
+                        const ImageEditorOpacityWeights* weights)
+{
+    if (count <= 0)
+        return;
+#if defined(NILT_HAVE_AVX2_DISPATCH)
+    if (opacity < 1 && hasAvx2() && weights && weights->exact && weights->opacity == opacity && canBlendWeighted()) {
+        blendEightWeightedOverCopied(backdrop, base, source, count, *weights);
+        return;
+    }
+#endif
+    copyOverClear(backdrop, base, count);
+    blendRow(backdrop, source, count, opacity, weights);
+}
+
 namespace {
 
 // Pixels [first, end) of a stack source by source, through the row kernel.

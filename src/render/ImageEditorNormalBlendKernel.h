@@ -31,6 +31,12 @@ void blendRow(uint8_t* backdrop, const uint8_t* source, int count, double opacit
 // without reading the backdrop: each colour byte lowered to its alpha.
 void copyOverClear(uint8_t* backdrop, const uint8_t* source, int count);
 
+// copyOverClear of `base` and then blendRow of `source` over it, at an
+// opacity below 1, for the same bytes: where the weights allow, in one pass
+// that reads both rows side by side and writes the backdrop once.
+void blendRowOverCopied(uint8_t* backdrop, const uint8_t* base, const uint8_t* source, int count, double opacity,
+                        const ImageEditorOpacityWeights* weights);
+
 // What the backdrop pixels of a stack are before its first source: as they
 // are, clear pixels (not read), or another image copied over clear (not read
 // either: what copyOverClear of it writes).

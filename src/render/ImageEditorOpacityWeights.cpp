@@ -177,8 +177,11 @@ NILT_AVX2_INLINE __m256i anyOffsets(__m256i k, __m256i multiplier, __m256i bias,
     return _mm256_blend_epi32(_mm256_srl_epi64(even, shift), _mm256_srl_epi64(odd, oddShift), 0xAA);
 }
 
-template <bool Narrow, bool Single>
-__attribute__((target("avx2,fma"))) int blendEightWeightedAs(uint8_t* backdrop, const uint8_t* source, int count,
+// `base`, when given, is what the backdrop holds first: its pixels copied
+// over clear (colours lowered to alpha), read in place of the backdrop's.
+template <bool Narrow, bool Single, bool Copied>
+__attribute__((target("avx2,fma"))) int blendEightWeightedAs(uint8_t* backdrop, const uint8_t* base,
+                                                             const uint8_t* source, int count,
                                                              const ImageEditorOpacityWeights& weights)
 {
     const __m256i zero = _mm256_setzero_si256();
@@ -243,6 +246,34 @@ __attribute__((target("avx2,fma"))) int blendEightWeightedAs(uint8_t* backdrop, 
             }
             if (_mm256_testc_si256(src, alphaBits)) // all eight opaque
                 return blended;
+        } else if constexpr (Single) {
+            // Each K in the 32-bit lane of its own pixel, one vector a
+            // channel: s' in the low 16 bits beside b' in the high, against
+            // 255 beside −As, with no unpacking into lanes of other pixels
+            // (the shuffle unit was the busiest one here) and none of the
+            // packing back.
+            const __m256i sourceAlphas = _mm256_shuffle_epi8(src, alphaShuffle);
+            const __m256i sClamped = _mm256_min_epu8(src, sourceAlphas);
+            const __m256i pairWeights =
+                _mm256_sub_epi32(_mm256_set1_epi32(255), _mm256_and_si256(sourceAlphas, _mm256_set1_epi32(0x00FF0000)));
+            const __m256i sEven = _mm256_and_si256(sClamped, lowBytes);
+            const __m256i sOdd = _mm256_srli_epi16(sClamped, 8);
+            const __m256i bEven = _mm256_and_si256(bClamped, lowBytes);
+            const __m256i bOdd = _mm256_srli_epi16(bClamped, 8);
+            const auto offsetOf = [&](__m256i pairs) __attribute__((always_inline, target("avx2,fma")))
+            {
+                return offsets(_mm256_madd_epi16(pairs, pairWeights));
+            };
+            const __m256i o0 = offsetOf(_mm256_blend_epi16(sEven, _mm256_slli_epi32(bEven, 16), 0xAA));
+            const __m256i o1 = offsetOf(_mm256_blend_epi16(sOdd, _mm256_slli_epi32(bOdd, 16), 0xAA));
+            const __m256i o2 = offsetOf(_mm256_blend_epi16(_mm256_srli_epi32(sEven, 16), bEven, 0xAA));
+            const __m256i o3 = offsetOf(_mm256_blend_epi16(_mm256_srli_epi32(sOdd, 16), bOdd, 0xAA));
+            // The byte is b' + offset − 256, within 0...255: b' plus the
+            // offset's low byte, added without carrying into the next.
+            const __m256i even = _mm256_blend_epi16(o0, _mm256_slli_epi32(o2, 16), 0xAA);
+            const __m256i odd = _mm256_blend_epi16(o1, _mm256_slli_epi32(o3, 16), 0xAA);
+            blended =
+                _mm256_add_epi8(bClamped, _mm256_or_si256(_mm256_and_si256(even, lowBytes), _mm256_slli_epi16(odd, 8)));
         } else {
             const __m256i sourceAlphas = _mm256_shuffle_epi8(src, alphaShuffle);
             const __m256i sClamped = _mm256_min_epu8(src, sourceAlphas);
@@ -271,11 +302,23 @@ __attribute__((target("avx2,fma"))) int blendEightWeightedAs(uint8_t* backdrop, 
         const __m256i clear = _mm256_cmpeq_epi32(_mm256_and_si256(src, alphaBits), zero);
         return _mm256_blendv_epi8(blended, dst, clear);
     };
+    const auto copied = [&](__m256i pixels) __attribute__((always_inline, target("avx2")))
+    {
+        return _mm256_min_epu8(pixels, _mm256_shuffle_epi8(pixels, alphaShuffle));
+    };
     for (; i + 8 <= count; i += 8) {
         uint8_t* b = backdrop + 4 * i;
         const uint8_t* s = source + 4 * i;
         __builtin_prefetch(s + 1024, 0, 3);
         const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
+        if constexpr (Copied) {
+            const uint8_t* c = base + 4 * i;
+            __builtin_prefetch(c + 1024, 0, 3);
+            const __m256i dst = copied(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(c)));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(b),
+                                _mm256_testz_si256(src, alphaBits) ? dst : over(src, dst));
+            continue;
+        }
         if (_mm256_testz_si256(src, alphaBits)) // all eight clear
             continue;
         const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b));
@@ -289,7 +332,9 @@ __attribute__((target("avx2,fma"))) int blendEightWeightedAs(uint8_t* backdrop, 
             _mm256_cmpgt_epi32(_mm256_set1_epi32(count - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
         int* b = reinterpret_cast<int*>(backdrop + 4 * i);
         const __m256i src = _mm256_maskload_epi32(reinterpret_cast<const int*>(source + 4 * i), mask);
-        _mm256_maskstore_epi32(b, mask, over(src, _mm256_maskload_epi32(b, mask)));
+        const __m256i dst = Copied ? copied(_mm256_maskload_epi32(reinterpret_cast<const int*>(base + 4 * i), mask))
+                                   : _mm256_maskload_epi32(b, mask);
+        _mm256_maskstore_epi32(b, mask, over(src, dst));
         i = count;
     }
     return i;
@@ -303,13 +348,30 @@ bool canBlendWeighted()
     return available;
 }
 
-int blendEightWeighted(uint8_t* backdrop, const uint8_t* source, int count, const ImageEditorOpacityWeights& weights)
+namespace {
+
+template <bool Copied>
+int blendEightWeightedFrom(uint8_t* backdrop, const uint8_t* base, const uint8_t* source, int count,
+                           const ImageEditorOpacityWeights& weights)
 {
     if (weights.narrow)
-        return weights.single ? blendEightWeightedAs<true, true>(backdrop, source, count, weights)
-                              : blendEightWeightedAs<true, false>(backdrop, source, count, weights);
-    return weights.single ? blendEightWeightedAs<false, true>(backdrop, source, count, weights)
-                          : blendEightWeightedAs<false, false>(backdrop, source, count, weights);
+        return weights.single ? blendEightWeightedAs<true, true, Copied>(backdrop, base, source, count, weights)
+                              : blendEightWeightedAs<true, false, Copied>(backdrop, base, source, count, weights);
+    return weights.single ? blendEightWeightedAs<false, true, Copied>(backdrop, base, source, count, weights)
+                          : blendEightWeightedAs<false, false, Copied>(backdrop, base, source, count, weights);
+}
+
+} // namespace
+
+int blendEightWeighted(uint8_t* backdrop, const uint8_t* source, int count, const ImageEditorOpacityWeights& weights)
+{
+    return blendEightWeightedFrom<false>(backdrop, nullptr, source, count, weights);
+}
+
+int blendEightWeightedOverCopied(uint8_t* backdrop, const uint8_t* base, const uint8_t* source, int count,
+                                 const ImageEditorOpacityWeights& weights)
+{
+    return blendEightWeightedFrom<true>(backdrop, base, source, count, weights);
 }
 
 #undef NILT_AVX2_INLINE

@@ -49,6 +49,11 @@ struct ImageEditorOpacityWeights {
 // no byte read or written past them. Clear source pixels keep the
 // backdrop's bytes.
 int blendEightWeighted(uint8_t* backdrop, const uint8_t* source, int count, const ImageEditorOpacityWeights& weights);
+// blendEightWeighted over a backdrop that first holds `base` copied over
+// clear (as copyOverClear writes it), read from `base` in its place: one
+// pass where the copy and the blend would take two.
+int blendEightWeightedOverCopied(uint8_t* backdrop, const uint8_t* base, const uint8_t* source, int count,
+                                 const ImageEditorOpacityWeights& weights);
 // Whether this processor runs blendEightWeighted (AVX2 and FMA).
 bool canBlendWeighted();
 #endif

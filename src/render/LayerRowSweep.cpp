@@ -48,10 +48,16 @@ void LayerRowSweep::Walk::advance()
 
 void CoveredColumns::add(int first, int end)
 {
-    if (end <= first)
-        return;
+    if (end > first)
+        addFrom(firstEndingFrom(first), first, end);
+}
+
+void CoveredColumns::addFrom(std::size_t start, int first, int end)
+{
+    while (start < m_runs.size() && m_runs[start].second < first)
+        ++start;
     // The runs it meets or touches become one.
-    const auto from = m_runs.begin() + std::ptrdiff_t(firstEndingFrom(first));
+    const auto from = m_runs.begin() + std::ptrdiff_t(start);
     auto to = from;
     while (to != m_runs.end() && to->first <= end)
         ++to;

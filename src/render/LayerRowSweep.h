@@ -68,11 +68,21 @@ public:
     // Each run of [first, end) not covered, left to right, as take(first, end).
     template <typename Take>
     void eachUncovered(int first, int end, const Take& take) const;
+    // eachUncovered(first, end, take) and then add(addFirst, addEnd), the
+    // runs searched once for both where the added run lies within the one
+    // asked about (a layer's opaque run within its reach).
+    template <typename Take>
+    void eachUncoveredThenAdd(int first, int end, int addFirst, int addEnd, const Take& take);
     const std::vector<std::pair<int, int>>& runs() const { return m_runs; }
 
 private:
     // The first run that ends at `column` or past it.
     std::size_t firstEndingFrom(int column) const;
+    // eachUncovered and add from run `from` on, all runs before it ending
+    // before `first`.
+    template <typename Take>
+    void eachUncoveredFrom(std::size_t from, int first, int end, const Take& take) const;
+    void addFrom(std::size_t from, int first, int end);
 
     std::vector<std::pair<int, int>> m_runs;
 };
@@ -100,8 +110,31 @@ void CoveredColumns::eachUncovered(int first, int end, const Take& take) const
 {
     if (end <= first)
         return;
-    // The first run ending past `first`; the runs' ends rise as their starts do.
-    auto run = m_runs.begin() + std::ptrdiff_t(firstEndingFrom(first + 1));
+    // From the first run ending past `first`; the runs' ends rise as their
+    // starts do.
+    eachUncoveredFrom(firstEndingFrom(first + 1), first, end, take);
+}
+
+template <typename Take>
+void CoveredColumns::eachUncoveredThenAdd(int first, int end, int addFirst, int addEnd, const Take& take)
+{
+    if (addEnd > addFirst && (addFirst < first || addEnd > end)) {
+        eachUncovered(first, end, take);
+        add(addFirst, addEnd);
+        return;
+    }
+    // Runs that end at `first` itself only touch it: passed over below.
+    const std::size_t from = firstEndingFrom(first);
+    if (end > first)
+        eachUncoveredFrom(from, first, end, take);
+    if (addEnd > addFirst)
+        addFrom(from, addFirst, addEnd);
+}
+
+template <typename Take>
+void CoveredColumns::eachUncoveredFrom(std::size_t from, int first, int end, const Take& take) const
+{
+    auto run = m_runs.begin() + std::ptrdiff_t(from);
     int x = first;
     for (; run != m_runs.end() && run->first < end; ++run) {
         if (run->first > x)

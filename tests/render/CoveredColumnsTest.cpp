@@ -39,14 +39,26 @@ TEST(CoveredColumns, AgreeWithAMaskOfTheRowThroughFewRunsAndMany)
             // Asked first, as the composite asks before it adds.
             const int askFirst = int(random() % width);
             const int askEnd = std::min(width, askFirst + int(random() % 300));
+            // Empty runs too, and runs that only touch others; every other
+            // one added in the same call as the ask, within the columns
+            // asked about where it can be (or not, where it cannot).
+            const bool together = step % 2 == 1;
+            int first = int(random() % width);
+            int end = std::min(width, first + int(random() % (longest + 1)));
+            if (together && step % 8 != 1 && askEnd > askFirst) {
+                first = askFirst + int(random() % uint32_t(askEnd - askFirst));
+                end = std::min(askEnd, first + int(random() % (longest + 1)));
+            }
+            const std::vector<std::pair<int, int>> wanted = runsOf(mask, askFirst, askEnd, false);
             std::vector<std::pair<int, int>> uncovered;
-            covered.eachUncovered(askFirst, askEnd, [&](int first, int end) { uncovered.emplace_back(first, end); });
-            ASSERT_EQ(uncovered, runsOf(mask, askFirst, askEnd, false))
-                << "asked [" << askFirst << ", " << askEnd << ")";
-            // Empty runs too, and runs that only touch others.
-            const int first = int(random() % width);
-            const int end = std::min(width, first + int(random() % (longest + 1)));
-            covered.add(first, end);
+            const auto take = [&](int f, int e) { uncovered.emplace_back(f, e); };
+            if (together) {
+                covered.eachUncoveredThenAdd(askFirst, askEnd, first, end, take);
+            } else {
+                covered.eachUncovered(askFirst, askEnd, take);
+                covered.add(first, end);
+            }
+            ASSERT_EQ(uncovered, wanted) << "asked [" << askFirst << ", " << askEnd << ")";
             for (int x = first; x < end; ++x)
                 mask[std::size_t(x)] = 1;
             ASSERT_EQ(covered.runs(), runsOf(mask, 0, width, true)) << "added [" << first << ", " << end << ")";

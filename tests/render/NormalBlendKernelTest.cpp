@@ -6,6 +6,7 @@
 
 #include "BlendReference.h"
 #include "render/ImageEditorNormalBlendKernel.h"
+#include "render/ImageEditorOpacityWeights.h"
 
 #include <gtest/gtest.h>
 
@@ -126,6 +127,38 @@ TEST(NormalBlendKernel, ShortRowsBlendEveryPixelAndNothingPast)
                 const reference::Pixel guardBytes{0x5A, 0x5A, 0x5A, 0x5A};
                 const reference::Pixel copy = inside ? reference::normal(clear, s, 1) : guardBytes;
                 EXPECT_EQ(0, std::memcmp(copied.data() + at, copy.data(), 4)) << "copied pixel " << i;
+            }
+        }
+    }
+}
+
+// Blending over a copy of another row in one pass gives the bytes of the
+// copy and then the blend, at opacities with weights and without, for rows
+// long and short (their last pixels a masked group), and writes nothing
+// past the row.
+TEST(NormalBlendKernel, OverACopyGivesTheCopyAndThenTheBlend)
+{
+    const Rows rows = everyDivisionInput();
+    const int pixelCount = int(rows.source.size() / 4);
+    constexpr int guard = 9;
+    for (const double opacity : {0.6, 0.7, 0.9}) {
+        const ImageEditorOpacityWeights weights = ImageEditorOpacityWeights::of(opacity);
+        for (const ImageEditorOpacityWeights* given :
+             {&weights, static_cast<const ImageEditorOpacityWeights*>(nullptr)}) {
+            for (const int count : {1, 7, 8, 13, 19, 1021, pixelCount - 2 * guard}) {
+                SCOPED_TRACE(testing::Message()
+                             << "opacity " << opacity << (given ? " with weights, " : ", ") << count << " pixels");
+                // The source rows and the copied rows start in different
+                // places, so every source alpha meets every kind of copy.
+                const uint8_t* source = rows.source.data() + 4 * guard;
+                const uint8_t* base = rows.backdrop.data() + 4 * std::size_t((pixelCount - count) / 2);
+                std::vector<uint8_t> want(std::size_t(4 * (count + 2 * guard)), 0x5A);
+                std::vector<uint8_t> got = want;
+                ImageEditorNormalBlendKernel::copyOverClear(want.data() + 4 * guard, base, count);
+                ImageEditorNormalBlendKernel::blendRow(want.data() + 4 * guard, source, count, opacity, given);
+                ImageEditorNormalBlendKernel::blendRowOverCopied(got.data() + 4 * guard, base, source, count, opacity,
+                                                                 given);
+                ASSERT_EQ(want, got);
             }
         }
     }
