@@ -212,40 +212,47 @@ __attribute__((target("avx2,fma"))) int blendEightWeightedAs(uint8_t* backdrop, 
             return anyOffsets(k, multiplier, bias, shift, oddShift);
     };
     int i = 0;
-    // Eight source pixels over eight backdrop pixels.
+    // Eight source pixels over eight backdrop pixels, each alpha 0 or 255:
+    // s' = s; the even bytes (red, blue) and the odd ones (green, alpha)
+    // each in 16-bit lanes in place, so nothing is unpacked.
+    const auto overOpaque = [&](__m256i src, __m256i bClamped) __attribute__((always_inline, target("avx2,fma")))
+    {
+        const __m256i bEven = _mm256_and_si256(bClamped, lowBytes);
+        const __m256i bOdd = _mm256_srli_epi16(bClamped, 8);
+        if constexpr (Narrow) {
+            // b' + offset − 256, of which the low byte is the one wanted.
+            const __m256i above = _mm256_set1_epi16(256);
+            const __m256i xEven = _mm256_sub_epi16(_mm256_or_si256(_mm256_and_si256(src, lowBytes), above), bEven);
+            const __m256i xOdd = _mm256_sub_epi16(_mm256_or_si256(_mm256_srli_epi16(src, 8), above), bOdd);
+            const auto offsets = [&](__m256i x) __attribute__((always_inline, target("avx2")))
+            {
+                return _mm256_srli_epi16(
+                    _mm256_add_epi16(_mm256_mulhi_epu16(_mm256_slli_epi16(x, 7), narrowMultiplier), narrowBias), 7);
+            };
+            const __m256i even = _mm256_add_epi16(bEven, offsets(xEven));
+            const __m256i odd = _mm256_add_epi16(bOdd, offsets(xOdd));
+            return _mm256_or_si256(_mm256_and_si256(even, lowBytes), _mm256_slli_epi16(odd, 8));
+        } else {
+            const __m256i even =
+                _mm256_add_epi16(bEven, opaqueOffsets(_mm256_sub_epi16(_mm256_and_si256(src, lowBytes), bEven),
+                                                      opaqueWeights, opaqueBias));
+            const __m256i odd = _mm256_add_epi16(
+                bOdd, opaqueOffsets(_mm256_sub_epi16(_mm256_srli_epi16(src, 8), bOdd), opaqueWeights, opaqueBias));
+            return _mm256_or_si256(even, _mm256_slli_epi16(odd, 8));
+        }
+    };
     const auto over = [&](__m256i src, __m256i dst) __attribute__((always_inline, target("avx2,fma")))
     {
         const __m256i bClamped = _mm256_min_epu8(dst, _mm256_shuffle_epi8(dst, alphaShuffle));
+        // All eight opaque, the commonest group after clear ones: tested
+        // first, on its own, so it needs neither the test below nor the
+        // blend of clear pixels.
+        if (_mm256_testc_si256(src, alphaBits))
+            return overOpaque(src, bClamped);
         __m256i blended;
         // Every alpha 0 or 255: adding 1 to it leaves its top seven bits clear.
         if (_mm256_testz_si256(_mm256_add_epi32(src, alphaOne), alphaTop)) {
-            // s' = s; the even bytes (red, blue) and the odd ones (green,
-            // alpha) each in 16-bit lanes in place, so nothing is unpacked.
-            const __m256i bEven = _mm256_and_si256(bClamped, lowBytes);
-            const __m256i bOdd = _mm256_srli_epi16(bClamped, 8);
-            if constexpr (Narrow) {
-                // b' + offset − 256, of which the low byte is the one wanted.
-                const __m256i above = _mm256_set1_epi16(256);
-                const __m256i xEven = _mm256_sub_epi16(_mm256_or_si256(_mm256_and_si256(src, lowBytes), above), bEven);
-                const __m256i xOdd = _mm256_sub_epi16(_mm256_or_si256(_mm256_srli_epi16(src, 8), above), bOdd);
-                const auto offsets = [&](__m256i x) __attribute__((always_inline, target("avx2")))
-                {
-                    return _mm256_srli_epi16(
-                        _mm256_add_epi16(_mm256_mulhi_epu16(_mm256_slli_epi16(x, 7), narrowMultiplier), narrowBias), 7);
-                };
-                const __m256i even = _mm256_add_epi16(bEven, offsets(xEven));
-                const __m256i odd = _mm256_add_epi16(bOdd, offsets(xOdd));
-                blended = _mm256_or_si256(_mm256_and_si256(even, lowBytes), _mm256_slli_epi16(odd, 8));
-            } else {
-                const __m256i even =
-                    _mm256_add_epi16(bEven, opaqueOffsets(_mm256_sub_epi16(_mm256_and_si256(src, lowBytes), bEven),
-                                                          opaqueWeights, opaqueBias));
-                const __m256i odd = _mm256_add_epi16(
-                    bOdd, opaqueOffsets(_mm256_sub_epi16(_mm256_srli_epi16(src, 8), bOdd), opaqueWeights, opaqueBias));
-                blended = _mm256_or_si256(even, _mm256_slli_epi16(odd, 8));
-            }
-            if (_mm256_testc_si256(src, alphaBits)) // all eight opaque
-                return blended;
+            blended = overOpaque(src, bClamped);
         } else if constexpr (Single) {
             // Each K in the 32-bit lane of its own pixel, one vector a
             // channel: s' in the low 16 bits beside b' in the high, against
@@ -256,18 +263,19 @@ __attribute__((target("avx2,fma"))) int blendEightWeightedAs(uint8_t* backdrop, 
             const __m256i sClamped = _mm256_min_epu8(src, sourceAlphas);
             const __m256i pairWeights =
                 _mm256_sub_epi32(_mm256_set1_epi32(255), _mm256_and_si256(sourceAlphas, _mm256_set1_epi32(0x00FF0000)));
-            const __m256i sEven = _mm256_and_si256(sClamped, lowBytes);
-            const __m256i sOdd = _mm256_srli_epi16(sClamped, 8);
-            const __m256i bEven = _mm256_and_si256(bClamped, lowBytes);
-            const __m256i bOdd = _mm256_srli_epi16(bClamped, 8);
             const auto offsetOf = [&](__m256i pairs) __attribute__((always_inline, target("avx2,fma")))
             {
                 return offsets(_mm256_madd_epi16(pairs, pairWeights));
             };
-            const __m256i o0 = offsetOf(_mm256_blend_epi16(sEven, _mm256_slli_epi32(bEven, 16), 0xAA));
-            const __m256i o1 = offsetOf(_mm256_blend_epi16(sOdd, _mm256_slli_epi32(bOdd, 16), 0xAA));
-            const __m256i o2 = offsetOf(_mm256_blend_epi16(_mm256_srli_epi32(sEven, 16), bEven, 0xAA));
-            const __m256i o3 = offsetOf(_mm256_blend_epi16(_mm256_srli_epi32(sOdd, 16), bOdd, 0xAA));
+            // Red and green of s' beside those of b' in each pixel's lane,
+            // blue and alpha likewise: one blend a pair of channels, then
+            // each channel's bytes widened in place.
+            const __m256i redGreen = _mm256_blend_epi16(sClamped, _mm256_slli_epi32(bClamped, 16), 0xAA);
+            const __m256i blueAlpha = _mm256_blend_epi16(_mm256_srli_epi32(sClamped, 16), bClamped, 0xAA);
+            const __m256i o0 = offsetOf(_mm256_and_si256(redGreen, lowBytes));
+            const __m256i o1 = offsetOf(_mm256_srli_epi16(redGreen, 8));
+            const __m256i o2 = offsetOf(_mm256_and_si256(blueAlpha, lowBytes));
+            const __m256i o3 = offsetOf(_mm256_srli_epi16(blueAlpha, 8));
             // The byte is b' + offset − 256, within 0...255: b' plus the
             // offset's low byte, added without carrying into the next.
             const __m256i even = _mm256_blend_epi16(o0, _mm256_slli_epi32(o2, 16), 0xAA);
