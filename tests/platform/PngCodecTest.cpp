@@ -20,7 +20,6 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <array>
@@ -268,12 +267,7 @@ TEST(PngCodec, RefusesDamagedFilesAsQtsReaderDid)
     };
     // The pixel data re-made with its checksum right but something wrong inside.
     const auto withData = [&](const QByteArray& filtered) {
-        QByteArray compressed(int(compressBound(uLong(filtered.size()))), '\0');
-        uLongf length = uLongf(compressed.size());
-        compress(reinterpret_cast<Bytef*>(compressed.data()), &length,
-                 reinterpret_cast<const Bytef*>(filtered.constData()), uLong(filtered.size()));
-        compressed.resize(qsizetype(length));
-        return good.left(idat) + chunk("IDAT", compressed) + good.mid(idat + 12 + idatLength);
+        return good.left(idat) + chunk("IDAT", test::deflated(filtered)) + good.mid(idat + 12 + idatLength);
     };
     const QByteArray rows = QByteArray(48 * (1 + 64 * 4), '\0');
     QByteArray badFilter = rows;
@@ -605,14 +599,7 @@ TEST(PngCodec, RefusesIndicesBeyondThePaletteAndDataBeyondTheRows)
         rows += '\0';
         rows += QByteArray(16 * 4, char(y));
     }
-    const auto stream = [](const QByteArray& data) {
-        QByteArray compressed(int(compressBound(uLong(data.size()))), '\0');
-        uLongf length = uLongf(compressed.size());
-        compress2(reinterpret_cast<Bytef*>(compressed.data()), &length,
-                  reinterpret_cast<const Bytef*>(data.constData()), uLong(data.size()), 0);
-        compressed.resize(qsizetype(length));
-        return compressed;
-    };
+    const auto stream = [](const QByteArray& data) { return test::deflated(data, 0); };
     const auto withStream = [&](const QByteArray& compressed) {
         return good.left(idat) + chunk("IDAT", compressed) + good.mid(chunkOffsets(good, "IEND").front());
     };

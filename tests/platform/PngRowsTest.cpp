@@ -9,7 +9,6 @@
 #include "PngTestFiles.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -24,6 +23,7 @@ namespace nilt {
 namespace {
 
 using test::chunk;
+using test::pngOfFilteredRows;
 using test::qtRead;
 
 // A file of each colour type and depth made by hand from filtered rows of
@@ -79,19 +79,7 @@ TEST(PngCodec, UndoesEveryFilterAfterEveryOtherAtOddWidths)
                 for (int i = 0; i < rowBytes; ++i)
                     filtered += char(random() % 256);
             }
-            QByteArray compressed(int(compressBound(uLong(filtered.size()))), '\0');
-            uLongf length = uLongf(compressed.size());
-            ASSERT_EQ(compress(reinterpret_cast<Bytef*>(compressed.data()), &length,
-                               reinterpret_cast<const Bytef*>(filtered.constData()), uLong(filtered.size())),
-                      Z_OK);
-            compressed.resize(qsizetype(length));
-            QByteArray header(13, '\0');
-            header[3] = char(width);
-            header[7] = char(height);
-            header[8] = char(c.depth);
-            header[9] = char(c.colorType);
-            const QByteArray png = QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + extra
-                                   + chunk("IDAT", compressed) + chunk("IEND", QByteArray());
+            const QByteArray png = pngOfFilteredRows(width, height, c.depth, c.colorType, filtered, extra);
             SCOPED_TRACE(testing::Message()
                          << "colour type " << c.colorType << ", " << c.depth << " bits"
                          << (c.transparency ? ", tRNS" : "") << ", " << bpp << " bytes a pixel, width " << width);
@@ -118,18 +106,7 @@ TEST(PngCodec, ALargeImageDecodedWhereAnotherWasLetGoHoldsOnlyItsOwnPixels)
             for (int x = 0; x < width; ++x)
                 filtered += sample(y * width + x);
         }
-        QByteArray compressed(int(compressBound(uLong(filtered.size()))), '\0');
-        uLongf length = uLongf(compressed.size());
-        compress(reinterpret_cast<Bytef*>(compressed.data()), &length,
-                 reinterpret_cast<const Bytef*>(filtered.constData()), uLong(filtered.size()));
-        compressed.resize(qsizetype(length));
-        QByteArray header(13, '\0');
-        header[2] = char(width >> 8);
-        header[6] = char(height >> 8);
-        header[7] = char(height & 0xff);
-        header[8] = 8;
-        return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("tRNS", QByteArray("\0\1", 2))
-               + chunk("IDAT", compressed) + chunk("IEND", QByteArray());
+        return pngOfFilteredRows(width, height, 8, 0, filtered, chunk("tRNS", QByteArray("\0\1", 2)));
     };
     const std::int64_t keptBefore = largeBufferBytesKeptAsSpares();
     {
@@ -157,19 +134,7 @@ TEST(PngCodec, ASixteenBitImageKeepsNoMemoryPastItsPixels)
         for (int x = 0; x < width * 8; ++x)
             filtered += char((x * 7 + y * 13) & 0xff);
     }
-    QByteArray compressed(int(compressBound(uLong(filtered.size()))), '\0');
-    uLongf length = uLongf(compressed.size());
-    ASSERT_EQ(compress(reinterpret_cast<Bytef*>(compressed.data()), &length,
-                       reinterpret_cast<const Bytef*>(filtered.constData()), uLong(filtered.size())),
-              Z_OK);
-    compressed.resize(qsizetype(length));
-    QByteArray header(13, '\0');
-    header[2] = char(width >> 8);
-    header[6] = char(height >> 8);
-    header[8] = 16;
-    header[9] = 6;
-    const QByteArray file = QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", compressed)
-                            + chunk("IEND", QByteArray());
+    const QByteArray file = pngOfFilteredRows(width, height, 16, 6, filtered);
     const auto decoded = PngCodec::decode(file);
     ASSERT_TRUE(decoded.has_value());
     EXPECT_EQ(*decoded, qtRead(file));
@@ -200,18 +165,7 @@ TEST(PngCodec, ASixteenBitImageLetGoLeavesMemoryOfItsPixelsSize)
             for (int x = 0; x < side * 8; ++x)
                 filtered += char((x * 7 + y * seed) & 0xff);
         }
-        QByteArray compressed(int(compressBound(uLong(filtered.size()))), '\0');
-        uLongf length = uLongf(compressed.size());
-        compress2(reinterpret_cast<Bytef*>(compressed.data()), &length,
-                  reinterpret_cast<const Bytef*>(filtered.constData()), uLong(filtered.size()), 1);
-        compressed.resize(qsizetype(length));
-        QByteArray header(13, '\0');
-        header[2] = char(side >> 8);
-        header[6] = char(side >> 8);
-        header[8] = 16;
-        header[9] = 6;
-        return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", compressed)
-               + chunk("IEND", QByteArray());
+        return pngOfFilteredRows(side, side, 16, 6, filtered, {}, 1);
     };
     const std::uintptr_t page = std::uintptr_t(sysconf(_SC_PAGESIZE));
     std::uintptr_t firstPage = 0;

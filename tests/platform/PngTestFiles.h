@@ -10,15 +10,15 @@
 #include <QImage>
 #include <QImageReader>
 
+#include <gtest/gtest.h>
 #include <zlib.h>
 
 namespace nilt::test {
 
-inline // What the codecs read before from sRGB or untagged files: Qt's reader,
-    // premultiplied in place (keeping the image's texts), untagged. Null when Qt
-    // refuses the file.
-    QImage
-    qtRead(const QByteArray& bytes)
+// What the codecs read before from sRGB or untagged files: Qt's reader,
+// premultiplied in place (keeping the image's texts), untagged. Null when Qt
+// refuses the file.
+inline QImage qtRead(const QByteArray& bytes)
 {
     QByteArray data = bytes;
     QBuffer buffer(&data);
@@ -40,6 +40,34 @@ inline QByteArray chunk(const char* type, const QByteArray& data)
     for (int i = 0; i < 4; ++i)
         out += char(crc >> (24 - 8 * i));
     return out;
+}
+
+// `data` as one zlib stream at `level`.
+inline QByteArray deflated(const QByteArray& data, int level = Z_DEFAULT_COMPRESSION)
+{
+    QByteArray compressed(int(compressBound(uLong(data.size()))), '\0');
+    uLongf length = uLongf(compressed.size());
+    EXPECT_EQ(compress2(reinterpret_cast<Bytef*>(compressed.data()), &length,
+                        reinterpret_cast<const Bytef*>(data.constData()), uLong(data.size()), level),
+              Z_OK);
+    compressed.resize(qsizetype(length));
+    return compressed;
+}
+
+// A file of `width` x `height` pixels of `depth` bits and `colorType` made
+// from its filtered rows, `chunks` (a palette, transparency) ahead of them.
+inline QByteArray pngOfFilteredRows(int width, int height, int depth, int colorType, const QByteArray& filtered,
+                                    const QByteArray& chunks = {}, int level = Z_DEFAULT_COMPRESSION)
+{
+    QByteArray header(13, '\0');
+    for (int i = 0; i < 4; ++i) {
+        header[i] = char(quint32(width) >> (24 - 8 * i));
+        header[4 + i] = char(quint32(height) >> (24 - 8 * i));
+    }
+    header[8] = char(depth);
+    header[9] = char(colorType);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunks
+           + chunk("IDAT", deflated(filtered, level)) + chunk("IEND", QByteArray());
 }
 
 } // namespace nilt::test
