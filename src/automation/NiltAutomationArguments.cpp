@@ -7,8 +7,10 @@
 #include "platform/Numeric.h"
 
 #include <QDateTime>
+#include <QPointer>
 
 #include <cmath>
+#include <memory>
 
 namespace nilt {
 
@@ -109,6 +111,31 @@ NiltAutomationCallError automationRefusal(const QString& subject, const ImageEdi
         return NiltAutomationCallError::operationFailed(subject + QStringLiteral(": the document was closed"));
     return NiltAutomationCallError::operationFailed(subject + QStringLiteral(": ")
                                                     + viewModel->workspace.statusText.get());
+}
+
+void answerFromBackgroundWork(ImageEditorViewModel& viewModel, const QString& status,
+                              std::function<NiltAutomationResult<NiltJSONValue>()> make,
+                              std::function<void(NiltAutomationResult<NiltJSONValue>)> answer,
+                              const QString& unfinished)
+{
+    auto result = std::make_shared<std::optional<NiltAutomationResult<NiltJSONValue>>>();
+    auto work = [make = std::move(make), result]() -> ImageEditorBackgroundWork::Report {
+        NiltAutomationResult<NiltJSONValue> outcome = make();
+        const bool succeeded = outcome.has_value();
+        return {succeeded, [result, outcome = std::move(outcome)](ImageEditorViewModel&) mutable {
+                    *result = std::move(outcome);
+                }};
+    };
+    ImageEditorBackgroundWork::startReporting(
+        viewModel, status, std::move(work),
+        [result, answer = std::move(answer), unfinished, model = QPointer<ImageEditorViewModel>(&viewModel)](bool) {
+            // Moved on, not copied: the answer's holder lets a large text
+            // go where it goes.
+            if (*result)
+                answer(std::move(**result));
+            else
+                answer(std::unexpected(automationRefusal(unfinished, model.data())));
+        });
 }
 
 NiltJSONObject automationColorObject(const RGBAColor& color)

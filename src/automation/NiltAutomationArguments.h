@@ -11,6 +11,7 @@
 #include <QString>
 #include <QUuid>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -61,6 +62,14 @@ NiltJSONObject automationStateSummary(const ImageEditorViewModel& viewModel);
 // the window's status line shows the user, or that the document closed when
 // its window went first.
 NiltAutomationCallError automationRefusal(const QString& subject, const ImageEditorViewModel* viewModel);
+// Makes a call's answer with `make` as the document's background work, shown
+// under `status`, and gives it to `answer` once that work has landed, or
+// automationRefusal(`unfinished`) when nothing landed (the window went
+// first, or the work ended short of memory).
+void answerFromBackgroundWork(ImageEditorViewModel& viewModel, const QString& status,
+                              std::function<NiltAutomationResult<NiltJSONValue>()> make,
+                              std::function<void(NiltAutomationResult<NiltJSONValue>)> answer,
+                              const QString& unfinished);
 
 // Upper-case 8-4-4-4-12 text, as every result writes identifiers.
 QString automationUUIDText(const QUuid& id);

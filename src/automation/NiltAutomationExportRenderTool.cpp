@@ -8,7 +8,6 @@
 #include "platform/L10n.h"
 
 #include <QJsonObject>
-#include <QPointer>
 
 #include <memory>
 #include <optional>
@@ -83,25 +82,12 @@ void exportRenderDeferredTool(const NiltJSONObject& arguments, ImageEditorViewMo
     // is made there too: the Base64 text of a large photo is tens of
     // megabytes.
     const QString name = prepared->fileName();
-    auto result = std::make_shared<std::optional<NiltAutomationResult<NiltJSONValue>>>();
-    auto work = [made = std::make_shared<ImageEditorAutomationExport>(std::move(*prepared)),
-                 result]() -> ImageEditorBackgroundWork::Report {
-        NiltAutomationResult<NiltJSONValue> outcome = renderAnswer(made->render());
-        const bool succeeded = outcome.has_value();
-        return {succeeded, [result, outcome = std::move(outcome)](ImageEditorViewModel&) mutable {
-                    *result = std::move(outcome);
-                }};
-    };
-    ImageEditorBackgroundWork::startReporting(
-        viewModel, L10n::format(QStringLiteral("imageEditor.status.exporting"), name), std::move(work),
-        [result, answer = std::move(answer), model = QPointer<ImageEditorViewModel>(&viewModel)](bool) {
-            // Moved on, not copied: the answer's holder lets the text go
-            // where it goes.
-            if (*result)
-                answer(std::move(**result));
-            else
-                answer(std::unexpected(automationRefusal(QStringLiteral("Export did not finish"), model.data())));
-        });
+    answerFromBackgroundWork(
+        viewModel, L10n::format(QStringLiteral("imageEditor.status.exporting"), name),
+        [made = std::make_shared<ImageEditorAutomationExport>(std::move(*prepared))] {
+            return renderAnswer(made->render());
+        },
+        std::move(answer), QStringLiteral("Export did not finish"));
 }
 
 } // namespace nilt

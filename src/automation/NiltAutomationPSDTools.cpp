@@ -17,7 +17,6 @@
 #include "platform/L10n.h"
 
 #include <QFileInfo>
-#include <QPointer>
 #include <QUrl>
 
 #include <memory>
@@ -195,10 +194,9 @@ void psdSaveTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewMode
 
     // Encoded, written and read back on the document's worker from a copy
     // of the document; the answer is made there and given once it lands.
-    auto result = std::make_shared<std::optional<NiltAutomationResult<NiltJSONValue>>>();
-    const auto work = [document = viewModel.document.get(), settings, path, place,
-                       result]() -> ImageEditorBackgroundWork::Report {
-        const auto outcome = [&]() -> NiltAutomationResult<NiltJSONValue> {
+    answerFromBackgroundWork(
+        viewModel, L10n::format(QStringLiteral("imageEditor.status.exporting"), fileNameOf(path)),
+        [document = viewModel.document.get(), settings, path, place]() -> NiltAutomationResult<NiltJSONValue> {
             const auto bytes = exportData(document, settings);
             if (!bytes)
                 return std::unexpected(failed(u"PSD export failed: "_s + bytes.error()));
@@ -223,17 +221,8 @@ void psdSaveTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewMode
                 {u"layerCount"_s, double(report->layerCount)},
                 {u"requiresAttention"_s, report->hasIssues()},
             });
-        }();
-        const bool succeeded = outcome.has_value();
-        return {succeeded, [result, outcome](ImageEditorViewModel&) { *result = outcome; }};
-    };
-    ImageEditorBackgroundWork::startReporting(
-        viewModel, L10n::format(QStringLiteral("imageEditor.status.exporting"), fileNameOf(path)), work,
-        [result, answer = std::move(answer), model = QPointer<ImageEditorViewModel>(&viewModel)](bool) {
-            // Nothing landed when the window went first, or the work ended
-            // short of memory; the status line says which.
-            answer(result->value_or(std::unexpected(automationRefusal(u"PSD save did not finish"_s, model.data()))));
-        });
+        },
+        std::move(answer), u"PSD save did not finish"_s);
 }
 
 } // namespace nilt

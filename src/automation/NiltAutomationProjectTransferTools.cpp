@@ -5,7 +5,6 @@
 #include "editor/ImageEditorViewModel.h"
 #include "editor/project/ImageEditorProjectDocumentFromEditor.h"
 #include "editor/project/ImageEditorProjectEncodedImageCache.h"
-#include "editor/work/ImageEditorBackgroundWork.h"
 #include "formats/project/ImageEditorProjectDocument.h"
 #include "import/ImageEditorImageLayerImport.h"
 #include "platform/ImageCodecs.h"
@@ -13,7 +12,6 @@
 
 #include <QPointer>
 
-#include <memory>
 #include <optional>
 #include <utility>
 
@@ -58,9 +56,9 @@ void projectExportTool(const NiltJSONObject&, ImageEditorViewModel& viewModel, N
     // Encoded on the document's worker from a copy of what a save would
     // write, as the window's own saves are: a large document's layers took
     // seconds of the window's thread to encode.
-    auto result = std::make_shared<std::optional<NiltAutomationResult<NiltJSONValue>>>();
-    auto work = [source = projectSource(viewModel), fileName, result]() -> ImageEditorBackgroundWork::Report {
-        auto outcome = [&]() -> NiltAutomationResult<NiltJSONValue> {
+    answerFromBackgroundWork(
+        viewModel, L10n::format(QStringLiteral("imageEditor.status.exporting"), fileName),
+        [source = projectSource(viewModel), fileName]() -> NiltAutomationResult<NiltJSONValue> {
             const auto project = makeProjectDocument(source, cachedPNGImageEncoder());
             if (!project)
                 return std::unexpected(NiltAutomationCallError::operationFailed(project.error().errorDescription()));
@@ -73,22 +71,8 @@ void projectExportTool(const NiltJSONObject&, ImageEditorViewModel& viewModel, N
                 {u"formatVersion"_s, double(project->formatVersion)},
                 {u"base64"_s, QString::fromLatin1(data->toBase64())},
             });
-        }();
-        const bool succeeded = outcome.has_value();
-        return {succeeded, [result, outcome = std::move(outcome)](ImageEditorViewModel&) mutable {
-                    *result = std::move(outcome);
-                }};
-    };
-    ImageEditorBackgroundWork::startReporting(
-        viewModel, L10n::format(QStringLiteral("imageEditor.status.exporting"), fileName), std::move(work),
-        [result, answer = std::move(answer), model = QPointer<ImageEditorViewModel>(&viewModel)](bool) {
-            // Moved on, not copied: the answer's holder lets the text go
-            // where it goes.
-            if (*result)
-                answer(std::move(**result));
-            else
-                answer(std::unexpected(automationRefusal(u"Project export did not finish"_s, model.data())));
-        });
+        },
+        std::move(answer), u"Project export did not finish"_s);
 }
 
 void projectImportTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel, NiltAutomationAnswer answer)
