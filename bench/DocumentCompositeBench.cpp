@@ -19,7 +19,8 @@
 // layer row only between its first and last visible pixel (from spans it
 // finds on its first composite of an image and keeps with it), does not
 // read what lies under the opaque runs of normal layers above, asks the
-// next row's layer pixels of memory while it stores a row, and where
+// next row's layer pixels of memory while it stores a row, stores the
+// columns only the bottom layer reaches straight from its pixels, and where
 // normal layers at full opacity overlap densely (the all-semi-transparent
 // document) carries each group of pixels through all of them in registers,
 // blending from the bottom layer's pixels rather than from a copy of them;

@@ -2,7 +2,6 @@
 
 #include "pixels/ImageEditorBitmapMaskHelpers.h"
 #include "pixels/ImageEditorSmoothTurn.h"
-#include "platform/ConversionsOnThisThread.h"
 #include "platform/ImageLimits.h"
 #include "platform/ParallelRows.h"
 #include "platform/RectMath.h"
@@ -28,48 +27,6 @@
 #include <span>
 #include <utility>
 #include <vector>
-
-namespace nilt {
-
-QImage subpixelShiftedImage(const QImage& source, double fx, double fy)
-{
-    const QImage image = source.format() == workingFormat ? source : convertedOnThisThread(source, workingFormat);
-    QImage shifted(image.width() + 1, image.height() + 1, workingFormat);
-    if (shifted.isNull())
-        return shifted;
-    // Weights in 1/256, the far side's rounded so the pair sums to 256.
-    const int wx1 = int(std::lround(fx * 256));
-    const int wy1 = int(std::lround(fy * 256));
-    const int wx0 = 256 - wx1;
-    const int wy0 = 256 - wy1;
-    const int width = image.width();
-    std::vector<uint32_t> above(std::size_t(4 * (width + 1)), 0);
-    std::vector<uint32_t> here(std::size_t(4 * (width + 1)), 0);
-    // One source row spread across its own columns and the next.
-    const auto spreadRow = [&](int y, std::vector<uint32_t>& out) {
-        std::fill(out.begin(), out.end(), 0);
-        if (y < 0 || y >= image.height())
-            return;
-        const uchar* row = image.constScanLine(y);
-        for (int x = 0; x < width; ++x) {
-            for (int c = 0; c < 4; ++c) {
-                const uint32_t v = row[4 * x + c];
-                out[std::size_t(4 * x + c)] += v * uint32_t(wx0);
-                out[std::size_t(4 * (x + 1) + c)] += v * uint32_t(wx1);
-            }
-        }
-    };
-    for (int y = 0; y <= image.height(); ++y) {
-        std::swap(above, here);
-        spreadRow(y, here);
-        uchar* out = shifted.scanLine(y);
-        for (std::size_t i = 0; i < above.size(); ++i)
-            out[i] = uchar((above[i] * uint32_t(wy1) + here[i] * uint32_t(wy0) + 32768) >> 16);
-    }
-    return shifted;
-}
-
-} // namespace nilt
 
 namespace nilt::compositing {
 
@@ -502,6 +459,13 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
     // goes to memory once. A fresh canvas's rows are wholly written here,
     // none read first, so a large one's are made beside it and streamed out.
     const bool streams = fresh && backdrop.bitmap.sizeInBytes() >= streamedCanvasBytes;
+    // Where no layer but the copied bottom one reaches, such a row is that
+    // layer's row and goes to memory straight from its pixels, read and
+    // written in one pass: made in the row first and then streamed out, the
+    // reads and the writes took turns (the copy of a photo under a few
+    // small layers took half as long again). In whole lines of the canvas.
+    const bool straight = streams && copiesBottom && reinterpret_cast<std::uintptr_t>(bits) % 64 == 0
+                          && stride % 64 == 0;
     // A reading asked to stop skips the bands not yet begun, leaving their
     // rows' spans unfound: kept, they would say those rows of the layer are
     // clear to every later composite of the same pixels.
@@ -527,6 +491,10 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
         StackRow stack;
         const std::size_t rowBytes = std::size_t(m_pixels.width()) * 4;
         std::vector<uint8_t> made(streams ? rowBytes : 0);
+        UnreachedLines unreached(straight ? m_pixels.width() : 0);
+        std::vector<std::pair<int, int>> straightRuns;
+        std::vector<std::pair<int, int>> bottomPieces;
+        std::vector<RowStreaming::CopiedOverClear> copied;
         const int topRow = span.top() + firstRow;
         const int endY = span.top() + endRow;
         // Takes in the layers over row `y` and returns how many of them
@@ -546,6 +514,26 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
             return opaqueRuns;
         };
         LayerRowSweep::Walk walk(sweep, topRow);
+        // What each layer but the bottom one reaches (its area's columns,
+        // whatever its rows hold) as the walk takes it in and lets it go.
+        const auto followWalk = [&] {
+            if (!straight)
+                return;
+            for (const uint32_t i : walk.entered()) {
+                if (i != 0)
+                    unreached.add(walkLayers[i].left, walkLayers[i].right);
+            }
+            for (const uint32_t i : walk.left())
+                unreached.remove(walkLayers[i].left, walkLayers[i].right);
+        };
+        followWalk();
+        // The bottom layer's pieces but the columns that go straight out.
+        const auto inRow = [&](std::span<const std::pair<int, int>> pieces) -> std::span<const std::pair<int, int>> {
+            if (straightRuns.empty())
+                return pieces;
+            runsWithout(pieces, straightRuns, bottomPieces);
+            return bottomPieces;
+        };
         std::size_t opaqueHere = take(here, walk.layers(), topRow);
         std::size_t opaqueNext = 0;
         RowWalkCount::add(topRow, walk.looked() + walk.layers().size());
@@ -644,6 +632,12 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
             if (!planned)
                 plan(here, opaqueHere, y, [](std::size_t) { return false; });
             planned = false;
+            if (straight) {
+                // Runs a few lines long at least: each cuts the bottom
+                // layer's pieces.
+                constexpr int shortestRun = 4;
+                straightRuns = unreached.within(here[0].reach.first, here[0].reach.end, shortestRun);
+            }
             for (std::size_t g = 0; g < groups.size(); ++g) {
                 const Group& group = groups[g];
                 if (group.way == Way::alone) {
@@ -656,9 +650,9 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
                     const bool under = group.copies && group.end == p + 1 && g + 1 < groups.size()
                                        && groups[g + 1].way == Way::alone && here[groups[g + 1].first].overCopy;
                     if (under)
-                        copyBottomUnder(row, here[0], piecesAt(p++), here[groups[++g].first], y);
+                        copyBottomUnder(row, here[0], inRow(piecesAt(p++)), here[groups[++g].first], y);
                     else if (group.copies)
-                        copyBottom(row, here[0], piecesAt(p++));
+                        copyBottom(row, here[0], inRow(piecesAt(p++)));
                     for (; p < group.end; ++p) {
                         for (const auto& [first, end] : piecesAt(p))
                             ImageEditorNormalBlendKernel::blendRow(row + 4 * first, here[p].at(first), end - first, 1);
@@ -671,6 +665,8 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
                             stack.setBase(base.first, base.end, here[0].at(base.first));
                         for (const auto& [first, end] : hiddenAbove)
                             stack.hide(first, end);
+                        for (const auto& [first, end] : straightRuns)
+                            stack.leave(first, end);
                     }
                     for (std::size_t p = group.copies ? group.first + 1 : group.first; p < group.end; ++p) {
                         const RowLayer& layer = here[p];
@@ -685,6 +681,7 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
             const bool more = y + 1 < endY;
             if (more) {
                 walk.advance();
+                followWalk();
                 opaqueNext = take(next, walk.layers(), y + 1);
                 RowWalkCount::add(y + 1, walk.looked() + walk.layers().size());
             }
@@ -715,7 +712,23 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
                         }
                     }
                 }
-                RowStreaming::streamRow(target, row, rowBytes, readAhead);
+                // Where part of the row went straight out, the bottom
+                // layer's row was read in two passes, and the processor's
+                // own prefetching lost its way at each run: asked for
+                // whole, the next one is read ahead in both (the copy of a
+                // photo under ten small layers took a third less time,
+                // under a hundred a sixth).
+                const RowLayer& nextBottom = next.empty() ? here[0] : next[0];
+                if (more && !straightRuns.empty() && nextBottom.layer == 0 && !nextBottom.asked
+                    && nextBottom.reach.end > nextBottom.reach.first) {
+                    readAhead.insert(readAhead.begin(),
+                                     {nextBottom.at(nextBottom.reach.first),
+                                      std::size_t(nextBottom.reach.end - nextBottom.reach.first) * 4});
+                }
+                copied.clear();
+                for (const auto& [first, end] : straightRuns)
+                    copied.push_back({std::size_t(first) * 4, std::size_t(end - first) * 4, here[0].at(first)});
+                RowStreaming::streamRow(target, row, rowBytes, readAhead, copied);
             }
             if (more) {
                 std::swap(here, next);

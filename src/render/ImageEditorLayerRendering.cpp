@@ -6,6 +6,7 @@
 #include "pixels/ImageEditorBitmapMaskHelpers.h"
 #include "pixels/ImageEditorImageProcessing.h"
 #include "pixels/ImageEditorMaskImageHelpers.h"
+#include "platform/ConversionsOnThisThread.h"
 #include "render/ImageEditorImageBlend.h"
 #include "render/ImageEditorLayerContent.h"
 #include "render/selection/ImageEditorLayerUpsampling.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace nilt {
 
@@ -160,6 +162,44 @@ QRectF renderedBounds(const ImageEditorLayer& layer, std::optional<double> globa
     const double sx = frame.width() / std::max(1.0, layer.image.size.width());
     const double sy = frame.height() / std::max(1.0, layer.image.size.height());
     return {frame.x() - p * sx, frame.y() - p * sy, frame.width() + 2 * p * sx, frame.height() + 2 * p * sy};
+}
+
+QImage subpixelShiftedImage(const QImage& source, double fx, double fy)
+{
+    const QImage image = source.format() == workingFormat ? source : convertedOnThisThread(source, workingFormat);
+    QImage shifted(image.width() + 1, image.height() + 1, workingFormat);
+    if (shifted.isNull())
+        return shifted;
+    // Weights in 1/256, the far side's rounded so the pair sums to 256.
+    const int wx1 = int(std::lround(fx * 256));
+    const int wy1 = int(std::lround(fy * 256));
+    const int wx0 = 256 - wx1;
+    const int wy0 = 256 - wy1;
+    const int width = image.width();
+    std::vector<uint32_t> above(std::size_t(4 * (width + 1)), 0);
+    std::vector<uint32_t> here(std::size_t(4 * (width + 1)), 0);
+    // One source row spread across its own columns and the next.
+    const auto spreadRow = [&](int y, std::vector<uint32_t>& out) {
+        std::fill(out.begin(), out.end(), 0);
+        if (y < 0 || y >= image.height())
+            return;
+        const uchar* row = image.constScanLine(y);
+        for (int x = 0; x < width; ++x) {
+            for (int c = 0; c < 4; ++c) {
+                const uint32_t v = row[4 * x + c];
+                out[std::size_t(4 * x + c)] += v * uint32_t(wx0);
+                out[std::size_t(4 * (x + 1) + c)] += v * uint32_t(wx1);
+            }
+        }
+    };
+    for (int y = 0; y <= image.height(); ++y) {
+        std::swap(above, here);
+        spreadRow(y, here);
+        uchar* out = shifted.scanLine(y);
+        for (std::size_t i = 0; i < above.size(); ++i)
+            out[i] = uchar((above[i] * uint32_t(wy1) + here[i] * uint32_t(wy0) + 32768) >> 16);
+    }
+    return shifted;
 }
 
 } // namespace nilt

@@ -25,6 +25,7 @@ LayerRowSweep::Walk::Walk(const LayerRowSweep& sweep, int y) : m_sweep(sweep), m
     }
     std::ranges::sort(m_layers);
     m_looked = m_nextByTop;
+    m_entering = m_layers;
 }
 
 void LayerRowSweep::Walk::advance()
@@ -33,7 +34,13 @@ void LayerRowSweep::Walk::advance()
     const auto& rows = m_sweep.m_rows;
     const auto& byTop = m_sweep.m_byTop;
     m_looked = m_layers.size();
-    std::erase_if(m_layers, [&](uint32_t i) { return rows[i].bottom < m_y; });
+    m_left.clear();
+    std::erase_if(m_layers, [&](uint32_t i) {
+        const bool going = rows[i].bottom < m_y;
+        if (going)
+            m_left.push_back(i);
+        return going;
+    });
     m_entering.clear();
     for (; m_nextByTop < byTop.size() && rows[byTop[m_nextByTop]].top <= m_y; ++m_nextByTop)
         m_entering.push_back(byTop[m_nextByTop]);
@@ -44,6 +51,65 @@ void LayerRowSweep::Walk::advance()
     m_going.resize(m_layers.size() + m_entering.size());
     std::ranges::merge(m_layers, m_entering, m_going.begin());
     std::swap(m_layers, m_going);
+}
+
+void UnreachedLines::count(int first, int end, int by)
+{
+    const int lines = int(m_reaching.size());
+    const int from = std::clamp(first / pixels, 0, lines);
+    const int to = std::clamp((end + pixels - 1) / pixels, 0, lines);
+    for (int line = from; line < to; ++line)
+        m_reaching[std::size_t(line)] += by;
+    m_changed |= to > from;
+}
+
+const std::vector<std::pair<int, int>>& UnreachedLines::within(int first, int end, int shortest)
+{
+    if (m_changed) {
+        m_runs.clear();
+        const std::size_t lines = m_reaching.size();
+        for (std::size_t line = 0; line < lines;) {
+            if (m_reaching[line] != 0) {
+                ++line;
+                continue;
+            }
+            std::size_t past = line + 1;
+            while (past < lines && m_reaching[past] == 0)
+                ++past;
+            m_runs.emplace_back(int(line) * pixels, int(past) * pixels);
+            line = past;
+        }
+        m_changed = false;
+    }
+    // Within [first, end) in whole lines.
+    const int low = (std::max(first, 0) + pixels - 1) / pixels * pixels;
+    const int high = std::max(end, 0) / pixels * pixels;
+    m_within.clear();
+    for (const auto& [runFirst, runEnd] : m_runs) {
+        const int a = std::max(runFirst, low);
+        const int b = std::min(runEnd, high);
+        if (b - a >= shortest * pixels)
+            m_within.emplace_back(a, b);
+    }
+    return m_within;
+}
+
+void runsWithout(std::span<const std::pair<int, int>> runs, std::span<const std::pair<int, int>> taken,
+                 std::vector<std::pair<int, int>>& out)
+{
+    out.clear();
+    std::size_t t = 0;
+    for (auto [first, end] : runs) {
+        while (t < taken.size() && taken[t].second <= first)
+            ++t;
+        for (std::size_t u = t; u < taken.size() && taken[u].first < end; ++u) {
+            if (taken[u].first > first)
+                out.emplace_back(first, taken[u].first);
+            first = std::max(first, taken[u].second);
+        }
+        if (end > first)
+            out.emplace_back(first, end);
+    }
 }
 
 void CoveredColumns::add(int first, int end)

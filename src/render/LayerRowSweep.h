@@ -40,6 +40,10 @@ public:
         // The layers looked at to find this row's: those of the row above
         // and those taken in.
         std::size_t looked() const { return m_looked; }
+        // The layers taken in at this row (every one at the first) and
+        // those let go past the row above.
+        std::span<const uint32_t> entered() const { return m_entering; }
+        std::span<const uint32_t> left() const { return m_left; }
 
     private:
         const LayerRowSweep& m_sweep;
@@ -49,6 +53,7 @@ public:
         std::vector<uint32_t> m_layers;
         std::vector<uint32_t> m_going;
         std::vector<uint32_t> m_entering;
+        std::vector<uint32_t> m_left;
     };
 
 private:
@@ -145,6 +150,36 @@ void CoveredColumns::eachUncoveredFrom(std::size_t from, int first, int end, con
     }
     take(x, end);
 }
+
+// The lines (sixteen pixels, 64 bytes) of a canvas row that none of a
+// changing set of layers reaches, counted line by line as layers come and
+// go: a layer costs the lines it spans, not the others over the row. The
+// row is taken to start at a line; columns past its last whole line are
+// never unreached.
+class UnreachedLines {
+public:
+    static constexpr int pixels = 16;
+    explicit UnreachedLines(int width) : m_reaching(std::size_t(std::max(0, width / pixels)), 0) {}
+    // A layer reaching columns [first, end) comes, or goes.
+    void add(int first, int end) { count(first, end, 1); }
+    void remove(int first, int end) { count(first, end, -1); }
+    // The runs of unreached lines within columns [first, end), as columns,
+    // left to right; those shorter than `shortest` lines left out.
+    const std::vector<std::pair<int, int>>& within(int first, int end, int shortest);
+
+private:
+    void count(int first, int end, int by);
+
+    std::vector<int32_t> m_reaching;
+    std::vector<std::pair<int, int>> m_runs;
+    std::vector<std::pair<int, int>> m_within;
+    bool m_changed = true;
+};
+
+// Columns [first, end) of each run of `runs` (sorted, apart) but those of
+// `taken` (sorted, apart), left to right, into `out`.
+void runsWithout(std::span<const std::pair<int, int>> runs, std::span<const std::pair<int, int>> taken,
+                 std::vector<std::pair<int, int>>& out);
 
 // How many layers the composite's walk looked at for each canvas row (a
 // layer's reach found, a layer taken in or let go, a layer asked what covers

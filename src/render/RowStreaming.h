@@ -14,13 +14,26 @@ struct ReadAhead {
     std::size_t size = 0;
 };
 
+// Bytes of the row taken from another image's pixels instead, each colour
+// byte lowered to its alpha (that image copied over clear): bytes
+// [at, at + bytes) of the row, whole 64-byte lines of `to`. Made in the row
+// first and then stored, such a run was read from memory and written to it
+// in turns; taken straight from its pixels, the two overlap.
+struct CopiedOverClear {
+    std::size_t at = 0;
+    std::size_t bytes = 0;
+    const uint8_t* source = nullptr;
+};
+
 // `bytes` from `from` to `to`, stored past the caches: for a row finished
 // and not read again soon, whose lines are then not read in before they are
 // written. Meanwhile the bytes of `next` (what is read next, range after
 // range) are asked of memory, so that reading them overlaps these writes
-// instead of waiting for them to end. streamedRowsDone() after the last row
-// a thread streams, before another reads them.
-void streamRow(uint8_t* to, const uint8_t* from, std::size_t bytes, std::span<const ReadAhead> next = {});
+// instead of waiting for them to end. The runs of `copied` (left to right,
+// apart) come from their pixels, not from `from`. streamedRowsDone() after
+// the last row a thread streams, before another reads them.
+void streamRow(uint8_t* to, const uint8_t* from, std::size_t bytes, std::span<const ReadAhead> next = {},
+               std::span<const CopiedOverClear> copied = {});
 void streamedRowsDone();
 
 } // namespace nilt::RowStreaming

@@ -27,6 +27,7 @@ public:
     {
         m_layers.clear();
         m_hidden.clear();
+        m_left.clear();
         m_width = width;
         m_hasBase = hasBase;
         m_base = {};
@@ -42,6 +43,9 @@ public:
     // Columns a layer blended later covers opaquely: whatever this row holds
     // there is overwritten, so none of its layers is read there.
     void hide(int first, int end) { m_hidden.emplace_back(first, end); }
+    // Columns no layer of the stack reaches that are written elsewhere: the
+    // row's bytes there are neither read nor written.
+    void leave(int first, int end) { m_left.emplace_back(first, end); }
 
     void blend(uint8_t* row)
     {
@@ -50,6 +54,8 @@ public:
         if (m_hasBase)
             m_cuts.insert(m_cuts.end(), {0, m_width, m_base.first, m_base.end});
         for (const auto& [first, end] : m_hidden)
+            m_cuts.insert(m_cuts.end(), {first, end});
+        for (const auto& [first, end] : m_left)
             m_cuts.insert(m_cuts.end(), {first, end});
         for (const Piece& layer : m_layers) {
             m_cuts.insert(m_cuts.end(), {layer.first, layer.end});
@@ -76,6 +82,9 @@ public:
             mark(m_cover, m_base.first, m_base.end, baseBit);
         for (const auto& [first, end] : m_hidden)
             mark(m_opaque, first, end, baseBit);
+        m_skipped.assign(pieces, 0);
+        for (const auto& [first, end] : m_left)
+            mark(m_skipped, first, end, 1);
         for (std::size_t j = 0; j < m_layers.size(); ++j) {
             const Piece& layer = m_layers[j];
             mark(m_cover, layer.first, layer.end, uint64_t(1) << j);
@@ -84,6 +93,8 @@ public:
         for (std::size_t piece = 0; piece < pieces; ++piece) {
             const int first = m_cuts[piece];
             const int end = m_cuts[piece + 1];
+            if (m_skipped[piece])
+                continue;
             uint64_t layers = m_cover[piece] & ~baseBit;
             const uint64_t opaque = m_opaque[piece];
             StackStart start = StackStart::backdrop;
@@ -125,9 +136,11 @@ private:
     };
     std::vector<Piece> m_layers;
     std::vector<std::pair<int, int>> m_hidden;
+    std::vector<std::pair<int, int>> m_left;
     std::vector<int> m_cuts;
     std::vector<uint64_t> m_cover;
     std::vector<uint64_t> m_opaque;
+    std::vector<uint64_t> m_skipped;
     std::vector<const uint8_t*> m_sources;
     Piece m_base{};
     int m_width = 0;

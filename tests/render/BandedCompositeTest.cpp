@@ -16,6 +16,7 @@
 #include "render/ImageEditorDocumentCompositor.h"
 #include "render/ImageEditorNormalBlendKernel.h"
 #include "render/LayerRowSweep.h"
+#include "render/RowStreaming.h"
 
 #include <QThreadPool>
 
@@ -457,6 +458,36 @@ TEST(BandedComposite, EveryVectorWidthGivesThePerPixelBytes)
                 }
             }
         }
+    }
+}
+
+// A streamed row takes the runs it is given from their own pixels, copied
+// over clear, and every other byte from the row made beside it: runs at
+// either end, side by side and apart, around the lines asked for ahead.
+TEST(BandedComposite, AStreamedRowTakesItsCopiedRunsFromTheirPixels)
+{
+    const auto [source, made] = everyAlphaPair();
+    constexpr std::size_t line = 64;
+    const std::size_t bytes = source.size() / line * line - 4 * 3; // not a whole number of lines
+    std::vector<uint8_t> storage(bytes + line);
+    uint8_t* to = storage.data() + (line - reinterpret_cast<std::uintptr_t>(storage.data()) % line) % line;
+    using Runs = std::vector<std::pair<std::size_t, std::size_t>>; // in lines: first, count
+    const std::size_t lines = bytes / line;
+    for (const Runs& runs : {Runs{}, Runs{{0, 3}}, Runs{{0, 2}, {2, 5}, {9, 1}}, Runs{{4, lines - 4}},
+                             Runs{{1, 1}, {3, lines - 4}}}) {
+        std::vector<RowStreaming::CopiedOverClear> copied;
+        std::vector<uint8_t> expected(made.begin(), made.begin() + std::ptrdiff_t(bytes));
+        for (const auto& [first, count] : runs) {
+            copied.push_back({first * line, count * line, source.data() + first * line});
+            ImageEditorNormalBlendKernel::copyOverClear(expected.data() + first * line, source.data() + first * line,
+                                                        int(count * line / 4));
+        }
+        std::memset(to, 0x5A, bytes);
+        const RowStreaming::ReadAhead ahead{source.data(), source.size()};
+        RowStreaming::streamRow(to, made.data(), bytes, std::span(&ahead, 1), copied);
+        RowStreaming::streamedRowsDone();
+        SCOPED_TRACE(testing::Message() << runs.size() << " runs");
+        EXPECT_EQ(std::vector<uint8_t>(to, to + bytes), expected);
     }
 }
 
