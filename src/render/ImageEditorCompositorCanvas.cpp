@@ -712,12 +712,12 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
                         }
                     }
                 }
-                // Where part of the row went straight out, the bottom
-                // layer's row was read in two passes, and the processor's
-                // own prefetching lost its way at each run: asked for
-                // whole, the next one is read ahead in both (the copy of a
-                // photo under ten small layers took a third less time,
-                // under a hundred a sixth).
+                // Where part of the row goes straight out, the bottom
+                // layer's row is read in two passes, and the processor's
+                // own prefetching lost its way at each run: under a hundred
+                // small layers the composite took 12.6 ms against 10.6
+                // before any went straight. Asked for whole, the next row
+                // is read ahead for both passes: 8.9 ms.
                 const RowLayer& nextBottom = next.empty() ? here[0] : next[0];
                 if (more && !straightRuns.empty() && nextBottom.layer == 0 && !nextBottom.asked
                     && nextBottom.reach.end > nextBottom.reach.first) {

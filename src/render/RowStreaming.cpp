@@ -71,27 +71,32 @@ __attribute__((target("avx2"))) void streamThirtyTwo(uint8_t* to, const uint8_t*
     std::size_t owed = 0;
     const __m256i alphaShuffle = _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15, 3, 3, 3, 3, 7,
                                                   7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
-    // Bytes [i, change) are read from `bytesAt(i)`, lowered or not; past
-    // `change` the next copied run starts or this one ends.
+    // Bytes [i, change) are read from `origin`, which holds byte `originAt`
+    // of the row first, lowered while `lowering`; at `change` the next
+    // copied run starts or this one ends.
     std::size_t run = 0;
     bool lowering = false;
     const uint8_t* origin = from;
+    std::size_t originAt = 0;
     std::size_t change = copied.empty() ? bytes : copied.front().at;
     for (; i + 64 <= bytes; i += 64) {
         while (i == change && change < bytes) {
             if (lowering) {
                 lowering = false;
                 origin = from;
+                originAt = 0;
                 ++run;
                 change = run < copied.size() ? copied[run].at : bytes;
             } else {
                 lowering = true;
-                origin = copied[run].source - copied[run].at;
+                origin = copied[run].source;
+                originAt = copied[run].at;
                 change = copied[run].at + copied[run].bytes;
             }
         }
-        __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(origin + i));
-        __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(origin + i + 32));
+        const uint8_t* at = origin + (i - originAt);
+        __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+        __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 32));
         if (lowering) {
             low = _mm256_min_epu8(low, _mm256_shuffle_epi8(low, alphaShuffle));
             high = _mm256_min_epu8(high, _mm256_shuffle_epi8(high, alphaShuffle));
