@@ -718,12 +718,11 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
                 // small layers the composite took 12.6 ms against 10.6
                 // before any went straight. Asked for whole, the next row
                 // is read ahead for both passes: 8.9 ms.
-                const RowLayer& nextBottom = next.empty() ? here[0] : next[0];
-                if (more && !straightRuns.empty() && nextBottom.layer == 0 && !nextBottom.asked
-                    && nextBottom.reach.end > nextBottom.reach.first) {
-                    readAhead.insert(readAhead.begin(),
-                                     {nextBottom.at(nextBottom.reach.first),
-                                      std::size_t(nextBottom.reach.end - nextBottom.reach.first) * 4});
+                if (more && !straightRuns.empty() && !next.empty()) {
+                    const RowLayer& bottom = next[0];
+                    if (bottom.layer == 0 && !bottom.asked && bottom.reach.end > bottom.reach.first)
+                        readAhead.insert(readAhead.begin(), {bottom.at(bottom.reach.first),
+                                                             std::size_t(bottom.reach.end - bottom.reach.first) * 4});
                 }
                 copied.clear();
                 for (const auto& [first, end] : straightRuns)
