@@ -28,6 +28,80 @@ bool hasAvx2()
 #if defined(NILT_HAVE_AVX2_DISPATCH)
 namespace {
 
+// The lines of `next` asked of memory spread evenly over a row's stores:
+// after k of `steps` stores, k × lines / steps of them.
+class Asker {
+public:
+    Asker(std::span<const ReadAhead> next, std::size_t steps) : m_next(next), m_steps(std::max<std::size_t>(1, steps))
+    {
+        for (const ReadAhead& ahead : next)
+            m_lines += (ahead.size + 63) / 64;
+        nextRange();
+    }
+    // One more store made. `owed` carries the remainder from store to
+    // store: worked out by a division at every store, it was a 64-bit divide
+    // per 64 bytes, a tenth of the composite of the realistic document on
+    // one core.
+    void stored()
+    {
+        m_owed += m_lines;
+        for (; m_owed >= m_steps && m_asked < m_lines; m_owed -= m_steps, ++m_asked) {
+            _mm_prefetch(m_line, _MM_HINT_T1);
+            m_line += 64;
+            if (m_line >= m_rangeEnd) {
+                ++m_range;
+                nextRange();
+            }
+        }
+    }
+
+private:
+    void nextRange()
+    {
+        for (; m_range < m_next.size(); ++m_range) {
+            if (m_next[m_range].size > 0) {
+                m_line = reinterpret_cast<const char*>(m_next[m_range].bytes);
+                m_rangeEnd = m_line + m_next[m_range].size;
+                return;
+            }
+        }
+    }
+
+    std::span<const ReadAhead> m_next;
+    std::size_t m_steps;
+    std::size_t m_lines = 0;
+    std::size_t m_asked = 0;
+    std::size_t m_owed = 0;
+    // The next line asked for is `m_line`, of range `m_range`, which ends
+    // at `m_rangeEnd`.
+    std::size_t m_range = 0;
+    const char* m_line = nullptr;
+    const char* m_rangeEnd = nullptr;
+};
+
+// The whole lines of `bytes` from `from` to `to`, each colour byte lowered
+// to its alpha when `Lowered`; returns how many bytes that is.
+template <bool Lowered>
+__attribute__((target("avx2"), always_inline)) inline std::size_t streamLines(uint8_t* to, const uint8_t* from,
+                                                                             std::size_t bytes, Asker& asker)
+{
+    const __m256i alphaShuffle = _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15, 3, 3, 3, 3, 7,
+                                                  7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
+    std::size_t i = 0;
+    for (; i + 64 <= bytes; i += 64) {
+        __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i));
+        __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i + 32));
+        if constexpr (Lowered) {
+            low = _mm256_min_epu8(low, _mm256_shuffle_epi8(low, alphaShuffle));
+            high = _mm256_min_epu8(high, _mm256_shuffle_epi8(high, alphaShuffle));
+        }
+        _mm256_stream_si256(reinterpret_cast<__m256i*>(to + i), low);
+        _mm256_stream_si256(reinterpret_cast<__m256i*>(to + i + 32), high);
+        asker.stored();
+    }
+    return i;
+}
+
 // Stores of 32 bytes: with 16-byte ones a composite of a large canvas took a
 // tenth longer. The prefetches are spread evenly over the stores, into the
 // second-level cache (a row's worth in the first would push out the row
@@ -44,75 +118,12 @@ __attribute__((target("avx2"))) void streamThirtyTwo(uint8_t* to, const uint8_t*
         return;
     }
     std::memcpy(to, from, i);
-    std::size_t lines = 0;
-    for (const ReadAhead& ahead : next)
-        lines += (ahead.size + 63) / 64;
-    // The next line asked for is `line`, of range `range`, which ends at
-    // `rangeEnd`.
-    std::size_t range = 0;
-    const char* line = nullptr;
-    const char* rangeEnd = nullptr;
-    const auto nextRange = [&] {
-        for (; range < next.size(); ++range) {
-            if (next[range].size > 0) {
-                line = reinterpret_cast<const char*>(next[range].bytes);
-                rangeEnd = line + next[range].size;
-                return;
-            }
-        }
-    };
-    nextRange();
-    std::size_t ahead = 0;
-    const std::size_t steps = std::max<std::size_t>(1, (bytes - i) / 64);
-    // After k stores, k × lines / steps lines are asked for: `owed` carries
-    // the remainder from store to store. Worked out by a division at every
-    // store, it was a 64-bit divide per 64 bytes, a tenth of the composite
-    // of the realistic document on one core.
-    std::size_t owed = 0;
-    const __m256i alphaShuffle = _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15, 3, 3, 3, 3, 7,
-                                                  7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
-    // Bytes [i, change) are read from `origin`, which holds byte `originAt`
-    // of the row first, lowered while `lowering`; at `change` the next
-    // copied run starts or this one ends.
-    std::size_t run = 0;
-    bool lowering = false;
-    const uint8_t* origin = from;
-    std::size_t originAt = 0;
-    std::size_t change = copied.empty() ? bytes : copied.front().at;
-    for (; i + 64 <= bytes; i += 64) {
-        while (i == change && change < bytes) {
-            if (lowering) {
-                lowering = false;
-                origin = from;
-                originAt = 0;
-                ++run;
-                change = run < copied.size() ? copied[run].at : bytes;
-            } else {
-                lowering = true;
-                origin = copied[run].source;
-                originAt = copied[run].at;
-                change = copied[run].at + copied[run].bytes;
-            }
-        }
-        const uint8_t* at = origin + (i - originAt);
-        __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
-        __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 32));
-        if (lowering) {
-            low = _mm256_min_epu8(low, _mm256_shuffle_epi8(low, alphaShuffle));
-            high = _mm256_min_epu8(high, _mm256_shuffle_epi8(high, alphaShuffle));
-        }
-        _mm256_stream_si256(reinterpret_cast<__m256i*>(to + i), low);
-        _mm256_stream_si256(reinterpret_cast<__m256i*>(to + i + 32), high);
-        owed += lines;
-        for (; owed >= steps && ahead < lines; owed -= steps, ++ahead) {
-            _mm_prefetch(line, _MM_HINT_T1);
-            line += 64;
-            if (line >= rangeEnd) {
-                ++range;
-                nextRange();
-            }
-        }
+    Asker asker(next, (bytes - i) / 64);
+    for (const CopiedOverClear& run : copied) {
+        i += streamLines<false>(to + i, from + i, run.at - i, asker);
+        i += streamLines<true>(to + run.at, run.source, run.bytes, asker);
     }
+    i += streamLines<false>(to + i, from + i, bytes - i, asker);
     for (; i + 32 <= bytes; i += 32)
         _mm256_stream_si256(reinterpret_cast<__m256i*>(to + i),
                             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i)));
