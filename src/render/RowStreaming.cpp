@@ -1,5 +1,7 @@
 #include "render/RowStreaming.h"
 
+#include "render/ImageEditorNormalBlendKernel.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -149,26 +151,6 @@ void streamPlain(uint8_t* to, const uint8_t* from, std::size_t bytes)
     std::memcpy(to + i, from + i, bytes - i);
 }
 
-// Whole 64-byte lines of `to`.
-void streamLowered(uint8_t* to, const uint8_t* from, std::size_t bytes)
-{
-    std::size_t i = 0;
-#if defined(__SSE2__)
-    for (; i + 16 <= bytes; i += 16) {
-        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
-        __m128i alpha = _mm_srli_epi32(pixels, 24);
-        alpha = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 8));
-        alpha = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 16));
-        _mm_stream_si128(reinterpret_cast<__m128i*>(to + i), _mm_min_epu8(pixels, alpha));
-    }
-#endif
-    for (; i < bytes; i += 4) {
-        for (int c = 0; c < 3; ++c)
-            to[i + c] = std::min(from[i + c], from[i + 3]);
-        to[i + 3] = from[i + 3];
-    }
-}
-
 } // namespace
 
 void streamRow(uint8_t* to, const uint8_t* from, std::size_t bytes, std::span<const ReadAhead> next,
@@ -183,7 +165,9 @@ void streamRow(uint8_t* to, const uint8_t* from, std::size_t bytes, std::span<co
     std::size_t i = 0;
     for (const CopiedOverClear& run : copied) {
         streamPlain(to + i, from + i, run.at - i);
-        streamLowered(to + run.at, run.source, run.bytes);
+        // Without AVX2 the copy's stores go through the caches: the bytes
+        // are the kernel's own.
+        ImageEditorNormalBlendKernel::copyOverClear(to + run.at, run.source, int(run.bytes / 4));
         i = run.at + run.bytes;
     }
     streamPlain(to + i, from + i, bytes - i);
