@@ -22,6 +22,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <span>
@@ -405,9 +406,11 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
     // read their rows side by side in one pass, which a large layer over
     // the whole canvas waited on memory for twice. Where the bottom layer
     // is not copied (hidden, or past its reach), `over` is blended over what
-    // the row holds, as it would be on its own.
+    // the row holds, as it would be on its own; but not in the runs of
+    // `fused`, which it alone reaches over the copy: those are blended as
+    // the row goes out.
     const auto copyBottomUnder = [&](uint8_t* row, const RowLayer& bottom, std::span<const std::pair<int, int>> visible,
-                                     const RowLayer& over, int y) {
+                                     const RowLayer& over, std::span<const std::pair<int, int>> fused, int y) {
         const Reach& r = bottom.reach;
         if (r.end <= r.first) {
             clearPixels(row, 0, m_pixels.width());
@@ -418,8 +421,12 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
         const Reach& o = over.reach;
         const ImageEditorBlendRows& overRows = rows[over.layer];
         const auto blendOver = [&](int first, int end) {
-            if (end > first)
-                overRows.blendRow(row + 4 * first, over.at(first), end - first, first, y);
+            for (std::size_t f = 0; first < end; ++f) {
+                const int stop = f < fused.size() ? std::min(fused[f].first, end) : end;
+                if (stop > first)
+                    overRows.blendRow(row + 4 * first, over.at(first), stop - first, first, y);
+                first = f < fused.size() ? std::max(first, fused[f].second) : end;
+            }
         };
         const auto copy = [&](int first, int end) {
             if (end > first)
@@ -464,8 +471,8 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
     // written in one pass: made in the row first and then streamed out, the
     // reads and the writes took turns (the copy of a photo under a few
     // small layers took half as long again). In whole lines of the canvas.
-    const bool straight = streams && copiesBottom && reinterpret_cast<std::uintptr_t>(bits) % 64 == 0
-                          && stride % 64 == 0;
+    const bool straight =
+        streams && copiesBottom && reinterpret_cast<std::uintptr_t>(bits) % 64 == 0 && stride % 64 == 0;
     // A reading asked to stop skips the bands not yet begun, leaving their
     // rows' spans unfound: kept, they would say those rows of the layer are
     // clear to every later composite of the same pixels.
@@ -493,6 +500,13 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
         std::vector<uint8_t> made(streams ? rowBytes : 0);
         UnreachedLines unreached(straight ? m_pixels.width() : 0);
         std::vector<std::pair<int, int>> straightRuns;
+        // Columns where the bottom layer's copy and the normal layer below
+        // full opacity just above it are all there is: blended as the row
+        // goes out, reading both rows as it writes (made in the row first,
+        // a photo at 70 % over another took a third longer on one core).
+        std::vector<std::pair<int, int>> fusedRuns;
+        // The straight and the fused runs together, left to right.
+        std::vector<std::pair<int, int>> leftOut;
         std::vector<std::pair<int, int>> bottomPieces;
         std::vector<RowStreaming::CopiedOverClear> copied;
         const int topRow = span.top() + firstRow;
@@ -529,9 +543,9 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
         followWalk();
         // The bottom layer's pieces but the columns that go straight out.
         const auto inRow = [&](std::span<const std::pair<int, int>> pieces) -> std::span<const std::pair<int, int>> {
-            if (straightRuns.empty())
+            if (leftOut.empty())
                 return pieces;
-            runsWithout(pieces, straightRuns, bottomPieces);
+            runsWithout(pieces, leftOut, bottomPieces);
             return bottomPieces;
         };
         std::size_t opaqueHere = take(here, walk.layers(), topRow);
@@ -632,11 +646,24 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
             if (!planned)
                 plan(here, opaqueHere, y, [](std::size_t) { return false; });
             planned = false;
+            // The copied bottom layer alone in its group and a normal layer
+            // below full opacity alone next above it go in one pass.
+            const std::size_t overCopy = groups.size() >= 2 && groups[0].copies && groups[0].end == 1
+                                                 && groups[1].way == Way::alone && here[groups[1].first].overCopy
+                                             ? groups[1].first
+                                             : none;
             if (straight) {
                 // Runs a few lines long at least: each cuts the bottom
                 // layer's pieces.
                 constexpr int shortestRun = 4;
-                straightRuns = unreached.within(here[0].reach.first, here[0].reach.end, shortestRun);
+                const Reach& bottom = here[0].reach;
+                straightRuns = unreached.within(bottom.first, bottom.end, shortestRun);
+                fusedRuns.clear();
+                if (const Reach* over = overCopy != none ? &here[overCopy].reach : nullptr)
+                    fusedRuns = unreached.within(std::max(bottom.first, over->first), std::min(bottom.end, over->end),
+                                                 shortestRun, 1);
+                leftOut.clear();
+                std::ranges::merge(straightRuns, fusedRuns, std::back_inserter(leftOut));
             }
             for (std::size_t g = 0; g < groups.size(); ++g) {
                 const Group& group = groups[g];
@@ -647,10 +674,8 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
                         rows[layer.layer].blendRow(row + 4 * r.first, layer.at(r.first), r.end - r.first, r.first, y);
                 } else if (group.way == Way::oneAfterAnother) {
                     std::size_t p = group.first;
-                    const bool under = group.copies && group.end == p + 1 && g + 1 < groups.size()
-                                       && groups[g + 1].way == Way::alone && here[groups[g + 1].first].overCopy;
-                    if (under)
-                        copyBottomUnder(row, here[0], inRow(piecesAt(p++)), here[groups[++g].first], y);
+                    if (g == 0 && overCopy != none)
+                        copyBottomUnder(row, here[0], inRow(piecesAt(p++)), here[groups[++g].first], fusedRuns, y);
                     else if (group.copies)
                         copyBottom(row, here[0], inRow(piecesAt(p++)));
                     for (; p < group.end; ++p) {
@@ -718,15 +743,23 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
                 // small layers the composite took 12.6 ms against 10.6
                 // before any went straight. Asked for whole, the next row
                 // is read ahead for both passes: 8.9 ms.
-                if (more && !straightRuns.empty() && !next.empty()) {
+                if (more && !leftOut.empty() && !next.empty()) {
                     const RowLayer& bottom = next[0];
                     if (bottom.layer == 0 && !bottom.asked && bottom.reach.end > bottom.reach.first)
                         readAhead.insert(readAhead.begin(), {bottom.at(bottom.reach.first),
                                                              std::size_t(bottom.reach.end - bottom.reach.first) * 4});
                 }
                 copied.clear();
-                for (const auto& [first, end] : straightRuns)
-                    copied.push_back({std::size_t(first) * 4, std::size_t(end - first) * 4, here[0].at(first)});
+                for (const auto& [first, end] : leftOut) {
+                    RowStreaming::CopiedOverClear& run =
+                        copied.emplace_back(std::size_t(first) * 4, std::size_t(end - first) * 4, here[0].at(first));
+                    if (std::ranges::binary_search(fusedRuns, std::pair(first, end))) {
+                        const RowLayer& over = here[overCopy];
+                        run.over = over.at(first);
+                        run.opacity = rows[over.layer].opacity();
+                        run.weights = rows[over.layer].opacityWeights();
+                    }
+                }
                 RowStreaming::streamRow(target, row, rowBytes, readAhead, copied);
             }
             if (more) {

@@ -671,6 +671,18 @@ void blendRowOverCopied(uint8_t* backdrop, const uint8_t* base, const uint8_t* s
     blendRow(backdrop, source, count, opacity, weights);
 }
 
+void blendRowOverCopiedPastCaches(uint8_t* backdrop, const uint8_t* base, const uint8_t* source, int count,
+                                  double opacity, const ImageEditorOpacityWeights* weights)
+{
+    int i = 0;
+#if defined(NILT_HAVE_AVX2_DISPATCH)
+    if (opacity < 1 && hasAvx2() && weights && weights->exact && weights->opacity == opacity && canBlendWeighted()
+        && reinterpret_cast<std::uintptr_t>(backdrop) % 32 == 0)
+        i = blendEightWeightedOverCopiedPastCaches(backdrop, base, source, std::max(count, 0), *weights);
+#endif
+    blendRowOverCopied(backdrop + 4 * i, base + 4 * i, source + 4 * i, count - i, opacity, weights);
+}
+
 namespace {
 
 // Pixels [first, end) of a stack source by source, through the row kernel.

@@ -36,6 +36,11 @@ void copyOverClear(uint8_t* backdrop, const uint8_t* source, int count);
 // that reads both rows side by side and writes the backdrop once.
 void blendRowOverCopied(uint8_t* backdrop, const uint8_t* base, const uint8_t* source, int count, double opacity,
                         const ImageEditorOpacityWeights* weights);
+// blendRowOverCopied into a finished canvas row not read again soon: where
+// the weights and the processor allow, stored past the caches as it is
+// blended (the caller fences, as after RowStreaming::streamRow).
+void blendRowOverCopiedPastCaches(uint8_t* backdrop, const uint8_t* base, const uint8_t* source, int count,
+                                  double opacity, const ImageEditorOpacityWeights* weights);
 
 // What the backdrop pixels of a stack are before its first source: as they
 // are, clear pixels (not read), or another image copied over clear (not read

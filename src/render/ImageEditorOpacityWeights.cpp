@@ -179,7 +179,9 @@ NILT_AVX2_INLINE __m256i anyOffsets(__m256i k, __m256i multiplier, __m256i bias,
 
 // `base`, when given, is what the backdrop holds first: its pixels copied
 // over clear (colours lowered to alpha), read in place of the backdrop's.
-template <bool Narrow, bool Single, bool Copied>
+// `Streamed` (with `Copied`) stores past the caches, 32 bytes at a time at
+// a backdrop on such a boundary.
+template <bool Narrow, bool Single, bool Copied, bool Streamed = false>
 __attribute__((target("avx2,fma"))) int blendEightWeightedAs(uint8_t* backdrop, const uint8_t* base,
                                                              const uint8_t* source, int count,
                                                              const ImageEditorOpacityWeights& weights)
@@ -323,8 +325,11 @@ __attribute__((target("avx2,fma"))) int blendEightWeightedAs(uint8_t* backdrop, 
             const uint8_t* c = base + 4 * i;
             __builtin_prefetch(c + 1024, 0, 3);
             const __m256i dst = copied(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(c)));
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(b),
-                                _mm256_testz_si256(src, alphaBits) ? dst : over(src, dst));
+            const __m256i out = _mm256_testz_si256(src, alphaBits) ? dst : over(src, dst);
+            if constexpr (Streamed)
+                _mm256_stream_si256(reinterpret_cast<__m256i*>(b), out);
+            else
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(b), out);
             continue;
         }
         if (_mm256_testz_si256(src, alphaBits)) // all eight clear
@@ -358,15 +363,17 @@ bool canBlendWeighted()
 
 namespace {
 
-template <bool Copied>
+template <bool Copied, bool Streamed = false>
 int blendEightWeightedFrom(uint8_t* backdrop, const uint8_t* base, const uint8_t* source, int count,
                            const ImageEditorOpacityWeights& weights)
 {
     if (weights.narrow)
-        return weights.single ? blendEightWeightedAs<true, true, Copied>(backdrop, base, source, count, weights)
-                              : blendEightWeightedAs<true, false, Copied>(backdrop, base, source, count, weights);
-    return weights.single ? blendEightWeightedAs<false, true, Copied>(backdrop, base, source, count, weights)
-                          : blendEightWeightedAs<false, false, Copied>(backdrop, base, source, count, weights);
+        return weights.single
+                   ? blendEightWeightedAs<true, true, Copied, Streamed>(backdrop, base, source, count, weights)
+                   : blendEightWeightedAs<true, false, Copied, Streamed>(backdrop, base, source, count, weights);
+    return weights.single
+               ? blendEightWeightedAs<false, true, Copied, Streamed>(backdrop, base, source, count, weights)
+               : blendEightWeightedAs<false, false, Copied, Streamed>(backdrop, base, source, count, weights);
 }
 
 } // namespace
@@ -380,6 +387,12 @@ int blendEightWeightedOverCopied(uint8_t* backdrop, const uint8_t* base, const u
                                  const ImageEditorOpacityWeights& weights)
 {
     return blendEightWeightedFrom<true>(backdrop, base, source, count, weights);
+}
+
+int blendEightWeightedOverCopiedPastCaches(uint8_t* backdrop, const uint8_t* base, const uint8_t* source, int count,
+                                           const ImageEditorOpacityWeights& weights)
+{
+    return blendEightWeightedFrom<true, true>(backdrop, base, source, count / 8 * 8, weights);
 }
 
 #undef NILT_AVX2_INLINE

@@ -54,6 +54,11 @@ int blendEightWeighted(uint8_t* backdrop, const uint8_t* source, int count, cons
 // pass where the copy and the blend would take two.
 int blendEightWeightedOverCopied(uint8_t* backdrop, const uint8_t* base, const uint8_t* source, int count,
                                  const ImageEditorOpacityWeights& weights);
+// blendEightWeightedOverCopied of the whole groups of eight, stored past
+// the caches at a backdrop on a 32-byte boundary, for a result not read
+// again soon (the caller fences); returns how many pixels that is.
+int blendEightWeightedOverCopiedPastCaches(uint8_t* backdrop, const uint8_t* base, const uint8_t* source, int count,
+                                           const ImageEditorOpacityWeights& weights);
 // Whether this processor runs blendEightWeighted (AVX2 and FMA).
 bool canBlendWeighted();
 #endif

@@ -60,32 +60,35 @@ void UnreachedLines::count(int first, int end, int by)
     const int to = std::clamp((end + pixels - 1) / pixels, 0, lines);
     for (int line = from; line < to; ++line)
         m_reaching[std::size_t(line)] += by;
-    m_changed |= to > from;
+    if (to > from)
+        m_changed = {true, true};
 }
 
-const std::vector<std::pair<int, int>>& UnreachedLines::within(int first, int end, int shortest)
+const std::vector<std::pair<int, int>>& UnreachedLines::within(int first, int end, int shortest, int most)
 {
-    if (m_changed) {
-        m_runs.clear();
+    const std::size_t kind = most > 0 ? 1 : 0;
+    std::vector<std::pair<int, int>>& runs = m_runs[kind];
+    if (m_changed[kind]) {
+        runs.clear();
         const std::size_t lines = m_reaching.size();
         for (std::size_t line = 0; line < lines;) {
-            if (m_reaching[line] != 0) {
+            if (m_reaching[line] > int32_t(kind)) {
                 ++line;
                 continue;
             }
             std::size_t past = line + 1;
-            while (past < lines && m_reaching[past] == 0)
+            while (past < lines && m_reaching[past] <= int32_t(kind))
                 ++past;
-            m_runs.emplace_back(int(line) * pixels, int(past) * pixels);
+            runs.emplace_back(int(line) * pixels, int(past) * pixels);
             line = past;
         }
-        m_changed = false;
+        m_changed[kind] = false;
     }
     // Within [first, end) in whole lines.
     const int low = (std::max(first, 0) + pixels - 1) / pixels * pixels;
     const int high = std::max(end, 0) / pixels * pixels;
     m_within.clear();
-    for (const auto& [runFirst, runEnd] : m_runs) {
+    for (const auto& [runFirst, runEnd] : runs) {
         const int a = std::max(runFirst, low);
         const int b = std::min(runEnd, high);
         if (b - a >= shortest * pixels)

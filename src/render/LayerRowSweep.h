@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <span>
 #include <utility>
@@ -163,17 +164,19 @@ public:
     // A layer reaching columns [first, end) comes, or goes.
     void add(int first, int end) { count(first, end, 1); }
     void remove(int first, int end) { count(first, end, -1); }
-    // The runs of unreached lines within columns [first, end), as columns,
-    // left to right; those shorter than `shortest` lines left out.
-    const std::vector<std::pair<int, int>>& within(int first, int end, int shortest);
+    // The runs of lines within columns [first, end) that no more than
+    // `most` layers reach (0 or 1), as columns, left to right; those shorter
+    // than `shortest` lines left out.
+    const std::vector<std::pair<int, int>>& within(int first, int end, int shortest, int most = 0);
 
 private:
     void count(int first, int end, int by);
 
     std::vector<int32_t> m_reaching;
-    std::vector<std::pair<int, int>> m_runs;
+    // The runs for each `most`, found again after a change.
+    std::array<std::vector<std::pair<int, int>>, 2> m_runs;
+    std::array<bool, 2> m_changed{true, true};
     std::vector<std::pair<int, int>> m_within;
-    bool m_changed = true;
 };
 
 // Columns [first, end) of each run of `runs` (sorted, apart) but those of

@@ -85,7 +85,7 @@ private:
 // to its alpha when `Lowered`; returns how many bytes that is.
 template <bool Lowered>
 __attribute__((target("avx2"), always_inline)) inline std::size_t streamLines(uint8_t* to, const uint8_t* from,
-                                                                             std::size_t bytes, Asker& asker)
+                                                                              std::size_t bytes, Asker& asker)
 {
     const __m256i alphaShuffle = _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15, 3, 3, 3, 3, 7,
                                                   7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
@@ -120,10 +120,21 @@ __attribute__((target("avx2"))) void streamThirtyTwo(uint8_t* to, const uint8_t*
         return;
     }
     std::memcpy(to, from, i);
-    Asker asker(next, (bytes - i) / 64);
+    // The prefetches spread over the stores of this loop's lines: the
+    // blended runs store in the kernel.
+    std::size_t steps = (bytes - i) / 64;
+    for (const CopiedOverClear& run : copied)
+        steps -= run.over ? run.bytes / 64 : 0;
+    Asker asker(next, steps);
     for (const CopiedOverClear& run : copied) {
         i += streamLines<false>(to + i, from + i, run.at - i, asker);
-        i += streamLines<true>(to + run.at, run.source, run.bytes, asker);
+        if (run.over) {
+            ImageEditorNormalBlendKernel::blendRowOverCopiedPastCaches(to + run.at, run.source, run.over,
+                                                                       int(run.bytes / 4), run.opacity, run.weights);
+            i += run.bytes;
+        } else {
+            i += streamLines<true>(to + run.at, run.source, run.bytes, asker);
+        }
     }
     i += streamLines<false>(to + i, from + i, bytes - i, asker);
     for (; i + 32 <= bytes; i += 32)
@@ -167,7 +178,11 @@ void streamRow(uint8_t* to, const uint8_t* from, std::size_t bytes, std::span<co
         streamPlain(to + i, from + i, run.at - i);
         // Without AVX2 the copy's stores go through the caches: the bytes
         // are the kernel's own.
-        ImageEditorNormalBlendKernel::copyOverClear(to + run.at, run.source, int(run.bytes / 4));
+        if (run.over)
+            ImageEditorNormalBlendKernel::blendRowOverCopied(to + run.at, run.source, run.over, int(run.bytes / 4),
+                                                             run.opacity, run.weights);
+        else
+            ImageEditorNormalBlendKernel::copyOverClear(to + run.at, run.source, int(run.bytes / 4));
         i = run.at + run.bytes;
     }
     streamPlain(to + i, from + i, bytes - i);

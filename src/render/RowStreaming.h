@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <span>
 
+namespace nilt {
+struct ImageEditorOpacityWeights;
+}
+
 // A finished row written to memory past the caches while what comes next is
 // asked of memory.
 namespace nilt::RowStreaming {
@@ -19,10 +23,16 @@ struct ReadAhead {
 // [at, at + bytes) of the row, whole 64-byte lines of `to`. Made in the row
 // first and then stored, such a run was read from memory and written to it
 // in turns; taken straight from its pixels, the two overlap.
+// With `over`, the run is `over`'s pixels blended upon that copy (normal,
+// at `opacity` below 1, with its `weights`): the row's last layer there,
+// blended as the run goes out.
 struct CopiedOverClear {
     std::size_t at = 0;
     std::size_t bytes = 0;
     const uint8_t* source = nullptr;
+    const uint8_t* over = nullptr;
+    double opacity = 1;
+    const ImageEditorOpacityWeights* weights = nullptr;
 };
 
 // `bytes` from `from` to `to`, stored past the caches: for a row finished

@@ -15,6 +15,7 @@
 #include "render/CanvasBufferPool.h"
 #include "render/ImageEditorDocumentCompositor.h"
 #include "render/ImageEditorNormalBlendKernel.h"
+#include "render/ImageEditorOpacityWeights.h"
 #include "render/LayerRowSweep.h"
 #include "render/RowStreaming.h"
 
@@ -252,6 +253,15 @@ std::vector<Case> cases(QSize whole = {canvasWidth, canvasHeight})
           ImageEditorLayer::adjustmentLayer("invert", ImageEditorAdjustment::invert, {}, QSizeF(whole), 0.5),
           pixelLayer({1000, 1100}, {3, 0}, 41), shapeLayer({1024, 900}, {0, 100}, 42),
           pixelLayer({1021, 1000}, {1, 37}, 43)}},
+        // Where a normal layer below full opacity is all there is over the
+        // copied bottom layer, the two are blended as the row goes out;
+        // elsewhere in its rows other layers cross it, opaque or not, and
+        // past the bottom layer's reach it is blended over clear.
+        {"a layer below full opacity just over the bottom layer, others crossing it",
+         {pixelLayer({whole.width() - 200, whole.height() - 100}, {37, 50}, 54),
+          shapeLayer({whole.width() - 20, 900}, {-13, 100}, 55, M::normal, 0.7),
+          layerOf(opaqueBlock({300, 200}, 56), {333, 150}), shapeLayer({250, 600}, {901, 300}, 57, M::multiply),
+          pixelLayer({140, 300}, {1301, 700}, 58, M::normal, 0.5)}},
         {"hundreds of small layers over an opaque bottom layer", many},
         {"hundreds of small layers, no bottom layer to copy", scattered(whole, 300, 53)},
         {"a cropped bottom layer, and shapes partly off the canvas",
@@ -462,25 +472,47 @@ TEST(BandedComposite, EveryVectorWidthGivesThePerPixelBytes)
 }
 
 // A streamed row takes the runs it is given from their own pixels, copied
-// over clear, and every other byte from the row made beside it: runs at
-// either end, side by side and apart, around the lines asked for ahead.
+// over clear (with a layer blended upon the copy, where a run has one), and
+// every other byte from the row made beside it: runs at either end, side by
+// side and apart, around the lines asked for ahead.
 TEST(BandedComposite, AStreamedRowTakesItsCopiedRunsFromTheirPixels)
 {
     const auto [source, made] = everyAlphaPair();
+    // A layer at 70 % over the copied runs that have one: blended as they
+    // go out, with its weights or, without them, as the kernel does.
+    const std::vector<uint8_t> over(made.rbegin(), made.rend());
+    const ImageEditorOpacityWeights weights = ImageEditorOpacityWeights::of(0.7);
+    ASSERT_TRUE(weights.exact);
     constexpr std::size_t line = 64;
     const std::size_t bytes = source.size() / line * line - 4 * 3; // not a whole number of lines
     std::vector<uint8_t> storage(bytes + line);
     uint8_t* to = storage.data() + (line - reinterpret_cast<std::uintptr_t>(storage.data()) % line) % line;
-    using Runs = std::vector<std::pair<std::size_t, std::size_t>>; // in lines: first, count
+    enum Over { none, weighted, unweighted };
+    struct Run {
+        std::size_t first; // in lines
+        std::size_t count;
+        Over over = none;
+    };
+    using Runs = std::vector<Run>;
     const std::size_t lines = bytes / line;
-    for (const Runs& runs : {Runs{}, Runs{{0, 3}}, Runs{{0, 2}, {2, 5}, {9, 1}}, Runs{{4, lines - 4}},
-                             Runs{{1, 1}, {3, lines - 4}}}) {
+    for (const Runs& runs :
+         {Runs{}, Runs{{0, 3}}, Runs{{0, 2}, {2, 5}, {9, 1}}, Runs{{4, lines - 4}}, Runs{{1, 1}, {3, lines - 4}},
+          Runs{{0, lines, weighted}}, Runs{{0, 2, weighted}, {2, 3}, {7, 5, unweighted}, {13, lines - 14, weighted}}}) {
         std::vector<RowStreaming::CopiedOverClear> copied;
         std::vector<uint8_t> expected(made.begin(), made.begin() + std::ptrdiff_t(bytes));
-        for (const auto& [first, count] : runs) {
-            copied.push_back({first * line, count * line, source.data() + first * line});
-            ImageEditorNormalBlendKernel::copyOverClear(expected.data() + first * line, source.data() + first * line,
-                                                        int(count * line / 4));
+        for (const auto& [first, count, overs] : runs) {
+            RowStreaming::CopiedOverClear& run =
+                copied.emplace_back(first * line, count * line, source.data() + first * line);
+            uint8_t* want = expected.data() + first * line;
+            if (overs == none) {
+                ImageEditorNormalBlendKernel::copyOverClear(want, source.data() + first * line, int(count * line / 4));
+                continue;
+            }
+            run.over = over.data() + first * line;
+            run.opacity = 0.7;
+            run.weights = overs == weighted ? &weights : nullptr;
+            ImageEditorNormalBlendKernel::copyOverClear(want, source.data() + first * line, int(count * line / 4));
+            ImageEditorNormalBlendKernel::blendRow(want, run.over, int(count * line / 4), 0.7);
         }
         std::memset(to, 0x5A, bytes);
         const RowStreaming::ReadAhead ahead{source.data(), source.size()};
