@@ -1,6 +1,5 @@
 #include "render/ImageEditorCompositorEngine.h"
 
-#include "pixels/ImageEditorBitmapMaskHelpers.h"
 #include "pixels/ImageEditorSmoothTurn.h"
 #include "platform/ImageLimits.h"
 #include "platform/ParallelRows.h"
@@ -507,6 +506,7 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
         std::vector<std::pair<int, int>> fusedRuns;
         // The straight and the fused runs together, left to right.
         std::vector<std::pair<int, int>> leftOut;
+        std::vector<std::pair<int, int>> touched;
         std::vector<std::pair<int, int>> bottomPieces;
         std::vector<RowStreaming::CopiedOverClear> copied;
         const int topRow = span.top() + firstRow;
@@ -657,11 +657,28 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
                 // layer's pieces.
                 constexpr int shortestRun = 4;
                 const Reach& bottom = here[0].reach;
-                straightRuns = unreached.within(bottom.first, bottom.end, shortestRun);
+                const Reach* over = overCopy != none ? &here[overCopy].reach : nullptr;
+                const int overFirst = over ? std::max(bottom.first, over->first) : 0;
+                const int overEnd = over ? std::min(bottom.end, over->end) : 0;
                 fusedRuns.clear();
-                if (const Reach* over = overCopy != none ? &here[overCopy].reach : nullptr)
-                    fusedRuns = unreached.within(std::max(bottom.first, over->first), std::min(bottom.end, over->end),
-                                                 shortestRun, 1);
+                // Under a few layers, the columns their rows reach rather
+                // than their areas: among six large shapes with room around
+                // them, few columns went out straight.
+                constexpr std::size_t fewLayers = 16;
+                if (here.size() <= fewLayers) {
+                    touched.clear();
+                    for (std::size_t p = over ? 2 : 1; p < here.size(); ++p)
+                        touched.emplace_back(here[p].reach.first, here[p].reach.end);
+                    if (over) {
+                        untouchedLines(overFirst, overEnd, touched, shortestRun, fusedRuns);
+                        touched.emplace_back(over->first, over->end);
+                    }
+                    untouchedLines(bottom.first, bottom.end, touched, shortestRun, straightRuns);
+                } else {
+                    straightRuns = unreached.within(bottom.first, bottom.end, shortestRun);
+                    if (over)
+                        fusedRuns = unreached.within(overFirst, overEnd, shortestRun, 1);
+                }
                 leftOut.clear();
                 std::ranges::merge(straightRuns, fusedRuns, std::back_inserter(leftOut));
             }
@@ -778,21 +795,6 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
         backdrop.dirty |= blend.area;
     }
     pending.clear();
-}
-
-void Compositor::intersect(Canvas& canvas, const PlatformImage& mask) const
-{
-    if (!mask.hasBitmap() || canvas.dirty.isEmpty() || !ensure(canvas))
-        return;
-    const QRectF target(QPointF(0, 0), m_document.canvasSize);
-    // By our own helpers, in bands a lent reading's stop is heard between,
-    // where the painter would fill the whole canvas on Qt's pool.
-    if (keptByMaskAlphaInPlace(canvas.bitmap, mask.bitmap, QTransform::fromScale(m_scaleX, m_scaleY), target))
-        return;
-    QPainter painter(&canvas.bitmap);
-    painter.scale(m_scaleX, m_scaleY);
-    painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-    painter.drawImage(target, mask.bitmap, QRectF(mask.bitmap.rect()));
 }
 
 } // namespace nilt::compositing

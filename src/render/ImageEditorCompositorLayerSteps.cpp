@@ -1,9 +1,13 @@
 #include "render/ImageEditorCompositorEngine.h"
 
+#include "pixels/ImageEditorBitmapMaskHelpers.h"
 #include "render/ImageEditorAdjustmentLayers.h"
 #include "render/ImageEditorImageBlend.h"
 #include "render/ImageEditorLayerRendering.h"
 #include "render/filters/ImageEditorFilterDispatch.h"
+
+#include <QPainter>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -242,6 +246,21 @@ void Compositor::replaceBackdrop(Canvas& backdrop, const PlatformImage& image) c
 {
     if (image.hasBitmap() && image.bitmap.size() == m_pixels && image.bitmap.cacheKey() != backdrop.bitmap.cacheKey())
         backdrop = {toWorkingFormat(image.bitmap), wholeRect()};
+}
+
+void Compositor::intersect(Canvas& canvas, const PlatformImage& mask) const
+{
+    if (!mask.hasBitmap() || canvas.dirty.isEmpty() || !ensure(canvas))
+        return;
+    const QRectF target(QPointF(0, 0), m_document.canvasSize);
+    // By our own helpers, in bands a lent reading's stop is heard between,
+    // where the painter would fill the whole canvas on Qt's pool.
+    if (keptByMaskAlphaInPlace(canvas.bitmap, mask.bitmap, QTransform::fromScale(m_scaleX, m_scaleY), target))
+        return;
+    QPainter painter(&canvas.bitmap);
+    painter.scale(m_scaleX, m_scaleY);
+    painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    painter.drawImage(target, mask.bitmap, QRectF(mask.bitmap.rect()));
 }
 
 } // namespace nilt::compositing

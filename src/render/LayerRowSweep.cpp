@@ -97,6 +97,30 @@ const std::vector<std::pair<int, int>>& UnreachedLines::within(int first, int en
     return m_within;
 }
 
+void untouchedLines(int first, int end, std::vector<std::pair<int, int>>& touched, int shortest,
+                    std::vector<std::pair<int, int>>& out)
+{
+    constexpr int pixels = UnreachedLines::pixels;
+    out.clear();
+    std::ranges::sort(touched);
+    int from = (std::max(first, 0) + pixels - 1) / pixels * pixels;
+    const int high = std::max(end, 0) / pixels * pixels;
+    const auto gapTo = [&](int to) {
+        if (to - from >= shortest * pixels)
+            out.emplace_back(from, to);
+    };
+    for (const auto& [touchFirst, touchEnd] : touched) {
+        if (touchEnd <= touchFirst)
+            continue;
+        const int lineFirst = std::max(touchFirst, 0) / pixels * pixels;
+        if (lineFirst >= high)
+            break;
+        gapTo(lineFirst);
+        from = std::max(from, (touchEnd + pixels - 1) / pixels * pixels);
+    }
+    gapTo(high);
+}
+
 void runsWithout(std::span<const std::pair<int, int>> runs, std::span<const std::pair<int, int>> taken,
                  std::vector<std::pair<int, int>>& out)
 {

@@ -179,6 +179,14 @@ private:
     std::vector<std::pair<int, int>> m_within;
 };
 
+// The runs of whole lines (of UnreachedLines::pixels columns) within
+// [first, end) that no run of `touched` (columns, in any order; sorted here)
+// reaches, those shorter than `shortest` lines left out, left to right, into
+// `out`: what UnreachedLines finds, from the columns a few layers' rows
+// reach rather than their areas.
+void untouchedLines(int first, int end, std::vector<std::pair<int, int>>& touched, int shortest,
+                    std::vector<std::pair<int, int>>& out);
+
 // Columns [first, end) of each run of `runs` (sorted, apart) but those of
 // `taken` (sorted, apart), left to right, into `out`.
 void runsWithout(std::span<const std::pair<int, int>> runs, std::span<const std::pair<int, int>> taken,
