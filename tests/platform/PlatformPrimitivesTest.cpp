@@ -111,13 +111,17 @@ TEST(PlatformImage, LargeBitmapsStartAtPlacesApartWithinAPage)
     }
 }
 
+// The process's resident memory but the pages of files it maps: code run for
+// the first time brings its pages in, and the kernel maps those around them
+// that the page cache holds, so that their count swings with what else the
+// machine does (a megabyte under the sanitizers on a loaded host).
 long residentBytes()
 {
     QFile statm(QStringLiteral("/proc/self/statm"));
     if (!statm.open(QIODevice::ReadOnly))
         return 0;
     const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toLong() * sysconf(_SC_PAGESIZE) : 0;
+    return fields.size() > 2 ? (fields[1].toLong() - fields[2].toLong()) * sysconf(_SC_PAGESIZE) : 0;
 }
 
 // Blank bitmaps are made and let go all the time (a canvas for a moment, a

@@ -210,11 +210,14 @@ TEST_F(ShellWindowsTest, WidgetsMadeBehindTheLoadingViewAreLaidOutWhileItShows)
     auto& opener = NiltExternalDocumentOpenCoordinator::shared();
     opener.presentation =
         NiltDocumentLoadingPresentation{QStringLiteral("Poster.psd"), NiltDocumentLoadingStage::reading, {}};
-    settle();
+    // Before any turn of the loop: from the first on, the dock is made behind
+    // the loading view, in whichever turn the idle steps reach it.
     ASSERT_NE(window->workspace().loadingView(), nullptr);
     auto* editor = window->findChild<ImageEditorView*>();
     ASSERT_NE(editor, nullptr);
     ASSERT_FALSE(editor->state().isRightDockMounted);
+    settle();
+    ASSERT_NE(window->workspace().loadingView(), nullptr);
     const auto inspector = [&] {
         return window->findChild<ImageEditorPropertiesInspector*>(QStringLiteral("image-editor-properties-inspector"));
     };
@@ -507,7 +510,8 @@ TEST_F(ShellWindowsTest, QuitWithTwoModifiedWindowsAsksTwice)
     // One sheet at a time, on one of the two windows.
     std::vector<QWidget*> asked;
     for (int question = 0; question < 2; ++question) {
-        QWidget* shownOn = test::unsavedQuestionOn(first) ? static_cast<QWidget*>(first) : static_cast<QWidget*>(second);
+        QWidget* shownOn =
+            test::unsavedQuestionOn(first) ? static_cast<QWidget*>(first) : static_cast<QWidget*>(second);
         ASSERT_NE(test::unsavedQuestionOn(shownOn), nullptr) << "question " << question;
         EXPECT_EQ(test::unsavedQuestionOn(first) != nullptr && test::unsavedQuestionOn(second) != nullptr, false);
         EXPECT_EQ(terminations, 0);
@@ -706,7 +710,8 @@ TEST(ShellWithProjectFiles, QuitAndCloseDuringASaveWaitForItAndTheFileIsWhole)
     settle();
     EXPECT_EQ(terminations, 0);
     EXPECT_TRUE(window->isVisible()) << "the close waits for the save";
-    EXPECT_EQ(test::unsavedQuestionOn(window), nullptr) << "nothing is asked while the save may still make the question moot";
+    EXPECT_EQ(test::unsavedQuestionOn(window), nullptr)
+        << "nothing is asked while the save may still make the question moot";
     EXPECT_FALSE(QFile::exists(path));
 
     gate->release();
