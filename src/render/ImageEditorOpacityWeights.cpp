@@ -316,6 +316,21 @@ __attribute__((target("avx2,fma"))) int blendEightWeightedAs(uint8_t* backdrop, 
     {
         return _mm256_min_epu8(pixels, _mm256_shuffle_epi8(pixels, alphaShuffle));
     };
+    // A row longer than eight and not a whole number of them ends in a
+    // group that overlaps the one before it: worked out from the pixels as
+    // they are before the loop changes any and stored after it, it gives the
+    // pixels it shares the very bytes the loop gives them (each pixel's are
+    // its own), by plain loads and stores. Masked ones cost the time of a
+    // few groups, and a layer's rows seldom come in eights.
+    const bool overlapped = !Streamed && count > 8 && count % 8 != 0;
+    __m256i last = zero;
+    if (overlapped) {
+        const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + 4 * (count - 8)));
+        const __m256i dst = Copied
+                                ? copied(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + 4 * (count - 8))))
+                                : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(backdrop + 4 * (count - 8)));
+        last = over(src, dst);
+    }
     for (; i + 8 <= count; i += 8) {
         uint8_t* b = backdrop + 4 * i;
         const uint8_t* s = source + 4 * i;
@@ -337,9 +352,13 @@ __attribute__((target("avx2,fma"))) int blendEightWeightedAs(uint8_t* backdrop, 
         const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(b), over(src, dst));
     }
-    // The last few masked to the pixels there are (the masked-off ones read
-    // as clear): a layer's rows seldom come in eights, and one at a time in
-    // doubles they took a fifth as long as the rest of a row.
+    if (overlapped) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(backdrop + 4 * (count - 8)), last);
+        i = count;
+    }
+    // The last few of a row shorter than eight masked to the pixels there
+    // are (the masked-off ones read as clear): one at a time in doubles
+    // they took a fifth as long as the rest of a row.
     if (i < count) {
         const __m256i mask =
             _mm256_cmpgt_epi32(_mm256_set1_epi32(count - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));

@@ -109,6 +109,15 @@ TEST(NormalBlendKernel, ShortRowsBlendEveryPixelAndNothingPast)
             std::vector<uint8_t> copied(backdrop.size(), 0x5A);
             const uint8_t* source = rows.source.data() + from;
             ImageEditorNormalBlendKernel::blendRow(backdrop.data() + 4 * guard, source, count, opacity);
+            // Below full opacity, the whole-number weights' loops give the
+            // same bytes (the last group overlapping the one before, or
+            // masked, by the length).
+            std::vector<uint8_t> weighted = before;
+            const ImageEditorOpacityWeights weights = ImageEditorOpacityWeights::of(opacity);
+            if (opacity < 1) {
+                ImageEditorNormalBlendKernel::blendRow(weighted.data() + 4 * guard, source, count, opacity, &weights);
+                EXPECT_EQ(weighted, backdrop);
+            }
             if (opacity == 1)
                 ImageEditorNormalBlendKernel::copyOverClear(copied.data() + 4 * guard, source, count);
             for (int i = -guard; i < count + guard; ++i) {
