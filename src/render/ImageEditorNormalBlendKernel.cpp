@@ -450,6 +450,13 @@ bool hasAvx2()
     return available;
 }
 
+// Whether the whole-number weights' loops run for this blend below full
+// opacity: weights checked for it, and a processor with AVX2 and FMA.
+bool blendsWeighted(double opacity, const ImageEditorOpacityWeights* weights)
+{
+    return opacity < 1 && hasAvx2() && weights && weights->exact && weights->opacity == opacity && canBlendWeighted();
+}
+
 // blendEightAtFullOpacity sixteen pixels at a time, on processors with
 // AVX-512BW. The rounded quotient (t + (t >> 8)) >> 8, t = x + 128, is the
 // high half of t × 257, one multiply. Inlined only into functions of the same
@@ -587,7 +594,7 @@ void blendRow(uint8_t* backdrop, const uint8_t* source, int count, double opacit
     } else {
 #if defined(NILT_HAVE_AVX2_DISPATCH)
         if (hasAvx2()) {
-            if (weights && weights->exact && weights->opacity == opacity && canBlendWeighted())
+            if (blendsWeighted(opacity, weights))
                 i = blendEightWeighted(backdrop, source, count, *weights);
             else
                 i = blendEightAtATime(backdrop, source, count, opacity);
@@ -662,7 +669,7 @@ void blendRowOverCopied(uint8_t* backdrop, const uint8_t* base, const uint8_t* s
     if (count <= 0)
         return;
 #if defined(NILT_HAVE_AVX2_DISPATCH)
-    if (opacity < 1 && hasAvx2() && weights && weights->exact && weights->opacity == opacity && canBlendWeighted()) {
+    if (blendsWeighted(opacity, weights)) {
         blendEightWeightedOverCopied(backdrop, base, source, count, *weights);
         return;
     }
@@ -676,8 +683,7 @@ void blendRowOverCopiedPastCaches(uint8_t* backdrop, const uint8_t* base, const 
 {
     int i = 0;
 #if defined(NILT_HAVE_AVX2_DISPATCH)
-    if (opacity < 1 && hasAvx2() && weights && weights->exact && weights->opacity == opacity && canBlendWeighted()
-        && reinterpret_cast<std::uintptr_t>(backdrop) % 32 == 0)
+    if (blendsWeighted(opacity, weights) && reinterpret_cast<std::uintptr_t>(backdrop) % 32 == 0)
         i = blendEightWeightedOverCopiedPastCaches(backdrop, base, source, std::max(count, 0), *weights);
 #endif
     blendRowOverCopied(backdrop + 4 * i, base + 4 * i, source + 4 * i, count - i, opacity, weights);
