@@ -382,6 +382,11 @@ void normalRow(const ImageEditorBlendRows& rows, uint8_t* b, const uint8_t* s, i
     ImageEditorNormalBlendKernel::blendRow(b, s, count, rows.opacity(), rows.opacityWeights());
 }
 
+void normalRowOntoValid(const ImageEditorBlendRows& rows, uint8_t* b, const uint8_t* s, int count, int, int)
+{
+    ImageEditorNormalBlendKernel::blendRowOntoValid(b, s, count, rows.opacity(), rows.opacityWeights());
+}
+
 template <ImageEditorBlendMode Mode>
 std::shared_ptr<const uint8_t[]> makeOpaqueTable(double opacity)
 {
@@ -438,6 +443,7 @@ ImageEditorBlendRows::ImageEditorBlendRows(ImageEditorBlendMode mode, double opa
 {
     if (mode == M::normal) {
         m_row = normalRow;
+        m_validRow = normalRowOntoValid;
         if (opacity < 1 && pixelCount >= weightsMinimumPixels)
             m_weights = keptOpaqueTable<ImageEditorOpacityWeights>(mode, opacity, [&] {
                 return std::make_shared<const ImageEditorOpacityWeights>(ImageEditorOpacityWeights::of(opacity));
@@ -445,11 +451,11 @@ ImageEditorBlendRows::ImageEditorBlendRows(ImageEditorBlendMode mode, double opa
         return;
     }
     if (mode == M::dissolve) {
-        m_row = dissolveRow;
+        m_row = m_validRow = dissolveRow;
         return;
     }
     visitBlendMode(mode, [&]<ImageEditorBlendMode Mode>() {
-        m_row = modeRow<Mode>;
+        m_row = m_validRow = modeRow<Mode>;
         if constexpr (BlendFormula::isSeparable(Mode)) {
             if (pixelCount >= opaqueTableMinimumPixels)
                 m_opaqueTable =

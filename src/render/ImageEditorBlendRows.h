@@ -32,6 +32,14 @@ public:
         m_row(*this, backdrop, source, count, x, y);
     }
 
+    // blendRow over a backdrop of valid premultiplied pixels (no colour
+    // above its alpha), as every canvas the compositor makes holds: the same
+    // bytes, in fewer steps where the mode has them.
+    void blendRowOntoValid(uint8_t* backdrop, const uint8_t* source, int count, int x, int y) const
+    {
+        m_validRow(*this, backdrop, source, count, x, y);
+    }
+
     using RowFunction = void (*)(const ImageEditorBlendRows&, uint8_t*, const uint8_t*, int, int, int);
 
     double opacity() const { return m_opacity; }
@@ -44,6 +52,7 @@ public:
 
 private:
     RowFunction m_row = nullptr;
+    RowFunction m_validRow = nullptr;
     double m_opacity = 1;
     std::shared_ptr<const uint8_t[]> m_opaqueTable;
     std::shared_ptr<const ImageEditorOpacityWeights> m_weights;

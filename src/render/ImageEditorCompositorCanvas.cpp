@@ -7,6 +7,7 @@
 #include "render/CanvasBufferPool.h"
 #include "render/ImageEditorBlendRows.h"
 #include "render/ImageEditorLayerRendering.h"
+#include "render/CompositorWalkLayers.h"
 #include "render/ImageEditorNormalBlendKernel.h"
 #include "render/ImageRowSpans.h"
 #include "render/LayerRowSweep.h"
@@ -33,15 +34,6 @@ namespace nilt::compositing {
 namespace {
 
 bool isWhole(double value) { return std::isfinite(value) && std::floor(value) == value; }
-
-// The canvas columns [first, end) of one row a waiting layer's pixels
-// reach, and the run [opaqueFirst, opaqueEnd) of them it covers opaquely.
-struct Reach {
-    int first = 0;
-    int end = 0;
-    int opaqueFirst = 0;
-    int opaqueEnd = 0;
-};
 
 // From this size up a canvas is made a row at a time beside it and the row
 // stored past the caches: a canvas this large does not stay in them for
@@ -258,37 +250,6 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
         if (!known[i] && blend.area.top() == blend.origin.y() && blend.area.height() == blend.source.height())
             found[i] = std::make_shared<ImageRowSpans::Spans>(std::size_t(blend.source.height()));
     }
-    // What the walk reads of each layer, in one entry of its own: spread
-    // over the waiting blends, their images and a vector each for the
-    // spans, flags and pixels, every layer over a row cost the walk several
-    // far reads (among a thousand small layers, sixty over a row, the walk
-    // cost as much as the blending).
-    struct WalkLayer {
-        const uint8_t* bits;
-        // The spans kept from an earlier composite, or the ones to keep
-        // (every row of the image searched), or neither (only the area's
-        // columns searched, each time).
-        const ImageRowSpans::Span* known;
-        ImageRowSpans::Span* found;
-        qsizetype stride;
-        int originX;
-        int originY;
-        // The area's columns [left, right) and rows [top, bottom].
-        int left;
-        int right;
-        int top;
-        int bottom;
-        int width;
-        int height;
-        // Runs of neighbouring normal layers at full opacity are blended as
-        // a stack: each group of pixels is carried through all of them and
-        // stored once. The others go row by row, layer by layer.
-        bool stacks;
-        bool hides;
-        // Normal below full opacity: over the copied bottom layer, the copy
-        // and its blend go in one pass.
-        bool overCopy;
-    };
     std::vector<WalkLayer> walkLayers(count);
     for (std::size_t i = 0; i < count; ++i) {
         const DirectBlend& blend = pending[i];
@@ -309,71 +270,6 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
                          .hides = bool(hides[i]),
                          .overCopy = blend.mode == ImageEditorBlendMode::normal && blend.opacity < 1};
     }
-    // A layer over the row being walked, by its place among the row's
-    // layers: the plan, the blending and the read-ahead read these side by
-    // side. Read from each layer's own entry, they waited on it three times
-    // a row: the row's pixels pass through the nearest cache in between.
-    struct RowLayer {
-        Reach reach;
-        const uint8_t* line; // the layer's row, or null off its area
-        int originX;
-        uint32_t layer;
-        bool stacks;
-        bool hides;
-        bool overCopy;
-        // Its row read whole, from its first column to its last.
-        bool whole;
-        // What it reads of the row asked of memory a row ahead: not for a
-        // layer read whole on this row and the one above.
-        bool asked;
-        const uint8_t* at(int x) const { return line + 4 * std::ptrdiff_t(x - originX); }
-    };
-    const auto rowLayerOf = [&](uint32_t i, int y) -> RowLayer {
-        const WalkLayer& layer = walkLayers[i];
-        RowLayer out{.reach = {},
-                     .line = nullptr,
-                     .originX = layer.originX,
-                     .layer = i,
-                     .stacks = layer.stacks,
-                     .hides = layer.hides,
-                     .overCopy = layer.overCopy,
-                     .whole = false,
-                     .asked = true};
-        if (y < layer.top || y > layer.bottom)
-            return out;
-        const int imageRow = y - layer.originY;
-        const uint8_t* line = layer.bits + imageRow * layer.stride;
-        ImageRowSpans::Span s;
-        if (layer.found) {
-            s = ImageRowSpans::ofRow(line, layer.width, layer.hides);
-            layer.found[imageRow] = s;
-        } else if (layer.known) {
-            s = layer.known[imageRow];
-            // A layer's spans are read a row at a time, every other layer
-            // over the row read in between: by the time the walk reaches
-            // the next line of them it has left the nearest caches, and
-            // waiting for it was a third of the walk's own time among a
-            // thousand small layers.
-            constexpr int spansALine = 64 / int(sizeof(ImageRowSpans::Span));
-            if (imageRow + spansALine < layer.height)
-                __builtin_prefetch(&layer.known[imageRow + spansALine]);
-        } else {
-            const int from = layer.left - layer.originX;
-            s = ImageRowSpans::ofRow(line + 4 * from, layer.right - layer.left, layer.hides);
-            for (int32_t* column : {&s.first, &s.end, &s.opaqueFirst, &s.opaqueEnd})
-                *column += from;
-        }
-        const auto columns = [&](int first, int end) {
-            const int e = std::clamp(layer.originX + end, layer.left, layer.right);
-            return std::pair(std::min(e, std::max(layer.left, layer.originX + first)), e);
-        };
-        const auto [first, end] = columns(s.first, s.end);
-        const auto [opaqueFirst, opaqueEnd] = columns(s.opaqueFirst, s.opaqueEnd);
-        out.reach = {first, end, opaqueFirst, opaqueEnd};
-        out.line = line;
-        out.whole = first == layer.originX && end - first == layer.width;
-        return out;
-    };
     uint8_t* bits = backdrop.bitmap.bits();
     const qsizetype stride = backdrop.bitmap.bytesPerLine();
     // The rows each layer crosses, so that a row's walk meets the layers
@@ -423,7 +319,7 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
             for (std::size_t f = 0; first < end; ++f) {
                 const int stop = f < fused.size() ? std::min(fused[f].first, end) : end;
                 if (stop > first)
-                    overRows.blendRow(row + 4 * first, over.at(first), stop - first, first, y);
+                    overRows.blendRowOntoValid(row + 4 * first, over.at(first), stop - first, first, y);
                 first = f < fused.size() ? std::max(first, fused[f].second) : end;
             }
         };
@@ -447,6 +343,22 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
             copy(past, end);
         }
         blendOver(x, o.end);
+    };
+    // Every pixel of a canvas made here is valid premultiplied (no colour
+    // above its alpha), which spares the kernels the steps for one that is
+    // not; a canvas given may hold anything.
+    const auto blendAlone = [fresh](const ImageEditorBlendRows& rows, uint8_t* backdrop, const uint8_t* source,
+                                    int count, int x, int y) {
+        if (fresh)
+            rows.blendRowOntoValid(backdrop, source, count, x, y);
+        else
+            rows.blendRow(backdrop, source, count, x, y);
+    };
+    const auto blendNormal = [fresh](uint8_t* backdrop, const uint8_t* source, int count) {
+        if (fresh)
+            ImageEditorNormalBlendKernel::blendRowOntoValid(backdrop, source, count, 1);
+        else
+            ImageEditorNormalBlendKernel::blendRow(backdrop, source, count, 1);
     };
     // A row's layers in groups, bottom first: a layer of another mode or
     // opacity alone, or a run of normal layers at full opacity (neighbours
@@ -515,10 +427,23 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
         // hide an opaque run of the row.
         const auto take = [&](std::vector<RowLayer>& out, std::span<const uint32_t> layers, int y) {
             out.resize(layers.size());
+            // Each layer's entry and then its row's spans asked of memory
+            // for all the row's layers at once, before any is waited on:
+            // far reads, a layer's spans read a row at a time with every
+            // other layer over the row read in between (among three
+            // thousand small layers, waiting for them one after another
+            // was half the time taking the layers in).
+            for (const uint32_t i : layers)
+                __builtin_prefetch(&walkLayers[i]);
+            for (const uint32_t i : layers) {
+                const WalkLayer& layer = walkLayers[i];
+                if (layer.known && y >= layer.top && y <= layer.bottom)
+                    __builtin_prefetch(&layer.known[y - layer.originY]);
+            }
             std::size_t opaqueRuns = 0;
             for (std::size_t p = 0; p < layers.size(); ++p) {
                 RowLayer& layer = out[p];
-                layer = rowLayerOf(layers[p], y);
+                layer = rowLayerOf(walkLayers[layers[p]], layers[p], y);
                 opaqueRuns += std::size_t(layer.hides && layer.reach.opaqueEnd > layer.reach.opaqueFirst);
                 if (streams) {
                     layer.asked = !(layer.whole && readWhole[layer.layer]);
@@ -684,11 +609,18 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
             }
             for (std::size_t g = 0; g < groups.size(); ++g) {
                 const Group& group = groups[g];
+                // A lone layer's blend is called through its rows' entry, a
+                // far read the processor cannot begin while the layer
+                // before is blended: asked for a few layers ahead.
+                constexpr std::size_t rowsAhead = 3;
+                if (g + rowsAhead < groups.size())
+                    __builtin_prefetch(&rows[here[groups[g + rowsAhead].first].layer]);
                 if (group.way == Way::alone) {
                     const RowLayer& layer = here[group.first];
                     const Reach& r = layer.reach;
                     if (r.end > r.first)
-                        rows[layer.layer].blendRow(row + 4 * r.first, layer.at(r.first), r.end - r.first, r.first, y);
+                        blendAlone(rows[layer.layer], row + 4 * r.first, layer.at(r.first), r.end - r.first, r.first,
+                                   y);
                 } else if (group.way == Way::oneAfterAnother) {
                     std::size_t p = group.first;
                     if (g == 0 && overCopy != none)
@@ -697,7 +629,7 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
                         copyBottom(row, here[0], inRow(piecesAt(p++)));
                     for (; p < group.end; ++p) {
                         for (const auto& [first, end] : piecesAt(p))
-                            ImageEditorNormalBlendKernel::blendRow(row + 4 * first, here[p].at(first), end - first, 1);
+                            blendNormal(row + 4 * first, here[p].at(first), end - first);
                     }
                 } else {
                     stack.begin(m_pixels.width(), group.copies);

@@ -225,6 +225,15 @@ __attribute__((target("avx2"), always_inline)) inline __m256i overValidEightAtFu
     return _mm256_add_epi8(sClamped, _mm256_or_si256(even, _mm256_slli_epi16(odd, 8)));
 }
 
+template <bool Valid>
+__attribute__((target("avx2"), always_inline)) inline __m256i overEightAtFullOpacityOnto(__m256i dst, __m256i src)
+{
+    if constexpr (Valid)
+        return overValidEightAtFullOpacity<true>(dst, src);
+    else
+        return overEightAtFullOpacity(dst, src);
+}
+
 // The lanes of the first `count` of a group of eight pixels.
 __attribute__((target("avx2"), always_inline)) inline __m256i firstLanes(int count)
 {
@@ -234,7 +243,9 @@ __attribute__((target("avx2"), always_inline)) inline __m256i firstLanes(int cou
 // Every pixel, the last few as one masked group: a layer's piece of a row
 // ends anywhere, and among many small layers those few pixels, one at a
 // time through the scalar path, cost each many times a pixel of a group.
-// No pixel is read or written past `count`.
+// No pixel is read or written past `count`. `Valid`: the backdrop holds no
+// colour above its alpha.
+template <bool Valid>
 __attribute__((target("avx2"))) int blendEightAtFullOpacity(uint8_t* backdrop, const uint8_t* source, int count)
 {
     int i = 0;
@@ -243,13 +254,13 @@ __attribute__((target("avx2"))) int blendEightAtFullOpacity(uint8_t* backdrop, c
         __builtin_prefetch(source + 4 * i + prefetchDistance, 0, 3);
         const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + 4 * i));
         const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(b), overEightAtFullOpacity(dst, src));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(b), overEightAtFullOpacityOnto<Valid>(dst, src));
     }
     if (i < count) {
         const __m256i mask = firstLanes(count - i);
         int* b = reinterpret_cast<int*>(backdrop + 4 * i);
         const __m256i src = _mm256_maskload_epi32(reinterpret_cast<const int*>(source + 4 * i), mask);
-        _mm256_maskstore_epi32(b, mask, overEightAtFullOpacity(_mm256_maskload_epi32(b, mask), src));
+        _mm256_maskstore_epi32(b, mask, overEightAtFullOpacityOnto<Valid>(_mm256_maskload_epi32(b, mask), src));
         i = count;
     }
     return i;
@@ -578,8 +589,11 @@ int blendFourAtATime(uint8_t* backdrop, const uint8_t* source, int count, double
 
 } // namespace
 
-void blendRow(uint8_t* backdrop, const uint8_t* source, int count, double opacity,
-              const ImageEditorOpacityWeights* weights)
+namespace {
+
+template <bool Valid>
+void blendRowAs(uint8_t* backdrop, const uint8_t* source, int count, double opacity,
+                const ImageEditorOpacityWeights* weights)
 {
     int i = 0;
 #if defined(__SSE2__)
@@ -588,16 +602,18 @@ void blendRow(uint8_t* backdrop, const uint8_t* source, int count, double opacit
         if (hasAvx512())
             i = blendSixteenAtFullOpacity(backdrop, source, count);
         if (hasAvx2())
-            i += blendEightAtFullOpacity(backdrop + 4 * i, source + 4 * i, count - i);
+            i += blendEightAtFullOpacity<Valid>(backdrop + 4 * i, source + 4 * i, count - i);
 #endif
         i += blendFourAtFullOpacity(backdrop + 4 * i, source + 4 * i, count - i);
     } else {
 #if defined(NILT_HAVE_AVX2_DISPATCH)
         if (hasAvx2()) {
-            if (blendsWeighted(opacity, weights))
-                i = blendEightWeighted(backdrop, source, count, *weights);
-            else
+            if (!blendsWeighted(opacity, weights))
                 i = blendEightAtATime(backdrop, source, count, opacity);
+            else if (Valid)
+                i = blendEightWeightedOntoValid(backdrop, source, count, *weights);
+            else
+                i = blendEightWeighted(backdrop, source, count, *weights);
         }
 #endif
         i += blendFourAtATime(backdrop + 4 * i, source + 4 * i, count - i, opacity);
@@ -607,6 +623,20 @@ void blendRow(uint8_t* backdrop, const uint8_t* source, int count, double opacit
     const double scale = opacity / 255;
     for (; i < count; ++i)
         blendPixelFast(backdrop + 4 * i, source + 4 * i, opacity, full, scale);
+}
+
+} // namespace
+
+void blendRow(uint8_t* backdrop, const uint8_t* source, int count, double opacity,
+              const ImageEditorOpacityWeights* weights)
+{
+    blendRowAs<false>(backdrop, source, count, opacity, weights);
+}
+
+void blendRowOntoValid(uint8_t* backdrop, const uint8_t* source, int count, double opacity,
+                       const ImageEditorOpacityWeights* weights)
+{
+    blendRowAs<true>(backdrop, source, count, opacity, weights);
 }
 
 #if defined(NILT_HAVE_AVX2_DISPATCH)

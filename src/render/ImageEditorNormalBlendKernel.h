@@ -27,6 +27,12 @@ std::optional<QByteArray> blend(const QByteArray& backdrop, const QByteArray& so
 void blendRow(uint8_t* backdrop, const uint8_t* source, int count, double opacity,
               const ImageEditorOpacityWeights* weights = nullptr);
 
+// blendRow over a backdrop of valid premultiplied pixels (no colour above
+// its alpha), as every canvas the compositor makes holds: the same bytes,
+// without the steps an invalid backdrop pixel needs.
+void blendRowOntoValid(uint8_t* backdrop, const uint8_t* source, int count, double opacity,
+                       const ImageEditorOpacityWeights* weights = nullptr);
+
 // The bytes blendRow gives at full opacity over transparent pixels, written
 // without reading the backdrop: each colour byte lowered to its alpha.
 void copyOverClear(uint8_t* backdrop, const uint8_t* source, int count);

@@ -104,27 +104,39 @@ ImageEditorOpacityWeights ImageEditorOpacityWeights::of(double opacity)
     if (!weights.exact)
         return weights;
 
-    // Any source in floats, where one fused multiply-add, truncated, gives
-    // every K's byte (at 70 %, 85 % or 90 %; not where the values lie closer
-    // together than a float's steps): a few scales and biases next to the
-    // ideal ones are tried on every K, in the very operations of the kernel.
-    const float nearestScale = float(scale);
-    for (int tried = 0; tried < 5 && !weights.single; ++tried) {
-        float singleScale = nearestScale;
-        for (int step = 0; step < (tried + 1) / 2; ++step)
-            singleScale = std::nextafter(singleScale, tried % 2 ? 1.0f : 0.0f);
-        for (int above = 1; above <= 6 && !weights.single; ++above) {
-            const float singleBias = 256.5f + float(above) * std::ldexp(1.0f, -15);
-            bool fits = true;
-            for (int k = -largestK; k <= largestK && fits; ++k)
-                fits = int(std::fma(float(k), singleScale, singleBias)) == offsetOf(k);
-            if (fits) {
-                weights.single = true;
-                weights.singleScale = singleScale;
-                weights.singleBias = singleBias;
+    // Any source in floats, where one fused multiply-add gives every K's
+    // byte (at 70 %, 85 % or 90 %; not where the values lie closer together
+    // than a float's steps): a few scales and biases next to the ideal ones
+    // are tried on every K, in the very operations of the kernel. Its value
+    // kept within [512, 1024), where a float's bits hold its whole part, it
+    // needs no conversion back; there its steps are coarser, so where that
+    // fits no K the value is truncated instead.
+    const auto findSingle = [&](float firstBias, float biasStep, auto&& fits) {
+        const float nearestScale = float(scale);
+        for (int tried = 0; tried < 5; ++tried) {
+            float singleScale = nearestScale;
+            for (int step = 0; step < (tried + 1) / 2; ++step)
+                singleScale = std::nextafter(singleScale, tried % 2 ? 1.0f : 0.0f);
+            for (int above = 1; above <= 6; ++above) {
+                const float singleBias = firstBias + float(above) * biasStep;
+                bool fitsAll = true;
+                for (int k = -largestK; k <= largestK && fitsAll; ++k)
+                    fitsAll = fits(std::fma(float(k), singleScale, singleBias), k);
+                if (fitsAll) {
+                    weights.single = true;
+                    weights.singleScale = singleScale;
+                    weights.singleBias = singleBias;
+                    return true;
+                }
             }
         }
-    }
+        return false;
+    };
+    weights.singleFromBits = findSingle(768.5f, std::ldexp(1.0f, -14), [&](float value, int k) {
+        return value >= 512 && value < 1024 && int(value) == 512 + offsetOf(k);
+    });
+    if (!weights.single)
+        findSingle(256.5f, std::ldexp(1.0f, -15), [&](float value, int k) { return int(value) == offsetOf(k); });
 
     // The narrow form: one 16-bit high product and a bias that keeps every
     // sum within 16 bits.
@@ -177,15 +189,26 @@ NILT_AVX2_INLINE __m256i anyOffsets(__m256i k, __m256i multiplier, __m256i bias,
     return _mm256_blend_epi32(_mm256_srl_epi64(even, shift), _mm256_srl_epi64(odd, oddShift), 0xAA);
 }
 
+// How the float form's value gives the offset: not at all (the 64-bit
+// products serve), from its bits, or truncated.
+enum class FloatForm { none, bits, truncated };
+
 // `base`, when given, is what the backdrop holds first: its pixels copied
 // over clear (colours lowered to alpha), read in place of the backdrop's.
 // `Streamed` (with `Copied`) stores past the caches, 32 bytes at a time at
-// a backdrop on such a boundary.
-template <bool Narrow, bool Single, bool Copied, bool Streamed = false>
+// a backdrop on such a boundary. `Valid`: the backdrop holds no colour above
+// its alpha (as a copied one does not).
+template <bool Narrow, FloatForm Form, bool Valid, bool Copied, bool Streamed = false>
 __attribute__((target("avx2,fma"))) int blendEightWeightedAs(uint8_t* backdrop, const uint8_t* base,
                                                              const uint8_t* source, int count,
                                                              const ImageEditorOpacityWeights& weights)
 {
+    constexpr bool Single = Form != FloatForm::none;
+    // Over a valid backdrop its clamp changes nothing, and a clear source
+    // pixel (s' = 0, As = 0, so K = 0) gives back its bytes through the
+    // formula itself; only the opaque path, which takes s as s', needs them
+    // put back.
+    constexpr bool validBackdrop = Valid || Copied;
     const __m256i zero = _mm256_setzero_si256();
     const __m256i alphaBits = _mm256_set1_epi32(int(0xFF000000u));
     const __m256i alphaOne = _mm256_set1_epi32(0x01000000);
@@ -204,11 +227,15 @@ __attribute__((target("avx2,fma"))) int blendEightWeightedAs(uint8_t* backdrop, 
     const __m128i oddShift = _mm_cvtsi32_si128(weights.shift - 32);
     const __m256i narrowMultiplier = _mm256_set1_epi16(short(weights.narrowMultiplier));
     const __m256i narrowBias = _mm256_set1_epi16(short(weights.narrowBias));
+    const __m256i topBit = _mm256_set1_epi16(short(0x8000));
+    const __m256i oddBytes = _mm256_set1_epi16(short(0xFF00));
     const __m256 singleScale = _mm256_set1_ps(weights.singleScale);
     const __m256 singleBias = _mm256_set1_ps(weights.singleBias);
     const auto offsets = [&](__m256i k) __attribute__((always_inline, target("avx2,fma")))
     {
-        if constexpr (Single)
+        if constexpr (Form == FloatForm::bits)
+            return _mm256_castps_si256(_mm256_fmadd_ps(_mm256_cvtepi32_ps(k), singleScale, singleBias));
+        else if constexpr (Form == FloatForm::truncated)
             return _mm256_cvttps_epi32(_mm256_fmadd_ps(_mm256_cvtepi32_ps(k), singleScale, singleBias));
         else
             return anyOffsets(k, multiplier, bias, shift, oddShift);
@@ -222,18 +249,20 @@ __attribute__((target("avx2,fma"))) int blendEightWeightedAs(uint8_t* backdrop, 
         const __m256i bEven = _mm256_and_si256(bClamped, lowBytes);
         const __m256i bOdd = _mm256_srli_epi16(bClamped, 8);
         if constexpr (Narrow) {
-            // b' + offset − 256, of which the low byte is the one wanted.
-            const __m256i above = _mm256_set1_epi16(256);
-            const __m256i xEven = _mm256_sub_epi16(_mm256_or_si256(_mm256_and_si256(src, lowBytes), above), bEven);
-            const __m256i xOdd = _mm256_sub_epi16(_mm256_or_si256(_mm256_srli_epi16(src, 8), above), bOdd);
-            const auto offsets = [&](__m256i x) __attribute__((always_inline, target("avx2")))
+            // x × 128 = (d + 256) × 128 is d × 128 with its top bit turned
+            // (d × 128 lies within ±32640). Bits 7 to 14 of each sum are what
+            // the byte adds to b', modulo 256: those of the even channels
+            // moved to the low byte of their lane, those of the odd ones to
+            // the high byte, and added to b' bytewise.
+            const auto offsets = [&](__m256i d) __attribute__((always_inline, target("avx2")))
             {
-                return _mm256_srli_epi16(
-                    _mm256_add_epi16(_mm256_mulhi_epu16(_mm256_slli_epi16(x, 7), narrowMultiplier), narrowBias), 7);
+                const __m256i x128 = _mm256_xor_si256(_mm256_slli_epi16(d, 7), topBit);
+                return _mm256_add_epi16(_mm256_mulhi_epu16(x128, narrowMultiplier), narrowBias);
             };
-            const __m256i even = _mm256_add_epi16(bEven, offsets(xEven));
-            const __m256i odd = _mm256_add_epi16(bOdd, offsets(xOdd));
-            return _mm256_or_si256(_mm256_and_si256(even, lowBytes), _mm256_slli_epi16(odd, 8));
+            const __m256i even = offsets(_mm256_sub_epi16(_mm256_and_si256(src, lowBytes), bEven));
+            const __m256i odd = offsets(_mm256_sub_epi16(_mm256_srli_epi16(src, 8), bOdd));
+            return _mm256_add_epi8(bClamped,
+                                   _mm256_blendv_epi8(_mm256_srli_epi16(even, 7), _mm256_slli_epi16(odd, 1), oddBytes));
         } else {
             const __m256i even =
                 _mm256_add_epi16(bEven, opaqueOffsets(_mm256_sub_epi16(_mm256_and_si256(src, lowBytes), bEven),
@@ -245,15 +274,18 @@ __attribute__((target("avx2,fma"))) int blendEightWeightedAs(uint8_t* backdrop, 
     };
     const auto over = [&](__m256i src, __m256i dst) __attribute__((always_inline, target("avx2,fma")))
     {
-        const __m256i bClamped = _mm256_min_epu8(dst, _mm256_shuffle_epi8(dst, alphaShuffle));
+        const __m256i bClamped = validBackdrop ? dst : _mm256_min_epu8(dst, _mm256_shuffle_epi8(dst, alphaShuffle));
         // All eight opaque, the commonest group after clear ones: tested
         // first, on its own, so it needs neither the test below nor the
         // blend of clear pixels.
         if (_mm256_testc_si256(src, alphaBits))
             return overOpaque(src, bClamped);
         __m256i blended;
-        // Every alpha 0 or 255: adding 1 to it leaves its top seven bits clear.
-        if (_mm256_testz_si256(_mm256_add_epi32(src, alphaOne), alphaTop)) {
+        // Every alpha 0 or 255: adding 1 to it leaves its top seven bits
+        // clear. Only without the float form: that gives such a group the
+        // same bytes, and over soft rims the test cost more than it saved.
+        const bool opaqueOrClear = !Single && _mm256_testz_si256(_mm256_add_epi32(src, alphaOne), alphaTop);
+        if (opaqueOrClear) {
             blended = overOpaque(src, bClamped);
         } else if constexpr (Single) {
             // Each K in the 32-bit lane of its own pixel, one vector a
@@ -280,10 +312,17 @@ __attribute__((target("avx2,fma"))) int blendEightWeightedAs(uint8_t* backdrop, 
             const __m256i o3 = offsetOf(_mm256_srli_epi16(blueAlpha, 8));
             // The byte is b' + offset − 256, within 0...255: b' plus the
             // offset's low byte, added without carrying into the next.
-            const __m256i even = _mm256_blend_epi16(o0, _mm256_slli_epi32(o2, 16), 0xAA);
-            const __m256i odd = _mm256_blend_epi16(o1, _mm256_slli_epi32(o3, 16), 0xAA);
-            blended =
-                _mm256_add_epi8(bClamped, _mm256_or_si256(_mm256_and_si256(even, lowBytes), _mm256_slli_epi16(odd, 8)));
+            if constexpr (Form == FloatForm::bits) {
+                // The whole part's low byte is bits 14 to 21 of the float.
+                const __m256i even = _mm256_blend_epi16(_mm256_srli_epi32(o0, 14), _mm256_slli_epi32(o2, 2), 0xAA);
+                const __m256i odd = _mm256_blend_epi16(_mm256_srli_epi32(o1, 6), _mm256_slli_epi32(o3, 10), 0xAA);
+                blended = _mm256_add_epi8(bClamped, _mm256_blendv_epi8(even, odd, oddBytes));
+            } else {
+                const __m256i even = _mm256_blend_epi16(o0, _mm256_slli_epi32(o2, 16), 0xAA);
+                const __m256i odd = _mm256_blend_epi16(o1, _mm256_slli_epi32(o3, 16), 0xAA);
+                blended = _mm256_add_epi8(bClamped,
+                                          _mm256_or_si256(_mm256_and_si256(even, lowBytes), _mm256_slli_epi16(odd, 8)));
+            }
         } else {
             const __m256i sourceAlphas = _mm256_shuffle_epi8(src, alphaShuffle);
             const __m256i sClamped = _mm256_min_epu8(src, sourceAlphas);
@@ -308,6 +347,8 @@ __attribute__((target("avx2,fma"))) int blendEightWeightedAs(uint8_t* backdrop, 
             blended = _mm256_packus_epi16(_mm256_add_epi16(low, _mm256_sub_epi16(b16lo, offset)),
                                           _mm256_add_epi16(high, _mm256_sub_epi16(b16hi, offset)));
         }
+        if (validBackdrop && !opaqueOrClear)
+            return blended;
         // Clear source pixels keep the backdrop's bytes.
         const __m256i clear = _mm256_cmpeq_epi32(_mm256_and_si256(src, alphaBits), zero);
         return _mm256_blendv_epi8(blended, dst, clear);
@@ -382,36 +423,46 @@ bool canBlendWeighted()
 
 namespace {
 
-template <bool Copied, bool Streamed = false>
+template <bool Valid, bool Copied, bool Streamed = false>
 int blendEightWeightedFrom(uint8_t* backdrop, const uint8_t* base, const uint8_t* source, int count,
                            const ImageEditorOpacityWeights& weights)
 {
-    if (weights.narrow)
-        return weights.single
-                   ? blendEightWeightedAs<true, true, Copied, Streamed>(backdrop, base, source, count, weights)
-                   : blendEightWeightedAs<true, false, Copied, Streamed>(backdrop, base, source, count, weights);
-    return weights.single
-               ? blendEightWeightedAs<false, true, Copied, Streamed>(backdrop, base, source, count, weights)
-               : blendEightWeightedAs<false, false, Copied, Streamed>(backdrop, base, source, count, weights);
+    const auto as = [&]<bool Narrow>() {
+        if (!weights.single)
+            return blendEightWeightedAs<Narrow, FloatForm::none, Valid, Copied, Streamed>(backdrop, base, source, count,
+                                                                                          weights);
+        if (weights.singleFromBits)
+            return blendEightWeightedAs<Narrow, FloatForm::bits, Valid, Copied, Streamed>(backdrop, base, source, count,
+                                                                                          weights);
+        return blendEightWeightedAs<Narrow, FloatForm::truncated, Valid, Copied, Streamed>(backdrop, base, source,
+                                                                                           count, weights);
+    };
+    return weights.narrow ? as.template operator()<true>() : as.template operator()<false>();
 }
 
 } // namespace
 
 int blendEightWeighted(uint8_t* backdrop, const uint8_t* source, int count, const ImageEditorOpacityWeights& weights)
 {
-    return blendEightWeightedFrom<false>(backdrop, nullptr, source, count, weights);
+    return blendEightWeightedFrom<false, false>(backdrop, nullptr, source, count, weights);
+}
+
+int blendEightWeightedOntoValid(uint8_t* backdrop, const uint8_t* source, int count,
+                                const ImageEditorOpacityWeights& weights)
+{
+    return blendEightWeightedFrom<true, false>(backdrop, nullptr, source, count, weights);
 }
 
 int blendEightWeightedOverCopied(uint8_t* backdrop, const uint8_t* base, const uint8_t* source, int count,
                                  const ImageEditorOpacityWeights& weights)
 {
-    return blendEightWeightedFrom<true>(backdrop, base, source, count, weights);
+    return blendEightWeightedFrom<true, true>(backdrop, base, source, count, weights);
 }
 
 int blendEightWeightedOverCopiedPastCaches(uint8_t* backdrop, const uint8_t* base, const uint8_t* source, int count,
                                            const ImageEditorOpacityWeights& weights)
 {
-    return blendEightWeightedFrom<true, true>(backdrop, base, source, count / 8 * 8, weights);
+    return blendEightWeightedFrom<true, true, true>(backdrop, base, source, count / 8 * 8, weights);
 }
 
 #undef NILT_AVX2_INLINE

@@ -26,10 +26,13 @@ struct ImageEditorOpacityWeights {
     int16_t opaqueHigh = 0;
     int16_t opaqueLow = 0;
     int32_t opaqueBias = 0;
-    // Any source again, in floats where those suffice: the byte is
-    // b' − 256 + the truncation of the fused K × singleScale + singleBias
-    // (on processors with FMA).
+    // Any source again, in floats where those suffice: one fused
+    // multiply-add, K × singleScale + singleBias (on processors with FMA).
+    // Where `singleFromBits`, its value lies in [512, 1024) and the byte is
+    // b' plus the low byte of its whole part, read from the float's bits
+    // (no conversion back); otherwise b' − 256 + its truncation.
     bool single = false;
+    bool singleFromBits = false;
     float singleScale = 0;
     float singleBias = 0;
     // The same in 16 bits where those suffice (at 70 %, 85 % or 90 %, not
@@ -49,6 +52,11 @@ struct ImageEditorOpacityWeights {
 // no byte read or written past them. Clear source pixels keep the
 // backdrop's bytes.
 int blendEightWeighted(uint8_t* backdrop, const uint8_t* source, int count, const ImageEditorOpacityWeights& weights);
+// blendEightWeighted over a backdrop of valid premultiplied pixels (no
+// colour above its alpha), as every canvas the compositor makes holds: the
+// same bytes, without the steps an invalid backdrop pixel needs.
+int blendEightWeightedOntoValid(uint8_t* backdrop, const uint8_t* source, int count,
+                                const ImageEditorOpacityWeights& weights);
 // blendEightWeighted over a backdrop that first holds `base` copied over
 // clear (as copyOverClear writes it), read from `base` in its place: one
 // pass where the copy and the blend would take two.

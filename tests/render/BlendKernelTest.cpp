@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -27,9 +28,10 @@ std::vector<int> edgeBytes(int alpha)
 }
 
 const int someAlphas[] = {0, 1, 2, 3, 64, 127, 128, 129, 200, 253, 254, 255};
-// The last one too faint for the narrow forms of the whole-number kernel.
+// The last one too faint for the narrow forms of the whole-number kernel;
+// 0.14 where the float form's value is truncated, 0.77 where none fits.
 constexpr double faint = 0.0030115501874531363;
-const double opacities[] = {1.0, 0.5, 0.3, 0.77, 1.0 / 3, faint};
+const double opacities[] = {1.0, 0.5, 0.3, 0.77, 1.0 / 3, 0.14, faint};
 
 // Runs the row kernel over pixel pairs and compares every result with the
 // reference.
@@ -84,10 +86,14 @@ TEST(NormalBlendKernel, WeightsAreExactAtEveryPercentAndByteOpacity)
     // Which forms the rows below see: the narrow ones at common opacities,
     // the wide ones where values lie closer together than they resolve
     // (at a faint opacity of no round number).
-    for (const double opacity : {0.7, 0.85, 0.9}) {
+    for (const double opacity : {0.5, 0.7, 0.85, 0.9}) {
         const ImageEditorOpacityWeights weights = ImageEditorOpacityWeights::of(opacity);
-        EXPECT_TRUE(weights.narrow && weights.single) << opacity;
+        EXPECT_TRUE(weights.narrow && weights.single && weights.singleFromBits) << opacity;
     }
+    const ImageEditorOpacityWeights truncated = ImageEditorOpacityWeights::of(0.14);
+    EXPECT_TRUE(truncated.narrow && truncated.single && !truncated.singleFromBits);
+    const ImageEditorOpacityWeights noFloats = ImageEditorOpacityWeights::of(0.77);
+    EXPECT_TRUE(noFloats.narrow && !noFloats.single);
     const ImageEditorOpacityWeights wide = ImageEditorOpacityWeights::of(faint);
     EXPECT_TRUE(wide.exact && !wide.narrow && !wide.single);
 }
@@ -110,15 +116,35 @@ TEST(NormalBlendKernel, RowMatchesFormulaOverEveryAlphaPairAtEdgeBytes)
                 }
             }
         }
-        for (const ImageEditorOpacityWeights* given :
-             {static_cast<const ImageEditorOpacityWeights*>(nullptr), &weights})
-            expectRowMatches(
-                backdrop, source,
-                [&](uint8_t* b, const uint8_t* s, int n, int) {
-                    ImageEditorNormalBlendKernel::blendRow(b, s, n, opacity, given);
-                },
-                [&](Pixel b, Pixel s, int) { return reference::normal(b, s, opacity); },
-                QStringLiteral("normal at %1%2").arg(opacity).arg(given ? " (weights)" : "").toStdString());
+        // The kernel for valid backdrops over the valid ones among them
+        // (sources invalid or not, clear ones with colour bytes too).
+        std::vector<Pixel> validBackdrop;
+        std::vector<Pixel> validSource;
+        for (std::size_t i = 0; i < backdrop.size(); ++i) {
+            const Pixel& b = backdrop[i];
+            if (std::max({b[0], b[1], b[2]}) <= b[3]) {
+                validBackdrop.push_back(backdrop[i]);
+                validSource.push_back(source[i]);
+            }
+        }
+        for (const bool valid : {false, true}) {
+            for (const ImageEditorOpacityWeights* given :
+                 {static_cast<const ImageEditorOpacityWeights*>(nullptr), &weights})
+                expectRowMatches(
+                    valid ? validBackdrop : backdrop, valid ? validSource : source,
+                    [&](uint8_t* b, const uint8_t* s, int n, int) {
+                        if (valid)
+                            ImageEditorNormalBlendKernel::blendRowOntoValid(b, s, n, opacity, given);
+                        else
+                            ImageEditorNormalBlendKernel::blendRow(b, s, n, opacity, given);
+                    },
+                    [&](Pixel b, Pixel s, int) { return reference::normal(b, s, opacity); },
+                    QStringLiteral("normal%1 at %2%3")
+                        .arg(valid ? " onto valid" : "")
+                        .arg(opacity)
+                        .arg(given ? " (weights)" : "")
+                        .toStdString());
+        }
     }
 }
 
@@ -136,13 +162,17 @@ TEST(NormalBlendKernel, RowMatchesFormulaOverEveryColourAtSomeAlphas)
                         source.push_back({uint8_t(s), uint8_t(255 - s), uint8_t(std::min(s, as)), uint8_t(as)});
                     }
                 }
-                expectRowMatches(
-                    backdrop, source,
-                    [&](uint8_t* b, const uint8_t* s, int n, int) {
-                        ImageEditorNormalBlendKernel::blendRow(b, s, n, opacity, &weights);
-                    },
-                    [&](Pixel b, Pixel s, int) { return reference::normal(b, s, opacity); },
-                    QStringLiteral("normal at %1").arg(opacity).toStdString());
+                for (const bool valid : {false, true})
+                    expectRowMatches(
+                        backdrop, source,
+                        [&](uint8_t* b, const uint8_t* s, int n, int) {
+                            if (valid)
+                                ImageEditorNormalBlendKernel::blendRowOntoValid(b, s, n, opacity, &weights);
+                            else
+                                ImageEditorNormalBlendKernel::blendRow(b, s, n, opacity, &weights);
+                        },
+                        [&](Pixel b, Pixel s, int) { return reference::normal(b, s, opacity); },
+                        QStringLiteral("normal%1 at %2").arg(valid ? " onto valid" : "").arg(opacity).toStdString());
             }
         }
     }

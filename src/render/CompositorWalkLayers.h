@@ -1,0 +1,120 @@
+#pragma once
+
+#include "render/ImageRowSpans.h"
+
+#include <QtGlobal>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <utility>
+
+// What a composite's walk down the canvas rows holds of the layers waiting
+// to be blended there: an entry for each layer, and one for each layer over
+// the row being walked.
+namespace nilt::compositing {
+
+// The canvas columns [first, end) of one row a waiting layer's pixels
+// reach, and the run [opaqueFirst, opaqueEnd) of them it covers opaquely.
+struct Reach {
+    int first = 0;
+    int end = 0;
+    int opaqueFirst = 0;
+    int opaqueEnd = 0;
+};
+
+// What the walk reads of each layer, in one entry of its own: spread
+// over the waiting blends, their images and a vector each for the
+// spans, flags and pixels, every layer over a row cost the walk several
+// far reads (among a thousand small layers, sixty over a row, the walk
+// cost as much as the blending).
+struct WalkLayer {
+    const uint8_t* bits;
+    // The spans kept from an earlier composite, or the ones to keep
+    // (every row of the image searched), or neither (only the area's
+    // columns searched, each time).
+    const ImageRowSpans::Span* known;
+    ImageRowSpans::Span* found;
+    qsizetype stride;
+    int originX;
+    int originY;
+    // The area's columns [left, right) and rows [top, bottom].
+    int left;
+    int right;
+    int top;
+    int bottom;
+    int width;
+    int height;
+    // Runs of neighbouring normal layers at full opacity are blended as
+    // a stack: each group of pixels is carried through all of them and
+    // stored once. The others go row by row, layer by layer.
+    bool stacks;
+    bool hides;
+    // Normal below full opacity: over the copied bottom layer, the copy
+    // and its blend go in one pass.
+    bool overCopy;
+};
+// A layer over the row being walked, by its place among the row's
+// layers: the plan, the blending and the read-ahead read these side by
+// side. Read from each layer's own entry, they waited on it three times
+// a row: the row's pixels pass through the nearest cache in between.
+struct RowLayer {
+    Reach reach;
+    const uint8_t* line; // the layer's row, or null off its area
+    int originX;
+    uint32_t layer;
+    bool stacks;
+    bool hides;
+    bool overCopy;
+    // Its row read whole, from its first column to its last.
+    bool whole;
+    // What it reads of the row asked of memory a row ahead: not for a
+    // layer read whole on this row and the one above.
+    bool asked;
+    const uint8_t* at(int x) const { return line + 4 * std::ptrdiff_t(x - originX); }
+};
+
+// The layer `i` (its entry `layer`) over canvas row `y`: its row's reach
+// and pixels, none off its area. Found from the spans kept or, without
+// them, from its pixels.
+inline RowLayer rowLayerOf(const WalkLayer& layer, uint32_t i, int y)
+{
+    RowLayer out{.reach = {},
+                 .line = nullptr,
+                 .originX = layer.originX,
+                 .layer = i,
+                 .stacks = layer.stacks,
+                 .hides = layer.hides,
+                 .overCopy = layer.overCopy,
+                 .whole = false,
+                 .asked = true};
+    if (y < layer.top || y > layer.bottom)
+        return out;
+    const int imageRow = y - layer.originY;
+    const uint8_t* line = layer.bits + imageRow * layer.stride;
+    ImageRowSpans::Span s;
+    if (layer.found) {
+        s = ImageRowSpans::ofRow(line, layer.width, layer.hides);
+        layer.found[imageRow] = s;
+    } else if (layer.known) {
+        s = layer.known[imageRow];
+    } else {
+        const int from = layer.left - layer.originX;
+        s = ImageRowSpans::ofRow(line + 4 * from, layer.right - layer.left, layer.hides);
+        for (int32_t* column : {&s.first, &s.end, &s.opaqueFirst, &s.opaqueEnd})
+            *column += from;
+    }
+    const auto columns = [&](int first, int end) {
+        const int e = std::clamp(layer.originX + end, layer.left, layer.right);
+        return std::pair(std::min(e, std::max(layer.left, layer.originX + first)), e);
+    };
+    const auto [first, end] = columns(s.first, s.end);
+    const auto [opaqueFirst, opaqueEnd] = columns(s.opaqueFirst, s.opaqueEnd);
+    out.reach = {first, end, opaqueFirst, opaqueEnd};
+    out.line = line;
+    out.whole = first == layer.originX && end - first == layer.width;
+    return out;
+}
+
+} // namespace nilt::compositing
