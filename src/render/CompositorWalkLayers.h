@@ -29,14 +29,15 @@ struct Reach {
 // spans, flags and pixels, every layer over a row cost the walk several
 // far reads (among a thousand small layers, sixty over a row, the walk
 // cost as much as the blending).
-struct WalkLayer {
+struct alignas(64) WalkLayer {
     const uint8_t* bits;
     // The spans kept from an earlier composite, or the ones to keep
     // (every row of the image searched), or neither (only the area's
     // columns searched, each time).
     const ImageRowSpans::Span* known;
     ImageRowSpans::Span* found;
-    qsizetype stride;
+    // A row's bytes, which an int holds (a row's offset need not).
+    int32_t stride;
     int originX;
     int originY;
     // The area's columns [left, right) and rows [top, bottom].
@@ -55,6 +56,8 @@ struct WalkLayer {
     // and its blend go in one pass.
     bool overCopy;
 };
+// The whole of one entry comes in one read of memory.
+static_assert(sizeof(WalkLayer) == 64);
 // A layer over the row being walked, by its place among the row's
 // layers: the plan, the blending and the read-ahead read these side by
 // side. Read from each layer's own entry, they waited on it three times
@@ -92,7 +95,7 @@ inline RowLayer rowLayerOf(const WalkLayer& layer, uint32_t i, int y)
     if (y < layer.top || y > layer.bottom)
         return out;
     const int imageRow = y - layer.originY;
-    const uint8_t* line = layer.bits + imageRow * layer.stride;
+    const uint8_t* line = layer.bits + std::ptrdiff_t(imageRow) * layer.stride;
     ImageRowSpans::Span s;
     if (layer.found) {
         s = ImageRowSpans::ofRow(line, layer.width, layer.hides);

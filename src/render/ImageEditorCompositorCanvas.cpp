@@ -257,7 +257,7 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
         walkLayers[i] = {.bits = source.constBits(),
                          .known = known[i] && !known[i]->empty() ? known[i]->data() : nullptr,
                          .found = found[i] ? found[i]->data() : nullptr,
-                         .stride = source.bytesPerLine(),
+                         .stride = int32_t(source.bytesPerLine()),
                          .originX = blend.origin.x(),
                          .originY = blend.origin.y(),
                          .left = blend.area.left(),
