@@ -611,10 +611,18 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
                 const Group& group = groups[g];
                 // A lone layer's blend is called through its rows' entry, a
                 // far read the processor cannot begin while the layer
-                // before is blended: asked for a few layers ahead.
+                // before is blended: asked for a few layers ahead, with the
+                // first lines of the layer's row (the read-ahead brought
+                // them only as far as the second-level cache).
                 constexpr std::size_t rowsAhead = 3;
-                if (g + rowsAhead < groups.size())
-                    __builtin_prefetch(&rows[here[groups[g + rowsAhead].first].layer]);
+                if (g + rowsAhead < groups.size()) {
+                    const RowLayer& ahead = here[groups[g + rowsAhead].first];
+                    __builtin_prefetch(&rows[ahead.layer]);
+                    if (ahead.reach.end > ahead.reach.first) {
+                        __builtin_prefetch(ahead.at(ahead.reach.first));
+                        __builtin_prefetch(ahead.at(ahead.reach.first) + 64);
+                    }
+                }
                 if (group.way == Way::alone) {
                     const RowLayer& layer = here[group.first];
                     const Reach& r = layer.reach;
