@@ -5,9 +5,9 @@
 #include "platform/ParallelRows.h"
 #include "platform/RectMath.h"
 #include "render/CanvasBufferPool.h"
+#include "render/CompositorWalkLayers.h"
 #include "render/ImageEditorBlendRows.h"
 #include "render/ImageEditorLayerRendering.h"
-#include "render/CompositorWalkLayers.h"
 #include "render/ImageEditorNormalBlendKernel.h"
 #include "render/ImageRowSpans.h"
 #include "render/LayerRowSweep.h"
@@ -618,10 +618,11 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
                 if (g + rowsAhead < groups.size()) {
                     const RowLayer& ahead = here[groups[g + rowsAhead].first];
                     __builtin_prefetch(&rows[ahead.layer]);
-                    if (ahead.reach.end > ahead.reach.first) {
+                    const int aheadPixels = ahead.reach.end - ahead.reach.first;
+                    if (aheadPixels > 0)
                         __builtin_prefetch(ahead.at(ahead.reach.first));
-                        __builtin_prefetch(ahead.at(ahead.reach.first) + 64);
-                    }
+                    if (aheadPixels > 16)
+                        __builtin_prefetch(ahead.at(ahead.reach.first + 16));
                 }
                 if (group.way == Way::alone) {
                     const RowLayer& layer = here[group.first];
