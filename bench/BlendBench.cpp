@@ -9,6 +9,7 @@
 // is plain premultiplied addition, not linear dodge, so it is left out.
 
 #include "platform/ParallelRows.h"
+#include "render/ImageEditorBlendRows.h"
 #include "render/ImageEditorImageBlend.h"
 
 #include <QImage>
@@ -386,6 +387,79 @@ void blendMode(benchmark::State& state, const std::pair<QImage, QImage>& images)
     compare(state, ours, contenders);
 }
 
+// Small layers at 90 % over an opaque canvas, each `pixels` wide, their
+// rows blended one call a row as a composite of thousands of small shapes
+// meets them: at a hundred pixels or so what a call costs before its first
+// pixel counts as much as its pixels. Held equal: the layers (soft rims
+// around an opaque core, sixteen at their own places on the canvas), one
+// thread, and each peer at its best on them: one call a layer, pixman's
+// OVER with a solid mask of the opacity, QPainter's drawImage at that
+// opacity on a painter made once.
+void BM_NormalBlendShortRows(benchmark::State& state)
+{
+    const int pixels = int(state.range(0));
+    constexpr int rows = 256;
+    constexpr int width = 2048;
+    constexpr int layers = 16;
+    QImage source(pixels, rows, QImage::Format_RGBA8888_Premultiplied);
+    for (int y = 0; y < rows; ++y) {
+        uchar* p = source.scanLine(y);
+        for (int x = 0; x < pixels; ++x, p += 4) {
+            const int edge = std::min(x, pixels - 1 - x);
+            const int alpha = std::clamp(16 + 24 * edge + (y % 7), 0, 255);
+            p[0] = uchar((x * 7 + y) % (alpha + 1));
+            p[1] = uchar((x * 13 + 3 * y) % (alpha + 1));
+            p[2] = uchar(alpha / 2);
+            p[3] = uchar(alpha);
+        }
+    }
+    QImage canvas(width, rows, QImage::Format_RGBA8888_Premultiplied);
+    for (int y = 0; y < rows; ++y) {
+        uchar* p = canvas.scanLine(y);
+        for (int x = 0; x < width; ++x, p += 4) {
+            p[0] = uchar(x);
+            p[1] = uchar(x * 3 + y);
+            p[2] = uchar(200 - x % 100);
+            p[3] = 255;
+        }
+    }
+    const auto columnOf = [&](int layer) { return layer * 97 % (width - pixels + 1); };
+    const ImageEditorBlendRows blend(M::normal, 0.9, qint64(1) << 20);
+    const auto ours = [&] {
+        for (int layer = 0; layer < layers; ++layer) {
+            const int x = columnOf(layer);
+            for (int y = 0; y < rows; ++y)
+                blend.blendRowOntoValid(canvas.scanLine(y) + 4 * x, source.constScanLine(y), pixels, x, y);
+        }
+    };
+    Contenders contenders;
+#ifdef NILT_HAVE_PIXMAN
+    pixman_image_t* pixmanSource = pixmanView(source);
+    pixman_image_t* pixmanCanvas = pixmanView(canvas);
+    const pixman_color_t ninety{0, 0, 0, uint16_t(0.9 * 0xFFFF)};
+    pixman_image_t* mask = pixman_image_create_solid_fill(&ninety);
+    contenders.emplace_back("xPixman", [&] {
+        for (int layer = 0; layer < layers; ++layer)
+            pixman_image_composite32(PIXMAN_OP_OVER, pixmanSource, mask, pixmanCanvas, 0, 0, 0, 0, columnOf(layer), 0,
+                                     pixels, rows);
+    });
+#endif
+    QPainter painter(&canvas);
+    painter.setOpacity(0.9);
+    contenders.emplace_back("xQPainter", [&] {
+        for (int layer = 0; layer < layers; ++layer)
+            painter.drawImage(QPoint(columnOf(layer), 0), source);
+    });
+    compare(state, ours, contenders);
+    state.SetItemsProcessed(state.iterations() * layers * rows * pixels);
+    painter.end();
+#ifdef NILT_HAVE_PIXMAN
+    pixman_image_unref(mask);
+    pixman_image_unref(pixmanCanvas);
+    pixman_image_unref(pixmanSource);
+#endif
+}
+
 void BM_BlendMode(benchmark::State& state) { blendMode(state, modePair()); }
 void BM_BlendModeSemiTransparent(benchmark::State& state) { blendMode(state, semiTransparentPair()); }
 
@@ -408,6 +482,7 @@ void modeArguments(benchmark::internal::Benchmark* benchmark)
 BENCHMARK(BM_NormalCompositeRealistic)->Apply(threadArguments)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_NormalCompositeSemiTransparent)->Apply(threadArguments)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BlendMode)->Apply(modeArguments)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_NormalBlendShortRows)->ArgName("pixels")->Arg(8)->Arg(24)->Arg(120)->Arg(1000);
 // The four HSL modes, whose per-pixel work is the heaviest.
 BENCHMARK(BM_BlendModeSemiTransparent)
     ->ArgNames({"mode", "threads"})

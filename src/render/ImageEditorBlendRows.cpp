@@ -448,6 +448,12 @@ ImageEditorBlendRows::ImageEditorBlendRows(ImageEditorBlendMode mode, double opa
             m_weights = keptOpaqueTable<ImageEditorOpacityWeights>(mode, opacity, [&] {
                 return std::make_shared<const ImageEditorOpacityWeights>(ImageEditorOpacityWeights::of(opacity));
             });
+#if defined(__GNUC__) && defined(__x86_64__)
+        if (m_weights && m_weights->exact && m_weights->opacity == opacity && canBlendWeighted()) {
+            m_weightedRow = weightedRowFor(*m_weights, false);
+            m_weightedValidRow = weightedRowFor(*m_weights, true);
+        }
+#endif
         return;
     }
     if (mode == M::dissolve) {

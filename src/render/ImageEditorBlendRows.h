@@ -29,7 +29,10 @@ public:
     // depends on the position).
     void blendRow(uint8_t* backdrop, const uint8_t* source, int count, int x, int y) const
     {
-        m_row(*this, backdrop, source, count, x, y);
+        if (m_weightedRow)
+            m_weightedRow(backdrop, source, count, *m_weights);
+        else
+            m_row(*this, backdrop, source, count, x, y);
     }
 
     // blendRow over a backdrop of valid premultiplied pixels (no colour
@@ -37,7 +40,10 @@ public:
     // bytes, in fewer steps where the mode has them.
     void blendRowOntoValid(uint8_t* backdrop, const uint8_t* source, int count, int x, int y) const
     {
-        m_validRow(*this, backdrop, source, count, x, y);
+        if (m_weightedValidRow)
+            m_weightedValidRow(backdrop, source, count, *m_weights);
+        else
+            m_validRow(*this, backdrop, source, count, x, y);
     }
 
     using RowFunction = void (*)(const ImageEditorBlendRows&, uint8_t*, const uint8_t*, int, int, int);
@@ -53,6 +59,11 @@ public:
 private:
     RowFunction m_row = nullptr;
     RowFunction m_validRow = nullptr;
+    // Normal below full opacity with exact weights, on a processor that
+    // runs their kernel: its rows called straight, every choice made here.
+    using WeightedRow = int (*)(uint8_t*, const uint8_t*, int, const ImageEditorOpacityWeights&);
+    WeightedRow m_weightedRow = nullptr;
+    WeightedRow m_weightedValidRow = nullptr;
     double m_opacity = 1;
     std::shared_ptr<const uint8_t[]> m_opaqueTable;
     std::shared_ptr<const ImageEditorOpacityWeights> m_weights;

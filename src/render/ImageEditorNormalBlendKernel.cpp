@@ -616,9 +616,15 @@ void blendRowAs(uint8_t* backdrop, const uint8_t* source, int count, double opac
                 i = blendEightWeighted(backdrop, source, count, *weights);
         }
 #endif
-        i += blendFourAtATime(backdrop + 4 * i, source + 4 * i, count - i, opacity);
+        // The wide kernels mostly leave nothing: then the narrower loops'
+        // setup, two divisions among it, is not paid (a row of eight pixels
+        // took nearly three times as long with it).
+        if (i < count)
+            i += blendFourAtATime(backdrop + 4 * i, source + 4 * i, count - i, opacity);
     }
 #endif
+    if (i == count)
+        return;
     const bool full = opacity >= 1;
     const double scale = opacity / 255;
     for (; i < count; ++i)

@@ -423,6 +423,25 @@ bool canBlendWeighted()
 
 namespace {
 
+template <bool Narrow, FloatForm Form, bool Valid>
+int weightedRow(uint8_t* backdrop, const uint8_t* source, int count, const ImageEditorOpacityWeights& weights)
+{
+    return blendEightWeightedAs<Narrow, Form, Valid, false>(backdrop, nullptr, source, count, weights);
+}
+
+template <bool Valid>
+WeightedRow weightedRowAs(const ImageEditorOpacityWeights& weights)
+{
+    const auto as = [&]<bool Narrow>() -> WeightedRow {
+        if (!weights.single)
+            return weightedRow<Narrow, FloatForm::none, Valid>;
+        if (weights.singleFromBits)
+            return weightedRow<Narrow, FloatForm::bits, Valid>;
+        return weightedRow<Narrow, FloatForm::truncated, Valid>;
+    };
+    return weights.narrow ? as.template operator()<true>() : as.template operator()<false>();
+}
+
 template <bool Valid, bool Copied, bool Streamed = false>
 int blendEightWeightedFrom(uint8_t* backdrop, const uint8_t* base, const uint8_t* source, int count,
                            const ImageEditorOpacityWeights& weights)
@@ -441,6 +460,11 @@ int blendEightWeightedFrom(uint8_t* backdrop, const uint8_t* base, const uint8_t
 }
 
 } // namespace
+
+WeightedRow weightedRowFor(const ImageEditorOpacityWeights& weights, bool ontoValid)
+{
+    return ontoValid ? weightedRowAs<true>(weights) : weightedRowAs<false>(weights);
+}
 
 int blendEightWeighted(uint8_t* backdrop, const uint8_t* source, int count, const ImageEditorOpacityWeights& weights)
 {

@@ -69,6 +69,13 @@ int blendEightWeightedOverCopiedPastCaches(uint8_t* backdrop, const uint8_t* bas
                                            const ImageEditorOpacityWeights& weights);
 // Whether this processor runs blendEightWeighted (AVX2 and FMA).
 bool canBlendWeighted();
+// blendEightWeighted, or blendEightWeightedOntoValid where `ontoValid`, in
+// the one form `weights` take, chosen once for all the rows they blend:
+// called through the choices made again at each row, a small layer's row of
+// 24 pixels took half as long again, one of 120 a seventh longer.
+using WeightedRow = int (*)(uint8_t* backdrop, const uint8_t* source, int count,
+                            const ImageEditorOpacityWeights& weights);
+WeightedRow weightedRowFor(const ImageEditorOpacityWeights& weights, bool ontoValid);
 #endif
 
 } // namespace nilt

@@ -206,17 +206,33 @@ void expectModeRowMatches(M mode, double opacity, qint64 pixelCountHint, const s
                           const std::vector<Pixel>& source)
 {
     const ImageEditorBlendRows rows(mode, opacity, pixelCountHint);
+    const auto reference = [&](Pixel b, Pixel s, int i) {
+        return mode == M::normal ? reference::normal(b, s, opacity) : reference::composite(mode, b, s, opacity, i, 0);
+    };
+    const std::string label = QStringLiteral("%1 at %2%3")
+                                  .arg(toString(mode))
+                                  .arg(opacity)
+                                  .arg(pixelCountHint > 1000 ? " (table)" : "")
+                                  .toStdString();
     expectRowMatches(
-        backdrop, source, [&](uint8_t* b, const uint8_t* s, int n, int x) { rows.blendRow(b, s, n, x, 0); },
-        [&](Pixel b, Pixel s, int i) {
-            return mode == M::normal ? reference::normal(b, s, opacity)
-                                     : reference::composite(mode, b, s, opacity, i, 0);
-        },
-        QStringLiteral("%1 at %2%3")
-            .arg(toString(mode))
-            .arg(opacity)
-            .arg(pixelCountHint > 1000 ? " (table)" : "")
-            .toStdString());
+        backdrop, source, [&](uint8_t* b, const uint8_t* s, int n, int x) { rows.blendRow(b, s, n, x, 0); }, reference,
+        label);
+    // Normal's own rows for a canvas of valid pixels (the other modes have
+    // one form), over the valid backdrops.
+    if (mode != M::normal)
+        return;
+    std::vector<Pixel> validBackdrop;
+    std::vector<Pixel> validSource;
+    for (std::size_t i = 0; i < backdrop.size(); ++i) {
+        if (std::max({backdrop[i][0], backdrop[i][1], backdrop[i][2]}) <= backdrop[i][3]) {
+            validBackdrop.push_back(backdrop[i]);
+            validSource.push_back(source[i]);
+        }
+    }
+    expectRowMatches(
+        validBackdrop, validSource,
+        [&](uint8_t* b, const uint8_t* s, int n, int x) { rows.blendRowOntoValid(b, s, n, x, 0); }, reference,
+        label + ", onto valid");
 }
 
 TEST(BlendRows, EveryModeMatchesFormulaOnSemiTransparentPixels)
