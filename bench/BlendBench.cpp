@@ -387,17 +387,18 @@ void blendMode(benchmark::State& state, const std::pair<QImage, QImage>& images)
     compare(state, ours, contenders);
 }
 
-// Small layers at 90 % over an opaque canvas, each `pixels` wide, their
-// rows blended one call a row as a composite of thousands of small shapes
+// Small layers at 90 % in `mode` over an opaque canvas, each `pixels` wide,
+// their rows blended one call a row as a composite of thousands of small shapes
 // meets them: at a hundred pixels or so what a call costs before its first
 // pixel counts as much as its pixels. Held equal: the layers (soft rims
 // around an opaque core, sixteen at their own places on the canvas), one
 // thread, and each peer at its best on them: one call a layer, pixman's
-// OVER with a solid mask of the opacity, QPainter's drawImage at that
+// operation with a solid mask of the opacity, QPainter's drawImage at that
 // opacity on a painter made once.
-void BM_NormalBlendShortRows(benchmark::State& state)
+void BM_BlendShortRows(benchmark::State& state)
 {
-    const int pixels = int(state.range(0));
+    const M mode = M(state.range(0));
+    const int pixels = int(state.range(1));
     constexpr int rows = 256;
     constexpr int width = 2048;
     constexpr int layers = 16;
@@ -424,7 +425,7 @@ void BM_NormalBlendShortRows(benchmark::State& state)
         }
     }
     const auto columnOf = [&](int layer) { return layer * 97 % (width - pixels + 1); };
-    const ImageEditorBlendRows blend(M::normal, 0.9, qint64(1) << 20);
+    const ImageEditorBlendRows blend(mode, 0.9, qint64(1) << 20);
     const auto ours = [&] {
         for (int layer = 0; layer < layers; ++layer) {
             const int x = columnOf(layer);
@@ -438,14 +439,17 @@ void BM_NormalBlendShortRows(benchmark::State& state)
     pixman_image_t* pixmanCanvas = pixmanView(canvas);
     const pixman_color_t ninety{0, 0, 0, uint16_t(0.9 * 0xFFFF)};
     pixman_image_t* mask = pixman_image_create_solid_fill(&ninety);
-    contenders.emplace_back("xPixman", [&] {
-        for (int layer = 0; layer < layers; ++layer)
-            pixman_image_composite32(PIXMAN_OP_OVER, pixmanSource, mask, pixmanCanvas, 0, 0, 0, 0, columnOf(layer), 0,
-                                     pixels, rows);
-    });
+    if (const auto operation = pixmanOperation(mode)) {
+        contenders.emplace_back("xPixman", [&, op = *operation] {
+            for (int layer = 0; layer < layers; ++layer)
+                pixman_image_composite32(op, pixmanSource, mask, pixmanCanvas, 0, 0, 0, 0, columnOf(layer), 0, pixels,
+                                         rows);
+        });
+    }
 #endif
     QPainter painter(&canvas);
     painter.setOpacity(0.9);
+    painter.setCompositionMode(painterOperation(mode).value_or(QPainter::CompositionMode_SourceOver));
     contenders.emplace_back("xQPainter", [&] {
         for (int layer = 0; layer < layers; ++layer)
             painter.drawImage(QPoint(columnOf(layer), 0), source);
@@ -482,7 +486,9 @@ void modeArguments(benchmark::internal::Benchmark* benchmark)
 BENCHMARK(BM_NormalCompositeRealistic)->Apply(threadArguments)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_NormalCompositeSemiTransparent)->Apply(threadArguments)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BlendMode)->Apply(modeArguments)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_NormalBlendShortRows)->ArgName("pixels")->Arg(8)->Arg(24)->Arg(120)->Arg(1000);
+BENCHMARK(BM_BlendShortRows)
+    ->ArgNames({"mode", "pixels"})
+    ->ArgsProduct({{int(M::normal), int(M::multiply)}, {8, 24, 120, 1000}});
 // The four HSL modes, whose per-pixel work is the heaviest.
 BENCHMARK(BM_BlendModeSemiTransparent)
     ->ArgNames({"mode", "threads"})
