@@ -206,7 +206,7 @@ void expectModeRowMatches(M mode, double opacity, qint64 pixelCountHint, const s
                           const std::vector<Pixel>& source)
 {
     const ImageEditorBlendRows rows(mode, opacity, pixelCountHint);
-    const auto reference = [&](Pixel b, Pixel s, int i) {
+    const auto expected = [&](Pixel b, Pixel s, int i) {
         return mode == M::normal ? reference::normal(b, s, opacity) : reference::composite(mode, b, s, opacity, i, 0);
     };
     const std::string label = QStringLiteral("%1 at %2%3")
@@ -215,7 +215,7 @@ void expectModeRowMatches(M mode, double opacity, qint64 pixelCountHint, const s
                                   .arg(pixelCountHint > 1000 ? " (table)" : "")
                                   .toStdString();
     expectRowMatches(
-        backdrop, source, [&](uint8_t* b, const uint8_t* s, int n, int x) { rows.blendRow(b, s, n, x, 0); }, reference,
+        backdrop, source, [&](uint8_t* b, const uint8_t* s, int n, int x) { rows.blendRow(b, s, n, x, 0); }, expected,
         label);
     // Normal's own rows for a canvas of valid pixels (the other modes have
     // one form), over the valid backdrops.
@@ -231,7 +231,7 @@ void expectModeRowMatches(M mode, double opacity, qint64 pixelCountHint, const s
     }
     expectRowMatches(
         validBackdrop, validSource,
-        [&](uint8_t* b, const uint8_t* s, int n, int x) { rows.blendRowOntoValid(b, s, n, x, 0); }, reference,
+        [&](uint8_t* b, const uint8_t* s, int n, int x) { rows.blendRowOntoValid(b, s, n, x, 0); }, expected,
         label + ", onto valid");
 }
 
