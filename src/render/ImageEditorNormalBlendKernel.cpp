@@ -623,12 +623,8 @@ void blendRowAs(uint8_t* backdrop, const uint8_t* source, int count, double opac
             i += blendFourAtATime(backdrop + 4 * i, source + 4 * i, count - i, opacity);
     }
 #endif
-    if (i == count)
-        return;
-    const bool full = opacity >= 1;
-    const double scale = opacity / 255;
     for (; i < count; ++i)
-        blendPixelFast(backdrop + 4 * i, source + 4 * i, opacity, full, scale);
+        blendPixelFast(backdrop + 4 * i, source + 4 * i, opacity, opacity >= 1, opacity / 255);
 }
 
 } // namespace
