@@ -254,8 +254,13 @@ void* freshMapping(std::size_t length, std::size_t used, bool hugePages = true)
 // per page is a trap each, which a virtual machine makes dear.
 void* mappedBuffer(std::size_t length, std::size_t used, bool hugePages = true)
 {
-    if (void* spare = takeSpareMapping(length))
+    if (void* spare = takeSpareMapping(length)) {
+        // Its last image may have given pages back out of huge pages
+        // (releaseLargeImageSpare): advised as a fresh one would be.
+        if (hugePages && hugePagesSuitThisThread(used))
+            adviseMapping(spare, used);
         return spare;
+    }
     void* address = freshMapping(length, used, hugePages);
     if (!address)
         return nullptr;
@@ -569,6 +574,7 @@ QImage inGrownMapping(QSize size, QImage::Format format, qint64 bytesPerLine, qi
     const std::size_t start = staggeredPixelStart();
     const std::size_t pixelsLength = mappedLength(std::size_t(pixelBytes), start);
     const std::size_t length = mappedLength(std::size_t(pixelBytes + spareBytes), start);
+    const std::size_t used = start + std::size_t(pixelBytes + spareBytes);
     void* buffer = takeSpareMapping(pixelsLength);
     if (buffer && length > pixelsLength) {
         void* grown = mremap(buffer, pixelsLength, length, MREMAP_MAYMOVE);
@@ -576,8 +582,12 @@ QImage inGrownMapping(QSize size, QImage::Format format, qint64 bytesPerLine, qi
             unmapApart(buffer, pixelsLength);
         buffer = grown == MAP_FAILED ? nullptr : grown;
     }
+    // A spare grown takes the advice of its end, which its last image may
+    // have given back out of huge pages: advised as a fresh one would be.
+    if (buffer && hugePagesSuitThisThread(used))
+        adviseMapping(buffer, used);
     if (!buffer)
-        buffer = freshMapping(length, start + std::size_t(pixelBytes + spareBytes));
+        buffer = freshMapping(length, used);
     if (!buffer)
         return QImage();
     Mapping* mapping = madeMapping(buffer, length, true);
@@ -710,8 +720,14 @@ void releaseLargeImageSpare(const QImage& image, qsizetype spareBytes)
         reinterpret_cast<std::uintptr_t>(image.constBits()) + std::uintptr_t(image.sizeInBytes());
     const std::uintptr_t first = (end + page - 1) / page * page;
     const std::uintptr_t last = (end + std::uintptr_t(spareBytes)) / page * page;
-    if (last > first)
-        madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+    if (last <= first)
+        return;
+    // Out of huge pages first: else the kernel's collapsing thread may fill
+    // the huge page across the pixels' end, the given-back pages with it
+    // (here it fills one that lacks up to 511 of its 512), and the image
+    // keeps the memory after all.
+    madvise(reinterpret_cast<void*>(first), last - first, MADV_NOHUGEPAGE);
+    madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
 #else
     (void)image;
     (void)spareBytes;

@@ -120,6 +120,14 @@ TEST(PngCodec, ALargeImageDecodedWhereAnotherWasLetGoHoldsOnlyItsOwnPixels)
     EXPECT_EQ(*decoded, qtRead(keyed));
 }
 
+// Older system headers lack the name of the advice that collapses a range
+// into huge pages at once.
+#ifdef MADV_COLLAPSE
+constexpr int collapseAdvice = MADV_COLLAPSE;
+#else
+constexpr int collapseAdvice = 25;
+#endif
+
 // A 16-bit file is inflated into its image's own buffer, past the pixels;
 // once the rows are laid out those pages hold nothing the image needs, and
 // kept they would double its memory for as long as it lives.
@@ -145,6 +153,12 @@ TEST(PngCodec, ASixteenBitImageKeepsNoMemoryPastItsPixels)
     const std::uintptr_t first = (end + page - 1) / page * page;
     const std::uintptr_t last = (end + std::uintptr_t(filtered.size() - decoded->sizeInBytes())) / page * page;
     ASSERT_GT(last, first);
+    // The kernel may collapse the huge pages across those pages whenever it
+    // scans, which would make them present again: asked to at once (where
+    // it can be asked, from Linux 6.1 on).
+    constexpr std::uintptr_t hugePage = std::uintptr_t(2) << 20;
+    for (std::uintptr_t block = first / hugePage * hugePage; block < last; block += hugePage)
+        (void)madvise(reinterpret_cast<void*>(block), hugePage, collapseAdvice);
     std::vector<unsigned char> resident((last - first) / page);
     ASSERT_EQ(mincore(reinterpret_cast<void*>(first), last - first, resident.data()), 0);
     EXPECT_EQ(std::ranges::count_if(resident, [](unsigned char flags) { return (flags & 1) != 0; }), 0);
