@@ -423,6 +423,21 @@ bool canBlendWeighted()
 
 namespace {
 
+// What `pick.template operator()<Narrow, Form>()` gives for the one form
+// `weights` take.
+template <typename Pick>
+auto inFormOf(const ImageEditorOpacityWeights& weights, const Pick& pick)
+{
+    const auto as = [&]<bool Narrow>() {
+        if (!weights.single)
+            return pick.template operator()<Narrow, FloatForm::none>();
+        if (weights.singleFromBits)
+            return pick.template operator()<Narrow, FloatForm::bits>();
+        return pick.template operator()<Narrow, FloatForm::truncated>();
+    };
+    return weights.narrow ? as.template operator()<true>() : as.template operator()<false>();
+}
+
 template <bool Narrow, FloatForm Form, bool Valid>
 int weightedRow(uint8_t* backdrop, const uint8_t* source, int count, const ImageEditorOpacityWeights& weights)
 {
@@ -432,31 +447,17 @@ int weightedRow(uint8_t* backdrop, const uint8_t* source, int count, const Image
 template <bool Valid>
 WeightedRow weightedRowAs(const ImageEditorOpacityWeights& weights)
 {
-    const auto as = [&]<bool Narrow>() -> WeightedRow {
-        if (!weights.single)
-            return weightedRow<Narrow, FloatForm::none, Valid>;
-        if (weights.singleFromBits)
-            return weightedRow<Narrow, FloatForm::bits, Valid>;
-        return weightedRow<Narrow, FloatForm::truncated, Valid>;
-    };
-    return weights.narrow ? as.template operator()<true>() : as.template operator()<false>();
+    return inFormOf(weights,
+                    []<bool Narrow, FloatForm Form>() -> WeightedRow { return weightedRow<Narrow, Form, Valid>; });
 }
 
 template <bool Valid, bool Copied, bool Streamed = false>
 int blendEightWeightedFrom(uint8_t* backdrop, const uint8_t* base, const uint8_t* source, int count,
                            const ImageEditorOpacityWeights& weights)
 {
-    const auto as = [&]<bool Narrow>() {
-        if (!weights.single)
-            return blendEightWeightedAs<Narrow, FloatForm::none, Valid, Copied, Streamed>(backdrop, base, source, count,
-                                                                                          weights);
-        if (weights.singleFromBits)
-            return blendEightWeightedAs<Narrow, FloatForm::bits, Valid, Copied, Streamed>(backdrop, base, source, count,
-                                                                                          weights);
-        return blendEightWeightedAs<Narrow, FloatForm::truncated, Valid, Copied, Streamed>(backdrop, base, source,
-                                                                                           count, weights);
-    };
-    return weights.narrow ? as.template operator()<true>() : as.template operator()<false>();
+    return inFormOf(weights, [&]<bool Narrow, FloatForm Form>() {
+        return blendEightWeightedAs<Narrow, Form, Valid, Copied, Streamed>(backdrop, base, source, count, weights);
+    });
 }
 
 } // namespace
