@@ -682,8 +682,14 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
                     planned = true;
                     for (std::size_t p = 0; p < next.size(); ++p) {
                         const RowLayer& layer = next[p];
+                        // Each field stored in its place: an entry made on
+                        // the stack and copied in was read back whole before
+                        // its two halves had reached the cache, a stall at
+                        // every layer over the row.
                         const auto ask = [&](int first, int last) {
-                            readAhead.push_back({layer.at(first), std::size_t(last - first) * 4});
+                            RowStreaming::ReadAhead& ahead = readAhead.emplace_back();
+                            ahead.bytes = layer.at(first);
+                            ahead.size = std::size_t(last - first) * 4;
                         };
                         if (!layer.asked)
                             continue;
