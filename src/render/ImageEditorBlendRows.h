@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/styles/ImageEditorBlendMode.h"
+#include "render/ImageEditorOpacityWeights.h"
 
 #include <QtGlobal>
 
@@ -8,8 +9,6 @@
 #include <memory>
 
 namespace nilt {
-
-struct ImageEditorOpacityWeights;
 
 // The per-pixel compositing of one blend call, prepared once for its mode and
 // opacity and then run row by row (from any number of threads). Rows are
@@ -61,7 +60,6 @@ private:
     RowFunction m_validRow = nullptr;
     // Normal below full opacity with exact weights, on a processor that
     // runs their kernel: its rows called straight, every choice made here.
-    using WeightedRow = int (*)(uint8_t*, const uint8_t*, int, const ImageEditorOpacityWeights&);
     WeightedRow m_weightedRow = nullptr;
     WeightedRow m_weightedValidRow = nullptr;
     double m_opacity = 1;

@@ -45,6 +45,10 @@ struct ImageEditorOpacityWeights {
     static ImageEditorOpacityWeights of(double opacity);
 };
 
+// A row of the weighted kernel in one of its forms (see weightedRowFor).
+using WeightedRow = int (*)(uint8_t* backdrop, const uint8_t* source, int count,
+                            const ImageEditorOpacityWeights& weights);
+
 #if defined(__GNUC__) && defined(__x86_64__)
 // The normal kernel's pixels below full opacity eight at a time with
 // `weights` (exact ones), on a processor with AVX2 and FMA (the caller
@@ -73,8 +77,6 @@ bool canBlendWeighted();
 // the one form `weights` take, chosen once for all the rows they blend:
 // called through the choices made again at each row, a small layer's row of
 // 24 pixels took half as long again, one of 120 a seventh longer.
-using WeightedRow = int (*)(uint8_t* backdrop, const uint8_t* source, int count,
-                            const ImageEditorOpacityWeights& weights);
 WeightedRow weightedRowFor(const ImageEditorOpacityWeights& weights, bool ontoValid);
 #endif
 
