@@ -66,6 +66,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -558,20 +559,21 @@ void BM_DocumentCompositeSemiTransparent(benchmark::State& state)
 }
 
 // A designer's document of many small layers: the 4096² background and N
-// shape layers of 256² (opaque cores with soft rims, clear corners, each its
-// own bitmap), spread over the canvas at random, normal at `opacity` percent.
-// At full opacity their cores hide what lies under them; at 90 % nothing
-// hides anything. The peers composite the same layers as for the realistic
-// document (held equal as there); a row of ours meets only the layers that
-// cross it, as a band of theirs does.
-const ImageEditorDocument& manyLayersDocument(int layers, int opacity)
+// shape layers of `shapeSide`² (opaque cores with soft rims, clear corners,
+// each its own bitmap), spread over the canvas at random, normal at
+// `opacity` percent. At full opacity their cores hide what lies under them;
+// at 90 % nothing hides anything. The peers composite the same layers as for
+// the realistic document (held equal as there); a row of ours meets only the
+// layers that cross it, as a band of theirs does. Shapes of 256² and of 200²:
+// each layer of the smaller ones alone has too few pixels to be worth what
+// the kernels work out once for an opacity, all of them together do.
+const ImageEditorDocument& manyLayersDocument(int layers, int opacity, int shapeSide)
 {
     static std::optional<ImageEditorDocument> document;
-    static std::pair<int, int> made{-1, -1};
-    if (made == std::pair(layers, opacity))
+    static std::tuple<int, int, int> made{-1, -1, -1};
+    if (made == std::tuple(layers, opacity, shapeSide))
         return *document;
     document.reset();
-    constexpr int shapeSide = 256;
     std::vector<QImage> kinds;
     for (uint32_t kind = 0; kind < 16; ++kind) {
         QImage image(shapeSide, shapeSide, workingFormat);
@@ -604,13 +606,13 @@ const ImageEditorDocument& manyLayersDocument(int layers, int opacity)
         stack.push_back(std::move(layer));
     }
     document = documentOf(std::move(stack));
-    made = {layers, opacity};
+    made = {layers, opacity, shapeSide};
     return *document;
 }
 
 void BM_DocumentCompositeManyLayers(benchmark::State& state)
 {
-    documentComposite(state, manyLayersDocument(int(state.range(1)), int(state.range(2))), false);
+    documentComposite(state, manyLayersDocument(int(state.range(1)), int(state.range(2)), int(state.range(3))), false);
 }
 
 // The documents of documentWithOpacities (`document`), ours and the peers
@@ -774,8 +776,9 @@ BENCHMARK(BM_DocumentCompositeNestedGroups)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DocumentCompositeRealistic)->Apply(threadArguments)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DocumentCompositeSemiTransparent)->Apply(threadArguments)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DocumentCompositeManyLayers)
-    ->ArgNames({"threads", "layers", "opacity"})
-    ->ArgsProduct({{1, 0}, {10, 100, 300, 1000, 3000}, {100, 90}})
+    ->ArgNames({"threads", "layers", "opacity", "side"})
+    ->ArgsProduct({{1, 0}, {10, 100, 300, 1000, 3000}, {100, 90}, {256}})
+    ->ArgsProduct({{1, 0}, {300, 3000}, {100, 90}, {200}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_DocumentCompositeWithOpacities)

@@ -7,8 +7,10 @@
 #include "render/ImageEditorNormalBlendKernel.h"
 #include "render/ImageEditorOpacityWeights.h"
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <type_traits>
 #include <vector>
 
 #if defined(__GNUC__) && defined(__x86_64__)
@@ -21,10 +23,11 @@ namespace {
 
 using M = ImageEditorBlendMode;
 
-// Below this many pixels the table of opaque results costs more than it saves.
+// Below this many pixels (of one call or of many at the mode and opacity)
+// the table of opaque results costs more than it saves.
 constexpr qint64 opaqueTableMinimumPixels = qint64(1) << 18;
 // And normal's weights, which take a millisecond or two to make (kept once
-// made, as the tables are): a 256 × 256 layer is worth them.
+// made, as the tables are): the pixels of a 256 × 256 layer are worth them.
 constexpr qint64 weightsMinimumPixels = qint64(1) << 16;
 
 // The compositing formula for one pixel whose effective source alpha a is
@@ -409,24 +412,50 @@ std::shared_ptr<const uint8_t[]> makeOpaqueTable(double opacity)
 // A table of opaque results (or weights) for the mode at the opacity, made
 // once for the last few asked: a document holds few of either, and each
 // composite asks again for every layer (a table takes longer to make than a
-// small layer to blend).
+// small layer to blend). It is made once the calls of its mode and opacity
+// have visited `worthPixels` together, and then serves every call of them,
+// however small: judged call by call, a thousand small layers at one
+// opacity were blended without it, in four times as long as with it.
+// Weights are small and kept for as many opacities as a byte holds; the
+// tables take 64 KB each.
 template <typename Made, typename Make>
-std::shared_ptr<const Made> keptOpaqueTable(ImageEditorBlendMode mode, double opacity, Make&& make)
+std::shared_ptr<const Made> keptOpaqueTable(ImageEditorBlendMode mode, double opacity, qint64 pixelCount,
+                                            qint64 worthPixels, Make&& make)
 {
     struct Kept {
         ImageEditorBlendMode mode;
         double opacity;
         std::shared_ptr<const Made> table;
     };
-    constexpr std::size_t capacity = 8;
+    struct Visited {
+        ImageEditorBlendMode mode;
+        double opacity;
+        qint64 pixels;
+    };
+    constexpr std::size_t capacity = std::is_same_v<Made, ImageEditorOpacityWeights> ? 256 : 8;
+    // Opacities met (a slider dragged meets many) are tallied a few hundred
+    // at a time.
+    constexpr std::size_t tallied = 256;
     static std::mutex mutex;
     static std::vector<Kept> kept;
+    static std::vector<Visited> visited;
     {
         const std::lock_guard lock(mutex);
         for (const Kept& entry : kept) {
             if (entry.mode == mode && entry.opacity == opacity)
                 return entry.table;
         }
+        auto tally = std::ranges::find_if(
+            visited, [&](const Visited& entry) { return entry.mode == mode && entry.opacity == opacity; });
+        if (tally == visited.end()) {
+            if (visited.size() >= tallied)
+                visited.erase(visited.begin());
+            tally = visited.insert(visited.end(), {mode, opacity, 0});
+        }
+        tally->pixels += std::max<qint64>(0, pixelCount);
+        if (tally->pixels < worthPixels)
+            return nullptr;
+        visited.erase(tally);
     }
     std::shared_ptr<const Made> table = make();
     const std::lock_guard lock(mutex);
@@ -444,10 +473,11 @@ ImageEditorBlendRows::ImageEditorBlendRows(ImageEditorBlendMode mode, double opa
     if (mode == M::normal) {
         m_row = normalRow;
         m_validRow = normalRowOntoValid;
-        if (opacity < 1 && pixelCount >= weightsMinimumPixels)
-            m_weights = keptOpaqueTable<ImageEditorOpacityWeights>(mode, opacity, [&] {
-                return std::make_shared<const ImageEditorOpacityWeights>(ImageEditorOpacityWeights::of(opacity));
-            });
+        if (opacity < 1)
+            m_weights =
+                keptOpaqueTable<ImageEditorOpacityWeights>(mode, opacity, pixelCount, weightsMinimumPixels, [&] {
+                    return std::make_shared<const ImageEditorOpacityWeights>(ImageEditorOpacityWeights::of(opacity));
+                });
 #if defined(__GNUC__) && defined(__x86_64__)
         if (m_weights && m_weights->exact && m_weights->opacity == opacity && canBlendWeighted()) {
             m_weightedRow = weightedRowFor(*m_weights, false);
@@ -463,9 +493,8 @@ ImageEditorBlendRows::ImageEditorBlendRows(ImageEditorBlendMode mode, double opa
     visitBlendMode(mode, [&]<ImageEditorBlendMode Mode>() {
         m_row = m_validRow = modeRow<Mode>;
         if constexpr (BlendFormula::isSeparable(Mode)) {
-            if (pixelCount >= opaqueTableMinimumPixels)
-                m_opaqueTable =
-                    keptOpaqueTable<uint8_t[]>(mode, opacity, [&] { return makeOpaqueTable<Mode>(opacity); });
+            m_opaqueTable = keptOpaqueTable<uint8_t[]>(mode, opacity, pixelCount, opaqueTableMinimumPixels,
+                                                       [&] { return makeOpaqueTable<Mode>(opacity); });
         }
     });
 }

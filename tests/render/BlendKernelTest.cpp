@@ -334,17 +334,19 @@ TEST(BlendRows, ValuesAtAHalfRoundUpInEveryPath)
         {M::screen, 0.5, {0, 0, 0, 255}, {1, 3, 5, 255}, {1, 2, 3, 255}},
         {M::screen, 0.3, {0, 0, 0, 255}, {5, 15, 25, 255}, {2, 5, 8, 255}},
     };
-    for (const Case& c : cases) {
-        const std::string label =
-            QStringLiteral("%1 at %2 of %3 over %4")
-                .arg(toString(c.mode))
-                .arg(c.opacity)
-                .arg(QString::fromStdString(describe(c.source)), QString::fromStdString(describe(c.backdrop)))
-                .toStdString();
-        const Pixel reference = c.mode == M::normal ? reference::normal(c.backdrop, c.source, c.opacity)
-                                                    : reference::composite(c.mode, c.backdrop, c.source, c.opacity);
-        EXPECT_EQ(describe(reference), describe(c.want)) << label << ", reference";
-        for (const qint64 hint : {qint64(1), qint64(1) << 20}) {
+    // Every case without the table first: once made, it serves the small
+    // calls too.
+    for (const qint64 hint : {qint64(1), qint64(1) << 20}) {
+        for (const Case& c : cases) {
+            const std::string label =
+                QStringLiteral("%1 at %2 of %3 over %4")
+                    .arg(toString(c.mode))
+                    .arg(c.opacity)
+                    .arg(QString::fromStdString(describe(c.source)), QString::fromStdString(describe(c.backdrop)))
+                    .toStdString();
+            const Pixel reference = c.mode == M::normal ? reference::normal(c.backdrop, c.source, c.opacity)
+                                                        : reference::composite(c.mode, c.backdrop, c.source, c.opacity);
+            EXPECT_EQ(describe(reference), describe(c.want)) << label << ", reference";
             const ImageEditorBlendRows rows(c.mode, c.opacity, hint);
             for (const int count : {1, 3, 40}) {
                 std::vector<Pixel> row(std::size_t(count), c.backdrop);
@@ -356,6 +358,30 @@ TEST(BlendRows, ValuesAtAHalfRoundUpInEveryPath)
             }
         }
     }
+}
+
+// What is worked out once for a mode and opacity (normal's weights, the
+// opaque results of separable modes) is judged by the pixels its calls visit
+// together: many small layers are worth it as one large one is, and once made
+// it serves every call of them, however small; other opacities keep none.
+TEST(BlendRows, SmallCallsTogetherAreWorthWhatIsWorkedOutForTheirOpacity)
+{
+    const auto weightsAt = [](double opacity, qint64 pixels) {
+        return ImageEditorBlendRows(M::normal, opacity, pixels).opacityWeights() != nullptr;
+    };
+    const auto tableAt = [](double opacity, qint64 pixels) {
+        return ImageEditorBlendRows(M::multiply, opacity, pixels).opaqueTable() != nullptr;
+    };
+    // A layer of 200² alone is worth neither.
+    EXPECT_FALSE(weightsAt(0.61, 200 * 200));
+    EXPECT_TRUE(weightsAt(0.61, 200 * 200));
+    EXPECT_TRUE(weightsAt(0.61, 1));
+    EXPECT_FALSE(weightsAt(0.63, 1));
+    for (int layer = 0; layer < 6; ++layer)
+        EXPECT_FALSE(tableAt(0.62, 200 * 200)) << layer;
+    EXPECT_TRUE(tableAt(0.62, 200 * 200));
+    EXPECT_TRUE(tableAt(0.62, 1));
+    EXPECT_FALSE(tableAt(0.64, 1));
 }
 
 // Opacities at which many values lie exactly at a half (70 %: 0.7 × 5 is
