@@ -424,7 +424,11 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
         const int topRow = span.top() + firstRow;
         const int endY = span.top() + endRow;
         // Takes in the layers over row `y` and returns how many of them
-        // hide an opaque run of the row.
+        // hide an opaque run of the row, or none where those runs are short:
+        // the search for what they hide costs about as much for each layer
+        // as blending a few dozen of its pixels, and among thousands of small
+        // shapes at full opacity (cores 50 pixels wide) it cost more than it
+        // saved, a composite of them taking longer than at 90 %.
         const auto take = [&](std::vector<RowLayer>& out, std::span<const uint32_t> layers, int y) {
             out.resize(layers.size());
             // Each layer's entry and then its row's spans asked of memory
@@ -441,16 +445,20 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
                     __builtin_prefetch(&layer.known[y - layer.originY]);
             }
             std::size_t opaqueRuns = 0;
+            qint64 opaquePixels = 0;
             for (std::size_t p = 0; p < layers.size(); ++p) {
                 RowLayer& layer = out[p];
                 layer = rowLayerOf(walkLayers[layers[p]], layers[p], y);
-                opaqueRuns += std::size_t(layer.hides && layer.reach.opaqueEnd > layer.reach.opaqueFirst);
+                const int opaque = layer.hides ? layer.reach.opaqueEnd - layer.reach.opaqueFirst : 0;
+                opaqueRuns += std::size_t(opaque > 0);
+                opaquePixels += std::max(opaque, 0);
                 if (streams) {
                     layer.asked = !(layer.whole && readWhole[layer.layer]);
                     readWhole[layer.layer] = layer.whole;
                 }
             }
-            return opaqueRuns;
+            constexpr qint64 shortestSearchedRuns = 64;
+            return opaquePixels >= shortestSearchedRuns * qint64(opaqueRuns) ? opaqueRuns : 0;
         };
         LayerRowSweep::Walk walk(sweep, topRow);
         // What each layer but the bottom one reaches (its area's columns,

@@ -175,13 +175,13 @@ struct Case {
 // Small layers scattered over the canvas, bottom first: each row meets a
 // few, taken in at their top row and let go past their bottom one, in every
 // kind the walk tells apart (opaque blocks that hide what is under them,
-// shapes, other opacities and modes).
-std::vector<ImageEditorLayer> scattered(QSize whole, int count, uint32_t seed)
+// shapes, other opacities and modes), at most `widest` + 15 pixels wide.
+std::vector<ImageEditorLayer> scattered(QSize whole, int count, uint32_t seed, uint32_t widest = 200)
 {
     std::mt19937 random(seed);
     std::vector<ImageEditorLayer> layers;
     for (int i = 0; i < count; ++i) {
-        const QSize size(int(16 + random() % 200), int(4 + random() % 120));
+        const QSize size(int(16 + random() % widest), int(4 + random() % 120));
         const QPoint origin(int(random() % uint32_t(whole.width() + 100)) - 50,
                             int(random() % uint32_t(whole.height() + 60)) - 30);
         const uint32_t own = seed * 1000 + uint32_t(i);
@@ -209,6 +209,9 @@ std::vector<Case> cases(QSize whole = {canvasWidth, canvasHeight})
     hidden.isVisible = false;
     std::vector<ImageEditorLayer> many = scattered(whole, 300, 51);
     many.insert(many.begin(), pixelLayer(whole, {0, 0}, 52));
+    // Opaque runs too short to be worth searching what they hide.
+    std::vector<ImageEditorLayer> narrow = scattered(whole, 400, 55, 40);
+    narrow.insert(narrow.begin(), pixelLayer(whole, {0, 0}, 56));
     return {
         {"semi-transparent normal layers over the whole canvas",
          {pixelLayer(whole, {0, 0}, 1), pixelLayer(whole, {0, 0}, 2), pixelLayer(whole, {0, 0}, 3)}},
@@ -264,6 +267,7 @@ std::vector<Case> cases(QSize whole = {canvasWidth, canvasHeight})
           pixelLayer({140, 300}, {1301, 700}, 58, M::normal, 0.5)}},
         {"hundreds of small layers over an opaque bottom layer", many},
         {"hundreds of small layers, no bottom layer to copy", scattered(whole, 300, 53)},
+        {"hundreds of narrow layers, opaque blocks among them", narrow},
         {"a cropped bottom layer, and shapes partly off the canvas",
          {shapeLayer({800, 900}, {100, 100}, 26), shapeLayer({500, 400}, {700, -150}, 27),
           shapeLayer({400, 600}, {-200, 700}, 28, M::screen), shapeLayer({900, 400}, {300, 900}, 29)}},
