@@ -20,11 +20,10 @@ namespace nilt {
 class ImageEditorBlendRows {
 public:
     // `opacity` must already be clamped to (0, 1]. `pixelCount` is how many
-    // pixels the call will visit (or the calls of its mode and opacity
-    // together, where the caller knows them): once such calls have visited
-    // many, the opaque-over-opaque results of separable modes, or normal's
-    // weights, are worked out, and they then serve every call of that mode
-    // and opacity, however small.
+    // pixels the call will visit: once the calls of a mode and opacity have
+    // visited many together, the opaque-over-opaque results of separable
+    // modes, or normal's weights, are worked out, and they then serve every
+    // call of that mode and opacity, however small.
     ImageEditorBlendRows(ImageEditorBlendMode mode, double opacity, qint64 pixelCount);
 
     // `count` pixels starting at column x of row y (the dissolve pattern
