@@ -321,6 +321,10 @@ pixman_op_t pixmanOperator(ImageEditorBlendMode mode)
         return PIXMAN_OP_SCREEN;
     case ImageEditorBlendMode::overlay:
         return PIXMAN_OP_OVERLAY;
+    case ImageEditorBlendMode::darken:
+        return PIXMAN_OP_DARKEN;
+    case ImageEditorBlendMode::difference:
+        return PIXMAN_OP_DIFFERENCE;
     default:
         return PIXMAN_OP_OVER;
     }
@@ -387,6 +391,10 @@ QPainter::CompositionMode painterMode(ImageEditorBlendMode mode)
         return QPainter::CompositionMode_Screen;
     case ImageEditorBlendMode::overlay:
         return QPainter::CompositionMode_Overlay;
+    case ImageEditorBlendMode::darken:
+        return QPainter::CompositionMode_Darken;
+    case ImageEditorBlendMode::difference:
+        return QPainter::CompositionMode_Difference;
     default:
         return QPainter::CompositionMode_SourceOver;
     }
@@ -560,18 +568,20 @@ void BM_DocumentCompositeSemiTransparent(benchmark::State& state)
 
 // A designer's document of many small layers: the 4096² background and N
 // shape layers of `shapeSide`² (opaque cores with soft rims, clear corners,
-// each its own bitmap), spread over the canvas at random, normal at
-// `opacity` percent. At full opacity their cores hide what lies under them;
-// at 90 % nothing hides anything. The peers composite the same layers as for
-// the realistic document (held equal as there); a row of ours meets only the
-// layers that cross it, as a band of theirs does. Shapes of 256² and of 200²:
-// each layer of the smaller ones alone has too few pixels to be worth what
-// the kernels work out once for an opacity, all of them together do.
-const ImageEditorDocument& manyLayersDocument(int layers, int opacity, int shapeSide)
+// each its own bitmap), spread over the canvas at random, in `mode` at
+// `opacity` percent. At full opacity normal's cores hide what lies under
+// them; at 90 % nothing hides anything. The peers composite the same layers
+// as for the realistic document (held equal as there); a row of ours meets
+// only the layers that cross it, as a band of theirs does. Shapes of 256² and
+// of 200²: each layer of the smaller ones alone has too few pixels to be worth
+// what the kernels work out once for an opacity, all of them together do.
+// Difference and darken: their opaque results are whole bytes, so at 50 %
+// half of the colour values lie exactly at a half.
+const ImageEditorDocument& manyLayersDocument(int layers, int opacity, int shapeSide, ImageEditorBlendMode mode)
 {
     static std::optional<ImageEditorDocument> document;
-    static std::tuple<int, int, int> made{-1, -1, -1};
-    if (made == std::tuple(layers, opacity, shapeSide))
+    static std::tuple<int, int, int, ImageEditorBlendMode> made{-1, -1, -1, ImageEditorBlendMode::normal};
+    if (made == std::tuple(layers, opacity, shapeSide, mode))
         return *document;
     document.reset();
     std::vector<QImage> kinds;
@@ -603,16 +613,20 @@ const ImageEditorDocument& manyLayersDocument(int layers, int opacity, int shape
             std::memcpy(image.scanLine(y), kind.constScanLine(y), std::size_t(kind.width()) * 4);
         ImageEditorLayer layer = layerOf(image, QPoint(position(random), position(random)));
         layer.opacity = opacity / 100.0;
+        layer.blendMode = mode;
         stack.push_back(std::move(layer));
     }
     document = documentOf(std::move(stack));
-    made = {layers, opacity, shapeSide};
+    made = {layers, opacity, shapeSide, mode};
     return *document;
 }
 
 void BM_DocumentCompositeManyLayers(benchmark::State& state)
 {
-    documentComposite(state, manyLayersDocument(int(state.range(1)), int(state.range(2)), int(state.range(3))), false);
+    documentComposite(state,
+                      manyLayersDocument(int(state.range(1)), int(state.range(2)), int(state.range(3)),
+                                         ImageEditorBlendMode(state.range(4))),
+                      false);
 }
 
 // The documents of documentWithOpacities (`document`), ours and the peers
@@ -775,10 +789,14 @@ void BM_DocumentCompositeNestedGroups(benchmark::State& state)
 BENCHMARK(BM_DocumentCompositeNestedGroups)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DocumentCompositeRealistic)->Apply(threadArguments)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DocumentCompositeSemiTransparent)->Apply(threadArguments)->Unit(benchmark::kMillisecond)->UseRealTime();
+constexpr int64_t normalMode = int64_t(ImageEditorBlendMode::normal);
+constexpr int64_t differenceMode = int64_t(ImageEditorBlendMode::difference);
+constexpr int64_t darkenMode = int64_t(ImageEditorBlendMode::darken);
 BENCHMARK(BM_DocumentCompositeManyLayers)
-    ->ArgNames({"threads", "layers", "opacity", "side"})
-    ->ArgsProduct({{1, 0}, {10, 100, 300, 1000, 3000}, {100, 90}, {256}})
-    ->ArgsProduct({{1, 0}, {300, 3000}, {100, 90}, {200}})
+    ->ArgNames({"threads", "layers", "opacity", "side", "mode"})
+    ->ArgsProduct({{1, 0}, {10, 100, 300, 1000, 3000}, {100, 90}, {256}, {normalMode}})
+    ->ArgsProduct({{1, 0}, {300, 3000}, {100, 90}, {200}, {normalMode}})
+    ->ArgsProduct({{1, 0}, {300}, {100, 90, 50}, {200}, {differenceMode, darkenMode}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_DocumentCompositeWithOpacities)

@@ -211,17 +211,27 @@ __attribute__((target("avx2"), always_inline)) inline __m256i wideProduct(__m256
     }
 }
 
+// What modeEight's doubles add to opacity × K / 255 (within ±255) before
+// they truncate it.
+constexpr double halvesShift = 512;
+
 // A separable mode eight pixels at a time, at any opacity. The formula's
 // value × 255 is, exactly, b' + opacity × K / 255 with the whole number
 //   K = (255 − Ab) s' + P − As b'
 // (P the whole product; for alpha P = As Ab), whose two positive parts each
 // fit 16 bits. It is evaluated in floats, within 1e-4 of the exact value,
-// and rounded; lanes within that of a half take the formula's own bytes:
-// from the opaque table where both pixels are opaque (readOpaqueHalves),
-// else pixel by pixel.
+// and rounded. Lanes within that of a half are many at some opacities: where
+// the mode's opaque result is a whole byte (darken, difference, linear
+// dodge, …) K is a multiple of 255, and at 50 % half of those lanes sit on
+// a half. Where `halvesInDoubles` (the opacity's steps keep clear of the
+// formula's rounding, see halvesDecidedInDoubles) the eight pixels are
+// evaluated again in doubles, within 1e-12, which tell a half from its
+// neighbours as the formula does; else such lanes take the formula's own
+// bytes, from the opaque table where both pixels are opaque
+// (readOpaqueHalves), else pixel by pixel.
 template <ImageEditorBlendMode Mode>
 __attribute__((target("avx2"))) int modeEight(uint8_t* backdrop, const uint8_t* source, int count, double opacity,
-                                              const uint8_t* table)
+                                              const uint8_t* table, bool halvesInDoubles)
 {
     const __m256 scale = _mm256_set1_ps(float(opacity / 255));
     const __m256i zero = _mm256_setzero_si256();
@@ -229,6 +239,9 @@ __attribute__((target("avx2"))) int modeEight(uint8_t* backdrop, const uint8_t* 
     const __m256i alphaShuffle = _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15, 3, 3, 3, 3, 7,
                                                   7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
     const __m256 nearHalfDistance = _mm256_set1_ps(0.5f - 4e-4f);
+    const __m256d step = _mm256_set1_pd(opacity / 255);
+    const __m256d halfUp = _mm256_set1_pd(0.5 + PixelMath::blendHalfNoise + halvesShift);
+    const __m256i unshift = _mm256_set1_epi32(int(halvesShift));
     const __m256 signBit = _mm256_set1_ps(-0.0f);
     int i = 0;
     for (; i + 8 <= count; i += 8) {
@@ -248,6 +261,7 @@ __attribute__((target("avx2"))) int modeEight(uint8_t* backdrop, const uint8_t* 
         __m256 v[4];
         __m256i b32[4];
         __m256i s32[4];
+        __m256i k32[4];
         for (int h = 0; h < 2; ++h) {
             const auto widen = [&](__m256i bytes) __attribute__((always_inline, target("avx2")))
             {
@@ -266,11 +280,11 @@ __attribute__((target("avx2"))) int modeEight(uint8_t* backdrop, const uint8_t* 
                 {
                     return q == 0 ? _mm256_unpacklo_epi16(words, zero) : _mm256_unpackhi_epi16(words, zero);
                 };
-                const __m256i k = _mm256_sub_epi32(widen16(positive), widen16(negative));
+                k32[2 * h + q] = _mm256_sub_epi32(widen16(positive), widen16(negative));
                 b32[2 * h + q] = widen16(b16);
                 s32[2 * h + q] = widen16(s16);
-                v[2 * h + q] =
-                    _mm256_add_ps(_mm256_cvtepi32_ps(b32[2 * h + q]), _mm256_mul_ps(_mm256_cvtepi32_ps(k), scale));
+                v[2 * h + q] = _mm256_add_ps(_mm256_cvtepi32_ps(b32[2 * h + q]),
+                                             _mm256_mul_ps(_mm256_cvtepi32_ps(k32[2 * h + q]), scale));
             }
         }
         __m256i r[4];
@@ -282,7 +296,22 @@ __attribute__((target("avx2"))) int modeEight(uint8_t* backdrop, const uint8_t* 
         }
         int n[4] = {0, 0, 0, 0};
         const __m256 farthest = _mm256_max_ps(_mm256_max_ps(d[0], d[1]), _mm256_max_ps(d[2], d[3]));
-        if (_mm256_movemask_ps(_mm256_cmp_ps(farthest, nearHalfDistance, _CMP_GT_OQ)) != 0) [[unlikely]] {
+        if (_mm256_movemask_ps(_mm256_cmp_ps(farthest, nearHalfDistance, _CMP_GT_OQ)) == 0) {
+        } else if (halvesInDoubles) {
+            // Every vector, without a branch each: at such an opacity a half
+            // is as likely in one as in another.
+            // b' is whole, so only opacity × K / 255 is rounded (shifted up
+            // to be positive, so that truncation takes the floor).
+            for (int k = 0; k < 4; ++k) {
+                const auto floors = [&](__m128i k4) __attribute__((always_inline, target("avx2")))
+                {
+                    return _mm256_cvttpd_epi32(_mm256_add_pd(_mm256_mul_pd(_mm256_cvtepi32_pd(k4), step), halfUp));
+                };
+                const __m256i shifted = _mm256_set_m128i(floors(_mm256_extracti128_si256(k32[k], 1)),
+                                                         floors(_mm256_castsi256_si128(k32[k])));
+                r[k] = _mm256_add_epi32(b32[k], _mm256_sub_epi32(shifted, unshift));
+            }
+        } else {
             for (int k = 0; k < 4; ++k)
                 n[k] = _mm256_movemask_ps(_mm256_cmp_ps(d[k], nearHalfDistance, _CMP_GT_OQ));
             if (table) {
@@ -310,6 +339,57 @@ __attribute__((target("avx2"))) int modeEight(uint8_t* backdrop, const uint8_t* 
     }
     return i;
 }
+
+// Whether k × step, for every whole k within ±65025, lies well clear of the
+// values that the formula's half rule turns (just short of each half),
+// four k at a time: an opacity is looked at in a few tens of microseconds.
+__attribute__((target("avx2"))) bool clearOfRoundingEdges(double step)
+{
+    // A thousand times the noise of either rounding.
+    const __m256d margin = _mm256_set1_pd(1e-10);
+    const __m256d upperMargin = _mm256_set1_pd(1 - 1e-10);
+    // As modeEight rounds them.
+    const __m256d shift = _mm256_set1_pd(0.5 + PixelMath::blendHalfNoise + halvesShift);
+    const __m256d steps = _mm256_set1_pd(step);
+    __m256d near = _mm256_setzero_pd();
+    __m128i k = _mm_setr_epi32(-65025, -65024, -65023, -65022);
+    const __m128i four = _mm_set1_epi32(4);
+    for (int first = -65025; first <= 65025; first += 4, k = _mm_add_epi32(k, four)) {
+        const __m256d value = _mm256_add_pd(_mm256_mul_pd(_mm256_cvtepi32_pd(k), steps), shift);
+        const __m256d fraction = _mm256_sub_pd(value, _mm256_cvtepi32_pd(_mm256_cvttpd_epi32(value)));
+        near = _mm256_or_pd(near, _mm256_or_pd(_mm256_cmp_pd(fraction, margin, _CMP_LT_OQ),
+                                               _mm256_cmp_pd(fraction, upperMargin, _CMP_GT_OQ)));
+    }
+    return _mm256_movemask_pd(near) == 0;
+}
+
+// Whether modeEight's doubles round every lane as the formula does at this
+// opacity. Its value × 255 is b' + opacity × K / 255 for a whole K within
+// ±65025; both it and the doubles land within 1e-12 of that, and it counts
+// a value within blendHalfNoise of a half as the half. So the two differ only
+// where some K puts the value within their noise of that edge, just short of
+// a half: for an opacity of a few digits or of a whole byte none does (a
+// value is a half or a step of at least 1 / 65025 from one), and each
+// opacity met is looked at once, over every K.
+bool halvesDecidedInDoubles(double opacity)
+{
+    constexpr std::size_t kept = 256;
+    static std::mutex mutex;
+    static std::vector<std::pair<double, bool>> checked;
+    {
+        const std::lock_guard lock(mutex);
+        for (const auto& [seen, clear] : checked) {
+            if (seen == opacity)
+                return clear;
+        }
+    }
+    const bool clear = clearOfRoundingEdges(opacity / 255);
+    const std::lock_guard lock(mutex);
+    if (checked.size() >= kept)
+        checked.erase(checked.begin());
+    checked.emplace_back(opacity, clear);
+    return clear;
+}
 #endif
 
 template <ImageEditorBlendMode Mode>
@@ -328,7 +408,7 @@ void modeRow(const ImageEditorBlendRows& rows, uint8_t* b, const uint8_t* s, int
 #if defined(NILT_BLEND_ROWS_AVX2)
     if constexpr (hasWideProduct(Mode)) {
         if (hasAvx2()) {
-            const int done = modeEight<Mode>(b, s, count, opacity, table);
+            const int done = modeEight<Mode>(b, s, count, opacity, table, rows.halvesInDoubles());
             b += 4 * done;
             s += 4 * done;
             count -= done;
@@ -496,6 +576,10 @@ ImageEditorBlendRows::ImageEditorBlendRows(ImageEditorBlendMode mode, double opa
             m_opaqueTable = keptOpaqueTable<uint8_t[]>(mode, opacity, pixelCount, opaqueTableMinimumPixels,
                                                        [&] { return makeOpaqueTable<Mode>(opacity); });
         }
+#if defined(NILT_BLEND_ROWS_AVX2)
+        if constexpr (hasWideProduct(Mode))
+            m_halvesInDoubles = opacity < 1 && hasAvx2() && halvesDecidedInDoubles(opacity);
+#endif
     });
 }
 

@@ -54,6 +54,9 @@ public:
     // the channel byte of an opaque source byte s over an opaque backdrop
     // byte b at [b × 256 + s], three bytes more readable past its end.
     const uint8_t* opaqueTable() const { return m_opaqueTable.get(); }
+    // For the separable modes' eight-pixel kernel: whether its doubles may
+    // decide the lanes its floats leave at a half, at this opacity.
+    bool halvesInDoubles() const { return m_halvesInDoubles; }
     // For normal below full opacity on a large call: the kernel's weights.
     const ImageEditorOpacityWeights* opacityWeights() const { return m_weights.get(); }
 
@@ -65,6 +68,7 @@ private:
     WeightedRow m_weightedRow = nullptr;
     WeightedRow m_weightedValidRow = nullptr;
     double m_opacity = 1;
+    bool m_halvesInDoubles = false;
     std::shared_ptr<const uint8_t[]> m_opaqueTable;
     std::shared_ptr<const ImageEditorOpacityWeights> m_weights;
 };

@@ -385,9 +385,14 @@ TEST(BlendRows, SmallCallsTogetherAreWorthWhatIsWorkedOutForTheirOpacity)
 }
 
 // Opacities at which many values lie exactly at a half (70 %: 0.7 × 5 is
-// 3.5), where the wide kernels take the formula's bytes from the opaque
-// table or pixel by pixel, with and without the table, over every opaque
-// pair and over semi-transparent pixels with bytes above their alpha.
+// 3.5; where a mode's opaque result is a whole byte, as in darken or
+// difference, half of them at 50 %), where the wide kernels decide them in
+// doubles or take the formula's bytes from the opaque table or pixel by
+// pixel, with and without the table, over every opaque pair and over
+// semi-transparent pixels with bytes above their alpha. The last opacity
+// puts values a hair's breadth from where the formula's rounding turns
+// (a twentieth of its half's noise away), which the doubles leave to the
+// formula.
 TEST(BlendRows, ValuesAtAHalfGiveTheFormulasBytesAtCommonOpacities)
 {
     std::vector<Pixel> backdrop;
@@ -410,9 +415,9 @@ TEST(BlendRows, ValuesAtAHalfGiveTheFormulasBytesAtCommonOpacities)
             }
         }
     }
-    for (const M mode : {M::normal, M::multiply, M::screen, M::overlay, M::hardLight, M::darken, M::difference,
-                         M::exclusion, M::linearBurn}) {
-        for (const double opacity : {0.7, 0.85, 0.5, 0.9}) {
+    for (const M mode : {M::normal, M::multiply, M::screen, M::overlay, M::hardLight, M::darken, M::lighten,
+                         M::difference, M::exclusion, M::linearDodge, M::linearBurn, M::subtract}) {
+        for (const double opacity : {0.7, 0.85, 0.5, 0.9, 0.37, 128 / 255.0, 0.5 - 0.95e-9}) {
             expectModeRowMatches(mode, opacity, 1, backdrop, source);
             expectModeRowMatches(mode, opacity, qint64(1) << 20, backdrop, source);
         }
