@@ -576,12 +576,15 @@ void BM_DocumentCompositeSemiTransparent(benchmark::State& state)
 // of 200²: each layer of the smaller ones alone has too few pixels to be worth
 // what the kernels work out once for an opacity, all of them together do.
 // Difference and darken: their opaque results are whole bytes, so at 50 %
-// half of the colour values lie exactly at a half.
-const ImageEditorDocument& manyLayersDocument(int layers, int opacity, int shapeSide, ImageEditorBlendMode mode)
+// half of the colour values lie exactly at a half. `masked`: each layer
+// under a soft round mask of its own (at full opacity only: pixman takes
+// either a mask or an opacity).
+const ImageEditorDocument& manyLayersDocument(int layers, int opacity, int shapeSide, ImageEditorBlendMode mode,
+                                              bool withMasks)
 {
     static std::optional<ImageEditorDocument> document;
-    static std::tuple<int, int, int, ImageEditorBlendMode> made{-1, -1, -1, ImageEditorBlendMode::normal};
-    if (made == std::tuple(layers, opacity, shapeSide, mode))
+    static std::tuple<int, int, int, ImageEditorBlendMode, bool> made{-1, -1, -1, ImageEditorBlendMode::normal, false};
+    if (made == std::tuple(layers, opacity, shapeSide, mode, withMasks))
         return *document;
     document.reset();
     std::vector<QImage> kinds;
@@ -614,10 +617,10 @@ const ImageEditorDocument& manyLayersDocument(int layers, int opacity, int shape
         ImageEditorLayer layer = layerOf(image, QPoint(position(random), position(random)));
         layer.opacity = opacity / 100.0;
         layer.blendMode = mode;
-        stack.push_back(std::move(layer));
+        stack.push_back(withMasks ? masked(std::move(layer)) : std::move(layer));
     }
     document = documentOf(std::move(stack));
-    made = {layers, opacity, shapeSide, mode};
+    made = {layers, opacity, shapeSide, mode, withMasks};
     return *document;
 }
 
@@ -625,7 +628,7 @@ void BM_DocumentCompositeManyLayers(benchmark::State& state)
 {
     documentComposite(state,
                       manyLayersDocument(int(state.range(1)), int(state.range(2)), int(state.range(3)),
-                                         ImageEditorBlendMode(state.range(4))),
+                                         ImageEditorBlendMode(state.range(4)), state.range(5) != 0),
                       false);
 }
 
@@ -793,10 +796,11 @@ constexpr int64_t normalMode = int64_t(ImageEditorBlendMode::normal);
 constexpr int64_t differenceMode = int64_t(ImageEditorBlendMode::difference);
 constexpr int64_t darkenMode = int64_t(ImageEditorBlendMode::darken);
 BENCHMARK(BM_DocumentCompositeManyLayers)
-    ->ArgNames({"threads", "layers", "opacity", "side", "mode"})
-    ->ArgsProduct({{1, 0}, {10, 100, 300, 1000, 3000}, {100, 90}, {256}, {normalMode}})
-    ->ArgsProduct({{1, 0}, {300, 3000}, {100, 90}, {200}, {normalMode}})
-    ->ArgsProduct({{1, 0}, {300}, {100, 90, 50}, {200}, {differenceMode, darkenMode}})
+    ->ArgNames({"threads", "layers", "opacity", "side", "mode", "masked"})
+    ->ArgsProduct({{1, 0}, {10, 100, 300, 1000, 3000}, {100, 90}, {256}, {normalMode}, {0}})
+    ->ArgsProduct({{1, 0}, {300, 3000}, {100, 90}, {200}, {normalMode}, {0}})
+    ->ArgsProduct({{1, 0}, {300}, {100, 90, 50}, {200}, {differenceMode, darkenMode}, {0}})
+    ->ArgsProduct({{1, 0}, {300, 3000}, {100}, {200}, {normalMode}, {1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_DocumentCompositeWithOpacities)

@@ -11,12 +11,17 @@
 #include "platform/ImageLimits.h"
 #include "platform/LargeImageBuffer.h"
 #include "platform/ParallelRows.h"
+#include "platform/ProcessorFeatures.h"
 #include "platform/WorkingFormat.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
+
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace nilt {
 
@@ -185,27 +190,64 @@ QTransform drawingSpaceTransform(QSize pixels, QSizeF size)
     return world;
 }
 
+#if defined(__GNUC__) && defined(__x86_64__)
+// keepRowByCoverAlpha's product eight pixels at a time, in 16-bit lanes:
+// t + t / 256 + 128 stays below 65,536. Returns the pixels done.
+__attribute__((target("avx2"))) int keepEightsByCoverAlpha(uchar* row, const uchar* in, const uchar* cover, int width)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i half = _mm256_set1_epi16(0x80);
+    const __m256i alphaShuffle = _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15, 3, 3, 3, 3, 7,
+                                                  7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 4 * x));
+        const __m256i alphas =
+            _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(cover + 4 * x)), alphaShuffle);
+        const auto kept = [&](__m256i b, __m256i a) __attribute__((always_inline, target("avx2")))
+        {
+            const __m256i t = _mm256_mullo_epi16(b, a);
+            return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), half), 8);
+        };
+        const __m256i low = kept(_mm256_unpacklo_epi8(bytes, zero), _mm256_unpacklo_epi8(alphas, zero));
+        const __m256i high = kept(_mm256_unpackhi_epi8(bytes, zero), _mm256_unpackhi_epi8(alphas, zero));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + 4 * x), _mm256_packus_epi16(low, high));
+    }
+    return x;
+}
+#endif
+
+// One row of `content` times `cover`'s alpha into `row` (which may be
+// `in`).
+void keepRowByCoverAlpha(uchar* row, const uchar* in, const uchar* cover, int width)
+{
+    int x = 0;
+#if defined(__GNUC__) && defined(__x86_64__)
+    if (processorHasAvx2())
+        x = keepEightsByCoverAlpha(row, in, cover, width);
+#endif
+    for (; x < width; ++x) {
+        const unsigned a = cover[4 * x + 3];
+        // The painter's byte product: (t + t / 256 + 128) / 256 of
+        // t = byte × alpha, each step truncated.
+        for (int c = 0; c < 4; ++c) {
+            const unsigned t = unsigned(in[4 * x + c]) * a;
+            row[4 * x + c] = uchar((t + (t >> 8) + 0x80) >> 8);
+        }
+    }
+}
+
 // `out` made of `content` times `cover`'s alpha, byte by byte, in bands on
 // our helpers (short ones under a reading's stop); all three of one size,
 // `out` may be `content`.
 void keepByCoverAlpha(QImage& out, const QImage& content, const QImage& cover)
 {
     const int width = out.width();
-    parallelRows(out.height(), 64, [&](int first, int end) {
-        for (int y = first; y < end; ++y) {
-            const uchar* in = content.constScanLine(y);
-            const uchar* alpha = cover.constScanLine(y) + 3;
-            uchar* row = out.scanLine(y);
-            for (int x = 0; x < width; ++x) {
-                const unsigned a = alpha[4 * x];
-                // The painter's byte product: (t + t / 256 + 128) / 256 of
-                // t = byte × alpha, each step truncated.
-                for (int c = 0; c < 4; ++c) {
-                    const unsigned t = unsigned(in[4 * x + c]) * a;
-                    row[4 * x + c] = uchar((t + (t >> 8) + 0x80) >> 8);
-                }
-            }
-        }
+    // Bands of at least 64K pixels: a small layer's product is done before
+    // a helper thread would wake for it.
+    parallelRows(out.height(), std::max(64, (1 << 16) / std::max(width, 1)), [&](int first, int end) {
+        for (int y = first; y < end; ++y)
+            keepRowByCoverAlpha(out.scanLine(y), content.constScanLine(y), cover.constScanLine(y), width);
     });
 }
 

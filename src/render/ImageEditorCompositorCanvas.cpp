@@ -190,7 +190,7 @@ void Compositor::blendOnto(Canvas& backdrop, const QImage& source, QPoint origin
 }
 
 void Compositor::deferBlend(DirectBlends& pending, const QImage& source, QPoint origin, const QRect& visit,
-                            ImageEditorBlendMode mode, double opacity) const
+                            ImageEditorBlendMode mode, double opacity, bool madeForTheBlend) const
 {
     if (std::isnan(opacity) || source.isNull())
         return;
@@ -198,18 +198,38 @@ void Compositor::deferBlend(DirectBlends& pending, const QImage& source, QPoint 
     const QRect area = visit.intersected(wholeRect()).intersected(QRect(origin, source.size()));
     if (o == 0 || area.isEmpty())
         return;
-    pending.push_back({source, origin, area, mode, o});
+    const qsizetype held = madeForTheBlend ? source.sizeInBytes() : 0;
+    pending.push_back({source, origin, area, mode, o, held});
+    m_heldBytes += held;
+}
+
+bool Compositor::mayWait(Canvas& backdrop, DirectBlends& pending, qsizetype bytes) const
+{
+    // Copies of small masked layers, thousands of them, blend together in
+    // bands on every core as the layers' own bitmaps do, where one at a time
+    // each paid a pass of its own; a canvas-sized copy blends at once.
+    constexpr qsizetype budget = qsizetype(32) << 20;
+    if (bytes > budget)
+        return false;
+    if (m_heldBytes + bytes > budget)
+        blendPending(backdrop, pending);
+    return m_heldBytes + bytes <= budget;
 }
 
 void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
 {
     if (pending.empty())
         return;
+    const auto letGo = [&] {
+        for (const DirectBlend& blend : pending)
+            m_heldBytes -= blend.heldBytes;
+        pending.clear();
+    };
     const bool fresh = backdrop.bitmap.isNull();
     if (fresh) {
         auto bitmap = CanvasBufferPool::uninitializedBitmap(m_pixels);
         if (!bitmap) {
-            pending.clear();
+            letGo();
             return;
         }
         backdrop.bitmap = std::move(*bitmap);
@@ -745,11 +765,11 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
     const bool walkedEveryRow = rowsWalked.load(std::memory_order_relaxed) == span.height();
     for (std::size_t i = 0; i < count; ++i) {
         const DirectBlend& blend = pending[i];
-        if (found[i] && walkedEveryRow)
+        if (found[i] && walkedEveryRow && blend.heldBytes == 0)
             ImageRowSpans::store(blend.source, std::move(found[i]), hides[i]);
         backdrop.dirty |= blend.area;
     }
-    pending.clear();
+    letGo();
 }
 
 } // namespace nilt::compositing

@@ -39,6 +39,10 @@ struct DirectBlend {
     QRect area;
     ImageEditorBlendMode mode = ImageEditorBlendMode::normal;
     double opacity = 1;
+    // What the wait alone keeps in memory: the bytes of a copy made for the
+    // blend (a masked layer's), nothing for a layer's own bitmap. A copy's
+    // row spans die with it, so none are kept for later composites.
+    qsizetype heldBytes = 0;
 };
 using DirectBlends = std::vector<DirectBlend>;
 
@@ -99,7 +103,12 @@ public:
     // The same step as blendOnto for a source in the working format, kept in
     // `pending` to be done by blendPending with the other layers waiting there.
     void deferBlend(DirectBlends& pending, const QImage& source, QPoint origin, const QRect& visit,
-                    ImageEditorBlendMode mode, double opacity) const;
+                    ImageEditorBlendMode mode, double opacity, bool madeForTheBlend = false) const;
+    // Whether a copy of `bytes` made for a blend may wait in `pending`: the
+    // copies waiting in all of this call's lists are held to a budget, and
+    // `pending` is blended onto `backdrop` first where the copy would pass
+    // it. A copy larger than the budget never waits.
+    bool mayWait(Canvas& backdrop, DirectBlends& pending, qsizetype bytes) const;
     // The waiting layers blended onto the canvas, bottom first, each pixel
     // meeting them in the same order and through the same row kernels as
     // layer by layer, but a band of rows at a time, so the band stays in
@@ -154,6 +163,8 @@ private:
     std::map<qsizetype, std::optional<Canvas>> m_baseImages;
     std::map<qsizetype, std::optional<PlatformImage>> m_groupMasks;
     std::map<std::pair<qsizetype, QUuid>, std::optional<PlatformImage>> m_chainMasks;
+    // The bytes of the copies waiting in every list of this call.
+    mutable qsizetype m_heldBytes = 0;
 };
 
 } // namespace nilt::compositing

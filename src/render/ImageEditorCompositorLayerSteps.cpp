@@ -197,12 +197,14 @@ void Compositor::compositeLayer(qsizetype index, Canvas& backdrop, const std::op
         if (!groupMask && !hasBackdropBlur(current)
             && isFullBlendIfRange(current.blendIfUnderlyingBlack, current.blendIfUnderlyingWhite)) {
             if (const auto origin = exactOffset(image, bounds)) {
-                // Only the layer's own bitmap waits: a rendered copy (effects,
-                // another format) would hold memory for every waiting layer.
-                if (pending && image.bitmap.cacheKey() == current.image.bitmap.cacheKey()
-                    && image.bitmap.format() == workingFormat) {
+                // The layer's own bitmap waits; a rendered copy (a mask,
+                // effects) waits while the copies waiting stay within their
+                // budget.
+                const bool own = image.bitmap.cacheKey() == current.image.bitmap.cacheKey();
+                if (pending && image.bitmap.format() == workingFormat
+                    && (own || mayWait(backdrop, *pending, image.bitmap.sizeInBytes()))) {
                     deferBlend(*pending, image.bitmap, *origin, QRect(*origin, image.bitmap.size()), current.blendMode,
-                               opacity);
+                               opacity, !own);
                     return;
                 }
                 blendPending(backdrop, waiting);

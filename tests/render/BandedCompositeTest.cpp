@@ -203,6 +203,23 @@ std::vector<ImageEditorLayer> scattered(QSize whole, int count, uint32_t seed, u
     return layers;
 }
 
+// The layer under a mask of its own size: shut rows, open rows, and
+// between them an alpha running from clear to opaque across the layer.
+ImageEditorLayer maskedLayer(ImageEditorLayer layer)
+{
+    const QSize size = layer.image.bitmap.size();
+    QImage mask(size, workingFormat);
+    for (int y = 0; y < size.height(); ++y) {
+        uint8_t* p = mask.scanLine(y);
+        for (int x = 0; x < size.width(); ++x, p += 4) {
+            const int a = y % 7 == 0 ? 255 : y % 7 == 1 ? 0 : x * 255 / std::max(1, size.width() - 1);
+            std::memset(p, a, 4);
+        }
+    }
+    layer.setMask(PlatformImage(std::move(mask)));
+    return layer;
+}
+
 std::vector<Case> cases(QSize whole = {canvasWidth, canvasHeight})
 {
     ImageEditorLayer hidden = pixelLayer(whole, {0, 0}, 9);
@@ -212,6 +229,17 @@ std::vector<Case> cases(QSize whole = {canvasWidth, canvasHeight})
     // Opaque runs too short to be worth searching what they hide.
     std::vector<ImageEditorLayer> narrow = scattered(whole, 400, 55, 40);
     narrow.insert(narrow.begin(), pixelLayer(whole, {0, 0}, 56));
+    // Masked copies wait with the layers' own bitmaps, up to a budget that
+    // eight masked layers as large as the canvas pass.
+    std::vector<ImageEditorLayer> someMasked = scattered(whole, 200, 57);
+    for (std::size_t i = 0; i < someMasked.size(); i += 3)
+        someMasked[i] = maskedLayer(someMasked[i]);
+    someMasked.insert(someMasked.begin(), pixelLayer(whole, {0, 0}, 58));
+    std::vector<ImageEditorLayer> largeMasked{pixelLayer(whole, {0, 0}, 59)};
+    for (uint32_t i = 0; i < 8; ++i) {
+        largeMasked.push_back(maskedLayer(pixelLayer(whole, {0, 0}, 60 + i, i % 2 ? M::multiply : M::normal)));
+        largeMasked.push_back(shapeLayer({300, 200}, {int(100 * i), int(120 * i)}, 70 + i));
+    }
     return {
         {"semi-transparent normal layers over the whole canvas",
          {pixelLayer(whole, {0, 0}, 1), pixelLayer(whole, {0, 0}, 2), pixelLayer(whole, {0, 0}, 3)}},
@@ -268,6 +296,8 @@ std::vector<Case> cases(QSize whole = {canvasWidth, canvasHeight})
         {"hundreds of small layers over an opaque bottom layer", many},
         {"hundreds of small layers, no bottom layer to copy", scattered(whole, 300, 53)},
         {"hundreds of narrow layers, opaque blocks among them", narrow},
+        {"masked layers among hundreds of small ones", someMasked},
+        {"masked layers as large as the canvas, shapes between them", largeMasked},
         {"a cropped bottom layer, and shapes partly off the canvas",
          {shapeLayer({800, 900}, {100, 100}, 26), shapeLayer({500, 400}, {700, -150}, 27),
           shapeLayer({400, 600}, {-200, 700}, 28, M::screen), shapeLayer({900, 400}, {300, 900}, 29)}},
