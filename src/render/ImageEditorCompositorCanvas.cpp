@@ -208,12 +208,11 @@ bool Compositor::mayWait(Canvas& backdrop, DirectBlends& pending, qsizetype byte
     // Copies of small masked layers, thousands of them, blend together in
     // bands on every core as the layers' own bitmaps do, where one at a time
     // each paid a pass of its own; a canvas-sized copy blends at once.
-    constexpr qsizetype budget = qsizetype(32) << 20;
-    if (bytes > budget)
+    if (bytes > copiesBudget)
         return false;
-    if (m_heldBytes + bytes > budget)
+    if (m_heldBytes + bytes > copiesBudget)
         blendPending(backdrop, pending);
-    return m_heldBytes + bytes <= budget;
+    return m_heldBytes + bytes <= copiesBudget;
 }
 
 void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const

@@ -109,6 +109,9 @@ public:
     // `pending` is blended onto `backdrop` first where the copy would pass
     // it. A copy larger than the budget never waits.
     bool mayWait(Canvas& backdrop, DirectBlends& pending, qsizetype bytes) const;
+    // What the copies made for blends may hold at once, waiting or made
+    // ahead of their steps.
+    static constexpr qsizetype copiesBudget = qsizetype(32) << 20;
     // The waiting layers blended onto the canvas, bottom first, each pixel
     // meeting them in the same order and through the same row kernels as
     // layer by layer, but a band of rows at a time, so the band stays in
@@ -142,6 +145,16 @@ public:
     // with its neighbours; anything else first blends what waits.
     void compositeLayer(qsizetype index, Canvas& backdrop, const std::optional<QUuid>& stop,
                         DirectBlends* pending = nullptr);
+    // Whether the layer at `index` takes part in the composite of the
+    // children of `stop`'s group (of the whole document without one) as a
+    // layer step of its own.
+    bool isLayerStep(qsizetype index, const std::optional<QUuid>& stop) const;
+    // The masked copies of the layer at `index` and of the next such layers
+    // of the same composite made together on every core, within the copies'
+    // budget, where one alone is the layer at hand's.
+    void renderMaskedAhead(qsizetype index, const std::optional<QUuid>& stop);
+    // The layer's image as its step draws it: made ahead, or made now.
+    PlatformImage takeRendered(qsizetype index);
     // Background blur: the backdrop blurred where the layer's own pixels are.
     void blurBackdrop(const ImageEditorLayer& current, Canvas& content, Canvas& backdrop);
     void replaceBackdrop(Canvas& backdrop, const PlatformImage& image) const;
@@ -165,6 +178,8 @@ private:
     std::map<std::pair<qsizetype, QUuid>, std::optional<PlatformImage>> m_chainMasks;
     // The bytes of the copies waiting in every list of this call.
     mutable qsizetype m_heldBytes = 0;
+    // Masked copies made ahead of their layer steps, by layer index.
+    std::map<qsizetype, PlatformImage> m_renderedAhead;
 };
 
 } // namespace nilt::compositing

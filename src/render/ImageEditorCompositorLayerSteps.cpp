@@ -5,6 +5,7 @@
 #include "render/ImageEditorImageBlend.h"
 #include "render/ImageEditorLayerRendering.h"
 #include "render/filters/ImageEditorFilterDispatch.h"
+#include "platform/ParallelRows.h"
 
 #include <QPainter>
 #include <QTransform>
@@ -32,6 +33,17 @@ bool hasBackdropBlur(const ImageEditorLayer& layer)
     return std::ranges::any_of(layer.smartFilters, [](const ImageEditorSmartFilter& filter) {
         return filter.isEnabled && filter.appliesToBackdrop && filter.kind == ImageEditorFilter::gaussianBlur;
     });
+}
+
+// A pixel layer whose step draws its bitmap under its own mask and nothing
+// else: its copy depends on the layer alone, so the copies of many can be
+// made at once, on any thread.
+bool isMaskedPixelLayer(const ImageEditorLayer& layer)
+{
+    return layer.kind.isPixel() && !layer.isClippingMask && layer.isMaskEnabled && layer.mask
+           && !(layer.isVectorMaskEnabled && layer.vectorMask) && !layer.niltFigma->niltFigmaImageFill
+           && !layer.postFilterCutoutMask && !hasVisibleEffect(layer.style)
+           && std::ranges::none_of(layer.smartFilters, [](const ImageEditorSmartFilter& f) { return f.isEnabled; });
 }
 
 // Text and shapes are drawn where they lie, between pixels too; pixel
@@ -108,10 +120,61 @@ void Compositor::compositeChildren(Canvas& canvas, const std::optional<qsizetype
                 compositeIsolatedGroup(i, canvas, stop);
             }
         } else if (rendersLayer(current) && !isolatingGroup(current, stop)) {
+            renderMaskedAhead(i, stop);
             compositeLayer(i, canvas, stop, &pending);
         }
     }
     blendPending(canvas, pending);
+}
+
+bool Compositor::isLayerStep(qsizetype index, const std::optional<QUuid>& stop) const
+{
+    const ImageEditorLayer& current = layer(index);
+    if (stop && (current.id == *stop || !hasAsEnclosingGroup(current, *stop)))
+        return false;
+    return !current.isGroup() && rendersLayer(current) && !isolatingGroup(current, stop);
+}
+
+void Compositor::renderMaskedAhead(qsizetype index, const std::optional<QUuid>& stop)
+{
+    if (!isMaskedPixelLayer(layer(index)) || m_renderedAhead.contains(index))
+        return;
+    // Looked for a few hundred steps ahead at most: masked layers far apart
+    // are made one at a time, as before, without a search each.
+    constexpr qsizetype lookedAhead = 512;
+    std::vector<qsizetype> ahead;
+    qsizetype bytes = 0;
+    const qsizetype end = std::min<qsizetype>(qsizetype(m_document.layers.size()), index + lookedAhead);
+    for (qsizetype j = index; j < end; ++j) {
+        const ImageEditorLayer& next = layer(j);
+        if (!isMaskedPixelLayer(next) || !isLayerStep(j, stop))
+            continue;
+        bytes += next.image.bitmap.sizeInBytes();
+        if (!ahead.empty() && bytes > copiesBudget)
+            break;
+        ahead.push_back(j);
+    }
+    if (ahead.size() < 2)
+        return;
+    std::vector<std::optional<PlatformImage>> made(ahead.size());
+    const double angle = m_document.globalLightAngle;
+    parallelItems(int(ahead.size()),
+                  [&](int k) { made[std::size_t(k)] = renderedImage(layer(ahead[std::size_t(k)]), angle); });
+    // Under a reading's stop some are skipped; their steps make them.
+    for (std::size_t k = 0; k < ahead.size(); ++k) {
+        if (made[k])
+            m_renderedAhead.emplace(ahead[k], std::move(*made[k]));
+    }
+}
+
+PlatformImage Compositor::takeRendered(qsizetype index)
+{
+    if (const auto found = m_renderedAhead.find(index); found != m_renderedAhead.end()) {
+        PlatformImage image = std::move(found->second);
+        m_renderedAhead.erase(found);
+        return image;
+    }
+    return renderedImage(layer(index), m_document.globalLightAngle);
 }
 
 Canvas Compositor::groupContent(qsizetype group)
@@ -190,7 +253,7 @@ void Compositor::compositeLayer(qsizetype index, Canvas& backdrop, const std::op
         const double angle = m_document.globalLightAngle;
         // A shape between pixels is drawn there, not moved or resampled.
         auto between = m_scaleX == 1 && m_scaleY == 1 ? shapeLayerImageBetweenPixels(current) : std::nullopt;
-        const PlatformImage image = between ? std::move(between->first) : renderedImage(current, angle);
+        const PlatformImage image = between ? std::move(between->first) : takeRendered(index);
         const QRectF bounds = between ? between->second : renderedBounds(current, angle);
         // The common case: nothing reads the placed layer as a whole, so
         // its pixels go straight from the layer image onto the backdrop.
