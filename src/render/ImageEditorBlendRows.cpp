@@ -296,12 +296,12 @@ __attribute__((target("avx2"))) int modeEight(uint8_t* backdrop, const uint8_t* 
         }
         int n[4] = {0, 0, 0, 0};
         const __m256 farthest = _mm256_max_ps(_mm256_max_ps(d[0], d[1]), _mm256_max_ps(d[2], d[3]));
-        if (_mm256_movemask_ps(_mm256_cmp_ps(farthest, nearHalfDistance, _CMP_GT_OQ)) == 0) {
-        } else if (halvesInDoubles) {
-            // Every vector, without a branch each: at such an opacity a half
-            // is as likely in one as in another.
-            // b' is whole, so only opacity × K / 255 is rounded (shifted up
-            // to be positive, so that truncation takes the floor).
+        const bool nearHalf = _mm256_movemask_ps(_mm256_cmp_ps(farthest, nearHalfDistance, _CMP_GT_OQ)) != 0;
+        if (nearHalf && halvesInDoubles) {
+            // Every vector, without a branch each, as at such an opacity a
+            // half is as likely in one as in another. b' is whole, so only
+            // opacity × K / 255 is rounded (shifted up to be positive, so
+            // that truncation takes the floor).
             for (int k = 0; k < 4; ++k) {
                 const auto floors = [&](__m128i k4) __attribute__((always_inline, target("avx2")))
                 {
@@ -311,7 +311,7 @@ __attribute__((target("avx2"))) int modeEight(uint8_t* backdrop, const uint8_t* 
                                                          floors(_mm256_castsi256_si128(k32[k])));
                 r[k] = _mm256_add_epi32(b32[k], _mm256_sub_epi32(shifted, unshift));
             }
-        } else {
+        } else if (nearHalf) [[unlikely]] {
             for (int k = 0; k < 4; ++k)
                 n[k] = _mm256_movemask_ps(_mm256_cmp_ps(d[k], nearHalfDistance, _CMP_GT_OQ));
             if (table) {

@@ -207,7 +207,7 @@ bool Compositor::mayWait(Canvas& backdrop, DirectBlends& pending, qsizetype byte
 {
     // Copies of small masked layers, thousands of them, blend together in
     // bands on every core as the layers' own bitmaps do, where one at a time
-    // each paid a pass of its own; a canvas-sized copy blends at once.
+    // each paid a pass of its own.
     if (bytes > copiesBudget)
         return false;
     if (m_heldBytes + bytes > copiesBudget)

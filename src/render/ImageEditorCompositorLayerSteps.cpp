@@ -1,11 +1,11 @@
 #include "render/ImageEditorCompositorEngine.h"
 
 #include "pixels/ImageEditorBitmapMaskHelpers.h"
+#include "platform/ParallelRows.h"
 #include "render/ImageEditorAdjustmentLayers.h"
 #include "render/ImageEditorImageBlend.h"
 #include "render/ImageEditorLayerRendering.h"
 #include "render/filters/ImageEditorFilterDispatch.h"
-#include "platform/ParallelRows.h"
 
 #include <QPainter>
 #include <QTransform>
@@ -147,7 +147,7 @@ void Compositor::renderMaskedAhead(qsizetype index, const std::optional<QUuid>& 
     const qsizetype end = std::min<qsizetype>(qsizetype(m_document.layers.size()), index + lookedAhead);
     for (qsizetype j = index; j < end; ++j) {
         const ImageEditorLayer& next = layer(j);
-        if (!isMaskedPixelLayer(next) || !isLayerStep(j, stop))
+        if (!isMaskedPixelLayer(next) || m_renderedAhead.contains(j) || !isLayerStep(j, stop))
             continue;
         bytes += next.image.bitmap.sizeInBytes();
         if (!ahead.empty() && bytes > copiesBudget)
