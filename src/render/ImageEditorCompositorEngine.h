@@ -14,6 +14,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <QRectF>
 
 #include <map>
 #include <optional>
@@ -40,11 +41,17 @@ struct DirectBlend {
     ImageEditorBlendMode mode = ImageEditorBlendMode::normal;
     double opacity = 1;
     // What the wait alone keeps in memory: the bytes of a copy made for the
-    // blend (a masked layer's), nothing for a layer's own bitmap. A copy's
+    // blend (a masked layer's, a shape's), nothing for a layer's own bitmap. A copy's
     // row spans die with it, so none are kept for later composites.
     qsizetype heldBytes = 0;
 };
 using DirectBlends = std::vector<DirectBlend>;
+
+// A layer's image as its step draws it, and the canvas rect it covers.
+struct LayerCopy {
+    PlatformImage image;
+    QRectF bounds;
+};
 
 // The layer's image with the mask stretched over it; the image itself when
 // that yields nothing.
@@ -149,12 +156,16 @@ public:
     // children of `stop`'s group (of the whole document without one) as a
     // layer step of its own.
     bool isLayerStep(qsizetype index, const std::optional<QUuid>& stop) const;
-    // The masked copies of the layer at `index` and of the next such layers
-    // of the same composite made together on every core, within the copies'
-    // budget, where one alone is the layer at hand's.
-    void renderMaskedAhead(qsizetype index, const std::optional<QUuid>& stop);
-    // The layer's image as its step draws it: made ahead, or made now.
-    PlatformImage takeRendered(qsizetype index);
+    // The copies of the layer at `index` and of the next layers of the same
+    // composite whose steps draw a copy made from the layer alone (a shape
+    // or fill drawn, masks, effects or filters applied), made together
+    // on every core within the copies' budget, where one alone is the layer
+    // at hand's.
+    void renderAhead(qsizetype index, const std::optional<QUuid>& stop);
+    // The layer's image as its step draws it, and where it lies on the
+    // canvas: made ahead, or made now.
+    LayerCopy takeRendered(qsizetype index);
+    LayerCopy renderedCopy(qsizetype index) const;
     // Background blur: the backdrop blurred where the layer's own pixels are.
     void blurBackdrop(const ImageEditorLayer& current, Canvas& content, Canvas& backdrop);
     void replaceBackdrop(Canvas& backdrop, const PlatformImage& image) const;
@@ -178,8 +189,8 @@ private:
     std::map<std::pair<qsizetype, QUuid>, std::optional<PlatformImage>> m_chainMasks;
     // The bytes of the copies waiting in every list of this call.
     mutable qsizetype m_heldBytes = 0;
-    // Masked copies made ahead of their layer steps, by layer index.
-    std::map<qsizetype, PlatformImage> m_renderedAhead;
+    // Copies made ahead of their layer steps, by layer index.
+    std::map<qsizetype, LayerCopy> m_renderedAhead;
 };
 
 } // namespace nilt::compositing

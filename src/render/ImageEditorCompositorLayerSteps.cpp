@@ -1,5 +1,6 @@
 #include "render/ImageEditorCompositorEngine.h"
 
+#include "document/adjustments/ImageEditorFillLayerColors.h"
 #include "pixels/ImageEditorBitmapMaskHelpers.h"
 #include "platform/ParallelRows.h"
 #include "render/ImageEditorAdjustmentLayers.h"
@@ -35,15 +36,31 @@ bool hasBackdropBlur(const ImageEditorLayer& layer)
     });
 }
 
-// A pixel layer whose step draws its bitmap under its own mask and nothing
-// else: its copy depends on the layer alone, so the copies of many can be
-// made at once, on any thread.
-bool isMaskedPixelLayer(const ImageEditorLayer& layer)
+// Whether the layer's step draws a copy made from the layer alone: its
+// shape or fill drawn, its masks, effects, filters or fill opacity
+// applied. The copies of many such layers can be made at once, on any
+// thread; a layer drawn from its own bitmap as it stands needs none.
+bool drawsACopyOfItsOwn(const ImageEditorLayer& layer)
 {
-    return layer.kind.isPixel() && !layer.isClippingMask && layer.isMaskEnabled && layer.mask
-           && !(layer.isVectorMaskEnabled && layer.vectorMask) && !layer.niltFigma->niltFigmaImageFill
-           && !layer.postFilterCutoutMask && !hasVisibleEffect(layer.style)
-           && std::ranges::none_of(layer.smartFilters, [](const ImageEditorSmartFilter& f) { return f.isEnabled; });
+    using Kind = ImageEditorLayerKind;
+    if (layer.isClippingMask || layer.isGroup() || layer.kind.get<Kind::Adjustment>() || layer.kind.get<Kind::Filter>())
+        return false;
+    // Text drawn off the thread that shows it comes out with other glyph
+    // pixels, so a label is drawn at its own step.
+    if (layer.kind.get<Kind::Text>())
+        return false;
+    const double fill = std::isnan(layer.fillOpacity) ? 1.0 : std::clamp(layer.fillOpacity, 0.0, 1.0);
+    return !isMaskedContentTheLayerImage(layer) || hasVisibleEffect(layer.style) || fill < 1
+           || !isFullBlendIfRange(layer.blendIfSourceBlack, layer.blendIfSourceWhite);
+}
+
+// What a layer's copy is expected to hold, for the copies' budget: its
+// bitmap's pixels with the effects' margin around them.
+qsizetype expectedCopyBytes(const ImageEditorLayer& layer, double globalLightAngle)
+{
+    const double margin = hasVisibleEffect(layer.style) ? effectMargin(layer.style, globalLightAngle) : 0;
+    const auto pixels = pixelSizeForPoints(layer.image.size + QSizeF(2 * margin, 2 * margin));
+    return pixels ? qsizetype(pixels->width()) * pixels->height() * 4 : 0;
 }
 
 // Text and shapes are drawn where they lie, between pixels too; pixel
@@ -120,7 +137,7 @@ void Compositor::compositeChildren(Canvas& canvas, const std::optional<qsizetype
                 compositeIsolatedGroup(i, canvas, stop);
             }
         } else if (rendersLayer(current) && !isolatingGroup(current, stop)) {
-            renderMaskedAhead(i, stop);
+            renderAhead(i, stop);
             compositeLayer(i, canvas, stop, &pending);
         }
     }
@@ -135,31 +152,40 @@ bool Compositor::isLayerStep(qsizetype index, const std::optional<QUuid>& stop) 
     return !current.isGroup() && rendersLayer(current) && !isolatingGroup(current, stop);
 }
 
-void Compositor::renderMaskedAhead(qsizetype index, const std::optional<QUuid>& stop)
+void Compositor::renderAhead(qsizetype index, const std::optional<QUuid>& stop)
 {
-    if (!isMaskedPixelLayer(layer(index)) || m_renderedAhead.contains(index))
+    if (!drawsACopyOfItsOwn(layer(index)) || m_renderedAhead.contains(index))
         return;
-    // Looked for a few hundred steps ahead at most: masked layers far apart
+    // Looked for a few hundred steps ahead at most: such layers far apart
     // are made one at a time, as before, without a search each.
     constexpr qsizetype lookedAhead = 512;
+    const double angle = m_document.globalLightAngle;
     std::vector<qsizetype> ahead;
     qsizetype bytes = 0;
     const qsizetype end = std::min<qsizetype>(qsizetype(m_document.layers.size()), index + lookedAhead);
     for (qsizetype j = index; j < end; ++j) {
         const ImageEditorLayer& next = layer(j);
-        if (!isMaskedPixelLayer(next) || m_renderedAhead.contains(j) || !isLayerStep(j, stop))
+        if (!drawsACopyOfItsOwn(next) || m_renderedAhead.contains(j) || !isLayerStep(j, stop))
             continue;
-        bytes += next.image.bitmap.sizeInBytes();
+        bytes += expectedCopyBytes(next, angle);
         if (!ahead.empty() && bytes > copiesBudget)
             break;
         ahead.push_back(j);
     }
     if (ahead.size() < 2)
         return;
-    std::vector<std::optional<PlatformImage>> made(ahead.size());
-    const double angle = m_document.globalLightAngle;
-    parallelItems(int(ahead.size()),
-                  [&](int k) { made[std::size_t(k)] = renderedImage(layer(ahead[std::size_t(k)]), angle); });
+    // Each copy is made as this thread would make it: with the fill layers'
+    // colours it holds, and memory refused as a failure where it is one.
+    const ImageEditorFillLayerColors colors = fillLayerColors();
+    const bool refusalsThrow = RefusedBitmapsThrow::here();
+    std::vector<std::optional<LayerCopy>> made(ahead.size());
+    parallelItems(int(ahead.size()), [&](int k) {
+        const ScopedFillLayerColors scopedColors(colors);
+        std::optional<RefusedBitmapsThrow> throwing;
+        if (refusalsThrow)
+            throwing.emplace();
+        made[std::size_t(k)] = renderedCopy(ahead[std::size_t(k)]);
+    });
     // Under a reading's stop some are skipped; their steps make them.
     for (std::size_t k = 0; k < ahead.size(); ++k) {
         if (made[k])
@@ -167,14 +193,26 @@ void Compositor::renderMaskedAhead(qsizetype index, const std::optional<QUuid>& 
     }
 }
 
-PlatformImage Compositor::takeRendered(qsizetype index)
+LayerCopy Compositor::renderedCopy(qsizetype index) const
+{
+    const ImageEditorLayer& current = layer(index);
+    // A shape between pixels is drawn there, not moved or resampled.
+    if (m_scaleX == 1 && m_scaleY == 1) {
+        if (auto between = shapeLayerImageBetweenPixels(current))
+            return {std::move(between->first), between->second};
+    }
+    const double angle = m_document.globalLightAngle;
+    return {renderedImage(current, angle), renderedBounds(current, angle)};
+}
+
+LayerCopy Compositor::takeRendered(qsizetype index)
 {
     if (const auto found = m_renderedAhead.find(index); found != m_renderedAhead.end()) {
-        PlatformImage image = std::move(found->second);
+        LayerCopy copy = std::move(found->second);
         m_renderedAhead.erase(found);
-        return image;
+        return copy;
     }
-    return renderedImage(layer(index), m_document.globalLightAngle);
+    return renderedCopy(index);
 }
 
 Canvas Compositor::groupContent(qsizetype group)
@@ -250,11 +288,7 @@ void Compositor::compositeLayer(qsizetype index, Canvas& backdrop, const std::op
         clipped = content.has_value();
     }
     if (!content) {
-        const double angle = m_document.globalLightAngle;
-        // A shape between pixels is drawn there, not moved or resampled.
-        auto between = m_scaleX == 1 && m_scaleY == 1 ? shapeLayerImageBetweenPixels(current) : std::nullopt;
-        const PlatformImage image = between ? std::move(between->first) : takeRendered(index);
-        const QRectF bounds = between ? between->second : renderedBounds(current, angle);
+        const auto [image, bounds] = takeRendered(index);
         // The common case: nothing reads the placed layer as a whole, so
         // its pixels go straight from the layer image onto the backdrop.
         if (!groupMask && !hasBackdropBlur(current)

@@ -9,6 +9,7 @@
 // layer over a clear canvas.
 
 #include "document/ImageEditorDocument.h"
+#include "document/adjustments/ImageEditorFillLayerColors.h"
 #include "document/ImageEditorLayer.h"
 #include "platform/ParallelRows.h"
 #include "platform/PlatformImage.h"
@@ -220,6 +221,42 @@ ImageEditorLayer maskedLayer(ImageEditorLayer layer)
     return layer;
 }
 
+// Layers drawn from what they describe rather than from pixels of their
+// own: ellipses and rectangles, some between pixels, some faded by their
+// fill opacity, some casting a shadow, and gradient fills, enough of them
+// that their copies are made together.
+std::vector<ImageEditorLayer> drawnLayers(QSize whole, int count, uint32_t seed)
+{
+    std::mt19937 random(seed);
+    std::vector<ImageEditorLayer> layers{pixelLayer(whole, {0, 0}, seed)};
+    for (int i = 0; i < count; ++i) {
+        const QRectF frame(double(random() % uint32_t(whole.width())) - 40 + (i % 3 == 0 ? 0.25 : 0),
+                           double(random() % uint32_t(whole.height())) - 30 + (i % 4 == 0 ? 0.5 : 0),
+                           double(20 + random() % 160), double(12 + random() % 120));
+        if (i % 9 == 8) {
+            ImageEditorGradientFillContent gradient;
+            gradient.preset = ImageEditorGradientFillPreset::foregroundBackground;
+            ImageEditorLayer fill = ImageEditorLayer::gradientFillLayer("fill", gradient, frame.size());
+            fill.frame = QRectF(frame.topLeft(), frame.size());
+            fill.opacity = 0.5;
+            layers.push_back(fill);
+            continue;
+        }
+        ImageEditorShapeContent content;
+        content.kind = i % 2 ? ImageEditorShapeKind::ellipse : ImageEditorShapeKind::rectangle;
+        content.fillColor = {double(random() % 256) / 255, double(random() % 256) / 255, 0.4, 1};
+        ImageEditorLayer layer = ImageEditorLayer::shape("shape", content, frame);
+        if (i % 5 == 1)
+            layer.fillOpacity = 0.6;
+        if (i % 7 == 2)
+            layer.style.edit().shadowEnabled = true;
+        if (i % 6 == 3)
+            layer.blendMode = M::multiply;
+        layers.push_back(layer);
+    }
+    return layers;
+}
+
 std::vector<Case> cases(QSize whole = {canvasWidth, canvasHeight})
 {
     ImageEditorLayer hidden = pixelLayer(whole, {0, 0}, 9);
@@ -298,6 +335,7 @@ std::vector<Case> cases(QSize whole = {canvasWidth, canvasHeight})
         {"hundreds of narrow layers, opaque blocks among them", narrow},
         {"masked layers among hundreds of small ones", someMasked},
         {"masked layers as large as the canvas, shapes between them", largeMasked},
+        {"hundreds of drawn shapes and fills", drawnLayers(whole, 300, 61)},
         {"a cropped bottom layer, and shapes partly off the canvas",
          {shapeLayer({800, 900}, {100, 100}, 26), shapeLayer({500, 400}, {700, -150}, 27),
           shapeLayer({400, 600}, {-200, 700}, 28, M::screen), shapeLayer({900, 400}, {300, 900}, 29)}},
@@ -330,6 +368,28 @@ TEST(BandedComposite, EqualsCompositingTheLayersOneAtATime)
         }
     }
     QThreadPool::globalInstance()->setMaxThreadCount(savedThreads);
+}
+
+// Fills that take the foreground and background colours are drawn in the
+// colours the compositing thread holds, by whichever thread draws them.
+TEST(BandedComposite, FillsMadeTogetherTakeTheColoursOfTheCompositingThread)
+{
+    ImageEditorGradientFillContent gradient;
+    gradient.preset = ImageEditorGradientFillPreset::foregroundBackground;
+    std::vector<ImageEditorLayer> layers;
+    for (int i = 0; i < 96; ++i) {
+        ImageEditorLayer fill = ImageEditorLayer::gradientFillLayer("fill", gradient, QSizeF(32, 32));
+        fill.frame = QRectF((i % 24) * 40, (i / 24) * 40, 32, 32);
+        layers.push_back(fill);
+    }
+    const ImageEditorDocument document = documentOf(layers);
+    const ImageEditorFillLayerColors held{RGBAColor{1, 0, 0, 1}, RGBAColor{0, 0, 1, 1}};
+    const ScopedFillLayerColors scoped(held);
+    const QImage expected = layerByLayer(document);
+    ASSERT_GT(qRed(expected.pixel(0, 16)), 240) << "the held foreground starts each fill";
+    ASSERT_LT(qBlue(expected.pixel(0, 16)), 16);
+    const QImage actual = toWorkingFormat(renderedImage(document).bitmap);
+    EXPECT_TRUE(actual == expected);
 }
 
 // A row costs the layers over it, not the whole stack: the walk looks at

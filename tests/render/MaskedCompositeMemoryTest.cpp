@@ -51,14 +51,32 @@ ImageEditorDocument maskedDocument()
     return documentOf(canvas, {base, clipped, group, grouped});
 }
 
+// Masked layers of a few megabytes each over a background: their copies
+// are made together, on every core.
+ImageEditorDocument maskedLayersDocument()
+{
+    const QSizeF canvas(3000, 2000);
+    std::vector<Pixel> leftHalfOpen(1000 * 800, clear);
+    for (std::size_t i = 0; i < leftHalfOpen.size(); ++i)
+        leftHalfOpen[i] = i % 1000 < 500 ? white : clear;
+    const PlatformImage mask = imageOf(1000, leftHalfOpen);
+    std::vector<ImageEditorLayer> layers{pixelLayer(filled(3000, 2000, gray))};
+    for (int i = 0; i < 6; ++i) {
+        ImageEditorLayer layer = pixelLayer(filled(1000, 800, i % 2 ? red : blue), 300 * i, 200 * i);
+        layer.setMask(mask);
+        layers.push_back(layer);
+    }
+    return documentOf(canvas, std::move(layers));
+}
+
 // In a process of its own, started as the editor starts: the composite with
 // the address space capped at what the process holds and `spareMegabytes`
 // more. It is the picture a composite with room to spare makes, or none.
-[[noreturn]] void compositeUnderACap(rlim_t spareMegabytes)
+[[noreturn]] void compositeUnderACap(ImageEditorDocument (*made)(), rlim_t spareMegabytes)
 {
     alarm(60);
     ImageEditorWorkerPools::startThreadsWaitedOnNow();
-    const ImageEditorDocument document = maskedDocument();
+    const ImageEditorDocument document = made();
     QImage capped;
     {
         rlimit uncapped{};
@@ -92,7 +110,14 @@ TEST(MaskedCompositeMemory, UnderAnyAddressSpaceLimitTheCompositeIsWholeOrNone)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     for (rlim_t spare = 0; spare <= 200; spare += 8) {
         SCOPED_TRACE(testing::Message() << spare << " MB to spare");
-        EXPECT_EXIT(compositeUnderACap(spare), testing::ExitedWithCode(0), "");
+        EXPECT_EXIT(compositeUnderACap(maskedDocument, spare), testing::ExitedWithCode(0), "");
+    }
+    // The masked layers' copies are made on several threads at once; a copy
+    // refused on any of them leaves no picture, not one with a layer
+    // unmasked. The document needs some 45 MB more than it holds.
+    for (rlim_t spare = 0; spare <= 64; spare += 8) {
+        SCOPED_TRACE(testing::Message() << spare << " MB to spare, masked layers");
+        EXPECT_EXIT(compositeUnderACap(maskedLayersDocument, spare), testing::ExitedWithCode(0), "");
     }
 }
 
