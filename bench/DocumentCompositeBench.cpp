@@ -632,6 +632,79 @@ void BM_DocumentCompositeManyLayers(benchmark::State& state)
                       false);
 }
 
+// The 4096² background and N ellipse shape layers of 200², each drawn from
+// its description (a fill colour), normal at full opacity, spread at
+// random, a quarter of them between pixels. The peer, QPainter, draws the
+// same ellipses in the same colours, antialiased, straight onto a canvas
+// holding the background (copied in within the timing, as ours copies its
+// bottom layer), with its own parallel fills on as many threads as ours is
+// given: no copy of a shape, no compositing. Ours draws each shape's own
+// image and composites it. "xQPainter" is the peer's time over ours, the
+// median of rounds that alternate.
+struct DrawnShape {
+    QRectF frame;
+    RGBAColor color;
+};
+
+std::vector<DrawnShape> drawnShapes(int count)
+{
+    std::mt19937 random(13);
+    std::uniform_int_distribution<int> position(0, side - 200);
+    std::uniform_int_distribution<int> channel(0, 255);
+    std::vector<DrawnShape> shapes;
+    for (int i = 0; i < count; ++i) {
+        const double offset = i % 4 == 0 ? 0.5 : 0;
+        shapes.push_back({QRectF(position(random) + offset, position(random) + offset, 200, 200),
+                          RGBAColor{channel(random) / 255.0, channel(random) / 255.0, channel(random) / 255.0, 1}});
+    }
+    return shapes;
+}
+
+void BM_DocumentCompositeDrawnShapes(benchmark::State& state)
+{
+    const int threads = state.range(0) == 0 ? QThread::idealThreadCount() : int(state.range(0));
+    const ThreadLimit limit(threads);
+    const std::vector<DrawnShape> shapes = drawnShapes(int(state.range(1)));
+    std::vector<ImageEditorLayer> layers{background()};
+    for (const DrawnShape& shape : shapes) {
+        ImageEditorShapeContent content;
+        content.kind = ImageEditorShapeKind::ellipse;
+        content.fillColor = shape.color;
+        layers.push_back(ImageEditorLayer::shape("shape", content, shape.frame));
+    }
+    const ImageEditorDocument document = documentOf(std::move(layers));
+    const QImage& bottom = document.layers[0].image.bitmap;
+    QImage canvas = *makeWorkingBitmap(bottom.size());
+    const auto ours = [&] {
+        const auto start = std::chrono::steady_clock::now();
+        const PlatformImage composite = renderedImage(document);
+        benchmark::DoNotOptimize(composite.bitmap.constBits());
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    const auto painter = [&] {
+        const auto start = std::chrono::steady_clock::now();
+        std::memcpy(canvas.bits(), bottom.constBits(), std::size_t(bottom.sizeInBytes()));
+        QPainter p(&canvas);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        for (const DrawnShape& shape : shapes) {
+            p.setBrush(QColor::fromRgbF(float(shape.color.red), float(shape.color.green), float(shape.color.blue)));
+            p.drawEllipse(shape.frame);
+        }
+        p.end();
+        benchmark::DoNotOptimize(canvas.constBits());
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    (void)ours();
+    (void)painter();
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        const double mine = ours();
+        ratios.push_back(painter() / mine);
+    }
+    state.counters["xQPainter"] = median(ratios);
+}
+
 // The documents of documentWithOpacities (`document`), ours and the peers
 // on the same pixels in the same way as the full-opacity ones: each
 // layer's opacity, blend mode and mask given to each peer as it takes them
@@ -801,6 +874,11 @@ BENCHMARK(BM_DocumentCompositeManyLayers)
     ->ArgsProduct({{1, 0}, {300, 3000}, {100, 90}, {200}, {normalMode}, {0}})
     ->ArgsProduct({{1, 0}, {300}, {100, 90, 50}, {200}, {differenceMode, darkenMode}, {0}})
     ->ArgsProduct({{1, 0}, {300, 3000}, {100}, {200}, {normalMode}, {1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_DocumentCompositeDrawnShapes)
+    ->ArgNames({"threads", "layers"})
+    ->ArgsProduct({{1, 0}, {10, 300, 3000}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_DocumentCompositeWithOpacities)

@@ -8,7 +8,9 @@
 #include "document/vector/ImageEditorPathComponentMask.h"
 #include "document/vector/ImageEditorShapeOutline.h"
 #include "pixels/ImageEditorImageProcessing.h"
+#include "platform/ConversionsOnThisThread.h"
 #include "platform/ImageLimits.h"
+#include "platform/WorkingFormat.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -260,11 +262,47 @@ QPainterPath ImageEditorShapeContent::bezierPath() const
     return path;
 }
 
+namespace {
+
+// Qt fills its own byte order three times as fast as ours: into ours each
+// span is converted there and back, and spans a few dozen rows' worth are
+// split over Qt's pool of threads and waited for, a round trip between
+// threads for every few rows of a shape. Paths and pens come out byte for
+// byte the same in either order, so a shape drawn with only those is drawn
+// in Qt's and its bytes swapped after; a gradient or a component mask is an
+// image drawn in, which Qt samples differently into each, so those shapes
+// are drawn in ours.
+std::optional<PlatformImage> drawnShapeImage(const ImageEditorShapeContent& s, QSizeF size,
+                                             const ImageEditorImageProcessing::DrawingStep& step)
+{
+    const bool drawsAnImage =
+        s.fillGradient || (s.kind == ImageEditorShapeKind::path && s.isPathClosed && hasPathComponents(s));
+    if (drawsAnImage)
+        return ImageEditorImageProcessing::renderedImage(size, step);
+    if (!(size.width() > 0) || !(size.height() > 0))
+        return std::nullopt;
+    auto image = makeWorkingImage(size);
+    if (!image)
+        return std::nullopt;
+    QImage& bitmap = image->bitmap;
+    // Clear is the same bytes in either order.
+    bitmap.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter painter(&bitmap);
+        painter.scale(bitmap.width() / size.width(), bitmap.height() / size.height());
+        step(painter, QRectF(QPointF(0, 0), size));
+    }
+    convertOnThisThread(bitmap, workingFormat);
+    return image;
+}
+
+} // namespace
+
 PlatformImage ImageEditorShapeContent::renderedImage(QSizeF size) const
 {
     const ImageEditorShapeContent s = sanitized(size);
-    auto image = ImageEditorImageProcessing::renderedImage(
-        size, [&](QPainter& painter, const QRectF& rect) { drawSanitizedShape(painter, s, rect); });
+    auto image =
+        drawnShapeImage(s, size, [&](QPainter& painter, const QRectF& rect) { drawSanitizedShape(painter, s, rect); });
     return image ? *image : clearImage(size);
 }
 
@@ -304,7 +342,7 @@ std::optional<PlatformImage> shapeImageBetweenPixels(const ImageEditorShapeConte
     const ImageEditorShapeContent s = content.sanitized(size);
     // Whole pixels, so the painter draws one unit to a pixel.
     const QSizeF held(std::ceil(fraction.x() + size.width()), std::ceil(fraction.y() + size.height()));
-    return ImageEditorImageProcessing::renderedImage(held, [&](QPainter& painter, const QRectF&) {
+    return drawnShapeImage(s, held, [&](QPainter& painter, const QRectF&) {
         painter.translate(fraction);
         drawSanitizedShape(painter, s, QRectF(QPointF(0, 0), size));
     });

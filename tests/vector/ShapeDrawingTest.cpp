@@ -1,4 +1,5 @@
 #include "document/ImageEditorShapeContent.h"
+#include "platform/WorkingFormat.h"
 
 #include "VectorTestSupport.h"
 
@@ -360,6 +361,35 @@ TEST(ShapeDrawing, EndMarksSitAtTheEndsOfOpenSubpaths)
     // No marks at all once the stroke is invisible.
     several.strokeOpacity = 0;
     EXPECT_FALSE(inkBounds(several.renderedImage(QSizeF(100, 60)).bitmap));
+}
+
+// A shape's image is drawn in another byte order and swapped into ours;
+// its pixels drawn straight into ours, a part at a time, are the same bytes
+// for every kind of fill, stroke and mark, between pixels or not.
+TEST(ShapeDrawing, TheImageIsThePixelsDrawnInTheWorkingFormat)
+{
+    using Position = ImageEditorStrokePosition;
+    ImageEditorShapeContent ellipse = rectangle(3.5, Position::outside, 0.6, 0.8);
+    ellipse.kind = ImageEditorShapeKind::ellipse;
+    ImageEditorShapeContent dashed = rectangle(4, Position::center, 1, 0.5);
+    dashed.cornerRadius = 12;
+    dashed.strokeDashPattern = {6, 3};
+    ImageEditorShapeContent marked = openPath({at(5.5, 7.25), {QPointF(70, 40), QPointF(40, 5), {}}, at(90, 50)}, 3);
+    marked.strokeStartDecoration = ImageEditorStrokeDecoration::filledCircle;
+    marked.strokeEndDecoration = ImageEditorStrokeDecoration::openArrow;
+    marked.strokeColor = {0.2, 0.7, 0.4, 0.9};
+    const ImageEditorShapeContent contents[] = {rectangle(2, Position::inside, 1, 1), ellipse, dashed, marked};
+    for (const ImageEditorShapeContent& content : contents) {
+        for (const QSizeF size : {QSizeF(100, 60), QSizeF(97.5, 61.3)}) {
+            SCOPED_TRACE(testing::Message() << int(content.kind) << ", " << size.width() << " x " << size.height());
+            const QImage image = content.renderedImage(size).bitmap;
+            ASSERT_EQ(image.format(), workingFormat);
+            const QRect lower(0, 25, image.width(), image.height() - 25);
+            EXPECT_TRUE(content.renderedPixelsIn(size, QRect(0, 0, image.width(), 25))
+                        == image.copy(0, 0, image.width(), 25));
+            EXPECT_TRUE(content.renderedPixelsIn(size, lower) == image.copy(lower));
+        }
+    }
 }
 
 TEST(ShapeDrawing, UnusableSizesGiveAClearImageOfTheSize)
