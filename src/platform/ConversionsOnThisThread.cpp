@@ -2,7 +2,10 @@
 
 #include <QColorSpace>
 
+#include <QSysInfo>
+
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace nilt {
@@ -112,6 +115,31 @@ bool convertedOverItsOwnRows(QImage& image, QImage::Format format, const Convert
     return true;
 }
 
+// Whether going from one format to the other only swaps red and blue: Qt
+// goes through its generic path for these, at a fifth of a swap's speed.
+bool onlySwapsRedAndBlue(QImage::Format from, QImage::Format to)
+{
+    if constexpr (QSysInfo::ByteOrder != QSysInfo::LittleEndian)
+        return false;
+    const auto pair = [&](QImage::Format a, QImage::Format b) {
+        return (from == a && to == b) || (from == b && to == a);
+    };
+    return pair(QImage::Format_ARGB32_Premultiplied, QImage::Format_RGBA8888_Premultiplied)
+           || pair(QImage::Format_ARGB32, QImage::Format_RGBA8888);
+}
+
+void swapRedAndBlue(QImage& image)
+{
+    const int width = image.width();
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const uint32_t p = row[x];
+            row[x] = (p & 0xff00ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16);
+        }
+    }
+}
+
 } // namespace
 
 QImage convertedOnThisThread(const QImage& image, QImage::Format format)
@@ -127,6 +155,11 @@ QImage convertedOnThisThread(const QImage& image, QImage::Format format)
 
 void convertOnThisThread(QImage& image, QImage::Format format)
 {
+    if (!image.isNull() && image.isDetached() && onlySwapsRedAndBlue(image.format(), format)) {
+        swapRedAndBlue(image);
+        image.reinterpretAsFormat(format);
+        return;
+    }
     if (image.format() == format || !convertsInBands(image, format)) {
         image.convertTo(format);
         return;

@@ -73,6 +73,8 @@ TEST(ConversionsOnThisThread, ConvertWithoutQtsGlobalPoolToThePixelsOfOneConvers
         {QImage::Format_RGBA8888, QImage::Format_RGBA8888_Premultiplied},
         {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGBA8888},
         {QImage::Format_RGBA8888_Premultiplied, QImage::Format_ARGB32_Premultiplied},
+        {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGBA8888_Premultiplied},
+        {QImage::Format_RGBA8888, QImage::Format_ARGB32},
         {QImage::Format_RGBA8888, QImage::Format_RGB888},
         {QImage::Format_RGB888, QImage::Format_RGBA8888_Premultiplied},
         {QImage::Format_RGBA8888_Premultiplied, QImage::Format_RGBA64},
