@@ -640,7 +640,7 @@ void BM_DocumentCompositeManyLayers(benchmark::State& state)
 // bottom layer), with its own parallel fills on as many threads as ours is
 // given: no copy of a shape, no compositing. Ours draws each shape's own
 // image and composites it. "xQPainter" is the peer's time over ours, the
-// median of rounds that alternate.
+// median of rounds that alternate; the time is ours alone.
 struct DrawnShape {
     QRectF frame;
     RGBAColor color;
@@ -698,11 +698,15 @@ void BM_DocumentCompositeDrawnShapes(benchmark::State& state)
     (void)ours();
     (void)painter();
     std::vector<double> ratios;
+    std::vector<double> peerSeconds;
     for (auto _ : state) {
         const double mine = ours();
-        ratios.push_back(painter() / mine);
+        state.SetIterationTime(mine);
+        peerSeconds.push_back(painter());
+        ratios.push_back(peerSeconds.back() / mine);
     }
     state.counters["xQPainter"] = median(ratios);
+    state.counters["qpainterMs"] = median(peerSeconds) * 1000;
 }
 
 // The documents of documentWithOpacities (`document`), ours and the peers
@@ -880,7 +884,7 @@ BENCHMARK(BM_DocumentCompositeDrawnShapes)
     ->ArgNames({"threads", "layers"})
     ->ArgsProduct({{1, 0}, {10, 300, 3000}})
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->UseManualTime();
 BENCHMARK(BM_DocumentCompositeWithOpacities)
     ->ArgNames({"threads", "document"})
     ->ArgsProduct({{1, 0}, {0, 1, 2, 3, 4}})
