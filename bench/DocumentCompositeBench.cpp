@@ -638,7 +638,9 @@ void BM_DocumentCompositeManyLayers(benchmark::State& state)
 // same ellipses in the same colours, antialiased, straight onto a canvas
 // holding the background (copied in within the timing, as ours copies its
 // bottom layer), with its own parallel fills on as many threads as ours is
-// given: no copy of a shape, no compositing. Ours draws each shape's own
+// given: no copy of a shape, no compositing, and in its fastest byte order
+// (ARGB, where ours gives RGBA: in RGBA QPainter fills at a third of the
+// speed, which would be no peer at its best). Ours draws each shape's own
 // image and composites it. "xQPainter" is the peer's time over ours, the
 // median of rounds that alternate; the time is ours alone.
 struct DrawnShape {
@@ -673,8 +675,8 @@ void BM_DocumentCompositeDrawnShapes(benchmark::State& state)
         layers.push_back(ImageEditorLayer::shape("shape", content, shape.frame));
     }
     const ImageEditorDocument document = documentOf(std::move(layers));
-    const QImage& bottom = document.layers[0].image.bitmap;
-    QImage canvas = *makeWorkingBitmap(bottom.size());
+    const QImage bottom = document.layers[0].image.bitmap.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage canvas = bottom.copy();
     const auto ours = [&] {
         const auto start = std::chrono::steady_clock::now();
         const PlatformImage composite = renderedImage(document);
