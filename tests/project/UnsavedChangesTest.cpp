@@ -1,6 +1,7 @@
 #include "ProjectFilesTestSupport.h"
 
 #include "app/ImageEditorProjectFileOperations.h"
+#include "document/ImageEditorLentDocument.h"
 #include "document/import/ImagePNGData.h"
 #include "editor/project/ImageEditorProjectBaselineBitmaps.h"
 #include "editor/project/ImageEditorProjectEncodedImageCache.h"
@@ -206,6 +207,13 @@ TEST(UnsavedChanges, ACheckGivesItsBitmapsBackToAStrokeBegunWhileItRuns)
 // written where it lies, not copied, and the check answers nothing.
 TEST(UnsavedChanges, AWriteLandingWhileTheCheckReadsItsBitmapStopsTheReading)
 {
+    // The window's other readers of the document (its composite on a
+    // worker) stop when the write asks, and it waits for them however
+    // loaded the host; a write that gave up waiting would copy the layer.
+    struct PatientWrites {
+        PatientWrites() { ImageEditorLentDocument::setLongestWaitForReadings(600'000); }
+        ~PatientWrites() { ImageEditorLentDocument::setLongestWaitForReadings(25); }
+    } patient;
     using Write = std::function<void(ImageEditorViewModel&)>;
     const auto strokeAt = [](ImageEditorViewModel& viewModel, QPointF at) {
         commitPaintStroke(viewModel,
@@ -227,6 +235,10 @@ TEST(UnsavedChanges, AWriteLandingWhileTheCheckReadsItsBitmapStopsTheReading)
         // until asked to stop (or let go by the test).
         strokeAt(viewModel, QPointF(40, 40));
         recordSavedBaseline(viewModel, [](const PlatformImage& image) { return pngData(image); });
+        // What the opening and the stroke began in the background holds the
+        // layer only until it is done.
+        ImageEditorWorkerPools::baselineDigests().waitForDone();
+        ImageEditorProjectEncodedImageCache::sharedPNG().waitForWarming();
         const qint64 layerKey = paintedBitmap(viewModel).cacheKey();
         std::atomic<bool> entered = false;
         std::atomic<bool> letGo = false;
