@@ -116,8 +116,8 @@ public:
     // `pending` is blended onto `backdrop` first where the copy would pass
     // it. A copy larger than the budget never waits.
     bool mayWait(Canvas& backdrop, DirectBlends& pending, qsizetype bytes) const;
-    // What the copies made for blends may hold at once: those waiting, and
-    // again those made ahead of their steps.
+    // What the copies made for blends may hold at once, those waiting and
+    // those made ahead of their steps together.
     static constexpr qsizetype copiesBudget = qsizetype(32) << 20;
     // The waiting layers blended onto the canvas, bottom first, each pixel
     // meeting them in the same order and through the same row kernels as

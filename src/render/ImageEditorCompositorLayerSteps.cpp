@@ -161,7 +161,9 @@ void Compositor::renderAhead(qsizetype index, const std::optional<QUuid>& stop)
     constexpr qsizetype lookedAhead = 512;
     const double angle = m_document.globalLightAngle;
     std::vector<qsizetype> ahead;
-    qsizetype bytes = 0;
+    // They share the budget with the copies waiting to be blended: counted
+    // apart, the two held twice the budget between them.
+    qsizetype bytes = m_heldBytes;
     const qsizetype end = std::min<qsizetype>(qsizetype(m_document.layers.size()), index + lookedAhead);
     for (qsizetype j = index; j < end; ++j) {
         const ImageEditorLayer& next = layer(j);

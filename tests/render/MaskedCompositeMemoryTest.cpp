@@ -53,7 +53,7 @@ ImageEditorDocument maskedDocument()
 
 // Masked layers of a few megabytes each over a background: their copies
 // are made together, on every core.
-ImageEditorDocument maskedLayersDocument()
+ImageEditorDocument maskedLayersDocument(int count = 6)
 {
     const QSizeF canvas(3000, 2000);
     std::vector<Pixel> leftHalfOpen(1000 * 800, clear);
@@ -61,8 +61,8 @@ ImageEditorDocument maskedLayersDocument()
         leftHalfOpen[i] = i % 1000 < 500 ? white : clear;
     const PlatformImage mask = imageOf(1000, leftHalfOpen);
     std::vector<ImageEditorLayer> layers{pixelLayer(filled(3000, 2000, gray))};
-    for (int i = 0; i < 6; ++i) {
-        ImageEditorLayer layer = pixelLayer(filled(1000, 800, i % 2 ? red : blue), 300 * i, 200 * i);
+    for (int i = 0; i < count; ++i) {
+        ImageEditorLayer layer = pixelLayer(filled(1000, 800, i % 2 ? red : blue), 300 * (i % 7), 200 * (i % 7));
         layer.setMask(mask);
         layers.push_back(layer);
     }
@@ -117,7 +117,7 @@ TEST(MaskedCompositeMemory, UnderAnyAddressSpaceLimitTheCompositeIsWholeOrNone)
     // unmasked. The document needs some 45 MB more than it holds.
     for (rlim_t spare = 0; spare <= 64; spare += 8) {
         SCOPED_TRACE(testing::Message() << spare << " MB to spare, masked layers");
-        EXPECT_EXIT(compositeUnderACap(maskedLayersDocument, spare), testing::ExitedWithCode(0), "");
+        EXPECT_EXIT(compositeUnderACap([] { return maskedLayersDocument(); }, spare), testing::ExitedWithCode(0), "");
     }
 }
 
@@ -187,6 +187,18 @@ TEST(MaskedCompositeMemory, AMaskedGroupsCompositeHoldsTheCanvasesOfOneChain)
         const ImageEditorDocument document = maskedGroupsDocument(canvas, c.across, c.nested);
         EXPECT_LE(peakCanvasesOfComposite(document), 2 + 3 * (c.nested + 1));
     }
+}
+
+// The copies made for masked layers, those waiting to be blended and those
+// made ahead of their steps, hold the copies' budget (32 MB) between them:
+// twenty copies of 3.2 MB come and go within the budget and a copy or two
+// over the canvas and its picture, never a budget for each kind.
+TEST(MaskedCompositeMemory, TheCopiesWaitingAndMadeAheadHoldOneBudget)
+{
+    const ImageEditorDocument document = maskedLayersDocument(20);
+    const double canvas = 3000.0 * 2000 * 4;
+    const double copy = 1000.0 * 800 * 4;
+    EXPECT_LE(peakCanvasesOfComposite(document), 1 + (32.0 * (1 << 20) + 2 * copy) / canvas);
 }
 
 } // namespace
