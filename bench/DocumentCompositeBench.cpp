@@ -38,6 +38,8 @@
 // Rounds of ours and every contender alternate, and each ratio is the median
 // of the rounds' ratios, so a busy machine shifts all of them alike.
 
+#include "ResidentBytes.h"
+
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorLayer.h"
 #include "platform/ParallelRows.h"
@@ -642,7 +644,8 @@ void BM_DocumentCompositeManyLayers(benchmark::State& state)
 // (ARGB, where ours gives RGBA: in RGBA QPainter fills at a third of the
 // speed, which would be no peer at its best). Ours draws each shape's own
 // image and composites it. "xQPainter" is the peer's time over ours, the
-// median of rounds that alternate; the time is ours alone.
+// median of rounds that alternate; the time is ours alone. "peakMiB" is what
+// one composite of ours adds at its height to what the process held before.
 struct DrawnShape {
     QRectF frame;
     RGBAColor color;
@@ -699,6 +702,13 @@ void BM_DocumentCompositeDrawnShapes(benchmark::State& state)
     };
     (void)ours();
     (void)painter();
+    // What one composite of ours adds at its height to what the process held
+    // before it.
+    const long before = bench::residentBytes();
+    if (bench::resetHighWaterMark()) {
+        (void)ours();
+        state.counters["peakMiB"] = double(bench::highWaterMarkBytes() - before) / (1 << 20);
+    }
     std::vector<double> ratios;
     std::vector<double> peerSeconds;
     for (auto _ : state) {

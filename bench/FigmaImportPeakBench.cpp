@@ -83,24 +83,6 @@ NiltFigmaNodeImportPlan cardsPlan(int cards, int depth)
     return plan;
 }
 
-long highWaterMarkBytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').front().toLong() * 1024;
-    return 0;
-}
-
-// The high-water mark back at what the process holds now.
-bool resetHighWaterMark()
-{
-    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
-    return clearRefs.open(QIODevice::WriteOnly) && clearRefs.write("5") == 1;
-}
-
 void BM_FigmaImportPeakResident(benchmark::State& state)
 {
     const int cards = int(state.range(0));
@@ -118,14 +100,14 @@ void BM_FigmaImportPeakResident(benchmark::State& state)
             std::make_unique<ImageEditorViewModel>(QStringLiteral("bench"), PlatformImage(background), defaults);
         QCoreApplication::processEvents();
         const long before = bench::residentBytes();
-        if (!resetHighWaterMark()) {
+        if (!bench::resetHighWaterMark()) {
             state.SkipWithError("the high-water mark cannot be reset");
             return;
         }
         state.ResumeTiming();
         const bool imported = importFigmaNodePlan(*viewModel, plan, std::nullopt);
         state.PauseTiming();
-        peak = std::max(peak, double(highWaterMarkBytes() - before));
+        peak = std::max(peak, double(bench::highWaterMarkBytes() - before));
         QCoreApplication::processEvents();
         after = double(bench::residentBytes() - before);
         if (!imported) {
