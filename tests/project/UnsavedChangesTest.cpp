@@ -1,13 +1,12 @@
+#include "BackgroundWorkFinished.h"
 #include "ProjectFilesTestSupport.h"
 
 #include "app/ImageEditorProjectFileOperations.h"
-#include "document/ImageEditorLentDocument.h"
 #include "document/import/ImagePNGData.h"
 #include "editor/project/ImageEditorProjectBaselineBitmaps.h"
 #include "editor/project/ImageEditorProjectEncodedImageCache.h"
 #include "editor/project/ImageEditorProjectSaveBaseline.h"
 #include "editor/project/ImageEditorProjectSaveState.h"
-#include "editor/work/ImageEditorWorkerPools.h"
 #include "paint/ImageEditorPaintStrokeCommit.h"
 #include "paint/engine/ImageEditorBrushStrokeKernel.h"
 #include "platform/LargeImageBuffer.h"
@@ -207,13 +206,9 @@ TEST(UnsavedChanges, ACheckGivesItsBitmapsBackToAStrokeBegunWhileItRuns)
 // written where it lies, not copied, and the check answers nothing.
 TEST(UnsavedChanges, AWriteLandingWhileTheCheckReadsItsBitmapStopsTheReading)
 {
-    // The window's other readers of the document (its composite on a
-    // worker) stop when the write asks, and it waits for them however
-    // loaded the host; a write that gave up waiting would copy the layer.
-    struct PatientWrites {
-        PatientWrites() { ImageEditorLentDocument::setLongestWaitForReadings(600'000); }
-        ~PatientWrites() { ImageEditorLentDocument::setLongestWaitForReadings(25); }
-    } patient;
+    // Other readers of the document (the window's composite) stop when the
+    // write asks, and it waits for them however loaded the host.
+    const test::PatientLentWrites patient;
     using Write = std::function<void(ImageEditorViewModel&)>;
     const auto strokeAt = [](ImageEditorViewModel& viewModel, QPointF at) {
         commitPaintStroke(viewModel,
@@ -235,10 +230,7 @@ TEST(UnsavedChanges, AWriteLandingWhileTheCheckReadsItsBitmapStopsTheReading)
         // until asked to stop (or let go by the test).
         strokeAt(viewModel, QPointF(40, 40));
         recordSavedBaseline(viewModel, [](const PlatformImage& image) { return pngData(image); });
-        // What the opening and the stroke began in the background holds the
-        // layer only until it is done.
-        ImageEditorWorkerPools::baselineDigests().waitForDone();
-        ImageEditorProjectEncodedImageCache::sharedPNG().waitForWarming();
+        test::finishBackgroundWork();
         const qint64 layerKey = paintedBitmap(viewModel).cacheKey();
         std::atomic<bool> entered = false;
         std::atomic<bool> letGo = false;
@@ -285,8 +277,7 @@ TEST(UnsavedChanges, AStrokeAfterASaveOrAnOpenWritesItsLargeLayerWhereItLies)
     using Baseline = std::function<void(LargeFixture&)>;
     const auto settle = [](LargeFixture& fixture) {
         (void)fixture.viewModel.documentLevel.projectSaveState.resolved();
-        ImageEditorWorkerPools::baselineDigests().waitForDone();
-        ImageEditorProjectEncodedImageCache::sharedPNG().waitForWarming();
+        test::finishBackgroundWork();
     };
     const std::pair<const char*, Baseline> baselines[] = {
         {"recorded", [](LargeFixture& fixture) { recordSavedBaseline(fixture.viewModel); }},
@@ -699,8 +690,7 @@ TEST(EncodedImageCache, AStrokeTakesBackABitmapWaitingToBeWarmed)
     ImageEditorViewModel viewModel{QStringLiteral("large.png"), test::solidImage(1024, 512), defaults};
     viewModel.brush.brushSize = 8;
     const auto bits = [&] { return paintedBitmap(viewModel).constBits(); };
-    ImageEditorWorkerPools::baselineDigests().waitForDone();
-    ImageEditorProjectEncodedImageCache::sharedPNG().waitForWarming();
+    test::finishBackgroundWork();
     const uchar* const before = bits();
     HeldWarming held;
     held.cache.warm(paintedBitmap(viewModel));
