@@ -191,8 +191,8 @@ TEST(MaskedCompositeMemory, AMaskedGroupsCompositeHoldsTheCanvasesOfOneChain)
 
 // The copies made for masked layers, those waiting to be blended and those
 // made ahead of their steps, hold the copies' budget (32 MB) between them:
-// twenty copies of 3.2 MB come and go within the budget and a copy or two
-// over the canvas and its picture, never a budget for each kind.
+// with twenty copies of 3.2 MB the composite holds at most its picture, the
+// budget and two copies, never a budget for each kind.
 TEST(MaskedCompositeMemory, TheCopiesWaitingAndMadeAheadHoldOneBudget)
 {
     const ImageEditorDocument document = maskedLayersDocument(20);

@@ -365,7 +365,7 @@ TEST(ShapeDrawing, EndMarksSitAtTheEndsOfOpenSubpaths)
 
 // A shape's image is drawn in another byte order and swapped into ours;
 // its pixels drawn straight into ours, a part at a time, are the same bytes
-// for every kind of fill, stroke and mark, between pixels or not.
+// for every kind of fill, stroke and mark, at whole sizes and at others.
 TEST(ShapeDrawing, TheImageIsThePixelsDrawnInTheWorkingFormat)
 {
     using Position = ImageEditorStrokePosition;
