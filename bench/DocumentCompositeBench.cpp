@@ -507,6 +507,20 @@ double median(std::vector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+// The largest difference of any byte between two canvases of the same size
+// and format.
+int largestByteDifference(const QImage& one, const QImage& other)
+{
+    int largest = 0;
+    for (int y = 0; y < one.height(); ++y) {
+        const uchar* a = one.constScanLine(y);
+        const uchar* b = other.constScanLine(y);
+        for (int x = 0; x < 4 * one.width(); ++x)
+            largest = std::max(largest, std::abs(int(a[x]) - int(b[x])));
+    }
+    return largest;
+}
+
 void documentComposite(benchmark::State& state, const ImageEditorDocument& document, bool withYardsticks)
 {
     const int threads = state.range(0) == 0 ? QThread::idealThreadCount() : int(state.range(0));
@@ -551,14 +565,7 @@ void documentComposite(benchmark::State& state, const ImageEditorDocument& docum
     const PlatformImage composite = renderedImage(document);
     for (std::size_t i = 0; i < contenders.size() && !withYardsticks; ++i) {
         contenders[i].second();
-        int largest = 0;
-        for (int y = 0; y < side; ++y) {
-            const uchar* a = composite.bitmap.constScanLine(y);
-            const uchar* b = canvas.constScanLine(y);
-            for (int x = 0; x < 4 * side; ++x)
-                largest = std::max(largest, std::abs(int(a[x]) - int(b[x])));
-        }
-        state.counters["diff" + contenders[i].first.substr(1)] = largest;
+        state.counters["diff" + contenders[i].first.substr(1)] = largestByteDifference(composite.bitmap, canvas);
     }
 }
 
@@ -719,6 +726,12 @@ void BM_DocumentCompositeDrawnShapes(benchmark::State& state)
     }
     state.counters["xQPainter"] = median(ratios);
     state.counters["qpainterMs"] = median(peerSeconds) * 1000;
+    // How far the peer's pixels lie from ours, to show that both make the
+    // same picture.
+    const PlatformImage composite = renderedImage(document);
+    (void)painter();
+    state.counters["diffQPainter"] =
+        largestByteDifference(composite.bitmap, canvas.convertToFormat(composite.bitmap.format()));
 }
 
 // The documents of documentWithOpacities (`document`), ours and the peers
