@@ -108,18 +108,29 @@ bool Compositor::ensure(Canvas& canvas) const
     return true;
 }
 
-std::optional<Canvas> Compositor::placed(const PlatformImage& image, const QRectF& bounds,
-                                         bool spreadBetweenPixels) const
+std::optional<Canvas> Compositor::placed(const PlatformImage& image, const QRectF& bounds, bool spreadBetweenPixels,
+                                         bool onlyDirtyRead) const
 {
     Canvas canvas;
-    if (!ensure(canvas))
+    if (onlyDirtyRead && canvasPossible()) {
+        // A canvas cleared whole for each layer between pixels cost the
+        // canvas's bytes a layer: 3,000 labels on a 4096² canvas took seconds.
+        auto bitmap = CanvasBufferPool::uninitializedBitmap(m_pixels);
+        if (!bitmap)
+            throw std::bad_alloc();
+        canvas.bitmap = std::move(*bitmap);
+    } else if (!ensure(canvas)) {
         return std::nullopt;
-    if (!image.hasBitmap())
-        return canvas;
+    }
     const QRectF target = RectMath::standardized(bounds);
-    canvas.dirty = pixelBounds(target);
+    canvas.dirty = image.hasBitmap() ? pixelBounds(target) : QRect();
     if (canvas.dirty.isEmpty())
         return canvas;
+    if (onlyDirtyRead) {
+        const std::size_t rowBytes = std::size_t(canvas.dirty.width()) * 4;
+        for (int y = canvas.dirty.top(); y <= canvas.dirty.bottom(); ++y)
+            std::memset(canvas.bitmap.scanLine(y) + std::size_t(canvas.dirty.left()) * 4, 0, rowBytes);
+    }
     // A layer of its own pixel size placed between pixels keeps its exact
     // place.
     if (spreadBetweenPixels && m_scaleX == 1 && m_scaleY == 1 && target.size() == QSizeF(image.bitmap.size())

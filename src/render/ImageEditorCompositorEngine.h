@@ -98,7 +98,10 @@ public:
     // canvas; nothing when the canvas cannot be made. A drawing (text or
     // shape) between pixels is spread over the pixels it straddles; any other
     // layer keeps to whole pixels, so a moved photo stays as sharp as it was.
-    std::optional<Canvas> placed(const PlatformImage& image, const QRectF& bounds, bool spreadBetweenPixels) const;
+    // With `onlyDirtyRead` the canvas is clear within its dirty rect alone,
+    // for a caller that reads nothing else of it.
+    std::optional<Canvas> placed(const PlatformImage& image, const QRectF& bounds, bool spreadBetweenPixels,
+                                 bool onlyDirtyRead = false) const;
     // The pixel position of a layer image that maps one to one onto canvas
     // pixels at whole offsets, or nothing.
     std::optional<QPoint> exactOffset(const PlatformImage& image, const QRectF& bounds) const;
@@ -158,9 +161,9 @@ public:
     bool isLayerStep(qsizetype index, const std::optional<QUuid>& stop) const;
     // The copies of the layer at `index` and of the next layers of the same
     // composite whose steps draw a copy made from the layer alone (a shape
-    // or fill drawn, masks, effects or filters applied), made together
-    // on every core within the copies' budget, where one alone is the layer
-    // at hand's.
+    // or fill drawn, text too off the window's thread, masks, effects or
+    // filters applied), made together on every core within the copies'
+    // budget, where one alone is the layer at hand's.
     void renderAhead(qsizetype index, const std::optional<QUuid>& stop);
     // The layer's image as its step draws it, and where it lies on the
     // canvas: made ahead, or made now.

@@ -8,7 +8,9 @@
 #include "render/ImageEditorLayerRendering.h"
 #include "render/filters/ImageEditorFilterDispatch.h"
 
+#include <QCoreApplication>
 #include <QPainter>
+#include <QThread>
 #include <QTransform>
 
 #include <algorithm>
@@ -37,17 +39,15 @@ bool hasBackdropBlur(const ImageEditorLayer& layer)
 }
 
 // Whether the layer's step draws a copy made from the layer alone: its
-// shape or fill drawn, its masks, effects, filters or fill opacity
-// applied. The copies of many such layers can be made at once, on any
+// shape, fill or text (where `textToo`) drawn, its masks, effects, filters
+// or fill opacity applied. The copies of many such layers can be made at once, on any
 // thread; a layer drawn from its own bitmap as it stands needs none.
-bool drawsACopyOfItsOwn(const ImageEditorLayer& layer)
+bool drawsACopyOfItsOwn(const ImageEditorLayer& layer, bool textToo)
 {
     using Kind = ImageEditorLayerKind;
     if (layer.isClippingMask || layer.isGroup() || layer.kind.get<Kind::Adjustment>() || layer.kind.get<Kind::Filter>())
         return false;
-    // Text drawn off the thread that shows it comes out with other glyph
-    // pixels, so a label is drawn at its own step.
-    if (layer.kind.get<Kind::Text>())
+    if (layer.kind.get<Kind::Text>() && !textToo)
         return false;
     const double fill = std::isnan(layer.fillOpacity) ? 1.0 : std::clamp(layer.fillOpacity, 0.0, 1.0);
     return !isMaskedContentTheLayerImage(layer) || hasVisibleEffect(layer.style) || fill < 1
@@ -154,7 +154,12 @@ bool Compositor::isLayerStep(qsizetype index, const std::optional<QUuid>& stop) 
 
 void Compositor::renderAhead(qsizetype index, const std::optional<QUuid>& stop)
 {
-    if (!drawsACopyOfItsOwn(layer(index)) || m_renderedAhead.contains(index))
+    // The window's thread draws text through bands of its own, to within a
+    // level of what other threads draw: there a label is drawn at its own
+    // step, so that its pixels do not hang on which thread made them.
+    const QCoreApplication* application = QCoreApplication::instance();
+    const bool textToo = !application || QThread::currentThread() != application->thread();
+    if (!drawsACopyOfItsOwn(layer(index), textToo) || m_renderedAhead.contains(index))
         return;
     // Looked for a few hundred steps ahead at most: such layers far apart
     // are made one at a time, as before, without a search each.
@@ -167,7 +172,7 @@ void Compositor::renderAhead(qsizetype index, const std::optional<QUuid>& stop)
     const qsizetype end = std::min<qsizetype>(qsizetype(m_document.layers.size()), index + lookedAhead);
     for (qsizetype j = index; j < end; ++j) {
         const ImageEditorLayer& next = layer(j);
-        if (!drawsACopyOfItsOwn(next) || m_renderedAhead.contains(j) || !isLayerStep(j, stop))
+        if (!drawsACopyOfItsOwn(next, textToo) || m_renderedAhead.contains(j) || !isLayerStep(j, stop))
             continue;
         bytes += expectedCopyBytes(next, angle);
         if (!ahead.empty() && bytes > copiesBudget)
@@ -312,7 +317,12 @@ void Compositor::compositeLayer(qsizetype index, Canvas& backdrop, const std::op
                 return;
             }
         }
-        content = placed(image, bounds, isDrawing(current));
+        // Past the common case's checks above, only its dirty rect is read
+        // where they hold.
+        const bool onlyDirtyRead =
+            !groupMask && !hasBackdropBlur(current)
+            && isFullBlendIfRange(current.blendIfUnderlyingBlack, current.blendIfUnderlyingWhite);
+        content = placed(image, bounds, isDrawing(current), onlyDirtyRead);
         if (!content)
             return;
     }

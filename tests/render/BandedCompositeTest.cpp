@@ -28,6 +28,7 @@
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <thread>
 #include <vector>
 
 namespace nilt {
@@ -390,6 +391,33 @@ TEST(BandedComposite, FillsMadeTogetherTakeTheColoursOfTheCompositingThread)
     ASSERT_LT(qBlue(expected.pixel(0, 16)), 16);
     const QImage actual = toWorkingFormat(renderedImage(document).bitmap);
     EXPECT_TRUE(actual == expected);
+}
+
+// Off the window's thread, labels are made together with the other drawn
+// layers, and are the labels that thread draws one at a time; on it, where
+// text is drawn otherwise, they are the window's own.
+TEST(BandedComposite, TextMadeTogetherOffTheWindowsThreadIsTheTextOfOneAtATime)
+{
+    std::vector<ImageEditorLayer> layers{pixelLayer({canvasWidth, canvasHeight}, {0, 0}, 90)};
+    for (int i = 0; i < 120; ++i) {
+        ImageEditorTextContent content;
+        content.text = QStringLiteral("Label %1 Wg").arg(i);
+        content.fontSize = 14 + i % 5 * 6;
+        content.color = {0.1 * (i % 10), 0.2, 0.9, 1};
+        layers.push_back(ImageEditorLayer::text(QStringLiteral("text"), content, (i % 8) * 120 + 0.5 * (i % 2),
+                                                (i / 8) * 70 + 0.25));
+    }
+    const ImageEditorDocument document = documentOf(layers);
+    QImage expected;
+    QImage actual;
+    std::thread worker([&] {
+        expected = layerByLayer(document);
+        actual = toWorkingFormat(renderedImage(document).bitmap);
+    });
+    worker.join();
+    ASSERT_FALSE(expected.isNull());
+    EXPECT_TRUE(actual == expected) << "off the window's thread";
+    EXPECT_TRUE(toWorkingFormat(renderedImage(document).bitmap) == layerByLayer(document)) << "on it";
 }
 
 // A row costs the layers over it, not the whole stack: the walk looks at
