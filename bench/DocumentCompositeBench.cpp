@@ -68,6 +68,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -734,6 +735,42 @@ void BM_DocumentCompositeDrawnShapes(benchmark::State& state)
         largestByteDifference(composite.bitmap, canvas.convertToFormat(composite.bitmap.format()));
 }
 
+// The 4096² background and N text labels ("Label 1 Wg", 14 to 38 points,
+// between pixels and not), composited on a thread of its own as the
+// window's composites are, off the window's thread. Ours alone: what the
+// labels cost, made together on as many threads as the pool allows.
+void BM_DocumentCompositeTextLabels(benchmark::State& state)
+{
+    const int threads = state.range(0) == 0 ? QThread::idealThreadCount() : int(state.range(0));
+    const ThreadLimit limit(threads);
+    std::mt19937 random(17);
+    std::uniform_int_distribution<int> position(0, side - 300);
+    std::vector<ImageEditorLayer> layers{background()};
+    for (int i = 0; i < int(state.range(1)); ++i) {
+        ImageEditorTextContent content;
+        content.text = QStringLiteral("Label %1 Wg").arg(i);
+        content.fontSize = 14 + i % 5 * 6;
+        content.color = {0.1 * (i % 10), 0.2, 0.9, 1};
+        layers.push_back(ImageEditorLayer::text(QStringLiteral("text"), content, position(random) + 0.5 * (i % 2),
+                                                position(random)));
+    }
+    const ImageEditorDocument document = documentOf(std::move(layers));
+    const auto onAWorker = [&] {
+        double seconds = 0;
+        std::thread worker([&] {
+            const auto start = std::chrono::steady_clock::now();
+            const PlatformImage composite = renderedImage(document);
+            benchmark::DoNotOptimize(composite.bitmap.constBits());
+            seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        });
+        worker.join();
+        return seconds;
+    };
+    (void)onAWorker();
+    for (auto _ : state)
+        state.SetIterationTime(onAWorker());
+}
+
 // The documents of documentWithOpacities (`document`), ours and the peers
 // on the same pixels in the same way as the full-opacity ones: each
 // layer's opacity, blend mode and mask given to each peer as it takes them
@@ -908,6 +945,11 @@ BENCHMARK(BM_DocumentCompositeManyLayers)
 BENCHMARK(BM_DocumentCompositeDrawnShapes)
     ->ArgNames({"threads", "layers"})
     ->ArgsProduct({{1, 0}, {10, 300, 3000}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK(BM_DocumentCompositeTextLabels)
+    ->ArgNames({"threads", "layers"})
+    ->ArgsProduct({{1, 0}, {300, 3000}})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 BENCHMARK(BM_DocumentCompositeWithOpacities)
