@@ -258,6 +258,22 @@ std::vector<ImageEditorLayer> drawnLayers(QSize whole, int count, uint32_t seed)
     return layers;
 }
 
+// Layers placed on a canvas of their own before they are blended: pixel
+// layers between pixels, scaled or both, crossing one another and the
+// canvas's edges.
+std::vector<ImageEditorLayer> placedLayers(QSize whole)
+{
+    std::vector<ImageEditorLayer> layers{pixelLayer(whole, {0, 0}, 62)};
+    for (int i = 0; i < 12; ++i) {
+        ImageEditorLayer layer = pixelLayer({120 + 17 * i, 90 + 11 * i}, {0, 0}, 63 + uint32_t(i),
+                                            i % 3 ? M::normal : M::multiply, i % 4 ? 1.0 : 0.7);
+        const QSizeF size = layer.frame.size() * (i % 2 ? 1.5 : 1.0);
+        layer.frame = QRectF(i * 83 - 40 + 0.25 * (i % 3), i * 71 - 20 + 0.5 * (i % 2), size.width(), size.height());
+        layers.push_back(layer);
+    }
+    return layers;
+}
+
 std::vector<Case> cases(QSize whole = {canvasWidth, canvasHeight})
 {
     ImageEditorLayer hidden = pixelLayer(whole, {0, 0}, 9);
@@ -337,6 +353,7 @@ std::vector<Case> cases(QSize whole = {canvasWidth, canvasHeight})
         {"masked layers among hundreds of small ones", someMasked},
         {"masked layers as large as the canvas, shapes between them", largeMasked},
         {"hundreds of drawn shapes and fills", drawnLayers(whole, 300, 61)},
+        {"layers between pixels and scaled, over others", placedLayers(whole)},
         {"a cropped bottom layer, and shapes partly off the canvas",
          {shapeLayer({800, 900}, {100, 100}, 26), shapeLayer({500, 400}, {700, -150}, 27),
           shapeLayer({400, 600}, {-200, 700}, 28, M::screen), shapeLayer({900, 400}, {300, 900}, 29)}},
