@@ -40,8 +40,9 @@ bool hasBackdropBlur(const ImageEditorLayer& layer)
 
 // Whether the layer's step draws a copy made from the layer alone: its
 // shape, fill or text (where `textToo`) drawn, its masks, effects, filters
-// or fill opacity applied. The copies of many such layers can be made at once, on any
-// thread; a layer drawn from its own bitmap as it stands needs none.
+// or fill opacity applied. The copies of many such layers can be made at
+// once, on any thread; a layer drawn from its own bitmap as it stands needs
+// none.
 bool drawsACopyOfItsOwn(const ImageEditorLayer& layer, bool textToo)
 {
     using Kind = ImageEditorLayerKind;
@@ -297,9 +298,12 @@ void Compositor::compositeLayer(qsizetype index, Canvas& backdrop, const std::op
     if (!content) {
         const auto [image, bounds] = takeRendered(index);
         // The common case: nothing reads the placed layer as a whole, so
-        // its pixels go straight from the layer image onto the backdrop.
-        if (!groupMask && !hasBackdropBlur(current)
-            && isFullBlendIfRange(current.blendIfUnderlyingBlack, current.blendIfUnderlyingWhite)) {
+        // its pixels go straight from the layer image onto the backdrop, or
+        // from the part of a placed canvas they cover.
+        const bool onlyWhereItLiesRead =
+            !groupMask && !hasBackdropBlur(current)
+            && isFullBlendIfRange(current.blendIfUnderlyingBlack, current.blendIfUnderlyingWhite);
+        if (onlyWhereItLiesRead) {
             if (const auto origin = exactOffset(image, bounds)) {
                 // The layer's own bitmap waits; a rendered copy (a mask,
                 // effects) waits while the copies waiting stay within their
@@ -317,12 +321,7 @@ void Compositor::compositeLayer(qsizetype index, Canvas& backdrop, const std::op
                 return;
             }
         }
-        // Past the common case's checks above, only its dirty rect is read
-        // where they hold.
-        const bool onlyDirtyRead =
-            !groupMask && !hasBackdropBlur(current)
-            && isFullBlendIfRange(current.blendIfUnderlyingBlack, current.blendIfUnderlyingWhite);
-        content = placed(image, bounds, isDrawing(current), onlyDirtyRead);
+        content = placed(image, bounds, isDrawing(current), onlyWhereItLiesRead);
         if (!content)
             return;
     }
