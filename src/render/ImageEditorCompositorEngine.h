@@ -41,8 +41,8 @@ struct DirectBlend {
     ImageEditorBlendMode mode = ImageEditorBlendMode::normal;
     double opacity = 1;
     // What the wait alone keeps in memory: the bytes of a copy made for the
-    // blend (a masked layer's, a shape's), nothing for a layer's own bitmap. A copy's
-    // row spans die with it, so none are kept for later composites.
+    // blend (a masked layer's, a shape's), nothing for a layer's own bitmap.
+    // A copy's row spans die with it, so none are kept for later composites.
     qsizetype heldBytes = 0;
 };
 using DirectBlends = std::vector<DirectBlend>;

@@ -50,8 +50,7 @@ bool drawsACopyOfItsOwn(const ImageEditorLayer& layer, bool textToo)
         return false;
     if (layer.kind.get<Kind::Text>() && !textToo)
         return false;
-    const double fill = std::isnan(layer.fillOpacity) ? 1.0 : std::clamp(layer.fillOpacity, 0.0, 1.0);
-    return !isMaskedContentTheLayerImage(layer) || hasVisibleEffect(layer.style) || fill < 1
+    return !isMaskedContentTheLayerImage(layer) || hasVisibleEffect(layer.style) || drawnFillOpacity(layer) < 1
            || !isFullBlendIfRange(layer.blendIfSourceBlack, layer.blendIfSourceWhite);
 }
 

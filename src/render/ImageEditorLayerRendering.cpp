@@ -86,13 +86,18 @@ bool isMaskedContentTheLayerImage(const ImageEditorLayer& layer)
     });
 }
 
+double drawnFillOpacity(const ImageEditorLayer& layer)
+{
+    return std::isnan(layer.fillOpacity) ? 1.0 : std::clamp(layer.fillOpacity, 0.0, 1.0);
+}
+
 PlatformImage styledImage(const ImageEditorLayer& layer, std::optional<double> globalLightAngle,
                           const ImageEditorLayerStyle& style, std::optional<double> outset)
 {
     const PlatformImage masked = maskedContentImage(layer);
     auto blendIf = applyBlendIfSource(masked, layer.blendIfSourceBlack, layer.blendIfSourceWhite);
     const PlatformImage r = blendIf ? std::move(*blendIf) : masked;
-    const double f = std::isnan(layer.fillOpacity) ? 1.0 : std::clamp(layer.fillOpacity, 0.0, 1.0);
+    const double f = drawnFillOpacity(layer);
 
     if (hasVisibleEffect(style)) {
         const double p = outset ? *outset : effectMargin(style, globalLightAngle);
@@ -142,7 +147,7 @@ std::optional<std::pair<PlatformImage, QRectF>> shapeLayerImageBetweenPixels(con
     std::optional<PlatformImage> image = shapeImageBetweenPixels(shape->content, layer.image.size, fraction);
     if (!image)
         return std::nullopt;
-    const double f = std::isnan(layer.fillOpacity) ? 1.0 : std::clamp(layer.fillOpacity, 0.0, 1.0);
+    const double f = drawnFillOpacity(layer);
     if (f < 1) {
         auto faded = withOpacity(f, *image);
         if (!faded)

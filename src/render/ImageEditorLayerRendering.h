@@ -34,6 +34,9 @@ namespace nilt {
 // object layer without masks, cutout, Figma fill or layer-local filter.
 // Callers that only read pixels can then read `image` in place.
 [[nodiscard]] bool isMaskedContentTheLayerImage(const ImageEditorLayer& layer);
+// The layer's fill opacity as its image is drawn: within [0, 1], 1 where
+// it has none.
+[[nodiscard]] double drawnFillOpacity(const ImageEditorLayer& layer);
 
 // The masked content with blend-if source and fill opacity, drawn with its
 // effects on a canvas grown by the outset (or the style's effect margin)
