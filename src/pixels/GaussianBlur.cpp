@@ -3,6 +3,7 @@
 #include "pixels/PixelMapping.h"
 #include "platform/ParallelRows.h"
 #include "platform/PlatformImage.h"
+#include "platform/ProcessorFeatures.h"
 
 #include <algorithm>
 #include <array>
@@ -102,12 +103,6 @@ void storeRow(uchar* target, float* sums, int width)
 #ifdef NILT_HAVE_AVX2_DISPATCH
 
 #define NILT_BLUR_AVX2 __attribute__((target("avx2")))
-
-bool hasAvx2()
-{
-    static const bool available = __builtin_cpu_supports("avx2");
-    return available;
-}
 
 // The portable loops sweep a whole row of sums once per tap, and a row of
 // floats outgrows the first-level cache, so every tap reloaded and stored
@@ -318,7 +313,7 @@ void exactBlur(const QImage& source, QImage& target, double sigma, GaussianBlurL
     uchar* targetBits = target.bits();
     const qsizetype targetStride = target.bytesPerLine();
 #ifdef NILT_HAVE_AVX2_DISPATCH
-    const bool avx2 = loops == GaussianBlurLoops::widest && hasAvx2();
+    const bool avx2 = loops == GaussianBlurLoops::widest && processorHasAvx2();
 #else
     (void)loops;
 #endif

@@ -1,5 +1,6 @@
 #include "platform/PngRows.h"
 
+#include "platform/ProcessorFeatures.h"
 #include "platform/StraightAlpha.h"
 
 #include <immintrin.h>
@@ -15,12 +16,6 @@ namespace nilt::PngRows {
 namespace {
 
 #define NILT_PNG_AVX2 __attribute__((target("avx2")))
-
-bool hasAvx2()
-{
-    static const bool available = __builtin_cpu_supports("avx2");
-    return available;
-}
 
 // A pixel of `bpp` bytes into the low bytes of a register, read exactly:
 // the filtered bytes end where the image's buffer may. Put together in
@@ -518,7 +513,7 @@ int unfilterSerialRows(const uchar* filtered, std::size_t filteredStride, const 
 int unfilterPixelRowPair(const uchar* filtered, std::size_t filteredStride, const uchar* previous, uchar* const* rows,
                          std::size_t length, int bpp, int most)
 {
-    if (most < 2 || (bpp != 6 && bpp != 8) || !hasAvx2())
+    if (most < 2 || (bpp != 6 && bpp != 8) || !processorHasAvx2())
         return 0;
     const uchar firstFilter = filtered[0];
     const uchar secondFilter = filtered[filteredStride];
@@ -533,7 +528,7 @@ int unfilterPixelRowPair(const uchar* filtered, std::size_t filteredStride, cons
 
 void scaleSixteenToEight(const uchar* samples, uchar* out, std::size_t count)
 {
-    std::size_t i = hasAvx2() ? scaleSixteenToEightAvx2(samples, out, count) : 0;
+    std::size_t i = processorHasAvx2() ? scaleSixteenToEightAvx2(samples, out, count) : 0;
     for (; i + 16 <= count; i += 16) {
         const __m128i first = scaledEight(_mm_loadu_si128(reinterpret_cast<const __m128i*>(samples + i * 2)));
         const __m128i second = scaledEight(_mm_loadu_si128(reinterpret_cast<const __m128i*>(samples + i * 2 + 16)));
@@ -548,7 +543,7 @@ void scaleSixteenToEight(const uchar* samples, uchar* out, std::size_t count)
 
 void rgbToWorking(const uchar* rgb, uchar* out, int width)
 {
-    int x = hasAvx2() ? rgbToWorkingAvx2(rgb, out, width) : 0;
+    int x = processorHasAvx2() ? rgbToWorkingAvx2(rgb, out, width) : 0;
     for (; x < width; ++x) {
         const std::uint32_t pixel = std::uint32_t(rgb[x * 3]) | std::uint32_t(rgb[x * 3 + 1]) << 8
                                     | std::uint32_t(rgb[x * 3 + 2]) << 16 | 0xff000000u;
@@ -558,7 +553,7 @@ void rgbToWorking(const uchar* rgb, uchar* out, int width)
 
 void greyToWorking(const uchar* grey, uchar* out, int width)
 {
-    int x = hasAvx2() ? greyToWorkingAvx2(grey, out, width) : 0;
+    int x = processorHasAvx2() ? greyToWorkingAvx2(grey, out, width) : 0;
     for (; x < width; ++x) {
         const std::uint32_t pixel = std::uint32_t(grey[x]) * 0x010101u | 0xff000000u;
         std::memcpy(out + x * 4, &pixel, 4);
@@ -567,7 +562,7 @@ void greyToWorking(const uchar* grey, uchar* out, int width)
 
 void greyAlphaToWorking(const uchar* greyAlpha, uchar* out, int width)
 {
-    int x = hasAvx2() ? greyAlphaToWorkingAvx2(greyAlpha, out, width) : 0;
+    int x = processorHasAvx2() ? greyAlphaToWorkingAvx2(greyAlpha, out, width) : 0;
     for (; x < width; ++x) {
         const uchar alpha = greyAlpha[x * 2 + 1];
         const uchar colour = premultiplied(greyAlpha[x * 2], alpha);
@@ -578,7 +573,7 @@ void greyAlphaToWorking(const uchar* greyAlpha, uchar* out, int width)
 
 void rgbaToWorking(const uchar* rgba, uchar* out, int width)
 {
-    const int x = hasAvx2() ? rgbaToWorkingAvx2(rgba, out, width) : 0;
+    const int x = processorHasAvx2() ? rgbaToWorkingAvx2(rgba, out, width) : 0;
     premultiplyRowRgba8(rgba + x * 4, out + x * 4, width - x);
 }
 

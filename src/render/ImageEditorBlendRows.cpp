@@ -14,6 +14,7 @@
 #include <vector>
 
 #if defined(__GNUC__) && defined(__x86_64__)
+#include "platform/ProcessorFeatures.h"
 #include "render/ImageEditorOpaqueTies.h"
 #endif
 
@@ -163,12 +164,6 @@ constexpr bool hasWideProduct(ImageEditorBlendMode mode)
     default:
         return false;
     }
-}
-
-bool hasAvx2()
-{
-    static const bool available = __builtin_cpu_supports("avx2");
-    return available;
 }
 
 // wholeProduct in sixteen 16-bit lanes.
@@ -407,7 +402,7 @@ void modeRow(const ImageEditorBlendRows& rows, uint8_t* b, const uint8_t* s, int
     }
 #if defined(NILT_BLEND_ROWS_AVX2)
     if constexpr (hasWideProduct(Mode)) {
-        if (hasAvx2()) {
+        if (processorHasAvx2()) {
             const int done = modeEight<Mode>(b, s, count, opacity, table, rows.halvesInDoubles());
             b += 4 * done;
             s += 4 * done;
@@ -578,7 +573,7 @@ ImageEditorBlendRows::ImageEditorBlendRows(ImageEditorBlendMode mode, double opa
         }
 #if defined(NILT_BLEND_ROWS_AVX2)
         if constexpr (hasWideProduct(Mode))
-            m_halvesInDoubles = opacity < 1 && hasAvx2() && halvesDecidedInDoubles(opacity);
+            m_halvesInDoubles = opacity < 1 && processorHasAvx2() && halvesDecidedInDoubles(opacity);
 #endif
     });
 }

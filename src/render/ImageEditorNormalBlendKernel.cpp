@@ -1,6 +1,7 @@
 #include "render/ImageEditorNormalBlendKernel.h"
 
 #include "pixels/PixelMath.h"
+#include "platform/ProcessorFeatures.h"
 #include "render/ImageEditorOpacityWeights.h"
 
 #include <algorithm>
@@ -455,17 +456,12 @@ __attribute__((target("avx2"))) int blendEightAtATime(uint8_t* backdrop, const u
 }
 #undef NILT_PIXEL_VALUES_256
 
-bool hasAvx2()
-{
-    static const bool available = __builtin_cpu_supports("avx2");
-    return available;
-}
-
 // Whether the whole-number weights' loops run for this blend below full
 // opacity: weights checked for it, and a processor with AVX2 and FMA.
 bool blendsWeighted(double opacity, const ImageEditorOpacityWeights* weights)
 {
-    return opacity < 1 && hasAvx2() && weights && weights->exact && weights->opacity == opacity && canBlendWeighted();
+    return opacity < 1 && processorHasAvx2() && weights && weights->exact && weights->opacity == opacity
+           && canBlendWeighted();
 }
 
 // blendEightAtFullOpacity sixteen pixels at a time, on processors with
@@ -601,13 +597,13 @@ void blendRowAs(uint8_t* backdrop, const uint8_t* source, int count, double opac
 #if defined(NILT_HAVE_AVX2_DISPATCH)
         if (hasAvx512())
             i = blendSixteenAtFullOpacity(backdrop, source, count);
-        if (hasAvx2())
+        if (processorHasAvx2())
             i += blendEightAtFullOpacity<Valid>(backdrop + 4 * i, source + 4 * i, count - i);
 #endif
         i += blendFourAtFullOpacity(backdrop + 4 * i, source + 4 * i, count - i);
     } else {
 #if defined(NILT_HAVE_AVX2_DISPATCH)
-        if (hasAvx2()) {
+        if (processorHasAvx2()) {
             if (!blendsWeighted(opacity, weights))
                 i = blendEightAtATime(backdrop, source, count, opacity);
             else if (Valid)
@@ -676,7 +672,7 @@ void copyOverClear(uint8_t* backdrop, const uint8_t* source, int count)
 {
     int i = 0;
 #if defined(NILT_HAVE_AVX2_DISPATCH)
-    if (hasAvx2())
+    if (processorHasAvx2())
         i = copyEightOverClear(backdrop, source, count);
 #endif
 #if defined(__SSE2__)
@@ -746,7 +742,7 @@ void blendStackAtFullOpacity(uint8_t* backdrop, const uint8_t* base, std::span<c
         return;
     int i = 0;
 #if defined(NILT_HAVE_AVX2_DISPATCH)
-    if (hasAvx2()) {
+    if (processorHasAvx2()) {
         switch (start) {
         case StackStart::backdrop:
             i = blendStackEightDispatched<StackStart::backdrop>(backdrop, base, sources, count);

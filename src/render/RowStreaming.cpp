@@ -1,5 +1,6 @@
 #include "render/RowStreaming.h"
 
+#include "platform/ProcessorFeatures.h"
 #include "render/ImageEditorNormalBlendKernel.h"
 
 #include <algorithm>
@@ -14,18 +15,6 @@
 #endif
 
 namespace nilt::RowStreaming {
-
-#if defined(NILT_HAVE_AVX2_DISPATCH)
-namespace {
-
-bool hasAvx2()
-{
-    static const bool available = __builtin_cpu_supports("avx2");
-    return available;
-}
-
-} // namespace
-#endif
 
 #if defined(NILT_HAVE_AVX2_DISPATCH)
 namespace {
@@ -168,7 +157,7 @@ void streamRow(uint8_t* to, const uint8_t* from, std::size_t bytes, std::span<co
                std::span<const CopiedOverClear> copied)
 {
 #if defined(NILT_HAVE_AVX2_DISPATCH)
-    if (hasAvx2()) {
+    if (processorHasAvx2()) {
         streamThirtyTwo(to, from, bytes, next, copied);
         return;
     }

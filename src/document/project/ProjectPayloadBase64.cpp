@@ -1,6 +1,7 @@
 #include "document/project/ProjectPayloadBase64.h"
 
 #include "platform/LargeImageBuffer.h"
+#include "platform/ProcessorFeatures.h"
 
 #include <emmintrin.h>
 #include <immintrin.h>
@@ -261,12 +262,6 @@ NILT_BASE64_AVX2 bool checkStepsAvx2(const char* text, qsizetype size, qsizetype
     return (outside | strayEscapes) == 0;
 }
 
-bool hasAvx2()
-{
-    static const bool available = __builtin_cpu_supports("avx2");
-    return available;
-}
-
 // Unescaped characters are gathered this many at a time (with room for a
 // 32-byte store past them), so that they are decoded while in cache.
 constexpr qsizetype gatheredCharacters = 8192;
@@ -327,7 +322,7 @@ bool decodeShaped(const char* text, const EscapedShape& shape, std::uint8_t* out
     const qsizetype size = shape.size;
     const qsizetype padding = shape.padding;
     const std::uint8_t* const outEnd = out + shape.bytes;
-    const bool avx2 = hasAvx2();
+    const bool avx2 = processorHasAvx2();
     alignas(32) std::uint8_t gathered[gatheredCharacters + 32];
     qsizetype kept = 0; // characters gathered and not yet decoded
     qsizetype at = 0;
@@ -450,7 +445,7 @@ std::optional<qsizetype> strictEscapedLength(QByteArrayView body)
     const char* const text = body.data();
     qsizetype at = 0;
     qsizetype escapes = 0;
-    if (hasAvx2() && !checkStepsAvx2(text, shape.size, at, escapes))
+    if (processorHasAvx2() && !checkStepsAvx2(text, shape.size, at, escapes))
         return std::nullopt;
     for (; at < shape.size; ++at) {
         if (text[at] == '\\') {
