@@ -112,6 +112,24 @@ TEST(ConversionsOnThisThread, ConvertWithoutQtsGlobalPoolToThePixelsOfOneConvers
     }
 }
 
+// The swap of red and blue in place goes eight pixels at a time and the
+// rest one by one: rows shorter than a group, a whole group, and one past.
+TEST(ConversionsOnThisThread, SwapsInPlaceOfEveryRowLengthAreQtsConversion)
+{
+    for (const int width : {1, 7, 8, 9, 17}) {
+        for (const auto& [from, to] :
+             {std::pair(QImage::Format_ARGB32_Premultiplied, QImage::Format_RGBA8888_Premultiplied),
+              std::pair(QImage::Format_RGBA8888, QImage::Format_ARGB32)}) {
+            SCOPED_TRACE(std::to_string(width) + " pixels, " + std::to_string(from) + " to " + std::to_string(to));
+            QImage image = varied(from).copy(0, 0, width, 3);
+            const QImage expected = image.convertToFormat(to);
+            convertOnThisThread(image, to);
+            EXPECT_EQ(image.format(), to);
+            EXPECT_TRUE(image == expected) << "the pixels differ";
+        }
+    }
+}
+
 TEST(ConversionsOnThisThread, ColourSpaceConversionsTakeNoThreadOfQtsGlobalPool)
 {
     const QColorSpace sRgb(QColorSpace::SRgb);
