@@ -1,5 +1,7 @@
 #include "platform/ThreadReservations.h"
 
+#include <QThread>
+
 #include <malloc.h>
 #include <pthread.h>
 #include <sys/resource.h>
@@ -27,10 +29,17 @@ bool addressSpaceIsCapped()
 
 } // namespace
 
+int arenaCount()
+{
+    // As many processors as the pools take threads.
+    static const int count = arenaCountFor(QThread::idealThreadCount());
+    return count;
+}
+
 void reserveOnlyWhatThreadsUse()
 {
     if (!arenasBoundByTheUser())
-        mallopt(M_ARENA_MAX, addressSpaceIsCapped() ? arenaCountUnderACap : arenaCount);
+        mallopt(M_ARENA_MAX, addressSpaceIsCapped() ? arenaCountUnderACap : arenaCount());
     pthread_attr_t attributes;
     if (pthread_getattr_default_np(&attributes) != 0)
         return;

@@ -11,12 +11,21 @@ namespace nilt::ThreadReservations {
 // composite of nested groups) touches under 100 KiB of it.
 inline constexpr std::size_t threadStackBytes = std::size_t(512) << 10;
 
-// How many malloc arenas the threads share at most. The C library makes one
-// for each thread up to eight times the processors, each reserving 64 MiB
-// of address space that holds a few hundred kilobytes. Large blocks
-// (layers, planes) are mapped apart from any arena, so the builders and
-// composites on many threads lose nothing measurable sharing two.
-inline constexpr int arenaCount = 2;
+// How many malloc arenas the threads share at most, on `processors`. The C
+// library makes one for each thread up to eight times the processors, each
+// reserving 64 MiB of address space that holds a few hundred kilobytes.
+// Large blocks (layers, planes) are mapped apart from any arena, so the
+// builders and most composites lose nothing sharing a few; but text labels
+// drawn on every core wait on each other's small blocks: on 15 cores, 3,000
+// of them composited in 152 ms sharing two arenas (the waits took 4.4 s of
+// the kernel's time over a run), 130 ms sharing eight (0.8 s). One for two
+// processors, two at least and eight at most.
+inline constexpr int arenaCountFor(int processors)
+{
+    return processors / 2 < 2 ? 2 : processors / 2 > 8 ? 8 : processors / 2;
+}
+// The bound on this machine.
+int arenaCount();
 // Under a cap on the address space (`ulimit -v`) they share one: each arena
 // past the first reserves 64 MiB of address space the cap counts in full,
 // some of what the window needs to be built at all.

@@ -14,6 +14,9 @@
 #include "import/ImageEditorFigmaNodeImport.h"
 #include "layers/ImageEditorLayerStackCommands.h"
 #include "platform/L10n.h"
+#include "platform/ThreadReservations.h"
+
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -219,12 +222,24 @@ TEST(FigmaImportMemory, UnderAnyAddressSpaceLimitTheImportIsWholeOrToldAsShortOf
 // `ulimit -v` caps it: the libraries, the reserved stacks of the pools
 // started as the editor starts them, the arenas and the canvas count
 // within it. This process holds over 300 MB before the import (the test
-// library, the document); a lower cap is for a run under `prlimit`.
+// library, the document); a lower cap is for a run under `prlimit`. A small
+// machine has few processors, and its threads share as many arenas as
+// theirs do (each reserving 64 MiB): the processes the test starts are
+// told so, which a machine of many would give more.
 TEST(FigmaImportMemory, UnderTheLimitsOfASmallMachineTheImportIsWholeOrToldAsShortOfMemory)
 {
     if (!test::addressSpaceCapShowsAnything)
         GTEST_SKIP() << "the address space cannot be capped under AddressSanitizer";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const bool arenasBound = qEnvironmentVariableIsSet("MALLOC_ARENA_MAX");
+    const QByteArray boundBefore = qgetenv("MALLOC_ARENA_MAX");
+    qputenv("MALLOC_ARENA_MAX", QByteArray::number(ThreadReservations::arenaCountFor(4)));
+    const auto restore = qScopeGuard([&] {
+        if (arenasBound)
+            qputenv("MALLOC_ARENA_MAX", boundBefore);
+        else
+            qunsetenv("MALLOC_ARENA_MAX");
+    });
     for (const rlim_t megabytes : {1024, 600, 400}) {
         SCOPED_TRACE(testing::Message() << "address space capped at " << megabytes << " MB");
         EXPECT_EXIT(figmaImportUnderACap([&] { return test::capAddressSpaceAt(megabytes << 20); }),

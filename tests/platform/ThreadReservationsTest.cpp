@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace nilt {
@@ -81,7 +82,14 @@ int arenasInUse()
         thread.join();
     pool.waitForDone();
     std::fprintf(stderr, "%d of %d threads had the small stack; %d arenas\n", smallStacks.load(), threadCount, arenas);
-    std::_Exit(smallStacks == threadCount && arenas >= 1 && arenas <= ThreadReservations::arenaCount ? 0 : 1);
+    std::_Exit(smallStacks == threadCount && arenas >= 1 && arenas <= ThreadReservations::arenaCount() ? 0 : 1);
+}
+
+TEST(ThreadReservations, OneArenaForTwoProcessorsTwoAtLeastAndEightAtMost)
+{
+    const std::pair<int, int> cases[] = {{0, 2}, {1, 2}, {2, 2}, {5, 2}, {8, 4}, {15, 7}, {16, 8}, {64, 8}};
+    for (const auto& [processors, arenas] : cases)
+        EXPECT_EQ(ThreadReservations::arenaCountFor(processors), arenas) << processors << " processors";
 }
 
 TEST(ThreadReservations, ThreadsReserveTheirSmallStacksAndAFewSharedArenas)
