@@ -7,6 +7,7 @@
 #include "pixels/ImageEditorImageProcessing.h"
 #include "pixels/ImageEditorMaskImageHelpers.h"
 #include "platform/ConversionsOnThisThread.h"
+#include "platform/ProcessorFeatures.h"
 #include "render/ImageEditorImageBlend.h"
 #include "render/ImageEditorLayerContent.h"
 #include "render/selection/ImageEditorLayerUpsampling.h"
@@ -15,7 +16,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
+
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace nilt {
 
@@ -169,6 +175,78 @@ QRectF renderedBounds(const ImageEditorLayer& layer, std::optional<double> globa
     return {frame.x() - p * sx, frame.y() - p * sy, frame.width() + 2 * p * sx, frame.height() + 2 * p * sy};
 }
 
+namespace {
+
+#if defined(__GNUC__) && defined(__x86_64__)
+// subpixelShiftedImage's spread and blend of rows sixteen bytes at a time,
+// in the same whole numbers (a spread value is at most 255 x 256, so it
+// keeps to 16 bits). One byte at a time, the shift was a tenth of a
+// composite of text labels between pixels, on the compositing thread.
+__attribute__((target("avx2"))) void shiftSixteenAtATime(const QImage& image, QImage& shifted, int wx0, int wx1,
+                                                         int wy0, int wy1)
+{
+    const int width = image.width();
+    const std::size_t bytes = std::size_t(4 * width);
+    const std::size_t spread = bytes + 4;
+    std::vector<uint16_t> above(spread, 0);
+    std::vector<uint16_t> here(spread, 0);
+    const __m256i weight0 = _mm256_set1_epi16(short(wx0));
+    const __m256i weight1 = _mm256_set1_epi16(short(wx1));
+    const auto spreadRow = [&](int y, std::vector<uint16_t>& out) __attribute__((target("avx2")))
+    {
+        if (y < 0 || y >= image.height()) {
+            std::fill(out.begin(), out.end(), uint16_t(0));
+            return;
+        }
+        const uchar* row = image.constScanLine(y);
+        uint16_t* to = out.data();
+        const auto at = [&](std::size_t i) {
+            return uint16_t((i < bytes ? row[i] * wx0 : 0) + (i >= 4 && i < spread ? row[i - 4] * wx1 : 0));
+        };
+        std::size_t i = 0;
+        for (; i < std::min<std::size_t>(4, spread); ++i)
+            to[i] = at(i);
+        for (; i + 16 <= bytes; i += 16) {
+            const __m256i now = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i)));
+            const __m256i before = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i - 4)));
+            _mm256_storeu_si256(
+                reinterpret_cast<__m256i*>(to + i),
+                _mm256_add_epi16(_mm256_mullo_epi16(now, weight0), _mm256_mullo_epi16(before, weight1)));
+        }
+        for (; i < spread; ++i)
+            to[i] = at(i);
+    };
+    const __m256i weightAbove = _mm256_set1_epi32(wy1);
+    const __m256i weightHere = _mm256_set1_epi32(wy0);
+    const __m256i half = _mm256_set1_epi32(32768);
+    const auto blendEight = [&](__m128i a, __m128i h) __attribute__((always_inline, target("avx2")))
+    {
+        const __m256i sum = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_cvtepu16_epi32(a), weightAbove),
+                                             _mm256_mullo_epi32(_mm256_cvtepu16_epi32(h), weightHere));
+        return _mm256_srli_epi32(_mm256_add_epi32(sum, half), 16);
+    };
+    for (int y = 0; y <= image.height(); ++y) {
+        std::swap(above, here);
+        spreadRow(y, here);
+        uchar* out = shifted.scanLine(y);
+        std::size_t i = 0;
+        for (; i + 16 <= spread; i += 16) {
+            const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(above.data() + i));
+            const __m256i h = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(here.data() + i));
+            const __m256i low = blendEight(_mm256_castsi256_si128(a), _mm256_castsi256_si128(h));
+            const __m256i high = blendEight(_mm256_extracti128_si256(a, 1), _mm256_extracti128_si256(h, 1));
+            const __m256i words = _mm256_permute4x64_epi64(_mm256_packus_epi32(low, high), 0xD8);
+            const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(words, words), 0x08);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm256_castsi256_si128(packed));
+        }
+        for (; i < spread; ++i)
+            out[i] = uchar((uint32_t(above[i]) * uint32_t(wy1) + uint32_t(here[i]) * uint32_t(wy0) + 32768) >> 16);
+    }
+}
+#endif
+
+} // namespace
+
 QImage subpixelShiftedImage(const QImage& source, double fx, double fy)
 {
     const QImage image = source.format() == workingFormat ? source : convertedOnThisThread(source, workingFormat);
@@ -180,6 +258,12 @@ QImage subpixelShiftedImage(const QImage& source, double fx, double fy)
     const int wy1 = int(std::lround(fy * 256));
     const int wx0 = 256 - wx1;
     const int wy0 = 256 - wy1;
+#if defined(__GNUC__) && defined(__x86_64__)
+    if (processorHasAvx2() && !image.isNull()) {
+        shiftSixteenAtATime(image, shifted, wx0, wx1, wy0, wy1);
+        return shifted;
+    }
+#endif
     const int width = image.width();
     std::vector<uint32_t> above(std::size_t(4 * (width + 1)), 0);
     std::vector<uint32_t> here(std::size_t(4 * (width + 1)), 0);
