@@ -236,16 +236,6 @@ QImage ImageEditorCanvasDisplayImageCache::displayedCopy(const QImage& reduced, 
     return *copy;
 }
 
-void ImageEditorCanvasDisplayImageCache::swapRedAndBlue(const uchar* from, uchar* to, int count)
-{
-    const auto* in = reinterpret_cast<const std::uint32_t*>(from);
-    auto* out = reinterpret_cast<std::uint32_t*>(to);
-    for (int x = 0; x < count; ++x) {
-        const std::uint32_t p = in[x];
-        out[x] = (p & 0xFF00FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
-    }
-}
-
 ImageEditorCanvasDisplayImageCache::Made ImageEditorCanvasDisplayImageCache::made(const QImage& source, int level)
 {
     Made made;

@@ -83,11 +83,6 @@ public:
     // An odd last row or column is averaged with itself. Sides round up.
     [[nodiscard]] static QImage halved(const QImage& image);
 
-    // `count` pixels of premultiplied RGBA8888 from `from` to `to` in the
-    // screen's premultiplied ARGB32, or back (red and blue swapped); `to`
-    // may be `from`.
-    static void swapRedAndBlue(const uchar* from, uchar* to, int count);
-
 private:
     // Halves the last of `reduced` (the source at [0]) until `level` or the
     // smallest; gives the index of the level to draw.

@@ -4,6 +4,7 @@
 #include "document/adjustments/ImageEditorFillLayerColors.h"
 #include "document/layers/LayerTreeIndex.h"
 #include "layers/ImageEditorLayerMove.h"
+#include "platform/ConversionsOnThisThread.h"
 #include "platform/ImageLimits.h"
 #include "platform/ParallelRows.h"
 #include "platform/PlatformImage.h"
@@ -440,7 +441,7 @@ void layMovePreviewParts(QImage& out, const MovePreviewParts& parts, QPoint at, 
                 ImageEditorNormalBlendKernel::blendRow(row + left, parts.above.constScanLine(y) + left, laid.width(),
                                                        1);
             if (forScreen)
-                ImageEditorCanvasDisplayImageCache::swapRedAndBlue(row + left, row + left, laid.width());
+                swapRedAndBlue(row + left, row + left, laid.width());
         }
     });
 }

@@ -134,11 +134,13 @@ bool onlySwapsRedAndBlue(QImage::Format from, QImage::Format to)
            || pair(QImage::Format_ARGB32, QImage::Format_RGBA8888);
 }
 
-void swapRedAndBlueInRow(uint32_t* row, int width)
+void swapRedAndBlueOneByOne(const uchar* from, uchar* to, int count)
 {
-    for (int x = 0; x < width; ++x) {
-        const uint32_t p = row[x];
-        row[x] = (p & 0xff00ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16);
+    const auto* in = reinterpret_cast<const uint32_t*>(from);
+    auto* out = reinterpret_cast<uint32_t*>(to);
+    for (int x = 0; x < count; ++x) {
+        const uint32_t p = in[x];
+        out[x] = (p & 0xff00ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16);
     }
 }
 
@@ -147,36 +149,25 @@ void swapRedAndBlueInRow(uint32_t* row, int width)
 // once drawn, and as the compiler vectorised the plain loop the swap of a
 // 200 x 200 ellipse took two fifths of the time of drawing it (15 us
 // against 3 here).
-__attribute__((target("avx2"))) void swapRedAndBlueEight(uchar* bits, qsizetype bytesPerLine, int width, int height)
+__attribute__((target("avx2"))) void swapRedAndBlueEight(const uchar* from, uchar* to, int count)
 {
     const __m256i swap = _mm256_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15, 2, 1, 0, 3, 6, 5, 4, 7,
                                           10, 9, 8, 11, 14, 13, 12, 15);
-    for (int y = 0; y < height; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(bits + y * bytesPerLine);
-        int x = 0;
-        for (; x + 8 <= width; x += 8) {
-            auto* at = reinterpret_cast<__m256i*>(row + x);
-            _mm256_storeu_si256(at, _mm256_shuffle_epi8(_mm256_loadu_si256(at), swap));
-        }
-        swapRedAndBlueInRow(row + x, width - x);
+    int x = 0;
+    for (; x + 8 <= count; x += 8) {
+        const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + 4 * x));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + 4 * x), _mm256_shuffle_epi8(pixels, swap));
     }
+    swapRedAndBlueOneByOne(from + 4 * x, to + 4 * x, count - x);
 }
 #endif
 
-void swapRedAndBlue(QImage& image)
+void swapRedAndBlueInPlace(QImage& image)
 {
-    const int width = image.width();
-    const int height = image.height();
     const qsizetype bytesPerLine = image.bytesPerLine();
     uchar* bits = image.bits();
-#if defined(__GNUC__) && defined(__x86_64__)
-    if (processorHasAvx2()) {
-        swapRedAndBlueEight(bits, bytesPerLine, width, height);
-        return;
-    }
-#endif
-    for (int y = 0; y < height; ++y)
-        swapRedAndBlueInRow(reinterpret_cast<uint32_t*>(bits + y * bytesPerLine), width);
+    for (int y = 0; y < image.height(); ++y)
+        swapRedAndBlue(bits + y * bytesPerLine, bits + y * bytesPerLine, image.width());
 }
 
 } // namespace
@@ -195,7 +186,7 @@ QImage convertedOnThisThread(const QImage& image, QImage::Format format)
 void convertOnThisThread(QImage& image, QImage::Format format)
 {
     if (!image.isNull() && image.isDetached() && onlySwapsRedAndBlue(image.format(), format)) {
-        swapRedAndBlue(image);
+        swapRedAndBlueInPlace(image);
         image.reinterpretAsFormat(format);
         return;
     }
@@ -206,6 +197,17 @@ void convertOnThisThread(QImage& image, QImage::Format format)
     // Each band converted apart and written back over its own rows.
     if (!convertedOverItsOwnRows(image, format, [format](const QImage& band) { return band.convertToFormat(format); }))
         image = convertedOnThisThread(image, format);
+}
+
+void swapRedAndBlue(const uchar* from, uchar* to, int count)
+{
+#if defined(__GNUC__) && defined(__x86_64__)
+    if (processorHasAvx2()) {
+        swapRedAndBlueEight(from, to, count);
+        return;
+    }
+#endif
+    swapRedAndBlueOneByOne(from, to, count);
 }
 
 QImage convertedToColorSpaceOnThisThread(const QImage& image, const QColorSpace& space)

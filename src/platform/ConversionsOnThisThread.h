@@ -29,4 +29,8 @@ void convertOnThisThread(QImage& image, QImage::Format format);
 // the format, as convertOnThisThread.
 void convertToColorSpaceOnThisThread(QImage& image, const QColorSpace& space);
 
+// `count` pixels of premultiplied RGBA8888 from `from` to `to` in
+// premultiplied ARGB32, or back (red and blue swapped); `to` may be `from`.
+void swapRedAndBlue(const uchar* from, uchar* to, int count);
+
 } // namespace nilt

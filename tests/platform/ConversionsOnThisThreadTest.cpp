@@ -112,8 +112,9 @@ TEST(ConversionsOnThisThread, ConvertWithoutQtsGlobalPoolToThePixelsOfOneConvers
     }
 }
 
-// The swap of red and blue in place goes eight pixels at a time and the
-// rest one by one: rows shorter than a group, a whole group, and one past.
+// The swap of red and blue goes eight pixels at a time and the rest one by
+// one: rows shorter than a group, a whole group, and one past, in place and
+// into another buffer.
 TEST(ConversionsOnThisThread, SwapsInPlaceOfEveryRowLengthAreQtsConversion)
 {
     for (const int width : {1, 7, 8, 9, 17}) {
@@ -123,6 +124,11 @@ TEST(ConversionsOnThisThread, SwapsInPlaceOfEveryRowLengthAreQtsConversion)
             SCOPED_TRACE(std::to_string(width) + " pixels, " + std::to_string(from) + " to " + std::to_string(to));
             QImage image = varied(from).copy(0, 0, width, 3);
             const QImage expected = image.convertToFormat(to);
+            // Into another buffer, a row at a time, as the canvas shows them.
+            QImage apart(image.size(), to);
+            for (int y = 0; y < image.height(); ++y)
+                swapRedAndBlue(image.constScanLine(y), apart.scanLine(y), width);
+            EXPECT_TRUE(apart == expected) << "the pixels swapped apart differ";
             convertOnThisThread(image, to);
             EXPECT_EQ(image.format(), to);
             EXPECT_TRUE(image == expected) << "the pixels differ";
