@@ -705,6 +705,18 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
                 followWalk();
                 opaqueNext = take(next, walk.layers(), y + 1);
                 RowWalkCount::add(y + 1, walk.looked() + walk.layers().size());
+                // Blended in place, a canvas row is read where each layer
+                // over it reaches: a run of its own a row's stride from the
+                // last, which the processor's prefetching does not see
+                // coming, so every layer waited on memory at every row (a
+                // canvas blended a second time under 3,000 drawn shapes).
+                if (!streams) {
+                    uint8_t* const below = bits + (y + 1) * stride;
+                    for (const RowLayer& layer : next) {
+                        for (int x = layer.reach.first; x < layer.reach.end; x += 16)
+                            __builtin_prefetch(below + 4 * x, 1);
+                    }
+                }
             }
             if (streams) {
                 // What the layers read of the next row is asked of memory
