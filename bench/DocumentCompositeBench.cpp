@@ -585,7 +585,9 @@ void BM_DocumentCompositeSemiTransparent(benchmark::State& state)
 // only the layers that cross it, as a band of theirs does. Shapes of 256² and
 // of 200²: each layer of the smaller ones alone has too few pixels to be worth
 // what the kernels work out once for an opacity, all of them together do.
-// Difference and darken: their opaque results are whole bytes, so at 50 %
+// At 37 % and 63 %: a whole percent whose values lie 1/25,500 apart and one
+// whose do not, for the kernels' float forms. Difference and darken: their
+// opaque results are whole bytes, so at 50 %
 // half of the colour values lie exactly at a half. `masked`: each layer
 // under a soft round mask of its own (at full opacity only: pixman takes
 // either a mask or an opacity).
@@ -940,6 +942,7 @@ BENCHMARK(BM_DocumentCompositeManyLayers)
     ->ArgsProduct({{1, 0}, {300, 3000}, {100, 90}, {200}, {normalMode}, {0}})
     ->ArgsProduct({{1, 0}, {300}, {100, 90, 50}, {200}, {differenceMode, darkenMode}, {0}})
     ->ArgsProduct({{1, 0}, {300, 3000}, {100}, {200}, {normalMode}, {1}})
+    ->ArgsProduct({{1, 0}, {300}, {37, 63}, {256}, {normalMode}, {0}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_DocumentCompositeDrawnShapes)

@@ -137,6 +137,32 @@ ImageEditorOpacityWeights ImageEditorOpacityWeights::of(double opacity)
     });
     if (!weights.single)
         findSingle(256.5f, std::ldexp(1.0f, -15), [&](float value, int k) { return int(value) == offsetOf(k); });
+    // Where values lie closer together than one multiply-add resolves (at
+    // 37 % or 77 %, a whole percent's values 1/25,500 apart): the scale in
+    // two floats, the high one and what it leaves, and the low part taken
+    // first, so that the product is exact and only the sum is rounded. The
+    // value, about zero, is rounded to the nearest whole number, where a
+    // float's steps are finer than near 256; a bias a little above the
+    // rounding's error sends the halves up, as the formula's own noise does.
+    if (!weights.single) {
+        const float high = float(scale);
+        const float low = float(scale - double(high));
+        for (const float bias : {2e-5f, 1e-5f, 0.0f, 4e-6f, -4e-6f}) {
+            bool fitsAll = true;
+            for (int k = -largestK; k <= largestK && fitsAll; ++k) {
+                const float kf = float(k);
+                fitsAll = int(std::nearbyint(std::fma(kf, high, std::fma(kf, low, bias)))) == offsetOf(k) - 256;
+            }
+            if (fitsAll) {
+                weights.single = true;
+                weights.singleRounded = true;
+                weights.singleScale = high;
+                weights.singleScaleLow = low;
+                weights.singleBias = bias;
+                break;
+            }
+        }
+    }
 
     // The narrow form: one 16-bit high product and a bias that keeps every
     // sum within 16 bits.
@@ -190,8 +216,9 @@ NILT_AVX2_INLINE __m256i anyOffsets(__m256i k, __m256i multiplier, __m256i bias,
 }
 
 // How the float form's value gives the offset: not at all (the 64-bit
-// products serve), from its bits, or truncated.
-enum class FloatForm { none, bits, truncated };
+// products serve), from its bits, truncated, or rounded from two
+// multiply-adds.
+enum class FloatForm { none, bits, truncated, rounded };
 
 // `base`, when given, is what the backdrop holds first: its pixels copied
 // over clear (colours lowered to alpha), read in place of the backdrop's.
@@ -231,13 +258,18 @@ __attribute__((target("avx2,fma"))) int blendEightWeightedAs(uint8_t* backdrop, 
     const __m256i oddBytes = _mm256_set1_epi16(short(0xFF00));
     const __m256 singleScale = _mm256_set1_ps(weights.singleScale);
     const __m256 singleBias = _mm256_set1_ps(weights.singleBias);
+    const __m256 singleScaleLow = _mm256_set1_ps(weights.singleScaleLow);
     const auto offsets = [&](__m256i k) __attribute__((always_inline, target("avx2,fma")))
     {
         if constexpr (Form == FloatForm::bits)
             return _mm256_castps_si256(_mm256_fmadd_ps(_mm256_cvtepi32_ps(k), singleScale, singleBias));
         else if constexpr (Form == FloatForm::truncated)
             return _mm256_cvttps_epi32(_mm256_fmadd_ps(_mm256_cvtepi32_ps(k), singleScale, singleBias));
-        else
+        else if constexpr (Form == FloatForm::rounded) {
+            const __m256 kf = _mm256_cvtepi32_ps(k);
+            return _mm256_cvtps_epi32(
+                _mm256_fmadd_ps(kf, singleScale, _mm256_fmadd_ps(kf, singleScaleLow, singleBias)));
+        } else
             return anyOffsets(k, multiplier, bias, shift, oddShift);
     };
     int i = 0;
@@ -311,7 +343,9 @@ __attribute__((target("avx2,fma"))) int blendEightWeightedAs(uint8_t* backdrop, 
             const __m256i o2 = offsetOf(_mm256_and_si256(blueAlpha, lowBytes));
             const __m256i o3 = offsetOf(_mm256_srli_epi16(blueAlpha, 8));
             // The byte is b' + offset − 256, within 0...255: b' plus the
-            // offset's low byte, added without carrying into the next.
+            // offset's low byte, added without carrying into the next (the
+            // rounded form's value is offset − 256 itself, of the same low
+            // byte).
             if constexpr (Form == FloatForm::bits) {
                 // The whole part's low byte is bits 14 to 21 of the float.
                 const __m256i even = _mm256_blend_epi16(_mm256_srli_epi32(o0, 14), _mm256_slli_epi32(o2, 2), 0xAA);
@@ -433,6 +467,8 @@ auto inFormOf(const ImageEditorOpacityWeights& weights, const Pick& pick)
             return pick.template operator()<Narrow, FloatForm::none>();
         if (weights.singleFromBits)
             return pick.template operator()<Narrow, FloatForm::bits>();
+        if (weights.singleRounded)
+            return pick.template operator()<Narrow, FloatForm::rounded>();
         return pick.template operator()<Narrow, FloatForm::truncated>();
     };
     return weights.narrow ? as.template operator()<true>() : as.template operator()<false>();

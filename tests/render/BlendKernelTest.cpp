@@ -28,8 +28,9 @@ std::vector<int> edgeBytes(int alpha)
 }
 
 const int someAlphas[] = {0, 1, 2, 3, 64, 127, 128, 129, 200, 253, 254, 255};
-// The last one too faint for the narrow forms of the whole-number kernel;
-// 0.14 where the float form's value is truncated, 0.77 where none fits.
+// The last one too faint for the narrow forms of the whole-number kernel and
+// for any float form; 0.14 where the float form's value is truncated, 0.77
+// where it takes two multiply-adds and is rounded.
 constexpr double faint = 0.0030115501874531363;
 const double opacities[] = {1.0, 0.5, 0.3, 0.77, 1.0 / 3, 0.14, faint};
 
@@ -73,13 +74,17 @@ TEST(NormalBlendKernel, IssueExampleRoundsItsHalfUp)
 
 // The whole-number kernel runs only on weights checked exact: at every
 // opacity a document commonly holds (a percentage, a byte) they must be, or
-// the kernel tests below would only see the float path.
+// the kernel tests below would only see the float path. Each has a float
+// form as well, the quickest: a whole percent whose values lie 1/25,500
+// apart (1 %, 37 %, 77 % …) or a byte's went without one.
 TEST(NormalBlendKernel, WeightsAreExactAtEveryPercentAndByteOpacity)
 {
     for (int n = 1; n < 255; ++n) {
-        EXPECT_TRUE(ImageEditorOpacityWeights::of(n / 255.0).exact) << n << " / 255";
+        const ImageEditorOpacityWeights byte = ImageEditorOpacityWeights::of(n / 255.0);
+        EXPECT_TRUE(byte.exact && byte.single) << n << " / 255";
         if (n < 100) {
-            EXPECT_TRUE(ImageEditorOpacityWeights::of(n / 100.0).exact) << n << " %";
+            const ImageEditorOpacityWeights percent = ImageEditorOpacityWeights::of(n / 100.0);
+            EXPECT_TRUE(percent.exact && percent.single) << n << " %";
         }
     }
     EXPECT_FALSE(ImageEditorOpacityWeights::of(1).exact);
@@ -91,9 +96,9 @@ TEST(NormalBlendKernel, WeightsAreExactAtEveryPercentAndByteOpacity)
         EXPECT_TRUE(weights.narrow && weights.single && weights.singleFromBits) << opacity;
     }
     const ImageEditorOpacityWeights truncated = ImageEditorOpacityWeights::of(0.14);
-    EXPECT_TRUE(truncated.narrow && truncated.single && !truncated.singleFromBits);
-    const ImageEditorOpacityWeights noFloats = ImageEditorOpacityWeights::of(0.77);
-    EXPECT_TRUE(noFloats.narrow && !noFloats.single);
+    EXPECT_TRUE(truncated.narrow && truncated.single && !truncated.singleFromBits && !truncated.singleRounded);
+    const ImageEditorOpacityWeights rounded = ImageEditorOpacityWeights::of(0.77);
+    EXPECT_TRUE(rounded.narrow && rounded.single && rounded.singleRounded);
     const ImageEditorOpacityWeights wide = ImageEditorOpacityWeights::of(faint);
     EXPECT_TRUE(wide.exact && !wide.narrow && !wide.single);
 }
