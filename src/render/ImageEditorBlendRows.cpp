@@ -210,6 +210,64 @@ __attribute__((target("avx2"), always_inline)) inline __m256i wideProduct(__m256
 // they truncate it.
 constexpr double halvesShift = 512;
 
+// Eight source pixels over eight backdrop pixels, with K, b' and s' of each
+// in 32-bit lanes as modeEight lays them out: lane j of vector 2h + q is
+// channel j % 4 of pixel 2h + q + 4 × (j / 4), so that the packs put them
+// back in order.
+struct EightPixels {
+    __m256i src;
+    __m256i dst;
+    __m256i transparent;
+    __m256i k32[4];
+    __m256i b32[4];
+    __m256i s32[4];
+};
+
+// The eight pixels of `s` over those of `b`, unless all eight are clear.
+template <ImageEditorBlendMode Mode>
+__attribute__((target("avx2"), always_inline)) inline bool eightPixels(uint8_t* b, const uint8_t* s, EightPixels& p)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    p.src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
+    p.transparent = _mm256_cmpeq_epi32(_mm256_srli_epi32(p.src, 24), zero);
+    if (uint32_t(_mm256_movemask_epi8(p.transparent)) == 0xFFFFFFFFu)
+        return false;
+    p.dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b));
+    const __m256i src = p.src;
+    const __m256i dst = p.dst;
+    const __m256i all255 = _mm256_set1_epi16(255);
+    const __m256i alphaShuffle = _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15, 3, 3, 3, 3, 7,
+                                                  7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
+    const __m256i sourceAlphas = _mm256_shuffle_epi8(src, alphaShuffle);
+    const __m256i backdropAlphas = _mm256_shuffle_epi8(dst, alphaShuffle);
+    const __m256i sClamped = _mm256_min_epu8(src, sourceAlphas);
+    const __m256i bClamped = _mm256_min_epu8(dst, backdropAlphas);
+    for (int h = 0; h < 2; ++h) {
+        const auto widen = [&](__m256i bytes) __attribute__((always_inline, target("avx2")))
+        {
+            return h == 0 ? _mm256_unpacklo_epi8(bytes, zero) : _mm256_unpackhi_epi8(bytes, zero);
+        };
+        const __m256i s16 = widen(sClamped);
+        const __m256i b16 = widen(bClamped);
+        const __m256i as16 = widen(sourceAlphas);
+        const __m256i ab16 = widen(backdropAlphas);
+        const __m256i both = _mm256_mullo_epi16(as16, ab16);
+        const __m256i product = _mm256_blend_epi16(wideProduct<Mode>(b16, ab16, s16, as16), both, 0x88);
+        const __m256i positive = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(all255, ab16), s16), product);
+        const __m256i negative = _mm256_mullo_epi16(as16, b16);
+        for (int q = 0; q < 2; ++q) {
+            const auto widen16 = [&](__m256i words) __attribute__((always_inline, target("avx2")))
+            {
+                return q == 0 ? _mm256_unpacklo_epi16(words, zero) : _mm256_unpackhi_epi16(words, zero);
+            };
+            p.k32[2 * h + q] = _mm256_sub_epi32(widen16(positive), widen16(negative));
+            p.b32[2 * h + q] = widen16(b16);
+            p.s32[2 * h + q] = widen16(s16);
+        }
+    }
+    return true;
+}
+
 // A separable mode eight pixels at a time, at any opacity. The formula's
 // value × 255 is, exactly, b' + opacity × K / 255 with the whole number
 //   K = (255 − Ab) s' + P − As b'
@@ -229,10 +287,6 @@ __attribute__((target("avx2"))) int modeEight(uint8_t* backdrop, const uint8_t* 
                                               const uint8_t* table, bool halvesInDoubles)
 {
     const __m256 scale = _mm256_set1_ps(float(opacity / 255));
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i all255 = _mm256_set1_epi16(255);
-    const __m256i alphaShuffle = _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15, 3, 3, 3, 3, 7,
-                                                  7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
     const __m256 nearHalfDistance = _mm256_set1_ps(0.5f - 4e-4f);
     const __m256d step = _mm256_set1_pd(opacity / 255);
     const __m256d halfUp = _mm256_set1_pd(0.5 + PixelMath::blendHalfNoise + halvesShift);
@@ -242,46 +296,13 @@ __attribute__((target("avx2"))) int modeEight(uint8_t* backdrop, const uint8_t* 
     for (; i + 8 <= count; i += 8) {
         uint8_t* b = backdrop + 4 * i;
         const uint8_t* s = source + 4 * i;
-        const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
-        const __m256i transparent = _mm256_cmpeq_epi32(_mm256_srli_epi32(src, 24), zero);
-        if (uint32_t(_mm256_movemask_epi8(transparent)) == 0xFFFFFFFFu)
+        EightPixels p;
+        if (!eightPixels<Mode>(b, s, p))
             continue;
-        const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b));
-        const __m256i sourceAlphas = _mm256_shuffle_epi8(src, alphaShuffle);
-        const __m256i backdropAlphas = _mm256_shuffle_epi8(dst, alphaShuffle);
-        const __m256i sClamped = _mm256_min_epu8(src, sourceAlphas);
-        const __m256i bClamped = _mm256_min_epu8(dst, backdropAlphas);
-        // Lane j of vector 2h + q is channel j % 4 of pixel 2h + q + 4 × (j / 4):
-        // the packs put them back in order.
+        const auto& [src, dst, transparent, k32, b32, s32] = p;
         __m256 v[4];
-        __m256i b32[4];
-        __m256i s32[4];
-        __m256i k32[4];
-        for (int h = 0; h < 2; ++h) {
-            const auto widen = [&](__m256i bytes) __attribute__((always_inline, target("avx2")))
-            {
-                return h == 0 ? _mm256_unpacklo_epi8(bytes, zero) : _mm256_unpackhi_epi8(bytes, zero);
-            };
-            const __m256i s16 = widen(sClamped);
-            const __m256i b16 = widen(bClamped);
-            const __m256i as16 = widen(sourceAlphas);
-            const __m256i ab16 = widen(backdropAlphas);
-            const __m256i both = _mm256_mullo_epi16(as16, ab16);
-            const __m256i product = _mm256_blend_epi16(wideProduct<Mode>(b16, ab16, s16, as16), both, 0x88);
-            const __m256i positive = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(all255, ab16), s16), product);
-            const __m256i negative = _mm256_mullo_epi16(as16, b16);
-            for (int q = 0; q < 2; ++q) {
-                const auto widen16 = [&](__m256i words) __attribute__((always_inline, target("avx2")))
-                {
-                    return q == 0 ? _mm256_unpacklo_epi16(words, zero) : _mm256_unpackhi_epi16(words, zero);
-                };
-                k32[2 * h + q] = _mm256_sub_epi32(widen16(positive), widen16(negative));
-                b32[2 * h + q] = widen16(b16);
-                s32[2 * h + q] = widen16(s16);
-                v[2 * h + q] = _mm256_add_ps(_mm256_cvtepi32_ps(b32[2 * h + q]),
-                                             _mm256_mul_ps(_mm256_cvtepi32_ps(k32[2 * h + q]), scale));
-            }
-        }
+        for (int k = 0; k < 4; ++k)
+            v[k] = _mm256_add_ps(_mm256_cvtepi32_ps(b32[k]), _mm256_mul_ps(_mm256_cvtepi32_ps(k32[k]), scale));
         __m256i r[4];
         __m256 d[4];
         for (int k = 0; k < 4; ++k) {
@@ -331,6 +352,36 @@ __attribute__((target("avx2"))) int modeEight(uint8_t* backdrop, const uint8_t* 
                 }
             }
         }
+    }
+    return i;
+}
+
+// modeEight where two multiply-adds give every lane's offset exactly (the
+// opacity's rounded weights, checked over every K): no lane is left at a
+// half, so none is worked out again. At 90 % or 50 %, where a mode's opaque
+// results are whole bytes (darken, difference, linear burn, …), nearly every
+// eight pixels held a half and went through the doubles as well.
+template <ImageEditorBlendMode Mode>
+__attribute__((target("avx2,fma"))) int modeEightRounded(uint8_t* backdrop, const uint8_t* source, int count,
+                                                         const ImageEditorOpacityWeights& weights)
+{
+    const __m256 scale = _mm256_set1_ps(weights.roundedScale);
+    const __m256 scaleLow = _mm256_set1_ps(weights.roundedScaleLow);
+    const __m256 bias = _mm256_set1_ps(weights.roundedBias);
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        EightPixels p;
+        if (!eightPixels<Mode>(backdrop + 4 * i, source + 4 * i, p))
+            continue;
+        __m256i r[4];
+        for (int k = 0; k < 4; ++k) {
+            const __m256 kf = _mm256_cvtepi32_ps(p.k32[k]);
+            const __m256i offset = _mm256_cvtps_epi32(_mm256_fmadd_ps(kf, scale, _mm256_fmadd_ps(kf, scaleLow, bias)));
+            r[k] = _mm256_add_epi32(p.b32[k], offset);
+        }
+        const __m256i packed = _mm256_packus_epi16(_mm256_packs_epi32(r[0], r[1]), _mm256_packs_epi32(r[2], r[3]));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(backdrop + 4 * i),
+                            _mm256_blendv_epi8(packed, p.dst, p.transparent));
     }
     return i;
 }
@@ -403,7 +454,9 @@ void modeRow(const ImageEditorBlendRows& rows, uint8_t* b, const uint8_t* s, int
 #if defined(NILT_BLEND_ROWS_AVX2)
     if constexpr (hasWideProduct(Mode)) {
         if (processorHasAvx2()) {
-            const int done = modeEight<Mode>(b, s, count, opacity, table, rows.halvesInDoubles());
+            const ImageEditorOpacityWeights* rounded = rows.roundedWeights();
+            const int done = rounded ? modeEightRounded<Mode>(b, s, count, *rounded)
+                                     : modeEight<Mode>(b, s, count, opacity, table, rows.halvesInDoubles());
             b += 4 * done;
             s += 4 * done;
             count -= done;
@@ -572,8 +625,19 @@ ImageEditorBlendRows::ImageEditorBlendRows(ImageEditorBlendMode mode, double opa
                                                        [&] { return makeOpaqueTable<Mode>(opacity); });
         }
 #if defined(NILT_BLEND_ROWS_AVX2)
-        if constexpr (hasWideProduct(Mode))
+        if constexpr (hasWideProduct(Mode)) {
             m_halvesInDoubles = opacity < 1 && processorHasAvx2() && halvesDecidedInDoubles(opacity);
+            // The weights are normal's, kept with them.
+            if (opacity < 1 && canBlendWeighted()) {
+                m_modeWeights = keptOpaqueTable<ImageEditorOpacityWeights>(
+                    M::normal, opacity, pixelCount, weightsMinimumPixels, [&] {
+                        return std::make_shared<const ImageEditorOpacityWeights>(
+                            ImageEditorOpacityWeights::of(opacity));
+                    });
+                if (!m_modeWeights || !m_modeWeights->rounded || m_modeWeights->opacity != opacity)
+                    m_modeWeights.reset();
+            }
+        }
 #endif
     });
 }

@@ -59,6 +59,10 @@ public:
     bool halvesInDoubles() const { return m_halvesInDoubles; }
     // For normal below full opacity on a large call: the kernel's weights.
     const ImageEditorOpacityWeights* opacityWeights() const { return m_weights.get(); }
+    // For the separable modes' eight-pixel kernel below full opacity on a
+    // large call, on a processor with FMA: the weights whose two
+    // multiply-adds give every offset exactly, where the opacity has them.
+    const ImageEditorOpacityWeights* roundedWeights() const { return m_modeWeights.get(); }
 
 private:
     RowFunction m_row = nullptr;
@@ -71,6 +75,7 @@ private:
     bool m_halvesInDoubles = false;
     std::shared_ptr<const uint8_t[]> m_opaqueTable;
     std::shared_ptr<const ImageEditorOpacityWeights> m_weights;
+    std::shared_ptr<const ImageEditorOpacityWeights> m_modeWeights;
 };
 
 } // namespace nilt

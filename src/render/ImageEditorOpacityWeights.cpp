@@ -104,6 +104,31 @@ ImageEditorOpacityWeights ImageEditorOpacityWeights::of(double opacity)
     if (!weights.exact)
         return weights;
 
+    // Two multiply-adds: the scale in two floats, the high one and what it
+    // leaves, and the low part taken first, so that the product is exact and
+    // only the sum is rounded. The value, about zero, is rounded to the
+    // nearest whole number, where a float's steps are finer than near 256; a
+    // bias a little above the rounding's error sends the halves up, as the
+    // formula's own noise does.
+    {
+        const float high = float(scale);
+        const float low = float(scale - double(high));
+        for (const float bias : {2e-5f, 1e-5f, 0.0f, 4e-6f, -4e-6f}) {
+            bool fitsAll = true;
+            for (int k = -largestK; k <= largestK && fitsAll; ++k) {
+                const float kf = float(k);
+                fitsAll = int(std::nearbyint(std::fma(kf, high, std::fma(kf, low, bias)))) == offsetOf(k) - 256;
+            }
+            if (fitsAll) {
+                weights.rounded = true;
+                weights.roundedScale = high;
+                weights.roundedScaleLow = low;
+                weights.roundedBias = bias;
+                break;
+            }
+        }
+    }
+
     // Any source in floats, where one fused multiply-add gives every K's
     // byte (at 70 %, 85 % or 90 %; not where the values lie closer together
     // than a float's steps): a few scales and biases next to the ideal ones
@@ -137,31 +162,11 @@ ImageEditorOpacityWeights ImageEditorOpacityWeights::of(double opacity)
     });
     if (!weights.single)
         findSingle(256.5f, std::ldexp(1.0f, -15), [&](float value, int k) { return int(value) == offsetOf(k); });
-    // Where values lie closer together than one multiply-add resolves (at
-    // 37 % or 77 %, a whole percent's values 1/25,500 apart): the scale in
-    // two floats, the high one and what it leaves, and the low part taken
-    // first, so that the product is exact and only the sum is rounded. The
-    // value, about zero, is rounded to the nearest whole number, where a
-    // float's steps are finer than near 256; a bias a little above the
-    // rounding's error sends the halves up, as the formula's own noise does.
-    if (!weights.single) {
-        const float high = float(scale);
-        const float low = float(scale - double(high));
-        for (const float bias : {2e-5f, 1e-5f, 0.0f, 4e-6f, -4e-6f}) {
-            bool fitsAll = true;
-            for (int k = -largestK; k <= largestK && fitsAll; ++k) {
-                const float kf = float(k);
-                fitsAll = int(std::nearbyint(std::fma(kf, high, std::fma(kf, low, bias)))) == offsetOf(k) - 256;
-            }
-            if (fitsAll) {
-                weights.single = true;
-                weights.singleRounded = true;
-                weights.singleScale = high;
-                weights.singleScaleLow = low;
-                weights.singleBias = bias;
-                break;
-            }
-        }
+    if (!weights.single && weights.rounded) {
+        // Where the values lie closer together than one multiply-add
+        // resolves (37 %, 77 %, a whole percent's values 1/25,500 apart).
+        weights.single = true;
+        weights.singleRounded = true;
     }
 
     // The narrow form: one 16-bit high product and a bias that keeps every
@@ -258,7 +263,9 @@ __attribute__((target("avx2,fma"))) int blendEightWeightedAs(uint8_t* backdrop, 
     const __m256i oddBytes = _mm256_set1_epi16(short(0xFF00));
     const __m256 singleScale = _mm256_set1_ps(weights.singleScale);
     const __m256 singleBias = _mm256_set1_ps(weights.singleBias);
-    const __m256 singleScaleLow = _mm256_set1_ps(weights.singleScaleLow);
+    const __m256 roundedScale = _mm256_set1_ps(weights.roundedScale);
+    const __m256 roundedScaleLow = _mm256_set1_ps(weights.roundedScaleLow);
+    const __m256 roundedBias = _mm256_set1_ps(weights.roundedBias);
     const auto offsets = [&](__m256i k) __attribute__((always_inline, target("avx2,fma")))
     {
         if constexpr (Form == FloatForm::bits)
@@ -268,7 +275,7 @@ __attribute__((target("avx2,fma"))) int blendEightWeightedAs(uint8_t* backdrop, 
         else if constexpr (Form == FloatForm::rounded) {
             const __m256 kf = _mm256_cvtepi32_ps(k);
             return _mm256_cvtps_epi32(
-                _mm256_fmadd_ps(kf, singleScale, _mm256_fmadd_ps(kf, singleScaleLow, singleBias)));
+                _mm256_fmadd_ps(kf, roundedScale, _mm256_fmadd_ps(kf, roundedScaleLow, roundedBias)));
         } else
             return anyOffsets(k, multiplier, bias, shift, oddShift);
     };

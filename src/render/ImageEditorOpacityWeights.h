@@ -31,15 +31,20 @@ struct ImageEditorOpacityWeights {
     // Where `singleFromBits`, its value lies in [512, 1024) and the byte is
     // b' plus the low byte of its whole part, read from the float's bits
     // (no conversion back); otherwise b' − 256 + its truncation.
-    // Where `singleRounded`, the scale comes in two parts, singleScale and
-    // singleScaleLow, taken in two multiply-adds (the low part first), and
-    // the byte is b' plus the value rounded to the nearest whole number.
+    // Where `singleRounded`, the float form is the rounded one below.
     bool single = false;
     bool singleFromBits = false;
     bool singleRounded = false;
     float singleScale = 0;
-    float singleScaleLow = 0;
     float singleBias = 0;
+    // Any source in two multiply-adds, looked for at every opacity with
+    // exact weights: K × roundedScale + roundedBias, the scale in two floats
+    // (roundedScaleLow taken first), rounded to the nearest whole number, is
+    // the byte's offset from b'. The separable modes' kernel takes it too.
+    bool rounded = false;
+    float roundedScale = 0;
+    float roundedScaleLow = 0;
+    float roundedBias = 0;
     // The same in 16 bits where those suffice (at 70 %, 85 % or 90 %, not
     // at every opacity): the byte is the low byte of b' +
     // ((x × 128 × narrowMultiplier) >> 16 + narrowBias) >> 7, x = d + 256.

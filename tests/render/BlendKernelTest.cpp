@@ -75,16 +75,17 @@ TEST(NormalBlendKernel, IssueExampleRoundsItsHalfUp)
 // The whole-number kernel runs only on weights checked exact: at every
 // opacity a document commonly holds (a percentage, a byte) they must be, or
 // the kernel tests below would only see the float path. Each has a float
-// form as well, the quickest: a whole percent whose values lie 1/25,500
-// apart (1 %, 37 %, 77 % …) or a byte's went without one.
+// form as well, the quickest (a whole percent whose values lie 1/25,500
+// apart, 1 %, 37 %, 77 % …, or a byte's went without one), and the rounded
+// one, which the separable modes take.
 TEST(NormalBlendKernel, WeightsAreExactAtEveryPercentAndByteOpacity)
 {
     for (int n = 1; n < 255; ++n) {
         const ImageEditorOpacityWeights byte = ImageEditorOpacityWeights::of(n / 255.0);
-        EXPECT_TRUE(byte.exact && byte.single) << n << " / 255";
+        EXPECT_TRUE(byte.exact && byte.single && byte.rounded) << n << " / 255";
         if (n < 100) {
             const ImageEditorOpacityWeights percent = ImageEditorOpacityWeights::of(n / 100.0);
-            EXPECT_TRUE(percent.exact && percent.single) << n << " %";
+            EXPECT_TRUE(percent.exact && percent.single && percent.rounded) << n << " %";
         }
     }
     EXPECT_FALSE(ImageEditorOpacityWeights::of(1).exact);
@@ -391,9 +392,10 @@ TEST(BlendRows, SmallCallsTogetherAreWorthWhatIsWorkedOutForTheirOpacity)
 
 // Opacities at which many values lie exactly at a half (70 %: 0.7 × 5 is
 // 3.5; where a mode's opaque result is a whole byte, as in darken or
-// difference, half of them at 50 %), where the wide kernels decide them in
-// doubles or take the formula's bytes from the opaque table or pixel by
-// pixel, with and without the table, over every opaque pair and over
+// difference, half of them at 50 %), where the wide kernels work every lane
+// out in two exact multiply-adds, or decide the halves in doubles or take
+// the formula's bytes from the opaque table or pixel by pixel, with and
+// without the table and the weights, over every opaque pair and over
 // semi-transparent pixels with bytes above their alpha. The last opacity
 // puts values a hair's breadth from where the formula's rounding turns
 // (a twentieth of its half's noise away), which the doubles leave to the
@@ -420,11 +422,13 @@ TEST(BlendRows, ValuesAtAHalfGiveTheFormulasBytesAtCommonOpacities)
             }
         }
     }
-    for (const M mode : {M::normal, M::multiply, M::screen, M::overlay, M::hardLight, M::darken, M::lighten,
-                         M::difference, M::exclusion, M::linearDodge, M::linearBurn, M::subtract}) {
-        for (const double opacity : {0.7, 0.85, 0.5, 0.9, 0.37, 128 / 255.0, 0.5 - 0.95e-9}) {
-            expectModeRowMatches(mode, opacity, 1, backdrop, source);
-            expectModeRowMatches(mode, opacity, qint64(1) << 20, backdrop, source);
+    // Every mode before what is worked out for an opacity is made, then with
+    // it: the weights made for one mode serve the others.
+    for (const qint64 hint : {qint64(1), qint64(1) << 20}) {
+        for (const M mode : {M::normal, M::multiply, M::screen, M::overlay, M::hardLight, M::darken, M::lighten,
+                             M::difference, M::exclusion, M::linearDodge, M::linearBurn, M::subtract}) {
+            for (const double opacity : {0.7, 0.85, 0.5, 0.9, 0.37, 128 / 255.0, 0.5 - 0.95e-9})
+                expectModeRowMatches(mode, opacity, hint, backdrop, source);
         }
     }
 }
