@@ -739,8 +739,11 @@ void BM_DocumentCompositeDrawnShapes(benchmark::State& state)
 
 // The 4096² background and N text labels ("Label 1 Wg", 14 to 38 points,
 // between pixels and not), composited on a thread of its own as the
-// window's composites are, off the window's thread. Ours alone: what the
-// labels cost, made together on as many threads as the pool allows.
+// window's composites are, off the window's thread, or on the window's
+// thread (`windowsThread`), as a composite asked for there is (a script's
+// read of the picture where none is kept). Ours alone: what the labels
+// cost, made together on as many threads as the pool allows off the
+// window's thread, and one after another on it.
 void BM_DocumentCompositeTextLabels(benchmark::State& state)
 {
     const int threads = state.range(0) == 0 ? QThread::idealThreadCount() : int(state.range(0));
@@ -768,9 +771,17 @@ void BM_DocumentCompositeTextLabels(benchmark::State& state)
         worker.join();
         return seconds;
     };
-    (void)onAWorker();
+    const auto here = [&] {
+        const auto start = std::chrono::steady_clock::now();
+        const PlatformImage composite = renderedImage(document);
+        benchmark::DoNotOptimize(composite.bitmap.constBits());
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    const bool onTheWindowsThread = state.range(2) != 0;
+    const auto composite = [&] { return onTheWindowsThread ? here() : onAWorker(); };
+    (void)composite();
     for (auto _ : state)
-        state.SetIterationTime(onAWorker());
+        state.SetIterationTime(composite());
 }
 
 // The documents of documentWithOpacities (`document`), ours and the peers
@@ -951,8 +962,8 @@ BENCHMARK(BM_DocumentCompositeDrawnShapes)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 BENCHMARK(BM_DocumentCompositeTextLabels)
-    ->ArgNames({"threads", "layers"})
-    ->ArgsProduct({{1, 0}, {300, 3000}})
+    ->ArgNames({"threads", "layers", "windowsThread"})
+    ->ArgsProduct({{1, 0}, {300, 3000}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 BENCHMARK(BM_DocumentCompositeWithOpacities)

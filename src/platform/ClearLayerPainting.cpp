@@ -172,9 +172,13 @@ private:
 // told the band's top left device pixel, and lays the band over `painter`.
 // The draw is clipped to the region's part of the band, and only that part
 // is read, laid over and cleared again, so an outline's band costs its
-// strips, not the box round it.
+// strips, not the box round it. Where memory is refused for the band,
+// `straight` draws on `painter` itself, clipped to the region, as a
+// worker's draw goes (Qt may hand its pool pieces then): reading a band that
+// is not there ended the program.
 void drawClearBands(QPainter& painter, const QRegion& region,
-                    const std::function<void(QPainter&, QPoint bandOrigin)>& draw)
+                    const std::function<void(QPainter&, QPoint bandOrigin)>& draw,
+                    const std::function<void()>& straight)
 {
     const QRect bounds = region.boundingRect();
     if (bounds.isEmpty())
@@ -182,6 +186,16 @@ void drawClearBands(QPainter& painter, const QRegion& region,
     const QTransform deviceAsWorld = painter.deviceTransform().inverted() * painter.worldTransform();
     ClearBand clearBand(bounds.width());
     QImage& band = clearBand.image();
+    if (band.isNull()) {
+        painter.save();
+        const QTransform world = painter.worldTransform();
+        painter.setWorldTransform(deviceAsWorld);
+        painter.setClipRegion(region, Qt::IntersectClip);
+        painter.setWorldTransform(world);
+        straight();
+        painter.restore();
+        return;
+    }
     std::vector<QRect> laid;
     for (int top = bounds.top(); top <= bounds.bottom(); top += clearBandRows) {
         const int rows = std::min(clearBandRows, bounds.bottom() + 1 - top);
@@ -539,10 +553,13 @@ void drawOverThroughClearBands(QPainter& painter, const std::vector<QRectF>& are
         return;
     }
     const QTransform toDevice = painter.deviceTransform();
-    drawClearBands(painter, *region, [&](QPainter& band, QPoint origin) {
-        band.setWorldTransform(toDevice * QTransform::fromTranslate(-origin.x(), -origin.y()));
-        draw(band);
-    });
+    drawClearBands(
+        painter, *region,
+        [&](QPainter& band, QPoint origin) {
+            band.setWorldTransform(toDevice * QTransform::fromTranslate(-origin.x(), -origin.y()));
+            draw(band);
+        },
+        [&] { draw(painter); });
 }
 
 void strokeOverThroughClearBands(QPainter& painter, const QPainterPath& path, const QPen& pen)
@@ -576,10 +593,13 @@ void strokeOverThroughClearBands(QPainter& painter, const QPainterPath& path, co
             std::hypot(std::hypot(toDevice.m11(), toDevice.m12()), std::hypot(toDevice.m21(), toDevice.m22()));
         const double deviceWidth = std::max(1.0, pen.isCosmetic() ? pen.widthF() : pen.widthF() * stretch);
         const QRegion reached = strokeReach(toDevice.map(path), pen, deviceWidth, region->boundingRect()) & *region;
-        drawClearBands(painter, reached, [&](QPainter& band, QPoint origin) {
-            band.setWorldTransform(toDevice * QTransform::fromTranslate(-origin.x(), -origin.y()));
-            band.strokePath(path, pen);
-        });
+        drawClearBands(
+            painter, reached,
+            [&](QPainter& band, QPoint origin) {
+                band.setWorldTransform(toDevice * QTransform::fromTranslate(-origin.x(), -origin.y()));
+                band.strokePath(path, pen);
+            },
+            [&] { painter.strokePath(path, pen); });
         return;
     }
     // Dashed, stroked once in the device's own pixels, and each band fills
@@ -592,10 +612,13 @@ void strokeOverThroughClearBands(QPainter& painter, const QPainterPath& path, co
     const PathSegments outline = pathSegments(stroker.createStroke(devicePath));
     const QRegion reached = strokeReach(devicePath, devicePen, devicePen.widthF(), region->boundingRect()) & *region;
     const QBrush brush = pen.brush();
-    drawClearBands(painter, reached, [&](QPainter& band, QPoint origin) {
-        band.setWorldTransform(QTransform::fromTranslate(-origin.x(), -origin.y()));
-        band.fillPath(segmentsReaching(outline, origin.y(), origin.y() + clearBandRows), brush);
-    });
+    drawClearBands(
+        painter, reached,
+        [&](QPainter& band, QPoint origin) {
+            band.setWorldTransform(QTransform::fromTranslate(-origin.x(), -origin.y()));
+            band.fillPath(segmentsReaching(outline, origin.y(), origin.y() + clearBandRows), brush);
+        },
+        [&] { painter.strokePath(path, pen); });
 }
 
 void fillOverThroughClearBands(QPainter& painter, const QPainterPath& path, const QColor& color)
@@ -618,10 +641,13 @@ void fillOverThroughClearBands(QPainter& painter, const QPainterPath& path, cons
     for (const QRect& rect : inside)
         paintInRowBands(painter, QRectF(rect), 1, [&] { painter.fillRect(rect, color); });
     painter.restore();
-    drawClearBands(painter, *region - inside, [&](QPainter& band, QPoint origin) {
-        band.setWorldTransform(toDevice * QTransform::fromTranslate(-origin.x(), -origin.y()));
-        band.fillPath(path, color);
-    });
+    drawClearBands(
+        painter, *region - inside,
+        [&](QPainter& band, QPoint origin) {
+            band.setWorldTransform(toDevice * QTransform::fromTranslate(-origin.x(), -origin.y()));
+            band.fillPath(path, color);
+        },
+        [&] { painter.fillPath(path, color); });
 }
 
 void layOverInPlace(QImage& target, const QImage& source)
@@ -697,6 +723,14 @@ void drawOverThroughClearLayer(QImage& target, QImage& layer, const QTransform& 
 {
     if (layer.size() != target.size() || layer.format() != target.format())
         layer = QImage(target.size(), target.format());
+    // Memory refused for the layer: drawn straight, the same pixels.
+    if (layer.isNull()) {
+        QPainter painter(&target);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setTransform(transform);
+        draw(painter);
+        return;
+    }
     // Cleared by hand: a fill through a painter would be one more large call.
     for (int y = 0; y < layer.height(); ++y)
         std::memset(layer.scanLine(y), 0, std::size_t(layer.bytesPerLine()));

@@ -1,6 +1,7 @@
 // Shapes laid over a picture through a clear layer give the pixels of the
 // shape drawn straight over it, and the window's thread draws them alone
 // with every thread of Qt's global pool held.
+#include "support/AddressSpaceCap.h"
 #include "support/GlobalPoolTasks.h"
 #include "support/HeldThreadPool.h"
 
@@ -15,11 +16,14 @@
 
 #include <QRegion>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace nilt {
@@ -305,6 +309,113 @@ TEST(ClearLayerPainting, DrawsThroughClearBandsWithThePixelsOfAStraightDrawAndWi
                 }
             EXPECT_LE(largest, c.tolerance);
         }
+}
+
+// Each way of drawing through clear pieces, on a target of its own, or the
+// same drawn straight.
+struct ShortOfMemoryDraws {
+    QPainterPath disc;
+    QPainterPath curve;
+    QPen pen{QColor(20, 180, 90, 230), 3};
+    QColor fill{200, 40, 90, 200};
+
+    ShortOfMemoryDraws()
+    {
+        disc.addEllipse(QRectF(30.3, 12.7, 7900.4, 270.2));
+        curve.moveTo(10.5, 280.25);
+        curve.cubicTo(QPointF(2000, -200), QPointF(6000, 500), QPointF(7990.5, 20.5));
+    }
+
+    static std::vector<QImage> targets()
+    {
+        std::vector<QImage> made;
+        for (int i = 0; i < 4; ++i) {
+            made.emplace_back(8000, 300, QImage::Format_ARGB32_Premultiplied);
+            made.back().fill(QColor(90, 90, 200));
+        }
+        return made;
+    }
+
+    void draw(std::vector<QImage>& targets, bool through) const
+    {
+        const auto painted = [&](QImage& target, const std::function<void(QPainter&)>& draw) {
+            QPainter painter(&target);
+            painter.setRenderHint(QPainter::Antialiasing);
+            draw(painter);
+        };
+        const auto fillDisc = [this](QPainter& p) { p.fillPath(disc, fill); };
+        painted(targets[0], [&](QPainter& p) {
+            if (through)
+                drawOverThroughClearBands(p, disc.boundingRect().adjusted(-2, -2, 2, 2), fillDisc);
+            else
+                fillDisc(p);
+        });
+        painted(targets[1], [&](QPainter& p) {
+            if (through)
+                strokeOverThroughClearBands(p, curve, pen);
+            else
+                p.strokePath(curve, pen);
+        });
+        painted(targets[2], [&](QPainter& p) {
+            if (through)
+                fillOverThroughClearBands(p, disc, fill);
+            else
+                fillDisc(p);
+        });
+        if (through) {
+            QImage layer;
+            drawOverThroughClearLayer(targets[3], layer, QTransform(), fillDisc);
+        } else {
+            painted(targets[3], fillDisc);
+        }
+    }
+};
+
+void drawWithTooLittleMemoryForABand()
+{
+    // A draw left waiting on a pool thread that could not be made fails
+    // rather than holds the run.
+    alarm(60);
+    const ShortOfMemoryDraws draws;
+    // Drawn straight first: Qt's pool makes its threads for the large fills
+    // now, while their stacks can still be had.
+    std::vector<QImage> expected = ShortOfMemoryDraws::targets();
+    draws.draw(expected, false);
+    std::vector<QImage> got = ShortOfMemoryDraws::targets();
+    // Room for a painter's small needs, none for a band of 8,000 columns
+    // (4 MB) or a layer of a target's size (9.6 MB): what memory is left
+    // under the cap, mapped already or not, is taken, and 1.5 MB of it in
+    // pieces of at most 1 MB given back.
+    if (!test::capAddressSpace(3 << 20))
+        std::_Exit(3);
+    std::vector<std::pair<void*, std::size_t>> taken;
+    for (std::size_t size = 1 << 20; size >= 4096; size /= 2)
+        while (void* block = std::malloc(size))
+            taken.emplace_back(block, size);
+    std::size_t givenBack = 0;
+    for (std::size_t i = 0; i < taken.size() && givenBack < (3 << 19); ++i) {
+        std::free(taken[i].first);
+        givenBack += taken[i].second;
+    }
+    // Or the draws would show nothing.
+    if (!QImage(8000, 128, QImage::Format_ARGB32_Premultiplied).isNull())
+        std::_Exit(4);
+    draws.draw(got, true);
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        if (got[i] != expected[i])
+            std::_Exit(10 + int(i));
+    std::_Exit(0);
+}
+
+// Where memory is refused for a band or a layer, the shape is drawn
+// straight, with the pixels it has drawn through them, rather than read
+// from a band that is not there.
+TEST(ClearLayerPainting, WithNoMemoryForABandOrALayerTheShapeIsDrawnStraight)
+{
+    if (!test::addressSpaceCapShowsAnything)
+        GTEST_SKIP() << "the address space cannot be capped under AddressSanitizer";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(drawWithTooLittleMemoryForABand(), testing::ExitedWithCode(0), "");
 }
 
 } // namespace
