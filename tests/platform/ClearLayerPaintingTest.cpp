@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <QRegion>
+#include <QSemaphore>
 
 #include <unistd.h>
 
@@ -376,9 +377,29 @@ void drawWithTooLittleMemoryForABand()
     // A draw left waiting on a pool thread that could not be made fails
     // rather than holds the run.
     alarm(60);
+    // Every thread of Qt's pool made now, each with memory of its own to
+    // take from, while stacks and arenas can still be had: a thread the pool
+    // set out to make under the cap could not be, and a fill split over it
+    // waited for ever, or a thread first asking for memory there found none
+    // and Qt's fill ended the program.
+    QThreadPool& pool = *QThreadPool::globalInstance();
+    pool.setExpiryTimeout(-1);
+    const int threads = pool.maxThreadCount();
+    QSemaphore started;
+    QSemaphore open;
+    QSemaphore done;
+    for (int i = 0; i < threads; ++i)
+        pool.start([&] {
+            std::free(std::malloc(1 << 16));
+            started.release();
+            open.acquire();
+            done.release();
+        });
+    started.acquire(threads);
+    open.release(threads);
+    done.acquire(threads);
     const ShortOfMemoryDraws draws;
-    // Drawn straight first: Qt's pool makes its threads for the large fills
-    // now, while their stacks can still be had.
+    // Drawn straight first, for the pixels to compare with.
     std::vector<QImage> expected = ShortOfMemoryDraws::targets();
     draws.draw(expected, false);
     std::vector<QImage> got = ShortOfMemoryDraws::targets();
