@@ -8,7 +8,6 @@
 #include "document/vector/ImageEditorPathComponentMask.h"
 #include "document/vector/ImageEditorShapeOutline.h"
 #include "pixels/ImageEditorImageProcessing.h"
-#include "platform/ConversionsOnThisThread.h"
 #include "platform/ImageLimits.h"
 #include "platform/WorkingFormat.h"
 
@@ -18,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace nilt {
 namespace {
@@ -267,18 +267,21 @@ namespace {
 // Qt fills its own byte order three times as fast as ours: into ours each
 // span is converted there and back, and spans a few dozen rows' worth are
 // split over Qt's pool of threads and waited for, a round trip between
-// threads for every few rows of a shape. Paths and pens come out byte for
-// byte the same in either order, so a shape drawn with only those is drawn
-// in Qt's and its bytes swapped after; a gradient or a component mask is an
-// image drawn in, which Qt samples differently into each, so those shapes
-// are drawn in ours.
-std::optional<PlatformImage> drawnShapeImage(const ImageEditorShapeContent& s, QSizeF size,
-                                             const ImageEditorImageProcessing::DrawingStep& step)
+// threads for every few rows of a shape. A fill or stroke of one colour
+// treats red and blue alike, so a shape drawn with only those is drawn in
+// Qt's order with its colours' red and blue given to each other: where Qt's
+// order holds blue, ours holds red, and the bytes come out in ours with no
+// pass to swap them after. A gradient or a component mask is an image drawn
+// in, which Qt samples differently into each order, so those shapes are
+// drawn in ours. `draw` draws the content it is given.
+template <typename Draw>
+std::optional<PlatformImage> drawnShapeImage(const ImageEditorShapeContent& s, QSizeF size, Draw&& draw)
 {
     const bool drawsAnImage =
         s.fillGradient || (s.kind == ImageEditorShapeKind::path && s.isPathClosed && hasPathComponents(s));
     if (drawsAnImage)
-        return ImageEditorImageProcessing::renderedImage(size, step);
+        return ImageEditorImageProcessing::renderedImage(
+            size, [&](QPainter& painter, const QRectF& rect) { draw(painter, rect, s); });
     if (!(size.width() > 0) || !(size.height() > 0))
         return std::nullopt;
     auto image = makeWorkingImage(size);
@@ -287,12 +290,15 @@ std::optional<PlatformImage> drawnShapeImage(const ImageEditorShapeContent& s, Q
     QImage& bitmap = image->bitmap;
     // Clear is the same bytes in either order.
     bitmap.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+    ImageEditorShapeContent swapped = s;
+    std::swap(swapped.fillColor.red, swapped.fillColor.blue);
+    std::swap(swapped.strokeColor.red, swapped.strokeColor.blue);
     {
         QPainter painter(&bitmap);
         painter.scale(bitmap.width() / size.width(), bitmap.height() / size.height());
-        step(painter, QRectF(QPointF(0, 0), size));
+        draw(painter, QRectF(QPointF(0, 0), size), swapped);
     }
-    convertOnThisThread(bitmap, workingFormat);
+    bitmap.reinterpretAsFormat(workingFormat);
     return image;
 }
 
@@ -301,8 +307,9 @@ std::optional<PlatformImage> drawnShapeImage(const ImageEditorShapeContent& s, Q
 PlatformImage ImageEditorShapeContent::renderedImage(QSizeF size) const
 {
     const ImageEditorShapeContent s = sanitized(size);
-    auto image =
-        drawnShapeImage(s, size, [&](QPainter& painter, const QRectF& rect) { drawSanitizedShape(painter, s, rect); });
+    auto image = drawnShapeImage(s, size, [](QPainter& painter, const QRectF& rect, const ImageEditorShapeContent& c) {
+        drawSanitizedShape(painter, c, rect);
+    });
     return image ? *image : clearImage(size);
 }
 
@@ -342,9 +349,9 @@ std::optional<PlatformImage> shapeImageBetweenPixels(const ImageEditorShapeConte
     const ImageEditorShapeContent s = content.sanitized(size);
     // Whole pixels, so the painter draws one unit to a pixel.
     const QSizeF held(std::ceil(fraction.x() + size.width()), std::ceil(fraction.y() + size.height()));
-    return drawnShapeImage(s, held, [&](QPainter& painter, const QRectF&) {
+    return drawnShapeImage(s, held, [&](QPainter& painter, const QRectF&, const ImageEditorShapeContent& c) {
         painter.translate(fraction);
-        drawSanitizedShape(painter, s, QRectF(QPointF(0, 0), size));
+        drawSanitizedShape(painter, c, QRectF(QPointF(0, 0), size));
     });
 }
 
