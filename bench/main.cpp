@@ -9,13 +9,18 @@
 
 namespace {
 
+// What the run hid of the processor's vector instructions.
+enum class TurnedOff { nothing, avx512, avx2 };
+
 // The widest vector instructions this processor runs, so that every table
 // says what it was measured on: kernels pick their paths at run time, and a
 // figure from a processor with AVX-512 says little about one without.
-std::string instructionSetRun(bool avx512TurnedOff)
+std::string instructionSetRun(TurnedOff turnedOff)
 {
     __builtin_cpu_init();
-    if (avx512TurnedOff)
+    if (turnedOff == TurnedOff::avx2)
+        return "SSE4.1; AVX, AVX2 and AVX-512 turned off (NILT_BENCH_WITHOUT_AVX2)";
+    if (turnedOff == TurnedOff::avx512)
         return "AVX2, AVX-512 turned off (NILT_BENCH_WITHOUT_AVX512)";
     if (__builtin_cpu_supports("avx512bw"))
         return "AVX-512 (avx512bw)";
@@ -36,20 +41,33 @@ extern "C" struct ProcessorModel {
     unsigned features[1];
 } __cpu_model;
 
-// Most desktops have AVX2 and no AVX-512, and a machine that has it can't be
-// traded for one that hasn't: the run can hide it from every kernel's choice
-// (ours read libgcc's record, Qt's its own) so that each takes its AVX2 path.
-// The bits are those of AVX-512F (15) and VL, BW and the rest (20 to 31).
-bool turnOffAvx512IfAsked()
+// Most desktops have AVX2 and no AVX-512, some (older or low-priced ones,
+// and virtual machines of a plain processor model) not even AVX2, and a
+// machine that has them can't be traded for one that hasn't: the run can
+// hide them from every kernel's choice (ours read libgcc's record, Qt's its
+// own, pixman its own) so that each takes the path it would take there.
+// The bits are those of AVX (9), AVX2 (10), FMA (14), AVX-512F (15) and
+// VL, BW and the rest (20 to 31).
+TurnedOff turnOffWideVectorsIfAsked()
 {
-    if (qEnvironmentVariableIsEmpty("NILT_BENCH_WITHOUT_AVX512"))
-        return false;
+    const bool withoutAvx2 = !qEnvironmentVariableIsEmpty("NILT_BENCH_WITHOUT_AVX2");
+    if (!withoutAvx2 && qEnvironmentVariableIsEmpty("NILT_BENCH_WITHOUT_AVX512"))
+        return TurnedOff::nothing;
     __builtin_cpu_init();
+    const QByteArray avx512 = "avx512f avx512bw avx512vl avx512dq avx512cd avx512vbmi avx512ifma avx512vbmi2";
     __cpu_model.features[0] &= ~((1u << 15) | (0xfffu << 20));
-    qputenv("QT_NO_CPU_FEATURE", "avx512f avx512bw avx512vl avx512dq avx512cd avx512vbmi avx512ifma avx512vbmi2");
+    if (withoutAvx2) {
+        __cpu_model.features[0] &= ~((1u << 9) | (1u << 10) | (1u << 14));
+        qputenv("QT_NO_CPU_FEATURE", "avx avx2 fma f16c " + avx512);
+        qputenv("PIXMAN_DISABLE", "avx2");
+        if (__builtin_cpu_supports("avx2") || __builtin_cpu_supports("fma"))
+            qFatal("AVX2 could not be turned off for this run");
+    } else {
+        qputenv("QT_NO_CPU_FEATURE", avx512);
+    }
     if (__builtin_cpu_supports("avx512f") || __builtin_cpu_supports("avx512bw") || __builtin_cpu_supports("avx512vl"))
         qFatal("AVX-512 could not be turned off for this run");
-    return true;
+    return withoutAvx2 ? TurnedOff::avx2 : TurnedOff::avx512;
 }
 
 } // namespace
@@ -58,12 +76,12 @@ int main(int argc, char** argv)
 {
     // As the editor starts: its threads' stacks and shared arenas (a
     // MALLOC_ARENA_MAX given to the run is kept, to compare bounds).
-    const bool avx512TurnedOff = turnOffAvx512IfAsked();
+    const TurnedOff turnedOff = turnOffWideVectorsIfAsked();
     nilt::ThreadReservations::reserveOnlyWhatThreadsUse();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     benchmark::Initialize(&argc, argv);
-    benchmark::AddCustomContext("instruction_set", instructionSetRun(avx512TurnedOff));
+    benchmark::AddCustomContext("instruction_set", instructionSetRun(turnedOff));
     // Widgets need a QApplication (the start-up benchmark shows a window).
     QApplication app(argc, argv);
     // As the editor does: its style (which draws a tall scroll bar in bands

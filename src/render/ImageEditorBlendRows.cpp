@@ -607,7 +607,7 @@ ImageEditorBlendRows::ImageEditorBlendRows(ImageEditorBlendMode mode, double opa
                     return std::make_shared<const ImageEditorOpacityWeights>(ImageEditorOpacityWeights::of(opacity));
                 });
 #if defined(__GNUC__) && defined(__x86_64__)
-        if (m_weights && m_weights->exact && m_weights->opacity == opacity && canBlendWeighted()) {
+        if (m_weights && m_weights->exact && m_weights->opacity == opacity && runsWeightedRows()) {
             m_weightedRow = weightedRowFor(*m_weights, false);
             m_weightedValidRow = weightedRowFor(*m_weights, true);
         }

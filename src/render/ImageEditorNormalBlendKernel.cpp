@@ -457,11 +457,10 @@ __attribute__((target("avx2"))) int blendEightAtATime(uint8_t* backdrop, const u
 #undef NILT_PIXEL_VALUES_256
 
 // Whether the whole-number weights' loops run for this blend below full
-// opacity: weights checked for it, and a processor with AVX2 and FMA.
+// opacity: weights checked for it, and a processor with SSE4.1 at least.
 bool blendsWeighted(double opacity, const ImageEditorOpacityWeights* weights)
 {
-    return opacity < 1 && processorHasAvx2() && weights && weights->exact && weights->opacity == opacity
-           && canBlendWeighted();
+    return opacity < 1 && weights && weights->exact && weights->opacity == opacity && runsWeightedRows();
 }
 
 // blendEightAtFullOpacity sixteen pixels at a time, on processors with
@@ -603,14 +602,11 @@ void blendRowAs(uint8_t* backdrop, const uint8_t* source, int count, double opac
         i += blendFourAtFullOpacity(backdrop + 4 * i, source + 4 * i, count - i);
     } else {
 #if defined(NILT_HAVE_AVX2_DISPATCH)
-        if (processorHasAvx2()) {
-            if (!blendsWeighted(opacity, weights))
-                i = blendEightAtATime(backdrop, source, count, opacity);
-            else if (Valid)
-                i = blendEightWeightedOntoValid(backdrop, source, count, *weights);
-            else
-                i = blendEightWeighted(backdrop, source, count, *weights);
-        }
+        if (blendsWeighted(opacity, weights))
+            i = Valid ? blendWeightedOntoValid(backdrop, source, count, *weights)
+                      : blendWeighted(backdrop, source, count, *weights);
+        else if (processorHasAvx2())
+            i = blendEightAtATime(backdrop, source, count, opacity);
 #endif
         // The wide kernels mostly leave nothing: then the narrower loops'
         // setup, two divisions among it, is not paid (a row of eight pixels
@@ -698,7 +694,7 @@ void blendRowOverCopied(uint8_t* backdrop, const uint8_t* base, const uint8_t* s
         return;
 #if defined(NILT_HAVE_AVX2_DISPATCH)
     if (blendsWeighted(opacity, weights)) {
-        blendEightWeightedOverCopied(backdrop, base, source, count, *weights);
+        blendWeightedOverCopied(backdrop, base, source, count, *weights);
         return;
     }
 #endif
@@ -712,7 +708,7 @@ void blendRowOverCopiedPastCaches(uint8_t* backdrop, const uint8_t* base, const 
     int i = 0;
 #if defined(NILT_HAVE_AVX2_DISPATCH)
     if (blendsWeighted(opacity, weights) && reinterpret_cast<std::uintptr_t>(backdrop) % 32 == 0)
-        i = blendEightWeightedOverCopiedPastCaches(backdrop, base, source, std::max(count, 0), *weights);
+        i = blendWeightedOverCopiedPastCaches(backdrop, base, source, std::max(count, 0), *weights);
 #endif
     blendRowOverCopied(backdrop + 4 * i, base + 4 * i, source + 4 * i, count - i, opacity, weights);
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -454,11 +455,168 @@ __attribute__((target("avx2,fma"))) int blendEightWeightedAs(uint8_t* backdrop, 
     return i;
 }
 
+#define NILT_SSE41_INLINE __attribute__((target("sse4.1"), always_inline)) inline
+
+// opaqueOffsets and anyOffsets, four lanes at a time.
+NILT_SSE41_INLINE __m128i opaqueOffsetsFour(__m128i d, __m128i weights, __m128i bias)
+{
+    const __m128i scaled = _mm_slli_epi16(d, 7);
+    const __m128i low = _mm_madd_epi16(_mm_unpacklo_epi16(scaled, d), weights);
+    const __m128i high = _mm_madd_epi16(_mm_unpackhi_epi16(scaled, d), weights);
+    return _mm_packs_epi32(_mm_srai_epi32(_mm_add_epi32(low, bias), 22), _mm_srai_epi32(_mm_add_epi32(high, bias), 22));
+}
+
+NILT_SSE41_INLINE __m128i anyOffsetsFour(__m128i k, __m128i multiplier, __m128i bias, __m128i shift, __m128i oddShift)
+{
+    const __m128i even = _mm_add_epi64(_mm_mul_epi32(k, multiplier), bias);
+    const __m128i odd = _mm_add_epi64(_mm_mul_epi32(_mm_srli_epi64(k, 32), multiplier), bias);
+    return _mm_blend_epi16(_mm_srl_epi64(even, shift), _mm_srl_epi64(odd, oddShift), 0xCC);
+}
+
+// blendEightWeightedAs four pixels at a time, for processors without AVX2
+// (SSE4.1 is enough): in whole numbers only, as no float form is worked
+// out without fused multiply-adds, so the same bytes.
+template <bool Narrow, bool Valid, bool Copied, bool Streamed = false>
+__attribute__((target("sse4.1"))) int blendFourWeightedAs(uint8_t* backdrop, const uint8_t* base, const uint8_t* source,
+                                                          int count, const ImageEditorOpacityWeights& weights)
+{
+    constexpr bool validBackdrop = Valid || Copied;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaBits = _mm_set1_epi32(int(0xFF000000u));
+    const __m128i alphaOne = _mm_set1_epi32(0x01000000);
+    const __m128i alphaTop = _mm_set1_epi32(int(0xFE000000u));
+    const __m128i lowBytes = _mm_set1_epi16(0x00FF);
+    const __m128i weight255 = _mm_set1_epi16(255);
+    const __m128i offset = _mm_set1_epi16(256);
+    const __m128i alphaShuffle = _mm_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
+    const __m128i opaqueWeights =
+        _mm_set1_epi32(int(uint32_t(uint16_t(weights.opaqueLow)) << 16 | uint16_t(weights.opaqueHigh)));
+    const __m128i opaqueBias = _mm_set1_epi32(weights.opaqueBias);
+    const __m128i multiplier = _mm_set1_epi64x(weights.multiplier);
+    const __m128i bias = _mm_set1_epi64x(weights.bias);
+    const __m128i shift = _mm_cvtsi32_si128(weights.shift);
+    const __m128i oddShift = _mm_cvtsi32_si128(weights.shift - 32);
+    const __m128i narrowMultiplier = _mm_set1_epi16(short(weights.narrowMultiplier));
+    const __m128i narrowBias = _mm_set1_epi16(short(weights.narrowBias));
+    const __m128i topBit = _mm_set1_epi16(short(0x8000));
+    const __m128i oddBytes = _mm_set1_epi16(short(0xFF00));
+    const auto overOpaque = [&](__m128i src, __m128i bClamped) __attribute__((always_inline, target("sse4.1")))
+    {
+        const __m128i bEven = _mm_and_si128(bClamped, lowBytes);
+        const __m128i bOdd = _mm_srli_epi16(bClamped, 8);
+        if constexpr (Narrow) {
+            const auto offsets = [&](__m128i d) __attribute__((always_inline, target("sse4.1")))
+            {
+                const __m128i x128 = _mm_xor_si128(_mm_slli_epi16(d, 7), topBit);
+                return _mm_add_epi16(_mm_mulhi_epu16(x128, narrowMultiplier), narrowBias);
+            };
+            const __m128i even = offsets(_mm_sub_epi16(_mm_and_si128(src, lowBytes), bEven));
+            const __m128i odd = offsets(_mm_sub_epi16(_mm_srli_epi16(src, 8), bOdd));
+            return _mm_add_epi8(bClamped, _mm_blendv_epi8(_mm_srli_epi16(even, 7), _mm_slli_epi16(odd, 1), oddBytes));
+        } else {
+            const __m128i even =
+                _mm_add_epi16(bEven, opaqueOffsetsFour(_mm_sub_epi16(_mm_and_si128(src, lowBytes), bEven),
+                                                       opaqueWeights, opaqueBias));
+            const __m128i odd = _mm_add_epi16(
+                bOdd, opaqueOffsetsFour(_mm_sub_epi16(_mm_srli_epi16(src, 8), bOdd), opaqueWeights, opaqueBias));
+            return _mm_or_si128(even, _mm_slli_epi16(odd, 8));
+        }
+    };
+    const auto over = [&](__m128i src, __m128i dst) __attribute__((always_inline, target("sse4.1")))
+    {
+        const __m128i bClamped = validBackdrop ? dst : _mm_min_epu8(dst, _mm_shuffle_epi8(dst, alphaShuffle));
+        if (_mm_testc_si128(src, alphaBits))
+            return overOpaque(src, bClamped);
+        __m128i blended;
+        const bool opaqueOrClear = _mm_testz_si128(_mm_add_epi32(src, alphaOne), alphaTop);
+        if (opaqueOrClear) {
+            blended = overOpaque(src, bClamped);
+        } else {
+            const __m128i sourceAlphas = _mm_shuffle_epi8(src, alphaShuffle);
+            const __m128i sClamped = _mm_min_epu8(src, sourceAlphas);
+            const __m128i s16lo = _mm_unpacklo_epi8(sClamped, zero);
+            const __m128i s16hi = _mm_unpackhi_epi8(sClamped, zero);
+            const __m128i b16lo = _mm_unpacklo_epi8(bClamped, zero);
+            const __m128i b16hi = _mm_unpackhi_epi8(bClamped, zero);
+            const __m128i negA16lo = _mm_sub_epi16(zero, _mm_unpacklo_epi8(sourceAlphas, zero));
+            const __m128i negA16hi = _mm_sub_epi16(zero, _mm_unpackhi_epi8(sourceAlphas, zero));
+            // Vector k holds the four channels of pixel k.
+            const auto offsetsOf = [&](__m128i pairs, __m128i pairWeights)
+                __attribute__((always_inline, target("sse4.1")))
+            {
+                return anyOffsetsFour(_mm_madd_epi16(pairs, pairWeights), multiplier, bias, shift, oddShift);
+            };
+            const __m128i o0 = offsetsOf(_mm_unpacklo_epi16(s16lo, b16lo), _mm_unpacklo_epi16(weight255, negA16lo));
+            const __m128i o1 = offsetsOf(_mm_unpackhi_epi16(s16lo, b16lo), _mm_unpackhi_epi16(weight255, negA16lo));
+            const __m128i o2 = offsetsOf(_mm_unpacklo_epi16(s16hi, b16hi), _mm_unpacklo_epi16(weight255, negA16hi));
+            const __m128i o3 = offsetsOf(_mm_unpackhi_epi16(s16hi, b16hi), _mm_unpackhi_epi16(weight255, negA16hi));
+            blended = _mm_packus_epi16(_mm_add_epi16(_mm_packs_epi32(o0, o1), _mm_sub_epi16(b16lo, offset)),
+                                       _mm_add_epi16(_mm_packs_epi32(o2, o3), _mm_sub_epi16(b16hi, offset)));
+        }
+        if (validBackdrop && !opaqueOrClear)
+            return blended;
+        // Clear source pixels keep the backdrop's bytes.
+        const __m128i clear = _mm_cmpeq_epi32(_mm_and_si128(src, alphaBits), zero);
+        return _mm_blendv_epi8(blended, dst, clear);
+    };
+    const auto copied = [&](__m128i pixels) __attribute__((always_inline, target("sse4.1")))
+    {
+        return _mm_min_epu8(pixels, _mm_shuffle_epi8(pixels, alphaShuffle));
+    };
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        uint8_t* b = backdrop + 4 * i;
+        const uint8_t* s = source + 4 * i;
+        __builtin_prefetch(s + 1024, 0, 3);
+        const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+        if constexpr (Copied) {
+            const uint8_t* c = base + 4 * i;
+            __builtin_prefetch(c + 1024, 0, 3);
+            const __m128i dst = copied(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c)));
+            const __m128i out = _mm_testz_si128(src, alphaBits) ? dst : over(src, dst);
+            if constexpr (Streamed)
+                _mm_stream_si128(reinterpret_cast<__m128i*>(b), out);
+            else
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(b), out);
+            continue;
+        }
+        if (_mm_testz_si128(src, alphaBits)) // all four clear
+            continue;
+        const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(b), over(src, dst));
+    }
+    // The last few through a group of four whose other lanes are clear
+    // pixels, which change nothing and are not stored.
+    if (i < count && !Streamed) {
+        const std::size_t bytes = std::size_t(count - i) * 4;
+        alignas(16) uint8_t src[16] = {};
+        alignas(16) uint8_t dst[16] = {};
+        std::memcpy(src, source + 4 * i, bytes);
+        std::memcpy(dst, Copied ? base + 4 * i : backdrop + 4 * i, bytes);
+        __m128i below = _mm_load_si128(reinterpret_cast<const __m128i*>(dst));
+        if constexpr (Copied)
+            below = copied(below);
+        _mm_store_si128(reinterpret_cast<__m128i*>(dst),
+                        over(_mm_load_si128(reinterpret_cast<const __m128i*>(src)), below));
+        std::memcpy(backdrop + 4 * i, dst, bytes);
+        i = count;
+    }
+    return i;
+}
+
+#undef NILT_SSE41_INLINE
+
 } // namespace
 
 bool canBlendWeighted()
 {
     static const bool available = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    return available;
+}
+
+bool runsWeightedRows()
+{
+    static const bool available = canBlendWeighted() || __builtin_cpu_supports("sse4.1");
     return available;
 }
 
@@ -487,17 +645,34 @@ int weightedRow(uint8_t* backdrop, const uint8_t* source, int count, const Image
     return blendEightWeightedAs<Narrow, Form, Valid, false>(backdrop, nullptr, source, count, weights);
 }
 
+template <bool Narrow, bool Valid>
+int weightedRowOfFour(uint8_t* backdrop, const uint8_t* source, int count, const ImageEditorOpacityWeights& weights)
+{
+    return blendFourWeightedAs<Narrow, Valid, false>(backdrop, nullptr, source, count, weights);
+}
+
 template <bool Valid>
 WeightedRow weightedRowAs(const ImageEditorOpacityWeights& weights)
 {
+    if (!canBlendWeighted())
+        return weights.narrow ? weightedRowOfFour<true, Valid> : weightedRowOfFour<false, Valid>;
     return inFormOf(weights,
                     []<bool Narrow, FloatForm Form>() -> WeightedRow { return weightedRow<Narrow, Form, Valid>; });
 }
 
 template <bool Valid, bool Copied, bool Streamed = false>
-int blendEightWeightedFrom(uint8_t* backdrop, const uint8_t* base, const uint8_t* source, int count,
-                           const ImageEditorOpacityWeights& weights)
+int blendWeightedFrom(uint8_t* backdrop, const uint8_t* base, const uint8_t* source, int count,
+                      const ImageEditorOpacityWeights& weights)
 {
+    if (!canBlendWeighted()) {
+        if (Streamed)
+            count = count / 4 * 4;
+        return weights.narrow
+                   ? blendFourWeightedAs<true, Valid, Copied, Streamed>(backdrop, base, source, count, weights)
+                   : blendFourWeightedAs<false, Valid, Copied, Streamed>(backdrop, base, source, count, weights);
+    }
+    if (Streamed)
+        count = count / 8 * 8;
     return inFormOf(weights, [&]<bool Narrow, FloatForm Form>() {
         return blendEightWeightedAs<Narrow, Form, Valid, Copied, Streamed>(backdrop, base, source, count, weights);
     });
@@ -510,27 +685,39 @@ WeightedRow weightedRowFor(const ImageEditorOpacityWeights& weights, bool ontoVa
     return ontoValid ? weightedRowAs<true>(weights) : weightedRowAs<false>(weights);
 }
 
-int blendEightWeighted(uint8_t* backdrop, const uint8_t* source, int count, const ImageEditorOpacityWeights& weights)
+int blendWeighted(uint8_t* backdrop, const uint8_t* source, int count, const ImageEditorOpacityWeights& weights)
 {
-    return blendEightWeightedFrom<false, false>(backdrop, nullptr, source, count, weights);
+    return blendWeightedFrom<false, false>(backdrop, nullptr, source, count, weights);
 }
 
-int blendEightWeightedOntoValid(uint8_t* backdrop, const uint8_t* source, int count,
-                                const ImageEditorOpacityWeights& weights)
+int blendWeightedOntoValid(uint8_t* backdrop, const uint8_t* source, int count,
+                           const ImageEditorOpacityWeights& weights)
 {
-    return blendEightWeightedFrom<true, false>(backdrop, nullptr, source, count, weights);
+    return blendWeightedFrom<true, false>(backdrop, nullptr, source, count, weights);
 }
 
-int blendEightWeightedOverCopied(uint8_t* backdrop, const uint8_t* base, const uint8_t* source, int count,
-                                 const ImageEditorOpacityWeights& weights)
+int blendWeightedOverCopied(uint8_t* backdrop, const uint8_t* base, const uint8_t* source, int count,
+                            const ImageEditorOpacityWeights& weights)
 {
-    return blendEightWeightedFrom<true, true>(backdrop, base, source, count, weights);
+    return blendWeightedFrom<true, true>(backdrop, base, source, count, weights);
 }
 
-int blendEightWeightedOverCopiedPastCaches(uint8_t* backdrop, const uint8_t* base, const uint8_t* source, int count,
-                                           const ImageEditorOpacityWeights& weights)
+int blendWeightedOverCopiedPastCaches(uint8_t* backdrop, const uint8_t* base, const uint8_t* source, int count,
+                                      const ImageEditorOpacityWeights& weights)
 {
-    return blendEightWeightedFrom<true, true, true>(backdrop, base, source, count / 8 * 8, weights);
+    return blendWeightedFrom<true, true, true>(backdrop, base, source, count, weights);
+}
+
+int blendFourWeighted(uint8_t* backdrop, const uint8_t* base, const uint8_t* source, int count,
+                      const ImageEditorOpacityWeights& weights, bool ontoValid)
+{
+    const auto as = [&]<bool Narrow>() {
+        if (base)
+            return blendFourWeightedAs<Narrow, true, true>(backdrop, base, source, count, weights);
+        return ontoValid ? blendFourWeightedAs<Narrow, true, false>(backdrop, nullptr, source, count, weights)
+                         : blendFourWeightedAs<Narrow, false, false>(backdrop, nullptr, source, count, weights);
+    };
+    return weights.narrow ? as.template operator()<true>() : as.template operator()<false>();
 }
 
 #undef NILT_AVX2_INLINE

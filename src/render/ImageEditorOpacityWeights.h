@@ -60,33 +60,41 @@ using WeightedRow = int (*)(uint8_t* backdrop, const uint8_t* source, int count,
                             const ImageEditorOpacityWeights& weights);
 
 #if defined(__GNUC__) && defined(__x86_64__)
-// The normal kernel's pixels below full opacity eight at a time with
-// `weights` (exact ones), on a processor with AVX2 and FMA (the caller
-// asks): the bytes the formula gives to all `count`, which it returns, and
-// no byte read or written past them. Clear source pixels keep the
-// backdrop's bytes.
-int blendEightWeighted(uint8_t* backdrop, const uint8_t* source, int count, const ImageEditorOpacityWeights& weights);
-// blendEightWeighted over a backdrop of valid premultiplied pixels (no
-// colour above its alpha), as every canvas the compositor makes holds: the
-// same bytes, without the steps an invalid backdrop pixel needs.
-int blendEightWeightedOntoValid(uint8_t* backdrop, const uint8_t* source, int count,
-                                const ImageEditorOpacityWeights& weights);
-// blendEightWeighted over a backdrop that first holds `base` copied over
-// clear (as copyOverClear writes it), read from `base` in its place: one
-// pass where the copy and the blend would take two.
-int blendEightWeightedOverCopied(uint8_t* backdrop, const uint8_t* base, const uint8_t* source, int count,
-                                 const ImageEditorOpacityWeights& weights);
-// blendEightWeightedOverCopied of the whole groups of eight, stored past
-// the caches at a backdrop on a 32-byte boundary, for a result not read
-// again soon (the caller fences); returns how many pixels that is.
-int blendEightWeightedOverCopiedPastCaches(uint8_t* backdrop, const uint8_t* base, const uint8_t* source, int count,
-                                           const ImageEditorOpacityWeights& weights);
-// Whether this processor runs blendEightWeighted (AVX2 and FMA).
+// The normal kernel's pixels below full opacity with `weights` (exact
+// ones), eight at a time on a processor with AVX2 and FMA, four with
+// SSE4.1 (runsWeightedRows; the caller asks): the bytes the formula gives to
+// all `count`, which it returns, and no byte read or written past them.
+// Clear source pixels keep the backdrop's bytes.
+int blendWeighted(uint8_t* backdrop, const uint8_t* source, int count, const ImageEditorOpacityWeights& weights);
+// blendWeighted over a backdrop of valid premultiplied pixels (no colour
+// above its alpha), as every canvas the compositor makes holds: the same
+// bytes, without the steps an invalid backdrop pixel needs.
+int blendWeightedOntoValid(uint8_t* backdrop, const uint8_t* source, int count,
+                           const ImageEditorOpacityWeights& weights);
+// blendWeighted over a backdrop that first holds `base` copied over clear
+// (as copyOverClear writes it), read from `base` in its place: one pass
+// where the copy and the blend would take two.
+int blendWeightedOverCopied(uint8_t* backdrop, const uint8_t* base, const uint8_t* source, int count,
+                            const ImageEditorOpacityWeights& weights);
+// blendWeightedOverCopied of the whole groups, stored past the caches at a
+// backdrop on a 32-byte boundary, for a result not read again soon (the
+// caller fences); returns how many pixels that is.
+int blendWeightedOverCopiedPastCaches(uint8_t* backdrop, const uint8_t* base, const uint8_t* source, int count,
+                                      const ImageEditorOpacityWeights& weights);
+// The four-at-a-time kernel alone, whatever the processor also runs (it
+// needs SSE4.1): over `base` copied when given, else onto the backdrop,
+// valid where `ontoValid`.
+int blendFourWeighted(uint8_t* backdrop, const uint8_t* base, const uint8_t* source, int count,
+                      const ImageEditorOpacityWeights& weights, bool ontoValid);
+// Whether this processor runs the eight-at-a-time kernel and the float
+// forms of the weights (AVX2 and FMA).
 bool canBlendWeighted();
-// blendEightWeighted, or blendEightWeightedOntoValid where `ontoValid`, in
-// the one form `weights` take, chosen once for all the rows they blend:
-// called through the choices made again at each row, a small layer's row of
-// 24 pixels took half as long again, one of 120 a seventh longer.
+// Whether it runs the weighted kernel at all (SSE4.1 at least).
+bool runsWeightedRows();
+// blendWeighted, or blendWeightedOntoValid where `ontoValid`, in the one
+// form `weights` take, chosen once for all the rows they blend: called
+// through the choices made again at each row, a small layer's row of 24
+// pixels took half as long again, one of 120 a seventh longer.
 WeightedRow weightedRowFor(const ImageEditorOpacityWeights& weights, bool ontoValid);
 #endif
 

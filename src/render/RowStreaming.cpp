@@ -16,7 +16,7 @@
 
 namespace nilt::RowStreaming {
 
-#if defined(NILT_HAVE_AVX2_DISPATCH)
+#if defined(__SSE2__)
 namespace {
 
 // The lines of `next` asked of memory spread evenly over a row's stores:
@@ -69,6 +69,66 @@ private:
     const char* m_line = nullptr;
     const char* m_rangeEnd = nullptr;
 };
+
+// streamLines sixteen bytes to a store, for processors without AVX2.
+template <bool Lowered>
+inline std::size_t streamLinesSixteen(uint8_t* to, const uint8_t* from, std::size_t bytes, Asker& asker)
+{
+    std::size_t i = 0;
+    for (; i + 64 <= bytes; i += 64) {
+        for (std::size_t part = 0; part < 64; part += 16) {
+            __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i + part));
+            if constexpr (Lowered) {
+                const __m128i alpha = _mm_srli_epi32(pixels, 24);
+                const __m128i twice = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 8));
+                pixels = _mm_min_epu8(pixels, _mm_or_si128(twice, _mm_slli_epi32(twice, 16)));
+            }
+            _mm_stream_si128(reinterpret_cast<__m128i*>(to + i + part), pixels);
+        }
+        asker.stored();
+    }
+    return i;
+}
+
+// streamThirtyTwo sixteen bytes to a store. Without it, a processor
+// without AVX2 wrote the copied runs through the caches, each line read in
+// before it was written, and asked nothing of the next row: the copy of the
+// bottom layer was a third of a composite of many small layers.
+void streamSixteen(uint8_t* to, const uint8_t* from, std::size_t bytes, std::span<const ReadAhead> next,
+                   std::span<const CopiedOverClear> copied)
+{
+    std::size_t i = (64 - (reinterpret_cast<std::uintptr_t>(to) & 63)) & 63;
+    if (i > bytes) {
+        std::memcpy(to, from, bytes);
+        return;
+    }
+    std::memcpy(to, from, i);
+    std::size_t steps = (bytes - i) / 64;
+    for (const CopiedOverClear& run : copied)
+        steps -= run.over ? run.bytes / 64 : 0;
+    Asker asker(next, steps);
+    for (const CopiedOverClear& run : copied) {
+        i += streamLinesSixteen<false>(to + i, from + i, run.at - i, asker);
+        if (run.over) {
+            ImageEditorNormalBlendKernel::blendRowOverCopiedPastCaches(to + run.at, run.source, run.over,
+                                                                       int(run.bytes / 4), run.opacity, run.weights);
+            i += run.bytes;
+        } else {
+            i += streamLinesSixteen<true>(to + run.at, run.source, run.bytes, asker);
+        }
+    }
+    i += streamLinesSixteen<false>(to + i, from + i, bytes - i, asker);
+    for (; i + 16 <= bytes; i += 16)
+        _mm_stream_si128(reinterpret_cast<__m128i*>(to + i),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
+    std::memcpy(to + i, from + i, bytes - i);
+}
+
+} // namespace
+#endif
+
+#if defined(NILT_HAVE_AVX2_DISPATCH)
+namespace {
 
 // The whole lines of `bytes` from `from` to `to`, each colour byte lowered
 // to its alpha when `Lowered`; returns how many bytes that is.
@@ -135,24 +195,6 @@ __attribute__((target("avx2"))) void streamThirtyTwo(uint8_t* to, const uint8_t*
 } // namespace
 #endif
 
-namespace {
-
-void streamPlain(uint8_t* to, const uint8_t* from, std::size_t bytes)
-{
-    std::size_t i = 0;
-#if defined(__SSE2__)
-    if (const std::size_t head = (16 - (reinterpret_cast<std::uintptr_t>(to) & 15)) & 15; head <= bytes) {
-        std::memcpy(to, from, head);
-        for (i = head; i + 16 <= bytes; i += 16)
-            _mm_stream_si128(reinterpret_cast<__m128i*>(to + i),
-                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
-    }
-#endif
-    std::memcpy(to + i, from + i, bytes - i);
-}
-
-} // namespace
-
 void streamRow(uint8_t* to, const uint8_t* from, std::size_t bytes, std::span<const ReadAhead> next,
                std::span<const CopiedOverClear> copied)
 {
@@ -162,11 +204,12 @@ void streamRow(uint8_t* to, const uint8_t* from, std::size_t bytes, std::span<co
         return;
     }
 #endif
+#if defined(__SSE2__)
+    streamSixteen(to, from, bytes, next, copied);
+#else
     std::size_t i = 0;
     for (const CopiedOverClear& run : copied) {
-        streamPlain(to + i, from + i, run.at - i);
-        // Without AVX2 the copy's stores go through the caches: the bytes
-        // are the kernel's own.
+        std::memcpy(to + i, from + i, run.at - i);
         if (run.over)
             ImageEditorNormalBlendKernel::blendRowOverCopied(to + run.at, run.source, run.over, int(run.bytes / 4),
                                                              run.opacity, run.weights);
@@ -174,7 +217,18 @@ void streamRow(uint8_t* to, const uint8_t* from, std::size_t bytes, std::span<co
             ImageEditorNormalBlendKernel::copyOverClear(to + run.at, run.source, int(run.bytes / 4));
         i = run.at + run.bytes;
     }
-    streamPlain(to + i, from + i, bytes - i);
+    std::memcpy(to + i, from + i, bytes - i);
+#endif
+}
+
+void streamRowSixteenAtATime(uint8_t* to, const uint8_t* from, std::size_t bytes, std::span<const ReadAhead> next,
+                             std::span<const CopiedOverClear> copied)
+{
+#if defined(__SSE2__)
+    streamSixteen(to, from, bytes, next, copied);
+#else
+    streamRow(to, from, bytes, next, copied);
+#endif
 }
 
 void streamedRowsDone()

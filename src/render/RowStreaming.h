@@ -45,5 +45,9 @@ struct CopiedOverClear {
 void streamRow(uint8_t* to, const uint8_t* from, std::size_t bytes, std::span<const ReadAhead> next = {},
                std::span<const CopiedOverClear> copied = {});
 void streamedRowsDone();
+// streamRow as a processor without AVX2 stores it, sixteen bytes at a time,
+// whatever this one runs.
+void streamRowSixteenAtATime(uint8_t* to, const uint8_t* from, std::size_t bytes, std::span<const ReadAhead> next = {},
+                             std::span<const CopiedOverClear> copied = {});
 
 } // namespace nilt::RowStreaming

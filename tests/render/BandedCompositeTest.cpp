@@ -653,12 +653,16 @@ TEST(BandedComposite, AStreamedRowTakesItsCopiedRunsFromTheirPixels)
             ImageEditorNormalBlendKernel::copyOverClear(want, source.data() + first * line, int(count * line / 4));
             ImageEditorNormalBlendKernel::blendRow(want, run.over, int(count * line / 4), 0.7);
         }
-        std::memset(to, 0x5A, bytes);
         const RowStreaming::ReadAhead ahead{source.data(), source.size()};
-        RowStreaming::streamRow(to, made.data(), bytes, std::span(&ahead, 1), copied);
-        RowStreaming::streamedRowsDone();
-        SCOPED_TRACE(testing::Message() << runs.size() << " runs");
-        EXPECT_EQ(std::vector<uint8_t>(to, to + bytes), expected);
+        // The widest stores this processor has, and those of one without AVX2.
+        for (const auto stream : {RowStreaming::streamRow, RowStreaming::streamRowSixteenAtATime}) {
+            std::memset(to, 0x5A, bytes);
+            stream(to, made.data(), bytes, std::span(&ahead, 1), copied);
+            RowStreaming::streamedRowsDone();
+            SCOPED_TRACE(testing::Message() << runs.size() << " runs"
+                                            << (stream == RowStreaming::streamRow ? "" : ", sixteen bytes at a time"));
+            EXPECT_EQ(std::vector<uint8_t>(to, to + bytes), expected);
+        }
     }
 }
 

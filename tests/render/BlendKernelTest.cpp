@@ -151,6 +151,26 @@ TEST(NormalBlendKernel, RowMatchesFormulaOverEveryAlphaPairAtEdgeBytes)
                         .arg(given ? " (weights)" : "")
                         .toStdString());
         }
+        // The four-at-a-time kernel of processors without AVX2, which this
+        // one may not choose: onto any backdrop, a valid one, and over the
+        // backdrop copied over clear.
+        if (!weights.exact || !__builtin_cpu_supports("sse4.1"))
+            continue;
+        enum class Onto { any, valid, copied };
+        for (const Onto onto : {Onto::any, Onto::valid, Onto::copied}) {
+            const bool valid = onto == Onto::valid;
+            expectRowMatches(
+                valid ? validBackdrop : backdrop, valid ? validSource : source,
+                [&](uint8_t* b, const uint8_t* s, int n, int) {
+                    EXPECT_EQ(blendFourWeighted(b, onto == Onto::copied ? b : nullptr, s, n, weights, valid), n);
+                },
+                [&](Pixel b, Pixel s, int) {
+                    if (onto == Onto::copied)
+                        b = {std::min(b[0], b[3]), std::min(b[1], b[3]), std::min(b[2], b[3]), b[3]};
+                    return reference::normal(b, s, opacity);
+                },
+                QStringLiteral("normal four at a time (%1) at %2").arg(int(onto)).arg(opacity).toStdString());
+        }
     }
 }
 
