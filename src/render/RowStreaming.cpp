@@ -70,9 +70,13 @@ private:
     const char* m_rangeEnd = nullptr;
 };
 
-// streamLines sixteen bytes to a store, for processors without AVX2.
+// The whole lines of `bytes` from `from` to `to`, each colour byte lowered
+// to its alpha when `Lowered`; returns how many bytes that is.
+using StreamLines = std::size_t (*)(uint8_t* to, const uint8_t* from, std::size_t bytes, Asker& asker);
+
+// StreamLines sixteen bytes to a store, for processors without AVX2.
 template <bool Lowered>
-inline std::size_t streamLinesSixteen(uint8_t* to, const uint8_t* from, std::size_t bytes, Asker& asker)
+std::size_t streamLinesSixteen(uint8_t* to, const uint8_t* from, std::size_t bytes, Asker& asker)
 {
     std::size_t i = 0;
     for (; i + 64 <= bytes; i += 64) {
@@ -90,37 +94,43 @@ inline std::size_t streamLinesSixteen(uint8_t* to, const uint8_t* from, std::siz
     return i;
 }
 
-// streamThirtyTwo sixteen bytes to a store. Without it, a processor
-// without AVX2 wrote the copied runs through the caches, each line read in
-// before it was written, and asked nothing of the next row: the copy of the
-// bottom layer was a third of a composite of many small layers.
-void streamSixteen(uint8_t* to, const uint8_t* from, std::size_t bytes, std::span<const ReadAhead> next,
-                   std::span<const CopiedOverClear> copied)
+// The row from `from`, but its copied runs from their own pixels, lowered
+// (or blended upon as they go, where a layer lies over them), every whole
+// line through `plain` or `lowered` and the bytes around them stored as
+// they are. The prefetches are spread evenly over the stores, into the
+// second-level cache (a row's worth in the first would push out the row
+// being made). Without the stores past the caches, a processor without
+// AVX2 wrote the copied runs through them, each line read in before it was
+// written, and asked nothing of the next row: the copy of the bottom layer
+// was a third of a composite of many small layers.
+void streamRuns(uint8_t* to, const uint8_t* from, std::size_t bytes, std::span<const ReadAhead> next,
+                std::span<const CopiedOverClear> copied, StreamLines plain, StreamLines lowered)
 {
+    // From a whole line on, so that a copied run starts and ends between
+    // two stores.
     std::size_t i = (64 - (reinterpret_cast<std::uintptr_t>(to) & 63)) & 63;
     if (i > bytes) {
         std::memcpy(to, from, bytes);
         return;
     }
     std::memcpy(to, from, i);
+    // The prefetches spread over the stores of the lines streamed here: the
+    // blended runs store in the kernel.
     std::size_t steps = (bytes - i) / 64;
     for (const CopiedOverClear& run : copied)
         steps -= run.over ? run.bytes / 64 : 0;
     Asker asker(next, steps);
     for (const CopiedOverClear& run : copied) {
-        i += streamLinesSixteen<false>(to + i, from + i, run.at - i, asker);
+        i += plain(to + i, from + i, run.at - i, asker);
         if (run.over) {
             ImageEditorNormalBlendKernel::blendRowOverCopiedPastCaches(to + run.at, run.source, run.over,
                                                                        int(run.bytes / 4), run.opacity, run.weights);
             i += run.bytes;
         } else {
-            i += streamLinesSixteen<true>(to + run.at, run.source, run.bytes, asker);
+            i += lowered(to + run.at, run.source, run.bytes, asker);
         }
     }
-    i += streamLinesSixteen<false>(to + i, from + i, bytes - i, asker);
-    for (; i + 16 <= bytes; i += 16)
-        _mm_stream_si128(reinterpret_cast<__m128i*>(to + i),
-                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
+    i += plain(to + i, from + i, bytes - i, asker);
     std::memcpy(to + i, from + i, bytes - i);
 }
 
@@ -130,11 +140,11 @@ void streamSixteen(uint8_t* to, const uint8_t* from, std::size_t bytes, std::spa
 #if defined(NILT_HAVE_AVX2_DISPATCH)
 namespace {
 
-// The whole lines of `bytes` from `from` to `to`, each colour byte lowered
-// to its alpha when `Lowered`; returns how many bytes that is.
+// StreamLines 32 bytes to a store: with 16-byte ones a composite of a large
+// canvas took a tenth longer.
 template <bool Lowered>
-__attribute__((target("avx2"), always_inline)) inline std::size_t streamLines(uint8_t* to, const uint8_t* from,
-                                                                              std::size_t bytes, Asker& asker)
+__attribute__((target("avx2"))) std::size_t streamLinesThirtyTwo(uint8_t* to, const uint8_t* from, std::size_t bytes,
+                                                                 Asker& asker)
 {
     const __m256i alphaShuffle = _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15, 3, 3, 3, 3, 7,
                                                   7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
@@ -153,45 +163,6 @@ __attribute__((target("avx2"), always_inline)) inline std::size_t streamLines(ui
     return i;
 }
 
-// Stores of 32 bytes: with 16-byte ones a composite of a large canvas took a
-// tenth longer. The prefetches are spread evenly over the stores, into the
-// second-level cache (a row's worth in the first would push out the row
-// being made).
-__attribute__((target("avx2"))) void streamThirtyTwo(uint8_t* to, const uint8_t* from, std::size_t bytes,
-                                                     std::span<const ReadAhead> next,
-                                                     std::span<const CopiedOverClear> copied)
-{
-    // From a whole line on, so that a copied run starts and ends between
-    // two stores.
-    std::size_t i = (64 - (reinterpret_cast<std::uintptr_t>(to) & 63)) & 63;
-    if (i > bytes) {
-        std::memcpy(to, from, bytes);
-        return;
-    }
-    std::memcpy(to, from, i);
-    // The prefetches spread over the stores of this loop's lines: the
-    // blended runs store in the kernel.
-    std::size_t steps = (bytes - i) / 64;
-    for (const CopiedOverClear& run : copied)
-        steps -= run.over ? run.bytes / 64 : 0;
-    Asker asker(next, steps);
-    for (const CopiedOverClear& run : copied) {
-        i += streamLines<false>(to + i, from + i, run.at - i, asker);
-        if (run.over) {
-            ImageEditorNormalBlendKernel::blendRowOverCopiedPastCaches(to + run.at, run.source, run.over,
-                                                                       int(run.bytes / 4), run.opacity, run.weights);
-            i += run.bytes;
-        } else {
-            i += streamLines<true>(to + run.at, run.source, run.bytes, asker);
-        }
-    }
-    i += streamLines<false>(to + i, from + i, bytes - i, asker);
-    for (; i + 32 <= bytes; i += 32)
-        _mm256_stream_si256(reinterpret_cast<__m256i*>(to + i),
-                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i)));
-    std::memcpy(to + i, from + i, bytes - i);
-}
-
 } // namespace
 #endif
 
@@ -200,12 +171,12 @@ void streamRow(uint8_t* to, const uint8_t* from, std::size_t bytes, std::span<co
 {
 #if defined(NILT_HAVE_AVX2_DISPATCH)
     if (processorHasAvx2()) {
-        streamThirtyTwo(to, from, bytes, next, copied);
+        streamRuns(to, from, bytes, next, copied, streamLinesThirtyTwo<false>, streamLinesThirtyTwo<true>);
         return;
     }
 #endif
 #if defined(__SSE2__)
-    streamSixteen(to, from, bytes, next, copied);
+    streamRowSixteenAtATime(to, from, bytes, next, copied);
 #else
     std::size_t i = 0;
     for (const CopiedOverClear& run : copied) {
@@ -225,7 +196,7 @@ void streamRowSixteenAtATime(uint8_t* to, const uint8_t* from, std::size_t bytes
                              std::span<const CopiedOverClear> copied)
 {
 #if defined(__SSE2__)
-    streamSixteen(to, from, bytes, next, copied);
+    streamRuns(to, from, bytes, next, copied, streamLinesSixteen<false>, streamLinesSixteen<true>);
 #else
     streamRow(to, from, bytes, next, copied);
 #endif
