@@ -386,6 +386,111 @@ __attribute__((target("avx2,fma"))) int modeEightRounded(uint8_t* backdrop, cons
     return i;
 }
 
+// wideProduct in eight 16-bit lanes, for processors without AVX2.
+template <ImageEditorBlendMode Mode>
+__attribute__((target("sse4.1"), always_inline)) inline __m128i narrowProduct(__m128i b, __m128i ab, __m128i s,
+                                                                              __m128i as)
+{
+    const __m128i bs = _mm_mullo_epi16(as, b);
+    const __m128i sb = _mm_mullo_epi16(ab, s);
+    const auto light = [&](__m128i low, __m128i limit) __attribute__((always_inline, target("sse4.1")))
+    {
+        const __m128i twice = _mm_slli_epi16(_mm_mullo_epi16(b, s), 1);
+        const __m128i inverse = _mm_sub_epi16(
+            _mm_mullo_epi16(as, ab), _mm_slli_epi16(_mm_mullo_epi16(_mm_sub_epi16(ab, b), _mm_sub_epi16(as, s)), 1));
+        return _mm_blendv_epi8(inverse, twice, _mm_cmpgt_epi16(limit, _mm_slli_epi16(low, 1)));
+    };
+    if constexpr (Mode == M::multiply) {
+        return _mm_mullo_epi16(b, s);
+    } else if constexpr (Mode == M::screen) {
+        return _mm_sub_epi16(_mm_add_epi16(bs, sb), _mm_mullo_epi16(b, s));
+    } else if constexpr (Mode == M::overlay) {
+        return light(b, ab);
+    } else if constexpr (Mode == M::hardLight) {
+        return light(s, as);
+    } else if constexpr (Mode == M::darken) {
+        return _mm_min_epu16(bs, sb);
+    } else if constexpr (Mode == M::lighten) {
+        return _mm_max_epu16(bs, sb);
+    } else if constexpr (Mode == M::linearDodge) {
+        return _mm_min_epu16(_mm_mullo_epi16(as, ab), _mm_adds_epu16(bs, sb));
+    } else if constexpr (Mode == M::linearBurn) {
+        return _mm_subs_epu16(bs, _mm_sub_epi16(_mm_mullo_epi16(as, ab), sb));
+    } else if constexpr (Mode == M::subtract) {
+        return _mm_subs_epu16(bs, sb);
+    } else if constexpr (Mode == M::difference) {
+        return _mm_sub_epi16(_mm_max_epu16(bs, sb), _mm_min_epu16(bs, sb));
+    } else {
+        return _mm_sub_epi16(_mm_add_epi16(bs, sb), _mm_slli_epi16(_mm_mullo_epi16(b, s), 1));
+    }
+}
+
+// A separable mode below full opacity four pixels at a time, for
+// processors without AVX2 (SSE4.1 is enough): K as modeEight forms it, and
+// its offset from normal's whole-number weights (the same K, the same
+// rounding, checked over every K), in 64-bit products, so no lane is left
+// at a half and no float is involved. Without it each pixel went through
+// doubles, a texture in multiply at 70 % taking a third longer than Qt's.
+template <ImageEditorBlendMode Mode>
+__attribute__((target("sse4.1"))) int modeFourWeighted(uint8_t* backdrop, const uint8_t* source, int count,
+                                                       const ImageEditorOpacityWeights& weights)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i all255 = _mm_set1_epi16(255);
+    const __m128i alphaShuffle = _mm_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
+    const __m128i multiplier = _mm_set1_epi64x(weights.multiplier);
+    const __m128i bias = _mm_set1_epi64x(weights.bias);
+    const __m128i shift = _mm_cvtsi32_si128(weights.shift);
+    const __m128i oddShift = _mm_cvtsi32_si128(weights.shift - 32);
+    const __m128i offset = _mm_set1_epi32(256);
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        uint8_t* b = backdrop + 4 * i;
+        const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + 4 * i));
+        const __m128i transparent = _mm_cmpeq_epi32(_mm_srli_epi32(src, 24), zero);
+        if (_mm_movemask_epi8(transparent) == 0xFFFF)
+            continue;
+        const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+        const __m128i sourceAlphas = _mm_shuffle_epi8(src, alphaShuffle);
+        const __m128i backdropAlphas = _mm_shuffle_epi8(dst, alphaShuffle);
+        const __m128i sClamped = _mm_min_epu8(src, sourceAlphas);
+        const __m128i bClamped = _mm_min_epu8(dst, backdropAlphas);
+        // Vector 2h + q holds the four channels of pixel 2h + q.
+        __m128i r[4];
+        for (int h = 0; h < 2; ++h) {
+            const auto widen = [&](__m128i bytes) __attribute__((always_inline, target("sse4.1")))
+            {
+                return h == 0 ? _mm_unpacklo_epi8(bytes, zero) : _mm_unpackhi_epi8(bytes, zero);
+            };
+            const __m128i s16 = widen(sClamped);
+            const __m128i b16 = widen(bClamped);
+            const __m128i as16 = widen(sourceAlphas);
+            const __m128i ab16 = widen(backdropAlphas);
+            const __m128i both = _mm_mullo_epi16(as16, ab16);
+            const __m128i product = _mm_blend_epi16(narrowProduct<Mode>(b16, ab16, s16, as16), both, 0x88);
+            const __m128i positive = _mm_add_epi16(_mm_mullo_epi16(_mm_sub_epi16(all255, ab16), s16), product);
+            const __m128i negative = _mm_mullo_epi16(as16, b16);
+            for (int q = 0; q < 2; ++q) {
+                const auto widen16 = [&](__m128i words) __attribute__((always_inline, target("sse4.1")))
+                {
+                    return q == 0 ? _mm_unpacklo_epi16(words, zero) : _mm_unpackhi_epi16(words, zero);
+                };
+                const __m128i k = _mm_sub_epi32(widen16(positive), widen16(negative));
+                // (K × multiplier + bias) >> shift is the offset plus 256:
+                // the even lanes' products and the odd ones', each shifted
+                // into its own lane.
+                const __m128i even = _mm_add_epi64(_mm_mul_epi32(k, multiplier), bias);
+                const __m128i odd = _mm_add_epi64(_mm_mul_epi32(_mm_srli_epi64(k, 32), multiplier), bias);
+                const __m128i offsets = _mm_blend_epi16(_mm_srl_epi64(even, shift), _mm_srl_epi64(odd, oddShift), 0xCC);
+                r[2 * h + q] = _mm_add_epi32(widen16(b16), _mm_sub_epi32(offsets, offset));
+            }
+        }
+        const __m128i packed = _mm_packus_epi16(_mm_packs_epi32(r[0], r[1]), _mm_packs_epi32(r[2], r[3]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(b), _mm_blendv_epi8(packed, dst, transparent));
+    }
+    return i;
+}
+
 // Whether k × step, for every whole k within ±65025, lies well clear of the
 // values that the formula's half rule turns (just short of each half),
 // four k at a time: an opacity is looked at in a few tens of microseconds.
@@ -453,10 +558,17 @@ void modeRow(const ImageEditorBlendRows& rows, uint8_t* b, const uint8_t* s, int
     }
 #if defined(NILT_BLEND_ROWS_AVX2)
     if constexpr (hasWideProduct(Mode)) {
+        const ImageEditorOpacityWeights* weights = rows.modeWeights();
         if (processorHasAvx2()) {
-            const ImageEditorOpacityWeights* rounded = rows.roundedWeights();
-            const int done = rounded ? modeEightRounded<Mode>(b, s, count, *rounded)
-                                     : modeEight<Mode>(b, s, count, opacity, table, rows.halvesInDoubles());
+            // The weights are the rounded ones only where FMA runs them.
+            const int done = weights && canBlendWeighted()
+                                 ? modeEightRounded<Mode>(b, s, count, *weights)
+                                 : modeEight<Mode>(b, s, count, opacity, table, rows.halvesInDoubles());
+            b += 4 * done;
+            s += 4 * done;
+            count -= done;
+        } else if (weights) {
+            const int done = modeFourWeighted<Mode>(b, s, count, *weights);
             b += 4 * done;
             s += 4 * done;
             count -= done;
@@ -595,6 +707,19 @@ std::shared_ptr<const Made> keptOpaqueTable(ImageEditorBlendMode mode, double op
 
 } // namespace
 
+#if defined(NILT_BLEND_ROWS_AVX2)
+int blendModeFourAtATime(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8_t* source, int count,
+                         const ImageEditorOpacityWeights& weights)
+{
+    int done = 0;
+    visitBlendMode(mode, [&]<ImageEditorBlendMode Mode>() {
+        if constexpr (hasWideProduct(Mode))
+            done = modeFourWeighted<Mode>(backdrop, source, count, weights);
+    });
+    return done;
+}
+#endif
+
 ImageEditorBlendRows::ImageEditorBlendRows(ImageEditorBlendMode mode, double opacity, qint64 pixelCount)
     : m_opacity(opacity)
 {
@@ -628,13 +753,17 @@ ImageEditorBlendRows::ImageEditorBlendRows(ImageEditorBlendMode mode, double opa
         if constexpr (hasWideProduct(Mode)) {
             m_halvesInDoubles = opacity < 1 && processorHasAvx2() && halvesDecidedInDoubles(opacity);
             // The weights are normal's, kept with them.
-            if (opacity < 1 && canBlendWeighted()) {
+            if (opacity < 1 && runsWeightedRows()) {
                 m_modeWeights = keptOpaqueTable<ImageEditorOpacityWeights>(
                     M::normal, opacity, pixelCount, weightsMinimumPixels, [&] {
                         return std::make_shared<const ImageEditorOpacityWeights>(
                             ImageEditorOpacityWeights::of(opacity));
                     });
-                if (!m_modeWeights || !m_modeWeights->rounded || m_modeWeights->opacity != opacity)
+                // The eight-pixel kernel takes the two multiply-adds, the
+                // four-pixel one the whole numbers.
+                const bool usable = m_modeWeights && m_modeWeights->opacity == opacity
+                                    && (canBlendWeighted() ? m_modeWeights->rounded : m_modeWeights->exact);
+                if (!usable)
                     m_modeWeights.reset();
             }
         }

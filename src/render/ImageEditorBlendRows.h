@@ -59,10 +59,11 @@ public:
     bool halvesInDoubles() const { return m_halvesInDoubles; }
     // For normal below full opacity on a large call: the kernel's weights.
     const ImageEditorOpacityWeights* opacityWeights() const { return m_weights.get(); }
-    // For the separable modes' eight-pixel kernel below full opacity on a
-    // large call, on a processor with FMA: the weights whose two
-    // multiply-adds give every offset exactly, where the opacity has them.
-    const ImageEditorOpacityWeights* roundedWeights() const { return m_modeWeights.get(); }
+    // For the separable modes' kernels below full opacity on a large call:
+    // on a processor with AVX2 and FMA, the weights whose two multiply-adds
+    // give every offset exactly, where the opacity has them; on any other
+    // with SSE4.1, exact whole-number weights.
+    const ImageEditorOpacityWeights* modeWeights() const { return m_modeWeights.get(); }
 
 private:
     RowFunction m_row = nullptr;
@@ -77,5 +78,14 @@ private:
     std::shared_ptr<const ImageEditorOpacityWeights> m_weights;
     std::shared_ptr<const ImageEditorOpacityWeights> m_modeWeights;
 };
+
+#if defined(__GNUC__) && defined(__x86_64__)
+// The separable modes' four-pixel kernel below full opacity alone, as a
+// processor without AVX2 runs it, whatever this one runs (it needs
+// SSE4.1), with exact `weights`: how many pixels it blended from the start
+// of the row, a whole number of fours, or none for a mode it does not take.
+int blendModeFourAtATime(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8_t* source, int count,
+                         const ImageEditorOpacityWeights& weights);
+#endif
 
 } // namespace nilt

@@ -281,6 +281,38 @@ TEST(BlendRows, EveryModeMatchesFormulaOnSemiTransparentPixels)
         for (const double opacity : {1.0, 0.5, 0.77})
             expectModeRowMatches(mode, opacity, 1, backdrop, source);
     }
+    // The four-pixel kernel of processors without AVX2, which this one may
+    // not choose, at opacities of each kind of weights.
+    if (!__builtin_cpu_supports("sse4.1"))
+        return;
+    int modesTaken = 0;
+    for (const M mode : allCases<M>()) {
+        for (const double opacity : {0.5, 0.77, 0.14, faint}) {
+            const ImageEditorOpacityWeights weights = ImageEditorOpacityWeights::of(opacity);
+            ASSERT_TRUE(weights.exact);
+            std::vector<Pixel> out = backdrop;
+            const int done =
+                blendModeFourAtATime(mode, reinterpret_cast<uint8_t*>(out.data()),
+                                     reinterpret_cast<const uint8_t*>(source.data()), int(out.size()), weights);
+            if (done == 0)
+                continue;
+            modesTaken += opacity == faint;
+            EXPECT_EQ(done, int(out.size()) / 4 * 4);
+            int failures = 0;
+            for (int i = 0; i < done && failures < 5; ++i) {
+                const Pixel want =
+                    reference::composite(mode, backdrop[std::size_t(i)], source[std::size_t(i)], opacity, i, 0);
+                if (out[std::size_t(i)] != want) {
+                    ++failures;
+                    ADD_FAILURE() << toString(mode).toStdString() << " four at a time at " << opacity << " backdrop "
+                                  << describe(backdrop[std::size_t(i)]) << " source "
+                                  << describe(source[std::size_t(i)]) << " expected " << describe(want) << " got "
+                                  << describe(out[std::size_t(i)]);
+                }
+            }
+        }
+    }
+    EXPECT_EQ(modesTaken, 11);
 }
 
 TEST(BlendRows, EveryModeMatchesFormulaAtFullOpacityOverManyAlphaPairs)
