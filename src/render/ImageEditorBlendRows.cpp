@@ -6,6 +6,7 @@
 #include "render/ImageEditorHslBlendKernel.h"
 #include "render/ImageEditorNormalBlendKernel.h"
 #include "render/ImageEditorOpacityWeights.h"
+#include "render/ImageEditorWholeWeightsFour.h"
 
 #include <algorithm>
 #include <cstring>
@@ -438,10 +439,7 @@ __attribute__((target("sse4.1"))) int modeFourWeighted(uint8_t* backdrop, const 
     const __m128i zero = _mm_setzero_si128();
     const __m128i all255 = _mm_set1_epi16(255);
     const __m128i alphaShuffle = _mm_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
-    const __m128i multiplier = _mm_set1_epi64x(weights.multiplier);
-    const __m128i bias = _mm_set1_epi64x(weights.bias);
-    const __m128i shift = _mm_cvtsi32_si128(weights.shift);
-    const __m128i oddShift = _mm_cvtsi32_si128(weights.shift - 32);
+    const ImageEditorWholeWeightsFour whole(weights.multiplier, weights.bias, weights.shift);
     const __m128i offset = _mm_set1_epi32(256);
     int i = 0;
     for (; i + 4 <= count; i += 4) {
@@ -476,13 +474,7 @@ __attribute__((target("sse4.1"))) int modeFourWeighted(uint8_t* backdrop, const 
                     return q == 0 ? _mm_unpacklo_epi16(words, zero) : _mm_unpackhi_epi16(words, zero);
                 };
                 const __m128i k = _mm_sub_epi32(widen16(positive), widen16(negative));
-                // (K × multiplier + bias) >> shift is the offset plus 256:
-                // the even lanes' products and the odd ones', each shifted
-                // into its own lane.
-                const __m128i even = _mm_add_epi64(_mm_mul_epi32(k, multiplier), bias);
-                const __m128i odd = _mm_add_epi64(_mm_mul_epi32(_mm_srli_epi64(k, 32), multiplier), bias);
-                const __m128i offsets = _mm_blend_epi16(_mm_srl_epi64(even, shift), _mm_srl_epi64(odd, oddShift), 0xCC);
-                r[2 * h + q] = _mm_add_epi32(widen16(b16), _mm_sub_epi32(offsets, offset));
+                r[2 * h + q] = _mm_add_epi32(widen16(b16), _mm_sub_epi32(whole.offsets(k), offset));
             }
         }
         const __m128i packed = _mm_packus_epi16(_mm_packs_epi32(r[0], r[1]), _mm_packs_epi32(r[2], r[3]));

@@ -1,6 +1,7 @@
 #include "render/ImageEditorOpacityWeights.h"
 
 #include "pixels/PixelMath.h"
+#include "render/ImageEditorWholeWeightsFour.h"
 
 #include <algorithm>
 #include <cmath>
@@ -457,20 +458,13 @@ __attribute__((target("avx2,fma"))) int blendEightWeightedAs(uint8_t* backdrop, 
 
 #define NILT_SSE41_INLINE __attribute__((target("sse4.1"), always_inline)) inline
 
-// opaqueOffsets and anyOffsets, four lanes at a time.
+// opaqueOffsets four lanes at a time.
 NILT_SSE41_INLINE __m128i opaqueOffsetsFour(__m128i d, __m128i weights, __m128i bias)
 {
     const __m128i scaled = _mm_slli_epi16(d, 7);
     const __m128i low = _mm_madd_epi16(_mm_unpacklo_epi16(scaled, d), weights);
     const __m128i high = _mm_madd_epi16(_mm_unpackhi_epi16(scaled, d), weights);
     return _mm_packs_epi32(_mm_srai_epi32(_mm_add_epi32(low, bias), 22), _mm_srai_epi32(_mm_add_epi32(high, bias), 22));
-}
-
-NILT_SSE41_INLINE __m128i anyOffsetsFour(__m128i k, __m128i multiplier, __m128i bias, __m128i shift, __m128i oddShift)
-{
-    const __m128i even = _mm_add_epi64(_mm_mul_epi32(k, multiplier), bias);
-    const __m128i odd = _mm_add_epi64(_mm_mul_epi32(_mm_srli_epi64(k, 32), multiplier), bias);
-    return _mm_blend_epi16(_mm_srl_epi64(even, shift), _mm_srl_epi64(odd, oddShift), 0xCC);
 }
 
 // blendEightWeightedAs four pixels at a time, for processors without AVX2
@@ -492,10 +486,7 @@ __attribute__((target("sse4.1"))) int blendFourWeightedAs(uint8_t* backdrop, con
     const __m128i opaqueWeights =
         _mm_set1_epi32(int(uint32_t(uint16_t(weights.opaqueLow)) << 16 | uint16_t(weights.opaqueHigh)));
     const __m128i opaqueBias = _mm_set1_epi32(weights.opaqueBias);
-    const __m128i multiplier = _mm_set1_epi64x(weights.multiplier);
-    const __m128i bias = _mm_set1_epi64x(weights.bias);
-    const __m128i shift = _mm_cvtsi32_si128(weights.shift);
-    const __m128i oddShift = _mm_cvtsi32_si128(weights.shift - 32);
+    const ImageEditorWholeWeightsFour whole(weights.multiplier, weights.bias, weights.shift);
     const __m128i narrowMultiplier = _mm_set1_epi16(short(weights.narrowMultiplier));
     const __m128i narrowBias = _mm_set1_epi16(short(weights.narrowBias));
     const __m128i topBit = _mm_set1_epi16(short(0x8000));
@@ -544,7 +535,7 @@ __attribute__((target("sse4.1"))) int blendFourWeightedAs(uint8_t* backdrop, con
             const auto offsetsOf = [&](__m128i pairs, __m128i pairWeights)
                 __attribute__((always_inline, target("sse4.1")))
             {
-                return anyOffsetsFour(_mm_madd_epi16(pairs, pairWeights), multiplier, bias, shift, oddShift);
+                return whole.offsets(_mm_madd_epi16(pairs, pairWeights));
             };
             const __m128i o0 = offsetsOf(_mm_unpacklo_epi16(s16lo, b16lo), _mm_unpacklo_epi16(weight255, negA16lo));
             const __m128i o1 = offsetsOf(_mm_unpackhi_epi16(s16lo, b16lo), _mm_unpackhi_epi16(weight255, negA16lo));
