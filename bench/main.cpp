@@ -1,10 +1,15 @@
 #include "platform/ThreadReservations.h"
 #include "platform/WorkerPriority.h"
+#include "hiding/ProcessorHiding.h"
 #include "ui/app/NiltApplicationAppearance.h"
 
 #include <QApplication>
+#include <QImage>
 #include <benchmark/benchmark.h>
 
+#include <cpuid.h>
+#include <unistd.h>
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -44,30 +49,61 @@ extern "C" struct ProcessorModel {
 // Most desktops have AVX2 and no AVX-512, some (older or low-priced ones,
 // and virtual machines of a plain processor model) not even AVX2, and a
 // machine that has them can't be traded for one that hasn't: the run can
-// hide them from every kernel's choice (ours read libgcc's record, Qt's its
-// own, pixman its own) so that each takes the path it would take there.
-// The bits are those of AVX (9), AVX2 (10), FMA (14), AVX-512F (15) and
-// VL, BW and the rest (20 to 31).
-TurnedOff turnOffWideVectorsIfAsked()
+// hide them from every kernel's choice so that each takes the path it
+// would take there. Ours read libgcc's record, written here; Qt's painting
+// was hidden from as it loaded; pixman chooses as it loads too, from
+// PIXMAN_DISABLE, so a run without AVX2 starts again with it set. libgcc's
+// bits are those of AVX (9), AVX2 (10), FMA (14), AVX-512F (15) and VL, BW
+// and the rest (20 to 31).
+TurnedOff turnOffWideVectorsIfAsked(char** argv)
 {
     const bool withoutAvx2 = !qEnvironmentVariableIsEmpty("NILT_BENCH_WITHOUT_AVX2");
     if (!withoutAvx2 && qEnvironmentVariableIsEmpty("NILT_BENCH_WITHOUT_AVX512"))
         return TurnedOff::nothing;
+    if (withoutAvx2 && qgetenv("PIXMAN_DISABLE") != "avx2") {
+        qputenv("PIXMAN_DISABLE", "avx2");
+        execv("/proc/self/exe", argv);
+        qFatal("The benchmarks could not start again for pixman to choose without AVX2");
+    }
+    if (!niltBenchHidFromQt(withoutAvx2))
+        qFatal("The processor could not be hidden from Qt as it loaded");
     __builtin_cpu_init();
-    const QByteArray avx512 = "avx512f avx512bw avx512vl avx512dq avx512cd avx512vbmi avx512ifma avx512vbmi2";
     __cpu_model.features[0] &= ~((1u << 15) | (0xfffu << 20));
     if (withoutAvx2) {
         __cpu_model.features[0] &= ~((1u << 9) | (1u << 10) | (1u << 14));
-        qputenv("QT_NO_CPU_FEATURE", "avx avx2 fma f16c " + avx512);
-        qputenv("PIXMAN_DISABLE", "avx2");
         if (__builtin_cpu_supports("avx2") || __builtin_cpu_supports("fma"))
             qFatal("AVX2 could not be turned off for this run");
-    } else {
-        qputenv("QT_NO_CPU_FEATURE", avx512);
     }
     if (__builtin_cpu_supports("avx512f") || __builtin_cpu_supports("avx512bw") || __builtin_cpu_supports("avx512vl"))
         qFatal("AVX-512 could not be turned off for this run");
     return withoutAvx2 ? TurnedOff::avx2 : TurnedOff::avx512;
+}
+
+// Whether the upper halves of the vector registers are in use (XINUSE's
+// AVX bit, from XGETBV with ECX = 1 where the processor says it can).
+// While they are, every SSE instruction waits on its register's whole old
+// value: libmypaint's dabs took three times as long. A processor without
+// AVX has no upper halves, so a run that stands for one must not leave
+// them in use, as AVX code that forgets to clear them does (Qt's fill and
+// string hash in their AVX2 forms do): that would slow its SSE paths alone.
+bool upperHalvesInUse()
+{
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    if (!__get_cpuid_count(0xd, 1, &eax, &ebx, &ecx, &edx) || !(eax & (1u << 2)))
+        return false;
+    unsigned low = 0, high = 0;
+    asm volatile("xgetbv" : "=a"(low), "=d"(high) : "c"(1));
+    return low & (1u << 2);
+}
+
+// A run without AVX stops where Qt's fill would leave the upper halves in
+// use (its AVX2 form was chosen).
+void checkUpperHalvesStayClear()
+{
+    QImage image(64, 64, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    if (upperHalvesInUse())
+        qFatal("Qt's fill left the vector registers' upper halves in use: it took its AVX2 form");
 }
 
 } // namespace
@@ -76,7 +112,7 @@ int main(int argc, char** argv)
 {
     // As the editor starts: its threads' stacks and shared arenas (a
     // MALLOC_ARENA_MAX given to the run is kept, to compare bounds).
-    const TurnedOff turnedOff = turnOffWideVectorsIfAsked();
+    const TurnedOff turnedOff = turnOffWideVectorsIfAsked(argv);
     nilt::ThreadReservations::reserveOnlyWhatThreadsUse();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -88,7 +124,11 @@ int main(int argc, char** argv)
     // the window's thread keeps) and its slices.
     nilt::NiltApplicationAppearance::apply();
     nilt::WorkerPriority::askForShortSlicesOnTheWindowsThread();
+    if (turnedOff == TurnedOff::avx2)
+        checkUpperHalvesStayClear();
     benchmark::RunSpecifiedBenchmarks();
+    if (turnedOff == TurnedOff::avx2 && upperHalvesInUse())
+        std::fputs("The run left the vector registers' upper halves in use: its SSE figures may be slowed\n", stderr);
     benchmark::Shutdown();
     return 0;
 }
