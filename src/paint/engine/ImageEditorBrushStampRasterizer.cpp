@@ -11,93 +11,13 @@
 
 #if defined(__GNUC__) && defined(__x86_64__)
 #include <immintrin.h>
-#define NILT_HAVE_AVX2_DISPATCH 1
+#define NILT_HAVE_VECTOR_DISPATCH 1
 #endif
 
 namespace nilt::ImageEditorBrushStrokeKernel {
 namespace {
 
-#if defined(NILT_HAVE_AVX2_DISPATCH)
-#define NILT_AVX2 __attribute__((target("avx2")))
-
-// A soft round dab's constants, each in all four lanes.
-struct SoftRoundLanes {
-    __m256d centerX, outer2, full2, radius, outerEdge, hardRadius, rimWidth, flow, limit;
-    bool softEdge;
-};
-
-// The rim's coverage of four pixels at `distance` from the centre, with the
-// same operations in the same order as layDab's loop.
-NILT_AVX2 __attribute__((always_inline)) inline __m256d softRoundRimAlpha(__m256d distance, const SoftRoundLanes& p)
-{
-    const __m256d one = _mm256_set1_pd(1.0);
-    const __m256d zero = _mm256_setzero_pd();
-    // clampUpperFirst(v, 0, 1): v < 1 ? v : 1, then that > 0 ? it : 0.
-    __m256d a = _mm256_max_pd(_mm256_min_pd(_mm256_sub_pd(p.outerEdge, distance), one), zero);
-    if (p.softEdge) {
-        const __m256d t =
-            _mm256_max_pd(_mm256_min_pd(_mm256_div_pd(_mm256_sub_pd(p.radius, distance), p.rimWidth), one), zero);
-        const __m256d smooth =
-            _mm256_mul_pd(_mm256_mul_pd(t, t), _mm256_sub_pd(_mm256_set1_pd(3.0), _mm256_add_pd(t, t)));
-        const __m256d softens =
-            _mm256_and_pd(_mm256_cmp_pd(a, zero, _CMP_GT_OQ), _mm256_cmp_pd(distance, p.hardRadius, _CMP_GT_OQ));
-        // std::min(a, smooth) is smooth < a ? smooth : a.
-        a = _mm256_blendv_pd(a, _mm256_min_pd(smooth, a), softens);
-    }
-    return a;
-}
-
-// The lanes of the group from column x that lie in [first, last].
-NILT_AVX2 __attribute__((always_inline)) inline __m256i lanesWithin(int x, int first, int last)
-{
-    const __m256i index = _mm256_setr_epi64x(0, 1, 2, 3);
-    return _mm256_andnot_si256(_mm256_cmpgt_epi64(_mm256_set1_epi64x(first - x), index),
-                               _mm256_cmpgt_epi64(_mm256_set1_epi64x(last - x + 1), index));
-}
-
-// Four pixels of one tile row of a wide soft round dab's rim, from column
-// x, the lanes of `lanes` (all ones or zero in each) taking part, with the
-// same operations on the same doubles in the same order as layDab's own
-// loop (no fused multiply-add: the target leaves it out), so the coverage
-// is the same to the bit. Every group takes the roots, with no branch on
-// its lanes: the caller gives it only the fours not wholly in the row's
-// full core. The four doubles from x lie in the tile's block even past its
-// row (the block runs on into the spans), and lanes that do not take part
-// are written back as they were. Inlined into its caller, so no vector
-// crosses a call.
-NILT_AVX2 __attribute__((always_inline)) inline void laySoftRoundRimGroup(double* row, int x, __m256i lanes,
-                                                                          __m256d dy2, const SoftRoundLanes& p)
-{
-    const __m256d half = _mm256_set1_pd(0.5);
-    const __m256d one = _mm256_set1_pd(1.0);
-    const __m256d zero = _mm256_setzero_pd();
-    const __m256d columns = _mm256_add_pd(_mm256_set1_pd(double(x)), _mm256_setr_pd(0, 1, 2, 3));
-    const __m256d dx = _mm256_sub_pd(_mm256_add_pd(columns, half), p.centerX);
-    const __m256d d2 = _mm256_add_pd(_mm256_mul_pd(dx, dx), dy2);
-    const __m256d inside = _mm256_and_pd(_mm256_cmp_pd(d2, p.outer2, _CMP_LT_OQ), _mm256_castsi256_pd(lanes));
-    const __m256d full = _mm256_cmp_pd(d2, p.full2, _CMP_LE_OQ);
-    const __m256d rimAlpha = softRoundRimAlpha(_mm256_sqrt_pd(d2), p);
-    const __m256d a = _mm256_blendv_pd(rimAlpha, one, full);
-    const __m256d reached = _mm256_or_pd(full, _mm256_cmp_pd(rimAlpha, zero, _CMP_GT_OQ));
-    const __m256d lays = _mm256_and_pd(inside, reached);
-    const __m256d old = _mm256_loadu_pd(row + x);
-    const __m256d increment = _mm256_mul_pd(a, p.flow);
-    __m256d updated = _mm256_add_pd(old, _mm256_mul_pd(_mm256_sub_pd(one, old), increment));
-    updated = _mm256_min_pd(p.limit, updated); // std::min(updated, limit)
-    updated = _mm256_max_pd(updated, old); // std::max(old, updated)
-    _mm256_storeu_pd(row + x, _mm256_blendv_pd(old, updated, lays));
-}
-
-// Four pixels all in the full core, where the tip is 1 and the increment
-// the flow itself: layDab's update with no test of its own.
-NILT_AVX2 __attribute__((always_inline)) inline void layCoreFour(double* at, const SoftRoundLanes& p)
-{
-    const __m256d one = _mm256_set1_pd(1.0);
-    const __m256d old = _mm256_loadu_pd(at);
-    __m256d updated = _mm256_add_pd(old, _mm256_mul_pd(_mm256_sub_pd(one, old), p.flow));
-    updated = _mm256_min_pd(p.limit, updated); // std::min(updated, limit)
-    _mm256_storeu_pd(at, _mm256_max_pd(updated, old)); // std::max(old, updated)
-}
+#if defined(NILT_HAVE_VECTOR_DISPATCH)
 
 // The pixels of a small soft round dab's rim (within its reach, outside its
 // full core) wait here, their squared distances and their places packed into
@@ -114,6 +34,126 @@ struct RimQueue {
     // Where the lanes that pad a dab's last four write.
     double spare = 0;
 };
+
+// The most rows a small dab's box has: one reaching 8 pixels spans 20 at
+// most, rounded up to whole fours with room to spare.
+constexpr int smallDabRows = 24;
+
+// How far a soft round dab reaches, as layDab's tests have it, and how its
+// rows are laid four pixels at a time.
+struct SoftRoundReach {
+    bool softEdge;
+    // The squared distances within which a pixel gets something, and all.
+    double outer2;
+    double full2;
+
+    // A column is left out of a row only when it lies a 64th of a pixel or
+    // more beyond the chord, where its squared distance exceeds the reach by
+    // far more than the rounding of any of these sums.
+    static constexpr double chordMargin = 1.0 / 64;
+
+    // A wide dab's groups are mostly all core or all rim, and there packing
+    // the rim costs more than it saves.
+    bool queuesRim(const QRect& box) const
+    {
+        constexpr double widestQueued = 8 * 8;
+        return outer2 <= widestQueued && box.height() <= smallDabRows;
+    }
+};
+
+SoftRoundReach softRoundReach(const Dab& d)
+{
+    const double r = d.radius;
+    const double h = d.hardRadius;
+    const bool softEdge = h < r;
+    const double outer = r + 0.5;
+    const double fullRadius = softEdge ? std::min(h, r - 0.5) : r - 0.5;
+    const double full2 = fullRadius >= 0 ? fullRadius * fullRadius : -1.0;
+    double outer2 = outer * outer;
+    if (softEdge) {
+        // A soft rim's smoothstep is 0 from the radius on, so a pixel there
+        // that is not in the full core gets nothing: the reach shrinks to the
+        // least square whose root is the radius or more (r² rounded, or the
+        // double after it). Every square at or above it has a root of at
+        // least r, the root being correctly rounded and monotonic.
+        double edge2 = r * r;
+        while (std::sqrt(edge2) < r)
+            edge2 = std::nextafter(edge2, outer2);
+        if (full2 < edge2)
+            outer2 = std::min(outer2, edge2);
+    }
+    return {softEdge, outer2, full2};
+}
+
+// The soft round dab on processors with AVX2, chosen at run time (the
+// build targets baseline x86-64): four doubles to a register.
+#pragma GCC push_options
+#pragma GCC target("avx2")
+namespace avx2 {
+
+using Four = __m256d;
+
+[[gnu::always_inline]] inline Four splat(double v) { return _mm256_set1_pd(v); }
+[[gnu::always_inline]] inline Four countingFrom(double v)
+{
+    return _mm256_add_pd(_mm256_set1_pd(v), _mm256_setr_pd(0, 1, 2, 3));
+}
+[[gnu::always_inline]] inline Four minOf(Four a, Four b) { return _mm256_min_pd(a, b); }
+[[gnu::always_inline]] inline Four maxOf(Four a, Four b) { return _mm256_max_pd(a, b); }
+[[gnu::always_inline]] inline Four root(Four a) { return _mm256_sqrt_pd(a); }
+[[gnu::always_inline]] inline Four ceilOf(Four a)
+{
+    return _mm256_round_pd(a, _MM_FROUND_TO_POS_INF | _MM_FROUND_NO_EXC);
+}
+[[gnu::always_inline]] inline Four floorOf(Four a)
+{
+    return _mm256_round_pd(a, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+}
+[[gnu::always_inline]] inline Four below(Four a, Four b) { return _mm256_cmp_pd(a, b, _CMP_LT_OQ); }
+[[gnu::always_inline]] inline Four notAbove(Four a, Four b) { return _mm256_cmp_pd(a, b, _CMP_LE_OQ); }
+[[gnu::always_inline]] inline Four above(Four a, Four b) { return _mm256_cmp_pd(a, b, _CMP_GT_OQ); }
+[[gnu::always_inline]] inline Four notBelow(Four a, Four b) { return _mm256_cmp_pd(a, b, _CMP_GE_OQ); }
+[[gnu::always_inline]] inline Four both(Four a, Four b) { return _mm256_and_pd(a, b); }
+[[gnu::always_inline]] inline Four either(Four a, Four b) { return _mm256_or_pd(a, b); }
+[[gnu::always_inline]] inline Four except(Four kept, Four removed) { return _mm256_andnot_pd(removed, kept); }
+// `ifClear` where the mask's lane is clear, `ifSet` where it is set.
+[[gnu::always_inline]] inline Four choose(Four ifClear, Four ifSet, Four mask)
+{
+    return _mm256_blendv_pd(ifClear, ifSet, mask);
+}
+[[gnu::always_inline]] inline int signs(Four mask) { return _mm256_movemask_pd(mask); }
+[[gnu::always_inline]] inline double firstOf(Four a) { return _mm256_cvtsd_f64(a); }
+[[gnu::always_inline]] inline Four loadFour(const double* at) { return _mm256_loadu_pd(at); }
+[[gnu::always_inline]] inline Four loadAligned(const double* at) { return _mm256_load_pd(at); }
+[[gnu::always_inline]] inline void storeFour(double* at, Four v) { _mm256_storeu_pd(at, v); }
+[[gnu::always_inline]] inline void storeAligned(double* at, Four v) { _mm256_store_pd(at, v); }
+// The four lanes truncated to whole numbers, at a 16-byte boundary.
+[[gnu::always_inline]] inline void storeTruncated(std::int32_t* at, Four v)
+{
+    _mm_store_si128(reinterpret_cast<__m128i*>(at), _mm256_cvttpd_epi32(v));
+}
+
+// The lanes of the group from column x that lie in [first, last].
+[[gnu::always_inline]] inline Four lanesWithin(int x, int first, int last)
+{
+    const __m256i index = _mm256_setr_epi64x(0, 1, 2, 3);
+    return _mm256_castsi256_pd(_mm256_andnot_si256(_mm256_cmpgt_epi64(_mm256_set1_epi64x(first - x), index),
+                                                   _mm256_cmpgt_epi64(_mm256_set1_epi64x(last - x + 1), index)));
+}
+
+[[gnu::always_inline]] inline Four gatherFour(double* const at[4])
+{
+    return _mm256_setr_pd(*at[0], *at[1], *at[2], *at[3]);
+}
+[[gnu::always_inline]] inline void scatterFour(double* const at[4], Four v)
+{
+    const __m128d low = _mm256_castpd256_pd128(v);
+    const __m128d high = _mm256_extractf128_pd(v, 1);
+    _mm_storel_pd(at[0], low);
+    _mm_storeh_pd(at[1], low);
+    _mm_storel_pd(at[2], high);
+    _mm_storeh_pd(at[3], high);
+}
 
 // For each set of lanes (a four-bit mask), the 32-bit lanes that move those
 // doubles to the front, in order.
@@ -134,310 +174,159 @@ constexpr PackOrder packOrder = [] {
     return order;
 }();
 
-// Four pixels of one tile row, from column x, the lanes of `lanes` (all ones
-// or zero in each) taking part: those in the full core are laid, those in
-// the rim queued. The operations are layDab's own on the same doubles in the
-// same order (no fused multiply-add: the target leaves it out), so the
-// coverage is the same to the bit. The four doubles from x lie in the tile's
-// block even past its row (the block runs on into the spans), and lanes that
-// do not take part are written back as they were. Inlined into its caller,
-// so no vector crosses a call.
-NILT_AVX2 __attribute__((always_inline)) inline void
-laySoftRoundCore(double* row, int x, __m256i lanes, __m256d dy2, const SoftRoundLanes& p, RimQueue& rim, int& queued)
+// The lanes of `edge` (a four-bit mask) of the four squared distances from
+// `at` put at the queue's end, packed to the front of one store.
+[[gnu::always_inline]] inline void queueRim(RimQueue& rim, int& queued, Four d2, double* at, int edge)
 {
-    const __m256d half = _mm256_set1_pd(0.5);
-    const __m256d one = _mm256_set1_pd(1.0);
-    const __m256d columns = _mm256_add_pd(_mm256_set1_pd(double(x)), _mm256_setr_pd(0, 1, 2, 3));
-    const __m256d dx = _mm256_sub_pd(_mm256_add_pd(columns, half), p.centerX);
-    const __m256d d2 = _mm256_add_pd(_mm256_mul_pd(dx, dx), dy2);
-    const __m256d inside = _mm256_and_pd(_mm256_cmp_pd(d2, p.outer2, _CMP_LT_OQ), _mm256_castsi256_pd(lanes));
-    const __m256d full = _mm256_cmp_pd(d2, p.full2, _CMP_LE_OQ);
-    const __m256d core = _mm256_and_pd(inside, full);
-
-    const int edge = _mm256_movemask_pd(_mm256_andnot_pd(full, inside));
     const __m256i order = _mm256_load_si256(reinterpret_cast<const __m256i*>(packOrder.lanes[edge]));
     _mm256_storeu_pd(rim.squares + queued, _mm256_castps_pd(_mm256_permutevar8x32_ps(_mm256_castpd_ps(d2), order)));
-    const __m256i places = _mm256_add_epi64(_mm256_set1_epi64x(std::int64_t(reinterpret_cast<std::intptr_t>(row + x))),
+    const __m256i places = _mm256_add_epi64(_mm256_set1_epi64x(std::int64_t(reinterpret_cast<std::intptr_t>(at))),
                                             _mm256_setr_epi64x(0, 8, 16, 24));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(rim.places + queued), _mm256_permutevar8x32_epi32(places, order));
     queued += __builtin_popcount(unsigned(edge));
-
-    // In the core the tip is 1, so the increment is the flow itself.
-    const __m256d old = _mm256_loadu_pd(row + x);
-    __m256d updated = _mm256_add_pd(old, _mm256_mul_pd(_mm256_sub_pd(one, old), p.flow));
-    updated = _mm256_min_pd(p.limit, updated); // std::min(updated, limit)
-    updated = _mm256_max_pd(updated, old); // std::max(old, updated)
-    _mm256_storeu_pd(row + x, _mm256_blendv_pd(old, updated, core));
 }
 
-// Lays the `queued` rim pixels four at a time; with `all` the last few too
-// (the four padded with the spare), else those are kept at the queue's
-// front. The count left queued.
-NILT_AVX2 int laySoftRoundRim(RimQueue& rim, int queued, const SoftRoundLanes& p, bool all)
+#include "paint/engine/ImageEditorBrushSoftRoundDab.inc"
+
+} // namespace avx2
+#pragma GCC pop_options
+
+// The soft round dab on processors with SSE4.1 and no AVX2: the same four
+// lanes, two doubles to a register.
+#pragma GCC push_options
+#pragma GCC target("sse4.1")
+namespace sse41 {
+
+struct Four {
+    __m128d low, high;
+};
+
+[[gnu::always_inline]] inline Four operator+(Four a, Four b)
 {
-    int n = queued;
-    if (all) {
-        for (; n % 4; ++n) {
-            rim.squares[n] = 0;
-            rim.places[n] = reinterpret_cast<std::intptr_t>(&rim.spare);
-        }
-    }
-    const __m256d one = _mm256_set1_pd(1.0);
-    const __m256d zero = _mm256_setzero_pd();
-    int i = 0;
-    for (; i + 4 <= n; i += 4) {
-        const __m256d d2 = _mm256_load_pd(rim.squares + i);
-        const __m256d a = softRoundRimAlpha(_mm256_sqrt_pd(d2), p);
-        const __m256d lays = _mm256_cmp_pd(a, zero, _CMP_GT_OQ);
-        auto* p0 = reinterpret_cast<double*>(rim.places[i]);
-        auto* p1 = reinterpret_cast<double*>(rim.places[i + 1]);
-        auto* p2 = reinterpret_cast<double*>(rim.places[i + 2]);
-        auto* p3 = reinterpret_cast<double*>(rim.places[i + 3]);
-        const __m256d old = _mm256_setr_pd(*p0, *p1, *p2, *p3);
-        const __m256d increment = _mm256_mul_pd(a, p.flow);
-        __m256d updated = _mm256_add_pd(old, _mm256_mul_pd(_mm256_sub_pd(one, old), increment));
-        updated = _mm256_min_pd(p.limit, updated);
-        updated = _mm256_max_pd(updated, old);
-        const __m256d out = _mm256_blendv_pd(old, updated, lays);
-        const __m128d low = _mm256_castpd256_pd128(out);
-        const __m128d high = _mm256_extractf128_pd(out, 1);
-        _mm_storel_pd(p0, low);
-        _mm_storeh_pd(p1, low);
-        _mm_storel_pd(p2, high);
-        _mm_storeh_pd(p3, high);
-    }
-    const int rest = n - i;
-    for (int k = 0; k < rest; ++k) {
-        rim.squares[k] = rim.squares[i + k];
-        rim.places[k] = rim.places[i + k];
-    }
-    return rest;
+    return {_mm_add_pd(a.low, b.low), _mm_add_pd(a.high, b.high)};
 }
-
-// The most rows a small dab's box has: one reaching 8 pixels spans 20 at
-// most, rounded up to whole fours with room to spare.
-constexpr int smallDabRows = 24;
-
-// The rows of a small dab with a queued rim. Their chords are worked out
-// first, four rows to a vector, with the wide loop's operations per lane,
-// so the rows' square roots do not stand between the groups.
-NILT_AVX2 void laySmallSoftRoundDab(ImageEditorBrushCoverageGrid& grid, const QRect& box, double cy, double outer2,
-                                    double chordMargin, const SoftRoundLanes& lanes)
+[[gnu::always_inline]] inline Four operator-(Four a, Four b)
 {
-    using Grid = ImageEditorBrushCoverageGrid;
-    alignas(32) std::int32_t firsts[smallDabRows];
-    alignas(32) std::int32_t lasts[smallDabRows];
-    alignas(32) double squares[smallDabRows];
-    const int rows = box.height();
-    const __m256d half = _mm256_set1_pd(0.5);
-    const __m256d centerLeft = _mm256_sub_pd(lanes.centerX, half); // cx − 0.5
-    const __m256d left = _mm256_set1_pd(double(box.left()));
-    const __m256d right = _mm256_set1_pd(double(box.right()));
-    for (int k = 0; k < rows; k += 4) {
-        const __m256d ys = _mm256_add_pd(_mm256_set1_pd(double(box.top() + k)), _mm256_setr_pd(0, 1, 2, 3));
-        const __m256d dy = _mm256_sub_pd(_mm256_add_pd(ys, half), _mm256_set1_pd(cy));
-        const __m256d dy2 = _mm256_mul_pd(dy, dy);
-        const __m256d remaining = _mm256_sub_pd(_mm256_set1_pd(outer2), dy2);
-        const __m256d reached = _mm256_cmp_pd(remaining, _mm256_setzero_pd(), _CMP_GE_OQ);
-        const __m256d chord = _mm256_add_pd(_mm256_sqrt_pd(remaining), _mm256_set1_pd(chordMargin));
-        // std::max(ceil, left) and std::min(floor, right): the same values,
-        // none being a NaN where the row is reached.
-        const __m256d first = _mm256_max_pd(
-            _mm256_round_pd(_mm256_sub_pd(centerLeft, chord), _MM_FROUND_TO_POS_INF | _MM_FROUND_NO_EXC), left);
-        const __m256d last = _mm256_min_pd(
-            _mm256_round_pd(_mm256_add_pd(centerLeft, chord), _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC), right);
-        // A row out of reach gets an empty chord.
-        const __m256d from = _mm256_blendv_pd(left, first, reached);
-        const __m256d to = _mm256_blendv_pd(_mm256_sub_pd(left, _mm256_set1_pd(1.0)), last, reached);
-        _mm_store_si128(reinterpret_cast<__m128i*>(firsts + k), _mm256_cvttpd_epi32(from));
-        _mm_store_si128(reinterpret_cast<__m128i*>(lasts + k), _mm256_cvttpd_epi32(to));
-        _mm256_store_pd(squares + k, dy2);
-    }
-    RimQueue rim;
-    // Kept out of the queue, so it stays in a register.
-    int queued = 0;
-    for (int k = 0; k < rows; ++k) {
-        const int first = firsts[k];
-        const int last = lasts[k];
-        if (first > last)
-            continue;
-        const int y = box.top() + k;
-        const int tileY = y >> Grid::tileShift;
-        const int rowInTile = (y & Grid::tileMask) * Grid::tileSize;
-        const __m256d dy2 = _mm256_set1_pd(squares[k]);
-        for (int tileX = first >> Grid::tileShift; tileX <= last >> Grid::tileShift; ++tileX) {
-            const int from = std::max(first, tileX << Grid::tileShift);
-            const int to = std::min(last, (tileX << Grid::tileShift) + Grid::tileMask);
-            if (queued > RimQueue::capacity - Grid::tileSize)
-                queued = laySoftRoundRim(rim, queued, lanes, false);
-            double* tile = grid.tile(tileX, tileY);
-            double* row = tile + rowInTile - (tileX << Grid::tileShift);
-            Grid::widenRow(tile, y & Grid::tileMask, from - (tileX << Grid::tileShift),
-                           to - (tileX << Grid::tileShift));
-            for (int x = from; x <= to; x += 4)
-                laySoftRoundCore(row, x, lanesWithin(x, from, to), dy2, lanes, rim, queued);
-        }
-    }
-    laySoftRoundRim(rim, queued, lanes, true);
+    return {_mm_sub_pd(a.low, b.low), _mm_sub_pd(a.high, b.high)};
+}
+[[gnu::always_inline]] inline Four operator*(Four a, Four b)
+{
+    return {_mm_mul_pd(a.low, b.low), _mm_mul_pd(a.high, b.high)};
+}
+[[gnu::always_inline]] inline Four operator/(Four a, Four b)
+{
+    return {_mm_div_pd(a.low, b.low), _mm_div_pd(a.high, b.high)};
+}
+[[gnu::always_inline]] inline Four splat(double v) { return {_mm_set1_pd(v), _mm_set1_pd(v)}; }
+[[gnu::always_inline]] inline Four countingFrom(double v)
+{
+    return {_mm_add_pd(_mm_set1_pd(v), _mm_setr_pd(0, 1)), _mm_add_pd(_mm_set1_pd(v), _mm_setr_pd(2, 3))};
+}
+[[gnu::always_inline]] inline Four minOf(Four a, Four b)
+{
+    return {_mm_min_pd(a.low, b.low), _mm_min_pd(a.high, b.high)};
+}
+[[gnu::always_inline]] inline Four maxOf(Four a, Four b)
+{
+    return {_mm_max_pd(a.low, b.low), _mm_max_pd(a.high, b.high)};
+}
+[[gnu::always_inline]] inline Four root(Four a) { return {_mm_sqrt_pd(a.low), _mm_sqrt_pd(a.high)}; }
+[[gnu::always_inline]] inline Four ceilOf(Four a) { return {_mm_ceil_pd(a.low), _mm_ceil_pd(a.high)}; }
+[[gnu::always_inline]] inline Four floorOf(Four a) { return {_mm_floor_pd(a.low), _mm_floor_pd(a.high)}; }
+[[gnu::always_inline]] inline Four below(Four a, Four b)
+{
+    return {_mm_cmplt_pd(a.low, b.low), _mm_cmplt_pd(a.high, b.high)};
+}
+[[gnu::always_inline]] inline Four notAbove(Four a, Four b)
+{
+    return {_mm_cmple_pd(a.low, b.low), _mm_cmple_pd(a.high, b.high)};
+}
+[[gnu::always_inline]] inline Four above(Four a, Four b)
+{
+    return {_mm_cmpgt_pd(a.low, b.low), _mm_cmpgt_pd(a.high, b.high)};
+}
+[[gnu::always_inline]] inline Four notBelow(Four a, Four b)
+{
+    return {_mm_cmpge_pd(a.low, b.low), _mm_cmpge_pd(a.high, b.high)};
+}
+[[gnu::always_inline]] inline Four both(Four a, Four b)
+{
+    return {_mm_and_pd(a.low, b.low), _mm_and_pd(a.high, b.high)};
+}
+[[gnu::always_inline]] inline Four either(Four a, Four b)
+{
+    return {_mm_or_pd(a.low, b.low), _mm_or_pd(a.high, b.high)};
+}
+[[gnu::always_inline]] inline Four except(Four kept, Four removed)
+{
+    return {_mm_andnot_pd(removed.low, kept.low), _mm_andnot_pd(removed.high, kept.high)};
+}
+[[gnu::always_inline]] inline Four choose(Four ifClear, Four ifSet, Four mask)
+{
+    return {_mm_blendv_pd(ifClear.low, ifSet.low, mask.low), _mm_blendv_pd(ifClear.high, ifSet.high, mask.high)};
+}
+[[gnu::always_inline]] inline int signs(Four mask)
+{
+    return _mm_movemask_pd(mask.low) | _mm_movemask_pd(mask.high) << 2;
+}
+[[gnu::always_inline]] inline double firstOf(Four a) { return _mm_cvtsd_f64(a.low); }
+[[gnu::always_inline]] inline Four loadFour(const double* at) { return {_mm_loadu_pd(at), _mm_loadu_pd(at + 2)}; }
+[[gnu::always_inline]] inline Four loadAligned(const double* at) { return {_mm_load_pd(at), _mm_load_pd(at + 2)}; }
+[[gnu::always_inline]] inline void storeFour(double* at, Four v)
+{
+    _mm_storeu_pd(at, v.low);
+    _mm_storeu_pd(at + 2, v.high);
+}
+[[gnu::always_inline]] inline void storeAligned(double* at, Four v)
+{
+    _mm_store_pd(at, v.low);
+    _mm_store_pd(at + 2, v.high);
+}
+[[gnu::always_inline]] inline void storeTruncated(std::int32_t* at, Four v)
+{
+    _mm_store_si128(reinterpret_cast<__m128i*>(at),
+                    _mm_unpacklo_epi64(_mm_cvttpd_epi32(v.low), _mm_cvttpd_epi32(v.high)));
 }
 
-// One row of a wide soft round dab: its chord [first, last] and its full
-// core's estimate [coreFirst, coreLast] within it, dy2 its squared
-// distance from the centre.
-NILT_AVX2 void laySoftRoundRow(ImageEditorBrushCoverageGrid& grid, int y, int first, int last, int coreFirst,
-                               int coreLast, double dy2, const SoftRoundLanes& lanes)
+// Whole columns as doubles compare exactly.
+[[gnu::always_inline]] inline Four lanesWithin(int x, int first, int last)
 {
-    using Grid = ImageEditorBrushCoverageGrid;
-    if (first > last)
-        return;
-    // The row's full core: the columns whose squared distance, worked out
-    // as the groups work it out, is within the full radius's. That distance
-    // falls and then rises along the row (each rounding keeps the order), so
-    // the columns within it are one run, and its two ends lying within puts
-    // every column between them within: the estimate from the chord is
-    // narrowed until they do. A core narrower than the true one only sends
-    // more columns through the rim's tests, which lay the core as it is.
-    const double cx = _mm256_cvtsd_f64(lanes.centerX);
-    const double full2 = _mm256_cvtsd_f64(lanes.full2);
-    const auto inCore = [&](int x) {
-        const double dx = (double(x) + 0.5) - cx;
-        return dx * dx + dy2 <= full2;
-    };
-    while (coreFirst <= coreLast && !inCore(coreFirst))
-        ++coreFirst;
-    while (coreFirst <= coreLast && !inCore(coreLast))
-        --coreLast;
-    const int tileY = y >> Grid::tileShift;
-    const int rowInTile = (y & Grid::tileMask) * Grid::tileSize;
-    const __m256d dy2Lanes = _mm256_set1_pd(dy2);
-    for (int tileX = first >> Grid::tileShift; tileX <= last >> Grid::tileShift; ++tileX) {
-        const int from = std::max(first, tileX << Grid::tileShift);
-        const int to = std::min(last, (tileX << Grid::tileShift) + Grid::tileMask);
-        double* tile = grid.tile(tileX, tileY);
-        double* row = tile + rowInTile - (tileX << Grid::tileShift);
-        Grid::widenRow(tile, y & Grid::tileMask, from - (tileX << Grid::tileShift), to - (tileX << Grid::tileShift));
-        // Fours from `from`, as they come: those wholly in the core
-        // skip the rim's tests. No four overlaps another, so none waits
-        // on the store before it.
-        const int coreFrom = std::max(from, coreFirst);
-        const int coreTo = std::min(to, coreLast);
-        const int coreStart = coreFrom <= coreTo ? from + ((coreFrom - from + 3) & ~3) : to + 1;
-        int x = from;
-        for (; x < coreStart && x <= to; x += 4)
-            laySoftRoundRimGroup(row, x, lanesWithin(x, from, to), dy2Lanes, lanes);
-        for (; x + 3 <= coreTo; x += 4)
-            layCoreFour(row + x, lanes);
-        for (; x <= to; x += 4)
-            laySoftRoundRimGroup(row, x, lanesWithin(x, from, to), dy2Lanes, lanes);
+    const Four columns = countingFrom(double(x));
+    return both(notBelow(columns, splat(double(first))), notAbove(columns, splat(double(last))));
+}
+
+[[gnu::always_inline]] inline Four gatherFour(double* const at[4])
+{
+    return {_mm_setr_pd(*at[0], *at[1]), _mm_setr_pd(*at[2], *at[3])};
+}
+[[gnu::always_inline]] inline void scatterFour(double* const at[4], Four v)
+{
+    _mm_storel_pd(at[0], v.low);
+    _mm_storeh_pd(at[1], v.low);
+    _mm_storel_pd(at[2], v.high);
+    _mm_storeh_pd(at[3], v.high);
+}
+
+// Each lane stored at the queue's end and counted in when it is of `edge`.
+[[gnu::always_inline]] inline void queueRim(RimQueue& rim, int& queued, Four d2, double* at, int edge)
+{
+    alignas(16) double squares[4];
+    storeAligned(squares, d2);
+    for (int lane = 0; lane < 4; ++lane) {
+        rim.squares[queued] = squares[lane];
+        rim.places[queued] = reinterpret_cast<std::intptr_t>(at + lane);
+        queued += (edge >> lane) & 1;
     }
 }
 
-// layDab for a soft round dab (neither aliased nor grained, the common
-// brush), on processors with AVX2 (chosen at run time; the build targets
-// baseline x86-64). The row set-up is layDab's, four rows at a time, with
-// a tighter reach that leaves out only pixels layDab's own tests would leave
-// alone.
-NILT_AVX2 void laySoftRoundDab(ImageEditorBrushCoverageGrid& grid, const Dab& d, const QRect& box)
-{
-    const double cx = d.centerX;
-    const double cy = d.centerY;
-    const double r = d.radius;
-    const double h = d.hardRadius;
-    const bool softEdge = h < r;
-    const double outer = r + 0.5;
-    const double fullRadius = softEdge ? std::min(h, r - 0.5) : r - 0.5;
-    const double full2 = fullRadius >= 0 ? fullRadius * fullRadius : -1.0;
-    double outer2 = outer * outer;
-    if (softEdge) {
-        // A soft rim's smoothstep is 0 from the radius on, so a pixel there
-        // that is not in the full core gets nothing: the reach shrinks to the
-        // least square whose root is the radius or more (r² rounded, or the
-        // double after it). Every square at or above it has a root of at
-        // least r, the root being correctly rounded and monotonic.
-        double edge2 = r * r;
-        while (std::sqrt(edge2) < r)
-            edge2 = std::nextafter(edge2, outer2);
-        if (full2 < edge2)
-            outer2 = std::min(outer2, edge2);
-    }
-    const SoftRoundLanes lanes{_mm256_set1_pd(cx),
-                               _mm256_set1_pd(outer2),
-                               _mm256_set1_pd(full2),
-                               _mm256_set1_pd(r),
-                               _mm256_set1_pd(r + 0.5),
-                               _mm256_set1_pd(h),
-                               _mm256_set1_pd(r - h),
-                               _mm256_set1_pd(d.flow),
-                               _mm256_set1_pd(d.opacityLimit),
-                               softEdge};
-    // A column is left out of a row only when it lies a 64th of a pixel or
-    // more beyond the chord, where its squared distance exceeds the reach by
-    // far more than the rounding of any of these sums.
-    constexpr double chordMargin = 1.0 / 64;
-    // A wide dab's groups are mostly all core or all rim, and there packing
-    // the rim costs more than it saves.
-    constexpr double widestQueued = 8 * 8;
-    if (outer2 <= widestQueued && box.height() <= smallDabRows) {
-        laySmallSoftRoundDab(grid, box, cy, outer2, chordMargin, lanes);
-        return;
-    }
-    // The rows' chords and cores are worked out a block of rows ahead, four
-    // rows to a vector with the scalar loop's operations per lane, so the
-    // rows' square roots do not stand between their groups.
-    constexpr int blockRows = 32;
-    alignas(32) std::int32_t firsts[blockRows];
-    alignas(32) std::int32_t lasts[blockRows];
-    alignas(32) std::int32_t coreFirsts[blockRows];
-    alignas(32) std::int32_t coreLasts[blockRows];
-    alignas(32) double squares[blockRows];
-    const __m256d half = _mm256_set1_pd(0.5);
-    const __m256d zero = _mm256_setzero_pd();
-    const __m256d centerLeft = _mm256_sub_pd(lanes.centerX, half); // cx − 0.5
-    const __m256d left = _mm256_set1_pd(double(box.left()));
-    const __m256d right = _mm256_set1_pd(double(box.right()));
-    const __m256d beforeLeft = _mm256_sub_pd(left, _mm256_set1_pd(1.0));
-    for (int blockTop = box.top(); blockTop <= box.bottom(); blockTop += blockRows) {
-        const int rows = std::min(blockRows, box.bottom() - blockTop + 1);
-        for (int k = 0; k < rows; k += 4) {
-            const __m256d ys = _mm256_add_pd(_mm256_set1_pd(double(blockTop + k)), _mm256_setr_pd(0, 1, 2, 3));
-            const __m256d dy = _mm256_sub_pd(_mm256_add_pd(ys, half), _mm256_set1_pd(cy));
-            const __m256d dy2 = _mm256_mul_pd(dy, dy);
-            const __m256d remaining = _mm256_sub_pd(lanes.outer2, dy2);
-            const __m256d reached = _mm256_cmp_pd(remaining, zero, _CMP_GE_OQ);
-            const __m256d chord = _mm256_add_pd(_mm256_sqrt_pd(remaining), _mm256_set1_pd(chordMargin));
-            // std::max(ceil, left) and std::min(floor, right): the same
-            // values, none being a NaN where the row is reached.
-            __m256d first = _mm256_max_pd(
-                _mm256_round_pd(_mm256_sub_pd(centerLeft, chord), _MM_FROUND_TO_POS_INF | _MM_FROUND_NO_EXC), left);
-            __m256d last = _mm256_min_pd(
-                _mm256_round_pd(_mm256_add_pd(centerLeft, chord), _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC), right);
-            // A row out of reach gets an empty chord.
-            first = _mm256_blendv_pd(left, first, reached);
-            last = _mm256_blendv_pd(beforeLeft, last, reached);
-            const __m256d coreRemaining = _mm256_sub_pd(lanes.full2, dy2);
-            const __m256d coreReached = _mm256_cmp_pd(coreRemaining, zero, _CMP_GE_OQ);
-            const __m256d coreHalf = _mm256_sqrt_pd(coreRemaining);
-            __m256d coreFirst = _mm256_max_pd(
-                _mm256_round_pd(_mm256_sub_pd(centerLeft, coreHalf), _MM_FROUND_TO_POS_INF | _MM_FROUND_NO_EXC), first);
-            __m256d coreLast = _mm256_min_pd(
-                _mm256_round_pd(_mm256_add_pd(centerLeft, coreHalf), _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC), last);
-            // A row with no core gets an empty one.
-            coreFirst = _mm256_blendv_pd(first, coreFirst, coreReached);
-            coreLast = _mm256_blendv_pd(_mm256_sub_pd(first, _mm256_set1_pd(1.0)), coreLast, coreReached);
-            _mm_store_si128(reinterpret_cast<__m128i*>(firsts + k), _mm256_cvttpd_epi32(first));
-            _mm_store_si128(reinterpret_cast<__m128i*>(lasts + k), _mm256_cvttpd_epi32(last));
-            _mm_store_si128(reinterpret_cast<__m128i*>(coreFirsts + k), _mm256_cvttpd_epi32(coreFirst));
-            _mm_store_si128(reinterpret_cast<__m128i*>(coreLasts + k), _mm256_cvttpd_epi32(coreLast));
-            _mm256_store_pd(squares + k, dy2);
-        }
-        for (int k = 0; k < rows; ++k)
-            laySoftRoundRow(grid, blockTop + k, firsts[k], lasts[k], coreFirsts[k], coreLasts[k], squares[k], lanes);
-    }
-}
+#include "paint/engine/ImageEditorBrushSoftRoundDab.inc"
+
+} // namespace sse41
+#pragma GCC pop_options
 
 #endif
 
-std::atomic<bool> avx2Allowed{true};
+std::atomic<VectorPaths> widestAllowed{VectorPaths::avx2};
 
 // Lays one dab over the pixels of `box`. The variants are fixed per dab so
 // that the per-pixel loop holds no branch on the edge style, the tip shape
@@ -536,9 +425,11 @@ using LayDab = void (*)(ImageEditorBrushCoverageGrid&, const Dab&, const QRect&)
 
 LayDab layDabFor(bool aliased, bool round, bool noise)
 {
-#if defined(NILT_HAVE_AVX2_DISPATCH)
+#if defined(NILT_HAVE_VECTOR_DISPATCH)
     if (!aliased && round && !noise && takesAvx2Paths())
-        return laySoftRoundDab;
+        return avx2::laySoftRoundDab;
+    if (!aliased && round && !noise && takesSse41Paths())
+        return sse41::laySoftRoundDab;
 #endif
     static constexpr LayDab table[8] = {
         layDab<false, false, false>, layDab<false, false, true>, layDab<false, true, false>, layDab<false, true, true>,
@@ -626,13 +517,23 @@ bool laysPlainStamps(const ImageEditorBrushStrokeSettings& s)
 
 } // namespace
 
-void setAvx2PathsAllowed(bool allowed) { avx2Allowed.store(allowed, std::memory_order_relaxed); }
+void setWidestVectorPaths(VectorPaths widest) { widestAllowed.store(widest, std::memory_order_relaxed); }
 
 bool takesAvx2Paths()
 {
-#if defined(NILT_HAVE_AVX2_DISPATCH)
+#if defined(NILT_HAVE_VECTOR_DISPATCH)
     static const bool available = __builtin_cpu_supports("avx2");
-    return available && avx2Allowed.load(std::memory_order_relaxed);
+    return available && widestAllowed.load(std::memory_order_relaxed) == VectorPaths::avx2;
+#else
+    return false;
+#endif
+}
+
+bool takesSse41Paths()
+{
+#if defined(NILT_HAVE_VECTOR_DISPATCH)
+    static const bool available = __builtin_cpu_supports("sse4.1");
+    return available && widestAllowed.load(std::memory_order_relaxed) != VectorPaths::baseline;
 #else
     return false;
 #endif

@@ -50,12 +50,16 @@ std::optional<ReplacedPixels> writeGridInPlace(QImage& bitmap, const ImageEditor
 // A bitmap a stroke may be written into in place.
 [[nodiscard]] bool paintsInPlace(const QImage& bitmap);
 
-// Whether the rasteriser and the compositing take their AVX2 paths on a
-// processor that has them (they do unless told otherwise). Both paths give
-// the same bytes; turned off, a test holds the baseline one to them.
-void setAvx2PathsAllowed(bool allowed);
+// The widest vector paths the rasteriser and the compositing may take on a
+// processor that has them (all it has, unless told otherwise). Every path
+// gives the same bytes; told to take narrower ones, a test holds each to
+// the widest.
+enum class VectorPaths { avx2, sse41, baseline };
+void setWidestVectorPaths(VectorPaths widest);
 // AVX2 is there and allowed.
 [[nodiscard]] bool takesAvx2Paths();
+// SSE4.1 is there and allowed.
+[[nodiscard]] bool takesSse41Paths();
 
 } // namespace ImageEditorBrushStrokeKernel
 

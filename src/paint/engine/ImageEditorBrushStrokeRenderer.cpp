@@ -3,6 +3,7 @@
 #include "paint/engine/ImageEditorBrushCoverageGrid.h"
 #include "paint/engine/ImageEditorBrushStampRasterizer.h"
 #include "paint/engine/ImageEditorBrushStrokeKernel.h"
+#include "paint/engine/ImageEditorReplacedBlockCopying.h"
 #include "pixels/ImageEditorRGBAImage.h"
 #include "platform/ImageLimits.h"
 #include "platform/ParallelRows.h"
@@ -199,6 +200,49 @@ __attribute__((target("avx2"))) void paintRowNormalAvx2(std::uint8_t* pixels, co
     }
 }
 
+// paintRowNormalAvx2 on a processor with SSE4.1 and no AVX2: a pixel's four
+// lanes in two vectors of two.
+__attribute__((target("sse4.1"))) void paintRowNormalSse41(std::uint8_t* pixels, const std::uint8_t* coverage,
+                                                           int count, const NormalPaintTerms& terms)
+{
+    const __m128d scale = _mm_set1_pd(255.0);
+    const __m128d half = _mm_set1_pd(0.5);
+    // The rounding of two lanes: whole parts, one more from a half (the
+    // comparison's all-ones lanes are −1; their low halves sit in lanes 0 and 2).
+    const auto rounded = [&](__m128d value) __attribute__((always_inline, target("sse4.1")))
+    {
+        const __m128i whole = _mm_cvttpd_epi32(value);
+        const __m128d up = _mm_cmpge_pd(_mm_sub_pd(value, _mm_cvtepi32_pd(whole)), half);
+        return _mm_sub_epi32(whole, _mm_shuffle_epi32(_mm_castpd_si128(up), 0x08));
+    };
+    for (int i = 0; i < count; ++i) {
+        const std::uint8_t k = coverage[i];
+        if (k == 0)
+            continue;
+        std::uint8_t* px = pixels + 4 * i;
+        if (k == 255 && terms.opaqueAtFull) {
+            std::memcpy(px, &terms.atFull[px[3]], 4);
+            continue;
+        }
+        int packed;
+        std::memcpy(&packed, px, 4);
+        const __m128i bytes = _mm_cvtepu8_epi32(_mm_cvtsi32_si128(packed));
+        const double* colour = terms.colour[px[3]].data();
+        const __m128d strength = _mm_set1_pd(terms.strength[k]);
+        const __m128d remaining = _mm_set1_pd(terms.remaining[k]);
+        const auto value = [&](__m128i two, const double* c) __attribute__((always_inline, target("sse4.1")))
+        {
+            const __m128d unit = _mm_div_pd(_mm_cvtepi32_pd(two), scale);
+            return _mm_mul_pd(scale, _mm_add_pd(_mm_mul_pd(strength, _mm_load_pd(c)), _mm_mul_pd(remaining, unit)));
+        };
+        const __m128i low = rounded(value(bytes, colour));
+        const __m128i high = rounded(value(_mm_srli_si128(bytes, 8), colour + 2));
+        const __m128i four = _mm_unpacklo_epi64(low, high);
+        packed = _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packus_epi32(four, four), _mm_setzero_si128()));
+        std::memcpy(px, &packed, 4);
+    }
+}
+
 // The bytes round(c × 255) of `count` coverage values (in 0...1, so none
 // needs clamping), eight at a time with the baseline loop's operations: the
 // whole part, plus one from a fraction of a half. Their OR, so that a row
@@ -273,8 +317,11 @@ void paintRowNormal(std::uint8_t* pixels, const std::uint8_t* coverage, int coun
 {
     for (int i = 0; i < count; ++i) {
         const std::uint8_t k = coverage[i];
-        if (k != 0)
-            terms.paintPixel(pixels + 4 * i, k);
+        std::uint8_t* px = pixels + 4 * i;
+        if (k == 255 && terms.opaqueAtFull)
+            std::memcpy(px, &terms.atFull[px[3]], 4);
+        else if (k != 0)
+            terms.paintPixel(px, k);
     }
 }
 
@@ -311,6 +358,8 @@ struct RowPainter {
         if (takesAvx2Paths()) {
             normalRow = paintRowNormalAvx2;
             bytesOf = coverageBytesAvx2;
+        } else if (takesSse41Paths()) {
+            normalRow = paintRowNormalSse41;
         }
 #endif
     }
@@ -498,82 +547,6 @@ namespace {
 
 std::atomic<std::int64_t> tilesCopiedInWrites{0};
 std::atomic<std::int64_t> sharedBitmapsCopiedInWrites{0};
-
-// The blocks of `rects` (inside the bitmap, by rows of tiles from
-// `firstRow`, row k's from firstOfTileRow[k]) with their bytes in one buffer
-// they share, to be copied row of tiles by row of tiles: a block of its own
-// for each run cost a large stroke's release an allocation and fresh pages
-// apiece.
-class ImageEditorReplacedBlockCopying {
-public:
-    ImageEditorReplacedBlockCopying(std::vector<QRect> rects, std::vector<std::size_t> firstOfTileRow, int firstRow)
-        : rects_(std::move(rects)),
-          firstOfTileRow_(std::move(firstOfTileRow)),
-          firstRow_(firstRow),
-          offsets_(rects_.size() + 1, 0)
-    {
-        for (std::size_t i = 0; i < rects_.size(); ++i)
-            offsets_[i + 1] = offsets_[i] + qsizetype(rects_[i].width()) * 4 * rects_[i].height();
-        buffer_.reset(new (std::nothrow) uchar[std::size_t(offsets_.back())]);
-    }
-
-    [[nodiscard]] bool hasBuffer() const { return buffer_ != nullptr; }
-
-    // Row `tileY`'s blocks copied from `source`, on the thread that writes
-    // them next: only bytes, so nothing here can fail part way through the
-    // write.
-    void copyRow(int tileY, const uchar* source, qsizetype stride) const
-    {
-        const std::size_t row = std::size_t(tileY - firstRow_);
-        for (std::size_t i = firstOfTileRow_[row]; i < firstOfTileRow_[row + 1]; ++i) {
-            const QRect& rect = rects_[i];
-            const qsizetype rowBytes = qsizetype(rect.width()) * 4;
-            uchar* into = buffer_.get() + offsets_[i];
-            for (int y = 0; y < rect.height(); ++y)
-                std::memcpy(into + y * rowBytes, source + (rect.top() + y) * stride + qsizetype(rect.left()) * 4,
-                            std::size_t(rowBytes));
-        }
-        copiedRows_[row] = 1;
-    }
-
-    // Every block, once the write is done: each over its copied bytes.
-    void makeBlocks(QImage::Format format, std::vector<WrittenBlock>& blocks) const
-    {
-        for (std::size_t i = 0; i < rects_.size(); ++i) {
-            const QRect& rect = rects_[i];
-            const qsizetype rowBytes = qsizetype(rect.width()) * 4;
-            blocks[i] = {rect,
-                         imageOverSharedBytes(buffer_, buffer_.get() + offsets_[i], rect.size(), rowBytes, format)};
-        }
-    }
-
-    // The rows copied so far written back over `bits`: a write that ran out
-    // of memory part way leaves the bitmap as it was.
-    void putBack(uchar* bits, qsizetype stride) const
-    {
-        for (std::size_t row = 0; row + 1 < firstOfTileRow_.size(); ++row) {
-            if (!copiedRows_[row])
-                continue;
-            for (std::size_t i = firstOfTileRow_[row]; i < firstOfTileRow_[row + 1]; ++i) {
-                const QRect& rect = rects_[i];
-                const qsizetype rowBytes = qsizetype(rect.width()) * 4;
-                const uchar* from = buffer_.get() + offsets_[i];
-                for (int y = 0; y < rect.height(); ++y)
-                    std::memcpy(bits + (rect.top() + y) * stride + qsizetype(rect.left()) * 4, from + y * rowBytes,
-                                std::size_t(rowBytes));
-            }
-        }
-    }
-
-private:
-    std::vector<QRect> rects_;
-    std::vector<std::size_t> firstOfTileRow_;
-    int firstRow_;
-    std::vector<qsizetype> offsets_;
-    std::shared_ptr<uchar[]> buffer_;
-    // Written by the threads that copy, one row each.
-    mutable std::vector<std::uint8_t> copiedRows_ = std::vector<std::uint8_t>(firstOfTileRow_.size(), 0);
-};
 
 } // namespace
 

@@ -239,15 +239,22 @@ TEST(BrushStrokeRendering, MatchesWholeBitmapCoverageComposited)
     }
 }
 
-// The AVX2 paths of the rasteriser and the compositing against the baseline
-// ones, stroke by stroke over a backdrop of every alpha: dabs small enough to
-// queue their rims, wide ones over several tiles a row, soft and hard, paint
-// that covers fully and paint that does not, erasing and another mode.
-TEST(BrushStrokeRendering, Avx2PathsLeaveTheBaselineBytes)
+// The vector paths of the rasteriser and the compositing (AVX2, and SSE4.1
+// as a processor without AVX2 takes them) against the baseline ones, stroke
+// by stroke over a backdrop of every alpha: dabs small enough to queue their
+// rims, wide ones over several tiles a row, soft and hard, paint that covers
+// fully and paint that does not, erasing and another mode.
+TEST(BrushStrokeRendering, VectorPathsLeaveTheBaselineBytes)
 {
-    K::setAvx2PathsAllowed(true);
-    if (!K::takesAvx2Paths())
-        GTEST_SKIP() << "no AVX2 on this processor";
+    std::vector<K::VectorPaths> widths;
+    for (const K::VectorPaths widest : {K::VectorPaths::avx2, K::VectorPaths::sse41}) {
+        K::setWidestVectorPaths(widest);
+        if (widest == K::VectorPaths::avx2 ? K::takesAvx2Paths() : K::takesSse41Paths())
+            widths.push_back(widest);
+    }
+    K::setWidestVectorPaths(K::VectorPaths::avx2);
+    if (widths.empty())
+        GTEST_SKIP() << "neither AVX2 nor SSE4.1 on this processor";
     QImage bitmap(260, 180, QImage::Format_RGBA8888_Premultiplied);
     for (int y = 0; y < bitmap.height(); ++y)
         for (int x = 0; x < bitmap.width(); ++x) {
@@ -279,28 +286,31 @@ TEST(BrushStrokeRendering, Avx2PathsLeaveTheBaselineBytes)
         {"eraser", 33, 0.8, 1, opaque, true, normal},
         {"multiply", 33, 0.6, 1, translucent, false, ImageEditorBlendMode::multiply},
     };
-    for (const Case& c : cases) {
-        ImageEditorBrushStrokeSettings s = brush(c.diameter);
-        s.hardness = c.hardness;
-        s.flow = c.flow;
-        s.pressureControlsSize = true;
-        const auto fast = K::renderStroke(image, path, c.color, s, c.erases, c.mode);
-        K::setAvx2PathsAllowed(false);
-        const auto baseline = K::renderStroke(image, path, c.color, s, c.erases, c.mode);
-        K::setAvx2PathsAllowed(true);
-        ASSERT_TRUE(fast && baseline) << c.name;
-        const QImage& got = fast->bitmap;
-        const QImage& want = baseline->bitmap;
-        ASSERT_EQ(got.size(), want.size()) << c.name;
-        int mismatches = 0;
-        for (int y = 0; y < got.height(); ++y)
-            for (int x = 0; x < got.width(); ++x)
-                if (got.pixel(x, y) != want.pixel(x, y) && ++mismatches < 4)
-                    ADD_FAILURE() << c.name << ": pixel " << x << "," << y << " got " << std::hex << got.pixel(x, y)
-                                  << " baseline " << want.pixel(x, y);
-        EXPECT_EQ(mismatches, 0) << c.name;
-        EXPECT_NE(got, bitmap) << c.name << " painted nothing";
-    }
+    for (const K::VectorPaths widest : widths)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(widest == K::VectorPaths::avx2 ? "AVX2" : "SSE4.1");
+            ImageEditorBrushStrokeSettings s = brush(c.diameter);
+            s.hardness = c.hardness;
+            s.flow = c.flow;
+            s.pressureControlsSize = true;
+            K::setWidestVectorPaths(widest);
+            const auto fast = K::renderStroke(image, path, c.color, s, c.erases, c.mode);
+            K::setWidestVectorPaths(K::VectorPaths::baseline);
+            const auto baseline = K::renderStroke(image, path, c.color, s, c.erases, c.mode);
+            K::setWidestVectorPaths(K::VectorPaths::avx2);
+            ASSERT_TRUE(fast && baseline) << c.name;
+            const QImage& got = fast->bitmap;
+            const QImage& want = baseline->bitmap;
+            ASSERT_EQ(got.size(), want.size()) << c.name;
+            int mismatches = 0;
+            for (int y = 0; y < got.height(); ++y)
+                for (int x = 0; x < got.width(); ++x)
+                    if (got.pixel(x, y) != want.pixel(x, y) && ++mismatches < 4)
+                        ADD_FAILURE() << c.name << ": pixel " << x << "," << y << " got " << std::hex << got.pixel(x, y)
+                                      << " baseline " << want.pixel(x, y);
+            EXPECT_EQ(mismatches, 0) << c.name;
+            EXPECT_NE(got, bitmap) << c.name << " painted nothing";
+        }
 }
 
 TEST(BrushStrokeInPlace, ReplacedBlocksHoldThePixelsAsTheyWereInOneBuffer)
