@@ -86,9 +86,14 @@ SoftRoundReach softRoundReach(const Dab& d)
 }
 
 // The soft round dab on processors with AVX2, chosen at run time (the
-// build targets baseline x86-64): four doubles to a register.
+// build targets baseline x86-64): four doubles to a register. Every
+// function here takes the target (clang has a pragma of its own for it).
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2")
+#endif
 namespace avx2 {
 
 using Four = __m256d;
@@ -189,12 +194,20 @@ constexpr PackOrder packOrder = [] {
 #include "paint/engine/ImageEditorBrushSoftRoundDab.inc"
 
 } // namespace avx2
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 
 // The soft round dab on processors with SSE4.1 and no AVX2: the same four
 // lanes, two doubles to a register.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("sse4.1"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("sse4.1")
+#endif
 namespace sse41 {
 
 struct Four {
@@ -322,7 +335,11 @@ struct Four {
 #include "paint/engine/ImageEditorBrushSoftRoundDab.inc"
 
 } // namespace sse41
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 
 #endif
 

@@ -52,8 +52,8 @@ std::optional<ReplacedPixels> writeGridInPlace(QImage& bitmap, const ImageEditor
 
 // The widest vector paths the rasteriser and the compositing may take on a
 // processor that has them (all it has, unless told otherwise). Every path
-// gives the same bytes; told to take narrower ones, a test holds each to
-// the widest.
+// gives the same bytes, which a test holds each vector path to by telling
+// the brush to take the baseline ones.
 enum class VectorPaths { avx2, sse41, baseline };
 void setWidestVectorPaths(VectorPaths widest);
 // AVX2 is there and allowed.
