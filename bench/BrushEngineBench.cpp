@@ -1,10 +1,15 @@
 // Brush engine benchmarks. "Dabs" paints a whole stroke, a fixed list of
-// dabs (radius 4, 16 or 64, hardness 0.8) in an opaque colour, into a 2048
-// or 8192 square premultiplied RGBA layer: our coverage grid and its blend
-// into the layer's pixels, against libmypaint 1.6 drawing the same dabs in
-// the same colour into its tiled RGBA surface. Held equal: the same dab
-// centres, radius, hardness, colour and opacity; colour blended into RGBA
-// pixels on both sides; memory kept across rounds on both sides (our layer
+// dabs (radius 4, 16 or 64, hardness 0.8, round or an oval of roundness
+// 0.7) in an opaque colour, into a 2048 or 8192 square premultiplied RGBA
+// layer: our coverage grid and its blend into the layer's pixels, against
+// libmypaint 1.6 drawing the same dabs in the same colour into its tiled
+// RGBA surface. Each of our rounds starts after a fill of Qt's, as a stroke
+// starts after the window has painted (Qt's AVX2 fill leaves the vector
+// registers' upper halves in use); libmypaint's starts with them clear, at
+// its best. Held equal: the same dab centres, radius, hardness, shape
+// (libmypaint's aspect ratio the roundness's inverse), colour and opacity;
+// colour blended into RGBA pixels on both sides; memory kept across rounds
+// on both sides (our layer
 // is made once and our grid's tiles come from its pool, up to the pool's
 // limit; libmypaint's tiles are made on the first round and kept for every
 // later one), so neither side faults in fresh pages in the rounds; one
@@ -22,6 +27,7 @@
 #include "paint/engine/ImageEditorBrushCoverageGrid.h"
 #include "paint/engine/ImageEditorBrushStampRasterizer.h"
 #include "paint/engine/ImageEditorBrushStrokeKernel.h"
+#include "platform/VectorRegisters.h"
 
 #include <QImage>
 
@@ -72,9 +78,14 @@ std::vector<ImageEditorBrushStrokeSample> dabCentres(int side, double radius, in
     return samples;
 }
 
-ImageEditorBrushStrokeSettings settingsFor(double radius)
+ImageEditorBrushStrokeSettings settingsFor(double radius, double roundness = 1)
 {
-    return {.diameter = 2 * radius, .hardness = hardness, .opacity = 1, .flow = 1, .spacing = 0.25};
+    return {.diameter = 2 * radius,
+            .hardness = hardness,
+            .opacity = 1,
+            .flow = 1,
+            .spacing = 0.25,
+            .tipRoundness = roundness};
 }
 
 #ifdef NILT_HAVE_MYPAINT
@@ -104,14 +115,15 @@ struct LazyMypaintSurface {
 
 // One whole stroke into the surface, its tiles rendered at the end.
 double mypaintStrokeSeconds(LazyMypaintSurface& surface, const std::vector<ImageEditorBrushStrokeSample>& dabs,
-                            double radius)
+                            double radius, double roundness = 1)
 {
+    clearUpperVectorHalves();
     const double start = threadSeconds();
     auto* s = reinterpret_cast<MyPaintSurface*>(&surface.parent);
     mypaint_surface_begin_atomic(s);
     for (const ImageEditorBrushStrokeSample& dab : dabs)
         mypaint_surface_draw_dab(s, float(dab.point.x()), float(dab.point.y()), float(radius), 0.2f, 0.4f, 0.8f, 1.0f,
-                                 float(hardness), 1.0f, 1.0f, 0.0f, 0.0f, 0.0f);
+                                 float(hardness), 1.0f, float(1 / roundness), 0.0f, 0.0f, 0.0f);
     MyPaintRectangle roi{};
     mypaint_surface_end_atomic(s, &roi);
     benchmark::DoNotOptimize(roi);
@@ -130,13 +142,16 @@ void BM_BrushEngineDabs(benchmark::State& state)
 {
     const int side = int(state.range(0));
     const double radius = double(state.range(1));
+    const double roundness = double(state.range(2)) / 100;
     const int count = 2000;
     const auto dabs = dabCentres(side, radius, count);
-    const ImageEditorBrushStrokeSettings settings = settingsFor(radius);
+    const ImageEditorBrushStrokeSettings settings = settingsFor(radius, roundness);
     const RGBAColor color{0.2, 0.4, 0.8, 1};
     QImage layer(side, side, QImage::Format_RGBA8888_Premultiplied);
     layer.fill(Qt::transparent);
+    QImage window(64, 64, QImage::Format_ARGB32_Premultiplied);
     const auto oursSeconds = [&] {
+        window.fill(Qt::white);
         const double start = threadSeconds();
         ImageEditorBrushCoverageGrid grid(side, side);
         ImageEditorBrushStrokeKernel::rasterizeInto(grid, dabs, settings);
@@ -148,14 +163,14 @@ void BM_BrushEngineDabs(benchmark::State& state)
     std::vector<double> ours;
 #ifdef NILT_HAVE_MYPAINT
     LazyMypaintSurface surface;
-    mypaintStrokeSeconds(surface, dabs, radius);
+    mypaintStrokeSeconds(surface, dabs, radius, roundness);
     std::vector<double> theirs;
     std::vector<double> ratios;
 #endif
     for (auto _ : state) {
         ours.push_back(oursSeconds());
 #ifdef NILT_HAVE_MYPAINT
-        theirs.push_back(mypaintStrokeSeconds(surface, dabs, radius));
+        theirs.push_back(mypaintStrokeSeconds(surface, dabs, radius, roundness));
         ratios.push_back(theirs.back() / ours.back());
 #endif
     }
@@ -166,8 +181,9 @@ void BM_BrushEngineDabs(benchmark::State& state)
 #endif
 }
 BENCHMARK(BM_BrushEngineDabs)
-    ->ArgsProduct({{2048, 8192}, {4, 16, 64}})
-    ->ArgNames({"side", "radius"})
+    ->ArgsProduct({{2048, 8192}, {4, 16, 64}, {100}})
+    ->ArgsProduct({{2048}, {4, 16, 64}, {70}})
+    ->ArgNames({"side", "radius", "roundness"})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
 

@@ -1,4 +1,5 @@
 #include "platform/ParallelRows.h"
+#include "platform/VectorRegisters.h"
 
 #include "platform/RowBandHelpers.h"
 #include "platform/WorkerPriority.h"
@@ -69,6 +70,7 @@ struct BandJob {
                         const std::atomic<bool>* outer;
                         ~Restore() { rowsStop = outer; }
                     } restore{outer};
+                    clearUpperVectorHalves();
                     work(first, std::min(rowCount, first + bandRows));
                 } catch (...) {
                     thrown = std::current_exception();
@@ -206,12 +208,16 @@ void RowBandHelpers::run(int threads, int rowCount, int minimumRowsPerBand, cons
     if (threads == 1 || rowCount < 2 * minimumRows) {
         if (const std::atomic<bool>* stop = rowsStop; stop && rowCount >= 2 * minimumRows) {
             const int bandRows = std::max(minimumRows, (rowCount + stoppableBands - 1) / stoppableBands);
-            for (int first = 0; first < rowCount && !isRowsStopAsked(stop); first += bandRows)
+            for (int first = 0; first < rowCount && !isRowsStopAsked(stop); first += bandRows) {
+                clearUpperVectorHalves();
                 work(first, std::min(rowCount, first + bandRows));
+            }
             return;
         }
-        if (!isRowsStopAsked(rowsStop))
+        if (!isRowsStopAsked(rowsStop)) {
+            clearUpperVectorHalves();
             work(0, rowCount);
+        }
         return;
     }
     // A few bands per thread even out rows of unequal cost.
@@ -227,8 +233,10 @@ void RowBandHelpers::runEach(int threads, int count, const std::function<void(in
         return;
     threads = std::clamp(threads, 1, this->count() + 1);
     if (threads == 1 || count == 1) {
-        for (int item = 0; item < count && !isRowsStopAsked(rowsStop); ++item)
+        for (int item = 0; item < count && !isRowsStopAsked(rowsStop); ++item) {
+            clearUpperVectorHalves();
             work(item);
+        }
         return;
     }
     runBands(threads, count, 1, [&work](int item, int) { work(item); });

@@ -2,6 +2,7 @@
 #include "paint/engine/ImageEditorBrushStampRasterizer.h"
 #include "paint/engine/ImageEditorBrushStrokeKernel.h"
 #include "platform/ImageLimits.h"
+#include "platform/VectorRegisters.h"
 
 #include <algorithm>
 #include <atomic>
@@ -561,6 +562,7 @@ void rasterizeInto(ImageEditorBrushCoverageGrid& grid, const std::vector<ImageEd
 {
     if (grid.width() <= 0 || grid.height() <= 0)
         return;
+    clearUpperVectorHalves();
     const ImageEditorBrushStrokeSettings s = settings.clamped();
     DabLaying laying(grid, s);
     if (laysPlainStamps(s)) {
@@ -600,6 +602,7 @@ struct StrokeRaster::State {
 
     void layPlaced()
     {
+        clearUpperVectorHalves();
         for (const ImageEditorBrushStrokeSample& stamp : placed)
             laying.layPlain(stamp);
         placed.clear();
