@@ -444,10 +444,10 @@ using LayDab = void (*)(ImageEditorBrushCoverageGrid&, const Dab&, const QRect&)
 LayDab layDabFor(bool aliased, bool round, bool noise)
 {
 #if defined(NILT_HAVE_VECTOR_DISPATCH)
-    if (!aliased && round && !noise && takesAvx2Paths())
-        return avx2::laySoftRoundDab;
-    if (!aliased && round && !noise && takesSse41Paths())
-        return sse41::laySoftRoundDab;
+    if (!aliased && !noise && takesAvx2Paths())
+        return round ? avx2::laySoftRoundDab : avx2::layTurnedDab;
+    if (!aliased && !noise && takesSse41Paths())
+        return round ? sse41::laySoftRoundDab : sse41::layTurnedDab;
 #endif
     static constexpr LayDab table[8] = {
         layDab<false, false, false>, layDab<false, false, true>, layDab<false, true, false>, layDab<false, true, true>,

@@ -243,7 +243,8 @@ TEST(BrushStrokeRendering, MatchesWholeBitmapCoverageComposited)
 // as a processor without AVX2 takes them) against the baseline ones, stroke
 // by stroke over a backdrop of every alpha: dabs small enough to queue their
 // rims, wide ones over several tiles a row, soft and hard, paint that covers
-// fully and paint that does not, erasing and another mode.
+// fully and paint that does not, erasing and another mode, and tips that are
+// not round.
 TEST(BrushStrokeRendering, VectorPathsLeaveTheBaselineBytes)
 {
     std::vector<K::VectorPaths> widths;
@@ -272,6 +273,8 @@ TEST(BrushStrokeRendering, VectorPathsLeaveTheBaselineBytes)
         RGBAColor color;
         bool erases;
         ImageEditorBlendMode mode;
+        double roundness = 1;
+        double angle = 0;
     };
     const RGBAColor opaque{0.2, 0.4, 0.8, 1};
     const RGBAColor translucent{0.9, 0.1, 1.0 / 3, 0.6};
@@ -285,6 +288,9 @@ TEST(BrushStrokeRendering, VectorPathsLeaveTheBaselineBytes)
         {"rows over several tiles", 130, 0.8, 0.7, opaque, false, normal},
         {"eraser", 33, 0.8, 1, opaque, true, normal},
         {"multiply", 33, 0.6, 1, translucent, false, ImageEditorBlendMode::multiply},
+        {"small oval", 9, 0.5, 0.7, opaque, false, normal, 0.6, 0},
+        {"wide oval, turned", 47, 0.3, 1, translucent, false, normal, 0.45, 33},
+        {"hard oval, upright", 40, 1, 1, opaque, false, normal, 0.8, 90},
     };
     for (const K::VectorPaths widest : widths)
         for (const Case& c : cases) {
@@ -292,6 +298,8 @@ TEST(BrushStrokeRendering, VectorPathsLeaveTheBaselineBytes)
             ImageEditorBrushStrokeSettings s = brush(c.diameter);
             s.hardness = c.hardness;
             s.flow = c.flow;
+            s.tipRoundness = c.roundness;
+            s.tipAngleDegrees = c.angle;
             s.pressureControlsSize = true;
             K::setWidestVectorPaths(widest);
             const auto fast = K::renderStroke(image, path, c.color, s, c.erases, c.mode);
