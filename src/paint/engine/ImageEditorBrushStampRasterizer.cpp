@@ -441,12 +441,20 @@ void layDab(ImageEditorBrushCoverageGrid& grid, const Dab& d, const QRect& box)
 
 using LayDab = void (*)(ImageEditorBrushCoverageGrid&, const Dab&, const QRect&);
 
-LayDab layDabFor(bool aliased, bool round, bool noise)
+LayDab layDabFor(bool aliased, bool round, bool noise, [[maybe_unused]] double radius)
 {
 #if defined(NILT_HAVE_VECTOR_DISPATCH)
-    if (!aliased && !noise && takesAvx2Paths())
+    // A small round aliased dab's rows hold a few pixels each, which cost
+    // less one at a time than four lanes' setting up.
+    constexpr double smallestAliasedInLanes = 8;
+    const bool lanesPay = !round || radius >= smallestAliasedInLanes;
+    if (!noise && aliased && lanesPay && takesAvx2Paths())
+        return round ? avx2::layAliasedDab<true> : avx2::layAliasedDab<false>;
+    if (!noise && aliased && lanesPay && takesSse41Paths())
+        return round ? sse41::layAliasedDab<true> : sse41::layAliasedDab<false>;
+    if (!noise && !aliased && takesAvx2Paths())
         return round ? avx2::laySoftRoundDab : avx2::layTurnedDab;
-    if (!aliased && !noise && takesSse41Paths())
+    if (!noise && !aliased && takesSse41Paths())
         return round ? sse41::laySoftRoundDab : sse41::layTurnedDab;
 #endif
     static constexpr LayDab table[8] = {
@@ -495,7 +503,7 @@ public:
         dirtyTop_ = std::min(dirtyTop_, box.top());
         dirtyRight_ = std::max(dirtyRight_, box.right());
         dirtyBottom_ = std::max(dirtyBottom_, box.bottom());
-        layDabFor(aliased_, d.roundness >= 0.9999, s_.noiseEnabled)(grid_, d, box);
+        layDabFor(aliased_, d.roundness >= 0.9999, s_.noiseEnabled, d.radius)(grid_, d, box);
     }
 
     // A stamp that is its sample: its direction steers nothing. Unusable

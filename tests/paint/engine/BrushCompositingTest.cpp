@@ -275,6 +275,7 @@ TEST(BrushStrokeRendering, VectorPathsLeaveTheBaselineBytes)
         ImageEditorBlendMode mode;
         double roundness = 1;
         double angle = 0;
+        ImageEditorBrushEdgeStyle edge = ImageEditorBrushEdgeStyle::antialiased;
     };
     const RGBAColor opaque{0.2, 0.4, 0.8, 1};
     const RGBAColor translucent{0.9, 0.1, 1.0 / 3, 0.6};
@@ -291,6 +292,8 @@ TEST(BrushStrokeRendering, VectorPathsLeaveTheBaselineBytes)
         {"small oval", 9, 0.5, 0.7, opaque, false, normal, 0.6, 0},
         {"wide oval, turned", 47, 0.3, 1, translucent, false, normal, 0.45, 33},
         {"hard oval, upright", 40, 1, 1, opaque, false, normal, 0.8, 90},
+        {"aliased", 21, 0.8, 0.6, opaque, false, normal, 1, 0, ImageEditorBrushEdgeStyle::aliased},
+        {"aliased oval, turned", 35, 0.8, 1, translucent, false, normal, 0.5, 60, ImageEditorBrushEdgeStyle::aliased},
     };
     for (const K::VectorPaths widest : widths)
         for (const Case& c : cases) {
@@ -300,6 +303,7 @@ TEST(BrushStrokeRendering, VectorPathsLeaveTheBaselineBytes)
             s.flow = c.flow;
             s.tipRoundness = c.roundness;
             s.tipAngleDegrees = c.angle;
+            s.edgeStyle = c.edge;
             s.pressureControlsSize = true;
             K::setWidestVectorPaths(widest);
             const auto fast = K::renderStroke(image, path, c.color, s, c.erases, c.mode);
