@@ -1,4 +1,5 @@
 #include "platform/ThreadReservations.h"
+#include "platform/VectorRegisters.h"
 #include "platform/WorkerPriority.h"
 #include "hiding/ProcessorHiding.h"
 #include "ui/app/NiltApplicationAppearance.h"
@@ -7,7 +8,6 @@
 #include <QImage>
 #include <benchmark/benchmark.h>
 
-#include <cpuid.h>
 #include <unistd.h>
 #include <cstdio>
 #include <string>
@@ -79,22 +79,13 @@ TurnedOff turnOffWideVectorsIfAsked(char** argv)
     return withoutAvx2 ? TurnedOff::avx2 : TurnedOff::avx512;
 }
 
-// Whether the upper halves of the vector registers are in use (XINUSE's
-// AVX bit, from XGETBV with ECX = 1 where the processor says it can).
-// While they are, every SSE instruction waits on its register's whole old
-// value: libmypaint's dabs took three times as long. A processor without
-// AVX has no upper halves, so a run that stands for one must not leave
-// them in use, as AVX code that forgets to clear them does (Qt's fill and
-// string hash in their AVX2 forms do): that would slow its SSE paths alone.
-bool upperHalvesInUse()
-{
-    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
-    if (!__get_cpuid_count(0xd, 1, &eax, &ebx, &ecx, &edx) || !(eax & (1u << 2)))
-        return false;
-    unsigned low = 0, high = 0;
-    asm volatile("xgetbv" : "=a"(low), "=d"(high) : "c"(1));
-    return low & (1u << 2);
-}
+// A processor without AVX has no upper halves of the vector registers, so
+// a run that stands for one must not leave them in use, as AVX code that
+// forgets to clear them does (Qt's fill and string hash in their AVX2 forms
+// do): while they are, every SSE instruction waits on its register's whole
+// old value (libmypaint's dabs took three times as long), which would slow
+// the SSE paths alone.
+bool upperHalvesInUse() { return nilt::upperVectorHalvesInUse().value_or(false); }
 
 // A run without AVX stops where Qt's fill would leave the upper halves in
 // use (its AVX2 form was chosen).

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 namespace nilt {
 
 // Clears the upper halves of the vector registers on a processor that has
@@ -10,5 +12,9 @@ namespace nilt {
 // that is not round took four times as long after a fill of Qt's. So each
 // run of such work of some length starts with this.
 void clearUpperVectorHalves();
+
+// Whether they are in use on this thread, where the processor tells (its
+// XINUSE, read with XGETBV): for the checks that they stay clear.
+[[nodiscard]] std::optional<bool> upperVectorHalvesInUse();
 
 } // namespace nilt
