@@ -15,7 +15,7 @@
 
 #if defined(__GNUC__) && defined(__x86_64__)
 #include <immintrin.h>
-#define NILT_HAVE_AVX2_DISPATCH 1
+#define NILT_HAVE_VECTOR_DISPATCH 1
 #endif
 
 namespace nilt {
@@ -36,10 +36,10 @@ void keepPremultiplied(uchar* pixel)
     pixel[2] = std::min(pixel[2], pixel[3]);
 }
 
-// The portable inner loops, which processors without AVX2 run. Each
+// The portable inner loops, which processors without SSE4.1 run. Each
 // element's sum is a fixed succession of float operations (the centre tap,
 // then the pairs outwards, a multiply and an add each, never fused), which
-// the AVX2 loops below repeat exactly: the two give the same bytes.
+// the AVX2 and SSE4.1 loops below repeat exactly: all give the same bytes.
 
 // acc[i] += w × (a[i] + b[i]): the inner loop of both passes, where all the
 // time goes. The kernel is symmetric, so each weight meets a pair of taps.
@@ -100,7 +100,22 @@ void storeRow(uchar* target, float* sums, int width)
     }
 }
 
-#ifdef NILT_HAVE_AVX2_DISPATCH
+#ifdef NILT_HAVE_VECTOR_DISPATCH
+
+// The pixels of a row from x on one at a time, as storeRow makes them: the
+// vector forms of it leave the last few to this. Always inlined: GCC jumped
+// into it from storeRowAvx2 with no vzeroupper before, leaving the vector
+// registers' upper halves in use, so that every SSE instruction after it
+// waited on its register's whole old value (libvips' blur took four times
+// as long after ours).
+__attribute__((always_inline)) inline void storePixelsFrom(uchar* target, const float* sums, int x, int width)
+{
+    for (; x < width; ++x) {
+        for (int c = 0; c < 4; ++c)
+            target[4 * x + c] = byteOfSum(sums[4 * x + c]);
+        keepPremultiplied(target + 4 * x);
+    }
+}
 
 #define NILT_BLUR_AVX2 __attribute__((target("avx2")))
 
@@ -226,26 +241,152 @@ NILT_BLUR_AVX2 void storeRowAvx2(uchar* target, const float* sums, int width)
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + 4 * x),
                             _mm256_min_epu8(pixels, _mm256_shuffle_epi8(pixels, alphas)));
     }
-    for (; x < width; ++x) {
-        for (int c = 0; c < 4; ++c)
-            target[4 * x + c] = byteOfSum(sums[4 * x + c]);
-        keepPremultiplied(target + 4 * x);
-    }
+    storePixelsFrom(target, sums, x, width);
 }
 
 #undef NILT_BLUR_AVX2
 
-// Rows [first, end) of exactBlur with the AVX2 loops. The column sums of
-// one pixel read 2 × radius + 1 rows, and rows of a wide image lie a power
-// of two apart, so those reads all fall in a few sets of the caches and
-// evict each other: most taps came from the last-level cache. The rows are
-// read instead from a ring of copies of a strip of columns, small enough to
-// stay in the second-level cache. A strip's column sums reach `radius`
-// pixels past it on each side (the same sums the neighbouring strip makes),
-// and the sums of pixels past the image's edge repeat the edge pixel's, as
+#define NILT_BLUR_SSE41 __attribute__((target("sse4.1")))
+
+// The AVX2 loops four floats to a register, for processors without AVX2. A
+// block of sums must leave room among the 16 registers for the weight and
+// the taps under way: 32 sums (8 registers) both ways, where 16 column sums
+// measured slower and 64 no faster, and 64 row sums slower.
+constexpr int verticalSse41Block = 32;
+constexpr int horizontalSse41Block = 32;
+
+NILT_BLUR_SSE41 inline __m128 fourFloatsOfBytes(const uchar* bytes)
+{
+    return _mm_cvtepi32_ps(_mm_cvtepu8_epi32(_mm_loadu_si32(bytes)));
+}
+
+NILT_BLUR_SSE41 inline __m128 fourFloatsOfByteSums(const uchar* a, const uchar* b)
+{
+    return _mm_cvtepi32_ps(_mm_add_epi32(_mm_cvtepu8_epi32(_mm_loadu_si32(a)), _mm_cvtepu8_epi32(_mm_loadu_si32(b))));
+}
+
+// verticalBlockAvx2 over 4 × `vectors` channels.
+template <int vectors>
+NILT_BLUR_SSE41 inline void verticalBlockSse41(float* sums, const uchar* const* rows, const float* weights, int radius,
+                                               int i)
+{
+    const uchar* centre = rows[radius] + i;
+    const __m128 w0 = _mm_set1_ps(weights[0]);
+    __m128 acc[vectors];
+    for (int j = 0; j < vectors; ++j)
+        acc[j] = _mm_mul_ps(w0, fourFloatsOfBytes(centre + 4 * j));
+    for (int k = 1; k <= radius; ++k) {
+        const uchar* above = rows[radius - k] + i;
+        const uchar* below = rows[radius + k] + i;
+        const __m128 w = _mm_set1_ps(weights[k]);
+        for (int j = 0; j < vectors; ++j)
+            acc[j] = _mm_add_ps(acc[j], _mm_mul_ps(w, fourFloatsOfByteSums(above + 4 * j, below + 4 * j)));
+    }
+    for (int j = 0; j < vectors; ++j)
+        _mm_storeu_ps(sums + i + 4 * j, acc[j]);
+}
+
+// n counts the channels of whole pixels, so steps of four leave none over.
+NILT_BLUR_SSE41 void verticalSumsSse41(float* sums, const uchar* const* rows, const float* weights, int radius, int n)
+{
+    int i = 0;
+    for (; i + verticalSse41Block <= n; i += verticalSse41Block)
+        verticalBlockSse41<verticalSse41Block / 4>(sums, rows, weights, radius, i);
+    for (; i < n; i += 4)
+        verticalBlockSse41<1>(sums, rows, weights, radius, i);
+}
+
+// horizontalBlockAvx2 over 4 × `vectors` channels.
+template <int vectors>
+NILT_BLUR_SSE41 inline void horizontalBlockSse41(float* sums, const float* padded, const float* weights, int radius,
+                                                 int i)
+{
+    const float* p = padded + i;
+    const __m128 w0 = _mm_set1_ps(weights[0]);
+    __m128 acc[vectors];
+    for (int j = 0; j < vectors; ++j)
+        acc[j] = _mm_mul_ps(w0, _mm_loadu_ps(p + 4 * j));
+    for (int k = 1; k <= radius; ++k) {
+        const __m128 w = _mm_set1_ps(weights[k]);
+        for (int j = 0; j < vectors; ++j) {
+            const __m128 pair = _mm_add_ps(_mm_loadu_ps(p + 4 * j - 4 * k), _mm_loadu_ps(p + 4 * j + 4 * k));
+            acc[j] = _mm_add_ps(acc[j], _mm_mul_ps(w, pair));
+        }
+    }
+    for (int j = 0; j < vectors; ++j)
+        _mm_storeu_ps(sums + i + 4 * j, acc[j]);
+}
+
+NILT_BLUR_SSE41 void horizontalSumsSse41(float* sums, const float* padded, const float* weights, int radius, int n)
+{
+    int i = 0;
+    for (; i + horizontalSse41Block <= n; i += horizontalSse41Block)
+        horizontalBlockSse41<horizontalSse41Block / 4>(sums, padded, weights, radius, i);
+    for (; i < n; i += 4)
+        horizontalBlockSse41<1>(sums, padded, weights, radius, i);
+}
+
+// storeRowAvx2 four pixels at a time, whose packs keep them in order.
+NILT_BLUR_SSE41 void storeRowSse41(uchar* target, const float* sums, int width)
+{
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 top = _mm_set1_ps(255.0f);
+    const __m128 half = _mm_set1_ps(0.5f);
+    const __m128i alphas = _mm_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
+    int x = 0;
+    for (; x + 4 <= width; x += 4) {
+        __m128i bytes[4];
+        for (int j = 0; j < 4; ++j) {
+            const __m128 clamped = _mm_min_ps(_mm_max_ps(_mm_loadu_ps(sums + 4 * x + 4 * j), zero), top);
+            bytes[j] = _mm_cvttps_epi32(_mm_add_ps(clamped, half));
+        }
+        const __m128i pixels =
+            _mm_packus_epi16(_mm_packus_epi32(bytes[0], bytes[1]), _mm_packus_epi32(bytes[2], bytes[3]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(target + 4 * x),
+                         _mm_min_epu8(pixels, _mm_shuffle_epi8(pixels, alphas)));
+    }
+    storePixelsFrom(target, sums, x, width);
+}
+
+#undef NILT_BLUR_SSE41
+
+// The three row routines of one instruction set's loops.
+struct VectorRowLoops {
+    void (*verticalSums)(float* sums, const uchar* const* rows, const float* weights, int radius, int n);
+    void (*horizontalSums)(float* sums, const float* padded, const float* weights, int radius, int n);
+    void (*storeRow)(uchar* target, const float* sums, int width);
+};
+
+constexpr VectorRowLoops avx2RowLoops{verticalSumsAvx2, horizontalSumsAvx2, storeRowAvx2};
+constexpr VectorRowLoops sse41RowLoops{verticalSumsSse41, horizontalSumsSse41, storeRowSse41};
+
+bool processorHasSse41()
+{
+    static const bool available = __builtin_cpu_supports("sse4.1");
+    return available;
+}
+
+// The vector loops `loops` allows of those the processor has, or none.
+const VectorRowLoops* vectorRowLoops(GaussianBlurLoops loops)
+{
+    if (loops == GaussianBlurLoops::widest && processorHasAvx2())
+        return &avx2RowLoops;
+    if (loops != GaussianBlurLoops::portable && processorHasSse41())
+        return &sse41RowLoops;
+    return nullptr;
+}
+
+// Rows [first, end) of exactBlur with vector loops. The column sums of one
+// pixel read 2 × radius + 1 rows, and rows of a wide image lie a power of
+// two apart, so those reads all fall in a few sets of the caches and evict
+// each other: most taps came from the last-level cache. The rows are read
+// instead from a ring of copies of a strip of columns, small enough to stay
+// in the second-level cache. A strip's column sums reach `radius` pixels
+// past it on each side (the same sums the neighbouring strip makes), and
+// the sums of pixels past the image's edge repeat the edge pixel's, as
 // along a whole row.
-void exactBlurRowsAvx2(const QImage& source, uchar* targetBits, qsizetype targetStride,
-                       const std::vector<float>& weights, int radius, int first, int end)
+void exactBlurRowsVector(const VectorRowLoops& loops, const QImage& source, uchar* targetBits, qsizetype targetStride,
+                         const std::vector<float>& weights, int radius, int first, int end)
 {
     constexpr qsizetype ringBytes = 192 * 1024;
     const int width = source.width();
@@ -276,13 +417,13 @@ void exactBlurRowsAvx2(const QImage& source, uchar* targetBits, qsizetype target
             copyRow(y + radius);
             for (int k = 0; k < window; ++k)
                 rows[std::size_t(k)] = slot(y - radius + k);
-            verticalSumsAvx2(column, rows.data(), weights.data(), radius, int(spanBytes));
+            loops.verticalSums(column, rows.data(), weights.data(), radius, int(spanBytes));
             for (int x = x0 - radius; x < s0; ++x)
                 std::memcpy(padded.data() + 4 * (x - (x0 - radius)), column, 4 * sizeof(float));
             for (int x = s1; x < x1 + radius; ++x)
                 std::memcpy(padded.data() + 4 * (x - (x0 - radius)), column + spanBytes - 4, 4 * sizeof(float));
-            horizontalSumsAvx2(sums.data(), padded.data() + 4 * radius, weights.data(), radius, 4 * (x1 - x0));
-            storeRowAvx2(targetBits + y * targetStride + 4 * x0, sums.data(), x1 - x0);
+            loops.horizontalSums(sums.data(), padded.data() + 4 * radius, weights.data(), radius, 4 * (x1 - x0));
+            loops.storeRow(targetBits + y * targetStride + 4 * x0, sums.data(), x1 - x0);
         }
     }
 }
@@ -312,16 +453,16 @@ void exactBlur(const QImage& source, QImage& target, double sigma, GaussianBlurL
     const int channels = width * 4;
     uchar* targetBits = target.bits();
     const qsizetype targetStride = target.bytesPerLine();
-#ifdef NILT_HAVE_AVX2_DISPATCH
-    const bool avx2 = loops == GaussianBlurLoops::widest && processorHasAvx2();
+#ifdef NILT_HAVE_VECTOR_DISPATCH
+    const VectorRowLoops* vector = vectorRowLoops(loops);
 #else
     (void)loops;
 #endif
 
     parallelRows(height, PixelMapping::bandRows(qint64(width) * radius), [&](int first, int end) {
-#ifdef NILT_HAVE_AVX2_DISPATCH
-        if (avx2) {
-            exactBlurRowsAvx2(source, targetBits, targetStride, weights, radius, first, end);
+#ifdef NILT_HAVE_VECTOR_DISPATCH
+        if (vector) {
+            exactBlurRowsVector(*vector, source, targetBits, targetStride, weights, radius, first, end);
             return;
         }
 #endif

@@ -16,10 +16,12 @@ namespace nilt {
 // Nothing when the input has no bitmap or no bitmap can be made.
 std::optional<QImage> gaussianBlurred(const QImage& image, double sigma);
 
-// The inner loops the blur runs: the widest the processor has (AVX2 where
-// it has it), or the portable ones of processors without. Both give the
-// same bytes; choosing is for tests that hold them to that.
-enum class GaussianBlurLoops { widest, portable };
+// The inner loops the blur runs: the widest the processor has (AVX2, else
+// SSE4.1, where it has them), at most the SSE4.1 ones (as a processor with
+// SSE4.1 and no AVX2 runs), or the portable ones of processors without
+// either. All give the same bytes; choosing is for tests that hold them to
+// that.
+enum class GaussianBlurLoops { widest, sse41, portable };
 
 std::optional<QImage> gaussianBlurred(const QImage& image, double sigma, GaussianBlurLoops loops);
 

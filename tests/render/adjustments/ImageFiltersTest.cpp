@@ -1,6 +1,7 @@
 #include "KernelTestSupport.h"
 
 #include "pixels/GaussianBlur.h"
+#include "platform/VectorRegisters.h"
 #include "render/ColorFilterKernels.h"
 
 #include <gtest/gtest.h>
@@ -82,12 +83,15 @@ TEST(GaussianBlur, ZeroOrInvalidSigmaReturnsTheInput)
     EXPECT_FALSE(gaussianBlurred(QImage(), 3));
 }
 
-TEST(GaussianBlur, WidestLoopsGiveThePortableLoopsBytes)
+TEST(GaussianBlur, VectorLoopsGiveThePortableLoopsBytes)
 {
-    // Widths about the vector steps of 8 pixels and wide enough to be cut
-    // into strips of columns, heights under the kernel's reach (rows repeat
-    // at both edges), radii from 1 to the largest sampled one; the raw bytes
-    // put colours above alpha, which the result clamps.
+    // The widest loops (AVX2 where the processor has it) and the SSE4.1 ones
+    // a processor without AVX2 takes; on a processor with neither both are
+    // the portable loops. Widths about the vector steps of 4 and 8 pixels
+    // and wide enough to be cut into strips of columns, heights under the
+    // kernel's reach (rows repeat at both edges), radii from 1 to the
+    // largest sampled one; the raw bytes put colours above alpha, which the
+    // result clamps.
     struct Case {
         int width;
         int height;
@@ -109,12 +113,29 @@ TEST(GaussianBlur, WidestLoopsGiveThePortableLoopsBytes)
                     p[i] = uchar(random());
             }
         }
-        const auto widest = gaussianBlurred(image, c.sigma, GaussianBlurLoops::widest);
         const auto portable = gaussianBlurred(image, c.sigma, GaussianBlurLoops::portable);
-        ASSERT_TRUE(widest && portable);
-        EXPECT_EQ(*widest, *portable) << c.width << " x " << c.height << " at " << c.sigma;
-        EXPECT_TRUE(test::isValidPremultiplied(*widest)) << c.width << " x " << c.height << " at " << c.sigma;
+        ASSERT_TRUE(portable);
+        EXPECT_TRUE(test::isValidPremultiplied(*portable)) << c.width << " x " << c.height << " at " << c.sigma;
+        for (const auto& [loops, name] :
+             {std::pair{GaussianBlurLoops::widest, "widest"}, std::pair{GaussianBlurLoops::sse41, "SSE4.1"}}) {
+            const auto vector = gaussianBlurred(image, c.sigma, loops);
+            ASSERT_TRUE(vector);
+            EXPECT_EQ(*vector, *portable) << name << ", " << c.width << " x " << c.height << " at " << c.sigma;
+        }
     }
+}
+
+TEST(GaussianBlur, ReturnsWithTheUpperVectorHalvesClear)
+{
+    // Left in use, they make every SSE instruction after the blur wait on its
+    // register's whole old value. A width off the AVX2 step of 8 pixels ends
+    // each row in the pixels after the last step; a small image blurs on the
+    // calling thread.
+    if (!upperVectorHalvesInUse())
+        GTEST_SKIP() << "this processor does not tell";
+    const auto blurred = gaussianBlurred(test::randomImage(13, 9, 5), 2.0);
+    ASSERT_TRUE(blurred);
+    EXPECT_EQ(upperVectorHalvesInUse(), false);
 }
 
 TEST(ColorControls, EachControlOnItsOwn)
