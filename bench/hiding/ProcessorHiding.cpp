@@ -5,7 +5,10 @@
 // its core library makes as it starts: so this is a library of its own,
 // which the loader starts between the two, and the record is written here.
 // Qt's own switch (QT_NO_CPU_FEATURE) can't serve: this Qt matches none of
-// its names against it (they carry a leading space).
+// its names against it (they carry a leading space). Qt's string hash reads
+// the record at every call and hashes to other values in its AVX-512 form,
+// so the record must change before anything is hashed: nothing is, before
+// main.
 
 #include "ProcessorHiding.h"
 
