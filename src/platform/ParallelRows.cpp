@@ -1,7 +1,7 @@
 #include "platform/ParallelRows.h"
-#include "platform/VectorRegisters.h"
 
 #include "platform/RowBandHelpers.h"
+#include "platform/VectorRegisters.h"
 #include "platform/WorkerPriority.h"
 
 #include <QThread>
