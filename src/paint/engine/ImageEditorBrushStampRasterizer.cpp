@@ -192,6 +192,30 @@ constexpr PackOrder packOrder = [] {
     queued += __builtin_popcount(unsigned(edge));
 }
 
+// Four 64-bit whole numbers, for the grain's hash (the compiler's own ^, &
+// and | take them).
+using Wide = __m256i;
+
+[[gnu::always_inline]] inline Wide wideSplat(std::uint64_t v) { return _mm256_set1_epi64x(std::int64_t(v)); }
+[[gnu::always_inline]] inline Wide wideCountingFrom(int x)
+{
+    return _mm256_add_epi64(_mm256_set1_epi64x(x), _mm256_setr_epi64x(0, 1, 2, 3));
+}
+[[gnu::always_inline]] inline Wide plus(Wide a, Wide b) { return _mm256_add_epi64(a, b); }
+template <int Bits>
+[[gnu::always_inline]] inline Wide shiftedDown(Wide a)
+{
+    return _mm256_srli_epi64(a, Bits);
+}
+template <int Bits>
+[[gnu::always_inline]] inline Wide shiftedUp(Wide a)
+{
+    return _mm256_slli_epi64(a, Bits);
+}
+// The low 32 bits of each times the low 32 bits of each, whole.
+[[gnu::always_inline]] inline Wide lowProducts(Wide a, Wide b) { return _mm256_mul_epu32(a, b); }
+[[gnu::always_inline]] inline Four asDoubles(Wide a) { return _mm256_castsi256_pd(a); }
+
 #include "paint/engine/ImageEditorBrushSoftRoundDab.inc"
 
 } // namespace avx2
@@ -333,6 +357,52 @@ struct Four {
     }
 }
 
+// Four 64-bit whole numbers, for the grain's hash, two to a register.
+struct Wide {
+    __m128i low, high;
+};
+
+[[gnu::always_inline]] inline Wide wideSplat(std::uint64_t v)
+{
+    return {_mm_set1_epi64x(std::int64_t(v)), _mm_set1_epi64x(std::int64_t(v))};
+}
+[[gnu::always_inline]] inline Wide wideCountingFrom(int x)
+{
+    return {_mm_add_epi64(_mm_set1_epi64x(x), _mm_set_epi64x(1, 0)),
+            _mm_add_epi64(_mm_set1_epi64x(x), _mm_set_epi64x(3, 2))};
+}
+[[gnu::always_inline]] inline Wide operator^(Wide a, Wide b)
+{
+    return {_mm_xor_si128(a.low, b.low), _mm_xor_si128(a.high, b.high)};
+}
+[[gnu::always_inline]] inline Wide operator&(Wide a, Wide b)
+{
+    return {_mm_and_si128(a.low, b.low), _mm_and_si128(a.high, b.high)};
+}
+[[gnu::always_inline]] inline Wide operator|(Wide a, Wide b)
+{
+    return {_mm_or_si128(a.low, b.low), _mm_or_si128(a.high, b.high)};
+}
+[[gnu::always_inline]] inline Wide plus(Wide a, Wide b)
+{
+    return {_mm_add_epi64(a.low, b.low), _mm_add_epi64(a.high, b.high)};
+}
+template <int Bits>
+[[gnu::always_inline]] inline Wide shiftedDown(Wide a)
+{
+    return {_mm_srli_epi64(a.low, Bits), _mm_srli_epi64(a.high, Bits)};
+}
+template <int Bits>
+[[gnu::always_inline]] inline Wide shiftedUp(Wide a)
+{
+    return {_mm_slli_epi64(a.low, Bits), _mm_slli_epi64(a.high, Bits)};
+}
+[[gnu::always_inline]] inline Wide lowProducts(Wide a, Wide b)
+{
+    return {_mm_mul_epu32(a.low, b.low), _mm_mul_epu32(a.high, b.high)};
+}
+[[gnu::always_inline]] inline Four asDoubles(Wide a) { return {_mm_castsi128_pd(a.low), _mm_castsi128_pd(a.high)}; }
+
 #include "paint/engine/ImageEditorBrushSoftRoundDab.inc"
 
 } // namespace sse41
@@ -448,14 +518,23 @@ LayDab layDabFor(bool aliased, bool round, bool noise, [[maybe_unused]] double r
     // less one at a time than four lanes' setting up.
     constexpr double smallestAliasedInLanes = 8;
     const bool lanesPay = !round || radius >= smallestAliasedInLanes;
-    if (!noise && aliased && lanesPay && takesAvx2Paths())
-        return round ? avx2::layAliasedDab<true> : avx2::layAliasedDab<false>;
-    if (!noise && aliased && lanesPay && takesSse41Paths())
-        return round ? sse41::layAliasedDab<true> : sse41::layAliasedDab<false>;
-    if (!noise && !aliased && takesAvx2Paths())
-        return round ? avx2::laySoftRoundDab : avx2::layTurnedDab;
-    if (!noise && !aliased && takesSse41Paths())
-        return round ? sse41::laySoftRoundDab : sse41::layTurnedDab;
+    static constexpr LayDab avx2Table[8] = {
+        avx2::laySweptDab<false, false>,  avx2::laySweptDab<false, true>,    avx2::laySoftRoundDab,
+        avx2::laySweptDab<true, true>,    avx2::layAliasedDab<false, false>, avx2::layAliasedDab<false, true>,
+        avx2::layAliasedDab<true, false>, avx2::layAliasedDab<true, true>,
+    };
+    static constexpr LayDab sse41Table[8] = {
+        sse41::laySweptDab<false, false>,  sse41::laySweptDab<false, true>,    sse41::laySoftRoundDab,
+        sse41::laySweptDab<true, true>,    sse41::layAliasedDab<false, false>, sse41::layAliasedDab<false, true>,
+        sse41::layAliasedDab<true, false>, sse41::layAliasedDab<true, true>,
+    };
+    const int kind = (aliased ? 4 : 0) + (round ? 2 : 0) + (noise ? 1 : 0);
+    if (!aliased || lanesPay) {
+        if (takesAvx2Paths())
+            return avx2Table[kind];
+        if (takesSse41Paths())
+            return sse41Table[kind];
+    }
 #endif
     static constexpr LayDab table[8] = {
         layDab<false, false, false>, layDab<false, false, true>, layDab<false, true, false>, layDab<false, true, true>,

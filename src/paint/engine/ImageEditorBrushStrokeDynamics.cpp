@@ -14,9 +14,9 @@ constexpr std::uint64_t noiseConstant = 0xD6E8FEB86659FD93ULL;
 // the choice every stored stroke was rendered with.
 double splitMixUnit(std::uint64_t state)
 {
-    std::uint64_t z = state + 0x9E3779B97F4A7C15ULL;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    std::uint64_t z = state + SplitMix64::increment;
+    z = (z ^ (z >> 30)) * SplitMix64::firstFactor;
+    z = (z ^ (z >> 27)) * SplitMix64::secondFactor;
     z = z ^ (z >> 31);
     return double(z & ((std::uint64_t(1) << 53) - 1)) * 0x1p-53;
 }
@@ -124,10 +124,14 @@ int jitteredScatterCount(std::int64_t index, int count, double jitter)
     return std::max(n - int(drop), 1);
 }
 
+std::uint64_t noiseRowState(std::int64_t index, std::int64_t row)
+{
+    return std::uint64_t(index) ^ (std::uint64_t(row) * 19349663ULL) ^ noiseConstant;
+}
+
 double noiseFactor(std::int64_t index, std::int64_t column, std::int64_t row)
 {
-    const std::uint64_t state = std::uint64_t(index) ^ (std::uint64_t(column) * 73856093ULL)
-                                ^ (std::uint64_t(row) * 19349663ULL) ^ noiseConstant;
+    const std::uint64_t state = noiseRowState(index, row) ^ (std::uint64_t(column) * noiseColumnFactor);
     return 0.5 + 0.5 * splitMixUnit(state);
 }
 

@@ -70,6 +70,17 @@ double angleJitterDegrees(std::int64_t index, double jitter);
 int jitteredScatterCount(std::int64_t index, int count, double jitter);
 // Grain in [0.5, 1), different for every pixel of every dab.
 double noiseFactor(std::int64_t index, std::int64_t column, std::int64_t row);
+// noiseFactor's pieces, for the kernels that make the grain of four pixels
+// at once: its state is the row's for the dab with the column's product by
+// `noiseColumnFactor` mixed in, and the grain SplitMix64's first output of
+// it, the low 53 bits as a draw in [0, 1), halved onto a half.
+std::uint64_t noiseRowState(std::int64_t index, std::int64_t row);
+inline constexpr std::uint64_t noiseColumnFactor = 73856093ULL;
+struct SplitMix64 {
+    static constexpr std::uint64_t increment = 0x9E3779B97F4A7C15ULL;
+    static constexpr std::uint64_t firstFactor = 0xBF58476D1CE4E5B9ULL;
+    static constexpr std::uint64_t secondFactor = 0x94D049BB133111EBULL;
+};
 
 // How round a tilted tip stays: a pen laid flat flattens it to a quarter.
 double tiltRoundnessFactor(const std::optional<ImageEditorStylusTilt>& tilt, bool tiltControlsShape);

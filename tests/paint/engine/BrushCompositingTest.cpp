@@ -243,8 +243,8 @@ TEST(BrushStrokeRendering, MatchesWholeBitmapCoverageComposited)
 // as a processor without AVX2 takes them) against the baseline ones, stroke
 // by stroke over a backdrop of every alpha: dabs small enough to queue their
 // rims, wide ones over several tiles a row, soft and hard, paint that covers
-// fully and paint that does not, erasing and another mode, and tips that are
-// not round.
+// fully and paint that does not, erasing and another mode, tips that are not
+// round, aliased and grained ones.
 TEST(BrushStrokeRendering, VectorPathsLeaveTheBaselineBytes)
 {
     std::vector<K::VectorPaths> widths;
@@ -276,6 +276,7 @@ TEST(BrushStrokeRendering, VectorPathsLeaveTheBaselineBytes)
         double roundness = 1;
         double angle = 0;
         ImageEditorBrushEdgeStyle edge = ImageEditorBrushEdgeStyle::antialiased;
+        bool grained = false;
     };
     const RGBAColor opaque{0.2, 0.4, 0.8, 1};
     const RGBAColor translucent{0.9, 0.1, 1.0 / 3, 0.6};
@@ -294,6 +295,9 @@ TEST(BrushStrokeRendering, VectorPathsLeaveTheBaselineBytes)
         {"hard oval, upright", 40, 1, 1, opaque, false, normal, 0.8, 90},
         {"aliased", 21, 0.8, 0.6, opaque, false, normal, 1, 0, ImageEditorBrushEdgeStyle::aliased},
         {"aliased oval, turned", 35, 0.8, 1, translucent, false, normal, 0.5, 60, ImageEditorBrushEdgeStyle::aliased},
+        {"grained", 27, 0.6, 0.9, opaque, false, normal, 1, 0, ImageEditorBrushEdgeStyle::antialiased, true},
+        {"grained oval", 31, 0.9, 1, translucent, false, normal, 0.7, 15, ImageEditorBrushEdgeStyle::antialiased, true},
+        {"grained and aliased", 23, 0.8, 1, opaque, false, normal, 1, 0, ImageEditorBrushEdgeStyle::aliased, true},
     };
     for (const K::VectorPaths widest : widths)
         for (const Case& c : cases) {
@@ -304,6 +308,7 @@ TEST(BrushStrokeRendering, VectorPathsLeaveTheBaselineBytes)
             s.tipRoundness = c.roundness;
             s.tipAngleDegrees = c.angle;
             s.edgeStyle = c.edge;
+            s.noiseEnabled = c.grained;
             s.pressureControlsSize = true;
             K::setWidestVectorPaths(widest);
             const auto fast = K::renderStroke(image, path, c.color, s, c.erases, c.mode);
