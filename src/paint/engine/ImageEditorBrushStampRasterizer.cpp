@@ -774,33 +774,4 @@ StrokeCoverage rasterizeStampsInDirtyRect(int width, int height,
     return {grid.dirtyRect(), grid.bytes(grid.dirtyRect())};
 }
 
-std::vector<double> erodeCoverage(const std::vector<double>& coverage, int width, int height)
-{
-    if (width <= 0 || height <= 0 || coverage.size() != std::size_t(width) * std::size_t(height))
-        return coverage;
-    std::vector<double> eroded(coverage.size());
-    const auto at = [&](int x, int y) {
-        if (x < 0 || y < 0 || x >= width || y >= height)
-            return 0.0;
-        return clampUpperFirst(coverage[std::size_t(y) * std::size_t(width) + std::size_t(x)], 0, 1);
-    };
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const std::size_t i = std::size_t(y) * std::size_t(width) + std::size_t(x);
-            const double b = clampUpperFirst(coverage[i], 0, 1);
-            if (b == 0) {
-                eroded[i] = coverage[i];
-                continue;
-            }
-            double least = 1;
-            for (int ny = -1; ny <= 1; ++ny)
-                for (int nx = -1; nx <= 1; ++nx)
-                    if (nx != 0 || ny != 0)
-                        least = std::min(least, at(x + nx, y + ny));
-            eroded[i] = 0.55 * std::max(b - least, 0.0) + 0.45 * b;
-        }
-    }
-    return eroded;
-}
-
 } // namespace nilt::ImageEditorBrushStrokeKernel

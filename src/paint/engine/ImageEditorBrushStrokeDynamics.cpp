@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace nilt::ImageEditorBrushStrokeKernel {
 namespace {
@@ -198,6 +199,36 @@ Dab dab(const ImageEditorBrushRenderedStamp& stamp, const ImageEditorBrushStroke
     d.sine = theta == 0 ? theta : std::sin(theta);
     d.cosine = theta == 0 ? 1.0 : std::cos(theta);
     return d;
+}
+
+// The erosion the coverage grid makes tile by tile, on one whole list.
+std::vector<double> erodeCoverage(const std::vector<double>& coverage, int width, int height)
+{
+    if (width <= 0 || height <= 0 || coverage.size() != std::size_t(width) * std::size_t(height))
+        return coverage;
+    std::vector<double> eroded(coverage.size());
+    const auto at = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= width || y >= height)
+            return 0.0;
+        return clampUpperFirst(coverage[std::size_t(y) * std::size_t(width) + std::size_t(x)], 0, 1);
+    };
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const std::size_t i = std::size_t(y) * std::size_t(width) + std::size_t(x);
+            const double b = clampUpperFirst(coverage[i], 0, 1);
+            if (b == 0) {
+                eroded[i] = coverage[i];
+                continue;
+            }
+            double least = 1;
+            for (int ny = -1; ny <= 1; ++ny)
+                for (int nx = -1; nx <= 1; ++nx)
+                    if (nx != 0 || ny != 0)
+                        least = std::min(least, at(x + nx, y + ny));
+            eroded[i] = 0.55 * std::max(b - least, 0.0) + 0.45 * b;
+        }
+    }
+    return eroded;
 }
 
 } // namespace nilt::ImageEditorBrushStrokeKernel
