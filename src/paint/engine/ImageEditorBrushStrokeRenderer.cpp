@@ -161,6 +161,20 @@ struct NormalPaintTerms {
     }
 };
 
+// Whether the pixel under coverage byte k takes the formula: none leaves it
+// as it is, and full cover of an opaque paint makes it the table's, written
+// here.
+[[gnu::always_inline]] inline bool takesTheFormula(std::uint8_t* px, std::uint8_t k, const NormalPaintTerms& terms)
+{
+    if (k == 0)
+        return false;
+    if (k == 255 && terms.opaqueAtFull) {
+        std::memcpy(px, &terms.atFull[px[3]], 4);
+        return false;
+    }
+    return true;
+}
+
 #if defined(NILT_HAVE_AVX2_DISPATCH)
 // paintRowNormal a pixel at a time, its four bytes in the lanes of one
 // vector: the same products and sums of the same doubles (b / 255 divided,
@@ -173,13 +187,9 @@ __attribute__((target("avx2"))) void paintRowNormalAvx2(std::uint8_t* pixels, co
     const __m256d half = _mm256_set1_pd(0.5);
     for (int i = 0; i < count; ++i) {
         const std::uint8_t k = coverage[i];
-        if (k == 0)
-            continue;
         std::uint8_t* px = pixels + 4 * i;
-        if (k == 255 && terms.opaqueAtFull) {
-            std::memcpy(px, &terms.atFull[px[3]], 4);
+        if (!takesTheFormula(px, k, terms))
             continue;
-        }
         int packed;
         std::memcpy(&packed, px, 4);
         const __m256d bytes = _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(packed)));
@@ -217,13 +227,9 @@ __attribute__((target("sse4.1"))) void paintRowNormalSse41(std::uint8_t* pixels,
     };
     for (int i = 0; i < count; ++i) {
         const std::uint8_t k = coverage[i];
-        if (k == 0)
-            continue;
         std::uint8_t* px = pixels + 4 * i;
-        if (k == 255 && terms.opaqueAtFull) {
-            std::memcpy(px, &terms.atFull[px[3]], 4);
+        if (!takesTheFormula(px, k, terms))
             continue;
-        }
         int packed;
         std::memcpy(&packed, px, 4);
         const __m128i bytes = _mm_cvtepu8_epi32(_mm_cvtsi32_si128(packed));
@@ -316,12 +322,9 @@ int coverageBytes(const double* values, std::uint8_t* bytes, int count)
 void paintRowNormal(std::uint8_t* pixels, const std::uint8_t* coverage, int count, const NormalPaintTerms& terms)
 {
     for (int i = 0; i < count; ++i) {
-        const std::uint8_t k = coverage[i];
         std::uint8_t* px = pixels + 4 * i;
-        if (k == 255 && terms.opaqueAtFull)
-            std::memcpy(px, &terms.atFull[px[3]], 4);
-        else if (k != 0)
-            terms.paintPixel(px, k);
+        if (takesTheFormula(px, coverage[i], terms))
+            terms.paintPixel(px, coverage[i]);
     }
 }
 
