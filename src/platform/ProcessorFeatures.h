@@ -10,6 +10,13 @@ inline bool processorHasAvx2()
     static const bool available = __builtin_cpu_supports("avx2");
     return available;
 }
+
+// Whether it runs SSE4.1, asked once: the loops of processors without AVX2.
+inline bool processorHasSse41()
+{
+    static const bool available = __builtin_cpu_supports("sse4.1");
+    return available;
+}
 #endif
 
 } // namespace nilt

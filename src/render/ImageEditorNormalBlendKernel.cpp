@@ -2,6 +2,7 @@
 
 #include "pixels/PixelMath.h"
 #include "platform/ProcessorFeatures.h"
+#include "render/ImageEditorNormalBlendFour.h"
 #include "render/ImageEditorOpacityWeights.h"
 
 #include <algorithm>
@@ -599,6 +600,10 @@ void blendRowAs(uint8_t* backdrop, const uint8_t* source, int count, double opac
         if (processorHasAvx2())
             i += blendEightAtFullOpacity<Valid>(backdrop + 4 * i, source + 4 * i, count - i);
 #endif
+        if (i < count && ImageEditorNormalBlendFour::available()) {
+            ImageEditorNormalBlendFour::blendAtFullOpacity(backdrop + 4 * i, source + 4 * i, count - i, Valid);
+            i = count;
+        }
         i += blendFourAtFullOpacity(backdrop + 4 * i, source + 4 * i, count - i);
     } else {
 #if defined(NILT_HAVE_AVX2_DISPATCH)
@@ -671,6 +676,10 @@ void copyOverClear(uint8_t* backdrop, const uint8_t* source, int count)
     if (processorHasAvx2())
         i = copyEightOverClear(backdrop, source, count);
 #endif
+    if (i < count && ImageEditorNormalBlendFour::available()) {
+        ImageEditorNormalBlendFour::copyOverClear(backdrop + 4 * i, source + 4 * i, count - i);
+        return;
+    }
 #if defined(__SSE2__)
     for (; i + 4 <= count; i += 4) {
         if (i % 16 == 0)

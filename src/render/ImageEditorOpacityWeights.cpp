@@ -134,11 +134,18 @@ ImageEditorOpacityWeights ImageEditorOpacityWeights::of(double opacity)
     // Any source in floats, where one fused multiply-add gives every K's
     // byte (at 70 %, 85 % or 90 %; not where the values lie closer together
     // than a float's steps): a few scales and biases next to the ideal ones
-    // are tried on every K, in the very operations of the kernel. Its value
+    // are tried on every K, in the very operations of the kernel that takes
+    // them: with FMA one rounding; without it (SSE4.1's kernel) the product
+    // and the sum each rounded (the build contracts nothing). Its value
     // kept within [512, 1024), where a float's bits hold its whole part, it
     // needs no conversion back; there its steps are coarser, so where that
     // fits no K the value is truncated instead.
-    const auto findSingle = [&](float firstBias, float biasStep, auto&& fits) {
+    struct SingleForm {
+        bool found = false;
+        float scale = 0;
+        float bias = 0;
+    };
+    const auto findSingle = [&](bool fused, float firstBias, float biasStep, auto&& fits) {
         const float nearestScale = float(scale);
         for (int tried = 0; tried < 5; ++tried) {
             float singleScale = nearestScale;
@@ -147,28 +154,42 @@ ImageEditorOpacityWeights ImageEditorOpacityWeights::of(double opacity)
             for (int above = 1; above <= 6; ++above) {
                 const float singleBias = firstBias + float(above) * biasStep;
                 bool fitsAll = true;
-                for (int k = -largestK; k <= largestK && fitsAll; ++k)
-                    fitsAll = fits(std::fma(float(k), singleScale, singleBias), k);
-                if (fitsAll) {
-                    weights.single = true;
-                    weights.singleScale = singleScale;
-                    weights.singleBias = singleBias;
-                    return true;
+                for (int k = -largestK; k <= largestK && fitsAll; ++k) {
+                    const float value =
+                        fused ? std::fma(float(k), singleScale, singleBias) : float(k) * singleScale + singleBias;
+                    fitsAll = fits(value, k);
                 }
+                if (fitsAll)
+                    return SingleForm{true, singleScale, singleBias};
             }
         }
-        return false;
+        return SingleForm{};
     };
-    weights.singleFromBits = findSingle(768.5f, std::ldexp(1.0f, -14), [&](float value, int k) {
+    const auto fromBits = [&](float value, int k) {
         return value >= 512 && value < 1024 && int(value) == 512 + offsetOf(k);
-    });
-    if (!weights.single)
-        findSingle(256.5f, std::ldexp(1.0f, -15), [&](float value, int k) { return int(value) == offsetOf(k); });
-    if (!weights.single && weights.rounded) {
+    };
+    const auto truncated = [&](float value, int k) { return int(value) == offsetOf(k); };
+    const auto findBoth = [&](bool fused, bool& fromItsBits) {
+        SingleForm form = findSingle(fused, 768.5f, std::ldexp(1.0f, -14), fromBits);
+        fromItsBits = form.found;
+        if (!form.found)
+            form = findSingle(fused, 256.5f, std::ldexp(1.0f, -15), truncated);
+        return form;
+    };
+    if (const SingleForm form = findBoth(true, weights.singleFromBits); form.found) {
+        weights.single = true;
+        weights.singleScale = form.scale;
+        weights.singleBias = form.bias;
+    } else if (weights.rounded) {
         // Where the values lie closer together than one multiply-add
         // resolves (37 %, 77 %, a whole percent's values 1/25,500 apart).
         weights.single = true;
         weights.singleRounded = true;
+    }
+    if (const SingleForm form = findBoth(false, weights.unfusedFromBits); form.found) {
+        weights.unfused = true;
+        weights.unfusedScale = form.scale;
+        weights.unfusedBias = form.bias;
     }
 
     // The narrow form: one 16-bit high product and a bias that keeps every
@@ -468,12 +489,15 @@ NILT_SSE41_INLINE __m128i opaqueOffsetsFour(__m128i d, __m128i weights, __m128i 
 }
 
 // blendEightWeightedAs four pixels at a time, for processors without AVX2
-// (SSE4.1 is enough): in whole numbers only, as no float form is worked
-// out without fused multiply-adds, so the same bytes.
-template <bool Narrow, bool Valid, bool Copied, bool Streamed = false>
+// (SSE4.1 is enough), so the same bytes: in whole numbers, or with the
+// float form made without fused multiply-adds (`unfused`) where the
+// weights have it, the bits or the truncation of its value.
+template <bool Narrow, FloatForm Form, bool Valid, bool Copied, bool Streamed = false>
 __attribute__((target("sse4.1"))) int blendFourWeightedAs(uint8_t* backdrop, const uint8_t* base, const uint8_t* source,
                                                           int count, const ImageEditorOpacityWeights& weights)
 {
+    static_assert(Form != FloatForm::rounded, "the rounded form takes fused multiply-adds");
+    constexpr bool Single = Form != FloatForm::none;
     constexpr bool validBackdrop = Valid || Copied;
     const __m128i zero = _mm_setzero_si128();
     const __m128i alphaBits = _mm_set1_epi32(int(0xFF000000u));
@@ -491,6 +515,8 @@ __attribute__((target("sse4.1"))) int blendFourWeightedAs(uint8_t* backdrop, con
     const __m128i narrowBias = _mm_set1_epi16(short(weights.narrowBias));
     const __m128i topBit = _mm_set1_epi16(short(0x8000));
     const __m128i oddBytes = _mm_set1_epi16(short(0xFF00));
+    const __m128 unfusedScale = _mm_set1_ps(weights.unfusedScale);
+    const __m128 unfusedBias = _mm_set1_ps(weights.unfusedBias);
     const auto overOpaque = [&](__m128i src, __m128i bClamped) __attribute__((always_inline, target("sse4.1")))
     {
         const __m128i bEven = _mm_and_si128(bClamped, lowBytes);
@@ -519,9 +545,46 @@ __attribute__((target("sse4.1"))) int blendFourWeightedAs(uint8_t* backdrop, con
         if (_mm_testc_si128(src, alphaBits))
             return overOpaque(src, bClamped);
         __m128i blended;
-        const bool opaqueOrClear = _mm_testz_si128(_mm_add_epi32(src, alphaOne), alphaTop);
+        // As the eight-pixel kernel's: no test for groups of opaque and
+        // clear pixels alone beside the float form.
+        const bool opaqueOrClear = !Single && _mm_testz_si128(_mm_add_epi32(src, alphaOne), alphaTop);
         if (opaqueOrClear) {
             blended = overOpaque(src, bClamped);
+        } else if constexpr (Single) {
+            // Each K in the 32-bit lane of its own pixel, one vector a
+            // channel, as the eight-pixel kernel lays them: s' in the low
+            // 16 bits beside b' in the high, against 255 beside −As.
+            const __m128i sourceAlphas = _mm_shuffle_epi8(src, alphaShuffle);
+            const __m128i sClamped = _mm_min_epu8(src, sourceAlphas);
+            const __m128i pairWeights =
+                _mm_sub_epi32(_mm_set1_epi32(255), _mm_and_si128(sourceAlphas, _mm_set1_epi32(0x00FF0000)));
+            const auto offsetOf = [&](__m128i pairs) __attribute__((always_inline, target("sse4.1")))
+            {
+                const __m128 value = _mm_add_ps(
+                    _mm_mul_ps(_mm_cvtepi32_ps(_mm_madd_epi16(pairs, pairWeights)), unfusedScale), unfusedBias);
+                if constexpr (Form == FloatForm::bits)
+                    return _mm_castps_si128(value);
+                else
+                    return _mm_cvttps_epi32(value);
+            };
+            const __m128i redGreen = _mm_blend_epi16(sClamped, _mm_slli_epi32(bClamped, 16), 0xAA);
+            const __m128i blueAlpha = _mm_blend_epi16(_mm_srli_epi32(sClamped, 16), bClamped, 0xAA);
+            const __m128i o0 = offsetOf(_mm_and_si128(redGreen, lowBytes));
+            const __m128i o1 = offsetOf(_mm_srli_epi16(redGreen, 8));
+            const __m128i o2 = offsetOf(_mm_and_si128(blueAlpha, lowBytes));
+            const __m128i o3 = offsetOf(_mm_srli_epi16(blueAlpha, 8));
+            // The byte is b' plus the offset's low byte, added without
+            // carrying into the next: from bits 14 to 21 of the float, or
+            // the truncation's low byte.
+            if constexpr (Form == FloatForm::bits) {
+                const __m128i even = _mm_blend_epi16(_mm_srli_epi32(o0, 14), _mm_slli_epi32(o2, 2), 0xAA);
+                const __m128i odd = _mm_blend_epi16(_mm_srli_epi32(o1, 6), _mm_slli_epi32(o3, 10), 0xAA);
+                blended = _mm_add_epi8(bClamped, _mm_blendv_epi8(even, odd, oddBytes));
+            } else {
+                const __m128i even = _mm_blend_epi16(o0, _mm_slli_epi32(o2, 16), 0xAA);
+                const __m128i odd = _mm_blend_epi16(o1, _mm_slli_epi32(o3, 16), 0xAA);
+                blended = _mm_add_epi8(bClamped, _mm_or_si128(_mm_and_si128(even, lowBytes), _mm_slli_epi16(odd, 8)));
+            }
         } else {
             const __m128i sourceAlphas = _mm_shuffle_epi8(src, alphaShuffle);
             const __m128i sClamped = _mm_min_epu8(src, sourceAlphas);
@@ -636,17 +699,35 @@ int weightedRow(uint8_t* backdrop, const uint8_t* source, int count, const Image
     return blendEightWeightedAs<Narrow, Form, Valid, false>(backdrop, nullptr, source, count, weights);
 }
 
-template <bool Narrow, bool Valid>
+// What `pick.template operator()<Narrow, Form>()` gives for the one form
+// `weights` take in the four-pixel kernel.
+template <typename Pick>
+auto inFourFormOf(const ImageEditorOpacityWeights& weights, const Pick& pick)
+{
+    const auto as = [&]<bool Narrow>() {
+        if (!weights.unfused)
+            return pick.template operator()<Narrow, FloatForm::none>();
+        if (weights.unfusedFromBits)
+            return pick.template operator()<Narrow, FloatForm::bits>();
+        return pick.template operator()<Narrow, FloatForm::truncated>();
+    };
+    return weights.narrow ? as.template operator()<true>() : as.template operator()<false>();
+}
+
+template <bool Narrow, FloatForm Form, bool Valid>
 int weightedRowOfFour(uint8_t* backdrop, const uint8_t* source, int count, const ImageEditorOpacityWeights& weights)
 {
-    return blendFourWeightedAs<Narrow, Valid, false>(backdrop, nullptr, source, count, weights);
+    return blendFourWeightedAs<Narrow, Form, Valid, false>(backdrop, nullptr, source, count, weights);
 }
 
 template <bool Valid>
 WeightedRow weightedRowAs(const ImageEditorOpacityWeights& weights)
 {
-    if (!canBlendWeighted())
-        return weights.narrow ? weightedRowOfFour<true, Valid> : weightedRowOfFour<false, Valid>;
+    if (!canBlendWeighted()) {
+        return inFourFormOf(weights, []<bool Narrow, FloatForm Form>() -> WeightedRow {
+            return weightedRowOfFour<Narrow, Form, Valid>;
+        });
+    }
     return inFormOf(weights,
                     []<bool Narrow, FloatForm Form>() -> WeightedRow { return weightedRow<Narrow, Form, Valid>; });
 }
@@ -658,9 +739,9 @@ int blendWeightedFrom(uint8_t* backdrop, const uint8_t* base, const uint8_t* sou
     if (!canBlendWeighted()) {
         if (Streamed)
             count = count / 4 * 4;
-        return weights.narrow
-                   ? blendFourWeightedAs<true, Valid, Copied, Streamed>(backdrop, base, source, count, weights)
-                   : blendFourWeightedAs<false, Valid, Copied, Streamed>(backdrop, base, source, count, weights);
+        return inFourFormOf(weights, [&]<bool Narrow, FloatForm Form>() {
+            return blendFourWeightedAs<Narrow, Form, Valid, Copied, Streamed>(backdrop, base, source, count, weights);
+        });
     }
     if (Streamed)
         count = count / 8 * 8;
@@ -702,13 +783,12 @@ int blendWeightedOverCopiedPastCaches(uint8_t* backdrop, const uint8_t* base, co
 int blendFourWeighted(uint8_t* backdrop, const uint8_t* base, const uint8_t* source, int count,
                       const ImageEditorOpacityWeights& weights, bool ontoValid)
 {
-    const auto as = [&]<bool Narrow>() {
+    return inFourFormOf(weights, [&]<bool Narrow, FloatForm Form>() {
         if (base)
-            return blendFourWeightedAs<Narrow, true, true>(backdrop, base, source, count, weights);
-        return ontoValid ? blendFourWeightedAs<Narrow, true, false>(backdrop, nullptr, source, count, weights)
-                         : blendFourWeightedAs<Narrow, false, false>(backdrop, nullptr, source, count, weights);
-    };
-    return weights.narrow ? as.template operator()<true>() : as.template operator()<false>();
+            return blendFourWeightedAs<Narrow, Form, true, true>(backdrop, base, source, count, weights);
+        return ontoValid ? blendFourWeightedAs<Narrow, Form, true, false>(backdrop, nullptr, source, count, weights)
+                         : blendFourWeightedAs<Narrow, Form, false, false>(backdrop, nullptr, source, count, weights);
+    });
 }
 
 #undef NILT_AVX2_INLINE

@@ -37,6 +37,15 @@ struct ImageEditorOpacityWeights {
     bool singleRounded = false;
     float singleScale = 0;
     float singleBias = 0;
+    // The same without a fused multiply-add (processors without FMA): the
+    // product K × unfusedScale rounded to a float, then the sum with
+    // unfusedBias; its byte read as the single form's, from its bits where
+    // `unfusedFromBits`. Found at most opacities `single` is, not where its
+    // values lie closer together than a float's two roundings resolve.
+    bool unfused = false;
+    bool unfusedFromBits = false;
+    float unfusedScale = 0;
+    float unfusedBias = 0;
     // Any source in two multiply-adds, looked for at every opacity with
     // exact weights: K × roundedScale + roundedBias, the scale in two floats
     // (roundedScaleLow taken first), rounded to the nearest whole number, is

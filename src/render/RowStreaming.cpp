@@ -94,6 +94,26 @@ std::size_t streamLinesSixteen(uint8_t* to, const uint8_t* from, std::size_t byt
     return i;
 }
 
+// The lowered StreamLines sixteen bytes to a store, each alpha spread over
+// its pixel by one shuffle (SSSE3's, here with SSE4.1) where the plain form
+// takes five shifts and ors, a third of the steps of the loop that copies
+// the bottom layer, the largest pass of a composite of many small layers.
+__attribute__((target("sse4.1"))) std::size_t streamLoweredLinesShuffled(uint8_t* to, const uint8_t* from,
+                                                                         std::size_t bytes, Asker& asker)
+{
+    const __m128i alphaShuffle = _mm_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
+    std::size_t i = 0;
+    for (; i + 64 <= bytes; i += 64) {
+        for (std::size_t part = 0; part < 64; part += 16) {
+            const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i + part));
+            _mm_stream_si128(reinterpret_cast<__m128i*>(to + i + part),
+                             _mm_min_epu8(pixels, _mm_shuffle_epi8(pixels, alphaShuffle)));
+        }
+        asker.stored();
+    }
+    return i;
+}
+
 // The row from `from`, but its copied runs from their own pixels, lowered
 // (or blended upon as they go, where a layer lies over them), every whole
 // line through `plain` or `lowered` and the bytes around them stored as
@@ -196,7 +216,8 @@ void streamRowSixteenAtATime(uint8_t* to, const uint8_t* from, std::size_t bytes
                              std::span<const CopiedOverClear> copied)
 {
 #if defined(__SSE2__)
-    streamRuns(to, from, bytes, next, copied, streamLinesSixteen<false>, streamLinesSixteen<true>);
+    streamRuns(to, from, bytes, next, copied, streamLinesSixteen<false>,
+               processorHasSse41() ? streamLoweredLinesShuffled : streamLinesSixteen<true>);
 #else
     streamRow(to, from, bytes, next, copied);
 #endif

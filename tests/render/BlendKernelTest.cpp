@@ -92,14 +92,18 @@ TEST(NormalBlendKernel, WeightsAreExactAtEveryPercentAndByteOpacity)
     // Which forms the rows below see: the narrow ones at common opacities,
     // the wide ones where values lie closer together than they resolve
     // (at a faint opacity of no round number).
+    // The float form without fused multiply-adds, for processors without
+    // FMA, at the same common opacities and in the same two readings.
     for (const double opacity : {0.5, 0.7, 0.85, 0.9}) {
         const ImageEditorOpacityWeights weights = ImageEditorOpacityWeights::of(opacity);
         EXPECT_TRUE(weights.narrow && weights.single && weights.singleFromBits) << opacity;
+        EXPECT_TRUE(weights.unfused && weights.unfusedFromBits) << opacity;
     }
     const ImageEditorOpacityWeights truncated = ImageEditorOpacityWeights::of(0.14);
     EXPECT_TRUE(truncated.narrow && truncated.single && !truncated.singleFromBits && !truncated.singleRounded);
+    EXPECT_TRUE(truncated.unfused && !truncated.unfusedFromBits);
     const ImageEditorOpacityWeights rounded = ImageEditorOpacityWeights::of(0.77);
-    EXPECT_TRUE(rounded.narrow && rounded.single && rounded.singleRounded);
+    EXPECT_TRUE(rounded.narrow && rounded.single && rounded.singleRounded && !rounded.unfused);
     const ImageEditorOpacityWeights wide = ImageEditorOpacityWeights::of(faint);
     EXPECT_TRUE(wide.exact && !wide.narrow && !wide.single);
 }

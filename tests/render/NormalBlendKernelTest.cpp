@@ -5,11 +5,13 @@
 // alike, must give the formula's bytes in doubles.
 
 #include "BlendReference.h"
+#include "render/ImageEditorNormalBlendFour.h"
 #include "render/ImageEditorNormalBlendKernel.h"
 #include "render/ImageEditorOpacityWeights.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <utility>
@@ -136,6 +138,60 @@ TEST(NormalBlendKernel, ShortRowsBlendEveryPixelAndNothingPast)
                 const reference::Pixel guardBytes{0x5A, 0x5A, 0x5A, 0x5A};
                 const reference::Pixel copy = inside ? reference::normal(clear, s, 1) : guardBytes;
                 EXPECT_EQ(0, std::memcmp(copied.data() + at, copy.data(), 4)) << "copied pixel " << i;
+            }
+        }
+    }
+}
+
+// The full-opacity loops of processors with SSE4.1 and without AVX2, which
+// this one may not choose: onto any backdrop and onto a valid one, and the
+// copy over clear, in rows long and short (their last few through a group
+// padded with clear pixels), the pixel between two rows left as it was.
+TEST(NormalBlendKernel, FourPixelLoopsGiveTheFormulasBytes)
+{
+    if (!ImageEditorNormalBlendFour::available())
+        GTEST_SKIP() << "this processor lacks SSE4.1";
+    const Rows rows = everyDivisionInput();
+    const int pixelCount = int(rows.source.size() / 4);
+    std::vector<uint8_t> validBackdrop = rows.backdrop;
+    for (std::size_t i = 0; i < validBackdrop.size(); i += 4) {
+        for (int c = 0; c < 3; ++c)
+            validBackdrop[i + c] = std::min(validBackdrop[i + c], validBackdrop[i + 3]);
+    }
+    enum class Loop { blend, blendOntoValid, copy };
+    for (const Loop loop : {Loop::blend, Loop::blendOntoValid, Loop::copy}) {
+        const std::vector<uint8_t>& before = loop == Loop::blendOntoValid ? validBackdrop : rows.backdrop;
+        for (const int count : {1, 2, 3, 4, 5, 7, 13, 1021}) {
+            SCOPED_TRACE(testing::Message() << "loop " << int(loop) << ", rows of " << count);
+            std::vector<uint8_t> got = before;
+            std::vector<bool> inRow(std::size_t(pixelCount), false);
+            for (int start = 0; start + count <= pixelCount; start += count + 1) {
+                uint8_t* to = got.data() + 4 * start;
+                const uint8_t* source = rows.source.data() + 4 * start;
+                if (loop == Loop::copy)
+                    ImageEditorNormalBlendFour::copyOverClear(to, source, count);
+                else
+                    ImageEditorNormalBlendFour::blendAtFullOpacity(to, source, count, loop == Loop::blendOntoValid);
+                std::fill(inRow.begin() + start, inRow.begin() + start + count, true);
+            }
+            int mismatches = 0;
+            for (int i = 0; i < pixelCount && mismatches < 5; ++i) {
+                reference::Pixel b;
+                reference::Pixel s;
+                std::memcpy(b.data(), before.data() + 4 * i, 4);
+                std::memcpy(s.data(), rows.source.data() + 4 * i, 4);
+                reference::Pixel want = b;
+                if (inRow[std::size_t(i)] && loop == Loop::copy)
+                    want = reference::normal(reference::Pixel{}, s, 1);
+                else if (inRow[std::size_t(i)] && s[3] != 0)
+                    want = reference::normal(b, s, 1);
+                if (std::memcmp(got.data() + 4 * i, want.data(), 4) != 0) {
+                    ++mismatches;
+                    ADD_FAILURE() << "pixel " << i << (inRow[std::size_t(i)] ? "" : " between rows") << ": source "
+                                  << int(s[0]) << ',' << int(s[1]) << ',' << int(s[2]) << ',' << int(s[3])
+                                  << " backdrop " << int(b[0]) << ',' << int(b[1]) << ',' << int(b[2]) << ','
+                                  << int(b[3]);
+                }
             }
         }
     }

@@ -1,0 +1,133 @@
+#include "render/ImageEditorNormalBlendFour.h"
+
+#include "platform/ProcessorFeatures.h"
+
+#include <cstring>
+
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#define NILT_HAVE_SSE41_DISPATCH 1
+#endif
+
+namespace nilt::ImageEditorNormalBlendFour {
+
+#if defined(NILT_HAVE_SSE41_DISPATCH)
+namespace {
+
+#define NILT_SSE41_INLINE __attribute__((target("sse4.1"), always_inline)) inline
+
+// As far ahead as the wider loops ask for the source.
+constexpr int fourPrefetchDistance = 1024;
+
+// Each pixel's alpha byte over its four bytes, in one shuffle.
+NILT_SSE41_INLINE __m128i alphasOf(__m128i pixels)
+{
+    return _mm_shuffle_epi8(pixels, _mm_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15));
+}
+
+// round(x / 255) for x ≤ 65025: the high half of (x + 128) × 257.
+NILT_SSE41_INLINE __m128i roundedOver255(__m128i product)
+{
+    return _mm_mulhi_epu16(_mm_add_epi16(product, _mm_set1_epi16(128)), _mm_set1_epi16(257));
+}
+
+// s' + round(b' × (255 − As) / 255), the exact byte at full opacity. The
+// even bytes (red, blue) and the odd ones (green, alpha) of b' are each
+// widened in place to 16 bits, so nothing is unpacked or packed. Over a
+// valid backdrop its clamp changes nothing, and a clear source pixel gives
+// back the backdrop's bytes through the formula itself.
+template <bool Valid>
+NILT_SSE41_INLINE __m128i overFour(__m128i dst, __m128i src)
+{
+    const __m128i alphaBits = _mm_set1_epi32(int(0xFF000000u));
+    const __m128i lowBytes = _mm_set1_epi16(0x00FF);
+    const __m128i sourceAlphas = alphasOf(src);
+    const __m128i sClamped = _mm_min_epu8(src, sourceAlphas);
+    const __m128i bClamped = Valid ? dst : _mm_min_epu8(dst, alphasOf(dst));
+    const __m128i remaining = _mm_andnot_si128(sourceAlphas, lowBytes); // 255 − As
+    const __m128i even = roundedOver255(_mm_mullo_epi16(_mm_and_si128(bClamped, lowBytes), remaining));
+    const __m128i odd = roundedOver255(_mm_mullo_epi16(_mm_srli_epi16(bClamped, 8), remaining));
+    const __m128i blended = _mm_add_epi8(sClamped, _mm_or_si128(even, _mm_slli_epi16(odd, 8)));
+    if constexpr (Valid)
+        return blended;
+    // Clear source pixels keep the backdrop's bytes.
+    const __m128i clear = _mm_cmpeq_epi32(_mm_and_si128(src, alphaBits), _mm_setzero_si128());
+    return _mm_blendv_epi8(blended, dst, clear);
+}
+
+template <bool Valid>
+__attribute__((target("sse4.1"))) void blendAtFullOpacityAs(uint8_t* backdrop, const uint8_t* source, int count)
+{
+    const __m128i alphaBits = _mm_set1_epi32(int(0xFF000000u));
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        uint8_t* b = backdrop + 4 * i;
+        if (i % 16 == 0)
+            __builtin_prefetch(source + 4 * i + fourPrefetchDistance, 0, 3);
+        const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + 4 * i));
+        // All four clear, or all four opaque: the backdrop is neither read
+        // nor, for clear ones, written.
+        if (_mm_testz_si128(src, alphaBits))
+            continue;
+        if (_mm_testc_si128(src, alphaBits)) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(b), src);
+            continue;
+        }
+        const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(b), overFour<Valid>(dst, src));
+    }
+    if (i < count) {
+        const std::size_t bytes = std::size_t(count - i) * 4;
+        alignas(16) uint8_t src[16] = {};
+        alignas(16) uint8_t dst[16] = {};
+        std::memcpy(src, source + 4 * i, bytes);
+        std::memcpy(dst, backdrop + 4 * i, bytes);
+        _mm_store_si128(reinterpret_cast<__m128i*>(dst),
+                        overFour<Valid>(_mm_load_si128(reinterpret_cast<const __m128i*>(dst)),
+                                        _mm_load_si128(reinterpret_cast<const __m128i*>(src))));
+        std::memcpy(backdrop + 4 * i, dst, bytes);
+    }
+}
+
+__attribute__((target("sse4.1"))) void copyOverClearFour(uint8_t* backdrop, const uint8_t* source, int count)
+{
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        if (i % 16 == 0)
+            __builtin_prefetch(source + 4 * i + fourPrefetchDistance, 0, 3);
+        const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + 4 * i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(backdrop + 4 * i), _mm_min_epu8(src, alphasOf(src)));
+    }
+    for (; i < count; ++i) {
+        const uint8_t alpha = source[4 * i + 3];
+        for (int c = 0; c < 3; ++c)
+            backdrop[4 * i + c] = source[4 * i + c] < alpha ? source[4 * i + c] : alpha;
+        backdrop[4 * i + 3] = alpha;
+    }
+}
+
+#undef NILT_SSE41_INLINE
+
+} // namespace
+
+bool available() { return processorHasSse41(); }
+
+void blendAtFullOpacity(uint8_t* backdrop, const uint8_t* source, int count, bool ontoValid)
+{
+    if (ontoValid)
+        blendAtFullOpacityAs<true>(backdrop, source, count);
+    else
+        blendAtFullOpacityAs<false>(backdrop, source, count);
+}
+
+void copyOverClear(uint8_t* backdrop, const uint8_t* source, int count) { copyOverClearFour(backdrop, source, count); }
+
+#else
+
+bool available() { return false; }
+void blendAtFullOpacity(uint8_t*, const uint8_t*, int, bool) {}
+void copyOverClear(uint8_t*, const uint8_t*, int) {}
+
+#endif
+
+} // namespace nilt::ImageEditorNormalBlendFour

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+
+// Normal's loops at full opacity four pixels at a time on processors with
+// SSE4.1 and without AVX2: the bytes of ImageEditorNormalBlendKernel's
+// blendRow and copyOverClear, every pixel of the row included (the last few
+// of a row through a group whose other lanes are clear, so a piece of a row
+// that ends anywhere pays no pixel one at a time).
+namespace nilt::ImageEditorNormalBlendFour {
+
+// Whether this processor runs these loops.
+bool available();
+
+// blendRow at opacity 1; `ontoValid` as blendRowOntoValid.
+void blendAtFullOpacity(uint8_t* backdrop, const uint8_t* source, int count, bool ontoValid);
+
+void copyOverClear(uint8_t* backdrop, const uint8_t* source, int count);
+
+} // namespace nilt::ImageEditorNormalBlendFour
