@@ -4,7 +4,7 @@
 
 #if defined(__GNUC__) && defined(__x86_64__)
 #include <immintrin.h>
-#define NILT_HAVE_HSL_AVX2 1
+#define NILT_HAVE_HSL_LANES 1
 #if !defined(__clang__)
 // GCC 12 takes the undefined start value inside several AVX-512 intrinsics
 // (max, min, conversions, gathers) for a read of an uninitialised variable.
@@ -14,224 +14,174 @@
 
 namespace nilt::ImageEditorHslBlendKernel {
 
-#if defined(NILT_HAVE_HSL_AVX2)
+#if defined(NILT_HAVE_HSL_LANES)
 namespace {
 
 using M = ImageEditorBlendMode;
 
-// Helpers share the kernel's target and are always inlined into it, so no
-// 256-bit value crosses a call.
-#define NILT_AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
+// The four pixels on processors with AVX2 and FMA, chosen at run time (the
+// build targets baseline x86-64): four doubles to a register. Every
+// function here takes the target (clang has a pragma of its own for it),
+// and the helpers are always inlined into the kernel, so no 256-bit value
+// crosses a call.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2,fma"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx2,fma")
+#endif
+namespace avx2 {
 
-struct Rgb4 {
-    __m256d red, green, blue;
-};
+using Four = __m256d;
 
-struct Hsl4 {
-    __m256d hue, saturation, lightness;
-};
-
-NILT_AVX2_INLINE __m256d select(__m256d mask, __m256d whenTrue, __m256d whenFalse)
+[[gnu::always_inline]] inline Four splat(double value) { return _mm256_set1_pd(value); }
+[[gnu::always_inline]] inline Four zero() { return _mm256_setzero_pd(); }
+[[gnu::always_inline]] inline Four maxOf(Four a, Four b) { return _mm256_max_pd(a, b); }
+[[gnu::always_inline]] inline Four minOf(Four a, Four b) { return _mm256_min_pd(a, b); }
+[[gnu::always_inline]] inline Four equal(Four a, Four b) { return _mm256_cmp_pd(a, b, _CMP_EQ_OQ); }
+[[gnu::always_inline]] inline Four below(Four a, Four b) { return _mm256_cmp_pd(a, b, _CMP_LT_OQ); }
+[[gnu::always_inline]] inline Four notAbove(Four a, Four b) { return _mm256_cmp_pd(a, b, _CMP_LE_OQ); }
+[[gnu::always_inline]] inline Four above(Four a, Four b) { return _mm256_cmp_pd(a, b, _CMP_GT_OQ); }
+[[gnu::always_inline]] inline Four notBelow(Four a, Four b) { return _mm256_cmp_pd(a, b, _CMP_GE_OQ); }
+[[gnu::always_inline]] inline Four both(Four a, Four b) { return _mm256_and_pd(a, b); }
+[[gnu::always_inline]] inline Four except(Four kept, Four removed) { return _mm256_andnot_pd(removed, kept); }
+// `whenTrue` where the mask's lane is set, `whenFalse` elsewhere.
+[[gnu::always_inline]] inline Four select(Four mask, Four whenTrue, Four whenFalse)
 {
     return _mm256_blendv_pd(whenFalse, whenTrue, mask);
 }
-
-// BlendFormula::hsl lane by lane, each branch's operations on the lanes that
-// take it, and only the parts the mode uses (a grey has hue and saturation
-// 0). Values are finite and non-negative, where max and min agree with
-// std's; halving is exact, as a multiplication or a division alike.
-template <bool withHue, bool withSaturation>
-NILT_AVX2_INLINE Hsl4 hsl(const Rgb4& c)
-{
-    const __m256d maximum = _mm256_max_pd(_mm256_max_pd(c.red, c.green), c.blue);
-    const __m256d minimum = _mm256_min_pd(_mm256_min_pd(c.red, c.green), c.blue);
-    const __m256d sum = _mm256_add_pd(maximum, minimum);
-    Hsl4 result{_mm256_setzero_pd(), _mm256_setzero_pd(), _mm256_mul_pd(sum, _mm256_set1_pd(0.5))};
-    if constexpr (withHue || withSaturation) {
-        const __m256d two = _mm256_set1_pd(2);
-        const __m256d grey = _mm256_cmp_pd(maximum, minimum, _CMP_EQ_OQ);
-        const __m256d d = _mm256_sub_pd(maximum, minimum);
-        if constexpr (withSaturation) {
-            const __m256d high = _mm256_cmp_pd(result.lightness, _mm256_set1_pd(0.5), _CMP_GT_OQ);
-            const __m256d saturation =
-                _mm256_div_pd(d, select(high, _mm256_sub_pd(_mm256_sub_pd(two, maximum), minimum), sum));
-            result.saturation = _mm256_andnot_pd(grey, saturation);
-        }
-        if constexpr (withHue) {
-            // ((g − b) / d + (g < b ? 6 : 0)) / 6 where red is largest,
-            // ((b − r) / d + 2) / 6 where green is, ((r − g) / d + 4) / 6 else.
-            const __m256d six = _mm256_set1_pd(6);
-            const __m256d isRed = _mm256_cmp_pd(maximum, c.red, _CMP_EQ_OQ);
-            const __m256d isGreen = _mm256_cmp_pd(maximum, c.green, _CMP_EQ_OQ);
-            const __m256d difference =
-                select(isRed, _mm256_sub_pd(c.green, c.blue),
-                       select(isGreen, _mm256_sub_pd(c.blue, c.red), _mm256_sub_pd(c.red, c.green)));
-            const __m256d wrap = _mm256_and_pd(_mm256_cmp_pd(c.green, c.blue, _CMP_LT_OQ), six);
-            const __m256d offset = select(isRed, wrap, select(isGreen, two, _mm256_set1_pd(4)));
-            const __m256d hue = _mm256_div_pd(_mm256_add_pd(_mm256_div_pd(difference, d), offset), six);
-            result.hue = _mm256_andnot_pd(grey, hue);
-        }
-    }
-    return result;
-}
-
-// AdjustmentColorMath::hslChannel for t within (-1, 2), as hues here are.
-NILT_AVX2_INLINE __m256d hslChannel(__m256d p, __m256d q, __m256d t)
-{
-    const __m256d one = _mm256_set1_pd(1);
-    t = select(_mm256_cmp_pd(t, _mm256_setzero_pd(), _CMP_LT_OQ), _mm256_add_pd(t, one),
-               select(_mm256_cmp_pd(t, one, _CMP_GE_OQ), _mm256_sub_pd(t, one), t));
-    const __m256d six = _mm256_set1_pd(6);
-    const __m256d span = _mm256_sub_pd(q, p);
-    const __m256d rising = _mm256_add_pd(p, _mm256_mul_pd(_mm256_mul_pd(span, six), t));
-    const __m256d falling =
-        _mm256_add_pd(p, _mm256_mul_pd(_mm256_mul_pd(span, _mm256_sub_pd(_mm256_set1_pd(2.0 / 3.0), t)), six));
-    return select(_mm256_cmp_pd(t, _mm256_set1_pd(1.0 / 6.0), _CMP_LT_OQ), rising,
-                  select(_mm256_cmp_pd(t, _mm256_set1_pd(0.5), _CMP_LT_OQ), q,
-                         select(_mm256_cmp_pd(t, _mm256_set1_pd(2.0 / 3.0), _CMP_LT_OQ), falling, p)));
-}
-
-// BlendFormula::rgb.
-NILT_AVX2_INLINE Rgb4 rgb(const Hsl4& c)
-{
-    const __m256d one = _mm256_set1_pd(1);
-    const __m256d l = c.lightness;
-    const __m256d s = c.saturation;
-    const __m256d q = select(_mm256_cmp_pd(l, _mm256_set1_pd(0.5), _CMP_LT_OQ), _mm256_mul_pd(l, _mm256_add_pd(one, s)),
-                             _mm256_sub_pd(_mm256_add_pd(l, s), _mm256_mul_pd(l, s)));
-    const __m256d p = _mm256_sub_pd(_mm256_mul_pd(_mm256_set1_pd(2), l), q);
-    const __m256d third = _mm256_set1_pd(0.3333333333333333);
-    const __m256d grey = _mm256_cmp_pd(s, _mm256_setzero_pd(), _CMP_LE_OQ);
-    return {select(grey, l, hslChannel(p, q, _mm256_add_pd(c.hue, third))), select(grey, l, hslChannel(p, q, c.hue)),
-            select(grey, l, hslChannel(p, q, _mm256_sub_pd(c.hue, third)))};
-}
-
-// PixelMath::byteFromBlendedUnit, as 32-bit lanes.
-NILT_AVX2_INLINE __m128i bytesFromUnit(__m256d value)
-{
-    const __m256d scaled =
-        _mm256_add_pd(_mm256_mul_pd(value, _mm256_set1_pd(255)), _mm256_set1_pd(PixelMath::blendHalfNoise));
-    const __m256d low = _mm256_cmp_pd(scaled, _mm256_set1_pd(0.5), _CMP_GE_OQ); // false for NaN
-    const __m256d high = _mm256_cmp_pd(scaled, _mm256_set1_pd(254.5), _CMP_GE_OQ);
-    const __m256d rounded = _mm256_add_pd(scaled, _mm256_set1_pd(PixelMath::justBelowHalf));
-    return _mm256_cvttpd_epi32(select(high, _mm256_set1_pd(255), _mm256_and_pd(low, rounded)));
-}
-
-NILT_AVX2_INLINE __m128i channel(__m128i pixels, int index)
-{
-    return _mm_and_si128(_mm_srli_epi32(pixels, 8 * index), _mm_set1_epi32(0xff));
-}
-
-// The straight value of channel `index` of four pixels from the table's row
-// of each one's alpha.
-NILT_AVX2_INLINE __m256d straightChannel(const double* table, __m128i rowStart, __m128i pixels, int index)
-{
-    return _mm256_i32gather_pd(table, _mm_add_epi32(rowStart, channel(pixels, index)), 8);
-}
-
-// a × ((1 − αb) × Cs + αb × B) + (1 − a) × αb × Cb, as bytes.
-NILT_AVX2_INLINE __m128i compositeChannel(__m256d a, __m256d sourceShare, __m256d unitB, __m256d keep, __m256d cs,
-                                          __m256d blended, __m256d cb)
-{
-    return bytesFromUnit(
-        _mm256_add_pd(_mm256_mul_pd(a, _mm256_add_pd(_mm256_mul_pd(sourceShare, cs), _mm256_mul_pd(unitB, blended))),
-                      _mm256_mul_pd(keep, cb)));
-}
+// Each lane truncated toward zero, as 32-bit lanes.
+[[gnu::always_inline]] inline __m128i truncated(Four value) { return _mm256_cvttpd_epi32(value); }
 
 // byte / 255, the very double the division gives: the product with the
 // rounded reciprocal is off by an ulp for some bytes, and one correction
 // step from its exact remainder (fused, so the remainder is not rounded)
 // lands on the quotient for all 256.
-__attribute__((target("avx2,fma"), always_inline)) inline __m256d unitOf(__m128i bytes)
+[[gnu::always_inline]] inline Four unitOf(__m128i bytes)
 {
-    const __m256d value = _mm256_cvtepi32_pd(bytes);
-    const __m256d reciprocal = _mm256_set1_pd(1.0 / 255);
-    const __m256d estimate = _mm256_mul_pd(value, reciprocal);
-    const __m256d remainder = _mm256_fnmadd_pd(estimate, _mm256_set1_pd(255), value);
+    const Four value = _mm256_cvtepi32_pd(bytes);
+    const Four reciprocal = splat(1.0 / 255);
+    const Four estimate = _mm256_mul_pd(value, reciprocal);
+    const Four remainder = _mm256_fnmadd_pd(estimate, splat(255), value);
     return _mm256_fmadd_pd(remainder, reciprocal, estimate);
 }
 
-// The straight colour of four pixels. Where all four are opaque, as most of
-// a layer over a photograph is, that is the bytes over 255, without the
-// table; else each from the table's row of its alpha.
-__attribute__((target("avx2,fma"), always_inline)) inline Rgb4 straightColour(const double* table, __m128i pixels,
-                                                                              __m128i alpha)
+// The table's doubles at four 32-bit indices.
+[[gnu::always_inline]] inline Four lookUp(const double* table, __m128i indices)
 {
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_set1_epi32(255))) == 0xFFFF)
-        return {unitOf(channel(pixels, 0)), unitOf(channel(pixels, 1)), unitOf(channel(pixels, 2))};
-    const __m128i row = _mm_slli_epi32(alpha, 8);
-    return {straightChannel(table, row, pixels, 0), straightChannel(table, row, pixels, 1),
-            straightChannel(table, row, pixels, 2)};
+    return _mm256_i32gather_pd(table, indices, 8);
 }
 
-NILT_AVX2_INLINE __m128i packPixels(__m128i red, __m128i green, __m128i blue, __m128i alpha)
+#include "render/ImageEditorHslBlendFour.inc"
+
+} // namespace avx2
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+
+// The four pixels on processors with SSE4.1 and no AVX2: the same four
+// lanes, two doubles to a register.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("sse4.1"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("sse4.1")
+#endif
+namespace sse41 {
+
+struct Four {
+    __m128d low, high;
+};
+
+[[gnu::always_inline]] inline Four operator+(Four a, Four b)
 {
-    return _mm_or_si128(_mm_or_si128(red, _mm_slli_epi32(green, 8)),
-                        _mm_or_si128(_mm_slli_epi32(blue, 16), _mm_slli_epi32(alpha, 24)));
+    return {_mm_add_pd(a.low, b.low), _mm_add_pd(a.high, b.high)};
+}
+[[gnu::always_inline]] inline Four operator-(Four a, Four b)
+{
+    return {_mm_sub_pd(a.low, b.low), _mm_sub_pd(a.high, b.high)};
+}
+[[gnu::always_inline]] inline Four operator*(Four a, Four b)
+{
+    return {_mm_mul_pd(a.low, b.low), _mm_mul_pd(a.high, b.high)};
+}
+[[gnu::always_inline]] inline Four operator/(Four a, Four b)
+{
+    return {_mm_div_pd(a.low, b.low), _mm_div_pd(a.high, b.high)};
+}
+[[gnu::always_inline]] inline Four splat(double value) { return {_mm_set1_pd(value), _mm_set1_pd(value)}; }
+[[gnu::always_inline]] inline Four zero() { return {_mm_setzero_pd(), _mm_setzero_pd()}; }
+[[gnu::always_inline]] inline Four maxOf(Four a, Four b)
+{
+    return {_mm_max_pd(a.low, b.low), _mm_max_pd(a.high, b.high)};
+}
+[[gnu::always_inline]] inline Four minOf(Four a, Four b)
+{
+    return {_mm_min_pd(a.low, b.low), _mm_min_pd(a.high, b.high)};
+}
+[[gnu::always_inline]] inline Four equal(Four a, Four b)
+{
+    return {_mm_cmpeq_pd(a.low, b.low), _mm_cmpeq_pd(a.high, b.high)};
+}
+[[gnu::always_inline]] inline Four below(Four a, Four b)
+{
+    return {_mm_cmplt_pd(a.low, b.low), _mm_cmplt_pd(a.high, b.high)};
+}
+[[gnu::always_inline]] inline Four notAbove(Four a, Four b)
+{
+    return {_mm_cmple_pd(a.low, b.low), _mm_cmple_pd(a.high, b.high)};
+}
+[[gnu::always_inline]] inline Four above(Four a, Four b)
+{
+    return {_mm_cmpgt_pd(a.low, b.low), _mm_cmpgt_pd(a.high, b.high)};
+}
+[[gnu::always_inline]] inline Four notBelow(Four a, Four b)
+{
+    return {_mm_cmpge_pd(a.low, b.low), _mm_cmpge_pd(a.high, b.high)};
+}
+[[gnu::always_inline]] inline Four both(Four a, Four b)
+{
+    return {_mm_and_pd(a.low, b.low), _mm_and_pd(a.high, b.high)};
+}
+[[gnu::always_inline]] inline Four except(Four kept, Four removed)
+{
+    return {_mm_andnot_pd(removed.low, kept.low), _mm_andnot_pd(removed.high, kept.high)};
+}
+[[gnu::always_inline]] inline Four select(Four mask, Four whenTrue, Four whenFalse)
+{
+    return {_mm_blendv_pd(whenFalse.low, whenTrue.low, mask.low),
+            _mm_blendv_pd(whenFalse.high, whenTrue.high, mask.high)};
+}
+[[gnu::always_inline]] inline __m128i truncated(Four value)
+{
+    return _mm_unpacklo_epi64(_mm_cvttpd_epi32(value.low), _mm_cvttpd_epi32(value.high));
 }
 
-template <ImageEditorBlendMode Mode>
-__attribute__((target("avx2,fma"))) int blendFour(uint8_t* backdrop, const uint8_t* source, int count, double opacity)
+// byte / 255: without FMA the division itself, correctly rounded.
+// No gather here: four scalar loads, their indices taken out two at a time
+// (quicker than through memory).
+[[gnu::always_inline]] inline Four lookUp(const double* table, __m128i indices)
 {
-    const double* straight = PixelMath::straightTable();
-    const __m256d one = _mm256_set1_pd(1);
-    const __m128i opaqueAlpha = _mm_set1_epi32(255);
-    const bool full = opacity == 1;
-    int i = 0;
-    for (; i + 4 <= count; i += 4) {
-        uint8_t* b = backdrop + 4 * i;
-        const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + 4 * i));
-        const __m128i alphaS = _mm_srli_epi32(src, 24);
-        const __m128i transparent = _mm_cmpeq_epi32(alphaS, _mm_setzero_si128());
-        if (_mm_movemask_epi8(transparent) == 0xFFFF)
-            continue;
-        const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
-        const __m128i alphaB = _mm_srli_epi32(dst, 24);
-        const bool opaque = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(alphaS, alphaB), opaqueAlpha)) == 0xFFFF;
-        const Rgb4 cs = straightColour(straight, src, alphaS);
-        const Rgb4 cb = straightColour(straight, dst, alphaB);
-
-        Hsl4 mixed;
-        if constexpr (Mode == M::hue) {
-            const Hsl4 hb = hsl<false, true>(cb);
-            mixed = {hsl<true, false>(cs).hue, hb.saturation, hb.lightness};
-        } else if constexpr (Mode == M::saturation) {
-            const Hsl4 hb = hsl<true, false>(cb);
-            mixed = {hb.hue, hsl<false, true>(cs).saturation, hb.lightness};
-        } else if constexpr (Mode == M::color) {
-            const Hsl4 hs = hsl<true, true>(cs);
-            mixed = {hs.hue, hs.saturation, hsl<false, false>(cb).lightness};
-        } else {
-            const Hsl4 hb = hsl<true, true>(cb);
-            mixed = {hb.hue, hb.saturation, hsl<false, false>(cs).lightness};
-        }
-        const Rgb4 blended = rgb(mixed);
-        if (opaque && full) {
-            // a = αb = 1: the formula leaves the blend itself, and alpha 1.
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(b),
-                             packPixels(bytesFromUnit(blended.red), bytesFromUnit(blended.green),
-                                        bytesFromUnit(blended.blue), opaqueAlpha));
-            continue;
-        }
-
-        // a = opacity × αs.
-        const __m256d unitB = unitOf(alphaB);
-        const __m256d a = _mm256_mul_pd(_mm256_set1_pd(opacity), unitOf(alphaS));
-        const __m256d notA = _mm256_sub_pd(one, a);
-        const __m256d keep = _mm256_mul_pd(notA, unitB);
-        const __m256d sourceShare = _mm256_sub_pd(one, unitB);
-        const __m128i red = compositeChannel(a, sourceShare, unitB, keep, cs.red, blended.red, cb.red);
-        const __m128i green = compositeChannel(a, sourceShare, unitB, keep, cs.green, blended.green, cb.green);
-        const __m128i blue = compositeChannel(a, sourceShare, unitB, keep, cs.blue, blended.blue, cb.blue);
-        const __m128i alpha = bytesFromUnit(_mm256_add_pd(_mm256_mul_pd(unitB, notA), a));
-        const __m128i pixels = packPixels(red, green, blue, alpha);
-        // Transparent source pixels keep the backdrop's bytes.
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(b), _mm_blendv_epi8(pixels, dst, transparent));
-    }
-    return i;
+    const auto low = uint64_t(_mm_cvtsi128_si64(indices));
+    const auto high = uint64_t(_mm_extract_epi64(indices, 1));
+    return {_mm_setr_pd(table[uint32_t(low)], table[low >> 32]), _mm_setr_pd(table[uint32_t(high)], table[high >> 32])};
 }
 
-#undef NILT_AVX2_INLINE
+// byte / 255 from the table of the divisions: without FMA the division
+// itself is the exact form, and two of them cost more than the four loads
+// (colour and luminosity took 7 % and 12 % longer with it).
+[[gnu::always_inline]] inline Four unitOf(__m128i bytes) { return lookUp(PixelMath::unitTable().data(), bytes); }
+
+#include "render/ImageEditorHslBlendFour.inc"
+
+} // namespace sse41
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
 
 // The same formula eight pixels at a time on AVX-512: twice the lanes, and
 // compares into mask registers instead of blend vectors.
@@ -455,14 +405,21 @@ bool hasAvx2()
     return available;
 }
 
+bool hasSse41()
+{
+    static const bool available = __builtin_cpu_supports("sse4.1");
+    return available;
+}
+
 } // namespace
 #endif
 
 int blendLeadingPixels(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8_t* source, int count, double opacity,
                        Lanes lanes)
 {
-#if defined(NILT_HAVE_HSL_AVX2)
-    if (lanes != Lanes::four && hasAvx512()) {
+#if defined(NILT_HAVE_HSL_LANES)
+    const bool any = lanes == Lanes::best;
+    if ((any || lanes == Lanes::eight) && hasAvx512()) {
         switch (mode) {
         case M::hue:
             return blendEight<M::hue>(backdrop, source, count, opacity);
@@ -476,20 +433,11 @@ int blendLeadingPixels(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8
             return 0;
         }
     }
-    if (lanes == Lanes::eight || !hasAvx2())
-        return 0;
-    switch (mode) {
-    case M::hue:
-        return blendFour<M::hue>(backdrop, source, count, opacity);
-    case M::saturation:
-        return blendFour<M::saturation>(backdrop, source, count, opacity);
-    case M::color:
-        return blendFour<M::color>(backdrop, source, count, opacity);
-    case M::luminosity:
-        return blendFour<M::luminosity>(backdrop, source, count, opacity);
-    default:
-        return 0;
-    }
+    if ((any || lanes == Lanes::four) && hasAvx2())
+        return avx2::blendLeadingFours(mode, backdrop, source, count, opacity);
+    if ((any || lanes == Lanes::sse41) && hasSse41())
+        return sse41::blendLeadingFours(mode, backdrop, source, count, opacity);
+    return 0;
 #else
     (void)mode;
     (void)backdrop;

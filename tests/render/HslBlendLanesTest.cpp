@@ -146,9 +146,9 @@ TEST_P(HslBlendLanes, GiveThePerPixelFormulasBytes)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Widths, HslBlendLanes, testing::Values(Lanes::four, Lanes::eight),
+INSTANTIATE_TEST_SUITE_P(Widths, HslBlendLanes, testing::Values(Lanes::sse41, Lanes::four, Lanes::eight),
                          [](const testing::TestParamInfo<Lanes>& info) {
-                             return info.param == Lanes::four ? "Four" : "Eight";
+                             return info.param == Lanes::sse41 ? "Sse41" : info.param == Lanes::four ? "Four" : "Eight";
                          });
 
 } // namespace
