@@ -106,6 +106,118 @@ __attribute__((target("sse4.1"))) void copyOverClearFour(uint8_t* backdrop, cons
     }
 }
 
+using StackStart = ImageEditorNormalBlendKernel::StackStart;
+
+// The pixels a stack starts from at pixel `at`, four at a time.
+template <StackStart Start>
+NILT_SSE41_INLINE __m128i stackStartFour(const uint8_t* backdrop, const uint8_t* base, int at)
+{
+    if constexpr (Start == StackStart::backdrop) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(backdrop + 4 * at));
+    } else if constexpr (Start == StackStart::clear) {
+        return _mm_setzero_si128();
+    } else {
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + 4 * at));
+        return _mm_min_epu8(pixels, alphasOf(pixels));
+    }
+}
+
+// overFour, its wholly clear and wholly opaque groups skipped where
+// `Branchy`: worth its branches over few sources only (over many, a branch
+// missed costs more than the arithmetic it saves).
+template <bool Valid, bool Branchy>
+NILT_SSE41_INLINE __m128i overFourSkipping(__m128i dst, __m128i src)
+{
+    const __m128i alphaBits = _mm_set1_epi32(int(0xFF000000u));
+    if constexpr (Branchy) {
+        if (_mm_testz_si128(src, alphaBits))
+            return dst;
+        if (_mm_testc_si128(src, alphaBits))
+            return src;
+    }
+    return overFour<Valid>(dst, src);
+}
+
+// The stack of the eight-pixel kernel four pixels at a time: several groups
+// side by side, as many as the sixteen registers hold, each carried through
+// every source and stored once. Clear and copied starts are valid, and so is
+// every blend over one; a backdrop is clamped first, and a pixel every source
+// leaves transparent gets its own bytes back.
+template <StackStart Start, bool Branchy>
+__attribute__((target("sse4.1"))) void blendStackFour(uint8_t* backdrop, const uint8_t* base,
+                                                      const uint8_t* const* sources, int sourceCount, int first,
+                                                      int end)
+{
+    constexpr int groups = Start == StackStart::backdrop ? 2 : 4;
+    const __m128i alphaBits = _mm_set1_epi32(int(0xFF000000u));
+    int i = first;
+    for (; i + 4 * groups <= end; i += 4 * groups) {
+        __m128i dst[groups];
+        __m128i original[groups];
+        __m128i touched[groups];
+        for (int g = 0; g < groups; ++g) {
+            dst[g] = stackStartFour<Start>(backdrop, base, i + 4 * g);
+            if constexpr (Start == StackStart::backdrop) {
+                original[g] = dst[g];
+                dst[g] = _mm_min_epu8(dst[g], alphasOf(dst[g]));
+                touched[g] = _mm_setzero_si128();
+            }
+        }
+        for (int k = 0; k < sourceCount; ++k) {
+            const uint8_t* s = sources[k] + 4 * i;
+            for (int g = 0; g < groups; ++g) {
+                const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 16 * g));
+                if constexpr (Start == StackStart::backdrop)
+                    touched[g] = _mm_or_si128(touched[g], src);
+                dst[g] = overFourSkipping<true, Branchy>(dst[g], src);
+            }
+        }
+        for (int g = 0; g < groups; ++g) {
+            if constexpr (Start == StackStart::backdrop) {
+                const __m128i untouched = _mm_cmpeq_epi32(_mm_and_si128(touched[g], alphaBits), _mm_setzero_si128());
+                dst[g] = _mm_blendv_epi8(dst[g], original[g], untouched);
+            }
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(backdrop + 4 * (i + 4 * g)), dst[g]);
+        }
+    }
+    // The last groups one at a time through every source as blendRow takes
+    // them, the very last padded with clear pixels: none is read or written
+    // past `end`.
+    for (; i < end; i += 4) {
+        const std::size_t bytes = std::size_t(end - i < 4 ? end - i : 4) * 4;
+        const auto load = [&](const uint8_t* pixels) __attribute__((always_inline, target("sse4.1")))
+        {
+            alignas(16) uint8_t padded[16] = {};
+            std::memcpy(padded, pixels, bytes);
+            return _mm_load_si128(reinterpret_cast<const __m128i*>(padded));
+        };
+        __m128i dst = Start == StackStart::clear ? _mm_setzero_si128()
+                                                 : load(Start == StackStart::copied ? base + 4 * i : backdrop + 4 * i);
+        if constexpr (Start == StackStart::copied)
+            dst = _mm_min_epu8(dst, alphasOf(dst));
+        for (int k = 0; k < sourceCount; ++k)
+            dst = overFourSkipping<false, true>(dst, load(sources[k] + 4 * i));
+        alignas(16) uint8_t out[16];
+        _mm_store_si128(reinterpret_cast<__m128i*>(out), dst);
+        std::memcpy(backdrop + 4 * i, out, bytes);
+    }
+}
+
+// Over this many sources a stack takes the loop without branches; at or
+// below it, the one that skips wholly clear and opaque groups.
+constexpr int stackFourBranchySources = 1;
+
+template <StackStart Start>
+void blendStackFourAs(uint8_t* backdrop, const uint8_t* base, std::span<const uint8_t* const> sources, int first,
+                      int end)
+{
+    const int n = int(sources.size());
+    if (n <= stackFourBranchySources)
+        blendStackFour<Start, true>(backdrop, base, sources.data(), n, first, end);
+    else
+        blendStackFour<Start, false>(backdrop, base, sources.data(), n, first, end);
+}
+
 #undef NILT_SSE41_INLINE
 
 } // namespace
@@ -122,11 +234,37 @@ void blendAtFullOpacity(uint8_t* backdrop, const uint8_t* source, int count, boo
 
 void copyOverClear(uint8_t* backdrop, const uint8_t* source, int count) { copyOverClearFour(backdrop, source, count); }
 
+bool blendStackAtFullOpacity(uint8_t* backdrop, const uint8_t* base, std::span<const uint8_t* const> sources, int first,
+                             int end, StackStart start)
+{
+    if (!available())
+        return false;
+    if (end <= first)
+        return true;
+    switch (start) {
+    case StackStart::backdrop:
+        blendStackFourAs<StackStart::backdrop>(backdrop, base, sources, first, end);
+        break;
+    case StackStart::clear:
+        blendStackFourAs<StackStart::clear>(backdrop, base, sources, first, end);
+        break;
+    case StackStart::copied:
+        blendStackFourAs<StackStart::copied>(backdrop, base, sources, first, end);
+        break;
+    }
+    return true;
+}
+
 #else
 
 bool available() { return false; }
 void blendAtFullOpacity(uint8_t*, const uint8_t*, int, bool) {}
 void copyOverClear(uint8_t*, const uint8_t*, int) {}
+bool blendStackAtFullOpacity(uint8_t*, const uint8_t*, std::span<const uint8_t* const>, int, int,
+                             ImageEditorNormalBlendKernel::StackStart)
+{
+    return false;
+}
 
 #endif
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "render/ImageEditorStackStart.h"
+
 #include <cstdint>
+#include <span>
 
 // Normal's loops at full opacity four pixels at a time on processors with
 // SSE4.1 and without AVX2: the bytes of ImageEditorNormalBlendKernel's
@@ -16,5 +19,11 @@ bool available();
 void blendAtFullOpacity(uint8_t* backdrop, const uint8_t* source, int count, bool ontoValid);
 
 void copyOverClear(uint8_t* backdrop, const uint8_t* source, int count);
+
+// ImageEditorNormalBlendKernel::blendStackAtFullOpacity for pixels
+// [first, end) of the row, each group carried through every source in
+// registers; false, with nothing done, where the processor lacks SSE4.1.
+bool blendStackAtFullOpacity(uint8_t* backdrop, const uint8_t* base, std::span<const uint8_t* const> sources, int first,
+                             int end, ImageEditorNormalBlendKernel::StackStart start);
 
 } // namespace nilt::ImageEditorNormalBlendFour

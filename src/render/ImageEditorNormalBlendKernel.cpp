@@ -761,8 +761,9 @@ void blendStackAtFullOpacity(uint8_t* backdrop, const uint8_t* base, std::span<c
         }
     }
 #endif
-    // Every pixel, without the wide loop.
-    blendStackPiece(backdrop, base, sources, i, count, start);
+    // Every pixel, without the wide loops.
+    if (!ImageEditorNormalBlendFour::blendStackAtFullOpacity(backdrop, base, sources, i, count, start))
+        blendStackPiece(backdrop, base, sources, i, count, start);
 }
 
 std::optional<QByteArray> blend(const QByteArray& backdrop, const QByteArray& source, double opacity)

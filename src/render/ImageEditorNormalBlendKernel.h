@@ -1,5 +1,7 @@
 #pragma once
 
+#include "render/ImageEditorStackStart.h"
+
 #include <QByteArray>
 
 #include <cstdint>
@@ -47,11 +49,6 @@ void blendRowOverCopied(uint8_t* backdrop, const uint8_t* base, const uint8_t* s
 // blended (the caller fences, as after RowStreaming::streamRow).
 void blendRowOverCopiedPastCaches(uint8_t* backdrop, const uint8_t* base, const uint8_t* source, int count,
                                   double opacity, const ImageEditorOpacityWeights* weights);
-
-// What the backdrop pixels of a stack are before its first source: as they
-// are, clear pixels (not read), or another image copied over clear (not read
-// either: what copyOverClear of it writes).
-enum class StackStart { backdrop, clear, copied };
 
 // Every source (bottom first, `count` pixels each) put over the backdrop at
 // full opacity, one after the other: the bytes blendRow at opacity 1 gives

@@ -15,6 +15,7 @@
 #include "platform/PlatformImage.h"
 #include "render/CanvasBufferPool.h"
 #include "render/ImageEditorDocumentCompositor.h"
+#include "render/ImageEditorNormalBlendFour.h"
 #include "render/ImageEditorNormalBlendKernel.h"
 #include "render/ImageEditorOpacityWeights.h"
 #include "render/LayerRowSweep.h"
@@ -707,11 +708,21 @@ TEST(BandedComposite, AStackGivesTheBytesOfItsSourcesOneAfterAnother)
                 std::vector<uint8_t> actual = backdrop;
                 ImageEditorNormalBlendKernel::blendStackAtFullOpacity(actual.data(), base.data(), pointers, count,
                                                                       start);
+                // The four-pixel stack of processors without AVX2 too, from a
+                // pixel within the row.
+                std::vector<uint8_t> four = backdrop;
+                std::copy_n(expected.begin(), 4 * std::min(count, 3), four.begin());
+                const bool fourRan = ImageEditorNormalBlendFour::blendStackAtFullOpacity(
+                    four.data(), base.data(), pointers, std::min(count, 3), count, start);
                 int mismatches = 0;
                 for (int i = 0; i < pixelCount && mismatches < 5; ++i) {
                     if (std::memcmp(actual.data() + 4 * i, expected.data() + 4 * i, 4) != 0) {
                         ++mismatches;
                         ADD_FAILURE() << "pixel " << i;
+                    }
+                    if (fourRan && std::memcmp(four.data() + 4 * i, expected.data() + 4 * i, 4) != 0) {
+                        ++mismatches;
+                        ADD_FAILURE() << "four at a time, pixel " << i;
                     }
                 }
             }
