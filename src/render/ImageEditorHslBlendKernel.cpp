@@ -1,6 +1,7 @@
 #include "render/ImageEditorHslBlendKernel.h"
 
 #include "pixels/PixelMath.h"
+#include "platform/DoubleLanes.h"
 
 #if defined(__GNUC__) && defined(__x86_64__)
 #include <immintrin.h>
@@ -32,19 +33,10 @@ using M = ImageEditorBlendMode;
 #endif
 namespace avx2 {
 
-using Four = __m256d;
+using namespace DoubleLanes::avx2;
 
-[[gnu::always_inline]] inline Four splat(double value) { return _mm256_set1_pd(value); }
 [[gnu::always_inline]] inline Four zero() { return _mm256_setzero_pd(); }
-[[gnu::always_inline]] inline Four maxOf(Four a, Four b) { return _mm256_max_pd(a, b); }
-[[gnu::always_inline]] inline Four minOf(Four a, Four b) { return _mm256_min_pd(a, b); }
 [[gnu::always_inline]] inline Four equal(Four a, Four b) { return _mm256_cmp_pd(a, b, _CMP_EQ_OQ); }
-[[gnu::always_inline]] inline Four below(Four a, Four b) { return _mm256_cmp_pd(a, b, _CMP_LT_OQ); }
-[[gnu::always_inline]] inline Four notAbove(Four a, Four b) { return _mm256_cmp_pd(a, b, _CMP_LE_OQ); }
-[[gnu::always_inline]] inline Four above(Four a, Four b) { return _mm256_cmp_pd(a, b, _CMP_GT_OQ); }
-[[gnu::always_inline]] inline Four notBelow(Four a, Four b) { return _mm256_cmp_pd(a, b, _CMP_GE_OQ); }
-[[gnu::always_inline]] inline Four both(Four a, Four b) { return _mm256_and_pd(a, b); }
-[[gnu::always_inline]] inline Four except(Four kept, Four removed) { return _mm256_andnot_pd(removed, kept); }
 // `whenTrue` where the mask's lane is set, `whenFalse` elsewhere.
 [[gnu::always_inline]] inline Four select(Four mask, Four whenTrue, Four whenFalse)
 {
@@ -91,63 +83,12 @@ using Four = __m256d;
 #endif
 namespace sse41 {
 
-struct Four {
-    __m128d low, high;
-};
+using namespace DoubleLanes::sse41;
 
-[[gnu::always_inline]] inline Four operator+(Four a, Four b)
-{
-    return {_mm_add_pd(a.low, b.low), _mm_add_pd(a.high, b.high)};
-}
-[[gnu::always_inline]] inline Four operator-(Four a, Four b)
-{
-    return {_mm_sub_pd(a.low, b.low), _mm_sub_pd(a.high, b.high)};
-}
-[[gnu::always_inline]] inline Four operator*(Four a, Four b)
-{
-    return {_mm_mul_pd(a.low, b.low), _mm_mul_pd(a.high, b.high)};
-}
-[[gnu::always_inline]] inline Four operator/(Four a, Four b)
-{
-    return {_mm_div_pd(a.low, b.low), _mm_div_pd(a.high, b.high)};
-}
-[[gnu::always_inline]] inline Four splat(double value) { return {_mm_set1_pd(value), _mm_set1_pd(value)}; }
 [[gnu::always_inline]] inline Four zero() { return {_mm_setzero_pd(), _mm_setzero_pd()}; }
-[[gnu::always_inline]] inline Four maxOf(Four a, Four b)
-{
-    return {_mm_max_pd(a.low, b.low), _mm_max_pd(a.high, b.high)};
-}
-[[gnu::always_inline]] inline Four minOf(Four a, Four b)
-{
-    return {_mm_min_pd(a.low, b.low), _mm_min_pd(a.high, b.high)};
-}
 [[gnu::always_inline]] inline Four equal(Four a, Four b)
 {
     return {_mm_cmpeq_pd(a.low, b.low), _mm_cmpeq_pd(a.high, b.high)};
-}
-[[gnu::always_inline]] inline Four below(Four a, Four b)
-{
-    return {_mm_cmplt_pd(a.low, b.low), _mm_cmplt_pd(a.high, b.high)};
-}
-[[gnu::always_inline]] inline Four notAbove(Four a, Four b)
-{
-    return {_mm_cmple_pd(a.low, b.low), _mm_cmple_pd(a.high, b.high)};
-}
-[[gnu::always_inline]] inline Four above(Four a, Four b)
-{
-    return {_mm_cmpgt_pd(a.low, b.low), _mm_cmpgt_pd(a.high, b.high)};
-}
-[[gnu::always_inline]] inline Four notBelow(Four a, Four b)
-{
-    return {_mm_cmpge_pd(a.low, b.low), _mm_cmpge_pd(a.high, b.high)};
-}
-[[gnu::always_inline]] inline Four both(Four a, Four b)
-{
-    return {_mm_and_pd(a.low, b.low), _mm_and_pd(a.high, b.high)};
-}
-[[gnu::always_inline]] inline Four except(Four kept, Four removed)
-{
-    return {_mm_andnot_pd(removed.low, kept.low), _mm_andnot_pd(removed.high, kept.high)};
 }
 [[gnu::always_inline]] inline Four select(Four mask, Four whenTrue, Four whenFalse)
 {

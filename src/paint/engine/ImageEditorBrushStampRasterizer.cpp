@@ -1,6 +1,7 @@
 #include "paint/engine/ImageEditorBrushCoverageGrid.h"
 #include "paint/engine/ImageEditorBrushStampRasterizer.h"
 #include "paint/engine/ImageEditorBrushStrokeKernel.h"
+#include "platform/DoubleLanes.h"
 #include "platform/ImageLimits.h"
 #include "platform/VectorRegisters.h"
 
@@ -98,15 +99,12 @@ SoftRoundReach softRoundReach(const Dab& d)
 #endif
 namespace avx2 {
 
-using Four = __m256d;
+using namespace DoubleLanes::avx2;
 
-[[gnu::always_inline]] inline Four splat(double v) { return _mm256_set1_pd(v); }
 [[gnu::always_inline]] inline Four countingFrom(double v)
 {
     return _mm256_add_pd(_mm256_set1_pd(v), _mm256_setr_pd(0, 1, 2, 3));
 }
-[[gnu::always_inline]] inline Four minOf(Four a, Four b) { return _mm256_min_pd(a, b); }
-[[gnu::always_inline]] inline Four maxOf(Four a, Four b) { return _mm256_max_pd(a, b); }
 [[gnu::always_inline]] inline Four root(Four a) { return _mm256_sqrt_pd(a); }
 [[gnu::always_inline]] inline Four ceilOf(Four a)
 {
@@ -116,13 +114,7 @@ using Four = __m256d;
 {
     return _mm256_round_pd(a, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
 }
-[[gnu::always_inline]] inline Four below(Four a, Four b) { return _mm256_cmp_pd(a, b, _CMP_LT_OQ); }
-[[gnu::always_inline]] inline Four notAbove(Four a, Four b) { return _mm256_cmp_pd(a, b, _CMP_LE_OQ); }
-[[gnu::always_inline]] inline Four above(Four a, Four b) { return _mm256_cmp_pd(a, b, _CMP_GT_OQ); }
-[[gnu::always_inline]] inline Four notBelow(Four a, Four b) { return _mm256_cmp_pd(a, b, _CMP_GE_OQ); }
-[[gnu::always_inline]] inline Four both(Four a, Four b) { return _mm256_and_pd(a, b); }
 [[gnu::always_inline]] inline Four either(Four a, Four b) { return _mm256_or_pd(a, b); }
-[[gnu::always_inline]] inline Four except(Four kept, Four removed) { return _mm256_andnot_pd(removed, kept); }
 // `ifClear` where the mask's lane is clear, `ifSet` where it is set.
 [[gnu::always_inline]] inline Four choose(Four ifClear, Four ifSet, Four mask)
 {
@@ -236,69 +228,18 @@ template <int Bits>
 #endif
 namespace sse41 {
 
-struct Four {
-    __m128d low, high;
-};
+using namespace DoubleLanes::sse41;
 
-[[gnu::always_inline]] inline Four operator+(Four a, Four b)
-{
-    return {_mm_add_pd(a.low, b.low), _mm_add_pd(a.high, b.high)};
-}
-[[gnu::always_inline]] inline Four operator-(Four a, Four b)
-{
-    return {_mm_sub_pd(a.low, b.low), _mm_sub_pd(a.high, b.high)};
-}
-[[gnu::always_inline]] inline Four operator*(Four a, Four b)
-{
-    return {_mm_mul_pd(a.low, b.low), _mm_mul_pd(a.high, b.high)};
-}
-[[gnu::always_inline]] inline Four operator/(Four a, Four b)
-{
-    return {_mm_div_pd(a.low, b.low), _mm_div_pd(a.high, b.high)};
-}
-[[gnu::always_inline]] inline Four splat(double v) { return {_mm_set1_pd(v), _mm_set1_pd(v)}; }
 [[gnu::always_inline]] inline Four countingFrom(double v)
 {
     return {_mm_add_pd(_mm_set1_pd(v), _mm_setr_pd(0, 1)), _mm_add_pd(_mm_set1_pd(v), _mm_setr_pd(2, 3))};
 }
-[[gnu::always_inline]] inline Four minOf(Four a, Four b)
-{
-    return {_mm_min_pd(a.low, b.low), _mm_min_pd(a.high, b.high)};
-}
-[[gnu::always_inline]] inline Four maxOf(Four a, Four b)
-{
-    return {_mm_max_pd(a.low, b.low), _mm_max_pd(a.high, b.high)};
-}
 [[gnu::always_inline]] inline Four root(Four a) { return {_mm_sqrt_pd(a.low), _mm_sqrt_pd(a.high)}; }
 [[gnu::always_inline]] inline Four ceilOf(Four a) { return {_mm_ceil_pd(a.low), _mm_ceil_pd(a.high)}; }
 [[gnu::always_inline]] inline Four floorOf(Four a) { return {_mm_floor_pd(a.low), _mm_floor_pd(a.high)}; }
-[[gnu::always_inline]] inline Four below(Four a, Four b)
-{
-    return {_mm_cmplt_pd(a.low, b.low), _mm_cmplt_pd(a.high, b.high)};
-}
-[[gnu::always_inline]] inline Four notAbove(Four a, Four b)
-{
-    return {_mm_cmple_pd(a.low, b.low), _mm_cmple_pd(a.high, b.high)};
-}
-[[gnu::always_inline]] inline Four above(Four a, Four b)
-{
-    return {_mm_cmpgt_pd(a.low, b.low), _mm_cmpgt_pd(a.high, b.high)};
-}
-[[gnu::always_inline]] inline Four notBelow(Four a, Four b)
-{
-    return {_mm_cmpge_pd(a.low, b.low), _mm_cmpge_pd(a.high, b.high)};
-}
-[[gnu::always_inline]] inline Four both(Four a, Four b)
-{
-    return {_mm_and_pd(a.low, b.low), _mm_and_pd(a.high, b.high)};
-}
 [[gnu::always_inline]] inline Four either(Four a, Four b)
 {
     return {_mm_or_pd(a.low, b.low), _mm_or_pd(a.high, b.high)};
-}
-[[gnu::always_inline]] inline Four except(Four kept, Four removed)
-{
-    return {_mm_andnot_pd(removed.low, kept.low), _mm_andnot_pd(removed.high, kept.high)};
 }
 [[gnu::always_inline]] inline Four choose(Four ifClear, Four ifSet, Four mask)
 {
