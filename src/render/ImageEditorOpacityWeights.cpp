@@ -504,8 +504,6 @@ __attribute__((target("sse4.1"))) int blendFourWeightedAs(uint8_t* backdrop, con
     const __m128i alphaOne = _mm_set1_epi32(0x01000000);
     const __m128i alphaTop = _mm_set1_epi32(int(0xFE000000u));
     const __m128i lowBytes = _mm_set1_epi16(0x00FF);
-    const __m128i weight255 = _mm_set1_epi16(255);
-    const __m128i offset = _mm_set1_epi16(256);
     const __m128i alphaShuffle = _mm_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
     const __m128i opaqueWeights =
         _mm_set1_epi32(int(uint32_t(uint16_t(weights.opaqueLow)) << 16 | uint16_t(weights.opaqueHigh)));
@@ -550,18 +548,22 @@ __attribute__((target("sse4.1"))) int blendFourWeightedAs(uint8_t* backdrop, con
         const bool opaqueOrClear = !Single && _mm_testz_si128(_mm_add_epi32(src, alphaOne), alphaTop);
         if (opaqueOrClear) {
             blended = overOpaque(src, bClamped);
-        } else if constexpr (Single) {
+        } else {
             // Each K in the 32-bit lane of its own pixel, one vector a
             // channel, as the eight-pixel kernel lays them: s' in the low
-            // 16 bits beside b' in the high, against 255 beside −As.
+            // 16 bits beside b' in the high, against 255 beside −As (the
+            // shuffle and pack units were the busiest here, unpacking the
+            // pixels into lanes of their channels and packing them back).
             const __m128i sourceAlphas = _mm_shuffle_epi8(src, alphaShuffle);
             const __m128i sClamped = _mm_min_epu8(src, sourceAlphas);
             const __m128i pairWeights =
                 _mm_sub_epi32(_mm_set1_epi32(255), _mm_and_si128(sourceAlphas, _mm_set1_epi32(0x00FF0000)));
             const auto offsetOf = [&](__m128i pairs) __attribute__((always_inline, target("sse4.1")))
             {
-                const __m128 value = _mm_add_ps(
-                    _mm_mul_ps(_mm_cvtepi32_ps(_mm_madd_epi16(pairs, pairWeights)), unfusedScale), unfusedBias);
+                const __m128i k = _mm_madd_epi16(pairs, pairWeights);
+                if constexpr (Form == FloatForm::none)
+                    return whole.offsets(k);
+                const __m128 value = _mm_add_ps(_mm_mul_ps(_mm_cvtepi32_ps(k), unfusedScale), unfusedBias);
                 if constexpr (Form == FloatForm::bits)
                     return _mm_castps_si128(value);
                 else
@@ -575,7 +577,7 @@ __attribute__((target("sse4.1"))) int blendFourWeightedAs(uint8_t* backdrop, con
             const __m128i o3 = offsetOf(_mm_srli_epi16(blueAlpha, 8));
             // The byte is b' plus the offset's low byte, added without
             // carrying into the next: from bits 14 to 21 of the float, or
-            // the truncation's low byte.
+            // the low byte of the whole number (the offset plus 256).
             if constexpr (Form == FloatForm::bits) {
                 const __m128i even = _mm_blend_epi16(_mm_srli_epi32(o0, 14), _mm_slli_epi32(o2, 2), 0xAA);
                 const __m128i odd = _mm_blend_epi16(_mm_srli_epi32(o1, 6), _mm_slli_epi32(o3, 10), 0xAA);
@@ -583,29 +585,9 @@ __attribute__((target("sse4.1"))) int blendFourWeightedAs(uint8_t* backdrop, con
             } else {
                 const __m128i even = _mm_blend_epi16(o0, _mm_slli_epi32(o2, 16), 0xAA);
                 const __m128i odd = _mm_blend_epi16(o1, _mm_slli_epi32(o3, 16), 0xAA);
-                blended = _mm_add_epi8(bClamped, _mm_or_si128(_mm_and_si128(even, lowBytes), _mm_slli_epi16(odd, 8)));
+                blended =
+                    _mm_add_epi8(bClamped, _mm_or_si128(_mm_and_si128(even, lowBytes), _mm_slli_epi16(odd, 8)));
             }
-        } else {
-            const __m128i sourceAlphas = _mm_shuffle_epi8(src, alphaShuffle);
-            const __m128i sClamped = _mm_min_epu8(src, sourceAlphas);
-            const __m128i s16lo = _mm_unpacklo_epi8(sClamped, zero);
-            const __m128i s16hi = _mm_unpackhi_epi8(sClamped, zero);
-            const __m128i b16lo = _mm_unpacklo_epi8(bClamped, zero);
-            const __m128i b16hi = _mm_unpackhi_epi8(bClamped, zero);
-            const __m128i negA16lo = _mm_sub_epi16(zero, _mm_unpacklo_epi8(sourceAlphas, zero));
-            const __m128i negA16hi = _mm_sub_epi16(zero, _mm_unpackhi_epi8(sourceAlphas, zero));
-            // Vector k holds the four channels of pixel k.
-            const auto offsetsOf = [&](__m128i pairs, __m128i pairWeights)
-                __attribute__((always_inline, target("sse4.1")))
-            {
-                return whole.offsets(_mm_madd_epi16(pairs, pairWeights));
-            };
-            const __m128i o0 = offsetsOf(_mm_unpacklo_epi16(s16lo, b16lo), _mm_unpacklo_epi16(weight255, negA16lo));
-            const __m128i o1 = offsetsOf(_mm_unpackhi_epi16(s16lo, b16lo), _mm_unpackhi_epi16(weight255, negA16lo));
-            const __m128i o2 = offsetsOf(_mm_unpacklo_epi16(s16hi, b16hi), _mm_unpacklo_epi16(weight255, negA16hi));
-            const __m128i o3 = offsetsOf(_mm_unpackhi_epi16(s16hi, b16hi), _mm_unpackhi_epi16(weight255, negA16hi));
-            blended = _mm_packus_epi16(_mm_add_epi16(_mm_packs_epi32(o0, o1), _mm_sub_epi16(b16lo, offset)),
-                                       _mm_add_epi16(_mm_packs_epi32(o2, o3), _mm_sub_epi16(b16hi, offset)));
         }
         if (validBackdrop && !opaqueOrClear)
             return blended;
