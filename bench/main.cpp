@@ -51,26 +51,38 @@ extern "C" struct ProcessorModel {
 // machine that has them can't be traded for one that hasn't: the run can
 // hide them from every kernel's choice so that each takes the path it
 // would take there. Ours read libgcc's record, written here; Qt's painting
-// was hidden from as it loaded; pixman chooses as it loads too, from
-// PIXMAN_DISABLE, so a run without AVX2 starts again with it set. libgcc's
-// bits are those of AVX (9), AVX2 (10), FMA (14), AVX-512F (15) and VL, BW
-// and the rest (20 to 31).
+// was hidden from as it loaded; pixman and glibc (its memcpy and memset,
+// which ours and the peers call alike) choose as they load too, from
+// PIXMAN_DISABLE and GLIBC_TUNABLES, so the run starts again with them set.
+// libgcc's bits are those of AVX (9), AVX2 (10), FMA (14), AVX-512F (15)
+// and VL, BW and the rest (20 to 31).
 TurnedOff turnOffWideVectorsIfAsked(char** argv)
 {
     const bool withoutAvx2 = !qEnvironmentVariableIsEmpty("NILT_BENCH_WITHOUT_AVX2");
     if (!withoutAvx2 && qEnvironmentVariableIsEmpty("NILT_BENCH_WITHOUT_AVX512"))
         return TurnedOff::nothing;
-    if (withoutAvx2 && qgetenv("PIXMAN_DISABLE") != "avx2") {
-        qputenv("PIXMAN_DISABLE", "avx2");
+    const QByteArray hwcaps = withoutAvx2 ? "glibc.cpu.hwcaps=-AVX512F,-AVX512VL,-AVX512BW,-AVX512DQ,-AVX512CD,"
+                                            "-AVX2,-AVX,-FMA,-BMI2,-AVX_Fast_Unaligned_Load"
+                                          : "glibc.cpu.hwcaps=-AVX512F,-AVX512VL,-AVX512BW,-AVX512DQ,-AVX512CD";
+    const QByteArray tunables = qgetenv("GLIBC_TUNABLES");
+    if ((withoutAvx2 && qgetenv("PIXMAN_DISABLE") != "avx2") || !tunables.contains(hwcaps)) {
+        if (withoutAvx2)
+            qputenv("PIXMAN_DISABLE", "avx2");
+        qputenv("GLIBC_TUNABLES", tunables.isEmpty() ? hwcaps : tunables + ':' + hwcaps);
         execv("/proc/self/exe", argv);
-        qFatal("The benchmarks could not start again for pixman to choose without AVX2");
+        qFatal("The benchmarks could not start again for pixman and glibc to choose without the hidden instructions");
     }
     if (!niltBenchHidFromQt(withoutAvx2))
         qFatal("The processor could not be hidden from Qt as it loaded");
     __builtin_cpu_init();
     __cpu_model.features[0] &= ~((1u << 15) | (0xfffu << 20));
-    if (withoutAvx2) {
+    if (withoutAvx2)
         __cpu_model.features[0] &= ~((1u << 9) | (1u << 10) | (1u << 14));
+    // The compiler reads the record through a type of its own, which it may
+    // take for apart from this one and read before these writes: a build
+    // did, and its check below found AVX2 still there.
+    asm volatile("" ::: "memory");
+    if (withoutAvx2) {
         if (__builtin_cpu_supports("avx2") || __builtin_cpu_supports("fma"))
             qFatal("AVX2 could not be turned off for this run");
     }
