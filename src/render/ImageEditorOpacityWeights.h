@@ -95,8 +95,9 @@ int blendWeightedOverCopiedPastCaches(uint8_t* backdrop, const uint8_t* base, co
 // valid where `ontoValid`.
 int blendFourWeighted(uint8_t* backdrop, const uint8_t* base, const uint8_t* source, int count,
                       const ImageEditorOpacityWeights& weights, bool ontoValid);
-// Whether this processor runs the eight-at-a-time kernel and the float
-// forms of the weights (AVX2 and FMA).
+// Whether this processor runs the eight-at-a-time kernel and the fused
+// float forms of the weights (AVX2 and FMA); the four-at-a-time kernel
+// takes the unfused one.
 bool canBlendWeighted();
 // Whether it runs the weighted kernel at all (SSE4.1 at least).
 bool runsWeightedRows();
