@@ -586,16 +586,19 @@ void BM_DocumentCompositeSemiTransparent(benchmark::State& state)
 // of 200²: each layer of the smaller ones alone has too few pixels to be worth
 // what the kernels work out once for an opacity, all of them together do.
 // At 37 % and 63 %: a whole percent whose values lie 1/25,500 apart and one
-// whose do not, for the kernels' float forms. Difference and darken: their
+// whose do not, for the kernels' float forms; at the byte opacities 128 and
+// 200 out of 255, as a PSD file stores its layers' (the first of those
+// whose values lie 1/65,025 apart, the second not). Difference and darken: their
 // opaque results are whole bytes, so at 50 %
 // half of the colour values lie exactly at a half. `masked`: each layer
 // under a soft round mask of its own (at full opacity only: pixman takes
 // either a mask or an opacity).
-const ImageEditorDocument& manyLayersDocument(int layers, int opacity, int shapeSide, ImageEditorBlendMode mode,
+const ImageEditorDocument& manyLayersDocument(int layers, double opacity, int shapeSide, ImageEditorBlendMode mode,
                                               bool withMasks)
 {
     static std::optional<ImageEditorDocument> document;
-    static std::tuple<int, int, int, ImageEditorBlendMode, bool> made{-1, -1, -1, ImageEditorBlendMode::normal, false};
+    static std::tuple<int, double, int, ImageEditorBlendMode, bool> made{-1, -1, -1, ImageEditorBlendMode::normal,
+                                                                         false};
     if (made == std::tuple(layers, opacity, shapeSide, mode, withMasks))
         return *document;
     document.reset();
@@ -627,7 +630,7 @@ const ImageEditorDocument& manyLayersDocument(int layers, int opacity, int shape
         for (int y = 0; y < kind.height(); ++y)
             std::memcpy(image.scanLine(y), kind.constScanLine(y), std::size_t(kind.width()) * 4);
         ImageEditorLayer layer = layerOf(image, QPoint(position(random), position(random)));
-        layer.opacity = opacity / 100.0;
+        layer.opacity = opacity;
         layer.blendMode = mode;
         stack.push_back(withMasks ? masked(std::move(layer)) : std::move(layer));
     }
@@ -639,9 +642,17 @@ const ImageEditorDocument& manyLayersDocument(int layers, int opacity, int shape
 void BM_DocumentCompositeManyLayers(benchmark::State& state)
 {
     documentComposite(state,
-                      manyLayersDocument(int(state.range(1)), int(state.range(2)), int(state.range(3)),
+                      manyLayersDocument(int(state.range(1)), double(state.range(2)) / 100, int(state.range(3)),
                                          ImageEditorBlendMode(state.range(4)), state.range(5) != 0),
                       false);
+}
+
+void BM_DocumentCompositeManyLayersAtAByte(benchmark::State& state)
+{
+    documentComposite(
+        state,
+        manyLayersDocument(int(state.range(1)), double(state.range(2)) / 255, 256, ImageEditorBlendMode::normal, false),
+        false);
 }
 
 // The 4096² background and N ellipse shape layers of 200², each drawn from
@@ -954,6 +965,11 @@ BENCHMARK(BM_DocumentCompositeManyLayers)
     ->ArgsProduct({{1, 0}, {300}, {100, 90, 50}, {200}, {differenceMode, darkenMode}, {0}})
     ->ArgsProduct({{1, 0}, {300, 3000}, {100}, {200}, {normalMode}, {1}})
     ->ArgsProduct({{1, 0}, {300}, {37, 63}, {256}, {normalMode}, {0}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_DocumentCompositeManyLayersAtAByte)
+    ->ArgNames({"threads", "layers", "byteOpacity"})
+    ->ArgsProduct({{1, 0}, {300}, {128, 200}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_DocumentCompositeDrawnShapes)

@@ -106,91 +106,7 @@ ImageEditorOpacityWeights ImageEditorOpacityWeights::of(double opacity)
     if (!weights.exact)
         return weights;
 
-    // Two multiply-adds: the scale in two floats, the high one and what it
-    // leaves, and the low part taken first, so that the product is exact and
-    // only the sum is rounded. The value, about zero, is rounded to the
-    // nearest whole number, where a float's steps are finer than near 256; a
-    // bias a little above the rounding's error sends the halves up, as the
-    // formula's own noise does.
-    {
-        const float high = float(scale);
-        const float low = float(scale - double(high));
-        for (const float bias : {2e-5f, 1e-5f, 0.0f, 4e-6f, -4e-6f}) {
-            bool fitsAll = true;
-            for (int k = -largestK; k <= largestK && fitsAll; ++k) {
-                const float kf = float(k);
-                fitsAll = int(std::nearbyint(std::fma(kf, high, std::fma(kf, low, bias)))) == offsetOf(k) - 256;
-            }
-            if (fitsAll) {
-                weights.rounded = true;
-                weights.roundedScale = high;
-                weights.roundedScaleLow = low;
-                weights.roundedBias = bias;
-                break;
-            }
-        }
-    }
-
-    // Any source in floats, where one fused multiply-add gives every K's
-    // byte (at 70 %, 85 % or 90 %; not where the values lie closer together
-    // than a float's steps): a few scales and biases next to the ideal ones
-    // are tried on every K, in the very operations of the kernel that takes
-    // them: with FMA one rounding; without it (SSE4.1's kernel) the product
-    // and the sum each rounded (the build contracts nothing). Its value
-    // kept within [512, 1024), where a float's bits hold its whole part, it
-    // needs no conversion back; there its steps are coarser, so where that
-    // fits no K the value is truncated instead.
-    struct SingleForm {
-        bool found = false;
-        float scale = 0;
-        float bias = 0;
-    };
-    const auto findSingle = [&](bool fused, float firstBias, float biasStep, auto&& fits) {
-        const float nearestScale = float(scale);
-        for (int tried = 0; tried < 5; ++tried) {
-            float singleScale = nearestScale;
-            for (int step = 0; step < (tried + 1) / 2; ++step)
-                singleScale = std::nextafter(singleScale, tried % 2 ? 1.0f : 0.0f);
-            for (int above = 1; above <= 6; ++above) {
-                const float singleBias = firstBias + float(above) * biasStep;
-                bool fitsAll = true;
-                for (int k = -largestK; k <= largestK && fitsAll; ++k) {
-                    const float value =
-                        fused ? std::fma(float(k), singleScale, singleBias) : float(k) * singleScale + singleBias;
-                    fitsAll = fits(value, k);
-                }
-                if (fitsAll)
-                    return SingleForm{true, singleScale, singleBias};
-            }
-        }
-        return SingleForm{};
-    };
-    const auto fromBits = [&](float value, int k) {
-        return value >= 512 && value < 1024 && int(value) == 512 + offsetOf(k);
-    };
-    const auto truncated = [&](float value, int k) { return int(value) == offsetOf(k); };
-    const auto findBoth = [&](bool fused, bool& fromItsBits) {
-        SingleForm form = findSingle(fused, 768.5f, std::ldexp(1.0f, -14), fromBits);
-        fromItsBits = form.found;
-        if (!form.found)
-            form = findSingle(fused, 256.5f, std::ldexp(1.0f, -15), truncated);
-        return form;
-    };
-    if (const SingleForm form = findBoth(true, weights.singleFromBits); form.found) {
-        weights.single = true;
-        weights.singleScale = form.scale;
-        weights.singleBias = form.bias;
-    } else if (weights.rounded) {
-        // Where the values lie closer together than one multiply-add
-        // resolves (37 %, 77 %, a whole percent's values 1/25,500 apart).
-        weights.single = true;
-        weights.singleRounded = true;
-    }
-    if (const SingleForm form = findBoth(false, weights.unfusedFromBits); form.found) {
-        weights.unfused = true;
-        weights.unfusedScale = form.scale;
-        weights.unfusedBias = form.bias;
-    }
+    static_cast<ImageEditorOpacityFloatForms&>(weights) = ImageEditorOpacityFloatForms::of(scale, offsets);
 
     // The narrow form: one 16-bit high product and a bias that keeps every
     // sum within 16 bits.
@@ -491,12 +407,11 @@ NILT_SSE41_INLINE __m128i opaqueOffsetsFour(__m128i d, __m128i weights, __m128i 
 // blendEightWeightedAs four pixels at a time, for processors without AVX2
 // (SSE4.1 is enough), so the same bytes: in whole numbers, or with the
 // float form made without fused multiply-adds (`unfused`) where the
-// weights have it, the bits or the truncation of its value.
+// weights have it, the bits, the truncation or the rounding of its value.
 template <bool Narrow, FloatForm Form, bool Valid, bool Copied, bool Streamed = false>
 __attribute__((target("sse4.1"))) int blendFourWeightedAs(uint8_t* backdrop, const uint8_t* base, const uint8_t* source,
                                                           int count, const ImageEditorOpacityWeights& weights)
 {
-    static_assert(Form != FloatForm::rounded, "the rounded form takes fused multiply-adds");
     constexpr bool Single = Form != FloatForm::none;
     constexpr bool validBackdrop = Valid || Copied;
     const __m128i zero = _mm_setzero_si128();
@@ -514,6 +429,7 @@ __attribute__((target("sse4.1"))) int blendFourWeightedAs(uint8_t* backdrop, con
     const __m128i topBit = _mm_set1_epi16(short(0x8000));
     const __m128i oddBytes = _mm_set1_epi16(short(0xFF00));
     const __m128 unfusedScale = _mm_set1_ps(weights.unfusedScale);
+    const __m128 unfusedScaleLow = _mm_set1_ps(weights.unfusedScaleLow);
     const __m128 unfusedBias = _mm_set1_ps(weights.unfusedBias);
     const auto overOpaque = [&](__m128i src, __m128i bClamped) __attribute__((always_inline, target("sse4.1")))
     {
@@ -563,7 +479,11 @@ __attribute__((target("sse4.1"))) int blendFourWeightedAs(uint8_t* backdrop, con
                 const __m128i k = _mm_madd_epi16(pairs, pairWeights);
                 if constexpr (Form == FloatForm::none)
                     return whole.offsets(k);
-                const __m128 value = _mm_add_ps(_mm_mul_ps(_mm_cvtepi32_ps(k), unfusedScale), unfusedBias);
+                const __m128 kf = _mm_cvtepi32_ps(k);
+                if constexpr (Form == FloatForm::rounded)
+                    return _mm_cvtps_epi32(_mm_add_ps(_mm_mul_ps(kf, unfusedScale),
+                                                      _mm_add_ps(_mm_mul_ps(kf, unfusedScaleLow), unfusedBias)));
+                const __m128 value = _mm_add_ps(_mm_mul_ps(kf, unfusedScale), unfusedBias);
                 if constexpr (Form == FloatForm::bits)
                     return _mm_castps_si128(value);
                 else
@@ -577,7 +497,8 @@ __attribute__((target("sse4.1"))) int blendFourWeightedAs(uint8_t* backdrop, con
             const __m128i o3 = offsetOf(_mm_srli_epi16(blueAlpha, 8));
             // The byte is b' plus the offset's low byte, added without
             // carrying into the next: from bits 14 to 21 of the float, or
-            // the low byte of the whole number (the offset plus 256).
+            // the low byte of the whole number (the offset plus 256, or the
+            // rounded form's offset itself, of the same low byte).
             if constexpr (Form == FloatForm::bits) {
                 const __m128i even = _mm_blend_epi16(_mm_srli_epi32(o0, 14), _mm_slli_epi32(o2, 2), 0xAA);
                 const __m128i odd = _mm_blend_epi16(_mm_srli_epi32(o1, 6), _mm_slli_epi32(o3, 10), 0xAA);
@@ -585,8 +506,7 @@ __attribute__((target("sse4.1"))) int blendFourWeightedAs(uint8_t* backdrop, con
             } else {
                 const __m128i even = _mm_blend_epi16(o0, _mm_slli_epi32(o2, 16), 0xAA);
                 const __m128i odd = _mm_blend_epi16(o1, _mm_slli_epi32(o3, 16), 0xAA);
-                blended =
-                    _mm_add_epi8(bClamped, _mm_or_si128(_mm_and_si128(even, lowBytes), _mm_slli_epi16(odd, 8)));
+                blended = _mm_add_epi8(bClamped, _mm_or_si128(_mm_and_si128(even, lowBytes), _mm_slli_epi16(odd, 8)));
             }
         }
         if (validBackdrop && !opaqueOrClear)
@@ -691,6 +611,8 @@ auto inFourFormOf(const ImageEditorOpacityWeights& weights, const Pick& pick)
             return pick.template operator()<Narrow, FloatForm::none>();
         if (weights.unfusedFromBits)
             return pick.template operator()<Narrow, FloatForm::bits>();
+        if (weights.unfusedRounded)
+            return pick.template operator()<Narrow, FloatForm::rounded>();
         return pick.template operator()<Narrow, FloatForm::truncated>();
     };
     return weights.narrow ? as.template operator()<true>() : as.template operator()<false>();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "render/ImageEditorOpacityFloatForms.h"
+
 #include <cstdint>
 
 namespace nilt {
@@ -9,9 +11,10 @@ namespace nilt {
 // s' = min(s, As) and b' = min(b, Ab), the formula's value × 255 is
 // b' + opacity × K / 255 with the whole number K = 255 s' − As b' (for
 // alpha s' = As and b' = Ab), so its byte is b' plus a function of K alone,
-// which a multiply and a shift reproduce over every K there is. Worked out
-// once for an opacity (a millisecond or two), then used for every row.
-struct ImageEditorOpacityWeights {
+// which a multiply and a shift reproduce over every K there is, or the
+// float forms where they do. Worked out once for an opacity (a millisecond
+// or two), then used for every row.
+struct ImageEditorOpacityWeights : ImageEditorOpacityFloatForms {
     double opacity = 1;
     // Whether the weights were checked to give the formula's byte for every
     // K; when not (an opacity of no use to them), the kernels evaluate the
@@ -26,36 +29,8 @@ struct ImageEditorOpacityWeights {
     int16_t opaqueHigh = 0;
     int16_t opaqueLow = 0;
     int32_t opaqueBias = 0;
-    // Any source again, in floats where those suffice: one fused
-    // multiply-add, K × singleScale + singleBias (on processors with FMA).
-    // Where `singleFromBits`, its value lies in [512, 1024) and the byte is
-    // b' plus the low byte of its whole part, read from the float's bits
-    // (no conversion back); otherwise b' − 256 + its truncation.
-    // Where `singleRounded`, the float form is the rounded one below.
-    bool single = false;
-    bool singleFromBits = false;
-    bool singleRounded = false;
-    float singleScale = 0;
-    float singleBias = 0;
-    // The same without a fused multiply-add (processors without FMA): the
-    // product K × unfusedScale rounded to a float, then the sum with
-    // unfusedBias; its byte read as the single form's, from its bits where
-    // `unfusedFromBits`. Found at most opacities `single` is, not where its
-    // values lie closer together than a float's two roundings resolve.
-    bool unfused = false;
-    bool unfusedFromBits = false;
-    float unfusedScale = 0;
-    float unfusedBias = 0;
-    // Any source in two multiply-adds, looked for at every opacity with
-    // exact weights: K × roundedScale + roundedBias, the scale in two floats
-    // (roundedScaleLow taken first), rounded to the nearest whole number, is
-    // the byte's offset from b'. The separable modes' kernel takes it too.
-    bool rounded = false;
-    float roundedScale = 0;
-    float roundedScaleLow = 0;
-    float roundedBias = 0;
-    // The same in 16 bits where those suffice (at 70 %, 85 % or 90 %, not
-    // at every opacity): the byte is the low byte of b' +
+    // The opaque source's in 16 bits where those suffice (at every whole
+    // percent and byte opacity, not at a faint one): the byte is the low byte of b' +
     // ((x × 128 × narrowMultiplier) >> 16 + narrowBias) >> 7, x = d + 256.
     bool narrow = false;
     uint16_t narrowMultiplier = 0;

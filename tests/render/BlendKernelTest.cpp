@@ -29,10 +29,12 @@ std::vector<int> edgeBytes(int alpha)
 
 const int someAlphas[] = {0, 1, 2, 3, 64, 127, 128, 129, 200, 253, 254, 255};
 // The last one too faint for the narrow forms of the whole-number kernel and
-// for any float form; 0.14 where the float form's value is truncated, 0.77
-// where it takes two multiply-adds and is rounded.
+// for any float form; 3 / 255 where the float form's value is truncated,
+// 128 / 255 where it takes two multiply-adds and is rounded.
 constexpr double faint = 0.0030115501874531363;
-const double opacities[] = {1.0, 0.5, 0.3, 0.77, 1.0 / 3, 0.14, faint};
+constexpr double truncatedByte = 3.0 / 255;
+constexpr double roundedByte = 128.0 / 255;
+const double opacities[] = {1.0, 0.5, 0.3, roundedByte, 1.0 / 3, truncatedByte, faint};
 
 // Runs the row kernel over pixel pairs and compares every result with the
 // reference.
@@ -75,17 +77,22 @@ TEST(NormalBlendKernel, IssueExampleRoundsItsHalfUp)
 // The whole-number kernel runs only on weights checked exact: at every
 // opacity a document commonly holds (a percentage, a byte) they must be, or
 // the kernel tests below would only see the float path. Each has a float
-// form as well, the quickest (a whole percent whose values lie 1/25,500
-// apart, 1 %, 37 %, 77 % …, or a byte's went without one), and the rounded
-// one, which the separable modes take.
+// form as well, the quickest, and the rounded one, which the separable modes
+// take. A whole percent has the one-operation float form with and without
+// fused multiply-adds; where its values lie 1/25,500 apart (1 %, 37 %,
+// 77 % …) only a bias at the half itself gives every K's byte. A byte
+// without that form (its values 1/65,025 apart) has the rounded one both
+// ways.
 TEST(NormalBlendKernel, WeightsAreExactAtEveryPercentAndByteOpacity)
 {
     for (int n = 1; n < 255; ++n) {
         const ImageEditorOpacityWeights byte = ImageEditorOpacityWeights::of(n / 255.0);
         EXPECT_TRUE(byte.exact && byte.single && byte.rounded) << n << " / 255";
+        EXPECT_TRUE(byte.unfused && byte.unfusedRounded == byte.singleRounded) << n << " / 255";
         if (n < 100) {
             const ImageEditorOpacityWeights percent = ImageEditorOpacityWeights::of(n / 100.0);
             EXPECT_TRUE(percent.exact && percent.single && percent.rounded) << n << " %";
+            EXPECT_TRUE(!percent.singleRounded && percent.unfused) << n << " %";
         }
     }
     EXPECT_FALSE(ImageEditorOpacityWeights::of(1).exact);
@@ -99,13 +106,14 @@ TEST(NormalBlendKernel, WeightsAreExactAtEveryPercentAndByteOpacity)
         EXPECT_TRUE(weights.narrow && weights.single && weights.singleFromBits) << opacity;
         EXPECT_TRUE(weights.unfused && weights.unfusedFromBits) << opacity;
     }
-    const ImageEditorOpacityWeights truncated = ImageEditorOpacityWeights::of(0.14);
+    const ImageEditorOpacityWeights truncated = ImageEditorOpacityWeights::of(truncatedByte);
     EXPECT_TRUE(truncated.narrow && truncated.single && !truncated.singleFromBits && !truncated.singleRounded);
     EXPECT_TRUE(truncated.unfused && !truncated.unfusedFromBits);
-    const ImageEditorOpacityWeights rounded = ImageEditorOpacityWeights::of(0.77);
-    EXPECT_TRUE(rounded.narrow && rounded.single && rounded.singleRounded && !rounded.unfused);
+    const ImageEditorOpacityWeights rounded = ImageEditorOpacityWeights::of(roundedByte);
+    EXPECT_TRUE(rounded.narrow && rounded.single && rounded.singleRounded);
+    EXPECT_TRUE(rounded.unfused && rounded.unfusedRounded);
     const ImageEditorOpacityWeights wide = ImageEditorOpacityWeights::of(faint);
-    EXPECT_TRUE(wide.exact && !wide.narrow && !wide.single);
+    EXPECT_TRUE(wide.exact && !wide.narrow && !wide.single && !wide.unfused);
 }
 
 TEST(NormalBlendKernel, RowMatchesFormulaOverEveryAlphaPairAtEdgeBytes)

@@ -198,15 +198,15 @@ TEST(NormalBlendKernel, FourPixelLoopsGiveTheFormulasBytes)
 }
 
 // Blending over a copy of another row in one pass gives the bytes of the
-// copy and then the blend, at opacities with weights and without (77 % in
-// two multiply-adds), for rows long and short (their last pixels a masked
-// group), and writes nothing past the row.
+// copy and then the blend, at opacities with weights and without (128 / 255
+// in two multiply-adds), for rows long and short (their last pixels a
+// masked group), and writes nothing past the row.
 TEST(NormalBlendKernel, OverACopyGivesTheCopyAndThenTheBlend)
 {
     const Rows rows = everyDivisionInput();
     const int pixelCount = int(rows.source.size() / 4);
     constexpr int guard = 9;
-    for (const double opacity : {0.6, 0.7, 0.77, 0.9}) {
+    for (const double opacity : {0.6, 0.7, 128.0 / 255, 0.9}) {
         const ImageEditorOpacityWeights weights = ImageEditorOpacityWeights::of(opacity);
         for (const ImageEditorOpacityWeights* given :
              {&weights, static_cast<const ImageEditorOpacityWeights*>(nullptr)}) {
