@@ -3,6 +3,7 @@
 #include "pixels/PixelMath.h"
 #include "platform/ParallelRows.h"
 #include "render/ImageEditorBlendRows.h"
+#include "render/RowStreaming.h"
 
 #include <QPainter>
 
@@ -16,6 +17,10 @@ namespace {
 
 // Rows handed to one thread at least, so that a band is worth its hand-off.
 int minimumRowsPerBand(int width) { return std::max(1, (1 << 15) / std::max(1, width)); }
+
+// A result past most processors' last-level cache, whose rows are written
+// past the caches where they can be.
+constexpr qint64 streamedResultBytes = qint64(32) << 20;
 
 // The pixel size of a reference point size, or nothing when a side is not
 // positive (or not finite).
@@ -114,11 +119,24 @@ std::optional<PlatformImage> compositeImage(PlatformImage backdrop, const Platfo
         const qsizetype sourceStride = top->bytesPerLine();
         const int x = visited.left();
         const int width = visited.width();
+        // The result goes back to the caller, not on to another layer here:
+        // past the caches' size, where normal at full opacity covers a line
+        // opaquely, its old bytes need not be read in before they are
+        // written (a large merge waited on memory for them).
+        const bool streams = mode == ImageEditorBlendMode::normal && clamped >= 1
+                             && qint64(visited.height()) * stride >= streamedResultBytes;
         parallelRows(visited.height(), minimumRowsPerBand(width), [&](int first, int end) {
             for (int row = first; row < end; ++row) {
                 const int y = visited.top() + row;
-                rows.blendRow(bits + y * stride + 4 * x, sourceBits + y * sourceStride + 4 * x, width, x, y);
+                uint8_t* target = bits + y * stride + 4 * x;
+                const uint8_t* from = sourceBits + y * sourceStride + 4 * x;
+                if (streams)
+                    RowStreaming::blendRowAtFullOpacity(target, from, width);
+                else
+                    rows.blendRow(target, from, width, x, y);
             }
+            if (streams)
+                RowStreaming::streamedRowsDone();
         });
     }
     return PlatformImage(backdrop.size, std::move(*result));

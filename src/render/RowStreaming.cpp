@@ -223,6 +223,43 @@ void streamRowSixteenAtATime(uint8_t* to, const uint8_t* from, std::size_t bytes
 #endif
 }
 
+void blendRowAtFullOpacity(uint8_t* to, const uint8_t* source, int count)
+{
+    int blended = 0;
+#if defined(__SSE2__)
+    // Pixels [blended, x) wait to be blended together, past the lines
+    // streamed before them.
+    const auto blendWaiting = [&](int x) {
+        if (x > blended)
+            ImageEditorNormalBlendKernel::blendRow(to + 4 * blended, source + 4 * blended, x - blended, 1);
+        blended = x;
+    };
+    const std::uintptr_t misalignment = reinterpret_cast<std::uintptr_t>(to) % 64;
+    if (misalignment % 4 == 0) {
+        const __m128i opaque = _mm_set1_epi32(int(0xFF000000u));
+        for (int x = int((64 - misalignment) % 64 / 4); x + 16 <= count; x += 16) {
+            const auto* from = reinterpret_cast<const __m128i*>(source + 4 * x);
+            const __m128i a = _mm_loadu_si128(from);
+            const __m128i b = _mm_loadu_si128(from + 1);
+            const __m128i c = _mm_loadu_si128(from + 2);
+            const __m128i d = _mm_loadu_si128(from + 3);
+            const __m128i alphas = _mm_and_si128(_mm_and_si128(a, b), _mm_and_si128(c, d));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(alphas, opaque), opaque)) != 0xFFFF)
+                continue;
+            blendWaiting(x);
+            auto* line = reinterpret_cast<__m128i*>(to + 4 * x);
+            _mm_stream_si128(line, a);
+            _mm_stream_si128(line + 1, b);
+            _mm_stream_si128(line + 2, c);
+            _mm_stream_si128(line + 3, d);
+            blended = x + 16;
+        }
+    }
+#endif
+    if (count > blended)
+        ImageEditorNormalBlendKernel::blendRow(to + 4 * blended, source + 4 * blended, count - blended, 1);
+}
+
 void streamedRowsDone()
 {
 #if defined(__SSE2__)

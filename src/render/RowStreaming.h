@@ -45,6 +45,13 @@ struct CopiedOverClear {
 void streamRow(uint8_t* to, const uint8_t* from, std::size_t bytes, std::span<const ReadAhead> next = {},
                std::span<const CopiedOverClear> copied = {});
 void streamedRowsDone();
+// Normal at full opacity of `count` pixels of `source` over the row `to`
+// holds (any bytes), for a row not read again soon: each whole 64-byte line
+// of `to` under sixteen opaque source pixels takes them as they are, stored
+// past the caches, so its old bytes are never read in; the other pixels are
+// blended as ImageEditorNormalBlendKernel::blendRow blends them. The same
+// bytes. streamedRowsDone() as after streamRow.
+void blendRowAtFullOpacity(uint8_t* to, const uint8_t* source, int count);
 // streamRow as a processor without AVX2 stores it, sixteen bytes at a time,
 // whatever this one runs.
 void streamRowSixteenAtATime(uint8_t* to, const uint8_t* from, std::size_t bytes, std::span<const ReadAhead> next = {},

@@ -667,6 +667,42 @@ TEST(BandedComposite, AStreamedRowTakesItsCopiedRunsFromTheirPixels)
     }
 }
 
+// A row blended past the caches gives blendRow's bytes at full opacity:
+// over lines of sixteen opaque pixels (streamed), lines with one pixel short
+// of opaque and lines of every alpha pair, the row starting on a line, a few
+// pixels into one or between pixels, and nothing written past it.
+TEST(BandedComposite, ARowBlendedPastTheCachesGivesTheKernelsBytes)
+{
+    auto [source, backdrop] = everyAlphaPair();
+    constexpr std::size_t line = 64;
+    for (std::size_t at = 0; at + line <= source.size(); at += line) {
+        const std::size_t kind = at / line % 3;
+        if (kind == 2)
+            continue;
+        for (std::size_t b = 3; b < line; b += 4)
+            source[at + b] = 255;
+        if (kind == 1)
+            source[at + (at / line) % 16 * 4 + 3] = 254;
+    }
+    constexpr int guard = 16;
+    std::vector<uint8_t> storage(backdrop.size() + 2 * line + 4 * guard);
+    uint8_t* const aligned = storage.data() + (line - reinterpret_cast<std::uintptr_t>(storage.data()) % line) % line;
+    const int pixelCount = int(source.size() / 4);
+    for (const std::size_t offset : {std::size_t(0), std::size_t(4), std::size_t(60), std::size_t(2)}) {
+        for (const int count : {1, 15, 16, 17, 33, 100, pixelCount - guard}) {
+            SCOPED_TRACE(testing::Message() << count << " pixels " << offset << " bytes into a line");
+            uint8_t* const to = aligned + offset;
+            std::memset(aligned, 0x5A, storage.size() - std::size_t(aligned - storage.data()));
+            std::memcpy(to, backdrop.data(), std::size_t(count) * 4);
+            std::vector<uint8_t> expected(to, to + 4 * (count + guard));
+            ImageEditorNormalBlendKernel::blendRow(expected.data(), source.data(), count, 1);
+            RowStreaming::blendRowAtFullOpacity(to, source.data(), count);
+            RowStreaming::streamedRowsDone();
+            ASSERT_EQ(std::vector<uint8_t>(to, to + 4 * (count + guard)), expected);
+        }
+    }
+}
+
 // A stack of sources blended in one pass gives the bytes of blending them
 // one after the other, from each start, over every count the vector loops
 // split differently (groups of several, single groups, the masked last one).
