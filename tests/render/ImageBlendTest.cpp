@@ -137,6 +137,40 @@ TEST(CompositeImage, ManyRowsSplitOverThreadsGiveTheSameBytes)
     }
 }
 
+// A result past the caches' size, whose opaquely covered lines are stored
+// past them, still follows the formula everywhere: over opaque runs wide
+// enough to hold whole lines, soft ones and a backdrop with colours above
+// their alpha, within bounds that start between lines, and nothing outside
+// them changes.
+TEST(CompositeImage, AResultPastTheCachesFollowsTheFormula)
+{
+    const int side = 3000; // 36 MB
+    std::vector<Pixel> back(size_t(side) * side);
+    std::vector<Pixel> top(back.size());
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            const size_t i = size_t(y) * side + x;
+            const uint8_t a = uint8_t((x * 3 + y) % 256);
+            back[i] = {uint8_t(x % 256), uint8_t(a / 2), uint8_t(y % 256), a};
+            const uint8_t sa = (x / 48 + y / 7) % 3 == 0 ? 255 : uint8_t((x * 7 + y) % 256);
+            top[i] = {uint8_t(sa / 2), uint8_t(x % 256 * sa / 255), uint8_t(sa), sa};
+        }
+    }
+    const QRect bounds(3, 5, side - 10, side - 9);
+    const auto result = compositeImage(imageOf(side, back), imageOf(side, top), M::normal, 1, bounds);
+    ASSERT_TRUE(result);
+    for (int y = 0; y < side; y += 13) {
+        for (int x = 0; x < side; ++x) {
+            const size_t i = size_t(y) * side + x;
+            // A clear source pixel is skipped: its backdrop keeps even
+            // colours above their alpha.
+            const bool blended = bounds.contains(x, y) && top[i][3] != 0;
+            const Pixel want = blended ? reference::normal(back[i], top[i], 1) : back[i];
+            ASSERT_EQ(pixelAt(*result, x, y), want) << x << "," << y;
+        }
+    }
+}
+
 TEST(BlendIf, RangesAsThresholds)
 {
     // Lumas: black 0, grey 128 (about 0.502), white 1, a transparent pixel
