@@ -265,7 +265,13 @@ NILT_BLUR_SSE41 inline __m128 fourFloatsOfByteSums(const uchar* a, const uchar* 
     return _mm_cvtepi32_ps(_mm_add_epi32(_mm_cvtepu8_epi32(_mm_loadu_si32(a)), _mm_cvtepu8_epi32(_mm_loadu_si32(b))));
 }
 
-// verticalBlockAvx2 over 4 × `vectors` channels.
+// verticalBlockAvx2 over 4 × `vectors` channels. Widening each tap's bytes
+// to 32 bits took two of the shuffle unit's steps for every four channels,
+// and that unit was the busiest: in whole groups of sixteen channels the
+// pair's bytes are summed in 16-bit lanes first (interleaved, then
+// multiplied by one and added pairwise) and the sums widened, six steps
+// where there were eight. The sums are the same whole numbers, so the
+// floats are too.
 template <int vectors>
 NILT_BLUR_SSE41 inline void verticalBlockSse41(float* sums, const uchar* const* rows, const float* weights, int radius,
                                                int i)
@@ -275,12 +281,27 @@ NILT_BLUR_SSE41 inline void verticalBlockSse41(float* sums, const uchar* const* 
     __m128 acc[vectors];
     for (int j = 0; j < vectors; ++j)
         acc[j] = _mm_mul_ps(w0, fourFloatsOfBytes(centre + 4 * j));
+    const __m128i ones = _mm_set1_epi8(1);
+    const __m128i zero = _mm_setzero_si128();
     for (int k = 1; k <= radius; ++k) {
         const uchar* above = rows[radius - k] + i;
         const uchar* below = rows[radius + k] + i;
         const __m128 w = _mm_set1_ps(weights[k]);
-        for (int j = 0; j < vectors; ++j)
-            acc[j] = _mm_add_ps(acc[j], _mm_mul_ps(w, fourFloatsOfByteSums(above + 4 * j, below + 4 * j)));
+        if constexpr (vectors % 4 == 0) {
+            for (int j = 0; j < vectors; j += 4) {
+                const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(above + 4 * j));
+                const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(below + 4 * j));
+                const __m128i low = _mm_maddubs_epi16(_mm_unpacklo_epi8(a, b), ones);
+                const __m128i high = _mm_maddubs_epi16(_mm_unpackhi_epi8(a, b), ones);
+                acc[j] = _mm_add_ps(acc[j], _mm_mul_ps(w, _mm_cvtepi32_ps(_mm_cvtepu16_epi32(low))));
+                acc[j + 1] = _mm_add_ps(acc[j + 1], _mm_mul_ps(w, _mm_cvtepi32_ps(_mm_unpackhi_epi16(low, zero))));
+                acc[j + 2] = _mm_add_ps(acc[j + 2], _mm_mul_ps(w, _mm_cvtepi32_ps(_mm_cvtepu16_epi32(high))));
+                acc[j + 3] = _mm_add_ps(acc[j + 3], _mm_mul_ps(w, _mm_cvtepi32_ps(_mm_unpackhi_epi16(high, zero))));
+            }
+        } else {
+            for (int j = 0; j < vectors; ++j)
+                acc[j] = _mm_add_ps(acc[j], _mm_mul_ps(w, fourFloatsOfByteSums(above + 4 * j, below + 4 * j)));
+        }
     }
     for (int j = 0; j < vectors; ++j)
         _mm_storeu_ps(sums + i + 4 * j, acc[j]);
