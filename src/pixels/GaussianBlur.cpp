@@ -381,12 +381,6 @@ struct VectorRowLoops {
 constexpr VectorRowLoops avx2RowLoops{verticalSumsAvx2, horizontalSumsAvx2, storeRowAvx2};
 constexpr VectorRowLoops sse41RowLoops{verticalSumsSse41, horizontalSumsSse41, storeRowSse41};
 
-bool processorHasSse41()
-{
-    static const bool available = __builtin_cpu_supports("sse4.1");
-    return available;
-}
-
 // The vector loops `loops` allows of those the processor has, or none.
 const VectorRowLoops* vectorRowLoops(GaussianBlurLoops loops)
 {

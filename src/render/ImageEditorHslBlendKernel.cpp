@@ -2,6 +2,7 @@
 
 #include "pixels/PixelMath.h"
 #include "platform/DoubleLanes.h"
+#include "platform/ProcessorFeatures.h"
 
 #if defined(__GNUC__) && defined(__x86_64__)
 #include <immintrin.h>
@@ -346,12 +347,6 @@ bool hasAvx2()
     return available;
 }
 
-bool hasSse41()
-{
-    static const bool available = __builtin_cpu_supports("sse4.1");
-    return available;
-}
-
 } // namespace
 #endif
 
@@ -376,7 +371,7 @@ int blendLeadingPixels(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8
     }
     if ((any || lanes == Lanes::four) && hasAvx2())
         return avx2::blendLeadingFours(mode, backdrop, source, count, opacity);
-    if ((any || lanes == Lanes::sse41) && hasSse41())
+    if ((any || lanes == Lanes::sse41) && processorHasSse41())
         return sse41::blendLeadingFours(mode, backdrop, source, count, opacity);
     return 0;
 #else

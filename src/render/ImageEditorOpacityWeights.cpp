@@ -1,6 +1,7 @@
 #include "render/ImageEditorOpacityWeights.h"
 
 #include "pixels/PixelMath.h"
+#include "platform/ProcessorFeatures.h"
 #include "render/ImageEditorWholeWeightsFour.h"
 
 #include <algorithm>
@@ -572,7 +573,7 @@ bool canBlendWeighted()
 
 bool runsWeightedRows()
 {
-    static const bool available = canBlendWeighted() || __builtin_cpu_supports("sse4.1");
+    static const bool available = canBlendWeighted() || processorHasSse41();
     return available;
 }
 

@@ -3,6 +3,7 @@
 #include "paint/engine/ImageEditorBrushStrokeKernel.h"
 #include "platform/DoubleLanes.h"
 #include "platform/ImageLimits.h"
+#include "platform/ProcessorFeatures.h"
 #include "platform/VectorRegisters.h"
 
 #include <algorithm>
@@ -579,8 +580,7 @@ bool takesAvx2Paths()
 bool takesSse41Paths()
 {
 #if defined(NILT_HAVE_VECTOR_DISPATCH)
-    static const bool available = __builtin_cpu_supports("sse4.1");
-    return available && widestAllowed.load(std::memory_order_relaxed) != VectorPaths::baseline;
+    return processorHasSse41() && widestAllowed.load(std::memory_order_relaxed) != VectorPaths::baseline;
 #else
     return false;
 #endif
