@@ -1,16 +1,14 @@
 #include "render/ImageEditorCompositorEngine.h"
 
-#include "document/adjustments/ImageEditorFillLayerColors.h"
 #include "pixels/ImageEditorBitmapMaskHelpers.h"
 #include "platform/ParallelRows.h"
+#include "render/AskingThreadRendering.h"
 #include "render/ImageEditorAdjustmentLayers.h"
 #include "render/ImageEditorImageBlend.h"
 #include "render/ImageEditorLayerRendering.h"
 #include "render/filters/ImageEditorFilterDispatch.h"
 
-#include <QCoreApplication>
 #include <QPainter>
-#include <QThread>
 #include <QTransform>
 
 #include <algorithm>
@@ -157,8 +155,8 @@ void Compositor::renderAhead(qsizetype index, const std::optional<QUuid>& stop)
     // The window's thread draws text through bands of its own, to within a
     // level of what other threads draw: there a label is drawn at its own
     // step, so that its pixels do not hang on which thread made them.
-    const QCoreApplication* application = QCoreApplication::instance();
-    const bool textToo = !application || QThread::currentThread() != application->thread();
+    const AskingThreadRendering asked;
+    const bool textToo = !asked.isTheWindowsThread();
     if (!drawsACopyOfItsOwn(layer(index), textToo) || m_renderedAhead.contains(index))
         return;
     // Looked for a few hundred steps ahead at most: such layers far apart
@@ -181,16 +179,9 @@ void Compositor::renderAhead(qsizetype index, const std::optional<QUuid>& stop)
     }
     if (ahead.size() < 2)
         return;
-    // Each copy is made as this thread would make it: with the fill layers'
-    // colours it holds, and memory refused as a failure where it is one.
-    const ImageEditorFillLayerColors colors = fillLayerColors();
-    const bool refusalsThrow = RefusedBitmapsThrow::here();
     std::vector<std::optional<LayerCopy>> made(ahead.size());
     parallelItems(int(ahead.size()), [&](int k) {
-        const ScopedFillLayerColors scopedColors(colors);
-        std::optional<RefusedBitmapsThrow> throwing;
-        if (refusalsThrow)
-            throwing.emplace();
+        const AskingThreadRendering::InPlace inPlace(asked);
         made[std::size_t(k)] = renderedCopy(ahead[std::size_t(k)]);
     });
     // Under a reading's stop some are skipped; their steps make them.

@@ -8,6 +8,7 @@
 #include "formats/psd/PSDLayerPixelCapture.h"
 #include "formats/psd/PSDLayerRecordWriting.h"
 #include "platform/ParallelRows.h"
+#include "render/AskingThreadRendering.h"
 
 #include <algorithm>
 #include <cmath>
@@ -68,12 +69,14 @@ std::expected<QByteArray, ImageEditorPSDCodecError> write(const ImageEditorDocum
         std::min(document.alphaChannels.size(), size_t(PSDFileLayout::maximumWrittenAlphaChannels));
     std::vector<QByteArray> compressed(jobs.size());
     std::optional<QByteArray> compositeData;
+    const AskingThreadRendering asked;
     parallelItems(int(jobs.size()) + 1, [&](int item) {
         if (item > 0) {
             const ChannelJob& job = jobs[size_t(item - 1)];
             compressed[size_t(item - 1)] = compressedChannelData(*job.plane, job.width, job.height);
             return;
         }
+        const AskingThreadRendering::InPlace inPlace(asked);
         std::optional<PSDChannels> composite = compositePlanes(document, canvas);
         if (!composite)
             return;

@@ -4,6 +4,8 @@
 #include "formats/psd/PSDFileLayout.h"
 #include "formats/psd/PSDLayerPixelCapture.h"
 #include "formats/psd/PSDVectorMaskWriting.h"
+#include "platform/ParallelRows.h"
+#include "render/AskingThreadRendering.h"
 #include "render/ImageEditorLayerRendering.h"
 
 #include <QString>
@@ -215,27 +217,34 @@ std::expected<std::vector<PSDExportLayer>, ImageEditorPSDCodecError> exportLayer
     for (const ImageEditorLayer& layer : layers)
         ids.insert(layer.id);
     std::set<QUuid> visited;
-    std::vector<PSDExportLayer> records;
+
+    // The records in the file's order: a group's folder record or divider,
+    // or a layer whose record is made from its pixels after the walk.
+    struct Entry {
+        std::optional<PSDExportLayer> record;
+        const ImageEditorLayer* layer = nullptr;
+    };
+    std::vector<Entry> entries;
 
     // One step of the walk: a layer to write, or a group's divider.
     struct Step {
         const ImageEditorLayer* layer = nullptr;
         bool closesGroup = false;
     };
-    const auto walk = [&](const ImageEditorLayer& start) -> std::optional<ImageEditorPSDCodecError> {
+    const auto walk = [&](const ImageEditorLayer& start) {
         std::vector<Step> stack{{&start, false}};
         while (!stack.empty()) {
             const Step step = stack.back();
             stack.pop_back();
             if (step.closesGroup) {
-                records.push_back(dividerRecord(canvas));
+                entries.push_back({dividerRecord(canvas)});
                 continue;
             }
             const ImageEditorLayer& layer = *step.layer;
             if (!visited.insert(layer.id).second)
                 continue;
             if (layer.isGroup()) {
-                records.push_back(folderRecord(layer, canvas));
+                entries.push_back({folderRecord(layer, canvas)});
                 stack.push_back({nullptr, true});
                 // Members from the bottom up onto the stack, so the top-most
                 // comes off first.
@@ -247,26 +256,69 @@ std::expected<std::vector<PSDExportLayer>, ImageEditorPSDCodecError> exportLayer
             }
             if (layer.isAdjustmentLayer() || layer.isFilterLayer())
                 continue;
-            auto record = exportLayer(layer, document, canvas);
-            if (!record)
-                return record.error();
-            if (*record)
-                records.push_back(std::move(**record));
+            entries.push_back({std::nullopt, &layer});
         }
-        return std::nullopt;
     };
 
     for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
-        if (it->groupID && ids.contains(*it->groupID))
-            continue;
-        if (const auto error = walk(*it))
-            return std::unexpected(*error);
+        if (!it->groupID || !ids.contains(*it->groupID))
+            walk(*it);
     }
     for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
-        if (visited.contains(it->id))
+        if (!visited.contains(it->id))
+            walk(*it);
+    }
+
+    // Each layer's pixels are captured on its own, the layers side by side:
+    // one after another they kept every other thread waiting for the
+    // channels to compress. Text on the window's thread is drawn there, as
+    // the window draws it.
+    const AskingThreadRendering asked;
+    std::vector<std::size_t> apart;
+    std::vector<std::size_t> here;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (const ImageEditorLayer* layer = entries[i].layer)
+            (asked.isTheWindowsThread() && layer->textContent() ? here : apart).push_back(i);
+    }
+    std::vector<std::optional<std::expected<std::optional<PSDExportLayer>, ImageEditorPSDCodecError>>> made(
+        entries.size());
+    // The drawings in hand at once are held to a budget, past the planes
+    // the records keep anyway; a layer larger than it is made on its own.
+    constexpr qsizetype drawingBudget = qsizetype(256) << 20;
+    for (std::size_t first = 0; first < apart.size();) {
+        std::size_t end = first;
+        qsizetype bytes = 0;
+        while (end < apart.size()) {
+            const std::optional<QSize> pixels = pixelSizeForPoints(entries[apart[end]].layer->image.size);
+            bytes += pixels ? qsizetype(pixels->width()) * pixels->height() * 4 : 0;
+            if (end > first && bytes > drawingBudget)
+                break;
+            ++end;
+        }
+        parallelItems(int(end - first), [&](int k) {
+            const AskingThreadRendering::InPlace inPlace(asked);
+            const std::size_t i = apart[first + std::size_t(k)];
+            made[i] = exportLayer(*entries[i].layer, document, canvas);
+        });
+        first = end;
+    }
+    for (const std::size_t i : here)
+        made[i] = exportLayer(*entries[i].layer, document, canvas);
+
+    std::vector<PSDExportLayer> records;
+    records.reserve(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (!entries[i].layer) {
+            records.push_back(std::move(*entries[i].record));
             continue;
-        if (const auto error = walk(*it))
-            return std::unexpected(*error);
+        }
+        // A part a stop skipped leaves nothing: the file is not whole.
+        if (!made[i])
+            return std::unexpected(ImageEditorPSDCodecError::imageEncodingFailed);
+        if (!*made[i])
+            return std::unexpected(made[i]->error());
+        if (**made[i])
+            records.push_back(std::move(***made[i]));
     }
     if (qint64(records.size()) > PSDFileLayout::maximumLayerRecords)
         return std::unexpected(ImageEditorPSDCodecError::unsupportedDocument);

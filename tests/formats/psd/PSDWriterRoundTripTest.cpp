@@ -1,5 +1,6 @@
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorLayer.h"
+#include "document/adjustments/ImageEditorFillLayerColors.h"
 #include "document/vector/ImageEditorRoundedRectanglePath.h"
 #include "formats/psd/ImageEditorPSDCodec.h"
 #include "formats/psd/ImageEditorPSDWriter.h"
@@ -456,6 +457,45 @@ TEST(PSDWriterRoundTrip, TheMergedImageIsMattedWithWhiteAndReadBackWithoutIt)
     ASSERT_TRUE(merged);
     EXPECT_EQ(merged->bitmap.convertToFormat(QImage::Format_RGBA8888_Premultiplied),
               renderedImage(document).bitmap.convertToFormat(QImage::Format_RGBA8888_Premultiplied));
+}
+
+// Layers and the merged image are drawn on several threads at once, each
+// in the fill colours of the thread that writes: a window's own, not the
+// ones another window published.
+TEST(PSDWriterRoundTrip, EveryPartIsDrawnInTheFillColoursOfTheWritingThread)
+{
+    ImageEditorGradientFillContent gradient;
+    gradient.preset = ImageEditorGradientFillPreset::foregroundBackground;
+    ImageEditorDocument document;
+    document.canvasSize = QSizeF(64, 48);
+    for (int i = 0; i < 24; ++i) {
+        ImageEditorLayer fill =
+            ImageEditorLayer::gradientFillLayer(QStringLiteral("fill %1").arg(i), gradient, QSizeF(64, 2));
+        fill.frame = QRectF(0, 2 * i, 64, 2);
+        document.layers.push_back(fill);
+    }
+    const ScopedFillLayerColors held({RGBAColor{1, 0, 0, 1}, RGBAColor{0, 0, 1, 1}});
+    const auto bytes = ImageEditorPSDCodec::write(document);
+    ASSERT_TRUE(bytes);
+    const auto parsed = PSDReader::parse(*bytes);
+    ASSERT_TRUE(parsed);
+    ASSERT_EQ(parsed->layers.size(), document.layers.size());
+    for (const PSDParsedLayer& layer : parsed->layers) {
+        const auto pixels =
+            PSDChannelDecoding::image(layer.channels, layer.record.width(), layer.record.height(),
+                                      QRect(0, 0, int(layer.record.width()), int(layer.record.height())), std::nullopt);
+        ASSERT_TRUE(pixels);
+        const QColor start = pixels->bitmap.pixelColor(0, 0);
+        const QColor end = pixels->bitmap.pixelColor(pixels->bitmap.width() - 1, 0);
+        EXPECT_TRUE(start.red() > 240 && start.blue() < 16 && end.blue() > 240 && end.red() < 16)
+            << layer.record.name.toStdString() << " runs from " << start.name().toStdString() << " to "
+            << end.name().toStdString();
+    }
+    const auto merged = ImageEditorPSDCodec::compositeImage(*bytes);
+    ASSERT_TRUE(merged);
+    EXPECT_TRUE(merged->bitmap.convertToFormat(QImage::Format_RGBA8888_Premultiplied)
+                == renderedImage(document).bitmap.convertToFormat(QImage::Format_RGBA8888_Premultiplied))
+        << "the merged image is the canvas";
 }
 
 // Other readers composite a file from its layers' pixels: a title placed
