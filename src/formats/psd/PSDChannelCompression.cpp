@@ -112,21 +112,27 @@ QByteArray encoded(const std::vector<QByteArrayView>& planes, qint64 width, qint
     return out;
 }
 
-std::optional<QByteArray> channelZlibStream(QByteArrayView input, int strategy)
+// The zlib stream of the input, or nothing when it takes more than `room`
+// bytes: deflate stops where the room runs out, since a longer stream would
+// be thrown away. Given more room than it needs, deflate ends in the one
+// call, and the stream is the one it makes with any room.
+std::optional<QByteArray> channelZlibStream(QByteArrayView input, int strategy, qint64 room)
 {
+    if (room < 1)
+        return std::nullopt;
     z_stream stream{};
     if (deflateInit2(&stream, channelDeflateLevel, Z_DEFLATED, MAX_WBITS, 8, strategy) != Z_OK)
         return std::nullopt;
-    const uLong bound = deflateBound(&stream, uLong(input.size()));
-    QByteArray out(qsizetype(bound), Qt::Uninitialized);
+    const qint64 bound = qint64(deflateBound(&stream, uLong(input.size())));
+    QByteArray out(qsizetype(std::min(bound, room + 1)), Qt::Uninitialized);
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.data()));
     stream.avail_in = uInt(input.size());
     stream.next_out = reinterpret_cast<Bytef*>(out.data());
     stream.avail_out = uInt(out.size());
     const int status = deflate(&stream, Z_FINISH);
-    const uLong written = stream.total_out;
+    const qint64 written = qint64(stream.total_out);
     deflateEnd(&stream);
-    if (status != Z_STREAM_END || written == 0)
+    if (status != Z_STREAM_END || written == 0 || written > room)
         return std::nullopt;
     out.truncate(qsizetype(written));
     return out;
@@ -158,8 +164,9 @@ std::optional<QByteArray> deflatedChannelData(QByteArrayView input, quint16 comp
     // Row deltas are mostly runs of small values: run-length matches find
     // nearly all of what a full search would, at a fraction of the time.
     const int strategy = compression == codeZIPPrediction ? Z_RLE : Z_DEFAULT_STRATEGY;
-    std::optional<QByteArray> stream = channelZlibStream(input, strategy);
-    if (!stream || qint64(stream->size()) + 2 >= limit)
+    // Strictly shorter than the limit with the code's two bytes.
+    std::optional<QByteArray> stream = channelZlibStream(input, strategy, limit - 3);
+    if (!stream)
         return std::nullopt;
     QByteArray out;
     out.reserve(stream->size() + 2);
@@ -192,13 +199,18 @@ QByteArray compressedChannelData(QByteArrayView plane, qint64 width, qint64 heig
     // channel stays its raw size), where deflate of the row deltas takes
     // it to a half or less. A document of such layers would otherwise be
     // written at twice the size.
+    // The row differences' stream is made first, the cheaper and most often
+    // the shorter: the plane's own is then held to it (a tie its own), and
+    // where it is longer stops as it passes it, not after the whole plane.
     QByteArray best = encoded({plane}, width, height);
-    if (std::optional<QByteArray> zip = deflatedChannelData(plane, codeZIP, best.size()))
-        best = std::move(*zip);
-    if (std::optional<QByteArray> predicted = predictedRows(plane, width, height)) {
-        if (std::optional<QByteArray> zip = deflatedChannelData(*predicted, codeZIPPrediction, best.size()))
-            best = std::move(*zip);
-    }
+    std::optional<QByteArray> predictedZip;
+    if (const std::optional<QByteArray> predicted = predictedRows(plane, width, height))
+        predictedZip = deflatedChannelData(*predicted, codeZIPPrediction, best.size());
+    const qint64 planeLimit = predictedZip ? qint64(predictedZip->size()) + 1 : qint64(best.size());
+    if (std::optional<QByteArray> zip = deflatedChannelData(plane, codeZIP, planeLimit))
+        return std::move(*zip);
+    if (predictedZip)
+        return std::move(*predictedZip);
     return best;
 }
 

@@ -6,6 +6,7 @@
 #include <QByteArray>
 
 #include <algorithm>
+#include <limits>
 
 namespace nilt {
 namespace {
@@ -143,6 +144,36 @@ TEST(PSDChannelCompression, LayerChannelsArePackBitsUnlessDeflateIsShorter)
     }
     EXPECT_LT(compressedChannelData(uniform, 100, 100).size(), uniform.size() / 10);
     EXPECT_LT(compressedChannelData(noisy, 256, 64).size(), noisy.size() / 2);
+}
+
+// A stream is kept only when it, with its code, is shorter than the limit,
+// the deflate stopping early where it would not be; the stream kept is the
+// one any room gives.
+TEST(PSDChannelCompression, DeflateIsKeptOnlyWhenStrictlyShorterThanTheLimit)
+{
+    QByteArray noisy;
+    quint32 state = 5;
+    for (int i = 0; i < 256 * 64; ++i) {
+        state = state * 1664525u + 1013904223u;
+        noisy.append(char((i % 256) + (state >> 30)));
+    }
+    for (const quint16 code : {quint16(2), quint16(3)}) {
+        for (const QByteArray& input : {noisy, QByteArray(10000, char(77)), QByteArray(1, char(9))}) {
+            SCOPED_TRACE(testing::Message() << "code " << code << ", " << input.size() << " bytes");
+            const auto whole = deflatedChannelData(input, code, std::numeric_limits<qint64>::max());
+            ASSERT_TRUE(whole);
+            EXPECT_EQ(whole->left(2), channelCompressionBytes({0, code}));
+            // Code 3 holds differences, which the reader adds up along the row.
+            QByteArray plane = input;
+            for (qsizetype i = 1; code == 3 && i < plane.size(); ++i)
+                plane[i] = char(uchar(plane[i - 1]) + uchar(input[i]));
+            EXPECT_EQ(PSDChannelDecoding::decodeChannel(*whole, input.size(), 1), plane);
+            const qint64 length = whole->size();
+            EXPECT_EQ(deflatedChannelData(input, code, length + 1), whole);
+            for (const qint64 limit : {length, length - 1, qint64(3), qint64(0)})
+                EXPECT_FALSE(deflatedChannelData(input, code, limit)) << "limit " << limit;
+        }
+    }
 }
 
 TEST(PSDChannelCompression, CompositeUsesOneCodeForAllPlanes)
