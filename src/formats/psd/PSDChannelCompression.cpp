@@ -1,5 +1,7 @@
 #include "formats/psd/PSDChannelCompression.h"
 
+#include "platform/Adler32.h"
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -115,25 +117,44 @@ QByteArray encoded(const std::vector<QByteArrayView>& planes, qint64 width, qint
 // The zlib stream of the input, or nothing when it takes more than `room`
 // bytes: deflate stops where the room runs out, since a longer stream would
 // be thrown away. Given more room than it needs, deflate ends in the one
-// call, and the stream is the one it makes with any room.
+// call, and the stream is the one it makes with any room. zlib is asked for
+// the bare deflate stream; its header and checksum, which zlib would sum a
+// byte at a time, are written here, as zlib writes them.
 std::optional<QByteArray> channelZlibStream(QByteArrayView input, int strategy, qint64 room)
 {
-    if (room < 1)
+    constexpr qint64 headerBytes = 2;
+    constexpr qint64 checksumBytes = 4;
+    if (room < headerBytes + checksumBytes + 1)
         return std::nullopt;
     z_stream stream{};
-    if (deflateInit2(&stream, channelDeflateLevel, Z_DEFLATED, MAX_WBITS, 8, strategy) != Z_OK)
+    if (deflateInit2(&stream, channelDeflateLevel, Z_DEFLATED, -MAX_WBITS, 8, strategy) != Z_OK)
         return std::nullopt;
-    const qint64 bound = qint64(deflateBound(&stream, uLong(input.size())));
+    const qint64 bound = headerBytes + qint64(deflateBound(&stream, uLong(input.size()))) + checksumBytes;
     QByteArray out(qsizetype(std::min(bound, room + 1)), Qt::Uninitialized);
+    // The window's size, the method and the level's class, then the check
+    // that makes the two bytes a multiple of 31.
+    const unsigned levelClass = strategy >= Z_HUFFMAN_ONLY || channelDeflateLevel < 2 ? 0
+                                : channelDeflateLevel < 6                             ? 1
+                                : channelDeflateLevel == 6                            ? 2
+                                                                                      : 3;
+    unsigned header = ((unsigned(Z_DEFLATED) + ((unsigned(MAX_WBITS) - 8) << 4)) << 8) | (levelClass << 6);
+    header += 31 - header % 31;
+    out[0] = char(header >> 8);
+    out[1] = char(header & 0xff);
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.data()));
     stream.avail_in = uInt(input.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = uInt(out.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data() + headerBytes);
+    stream.avail_out = uInt(out.size() - headerBytes - checksumBytes);
     const int status = deflate(&stream, Z_FINISH);
-    const qint64 written = qint64(stream.total_out);
+    const qint64 written = headerBytes + qint64(stream.total_out) + checksumBytes;
     deflateEnd(&stream);
-    if (status != Z_STREAM_END || written == 0 || written > room)
+    if (status != Z_STREAM_END || written > room)
         return std::nullopt;
+    const std::uint32_t sum =
+        adler32(1, reinterpret_cast<const unsigned char*>(input.data()), std::size_t(input.size()));
+    uchar* trailer = reinterpret_cast<uchar*>(out.data()) + written - checksumBytes;
+    for (int i = 0; i < 4; ++i)
+        trailer[i] = uchar(sum >> (24 - 8 * i));
     out.truncate(qsizetype(written));
     return out;
 }
