@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace nilt::ImageEditorPSDCodec {
@@ -35,77 +36,94 @@ void appendCode(QByteArray& out, quint16 code)
     out.append(reinterpret_cast<const char*>(bytes), 2);
 }
 
-QByteArray packBitsRow(const uchar* row, qint64 width)
+// The most bytes a packed row of `width` takes: a literal's header for
+// every 128 bytes.
+qint64 packedRowBound(qint64 width) { return width + (width + 127) / 128; }
+
+// Packs one row into `out`, which has room for packedRowBound(width), and
+// says how many bytes it took. A run starts wherever three equal bytes do,
+// and a literal runs up to the next such place: marked first for the whole
+// row in `scratch` (2 × width + 1 bytes), so each packet is found with one
+// search, not a byte and a comparison at a time.
+qint64 packBitsRow(const uchar* row, qint64 width, uchar* scratch, uchar* out)
 {
-    QByteArray out;
-    out.reserve(qsizetype(width + width / 128 + 2));
-    qint64 i = 0;
-    while (i < width) {
-        qint64 run = 1;
-        while (i + run < width && run < 128 && row[i + run] == row[i])
-            ++run;
-        if (run >= 3) {
-            out.append(char(qint8(1 - run)));
-            out.append(char(row[i]));
+    uchar* equal = scratch;
+    uchar* threes = scratch + width + 1;
+    for (qint64 k = 0; k + 1 < width; ++k)
+        equal[k] = row[k] == row[k + 1];
+    equal[width - 1] = equal[width] = 0;
+    for (qint64 k = 0; k < width; ++k)
+        threes[k] = equal[k] & equal[k + 1];
+    qint64 written = 0;
+    for (qint64 i = 0; i < width;) {
+        // Up to 127 more bytes join a packet, and none past the row.
+        const qint64 reach = std::min<qint64>(127, width - 1 - i);
+        if (threes[i]) {
+            const auto* unequal = static_cast<const uchar*>(std::memchr(equal + i, 0, size_t(reach)));
+            const qint64 run = unequal ? unequal - (equal + i) + 1 : reach + 1;
+            out[written++] = uchar(1 - run);
+            out[written++] = row[i];
             i += run;
             continue;
         }
-        // A literal holding the one or two bytes just looked at.
-        const qint64 start = i;
-        qint64 length = run;
-        qint64 j = i + run;
-        while (j < width && length < 128) {
-            if (j == width - 1 || row[j + 1] != row[j]) {
-                ++length;
-                ++j;
-                continue;
-            }
-            if (j + 2 < width && row[j + 2] == row[j])
-                break; // a run of three starts at j
-            const qint64 taken = std::min<qint64>(2, 128 - length);
-            length += taken;
-            j += taken;
-        }
-        out.append(char(length - 1));
-        out.append(reinterpret_cast<const char*>(row + start), qsizetype(length));
-        i = start + length;
+        const auto* three =
+            reach > 0 ? static_cast<const uchar*>(std::memchr(threes + i + 1, 1, size_t(reach))) : nullptr;
+        const qint64 length = three ? three - (threes + i) : reach + 1;
+        out[written++] = uchar(length - 1);
+        std::memcpy(out + written, row + i, size_t(length));
+        written += length;
+        i += length;
     }
-    return out;
+    return written;
 }
 
-// The rows of every plane in order, or nothing when a row cannot be
-// counted in 16 bits.
-std::optional<std::vector<QByteArray>> packedPlanes(const std::vector<QByteArrayView>& planes, qint64 width,
-                                                    qint64 height)
+// Every plane's rows packed one after another, and each row's length; or
+// nothing when a row cannot be counted in 16 bits.
+struct PackedRows {
+    QByteArray bytes;
+    std::vector<quint16> lengths;
+};
+
+std::optional<PackedRows> packedPlanes(const std::vector<QByteArrayView>& planes, qint64 width, qint64 height)
 {
-    std::vector<QByteArray> all;
-    all.reserve(planes.size() * size_t(std::max<qint64>(height, 0)));
     for (const QByteArrayView plane : planes) {
-        std::optional<std::vector<QByteArray>> rows = packBitsRows(plane, width, height);
-        if (!rows)
+        if (!isPlaneOfSize(plane, width, height))
             return std::nullopt;
-        for (QByteArray& row : *rows) {
-            if (qint64(row.size()) > maximumPackedRowLength)
+    }
+    PackedRows packed;
+    packed.lengths.reserve(planes.size() * size_t(height));
+    std::vector<uchar> scratch(size_t(2 * width + 1));
+    const qint64 bound = packedRowBound(width);
+    qint64 used = 0;
+    for (const QByteArrayView plane : planes) {
+        const auto* rows = reinterpret_cast<const uchar*>(plane.data());
+        for (qint64 y = 0; y < height; ++y) {
+            packed.bytes.resize(qsizetype(used + bound));
+            const qint64 length = packBitsRow(rows + y * width, width, scratch.data(),
+                                              reinterpret_cast<uchar*>(packed.bytes.data()) + used);
+            if (length > maximumPackedRowLength)
                 return std::nullopt;
-            all.push_back(std::move(row));
+            packed.lengths.push_back(quint16(length));
+            used += length;
         }
     }
-    return all;
+    packed.bytes.truncate(qsizetype(used));
+    return packed;
 }
 
 QByteArray encoded(const std::vector<QByteArrayView>& planes, qint64 width, qint64 height)
 {
     QByteArray out;
-    if (const std::optional<std::vector<QByteArray>> rows = packedPlanes(planes, width, height)) {
-        qsizetype total = 2 + 2 * qsizetype(rows->size());
-        for (const QByteArray& row : *rows)
-            total += row.size();
-        out.reserve(total);
-        appendCode(out, codeRLE);
-        for (const QByteArray& row : *rows)
-            appendCode(out, quint16(row.size()));
-        for (const QByteArray& row : *rows)
-            out.append(row);
+    if (const std::optional<PackedRows> rows = packedPlanes(planes, width, height)) {
+        out.resize(2 + 2 * qsizetype(rows->lengths.size()) + rows->bytes.size());
+        auto* at = reinterpret_cast<uchar*>(out.data());
+        *at++ = uchar(codeRLE >> 8);
+        *at++ = uchar(codeRLE & 0xff);
+        for (const quint16 length : rows->lengths) {
+            *at++ = uchar(length >> 8);
+            *at++ = uchar(length & 0xff);
+        }
+        std::memcpy(at, rows->bytes.constData(), size_t(rows->bytes.size()));
         return out;
     }
     appendCode(out, codeRaw);
@@ -202,9 +220,14 @@ std::optional<std::vector<QByteArray>> packBitsRows(QByteArrayView plane, qint64
         return std::nullopt;
     std::vector<QByteArray> rows;
     rows.reserve(size_t(height));
+    std::vector<uchar> scratch(size_t(2 * width + 1));
     const auto* data = reinterpret_cast<const uchar*>(plane.data());
-    for (qint64 y = 0; y < height; ++y)
-        rows.push_back(packBitsRow(data + y * width, width));
+    for (qint64 y = 0; y < height; ++y) {
+        QByteArray row(qsizetype(packedRowBound(width)), Qt::Uninitialized);
+        row.truncate(
+            qsizetype(packBitsRow(data + y * width, width, scratch.data(), reinterpret_cast<uchar*>(row.data()))));
+        rows.push_back(std::move(row));
+    }
     return rows;
 }
 

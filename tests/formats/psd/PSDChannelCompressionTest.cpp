@@ -57,6 +57,10 @@ TEST(PSDPackBits, RowsEncodeRunsFromThreeAndKeepPairsInLiterals)
         {"127 distinct, then a pair split at 128", distinct127 + channelCompressionBytes({'C', 'C', 'D'}),
          channelCompressionBytes({127}) + distinct127 + channelCompressionBytes({'C', 1, 'C', 'D'})},
         {"one byte", channelCompressionBytes({7}), channelCompressionBytes({0, 7})},
+        {"a run to the row's end leaves a pair", "A" + QByteArray(130, 'B'),
+         channelCompressionBytes({0, 'A', 0x81, 'B', 1, 'B', 'B'})},
+        {"three at the row's end end the literal", QByteArray("ABCCC"),
+         channelCompressionBytes({1, 'A', 'B', 0xfe, 'C'})},
     };
     for (const PackBitsCase& c : cases) {
         const auto rows = packBitsRows(c.row, c.row.size(), 1);
