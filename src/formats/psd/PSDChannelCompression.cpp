@@ -1,10 +1,13 @@
 #include "formats/psd/PSDChannelCompression.h"
 
 #include "platform/Adler32.h"
+#include "platform/ParallelRows.h"
 
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cstring>
 #include <limits>
 
@@ -78,7 +81,8 @@ qint64 packBitsRow(const uchar* row, qint64 width, uchar* scratch, uchar* out)
 }
 
 // Every plane's rows packed one after another, and each row's length; or
-// nothing when a row cannot be counted in 16 bits.
+// nothing when a row cannot be counted in 16 bits. The rows are packed in
+// bands side by side, each into a buffer of its own, then joined.
 struct PackedRows {
     QByteArray bytes;
     std::vector<quint16> lengths;
@@ -90,24 +94,45 @@ std::optional<PackedRows> packedPlanes(const std::vector<QByteArrayView>& planes
         if (!isPlaneOfSize(plane, width, height))
             return std::nullopt;
     }
+    constexpr qint64 rowsPerBand = 256;
+    const qint64 rowCount = qint64(planes.size()) * height;
+    const qint64 bandCount = (rowCount + rowsPerBand - 1) / rowsPerBand;
     PackedRows packed;
-    packed.lengths.reserve(planes.size() * size_t(height));
-    std::vector<uchar> scratch(size_t(2 * width + 1));
+    packed.lengths.resize(std::size_t(rowCount));
+    std::vector<QByteArray> bands(static_cast<std::size_t>(bandCount));
+    std::atomic<bool> tooLong{false};
     const qint64 bound = packedRowBound(width);
-    qint64 used = 0;
-    for (const QByteArrayView plane : planes) {
-        const auto* rows = reinterpret_cast<const uchar*>(plane.data());
-        for (qint64 y = 0; y < height; ++y) {
-            packed.bytes.resize(qsizetype(used + bound));
-            const qint64 length = packBitsRow(rows + y * width, width, scratch.data(),
-                                              reinterpret_cast<uchar*>(packed.bytes.data()) + used);
-            if (length > maximumPackedRowLength)
-                return std::nullopt;
-            packed.lengths.push_back(quint16(length));
+    parallelItems(int(bandCount), [&](int band) {
+        std::vector<uchar> scratch(std::size_t(2 * width + 1));
+        const qint64 first = qint64(band) * rowsPerBand;
+        const qint64 end = std::min(rowCount, first + rowsPerBand);
+        QByteArray& bytes = bands[std::size_t(band)];
+        bytes.resize(qsizetype((end - first) * bound));
+        qint64 used = 0;
+        for (qint64 row = first; row < end; ++row) {
+            const auto* source = reinterpret_cast<const uchar*>(planes[std::size_t(row / height)].data());
+            const qint64 length = packBitsRow(source + (row % height) * width, width, scratch.data(),
+                                              reinterpret_cast<uchar*>(bytes.data()) + used);
+            if (length > maximumPackedRowLength) {
+                tooLong = true;
+                return;
+            }
+            packed.lengths[std::size_t(row)] = quint16(length);
             used += length;
         }
+        bytes.truncate(qsizetype(used));
+    });
+    if (tooLong)
+        return std::nullopt;
+    qsizetype total = 0;
+    for (const QByteArray& bytes : bands)
+        total += bytes.size();
+    packed.bytes = QByteArray(total, Qt::Uninitialized);
+    qsizetype at = 0;
+    for (const QByteArray& bytes : bands) {
+        std::memcpy(packed.bytes.data() + at, bytes.constData(), std::size_t(bytes.size()));
+        at += bytes.size();
     }
-    packed.bytes.truncate(qsizetype(used));
     return packed;
 }
 
@@ -132,48 +157,148 @@ QByteArray encoded(const std::vector<QByteArrayView>& planes, qint64 width, qint
     return out;
 }
 
-// The zlib stream of the input, or nothing when it takes more than `room`
-// bytes: deflate stops where the room runs out, since a longer stream would
-// be thrown away. Given more room than it needs, deflate ends in the one
-// call, and the stream is the one it makes with any room. zlib is asked for
-// the bare deflate stream; its header and checksum, which zlib would sum a
-// byte at a time, are written here, as zlib writes them.
-std::optional<QByteArray> channelZlibStream(QByteArrayView input, int strategy, qint64 room)
+// A large plane is deflated in pieces side by side, each primed with the
+// window of input before it and ended on a byte with an empty stored block,
+// so the pieces join into one stream any reader takes, a few bytes longer
+// than one deflate's: one deflate of a photograph's 4096² channel took half
+// a second, on one thread, while the others waited for it.
+constexpr qint64 pieceBytes = qint64(1) << 20;
+constexpr qint64 windowBytes = qint64(1) << MAX_WBITS;
+// A piece feeds deflate this much at a time, to hear that the pieces
+// together have passed their room.
+constexpr qint64 feedBytes = qint64(64) << 10;
+
+// The two bytes before a deflate stream: the window's size, the method and
+// the level's class, then the check that makes them a multiple of 31.
+std::array<uchar, 2> zlibHeader(int strategy)
 {
-    constexpr qint64 headerBytes = 2;
-    constexpr qint64 checksumBytes = 4;
-    if (room < headerBytes + checksumBytes + 1)
-        return std::nullopt;
-    z_stream stream{};
-    if (deflateInit2(&stream, channelDeflateLevel, Z_DEFLATED, -MAX_WBITS, 8, strategy) != Z_OK)
-        return std::nullopt;
-    const qint64 bound = headerBytes + qint64(deflateBound(&stream, uLong(input.size()))) + checksumBytes;
-    QByteArray out(qsizetype(std::min(bound, room + 1)), Qt::Uninitialized);
-    // The window's size, the method and the level's class, then the check
-    // that makes the two bytes a multiple of 31.
     const unsigned levelClass = strategy >= Z_HUFFMAN_ONLY || channelDeflateLevel < 2 ? 0
                                 : channelDeflateLevel < 6                             ? 1
                                 : channelDeflateLevel == 6                            ? 2
                                                                                       : 3;
     unsigned header = ((unsigned(Z_DEFLATED) + ((unsigned(MAX_WBITS) - 8) << 4)) << 8) | (levelClass << 6);
     header += 31 - header % 31;
-    out[0] = char(header >> 8);
-    out[1] = char(header & 0xff);
+    return {uchar(header >> 8), uchar(header & 0xff)};
+}
+
+// The bare deflate stream of the whole input in one piece, written at `out`
+// with `capacity` bytes of room; its length, or nothing when it does not
+// fit. Given more room than it needs, deflate ends in the one call, and the
+// stream is the one it makes with any room.
+std::optional<qint64> deflatedWhole(QByteArrayView input, int strategy, uchar* out, qint64 capacity)
+{
+    z_stream stream{};
+    if (deflateInit2(&stream, channelDeflateLevel, Z_DEFLATED, -MAX_WBITS, 8, strategy) != Z_OK)
+        return std::nullopt;
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.data()));
     stream.avail_in = uInt(input.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data() + headerBytes);
-    stream.avail_out = uInt(out.size() - headerBytes - checksumBytes);
+    stream.next_out = out;
+    stream.avail_out = uInt(capacity);
     const int status = deflate(&stream, Z_FINISH);
-    const qint64 written = headerBytes + qint64(stream.total_out) + checksumBytes;
+    const qint64 written = qint64(stream.total_out);
     deflateEnd(&stream);
-    if (status != Z_STREAM_END || written > room)
+    if (status != Z_STREAM_END || stream.avail_out == 0)
         return std::nullopt;
-    const std::uint32_t sum =
-        adler32(1, reinterpret_cast<const unsigned char*>(input.data()), std::size_t(input.size()));
-    uchar* trailer = reinterpret_cast<uchar*>(out.data()) + written - checksumBytes;
+    return written;
+}
+
+// One piece [begin, end) of the input as a bare deflate stream that the
+// next piece's carries on; `spent` counts what all pieces have written, and
+// the piece gives up once it passes `room`.
+std::optional<QByteArray> deflatedPiece(QByteArrayView input, qint64 begin, qint64 end, int strategy, qint64 room,
+                                        std::atomic<qint64>& spent)
+{
+    z_stream stream{};
+    if (deflateInit2(&stream, channelDeflateLevel, Z_DEFLATED, -MAX_WBITS, 8, strategy) != Z_OK)
+        return std::nullopt;
+    const auto* bytes = reinterpret_cast<const Bytef*>(input.data());
+    const qint64 primed = std::min(begin, windowBytes);
+    if (primed > 0 && deflateSetDictionary(&stream, bytes + begin - primed, uInt(primed)) != Z_OK) {
+        deflateEnd(&stream);
+        return std::nullopt;
+    }
+    const bool last = end == qint64(input.size());
+    QByteArray out(qsizetype(deflateBound(&stream, uLong(end - begin)) + 16), Qt::Uninitialized);
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = uInt(out.size());
+    bool ended = false;
+    for (qint64 at = begin; !ended;) {
+        const qint64 fed = std::min(feedBytes, end - at);
+        const bool all = at + fed == end;
+        stream.next_in = const_cast<Bytef*>(bytes + at);
+        stream.avail_in = uInt(fed);
+        const uLong before = stream.total_out;
+        const int status = deflate(&stream, all ? (last ? Z_FINISH : Z_SYNC_FLUSH) : Z_NO_FLUSH);
+        at += fed;
+        if (status == Z_STREAM_ERROR || stream.avail_in != 0 || stream.avail_out == 0
+            || spent.fetch_add(qint64(stream.total_out - before)) + qint64(stream.total_out - before) > room) {
+            deflateEnd(&stream);
+            return std::nullopt;
+        }
+        ended = all && (!last || status == Z_STREAM_END);
+    }
+    out.truncate(qsizetype(stream.total_out));
+    deflateEnd(&stream);
+    return out;
+}
+
+// The zlib stream of the input, or nothing when it takes more than `room`
+// bytes: deflate stops where the room runs out, since a longer stream would
+// be thrown away. zlib is asked for the bare deflate stream; its header and
+// checksum, which zlib would sum a byte at a time, are written here, as
+// zlib writes them.
+std::optional<QByteArray> channelZlibStream(QByteArrayView input, int strategy, qint64 room)
+{
+    constexpr qint64 headerBytes = 2;
+    constexpr qint64 checksumBytes = 4;
+    if (room < headerBytes + checksumBytes + 1)
+        return std::nullopt;
+    const qint64 size = qint64(input.size());
+    QByteArray out;
+    if (size < 2 * pieceBytes) {
+        z_stream bounds{};
+        if (deflateInit2(&bounds, channelDeflateLevel, Z_DEFLATED, -MAX_WBITS, 8, strategy) != Z_OK)
+            return std::nullopt;
+        const qint64 bound = headerBytes + qint64(deflateBound(&bounds, uLong(size))) + checksumBytes;
+        deflateEnd(&bounds);
+        out = QByteArray(qsizetype(std::min(bound, room + 1)), Qt::Uninitialized);
+        const std::optional<qint64> written =
+            deflatedWhole(input, strategy, reinterpret_cast<uchar*>(out.data()) + headerBytes,
+                          qint64(out.size()) - headerBytes - checksumBytes);
+        if (!written || headerBytes + *written + checksumBytes > room)
+            return std::nullopt;
+        out.truncate(qsizetype(headerBytes + *written + checksumBytes));
+    } else {
+        const int pieceCount = int((size + pieceBytes - 1) / pieceBytes);
+        std::vector<std::optional<QByteArray>> pieces(static_cast<std::size_t>(pieceCount));
+        std::atomic<qint64> spent{headerBytes + checksumBytes};
+        parallelItems(pieceCount, [&](int k) {
+            const qint64 begin = qint64(k) * pieceBytes;
+            pieces[std::size_t(k)] =
+                deflatedPiece(input, begin, std::min(size, begin + pieceBytes), strategy, room, spent);
+        });
+        qint64 total = headerBytes + checksumBytes;
+        for (const std::optional<QByteArray>& piece : pieces) {
+            if (!piece)
+                return std::nullopt;
+            total += piece->size();
+        }
+        if (total > room)
+            return std::nullopt;
+        out = QByteArray(qsizetype(total), Qt::Uninitialized);
+        qsizetype at = headerBytes;
+        for (const std::optional<QByteArray>& piece : pieces) {
+            std::memcpy(out.data() + at, piece->constData(), std::size_t(piece->size()));
+            at += piece->size();
+        }
+    }
+    const std::array<uchar, 2> header = zlibHeader(strategy);
+    out[0] = char(header[0]);
+    out[1] = char(header[1]);
+    const std::uint32_t sum = adler32(1, reinterpret_cast<const unsigned char*>(input.data()), std::size_t(size));
+    uchar* trailer = reinterpret_cast<uchar*>(out.data()) + out.size() - checksumBytes;
     for (int i = 0; i < 4; ++i)
         trailer[i] = uchar(sum >> (24 - 8 * i));
-    out.truncate(qsizetype(written));
     return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include "formats/psd/PSDFileLayout.h"
 #include "pixels/ImageEditorMaskSampling.h"
+#include "platform/ParallelRows.h"
 #include "render/ImageEditorDocumentCompositor.h"
 #include "render/ImageEditorLayerRendering.h"
 
@@ -16,6 +17,10 @@
 namespace nilt::ImageEditorPSDCodec {
 
 namespace {
+
+// Planes are split from their pixels in bands of rows side by side: one
+// thread alone held every other waiting for a large layer's channels.
+constexpr int planeRowsPerBand = 64;
 
 bool fitsPlane(qint64 width, qint64 height)
 {
@@ -99,27 +104,29 @@ std::optional<PSDChannels> straightPlanes(const QImage& bitmap, qint64 width, qi
     auto* green = reinterpret_cast<uchar*>(planes.green.data());
     auto* blue = reinterpret_cast<uchar*>(planes.blue.data());
     auto* alpha = reinterpret_cast<uchar*>(planes.alpha.data());
-    for (int y = 0; y < int(height); ++y) {
-        const uchar* pixel = source.constScanLine(y);
-        const qsizetype rowStart = qsizetype(y) * width;
-        for (int x = 0; x < int(width); ++x, pixel += 4) {
-            const unsigned a = pixel[3];
-            const qsizetype i = rowStart + x;
-            alpha[i] = uchar(a);
-            if (a == 255) {
-                red[i] = pixel[0];
-                green[i] = pixel[1];
-                blue[i] = pixel[2];
-            } else if (a == 0) {
-                red[i] = green[i] = blue[i] = 0;
-            } else {
-                const unsigned half = a / 2;
-                red[i] = uchar(std::min(255u, (pixel[0] * 255u + half) / a));
-                green[i] = uchar(std::min(255u, (pixel[1] * 255u + half) / a));
-                blue[i] = uchar(std::min(255u, (pixel[2] * 255u + half) / a));
+    parallelRows(int(height), planeRowsPerBand, [&](int firstRow, int endRow) {
+        for (int y = firstRow; y < endRow; ++y) {
+            const uchar* pixel = source.constScanLine(y);
+            const qsizetype rowStart = qsizetype(y) * width;
+            for (int x = 0; x < int(width); ++x, pixel += 4) {
+                const unsigned a = pixel[3];
+                const qsizetype i = rowStart + x;
+                alpha[i] = uchar(a);
+                if (a == 255) {
+                    red[i] = pixel[0];
+                    green[i] = pixel[1];
+                    blue[i] = pixel[2];
+                } else if (a == 0) {
+                    red[i] = green[i] = blue[i] = 0;
+                } else {
+                    const unsigned half = a / 2;
+                    red[i] = uchar(std::min(255u, (pixel[0] * 255u + half) / a));
+                    green[i] = uchar(std::min(255u, (pixel[1] * 255u + half) / a));
+                    blue[i] = uchar(std::min(255u, (pixel[2] * 255u + half) / a));
+                }
             }
         }
-    }
+    });
     return planes;
 }
 
@@ -360,17 +367,19 @@ std::optional<PSDChannels> compositePlanes(const ImageEditorDocument& document, 
     std::array<uchar*, 4> targets{
         reinterpret_cast<uchar*>(planes.red.data()), reinterpret_cast<uchar*>(planes.green.data()),
         reinterpret_cast<uchar*>(planes.blue.data()), reinterpret_cast<uchar*>(planes.alpha.data())};
-    for (int y = 0; y < int(height); ++y) {
-        const uchar* pixel = bitmap.constScanLine(y);
-        const qsizetype rowStart = qsizetype(y) * width;
-        for (int x = 0; x < int(width); ++x, pixel += 4) {
-            const unsigned a = pixel[3];
-            const qsizetype i = rowStart + x;
-            for (int c = 0; c < 3; ++c)
-                targets[size_t(c)][i] = uchar(std::min(255u, pixel[c] + 255u - a));
-            targets[3][i] = uchar(a);
+    parallelRows(int(height), planeRowsPerBand, [&](int firstRow, int endRow) {
+        for (int y = firstRow; y < endRow; ++y) {
+            const uchar* pixel = bitmap.constScanLine(y);
+            const qsizetype rowStart = qsizetype(y) * width;
+            for (int x = 0; x < int(width); ++x, pixel += 4) {
+                const unsigned a = pixel[3];
+                const qsizetype i = rowStart + x;
+                for (int c = 0; c < 3; ++c)
+                    targets[size_t(c)][i] = uchar(std::min(255u, pixel[c] + 255u - a));
+                targets[3][i] = uchar(a);
+            }
         }
-    }
+    });
     return planes;
 }
 

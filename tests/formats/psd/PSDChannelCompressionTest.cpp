@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <limits>
 
@@ -152,17 +154,23 @@ TEST(PSDChannelCompression, LayerChannelsArePackBitsUnlessDeflateIsShorter)
 
 // A stream is kept only when it, with its code, is shorter than the limit,
 // the deflate stopping early where it would not be; the stream kept is the
-// one any room gives.
+// one any room gives. Large planes are deflated in pieces that join into
+// one stream, which zlib's own reader takes whole.
 TEST(PSDChannelCompression, DeflateIsKeptOnlyWhenStrictlyShorterThanTheLimit)
 {
-    QByteArray noisy;
-    quint32 state = 5;
-    for (int i = 0; i < 256 * 64; ++i) {
-        state = state * 1664525u + 1013904223u;
-        noisy.append(char((i % 256) + (state >> 30)));
-    }
+    const auto noise = [](qsizetype size) {
+        QByteArray bytes;
+        quint32 state = 5;
+        for (qsizetype i = 0; i < size; ++i) {
+            state = state * 1664525u + 1013904223u;
+            bytes.append(char((i % 256) + (state >> 30)));
+        }
+        return bytes;
+    };
+    const QByteArray inputs[] = {noise(256 * 64), QByteArray(10000, char(77)), QByteArray(1, char(9)),
+                                 noise((3 << 20) + 5), QByteArray((1 << 20) + 1, char(3))};
     for (const quint16 code : {quint16(2), quint16(3)}) {
-        for (const QByteArray& input : {noisy, QByteArray(10000, char(77)), QByteArray(1, char(9))}) {
+        for (const QByteArray& input : inputs) {
             SCOPED_TRACE(testing::Message() << "code " << code << ", " << input.size() << " bytes");
             const auto whole = deflatedChannelData(input, code, std::numeric_limits<qint64>::max());
             ASSERT_TRUE(whole);
@@ -172,6 +180,13 @@ TEST(PSDChannelCompression, DeflateIsKeptOnlyWhenStrictlyShorterThanTheLimit)
             for (qsizetype i = 1; code == 3 && i < plane.size(); ++i)
                 plane[i] = char(uchar(plane[i - 1]) + uchar(input[i]));
             EXPECT_EQ(PSDChannelDecoding::decodeChannel(*whole, input.size(), 1), plane);
+            QByteArray inflated(input.size(), Qt::Uninitialized);
+            uLongf inflatedSize = uLongf(inflated.size());
+            EXPECT_EQ(uncompress(reinterpret_cast<Bytef*>(inflated.data()), &inflatedSize,
+                                 reinterpret_cast<const Bytef*>(whole->constData()) + 2, uLong(whole->size() - 2)),
+                      Z_OK);
+            EXPECT_EQ(qsizetype(inflatedSize), input.size());
+            EXPECT_TRUE(inflated == input) << "zlib reads the stream back";
             const qint64 length = whole->size();
             EXPECT_EQ(deflatedChannelData(input, code, length + 1), whole);
             for (const qint64 limit : {length, length - 1, qint64(3), qint64(0)})
