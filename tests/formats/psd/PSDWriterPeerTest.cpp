@@ -15,6 +15,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <iterator>
 
@@ -507,6 +509,52 @@ TEST(PSDWriterPeer, ImageMagickReadsTheCompositeAndTheLayers)
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("srgba(255,0,0,1)")) || lines[0].startsWith(QStringLiteral("red")))
         << lines[0].toStdString();
     EXPECT_TRUE(lines[0].endsWith(QStringLiteral(" 40 30"))) << lines[0].toStdString();
+}
+
+// A photograph's planes, large enough to be deflated in pieces, read back
+// by ImageMagick to the byte.
+TEST(PSDWriterPeer, ImageMagickReadsLargeLayersDeflatedInPieces)
+{
+    const QString convert = QStringLiteral("/usr/bin/convert");
+    if (!QFile::exists(convert))
+        GTEST_SKIP() << "ImageMagick is not installed";
+    constexpr int width = 1600;
+    constexpr int height = 1400;
+    QImage bitmap(width, height, QImage::Format_RGBA8888_Premultiplied);
+    quint32 state = 17;
+    for (int y = 0; y < height; ++y) {
+        uchar* row = bitmap.scanLine(y);
+        for (int x = 0; x < width; ++x) {
+            state = state * 1664525u + 1013904223u;
+            const int noise = int(state >> 29) - 3;
+            row[4 * x] = uchar(std::clamp(x * 255 / width + noise, 0, 255));
+            row[4 * x + 1] = uchar(std::clamp(y * 255 / height + noise, 0, 255));
+            row[4 * x + 2] = uchar((x ^ y) & 0xff);
+            row[4 * x + 3] = 255;
+        }
+    }
+    ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("Photo"), QSizeF(width, height));
+    layer.image = PlatformImage(bitmap);
+    ImageEditorDocument document;
+    document.canvasSize = QSizeF(width, height);
+    document.layers = {layer};
+    const auto bytes = ImageEditorPSDCodec::write(document);
+    ASSERT_TRUE(bytes);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("photo.psd"));
+    ASSERT_TRUE(writeFile(path, *bytes));
+    QProcess process;
+    process.start(convert, {path + QStringLiteral("[1]"), QStringLiteral("-depth"), QStringLiteral("8"),
+                            QStringLiteral("rgba:-")});
+    ASSERT_TRUE(process.waitForFinished(test::eventTimeoutMs));
+    const QByteArray pixels = process.readAllStandardOutput();
+    const QByteArray warnings = process.readAllStandardError();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.toStdString();
+    ASSERT_EQ(pixels.size(), qsizetype(width) * height * 4) << warnings.toStdString();
+    for (int y = 0; y < height; ++y) {
+        ASSERT_EQ(std::memcmp(pixels.constData() + qsizetype(y) * width * 4, bitmap.constScanLine(y), width * 4), 0)
+            << "row " << y;
+    }
 }
 
 } // namespace
