@@ -91,6 +91,50 @@ void BM_PSDWrite2048x10Layers(benchmark::State& state)
 }
 BENCHMARK(BM_PSDWrite2048x10Layers)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The whole file of N layers of 128 × 128 (a disc of a gradient with
+// noise, clear at the corners) spread over a 4096 × 4096 canvas: one
+// capture and four channels a layer, so the write grows with the layers,
+// from 10 to 3,000, and a layer costs the same at every count.
+void BM_PSDWriteManyLayers(benchmark::State& state)
+{
+    constexpr int layerSide = 128;
+    constexpr int canvasSide = 4096;
+    const int count = int(state.range(0));
+    ImageEditorDocument document;
+    document.canvasSize = QSizeF(canvasSide, canvasSide);
+    std::mt19937 random(5);
+    for (int i = 0; i < count; ++i) {
+        QImage image(layerSide, layerSide, QImage::Format_RGBA8888_Premultiplied);
+        for (int y = 0; y < layerSide; ++y) {
+            uchar* row = image.scanLine(y);
+            for (int x = 0; x < layerSide; ++x) {
+                const bool inside = (x - 64) * (x - 64) + (y - 64) * (y - 64) < 64 * 64;
+                const int noise = int(random() % 7) - 3;
+                const uchar a = inside ? 255 : 0;
+                row[4 * x + 0] = inside ? uchar(std::clamp(x * 2 + noise, 0, 255)) : 0;
+                row[4 * x + 1] = inside ? uchar(std::clamp(y * 2 + noise, 0, 255)) : 0;
+                row[4 * x + 2] = inside ? uchar(i & 0xff) : 0;
+                row[4 * x + 3] = a;
+            }
+        }
+        ImageEditorLayer layer =
+            ImageEditorLayer::make(QStringLiteral("Layer %1").arg(i + 1), QSizeF(layerSide, layerSide));
+        layer.image = PlatformImage(image);
+        layer.frame = QRectF(double(random() % (canvasSide - layerSide)), double(random() % (canvasSide - layerSide)),
+                             layerSide, layerSide);
+        document.layers.push_back(layer);
+    }
+    for (auto _ : state) {
+        auto bytes = ImageEditorPSDCodec::write(document);
+        if (!bytes) {
+            state.SkipWithError("write failed");
+            return;
+        }
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+BENCHMARK(BM_PSDWriteManyLayers)->Arg(10)->Arg(300)->Arg(3000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // One 2048 × 2048 plane compressed as a layer channel (PackBits, deflate of
 // the plane and of its row differences, the shortest kept).
 void BM_PSDCompressChannel(benchmark::State& state)
