@@ -259,7 +259,9 @@ std::optional<QByteArray> channelZlibStream(QByteArrayView input, int strategy, 
         z_stream bounds{};
         if (deflateInit2(&bounds, channelDeflateLevel, Z_DEFLATED, -MAX_WBITS, 8, strategy) != Z_OK)
             return std::nullopt;
-        const qint64 bound = headerBytes + qint64(deflateBound(&bounds, uLong(size))) + checksumBytes;
+        // A byte past the bound, so that a stream as long as the bound
+        // still ends with room to spare.
+        const qint64 bound = headerBytes + qint64(deflateBound(&bounds, uLong(size))) + checksumBytes + 1;
         deflateEnd(&bounds);
         out = QByteArray(qsizetype(std::min(bound, room + 1)), Qt::Uninitialized);
         const std::optional<qint64> written =
