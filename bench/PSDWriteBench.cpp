@@ -1,3 +1,5 @@
+#include "ResidentBytes.h"
+
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorLayer.h"
 #include "formats/psd/ImageEditorPSDWriter.h"
@@ -76,6 +78,12 @@ const ImageEditorDocument& benchDocument()
 void BM_PSDWrite2048x10Layers(benchmark::State& state)
 {
     const ImageEditorDocument& document = benchDocument();
+    // What one write adds at its height to what the process held before.
+    const long before = bench::residentBytes();
+    if (bench::resetHighWaterMark()) {
+        (void)ImageEditorPSDCodec::write(document);
+        state.counters["peakMiB"] = double(bench::highWaterMarkBytes() - before) / (1 << 20);
+    }
     qint64 size = 0;
     for (auto _ : state) {
         auto bytes = ImageEditorPSDCodec::write(document);

@@ -80,11 +80,11 @@ qint64 packBitsRow(const uchar* row, qint64 width, uchar* scratch, uchar* out)
     return written;
 }
 
-// Every plane's rows packed one after another, and each row's length; or
-// nothing when a row cannot be counted in 16 bits. The rows are packed in
-// bands side by side, each into a buffer of its own, then joined.
+// Every plane's rows packed one after another, in bands of rows packed
+// side by side, each band into a buffer of its own, and each row's length;
+// or nothing when a row cannot be counted in 16 bits.
 struct PackedRows {
-    QByteArray bytes;
+    std::vector<QByteArray> bands;
     std::vector<quint16> lengths;
 };
 
@@ -99,14 +99,14 @@ std::optional<PackedRows> packedPlanes(const std::vector<QByteArrayView>& planes
     const qint64 bandCount = (rowCount + rowsPerBand - 1) / rowsPerBand;
     PackedRows packed;
     packed.lengths.resize(std::size_t(rowCount));
-    std::vector<QByteArray> bands(static_cast<std::size_t>(bandCount));
+    packed.bands.resize(std::size_t(bandCount));
     std::atomic<bool> tooLong{false};
     const qint64 bound = packedRowBound(width);
     parallelItems(int(bandCount), [&](int band) {
         std::vector<uchar> scratch(std::size_t(2 * width + 1));
         const qint64 first = qint64(band) * rowsPerBand;
         const qint64 end = std::min(rowCount, first + rowsPerBand);
-        QByteArray& bytes = bands[std::size_t(band)];
+        QByteArray& bytes = packed.bands[std::size_t(band)];
         bytes.resize(qsizetype((end - first) * bound));
         qint64 used = 0;
         for (qint64 row = first; row < end; ++row) {
@@ -124,23 +124,17 @@ std::optional<PackedRows> packedPlanes(const std::vector<QByteArrayView>& planes
     });
     if (tooLong)
         return std::nullopt;
-    qsizetype total = 0;
-    for (const QByteArray& bytes : bands)
-        total += bytes.size();
-    packed.bytes = QByteArray(total, Qt::Uninitialized);
-    qsizetype at = 0;
-    for (const QByteArray& bytes : bands) {
-        std::memcpy(packed.bytes.data() + at, bytes.constData(), std::size_t(bytes.size()));
-        at += bytes.size();
-    }
     return packed;
 }
 
 QByteArray encoded(const std::vector<QByteArrayView>& planes, qint64 width, qint64 height)
 {
     QByteArray out;
-    if (const std::optional<PackedRows> rows = packedPlanes(planes, width, height)) {
-        out.resize(2 + 2 * qsizetype(rows->lengths.size()) + rows->bytes.size());
+    if (std::optional<PackedRows> rows = packedPlanes(planes, width, height)) {
+        qsizetype total = 2 + 2 * qsizetype(rows->lengths.size());
+        for (const QByteArray& band : rows->bands)
+            total += band.size();
+        out.resize(total);
         auto* at = reinterpret_cast<uchar*>(out.data());
         *at++ = uchar(codeRLE >> 8);
         *at++ = uchar(codeRLE & 0xff);
@@ -148,7 +142,12 @@ QByteArray encoded(const std::vector<QByteArrayView>& planes, qint64 width, qint
             *at++ = uchar(length >> 8);
             *at++ = uchar(length & 0xff);
         }
-        std::memcpy(at, rows->bytes.constData(), size_t(rows->bytes.size()));
+        // Each band goes once it is copied, so the rows are not held twice.
+        for (QByteArray& band : rows->bands) {
+            std::memcpy(at, band.constData(), std::size_t(band.size()));
+            at += band.size();
+            band = QByteArray();
+        }
         return out;
     }
     appendCode(out, codeRaw);
@@ -203,10 +202,11 @@ std::optional<qint64> deflatedWhole(QByteArrayView input, int strategy, uchar* o
 }
 
 // One piece [begin, end) of the input as a bare deflate stream that the
-// next piece's carries on; `spent` counts what all pieces have written, and
-// the piece gives up once it passes `room`.
-std::optional<QByteArray> deflatedPiece(QByteArrayView input, qint64 begin, qint64 end, int strategy, qint64 room,
-                                        std::atomic<qint64>& spent)
+// next piece's carries on, written at `out` with `capacity` bytes of room;
+// its length. `spent` counts what all pieces have written, and the piece
+// gives up once it passes `room`.
+std::optional<qint64> deflatedPiece(QByteArrayView input, qint64 begin, qint64 end, int strategy, qint64 room,
+                                    std::atomic<qint64>& spent, uchar* out, qint64 capacity)
 {
     z_stream stream{};
     if (deflateInit2(&stream, channelDeflateLevel, Z_DEFLATED, -MAX_WBITS, 8, strategy) != Z_OK)
@@ -218,9 +218,8 @@ std::optional<QByteArray> deflatedPiece(QByteArrayView input, qint64 begin, qint
         return std::nullopt;
     }
     const bool last = end == qint64(input.size());
-    QByteArray out(qsizetype(deflateBound(&stream, uLong(end - begin)) + 16), Qt::Uninitialized);
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = uInt(out.size());
+    stream.next_out = out;
+    stream.avail_out = uInt(capacity);
     bool ended = false;
     for (qint64 at = begin; !ended;) {
         const qint64 fed = std::min(feedBytes, end - at);
@@ -230,16 +229,17 @@ std::optional<QByteArray> deflatedPiece(QByteArrayView input, qint64 begin, qint
         const uLong before = stream.total_out;
         const int status = deflate(&stream, all ? (last ? Z_FINISH : Z_SYNC_FLUSH) : Z_NO_FLUSH);
         at += fed;
+        const qint64 made = qint64(stream.total_out - before);
         if (status == Z_STREAM_ERROR || stream.avail_in != 0 || stream.avail_out == 0
-            || spent.fetch_add(qint64(stream.total_out - before)) + qint64(stream.total_out - before) > room) {
+            || spent.fetch_add(made) + made > room) {
             deflateEnd(&stream);
             return std::nullopt;
         }
         ended = all && (!last || status == Z_STREAM_END);
     }
-    out.truncate(qsizetype(stream.total_out));
+    const qint64 written = qint64(stream.total_out);
     deflateEnd(&stream);
-    return out;
+    return written;
 }
 
 // The zlib stream of the input, or nothing when it takes more than `room`
@@ -271,28 +271,38 @@ std::optional<QByteArray> channelZlibStream(QByteArrayView input, int strategy, 
             return std::nullopt;
         out.truncate(qsizetype(headerBytes + *written + checksumBytes));
     } else {
+        // Each piece is written into a slot of its own in the one buffer,
+        // then moved down after the piece before it: the buffer's pages
+        // are taken as they are written, so it holds the stream once.
         const int pieceCount = int((size + pieceBytes - 1) / pieceBytes);
-        std::vector<std::optional<QByteArray>> pieces(static_cast<std::size_t>(pieceCount));
+        z_stream bounds{};
+        if (deflateInit2(&bounds, channelDeflateLevel, Z_DEFLATED, -MAX_WBITS, 8, strategy) != Z_OK)
+            return std::nullopt;
+        const qint64 slotBytes = qint64(deflateBound(&bounds, uLong(pieceBytes))) + 16;
+        deflateEnd(&bounds);
+        out = QByteArray(qsizetype(headerBytes + pieceCount * slotBytes + checksumBytes), Qt::Uninitialized);
+        auto* places = reinterpret_cast<uchar*>(out.data()) + headerBytes;
+        std::vector<std::optional<qint64>> lengths(static_cast<std::size_t>(pieceCount));
         std::atomic<qint64> spent{headerBytes + checksumBytes};
         parallelItems(pieceCount, [&](int k) {
             const qint64 begin = qint64(k) * pieceBytes;
-            pieces[std::size_t(k)] =
-                deflatedPiece(input, begin, std::min(size, begin + pieceBytes), strategy, room, spent);
+            lengths[std::size_t(k)] = deflatedPiece(input, begin, std::min(size, begin + pieceBytes), strategy, room,
+                                                    spent, places + k * slotBytes, slotBytes);
         });
         qint64 total = headerBytes + checksumBytes;
-        for (const std::optional<QByteArray>& piece : pieces) {
-            if (!piece)
+        for (const std::optional<qint64>& length : lengths) {
+            if (!length)
                 return std::nullopt;
-            total += piece->size();
+            total += *length;
         }
         if (total > room)
             return std::nullopt;
-        out = QByteArray(qsizetype(total), Qt::Uninitialized);
-        qsizetype at = headerBytes;
-        for (const std::optional<QByteArray>& piece : pieces) {
-            std::memcpy(out.data() + at, piece->constData(), std::size_t(piece->size()));
-            at += piece->size();
+        qint64 at = 0;
+        for (int k = 0; k < pieceCount; ++k) {
+            std::memmove(places + at, places + k * slotBytes, std::size_t(*lengths[std::size_t(k)]));
+            at += *lengths[std::size_t(k)];
         }
+        out.truncate(qsizetype(total));
     }
     const std::array<uchar, 2> header = zlibHeader(strategy);
     out[0] = char(header[0]);
