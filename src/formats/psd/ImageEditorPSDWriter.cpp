@@ -11,6 +11,7 @@
 #include "render/AskingThreadRendering.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 
 namespace nilt::ImageEditorPSDCodec {
@@ -90,53 +91,86 @@ std::expected<QByteArray, ImageEditorPSDCodecError> write(const ImageEditorDocum
     if (!compositeData)
         return std::unexpected(ImageEditorPSDCodecError::imageEncodingFailed);
 
-    QByteArray layerInfo;
+    // The layer records, small, are laid out first; the channels' data
+    // follow them in the section.
+    QByteArray records;
+    qint64 channelBytes = 0;
     if (!layers.empty()) {
         // A negative count tells readers the composite's fourth plane is
         // its transparency.
-        appendUInt16(layerInfo, std::uint16_t(-std::int16_t(layers.size())));
+        appendUInt16(records, std::uint16_t(-std::int16_t(layers.size())));
         qsizetype next = 0;
         for (const PSDExportLayer& layer : layers) {
             const std::vector<QByteArray> lengths(compressed.begin() + next,
                                                   compressed.begin() + next + qsizetype(layer.channels.size()));
-            layerInfo.append(layerRecord(layer, lengths));
+            records.append(layerRecord(layer, lengths));
             next += qsizetype(layer.channels.size());
         }
         for (const QByteArray& data : compressed)
-            layerInfo.append(data);
-        // Readers of the format step by the length, which files written
-        // elsewhere keep a multiple of 4; some refuse anything else.
-        layerInfo.append(qsizetype((4 - layerInfo.size() % 4) % 4), '\0');
+            channelBytes += data.size();
     }
+    // Readers of the format step by the length, which files written
+    // elsewhere keep a multiple of 4; some refuse anything else.
+    const qint64 unpadded = qint64(records.size()) + channelBytes;
+    const qint64 padding = (4 - unpadded % 4) % 4;
+    const qint64 layerInfoSize = unpadded + padding;
 
     const QByteArray resources = imageResources(document);
     const QByteArray& compositeBytes = *compositeData;
     // Section lengths are 32-bit in a version 1 file.
     constexpr qint64 maximumSection = 0xffffffffLL - 8;
-    if (qint64(layerInfo.size()) > maximumSection || qint64(resources.size()) > maximumSection)
+    if (layerInfoSize > maximumSection || qint64(resources.size()) > maximumSection)
         return std::unexpected(ImageEditorPSDCodecError::unsupportedDocument);
 
-    QByteArray out;
-    out.reserve(qsizetype(64 + resources.size() + layerInfo.size() + compositeBytes.size()));
-    out.append("8BPS", 4);
-    appendUInt16(out, PSDFileLayout::version);
-    out.append(6, '\0');
-    appendUInt16(out, std::uint16_t(4 + alphaCount));
-    appendUInt32(out, std::uint32_t(canvas.height()));
-    appendUInt32(out, std::uint32_t(canvas.width()));
-    appendUInt16(out, PSDFileLayout::depth);
-    appendUInt16(out, std::uint16_t(PSDFileLayout::ColorMode::rgb));
-    appendUInt32(out, 0); // no colour mode data
+    QByteArray head;
+    head.append("8BPS", 4);
+    appendUInt16(head, PSDFileLayout::version);
+    head.append(6, '\0');
+    appendUInt16(head, std::uint16_t(4 + alphaCount));
+    appendUInt32(head, std::uint32_t(canvas.height()));
+    appendUInt32(head, std::uint32_t(canvas.width()));
+    appendUInt16(head, PSDFileLayout::depth);
+    appendUInt16(head, std::uint16_t(PSDFileLayout::ColorMode::rgb));
+    appendUInt32(head, 0); // no colour mode data
 
-    appendUInt32(out, std::uint32_t(resources.size()));
-    out.append(resources);
+    appendUInt32(head, std::uint32_t(resources.size()));
+    head.append(resources);
 
-    appendUInt32(out, std::uint32_t(4 + layerInfo.size() + 4));
-    appendUInt32(out, std::uint32_t(layerInfo.size()));
-    out.append(layerInfo);
-    appendUInt32(out, 0); // no global layer mask info
+    appendUInt32(head, std::uint32_t(4 + layerInfoSize + 4));
+    appendUInt32(head, std::uint32_t(layerInfoSize));
+    head.append(records);
 
-    out.append(compositeBytes);
+    // The channels' data and the merged image, most of a file of large
+    // layers, are copied into it side by side in pieces: on one thread
+    // their copy into fresh pages was a fifth of a large photograph's save.
+    constexpr qint64 globalMaskBytes = 4;
+    QByteArray out(qsizetype(qint64(head.size()) + layerInfoSize - qint64(records.size()) + globalMaskBytes
+                             + qint64(compositeBytes.size())),
+                   Qt::Uninitialized);
+    char* at = out.data();
+    std::memcpy(at, head.constData(), std::size_t(head.size()));
+    at += head.size();
+    struct Copy {
+        char* to;
+        const char* from;
+        qsizetype size;
+    };
+    constexpr qsizetype copyPiece = qsizetype(4) << 20;
+    std::vector<Copy> copies;
+    const auto copied = [&](const QByteArray& from) {
+        for (qsizetype done = 0; done < from.size(); done += copyPiece)
+            copies.push_back({at + done, from.constData() + done, std::min(copyPiece, from.size() - done)});
+        at += from.size();
+    };
+    for (const QByteArray& data : compressed)
+        copied(data);
+    std::memset(at, 0, std::size_t(padding + globalMaskBytes)); // no global layer mask info
+    at += padding + globalMaskBytes;
+    copied(compositeBytes);
+    parallelItems(int(copies.size()), [&](int k) {
+        const Copy& copy = copies[std::size_t(k)];
+        std::memcpy(copy.to, copy.from, std::size_t(copy.size));
+    });
     return out;
 }
 
