@@ -3,6 +3,7 @@
 #include "formats/psd/PSDFileLayout.h"
 #include "pixels/ImageEditorMaskSampling.h"
 #include "platform/ParallelRows.h"
+#include "platform/ProcessorFeatures.h"
 #include "render/ImageEditorDocumentCompositor.h"
 #include "render/ImageEditorLayerRendering.h"
 
@@ -14,6 +15,10 @@
 #include <limits>
 #include <vector>
 
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace nilt::ImageEditorPSDCodec {
 
 namespace {
@@ -21,6 +26,144 @@ namespace {
 // Planes are split from their pixels in bands of rows side by side: one
 // thread alone held every other waiting for a large layer's channels.
 constexpr int planeRowsPerBand = 64;
+
+// Straight colour planes of `count` premultiplied RGBA pixels.
+void straightPixels(const uchar* pixel, qsizetype count, uchar* red, uchar* green, uchar* blue, uchar* alpha)
+{
+    for (qsizetype i = 0; i < count; ++i, pixel += 4) {
+        const unsigned a = pixel[3];
+        alpha[i] = uchar(a);
+        if (a == 255) {
+            red[i] = pixel[0];
+            green[i] = pixel[1];
+            blue[i] = pixel[2];
+        } else if (a == 0) {
+            red[i] = green[i] = blue[i] = 0;
+        } else {
+            const unsigned half = a / 2;
+            red[i] = uchar(std::min(255u, (pixel[0] * 255u + half) / a));
+            green[i] = uchar(std::min(255u, (pixel[1] * 255u + half) / a));
+            blue[i] = uchar(std::min(255u, (pixel[2] * 255u + half) / a));
+        }
+    }
+}
+
+// The merged image's planes of `count` premultiplied RGBA pixels, matted
+// with white: c + 255 − a, at most 255.
+void mattedPixels(const uchar* pixel, qsizetype count, uchar* red, uchar* green, uchar* blue, uchar* alpha)
+{
+    for (qsizetype i = 0; i < count; ++i, pixel += 4) {
+        const unsigned a = pixel[3];
+        red[i] = uchar(std::min(255u, pixel[0] + 255u - a));
+        green[i] = uchar(std::min(255u, pixel[1] + 255u - a));
+        blue[i] = uchar(std::min(255u, pixel[2] + 255u - a));
+        alpha[i] = uchar(a);
+    }
+}
+
+#if defined(__GNUC__) && defined(__x86_64__)
+
+#define NILT_PLANES_SSE41 __attribute__((target("sse4.1")))
+
+// Sixteen RGBA pixels as their four planes' sixteen bytes each.
+struct SixteenPlanes {
+    __m128i red, green, blue, alpha;
+};
+
+// Four pixels by channel: r0-r3, g0-g3, b0-b3, a0-a3.
+NILT_PLANES_SSE41 inline __m128i fourByChannel(const uchar* pixels)
+{
+    const __m128i byChannel = _mm_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
+    return _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels)), byChannel);
+}
+
+NILT_PLANES_SSE41 inline SixteenPlanes sixteenPlanes(const uchar* pixels)
+{
+    // Four groups of four by channel, turned about so each channel's
+    // sixteen lie together.
+    const __m128i p0 = fourByChannel(pixels);
+    const __m128i p1 = fourByChannel(pixels + 16);
+    const __m128i p2 = fourByChannel(pixels + 32);
+    const __m128i p3 = fourByChannel(pixels + 48);
+    const __m128i redGreenLow = _mm_unpacklo_epi32(p0, p1);
+    const __m128i blueAlphaLow = _mm_unpackhi_epi32(p0, p1);
+    const __m128i redGreenHigh = _mm_unpacklo_epi32(p2, p3);
+    const __m128i blueAlphaHigh = _mm_unpackhi_epi32(p2, p3);
+    return {_mm_unpacklo_epi64(redGreenLow, redGreenHigh), _mm_unpackhi_epi64(redGreenLow, redGreenHigh),
+            _mm_unpacklo_epi64(blueAlphaLow, blueAlphaHigh), _mm_unpackhi_epi64(blueAlphaLow, blueAlphaHigh)};
+}
+
+NILT_PLANES_SSE41 inline void storeSixteen(uchar* at, __m128i bytes)
+{
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), bytes);
+}
+
+// straightPixels sixteen at a time where all sixteen are opaque or all
+// clear, as most of a layer is; others a pixel at a time.
+NILT_PLANES_SSE41 void straightPixelsSse41(const uchar* pixel, qsizetype count, uchar* red, uchar* green, uchar* blue,
+                                           uchar* alpha)
+{
+    const __m128i opaque = _mm_set1_epi8(char(0xff));
+    const __m128i zero = _mm_setzero_si128();
+    qsizetype i = 0;
+    for (; i + 16 <= count; i += 16) {
+        const SixteenPlanes planes = sixteenPlanes(pixel + 4 * i);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(planes.alpha, opaque)) == 0xffff) {
+            storeSixteen(red + i, planes.red);
+            storeSixteen(green + i, planes.green);
+            storeSixteen(blue + i, planes.blue);
+            storeSixteen(alpha + i, planes.alpha);
+        } else if (_mm_movemask_epi8(_mm_cmpeq_epi8(planes.alpha, zero)) == 0xffff) {
+            storeSixteen(red + i, zero);
+            storeSixteen(green + i, zero);
+            storeSixteen(blue + i, zero);
+            storeSixteen(alpha + i, zero);
+        } else {
+            straightPixels(pixel + 4 * i, 16, red + i, green + i, blue + i, alpha + i);
+        }
+    }
+    straightPixels(pixel + 4 * i, count - i, red + i, green + i, blue + i, alpha + i);
+}
+
+// mattedPixels sixteen at a time: c + (255 − a), saturating, is the sum at
+// most 255.
+NILT_PLANES_SSE41 void mattedPixelsSse41(const uchar* pixel, qsizetype count, uchar* red, uchar* green, uchar* blue,
+                                         uchar* alpha)
+{
+    const __m128i ones = _mm_set1_epi8(char(0xff));
+    qsizetype i = 0;
+    for (; i + 16 <= count; i += 16) {
+        const SixteenPlanes planes = sixteenPlanes(pixel + 4 * i);
+        const __m128i left = _mm_xor_si128(planes.alpha, ones);
+        storeSixteen(red + i, _mm_adds_epu8(planes.red, left));
+        storeSixteen(green + i, _mm_adds_epu8(planes.green, left));
+        storeSixteen(blue + i, _mm_adds_epu8(planes.blue, left));
+        storeSixteen(alpha + i, planes.alpha);
+    }
+    mattedPixels(pixel + 4 * i, count - i, red + i, green + i, blue + i, alpha + i);
+}
+
+#endif
+
+using PlanesOfPixels = void (*)(const uchar*, qsizetype, uchar*, uchar*, uchar*, uchar*);
+
+PlanesOfPixels straightPlanesOfPixels()
+{
+#if defined(__GNUC__) && defined(__x86_64__)
+    if (processorHasSse41())
+        return straightPixelsSse41;
+#endif
+    return straightPixels;
+}
+
+PlanesOfPixels mattedPlanesOfPixels()
+{
+#if defined(__GNUC__) && defined(__x86_64__)
+    if (processorHasSse41())
+        return mattedPixelsSse41;
+#endif
+    return mattedPixels;
+}
 
 bool fitsPlane(qint64 width, qint64 height)
 {
@@ -104,27 +247,12 @@ std::optional<PSDChannels> straightPlanes(const QImage& bitmap, qint64 width, qi
     auto* green = reinterpret_cast<uchar*>(planes.green.data());
     auto* blue = reinterpret_cast<uchar*>(planes.blue.data());
     auto* alpha = reinterpret_cast<uchar*>(planes.alpha.data());
+    const PlanesOfPixels split = straightPlanesOfPixels();
     parallelRows(int(height), planeRowsPerBand, [&](int firstRow, int endRow) {
         for (int y = firstRow; y < endRow; ++y) {
-            const uchar* pixel = source.constScanLine(y);
             const qsizetype rowStart = qsizetype(y) * width;
-            for (int x = 0; x < int(width); ++x, pixel += 4) {
-                const unsigned a = pixel[3];
-                const qsizetype i = rowStart + x;
-                alpha[i] = uchar(a);
-                if (a == 255) {
-                    red[i] = pixel[0];
-                    green[i] = pixel[1];
-                    blue[i] = pixel[2];
-                } else if (a == 0) {
-                    red[i] = green[i] = blue[i] = 0;
-                } else {
-                    const unsigned half = a / 2;
-                    red[i] = uchar(std::min(255u, (pixel[0] * 255u + half) / a));
-                    green[i] = uchar(std::min(255u, (pixel[1] * 255u + half) / a));
-                    blue[i] = uchar(std::min(255u, (pixel[2] * 255u + half) / a));
-                }
-            }
+            split(source.constScanLine(y), qsizetype(width), red + rowStart, green + rowStart, blue + rowStart,
+                  alpha + rowStart);
         }
     });
     return planes;
@@ -367,17 +495,12 @@ std::optional<PSDChannels> compositePlanes(const ImageEditorDocument& document, 
     std::array<uchar*, 4> targets{
         reinterpret_cast<uchar*>(planes.red.data()), reinterpret_cast<uchar*>(planes.green.data()),
         reinterpret_cast<uchar*>(planes.blue.data()), reinterpret_cast<uchar*>(planes.alpha.data())};
+    const PlanesOfPixels split = mattedPlanesOfPixels();
     parallelRows(int(height), planeRowsPerBand, [&](int firstRow, int endRow) {
         for (int y = firstRow; y < endRow; ++y) {
-            const uchar* pixel = bitmap.constScanLine(y);
             const qsizetype rowStart = qsizetype(y) * width;
-            for (int x = 0; x < int(width); ++x, pixel += 4) {
-                const unsigned a = pixel[3];
-                const qsizetype i = rowStart + x;
-                for (int c = 0; c < 3; ++c)
-                    targets[size_t(c)][i] = uchar(std::min(255u, pixel[c] + 255u - a));
-                targets[3][i] = uchar(a);
-            }
+            split(bitmap.constScanLine(y), qsizetype(width), targets[0] + rowStart, targets[1] + rowStart,
+                  targets[2] + rowStart, targets[3] + rowStart);
         }
     });
     return planes;

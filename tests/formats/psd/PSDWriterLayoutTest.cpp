@@ -4,12 +4,15 @@
 #include "formats/psd/PSDBlendKeys.h"
 #include "formats/psd/PSDByteWriting.h"
 #include "formats/psd/PSDLayerPixelCapture.h"
+#include "render/ImageEditorDocumentCompositor.h"
 
 #include <gtest/gtest.h>
 
 #include <QtEndian>
 
+#include <algorithm>
 #include <map>
+#include <random>
 
 namespace nilt {
 namespace {
@@ -582,6 +585,57 @@ TEST(PSDPixelCapture, PlanesAreStraightTopRowFirst)
     EXPECT_EQ(planes->red.toHex(' '), QByteArray("ff 00 01 04")) << "un-premultiplied; clear pixels are 0";
     EXPECT_EQ(planes->alpha.toHex(' '), QByteArray("80 00 ff ff"));
     EXPECT_FALSE(ImageEditorPSDCodec::straightPlanes(bitmap, 3, 2));
+}
+
+// Both the layers' planes and the merged image's follow their formulas over
+// rows of every length about the sixteen pixels taken at once, with runs of
+// sixteen opaque, clear and mixed pixels starting anywhere in a row, and
+// colour above alpha (which the straight planes clamp).
+TEST(PSDPixelCapture, PlanesFollowTheirFormulasOverEveryRowLength)
+{
+    std::mt19937 random(29);
+    for (const int width : {1, 15, 16, 17, 31, 33, 64, 101}) {
+        QImage bitmap(width, 6, QImage::Format_RGBA8888_Premultiplied);
+        for (int y = 0; y < bitmap.height(); ++y) {
+            uchar* row = bitmap.scanLine(y);
+            for (int x = 0; x < width; ++x) {
+                const int run = (x + 5 * y) / 16 % 3;
+                const uchar a = run == 0 ? 255 : run == 1 ? 0 : uchar(random());
+                for (int c = 0; c < 3; ++c)
+                    row[4 * x + c] = a == 0 && y % 2 ? 0 : uchar(random());
+                row[4 * x + 3] = a;
+            }
+        }
+        ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("l"), QSizeF(width, 6));
+        layer.image = PlatformImage(bitmap);
+        ImageEditorDocument document;
+        document.canvasSize = QSizeF(width, 6);
+        document.layers = {layer};
+        const auto straight = ImageEditorPSDCodec::straightPlanes(bitmap, width, 6);
+        const auto matted = ImageEditorPSDCodec::compositePlanes(document, QSize(width, 6));
+        ASSERT_TRUE(straight && matted) << width;
+        const QImage composite = renderedImage(document).bitmap.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+        for (int y = 0; y < 6; ++y) {
+            const uchar* pixel = bitmap.constScanLine(y);
+            const uchar* shown = composite.constScanLine(y);
+            for (int x = 0; x < width; ++x, pixel += 4, shown += 4) {
+                const qsizetype i = qsizetype(y) * width + x;
+                const unsigned a = pixel[3];
+                const QByteArray* planes[] = {&straight->red, &straight->green, &straight->blue};
+                const QByteArray* mattedPlanes[] = {&matted->red, &matted->green, &matted->blue};
+                for (int c = 0; c < 3; ++c) {
+                    const unsigned expected = a == 0     ? 0
+                                              : a == 255 ? pixel[c]
+                                                         : std::min(255u, (pixel[c] * 255u + a / 2) / a);
+                    ASSERT_EQ(uchar(planes[c]->at(i)), expected) << width << " at " << x << "," << y << " c" << c;
+                    ASSERT_EQ(uchar(mattedPlanes[c]->at(i)), std::min(255u, shown[c] + 255u - shown[3]))
+                        << width << " at " << x << "," << y << " c" << c;
+                }
+                ASSERT_EQ(uchar(straight->alpha.at(i)), a);
+                ASSERT_EQ(uchar(matted->alpha.at(i)), shown[3]);
+            }
+        }
+    }
 }
 
 } // namespace
