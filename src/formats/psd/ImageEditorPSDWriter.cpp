@@ -11,8 +11,8 @@
 #include "render/AskingThreadRendering.h"
 
 #include <algorithm>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 
 namespace nilt::ImageEditorPSDCodec {
 
