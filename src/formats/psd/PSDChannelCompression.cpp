@@ -242,54 +242,51 @@ std::optional<qint64> deflatedPiece(QByteArrayView input, qint64 begin, qint64 e
     return written;
 }
 
-// The zlib stream of the input, or nothing when it takes more than `room`
-// bytes: deflate stops where the room runs out, since a longer stream would
-// be thrown away. zlib is asked for the bare deflate stream; its header and
-// checksum, which zlib would sum a byte at a time, are written here, as
-// zlib writes them.
-std::optional<QByteArray> channelZlibStream(QByteArrayView input, int strategy, qint64 room)
+// The channel's compression code and the zlib stream of the input after
+// it, or nothing when both take more than `room` bytes: deflate stops where
+// the room runs out, since a longer stream would be thrown away. zlib is
+// asked for the bare deflate stream; its header and checksum, which zlib
+// would sum a byte at a time, are written here, as zlib writes them.
+std::optional<QByteArray> codedZlibStream(QByteArrayView input, quint16 code, int strategy, qint64 room)
 {
+    constexpr qint64 codeBytes = 2;
     constexpr qint64 headerBytes = 2;
     constexpr qint64 checksumBytes = 4;
-    if (room < headerBytes + checksumBytes + 1)
+    constexpr qint64 framing = codeBytes + headerBytes + checksumBytes;
+    if (room < framing + 1)
         return std::nullopt;
     const qint64 size = qint64(input.size());
+    // What compress() may take for any input of this size, which bounds
+    // the bare stream of the same settings: no stream is made to ask.
+    const auto bound = [](qint64 bytes) { return qint64(compressBound(uLong(bytes))); };
     QByteArray out;
+    uchar* stream = nullptr;
+    qint64 total = 0;
     if (size < 2 * pieceBytes) {
-        z_stream bounds{};
-        if (deflateInit2(&bounds, channelDeflateLevel, Z_DEFLATED, -MAX_WBITS, 8, strategy) != Z_OK)
-            return std::nullopt;
         // A byte past the bound, so that a stream as long as the bound
         // still ends with room to spare.
-        const qint64 bound = headerBytes + qint64(deflateBound(&bounds, uLong(size))) + checksumBytes + 1;
-        deflateEnd(&bounds);
-        out = QByteArray(qsizetype(std::min(bound, room + 1)), Qt::Uninitialized);
-        const std::optional<qint64> written =
-            deflatedWhole(input, strategy, reinterpret_cast<uchar*>(out.data()) + headerBytes,
-                          qint64(out.size()) - headerBytes - checksumBytes);
-        if (!written || headerBytes + *written + checksumBytes > room)
+        out = QByteArray(qsizetype(std::min(framing + bound(size) + 1, room + 1)), Qt::Uninitialized);
+        stream = reinterpret_cast<uchar*>(out.data()) + codeBytes + headerBytes;
+        const std::optional<qint64> written = deflatedWhole(input, strategy, stream, qint64(out.size()) - framing);
+        if (!written || framing + *written > room)
             return std::nullopt;
-        out.truncate(qsizetype(headerBytes + *written + checksumBytes));
+        total = framing + *written;
     } else {
         // Each piece is written into a slot of its own in the one buffer,
         // then moved down after the piece before it: the buffer's pages
         // are taken as they are written, so it holds the stream once.
         const int pieceCount = int((size + pieceBytes - 1) / pieceBytes);
-        z_stream bounds{};
-        if (deflateInit2(&bounds, channelDeflateLevel, Z_DEFLATED, -MAX_WBITS, 8, strategy) != Z_OK)
-            return std::nullopt;
-        const qint64 slotBytes = qint64(deflateBound(&bounds, uLong(pieceBytes))) + 16;
-        deflateEnd(&bounds);
-        out = QByteArray(qsizetype(headerBytes + pieceCount * slotBytes + checksumBytes), Qt::Uninitialized);
-        auto* places = reinterpret_cast<uchar*>(out.data()) + headerBytes;
+        const qint64 slotBytes = bound(pieceBytes) + 16;
+        out = QByteArray(qsizetype(framing + pieceCount * slotBytes), Qt::Uninitialized);
+        stream = reinterpret_cast<uchar*>(out.data()) + codeBytes + headerBytes;
         std::vector<std::optional<qint64>> lengths(static_cast<std::size_t>(pieceCount));
-        std::atomic<qint64> spent{headerBytes + checksumBytes};
+        std::atomic<qint64> spent{framing};
         parallelItems(pieceCount, [&](int k) {
             const qint64 begin = qint64(k) * pieceBytes;
             lengths[std::size_t(k)] = deflatedPiece(input, begin, std::min(size, begin + pieceBytes), strategy, room,
-                                                    spent, places + k * slotBytes, slotBytes);
+                                                    spent, stream + k * slotBytes, slotBytes);
         });
-        qint64 total = headerBytes + checksumBytes;
+        total = framing;
         for (const std::optional<qint64>& length : lengths) {
             if (!length)
                 return std::nullopt;
@@ -299,16 +296,19 @@ std::optional<QByteArray> channelZlibStream(QByteArrayView input, int strategy, 
             return std::nullopt;
         qint64 at = 0;
         for (int k = 0; k < pieceCount; ++k) {
-            std::memmove(places + at, places + k * slotBytes, std::size_t(*lengths[std::size_t(k)]));
+            std::memmove(stream + at, stream + k * slotBytes, std::size_t(*lengths[std::size_t(k)]));
             at += *lengths[std::size_t(k)];
         }
-        out.truncate(qsizetype(total));
     }
+    out.truncate(qsizetype(total));
+    auto* bytes = reinterpret_cast<uchar*>(out.data());
+    bytes[0] = uchar(code >> 8);
+    bytes[1] = uchar(code & 0xff);
     const std::array<uchar, 2> header = zlibHeader(strategy);
-    out[0] = char(header[0]);
-    out[1] = char(header[1]);
+    bytes[2] = header[0];
+    bytes[3] = header[1];
     const std::uint32_t sum = adler32(1, reinterpret_cast<const unsigned char*>(input.data()), std::size_t(size));
-    uchar* trailer = reinterpret_cast<uchar*>(out.data()) + out.size() - checksumBytes;
+    uchar* trailer = bytes + total - checksumBytes;
     for (int i = 0; i < 4; ++i)
         trailer[i] = uchar(sum >> (24 - 8 * i));
     return out;
@@ -340,15 +340,8 @@ std::optional<QByteArray> deflatedChannelData(QByteArrayView input, quint16 comp
     // Row deltas are mostly runs of small values: run-length matches find
     // nearly all of what a full search would, at a fraction of the time.
     const int strategy = compression == codeZIPPrediction ? Z_RLE : Z_DEFAULT_STRATEGY;
-    // Strictly shorter than the limit with the code's two bytes.
-    std::optional<QByteArray> stream = channelZlibStream(input, strategy, limit - 3);
-    if (!stream)
-        return std::nullopt;
-    QByteArray out;
-    out.reserve(stream->size() + 2);
-    appendCode(out, compression);
-    out.append(*stream);
-    return out;
+    // Strictly shorter than the limit.
+    return codedZlibStream(input, compression, strategy, limit - 1);
 }
 
 std::optional<std::vector<QByteArray>> packBitsRows(QByteArrayView plane, qint64 width, qint64 height)
@@ -379,10 +372,10 @@ QByteArray compressedChannelData(QByteArrayView plane, qint64 width, qint64 heig
     // shrink a noisy or smoothly shaded plane at all (a photograph's
     // channel stays its raw size), where deflate of the row deltas takes
     // it to a half or less. A document of such layers would otherwise be
-    // written at twice the size.
-    // The row differences' stream is made first, the cheaper and most often
-    // the shorter: the plane's own is then held to it (a tie its own), and
-    // where it is longer stops as it passes it, not after the whole plane.
+    // written at twice the size. The row differences' stream is made
+    // first, the cheaper and most often the shorter: the plane's own is
+    // then held to it (a tie its own), and where it is longer stops as it
+    // passes it, not after the whole plane.
     QByteArray best = encoded({plane}, width, height);
     std::optional<QByteArray> predictedZip;
     if (const std::optional<QByteArray> predicted = predictedRows(plane, width, height))
