@@ -41,6 +41,7 @@
 #include "ResidentBytes.h"
 
 #include "document/ImageEditorDocument.h"
+#include "document/ImageEditorDrawnShapeImages.h"
 #include "document/ImageEditorLayer.h"
 #include "platform/ParallelRows.h"
 #include "platform/PlatformImage.h"
@@ -664,7 +665,11 @@ void BM_DocumentCompositeManyLayersAtAByte(benchmark::State& state)
 // given: no copy of a shape, no compositing, and in its fastest byte order
 // (ARGB, where ours gives RGBA: in RGBA QPainter fills at a third of the
 // speed, which would be no peer at its best). Ours draws each shape's own
-// image and composites it. "xQPainter" is the peer's time over ours, the
+// image and composites it. With `drawnBefore` ours finds the shapes drawn
+// by its last composite, as a window's next composite after an edit
+// elsewhere does; without, every composite of ours draws them all, as the
+// first after an open does (the peer draws them all every time either way).
+// "xQPainter" is the peer's time over ours, the
 // median of rounds that alternate; the time is ours alone. "peakMiB" is what
 // one composite of ours adds at its height to what the process held before.
 struct DrawnShape {
@@ -701,7 +706,10 @@ void BM_DocumentCompositeDrawnShapes(benchmark::State& state)
     const ImageEditorDocument document = documentOf(std::move(layers));
     const QImage bottom = document.layers[0].image.bitmap.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QImage canvas = bottom.copy();
+    const bool drawnBefore = state.range(2) != 0;
     const auto ours = [&] {
+        if (!drawnBefore)
+            ImageEditorDrawnShapeImages::forgetAll();
         const auto start = std::chrono::steady_clock::now();
         const PlatformImage composite = renderedImage(document);
         benchmark::DoNotOptimize(composite.bitmap.constBits());
@@ -973,8 +981,8 @@ BENCHMARK(BM_DocumentCompositeManyLayersAtAByte)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_DocumentCompositeDrawnShapes)
-    ->ArgNames({"threads", "layers"})
-    ->ArgsProduct({{1, 0}, {10, 300, 3000}})
+    ->ArgNames({"threads", "layers", "drawnBefore"})
+    ->ArgsProduct({{1, 0}, {10, 300, 3000}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 BENCHMARK(BM_DocumentCompositeTextLabels)

@@ -3,6 +3,7 @@
 // so the drawing needs no flip.
 #include "document/ImageEditorShapeContentDrawing.h"
 
+#include "document/ImageEditorDrawnShapeImages.h"
 #include "document/ImageEditorShapeContent.h"
 #include "document/adjustments/ImageEditorFillRendering.h"
 #include "document/vector/ImageEditorPathComponentMask.h"
@@ -302,14 +303,24 @@ std::optional<PlatformImage> drawnShapeImage(const ImageEditorShapeContent& s, Q
     return image;
 }
 
+// drawnShapeImage, or the bitmap kept from its last draw of the same
+// content at the same place.
+template <typename Draw>
+std::optional<PlatformImage> keptShapeImage(const ImageEditorShapeContent& s, QSizeF size,
+                                            const ImageEditorDrawnShapeImages::Placement& placement, Draw&& draw)
+{
+    return ImageEditorDrawnShapeImages::drawnOnce(s, placement, [&] { return drawnShapeImage(s, size, draw); });
+}
+
 } // namespace
 
 PlatformImage ImageEditorShapeContent::renderedImage(QSizeF size) const
 {
     const ImageEditorShapeContent s = sanitized(size);
-    auto image = drawnShapeImage(s, size, [](QPainter& painter, const QRectF& rect, const ImageEditorShapeContent& c) {
-        drawSanitizedShape(painter, c, rect);
-    });
+    auto image = keptShapeImage(s, size, {.size = size},
+                                [](QPainter& painter, const QRectF& rect, const ImageEditorShapeContent& c) {
+                                    drawSanitizedShape(painter, c, rect);
+                                });
     return image ? *image : clearImage(size);
 }
 
@@ -349,10 +360,11 @@ std::optional<PlatformImage> shapeImageBetweenPixels(const ImageEditorShapeConte
     const ImageEditorShapeContent s = content.sanitized(size);
     // Whole pixels, so the painter draws one unit to a pixel.
     const QSizeF held(std::ceil(fraction.x() + size.width()), std::ceil(fraction.y() + size.height()));
-    return drawnShapeImage(s, held, [&](QPainter& painter, const QRectF&, const ImageEditorShapeContent& c) {
-        painter.translate(fraction);
-        drawSanitizedShape(painter, c, QRectF(QPointF(0, 0), size));
-    });
+    return keptShapeImage(s, held, {.size = size, .fraction = fraction, .betweenPixels = true},
+                          [&](QPainter& painter, const QRectF&, const ImageEditorShapeContent& c) {
+                              painter.translate(fraction);
+                              drawSanitizedShape(painter, c, QRectF(QPointF(0, 0), size));
+                          });
 }
 
 namespace {

@@ -787,7 +787,10 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
     const bool walkedEveryRow = rowsWalked.load(std::memory_order_relaxed) == span.height();
     for (std::size_t i = 0; i < count; ++i) {
         const DirectBlend& blend = pending[i];
-        if (found[i] && walkedEveryRow && blend.heldBytes == 0)
+        // A copy made for this blend goes with it, unless another holder
+        // keeps its bitmap (a shape's drawing is kept for the next composite).
+        const bool outlivesTheBlend = blend.heldBytes == 0 || !blend.source.isDetached();
+        if (found[i] && walkedEveryRow && outlivesTheBlend)
             ImageRowSpans::store(blend.source, std::move(found[i]), hides[i]);
         backdrop.dirty |= blend.area;
     }
