@@ -41,7 +41,7 @@
 #include "ResidentBytes.h"
 
 #include "document/ImageEditorDocument.h"
-#include "document/ImageEditorDrawnShapeImages.h"
+#include "document/ImageEditorDrawnImages.h"
 #include "document/ImageEditorLayer.h"
 #include "platform/ParallelRows.h"
 #include "platform/PlatformImage.h"
@@ -709,7 +709,7 @@ void BM_DocumentCompositeDrawnShapes(benchmark::State& state)
     const bool drawnBefore = state.range(2) != 0;
     const auto ours = [&] {
         if (!drawnBefore)
-            ImageEditorDrawnShapeImages::forgetAll();
+            ImageEditorDrawnImages::forgetAll();
         const auto start = std::chrono::steady_clock::now();
         const PlatformImage composite = renderedImage(document);
         benchmark::DoNotOptimize(composite.bitmap.constBits());
@@ -762,7 +762,8 @@ void BM_DocumentCompositeDrawnShapes(benchmark::State& state)
 // thread (`windowsThread`), as a composite asked for there is (a script's
 // read of the picture where none is kept). Ours alone: what the labels
 // cost, made together on as many threads as the pool allows off the
-// window's thread, and one after another on it.
+// window's thread, and one after another on it; with `drawnBefore`, found
+// as the last composite on the same kind of thread drew them.
 void BM_DocumentCompositeTextLabels(benchmark::State& state)
 {
     const int threads = state.range(0) == 0 ? QThread::idealThreadCount() : int(state.range(0));
@@ -797,7 +798,12 @@ void BM_DocumentCompositeTextLabels(benchmark::State& state)
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     };
     const bool onTheWindowsThread = state.range(2) != 0;
-    const auto composite = [&] { return onTheWindowsThread ? here() : onAWorker(); };
+    const bool drawnBefore = state.range(3) != 0;
+    const auto composite = [&] {
+        if (!drawnBefore)
+            ImageEditorDrawnImages::forgetAll();
+        return onTheWindowsThread ? here() : onAWorker();
+    };
     (void)composite();
     for (auto _ : state)
         state.SetIterationTime(composite());
@@ -986,8 +992,8 @@ BENCHMARK(BM_DocumentCompositeDrawnShapes)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 BENCHMARK(BM_DocumentCompositeTextLabels)
-    ->ArgNames({"threads", "layers", "windowsThread"})
-    ->ArgsProduct({{1, 0}, {300, 3000}, {0, 1}})
+    ->ArgNames({"threads", "layers", "windowsThread", "drawnBefore"})
+    ->ArgsProduct({{1, 0}, {300, 3000}, {0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 BENCHMARK(BM_DocumentCompositeWithOpacities)

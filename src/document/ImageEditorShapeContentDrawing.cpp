@@ -3,7 +3,7 @@
 // so the drawing needs no flip.
 #include "document/ImageEditorShapeContentDrawing.h"
 
-#include "document/ImageEditorDrawnShapeImages.h"
+#include "document/ImageEditorDrawnImages.h"
 #include "document/ImageEditorShapeContent.h"
 #include "document/adjustments/ImageEditorFillRendering.h"
 #include "document/vector/ImageEditorPathComponentMask.h"
@@ -306,18 +306,17 @@ std::optional<PlatformImage> drawnShapeImage(const ImageEditorShapeContent& s, Q
 // drawnShapeImage, or the bitmap kept from its last draw of the same
 // content at the same place.
 template <typename Draw>
-std::optional<PlatformImage> keptShapeImage(const ImageEditorShapeContent& s, QSizeF size,
-                                            const ImageEditorDrawnShapeImages::Placement& placement, Draw&& draw)
+std::optional<PlatformImage> keptShapeImage(const ImageEditorDrawnImages::ShapeDrawing& drawing, QSizeF held,
+                                            Draw&& draw)
 {
-    return ImageEditorDrawnShapeImages::drawnOnce(s, placement, [&] { return drawnShapeImage(s, size, draw); });
+    return ImageEditorDrawnImages::drawnOnce(drawing, [&] { return drawnShapeImage(drawing.content, held, draw); });
 }
 
 } // namespace
 
 PlatformImage ImageEditorShapeContent::renderedImage(QSizeF size) const
 {
-    const ImageEditorShapeContent s = sanitized(size);
-    auto image = keptShapeImage(s, size, {.size = size},
+    auto image = keptShapeImage({.content = sanitized(size), .size = size}, size,
                                 [](QPainter& painter, const QRectF& rect, const ImageEditorShapeContent& c) {
                                     drawSanitizedShape(painter, c, rect);
                                 });
@@ -357,14 +356,14 @@ std::optional<PlatformImage> shapeImageBetweenPixels(const ImageEditorShapeConte
     if (!(fraction.x() >= 0 && fraction.x() < 1 && fraction.y() >= 0 && fraction.y() < 1)
         || (content.kind == ImageEditorShapeKind::path && content.isPathClosed && hasPathComponents(content)))
         return std::nullopt;
-    const ImageEditorShapeContent s = content.sanitized(size);
     // Whole pixels, so the painter draws one unit to a pixel.
     const QSizeF held(std::ceil(fraction.x() + size.width()), std::ceil(fraction.y() + size.height()));
-    return keptShapeImage(s, held, {.size = size, .fraction = fraction, .betweenPixels = true},
-                          [&](QPainter& painter, const QRectF&, const ImageEditorShapeContent& c) {
-                              painter.translate(fraction);
-                              drawSanitizedShape(painter, c, QRectF(QPointF(0, 0), size));
-                          });
+    return keptShapeImage(
+        {.content = content.sanitized(size), .size = size, .fraction = fraction, .betweenPixels = true}, held,
+        [&](QPainter& painter, const QRectF&, const ImageEditorShapeContent& c) {
+            painter.translate(fraction);
+            drawSanitizedShape(painter, c, QRectF(QPointF(0, 0), size));
+        });
 }
 
 namespace {

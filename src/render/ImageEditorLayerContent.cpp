@@ -1,5 +1,6 @@
 #include "render/ImageEditorLayerContent.h"
 
+#include "document/ImageEditorDrawnImages.h"
 #include "document/ImageEditorLayerThumbnails.h"
 #include "document/adjustments/ImageEditorFillLayerColors.h"
 #include "document/adjustments/ImageEditorFillRendering.h"
@@ -33,8 +34,12 @@ PlatformImage baseContent(const ImageEditorLayer& layer)
         return renderImage(fill->content, size.width(), size.height(), fillLayerColors().foreground,
                            fillLayerColors().background);
     if (const auto* text = layer.kind.get<ImageEditorLayerKind::Text>()) {
-        auto drawn = ImageEditorImageProcessing::renderedImage(
-            size, [&](QPainter& painter, const QRectF&) { drawTextContent(painter, text->content, layer); });
+        const ImageEditorDrawnImages::TextDrawing drawing{
+            .content = text->content, .size = size, .onTheWindowsThread = ImageEditorDrawnImages::onTheWindowsThread()};
+        auto drawn = ImageEditorDrawnImages::drawnOnce(drawing, [&] {
+            return ImageEditorImageProcessing::renderedImage(
+                size, [&](QPainter& painter, const QRectF&) { drawTextContent(painter, text->content, layer); });
+        });
         return drawn ? std::move(*drawn) : layer.image;
     }
     if (const auto* shape = layer.kind.get<ImageEditorLayerKind::Shape>())

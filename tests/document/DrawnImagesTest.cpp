@@ -1,10 +1,13 @@
-#include "document/ImageEditorDrawnShapeImages.h"
+#include "document/ImageEditorDrawnImages.h"
 #include "document/ImageEditorShapeContent.h"
+#include "document/ImageEditorLayer.h"
 #include "document/ImageEditorShapeContentDrawing.h"
+#include "render/ImageEditorLayerContent.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <thread>
 #include <string>
 
 namespace nilt {
@@ -36,16 +39,16 @@ ImageEditorShapeContent path()
 // What a shape draws with nothing kept.
 QImage drawnAfresh(const std::function<PlatformImage()>& draw)
 {
-    ImageEditorDrawnShapeImages::forgetAll();
+    ImageEditorDrawnImages::forgetAll();
     const QImage image = draw().bitmap;
-    ImageEditorDrawnShapeImages::forgetAll();
+    ImageEditorDrawnImages::forgetAll();
     return image;
 }
 
 // A kept bitmap is only ever the one its content and place would draw: each
 // change below, made after the first drawing was kept, draws what it draws
 // afresh, and the unchanged content finds the first bitmap again.
-TEST(DrawnShapeImages, AKeptBitmapIsFoundOnlyForTheSameContentAtTheSamePlace)
+TEST(DrawnImages, AKeptBitmapIsFoundOnlyForTheSameContentAtTheSamePlace)
 {
     using Draw = std::function<PlatformImage()>;
     const QSizeF size(72, 50);
@@ -78,7 +81,7 @@ TEST(DrawnShapeImages, AKeptBitmapIsFoundOnlyForTheSameContentAtTheSamePlace)
         {"no fraction, whole pixels", between(base, QPointF(0, 0))},
         {"ellipse", whole(ellipse())},
     };
-    ImageEditorDrawnShapeImages::forgetAll();
+    ImageEditorDrawnImages::forgetAll();
     const QImage first = base.renderedImage(size).bitmap;
     for (const auto& [name, draw] : cases) {
         SCOPED_TRACE(name);
@@ -95,9 +98,9 @@ TEST(DrawnShapeImages, AKeptBitmapIsFoundOnlyForTheSameContentAtTheSamePlace)
     EXPECT_TRUE(again == first);
 }
 
-TEST(DrawnShapeImages, WritingToAFoundBitmapLeavesTheKeptOne)
+TEST(DrawnImages, WritingToAFoundBitmapLeavesTheKeptOne)
 {
-    ImageEditorDrawnShapeImages::forgetAll();
+    ImageEditorDrawnImages::forgetAll();
     const ImageEditorShapeContent content = ellipse();
     const QSizeF size(40, 30);
     const QImage drawn = content.renderedImage(size).bitmap.copy();
@@ -109,12 +112,12 @@ TEST(DrawnShapeImages, WritingToAFoundBitmapLeavesTheKeptOne)
 // Past the budget the shapes kept first stay to be found, where a composite
 // that meets more shapes than the budget holds, in the same order each time,
 // would otherwise let each go just before it is asked for again.
-TEST(DrawnShapeImages, MoreShapesThanTheBudgetHoldsKeepToItAndAreStillFound)
+TEST(DrawnImages, MoreShapesThanTheBudgetHoldsKeepToItAndAreStillFound)
 {
-    ImageEditorDrawnShapeImages::forgetAll();
+    ImageEditorDrawnImages::forgetAll();
     const QSizeF size(256, 256);
     const qint64 each = 256 * 256 * 4;
-    const int fit = int(ImageEditorDrawnShapeImages::budgetBytes / each);
+    const int fit = int(ImageEditorDrawnImages::budgetBytes / each);
     const int count = 2 * fit;
     const auto shape = [](int i) {
         ImageEditorShapeContent c = ellipse();
@@ -124,7 +127,7 @@ TEST(DrawnShapeImages, MoreShapesThanTheBudgetHoldsKeepToItAndAreStillFound)
     std::vector<qint64> firstKeys;
     for (int i = 0; i < count; ++i) {
         firstKeys.push_back(shape(i).renderedImage(size).bitmap.cacheKey());
-        ASSERT_LE(ImageEditorDrawnShapeImages::heldBytes(), ImageEditorDrawnShapeImages::budgetBytes);
+        ASSERT_LE(ImageEditorDrawnImages::heldBytes(), ImageEditorDrawnImages::budgetBytes);
     }
     int found = 0;
     for (int round = 0; round < 3; ++round) {
@@ -134,16 +137,53 @@ TEST(DrawnShapeImages, MoreShapesThanTheBudgetHoldsKeepToItAndAreStillFound)
             found += key == firstKeys[std::size_t(i)];
             firstKeys[std::size_t(i)] = key;
         }
-        EXPECT_LE(ImageEditorDrawnShapeImages::heldBytes(), ImageEditorDrawnShapeImages::budgetBytes);
+        EXPECT_LE(ImageEditorDrawnImages::heldBytes(), ImageEditorDrawnImages::budgetBytes);
     }
     EXPECT_GT(found, fit / 2);
     // A shape larger than a quarter of the budget is never kept.
-    const qint64 before = ImageEditorDrawnShapeImages::heldBytes();
+    const qint64 before = ImageEditorDrawnImages::heldBytes();
     const QImage large = ellipse().renderedImage(QSizeF(2600, 2600)).bitmap;
     EXPECT_NE(large.cacheKey(), ellipse().renderedImage(QSizeF(2600, 2600)).bitmap.cacheKey());
-    EXPECT_EQ(ImageEditorDrawnShapeImages::heldBytes(), before);
-    ImageEditorDrawnShapeImages::forgetAll();
-    EXPECT_EQ(ImageEditorDrawnShapeImages::heldBytes(), 0);
+    EXPECT_EQ(ImageEditorDrawnImages::heldBytes(), before);
+    ImageEditorDrawnImages::forgetAll();
+    EXPECT_EQ(ImageEditorDrawnImages::heldBytes(), 0);
+}
+
+// Text is kept as shapes are: found again for the same content and size on
+// the same kind of thread, drawn afresh for any other.
+TEST(DrawnImages, KeptTextIsFoundOnlyForTheSameTextSizeAndKindOfThread)
+{
+    ImageEditorTextContent content;
+    content.text = QStringLiteral("Label Wg");
+    content.fontSize = 20;
+    content.color = {0.2, 0.4, 0.9, 1};
+    const ImageEditorLayer layer = ImageEditorLayer::text(QStringLiteral("text"), content, 3, 4);
+    ImageEditorTextContent otherContent = content;
+    otherContent.text = QStringLiteral("Label Wh");
+    const ImageEditorLayer other = ImageEditorLayer::text(QStringLiteral("text"), otherContent, 3, 4);
+    ImageEditorLayer wider = layer;
+    wider.image.size.rwidth() += 1;
+    ImageEditorDrawnImages::forgetAll();
+    const QImage first = contentImage(layer).bitmap;
+    EXPECT_EQ(contentImage(layer).bitmap.cacheKey(), first.cacheKey());
+    for (const ImageEditorLayer* changed : {&other, static_cast<const ImageEditorLayer*>(&wider)}) {
+        const QImage afresh = drawnAfresh([&] { return contentImage(*changed); });
+        (void)contentImage(layer);
+        const QImage kept = contentImage(*changed).bitmap;
+        EXPECT_NE(kept.cacheKey(), contentImage(layer).bitmap.cacheKey());
+        EXPECT_TRUE(kept == afresh);
+    }
+    (void)contentImage(layer);
+    QImage onAWorker;
+    QImage afreshOnAWorker;
+    std::thread([&] {
+        onAWorker = contentImage(layer).bitmap;
+        ImageEditorDrawnImages::forgetAll();
+        afreshOnAWorker = contentImage(layer).bitmap;
+    }).join();
+    EXPECT_NE(onAWorker.cacheKey(), contentImage(layer).bitmap.cacheKey());
+    EXPECT_TRUE(onAWorker == afreshOnAWorker);
+    ImageEditorDrawnImages::forgetAll();
 }
 
 } // namespace

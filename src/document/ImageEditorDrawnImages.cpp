@@ -1,0 +1,212 @@
+#include "document/ImageEditorDrawnImages.h"
+
+#include <QCoreApplication>
+#include <QHashFunctions>
+#include <QThread>
+
+#include <bit>
+#include <iterator>
+#include <list>
+#include <mutex>
+#include <unordered_map>
+#include <utility>
+#include <variant>
+
+namespace nilt::ImageEditorDrawnImages {
+namespace {
+
+using Drawing = std::variant<ShapeDrawing, TextDrawing>;
+
+bool same(QSizeF a, QSizeF b) { return a.width() == b.width() && a.height() == b.height(); }
+
+bool operator==(const ShapeDrawing& a, const ShapeDrawing& b)
+{
+    return a.betweenPixels == b.betweenPixels && same(a.size, b.size) && a.fraction.x() == b.fraction.x()
+           && a.fraction.y() == b.fraction.y() && a.content == b.content;
+}
+
+bool operator==(const TextDrawing& a, const TextDrawing& b)
+{
+    return a.onTheWindowsThread == b.onTheWindowsThread && same(a.size, b.size) && a.content == b.content;
+}
+
+std::uint64_t mixed(std::uint64_t seed, std::uint64_t value)
+{
+    seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+    return seed;
+}
+
+std::uint64_t mixed(std::uint64_t seed, double value) { return mixed(seed, std::bit_cast<std::uint64_t>(value)); }
+
+std::uint64_t mixed(std::uint64_t seed, const RGBAColor& c)
+{
+    return mixed(mixed(mixed(mixed(seed, c.red), c.green), c.blue), c.alpha);
+}
+
+std::uint64_t mixed(std::uint64_t seed, QSizeF size) { return mixed(mixed(seed, size.width()), size.height()); }
+
+// The fields that tell most drawings apart, cheaply; equality decides.
+std::uint64_t hashOf(const ShapeDrawing& d)
+{
+    const ImageEditorShapeContent& s = d.content;
+    std::uint64_t h = mixed(mixed(std::uint64_t(s.kind), std::uint64_t(d.betweenPixels)), d.size);
+    h = mixed(mixed(h, d.fraction.x()), d.fraction.y());
+    h = mixed(mixed(mixed(h, s.fillColor), s.fillOpacity), s.strokeColor);
+    h = mixed(mixed(mixed(h, s.strokeWidth), s.strokeOpacity), s.cornerRadius);
+    h = mixed(mixed(h, std::uint64_t(s.pathAnchors.size())), std::uint64_t(s.pathPoints.size()));
+    if (!s.pathAnchors.empty())
+        h = mixed(mixed(h, s.pathAnchors.back().point.x()), s.pathAnchors.back().point.y());
+    return h;
+}
+
+std::uint64_t hashOf(const TextDrawing& d)
+{
+    const ImageEditorTextContent& t = d.content;
+    std::uint64_t h = mixed(mixed(std::uint64_t(d.onTheWindowsThread) + 2, d.size), std::uint64_t(qHash(t.text)));
+    h = mixed(mixed(mixed(h, t.color), t.fontSize), std::uint64_t(qHash(t.fontFamilyName)));
+    return mixed(mixed(h, t.point.x()), t.point.y());
+}
+
+struct Entry {
+    std::uint64_t hash = 0;
+    Drawing drawing;
+    PlatformImage image;
+    std::int64_t bytes = 0;
+};
+
+class Kept {
+    using Order = std::list<Entry>;
+
+public:
+    template <typename D>
+    std::optional<PlatformImage> found(std::uint64_t hash, const D& drawing)
+    {
+        const std::scoped_lock lock(mutex_);
+        const auto entry = find(hash, drawing);
+        if (entry == order_.end())
+            return std::nullopt;
+        order_.splice(order_.begin(), order_, entry);
+        return entry->image;
+    }
+
+    // The image kept for the drawing: `image`, or one another thread kept
+    // first, so that every caller shares one bitmap.
+    template <typename D>
+    PlatformImage keep(std::uint64_t hash, const D& drawing, PlatformImage image)
+    {
+        const std::int64_t bytes = image.bitmap.sizeInBytes();
+        if (bytes <= 0 || bytes > budgetBytes / 4)
+            return image;
+        // Let go once the lock is, so that no other drawing waits on it.
+        Order gone;
+        const std::scoped_lock lock(mutex_);
+        if (const auto entry = find(hash, drawing); entry != order_.end())
+            return entry->image;
+        bool evicted = false;
+        while (held_ + bytes > budgetBytes && !order_.empty()) {
+            forget(std::prev(order_.end()), gone);
+            evicted = true;
+        }
+        // A composite of more layers than the budget holds meets them in the
+        // same order every time: kept most recent first, each would be let
+        // go just before it was asked for again, and none would ever be
+        // found. Past the budget most newcomers go last, the first to leave,
+        // so the ones already kept stay to be found; one in a few goes
+        // first, so that a new set of drawings still comes in.
+        const bool first = !evicted || ++crowdedArrivals_ % 16 == 0;
+        const auto entry =
+            order_.insert(first ? order_.begin() : order_.end(), Entry{hash, Drawing(drawing), image, bytes});
+        byHash_.emplace(hash, entry);
+        held_ += bytes;
+        return image;
+    }
+
+    std::int64_t held()
+    {
+        const std::scoped_lock lock(mutex_);
+        return held_;
+    }
+
+    void clear()
+    {
+        Order gone;
+        const std::scoped_lock lock(mutex_);
+        gone.swap(order_);
+        byHash_.clear();
+        held_ = 0;
+    }
+
+private:
+    template <typename D>
+    Order::iterator find(std::uint64_t hash, const D& drawing)
+    {
+        const auto [first, last] = byHash_.equal_range(hash);
+        for (auto it = first; it != last; ++it) {
+            if (const D* kept = std::get_if<D>(&it->second->drawing); kept && *kept == drawing)
+                return it->second;
+        }
+        return order_.end();
+    }
+
+    void forget(Order::iterator entry, Order& gone)
+    {
+        const auto [first, last] = byHash_.equal_range(entry->hash);
+        for (auto it = first; it != last; ++it) {
+            if (it->second == entry) {
+                byHash_.erase(it);
+                break;
+            }
+        }
+        held_ -= entry->bytes;
+        gone.splice(gone.end(), order_, entry);
+    }
+
+    std::mutex mutex_;
+    Order order_;
+    std::unordered_multimap<std::uint64_t, Order::iterator> byHash_;
+    std::int64_t held_ = 0;
+    std::uint64_t crowdedArrivals_ = 0;
+};
+
+Kept& kept()
+{
+    // Never destroyed: images may still be asked for while statics go away.
+    static auto* images = new Kept;
+    return *images;
+}
+
+template <typename D>
+std::optional<PlatformImage> keptOrDrawn(const D& drawing, const Draw& draw)
+{
+    const std::uint64_t hash = hashOf(drawing);
+    if (auto image = kept().found(hash, drawing))
+        return image;
+    std::optional<PlatformImage> image = draw();
+    if (!image || !image->hasBitmap())
+        return image;
+    return kept().keep(hash, drawing, std::move(*image));
+}
+
+} // namespace
+
+std::optional<PlatformImage> drawnOnce(const ShapeDrawing& drawing, const Draw& draw)
+{
+    return keptOrDrawn(drawing, draw);
+}
+
+std::optional<PlatformImage> drawnOnce(const TextDrawing& drawing, const Draw& draw)
+{
+    return keptOrDrawn(drawing, draw);
+}
+
+bool onTheWindowsThread()
+{
+    const QCoreApplication* application = QCoreApplication::instance();
+    return application && QThread::currentThread() == application->thread();
+}
+
+std::int64_t heldBytes() { return kept().held(); }
+
+void forgetAll() { kept().clear(); }
+
+} // namespace nilt::ImageEditorDrawnImages
