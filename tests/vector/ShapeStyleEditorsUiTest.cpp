@@ -2,6 +2,7 @@
 // editor window's inspector, driven through their widgets.
 #include "ShapeEditorsSupport.h"
 
+#include "document/ImageEditorDrawnImages.h"
 #include "platform/L10n.h"
 #include "render/ImageEditorDocumentCompositor.h"
 #include "support/EditorViewFixture.h"
@@ -310,6 +311,27 @@ TEST_F(ShapeStyleEditors, UpdateShapeRestylesTheActiveShapeFromTheTools)
     EXPECT_EQ(doc.content(id).fillColor, (RGBAColor{1, 0, 0, 1}));
     EXPECT_TRUE(doc.content(id).fillGradient) << "the gradient stays";
     EXPECT_EQ(doc.lastHistory(), L10n::string(QStringLiteral("imageEditor.history.layerShapeUpdate")));
+}
+
+// The window's picture after a restyle shows the shape in its new colour,
+// though its old drawing was kept for the composites that follow.
+TEST_F(ShapeStyleEditors, ARestyledShapeIsShownInItsNewColourWhereItsOldDrawingWasKept)
+{
+    ImageEditorShapeContent blue;
+    blue.fillColor = RGBAColor{0, 0, 1, 1};
+    open(blue);
+    const auto centre = [&] {
+        const ImageEditorViewModel& model = *doc.viewModel;
+        return model.cachedCurrentImage ? model.cachedCurrentImage->bitmap.pixelColor(120, 70) : QColor();
+    };
+    ASSERT_TRUE(test::waitUntil([&] { return centre() == QColor(Qt::blue); }));
+    doc.viewModel->colors.foregroundColor = RGBAColor{1, 0, 0, 1};
+    test::settlePublishedChanges();
+    click(find<QWidget>(QStringLiteral("image-editor-layer-shape-update")));
+    EXPECT_TRUE(test::waitUntil([&] { return centre() == QColor(Qt::red); }));
+    const QImage drawnBefore = renderedImage(doc.viewModel->document.get()).bitmap;
+    ImageEditorDrawnImages::forgetAll();
+    EXPECT_TRUE(drawnBefore == renderedImage(doc.viewModel->document.get()).bitmap);
 }
 
 TEST_F(ShapeStyleEditors, NewTextAndUpdateTextTakeTheTextControls)
