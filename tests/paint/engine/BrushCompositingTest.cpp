@@ -291,6 +291,7 @@ TEST(BrushStrokeRendering, VectorPathsLeaveTheBaselineBytes)
         {"eraser", 33, 0.8, 1, opaque, true, normal},
         {"multiply", 33, 0.6, 1, translucent, false, ImageEditorBlendMode::multiply},
         {"small oval", 9, 0.5, 0.7, opaque, false, normal, 0.6, 0},
+        {"small oval, soft all through, turned", 15, 0, 0.5, translucent, false, normal, 0.5, 70},
         {"wide oval, turned", 47, 0.3, 1, translucent, false, normal, 0.45, 33},
         {"hard oval, upright", 40, 1, 1, opaque, false, normal, 0.8, 90},
         {"aliased", 21, 0.8, 0.6, opaque, false, normal, 1, 0, ImageEditorBrushEdgeStyle::aliased},
