@@ -4,6 +4,7 @@
 #include <QHashFunctions>
 #include <QThread>
 
+#include <array>
 #include <bit>
 #include <iterator>
 #include <list>
@@ -36,6 +37,17 @@ std::uint64_t mixed(std::uint64_t seed, std::uint64_t value)
     return seed;
 }
 
+// Every bit of the sum spread over the low ones, which pick a drawing's
+// slot among those made once: a colour's doubles differ in their high bits.
+std::uint64_t finished(std::uint64_t h)
+{
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdULL;
+    h ^= h >> 33;
+    h *= 0xc4ceb9fe1a85ec53ULL;
+    return h ^ (h >> 33);
+}
+
 std::uint64_t mixed(std::uint64_t seed, double value) { return mixed(seed, std::bit_cast<std::uint64_t>(value)); }
 
 std::uint64_t mixed(std::uint64_t seed, const RGBAColor& c)
@@ -56,7 +68,7 @@ std::uint64_t hashOf(const ShapeDrawing& d)
     h = mixed(mixed(h, std::uint64_t(s.pathAnchors.size())), std::uint64_t(s.pathPoints.size()));
     if (!s.pathAnchors.empty())
         h = mixed(mixed(h, s.pathAnchors.back().point.x()), s.pathAnchors.back().point.y());
-    return h;
+    return finished(h);
 }
 
 std::uint64_t hashOf(const TextDrawing& d)
@@ -64,7 +76,7 @@ std::uint64_t hashOf(const TextDrawing& d)
     const ImageEditorTextContent& t = d.content;
     std::uint64_t h = mixed(mixed(std::uint64_t(d.onTheWindowsThread) + 2, d.size), std::uint64_t(qHash(t.text)));
     h = mixed(mixed(mixed(h, t.color), t.fontSize), std::uint64_t(qHash(t.fontFamilyName)));
-    return mixed(mixed(h, t.point.x()), t.point.y());
+    return finished(mixed(mixed(h, t.point.x()), t.point.y()));
 }
 
 struct Entry {
@@ -102,6 +114,14 @@ public:
         const std::scoped_lock lock(mutex_);
         if (const auto entry = find(hash, drawing); entry != order_.end())
             return entry->image;
+        // Kept from its second drawing on: most drawings made once (an
+        // import's, an export's) are never asked for again, and kept they
+        // would only have raised the work's peak.
+        std::uint64_t& seen = askedBefore_[hash % askedBefore_.size()];
+        if (seen != hash) {
+            seen = hash;
+            return image;
+        }
         bool evicted = false;
         while (held_ + bytes > budgetBytes && !order_.empty()) {
             forget(std::prev(order_.end()), gone);
@@ -133,6 +153,7 @@ public:
         const std::scoped_lock lock(mutex_);
         gone.swap(order_);
         byHash_.clear();
+        askedBefore_.fill(0);
         held_ = 0;
     }
 
@@ -166,6 +187,9 @@ private:
     std::unordered_multimap<std::uint64_t, Order::iterator> byHash_;
     std::int64_t held_ = 0;
     std::uint64_t crowdedArrivals_ = 0;
+    // The hashes of drawings made once and not kept, one to a slot: one
+    // that lost its slot to another is only kept a drawing later.
+    std::array<std::uint64_t, 16384> askedBefore_{};
 };
 
 Kept& kept()

@@ -41,8 +41,9 @@ struct TextDrawing {
 using Draw = std::function<std::optional<PlatformImage>()>;
 
 // The bitmap kept for the drawing, or else the one `draw` makes, kept when
-// it fits the budget. A bitmap found is shared with the kept one: writing
-// to it copies it first, as with any shared image.
+// the same drawing was made before (not kept) and it fits the budget. A
+// bitmap found is shared with the kept one: writing to it copies it first,
+// as with any shared image.
 [[nodiscard]] std::optional<PlatformImage> drawnOnce(const ShapeDrawing& drawing, const Draw& draw);
 [[nodiscard]] std::optional<PlatformImage> drawnOnce(const TextDrawing& drawing, const Draw& draw);
 

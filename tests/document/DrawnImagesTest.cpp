@@ -45,6 +45,13 @@ QImage drawnAfresh(const std::function<PlatformImage()>& draw)
     return image;
 }
 
+// A drawing is kept from the second time it is made.
+QImage keptOf(const std::function<PlatformImage()>& draw)
+{
+    (void)draw();
+    return draw().bitmap;
+}
+
 // A kept bitmap is only ever the one its content and place would draw: each
 // change below, made after the first drawing was kept, draws what it draws
 // afresh, and the unchanged content finds the first bitmap again.
@@ -81,21 +88,21 @@ TEST(DrawnImages, AKeptBitmapIsFoundOnlyForTheSameContentAtTheSamePlace)
         {"no fraction, whole pixels", between(base, QPointF(0, 0))},
         {"ellipse", whole(ellipse())},
     };
-    ImageEditorDrawnImages::forgetAll();
-    const QImage first = base.renderedImage(size).bitmap;
+    const Draw drawBase = whole(base);
+    const QImage first = drawnAfresh(drawBase);
     for (const auto& [name, draw] : cases) {
         SCOPED_TRACE(name);
         const QImage afresh = drawnAfresh(draw);
-        (void)base.renderedImage(size);
-        const QImage kept = draw().bitmap;
+        const QImage baseKept = keptOf(drawBase);
+        const QImage kept = keptOf(draw);
         EXPECT_TRUE(kept == afresh);
-        EXPECT_NE(kept.cacheKey(), base.renderedImage(size).bitmap.cacheKey());
-        // Drawn once more, it is the one kept.
+        EXPECT_NE(kept.cacheKey(), baseKept.cacheKey());
+        // Drawn once more, each is the one kept.
         EXPECT_EQ(draw().bitmap.cacheKey(), kept.cacheKey());
+        EXPECT_EQ(drawBase().bitmap.cacheKey(), baseKept.cacheKey());
+        EXPECT_TRUE(baseKept == first);
     }
-    const QImage again = base.renderedImage(size).bitmap;
-    EXPECT_TRUE(again == drawnAfresh([&] { return base.renderedImage(size); }));
-    EXPECT_TRUE(again == first);
+    ImageEditorDrawnImages::forgetAll();
 }
 
 TEST(DrawnImages, WritingToAFoundBitmapLeavesTheKeptOne)
@@ -103,10 +110,14 @@ TEST(DrawnImages, WritingToAFoundBitmapLeavesTheKeptOne)
     ImageEditorDrawnImages::forgetAll();
     const ImageEditorShapeContent content = ellipse();
     const QSizeF size(40, 30);
-    const QImage drawn = content.renderedImage(size).bitmap.copy();
+    const QImage drawn = content.renderedImage(size).bitmap;
+    QImage kept = content.renderedImage(size).bitmap;
+    EXPECT_NE(kept.cacheKey(), drawn.cacheKey()) << "a first drawing is not kept";
     QImage found = content.renderedImage(size).bitmap;
+    EXPECT_EQ(found.cacheKey(), kept.cacheKey());
     found.fill(Qt::white);
     EXPECT_TRUE(content.renderedImage(size).bitmap == drawn);
+    ImageEditorDrawnImages::forgetAll();
 }
 
 // Past the budget the shapes kept first stay to be found, where a composite
@@ -163,25 +174,26 @@ TEST(DrawnImages, KeptTextIsFoundOnlyForTheSameTextSizeAndKindOfThread)
     const ImageEditorLayer other = ImageEditorLayer::text(QStringLiteral("text"), otherContent, 3, 4);
     ImageEditorLayer wider = layer;
     wider.image.size.rwidth() += 1;
+    const auto drawLayer = [&] { return contentImage(layer); };
     ImageEditorDrawnImages::forgetAll();
-    const QImage first = contentImage(layer).bitmap;
+    const QImage first = keptOf(drawLayer);
     EXPECT_EQ(contentImage(layer).bitmap.cacheKey(), first.cacheKey());
     for (const ImageEditorLayer* changed : {&other, static_cast<const ImageEditorLayer*>(&wider)}) {
         const QImage afresh = drawnAfresh([&] { return contentImage(*changed); });
-        (void)contentImage(layer);
-        const QImage kept = contentImage(*changed).bitmap;
-        EXPECT_NE(kept.cacheKey(), contentImage(layer).bitmap.cacheKey());
+        const QImage layerKept = keptOf(drawLayer);
+        const QImage kept = keptOf([&] { return contentImage(*changed); });
+        EXPECT_NE(kept.cacheKey(), layerKept.cacheKey());
         EXPECT_TRUE(kept == afresh);
     }
-    (void)contentImage(layer);
+    const QImage keptHere = keptOf(drawLayer);
     QImage onAWorker;
     QImage afreshOnAWorker;
     std::thread([&] {
-        onAWorker = contentImage(layer).bitmap;
+        onAWorker = keptOf(drawLayer);
         ImageEditorDrawnImages::forgetAll();
         afreshOnAWorker = contentImage(layer).bitmap;
     }).join();
-    EXPECT_NE(onAWorker.cacheKey(), contentImage(layer).bitmap.cacheKey());
+    EXPECT_NE(onAWorker.cacheKey(), keptHere.cacheKey());
     EXPECT_TRUE(onAWorker == afreshOnAWorker);
     ImageEditorDrawnImages::forgetAll();
 }
