@@ -1,3 +1,4 @@
+#include "paint/engine/ImageEditorBrushCoverageGrid.h"
 #include "paint/engine/ImageEditorBrushStampRasterizer.h"
 #include "paint/engine/ImageEditorBrushStrokeKernel.h"
 #include "pixels/ImageEditorRGBAImage.h"
@@ -329,6 +330,70 @@ TEST(BrushStrokeRendering, VectorPathsLeaveTheBaselineBytes)
             EXPECT_EQ(mismatches, 0) << c.name;
             EXPECT_NE(got, bitmap) << c.name << " painted nothing";
         }
+}
+
+// The vector paths' coverage against the baseline's, to the bit, before any
+// rounding to bytes (where a rim pixel laid a little too fully may round as
+// it should): single dabs of tips round and not, soft and hard, grained and
+// not, at places between pixels, wide enough that their rows' cores are
+// worked out from the chord.
+TEST(BrushStrokeRendering, VectorPathsLayTheBaselinesCoverage)
+{
+    struct Case {
+        const char* name;
+        double diameter;
+        double hardness;
+        double roundness;
+        double angle;
+        bool grained = false;
+    };
+    const Case cases[] = {
+        {"wide oval", 33, 0.8, 0.7, 0},           {"oval soft all through", 40, 0, 0.5, 20},
+        {"hard oval, turned", 50, 1, 0.35, 63},   {"oval of a wide rim", 60, 0.3, 0.8, 145},
+        {"grained oval", 37, 0.7, 0.6, 10, true}, {"grained round", 45, 0.5, 1, 0, true},
+        {"small oval", 9, 0.6, 0.7, 30},
+    };
+    const QPointF places[] = {{40.5, 60}, {100.25, 61.75}, {160.13, 59.5}, {220.71, 62.3}};
+    const auto coverage = [&](const Case& c, K::VectorPaths widest) {
+        ImageEditorBrushStrokeSettings s = brush(c.diameter);
+        s.hardness = c.hardness;
+        s.flow = 0.6;
+        s.tipRoundness = c.roundness;
+        s.tipAngleDegrees = c.angle;
+        s.noiseEnabled = c.grained;
+        s.spacing = 10;
+        std::vector<Sample> dabs;
+        for (const QPointF place : places)
+            dabs.push_back({place, 1.0, std::nullopt});
+        K::setWidestVectorPaths(widest);
+        ImageEditorBrushCoverageGrid grid(260, 128);
+        K::rasterizeInto(grid, dabs, s);
+        K::setWidestVectorPaths(K::VectorPaths::avx2);
+        std::vector<double> values;
+        for (int y = 0; y < 128; ++y)
+            for (int x = 0; x < 260; ++x)
+                values.push_back(grid.value(x, y));
+        return values;
+    };
+    for (const K::VectorPaths widest : {K::VectorPaths::avx2, K::VectorPaths::sse41}) {
+        K::setWidestVectorPaths(widest);
+        const bool runs = widest == K::VectorPaths::avx2 ? K::takesAvx2Paths() : K::takesSse41Paths();
+        K::setWidestVectorPaths(K::VectorPaths::avx2);
+        if (!runs)
+            continue;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << (widest == K::VectorPaths::avx2 ? ", AVX2" : ", SSE4.1"));
+            const std::vector<double> fast = coverage(c, widest);
+            const std::vector<double> baseline = coverage(c, K::VectorPaths::baseline);
+            int mismatches = 0;
+            for (std::size_t i = 0; i < fast.size(); ++i)
+                if (fast[i] != baseline[i] && ++mismatches < 4)
+                    ADD_FAILURE() << "pixel " << i % 260 << "," << i / 260 << ": " << fast[i] << " against "
+                                  << baseline[i];
+            EXPECT_EQ(mismatches, 0);
+            EXPECT_GT(*std::ranges::max_element(baseline), 0) << "laid nothing";
+        }
+    }
 }
 
 TEST(BrushStrokeInPlace, ReplacedBlocksHoldThePixelsAsTheyWereInOneBuffer)
