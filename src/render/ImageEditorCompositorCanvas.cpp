@@ -131,19 +131,13 @@ std::optional<Canvas> Compositor::placed(const PlatformImage& image, const QRect
         for (int y = canvas.dirty.top(); y <= canvas.dirty.bottom(); ++y)
             std::memset(canvas.bitmap.scanLine(y) + std::size_t(canvas.dirty.left()) * 4, 0, rowBytes);
     }
-    // A layer of its own pixel size placed between pixels keeps its exact
-    // place.
-    if (spreadBetweenPixels && m_scaleX == 1 && m_scaleY == 1 && target.size() == QSizeF(image.bitmap.size())
-        && std::abs(target.x()) < 1e9 && std::abs(target.y()) < 1e9 && (!isWhole(target.x()) || !isWhole(target.y()))) {
-        const QPointF origin(std::floor(target.x()), std::floor(target.y()));
-        const QImage shifted = subpixelShiftedImage(image.bitmap, target.x() - origin.x(), target.y() - origin.y());
-        if (!shifted.isNull()) {
-            canvas.dirty = pixelBounds(QRectF(origin, QSizeF(shifted.size())));
-            QPainter painter(&canvas.bitmap);
-            painter.setCompositionMode(QPainter::CompositionMode_Source);
-            painter.drawImage(origin, shifted);
-            return canvas;
-        }
+    if (const auto shifted = shiftedBetweenPixels(image, target, spreadBetweenPixels)) {
+        const auto& [bitmap, origin] = *shifted;
+        canvas.dirty = pixelBounds(QRectF(QPointF(origin), QSizeF(bitmap.size())));
+        QPainter painter(&canvas.bitmap);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(origin, bitmap);
+        return canvas;
     }
     QTransform world;
     world.scale(m_scaleX, m_scaleY);

@@ -102,6 +102,11 @@ public:
     // for a caller that reads nothing else of it.
     std::optional<Canvas> placed(const PlatformImage& image, const QRectF& bounds, bool spreadBetweenPixels,
                                  bool onlyDirtyRead = false) const;
+    // A drawing of its own pixel size placed between pixels (`spread`), at
+    // the canvas's scale, shifted there: the shifted bitmap and its whole
+    // pixel origin, or nothing for any other placement.
+    std::optional<std::pair<QImage, QPoint>> shiftedBetweenPixels(const PlatformImage& image, const QRectF& bounds,
+                                                                  bool spread) const;
     // The pixel position of a layer image that maps one to one onto canvas
     // pixels at whole offsets, or nothing.
     std::optional<QPoint> exactOffset(const PlatformImage& image, const QRectF& bounds) const;

@@ -2,6 +2,7 @@
 
 #include "pixels/ImageEditorBitmapMaskHelpers.h"
 #include "platform/ParallelRows.h"
+#include "platform/RectMath.h"
 #include "render/AskingThreadRendering.h"
 #include "render/ImageEditorAdjustmentLayers.h"
 #include "render/ImageEditorImageBlend.h"
@@ -191,6 +192,23 @@ void Compositor::renderAhead(qsizetype index, const std::optional<QUuid>& stop)
     }
 }
 
+std::optional<std::pair<QImage, QPoint>> Compositor::shiftedBetweenPixels(const PlatformImage& image,
+                                                                          const QRectF& bounds, bool spread) const
+{
+    // A layer of its own pixel size placed between pixels keeps its exact
+    // place.
+    const QRectF target = RectMath::standardized(bounds);
+    if (!spread || m_scaleX != 1 || m_scaleY != 1 || !image.hasBitmap() || target.size() != QSizeF(image.bitmap.size())
+        || !(std::abs(target.x()) < 1e9) || !(std::abs(target.y()) < 1e9)
+        || (std::floor(target.x()) == target.x() && std::floor(target.y()) == target.y()))
+        return std::nullopt;
+    const QPointF origin(std::floor(target.x()), std::floor(target.y()));
+    QImage shifted = subpixelShiftedImage(image.bitmap, target.x() - origin.x(), target.y() - origin.y());
+    if (shifted.isNull())
+        return std::nullopt;
+    return std::pair(std::move(shifted), origin.toPoint());
+}
+
 LayerCopy Compositor::renderedCopy(qsizetype index) const
 {
     const ImageEditorLayer& current = layer(index);
@@ -308,6 +326,20 @@ void Compositor::compositeLayer(qsizetype index, Canvas& backdrop, const std::op
                 blendPending(backdrop, waiting);
                 blendOnto(backdrop, image.bitmap, *origin, QRect(*origin, image.bitmap.size()), current.blendMode,
                           opacity);
+                return;
+            }
+            // A drawing between pixels (text) is shifted to its place and
+            // waits as a copy does: placed on a canvas of its own, each one
+            // blended the waiting layers first and then itself alone.
+            if (const auto shifted = shiftedBetweenPixels(image, bounds, isDrawing(current))) {
+                const auto& [bitmap, origin] = *shifted;
+                const QRect area(origin, bitmap.size());
+                if (pending && mayWait(backdrop, *pending, bitmap.sizeInBytes())) {
+                    deferBlend(*pending, bitmap, origin, area, current.blendMode, opacity, true);
+                    return;
+                }
+                blendPending(backdrop, waiting);
+                blendOnto(backdrop, bitmap, origin, area, current.blendMode, opacity);
                 return;
             }
         }
