@@ -648,6 +648,73 @@ void BM_DocumentCompositeManyLayers(benchmark::State& state)
                       false);
 }
 
+// The many-layers document of 200² shapes at full opacity, each moved half
+// a pixel right and a quarter down (`between` 1), as layers imported or
+// nudged at fractions lie, and scaled by 1.1 as well (`between` 2), or
+// neither (0). The peer, QPainter, lays each layer's bitmap at the same
+// place, smoothly (its bilinear sampling, the bytes ours places them with),
+// in bands of rows on as many threads as ours is given, in its own byte
+// order at its best as in the other documents; pixels only moved it copies
+// to the rounded place, as ours does. "xQPainter" is
+// its time over ours, the median of rounds that alternate.
+void BM_DocumentCompositeManyLayersBetweenPixels(benchmark::State& state)
+{
+    const int threads = state.range(0) == 0 ? QThread::idealThreadCount() : int(state.range(0));
+    const ThreadLimit limit(threads);
+    ImageEditorDocument document =
+        manyLayersDocument(int(state.range(1)), 1.0, 200, ImageEditorBlendMode::normal, false);
+    for (std::size_t i = 1; i < document.layers.size() && state.range(2) != 0; ++i) {
+        QRectF& frame = document.layers.edit(i).frame;
+        frame.translate(0.5, 0.25);
+        if (state.range(2) == 2)
+            frame.setSize(frame.size() * 1.1);
+    }
+    std::vector<QImage> bitmaps;
+    for (const ImageEditorLayer& layer : document.layers)
+        bitmaps.push_back(layer.image.bitmap.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    QImage canvas(side, side, QImage::Format_ARGB32_Premultiplied);
+    const auto ours = [&] {
+        const PlatformImage composite = renderedImage(document);
+        benchmark::DoNotOptimize(composite.bitmap.constBits());
+    };
+    const auto painter = [&] {
+        uchar* bits = canvas.bits();
+        inBands(canvas.height(), canvas.width(), [&](int top, int bottom) {
+            QImage view(bits + qsizetype(top) * canvas.bytesPerLine(), canvas.width(), bottom - top,
+                        canvas.bytesPerLine(), canvas.format());
+            QPainter p(&view);
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.setCompositionMode(QPainter::CompositionMode_Source);
+            for (std::size_t i = 0; i < bitmaps.size(); ++i) {
+                const QRectF frame = document.layers[i].frame;
+                if (frame.bottom() < top || frame.top() >= bottom)
+                    continue;
+                p.drawImage(frame.translated(0, -top), bitmaps[i]);
+                p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            }
+        });
+        benchmark::DoNotOptimize(canvas.constBits());
+    };
+    ours();
+    painter();
+    for (auto _ : state)
+        ours();
+    std::vector<double> ratios;
+    for (int round = 0; round < 15; ++round) {
+        const double mine = secondsOf(ours);
+        ratios.push_back(secondsOf(painter) / mine);
+    }
+    state.counters["xQPainter"] = median(ratios);
+    painter();
+    state.counters["diffQPainter"] = largestByteDifference(
+        renderedImage(document).bitmap, canvas.convertToFormat(QImage::Format_RGBA8888_Premultiplied));
+}
+BENCHMARK(BM_DocumentCompositeManyLayersBetweenPixels)
+    ->ArgNames({"threads", "layers", "between"})
+    ->ArgsProduct({{1, 0}, {300, 3000}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 void BM_DocumentCompositeManyLayersAtAByte(benchmark::State& state)
 {
     documentComposite(

@@ -322,19 +322,22 @@ std::optional<TransformedDraw> transformedDraw(const QImage& source, QSize devic
     return draw;
 }
 
-// Lays `draw` of `source` into `device` (of the draw's size), each covered
-// pixel replaced, the others left as they are.
-void layTransformedDraw(const TransformedDraw& draw, const QImage& source, QImage& device, bool smooth)
+// Lays `draw` of `source` into `device`, each covered pixel replaced, the
+// others left as they are. `device` holds the pixels of the draw's device
+// from `origin` on (all of them by default): each is sampled where the
+// whole device's would be, and only those within it are laid.
+void layTransformedDraw(const TransformedDraw& draw, const QImage& source, QImage& device, bool smooth,
+                        QPoint origin = {})
 {
-    const int width = device.width();
+    const int width = origin.x() + device.width();
     uchar* const bits = device.bits();
     const qsizetype stride = device.bytesPerLine();
     const TurnSampling& m = draw.m;
     const int fdx = int(m.m11 * fixedOne);
     const int fdy = int(m.m12 * fixedOne);
-    const auto rowAt = [&](int y) { return reinterpret_cast<std::uint32_t*>(bits + stride * y); };
+    const auto rowAt = [&](int y) { return reinterpret_cast<std::uint32_t*>(bits + stride * (y - origin.y())); };
     const auto layPiece = [&](int y, int runLeft, int x, int pieceEnd) {
-        std::uint32_t* out = rowAt(y) + x;
+        std::uint32_t* out = rowAt(y) + (x - origin.x());
         const int length = pieceEnd - x + 1;
         if (draw.untransformed) {
             const int sy = y + draw.yOffset;
@@ -363,7 +366,10 @@ void layTransformedDraw(const TransformedDraw& draw, const QImage& source, QImag
     // miss the caches; a tile reads a compact patch. A pixel's sample
     // depends only on where its run began, so the order changes no byte.
     constexpr int tileSide = 64;
-    parallelRows(device.height(), tileSide, [&](int first, int end) {
+    const int partLeft = origin.x();
+    parallelRows(device.height(), tileSide, [&](int firstRow, int endRow) {
+        const int first = origin.y() + firstRow;
+        const int end = origin.y() + endRow;
         for (int top = first; top < end; top += tileSide) {
             const int bottom = std::min(end, top + tileSide);
             int left = width;
@@ -372,14 +378,14 @@ void layTransformedDraw(const TransformedDraw& draw, const QImage& source, QImag
                 const TurnRowSpan span = draw.rows[std::size_t(y)];
                 if (span.right < span.left)
                     continue;
-                left = std::min(left, span.left);
-                right = std::max(right, span.right);
+                left = std::min(left, std::max(span.left, partLeft));
+                right = std::max(right, std::min(span.right, width - 1));
             }
             for (int tileLeft = left; tileLeft <= right; tileLeft += tileSide) {
                 for (int y = top; y < bottom; ++y) {
                     const TurnRowSpan span = draw.rows[std::size_t(y)];
-                    const int to = std::min(tileLeft + tileSide - 1, span.right);
-                    for (int x = std::max(tileLeft, span.left); x <= to;) {
+                    const int to = std::min({tileLeft + tileSide - 1, span.right, width - 1});
+                    for (int x = std::max({tileLeft, span.left, partLeft}); x <= to;) {
                         const int runLeft = span.left + (x - span.left) / turnRunPixels * turnRunPixels;
                         const int pieceEnd = std::min(to, runLeft + turnRunPixels - 1);
                         layPiece(y, runLeft, x, pieceEnd);
@@ -478,6 +484,22 @@ bool drewTransformedPartInto(QImage& device, const QImage& source, const QRectF&
     if (!draw)
         return false;
     layTransformedDraw(*draw, working, device, smooth);
+    smoothTurnsMade.fetch_add(1, std::memory_order_relaxed);
+    return true;
+}
+
+bool drewTransformedIntoPartOf(QSize wholeSize, QImage& part, QPoint partOrigin, const QImage& source,
+                               const QTransform& world, const QRectF& target, bool smooth)
+{
+    if (part.isNull() || part.format() != workingFormat || isQuarterTurnCopy(world, target, source)
+        || !QRect(QPoint(0, 0), wholeSize).contains(QRect(partOrigin, part.size())))
+        return false;
+    const QImage working = workingSource(source);
+    const std::optional<TransformedDraw> draw =
+        transformedDraw(working, wholeSize, world, target, QRectF(0, 0, source.width(), source.height()));
+    if (!draw)
+        return false;
+    layTransformedDraw(*draw, working, part, smooth, partOrigin);
     smoothTurnsMade.fetch_add(1, std::memory_order_relaxed);
     return true;
 }

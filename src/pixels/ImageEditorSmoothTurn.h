@@ -42,6 +42,12 @@ namespace nilt {
 // painter copies on the calling thread.
 [[nodiscard]] bool drewTransformedPartInto(QImage& device, const QImage& source, const QRectF& sourceRect,
                                            const QTransform& world, const QRectF& target, bool smooth);
+// drewTransformedInto for a device of `wholeSize` of which `part` holds
+// only the pixels from `partOrigin`: the same bytes there, the draw worked
+// out over the whole device, as a layer spread over a canvas is laid into
+// a bitmap of the pixels it covers alone.
+[[nodiscard]] bool drewTransformedIntoPartOf(QSize wholeSize, QImage& part, QPoint partOrigin, const QImage& source,
+                                             const QTransform& world, const QRectF& target, bool smooth);
 
 // How many bitmaps the functions above have made or drawn into, in every
 // thread.

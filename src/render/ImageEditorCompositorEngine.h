@@ -107,6 +107,16 @@ public:
     // pixel origin, or nothing for any other placement.
     std::optional<std::pair<QImage, QPoint>> shiftedBetweenPixels(const PlatformImage& image, const QRectF& bounds,
                                                                   bool spread) const;
+    // What placed() lays, as a bitmap of the pixels it covers alone and
+    // their origin: the same bytes, for our own helpers' draws (a layer
+    // between pixels, scaled or turned), or nothing where the painter would
+    // draw it.
+    std::optional<std::pair<QImage, QPoint>> placedCopy(const PlatformImage& image, const QRectF& bounds,
+                                                        bool spreadBetweenPixels) const;
+    // exactOffset, or for pixels not drawn between pixels (`spread`) the
+    // whole place placed() copies them to where they lie between pixels at
+    // their own size.
+    std::optional<QPoint> pixelOffset(const PlatformImage& image, const QRectF& bounds, bool spreadBetweenPixels) const;
     // The pixel position of a layer image that maps one to one onto canvas
     // pixels at whole offsets, or nothing.
     std::optional<QPoint> exactOffset(const PlatformImage& image, const QRectF& bounds) const;

@@ -1,6 +1,7 @@
 #include "render/ImageEditorCompositorEngine.h"
 
 #include "pixels/ImageEditorBitmapMaskHelpers.h"
+#include "pixels/ImageEditorSmoothTurn.h"
 #include "platform/ParallelRows.h"
 #include "platform/RectMath.h"
 #include "render/AskingThreadRendering.h"
@@ -49,8 +50,10 @@ bool drawsACopyOfItsOwn(const ImageEditorLayer& layer, bool textToo)
         return false;
     if (layer.kind.get<Kind::Text>() && !textToo)
         return false;
+    // A scaled layer is laid over the pixels it covers in a copy too.
     return !isMaskedContentTheLayerImage(layer) || hasVisibleEffect(layer.style) || drawnFillOpacity(layer) < 1
-           || !isFullBlendIfRange(layer.blendIfSourceBlack, layer.blendIfSourceWhite);
+           || !isFullBlendIfRange(layer.blendIfSourceBlack, layer.blendIfSourceWhite)
+           || layer.frame.size() != layer.image.size;
 }
 
 // What a layer's copy is expected to hold, for the copies' budget: its
@@ -209,6 +212,41 @@ std::optional<std::pair<QImage, QPoint>> Compositor::shiftedBetweenPixels(const 
     return std::pair(std::move(shifted), origin.toPoint());
 }
 
+std::optional<QPoint> Compositor::pixelOffset(const PlatformImage& image, const QRectF& bounds,
+                                              bool spreadBetweenPixels) const
+{
+    if (const auto origin = exactOffset(image, bounds); origin || spreadBetweenPixels)
+        return origin;
+    // Pixels moved by a fraction are copied to the rounded place, as the
+    // painter copies them (qRound, its rounding), their own size.
+    if (m_scaleX != 1 || m_scaleY != 1 || !image.hasBitmap() || bounds.width() != image.bitmap.width()
+        || bounds.height() != image.bitmap.height() || !(std::abs(bounds.x()) < 1e9) || !(std::abs(bounds.y()) < 1e9))
+        return std::nullopt;
+    const QPoint origin(qRound(bounds.x()), qRound(bounds.y()));
+    if (qRound(bounds.x() + bounds.width()) - origin.x() != image.bitmap.width()
+        || qRound(bounds.y() + bounds.height()) - origin.y() != image.bitmap.height())
+        return std::nullopt;
+    return origin;
+}
+
+std::optional<std::pair<QImage, QPoint>> Compositor::placedCopy(const PlatformImage& image, const QRectF& bounds,
+                                                                bool spreadBetweenPixels) const
+{
+    if (auto shifted = shiftedBetweenPixels(image, bounds, spreadBetweenPixels))
+        return shifted;
+    const QRectF target = RectMath::standardized(bounds);
+    const QRect covered = image.hasBitmap() ? pixelBounds(target) : QRect();
+    if (covered.isEmpty())
+        return std::nullopt;
+    QTransform world;
+    world.scale(m_scaleX, m_scaleY);
+    const bool smooth = world.mapRect(target) != QRectF(covered) || covered.size() != image.bitmap.size();
+    std::optional<QImage> part = makeWorkingBitmap(covered.size());
+    if (!part || !drewTransformedIntoPartOf(m_pixels, *part, covered.topLeft(), image.bitmap, world, target, smooth))
+        return std::nullopt;
+    return std::pair(std::move(*part), covered.topLeft());
+}
+
 LayerCopy Compositor::renderedCopy(qsizetype index) const
 {
     const ImageEditorLayer& current = layer(index);
@@ -218,7 +256,17 @@ LayerCopy Compositor::renderedCopy(qsizetype index) const
             return {std::move(between->first), between->second};
     }
     const double angle = m_document.globalLightAngle;
-    return {renderedImage(current, angle), renderedBounds(current, angle)};
+    LayerCopy copy{renderedImage(current, angle), renderedBounds(current, angle)};
+    // Laid over the pixels it covers here, where it may be made ahead with
+    // others on every core, rather than at its step on the compositing
+    // thread alone.
+    if (m_scaleX == 1 && m_scaleY == 1 && !pixelOffset(copy.image, copy.bounds, isDrawing(current))) {
+        if (auto placed = placedCopy(copy.image, copy.bounds, isDrawing(current))) {
+            const QRectF covered(QPointF(placed->second), QSizeF(placed->first.size()));
+            return {PlatformImage(covered.size(), std::move(placed->first)), covered};
+        }
+    }
+    return copy;
 }
 
 LayerCopy Compositor::takeRendered(qsizetype index)
@@ -312,7 +360,7 @@ void Compositor::compositeLayer(qsizetype index, Canvas& backdrop, const std::op
             !groupMask && !hasBackdropBlur(current)
             && isFullBlendIfRange(current.blendIfUnderlyingBlack, current.blendIfUnderlyingWhite);
         if (onlyWhereItLiesRead) {
-            if (const auto origin = exactOffset(image, bounds)) {
+            if (const auto origin = pixelOffset(image, bounds, isDrawing(current))) {
                 // The layer's own bitmap waits; a rendered copy (a mask,
                 // effects) waits while the copies waiting stay within their
                 // budget.
@@ -328,11 +376,12 @@ void Compositor::compositeLayer(qsizetype index, Canvas& backdrop, const std::op
                           opacity);
                 return;
             }
-            // A drawing between pixels (text) is shifted to its place and
-            // waits as a copy does: placed on a canvas of its own, each one
-            // blended the waiting layers first and then itself alone.
-            if (const auto shifted = shiftedBetweenPixels(image, bounds, isDrawing(current))) {
-                const auto& [bitmap, origin] = *shifted;
+            // A layer between pixels, scaled or turned is laid over the
+            // pixels it covers and waits as a copy does: placed on a canvas
+            // of its own, each one blended the waiting layers first and then
+            // itself alone, on one thread.
+            if (const auto copy = placedCopy(image, bounds, isDrawing(current))) {
+                const auto& [bitmap, origin] = *copy;
                 const QRect area(origin, bitmap.size());
                 if (pending && mayWait(backdrop, *pending, bitmap.sizeInBytes())) {
                     deferBlend(*pending, bitmap, origin, area, current.blendMode, opacity, true);

@@ -197,8 +197,20 @@ TEST(SmoothTurn, LaysTheBytesThePainterLaysForOtherDraws)
             QImage device(c.device, workingFormat);
             device.fill(Qt::transparent);
             ASSERT_TRUE(drewTransformedInto(device, source, c.world, c.target, smooth));
-            EXPECT_TRUE(sameBytes(device, paintedTurn(source, c.device, c.world, c.target, smooth, true)))
-                << "into a bitmap already made";
+            const QImage painted = paintedTurn(source, c.device, c.world, c.target, smooth, true);
+            EXPECT_TRUE(sameBytes(device, painted)) << "into a bitmap already made";
+            // A part of the device alone, its runs and tiles cut anywhere.
+            const QSize d = c.device;
+            for (const QRect window :
+                 {QRect(QPoint(0, 0), d), QRect(d.width() / 3 + 1, 7, d.width() / 2, d.height() / 2),
+                  QRect(d.width() - 37, d.height() - 29, 37, 29)}) {
+                QImage part(window.size(), workingFormat);
+                part.fill(Qt::transparent);
+                ASSERT_TRUE(
+                    drewTransformedIntoPartOf(c.device, part, window.topLeft(), source, c.world, c.target, smooth));
+                EXPECT_TRUE(sameBytes(part, painted.copy(window)))
+                    << "the part from " << window.x() << ", " << window.y();
+            }
         }
     }
 }

@@ -766,5 +766,29 @@ TEST(BandedComposite, AStackGivesTheBytesOfItsSourcesOneAfterAnother)
     }
 }
 
+// Pixels moved by a fraction are composited at the place the painter
+// rounds them to (half a pixel up), as that layer lying there on whole
+// pixels is: in the banded pass with the others, their own bitmap, not a
+// canvas of their own.
+TEST(BandedComposite, ALayerBetweenPixelsLiesWhereThePainterRoundsIt)
+{
+    const QSize whole(canvasWidth, canvasHeight);
+    const QPointF moves[] = {{0.5, 0.25}, {0.49, 0.5}, {-0.5, -0.75}, {0.75, 0}, {1e-9, -1e-9}};
+    for (const QPointF move : moves) {
+        SCOPED_TRACE(testing::Message() << move.x() << ", " << move.y());
+        std::vector<ImageEditorLayer> between = scattered(whole, 60, 71);
+        between.insert(between.begin(), pixelLayer(whole, {0, 0}, 72));
+        std::vector<ImageEditorLayer> rounded = between;
+        for (std::size_t i = 1; i < between.size(); ++i) {
+            const QRectF frame = between[i].frame.translated(move);
+            between[i].frame = frame;
+            rounded[i].frame.moveTopLeft(QPointF(qRound(frame.x()), qRound(frame.y())));
+        }
+        const QImage expected = toWorkingFormat(renderedImage(documentOf(rounded, whole)).bitmap);
+        EXPECT_TRUE(toWorkingFormat(renderedImage(documentOf(between, whole)).bitmap) == expected);
+        EXPECT_TRUE(layerByLayer(documentOf(between, whole)) == expected);
+    }
+}
+
 } // namespace
 } // namespace nilt
