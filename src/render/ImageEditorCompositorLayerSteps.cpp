@@ -57,11 +57,16 @@ bool drawsACopyOfItsOwn(const ImageEditorLayer& layer, bool textToo)
 }
 
 // What a layer's copy is expected to hold, for the copies' budget: its
-// bitmap's pixels with the effects' margin around them.
+// bitmap's pixels with the effects' margin around them, or those of its
+// frame where it is scaled (its copy laid over the pixels the frame covers).
 qsizetype expectedCopyBytes(const ImageEditorLayer& layer, double globalLightAngle)
 {
     const double margin = hasVisibleEffect(layer.style) ? effectMargin(layer.style, globalLightAngle) : 0;
-    const auto pixels = pixelSizeForPoints(layer.image.size + QSizeF(2 * margin, 2 * margin));
+    const QSizeF frame = layer.frame.size();
+    const QSizeF image = layer.image.size;
+    const QSizeF larger(std::max(std::abs(frame.width()), image.width()) + 1,
+                        std::max(std::abs(frame.height()), image.height()) + 1);
+    const auto pixels = pixelSizeForPoints(larger + QSizeF(2 * margin, 2 * margin));
     return pixels ? qsizetype(pixels->width()) * pixels->height() * 4 : 0;
 }
 
@@ -236,7 +241,9 @@ std::optional<std::pair<QImage, QPoint>> Compositor::placedCopy(const PlatformIm
         return shifted;
     const QRectF target = RectMath::standardized(bounds);
     const QRect covered = image.hasBitmap() ? pixelBounds(target) : QRect();
-    if (covered.isEmpty())
+    // One larger than the copies' budget would never wait: placed() lays it
+    // on a canvas the pool keeps.
+    if (covered.isEmpty() || qsizetype(covered.width()) * covered.height() * 4 > copiesBudget)
         return std::nullopt;
     QTransform world;
     world.scale(m_scaleX, m_scaleY);
