@@ -13,7 +13,9 @@
 #include "document/ImageEditorLayer.h"
 #include "platform/ParallelRows.h"
 #include "platform/PlatformImage.h"
+#include "platform/LargeBufferCensus.h"
 #include "render/CanvasBufferPool.h"
+#include "render/ImageEditorCompositorEngine.h"
 #include "render/ImageEditorDocumentCompositor.h"
 #include "render/ImageEditorNormalBlendFour.h"
 #include "render/ImageEditorNormalBlendKernel.h"
@@ -788,6 +790,31 @@ TEST(BandedComposite, ALayerBetweenPixelsLiesWhereThePainterRoundsIt)
         EXPECT_TRUE(toWorkingFormat(renderedImage(documentOf(between, whole)).bitmap) == expected);
         EXPECT_TRUE(layerByLayer(documentOf(between, whole)) == expected);
     }
+}
+
+// Copies made ahead are held to their budget at the size they are laid at:
+// small bitmaps stretched over most of the canvas, each copy as large as
+// the canvas's pixels it covers, are not made together as if they were
+// small.
+TEST(BandedComposite, StretchedLayersAreMadeAheadWithinTheCopiesBudget)
+{
+    const QSize whole(2048, 2048);
+    std::vector<ImageEditorLayer> layers{pixelLayer(whole, {0, 0}, 81)};
+    for (int i = 0; i < 12; ++i) {
+        ImageEditorLayer layer = pixelLayer({100, 100}, {0, 0}, 82 + uint32_t(i), M::normal, 0.5);
+        layer.frame = QRectF(0.5 + i, 0.25, 1900, 1900);
+        layers.push_back(layer);
+    }
+    const ImageEditorDocument document = documentOf(layers, whole);
+    (void)renderedImage(document);
+    const std::int64_t before = LargeBufferCensus::bytesHeld();
+    LargeBufferCensus::restartPeak();
+    (void)renderedImage(document);
+    // The canvas, the budget's copies and one more in the making.
+    const std::int64_t copy = std::int64_t(1901) * 1901 * 4;
+    const std::int64_t canvas = std::int64_t(whole.width()) * whole.height() * 4;
+    EXPECT_LE(LargeBufferCensus::peakBytesHeld() - before, canvas + compositing::Compositor::copiesBudget + copy);
+    EXPECT_TRUE(toWorkingFormat(renderedImage(document).bitmap) == layerByLayer(document));
 }
 
 } // namespace
