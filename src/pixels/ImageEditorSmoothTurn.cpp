@@ -133,6 +133,68 @@ inline void heldPair(int v, int first, int last, int& v1, int& v2)
 void layTurnRun(const QImage& source, const SampledBounds& bounds, std::uint32_t* out, int fx, int fy, int fdx, int fdy,
                 int length)
 {
+#if defined(__SSE2__)
+    // Scaled, not turned: the run samples two source rows alone, so their
+    // columns are mixed down once each, four at a time, and each pixel then
+    // mixes the two columns it falls between: mixedPair's two steps, apart.
+    if (fdy == 0 && fdx > 0 && length >= 8
+        && unsigned((fy >> 16) - bounds.top) < unsigned(bounds.bottom - bounds.top)) {
+        int begin = 0;
+        while (begin < length && ((fx + begin * fdx) >> 16) < bounds.left)
+            ++begin;
+        int end = begin;
+        while (end < length && ((fx + end * fdx) >> 16) < bounds.right)
+            ++end;
+        if (end - begin >= 8) {
+            layTurnRun(source, bounds, out, fx, fy, fdx, fdy, begin);
+            const int y = fy >> 16;
+            const auto disty = short((fy & 0x0000ffff) >> 8);
+            const int firstColumn = (fx + begin * fdx) >> 16;
+            const int columnCount = ((fx + (end - 1) * fdx) >> 16) + 2 - firstColumn;
+            thread_local std::vector<std::uint16_t> columns;
+            columns.resize(std::size_t(4 * (columnCount + 4)));
+            const qsizetype stride = source.bytesPerLine();
+            const uchar* upper = source.constBits() + stride * y + 4 * firstColumn;
+            const uchar* lower = upper + stride;
+            const __m128i zero = _mm_setzero_si128();
+            const __m128i upperWeight = _mm_set1_epi16(short(256 - disty));
+            const __m128i lowerWeight = _mm_set1_epi16(disty);
+            const auto mixedRows = [&](__m128i up, __m128i down) {
+                return _mm_srli_epi16(
+                    _mm_add_epi16(_mm_mullo_epi16(up, upperWeight), _mm_mullo_epi16(down, lowerWeight)), 8);
+            };
+            int c = 0;
+            for (; c + 4 <= columnCount; c += 4) {
+                const __m128i up = _mm_loadu_si128(reinterpret_cast<const __m128i*>(upper + 4 * c));
+                const __m128i down = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lower + 4 * c));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(columns.data() + 4 * c),
+                                 mixedRows(_mm_unpacklo_epi8(up, zero), _mm_unpacklo_epi8(down, zero)));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(columns.data() + 4 * c + 8),
+                                 mixedRows(_mm_unpackhi_epi8(up, zero), _mm_unpackhi_epi8(down, zero)));
+            }
+            for (; c < columnCount; ++c) {
+                const __m128i up =
+                    _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(reinterpret_cast<const std::uint32_t*>(upper)[c])), zero);
+                const __m128i down =
+                    _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(reinterpret_cast<const std::uint32_t*>(lower)[c])), zero);
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(columns.data() + 4 * c), mixedRows(up, down));
+            }
+            for (int i = begin; i < end; ++i) {
+                const int at = fx + i * fdx;
+                const auto distx = short((at & 0x0000ffff) >> 8);
+                const __m128i pair =
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(columns.data() + 4 * ((at >> 16) - firstColumn)));
+                const __m128i weights = _mm_unpacklo_epi16(_mm_set1_epi16(short(256 - distx)), _mm_set1_epi16(distx));
+                __m128i mixed =
+                    _mm_srli_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(pair, _mm_srli_si128(pair, 8)), weights), 8);
+                mixed = _mm_packs_epi32(mixed, mixed);
+                out[i] = std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(mixed, mixed)));
+            }
+            layTurnRun(source, bounds, out + end, fx + end * fdx, fy, fdx, fdy, length - end);
+            return;
+        }
+    }
+#endif
     const int firstX = bounds.left;
     const int firstY = bounds.top;
     const int lastX = bounds.right;
