@@ -109,13 +109,13 @@ public:
                                                                   bool spread) const;
     // What placed() lays, as a bitmap of the pixels it covers alone and
     // their origin: the same bytes, for our own helpers' draws (a layer
-    // between pixels, scaled or turned), or nothing where the painter would
-    // draw it.
+    // between pixels or scaled), or nothing where the painter would draw it
+    // or the bitmap would pass the copies' budget.
     std::optional<std::pair<QImage, QPoint>> placedCopy(const PlatformImage& image, const QRectF& bounds,
                                                         bool spreadBetweenPixels) const;
-    // exactOffset, or for pixels not drawn between pixels (`spread`) the
-    // whole place placed() copies them to where they lie between pixels at
-    // their own size.
+    // exactOffset, or, for pixels at their own size that are not drawn
+    // between pixels (`spread`), the whole pixel placed() copies them to
+    // when they lie between pixels.
     std::optional<QPoint> pixelOffset(const PlatformImage& image, const QRectF& bounds, bool spreadBetweenPixels) const;
     // The pixel position of a layer image that maps one to one onto canvas
     // pixels at whole offsets, or nothing.

@@ -383,10 +383,10 @@ void Compositor::compositeLayer(qsizetype index, Canvas& backdrop, const std::op
                           opacity);
                 return;
             }
-            // A layer between pixels, scaled or turned is laid over the
-            // pixels it covers and waits as a copy does: placed on a canvas
-            // of its own, each one blended the waiting layers first and then
-            // itself alone, on one thread.
+            // A layer between pixels or scaled is laid over the pixels it
+            // covers and waits as a copy does. Placed on a canvas of its own,
+            // each such layer had the waiting layers blended first and was
+            // then blended alone, on one thread.
             if (const auto copy = placedCopy(image, bounds, isDrawing(current))) {
                 const auto& [bitmap, origin] = *copy;
                 const QRect area(origin, bitmap.size());
