@@ -66,7 +66,7 @@ struct SoftRoundReach {
     }
 };
 
-SoftRoundReach softRoundReach(const Dab& d)
+[[gnu::always_inline]] inline SoftRoundReach softRoundReach(const Dab& d)
 {
     const double r = d.radius;
     const double h = d.hardRadius;

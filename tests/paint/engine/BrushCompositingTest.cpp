@@ -351,7 +351,8 @@ TEST(BrushStrokeRendering, VectorPathsLayTheBaselinesCoverage)
         {"wide oval", 33, 0.8, 0.7, 0},           {"oval soft all through", 40, 0, 0.5, 20},
         {"hard oval, turned", 50, 1, 0.35, 63},   {"oval of a wide rim", 60, 0.3, 0.8, 145},
         {"grained oval", 37, 0.7, 0.6, 10, true}, {"grained round", 45, 0.5, 1, 0, true},
-        {"small oval", 9, 0.6, 0.7, 30},
+        {"small oval", 9, 0.6, 0.7, 30},          {"small oval, unturned", 9, 0.8, 0.7, 0},
+        {"small thin oval", 12, 0.5, 0.25, 100},
     };
     const QPointF places[] = {{40.5, 60}, {100.25, 61.75}, {160.13, 59.5}, {220.71, 62.3}};
     const auto coverage = [&](const Case& c, K::VectorPaths widest) {
