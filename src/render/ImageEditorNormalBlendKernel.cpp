@@ -711,6 +711,54 @@ void blendRowOverCopied(uint8_t* backdrop, const uint8_t* base, const uint8_t* s
     blendRow(backdrop, source, count, opacity, weights);
 }
 
+#if defined(NILT_HAVE_AVX2_DISPATCH)
+namespace {
+
+__attribute__((target("avx2"))) int blendLinesAtFullOpacityPastCachesAvx2(uint8_t* backdrop, const uint8_t* source,
+                                                                          int count)
+{
+    const __m256i alphaBits = _mm256_set1_epi32(int(0xFF000000u));
+    int i = 0;
+    for (; i + 16 <= count; i += 16) {
+        auto* line = reinterpret_cast<__m256i*>(backdrop + 4 * i);
+        const uint8_t* s = source + 4 * i;
+        __builtin_prefetch(s + prefetchDistance, 0, 3);
+        const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
+        const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 32));
+        if (_mm256_testc_si256(_mm256_and_si256(low, high), alphaBits)) {
+            _mm256_stream_si256(line, low);
+            _mm256_stream_si256(line + 1, high);
+            continue;
+        }
+        // A line under sixteen transparent pixels keeps its bytes: left
+        // unread and unwritten, it is never written back to memory either.
+        if (_mm256_testz_si256(_mm256_or_si256(low, high), alphaBits))
+            continue;
+        // Only a line blended asks for the backdrop ahead: under an opaque
+        // run the lines ahead are most likely streamed over unread.
+        __builtin_prefetch(backdrop + 4 * i + prefetchDistance, 0, 3);
+        _mm256_store_si256(line, overEightAtFullOpacityOnto<false>(_mm256_load_si256(line), low));
+        _mm256_store_si256(line + 1, overEightAtFullOpacityOnto<false>(_mm256_load_si256(line + 1), high));
+    }
+    return i;
+}
+
+} // namespace
+#endif
+
+int blendLinesAtFullOpacityPastCaches(uint8_t* backdrop, const uint8_t* source, int count)
+{
+#if defined(NILT_HAVE_AVX2_DISPATCH)
+    if (processorHasAvx2())
+        return blendLinesAtFullOpacityPastCachesAvx2(backdrop, source, count);
+#else
+    (void)backdrop;
+    (void)source;
+    (void)count;
+#endif
+    return 0;
+}
+
 void blendRowOverCopiedPastCaches(uint8_t* backdrop, const uint8_t* base, const uint8_t* source, int count,
                                   double opacity, const ImageEditorOpacityWeights* weights)
 {

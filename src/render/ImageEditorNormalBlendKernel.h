@@ -50,6 +50,15 @@ void blendRowOverCopied(uint8_t* backdrop, const uint8_t* base, const uint8_t* s
 void blendRowOverCopiedPastCaches(uint8_t* backdrop, const uint8_t* base, const uint8_t* source, int count,
                                   double opacity, const ImageEditorOpacityWeights* weights);
 
+// blendRow at full opacity into a row not read again soon, `backdrop` at the
+// start of a 64-byte line, sixteen pixels (a line) at a time: a line under
+// sixteen opaque source pixels takes them as they are, stored past the
+// caches, so its old bytes are never read in, and the others are blended as
+// they are read, the next lines asked of memory meanwhile. The pixels laid,
+// whole lines only (none without AVX2); the caller fences, as after
+// RowStreaming::streamRow.
+int blendLinesAtFullOpacityPastCaches(uint8_t* backdrop, const uint8_t* source, int count);
+
 // Every source (bottom first, `count` pixels each) put over the backdrop at
 // full opacity, one after the other: the bytes blendRow at opacity 1 gives
 // source by source, from the start `start` names (`base` is read only for

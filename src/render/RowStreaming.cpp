@@ -225,10 +225,30 @@ void streamRowSixteenAtATime(uint8_t* to, const uint8_t* from, std::size_t bytes
 
 void blendRowAtFullOpacity(uint8_t* to, const uint8_t* source, int count)
 {
+#if defined(__SSE2__)
+    const std::uintptr_t misalignment = reinterpret_cast<std::uintptr_t>(to) % 64;
+    if (misalignment % 4 == 0 && processorHasAvx2()) {
+        const int head = std::min(count, int((64 - misalignment) % 64 / 4));
+        ImageEditorNormalBlendKernel::blendRow(to, source, head, 1);
+        const int laid = head
+                         + ImageEditorNormalBlendKernel::blendLinesAtFullOpacityPastCaches(
+                             to + 4 * head, source + 4 * head, count - head);
+        ImageEditorNormalBlendKernel::blendRow(to + 4 * laid, source + 4 * laid, count - laid, 1);
+        return;
+    }
+#endif
+    blendRowAtFullOpacitySixteenAtATime(to, source, count);
+}
+
+void blendRowAtFullOpacitySixteenAtATime(uint8_t* to, const uint8_t* source, int count)
+{
     int blended = 0;
 #if defined(__SSE2__)
     // Pixels [blended, x) wait to be blended together, past the lines
-    // streamed before them.
+    // streamed before them. A few lines at most wait: each line's first read
+    // is from memory, and the blend of a whole row's waiting pixels after
+    // the scan did its reading and its arithmetic apart, one after the other.
+    constexpr int mostWaiting = 128;
     const auto blendWaiting = [&](int x) {
         if (x > blended)
             ImageEditorNormalBlendKernel::blendRow(to + 4 * blended, source + 4 * blended, x - blended, 1);
@@ -236,16 +256,26 @@ void blendRowAtFullOpacity(uint8_t* to, const uint8_t* source, int count)
     };
     const std::uintptr_t misalignment = reinterpret_cast<std::uintptr_t>(to) % 64;
     if (misalignment % 4 == 0) {
-        const __m128i opaque = _mm_set1_epi32(int(0xFF000000u));
+        const __m128i alphaBits = _mm_set1_epi32(int(0xFF000000u));
         for (int x = int((64 - misalignment) % 64 / 4); x + 16 <= count; x += 16) {
             const auto* from = reinterpret_cast<const __m128i*>(source + 4 * x);
             const __m128i a = _mm_loadu_si128(from);
             const __m128i b = _mm_loadu_si128(from + 1);
             const __m128i c = _mm_loadu_si128(from + 2);
             const __m128i d = _mm_loadu_si128(from + 3);
-            const __m128i alphas = _mm_and_si128(_mm_and_si128(a, b), _mm_and_si128(c, d));
-            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(alphas, opaque), opaque)) != 0xFFFF)
+            const __m128i all = _mm_and_si128(_mm_and_si128(a, b), _mm_and_si128(c, d));
+            const __m128i any = _mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(any, alphaBits), _mm_setzero_si128())) == 0xFFFF) {
+                // Sixteen transparent pixels leave the line as it is, unwritten.
+                blendWaiting(x);
+                blended = x + 16;
                 continue;
+            }
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(all, alphaBits), alphaBits)) != 0xFFFF) {
+                if (x + 16 - blended >= mostWaiting)
+                    blendWaiting(x + 16);
+                continue;
+            }
             blendWaiting(x);
             auto* line = reinterpret_cast<__m128i*>(to + 4 * x);
             _mm_stream_si128(line, a);

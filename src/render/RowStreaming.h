@@ -52,6 +52,9 @@ void streamedRowsDone();
 // blended as ImageEditorNormalBlendKernel::blendRow blends them. The same
 // bytes. streamedRowsDone() as after streamRow.
 void blendRowAtFullOpacity(uint8_t* to, const uint8_t* source, int count);
+// blendRowAtFullOpacity as a processor without AVX2 lays it, sixteen bytes
+// at a time, whatever this one runs.
+void blendRowAtFullOpacitySixteenAtATime(uint8_t* to, const uint8_t* source, int count);
 // streamRow as a processor without AVX2 stores it, sixteen bytes at a time,
 // whatever this one runs.
 void streamRowSixteenAtATime(uint8_t* to, const uint8_t* from, std::size_t bytes, std::span<const ReadAhead> next = {},

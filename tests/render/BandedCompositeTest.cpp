@@ -671,20 +671,29 @@ TEST(BandedComposite, AStreamedRowTakesItsCopiedRunsFromTheirPixels)
 
 // A row blended past the caches gives blendRow's bytes at full opacity:
 // over lines of sixteen opaque pixels (streamed), lines with one pixel short
-// of opaque and lines of every alpha pair, the row starting on a line, a few
-// pixels into one or between pixels, and nothing written past it.
+// of opaque, lines of every alpha pair, lines of sixteen transparent pixels
+// (left as they are) and lines with one pixel short of transparent, the row
+// starting on a line, a few pixels into one or between pixels, and nothing
+// written past it.
 TEST(BandedComposite, ARowBlendedPastTheCachesGivesTheKernelsBytes)
 {
     auto [source, backdrop] = everyAlphaPair();
     constexpr std::size_t line = 64;
     for (std::size_t at = 0; at + line <= source.size(); at += line) {
-        const std::size_t kind = at / line % 3;
+        const std::size_t kind = at / line % 5;
+        const std::size_t onePixel = at + (at / line) % 16 * 4;
         if (kind == 2)
             continue;
+        if (kind >= 3) {
+            std::fill_n(source.begin() + std::ptrdiff_t(at), line, uint8_t(0));
+            if (kind == 4)
+                source[onePixel + 3] = 1;
+            continue;
+        }
         for (std::size_t b = 3; b < line; b += 4)
             source[at + b] = 255;
         if (kind == 1)
-            source[at + (at / line) % 16 * 4 + 3] = 254;
+            source[onePixel + 3] = 254;
     }
     constexpr int guard = 16;
     std::vector<uint8_t> storage(backdrop.size() + 2 * line + 4 * guard);
@@ -694,13 +703,17 @@ TEST(BandedComposite, ARowBlendedPastTheCachesGivesTheKernelsBytes)
         for (const int count : {1, 15, 16, 17, 33, 100, pixelCount - guard}) {
             SCOPED_TRACE(testing::Message() << count << " pixels " << offset << " bytes into a line");
             uint8_t* const to = aligned + offset;
-            std::memset(aligned, 0x5A, storage.size() - std::size_t(aligned - storage.data()));
-            std::memcpy(to, backdrop.data(), std::size_t(count) * 4);
-            std::vector<uint8_t> expected(to, to + 4 * (count + guard));
-            ImageEditorNormalBlendKernel::blendRow(expected.data(), source.data(), count, 1);
-            RowStreaming::blendRowAtFullOpacity(to, source.data(), count);
-            RowStreaming::streamedRowsDone();
-            ASSERT_EQ(std::vector<uint8_t>(to, to + 4 * (count + guard)), expected);
+            // The widest lanes this processor has, and those of one without AVX2.
+            for (const auto blend :
+                 {RowStreaming::blendRowAtFullOpacity, RowStreaming::blendRowAtFullOpacitySixteenAtATime}) {
+                std::memset(aligned, 0x5A, storage.size() - std::size_t(aligned - storage.data()));
+                std::memcpy(to, backdrop.data(), std::size_t(count) * 4);
+                std::vector<uint8_t> expected(to, to + 4 * (count + guard));
+                ImageEditorNormalBlendKernel::blendRow(expected.data(), source.data(), count, 1);
+                blend(to, source.data(), count);
+                RowStreaming::streamedRowsDone();
+                ASSERT_EQ(std::vector<uint8_t>(to, to + 4 * (count + guard)), expected);
+            }
         }
     }
 }
