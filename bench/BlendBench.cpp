@@ -207,14 +207,19 @@ pixman_image_t* pixmanView(const QImage& image)
                                     int(image.bytesPerLine()));
 }
 
-void pixmanComposite(pixman_op_t op, const QImage& source, QImage& target, const QRect& rect)
+// Below full opacity through a solid mask of the opacity, pixman's own form.
+void pixmanComposite(pixman_op_t op, const QImage& source, QImage& target, const QRect& rect, double opacity = 1)
 {
     pixman_image_t* src = pixmanView(source);
     pixman_image_t* dst = pixmanView(target);
+    const pixman_color_t solid{0, 0, 0, uint16_t(std::lround(opacity * 0xffff))};
+    pixman_image_t* mask = opacity < 1 ? pixman_image_create_solid_fill(&solid) : nullptr;
     bands(rect, [&](const QRect& band) {
-        pixman_image_composite32(op, src, nullptr, dst, band.x(), band.y(), 0, 0, band.x(), band.y(), band.width(),
+        pixman_image_composite32(op, src, mask, dst, band.x(), band.y(), 0, 0, band.x(), band.y(), band.width(),
                                  band.height());
     });
+    if (mask)
+        pixman_image_unref(mask);
     pixman_image_unref(src);
     pixman_image_unref(dst);
 }
@@ -260,7 +265,8 @@ std::optional<QPainter::CompositionMode> painterOperation(M mode)
     return it == table.end() ? std::nullopt : std::optional(it->second);
 }
 
-void painterComposite(QPainter::CompositionMode operation, const QImage& source, QImage& target, const QRect& rect)
+void painterComposite(QPainter::CompositionMode operation, const QImage& source, QImage& target, const QRect& rect,
+                      double opacity = 1)
 {
     uchar* bits = target.bits();
     bands(rect, [&](const QRect& band) {
@@ -269,6 +275,7 @@ void painterComposite(QPainter::CompositionMode operation, const QImage& source,
                     target.format());
         QPainter painter(&view);
         painter.setCompositionMode(operation);
+        painter.setOpacity(opacity);
         painter.drawImage(QPoint(band.x(), 0), source, QRect(band.x(), band.y(), band.width(), band.height()));
     });
 }
@@ -311,16 +318,21 @@ std::function<void()> singleThreaded(Work work)
     };
 }
 
+// The layers put one after another over a cleared canvas, each normal at
+// the opacity the first argument gives in percent (0 for full), as a merge
+// of each onto the layer below puts it.
 void stackComposite(benchmark::State& state, const std::vector<Layer>& layers)
 {
     const BlendThreadLimit limit(threadsFor(state));
+    const double opacity = state.range(0) == 0 ? 1.0 : double(state.range(0)) / 100;
     QImage canvas(blendSide, blendSide, QImage::Format_RGBA8888_Premultiplied);
     const auto ours = [&] {
         canvas.fill(Qt::transparent);
         PlatformImage backdrop(QSizeF(blendSide, blendSide), canvas);
         canvas = QImage(); // the backdrop's handle is the only one: blend in place
         for (const Layer& layer : layers)
-            backdrop = *compositeImage(std::move(backdrop), PlatformImage(layer.image), M::normal, 1, layer.bounds);
+            backdrop =
+                *compositeImage(std::move(backdrop), PlatformImage(layer.image), M::normal, opacity, layer.bounds);
         canvas = backdrop.bitmap;
         benchmark::DoNotOptimize(canvas.constBits());
     };
@@ -329,7 +341,7 @@ void stackComposite(benchmark::State& state, const std::vector<Layer>& layers)
     const auto pixman = [&] {
         canvas.fill(Qt::transparent);
         for (const Layer& layer : layers)
-            pixmanComposite(PIXMAN_OP_OVER, layer.image, canvas, layer.bounds);
+            pixmanComposite(PIXMAN_OP_OVER, layer.image, canvas, layer.bounds, opacity);
     };
     contenders.emplace_back("xPixman", pixman);
     if (state.range(1) != 1)
@@ -338,7 +350,7 @@ void stackComposite(benchmark::State& state, const std::vector<Layer>& layers)
     contenders.emplace_back("xQPainter", [&] {
         canvas.fill(Qt::transparent);
         for (const Layer& layer : layers)
-            painterComposite(QPainter::CompositionMode_SourceOver, layer.image, canvas, layer.bounds);
+            painterComposite(QPainter::CompositionMode_SourceOver, layer.image, canvas, layer.bounds, opacity);
     });
     compare(state, ours, contenders);
 }
@@ -470,8 +482,9 @@ void BM_BlendModeSemiTransparent(benchmark::State& state) { blendMode(state, sem
 void threadArguments(benchmark::internal::Benchmark* benchmark)
 {
     benchmark->ArgNames({"", "threads"});
-    for (const int threads : {1, 0})
-        benchmark->Args({0, threads});
+    for (const int opacity : {0, 70})
+        for (const int threads : {1, 0})
+            benchmark->Args({opacity, threads});
 }
 
 void modeArguments(benchmark::internal::Benchmark* benchmark)

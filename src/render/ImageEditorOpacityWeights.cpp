@@ -371,6 +371,10 @@ __attribute__((target("avx2,fma"))) int blendEightWeightedAs(uint8_t* backdrop, 
         }
         if (_mm256_testz_si256(src, alphaBits)) // all eight clear
             continue;
+        // A backdrop blended in place comes from memory as its source does
+        // where it is a large layer merged onto (in a composite's band it is
+        // in the caches, and the ask costs little).
+        __builtin_prefetch(b + 1024, 0, 3);
         const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(b), over(src, dst));
     }
