@@ -48,9 +48,11 @@ void streamedRowsDone();
 // Normal at full opacity of `count` pixels of `source` over the row `to`
 // holds (any bytes), for a row not read again soon: each whole 64-byte line
 // of `to` under sixteen opaque source pixels takes them as they are, stored
-// past the caches, so its old bytes are never read in; the other pixels are
-// blended as ImageEditorNormalBlendKernel::blendRow blends them. The same
-// bytes. streamedRowsDone() as after streamRow.
+// past the caches, so its old bytes are never read in, and one under sixteen
+// transparent pixels is left unread and unwritten; the other pixels are
+// blended as ImageEditorNormalBlendKernel::blendRow blends them, a line or a
+// few at a time as they are read. The same bytes. streamedRowsDone() as
+// after streamRow.
 void blendRowAtFullOpacity(uint8_t* to, const uint8_t* source, int count);
 // blendRowAtFullOpacity as a processor without AVX2 lays it, sixteen bytes
 // at a time, whatever this one runs.
