@@ -179,15 +179,26 @@ void layTurnRun(const QImage& source, const SampledBounds& bounds, std::uint32_t
                     _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(reinterpret_cast<const std::uint32_t*>(lower)[c])), zero);
                 _mm_storel_epi64(reinterpret_cast<__m128i*>(columns.data() + 4 * c), mixedRows(up, down));
             }
-            for (int i = begin; i < end; ++i) {
+            // Each pixel's four channels mixed from its two columns, in the
+            // 32-bit lanes of one vector; four pixels packed to bytes at once.
+            const auto mixedColumns = [&](int i) {
                 const int at = fx + i * fdx;
-                const auto distx = short((at & 0x0000ffff) >> 8);
+                const int distx = (at & 0x0000ffff) >> 8;
                 const __m128i pair =
                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(columns.data() + 4 * ((at >> 16) - firstColumn)));
-                const __m128i weights = _mm_unpacklo_epi16(_mm_set1_epi16(short(256 - distx)), _mm_set1_epi16(distx));
-                __m128i mixed =
-                    _mm_srli_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(pair, _mm_srli_si128(pair, 8)), weights), 8);
-                mixed = _mm_packs_epi32(mixed, mixed);
+                // 256 − distx beside distx in each lane, against the left
+                // column's channel beside the right one's.
+                const __m128i weights = _mm_set1_epi32((distx << 16) | (256 - distx));
+                return _mm_srli_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(pair, _mm_srli_si128(pair, 8)), weights), 8);
+            };
+            int i = begin;
+            for (; i + 4 <= end; i += 4) {
+                const __m128i first = _mm_packs_epi32(mixedColumns(i), mixedColumns(i + 1));
+                const __m128i second = _mm_packs_epi32(mixedColumns(i + 2), mixedColumns(i + 3));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(first, second));
+            }
+            for (; i < end; ++i) {
+                const __m128i mixed = _mm_packs_epi32(mixedColumns(i), zero);
                 out[i] = std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(mixed, mixed)));
             }
             layTurnRun(source, bounds, out + end, fx + end * fdx, fy, fdx, fdy, length - end);
