@@ -12,6 +12,12 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__GNUC__) && defined(__x86_64__)
+#include "platform/ProcessorFeatures.h"
+
+#include <immintrin.h>
+#define NILT_HAVE_AVX2_DISPATCH 1
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -128,6 +134,63 @@ inline void heldPair(int v, int first, int last, int& v1, int& v2)
     }
 }
 
+#if defined(NILT_HAVE_AVX2_DISPATCH)
+// The scaled run's two rows mixed down, four columns to a vector as on
+// SSE2, with the same operations in each 16-bit lane. The columns done.
+__attribute__((target("avx2"))) int mixedRowsAvx2(const uchar* upper, const uchar* lower, std::uint16_t* columns,
+                                                  int count, short disty)
+{
+    const __m256i upperWeight = _mm256_set1_epi16(short(256 - disty));
+    const __m256i lowerWeight = _mm256_set1_epi16(disty);
+    int c = 0;
+    for (; c + 4 <= count; c += 4) {
+        const __m256i up = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(upper + 4 * c)));
+        const __m256i down = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(lower + 4 * c)));
+        _mm256_storeu_si256(
+            reinterpret_cast<__m256i*>(columns + 4 * c),
+            _mm256_srli_epi16(
+                _mm256_add_epi16(_mm256_mullo_epi16(up, upperWeight), _mm256_mullo_epi16(down, lowerWeight)), 8));
+    }
+    return c;
+}
+
+// Pixels [begin, end) of the scaled run from its mixed columns, eight at a
+// time, two to a vector (one in each half), each mixed in its own lanes as
+// on SSE2. The pixel it stopped at.
+__attribute__((target("avx2"))) int mixedColumnsAvx2(const std::uint16_t* columns, std::uint32_t* out, int fx, int fdx,
+                                                     int begin, int end, int firstColumn)
+{
+    const __m256i steps = _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(fdx));
+    // Packed two by two, the pixels lie as 0 2 4 6 in the low half and
+    // 1 3 5 7 in the high one.
+    const __m256i inOrder = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    int i = begin;
+    for (; i + 8 <= end; i += 8) {
+        const __m256i at = _mm256_add_epi32(_mm256_set1_epi32(fx + i * fdx), steps);
+        const __m256i distx = _mm256_srli_epi32(_mm256_and_si256(at, _mm256_set1_epi32(0x0000ffff)), 8);
+        const __m256i weights =
+            _mm256_or_si256(_mm256_slli_epi32(distx, 16), _mm256_sub_epi32(_mm256_set1_epi32(256), distx));
+        alignas(32) std::int32_t column[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(column),
+                           _mm256_sub_epi32(_mm256_srai_epi32(at, 16), _mm256_set1_epi32(firstColumn)));
+        __m256i mixed[4];
+        for (int k = 0; k < 4; ++k) {
+            const __m256i pairs = _mm256_inserti128_si256(
+                _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(columns + 4 * column[2 * k]))),
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(columns + 4 * column[2 * k + 1])), 1);
+            const __m256i own = _mm256_permutevar8x32_epi32(
+                weights, _mm256_setr_epi32(2 * k, 2 * k, 2 * k, 2 * k, 2 * k + 1, 2 * k + 1, 2 * k + 1, 2 * k + 1));
+            mixed[k] =
+                _mm256_srli_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(pairs, _mm256_srli_si256(pairs, 8)), own), 8);
+        }
+        const __m256i bytes =
+            _mm256_packus_epi16(_mm256_packs_epi32(mixed[0], mixed[1]), _mm256_packs_epi32(mixed[2], mixed[3]));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_permutevar8x32_epi32(bytes, inOrder));
+    }
+    return i;
+}
+#endif
+
 // Lays `length` pixels of a run, the first sampled at (fx, fy) and each
 // next one a step of (fdx, fdy) on.
 void layTurnRun(const QImage& source, const SampledBounds& bounds, std::uint32_t* out, int fx, int fy, int fdx, int fdy,
@@ -164,6 +227,10 @@ void layTurnRun(const QImage& source, const SampledBounds& bounds, std::uint32_t
                     _mm_add_epi16(_mm_mullo_epi16(up, upperWeight), _mm_mullo_epi16(down, lowerWeight)), 8);
             };
             int c = 0;
+#if defined(NILT_HAVE_AVX2_DISPATCH)
+            if (processorHasAvx2())
+                c = mixedRowsAvx2(upper, lower, columns.data(), columnCount, disty);
+#endif
             for (; c + 4 <= columnCount; c += 4) {
                 const __m128i up = _mm_loadu_si128(reinterpret_cast<const __m128i*>(upper + 4 * c));
                 const __m128i down = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lower + 4 * c));
@@ -192,6 +259,10 @@ void layTurnRun(const QImage& source, const SampledBounds& bounds, std::uint32_t
                 return _mm_srli_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(pair, _mm_srli_si128(pair, 8)), weights), 8);
             };
             int i = begin;
+#if defined(NILT_HAVE_AVX2_DISPATCH)
+            if (processorHasAvx2())
+                i = mixedColumnsAvx2(columns.data(), out, fx, fdx, begin, end, firstColumn);
+#endif
             for (; i + 4 <= end; i += 4) {
                 const __m128i first = _mm_packs_epi32(mixedColumns(i), mixedColumns(i + 1));
                 const __m128i second = _mm_packs_epi32(mixedColumns(i + 2), mixedColumns(i + 3));
