@@ -89,6 +89,36 @@ __attribute__((target("sse4.1"))) void blendAtFullOpacityAs(uint8_t* backdrop, c
     }
 }
 
+// ImageEditorNormalBlendKernel::blendLinesAtFullOpacityPastCaches four
+// pixels to a vector: a line of sixteen opaque ones streamed, one of sixteen
+// transparent ones left alone, the others blended as they are read.
+__attribute__((target("sse4.1"))) int blendLinesPastCachesFour(uint8_t* backdrop, const uint8_t* source, int count)
+{
+    const __m128i alphaBits = _mm_set1_epi32(int(0xFF000000u));
+    int i = 0;
+    for (; i + 16 <= count; i += 16) {
+        auto* line = reinterpret_cast<__m128i*>(backdrop + 4 * i);
+        const auto* from = reinterpret_cast<const __m128i*>(source + 4 * i);
+        __builtin_prefetch(source + 4 * i + fourPrefetchDistance, 0, 3);
+        __m128i src[4];
+        for (int k = 0; k < 4; ++k)
+            src[k] = _mm_loadu_si128(from + k);
+        const __m128i all = _mm_and_si128(_mm_and_si128(src[0], src[1]), _mm_and_si128(src[2], src[3]));
+        if (_mm_testc_si128(all, alphaBits)) {
+            for (int k = 0; k < 4; ++k)
+                _mm_stream_si128(line + k, src[k]);
+            continue;
+        }
+        const __m128i any = _mm_or_si128(_mm_or_si128(src[0], src[1]), _mm_or_si128(src[2], src[3]));
+        if (_mm_testz_si128(any, alphaBits))
+            continue;
+        __builtin_prefetch(backdrop + 4 * i + fourPrefetchDistance, 0, 3);
+        for (int k = 0; k < 4; ++k)
+            _mm_store_si128(line + k, overFour<false>(_mm_load_si128(line + k), src[k]));
+    }
+    return i;
+}
+
 __attribute__((target("sse4.1"))) void copyOverClearFour(uint8_t* backdrop, const uint8_t* source, int count)
 {
     int i = 0;
@@ -234,6 +264,11 @@ void blendAtFullOpacity(uint8_t* backdrop, const uint8_t* source, int count, boo
 
 void copyOverClear(uint8_t* backdrop, const uint8_t* source, int count) { copyOverClearFour(backdrop, source, count); }
 
+int blendLinesAtFullOpacityPastCaches(uint8_t* backdrop, const uint8_t* source, int count)
+{
+    return available() ? blendLinesPastCachesFour(backdrop, source, count) : 0;
+}
+
 bool blendStackAtFullOpacity(uint8_t* backdrop, const uint8_t* base, std::span<const uint8_t* const> sources, int first,
                              int end, StackStart start)
 {
@@ -260,6 +295,7 @@ bool blendStackAtFullOpacity(uint8_t* backdrop, const uint8_t* base, std::span<c
 bool available() { return false; }
 void blendAtFullOpacity(uint8_t*, const uint8_t*, int, bool) {}
 void copyOverClear(uint8_t*, const uint8_t*, int) {}
+int blendLinesAtFullOpacityPastCaches(uint8_t*, const uint8_t*, int) { return 0; }
 bool blendStackAtFullOpacity(uint8_t*, const uint8_t*, std::span<const uint8_t* const>, int, int,
                              ImageEditorNormalBlendKernel::StackStart)
 {

@@ -20,6 +20,10 @@ void blendAtFullOpacity(uint8_t* backdrop, const uint8_t* source, int count, boo
 
 void copyOverClear(uint8_t* backdrop, const uint8_t* source, int count);
 
+// ImageEditorNormalBlendKernel::blendLinesAtFullOpacityPastCaches; none laid
+// where the processor lacks SSE4.1.
+int blendLinesAtFullOpacityPastCaches(uint8_t* backdrop, const uint8_t* source, int count);
+
 // ImageEditorNormalBlendKernel::blendStackAtFullOpacity for pixels
 // [first, end) of the row, each group carried through every source in
 // registers; false, with nothing done, where the processor lacks SSE4.1.

@@ -1,6 +1,7 @@
 #include "render/RowStreaming.h"
 
 #include "platform/ProcessorFeatures.h"
+#include "render/ImageEditorNormalBlendFour.h"
 #include "render/ImageEditorNormalBlendKernel.h"
 
 #include <algorithm>
@@ -223,19 +224,45 @@ void streamRowSixteenAtATime(uint8_t* to, const uint8_t* from, std::size_t bytes
 #endif
 }
 
+#if defined(__SSE2__)
+namespace {
+
+using LayLines = int (*)(uint8_t* backdrop, const uint8_t* source, int count);
+
+// The row through `lines` from its first whole line of `to`, the pixels
+// before and after it blended as they are; false, with nothing done, where
+// the row's pixels do not start on whole bytes of a line.
+bool blendRowInLines(uint8_t* to, const uint8_t* source, int count, LayLines lines)
+{
+    const std::uintptr_t misalignment = reinterpret_cast<std::uintptr_t>(to) % 64;
+    if (misalignment % 4 != 0)
+        return false;
+    const int head = std::min(count, int((64 - misalignment) % 64 / 4));
+    ImageEditorNormalBlendKernel::blendRow(to, source, head, 1);
+    const int laid = head + lines(to + 4 * head, source + 4 * head, count - head);
+    ImageEditorNormalBlendKernel::blendRow(to + 4 * laid, source + 4 * laid, count - laid, 1);
+    return true;
+}
+
+} // namespace
+#endif
+
 void blendRowAtFullOpacity(uint8_t* to, const uint8_t* source, int count)
 {
 #if defined(__SSE2__)
-    const std::uintptr_t misalignment = reinterpret_cast<std::uintptr_t>(to) % 64;
-    if (misalignment % 4 == 0 && processorHasAvx2()) {
-        const int head = std::min(count, int((64 - misalignment) % 64 / 4));
-        ImageEditorNormalBlendKernel::blendRow(to, source, head, 1);
-        const int laid = head
-                         + ImageEditorNormalBlendKernel::blendLinesAtFullOpacityPastCaches(
-                             to + 4 * head, source + 4 * head, count - head);
-        ImageEditorNormalBlendKernel::blendRow(to + 4 * laid, source + 4 * laid, count - laid, 1);
+    if (processorHasAvx2()
+        && blendRowInLines(to, source, count, ImageEditorNormalBlendKernel::blendLinesAtFullOpacityPastCaches))
         return;
-    }
+#endif
+    blendRowAtFullOpacityFourAtATime(to, source, count);
+}
+
+void blendRowAtFullOpacityFourAtATime(uint8_t* to, const uint8_t* source, int count)
+{
+#if defined(__SSE2__)
+    if (ImageEditorNormalBlendFour::available()
+        && blendRowInLines(to, source, count, ImageEditorNormalBlendFour::blendLinesAtFullOpacityPastCaches))
+        return;
 #endif
     blendRowAtFullOpacitySixteenAtATime(to, source, count);
 }

@@ -54,7 +54,11 @@ void streamedRowsDone();
 // few at a time as they are read. The same bytes. streamedRowsDone() as
 // after streamRow.
 void blendRowAtFullOpacity(uint8_t* to, const uint8_t* source, int count);
-// blendRowAtFullOpacity as a processor without AVX2 lays it, sixteen bytes
+// blendRowAtFullOpacity as a processor with SSE4.1 and without AVX2 lays it,
+// whatever this one runs (one without SSE4.1 lays it sixteen bytes at a
+// time, as below).
+void blendRowAtFullOpacityFourAtATime(uint8_t* to, const uint8_t* source, int count);
+// blendRowAtFullOpacity as a processor without SSE4.1 lays it, sixteen bytes
 // at a time, whatever this one runs.
 void blendRowAtFullOpacitySixteenAtATime(uint8_t* to, const uint8_t* source, int count);
 // streamRow as a processor without AVX2 stores it, sixteen bytes at a time,

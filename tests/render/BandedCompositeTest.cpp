@@ -703,9 +703,11 @@ TEST(BandedComposite, ARowBlendedPastTheCachesGivesTheKernelsBytes)
         for (const int count : {1, 15, 16, 17, 33, 100, pixelCount - guard}) {
             SCOPED_TRACE(testing::Message() << count << " pixels " << offset << " bytes into a line");
             uint8_t* const to = aligned + offset;
-            // The widest lanes this processor has, and those of one without AVX2.
+            // The widest lanes this processor has, those of one without AVX2,
+            // and those of one without SSE4.1.
             for (const auto blend :
-                 {RowStreaming::blendRowAtFullOpacity, RowStreaming::blendRowAtFullOpacitySixteenAtATime}) {
+                 {RowStreaming::blendRowAtFullOpacity, RowStreaming::blendRowAtFullOpacityFourAtATime,
+                  RowStreaming::blendRowAtFullOpacitySixteenAtATime}) {
                 std::memset(aligned, 0x5A, storage.size() - std::size_t(aligned - storage.data()));
                 std::memcpy(to, backdrop.data(), std::size_t(count) * 4);
                 std::vector<uint8_t> expected(to, to + 4 * (count + guard));
