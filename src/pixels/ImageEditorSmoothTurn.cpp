@@ -214,8 +214,12 @@ void layTurnRun(const QImage& source, const SampledBounds& bounds, std::uint32_t
             const auto disty = short((fy & 0x0000ffff) >> 8);
             const int firstColumn = (fx + begin * fdx) >> 16;
             const int columnCount = ((fx + (end - 1) * fdx) >> 16) + 2 - firstColumn;
-            thread_local std::vector<std::uint16_t> columns;
-            columns.resize(std::size_t(4 * (columnCount + 4)));
+            thread_local std::vector<std::uint16_t> columnsKept;
+            columnsKept.resize(std::size_t(4 * (columnCount + 4)));
+            // Held apart from the vector: a store through a vector of
+            // pixels may alias anything, so the vector's own pointer, reached
+            // through it, was read again from memory after every store.
+            std::uint16_t* const columns = columnsKept.data();
             const qsizetype stride = source.bytesPerLine();
             const uchar* upper = source.constBits() + stride * y + 4 * firstColumn;
             const uchar* lower = upper + stride;
@@ -229,14 +233,14 @@ void layTurnRun(const QImage& source, const SampledBounds& bounds, std::uint32_t
             int c = 0;
 #if defined(NILT_HAVE_AVX2_DISPATCH)
             if (processorHasAvx2())
-                c = mixedRowsAvx2(upper, lower, columns.data(), columnCount, disty);
+                c = mixedRowsAvx2(upper, lower, columns, columnCount, disty);
 #endif
             for (; c + 4 <= columnCount; c += 4) {
                 const __m128i up = _mm_loadu_si128(reinterpret_cast<const __m128i*>(upper + 4 * c));
                 const __m128i down = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lower + 4 * c));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(columns.data() + 4 * c),
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(columns + 4 * c),
                                  mixedRows(_mm_unpacklo_epi8(up, zero), _mm_unpacklo_epi8(down, zero)));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(columns.data() + 4 * c + 8),
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(columns + 4 * c + 8),
                                  mixedRows(_mm_unpackhi_epi8(up, zero), _mm_unpackhi_epi8(down, zero)));
             }
             for (; c < columnCount; ++c) {
@@ -244,7 +248,7 @@ void layTurnRun(const QImage& source, const SampledBounds& bounds, std::uint32_t
                     _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(reinterpret_cast<const std::uint32_t*>(upper)[c])), zero);
                 const __m128i down =
                     _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(reinterpret_cast<const std::uint32_t*>(lower)[c])), zero);
-                _mm_storel_epi64(reinterpret_cast<__m128i*>(columns.data() + 4 * c), mixedRows(up, down));
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(columns + 4 * c), mixedRows(up, down));
             }
             // Each pixel's four channels mixed from its two columns, in the
             // 32-bit lanes of one vector; four pixels packed to bytes at once.
@@ -252,7 +256,7 @@ void layTurnRun(const QImage& source, const SampledBounds& bounds, std::uint32_t
                 const int at = fx + i * fdx;
                 const int distx = (at & 0x0000ffff) >> 8;
                 const __m128i pair =
-                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(columns.data() + 4 * ((at >> 16) - firstColumn)));
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(columns + 4 * ((at >> 16) - firstColumn)));
                 // 256 − distx beside distx in each lane, against the left
                 // column's channel beside the right one's.
                 const __m128i weights = _mm_set1_epi32((distx << 16) | (256 - distx));
@@ -261,11 +265,27 @@ void layTurnRun(const QImage& source, const SampledBounds& bounds, std::uint32_t
             int i = begin;
 #if defined(NILT_HAVE_AVX2_DISPATCH)
             if (processorHasAvx2())
-                i = mixedColumnsAvx2(columns.data(), out, fx, fdx, begin, end, firstColumn);
+                i = mixedColumnsAvx2(columns, out, fx, fdx, begin, end, firstColumn);
 #endif
+            // Four pixels' places and weights worked out in one vector, each
+            // pixel's as mixedColumns works its own.
+            const __m128i stepsOfFour = _mm_setr_epi32(0, fdx, 2 * fdx, 3 * fdx);
             for (; i + 4 <= end; i += 4) {
-                const __m128i first = _mm_packs_epi32(mixedColumns(i), mixedColumns(i + 1));
-                const __m128i second = _mm_packs_epi32(mixedColumns(i + 2), mixedColumns(i + 3));
+                const __m128i at = _mm_add_epi32(_mm_set1_epi32(fx + i * fdx), stepsOfFour);
+                const __m128i distx = _mm_srli_epi32(_mm_and_si128(at, _mm_set1_epi32(0x0000ffff)), 8);
+                const __m128i weights =
+                    _mm_or_si128(_mm_slli_epi32(distx, 16), _mm_sub_epi32(_mm_set1_epi32(256), distx));
+                alignas(16) std::int32_t column[4];
+                _mm_store_si128(reinterpret_cast<__m128i*>(column),
+                                _mm_sub_epi32(_mm_srai_epi32(at, 16), _mm_set1_epi32(firstColumn)));
+                const auto mixedAt = [&](int k, __m128i own) {
+                    const __m128i pair = _mm_loadu_si128(reinterpret_cast<const __m128i*>(columns + 4 * column[k]));
+                    return _mm_srli_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(pair, _mm_srli_si128(pair, 8)), own), 8);
+                };
+                const __m128i first = _mm_packs_epi32(mixedAt(0, _mm_shuffle_epi32(weights, 0x00)),
+                                                      mixedAt(1, _mm_shuffle_epi32(weights, 0x55)));
+                const __m128i second = _mm_packs_epi32(mixedAt(2, _mm_shuffle_epi32(weights, 0xAA)),
+                                                       mixedAt(3, _mm_shuffle_epi32(weights, 0xFF)));
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(first, second));
             }
             for (; i < end; ++i) {
