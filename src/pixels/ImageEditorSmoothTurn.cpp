@@ -250,16 +250,12 @@ void layTurnRun(const QImage& source, const SampledBounds& bounds, std::uint32_t
                     _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(reinterpret_cast<const std::uint32_t*>(lower)[c])), zero);
                 _mm_storel_epi64(reinterpret_cast<__m128i*>(columns + 4 * c), mixedRows(up, down));
             }
-            // Each pixel's four channels mixed from its two columns, in the
-            // 32-bit lanes of one vector; four pixels packed to bytes at once.
-            const auto mixedColumns = [&](int i) {
-                const int at = fx + i * fdx;
-                const int distx = (at & 0x0000ffff) >> 8;
-                const __m128i pair =
-                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(columns + 4 * ((at >> 16) - firstColumn)));
-                // 256 − distx beside distx in each lane, against the left
-                // column's channel beside the right one's.
-                const __m128i weights = _mm_set1_epi32((distx << 16) | (256 - distx));
+            // A pixel's four channels mixed from the column it falls in and
+            // the next, in the 32-bit lanes of one vector: `weights` holds
+            // 256 − distx beside distx in each lane, against the left
+            // column's channel beside the right one's.
+            const auto mixedFrom = [&](int column, __m128i weights) {
+                const __m128i pair = _mm_loadu_si128(reinterpret_cast<const __m128i*>(columns + 4 * column));
                 return _mm_srli_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(pair, _mm_srli_si128(pair, 8)), weights), 8);
             };
             int i = begin;
@@ -267,8 +263,8 @@ void layTurnRun(const QImage& source, const SampledBounds& bounds, std::uint32_t
             if (processorHasAvx2())
                 i = mixedColumnsAvx2(columns, out, fx, fdx, begin, end, firstColumn);
 #endif
-            // Four pixels' places and weights worked out in one vector, each
-            // pixel's as mixedColumns works its own.
+            // Four pixels at a time, their places and weights worked out in
+            // one vector and their bytes packed at once.
             const __m128i stepsOfFour = _mm_setr_epi32(0, fdx, 2 * fdx, 3 * fdx);
             for (; i + 4 <= end; i += 4) {
                 const __m128i at = _mm_add_epi32(_mm_set1_epi32(fx + i * fdx), stepsOfFour);
@@ -278,18 +274,17 @@ void layTurnRun(const QImage& source, const SampledBounds& bounds, std::uint32_t
                 alignas(16) std::int32_t column[4];
                 _mm_store_si128(reinterpret_cast<__m128i*>(column),
                                 _mm_sub_epi32(_mm_srai_epi32(at, 16), _mm_set1_epi32(firstColumn)));
-                const auto mixedAt = [&](int k, __m128i own) {
-                    const __m128i pair = _mm_loadu_si128(reinterpret_cast<const __m128i*>(columns + 4 * column[k]));
-                    return _mm_srli_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(pair, _mm_srli_si128(pair, 8)), own), 8);
-                };
-                const __m128i first = _mm_packs_epi32(mixedAt(0, _mm_shuffle_epi32(weights, 0x00)),
-                                                      mixedAt(1, _mm_shuffle_epi32(weights, 0x55)));
-                const __m128i second = _mm_packs_epi32(mixedAt(2, _mm_shuffle_epi32(weights, 0xAA)),
-                                                       mixedAt(3, _mm_shuffle_epi32(weights, 0xFF)));
+                const __m128i first = _mm_packs_epi32(mixedFrom(column[0], _mm_shuffle_epi32(weights, 0x00)),
+                                                      mixedFrom(column[1], _mm_shuffle_epi32(weights, 0x55)));
+                const __m128i second = _mm_packs_epi32(mixedFrom(column[2], _mm_shuffle_epi32(weights, 0xAA)),
+                                                       mixedFrom(column[3], _mm_shuffle_epi32(weights, 0xFF)));
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(first, second));
             }
             for (; i < end; ++i) {
-                const __m128i mixed = _mm_packs_epi32(mixedColumns(i), zero);
+                const int at = fx + i * fdx;
+                const int distx = (at & 0x0000ffff) >> 8;
+                const __m128i mixed = _mm_packs_epi32(
+                    mixedFrom((at >> 16) - firstColumn, _mm_set1_epi32((distx << 16) | (256 - distx))), zero);
                 out[i] = std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(mixed, mixed)));
             }
             layTurnRun(source, bounds, out + end, fx + end * fdx, fy, fdx, fdy, length - end);
