@@ -202,12 +202,15 @@ void layTurnRun(const QImage& source, const SampledBounds& bounds, std::uint32_t
     // mixes the two columns it falls between: mixedPair's two steps, apart.
     if (fdy == 0 && fdx > 0 && length >= 8
         && unsigned((fy >> 16) - bounds.top) < unsigned(bounds.bottom - bounds.top)) {
-        int begin = 0;
-        while (begin < length && ((fx + begin * fdx) >> 16) < bounds.left)
-            ++begin;
-        int end = begin;
-        while (end < length && ((fx + end * fdx) >> 16) < bounds.right)
-            ++end;
+        // The first pixel whose column is `column` or past it, worked out
+        // at once: stepped to one pixel at a time, the search cost more
+        // than the mix of a short run.
+        const auto firstReaching = [&](int column) {
+            const std::int64_t shortOfIt = (std::int64_t(column) << 16) - fx;
+            return shortOfIt <= 0 ? 0 : int(std::min<std::int64_t>(length, (shortOfIt + fdx - 1) / fdx));
+        };
+        const int begin = firstReaching(bounds.left);
+        const int end = std::max(begin, firstReaching(bounds.right));
         if (end - begin >= 8) {
             layTurnRun(source, bounds, out, fx, fy, fdx, fdy, begin);
             const int y = fy >> 16;
@@ -524,7 +527,11 @@ void layTransformedDraw(const TransformedDraw& draw, const QImage& source, QImag
     // page apart each, so that row by row nearly every pixel read would
     // miss the caches; a tile reads a compact patch. A pixel's sample
     // depends only on where its run began, so the order changes no byte.
+    // A row that does not turn reads two source rows alone, and goes in
+    // one piece: cut into tiles, a layer scaled by 1.1 paid each piece's
+    // setting out four times a row.
     constexpr int tileSide = 64;
+    const int tileWidth = fdy == 0 ? std::max(width, 1) : tileSide;
     const int partLeft = origin.x();
     parallelRows(device.height(), tileSide, [&](int firstRow, int endRow) {
         const int first = origin.y() + firstRow;
@@ -540,10 +547,10 @@ void layTransformedDraw(const TransformedDraw& draw, const QImage& source, QImag
                 left = std::min(left, std::max(span.left, partLeft));
                 right = std::max(right, std::min(span.right, width - 1));
             }
-            for (int tileLeft = left; tileLeft <= right; tileLeft += tileSide) {
+            for (int tileLeft = left; tileLeft <= right; tileLeft += tileWidth) {
                 for (int y = top; y < bottom; ++y) {
                     const TurnRowSpan span = draw.rows[std::size_t(y)];
-                    const int to = std::min({tileLeft + tileSide - 1, span.right, width - 1});
+                    const int to = std::min({tileLeft + tileWidth - 1, span.right, width - 1});
                     for (int x = std::max({tileLeft, span.left, partLeft}); x <= to;) {
                         const int runLeft = span.left + (x - span.left) / turnRunPixels * turnRunPixels;
                         const int pieceEnd = std::min(to, runLeft + turnRunPixels - 1);
