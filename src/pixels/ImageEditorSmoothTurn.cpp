@@ -484,6 +484,49 @@ std::optional<TransformedDraw> transformedDraw(const QImage& source, QSize devic
     return draw;
 }
 
+// Lays device row `y`'s pixels [from, to] of `draw` (within the row's
+// span) into `out`, from pixel `from` on, in pieces that start and end
+// where the row's runs do: a pixel's sample depends on where its run began.
+void layDrawRow(const TransformedDraw& draw, const QImage& source, bool smooth, int y, int from, int to,
+                std::uint32_t* out)
+{
+    const TurnSampling& m = draw.m;
+    const int fdx = int(m.m11 * fixedOne);
+    const int fdy = int(m.m12 * fixedOne);
+    const TurnRowSpan span = draw.rows[std::size_t(y)];
+    const auto layPiece = [&](int runLeft, int x, int pieceEnd) {
+        std::uint32_t* const at = out + (x - from);
+        const int length = pieceEnd - x + 1;
+        if (draw.untransformed) {
+            const int sy = y + draw.yOffset;
+            if (sy < 0 || sy >= source.height())
+                return;
+            const auto* in = reinterpret_cast<const std::uint32_t*>(source.constScanLine(sy));
+            const int first = std::max(x, -draw.xOffset);
+            const int last = std::min(pieceEnd, source.width() - 1 - draw.xOffset);
+            if (last >= first)
+                std::copy(in + first + draw.xOffset, in + last + 1 + draw.xOffset, at + (first - x));
+            return;
+        }
+        const int steps = x - runLeft;
+        const double cx = runLeft + double(0.5);
+        const double cy = y + double(0.5);
+        const int fx = int((m.m21 * cy + m.m11 * cx + m.dx) * fixedOne);
+        const int fy = int((m.m22 * cy + m.m12 * cx + m.dy) * fixedOne);
+        if (smooth)
+            layTurnRun(source, draw.bounds, at, fx - fixedHalf + steps * fdx, fy - fixedHalf + steps * fdy, fdx, fdy,
+                       length);
+        else
+            layNearestRun(source, draw.bounds, at, fx + steps * fdx, fy + steps * fdy, fdx, fdy, length);
+    };
+    for (int x = from; x <= to;) {
+        const int runLeft = span.left + (x - span.left) / turnRunPixels * turnRunPixels;
+        const int pieceEnd = std::min(to, runLeft + turnRunPixels - 1);
+        layPiece(runLeft, x, pieceEnd);
+        x = pieceEnd + 1;
+    }
+}
+
 // Lays `draw` of `source` into `device`, each covered pixel replaced, the
 // others left as they are. `device` holds the pixels of the draw's device
 // from `origin` on (all of them by default): each is sampled where the
@@ -494,35 +537,8 @@ void layTransformedDraw(const TransformedDraw& draw, const QImage& source, QImag
     const int width = origin.x() + device.width();
     uchar* const bits = device.bits();
     const qsizetype stride = device.bytesPerLine();
-    const TurnSampling& m = draw.m;
-    const int fdx = int(m.m11 * fixedOne);
-    const int fdy = int(m.m12 * fixedOne);
+    const int fdy = int(draw.m.m12 * fixedOne);
     const auto rowAt = [&](int y) { return reinterpret_cast<std::uint32_t*>(bits + stride * (y - origin.y())); };
-    const auto layPiece = [&](int y, int runLeft, int x, int pieceEnd) {
-        std::uint32_t* out = rowAt(y) + (x - origin.x());
-        const int length = pieceEnd - x + 1;
-        if (draw.untransformed) {
-            const int sy = y + draw.yOffset;
-            if (sy < 0 || sy >= source.height())
-                return;
-            const auto* in = reinterpret_cast<const std::uint32_t*>(source.constScanLine(sy));
-            const int from = std::max(x, -draw.xOffset);
-            const int to = std::min(pieceEnd, source.width() - 1 - draw.xOffset);
-            if (to >= from)
-                std::copy(in + from + draw.xOffset, in + to + 1 + draw.xOffset, out + (from - x));
-            return;
-        }
-        const int steps = x - runLeft;
-        const double cx = runLeft + double(0.5);
-        const double cy = y + double(0.5);
-        const int fx = int((m.m21 * cy + m.m11 * cx + m.dx) * fixedOne);
-        const int fy = int((m.m22 * cy + m.m12 * cx + m.dy) * fixedOne);
-        if (smooth)
-            layTurnRun(source, draw.bounds, out, fx - fixedHalf + steps * fdx, fy - fixedHalf + steps * fdy, fdx, fdy,
-                       length);
-        else
-            layNearestRun(source, draw.bounds, out, fx + steps * fdx, fy + steps * fdy, fdx, fdy, length);
-    };
     // Laid in square tiles: a turned row walks across the source's rows, a
     // page apart each, so that row by row nearly every pixel read would
     // miss the caches; a tile reads a compact patch. A pixel's sample
@@ -551,12 +567,9 @@ void layTransformedDraw(const TransformedDraw& draw, const QImage& source, QImag
                 for (int y = top; y < bottom; ++y) {
                     const TurnRowSpan span = draw.rows[std::size_t(y)];
                     const int to = std::min({tileLeft + tileWidth - 1, span.right, width - 1});
-                    for (int x = std::max({tileLeft, span.left, partLeft}); x <= to;) {
-                        const int runLeft = span.left + (x - span.left) / turnRunPixels * turnRunPixels;
-                        const int pieceEnd = std::min(to, runLeft + turnRunPixels - 1);
-                        layPiece(y, runLeft, x, pieceEnd);
-                        x = pieceEnd + 1;
-                    }
+                    const int from = std::max({tileLeft, span.left, partLeft});
+                    if (from <= to)
+                        layDrawRow(draw, source, smooth, y, from, to, rowAt(y) + (from - origin.x()));
                 }
             }
         }
@@ -668,6 +681,72 @@ bool drewTransformedIntoPartOf(QSize wholeSize, QImage& part, QPoint partOrigin,
     layTransformedDraw(*draw, working, part, smooth, partOrigin);
     smoothTurnsMade.fetch_add(1, std::memory_order_relaxed);
     return true;
+}
+
+struct TransformedRows::Draw {
+    TransformedDraw draw;
+    QImage working;
+    bool smooth = false;
+    int width = 0;
+};
+
+std::optional<TransformedRows> TransformedRows::of(QSize wholeSize, const QImage& source, const QTransform& world,
+                                                   const QRectF& target, bool smooth)
+{
+    if (isQuarterTurnCopy(world, target, source))
+        return std::nullopt;
+    QImage working = workingSource(source);
+    std::optional<TransformedDraw> draw =
+        transformedDraw(working, wholeSize, world, target, QRectF(0, 0, source.width(), source.height()));
+    // A turned draw's row walks across the source's rows, which its tiles
+    // are laid to keep in the caches: it is laid whole.
+    if (!draw || int(draw->m.m12 * fixedOne) != 0)
+        return std::nullopt;
+    TransformedRows rows;
+    rows.m_draw = std::make_shared<const Draw>(Draw{std::move(*draw), std::move(working), smooth, wholeSize.width()});
+    return rows;
+}
+
+void TransformedRows::layRow(int y, int left, int right, std::uint32_t* out) const
+{
+    if (right <= left)
+        return;
+    std::fill(out, out + (right - left), 0u);
+    const Draw& d = *m_draw;
+    if (y < 0 || std::size_t(y) >= d.draw.rows.size())
+        return;
+    const TurnRowSpan span = d.draw.rows[std::size_t(y)];
+    const int from = std::max(left, span.left);
+    const int to = std::min({right - 1, span.right, d.width - 1});
+    if (from > to)
+        return;
+    layDrawRow(d.draw, d.working, d.smooth, y, from, to, out + (from - left));
+    // The source rows the next row reads are asked of memory now: laid a
+    // row at a time beside other layers, each layer's rows are a run of a
+    // few lines the processor's own prefetching does not see coming.
+    const std::size_t next = std::size_t(y) + 1;
+    if (next >= d.draw.rows.size() || d.draw.rows[next].right < d.draw.rows[next].left)
+        return;
+    const SampledBounds& b = d.draw.bounds;
+    int firstRow = 0;
+    if (d.draw.untransformed) {
+        firstRow = int(next) + d.draw.yOffset;
+    } else {
+        const TurnSampling& m = d.draw.m;
+        const double cy = double(next) + 0.5;
+        const double cx = d.draw.rows[next].left + 0.5;
+        firstRow = (int((m.m22 * cy + m.m12 * cx + m.dy) * fixedOne) - (d.smooth ? fixedHalf : 0)) >> 16;
+    }
+    const qsizetype stride = d.working.bytesPerLine();
+    const uchar* const bits = d.working.constBits();
+    for (const int row : {firstRow, firstRow + 1}) {
+        if (row < b.top || row > b.bottom)
+            continue;
+        const uchar* line = bits + stride * row + 4 * b.left;
+        const uchar* const end = bits + stride * row + 4 * (b.right + 1);
+        for (; line < end; line += 64)
+            __builtin_prefetch(line);
+    }
 }
 
 std::int64_t smoothlyTurnedBitmapsMade() { return smoothTurnsMade.load(std::memory_order_relaxed); }

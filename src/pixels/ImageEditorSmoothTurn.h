@@ -6,6 +6,7 @@
 #include <QTransform>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 namespace nilt {
@@ -48,6 +49,23 @@ namespace nilt {
 // a bitmap of the pixels it covers alone.
 [[nodiscard]] bool drewTransformedIntoPartOf(QSize wholeSize, QImage& part, QPoint partOrigin, const QImage& source,
                                              const QTransform& world, const QRectF& target, bool smooth);
+
+// drewTransformedIntoPartOf's draw laid a row at a time, worked out once
+// over the whole device: each row can be laid where and when it is read,
+// as a composite's band blends it, with no copy of the whole part kept.
+class TransformedRows {
+public:
+    // Nothing where drewTransformedIntoPartOf would draw nothing.
+    [[nodiscard]] static std::optional<TransformedRows> of(QSize wholeSize, const QImage& source,
+                                                           const QTransform& world, const QRectF& target, bool smooth);
+    // The device's row `y`, pixels [left, right), into `out`: the bytes a
+    // part holding them would get, clear where the draw does not reach.
+    void layRow(int y, int left, int right, std::uint32_t* out) const;
+
+private:
+    struct Draw;
+    std::shared_ptr<const Draw> m_draw;
+};
 
 // How many bitmaps the functions above have made or drawn into, in every
 // thread.

@@ -80,8 +80,9 @@ struct RowLayer {
 
 // The layer `i` (its entry `layer`) over canvas row `y`: its row's reach
 // and pixels, none off its area. Found from the spans kept or, without
-// them, from its pixels.
-inline RowLayer rowLayerOf(const WalkLayer& layer, uint32_t i, int y)
+// them, from its pixels; those of `laid` where the row was laid apart (its
+// area's columns alone, for a layer with no bitmap of its own).
+inline RowLayer rowLayerOf(const WalkLayer& layer, uint32_t i, int y, const uint8_t* laid = nullptr)
 {
     RowLayer out{.reach = {},
                  .line = nullptr,
@@ -95,7 +96,7 @@ inline RowLayer rowLayerOf(const WalkLayer& layer, uint32_t i, int y)
     if (y < layer.top || y > layer.bottom)
         return out;
     const int imageRow = y - layer.originY;
-    const uint8_t* line = layer.bits + std::ptrdiff_t(imageRow) * layer.stride;
+    const uint8_t* line = laid ? laid : layer.bits + std::ptrdiff_t(imageRow) * layer.stride;
     ImageRowSpans::Span s;
     if (layer.found) {
         s = ImageRowSpans::ofRow(line, layer.width, layer.hides);

@@ -10,6 +10,7 @@
 #include "render/ImageEditorLayerRendering.h"
 #include "render/ImageEditorNormalBlendKernel.h"
 #include "render/ImageRowSpans.h"
+#include "render/LaidRowPlaces.h"
 #include "render/LayerRowSweep.h"
 #include "render/RowStreaming.h"
 #include "render/StackRow.h"
@@ -270,11 +271,12 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
     std::vector<std::shared_ptr<ImageRowSpans::Spans>> found(count);
     for (std::size_t i = 0; i < count; ++i) {
         const DirectBlend& blend = pending[i];
-        known[i] = ImageRowSpans::cached(blend.source, hides[i]);
+        known[i] = blend.rows ? nullptr : ImageRowSpans::cached(blend.source, hides[i]);
         if (!known[i] && blend.area.top() == blend.origin.y() && blend.area.height() == blend.source.height())
             found[i] = std::make_shared<ImageRowSpans::Spans>(std::size_t(blend.source.height()));
     }
     std::vector<WalkLayer> walkLayers(count);
+    const bool anyLaid = std::ranges::any_of(pending, [](const DirectBlend& blend) { return bool(blend.rows); });
     for (std::size_t i = 0; i < count; ++i) {
         const DirectBlend& blend = pending[i];
         const QImage& source = blend.source;
@@ -288,8 +290,8 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
                          .right = blend.area.right() + 1,
                          .top = blend.area.top(),
                          .bottom = blend.area.bottom(),
-                         .width = source.width(),
-                         .height = source.height(),
+                         .width = blend.rows ? blend.area.width() : source.width(),
+                         .height = blend.rows ? blend.area.height() : source.height(),
                          .stacks = blend.mode == ImageEditorBlendMode::normal && blend.opacity >= 1,
                          .hides = bool(hides[i]),
                          .overCopy = blend.mode == ImageEditorBlendMode::normal && blend.opacity < 1};
@@ -445,6 +447,7 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
         std::vector<std::pair<int, int>> touched;
         std::vector<std::pair<int, int>> bottomPieces;
         std::vector<RowStreaming::CopiedOverClear> copied;
+        LaidRowPlaces laidPlaces(anyLaid ? count : 0);
         const int topRow = span.top() + firstRow;
         const int endY = span.top() + endRow;
         // Takes in the layers over row `y` and returns how many of them
@@ -472,7 +475,9 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
             qint64 opaquePixels = 0;
             for (std::size_t p = 0; p < layers.size(); ++p) {
                 RowLayer& layer = out[p];
-                layer = rowLayerOf(walkLayers[layers[p]], layers[p], y);
+                const uint32_t i = layers[p];
+                const uint8_t* laid = anyLaid ? laidPlaces.line(i, walkLayers[i], pending[i].rows.get(), y) : nullptr;
+                layer = rowLayerOf(walkLayers[i], i, y, laid);
                 const int opaque = layer.hides ? layer.reach.opaqueEnd - layer.reach.opaqueFirst : 0;
                 opaqueRuns += std::size_t(opaque > 0);
                 opaquePixels += std::max(opaque, 0);
@@ -697,6 +702,7 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
             if (more) {
                 walk.advance();
                 followWalk();
+                laidPlaces.letGo(walk.left());
                 opaqueNext = take(next, walk.layers(), y + 1);
                 RowWalkCount::add(y + 1, walk.looked() + walk.layers().size());
                 // Blended in place, a canvas row is read where each layer

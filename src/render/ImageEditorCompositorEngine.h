@@ -17,9 +17,14 @@
 #include <QRectF>
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
+
+namespace nilt {
+class TransformedRows;
+}
 
 namespace nilt::compositing {
 
@@ -44,6 +49,10 @@ struct DirectBlend {
     // blend (a masked layer's, a shape's), nothing for a layer's own bitmap.
     // A copy's row spans die with it, so none are kept for later composites.
     qsizetype heldBytes = 0;
+    // Or, with no source, a scaled or turned layer's draw, laid a row at a
+    // time within the band that blends it: made ahead as a copy of the
+    // pixels it covers, it went to memory and back before its blend.
+    std::shared_ptr<const TransformedRows> rows;
 };
 using DirectBlends = std::vector<DirectBlend>;
 
@@ -51,6 +60,10 @@ using DirectBlends = std::vector<DirectBlend>;
 struct LayerCopy {
     PlatformImage image;
     QRectF bounds;
+    // Where the step lays `image` a row at a time as it blends it: its draw,
+    // worked out ahead, and the pixels it covers.
+    std::shared_ptr<const TransformedRows> rows;
+    QRect covered;
 };
 
 // The layer's image with the mask stretched over it; the image itself when
@@ -113,6 +126,13 @@ public:
     // or the bitmap would pass the copies' budget.
     std::optional<std::pair<QImage, QPoint>> placedCopy(const PlatformImage& image, const QRectF& bounds,
                                                         bool spreadBetweenPixels) const;
+    // Whether shiftedBetweenPixels gives a bitmap for this placement.
+    bool shiftsBetweenPixels(const PlatformImage& image, const QRectF& bounds, bool spread) const;
+    // The draw placedCopy lays by our own helpers, to be laid a row at a
+    // time, and the pixels it covers; nothing where placedCopy shifts the
+    // layer between pixels or the helpers do not draw it.
+    std::optional<std::pair<std::shared_ptr<const TransformedRows>, QRect>>
+    rowsToLay(const PlatformImage& image, const QRectF& bounds, bool spreadBetweenPixels) const;
     // exactOffset, or, for pixels at their own size that are not drawn
     // between pixels (`spread`), the whole pixel placed() copies them to
     // when they lie between pixels.
@@ -129,6 +149,9 @@ public:
     // `pending` to be done by blendPending with the other layers waiting there.
     void deferBlend(DirectBlends& pending, const QImage& source, QPoint origin, const QRect& visit,
                     ImageEditorBlendMode mode, double opacity, bool madeForTheBlend = false) const;
+    // deferBlend for a draw laid a row at a time over `covered`.
+    void deferLaidBlend(DirectBlends& pending, std::shared_ptr<const TransformedRows> rows, const QRect& covered,
+                        ImageEditorBlendMode mode, double opacity) const;
     // Whether a copy of `bytes` made for a blend may wait in `pending`: the
     // copies waiting in all of this call's lists are held to a budget, and
     // `pending` is blended onto `backdrop` first where the copy would pass

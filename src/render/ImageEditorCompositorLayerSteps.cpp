@@ -38,6 +38,14 @@ bool hasBackdropBlur(const ImageEditorLayer& layer)
     });
 }
 
+// Whether a layer's step reads nothing of the canvas beyond where the layer
+// lies (no blur of what is under it, no blend-if range on it), its group's
+// mask aside.
+bool readOnlyWhereItLies(const ImageEditorLayer& layer)
+{
+    return !hasBackdropBlur(layer) && isFullBlendIfRange(layer.blendIfUnderlyingBlack, layer.blendIfUnderlyingWhite);
+}
+
 // Whether the layer's step draws a copy made from the layer alone: its
 // shape, fill or text (where `textToo`) drawn, its masks, effects, filters
 // or fill opacity applied. The copies of many such layers can be made at
@@ -200,16 +208,22 @@ void Compositor::renderAhead(qsizetype index, const std::optional<QUuid>& stop)
     }
 }
 
-std::optional<std::pair<QImage, QPoint>> Compositor::shiftedBetweenPixels(const PlatformImage& image,
-                                                                          const QRectF& bounds, bool spread) const
+bool Compositor::shiftsBetweenPixels(const PlatformImage& image, const QRectF& bounds, bool spread) const
 {
     // A layer of its own pixel size placed between pixels keeps its exact
     // place.
     const QRectF target = RectMath::standardized(bounds);
-    if (!spread || m_scaleX != 1 || m_scaleY != 1 || !image.hasBitmap() || target.size() != QSizeF(image.bitmap.size())
-        || !(std::abs(target.x()) < 1e9) || !(std::abs(target.y()) < 1e9)
-        || (std::floor(target.x()) == target.x() && std::floor(target.y()) == target.y()))
+    return spread && m_scaleX == 1 && m_scaleY == 1 && image.hasBitmap() && target.size() == QSizeF(image.bitmap.size())
+           && std::abs(target.x()) < 1e9 && std::abs(target.y()) < 1e9
+           && (std::floor(target.x()) != target.x() || std::floor(target.y()) != target.y());
+}
+
+std::optional<std::pair<QImage, QPoint>> Compositor::shiftedBetweenPixels(const PlatformImage& image,
+                                                                          const QRectF& bounds, bool spread) const
+{
+    if (!shiftsBetweenPixels(image, bounds, spread))
         return std::nullopt;
+    const QRectF target = RectMath::standardized(bounds);
     const QPointF origin(std::floor(target.x()), std::floor(target.y()));
     QImage shifted = subpixelShiftedImage(image.bitmap, target.x() - origin.x(), target.y() - origin.y());
     if (shifted.isNull())
@@ -254,6 +268,36 @@ std::optional<std::pair<QImage, QPoint>> Compositor::placedCopy(const PlatformIm
     return std::pair(std::move(*part), covered.topLeft());
 }
 
+std::optional<std::pair<std::shared_ptr<const TransformedRows>, QRect>>
+Compositor::rowsToLay(const PlatformImage& image, const QRectF& bounds, bool spreadBetweenPixels) const
+{
+    if (shiftsBetweenPixels(image, bounds, spreadBetweenPixels))
+        return std::nullopt;
+    const QRectF target = RectMath::standardized(bounds);
+    const QRect covered = image.hasBitmap() ? pixelBounds(target) : QRect();
+    if (covered.isEmpty())
+        return std::nullopt;
+    QTransform world;
+    world.scale(m_scaleX, m_scaleY);
+    const bool smooth = world.mapRect(target) != QRectF(covered) || covered.size() != image.bitmap.size();
+    auto rows = TransformedRows::of(m_pixels, image.bitmap, world, target, smooth);
+    if (!rows)
+        return std::nullopt;
+    return std::pair(std::make_shared<const TransformedRows>(std::move(*rows)), covered);
+}
+
+void Compositor::deferLaidBlend(DirectBlends& pending, std::shared_ptr<const TransformedRows> rows,
+                                const QRect& covered, ImageEditorBlendMode mode, double opacity) const
+{
+    if (std::isnan(opacity) || !rows)
+        return;
+    const double o = std::clamp(opacity, 0.0, 1.0);
+    const QRect area = covered.intersected(wholeRect());
+    if (o == 0 || area.isEmpty())
+        return;
+    pending.push_back({QImage(), area.topLeft(), area, mode, o, 0, std::move(rows)});
+}
+
 LayerCopy Compositor::renderedCopy(qsizetype index) const
 {
     const ImageEditorLayer& current = layer(index);
@@ -264,14 +308,24 @@ LayerCopy Compositor::renderedCopy(qsizetype index) const
     }
     const double angle = m_document.globalLightAngle;
     LayerCopy copy{renderedImage(current, angle), renderedBounds(current, angle)};
+    if (m_scaleX != 1 || m_scaleY != 1 || pixelOffset(copy.image, copy.bounds, isDrawing(current)))
+        return copy;
+    // A layer whose step reads only where it lies is laid a row at a time in
+    // the band that blends it: its draw is worked out here, with others
+    // on every core.
+    if (readOnlyWhereItLies(current)) {
+        if (auto rows = rowsToLay(copy.image, copy.bounds, isDrawing(current))) {
+            copy.rows = std::move(rows->first);
+            copy.covered = rows->second;
+            return copy;
+        }
+    }
     // Laid over the pixels it covers here, where it may be made ahead with
     // others on every core, rather than at its step on the compositing
     // thread alone.
-    if (m_scaleX == 1 && m_scaleY == 1 && !pixelOffset(copy.image, copy.bounds, isDrawing(current))) {
-        if (auto placed = placedCopy(copy.image, copy.bounds, isDrawing(current))) {
-            const QRectF covered(QPointF(placed->second), QSizeF(placed->first.size()));
-            return {PlatformImage(covered.size(), std::move(placed->first)), covered};
-        }
+    if (auto placed = placedCopy(copy.image, copy.bounds, isDrawing(current))) {
+        const QRectF covered(QPointF(placed->second), QSizeF(placed->first.size()));
+        return {PlatformImage(covered.size(), std::move(placed->first)), covered};
     }
     return copy;
 }
@@ -359,13 +413,13 @@ void Compositor::compositeLayer(qsizetype index, Canvas& backdrop, const std::op
         clipped = content.has_value();
     }
     if (!content) {
-        const auto [image, bounds] = takeRendered(index);
+        const LayerCopy rendered = takeRendered(index);
+        const PlatformImage& image = rendered.image;
+        const QRectF& bounds = rendered.bounds;
         // The common case: nothing reads the placed layer as a whole, so
         // its pixels go straight from the layer image onto the backdrop, or
         // from the part of a placed canvas they cover.
-        const bool onlyWhereItLiesRead =
-            !groupMask && !hasBackdropBlur(current)
-            && isFullBlendIfRange(current.blendIfUnderlyingBlack, current.blendIfUnderlyingWhite);
+        const bool onlyWhereItLiesRead = !groupMask && readOnlyWhereItLies(current);
         if (onlyWhereItLiesRead) {
             if (const auto origin = pixelOffset(image, bounds, isDrawing(current))) {
                 // The layer's own bitmap waits; a rendered copy (a mask,
@@ -382,6 +436,18 @@ void Compositor::compositeLayer(qsizetype index, Canvas& backdrop, const std::op
                 blendOnto(backdrop, image.bitmap, *origin, QRect(*origin, image.bitmap.size()), current.blendMode,
                           opacity);
                 return;
+            }
+            // A scaled or turned layer waits as its draw, each row laid in
+            // the band that blends it, holding no copy.
+            if (pending && rendered.rows) {
+                deferLaidBlend(*pending, rendered.rows, rendered.covered, current.blendMode, opacity);
+                return;
+            }
+            if (pending) {
+                if (auto rows = rowsToLay(image, bounds, isDrawing(current))) {
+                    deferLaidBlend(*pending, std::move(rows->first), rows->second, current.blendMode, opacity);
+                    return;
+                }
             }
             // A layer between pixels or scaled is laid over the pixels it
             // covers and waits as a copy does. Placed on a canvas of its own,

@@ -210,6 +210,22 @@ TEST(SmoothTurn, LaysTheBytesThePainterLaysForOtherDraws)
                     drewTransformedIntoPartOf(c.device, part, window.topLeft(), source, c.world, c.target, smooth));
                 EXPECT_TRUE(sameBytes(part, painted.copy(window)))
                     << "the part from " << window.x() << ", " << window.y();
+                // A row at a time, as a composite's band lays a layer it
+                // blends: the same bytes, every pixel written; but not a
+                // turned draw, whose rows cross the source's.
+                const std::optional<TransformedRows> rows =
+                    TransformedRows::of(c.device, source, c.world, c.target, smooth);
+                if (std::abs(c.world.m12()) > 1e-9) {
+                    EXPECT_FALSE(rows);
+                    continue;
+                }
+                ASSERT_TRUE(rows);
+                QImage byRows(window.size(), workingFormat);
+                byRows.fill(Qt::red);
+                for (int y = 0; y < window.height(); ++y)
+                    rows->layRow(window.y() + y, window.x(), window.right() + 1,
+                                 reinterpret_cast<std::uint32_t*>(byRows.scanLine(y)));
+                EXPECT_TRUE(sameBytes(byRows, part)) << "a row at a time from " << window.x() << ", " << window.y();
             }
         }
     }

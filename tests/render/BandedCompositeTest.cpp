@@ -263,10 +263,15 @@ std::vector<ImageEditorLayer> drawnLayers(QSize whole, int count, uint32_t seed)
 
 // Layers placed on a canvas of their own before they are blended: pixel
 // layers between pixels, scaled or both, crossing one another and the
-// canvas's edges.
-std::vector<ImageEditorLayer> placedLayers(QSize whole)
+// canvas's edges; over a bottom layer of the canvas's size, or over one
+// scaled itself (`scaledBottom`), whose rows are laid as they go out.
+std::vector<ImageEditorLayer> placedLayers(QSize whole, bool scaledBottom = false)
 {
     std::vector<ImageEditorLayer> layers{pixelLayer(whole, {0, 0}, 62)};
+    if (scaledBottom) {
+        layers[0] = pixelLayer(whole * 3 / 4, {0, 0}, 64);
+        layers[0].frame = QRectF(0.5, 0.25, whole.width() - 20.5, whole.height() - 10);
+    }
     for (int i = 0; i < 12; ++i) {
         ImageEditorLayer layer = pixelLayer({120 + 17 * i, 90 + 11 * i}, {0, 0}, 63 + uint32_t(i),
                                             i % 3 ? M::normal : M::multiply, i % 4 ? 1.0 : 0.7);
@@ -357,6 +362,7 @@ std::vector<Case> cases(QSize whole = {canvasWidth, canvasHeight})
         {"masked layers as large as the canvas, shapes between them", largeMasked},
         {"hundreds of drawn shapes and fills", drawnLayers(whole, 300, 61)},
         {"layers between pixels and scaled, over others", placedLayers(whole)},
+        {"layers between pixels and scaled, over a scaled bottom layer", placedLayers(whole, true)},
         {"a cropped bottom layer, and shapes partly off the canvas",
          {shapeLayer({800, 900}, {100, 100}, 26), shapeLayer({500, 400}, {700, -150}, 27),
           shapeLayer({400, 600}, {-200, 700}, 28, M::screen), shapeLayer({900, 400}, {300, 900}, 29)}},
