@@ -363,7 +363,9 @@ void layNearestRun(const QImage& source, const SampledBounds& bounds, std::uint3
 // How the raster engine lays an image drawn through a transform: the rows
 // it covers and where each of their pixels reads the source.
 struct TransformedDraw {
+    // The device's rows from `firstRow` on.
     std::vector<TurnRowSpan> rows;
+    int firstRow = 0;
     TurnSampling m;
     SampledBounds bounds;
     // Drawn without a scale, the engine copies the source's pixels at a
@@ -373,8 +375,11 @@ struct TransformedDraw {
     int yOffset = 0;
 };
 
+// The draw over rows [firstRow, endRow) of the device (all of them by
+// default).
 std::optional<TransformedDraw> transformedDraw(const QImage& source, QSize deviceSize, const QTransform& world,
-                                               const QRectF& target, const QRectF& sourceRect)
+                                               const QRectF& target, const QRectF& sourceRect, int firstRow = 0,
+                                               int endRow = -1)
 {
     if (source.isNull() || source.format() != workingFormat || deviceSize.isEmpty() || !target.isValid()
         || !world.isAffine() || !sourceRect.isValid())
@@ -409,6 +414,9 @@ std::optional<TransformedDraw> transformedDraw(const QImage& source, QSize devic
     }
     const int width = deviceSize.width();
     const int height = deviceSize.height();
+    const int first = std::clamp(firstRow, 0, height);
+    const int end = endRow < 0 ? height : std::clamp(endRow, first, height);
+    draw.firstRow = first;
     if (type <= QTransform::TxTranslate && !stretched) {
         // Moved only: the rounded rectangle, its pixels copied. qRound, as
         // the engine rounds.
@@ -420,9 +428,9 @@ std::optional<TransformedDraw> transformedDraw(const QImage& source, QSize devic
         const int y1 = std::max(qRound(moved.y()), 0);
         const int x2 = std::min(qRound(moved.right()), width);
         const int y2 = std::min(qRound(moved.bottom()), height);
-        draw.rows.resize(std::size_t(height));
-        for (int y = y1; y < y2 && x2 > x1; ++y)
-            draw.rows[std::size_t(y)] = {x1, x2 - 1};
+        draw.rows.resize(std::size_t(end - first));
+        for (int y = std::max(y1, first); y < std::min(y2, end) && x2 > x1; ++y)
+            draw.rows[std::size_t(y - first)] = {x1, x2 - 1};
         draw.untransformed = true;
         draw.xOffset = -qRound(target.x() + world.dx() - sourceRect.x());
         draw.yOffset = -qRound(target.y() + world.dy() - sourceRect.y());
@@ -462,7 +470,7 @@ std::optional<TransformedDraw> transformedDraw(const QImage& source, QSize devic
         const QPointF b = world.map((rect.topRight() + rect.bottomRight()) * 0.5f);
         const double thickness = evenlyScaled ? rect.height() / rect.width()
                                               : std::abs((world.m22() * rect.height()) / (world.m11() * rect.width()));
-        draw.rows = turnedRectangleRows(a, b, thickness, width, height);
+        draw.rows = turnedRectangleRows(a, b, thickness, width, height, first, end);
     } else {
         QPainterPath outline;
         outline.addRect(target);
@@ -473,13 +481,13 @@ std::optional<TransformedDraw> transformedDraw(const QImage& source, QSize devic
         std::optional<std::vector<TurnRowSpan>> rows = turnedOutlineRows(world.map(outline), width, height);
         if (!rows)
             return std::nullopt;
-        draw.rows = std::move(*rows);
+        draw.rows.assign(rows->begin() + first, rows->begin() + end);
     }
     if (!draw.untransformed)
-        for (std::size_t y = 0; y < draw.rows.size(); ++y)
-            for (int x = draw.rows[y].left; x <= draw.rows[y].right; x += turnRunPixels)
+        for (std::size_t i = 0; i < draw.rows.size(); ++i)
+            for (int x = draw.rows[i].left, y = first + int(i); x <= draw.rows[i].right; x += turnRunPixels)
                 if (!fitsFixedPoint(m, x + double(0.5), double(y) + double(0.5),
-                                    std::min(turnRunPixels, draw.rows[y].right + 1 - x)))
+                                    std::min(turnRunPixels, draw.rows[i].right + 1 - x)))
                     return std::nullopt;
     return draw;
 }
@@ -487,13 +495,12 @@ std::optional<TransformedDraw> transformedDraw(const QImage& source, QSize devic
 // Lays device row `y`'s pixels [from, to] of `draw` (within the row's
 // span) into `out`, from pixel `from` on, in pieces that start and end
 // where the row's runs do: a pixel's sample depends on where its run began.
-void layDrawRow(const TransformedDraw& draw, const QImage& source, bool smooth, int y, int from, int to,
-                std::uint32_t* out)
+void layDrawRow(const TransformedDraw& draw, const QImage& source, bool smooth, int y, TurnRowSpan span, int from,
+                int to, std::uint32_t* out)
 {
     const TurnSampling& m = draw.m;
     const int fdx = int(m.m11 * fixedOne);
     const int fdy = int(m.m12 * fixedOne);
-    const TurnRowSpan span = draw.rows[std::size_t(y)];
     const auto layPiece = [&](int runLeft, int x, int pieceEnd) {
         std::uint32_t* const at = out + (x - from);
         const int length = pieceEnd - x + 1;
@@ -557,7 +564,7 @@ void layTransformedDraw(const TransformedDraw& draw, const QImage& source, QImag
             int left = width;
             int right = -1;
             for (int y = top; y < bottom; ++y) {
-                const TurnRowSpan span = draw.rows[std::size_t(y)];
+                const TurnRowSpan span = draw.rows[std::size_t(y - draw.firstRow)];
                 if (span.right < span.left)
                     continue;
                 left = std::min(left, std::max(span.left, partLeft));
@@ -565,11 +572,11 @@ void layTransformedDraw(const TransformedDraw& draw, const QImage& source, QImag
             }
             for (int tileLeft = left; tileLeft <= right; tileLeft += tileWidth) {
                 for (int y = top; y < bottom; ++y) {
-                    const TurnRowSpan span = draw.rows[std::size_t(y)];
+                    const TurnRowSpan span = draw.rows[std::size_t(y - draw.firstRow)];
                     const int to = std::min({tileLeft + tileWidth - 1, span.right, width - 1});
                     const int from = std::max({tileLeft, span.left, partLeft});
                     if (from <= to)
-                        layDrawRow(draw, source, smooth, y, from, to, rowAt(y) + (from - origin.x()));
+                        layDrawRow(draw, source, smooth, y, span, from, to, rowAt(y) + (from - origin.x()));
                 }
             }
         }
@@ -688,16 +695,26 @@ struct TransformedRows::Draw {
     QImage working;
     bool smooth = false;
     int width = 0;
+
+    TurnRowSpan spanOf(int y) const
+    {
+        const std::size_t at = std::size_t(y - draw.firstRow);
+        return y >= draw.firstRow && at < draw.rows.size() ? draw.rows[at] : TurnRowSpan{0, -1};
+    }
 };
 
-std::optional<TransformedRows> TransformedRows::of(QSize wholeSize, const QImage& source, const QTransform& world,
-                                                   const QRectF& target, bool smooth)
+std::optional<TransformedRows> TransformedRows::of(QSize wholeSize, QRect part, const QImage& source,
+                                                   const QTransform& world, const QRectF& target, bool smooth)
 {
-    if (isQuarterTurnCopy(world, target, source))
+    if (isQuarterTurnCopy(world, target, source) || part.isEmpty())
         return std::nullopt;
     QImage working = workingSource(source);
+    // Only the part's rows are worked out: a row for every row of the
+    // device, for each of thousands of layers waiting, came to a hundred
+    // megabytes.
     std::optional<TransformedDraw> draw =
-        transformedDraw(working, wholeSize, world, target, QRectF(0, 0, source.width(), source.height()));
+        transformedDraw(working, wholeSize, world, target, QRectF(0, 0, source.width(), source.height()), part.top(),
+                        part.bottom() + 1);
     // A turned draw's row walks across the source's rows, which its tiles
     // are laid to keep in the caches: it is laid whole.
     if (!draw || int(draw->m.m12 * fixedOne) != 0)
@@ -713,28 +730,26 @@ void TransformedRows::layRow(int y, int left, int right, std::uint32_t* out) con
         return;
     std::fill(out, out + (right - left), 0u);
     const Draw& d = *m_draw;
-    if (y < 0 || std::size_t(y) >= d.draw.rows.size())
-        return;
-    const TurnRowSpan span = d.draw.rows[std::size_t(y)];
+    const TurnRowSpan span = d.spanOf(y);
     const int from = std::max(left, span.left);
     const int to = std::min({right - 1, span.right, d.width - 1});
     if (from > to)
         return;
-    layDrawRow(d.draw, d.working, d.smooth, y, from, to, out + (from - left));
+    layDrawRow(d.draw, d.working, d.smooth, y, span, from, to, out + (from - left));
     // The source rows the next row reads are asked of memory now: laid a
     // row at a time beside other layers, each layer's rows are a run of a
     // few lines the processor's own prefetching does not see coming.
-    const std::size_t next = std::size_t(y) + 1;
-    if (next >= d.draw.rows.size() || d.draw.rows[next].right < d.draw.rows[next].left)
+    const TurnRowSpan next = d.spanOf(y + 1);
+    if (next.right < next.left)
         return;
     const SampledBounds& b = d.draw.bounds;
     int firstRow = 0;
     if (d.draw.untransformed) {
-        firstRow = int(next) + d.draw.yOffset;
+        firstRow = y + 1 + d.draw.yOffset;
     } else {
         const TurnSampling& m = d.draw.m;
-        const double cy = double(next) + 0.5;
-        const double cx = d.draw.rows[next].left + 0.5;
+        const double cy = double(y + 1) + 0.5;
+        const double cx = next.left + 0.5;
         firstRow = (int((m.m22 * cy + m.m12 * cx + m.dy) * fixedOne) - (d.smooth ? fixedHalf : 0)) >> 16;
     }
     const qsizetype stride = d.working.bytesPerLine();

@@ -55,11 +55,14 @@ namespace nilt {
 // as a composite's band blends it, with no copy of the whole part kept.
 class TransformedRows {
 public:
-    // Nothing where drewTransformedIntoPartOf would draw nothing.
-    [[nodiscard]] static std::optional<TransformedRows> of(QSize wholeSize, const QImage& source,
+    // Nothing where drewTransformedIntoPartOf would draw nothing, or for a
+    // draw that turns (its rows cross the source's, which whole tiles keep
+    // in the caches). Only the rows of `part` are laid.
+    [[nodiscard]] static std::optional<TransformedRows> of(QSize wholeSize, QRect part, const QImage& source,
                                                            const QTransform& world, const QRectF& target, bool smooth);
-    // The device's row `y`, pixels [left, right), into `out`: the bytes a
-    // part holding them would get, clear where the draw does not reach.
+    // The device's row `y` of the part, pixels [left, right), into `out`:
+    // the bytes a part holding them would get, clear where the draw does
+    // not reach.
     void layRow(int y, int left, int right, std::uint32_t* out) const;
 
 private:

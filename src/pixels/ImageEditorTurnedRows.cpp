@@ -305,15 +305,18 @@ private:
 
 } // namespace
 
-std::vector<TurnRowSpan> turnedRectangleRows(QPointF a, QPointF b, double thickness, int width, int height)
+std::vector<TurnRowSpan> turnedRectangleRows(QPointF a, QPointF b, double thickness, int width, int height,
+                                             int firstRow, int endRow)
 {
-    std::vector<TurnRowSpan> rows(static_cast<std::size_t>(height));
+    const int first = std::clamp(firstRow, 0, height);
+    const int end = endRow < 0 ? height : std::clamp(endRow, first, height);
+    std::vector<TurnRowSpan> rows(static_cast<std::size_t>(end - first));
     const QRect clipRect(0, 0, width, height);
     if (a == b || !(thickness > 0.0))
         return rows;
     const auto add = [&](int x, int length, int y) {
-        if (length > 0 && y >= 0 && y < height)
-            rows[std::size_t(y)] = {x, x + length - 1};
+        if (length > 0 && y >= first && y < end)
+            rows[std::size_t(y - first)] = {x, x + length - 1};
     };
     QPointF pa = a;
     QPointF pb = b;

@@ -22,8 +22,10 @@ struct TurnRowSpan {
 // and its thickness relative to that line's length, in a device of
 // `width` x `height`: a pixel is in when its centre is. The engine takes
 // this road for a transform that scales both ways alike or does not turn.
+// Only rows [firstRow, endRow) are given (all of them by default), the
+// first of them at index 0.
 [[nodiscard]] std::vector<TurnRowSpan> turnedRectangleRows(QPointF a, QPointF b, double thickness, int width,
-                                                           int height);
+                                                           int height, int firstRow = 0, int endRow = -1);
 
 // The rows a turned rectangle covers when its turn scales the two ways
 // apart: the engine scan-converts its outline (`outline`, the rectangle's

@@ -49,7 +49,7 @@ struct DirectBlend {
     // blend (a masked layer's, a shape's), nothing for a layer's own bitmap.
     // A copy's row spans die with it, so none are kept for later composites.
     qsizetype heldBytes = 0;
-    // Or, with no source, a scaled or turned layer's draw, laid a row at a
+    // Or, with no source, a scaled layer's draw, laid a row at a
     // time within the band that blends it: made ahead as a copy of the
     // pixels it covers, it went to memory and back before its blend.
     std::shared_ptr<const TransformedRows> rows;

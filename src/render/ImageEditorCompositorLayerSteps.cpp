@@ -280,7 +280,7 @@ Compositor::rowsToLay(const PlatformImage& image, const QRectF& bounds, bool spr
     QTransform world;
     world.scale(m_scaleX, m_scaleY);
     const bool smooth = world.mapRect(target) != QRectF(covered) || covered.size() != image.bitmap.size();
-    auto rows = TransformedRows::of(m_pixels, image.bitmap, world, target, smooth);
+    auto rows = TransformedRows::of(m_pixels, covered, image.bitmap, world, target, smooth);
     if (!rows)
         return std::nullopt;
     return std::pair(std::make_shared<const TransformedRows>(std::move(*rows)), covered);
@@ -437,7 +437,7 @@ void Compositor::compositeLayer(qsizetype index, Canvas& backdrop, const std::op
                           opacity);
                 return;
             }
-            // A scaled or turned layer waits as its draw, each row laid in
+            // A scaled layer waits as its draw, each row laid in
             // the band that blends it, holding no copy.
             if (pending && rendered.rows) {
                 deferLaidBlend(*pending, rendered.rows, rendered.covered, current.blendMode, opacity);

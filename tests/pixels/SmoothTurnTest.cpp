@@ -214,7 +214,7 @@ TEST(SmoothTurn, LaysTheBytesThePainterLaysForOtherDraws)
                 // blends: the same bytes, every pixel written; but not a
                 // turned draw, whose rows cross the source's.
                 const std::optional<TransformedRows> rows =
-                    TransformedRows::of(c.device, source, c.world, c.target, smooth);
+                    TransformedRows::of(c.device, window, source, c.world, c.target, smooth);
                 if (std::abs(c.world.m12()) > 1e-9) {
                     EXPECT_FALSE(rows);
                     continue;
