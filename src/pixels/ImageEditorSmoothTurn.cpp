@@ -170,9 +170,11 @@ __attribute__((target("avx2"))) int mixedColumnsAvx2(const std::uint16_t* column
         const __m256i distx = _mm256_srli_epi32(_mm256_and_si256(at, _mm256_set1_epi32(0x0000ffff)), 8);
         const __m256i weights =
             _mm256_or_si256(_mm256_slli_epi32(distx, 16), _mm256_sub_epi32(_mm256_set1_epi32(256), distx));
-        alignas(32) std::int32_t column[8];
-        _mm256_store_si256(reinterpret_cast<__m256i*>(column),
-                           _mm256_sub_epi32(_mm256_srai_epi32(at, 16), _mm256_set1_epi32(firstColumn)));
+        // Each pixel's column stepped along in scalar registers: taken out
+        // of the vector, each cost a move between the two kinds of register.
+        std::int32_t column[8];
+        for (int k = 0, x = fx + i * fdx; k < 8; ++k, x += fdx)
+            column[k] = (x >> 16) - firstColumn;
         __m256i mixed[4];
         for (int k = 0; k < 4; ++k) {
             const __m256i pairs = _mm256_inserti128_si256(
@@ -274,9 +276,9 @@ void layTurnRun(const QImage& source, const SampledBounds& bounds, std::uint32_t
                 const __m128i distx = _mm_srli_epi32(_mm_and_si128(at, _mm_set1_epi32(0x0000ffff)), 8);
                 const __m128i weights =
                     _mm_or_si128(_mm_slli_epi32(distx, 16), _mm_sub_epi32(_mm_set1_epi32(256), distx));
-                alignas(16) std::int32_t column[4];
-                _mm_store_si128(reinterpret_cast<__m128i*>(column),
-                                _mm_sub_epi32(_mm_srai_epi32(at, 16), _mm_set1_epi32(firstColumn)));
+                std::int32_t column[4];
+                for (int k = 0, x = fx + i * fdx; k < 4; ++k, x += fdx)
+                    column[k] = (x >> 16) - firstColumn;
                 const __m128i first = _mm_packs_epi32(mixedFrom(column[0], _mm_shuffle_epi32(weights, 0x00)),
                                                       mixedFrom(column[1], _mm_shuffle_epi32(weights, 0x55)));
                 const __m128i second = _mm_packs_epi32(mixedFrom(column[2], _mm_shuffle_epi32(weights, 0xAA)),
