@@ -1,5 +1,8 @@
 #include "render/ImageRowSpans.h"
 
+#include "platform/ProcessorFeatures.h"
+
+#include <bit>
 #include <list>
 #include <utility>
 #include <mutex>
@@ -7,6 +10,10 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#define NILT_HAVE_AVX2_DISPATCH 1
 #endif
 
 namespace nilt::ImageRowSpans {
@@ -60,6 +67,80 @@ std::pair<int, int> longestOpaqueRun(const uint8_t* row, int first, int end)
     return best;
 }
 
+#if defined(NILT_HAVE_AVX2_DISPATCH)
+// The eight pixels at `p` whose alpha is `alpha` (0 or 255 in its top byte),
+// one bit each.
+__attribute__((target("avx2"))) inline unsigned eightWithAlpha(const uint8_t* p, __m256i alpha)
+{
+    const __m256i alphas =
+        _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), _mm256_set1_epi32(int(0xFF000000u)));
+    return unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(alphas, alpha))));
+}
+
+// ofRow eight pixels at a time: a laid row's spans are found as it is
+// blended, and four at a time the search took a tenth of a composite of
+// scaled layers.
+__attribute__((target("avx2"))) Span ofRowEight(const uint8_t* row, int width, bool findsOpaqueRun)
+{
+    const __m256i clear = _mm256_setzero_si256();
+    const __m256i opaque = _mm256_set1_epi32(int(0xFF000000u));
+    int first = 0;
+    while (first + 8 <= width) {
+        const unsigned clearOnes = eightWithAlpha(row + 4 * first, clear);
+        if (clearOnes != 0xFF) {
+            first += std::countr_one(clearOnes);
+            break;
+        }
+        first += 8;
+    }
+    while (first < width && row[4 * first + 3] == 0)
+        ++first;
+    if (first == width)
+        return {int32_t(width), int32_t(width), int32_t(width), int32_t(width)};
+    int end = width;
+    while (end - 8 >= first) {
+        const unsigned clearOnes = eightWithAlpha(row + 4 * (end - 8), clear);
+        if (clearOnes != 0xFF) {
+            end -= std::countl_one(clearOnes << 24);
+            break;
+        }
+        end -= 8;
+    }
+    while (row[4 * (end - 1) + 3] == 0)
+        --end;
+    if (!findsOpaqueRun)
+        return {int32_t(first), int32_t(end), int32_t(first), int32_t(first)};
+    std::pair<int, int> best{first, first};
+    int x = first;
+    while (x < end) {
+        while (x + 8 <= end) {
+            const unsigned opaqueOnes = eightWithAlpha(row + 4 * x, opaque);
+            if (opaqueOnes != 0) {
+                x += std::countr_zero(opaqueOnes);
+                break;
+            }
+            x += 8;
+        }
+        while (x < end && row[4 * x + 3] != 255)
+            ++x;
+        const int runFirst = x;
+        while (x + 8 <= end) {
+            const unsigned opaqueOnes = eightWithAlpha(row + 4 * x, opaque);
+            if (opaqueOnes != 0xFF) {
+                x += std::countr_one(opaqueOnes);
+                break;
+            }
+            x += 8;
+        }
+        while (x < end && row[4 * x + 3] == 255)
+            ++x;
+        if (x - runFirst > best.second - best.first)
+            best = {runFirst, x};
+    }
+    return {int32_t(first), int32_t(end), int32_t(best.first), int32_t(best.second)};
+}
+#endif
+
 struct Entry {
     qint64 key;
     std::shared_ptr<const Spans> spans;
@@ -83,6 +164,15 @@ Cache& cache()
 } // namespace
 
 Span ofRow(const uint8_t* row, int width, bool findsOpaqueRun)
+{
+#if defined(NILT_HAVE_AVX2_DISPATCH)
+    if (processorHasAvx2())
+        return ofRowEight(row, width, findsOpaqueRun);
+#endif
+    return ofRowFourAtATime(row, width, findsOpaqueRun);
+}
+
+Span ofRowFourAtATime(const uint8_t* row, int width, bool findsOpaqueRun)
 {
     int first = 0;
 #if defined(__SSE2__)

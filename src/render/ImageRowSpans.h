@@ -27,6 +27,9 @@ using Spans = std::vector<Span>;
 // The span of one row of `width` premultiplied pixels, its opaque run
 // looked for only when asked (that reads the whole span).
 Span ofRow(const uint8_t* row, int width, bool findsOpaqueRun);
+// ofRow as a processor without AVX2 finds it, four pixels at a time: the
+// same span, for tests on any processor.
+Span ofRowFourAtATime(const uint8_t* row, int width, bool findsOpaqueRun);
 
 // The spans of the image's rows as last stored for it, or null; null too
 // when opaque runs are asked for and were not looked for. Images are told

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -46,15 +48,64 @@ TEST(ImageRowSpans, FindsTheVisibleColumnsAndTheLongestOpaqueRun)
         {".......oooooooooooooo.......", 7, 21, 7, 21},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.pixels);
-        const std::vector<uint8_t> row = rowOf(c.pixels);
-        const ImageRowSpans::Span span = ImageRowSpans::ofRow(row.data(), int(c.pixels.size()), true);
-        EXPECT_EQ(span.first, c.first);
-        EXPECT_EQ(span.end, c.end);
-        EXPECT_EQ(span.opaqueEnd - span.opaqueFirst, c.opaqueEnd - c.opaqueFirst);
-        if (c.opaqueEnd > c.opaqueFirst) {
-            EXPECT_EQ(span.opaqueFirst, c.opaqueFirst);
-            EXPECT_EQ(span.opaqueEnd, c.opaqueEnd);
+        for (const auto ofRow : {ImageRowSpans::ofRow, ImageRowSpans::ofRowFourAtATime}) {
+            SCOPED_TRACE(c.pixels);
+            const std::vector<uint8_t> row = rowOf(c.pixels);
+            const ImageRowSpans::Span span = ofRow(row.data(), int(c.pixels.size()), true);
+            EXPECT_EQ(span.first, c.first);
+            EXPECT_EQ(span.end, c.end);
+            EXPECT_EQ(span.opaqueEnd - span.opaqueFirst, c.opaqueEnd - c.opaqueFirst);
+            if (c.opaqueEnd > c.opaqueFirst) {
+                EXPECT_EQ(span.opaqueFirst, c.opaqueFirst);
+                EXPECT_EQ(span.opaqueEnd, c.opaqueEnd);
+            }
+        }
+    }
+}
+
+// Rows of runs of every length about the widths the search takes at once
+// (four and eight pixels), each found by both searches as a plain walk
+// over the pixels finds it: the first of equally long opaque runs.
+TEST(ImageRowSpans, FindsTheSpansOfRowsOfEveryRunLength)
+{
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> kind(0, 2);
+    std::uniform_int_distribution<int> runLength(1, 19);
+    for (int trial = 0; trial < 3000; ++trial) {
+        std::string pixels;
+        const int runs = trial % 9;
+        for (int r = 0; r < runs; ++r)
+            pixels.append(std::size_t(runLength(random)), ".so"[kind(random)]);
+        if (pixels.empty())
+            pixels = ".";
+        const int width = int(pixels.size());
+        const int first = int(std::min(pixels.find_first_not_of('.'), pixels.size()));
+        const int end = first == width ? width : int(pixels.find_last_not_of('.')) + 1;
+        int opaqueFirst = first;
+        int opaqueEnd = first;
+        for (int x = first; x < end;) {
+            const int runFirst = x;
+            while (x < end && pixels[std::size_t(x)] == 'o')
+                ++x;
+            if (x - runFirst > opaqueEnd - opaqueFirst) {
+                opaqueFirst = runFirst;
+                opaqueEnd = x;
+            }
+            x = std::max(x, runFirst + 1);
+        }
+        const std::vector<uint8_t> row = rowOf(pixels);
+        for (const auto ofRow : {ImageRowSpans::ofRow, ImageRowSpans::ofRowFourAtATime}) {
+            SCOPED_TRACE(pixels);
+            const ImageRowSpans::Span span = ofRow(row.data(), width, true);
+            ASSERT_EQ(span.first, first);
+            ASSERT_EQ(span.end, end);
+            if (first < width) {
+                ASSERT_EQ(span.opaqueFirst, opaqueFirst);
+                ASSERT_EQ(span.opaqueEnd, opaqueEnd);
+            }
+            const ImageRowSpans::Span unsearched = ofRow(row.data(), width, false);
+            ASSERT_EQ(unsearched.first, first);
+            ASSERT_EQ(unsearched.end, end);
         }
     }
 }
