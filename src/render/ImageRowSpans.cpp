@@ -77,6 +77,21 @@ __attribute__((target("avx2"))) inline unsigned eightWithAlpha(const uint8_t* p,
     return unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(alphas, alpha))));
 }
 
+// From `x` on, eight pixels at a time, past those whose alpha is `alpha`
+// (`Same`) or is not: the first pixel of the other kind where eight are
+// not all alike, or else where fewer than eight are left before `end`.
+template <bool Same>
+__attribute__((target("avx2"))) inline int pastEight(const uint8_t* row, int x, int end, __m256i alpha)
+{
+    for (; x + 8 <= end; x += 8) {
+        const unsigned ones = eightWithAlpha(row + 4 * x, alpha);
+        const unsigned alike = Same ? ones : ~ones & 0xFFu;
+        if (alike != 0xFF)
+            return x + std::countr_one(alike);
+    }
+    return x;
+}
+
 // ofRow eight pixels at a time: a laid row's spans are found as it is
 // blended, and four at a time the search took a tenth of a composite of
 // scaled layers.
@@ -84,15 +99,7 @@ __attribute__((target("avx2"))) Span ofRowEight(const uint8_t* row, int width, b
 {
     const __m256i clear = _mm256_setzero_si256();
     const __m256i opaque = _mm256_set1_epi32(int(0xFF000000u));
-    int first = 0;
-    while (first + 8 <= width) {
-        const unsigned clearOnes = eightWithAlpha(row + 4 * first, clear);
-        if (clearOnes != 0xFF) {
-            first += std::countr_one(clearOnes);
-            break;
-        }
-        first += 8;
-    }
+    int first = pastEight<true>(row, 0, width, clear);
     while (first < width && row[4 * first + 3] == 0)
         ++first;
     if (first == width)
@@ -113,25 +120,11 @@ __attribute__((target("avx2"))) Span ofRowEight(const uint8_t* row, int width, b
     std::pair<int, int> best{first, first};
     int x = first;
     while (x < end) {
-        while (x + 8 <= end) {
-            const unsigned opaqueOnes = eightWithAlpha(row + 4 * x, opaque);
-            if (opaqueOnes != 0) {
-                x += std::countr_zero(opaqueOnes);
-                break;
-            }
-            x += 8;
-        }
+        x = pastEight<false>(row, x, end, opaque);
         while (x < end && row[4 * x + 3] != 255)
             ++x;
         const int runFirst = x;
-        while (x + 8 <= end) {
-            const unsigned opaqueOnes = eightWithAlpha(row + 4 * x, opaque);
-            if (opaqueOnes != 0xFF) {
-                x += std::countr_one(opaqueOnes);
-                break;
-            }
-            x += 8;
-        }
+        x = pastEight<true>(row, x, end, opaque);
         while (x < end && row[4 * x + 3] == 255)
             ++x;
         if (x - runFirst > best.second - best.first)
