@@ -13,8 +13,10 @@ namespace nilt::compositing {
 // Where a composite's band lays the rows of the layers it lays a row at a
 // time, each while the walk holds it: two rows a layer, the row blended and
 // the one planned a row ahead, by the row's parity. A layer the walk lets
-// go of gives its place to the next one taken in, which writes the other
-// row first, so the row still going out is kept until it has.
+// go of as it plans row y + 1 may still be read as row y goes out (blended
+// over the bottom layer's copy there): its place is given to another only
+// from row y + 2 on, which a wider layer would otherwise have grown, and
+// moved, under it.
 class LaidRowPlaces {
 public:
     explicit LaidRowPlaces(std::size_t layers) : m_placeOf(layers, -1) {}
@@ -47,11 +49,15 @@ public:
         return reinterpret_cast<const uint8_t*>(pixels);
     }
 
+    // The layers the walk lets go of as it plans the next row; those it let
+    // go of a row before give their places up.
     void letGo(std::span<const uint32_t> layers)
     {
+        m_free.insert(m_free.end(), m_leaving.begin(), m_leaving.end());
+        m_leaving.clear();
         for (const uint32_t layer : layers) {
             if (layer < m_placeOf.size() && m_placeOf[layer] >= 0) {
-                m_free.push_back(m_placeOf[layer]);
+                m_leaving.push_back(m_placeOf[layer]);
                 m_placeOf[layer] = -1;
             }
         }
@@ -61,6 +67,7 @@ private:
     std::vector<int32_t> m_placeOf;
     std::vector<std::vector<uint32_t>> m_rows;
     std::vector<int32_t> m_free;
+    std::vector<int32_t> m_leaving;
 };
 
 } // namespace nilt::compositing

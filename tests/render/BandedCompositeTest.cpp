@@ -261,6 +261,12 @@ std::vector<ImageEditorLayer> drawnLayers(QSize whole, int count, uint32_t seed)
     return layers;
 }
 
+ImageEditorLayer scaledTo(ImageEditorLayer layer, const QRectF& frame)
+{
+    layer.frame = frame;
+    return layer;
+}
+
 // Layers placed on a canvas of their own before they are blended: pixel
 // layers between pixels, scaled or both, crossing one another and the
 // canvas's edges; over a bottom layer of the canvas's size, or over one
@@ -363,6 +369,17 @@ std::vector<Case> cases(QSize whole = {canvasWidth, canvasHeight})
         {"hundreds of drawn shapes and fills", drawnLayers(whole, 300, 61)},
         {"layers between pixels and scaled, over others", placedLayers(whole)},
         {"layers between pixels and scaled, over a scaled bottom layer", placedLayers(whole, true)},
+        // The first, below full opacity and alone over the bottom layer, is
+        // blended with it as its last row goes out, after the wider one
+        // below it has taken that row's place.
+        {"a scaled layer below full opacity ending where a wider scaled one begins",
+         {pixelLayer(whole, {0, 0}, 65),
+          scaledTo(pixelLayer({100, 180}, {0, 0}, 66, M::normal, 0.7), {50.5, 100, 110, 200}),
+          scaledTo(pixelLayer({500, 180}, {0, 0}, 67), {40.25, 300, 600, 200})}},
+        {"a wide scaled layer below full opacity ending where a narrow scaled one begins",
+         {pixelLayer(whole, {0, 0}, 68),
+          scaledTo(pixelLayer({500, 180}, {0, 0}, 69, M::normal, 0.7), {40.25, 100, 600, 199}),
+          scaledTo(pixelLayer({100, 180}, {0, 0}, 70), {50.5, 299, 110, 200})}},
         {"a cropped bottom layer, and shapes partly off the canvas",
          {shapeLayer({800, 900}, {100, 100}, 26), shapeLayer({500, 400}, {700, -150}, 27),
           shapeLayer({400, 600}, {-200, 700}, 28, M::screen), shapeLayer({900, 400}, {300, 900}, 29)}},
