@@ -134,6 +134,17 @@ inline void heldPair(int v, int first, int last, int& v1, int& v2)
     }
 }
 
+// The columns of N pixels from 16.16 position `x` on, a step of `fdx`
+// apart, counted from `firstColumn`: stepped along in scalar registers,
+// where taken out of a vector of positions each cost a move between the
+// two kinds of register.
+template <int N>
+inline void columnsFrom(int x, int fdx, int firstColumn, std::int32_t (&column)[N])
+{
+    for (int k = 0; k < N; ++k, x += fdx)
+        column[k] = (x >> 16) - firstColumn;
+}
+
 #if defined(NILT_HAVE_AVX2_DISPATCH)
 // The scaled run's two rows mixed down, four columns to a vector as on
 // SSE2, with the same operations in each 16-bit lane. The columns done.
@@ -170,11 +181,8 @@ __attribute__((target("avx2"))) int mixedColumnsAvx2(const std::uint16_t* column
         const __m256i distx = _mm256_srli_epi32(_mm256_and_si256(at, _mm256_set1_epi32(0x0000ffff)), 8);
         const __m256i weights =
             _mm256_or_si256(_mm256_slli_epi32(distx, 16), _mm256_sub_epi32(_mm256_set1_epi32(256), distx));
-        // Each pixel's column stepped along in scalar registers: taken out
-        // of the vector, each cost a move between the two kinds of register.
         std::int32_t column[8];
-        for (int k = 0, x = fx + i * fdx; k < 8; ++k, x += fdx)
-            column[k] = (x >> 16) - firstColumn;
+        columnsFrom(fx + i * fdx, fdx, firstColumn, column);
         __m256i mixed[4];
         for (int k = 0; k < 4; ++k) {
             const __m256i pairs = _mm256_inserti128_si256(
@@ -277,8 +285,7 @@ void layTurnRun(const QImage& source, const SampledBounds& bounds, std::uint32_t
                 const __m128i weights =
                     _mm_or_si128(_mm_slli_epi32(distx, 16), _mm_sub_epi32(_mm_set1_epi32(256), distx));
                 std::int32_t column[4];
-                for (int k = 0, x = fx + i * fdx; k < 4; ++k, x += fdx)
-                    column[k] = (x >> 16) - firstColumn;
+                columnsFrom(fx + i * fdx, fdx, firstColumn, column);
                 const __m128i first = _mm_packs_epi32(mixedFrom(column[0], _mm_shuffle_epi32(weights, 0x00)),
                                                       mixedFrom(column[1], _mm_shuffle_epi32(weights, 0x55)));
                 const __m128i second = _mm_packs_epi32(mixedFrom(column[2], _mm_shuffle_epi32(weights, 0xAA)),
