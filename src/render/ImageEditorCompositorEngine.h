@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QRect>
 #include <QRectF>
+#include <QTransform>
 
 #include <map>
 #include <memory>
@@ -126,6 +127,16 @@ public:
     // or the bitmap would pass the copies' budget.
     std::optional<std::pair<QImage, QPoint>> placedCopy(const PlatformImage& image, const QRectF& bounds,
                                                         bool spreadBetweenPixels) const;
+    // A layer's draw by our own helpers: its target, the pixels it covers,
+    // the canvas's scale and whether it is sampled smoothly (scaled, or
+    // between pixels); nothing where it covers none.
+    struct HelpersDraw {
+        QRectF target;
+        QRect covered;
+        QTransform world;
+        bool smooth = false;
+    };
+    std::optional<HelpersDraw> helpersDraw(const PlatformImage& image, const QRectF& bounds) const;
     // Whether shiftedBetweenPixels gives a bitmap for this placement.
     bool shiftsBetweenPixels(const PlatformImage& image, const QRectF& bounds, bool spread) const;
     // The draw placedCopy lays by our own helpers, to be laid a row at a

@@ -253,19 +253,29 @@ std::optional<std::pair<QImage, QPoint>> Compositor::placedCopy(const PlatformIm
 {
     if (auto shifted = shiftedBetweenPixels(image, bounds, spreadBetweenPixels))
         return shifted;
-    const QRectF target = RectMath::standardized(bounds);
-    const QRect covered = image.hasBitmap() ? pixelBounds(target) : QRect();
+    const std::optional<HelpersDraw> draw = helpersDraw(image, bounds);
     // One larger than the copies' budget would never wait: placed() lays it
     // on a canvas the pool keeps.
-    if (covered.isEmpty() || qsizetype(covered.width()) * covered.height() * 4 > copiesBudget)
+    if (!draw || qsizetype(draw->covered.width()) * draw->covered.height() * 4 > copiesBudget)
         return std::nullopt;
-    QTransform world;
-    world.scale(m_scaleX, m_scaleY);
-    const bool smooth = world.mapRect(target) != QRectF(covered) || covered.size() != image.bitmap.size();
-    std::optional<QImage> part = makeWorkingBitmap(covered.size());
-    if (!part || !drewTransformedIntoPartOf(m_pixels, *part, covered.topLeft(), image.bitmap, world, target, smooth))
+    std::optional<QImage> part = makeWorkingBitmap(draw->covered.size());
+    if (!part
+        || !drewTransformedIntoPartOf(m_pixels, *part, draw->covered.topLeft(), image.bitmap, draw->world, draw->target,
+                                      draw->smooth))
         return std::nullopt;
-    return std::pair(std::move(*part), covered.topLeft());
+    return std::pair(std::move(*part), draw->covered.topLeft());
+}
+
+std::optional<Compositor::HelpersDraw> Compositor::helpersDraw(const PlatformImage& image, const QRectF& bounds) const
+{
+    HelpersDraw draw;
+    draw.target = RectMath::standardized(bounds);
+    draw.covered = image.hasBitmap() ? pixelBounds(draw.target) : QRect();
+    if (draw.covered.isEmpty())
+        return std::nullopt;
+    draw.world.scale(m_scaleX, m_scaleY);
+    draw.smooth = draw.world.mapRect(draw.target) != QRectF(draw.covered) || draw.covered.size() != image.bitmap.size();
+    return draw;
 }
 
 std::optional<std::pair<std::shared_ptr<const TransformedRows>, QRect>>
@@ -273,17 +283,13 @@ Compositor::rowsToLay(const PlatformImage& image, const QRectF& bounds, bool spr
 {
     if (shiftsBetweenPixels(image, bounds, spreadBetweenPixels))
         return std::nullopt;
-    const QRectF target = RectMath::standardized(bounds);
-    const QRect covered = image.hasBitmap() ? pixelBounds(target) : QRect();
-    if (covered.isEmpty())
+    const std::optional<HelpersDraw> draw = helpersDraw(image, bounds);
+    if (!draw)
         return std::nullopt;
-    QTransform world;
-    world.scale(m_scaleX, m_scaleY);
-    const bool smooth = world.mapRect(target) != QRectF(covered) || covered.size() != image.bitmap.size();
-    auto rows = TransformedRows::of(m_pixels, covered, image.bitmap, world, target, smooth);
+    auto rows = TransformedRows::of(m_pixels, draw->covered, image.bitmap, draw->world, draw->target, draw->smooth);
     if (!rows)
         return std::nullopt;
-    return std::pair(std::make_shared<const TransformedRows>(std::move(*rows)), covered);
+    return std::pair(std::make_shared<const TransformedRows>(std::move(*rows)), draw->covered);
 }
 
 void Compositor::deferLaidBlend(DirectBlends& pending, std::shared_ptr<const TransformedRows> rows,
