@@ -447,7 +447,7 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
         std::vector<std::pair<int, int>> touched;
         std::vector<std::pair<int, int>> bottomPieces;
         std::vector<RowStreaming::CopiedOverClear> copied;
-        LaidRowPlaces laidPlaces(anyLaid ? count : 0);
+        const LaidRowPlaces::ForBand laidPlaces = LaidRowPlaces::forBand(anyLaid ? count : 0);
         const int topRow = span.top() + firstRow;
         const int endY = span.top() + endRow;
         // Takes in the layers over row `y` and returns how many of them
@@ -476,7 +476,7 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
             for (std::size_t p = 0; p < layers.size(); ++p) {
                 RowLayer& layer = out[p];
                 const uint32_t i = layers[p];
-                const uint8_t* laid = anyLaid ? laidPlaces.line(i, walkLayers[i], pending[i].rows.get(), y) : nullptr;
+                const uint8_t* laid = anyLaid ? laidPlaces->line(i, walkLayers[i], pending[i].rows.get(), y) : nullptr;
                 layer = rowLayerOf(walkLayers[i], i, y, laid);
                 const int opaque = layer.hides ? layer.reach.opaqueEnd - layer.reach.opaqueFirst : 0;
                 opaqueRuns += std::size_t(opaque > 0);
@@ -702,7 +702,7 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
             if (more) {
                 walk.advance();
                 followWalk();
-                laidPlaces.letGo(walk.left());
+                laidPlaces->letGo(walk.left());
                 opaqueNext = take(next, walk.layers(), y + 1);
                 RowWalkCount::add(y + 1, walk.looked() + walk.layers().size());
                 // Blended in place, a canvas row is read where each layer

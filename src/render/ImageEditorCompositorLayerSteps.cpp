@@ -85,6 +85,16 @@ bool isDrawing(const ImageEditorLayer& layer)
     return layer.kind.get<ImageEditorLayerKind::Text>() || layer.kind.get<ImageEditorLayerKind::Shape>();
 }
 
+// Whether a layer that draws a copy of its own does so only for its
+// scale: on a canvas at its own scale such a layer is laid a row at a time
+// as it is blended, holding no copy.
+bool laidWithoutACopy(const ImageEditorLayer& layer)
+{
+    return !isDrawing(layer) && isMaskedContentTheLayerImage(layer) && !hasVisibleEffect(layer.style)
+           && drawnFillOpacity(layer) >= 1 && isFullBlendIfRange(layer.blendIfSourceBlack, layer.blendIfSourceWhite)
+           && readOnlyWhereItLies(layer);
+}
+
 } // namespace
 
 const std::optional<Canvas>& Compositor::clippingBase(qsizetype index)
@@ -189,7 +199,11 @@ void Compositor::renderAhead(qsizetype index, const std::optional<QUuid>& stop)
         const ImageEditorLayer& next = layer(j);
         if (!drawsACopyOfItsOwn(next, textToo) || m_renderedAhead.contains(j) || !isLayerStep(j, stop))
             continue;
-        bytes += expectedCopyBytes(next, angle);
+        // Counted as copies, the layers laid a row at a time were worked
+        // out in several turns on every core, and each turn's helpers
+        // reached it a tenth of a millisecond after it began.
+        if (m_scaleX != 1 || m_scaleY != 1 || !laidWithoutACopy(next))
+            bytes += expectedCopyBytes(next, angle);
         if (!ahead.empty() && bytes > copiesBudget)
             break;
         ahead.push_back(j);

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -17,9 +18,45 @@ namespace nilt::compositing {
 // over the bottom layer's copy there): its place is given to another only
 // from row y + 2 on, which a wider layer would otherwise have grown, and
 // moved, under it.
+//
+// A thread keeps its places from band to band: made afresh for each band,
+// they were hundreds of rows a composite to allocate, and on 13 cores the
+// threads waited on each other's allocations for a tenth of the band pass.
 class LaidRowPlaces {
 public:
-    explicit LaidRowPlaces(std::size_t layers) : m_placeOf(layers, -1) {}
+    // Trims the thread's places as a band lets go of them.
+    struct Trimmed {
+        void operator()(LaidRowPlaces* places) const { places->trim(); }
+    };
+    using ForBand = std::unique_ptr<LaidRowPlaces, Trimmed>;
+
+    // The calling thread's places, none taken, for a band over `layers`
+    // layers, until the band lets go of them.
+    static ForBand forBand(std::size_t layers)
+    {
+        thread_local LaidRowPlaces places;
+        places.m_placeOf.assign(layers, -1);
+        places.m_leaving.clear();
+        places.m_free.clear();
+        for (std::size_t place = places.m_rows.size(); place-- > 0;)
+            places.m_free.push_back(int32_t(place));
+        return ForBand(&places);
+    }
+
+    // Lets go of the rows when they hold more than a thread keeps between
+    // bands (a few wide layers' worth).
+    void trim()
+    {
+        std::size_t bytes = 0;
+        for (const std::vector<uint32_t>& row : m_rows)
+            bytes += row.capacity() * sizeof(uint32_t);
+        if (bytes > keptBytes) {
+            m_rows = {};
+            m_free = {};
+            m_placeOf = {};
+        }
+    }
+    static constexpr std::size_t keptBytes = std::size_t(1) << 20;
 
     // Layer `layer`'s place for row `y`, `width` pixels.
     uint32_t* row(uint32_t layer, int y, int width)
@@ -33,7 +70,9 @@ public:
                 place = m_free.back();
                 m_free.pop_back();
             }
-            m_rows[std::size_t(place)].resize(std::size_t(2 * width));
+            std::vector<uint32_t>& rows = m_rows[std::size_t(place)];
+            if (rows.size() < std::size_t(2 * width))
+                rows.resize(std::size_t(2 * width));
         }
         return m_rows[std::size_t(place)].data() + std::ptrdiff_t(y & 1) * width;
     }
@@ -64,6 +103,8 @@ public:
     }
 
 private:
+    LaidRowPlaces() = default;
+
     std::vector<int32_t> m_placeOf;
     std::vector<std::vector<uint32_t>> m_rows;
     std::vector<int32_t> m_free;
