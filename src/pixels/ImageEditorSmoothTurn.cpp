@@ -24,6 +24,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <span>
 #include <vector>
 
 // Qt's own test of whether a transform scales both ways alike, which picks
@@ -65,6 +66,40 @@ bool fitsFixedPoint(const TurnSampling& m, double cx, double cy, int length)
     minc = std::min(minc, std::min(fx, fy));
     maxc = std::max(maxc, std::max(fx, fy));
     return minc >= std::numeric_limits<int>::min() && maxc <= std::numeric_limits<int>::max();
+}
+
+// Whether every run of every row fits, as fitsFixedPoint checks a run:
+// the positions a run starts at move one way along a row and one way down
+// a column (each a product and sums of doubles, which rounding keeps in
+// order), and where a run ends is its start moved by its length, so over
+// rows of one span the extremes lie in the first and last rows, in their
+// first, last whole and last runs. Those alone are checked, the same
+// answer as every run: each of a few hundred layers laid a row at a time
+// spent most of its setting out on the check of every run.
+bool fitsFixedPointOverRows(const TurnSampling& m, std::span<const TurnRowSpan> rows, int firstRow)
+{
+    const auto rowFits = [&](std::size_t i) {
+        const TurnRowSpan& span = rows[i];
+        const int runs = (span.right + 1 - span.left + turnRunPixels - 1) / turnRunPixels;
+        if (runs <= 0)
+            return true;
+        const double cy = double(firstRow + int(i)) + double(0.5);
+        for (const int run : {0, std::max(runs - 2, 0), runs - 1}) {
+            const int x = span.left + run * turnRunPixels;
+            if (!fitsFixedPoint(m, x + double(0.5), cy, std::min(turnRunPixels, span.right + 1 - x)))
+                return false;
+        }
+        return true;
+    };
+    for (std::size_t i = 0; i < rows.size();) {
+        std::size_t end = i + 1;
+        while (end < rows.size() && rows[end].left == rows[i].left && rows[end].right == rows[i].right)
+            ++end;
+        if (!rowFits(i) || !rowFits(end - 1))
+            return false;
+        i = end;
+    }
+    return true;
 }
 
 #if !defined(__SSE2__)
@@ -492,12 +527,8 @@ std::optional<TransformedDraw> transformedDraw(const QImage& source, QSize devic
             return std::nullopt;
         draw.rows.assign(rows->begin() + first, rows->begin() + end);
     }
-    if (!draw.untransformed)
-        for (std::size_t i = 0; i < draw.rows.size(); ++i)
-            for (int x = draw.rows[i].left, y = first + int(i); x <= draw.rows[i].right; x += turnRunPixels)
-                if (!fitsFixedPoint(m, x + double(0.5), double(y) + double(0.5),
-                                    std::min(turnRunPixels, draw.rows[i].right + 1 - x)))
-                    return std::nullopt;
+    if (!draw.untransformed && !fitsFixedPointOverRows(m, draw.rows, first))
+        return std::nullopt;
     return draw;
 }
 

@@ -367,6 +367,35 @@ TEST(SmoothTurn, LeavesOtherDrawsToThePainter)
         << "a quarter turn the engine copies";
 }
 
+// A source shrunk by nearly 16 steps its 16.16 positions past 2³¹ only in a
+// row's last run of 2,048 pixels, or in the last rows: drawn by our own
+// helpers within that reach, and left to the painter a few source pixels
+// wider, a row at a time as well as whole.
+TEST(SmoothTurn, LeavesADrawPastTheFixedPointReachInItsLastRunOrRowToThePainter)
+{
+    struct Case {
+        const char* name;
+        QSize source;
+        QRectF target;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"across, within reach", {32700, 2}, {0, 0, 2060, 2}, true},
+        {"across, past it in the last run", {32767, 2}, {0, 0, 2060, 2}, false},
+        {"down, within reach", {2, 32700}, {0, 0, 2, 2060}, true},
+        {"down, past it in the last rows", {2, 32790}, {0, 0, 2, 2060}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage source = noisyImage(c.source.width(), c.source.height(), 5);
+        const QSize device = c.target.toAlignedRect().size() + QSize(8, 8);
+        EXPECT_EQ(smoothlyTurnedBitmap(source, device, QTransform(), c.target).has_value(), c.drawn);
+        EXPECT_EQ(
+            TransformedRows::of(device, c.target.toAlignedRect(), source, QTransform(), c.target, true).has_value(),
+            c.drawn);
+    }
+}
+
 // A layer's image turned as the editor turns it lays the bytes the painter
 // laid it in: in bands of our own where the turn allows, by the painter
 // otherwise.
