@@ -201,7 +201,9 @@ void Compositor::renderAhead(qsizetype index, const std::optional<QUuid>& stop)
             continue;
         // Counted as copies, the layers laid a row at a time were worked
         // out in several turns on every core, and each turn's helpers
-        // reached it a tenth of a millisecond after it began.
+        // reached it a tenth of a millisecond after it began. One that
+        // cannot be laid so is no copy of our helpers' either: the same
+        // draw lays both, and the painter places the layer at its step.
         if (m_scaleX != 1 || m_scaleY != 1 || !laidWithoutACopy(next))
             bytes += expectedCopyBytes(next, angle);
         if (!ahead.empty() && bytes > copiesBudget)
