@@ -75,6 +75,9 @@ struct RowLayer {
     // What it reads of the row asked of memory a row ahead: not for a
     // layer read whole on this row and the one above.
     bool asked;
+    // Where its next row lies from this one in bytes, for the kernels to ask
+    // for as they blend this one: none for its last row or one laid apart.
+    std::ptrdiff_t below = 0;
     const uint8_t* at(int x) const { return line + 4 * std::ptrdiff_t(x - originX); }
 };
 
@@ -118,6 +121,7 @@ inline RowLayer rowLayerOf(const WalkLayer& layer, uint32_t i, int y, const uint
     out.reach = {first, end, opaqueFirst, opaqueEnd};
     out.line = line;
     out.whole = first == layer.originX && end - first == layer.width;
+    out.below = laid || y == layer.bottom ? 0 : layer.stride;
     return out;
 }
 

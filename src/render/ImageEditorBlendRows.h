@@ -2,6 +2,7 @@
 
 #include "document/styles/ImageEditorBlendMode.h"
 #include "render/ImageEditorOpacityWeights.h"
+#include "render/RowsBelow.h"
 
 #include <QtGlobal>
 
@@ -27,11 +28,12 @@ public:
     ImageEditorBlendRows(ImageEditorBlendMode mode, double opacity, qint64 pixelCount);
 
     // `count` pixels starting at column x of row y (the dissolve pattern
-    // depends on the position).
-    void blendRow(uint8_t* backdrop, const uint8_t* source, int count, int x, int y) const
+    // depends on the position). `below`: where the caller blends the next
+    // row from, for the modes whose kernels ask memory for it.
+    void blendRow(uint8_t* backdrop, const uint8_t* source, int count, int x, int y, RowsBelow below = {}) const
     {
         if (m_weightedRow)
-            m_weightedRow(backdrop, source, count, *m_weights);
+            m_weightedRow(backdrop, source, count, *m_weights, below);
         else
             m_row(*this, backdrop, source, count, x, y);
     }
@@ -39,10 +41,11 @@ public:
     // blendRow over a backdrop of valid premultiplied pixels (no colour
     // above its alpha), as every canvas the compositor makes holds: the same
     // bytes, in fewer steps where the mode has them.
-    void blendRowOntoValid(uint8_t* backdrop, const uint8_t* source, int count, int x, int y) const
+    void blendRowOntoValid(uint8_t* backdrop, const uint8_t* source, int count, int x, int y,
+                           RowsBelow below = {}) const
     {
         if (m_weightedValidRow)
-            m_weightedValidRow(backdrop, source, count, *m_weights);
+            m_weightedValidRow(backdrop, source, count, *m_weights, below);
         else
             m_validRow(*this, backdrop, source, count, x, y);
     }

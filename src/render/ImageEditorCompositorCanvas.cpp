@@ -345,7 +345,8 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
             for (std::size_t f = 0; first < end; ++f) {
                 const int stop = f < fused.size() ? std::min(fused[f].first, end) : end;
                 if (stop > first)
-                    overRows.blendRowOntoValid(row + 4 * first, over.at(first), stop - first, first, y);
+                    overRows.blendRowOntoValid(row + 4 * first, over.at(first), stop - first, first, y,
+                                               {.source = over.below});
                 first = f < fused.size() ? std::max(first, fused[f].second) : end;
             }
         };
@@ -361,9 +362,9 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
             copy(first, under);
             if (past > under) {
                 blendOver(x, under);
-                ImageEditorNormalBlendKernel::blendRowOverCopied(row + 4 * under, bottom.at(under), over.at(under),
-                                                                 past - under, overRows.opacity(),
-                                                                 overRows.opacityWeights());
+                ImageEditorNormalBlendKernel::blendRowOverCopied(
+                    row + 4 * under, bottom.at(under), over.at(under), past - under, overRows.opacity(),
+                    overRows.opacityWeights(), {.source = over.below, .backdrop = bottom.below});
                 x = past;
             }
             copy(past, end);
@@ -373,18 +374,17 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
     // Every pixel of a canvas made here is valid premultiplied (no colour
     // above its alpha), which spares the kernels the steps for one that is
     // not; a canvas given may hold anything.
-    const auto blendAlone = [fresh](const ImageEditorBlendRows& rows, uint8_t* backdrop, const uint8_t* source,
-                                    int count, int x, int y) {
+    const auto blendAlone = [fresh](const ImageEditorBlendRows& rows, uint8_t* backdrop, const RowLayer& layer,
+                                    int first, int count, int y) {
         if (fresh)
-            rows.blendRowOntoValid(backdrop, source, count, x, y);
+            rows.blendRowOntoValid(backdrop, layer.at(first), count, first, y, {.source = layer.below});
         else
-            rows.blendRow(backdrop, source, count, x, y);
+            rows.blendRow(backdrop, layer.at(first), count, first, y, {.source = layer.below});
     };
-    const auto blendNormal = [fresh](uint8_t* backdrop, const uint8_t* source, int count) {
-        if (fresh)
-            ImageEditorNormalBlendKernel::blendRowOntoValid(backdrop, source, count, 1);
-        else
-            ImageEditorNormalBlendKernel::blendRow(backdrop, source, count, 1);
+    const auto blendNormal = [fresh](uint8_t* backdrop, const RowLayer& layer, int first, int count) {
+        const auto blend =
+            fresh ? ImageEditorNormalBlendKernel::blendRowOntoValid : ImageEditorNormalBlendKernel::blendRow;
+        blend(backdrop, layer.at(first), count, 1, nullptr, {.source = layer.below});
     };
     // A row's layers in groups, bottom first: a layer of another mode or
     // opacity alone, or a run of normal layers at full opacity (neighbours
@@ -665,8 +665,7 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
                     const RowLayer& layer = here[group.first];
                     const Reach& r = layer.reach;
                     if (r.end > r.first)
-                        blendAlone(rows[layer.layer], row + 4 * r.first, layer.at(r.first), r.end - r.first, r.first,
-                                   y);
+                        blendAlone(rows[layer.layer], row + 4 * r.first, layer, r.first, r.end - r.first, y);
                 } else if (group.way == Way::oneAfterAnother) {
                     std::size_t p = group.first;
                     if (g == 0 && overCopy != none)
@@ -675,7 +674,7 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
                         copyBottom(row, here[0], inRow(piecesAt(p++)));
                     for (; p < group.end; ++p) {
                         for (const auto& [first, end] : piecesAt(p))
-                            blendNormal(row + 4 * first, here[p].at(first), end - first);
+                            blendNormal(row + 4 * first, here[p], first, end - first);
                     }
                 } else {
                     stack.begin(m_pixels.width(), group.copies);

@@ -4,6 +4,7 @@
 #include "platform/ParallelRows.h"
 #include "render/ImageEditorBlendRows.h"
 #include "render/RowStreaming.h"
+#include "render/RowsBelow.h"
 
 #include <QPainter>
 
@@ -130,10 +131,14 @@ std::optional<PlatformImage> compositeImage(PlatformImage backdrop, const Platfo
                 const int y = visited.top() + row;
                 uint8_t* target = bits + y * stride + 4 * x;
                 const uint8_t* from = sourceBits + y * sourceStride + 4 * x;
+                // Each row is read right after the one above, at the same
+                // columns: a large layer's rows came from memory as the
+                // kernels reached them, a shape's run by run.
+                const RowsBelow below = row + 1 < end ? RowsBelow{sourceStride, stride} : RowsBelow{};
                 if (streams)
-                    RowStreaming::blendRowAtFullOpacity(target, from, width);
+                    RowStreaming::blendRowAtFullOpacity(target, from, width, below);
                 else
-                    rows.blendRow(target, from, width, x, y);
+                    rows.blendRow(target, from, width, x, y, below);
             }
             if (streams)
                 RowStreaming::streamedRowsDone();

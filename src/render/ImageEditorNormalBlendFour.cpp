@@ -16,8 +16,9 @@ namespace {
 
 #define NILT_SSE41_INLINE __attribute__((target("sse4.1"), always_inline)) inline
 
-// As far ahead as the wider loops ask for the source.
-constexpr int fourPrefetchDistance = 1024;
+// As far ahead as the wider loops ask for the source where no row below is
+// named.
+constexpr std::ptrdiff_t fourPrefetchDistance = askedAhead(0);
 
 // Each pixel's alpha byte over its four bytes, in one shuffle.
 NILT_SSE41_INLINE __m128i alphasOf(__m128i pixels)
@@ -56,14 +57,15 @@ NILT_SSE41_INLINE __m128i overFour(__m128i dst, __m128i src)
 }
 
 template <bool Valid>
-__attribute__((target("sse4.1"))) void blendAtFullOpacityAs(uint8_t* backdrop, const uint8_t* source, int count)
+__attribute__((target("sse4.1"))) void blendAtFullOpacityAs(uint8_t* backdrop, const uint8_t* source, int count,
+                                                            std::ptrdiff_t sourceAhead)
 {
     const __m128i alphaBits = _mm_set1_epi32(int(0xFF000000u));
     int i = 0;
     for (; i + 4 <= count; i += 4) {
         uint8_t* b = backdrop + 4 * i;
         if (i % 16 == 0)
-            __builtin_prefetch(source + 4 * i + fourPrefetchDistance, 0, 3);
+            __builtin_prefetch(source + 4 * i + sourceAhead, 0, 3);
         const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + 4 * i));
         // All four clear, or all four opaque: the backdrop is neither read
         // nor, for clear ones, written.
@@ -92,14 +94,17 @@ __attribute__((target("sse4.1"))) void blendAtFullOpacityAs(uint8_t* backdrop, c
 // ImageEditorNormalBlendKernel::blendLinesAtFullOpacityPastCaches four
 // pixels to a vector: a line of sixteen opaque ones streamed, one of sixteen
 // transparent ones left alone, the others blended as they are read.
-__attribute__((target("sse4.1"))) int blendLinesPastCachesFour(uint8_t* backdrop, const uint8_t* source, int count)
+__attribute__((target("sse4.1"))) int blendLinesPastCachesFour(uint8_t* backdrop, const uint8_t* source, int count,
+                                                               RowsBelow below)
 {
+    const std::ptrdiff_t sourceAhead = askedAhead(below.source);
+    const std::ptrdiff_t backdropAhead = askedAhead(below.backdrop);
     const __m128i alphaBits = _mm_set1_epi32(int(0xFF000000u));
     int i = 0;
     for (; i + 16 <= count; i += 16) {
         auto* line = reinterpret_cast<__m128i*>(backdrop + 4 * i);
         const auto* from = reinterpret_cast<const __m128i*>(source + 4 * i);
-        __builtin_prefetch(source + 4 * i + fourPrefetchDistance, 0, 3);
+        __builtin_prefetch(source + 4 * i + sourceAhead, 0, 3);
         __m128i src[4];
         for (int k = 0; k < 4; ++k)
             src[k] = _mm_loadu_si128(from + k);
@@ -112,7 +117,7 @@ __attribute__((target("sse4.1"))) int blendLinesPastCachesFour(uint8_t* backdrop
         const __m128i any = _mm_or_si128(_mm_or_si128(src[0], src[1]), _mm_or_si128(src[2], src[3]));
         if (_mm_testz_si128(any, alphaBits))
             continue;
-        __builtin_prefetch(backdrop + 4 * i + fourPrefetchDistance, 0, 3);
+        __builtin_prefetch(backdrop + 4 * i + backdropAhead, 0, 3);
         for (int k = 0; k < 4; ++k)
             _mm_store_si128(line + k, overFour<false>(_mm_load_si128(line + k), src[k]));
     }
@@ -254,19 +259,19 @@ void blendStackFourAs(uint8_t* backdrop, const uint8_t* base, std::span<const ui
 
 bool available() { return processorHasSse41(); }
 
-void blendAtFullOpacity(uint8_t* backdrop, const uint8_t* source, int count, bool ontoValid)
+void blendAtFullOpacity(uint8_t* backdrop, const uint8_t* source, int count, bool ontoValid, RowsBelow below)
 {
     if (ontoValid)
-        blendAtFullOpacityAs<true>(backdrop, source, count);
+        blendAtFullOpacityAs<true>(backdrop, source, count, askedAhead(below.source));
     else
-        blendAtFullOpacityAs<false>(backdrop, source, count);
+        blendAtFullOpacityAs<false>(backdrop, source, count, askedAhead(below.source));
 }
 
 void copyOverClear(uint8_t* backdrop, const uint8_t* source, int count) { copyOverClearFour(backdrop, source, count); }
 
-int blendLinesAtFullOpacityPastCaches(uint8_t* backdrop, const uint8_t* source, int count)
+int blendLinesAtFullOpacityPastCaches(uint8_t* backdrop, const uint8_t* source, int count, RowsBelow below)
 {
-    return available() ? blendLinesPastCachesFour(backdrop, source, count) : 0;
+    return available() ? blendLinesPastCachesFour(backdrop, source, count, below) : 0;
 }
 
 bool blendStackAtFullOpacity(uint8_t* backdrop, const uint8_t* base, std::span<const uint8_t* const> sources, int first,
@@ -293,9 +298,9 @@ bool blendStackAtFullOpacity(uint8_t* backdrop, const uint8_t* base, std::span<c
 #else
 
 bool available() { return false; }
-void blendAtFullOpacity(uint8_t*, const uint8_t*, int, bool) {}
+void blendAtFullOpacity(uint8_t*, const uint8_t*, int, bool, RowsBelow) {}
 void copyOverClear(uint8_t*, const uint8_t*, int) {}
-int blendLinesAtFullOpacityPastCaches(uint8_t*, const uint8_t*, int) { return 0; }
+int blendLinesAtFullOpacityPastCaches(uint8_t*, const uint8_t*, int, RowsBelow) { return 0; }
 bool blendStackAtFullOpacity(uint8_t*, const uint8_t*, std::span<const uint8_t* const>, int, int,
                              ImageEditorNormalBlendKernel::StackStart)
 {

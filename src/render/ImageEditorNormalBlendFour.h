@@ -1,6 +1,7 @@
 #pragma once
 
 #include "render/ImageEditorStackStart.h"
+#include "render/RowsBelow.h"
 
 #include <cstdint>
 #include <span>
@@ -16,13 +17,13 @@ namespace nilt::ImageEditorNormalBlendFour {
 bool available();
 
 // blendRow at opacity 1; `ontoValid` as blendRowOntoValid.
-void blendAtFullOpacity(uint8_t* backdrop, const uint8_t* source, int count, bool ontoValid);
+void blendAtFullOpacity(uint8_t* backdrop, const uint8_t* source, int count, bool ontoValid, RowsBelow below = {});
 
 void copyOverClear(uint8_t* backdrop, const uint8_t* source, int count);
 
 // ImageEditorNormalBlendKernel::blendLinesAtFullOpacityPastCaches; none laid
 // where the processor lacks SSE4.1.
-int blendLinesAtFullOpacityPastCaches(uint8_t* backdrop, const uint8_t* source, int count);
+int blendLinesAtFullOpacityPastCaches(uint8_t* backdrop, const uint8_t* source, int count, RowsBelow below = {});
 
 // ImageEditorNormalBlendKernel::blendStackAtFullOpacity for pixels
 // [first, end) of the row, each group carried through every source in

@@ -22,10 +22,9 @@ namespace nilt::ImageEditorNormalBlendKernel {
 
 namespace {
 
-// How far ahead of the pixels being blended the source is asked of memory:
-// a composite reads ten or more layers at once, more streams than the
-// processor's own prefetching keeps up with.
-constexpr int prefetchDistance = 1024;
+// How far ahead of the pixels being copied or blended the source is asked
+// of memory where the caller names no row below.
+constexpr std::ptrdiff_t prefetchDistance = askedAhead(0);
 
 // The specified per-pixel formula, evaluated as written:
 //   a = opacity × αs
@@ -182,12 +181,13 @@ __attribute__((target("avx2"), always_inline)) inline __m256i firstLanes(int cou
 // No pixel is read or written past `count`. `Valid`: the backdrop holds no
 // colour above its alpha.
 template <bool Valid>
-__attribute__((target("avx2"))) int blendEightAtFullOpacity(uint8_t* backdrop, const uint8_t* source, int count)
+__attribute__((target("avx2"))) int blendEightAtFullOpacity(uint8_t* backdrop, const uint8_t* source, int count,
+                                                            std::ptrdiff_t sourceAhead)
 {
     int i = 0;
     for (; i + 8 <= count; i += 8) {
         uint8_t* b = backdrop + 4 * i;
-        __builtin_prefetch(source + 4 * i + prefetchDistance, 0, 3);
+        __builtin_prefetch(source + 4 * i + sourceAhead, 0, 3);
         const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + 4 * i));
         const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(b), overEightAtFullOpacityOnto<Valid>(dst, src));
@@ -429,12 +429,13 @@ NILT_AVX512 __attribute__((always_inline)) inline __m512i overAtFullOpacity(__m5
     return _mm512_mask_mov_epi32(blended, transparent, dst);
 }
 
-NILT_AVX512 int blendSixteenAtFullOpacity(uint8_t* backdrop, const uint8_t* source, int count)
+NILT_AVX512 int blendSixteenAtFullOpacity(uint8_t* backdrop, const uint8_t* source, int count,
+                                          std::ptrdiff_t sourceAhead)
 {
     int i = 0;
     for (; i + 16 <= count; i += 16) {
         uint8_t* b = backdrop + 4 * i;
-        __builtin_prefetch(source + 4 * i + prefetchDistance, 0, 3);
+        __builtin_prefetch(source + 4 * i + sourceAhead, 0, 3);
         _mm512_storeu_si512(b, overAtFullOpacity(_mm512_loadu_si512(b), _mm512_loadu_si512(source + 4 * i)));
     }
     return i;
@@ -523,27 +524,28 @@ namespace {
 
 template <bool Valid>
 void blendRowAs(uint8_t* backdrop, const uint8_t* source, int count, double opacity,
-                const ImageEditorOpacityWeights* weights)
+                const ImageEditorOpacityWeights* weights, RowsBelow below)
 {
     int i = 0;
 #if defined(__SSE2__)
     if (opacity >= 1) {
 #if defined(NILT_HAVE_AVX2_DISPATCH)
+        const std::ptrdiff_t sourceAhead = askedAhead(below.source);
         if (hasAvx512())
-            i = blendSixteenAtFullOpacity(backdrop, source, count);
+            i = blendSixteenAtFullOpacity(backdrop, source, count, sourceAhead);
         if (processorHasAvx2())
-            i += blendEightAtFullOpacity<Valid>(backdrop + 4 * i, source + 4 * i, count - i);
+            i += blendEightAtFullOpacity<Valid>(backdrop + 4 * i, source + 4 * i, count - i, sourceAhead);
 #endif
         if (i < count && ImageEditorNormalBlendFour::available()) {
-            ImageEditorNormalBlendFour::blendAtFullOpacity(backdrop + 4 * i, source + 4 * i, count - i, Valid);
+            ImageEditorNormalBlendFour::blendAtFullOpacity(backdrop + 4 * i, source + 4 * i, count - i, Valid, below);
             i = count;
         }
         i += blendFourAtFullOpacity(backdrop + 4 * i, source + 4 * i, count - i);
     } else {
 #if defined(NILT_HAVE_AVX2_DISPATCH)
         if (blendsWeighted(opacity, weights))
-            i = Valid ? blendWeightedOntoValid(backdrop, source, count, *weights)
-                      : blendWeighted(backdrop, source, count, *weights);
+            i = Valid ? blendWeightedOntoValid(backdrop, source, count, *weights, below)
+                      : blendWeighted(backdrop, source, count, *weights, below);
         else if (processorHasAvx2())
             i = blendEightAtATime(backdrop, source, count, opacity);
 #endif
@@ -561,15 +563,15 @@ void blendRowAs(uint8_t* backdrop, const uint8_t* source, int count, double opac
 } // namespace
 
 void blendRow(uint8_t* backdrop, const uint8_t* source, int count, double opacity,
-              const ImageEditorOpacityWeights* weights)
+              const ImageEditorOpacityWeights* weights, RowsBelow below)
 {
-    blendRowAs<false>(backdrop, source, count, opacity, weights);
+    blendRowAs<false>(backdrop, source, count, opacity, weights, below);
 }
 
 void blendRowOntoValid(uint8_t* backdrop, const uint8_t* source, int count, double opacity,
-                       const ImageEditorOpacityWeights* weights)
+                       const ImageEditorOpacityWeights* weights, RowsBelow below)
 {
-    blendRowAs<true>(backdrop, source, count, opacity, weights);
+    blendRowAs<true>(backdrop, source, count, opacity, weights, below);
 }
 
 #if defined(NILT_HAVE_AVX2_DISPATCH)
@@ -631,32 +633,34 @@ void copyOverClear(uint8_t* backdrop, const uint8_t* source, int count)
 }
 
 void blendRowOverCopied(uint8_t* backdrop, const uint8_t* base, const uint8_t* source, int count, double opacity,
-                        const ImageEditorOpacityWeights* weights)
+                        const ImageEditorOpacityWeights* weights, RowsBelow below)
 {
     if (count <= 0)
         return;
 #if defined(NILT_HAVE_AVX2_DISPATCH)
     if (blendsWeighted(opacity, weights)) {
-        blendWeightedOverCopied(backdrop, base, source, count, *weights);
+        blendWeightedOverCopied(backdrop, base, source, count, *weights, below);
         return;
     }
 #endif
     copyOverClear(backdrop, base, count);
-    blendRow(backdrop, source, count, opacity, weights);
+    blendRow(backdrop, source, count, opacity, weights, {.source = below.source});
 }
 
 #if defined(NILT_HAVE_AVX2_DISPATCH)
 namespace {
 
 __attribute__((target("avx2"))) int blendLinesAtFullOpacityPastCachesAvx2(uint8_t* backdrop, const uint8_t* source,
-                                                                          int count)
+                                                                          int count, RowsBelow below)
 {
+    const std::ptrdiff_t sourceAhead = askedAhead(below.source);
+    const std::ptrdiff_t backdropAhead = askedAhead(below.backdrop);
     const __m256i alphaBits = _mm256_set1_epi32(int(0xFF000000u));
     int i = 0;
     for (; i + 16 <= count; i += 16) {
         auto* line = reinterpret_cast<__m256i*>(backdrop + 4 * i);
         const uint8_t* s = source + 4 * i;
-        __builtin_prefetch(s + prefetchDistance, 0, 3);
+        __builtin_prefetch(s + sourceAhead, 0, 3);
         const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
         const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 32));
         if (_mm256_testc_si256(_mm256_and_si256(low, high), alphaBits)) {
@@ -670,7 +674,7 @@ __attribute__((target("avx2"))) int blendLinesAtFullOpacityPastCachesAvx2(uint8_
             continue;
         // Only a line blended asks for the backdrop ahead: under an opaque
         // run the lines ahead are most likely streamed over unread.
-        __builtin_prefetch(backdrop + 4 * i + prefetchDistance, 0, 3);
+        __builtin_prefetch(backdrop + 4 * i + backdropAhead, 0, 3);
         _mm256_store_si256(line, overEightAtFullOpacityOnto<false>(_mm256_load_si256(line), low));
         _mm256_store_si256(line + 1, overEightAtFullOpacityOnto<false>(_mm256_load_si256(line + 1), high));
     }
@@ -680,15 +684,16 @@ __attribute__((target("avx2"))) int blendLinesAtFullOpacityPastCachesAvx2(uint8_
 } // namespace
 #endif
 
-int blendLinesAtFullOpacityPastCaches(uint8_t* backdrop, const uint8_t* source, int count)
+int blendLinesAtFullOpacityPastCaches(uint8_t* backdrop, const uint8_t* source, int count, RowsBelow below)
 {
 #if defined(NILT_HAVE_AVX2_DISPATCH)
     if (processorHasAvx2())
-        return blendLinesAtFullOpacityPastCachesAvx2(backdrop, source, count);
+        return blendLinesAtFullOpacityPastCachesAvx2(backdrop, source, count, below);
 #else
     (void)backdrop;
     (void)source;
     (void)count;
+    (void)below;
 #endif
     return 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "render/ImageEditorStackStart.h"
+#include "render/RowsBelow.h"
 
 #include <QByteArray>
 
@@ -25,15 +26,16 @@ std::optional<QByteArray> blend(const QByteArray& backdrop, const QByteArray& so
 // pixels are skipped, so backdrop pixels under them keep their bytes.
 // Below full opacity, `weights` made for this opacity let the wide kernel
 // work in whole numbers; without them it evaluates in floating point, which
-// is slower, for the same bytes.
+// is slower, for the same bytes. `below`: where the caller blends the next
+// row from.
 void blendRow(uint8_t* backdrop, const uint8_t* source, int count, double opacity,
-              const ImageEditorOpacityWeights* weights = nullptr);
+              const ImageEditorOpacityWeights* weights = nullptr, RowsBelow below = {});
 
 // blendRow over a backdrop of valid premultiplied pixels (no colour above
 // its alpha), as every canvas the compositor makes holds: the same bytes,
 // without the steps an invalid backdrop pixel needs.
 void blendRowOntoValid(uint8_t* backdrop, const uint8_t* source, int count, double opacity,
-                       const ImageEditorOpacityWeights* weights = nullptr);
+                       const ImageEditorOpacityWeights* weights = nullptr, RowsBelow below = {});
 
 // The bytes blendRow gives at full opacity over transparent pixels, written
 // without reading the backdrop: each colour byte lowered to its alpha.
@@ -42,8 +44,9 @@ void copyOverClear(uint8_t* backdrop, const uint8_t* source, int count);
 // copyOverClear of `base` and then blendRow of `source` over it, at an
 // opacity below 1, for the same bytes: where the weights allow, in one pass
 // that reads both rows side by side and writes the backdrop once.
+// `below.backdrop` is the base's.
 void blendRowOverCopied(uint8_t* backdrop, const uint8_t* base, const uint8_t* source, int count, double opacity,
-                        const ImageEditorOpacityWeights* weights);
+                        const ImageEditorOpacityWeights* weights, RowsBelow below = {});
 // blendRowOverCopied into a finished canvas row not read again soon: where
 // the weights and the processor allow, stored past the caches as it is
 // blended (the caller fences, as after RowStreaming::streamRow).
@@ -57,7 +60,7 @@ void blendRowOverCopiedPastCaches(uint8_t* backdrop, const uint8_t* base, const 
 // they are read, the next lines asked of memory meanwhile. The pixels laid,
 // whole lines only (none without AVX2); the caller fences, as after
 // RowStreaming::streamRow.
-int blendLinesAtFullOpacityPastCaches(uint8_t* backdrop, const uint8_t* source, int count);
+int blendLinesAtFullOpacityPastCaches(uint8_t* backdrop, const uint8_t* source, int count, RowsBelow below = {});
 
 // Every source (bottom first, `count` pixels each) put over the backdrop at
 // full opacity, one after the other: the bytes blendRow at opacity 1 gives

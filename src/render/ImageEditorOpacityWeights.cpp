@@ -171,10 +171,12 @@ enum class FloatForm { none, bits, truncated, rounded };
 // a backdrop on such a boundary. `Valid`: the backdrop holds no colour above
 // its alpha (as a copied one does not).
 template <bool Narrow, FloatForm Form, bool Valid, bool Copied, bool Streamed = false>
-__attribute__((target("avx2,fma"))) int blendEightWeightedAs(uint8_t* backdrop, const uint8_t* base,
-                                                             const uint8_t* source, int count,
-                                                             const ImageEditorOpacityWeights& weights)
+__attribute__((target("avx2,fma"))) int
+blendEightWeightedAs(uint8_t* backdrop, const uint8_t* base, const uint8_t* source, int count,
+                     const ImageEditorOpacityWeights& weights, RowsBelow below = {})
 {
+    const std::ptrdiff_t sourceAhead = askedAhead(below.source);
+    const std::ptrdiff_t backdropAhead = askedAhead(below.backdrop);
     constexpr bool Single = Form != FloatForm::none;
     // Over a valid backdrop its clamp changes nothing, and a clear source
     // pixel (s' = 0, As = 0, so K = 0) gives back its bytes through the
@@ -356,11 +358,11 @@ __attribute__((target("avx2,fma"))) int blendEightWeightedAs(uint8_t* backdrop, 
     for (; i + 8 <= count; i += 8) {
         uint8_t* b = backdrop + 4 * i;
         const uint8_t* s = source + 4 * i;
-        __builtin_prefetch(s + 1024, 0, 3);
+        __builtin_prefetch(s + sourceAhead, 0, 3);
         const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
         if constexpr (Copied) {
             const uint8_t* c = base + 4 * i;
-            __builtin_prefetch(c + 1024, 0, 3);
+            __builtin_prefetch(c + backdropAhead, 0, 3);
             const __m256i dst = copied(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(c)));
             const __m256i out = _mm256_testz_si256(src, alphaBits) ? dst : over(src, dst);
             if constexpr (Streamed)
@@ -374,7 +376,7 @@ __attribute__((target("avx2,fma"))) int blendEightWeightedAs(uint8_t* backdrop, 
         // A backdrop blended in place comes from memory as its source does
         // where it is a large layer merged onto (in a composite's band it is
         // in the caches, and the ask costs little).
-        __builtin_prefetch(b + 1024, 0, 3);
+        __builtin_prefetch(b + backdropAhead, 0, 3);
         const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(b), over(src, dst));
     }
@@ -415,8 +417,11 @@ NILT_SSE41_INLINE __m128i opaqueOffsetsFour(__m128i d, __m128i weights, __m128i 
 // weights have it, the bits, the truncation or the rounding of its value.
 template <bool Narrow, FloatForm Form, bool Valid, bool Copied, bool Streamed = false>
 __attribute__((target("sse4.1"))) int blendFourWeightedAs(uint8_t* backdrop, const uint8_t* base, const uint8_t* source,
-                                                          int count, const ImageEditorOpacityWeights& weights)
+                                                          int count, const ImageEditorOpacityWeights& weights,
+                                                          RowsBelow below = {})
 {
+    const std::ptrdiff_t sourceAhead = askedAhead(below.source);
+    const std::ptrdiff_t backdropAhead = askedAhead(below.backdrop);
     constexpr bool Single = Form != FloatForm::none;
     constexpr bool validBackdrop = Valid || Copied;
     const __m128i zero = _mm_setzero_si128();
@@ -528,11 +533,11 @@ __attribute__((target("sse4.1"))) int blendFourWeightedAs(uint8_t* backdrop, con
     for (; i + 4 <= count; i += 4) {
         uint8_t* b = backdrop + 4 * i;
         const uint8_t* s = source + 4 * i;
-        __builtin_prefetch(s + 1024, 0, 3);
+        __builtin_prefetch(s + sourceAhead, 0, 3);
         const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
         if constexpr (Copied) {
             const uint8_t* c = base + 4 * i;
-            __builtin_prefetch(c + 1024, 0, 3);
+            __builtin_prefetch(c + backdropAhead, 0, 3);
             const __m128i dst = copied(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c)));
             const __m128i out = _mm_testz_si128(src, alphaBits) ? dst : over(src, dst);
             if constexpr (Streamed)
@@ -601,9 +606,10 @@ auto inFormOf(const ImageEditorOpacityWeights& weights, const Pick& pick)
 }
 
 template <bool Narrow, FloatForm Form, bool Valid>
-int weightedRow(uint8_t* backdrop, const uint8_t* source, int count, const ImageEditorOpacityWeights& weights)
+int weightedRow(uint8_t* backdrop, const uint8_t* source, int count, const ImageEditorOpacityWeights& weights,
+                RowsBelow below)
 {
-    return blendEightWeightedAs<Narrow, Form, Valid, false>(backdrop, nullptr, source, count, weights);
+    return blendEightWeightedAs<Narrow, Form, Valid, false>(backdrop, nullptr, source, count, weights, below);
 }
 
 // What `pick.template operator()<Narrow, Form>()` gives for the one form
@@ -624,9 +630,10 @@ auto inFourFormOf(const ImageEditorOpacityWeights& weights, const Pick& pick)
 }
 
 template <bool Narrow, FloatForm Form, bool Valid>
-int weightedRowOfFour(uint8_t* backdrop, const uint8_t* source, int count, const ImageEditorOpacityWeights& weights)
+int weightedRowOfFour(uint8_t* backdrop, const uint8_t* source, int count, const ImageEditorOpacityWeights& weights,
+                      RowsBelow below)
 {
-    return blendFourWeightedAs<Narrow, Form, Valid, false>(backdrop, nullptr, source, count, weights);
+    return blendFourWeightedAs<Narrow, Form, Valid, false>(backdrop, nullptr, source, count, weights, below);
 }
 
 template <bool Valid>
@@ -643,19 +650,21 @@ WeightedRow weightedRowAs(const ImageEditorOpacityWeights& weights)
 
 template <bool Valid, bool Copied, bool Streamed = false>
 int blendWeightedFrom(uint8_t* backdrop, const uint8_t* base, const uint8_t* source, int count,
-                      const ImageEditorOpacityWeights& weights)
+                      const ImageEditorOpacityWeights& weights, RowsBelow below = {})
 {
     if (!canBlendWeighted()) {
         if (Streamed)
             count = count / 4 * 4;
         return inFourFormOf(weights, [&]<bool Narrow, FloatForm Form>() {
-            return blendFourWeightedAs<Narrow, Form, Valid, Copied, Streamed>(backdrop, base, source, count, weights);
+            return blendFourWeightedAs<Narrow, Form, Valid, Copied, Streamed>(backdrop, base, source, count, weights,
+                                                                              below);
         });
     }
     if (Streamed)
         count = count / 8 * 8;
     return inFormOf(weights, [&]<bool Narrow, FloatForm Form>() {
-        return blendEightWeightedAs<Narrow, Form, Valid, Copied, Streamed>(backdrop, base, source, count, weights);
+        return blendEightWeightedAs<Narrow, Form, Valid, Copied, Streamed>(backdrop, base, source, count, weights,
+                                                                           below);
     });
 }
 
@@ -666,21 +675,22 @@ WeightedRow weightedRowFor(const ImageEditorOpacityWeights& weights, bool ontoVa
     return ontoValid ? weightedRowAs<true>(weights) : weightedRowAs<false>(weights);
 }
 
-int blendWeighted(uint8_t* backdrop, const uint8_t* source, int count, const ImageEditorOpacityWeights& weights)
+int blendWeighted(uint8_t* backdrop, const uint8_t* source, int count, const ImageEditorOpacityWeights& weights,
+                  RowsBelow below)
 {
-    return blendWeightedFrom<false, false>(backdrop, nullptr, source, count, weights);
+    return blendWeightedFrom<false, false>(backdrop, nullptr, source, count, weights, below);
 }
 
 int blendWeightedOntoValid(uint8_t* backdrop, const uint8_t* source, int count,
-                           const ImageEditorOpacityWeights& weights)
+                           const ImageEditorOpacityWeights& weights, RowsBelow below)
 {
-    return blendWeightedFrom<true, false>(backdrop, nullptr, source, count, weights);
+    return blendWeightedFrom<true, false>(backdrop, nullptr, source, count, weights, below);
 }
 
 int blendWeightedOverCopied(uint8_t* backdrop, const uint8_t* base, const uint8_t* source, int count,
-                            const ImageEditorOpacityWeights& weights)
+                            const ImageEditorOpacityWeights& weights, RowsBelow below)
 {
-    return blendWeightedFrom<true, true>(backdrop, base, source, count, weights);
+    return blendWeightedFrom<true, true>(backdrop, base, source, count, weights, below);
 }
 
 int blendWeightedOverCopiedPastCaches(uint8_t* backdrop, const uint8_t* base, const uint8_t* source, int count,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "render/ImageEditorOpacityFloatForms.h"
+#include "render/RowsBelow.h"
 
 #include <cstdint>
 
@@ -41,25 +42,28 @@ struct ImageEditorOpacityWeights : ImageEditorOpacityFloatForms {
 
 // A row of the weighted kernel in one of its forms (see weightedRowFor).
 using WeightedRow = int (*)(uint8_t* backdrop, const uint8_t* source, int count,
-                            const ImageEditorOpacityWeights& weights);
+                            const ImageEditorOpacityWeights& weights, RowsBelow below);
 
 #if defined(__GNUC__) && defined(__x86_64__)
 // The normal kernel's pixels below full opacity with `weights` (exact
 // ones), eight at a time on a processor with AVX2 and FMA, four with
 // SSE4.1 (runsWeightedRows; the caller asks): the bytes the formula gives to
 // all `count`, which it returns, and no byte read or written past them.
-// Clear source pixels keep the backdrop's bytes.
-int blendWeighted(uint8_t* backdrop, const uint8_t* source, int count, const ImageEditorOpacityWeights& weights);
+// Clear source pixels keep the backdrop's bytes. `below`: where the caller
+// blends the next row from.
+int blendWeighted(uint8_t* backdrop, const uint8_t* source, int count, const ImageEditorOpacityWeights& weights,
+                  RowsBelow below = {});
 // blendWeighted over a backdrop of valid premultiplied pixels (no colour
 // above its alpha), as every canvas the compositor makes holds: the same
 // bytes, without the steps an invalid backdrop pixel needs.
 int blendWeightedOntoValid(uint8_t* backdrop, const uint8_t* source, int count,
-                           const ImageEditorOpacityWeights& weights);
+                           const ImageEditorOpacityWeights& weights, RowsBelow below = {});
 // blendWeighted over a backdrop that first holds `base` copied over clear
 // (as copyOverClear writes it), read from `base` in its place: one pass
-// where the copy and the blend would take two.
+// where the copy and the blend would take two (`below.backdrop`: the
+// base's next row).
 int blendWeightedOverCopied(uint8_t* backdrop, const uint8_t* base, const uint8_t* source, int count,
-                            const ImageEditorOpacityWeights& weights);
+                            const ImageEditorOpacityWeights& weights, RowsBelow below = {});
 // blendWeightedOverCopied of the whole groups, stored past the caches at a
 // backdrop on a 32-byte boundary, for a result not read again soon (the
 // caller fences); returns how many pixels that is.

@@ -227,19 +227,19 @@ void streamRowSixteenAtATime(uint8_t* to, const uint8_t* from, std::size_t bytes
 #if defined(__SSE2__)
 namespace {
 
-using LayLines = int (*)(uint8_t* backdrop, const uint8_t* source, int count);
+using LayLines = int (*)(uint8_t* backdrop, const uint8_t* source, int count, RowsBelow below);
 
 // The row through `lines` from its first whole line of `to`, the pixels
 // before and after it blended as they are; false, with nothing done, where
 // the row's pixels do not start on whole bytes of a line.
-bool blendRowInLines(uint8_t* to, const uint8_t* source, int count, LayLines lines)
+bool blendRowInLines(uint8_t* to, const uint8_t* source, int count, LayLines lines, RowsBelow below)
 {
     const std::uintptr_t misalignment = reinterpret_cast<std::uintptr_t>(to) % 64;
     if (misalignment % 4 != 0)
         return false;
     const int head = std::min(count, int((64 - misalignment) % 64 / 4));
     ImageEditorNormalBlendKernel::blendRow(to, source, head, 1);
-    const int laid = head + lines(to + 4 * head, source + 4 * head, count - head);
+    const int laid = head + lines(to + 4 * head, source + 4 * head, count - head, below);
     ImageEditorNormalBlendKernel::blendRow(to + 4 * laid, source + 4 * laid, count - laid, 1);
     return true;
 }
@@ -247,27 +247,29 @@ bool blendRowInLines(uint8_t* to, const uint8_t* source, int count, LayLines lin
 } // namespace
 #endif
 
-void blendRowAtFullOpacity(uint8_t* to, const uint8_t* source, int count)
+void blendRowAtFullOpacity(uint8_t* to, const uint8_t* source, int count, RowsBelow below)
 {
 #if defined(__SSE2__)
     if (processorHasAvx2()
-        && blendRowInLines(to, source, count, ImageEditorNormalBlendKernel::blendLinesAtFullOpacityPastCaches))
+        && blendRowInLines(to, source, count, ImageEditorNormalBlendKernel::blendLinesAtFullOpacityPastCaches, below))
         return;
 #endif
-    blendRowAtFullOpacityFourAtATime(to, source, count);
+    blendRowAtFullOpacityFourAtATime(to, source, count, below);
 }
 
-void blendRowAtFullOpacityFourAtATime(uint8_t* to, const uint8_t* source, int count)
+void blendRowAtFullOpacityFourAtATime(uint8_t* to, const uint8_t* source, int count, RowsBelow below)
 {
 #if defined(__SSE2__)
     if (ImageEditorNormalBlendFour::available()
-        && blendRowInLines(to, source, count, ImageEditorNormalBlendFour::blendLinesAtFullOpacityPastCaches))
+        && blendRowInLines(to, source, count, ImageEditorNormalBlendFour::blendLinesAtFullOpacityPastCaches, below))
         return;
+#else
+    (void)below;
 #endif
-    blendRowAtFullOpacitySixteenAtATime(to, source, count);
+    blendRowAtFullOpacitySixteenAtATime(to, source, count, below);
 }
 
-void blendRowAtFullOpacitySixteenAtATime(uint8_t* to, const uint8_t* source, int count)
+void blendRowAtFullOpacitySixteenAtATime(uint8_t* to, const uint8_t* source, int count, RowsBelow below)
 {
     int blended = 0;
 #if defined(__SSE2__)
@@ -278,7 +280,8 @@ void blendRowAtFullOpacitySixteenAtATime(uint8_t* to, const uint8_t* source, int
     constexpr int mostWaiting = 128;
     const auto blendWaiting = [&](int x) {
         if (x > blended)
-            ImageEditorNormalBlendKernel::blendRow(to + 4 * blended, source + 4 * blended, x - blended, 1);
+            ImageEditorNormalBlendKernel::blendRow(to + 4 * blended, source + 4 * blended, x - blended, 1, nullptr,
+                                                   below);
         blended = x;
     };
     const std::uintptr_t misalignment = reinterpret_cast<std::uintptr_t>(to) % 64;
@@ -314,7 +317,8 @@ void blendRowAtFullOpacitySixteenAtATime(uint8_t* to, const uint8_t* source, int
     }
 #endif
     if (count > blended)
-        ImageEditorNormalBlendKernel::blendRow(to + 4 * blended, source + 4 * blended, count - blended, 1);
+        ImageEditorNormalBlendKernel::blendRow(to + 4 * blended, source + 4 * blended, count - blended, 1, nullptr,
+                                               below);
 }
 
 void streamedRowsDone()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "render/RowsBelow.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -52,15 +54,15 @@ void streamedRowsDone();
 // transparent pixels is left unread and unwritten; the other pixels are
 // blended as ImageEditorNormalBlendKernel::blendRow blends them, a line or a
 // few at a time as they are read. The same bytes. streamedRowsDone() as
-// after streamRow.
-void blendRowAtFullOpacity(uint8_t* to, const uint8_t* source, int count);
+// after streamRow. `below`: where the caller blends the next row from.
+void blendRowAtFullOpacity(uint8_t* to, const uint8_t* source, int count, RowsBelow below = {});
 // blendRowAtFullOpacity as a processor with SSE4.1 and without AVX2 lays it,
 // whatever this one runs (one without SSE4.1 lays it sixteen bytes at a
 // time, as below).
-void blendRowAtFullOpacityFourAtATime(uint8_t* to, const uint8_t* source, int count);
+void blendRowAtFullOpacityFourAtATime(uint8_t* to, const uint8_t* source, int count, RowsBelow below = {});
 // blendRowAtFullOpacity as a processor without SSE4.1 lays it, sixteen bytes
 // at a time, whatever this one runs.
-void blendRowAtFullOpacitySixteenAtATime(uint8_t* to, const uint8_t* source, int count);
+void blendRowAtFullOpacitySixteenAtATime(uint8_t* to, const uint8_t* source, int count, RowsBelow below = {});
 // streamRow as a processor without AVX2 stores it, sixteen bytes at a time,
 // whatever this one runs.
 void streamRowSixteenAtATime(uint8_t* to, const uint8_t* from, std::size_t bytes, std::span<const ReadAhead> next = {},

@@ -735,7 +735,9 @@ TEST(BandedComposite, ARowBlendedPastTheCachesGivesTheKernelsBytes)
                 std::memcpy(to, backdrop.data(), std::size_t(count) * 4);
                 std::vector<uint8_t> expected(to, to + 4 * (count + guard));
                 ImageEditorNormalBlendKernel::blendRow(expected.data(), source.data(), count, 1);
-                blend(to, source.data(), count);
+                // The next rows asked for lie past both buffers, as below an
+                // image's last row: asks read nothing.
+                blend(to, source.data(), count, {.source = 1 << 20, .backdrop = 1 << 20});
                 RowStreaming::streamedRowsDone();
                 ASSERT_EQ(std::vector<uint8_t>(to, to + 4 * (count + guard)), expected);
             }
