@@ -53,6 +53,8 @@ public:
     using RowFunction = void (*)(const ImageEditorBlendRows&, uint8_t*, const uint8_t*, int, int, int);
 
     double opacity() const { return m_opacity; }
+    // Whether its rows ask memory for the row below the caller names.
+    bool asksRowsBelow() const { return m_weightedRow != nullptr; }
     // For separable modes other than normal on a large call:
     // the channel byte of an opaque source byte s over an opaque backdrop
     // byte b at [b × 256 + s], three bytes more readable past its end.

@@ -24,6 +24,7 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <new>
 #include <span>
@@ -381,6 +382,7 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
         else
             rows.blendRow(backdrop, layer.at(first), count, first, y, {.source = layer.below});
     };
+    const bool normalAsksBelow = ImageEditorNormalBlendKernel::asksRowsBelow(1);
     const auto blendNormal = [fresh](uint8_t* backdrop, const RowLayer& layer, int first, int count) {
         const auto blend =
             fresh ? ImageEditorNormalBlendKernel::blendRowOntoValid : ImageEditorNormalBlendKernel::blendRow;
@@ -424,6 +426,9 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
         // Whether each layer was read whole on the row above; only the
         // entries of the layers over a row are read for it.
         std::vector<char> readWhole(streams ? count : 0);
+        // The row at which each layer's kernel asked for its next row, which
+        // is then not asked again as the row goes out.
+        std::vector<int> askedBelowAt(streams ? count : 0, std::numeric_limits<int>::min());
         std::vector<Group> groups;
         std::vector<char> oneByOne;
         std::size_t copiedStackTop = none;
@@ -482,7 +487,7 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
                 opaqueRuns += std::size_t(opaque > 0);
                 opaquePixels += std::max(opaque, 0);
                 if (streams) {
-                    layer.asked = !(layer.whole && readWhole[layer.layer]);
+                    layer.asked = !(layer.whole && readWhole[layer.layer]) && askedBelowAt[layer.layer] != y - 1;
                     readWhole[layer.layer] = layer.whole;
                 }
             }
@@ -666,6 +671,8 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
                     const Reach& r = layer.reach;
                     if (r.end > r.first)
                         blendAlone(rows[layer.layer], row + 4 * r.first, layer, r.first, r.end - r.first, y);
+                    if (streams && layer.below != 0 && rows[layer.layer].asksRowsBelow())
+                        askedBelowAt[layer.layer] = y;
                 } else if (group.way == Way::oneAfterAnother) {
                     std::size_t p = group.first;
                     if (g == 0 && overCopy != none)
@@ -675,6 +682,8 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
                     for (; p < group.end; ++p) {
                         for (const auto& [first, end] : piecesAt(p))
                             blendNormal(row + 4 * first, here[p], first, end - first);
+                        if (streams && here[p].below != 0 && normalAsksBelow)
+                            askedBelowAt[here[p].layer] = y;
                     }
                 } else {
                     stack.begin(m_pixels.width(), group.copies);

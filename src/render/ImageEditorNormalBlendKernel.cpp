@@ -562,6 +562,17 @@ void blendRowAs(uint8_t* backdrop, const uint8_t* source, int count, double opac
 
 } // namespace
 
+bool asksRowsBelow(double opacity, const ImageEditorOpacityWeights* weights)
+{
+#if defined(NILT_HAVE_AVX2_DISPATCH)
+    return opacity >= 1 ? processorHasSse41() : blendsWeighted(opacity, weights);
+#else
+    (void)opacity;
+    (void)weights;
+    return false;
+#endif
+}
+
 void blendRow(uint8_t* backdrop, const uint8_t* source, int count, double opacity,
               const ImageEditorOpacityWeights* weights, RowsBelow below)
 {

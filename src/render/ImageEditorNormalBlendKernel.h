@@ -31,6 +31,10 @@ std::optional<QByteArray> blend(const QByteArray& backdrop, const QByteArray& so
 void blendRow(uint8_t* backdrop, const uint8_t* source, int count, double opacity,
               const ImageEditorOpacityWeights* weights = nullptr, RowsBelow below = {});
 
+// Whether blendRow asks memory for the row below the caller names, at
+// `opacity` with `weights`.
+bool asksRowsBelow(double opacity, const ImageEditorOpacityWeights* weights = nullptr);
+
 // blendRow over a backdrop of valid premultiplied pixels (no colour above
 // its alpha), as every canvas the compositor makes holds: the same bytes,
 // without the steps an invalid backdrop pixel needs.
