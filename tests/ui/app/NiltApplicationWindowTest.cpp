@@ -28,7 +28,11 @@
 
 namespace {
 
-std::atomic<bool> windowMemoryArmed{false};
+// Only the window's thread counts: other threads' allocations (the bands
+// they take of the command's work, a worker still drawing what came before
+// it) come as they are scheduled, so counted with them the chosen
+// allocation was not the same from run to run.
+thread_local bool windowMemoryArmed = false;
 std::atomic<long> windowMemoryAllocations{0};
 std::atomic<long> windowMemoryFailingAllocation{0}; // 0: none fails
 
@@ -36,7 +40,7 @@ std::atomic<long> windowMemoryFailingAllocation{0}; // 0: none fails
 
 void nilt::test::beforeAllocation(std::size_t, const void* caller)
 {
-    if (windowMemoryArmed.load(std::memory_order_relaxed) && nilt::test::allocationIsOurs(caller)
+    if (windowMemoryArmed && nilt::test::allocationIsOurs(caller)
         && windowMemoryAllocations.fetch_add(1, std::memory_order_relaxed) + 1
                == windowMemoryFailingAllocation.load(std::memory_order_relaxed))
         throw std::bad_alloc();
