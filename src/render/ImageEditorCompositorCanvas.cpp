@@ -669,10 +669,11 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
                 if (group.way == Way::alone) {
                     const RowLayer& layer = here[group.first];
                     const Reach& r = layer.reach;
-                    if (r.end > r.first)
+                    if (r.end > r.first) {
                         blendAlone(rows[layer.layer], row + 4 * r.first, layer, r.first, r.end - r.first, y);
-                    if (streams && layer.below != 0 && rows[layer.layer].asksRowsBelow())
-                        askedBelowAt[layer.layer] = y;
+                        if (streams && layer.below != 0 && rows[layer.layer].asksRowsBelow())
+                            askedBelowAt[layer.layer] = y;
+                    }
                 } else if (group.way == Way::oneAfterAnother) {
                     std::size_t p = group.first;
                     if (g == 0 && overCopy != none)
@@ -682,7 +683,7 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
                     for (; p < group.end; ++p) {
                         for (const auto& [first, end] : piecesAt(p))
                             blendNormal(row + 4 * first, here[p], first, end - first);
-                        if (streams && here[p].below != 0 && normalAsksBelow)
+                        if (streams && here[p].below != 0 && normalAsksBelow && !piecesAt(p).empty())
                             askedBelowAt[here[p].layer] = y;
                     }
                 } else {
