@@ -46,6 +46,14 @@ bool readOnlyWhereItLies(const ImageEditorLayer& layer)
     return !hasBackdropBlur(layer) && isFullBlendIfRange(layer.blendIfUnderlyingBlack, layer.blendIfUnderlyingWhite);
 }
 
+// Whether a layer's copy holds more than its bitmap as it stands: its
+// content drawn, its masks, effects, fill opacity or blend-if range applied.
+bool copiesMoreThanItsBitmap(const ImageEditorLayer& layer)
+{
+    return !isMaskedContentTheLayerImage(layer) || hasVisibleEffect(layer.style) || drawnFillOpacity(layer) < 1
+           || !isFullBlendIfRange(layer.blendIfSourceBlack, layer.blendIfSourceWhite);
+}
+
 // Whether the layer's step draws a copy made from the layer alone: its
 // shape, fill or text (where `textToo`) drawn, its masks, effects, filters
 // or fill opacity applied. The copies of many such layers can be made at
@@ -59,9 +67,7 @@ bool drawsACopyOfItsOwn(const ImageEditorLayer& layer, bool textToo)
     if (layer.kind.get<Kind::Text>() && !textToo)
         return false;
     // A scaled layer is laid over the pixels it covers in a copy too.
-    return !isMaskedContentTheLayerImage(layer) || hasVisibleEffect(layer.style) || drawnFillOpacity(layer) < 1
-           || !isFullBlendIfRange(layer.blendIfSourceBlack, layer.blendIfSourceWhite)
-           || layer.frame.size() != layer.image.size;
+    return copiesMoreThanItsBitmap(layer) || layer.frame.size() != layer.image.size;
 }
 
 // What a layer's copy is expected to hold, for the copies' budget: its
@@ -90,9 +96,7 @@ bool isDrawing(const ImageEditorLayer& layer)
 // as it is blended, holding no copy.
 bool laidWithoutACopy(const ImageEditorLayer& layer)
 {
-    return !isDrawing(layer) && isMaskedContentTheLayerImage(layer) && !hasVisibleEffect(layer.style)
-           && drawnFillOpacity(layer) >= 1 && isFullBlendIfRange(layer.blendIfSourceBlack, layer.blendIfSourceWhite)
-           && readOnlyWhereItLies(layer);
+    return !isDrawing(layer) && !copiesMoreThanItsBitmap(layer) && readOnlyWhereItLies(layer);
 }
 
 } // namespace
