@@ -5,6 +5,7 @@
 #include "platform/ParallelRows.h"
 #include "platform/RectMath.h"
 #include "render/CanvasBufferPool.h"
+#include "render/CompositeBandRoom.h"
 #include "render/CompositorWalkLayers.h"
 #include "render/ImageEditorBlendRows.h"
 #include "render/ImageEditorLayerRendering.h"
@@ -392,13 +393,8 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
     // opacity alone, or a run of normal layers at full opacity (neighbours
     // among the layers over the row), blended one after the other or as a
     // stack.
-    enum class Way { alone, oneAfterAnother, stack };
-    struct Group {
-        std::size_t first;
-        std::size_t end;
-        Way way;
-        bool copies;
-    };
+    using Way = GroupWay;
+    using Group = RowGroup;
     constexpr std::size_t none = std::size_t(-1);
     // Row by row through every waiting layer: the canvas row stays in the
     // core's nearest cache from one layer to the next, so each canvas byte
@@ -419,39 +415,41 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
     parallelRows(span.height(), std::max(1, (1 << 15) / span.width()), [&](int firstRow, int endRow) {
         const auto countWalked =
             qScopeGuard([&] { rowsWalked.fetch_add(endRow - firstRow, std::memory_order_relaxed); });
+        const BandRoom::Held room = BandRoom::forBand();
+        const std::size_t rowBytes = std::size_t(m_pixels.width()) * 4;
+        room->begin(streams ? count : 0, streams ? rowBytes : 0, straight ? m_pixels.width() : 0);
         // Each row's layers are found a row ahead, so that what the next
         // row reads can be asked of memory while this one goes out.
-        std::vector<RowLayer> here;
-        std::vector<RowLayer> next;
+        std::vector<RowLayer>& here = room->here;
+        std::vector<RowLayer>& next = room->next;
         // Whether each layer was read whole on the row above; only the
         // entries of the layers over a row are read for it.
-        std::vector<char> readWhole(streams ? count : 0);
+        std::vector<char>& readWhole = room->readWhole;
         // The row at which each layer's kernel asked for its next row, which
         // is then not asked again as the row goes out.
-        std::vector<int> askedBelowAt(streams ? count : 0, std::numeric_limits<int>::min());
-        std::vector<Group> groups;
-        std::vector<char> oneByOne;
+        std::vector<int>& askedBelowAt = room->askedBelowAt;
+        std::vector<RowGroup>& groups = room->groups;
+        std::vector<char>& oneByOne = room->oneByOne;
         std::size_t copiedStackTop = none;
-        CoveredColumns covered;
-        std::vector<std::pair<int, int>> pieces;
-        std::vector<std::pair<std::size_t, std::size_t>> piecesOf;
-        std::vector<std::pair<int, int>> hiddenAbove;
-        std::vector<RowStreaming::ReadAhead> readAhead;
-        StackRow stack;
-        const std::size_t rowBytes = std::size_t(m_pixels.width()) * 4;
-        std::vector<uint8_t> made(streams ? rowBytes : 0);
-        UnreachedLines unreached(straight ? m_pixels.width() : 0);
-        std::vector<std::pair<int, int>> straightRuns;
+        CoveredColumns& covered = room->covered;
+        std::vector<std::pair<int, int>>& pieces = room->pieces;
+        std::vector<std::pair<std::size_t, std::size_t>>& piecesOf = room->piecesOf;
+        std::vector<std::pair<int, int>>& hiddenAbove = room->hiddenAbove;
+        std::vector<RowStreaming::ReadAhead>& readAhead = room->readAhead;
+        StackRow& stack = room->stack;
+        std::vector<uint8_t>& made = room->made;
+        UnreachedLines& unreached = room->unreached;
+        std::vector<std::pair<int, int>>& straightRuns = room->straightRuns;
         // Columns where the bottom layer's copy and the normal layer below
         // full opacity just above it are all there is: blended as the row
         // goes out, reading both rows as it writes (made in the row first,
         // a photo at 70 % over another took a third longer on one core).
-        std::vector<std::pair<int, int>> fusedRuns;
+        std::vector<std::pair<int, int>>& fusedRuns = room->fusedRuns;
         // The straight and the fused runs together, left to right.
-        std::vector<std::pair<int, int>> leftOut;
-        std::vector<std::pair<int, int>> touched;
-        std::vector<std::pair<int, int>> bottomPieces;
-        std::vector<RowStreaming::CopiedOverClear> copied;
+        std::vector<std::pair<int, int>>& leftOut = room->leftOut;
+        std::vector<std::pair<int, int>>& touched = room->touched;
+        std::vector<std::pair<int, int>>& bottomPieces = room->bottomPieces;
+        std::vector<RowStreaming::CopiedOverClear>& copied = room->copied;
         const LaidRowPlaces::ForBand laidPlaces = LaidRowPlaces::forBand(anyLaid ? count : 0);
         const int topRow = span.top() + firstRow;
         const int endY = span.top() + endRow;
@@ -494,7 +492,11 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
             constexpr qint64 shortestSearchedRuns = 64;
             return opaquePixels >= shortestSearchedRuns * qint64(opaqueRuns) ? opaqueRuns : 0;
         };
-        LayerRowSweep::Walk walk(sweep, topRow);
+        if (!room->walk)
+            room->walk.emplace(sweep, topRow);
+        else
+            room->walk->restart(sweep, topRow);
+        LayerRowSweep::Walk& walk = *room->walk;
         // What each layer but the bottom one reaches (its area's columns,
         // whatever its rows hold) as the walk takes it in and lets it go.
         const auto followWalk = [&] {

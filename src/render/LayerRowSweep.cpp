@@ -14,8 +14,15 @@ LayerRowSweep::LayerRowSweep(std::vector<LayerRows> rows) : m_rows(std::move(row
     std::ranges::stable_sort(m_byTop, {}, [&](uint32_t i) { return m_rows[i].top; });
 }
 
-LayerRowSweep::Walk::Walk(const LayerRowSweep& sweep, int y) : m_sweep(sweep), m_y(y)
+LayerRowSweep::Walk::Walk(const LayerRowSweep& sweep, int y) { restart(sweep, y); }
+
+void LayerRowSweep::Walk::restart(const LayerRowSweep& sweep, int y)
 {
+    m_sweep = &sweep;
+    m_y = y;
+    m_layers.clear();
+    m_going.clear();
+    m_left.clear();
     const auto& byTop = sweep.m_byTop;
     m_nextByTop = std::size_t(std::ranges::upper_bound(byTop, y, {}, [&](uint32_t i) { return sweep.m_rows[i].top; })
                               - byTop.begin());
@@ -31,8 +38,8 @@ LayerRowSweep::Walk::Walk(const LayerRowSweep& sweep, int y) : m_sweep(sweep), m
 void LayerRowSweep::Walk::advance()
 {
     ++m_y;
-    const auto& rows = m_sweep.m_rows;
-    const auto& byTop = m_sweep.m_byTop;
+    const auto& rows = m_sweep->m_rows;
+    const auto& byTop = m_sweep->m_byTop;
     m_looked = m_layers.size();
     m_left.clear();
     std::erase_if(m_layers, [&](uint32_t i) {
@@ -51,6 +58,15 @@ void LayerRowSweep::Walk::advance()
     m_going.resize(m_layers.size() + m_entering.size());
     std::ranges::merge(m_layers, m_entering, m_going.begin());
     std::swap(m_layers, m_going);
+}
+
+void UnreachedLines::reset(int width)
+{
+    m_reaching.assign(std::size_t(std::max(0, width / pixels)), 0);
+    for (auto& runs : m_runs)
+        runs.clear();
+    m_changed = {true, true};
+    m_within.clear();
 }
 
 void UnreachedLines::count(int first, int end, int by)

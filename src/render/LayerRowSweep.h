@@ -33,6 +33,9 @@ public:
         // At row `y`: its layers are found among those whose top row is not
         // below it, as a band of rows starts.
         Walk(const LayerRowSweep& sweep, int y);
+        // Starts again as a walk of `sweep` at row `y` would, in the room it
+        // holds.
+        void restart(const LayerRowSweep& sweep, int y);
         // The layers crossing the row, by their place in the stack.
         std::span<const uint32_t> layers() const { return m_layers; }
         // On to the next row: those of this row that go on, with the ones
@@ -47,8 +50,8 @@ public:
         std::span<const uint32_t> left() const { return m_left; }
 
     private:
-        const LayerRowSweep& m_sweep;
-        int m_y;
+        const LayerRowSweep* m_sweep = nullptr;
+        int m_y = 0;
         std::size_t m_nextByTop = 0;
         std::size_t m_looked = 0;
         std::vector<uint32_t> m_layers;
@@ -160,7 +163,9 @@ void CoveredColumns::eachUncoveredFrom(std::size_t from, int first, int end, con
 class UnreachedLines {
 public:
     static constexpr int pixels = 16;
-    explicit UnreachedLines(int width) : m_reaching(std::size_t(std::max(0, width / pixels)), 0) {}
+    explicit UnreachedLines(int width) { reset(width); }
+    // As made for `width` columns, in the room it holds.
+    void reset(int width);
     // A layer reaching columns [first, end) comes, or goes.
     void add(int first, int end) { count(first, end, 1); }
     void remove(int first, int end) { count(first, end, -1); }
