@@ -47,7 +47,7 @@ struct BandJob {
     std::atomic<int> nextBand{0};
     std::mutex mutex;
     std::condition_variable finished;
-    int bandsDone = 0;
+    std::atomic<int> bandsDone{0};
     std::exception_ptr failure; // the first band's that threw
     std::atomic<bool> failed{false};
 
@@ -77,11 +77,15 @@ struct BandJob {
                     failed = true;
                 }
             }
-            std::lock_guard lock(mutex);
-            if (thrown && !failure)
-                failure = std::move(thrown);
-            if (++bandsDone == bandCount)
+            if (thrown) {
+                std::lock_guard lock(mutex);
+                if (!failure)
+                    failure = std::move(thrown);
+            }
+            if (bandsDone.fetch_add(1, std::memory_order_acq_rel) + 1 == bandCount) {
+                std::lock_guard lock(mutex);
                 finished.notify_all();
+            }
         }
     }
 };
@@ -254,7 +258,7 @@ void RowBandHelpers::runBands(int threads, int rowCount, int bandRows, const std
         state_->offer(job, asked);
     job->runBands();
     std::unique_lock lock(job->mutex);
-    job->finished.wait(lock, [&] { return job->bandsDone == job->bandCount; });
+    job->finished.wait(lock, [&] { return job->bandsDone.load(std::memory_order_acquire) == job->bandCount; });
     if (job->failure)
         std::rethrow_exception(job->failure);
 }
