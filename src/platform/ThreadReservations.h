@@ -18,12 +18,12 @@ inline constexpr std::size_t threadStackBytes = std::size_t(512) << 10;
 // builders and most composites lose nothing sharing a few; but text labels
 // drawn on every core wait on each other's small blocks: on 15 cores, 3,000
 // of them composited in 152 ms sharing two arenas (the waits took 4.4 s of
-// the kernel's time over a run), 130 ms sharing eight (0.8 s). One for two
-// processors, two at least and eight at most.
-inline constexpr int arenaCountFor(int processors)
-{
-    return processors / 2 < 2 ? 2 : processors / 2 > 8 ? 8 : processors / 2;
-}
+// the kernel's time over a run), 130 ms sharing eight (0.8 s). And a
+// composite's bands ran slower on threads that shared one, with nothing
+// allocated as they ran: 300 scaled layers on 13 cores took 3.1 ms sharing
+// seven and 2.8 ms with one each. One for each processor, as many as the
+// band helpers and their caller, two at least and sixteen at most.
+inline constexpr int arenaCountFor(int processors) { return processors < 2 ? 2 : processors > 16 ? 16 : processors; }
 // The bound on this machine.
 int arenaCount();
 // Under a cap on the address space (`ulimit -v`) they share one: each arena

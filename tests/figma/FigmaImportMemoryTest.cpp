@@ -225,7 +225,8 @@ TEST(FigmaImportMemory, UnderAnyAddressSpaceLimitTheImportIsWholeOrToldAsShortOf
 // library, the document); a lower cap is for a run under `prlimit`. A small
 // machine has few processors, and its threads share as many arenas as
 // theirs do (each reserving 64 MiB): the processes the test starts are
-// told so, which a machine of many would give more.
+// told those of the smallest the suite runs on, two processors, which a
+// machine of many would give more.
 TEST(FigmaImportMemory, UnderTheLimitsOfASmallMachineTheImportIsWholeOrToldAsShortOfMemory)
 {
     if (!test::addressSpaceCapShowsAnything)
@@ -233,7 +234,7 @@ TEST(FigmaImportMemory, UnderTheLimitsOfASmallMachineTheImportIsWholeOrToldAsSho
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const bool arenasBound = qEnvironmentVariableIsSet("MALLOC_ARENA_MAX");
     const QByteArray boundBefore = qgetenv("MALLOC_ARENA_MAX");
-    qputenv("MALLOC_ARENA_MAX", QByteArray::number(ThreadReservations::arenaCountFor(4)));
+    qputenv("MALLOC_ARENA_MAX", QByteArray::number(ThreadReservations::arenaCountFor(2)));
     const auto restore = qScopeGuard([&] {
         if (arenasBound)
             qputenv("MALLOC_ARENA_MAX", boundBefore);

@@ -85,9 +85,9 @@ int arenasInUse()
     std::_Exit(smallStacks == threadCount && arenas >= 1 && arenas <= ThreadReservations::arenaCount() ? 0 : 1);
 }
 
-TEST(ThreadReservations, OneArenaForTwoProcessorsTwoAtLeastAndEightAtMost)
+TEST(ThreadReservations, OneArenaForEachProcessorTwoAtLeastAndSixteenAtMost)
 {
-    const std::pair<int, int> cases[] = {{0, 2}, {1, 2}, {2, 2}, {5, 2}, {8, 4}, {15, 7}, {16, 8}, {64, 8}};
+    const std::pair<int, int> cases[] = {{0, 2}, {1, 2}, {2, 2}, {5, 5}, {8, 8}, {15, 15}, {16, 16}, {64, 16}};
     for (const auto& [processors, arenas] : cases)
         EXPECT_EQ(ThreadReservations::arenaCountFor(processors), arenas) << processors << " processors";
 }
