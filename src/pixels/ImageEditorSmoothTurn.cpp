@@ -735,11 +735,44 @@ struct TransformedRows::Draw {
     QImage working;
     bool smooth = false;
     int width = 0;
+    // Where the draw lays one span on each of the rows [sameFirst, sameEnd)
+    // and none on the others, as a draw that only scales and moves does,
+    // that span alone is kept, not a row's: among thousands of layers each
+    // row's read of its own missed the caches, a tenth of the laying.
+    TurnRowSpan same;
+    int sameFirst = 0;
+    int sameEnd = -1;
 
     TurnRowSpan spanOf(int y) const
     {
+        if (sameEnd >= 0)
+            return y >= sameFirst && y < sameEnd ? same : TurnRowSpan{0, -1};
         const std::size_t at = std::size_t(y - draw.firstRow);
         return y >= draw.firstRow && at < draw.rows.size() ? draw.rows[at] : TurnRowSpan{0, -1};
+    }
+
+    // Keeps the one span of a draw that lays the same on every row it
+    // reaches.
+    void keepOneSpanWhereAllAreTheSame()
+    {
+        const auto laysNone = [](const TurnRowSpan& span) { return span.right < span.left; };
+        const std::vector<TurnRowSpan>& rows = draw.rows;
+        std::size_t first = 0;
+        while (first < rows.size() && laysNone(rows[first]))
+            ++first;
+        std::size_t end = rows.size();
+        while (end > first && laysNone(rows[end - 1]))
+            --end;
+        if (first == end)
+            return;
+        for (std::size_t at = first; at < end; ++at) {
+            if (rows[at].left != rows[first].left || rows[at].right != rows[first].right)
+                return;
+        }
+        same = rows[first];
+        sameFirst = draw.firstRow + int(first);
+        sameEnd = draw.firstRow + int(end);
+        draw.rows = {};
     }
 };
 
@@ -759,8 +792,10 @@ std::optional<TransformedRows> TransformedRows::of(QSize wholeSize, QRect part, 
     // are laid to keep in the caches: it is laid whole.
     if (!draw || int(draw->m.m12 * fixedOne) != 0)
         return std::nullopt;
+    auto made = std::make_shared<Draw>(Draw{std::move(*draw), std::move(working), smooth, wholeSize.width()});
+    made->keepOneSpanWhereAllAreTheSame();
     TransformedRows rows;
-    rows.m_draw = std::make_shared<const Draw>(Draw{std::move(*draw), std::move(working), smooth, wholeSize.width()});
+    rows.m_draw = std::move(made);
     return rows;
 }
 
