@@ -738,7 +738,7 @@ struct TransformedRows::Draw {
     // Where the draw lays one span on each of the rows [sameFirst, sameEnd)
     // and none on the others, as a draw that only scales and moves does,
     // that span alone is kept, not a row's: among thousands of layers each
-    // row's read of its own missed the caches, a tenth of the laying.
+    // row's read of its own missed the caches.
     TurnRowSpan same;
     int sameFirst = 0;
     int sameEnd = -1;

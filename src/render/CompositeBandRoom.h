@@ -28,8 +28,8 @@ struct RowGroup {
 // What a band of a composite works in, kept by its thread from band to band.
 // Made afresh, a band's lists grew anew in every band: some two thousand
 // allocations a composite of 300 scaled layers on 13 cores, which the
-// threads waited on each other for (they share the allocator's arenas), a
-// tenth of the band pass. The band empties what it uses.
+// threads waited on each other for in the allocator's arenas. The band
+// empties what it uses.
 struct BandRoom {
     std::vector<RowLayer> here;
     std::vector<RowLayer> next;
