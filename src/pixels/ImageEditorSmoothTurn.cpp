@@ -803,13 +803,23 @@ void TransformedRows::layRow(int y, int left, int right, std::uint32_t* out) con
 {
     if (right <= left)
         return;
-    std::fill(out, out + (right - left), 0u);
     const Draw& d = *m_draw;
     const TurnRowSpan span = d.spanOf(y);
     const int from = std::max(left, span.left);
     const int to = std::min({right - 1, span.right, d.width - 1});
-    if (from > to)
+    if (from > to) {
+        std::fill(out, out + (right - left), 0u);
         return;
+    }
+    // A sampled run writes each of its pixels, so only the pixels beside it
+    // are cleared: cleared as well, a scaled layer's every row was written
+    // twice. A copy at a whole offset writes only what the source holds.
+    if (d.draw.untransformed) {
+        std::fill(out, out + (right - left), 0u);
+    } else {
+        std::fill(out, out + (from - left), 0u);
+        std::fill(out + (to + 1 - left), out + (right - left), 0u);
+    }
     layDrawRow(d.draw, d.working, d.smooth, y, span, from, to, out + (from - left));
     // The source rows the next row reads are asked of memory now: laid a
     // row at a time beside other layers, each layer's rows are a run of a
