@@ -523,7 +523,11 @@ int largestByteDifference(const QImage& one, const QImage& other)
     return largest;
 }
 
-void documentComposite(benchmark::State& state, const ImageEditorDocument& document, bool withYardsticks)
+// `pause`: how long before each composite nothing runs, as between a
+// window's frames; its helper threads sleep meanwhile, and each composite,
+// ours and the peers' alike, pays their wake. Zero: back to back.
+void documentComposite(benchmark::State& state, const ImageEditorDocument& document, bool withYardsticks,
+                       std::chrono::milliseconds pause = {})
 {
     const int threads = state.range(0) == 0 ? QThread::idealThreadCount() : int(state.range(0));
     const ThreadLimit limit(threads);
@@ -532,8 +536,18 @@ void documentComposite(benchmark::State& state, const ImageEditorDocument& docum
         benchmark::DoNotOptimize(composite.bitmap.constBits());
     };
     ours();
-    for (auto _ : state)
+    for (auto _ : state) {
+        if (pause.count() > 0) {
+            state.PauseTiming();
+            std::this_thread::sleep_for(pause);
+            state.ResumeTiming();
+        }
         ours();
+    }
+    const auto timed = [&](const std::function<void()>& work) {
+        std::this_thread::sleep_for(pause);
+        return secondsOf(work);
+    };
 
     auto pooled = CanvasBufferPool::uninitializedBitmap(QSize(side, side));
     if (!pooled) {
@@ -553,11 +567,11 @@ void documentComposite(benchmark::State& state, const ImageEditorDocument& docum
     }
     std::vector<double> oursSeconds;
     std::vector<std::vector<double>> ratios(contenders.size());
-    for (int round = 0; round < 15; ++round) {
-        const double mine = secondsOf(ours);
+    for (int round = 0; round < (pause.count() > 0 ? 31 : 15); ++round) {
+        const double mine = timed(ours);
         oursSeconds.push_back(mine);
         for (std::size_t i = 0; i < contenders.size(); ++i)
-            ratios[i].push_back(secondsOf(contenders[i].second) / mine);
+            ratios[i].push_back(timed(contenders[i].second) / mine);
     }
     state.counters["oursMs"] = median(oursSeconds) * 1000;
     for (std::size_t i = 0; i < contenders.size(); ++i)
@@ -885,6 +899,16 @@ void BM_DocumentCompositeWithOpacities(benchmark::State& state)
     documentComposite(state, documentWithOpacities(int(state.range(1))), false);
 }
 
+// The realistic document (`document` 0) and those of documentWithOpacities
+// (1 to 5) on every core, each composite `pauseMs` after the last: 16 ms as
+// a window's frames come, or 2. Held equal as back to back.
+void BM_DocumentCompositeBetweenFrames(benchmark::State& state)
+{
+    const int kind = int(state.range(1));
+    documentComposite(state, kind == 0 ? realisticDocument() : documentWithOpacities(kind - 1), false,
+                      std::chrono::milliseconds(state.range(2)));
+}
+
 // The realistic document as it is composited while someone paints: before
 // each composite one of the shape layers has new pixels (a fresh copy, made
 // outside the timing), so what ours keeps of that layer's rows is found
@@ -1066,6 +1090,12 @@ BENCHMARK(BM_DocumentCompositeTextLabels)
 BENCHMARK(BM_DocumentCompositeWithOpacities)
     ->ArgNames({"threads", "document"})
     ->ArgsProduct({{1, 0}, {0, 1, 2, 3, 4}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_DocumentCompositeBetweenFrames)
+    ->ArgNames({"threads", "document", "pauseMs"})
+    ->ArgsProduct({{0}, {0, 1, 2, 3, 4, 5}, {2, 16}})
+    ->Iterations(30)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_DocumentCompositeUnderAStop)

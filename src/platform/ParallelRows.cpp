@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -16,6 +17,11 @@
 #include <system_error>
 #include <thread>
 #include <utility>
+#include <vector>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 namespace nilt {
 
@@ -37,12 +43,25 @@ bool ParallelRowsStop::isAsked() { return isRowsStopAsked(rowsStop); }
 
 namespace {
 
-struct BandJob {
+// A hint to the processor that this thread waits on another: it lets the
+// core's other thread run and saves power as it looks.
+void pauseBriefly()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    _mm_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
+
+} // namespace
+
+struct RowBandHelpers::Job {
     std::function<void(int, int)> work;
     // The caller's stop, which its bands hold on whichever thread runs them.
     const std::atomic<bool>* stop = nullptr;
-    int rowCount = 0;
-    int bandRows = 1;
+    // Where each band begins, the rows' end last; empty for bands of one row.
+    std::vector<int> starts;
     int bandCount = 0;
     std::atomic<int> nextBand{0};
     std::mutex mutex;
@@ -63,7 +82,9 @@ struct BandJob {
                 return;
             std::exception_ptr thrown;
             if (!failed.load(std::memory_order_relaxed) && !isRowsStopAsked(stop)) {
-                const int first = band * bandRows;
+                const auto [first, end] = starts.empty()
+                                              ? std::pair(band, band + 1)
+                                              : std::pair(starts[std::size_t(band)], starts[std::size_t(band) + 1]);
                 try {
                     const std::atomic<bool>* const outer = std::exchange(rowsStop, stop);
                     struct Restore {
@@ -71,7 +92,7 @@ struct BandJob {
                         ~Restore() { rowsStop = outer; }
                     } restore{outer};
                     clearUpperVectorHalves();
-                    work(first, std::min(rowCount, first + bandRows));
+                    work(first, end);
                 } catch (...) {
                     thrown = std::current_exception();
                     failed = true;
@@ -90,17 +111,15 @@ struct BandJob {
     }
 };
 
-} // namespace
-
 // Jobs wait in one queue that every helper serves.
 struct RowBandHelpers::State {
     std::mutex mutex;
     std::condition_variable ready;
-    std::deque<std::shared_ptr<BandJob>> queue;
+    std::deque<std::shared_ptr<Job>> queue;
     int count = 0;
     bool stopping = false;
 
-    void offer(const std::shared_ptr<BandJob>& job, int times)
+    void offer(const std::shared_ptr<Job>& job, int times)
     {
         {
             std::lock_guard lock(mutex);
@@ -125,7 +144,7 @@ struct RowBandHelpers::State {
     void serve()
     {
         for (;;) {
-            std::shared_ptr<BandJob> job;
+            std::shared_ptr<Job> job;
             {
                 std::unique_lock lock(mutex);
                 ready.wait(lock, [&] { return !queue.empty() || stopping; });
@@ -225,10 +244,30 @@ void RowBandHelpers::run(int threads, int rowCount, int minimumRowsPerBand, cons
         return;
     }
     // A few bands per thread even out rows of unequal cost.
-    const int wantedBands =
+    const int evenBands =
         std::min(rowsStop ? std::max(threads * 4, stoppableBands) : threads * 4, rowCount / minimumRows);
-    const int bandRows = (rowCount + wantedBands - 1) / wantedBands;
-    runBands(threads, rowCount, bandRows, work);
+    runBands(threads, bandStarts(rowCount, threads, evenBands, minimumRows), work);
+}
+
+// Bands of an even share until half the rows are claimed, then shrinking to
+// a quarter of one, so the threads that claim the last bands end close
+// behind the rest: with bands of one size, they went on up to a band's time
+// after the others (helpers woken one after another start some way apart).
+std::vector<int> RowBandHelpers::bandStarts(int rowCount, int threads, int evenBands, int minimumRows)
+{
+    const int even = (rowCount + evenBands - 1) / evenBands;
+    const int smallest = std::max(minimumRows, (even + 3) / 4);
+    std::vector<int> starts;
+    for (int first = 0; first < rowCount;) {
+        starts.push_back(first);
+        const int remaining = rowCount - first;
+        int rows = std::clamp((remaining + 2 * threads - 1) / (2 * threads), smallest, std::max(even, smallest));
+        if (remaining - rows < smallest)
+            rows = remaining;
+        first += rows;
+    }
+    starts.push_back(rowCount);
+    return starts;
 }
 
 void RowBandHelpers::runEach(int threads, int count, const std::function<void(int)>& work)
@@ -243,20 +282,35 @@ void RowBandHelpers::runEach(int threads, int count, const std::function<void(in
         }
         return;
     }
-    runBands(threads, count, 1, [&work](int item, int) { work(item); });
+    auto job = std::make_shared<Job>();
+    job->bandCount = count;
+    runBands(threads, std::move(job), [&work](int item, int) { work(item); });
 }
 
-void RowBandHelpers::runBands(int threads, int rowCount, int bandRows, const std::function<void(int, int)>& work)
+void RowBandHelpers::runBands(int threads, std::vector<int> starts, const std::function<void(int, int)>& work)
 {
-    auto job = std::make_shared<BandJob>();
+    auto job = std::make_shared<Job>();
+    job->bandCount = int(starts.size()) - 1;
+    job->starts = std::move(starts);
+    runBands(threads, std::move(job), work);
+}
+
+void RowBandHelpers::runBands(int threads, std::shared_ptr<Job> job, const std::function<void(int, int)>& work)
+{
     job->work = work;
     job->stop = rowsStop;
-    job->rowCount = rowCount;
-    job->bandRows = bandRows;
-    job->bandCount = (rowCount + job->bandRows - 1) / job->bandRows;
     if (const int asked = std::min(threads, job->bandCount) - 1; asked > 0)
         state_->offer(job, asked);
     job->runBands();
+    // The helpers' last bands end soon after the caller's, and a thread
+    // woken from its sleep runs some tens of microseconds after the wake:
+    // the caller looks on for a while before it sleeps.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(200);
+    for (int look = 1; job->bandsDone.load(std::memory_order_acquire) != job->bandCount; ++look) {
+        pauseBriefly();
+        if (look % 64 == 0 && std::chrono::steady_clock::now() > until)
+            break;
+    }
     std::unique_lock lock(job->mutex);
     job->finished.wait(lock, [&] { return job->bandsDone.load(std::memory_order_acquire) == job->bandCount; });
     if (job->failure)

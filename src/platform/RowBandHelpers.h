@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace nilt {
 
@@ -41,10 +42,17 @@ public:
     // on up to `threads` threads as run() does.
     void runEach(int threads, int count, const std::function<void(int)>& work);
 
+    // Where each of the bands of run() begins, in the order they are
+    // claimed, and last the rows' end: for `threads` threads, `evenBands`
+    // bands of an even share at first, none fewer than `minimumRows` rows.
+    [[nodiscard]] static std::vector<int> bandStarts(int rowCount, int threads, int evenBands, int minimumRows);
+
 private:
     struct State;
+    struct Job;
     RowBandHelpers(int wanted, const ThreadStart& startThread);
-    void runBands(int threads, int rowCount, int bandRows, const std::function<void(int, int)>& work);
+    void runBands(int threads, std::vector<int> starts, const std::function<void(int, int)>& work);
+    void runBands(int threads, std::shared_ptr<Job> job, const std::function<void(int, int)>& work);
     std::shared_ptr<State> state_;
 };
 

@@ -463,6 +463,47 @@ TEST(RowBandHelpers, ABandThatThrowsOnAHelperIsThrownToTheCallerAfterTheOthersEn
         EXPECT_EQ(count.load(), 1);
 }
 
+// The bands cover the rows once and in order, none thinner than asked;
+// they start at an even share and shrink to about a quarter of one, so the
+// threads that claim the last end close together. The last takes what is
+// left, fewer rows than two of the band before it.
+TEST(RowBandHelpers, BandsShrinkTowardTheEndAndCoverEveryRowOnce)
+{
+    struct Case {
+        int rows, threads, evenBands, minimumRows;
+        int first, last; // the first band's rows and the last's
+    };
+    for (const Case& c : std::vector<Case>{
+             {4096, 13, 52, 8, 79, 29},
+             {4096, 13, 256, 8, 16, 15},
+             {100, 2, 8, 1, 13, 7},
+             {64, 4, 16, 1, 4, 1},
+             {20, 4, 2, 10, 10, 10},
+             {4096, 13, 52, 64, 79, 75},
+         }) {
+        const std::vector<int> starts = RowBandHelpers::bandStarts(c.rows, c.threads, c.evenBands, c.minimumRows);
+        const std::string name = std::to_string(c.rows) + " rows, " + std::to_string(c.evenBands) + " even bands";
+        ASSERT_GE(starts.size(), 2U) << name;
+        EXPECT_EQ(starts.front(), 0) << name;
+        EXPECT_EQ(starts.back(), c.rows) << name;
+        EXPECT_EQ(starts[1] - starts[0], c.first) << name;
+        EXPECT_EQ(starts.back() - starts[starts.size() - 2], c.last) << name;
+        for (std::size_t band = 1; band < starts.size(); ++band) {
+            const int rows = starts[band] - starts[band - 1];
+            EXPECT_GE(rows, c.minimumRows) << name << ", band " << band;
+            if (band >= 2) {
+                const int before = starts[band - 1] - starts[band - 2];
+                if (band + 1 < starts.size()) {
+                    EXPECT_LE(rows, before) << name << ", band " << band << " grew";
+                } else {
+                    EXPECT_LT(rows, 2 * before) << name;
+                }
+            }
+        }
+        EXPECT_LE(starts.size() - 1, std::size_t(2 * c.evenBands + 2 * c.threads)) << name;
+    }
+}
+
 // Offering a job to many helpers allocates as the queue grows; when that
 // fails, the caller's frame unwinds under the job's work, so no offer may
 // stay behind for a helper to run later.
