@@ -828,19 +828,25 @@ void TransformedRows::layRow(int y, int left, int right, std::uint32_t* out) con
     if (next.right < next.left)
         return;
     const SampledBounds& b = d.draw.bounds;
-    int firstRow = 0;
-    if (d.draw.untransformed) {
-        firstRow = y + 1 + d.draw.yOffset;
-    } else {
+    const auto firstRowOf = [&](int row, const TurnRowSpan& laid) {
+        if (d.draw.untransformed)
+            return row + d.draw.yOffset;
         const TurnSampling& m = d.draw.m;
-        const double cy = double(y + 1) + 0.5;
-        const double cx = next.left + 0.5;
-        firstRow = (int((m.m22 * cy + m.m12 * cx + m.dy) * fixedOne) - (d.smooth ? fixedHalf : 0)) >> 16;
-    }
+        const double cy = double(row) + 0.5;
+        const double cx = laid.left + 0.5;
+        return (int((m.m22 * cy + m.m12 * cx + m.dy) * fixedOne) - (d.smooth ? fixedHalf : 0)) >> 16;
+    };
+    // Only the rows this one did not read: a layer scaled up reads the same
+    // two rows for several rows on end, and asking again for lines already
+    // at hand was nearly half of what this function spent outside the
+    // sampling it calls.
+    const int reads = d.draw.untransformed || !d.smooth ? 1 : 2;
+    const int firstRow = firstRowOf(y + 1, next);
+    const int readHere = firstRowOf(y, span);
     const qsizetype stride = d.working.bytesPerLine();
     const uchar* const bits = d.working.constBits();
-    for (const int row : {firstRow, firstRow + 1}) {
-        if (row < b.top || row > b.bottom)
+    for (int row = firstRow; row < firstRow + reads; ++row) {
+        if (row < b.top || row > b.bottom || (row >= readHere && row < readHere + reads))
             continue;
         const uchar* line = bits + stride * row + 4 * b.left;
         const uchar* const end = bits + stride * row + 4 * (b.right + 1);
