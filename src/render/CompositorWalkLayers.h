@@ -81,6 +81,14 @@ struct RowLayer {
     const uint8_t* at(int x) const { return line + 4 * std::ptrdiff_t(x - originX); }
 };
 
+// A row laid apart narrower than this is not searched for an opaque run
+// to hide what lies under it: for narrow layers, finding the run and
+// blending around it cost more than what it hid. 300 scaled layers 220
+// pixels wide composited a seventh sooner without it, 440 wide a
+// sixteenth, 660 wide about the same; 880 wide a sixtieth later and 2,200
+// wide a twelfth.
+constexpr int narrowestLaidRunSearched = 512;
+
 // The layer `i` (its entry `layer`) over canvas row `y`: its row's reach
 // and pixels, none off its area. Found from the spans kept or, without
 // them, from its pixels; those of `laid` where the row was laid apart (its
@@ -108,7 +116,8 @@ inline RowLayer rowLayerOf(const WalkLayer& layer, uint32_t i, int y, const uint
         s = layer.known[imageRow];
     } else {
         const int from = layer.left - layer.originX;
-        s = ImageRowSpans::ofRow(line + 4 * from, layer.right - layer.left, layer.hides);
+        const int width = layer.right - layer.left;
+        s = ImageRowSpans::ofRow(line + 4 * from, width, layer.hides && (!laid || width >= narrowestLaidRunSearched));
         for (int32_t* column : {&s.first, &s.end, &s.opaqueFirst, &s.opaqueEnd})
             *column += from;
     }
