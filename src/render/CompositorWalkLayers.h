@@ -84,9 +84,9 @@ struct RowLayer {
 // A row laid apart narrower than this is not searched for an opaque run
 // to hide what lies under it: for narrow layers, finding the run and
 // blending around it cost more than what it hid. 300 scaled layers 220
-// pixels wide composited a seventh sooner without it, 440 wide a
-// sixteenth, 660 wide about the same; 880 wide a sixtieth later and 2,200
-// wide a twelfth.
+// pixels wide composited a ninth sooner without it and 440 wide 4-9 %
+// sooner; 660 wide about the same, 880 wide up to 3 % later and 2,200
+// wide 4-20 % later.
 constexpr int narrowestLaidRunSearched = 512;
 
 // The layer `i` (its entry `layer`) over canvas row `y`: its row's reach
