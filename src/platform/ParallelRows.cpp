@@ -246,7 +246,10 @@ void RowBandHelpers::run(int threads, int rowCount, int minimumRowsPerBand, cons
     // A few bands per thread even out rows of unequal cost.
     const int evenBands =
         std::min(rowsStop ? std::max(threads * 4, stoppableBands) : threads * 4, rowCount / minimumRows);
-    runBands(threads, bandStarts(rowCount, threads, evenBands, minimumRows), work);
+    auto job = std::make_shared<Job>();
+    job->starts = bandStarts(rowCount, threads, evenBands, minimumRows);
+    job->bandCount = int(job->starts.size()) - 1;
+    runBands(threads, std::move(job), work);
 }
 
 // Bands of an even share until half the rows are claimed, then shrinking to
@@ -285,14 +288,6 @@ void RowBandHelpers::runEach(int threads, int count, const std::function<void(in
     auto job = std::make_shared<Job>();
     job->bandCount = count;
     runBands(threads, std::move(job), [&work](int item, int) { work(item); });
-}
-
-void RowBandHelpers::runBands(int threads, std::vector<int> starts, const std::function<void(int, int)>& work)
-{
-    auto job = std::make_shared<Job>();
-    job->bandCount = int(starts.size()) - 1;
-    job->starts = std::move(starts);
-    runBands(threads, std::move(job), work);
 }
 
 void RowBandHelpers::runBands(int threads, std::shared_ptr<Job> job, const std::function<void(int, int)>& work)

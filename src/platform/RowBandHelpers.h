@@ -51,7 +51,6 @@ private:
     struct State;
     struct Job;
     RowBandHelpers(int wanted, const ThreadStart& startThread);
-    void runBands(int threads, std::vector<int> starts, const std::function<void(int, int)>& work);
     void runBands(int threads, std::shared_ptr<Job> job, const std::function<void(int, int)>& work);
     std::shared_ptr<State> state_;
 };
