@@ -8,6 +8,7 @@
 #include "document/adjustments/ImageEditorFillRendering.h"
 #include "document/vector/ImageEditorPathComponentMask.h"
 #include "document/vector/ImageEditorShapeOutline.h"
+#include "pixels/CoveragePathFill.h"
 #include "pixels/ImageEditorImageProcessing.h"
 #include "platform/ImageLimits.h"
 #include "platform/WorkingFormat.h"
@@ -174,6 +175,20 @@ void drawOneSidedStroke(QPainter& painter, const ImageEditorShapeContent& s, con
     painter.restore();
 }
 
+// The outline filled with one colour, as the painter fills it: by the
+// coverage fill where the painter draws straight onto an image's pixels,
+// the same bytes in a fraction of the time.
+void fillOutline(QPainter& painter, const QPainterPath& outline, const QColor& color)
+{
+    QPaintDevice* device = painter.device();
+    if (device && device->devType() == QInternal::Image && painter.opacity() == 1
+        && painter.compositionMode() == QPainter::CompositionMode_SourceOver && !painter.hasClipping()
+        && painter.testRenderHint(QPainter::Antialiasing)
+        && CoveragePathFill::fill(*static_cast<QImage*>(device), outline, painter.combinedTransform(), color))
+        return;
+    painter.fillPath(outline, color);
+}
+
 // Fill, stroke and end marks of a sanitised content in a bitmap rect. The
 // fill covers the outline; the stroke lies on the outline's inside, across
 // it or on its outside at its full width, as the stroke position says. An
@@ -191,7 +206,7 @@ void drawShape(QPainter& painter, const ImageEditorShapeContent& s, const QRectF
             drawGradient(painter, s, rect);
             painter.restore();
         } else {
-            painter.fillPath(outline, drawingColor(s.fillColor, s.fillOpacity));
+            fillOutline(painter, outline, drawingColor(s.fillColor, s.fillOpacity));
         }
     }
 
@@ -497,7 +512,7 @@ void ImageEditorShapeContent::drawStrokeDecoration(QPainter& painter, ImageEdito
         mark.addEllipse(t - r * d, r, r);
         break;
     }
-    painter.fillPath(mark, markColor);
+    fillOutline(painter, mark, markColor);
 }
 
 } // namespace nilt

@@ -1,0 +1,209 @@
+#include "pixels/CoveragePathFill.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+namespace nilt {
+namespace {
+
+QPainterPath star(QPointF centre, double radius)
+{
+    QPainterPath path;
+    for (int i = 0; i < 5; ++i) {
+        const double angle = -M_PI / 2 + i * 4 * M_PI / 5;
+        const QPointF point = centre + radius * QPointF(std::cos(angle), std::sin(angle));
+        if (i == 0)
+            path.moveTo(point);
+        else
+            path.lineTo(point);
+    }
+    path.closeSubpath();
+    return path;
+}
+
+QPainterPath ellipse(QRectF rect)
+{
+    QPainterPath path;
+    path.addEllipse(rect);
+    return path;
+}
+
+// Pixels that differ from their neighbours in colour and in alpha, some
+// clear and some opaque, for the fills over what an image already holds.
+QImage background(int width, int height, QImage::Format format)
+{
+    QImage image(width, height, format);
+    std::uint32_t state = 7;
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            state = state * 1664525u + 1013904223u;
+            const std::uint32_t alpha = x % 7 == 0 ? 0 : x % 5 == 0 ? 255 : state >> 24;
+            const std::uint32_t value = alpha == 0 ? 0 : (state >> 8) % (alpha + 1);
+            row[x] = alpha << 24 | value << 16 | (alpha - value) << 8 | value / 2;
+        }
+    }
+    return image;
+}
+
+struct Case {
+    std::string name;
+    std::function<QPainterPath()> path;
+    QTransform transform;
+    QColor color;
+    QImage::Format format = QImage::Format_ARGB32_Premultiplied;
+    bool overPixels = false;
+};
+
+// Every byte of the fill against a painter's fill of the same path: the
+// same flattening, snapping, rounding and rules make the same bytes.
+TEST(CoveragePathFill, FillsAsThePaintersRasterEngineDoes)
+{
+    const QColor green(10, 200, 30);
+    const Case cases[] = {
+        {"ellipse", [] { return ellipse({0, 0, 60, 60}); }, {}, green},
+        {"ellipse between pixels", [] { return ellipse({0.5, 0.3, 41.7, 23.2}); }, {}, green},
+        {"thin ellipse", [] { return ellipse({3.2, 10, 50, 0.6}); }, {}, green},
+        {"tiny ellipse", [] { return ellipse({20.3, 20.6, 0.8, 0.7}); }, {}, green},
+        {"ellipse past every side", [] { return ellipse({-17.5, -9.25, 95, 80}); }, {}, green},
+        {"rounded rectangle",
+         [] {
+             QPainterPath path;
+             path.addRoundedRect(QRectF(2.25, 3.5, 50, 40.5), 9, 6);
+             return path;
+         },
+         {}, green},
+        {"rectangle at whole pixels",
+         [] {
+             QPainterPath path;
+             path.addRect(QRectF(4, 5, 30, 20));
+             return path;
+         },
+         {}, green},
+        {"star, even-odd", [] { return star({32, 32}, 28); }, {}, green},
+        {"star, winding",
+         [] {
+             QPainterPath path = star({32, 32}, 28);
+             path.setFillRule(Qt::WindingFill);
+             return path;
+         },
+         {}, green},
+        {"two overlapping ellipses, even-odd",
+         [] {
+             QPainterPath path = ellipse({5, 5, 40, 40});
+             path.addEllipse(QRectF(20.5, 15.5, 40, 40));
+             return path;
+         },
+         {}, green},
+        {"open curves, closed by the fill",
+         [] {
+             QPainterPath path;
+             path.moveTo(4, 50);
+             path.cubicTo(10, -20, 40, 90, 60, 8);
+             path.lineTo(50.5, 60.25);
+             path.moveTo(30, 30);
+             path.cubicTo(35, 20, 45, 45, 30, 44);
+             return path;
+         },
+         {}, green},
+        {"scaled up", [] { return ellipse({1, 1, 25, 20}); }, QTransform::fromScale(2.4, 2.4), green},
+        {"scaled down", [] { return ellipse({4, 4, 100, 90}); }, QTransform::fromScale(0.5, 0.55), green},
+        {"turned", [] { return ellipse({-10, 20, 70, 30}); }, QTransform().translate(32, 0).rotate(33), green},
+        {"translucent colour", [] { return ellipse({3, 2, 55, 50}); }, {}, QColor(200, 40, 90, 120)},
+        {"over pixels", [] { return star({30, 34}, 30); }, {}, QColor(90, 40, 200, 200),
+         QImage::Format_ARGB32_Premultiplied, true},
+        {"over pixels, opaque", [] { return ellipse({3.5, 2, 55, 50}); }, {}, green,
+         QImage::Format_ARGB32_Premultiplied, true},
+        {"red-first byte order", [] { return ellipse({3.5, 2.5, 50, 45}); }, {}, QColor(250, 120, 10, 180),
+         QImage::Format_RGBA8888_Premultiplied, true},
+    };
+    for (const Case& c : cases) {
+        const QImage start = c.overPixels ? background(64, 64, c.format) : [&] {
+            QImage clear(64, 64, c.format);
+            clear.fill(Qt::transparent);
+            return clear;
+        }();
+        QImage painted = start.copy();
+        {
+            QPainter painter(&painted);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setTransform(c.transform);
+            painter.fillPath(c.path(), c.color);
+        }
+        QImage filled = start.copy();
+        ASSERT_TRUE(CoveragePathFill::fill(filled, c.path(), c.transform, c.color)) << c.name;
+        int largest = 0;
+        int differing = 0;
+        int covered = 0;
+        for (int y = 0; y < 64; ++y) {
+            const uchar* a = painted.constScanLine(y);
+            const uchar* b = filled.constScanLine(y);
+            const uchar* s = start.constScanLine(y);
+            for (int i = 0; i < 64 * 4; ++i) {
+                const int difference = std::abs(int(a[i]) - int(b[i]));
+                largest = std::max(largest, difference);
+                differing += difference != 0;
+                covered += a[i] != s[i];
+            }
+        }
+        EXPECT_EQ(largest, 0) << c.name << ": " << differing << " bytes differ";
+        EXPECT_GT(covered, 0) << c.name << ": the painter drew nothing to compare";
+    }
+}
+
+// A few pixels of a shape filled on their own, the path moved by whole
+// pixels, are those pixels of the whole: what is read under a pointer is
+// what the picture shows, whichever side of the small image an edge
+// enters by.
+TEST(CoveragePathFill, FillsAPieceAsTheWholeHoldsIt)
+{
+    const QColor color(200, 50, 20);
+    for (const QPainterPath& path : {ellipse({3.3, 2.7, 290.6, 250.2}), star({150, 140}, 133)}) {
+        QImage whole(300, 300, QImage::Format_RGBA8888_Premultiplied);
+        whole.fill(Qt::transparent);
+        ASSERT_TRUE(CoveragePathFill::fill(whole, path, {}, color));
+        for (const QRect piece : {QRect(3, 120, 1, 1), QRect(150, 2, 1, 1), QRect(292, 131, 2, 3), QRect(40, 40, 9, 7),
+                                  QRect(146, 251, 13, 3), QRect(0, 0, 300, 1), QRect(60, 22, 1, 60)}) {
+            QImage part(piece.size(), QImage::Format_RGBA8888_Premultiplied);
+            part.fill(Qt::transparent);
+            ASSERT_TRUE(CoveragePathFill::fill(part, path, QTransform::fromTranslate(-piece.x(), -piece.y()), color));
+            EXPECT_EQ(part, whole.copy(piece)) << piece.x() << ", " << piece.y() << " " << piece.width() << " x "
+                                               << piece.height();
+        }
+    }
+}
+
+TEST(CoveragePathFill, LeavesToThePainterWhatItDoesNotFill)
+{
+    const QPainterPath path = ellipse({2, 2, 20, 20});
+    const QColor color(10, 20, 30);
+    QImage grey(32, 32, QImage::Format_Grayscale8);
+    grey.fill(0);
+    EXPECT_FALSE(CoveragePathFill::fill(grey, path, {}, color));
+    QImage image(32, 32, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    const QImage before = image.copy();
+    QTransform perspective;
+    perspective.setMatrix(1, 0, 0.001, 0, 1, 0, 0, 0, 1);
+    EXPECT_FALSE(CoveragePathFill::fill(image, path, perspective, color));
+    EXPECT_FALSE(CoveragePathFill::fill(image, path, QTransform::fromScale(1e300, 1e300), color));
+    QPainterPath far;
+    far.addRect(QRectF(-3e6, 2, 3e6 + 10, 10));
+    EXPECT_FALSE(CoveragePathFill::fill(image, far, {}, color));
+    EXPECT_EQ(image, before);
+    // Outside the image there is nothing to draw, and nothing is drawn.
+    EXPECT_TRUE(CoveragePathFill::fill(image, ellipse({40, 40, 20, 20}), {}, color));
+    EXPECT_TRUE(CoveragePathFill::fill(image, ellipse({-30, 5, 20, 20}), {}, color));
+    EXPECT_EQ(image, before);
+}
+
+} // namespace
+} // namespace nilt
