@@ -22,8 +22,8 @@ bool same(QSizeF a, QSizeF b) { return a.width() == b.width() && a.height() == b
 
 bool operator==(const ShapeDrawing& a, const ShapeDrawing& b)
 {
-    return a.betweenPixels == b.betweenPixels && same(a.size, b.size) && a.fraction.x() == b.fraction.x()
-           && a.fraction.y() == b.fraction.y() && a.content == b.content;
+    return a.betweenPixels == b.betweenPixels && a.asRows == b.asRows && same(a.size, b.size)
+           && a.fraction.x() == b.fraction.x() && a.fraction.y() == b.fraction.y() && a.content == b.content;
 }
 
 bool operator==(const TextDrawing& a, const TextDrawing& b)
@@ -61,7 +61,8 @@ std::uint64_t mixed(std::uint64_t seed, QSizeF size) { return mixed(mixed(seed, 
 std::uint64_t hashOf(const ShapeDrawing& d)
 {
     const ImageEditorShapeContent& s = d.content;
-    std::uint64_t h = mixed(mixed(std::uint64_t(s.kind), std::uint64_t(d.betweenPixels)), d.size);
+    std::uint64_t h =
+        mixed(mixed(std::uint64_t(s.kind), std::uint64_t(d.betweenPixels) + 2 * std::uint64_t(d.asRows)), d.size);
     h = mixed(mixed(h, d.fraction.x()), d.fraction.y());
     h = mixed(mixed(mixed(h, s.fillColor), s.fillOpacity), s.strokeColor);
     h = mixed(mixed(mixed(h, s.strokeWidth), s.strokeOpacity), s.cornerRadius);
@@ -79,10 +80,22 @@ std::uint64_t hashOf(const TextDrawing& d)
     return finished(mixed(mixed(h, t.point.x()), t.point.y()));
 }
 
+using Rows = std::shared_ptr<const CoveragePathFill::CoverageRows>;
+// A drawing's bitmap, or its fill's runs.
+using Drawn = std::variant<PlatformImage, Rows>;
+
+std::int64_t bytesOf(const Drawn& drawn)
+{
+    if (const auto* image = std::get_if<PlatformImage>(&drawn))
+        return image->bitmap.sizeInBytes();
+    const Rows& rows = std::get<Rows>(drawn);
+    return rows ? std::int64_t(rows->bytes()) : 0;
+}
+
 struct Entry {
     std::uint64_t hash = 0;
     Drawing drawing;
-    PlatformImage image;
+    Drawn drawn;
     std::int64_t bytes = 0;
 };
 
@@ -91,36 +104,36 @@ class Kept {
 
 public:
     template <typename D>
-    std::optional<PlatformImage> found(std::uint64_t hash, const D& drawing)
+    std::optional<Drawn> found(std::uint64_t hash, const D& drawing)
     {
         const std::scoped_lock lock(mutex_);
         const auto entry = find(hash, drawing);
         if (entry == order_.end())
             return std::nullopt;
         order_.splice(order_.begin(), order_, entry);
-        return entry->image;
+        return entry->drawn;
     }
 
-    // The image kept for the drawing: `image`, or one another thread kept
-    // first, so that every caller shares one bitmap.
+    // What is kept for the drawing: `drawn`, or what another thread kept
+    // first, so that every caller shares one.
     template <typename D>
-    PlatformImage keep(std::uint64_t hash, const D& drawing, PlatformImage image)
+    Drawn keep(std::uint64_t hash, const D& drawing, Drawn drawn)
     {
-        const std::int64_t bytes = image.bitmap.sizeInBytes();
+        const std::int64_t bytes = bytesOf(drawn);
         if (bytes <= 0 || bytes > budgetBytes / 4)
-            return image;
+            return drawn;
         // Let go once the lock is, so that no other drawing waits on it.
         Order gone;
         const std::scoped_lock lock(mutex_);
         if (const auto entry = find(hash, drawing); entry != order_.end())
-            return entry->image;
+            return entry->drawn;
         // Kept from its second drawing on: most drawings made once (an
         // import's, an export's) are never asked for again, and kept they
         // would only have raised the work's peak.
         std::uint64_t& seen = askedBefore_[hash % askedBefore_.size()];
         if (seen != hash) {
             seen = hash;
-            return image;
+            return drawn;
         }
         bool evicted = false;
         while (held_ + bytes > budgetBytes && !order_.empty()) {
@@ -135,10 +148,10 @@ public:
         // first, so that a new set of drawings still comes in.
         const bool first = !evicted || ++crowdedArrivals_ % 16 == 0;
         const auto entry =
-            order_.insert(first ? order_.begin() : order_.end(), Entry{hash, Drawing(drawing), image, bytes});
+            order_.insert(first ? order_.begin() : order_.end(), Entry{hash, Drawing(drawing), drawn, bytes});
         byHash_.emplace(hash, entry);
         held_ += bytes;
-        return image;
+        return drawn;
     }
 
     std::int64_t held()
@@ -203,12 +216,14 @@ template <typename D>
 std::optional<PlatformImage> keptOrDrawn(const D& drawing, const Draw& draw)
 {
     const std::uint64_t hash = hashOf(drawing);
-    if (auto image = kept().found(hash, drawing))
-        return image;
+    if (auto drawn = kept().found(hash, drawing)) {
+        if (auto* image = std::get_if<PlatformImage>(&*drawn))
+            return std::move(*image);
+    }
     std::optional<PlatformImage> image = draw();
     if (!image || !image->hasBitmap())
         return image;
-    return kept().keep(hash, drawing, std::move(*image));
+    return std::get<PlatformImage>(kept().keep(hash, drawing, Drawn(std::move(*image))));
 }
 
 } // namespace
@@ -221,6 +236,20 @@ std::optional<PlatformImage> drawnOnce(const ShapeDrawing& drawing, const Draw& 
 std::optional<PlatformImage> drawnOnce(const TextDrawing& drawing, const Draw& draw)
 {
     return keptOrDrawn(drawing, draw);
+}
+
+Rows rowsDrawnOnce(const ShapeDrawing& drawing, const DrawRows& draw)
+{
+    const std::uint64_t hash = hashOf(drawing);
+    if (auto drawn = kept().found(hash, drawing)) {
+        if (auto* rows = std::get_if<Rows>(&*drawn))
+            return *rows;
+    }
+    std::optional<CoveragePathFill::CoverageRows> rows = draw();
+    if (!rows)
+        return nullptr;
+    return std::get<Rows>(
+        kept().keep(hash, drawing, Drawn(std::make_shared<const CoveragePathFill::CoverageRows>(std::move(*rows)))));
 }
 
 bool onTheWindowsThread()

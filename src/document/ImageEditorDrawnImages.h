@@ -2,6 +2,7 @@
 
 #include "document/ImageEditorShapeContent.h"
 #include "document/ImageEditorTextContent.h"
+#include "pixels/CoveragePathFill.h"
 #include "platform/PlatformImage.h"
 
 #include <QPointF>
@@ -9,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 // Bitmaps of shapes and text already drawn, kept for the next composite
@@ -22,12 +24,14 @@
 namespace nilt::ImageEditorDrawnImages {
 
 // A shape drawn at `size` over its whole bitmap, or (`betweenPixels`) at its
-// own size shifted by `fraction` in a bitmap of whole pixels.
+// own size shifted by `fraction` in a bitmap of whole pixels; `asRows`, its
+// fill kept as runs rather than a bitmap.
 struct ShapeDrawing {
     ImageEditorShapeContent content; // sanitised
     QSizeF size;
     QPointF fraction;
     bool betweenPixels = false;
+    bool asRows = false;
 };
 
 // Text laid out in a layer bitmap of `size`. Qt draws text on the window's
@@ -46,6 +50,11 @@ using Draw = std::function<std::optional<PlatformImage>()>;
 // as with any shared image.
 [[nodiscard]] std::optional<PlatformImage> drawnOnce(const ShapeDrawing& drawing, const Draw& draw);
 [[nodiscard]] std::optional<PlatformImage> drawnOnce(const TextDrawing& drawing, const Draw& draw);
+// The same for a fill kept as runs (`drawing.asRows`): null where `draw`
+// makes none.
+using DrawRows = std::function<std::optional<CoveragePathFill::CoverageRows>()>;
+[[nodiscard]] std::shared_ptr<const CoveragePathFill::CoverageRows> rowsDrawnOnce(const ShapeDrawing& drawing,
+                                                                                  const DrawRows& draw);
 
 // Whether the calling thread is the one the window answers on.
 [[nodiscard]] bool onTheWindowsThread();

@@ -381,6 +381,45 @@ std::optional<PlatformImage> shapeImageBetweenPixels(const ImageEditorShapeConte
         });
 }
 
+std::shared_ptr<const CoveragePathFill::CoverageRows> shapeFillRows(const ImageEditorShapeContent& content, QSizeF size,
+                                                                    std::optional<QPointF> betweenPixels)
+{
+    if (!(size.width() > 0) || !(size.height() > 0))
+        return nullptr;
+    const ImageEditorShapeContent s = content.sanitized(size);
+    const bool closed = s.kind != ImageEditorShapeKind::path || s.isPathClosed;
+    if (!closed || s.fillGradient || (s.kind == ImageEditorShapeKind::path && hasPathComponents(s))
+        || s.strokeOpacity > 0)
+        return nullptr;
+    // Placed as drawnShapeImage's painter places it.
+    QSize pixels;
+    QTransform transform;
+    if (betweenPixels) {
+        const QPointF f = *betweenPixels;
+        if (!(f.x() >= 0 && f.x() < 1 && f.y() >= 0 && f.y() < 1))
+            return nullptr;
+        pixels = QSize(int(std::ceil(f.x() + size.width())), int(std::ceil(f.y() + size.height())));
+        transform.translate(f.x(), f.y());
+    } else {
+        const std::optional<QSize> whole = pixelSizeForPoints(size);
+        if (!whole)
+            return nullptr;
+        pixels = *whole;
+        transform.scale(pixels.width() / size.width(), pixels.height() / size.height());
+    }
+    if (!ImageLimits::allows(pixels.width(), pixels.height()))
+        return nullptr;
+    const ImageEditorDrawnImages::ShapeDrawing drawing{.content = s,
+                                                       .size = size,
+                                                       .fraction = betweenPixels.value_or(QPointF()),
+                                                       .betweenPixels = betweenPixels.has_value(),
+                                                       .asRows = true};
+    return ImageEditorDrawnImages::rowsDrawnOnce(drawing, [&] {
+        return CoveragePathFill::CoverageRows::of(outlinePath(s, QRectF(QPointF(0, 0), size)), transform,
+                                                  drawingColor(s.fillColor, s.fillOpacity), pixels, workingFormat);
+    });
+}
+
 namespace {
 
 void drawSanitizedShape(QPainter& painter, const ImageEditorShapeContent& s, const QRectF& rect)

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "document/ImageEditorShapeContent.h"
+#include "pixels/CoveragePathFill.h"
 #include "platform/PlatformImage.h"
 
 #include <QPointF>
 #include <QSizeF>
 
+#include <memory>
 #include <optional>
 
 namespace nilt {
@@ -17,5 +19,14 @@ namespace nilt {
 // fill that is drawn through an image.
 [[nodiscard]] std::optional<PlatformImage> shapeImageBetweenPixels(const ImageEditorShapeContent& content, QSizeF size,
                                                                    QPointF fraction);
+
+// The rows of the bitmap renderedImage(size) draws (or, `betweenPixels`,
+// shapeImageBetweenPixels(size, fraction)), as runs: the same bytes, row
+// by row, kept for the next composite as bitmaps are. Null for a shape
+// that draws more than its outline filled with one colour (a stroke, a
+// gradient, a fill through an image), or where the bitmap would be drawn
+// otherwise.
+[[nodiscard]] std::shared_ptr<const CoveragePathFill::CoverageRows>
+shapeFillRows(const ImageEditorShapeContent& content, QSizeF size, std::optional<QPointF> betweenPixels = std::nullopt);
 
 } // namespace nilt

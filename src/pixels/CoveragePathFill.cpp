@@ -127,10 +127,7 @@ struct Fixed {
     int x, y;
 };
 
-Fixed fixedOf(QPointF p)
-{
-    return {int(std::floor(p.x() * 64 + 0.5)) * 4, int(std::floor(p.y() * 64 + 0.5)) * 4};
-}
+Fixed fixedOf(QPointF p) { return {int(std::floor(p.x() * 64 + 0.5)) * 4, int(std::floor(p.y() * 64 + 0.5)) * 4}; }
 
 // A line of the outline from its top to its bottom end; `winding` says
 // whether it ran down (+1) or up (-1).
@@ -158,9 +155,10 @@ std::optional<Edge> edgeOf(Fixed a, Fixed b)
 class RowSums {
 public:
     explicit RowSums(int width)
-        : width_(width), sums_(std::size_t(width) + 2, 0), touched_((std::size_t(width) + 2 + 63) / 64, 0)
-    {
-    }
+        : width_(width),
+          sums_(std::size_t(width) + 2, 0),
+          touched_((std::size_t(width) + 2 + 63) / 64, 0)
+    {}
 
     // A piece of an edge inside one row's band that runs `dy` down (signed
     // by its winding) from `xa` to `xb`. What lies left of the image covers
@@ -418,21 +416,25 @@ bool flattenedSubpaths(const QPainterPath& path, const QTransform& transform,
     return true;
 }
 
-} // namespace
-
-bool fill(QImage& image, const QPainterPath& path, const QTransform& transform, const QColor& color)
+// Whether the fill applies to an image of `format` through `transform`.
+bool applies(QImage::Format format, const QTransform& transform)
 {
-    const QImage::Format format = image.format();
-    if ((format != QImage::Format_ARGB32_Premultiplied && format != QImage::Format_RGBA8888_Premultiplied)
-        || transform.type() > QTransform::TxShear || image.devicePixelRatio() != 1)
-        return false;
+    return (format == QImage::Format_ARGB32_Premultiplied || format == QImage::Format_RGBA8888_Premultiplied)
+           && transform.type() <= QTransform::TxShear;
+}
+
+// The runs of one coverage in each row of a `width` × `height` image the
+// path covers, as `run(row, first, end, coverage)`, rows in order and
+// each row's runs left to right (clear runs too, where a row holds any);
+// false where the path's points are not finite or lie too far out.
+template <typename Run>
+bool eachCoverageRun(const QPainterPath& path, const QTransform& transform, int width, int height, Run&& run)
+{
     std::vector<std::vector<QPointF>> subpaths;
     if (!flattenedSubpaths(path, transform, subpaths))
         return false;
-    const int width = image.width(), height = image.height();
     if (width <= 0 || height <= 0 || subpaths.empty())
         return true;
-
     std::vector<Edge> all;
     for (const std::vector<QPointF>& points : subpaths) {
         if (points.size() < 2)
@@ -453,9 +455,6 @@ bool fill(QImage& image, const QPainterPath& path, const QTransform& transform, 
         bottom = std::max(bottom, edge.y1);
 
     const bool evenOdd = path.fillRule() == Qt::OddEvenFill;
-    const std::uint32_t pixel = pixelOf(color, format);
-    uchar* bits = image.bits();
-    const qsizetype stride = image.bytesPerLine();
     RowSums sums(width);
     // The edges that cross the row, each with where it leaves the row.
     struct Active {
@@ -497,13 +496,103 @@ bool fill(QImage& image, const QPainterPath& path, const QTransform& transform, 
             a.below.advance();
             ++k;
         }
-        if (!touched)
-            continue;
-        auto* line = reinterpret_cast<std::uint32_t*>(bits + row * stride);
-        sums.eachRun(evenOdd,
-                     [&](int first, int end, int coverage) { blendRun(line + first, end - first, pixel, coverage); });
+        if (touched)
+            sums.eachRun(evenOdd, [&](int first, int end, int coverage) { run(row, first, end, coverage); });
     }
     return true;
+}
+
+} // namespace
+
+bool fill(QImage& image, const QPainterPath& path, const QTransform& transform, const QColor& color)
+{
+    const QImage::Format format = image.format();
+    if (!applies(format, transform) || image.devicePixelRatio() != 1)
+        return false;
+    if (image.isNull())
+        return true;
+    const std::uint32_t pixel = pixelOf(color, format);
+    uchar* bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    return eachCoverageRun(
+        path, transform, image.width(), image.height(), [&](int row, int first, int end, int coverage) {
+            blendRun(reinterpret_cast<std::uint32_t*>(bits + row * stride) + first, end - first, pixel, coverage);
+        });
+}
+
+std::optional<CoverageRows> CoverageRows::of(const QPainterPath& path, const QTransform& transform, const QColor& color,
+                                             QSize size, QImage::Format format)
+{
+    if (!applies(format, transform) || size.isEmpty())
+        return std::nullopt;
+    const std::uint32_t pixel = pixelOf(color, format);
+    CoverageRows rows;
+    rows.m_size = size;
+    rows.m_rowStarts.assign(std::size_t(size.height()) + 1, 0);
+    rows.m_reaches.assign(std::size_t(size.height()), Reach{});
+    int lastRow = -1;
+    const auto closeRowsTo = [&](int row) {
+        for (int r = lastRow + 1; r <= row; ++r)
+            rows.m_rowStarts[std::size_t(r)] = std::uint32_t(rows.m_runs.size());
+        lastRow = row;
+    };
+    const bool made =
+        eachCoverageRun(path, transform, size.width(), size.height(), [&](int row, int first, int end, int coverage) {
+            if (row != lastRow)
+                closeRowsTo(row);
+            if (coverage == 0)
+                return;
+            const std::uint32_t value = coverage == 255 ? pixel : byteTimes(pixel, std::uint32_t(coverage));
+            if (value == 0)
+                return;
+            Reach& reach = rows.m_reaches[std::size_t(row)];
+            if (reach.first == reach.end)
+                reach.first = first;
+            reach.end = end;
+            // A pixel touched by an edge may hold what the run after it does.
+            const bool continues = rows.m_runs.size() > rows.m_rowStarts[std::size_t(row)]
+                                   && rows.m_runs.back().end == first && rows.m_runs.back().pixel == value;
+            if (continues)
+                rows.m_runs.back().end = end;
+            else
+                rows.m_runs.push_back({first, end, value});
+            const Run& last = rows.m_runs.back();
+            if (value >> 24 == 255 && last.end - last.first > reach.opaqueEnd - reach.opaqueFirst) {
+                reach.opaqueFirst = last.first;
+                reach.opaqueEnd = last.end;
+            }
+        });
+    if (!made)
+        return std::nullopt;
+    closeRowsTo(size.height());
+    return rows;
+}
+
+void CoverageRows::layRow(int y, int left, int right, std::uint32_t* out) const
+{
+    // Cleared whole, then the runs: one clearing of the row costs less
+    // than the pieces between the runs cleared apart.
+    std::fill(out, out + (right - left), 0u);
+    if (y < 0 || y >= m_size.height())
+        return;
+    const std::uint32_t begin = m_rowStarts[std::size_t(y)], end = m_rowStarts[std::size_t(y) + 1];
+    for (std::uint32_t i = begin; i < end; ++i) {
+        const Run& run = m_runs[i];
+        const int first = std::max(run.first, left), last = std::min(run.end, right);
+        if (first < last)
+            fillPixels(out + (first - left), last - first, run.pixel);
+    }
+}
+
+CoverageRows::Reach CoverageRows::reachOf(int y) const
+{
+    return y < 0 || y >= m_size.height() ? Reach{} : m_reaches[std::size_t(y)];
+}
+
+std::size_t CoverageRows::bytes() const
+{
+    return sizeof(*this) + m_runs.capacity() * sizeof(Run) + m_rowStarts.capacity() * sizeof(std::uint32_t)
+           + m_reaches.capacity() * sizeof(Reach);
 }
 
 } // namespace nilt::CoveragePathFill

@@ -1,7 +1,14 @@
 #pragma once
 
+#include <QImage>
+#include <QSize>
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
 class QColor;
-class QImage;
 class QPainterPath;
 class QTransform;
 
@@ -23,5 +30,42 @@ namespace nilt::CoveragePathFill {
 // transform with perspective, a point that is not finite or lies more than
 // a million pixels out. The caller fills with a painter then.
 [[nodiscard]] bool fill(QImage& image, const QPainterPath& path, const QTransform& transform, const QColor& color);
+
+// The same fill of a clear image of `size`, kept as each row's runs of one
+// pixel value: a row laid from them holds the bytes the fill gives that
+// row. A shape filled with one colour is laid so a row at a time as a
+// composite blends it, where its bitmap was drawn, written to memory and
+// read back; the runs of a shape a few hundred pixels across take a tenth
+// of its bitmap's bytes, and tell where each row is clear and opaque
+// without a look at its pixels.
+class CoverageRows {
+public:
+    // Nothing where `fill` would not apply.
+    [[nodiscard]] static std::optional<CoverageRows> of(const QPainterPath& path, const QTransform& transform,
+                                                        const QColor& color, QSize size, QImage::Format format);
+
+    [[nodiscard]] QSize size() const { return m_size; }
+    // Row `y`'s pixels [left, right) into `out`, clear outside the image.
+    void layRow(int y, int left, int right, std::uint32_t* out) const;
+    // Where row `y` holds anything, [first, end) (first == end for a clear
+    // row), and its longest run of opaque pixels [opaqueFirst, opaqueEnd).
+    struct Reach {
+        int first = 0, end = 0, opaqueFirst = 0, opaqueEnd = 0;
+    };
+    [[nodiscard]] Reach reachOf(int y) const;
+    // What the runs hold in memory.
+    [[nodiscard]] std::size_t bytes() const;
+
+private:
+    struct Run {
+        int first, end;
+        std::uint32_t pixel;
+    };
+    QSize m_size;
+    std::vector<Run> m_runs;
+    // Row y's runs are m_runs[m_rowStarts[y], m_rowStarts[y + 1]).
+    std::vector<std::uint32_t> m_rowStarts;
+    std::vector<Reach> m_reaches;
+};
 
 } // namespace nilt::CoveragePathFill

@@ -799,10 +799,32 @@ std::optional<TransformedRows> TransformedRows::of(QSize wholeSize, QRect part, 
     return rows;
 }
 
+TransformedRows TransformedRows::ofFill(std::shared_ptr<const CoveragePathFill::CoverageRows> rows, QPoint origin)
+{
+    TransformedRows laid;
+    laid.m_fill = std::move(rows);
+    laid.m_fillOrigin = origin;
+    return laid;
+}
+
+std::optional<CoveragePathFill::CoverageRows::Reach> TransformedRows::reachOf(int y) const
+{
+    if (!m_fill)
+        return std::nullopt;
+    CoveragePathFill::CoverageRows::Reach reach = m_fill->reachOf(y - m_fillOrigin.y());
+    for (int* column : {&reach.first, &reach.end, &reach.opaqueFirst, &reach.opaqueEnd})
+        *column += m_fillOrigin.x();
+    return reach;
+}
+
 void TransformedRows::layRow(int y, int left, int right, std::uint32_t* out) const
 {
     if (right <= left)
         return;
+    if (m_fill) {
+        m_fill->layRow(y - m_fillOrigin.y(), left - m_fillOrigin.x(), right - m_fillOrigin.x(), out);
+        return;
+    }
     const Draw& d = *m_draw;
     const TurnRowSpan span = d.spanOf(y);
     const int from = std::max(left, span.left);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "pixels/CoveragePathFill.h"
+
 #include <QImage>
+#include <QPoint>
 #include <QRectF>
 #include <QSize>
 #include <QTransform>
@@ -65,9 +68,20 @@ public:
     // not reach.
     void layRow(int y, int left, int right, std::uint32_t* out) const;
 
+    // A one-colour fill's rows laid the same way, their image's top left
+    // pixel at `origin` on the device.
+    [[nodiscard]] static TransformedRows ofFill(std::shared_ptr<const CoveragePathFill::CoverageRows> rows,
+                                                QPoint origin);
+    // Where the device's row `y` holds anything and where it is opaque, as
+    // the fill's runs tell it, in the device's columns; nothing for a draw,
+    // whose rows are looked at for it.
+    [[nodiscard]] std::optional<CoveragePathFill::CoverageRows::Reach> reachOf(int y) const;
+
 private:
     struct Draw;
     std::shared_ptr<const Draw> m_draw;
+    std::shared_ptr<const CoveragePathFill::CoverageRows> m_fill;
+    QPoint m_fillOrigin;
 };
 
 // How many bitmaps the functions above have made or drawn into, in every

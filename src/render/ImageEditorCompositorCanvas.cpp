@@ -1,5 +1,6 @@
 #include "render/ImageEditorCompositorEngine.h"
 
+#include "document/ImageEditorDrawnImages.h"
 #include "pixels/ImageEditorSmoothTurn.h"
 #include "platform/ImageLimits.h"
 #include "platform/ParallelRows.h"
@@ -50,6 +51,23 @@ void clearPixels(uint8_t* row, int first, int end)
         std::memset(row + 4 * first, 0, std::size_t(end - first) * 4);
 }
 
+// The spans of a layer laid over `area` a row at a time, where its rows
+// tell them (a fill's runs do), in the area's columns from its left;
+// nothing where the laid rows are to be looked at.
+std::shared_ptr<const ImageRowSpans::Spans> laidSpans(const TransformedRows& rows, const QRect& area)
+{
+    if (area.isEmpty() || !rows.reachOf(area.top()))
+        return nullptr;
+    auto spans = std::make_shared<ImageRowSpans::Spans>(std::size_t(area.height()));
+    for (int row = 0; row < area.height(); ++row) {
+        const auto reach = rows.reachOf(area.top() + row);
+        const int left = area.left();
+        (*spans)[std::size_t(row)] = {int32_t(reach->first - left), int32_t(reach->end - left),
+                                      int32_t(reach->opaqueFirst - left), int32_t(reach->opaqueEnd - left)};
+    }
+    return spans;
+}
+
 } // namespace
 
 Compositor::Compositor(const ImageEditorDocument& document, const IDs* ids)
@@ -66,6 +84,15 @@ Compositor::Compositor(const ImageEditorDocument& document, const IDs* ids)
             m_scaleY = pixels->height() / size.height();
         }
     }
+    qint64 shapeBytes = 0;
+    for (const ImageEditorLayer& layer : document.layers) {
+        if (layer.kind.get<ImageEditorLayerKind::Shape>()) {
+            const QRectF& frame = layer.frame;
+            const auto side = [](double length) { return qint64(std::min(std::abs(length), 1e6)) + 2; };
+            shapeBytes += side(frame.width()) * side(frame.height()) * 4;
+        }
+    }
+    m_laysShapeFills = shapeBytes > ImageEditorDrawnImages::budgetBytes;
 }
 
 PlatformImage Compositor::platform(Canvas& canvas)
@@ -272,7 +299,11 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
     std::vector<std::shared_ptr<ImageRowSpans::Spans>> found(count);
     for (std::size_t i = 0; i < count; ++i) {
         const DirectBlend& blend = pending[i];
-        known[i] = blend.rows ? nullptr : ImageRowSpans::cached(blend.source, hides[i]);
+        if (blend.rows) {
+            known[i] = laidSpans(*blend.rows, blend.area);
+            continue;
+        }
+        known[i] = ImageRowSpans::cached(blend.source, hides[i]);
         if (!known[i] && blend.area.top() == blend.origin.y() && blend.area.height() == blend.source.height())
             found[i] = std::make_shared<ImageRowSpans::Spans>(std::size_t(blend.source.height()));
     }

@@ -215,9 +215,11 @@ public:
     // budget, where one alone is the layer at hand's.
     void renderAhead(qsizetype index, const std::optional<QUuid>& stop);
     // The layer's image as its step draws it, and where it lies on the
-    // canvas: made ahead, or made now.
+    // canvas: made ahead, or made now. A shape filled with one colour comes
+    // as its rows alone, to be laid as its blend reads them, unless
+    // `asImage`.
     LayerCopy takeRendered(qsizetype index);
-    LayerCopy renderedCopy(qsizetype index) const;
+    LayerCopy renderedCopy(qsizetype index, bool asImage = false) const;
     // Background blur: the backdrop blurred where the layer's own pixels are.
     void blurBackdrop(const ImageEditorLayer& current, Canvas& content, Canvas& backdrop);
     void replaceBackdrop(Canvas& backdrop, const PlatformImage& image) const;
@@ -231,6 +233,11 @@ private:
     QSize m_pixels;
     double m_scaleX = 1;
     double m_scaleY = 1;
+    // Whether the shapes filled with one colour are laid from their runs:
+    // where their bitmaps would not all be kept from one composite to the
+    // next. Kept, a bitmap is read back for less than its runs are laid;
+    // drawn again each composite, it costs several times as much.
+    bool m_laysShapeFills = false;
     std::vector<qsizetype> m_openGroups;
     // Within one call only: a clipping base, a group's mask and a chain's
     // mask are the same for every layer that asks. Each holds a canvas's

@@ -324,11 +324,24 @@ void Compositor::deferLaidBlend(DirectBlends& pending, std::shared_ptr<const Tra
     pending.push_back({QImage(), area.topLeft(), area, mode, o, 0, std::move(rows)});
 }
 
-LayerCopy Compositor::renderedCopy(qsizetype index) const
+LayerCopy Compositor::renderedCopy(qsizetype index, bool asImage) const
 {
     const ImageEditorLayer& current = layer(index);
-    // A shape between pixels is drawn there, not moved or resampled.
     if (m_scaleX == 1 && m_scaleY == 1) {
+        // A shape filled with one colour is laid from its runs a row at a
+        // time: drawn, its bitmap went to memory and came back for the
+        // blend, and was searched for its spans, which the runs tell.
+        if (!asImage && m_laysShapeFills) {
+            if (auto fill = shapeLayerFillRows(current)) {
+                auto& [rows, origin] = *fill;
+                const QRect covered(origin, rows->size());
+                LayerCopy copy{PlatformImage(), QRectF(covered)};
+                copy.rows = std::make_shared<const TransformedRows>(TransformedRows::ofFill(std::move(rows), origin));
+                copy.covered = covered;
+                return copy;
+            }
+        }
+        // A shape between pixels is drawn there, not moved or resampled.
         if (auto between = shapeLayerImageBetweenPixels(current))
             return {std::move(between->first), between->second};
     }
@@ -439,13 +452,16 @@ void Compositor::compositeLayer(qsizetype index, Canvas& backdrop, const std::op
         clipped = content.has_value();
     }
     if (!content) {
-        const LayerCopy rendered = takeRendered(index);
-        const PlatformImage& image = rendered.image;
-        const QRectF& bounds = rendered.bounds;
         // The common case: nothing reads the placed layer as a whole, so
         // its pixels go straight from the layer image onto the backdrop, or
         // from the part of a placed canvas they cover.
         const bool onlyWhereItLiesRead = !groupMask && readOnlyWhereItLies(current);
+        LayerCopy rendered = takeRendered(index);
+        // Rows alone wait to be laid; a step that cannot wait draws the image.
+        if (rendered.rows && !rendered.image.hasBitmap() && !(pending && onlyWhereItLiesRead))
+            rendered = renderedCopy(index, true);
+        const PlatformImage& image = rendered.image;
+        const QRectF& bounds = rendered.bounds;
         if (onlyWhereItLiesRead) {
             if (const auto origin = pixelOffset(image, bounds, isDrawing(current))) {
                 // The layer's own bitmap waits; a rendered copy (a mask,

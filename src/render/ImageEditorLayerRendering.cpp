@@ -131,6 +131,20 @@ PlatformImage renderedImage(const ImageEditorLayer& layer, std::optional<double>
     return image;
 }
 
+namespace {
+
+// Whether anything is drawn over a layer's own pixels: masks, filters,
+// effects, blend-if.
+bool drawsOverItsPixels(const ImageEditorLayer& layer)
+{
+    return (layer.isMaskEnabled && layer.mask) || (layer.isVectorMaskEnabled && layer.vectorMask)
+           || std::ranges::any_of(layer.smartFilters, [](const ImageEditorSmartFilter& f) { return f.isEnabled; })
+           || layer.niltFigma->niltFigmaImageFill || layer.postFilterCutoutMask || hasVisibleEffect(layer.style)
+           || layer.blendIfSourceBlack != 0 || layer.blendIfSourceWhite != 1;
+}
+
+} // namespace
+
 std::optional<std::pair<PlatformImage, QRectF>> shapeLayerImageBetweenPixels(const ImageEditorLayer& layer)
 {
     const auto* shape = layer.kind.get<ImageEditorLayerKind::Shape>();
@@ -141,14 +155,9 @@ std::optional<std::pair<PlatformImage, QRectF>> shapeLayerImageBetweenPixels(con
     const QPointF fraction = frame.topLeft() - origin;
     if (fraction.isNull() || !std::isfinite(origin.x()) || !std::isfinite(origin.y()))
         return std::nullopt;
-    // Anything drawn over the shape in its own pixels (masks, filters,
-    // effects, blend-if) is placed by resampling instead.
-    const bool plain =
-        !(layer.isMaskEnabled && layer.mask) && !(layer.isVectorMaskEnabled && layer.vectorMask)
-        && std::ranges::none_of(layer.smartFilters, [](const ImageEditorSmartFilter& f) { return f.isEnabled; })
-        && !layer.niltFigma->niltFigmaImageFill && !layer.postFilterCutoutMask && !hasVisibleEffect(layer.style)
-        && layer.blendIfSourceBlack == 0 && layer.blendIfSourceWhite == 1;
-    if (!plain)
+    // Anything drawn over the shape in its own pixels is placed by
+    // resampling instead.
+    if (drawsOverItsPixels(layer))
         return std::nullopt;
     std::optional<PlatformImage> image = shapeImageBetweenPixels(shape->content, layer.image.size, fraction);
     if (!image)
@@ -162,6 +171,26 @@ std::optional<std::pair<PlatformImage, QRectF>> shapeLayerImageBetweenPixels(con
     }
     const QRectF bounds(origin, image->size);
     return std::pair(std::move(*image), bounds);
+}
+
+std::optional<std::pair<std::shared_ptr<const CoveragePathFill::CoverageRows>, QPoint>>
+shapeLayerFillRows(const ImageEditorLayer& layer)
+{
+    const auto* shape = layer.kind.get<ImageEditorLayerKind::Shape>();
+    const QRectF& frame = layer.frame;
+    if (!shape || frame.size() != layer.image.size || drawsOverItsPixels(layer) || drawnFillOpacity(layer) < 1)
+        return std::nullopt;
+    const QPointF origin(std::floor(frame.x()), std::floor(frame.y()));
+    if (!(std::abs(origin.x()) < 1e9) || !(std::abs(origin.y()) < 1e9))
+        return std::nullopt;
+    const QPointF fraction = frame.topLeft() - origin;
+    auto rows = shapeFillRows(shape->content, frame.size(),
+                              fraction.isNull() ? std::nullopt : std::optional<QPointF>(fraction));
+    // At a whole place the image maps one to one onto the canvas only when
+    // its pixels are the frame's.
+    if (!rows || (fraction.isNull() && QSizeF(rows->size()) != frame.size()))
+        return std::nullopt;
+    return std::pair(std::move(rows), QPoint(int(origin.x()), int(origin.y())));
 }
 
 QRectF renderedBounds(const ImageEditorLayer& layer, std::optional<double> globalLightAngle)

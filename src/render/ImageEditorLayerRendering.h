@@ -2,11 +2,14 @@
 
 #include "document/ImageEditorLayer.h"
 #include "document/styles/ImageEditorLayerStyle.h"
+#include "pixels/CoveragePathFill.h"
 #include "platform/PlatformImage.h"
 #include "render/ImageEditorLayerContent.h"
 
+#include <QPoint>
 #include <QRectF>
 
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -54,6 +57,13 @@ namespace nilt {
 // the whole-pixel rect it goes to. Nothing for any other layer.
 [[nodiscard]] std::optional<std::pair<PlatformImage, QRectF>>
 shapeLayerImageBetweenPixels(const ImageEditorLayer& layer);
+// A shape layer at its own size, at a whole place or between pixels, with
+// nothing drawn over its shape and nothing in it but its outline filled
+// with one colour: the rows of the image it is composited from (renderedImage's,
+// or shapeLayerImageBetweenPixels's), as runs, and the canvas pixel their
+// top left lies on. Nothing for any other layer.
+[[nodiscard]] std::optional<std::pair<std::shared_ptr<const CoveragePathFill::CoverageRows>, QPoint>>
+shapeLayerFillRows(const ImageEditorLayer& layer);
 // A premultiplied image moved right and down by fractions of a pixel (each
 // 0 ≤ f < 1), one pixel larger: every pixel spread over the four it
 // straddles by area, as drawing it there at that offset covers them, which

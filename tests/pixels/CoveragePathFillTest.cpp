@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace nilt {
 namespace {
@@ -63,46 +64,78 @@ struct Case {
     bool overPixels = false;
 };
 
-// Every byte of the fill against a painter's fill of the same path: the
-// same flattening, snapping, rounding and rules make the same bytes.
-TEST(CoveragePathFill, FillsAsThePaintersRasterEngineDoes)
+std::vector<Case> cases()
 {
     const QColor green(10, 200, 30);
-    const Case cases[] = {
-        {"ellipse", [] { return ellipse({0, 0, 60, 60}); }, {}, green},
-        {"ellipse between pixels", [] { return ellipse({0.5, 0.3, 41.7, 23.2}); }, {}, green},
-        {"thin ellipse", [] { return ellipse({3.2, 10, 50, 0.6}); }, {}, green},
-        {"tiny ellipse", [] { return ellipse({20.3, 20.6, 0.8, 0.7}); }, {}, green},
-        {"ellipse past every side", [] { return ellipse({-17.5, -9.25, 95, 80}); }, {}, green},
+    return {
+        {"ellipse",
+         [] {
+             return ellipse({0, 0, 60, 60});
+         },
+         {},
+         green},
+        {"ellipse between pixels",
+         [] {
+             return ellipse({0.5, 0.3, 41.7, 23.2});
+         },
+         {},
+         green},
+        {"thin ellipse",
+         [] {
+             return ellipse({3.2, 10, 50, 0.6});
+         },
+         {},
+         green},
+        {"tiny ellipse",
+         [] {
+             return ellipse({20.3, 20.6, 0.8, 0.7});
+         },
+         {},
+         green},
+        {"ellipse past every side",
+         [] {
+             return ellipse({-17.5, -9.25, 95, 80});
+         },
+         {},
+         green},
         {"rounded rectangle",
          [] {
              QPainterPath path;
              path.addRoundedRect(QRectF(2.25, 3.5, 50, 40.5), 9, 6);
              return path;
          },
-         {}, green},
+         {},
+         green},
         {"rectangle at whole pixels",
          [] {
              QPainterPath path;
              path.addRect(QRectF(4, 5, 30, 20));
              return path;
          },
-         {}, green},
-        {"star, even-odd", [] { return star({32, 32}, 28); }, {}, green},
+         {},
+         green},
+        {"star, even-odd",
+         [] {
+             return star({32, 32}, 28);
+         },
+         {},
+         green},
         {"star, winding",
          [] {
              QPainterPath path = star({32, 32}, 28);
              path.setFillRule(Qt::WindingFill);
              return path;
          },
-         {}, green},
+         {},
+         green},
         {"two overlapping ellipses, even-odd",
          [] {
              QPainterPath path = ellipse({5, 5, 40, 40});
              path.addEllipse(QRectF(20.5, 15.5, 40, 40));
              return path;
          },
-         {}, green},
+         {},
+         green},
         {"open curves, closed by the fill",
          [] {
              QPainterPath path;
@@ -113,19 +146,61 @@ TEST(CoveragePathFill, FillsAsThePaintersRasterEngineDoes)
              path.cubicTo(35, 20, 45, 45, 30, 44);
              return path;
          },
-         {}, green},
-        {"scaled up", [] { return ellipse({1, 1, 25, 20}); }, QTransform::fromScale(2.4, 2.4), green},
-        {"scaled down", [] { return ellipse({4, 4, 100, 90}); }, QTransform::fromScale(0.5, 0.55), green},
-        {"turned", [] { return ellipse({-10, 20, 70, 30}); }, QTransform().translate(32, 0).rotate(33), green},
-        {"translucent colour", [] { return ellipse({3, 2, 55, 50}); }, {}, QColor(200, 40, 90, 120)},
-        {"over pixels", [] { return star({30, 34}, 30); }, {}, QColor(90, 40, 200, 200),
-         QImage::Format_ARGB32_Premultiplied, true},
-        {"over pixels, opaque", [] { return ellipse({3.5, 2, 55, 50}); }, {}, green,
-         QImage::Format_ARGB32_Premultiplied, true},
-        {"red-first byte order", [] { return ellipse({3.5, 2.5, 50, 45}); }, {}, QColor(250, 120, 10, 180),
-         QImage::Format_RGBA8888_Premultiplied, true},
+         {},
+         green},
+        {"scaled up",
+         [] {
+             return ellipse({1, 1, 25, 20});
+         },
+         QTransform::fromScale(2.4, 2.4), green},
+        {"scaled down",
+         [] {
+             return ellipse({4, 4, 100, 90});
+         },
+         QTransform::fromScale(0.5, 0.55), green},
+        {"turned",
+         [] {
+             return ellipse({-10, 20, 70, 30});
+         },
+         QTransform().translate(32, 0).rotate(33), green},
+        {"translucent colour",
+         [] {
+             return ellipse({3, 2, 55, 50});
+         },
+         {},
+         QColor(200, 40, 90, 120)},
+        {"over pixels",
+         [] {
+             return star({30, 34}, 30);
+         },
+         {},
+         QColor(90, 40, 200, 200),
+         QImage::Format_ARGB32_Premultiplied,
+         true},
+        {"over pixels, opaque",
+         [] {
+             return ellipse({3.5, 2, 55, 50});
+         },
+         {},
+         green,
+         QImage::Format_ARGB32_Premultiplied,
+         true},
+        {"red-first byte order",
+         [] {
+             return ellipse({3.5, 2.5, 50, 45});
+         },
+         {},
+         QColor(250, 120, 10, 180),
+         QImage::Format_RGBA8888_Premultiplied,
+         true},
     };
-    for (const Case& c : cases) {
+}
+
+// Every byte of the fill against a painter's fill of the same path: the
+// same flattening, snapping, rounding and rules make the same bytes.
+TEST(CoveragePathFill, FillsAsThePaintersRasterEngineDoes)
+{
+    for (const Case& c : cases()) {
         const QImage start = c.overPixels ? background(64, 64, c.format) : [&] {
             QImage clear(64, 64, c.format);
             clear.fill(Qt::transparent);
@@ -159,6 +234,54 @@ TEST(CoveragePathFill, FillsAsThePaintersRasterEngineDoes)
     }
 }
 
+// Rows laid from the runs, whole and in part, hold the fill's bytes of a
+// clear image, and each row's reach is where it holds anything, its
+// opaque run the longest run of opaque pixels.
+TEST(CoveragePathFill, RowsHoldTheFillsBytes)
+{
+    for (const Case& c : cases()) {
+        if (c.overPixels)
+            continue;
+        QImage filled(64, 64, c.format);
+        filled.fill(Qt::transparent);
+        ASSERT_TRUE(CoveragePathFill::fill(filled, c.path(), c.transform, c.color)) << c.name;
+        const auto rows = CoveragePathFill::CoverageRows::of(c.path(), c.transform, c.color, filled.size(), c.format);
+        ASSERT_TRUE(rows) << c.name;
+        std::vector<std::uint32_t> laid(64);
+        for (int y = -1; y <= 64; ++y) {
+            const auto* expected =
+                y >= 0 && y < 64 ? reinterpret_cast<const std::uint32_t*>(filled.constScanLine(y)) : nullptr;
+            rows->layRow(y, 0, 64, laid.data());
+            for (int x = 0; x < 64; ++x)
+                ASSERT_EQ(laid[std::size_t(x)], expected ? expected[x] : 0u) << c.name << " at " << x << ", " << y;
+            rows->layRow(y, 13, 40, laid.data());
+            for (int x = 13; x < 40; ++x)
+                ASSERT_EQ(laid[std::size_t(x - 13)], expected ? expected[x] : 0u) << c.name << " at " << x << ", " << y;
+            if (!expected)
+                continue;
+            int first = 64, end = 0, longest = 0, run = 0;
+            for (int x = 0; x < 64; ++x) {
+                if (expected[x] != 0) {
+                    first = std::min(first, x);
+                    end = x + 1;
+                }
+                run = expected[x] >> 24 == 255 ? run + 1 : 0;
+                longest = std::max(longest, run);
+            }
+            const auto reach = rows->reachOf(y);
+            if (end == 0) {
+                EXPECT_EQ(reach.first, reach.end) << c.name << " row " << y;
+                continue;
+            }
+            EXPECT_EQ(reach.first, first) << c.name << " row " << y;
+            EXPECT_EQ(reach.end, end) << c.name << " row " << y;
+            EXPECT_EQ(reach.opaqueEnd - reach.opaqueFirst, longest) << c.name << " row " << y;
+            for (int x = reach.opaqueFirst; x < reach.opaqueEnd; ++x)
+                EXPECT_EQ(expected[x] >> 24, 255u) << c.name << " at " << x << ", " << y;
+        }
+    }
+}
+
 // A few pixels of a shape filled on their own, the path moved by whole
 // pixels, are those pixels of the whole: what is read under a pointer is
 // what the picture shows, whichever side of the small image an edge
@@ -175,8 +298,8 @@ TEST(CoveragePathFill, FillsAPieceAsTheWholeHoldsIt)
             QImage part(piece.size(), QImage::Format_RGBA8888_Premultiplied);
             part.fill(Qt::transparent);
             ASSERT_TRUE(CoveragePathFill::fill(part, path, QTransform::fromTranslate(-piece.x(), -piece.y()), color));
-            EXPECT_EQ(part, whole.copy(piece)) << piece.x() << ", " << piece.y() << " " << piece.width() << " x "
-                                               << piece.height();
+            EXPECT_EQ(part, whole.copy(piece))
+                << piece.x() << ", " << piece.y() << " " << piece.width() << " x " << piece.height();
         }
     }
 }

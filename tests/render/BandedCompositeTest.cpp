@@ -261,6 +261,36 @@ std::vector<ImageEditorLayer> drawnLayers(QSize whole, int count, uint32_t seed)
     return layers;
 }
 
+// Drawn shapes whose bitmaps together pass what is kept of them from one
+// composite to the next, so that those filled with one colour are laid
+// from their runs: three far larger than the canvas, reaching in from its
+// sides, among the hundreds of drawnLayers and a few stroked ones, which
+// are drawn.
+std::vector<ImageEditorLayer> pastTheKeptBudget(QSize whole)
+{
+    std::vector<ImageEditorLayer> layers = drawnLayers(whole, 200, 62);
+    const QRectF frames[] = {{-2600, -300.5, 3000, 2900}, {400.25, -2000, 2900, 2950}, {-900, 700, 2950, 3000}};
+    for (int i = 0; i < 3; ++i) {
+        ImageEditorShapeContent content;
+        content.kind = i == 1 ? ImageEditorShapeKind::rectangle : ImageEditorShapeKind::ellipse;
+        content.cornerRadius = 300;
+        content.fillColor = {0.2 + 0.3 * i, 0.7, 0.1, 1};
+        ImageEditorLayer layer = ImageEditorLayer::shape("large", content, frames[i]);
+        layer.blendMode = i == 2 ? M::screen : M::normal;
+        layers.insert(layers.begin() + 40 + 50 * i, layer);
+    }
+    for (int i = 0; i < 8; ++i) {
+        ImageEditorShapeContent content;
+        content.kind = ImageEditorShapeKind::ellipse;
+        content.fillColor = {0.9, 0.1 * i, 0.3, 1};
+        content.strokeOpacity = 1;
+        content.strokeWidth = 3;
+        layers.insert(layers.begin() + 20 + 25 * i,
+                      ImageEditorLayer::shape("stroked", content, QRectF(90.0 * i, 60.0 * i + 0.5, 150, 120)));
+    }
+    return layers;
+}
+
 ImageEditorLayer scaledTo(ImageEditorLayer layer, const QRectF& frame)
 {
     layer.frame = frame;
@@ -367,6 +397,7 @@ std::vector<Case> cases(QSize whole = {canvasWidth, canvasHeight})
         {"masked layers among hundreds of small ones", someMasked},
         {"masked layers as large as the canvas, shapes between them", largeMasked},
         {"hundreds of drawn shapes and fills", drawnLayers(whole, 300, 61)},
+        {"drawn shapes past what is kept of their bitmaps", pastTheKeptBudget(whole)},
         {"layers between pixels and scaled, over others", placedLayers(whole)},
         {"layers between pixels and scaled, over a scaled bottom layer", placedLayers(whole, true)},
         // The first, below full opacity and alone over the bottom layer, is
