@@ -750,7 +750,9 @@ void BM_DocumentCompositeManyLayersAtAByte(benchmark::State& state)
 // by its last composite, as a window's next composite after an edit
 // elsewhere does; without, every composite of ours draws them all, as the
 // first after an open does (the peer draws them all every time either way).
-// "xQPainter" is the peer's time over ours, the
+// With `stroked` each ellipse has a black stroke 3 pixels wide along its
+// outline, which the peer draws with a pen of that width. "xQPainter" is the
+// peer's time over ours, the
 // median of rounds that alternate; the time is ours alone. "peakMiB" is what
 // one composite of ours adds at its height to what the process held before.
 struct DrawnShape {
@@ -777,11 +779,17 @@ void BM_DocumentCompositeDrawnShapes(benchmark::State& state)
     const int threads = state.range(0) == 0 ? QThread::idealThreadCount() : int(state.range(0));
     const ThreadLimit limit(threads);
     const std::vector<DrawnShape> shapes = drawnShapes(int(state.range(1)));
+    const bool stroked = state.range(3) != 0;
     std::vector<ImageEditorLayer> layers{background()};
     for (const DrawnShape& shape : shapes) {
         ImageEditorShapeContent content;
         content.kind = ImageEditorShapeKind::ellipse;
         content.fillColor = shape.color;
+        if (stroked) {
+            content.strokeOpacity = 1;
+            content.strokeWidth = 3;
+            content.strokePosition = ImageEditorStrokePosition::center;
+        }
         layers.push_back(ImageEditorLayer::shape("shape", content, shape.frame));
     }
     const ImageEditorDocument document = documentOf(std::move(layers));
@@ -801,7 +809,7 @@ void BM_DocumentCompositeDrawnShapes(benchmark::State& state)
         std::memcpy(canvas.bits(), bottom.constBits(), std::size_t(bottom.sizeInBytes()));
         QPainter p(&canvas);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
+        p.setPen(stroked ? QPen(Qt::black, 3) : QPen(Qt::NoPen));
         for (const DrawnShape& shape : shapes) {
             p.setBrush(QColor::fromRgbF(float(shape.color.red), float(shape.color.green), float(shape.color.blue)));
             p.drawEllipse(shape.frame);
@@ -1078,8 +1086,8 @@ BENCHMARK(BM_DocumentCompositeManyLayersAtAByte)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_DocumentCompositeDrawnShapes)
-    ->ArgNames({"threads", "layers", "drawnBefore"})
-    ->ArgsProduct({{1, 0}, {10, 300, 3000}, {0, 1}})
+    ->ArgNames({"threads", "layers", "drawnBefore", "stroked"})
+    ->ArgsProduct({{1, 0}, {10, 300, 3000}, {0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 BENCHMARK(BM_DocumentCompositeTextLabels)

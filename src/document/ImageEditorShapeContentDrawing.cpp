@@ -15,6 +15,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QPen>
 
 #include <algorithm>
@@ -137,6 +138,38 @@ QPen strokePen(const ImageEditorShapeContent& s, double width, double pathLength
     return pen;
 }
 
+// The outline filled with one colour, as the painter fills it: by the
+// coverage fill where the painter draws straight onto an image's pixels,
+// the same bytes in a fraction of the time.
+void fillOutline(QPainter& painter, const QPainterPath& outline, const QColor& color)
+{
+    QPaintDevice* device = painter.device();
+    if (device && device->devType() == QInternal::Image && painter.opacity() == 1
+        && painter.compositionMode() == QPainter::CompositionMode_SourceOver && !painter.hasClipping()
+        && painter.testRenderHint(QPainter::Antialiasing)
+        && CoveragePathFill::fill(*static_cast<QImage*>(device), outline, painter.combinedTransform(), color))
+        return;
+    painter.fillPath(outline, color);
+}
+
+// The outline stroked with `pen`, as the painter strokes it. A pen wider
+// than a pixel of the device is stroked by filling the outline of its
+// stroke, winding, with the fill the painter fills paths with: filled by
+// the coverage fill, the same bytes in a fraction of the time. A thinner
+// pen the painter draws by a way of its own.
+void strokeOutline(QPainter& painter, const QPainterPath& outline, const QPen& pen)
+{
+    const QTransform transform = painter.combinedTransform();
+    const double scale = std::min(std::abs(transform.m11()), std::abs(transform.m22()));
+    if (pen.style() != Qt::NoPen && !pen.isCosmetic() && pen.brush().style() == Qt::SolidPattern
+        && transform.type() <= QTransform::TxScale && pen.widthF() * scale > 1) {
+        QPainterPathStroker stroker(pen);
+        fillOutline(painter, stroker.createStroke(outline), pen.color());
+        return;
+    }
+    painter.strokePath(outline, pen);
+}
+
 // A stroke on one side of a closed outline: the stroke of twice the width
 // with the other side cut away. The cut is made on a band image with the
 // outline's anti-aliased coverage, so the stroke meets the fill as smoothly
@@ -155,7 +188,7 @@ void drawOneSidedStroke(QPainter& painter, const ImageEditorShapeContent& s, con
         QPainter bandPainter(&band);
         bandPainter.setRenderHint(QPainter::Antialiasing, true);
         bandPainter.setTransform(transform);
-        bandPainter.strokePath(outline, strokePen(s, 2 * s.strokeWidth, outline.length()));
+        strokeOutline(bandPainter, outline, strokePen(s, 2 * s.strokeWidth, outline.length()));
         // Qt composes only where the source paints, so the side to remove
         // is painted: the outline itself, or everything around it.
         QPainterPath cut = outline;
@@ -173,20 +206,6 @@ void drawOneSidedStroke(QPainter& painter, const ImageEditorShapeContent& s, con
     painter.resetTransform();
     painter.drawImage(QPointF(0, 0), band);
     painter.restore();
-}
-
-// The outline filled with one colour, as the painter fills it: by the
-// coverage fill where the painter draws straight onto an image's pixels,
-// the same bytes in a fraction of the time.
-void fillOutline(QPainter& painter, const QPainterPath& outline, const QColor& color)
-{
-    QPaintDevice* device = painter.device();
-    if (device && device->devType() == QInternal::Image && painter.opacity() == 1
-        && painter.compositionMode() == QPainter::CompositionMode_SourceOver && !painter.hasClipping()
-        && painter.testRenderHint(QPainter::Antialiasing)
-        && CoveragePathFill::fill(*static_cast<QImage*>(device), outline, painter.combinedTransform(), color))
-        return;
-    painter.fillPath(outline, color);
 }
 
 // Fill, stroke and end marks of a sanitised content in a bitmap rect. The
@@ -212,7 +231,7 @@ void drawShape(QPainter& painter, const ImageEditorShapeContent& s, const QRectF
 
     if (s.strokeOpacity > 0 && !outline.isEmpty()) {
         if (position == ImageEditorStrokePosition::center)
-            painter.strokePath(outline, strokePen(s, s.strokeWidth, outline.length()));
+            strokeOutline(painter, outline, strokePen(s, s.strokeWidth, outline.length()));
         else
             drawOneSidedStroke(painter, s, outline, position == ImageEditorStrokePosition::inside);
     }
@@ -524,7 +543,7 @@ void ImageEditorShapeContent::drawStrokeDecoration(QPainter& painter, ImageEdito
         mark.lineTo(t);
         mark.lineTo(base - r * n);
         QPen pen(markColor, std::max(w, 1.0), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-        painter.strokePath(mark, pen);
+        strokeOutline(painter, mark, pen);
         return;
     }
     case ImageEditorStrokeDecoration::filledArrow:

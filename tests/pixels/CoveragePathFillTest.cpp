@@ -2,6 +2,8 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPainterPathStroker>
+#include <QPen>
 
 #include <gtest/gtest.h>
 
@@ -279,6 +281,56 @@ TEST(CoveragePathFill, RowsHoldTheFillsBytes)
             for (int x = reach.opaqueFirst; x < reach.opaqueEnd; ++x)
                 EXPECT_EQ(expected[x] >> 24, 255u) << c.name << " at " << x << ", " << y;
         }
+    }
+}
+
+// A pen wider than a device pixel is stroked as the outline of its stroke
+// filled, winding: so filled here, the painter's stroke, byte for byte.
+TEST(CoveragePathFill, FillsAWidePensStrokeAsThePainterStrokesIt)
+{
+    QPainterPath open;
+    open.moveTo(4, 40);
+    open.cubicTo(14, -10, 40, 80, 60, 8);
+    open.lineTo(45.5, 58.25);
+    QPainterPath rounded;
+    rounded.addRoundedRect(QRectF(6.5, 5.25, 48, 40), 9, 9);
+    const struct {
+        const char* name;
+        QPainterPath path;
+        double width;
+        Qt::PenJoinStyle join;
+        Qt::PenCapStyle cap;
+        bool dashed;
+        QTransform transform;
+    } cases[] = {
+        {"ellipse, just over a pixel", ellipse({5.5, 4, 50, 40}), 1.01, Qt::SvgMiterJoin, Qt::FlatCap, false, {}},
+        {"ellipse, three pixels", ellipse({5.5, 4, 50, 40}), 3, Qt::SvgMiterJoin, Qt::FlatCap, false, {}},
+        {"rounded rectangle, between pixels", rounded, 2.5, Qt::RoundJoin, Qt::FlatCap, false,
+         QTransform::fromTranslate(0.25, 0.5)},
+        {"open curve, bevelled, round caps", open, 4, Qt::BevelJoin, Qt::RoundCap, false, {}},
+        {"open curve, mitred, square caps", open, 6, Qt::SvgMiterJoin, Qt::SquareCap, false, {}},
+        {"dashed star", star({32, 32}, 26), 2, Qt::SvgMiterJoin, Qt::FlatCap, true, {}},
+        {"scaled a little", ellipse({3, 3, 55, 50}), 2, Qt::SvgMiterJoin, Qt::FlatCap, false,
+         QTransform::fromScale(1.0025, 1.004)},
+    };
+    for (const auto& c : cases) {
+        QPen pen(QColor(30, 90, 200, 230), c.width);
+        pen.setJoinStyle(c.join);
+        pen.setCapStyle(c.cap);
+        if (c.dashed)
+            pen.setDashPattern({3, 2});
+        QImage stroked(64, 64, QImage::Format_ARGB32_Premultiplied);
+        stroked.fill(Qt::transparent);
+        QImage filled = stroked.copy();
+        {
+            QPainter painter(&stroked);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setTransform(c.transform);
+            painter.strokePath(c.path, pen);
+        }
+        QPainterPathStroker stroker(pen);
+        ASSERT_TRUE(CoveragePathFill::fill(filled, stroker.createStroke(c.path), c.transform, pen.color())) << c.name;
+        EXPECT_EQ(filled, stroked) << c.name;
     }
 }
 
