@@ -382,16 +382,29 @@ QImage ImageEditorShapeContent::renderedPixelsIn(QSizeF size, const QRect& pixel
     return part;
 }
 
+namespace {
+
+// The bitmap of whole pixels that holds a shape of `size` drawn `fraction`
+// of a pixel right and down, one unit to a pixel; nothing for a fraction
+// out of range.
+std::optional<QSizeF> heldBetweenPixels(QSizeF size, QPointF fraction)
+{
+    if (!(fraction.x() >= 0 && fraction.x() < 1 && fraction.y() >= 0 && fraction.y() < 1))
+        return std::nullopt;
+    return QSizeF(std::ceil(fraction.x() + size.width()), std::ceil(fraction.y() + size.height()));
+}
+
+} // namespace
+
 std::optional<PlatformImage> shapeImageBetweenPixels(const ImageEditorShapeContent& content, QSizeF size,
                                                      QPointF fraction)
 {
     // A fill through a component mask is an image, which a painter would
     // place at whole pixels again.
-    if (!(fraction.x() >= 0 && fraction.x() < 1 && fraction.y() >= 0 && fraction.y() < 1)
-        || (content.kind == ImageEditorShapeKind::path && content.isPathClosed && hasPathComponents(content)))
+    const std::optional<QSizeF> inPixels = heldBetweenPixels(size, fraction);
+    if (!inPixels || (content.kind == ImageEditorShapeKind::path && content.isPathClosed && hasPathComponents(content)))
         return std::nullopt;
-    // Whole pixels, so the painter draws one unit to a pixel.
-    const QSizeF held(std::ceil(fraction.x() + size.width()), std::ceil(fraction.y() + size.height()));
+    const QSizeF held = *inPixels;
     return keptShapeImage(
         {.content = content.sanitized(size), .size = size, .fraction = fraction, .betweenPixels = true}, held,
         [&](QPainter& painter, const QRectF&, const ImageEditorShapeContent& c) {
@@ -414,11 +427,11 @@ std::shared_ptr<const CoveragePathFill::CoverageRows> shapeFillRows(const ImageE
     QSize pixels;
     QTransform transform;
     if (betweenPixels) {
-        const QPointF f = *betweenPixels;
-        if (!(f.x() >= 0 && f.x() < 1 && f.y() >= 0 && f.y() < 1))
+        const std::optional<QSizeF> held = heldBetweenPixels(size, *betweenPixels);
+        if (!held)
             return nullptr;
-        pixels = QSize(int(std::ceil(f.x() + size.width())), int(std::ceil(f.y() + size.height())));
-        transform.translate(f.x(), f.y());
+        pixels = held->toSize();
+        transform.translate(betweenPixels->x(), betweenPixels->y());
     } else {
         const std::optional<QSize> whole = pixelSizeForPoints(size);
         if (!whole)

@@ -565,6 +565,9 @@ std::optional<CoverageRows> CoverageRows::of(const QPainterPath& path, const QTr
     if (!made)
         return std::nullopt;
     closeRowsTo(size.height());
+    // Kept between composites and counted against their budget by what
+    // they hold: the runs' spare room would be counted too.
+    rows.m_runs.shrink_to_fit();
     return rows;
 }
 

@@ -59,9 +59,9 @@ std::shared_ptr<const ImageRowSpans::Spans> laidSpans(const TransformedRows& row
     if (area.isEmpty() || !rows.reachOf(area.top()))
         return nullptr;
     auto spans = std::make_shared<ImageRowSpans::Spans>(std::size_t(area.height()));
+    const int left = area.left();
     for (int row = 0; row < area.height(); ++row) {
         const auto reach = rows.reachOf(area.top() + row);
-        const int left = area.left();
         (*spans)[std::size_t(row)] = {int32_t(reach->first - left), int32_t(reach->end - left),
                                       int32_t(reach->opaqueFirst - left), int32_t(reach->opaqueEnd - left)};
     }
