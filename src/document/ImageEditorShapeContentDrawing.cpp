@@ -10,7 +10,9 @@
 #include "document/vector/ImageEditorShapeOutline.h"
 #include "pixels/CoveragePathFill.h"
 #include "pixels/ImageEditorImageProcessing.h"
+#include "pixels/ImageRowSpans.h"
 #include "platform/ImageLimits.h"
+#include "platform/LargeImageBuffer.h"
 #include "platform/WorkingFormat.h"
 
 #include <QPainter>
@@ -337,13 +339,56 @@ std::optional<PlatformImage> drawnShapeImage(const ImageEditorShapeContent& s, Q
     return image;
 }
 
+// Whether a sanitised content's drawing is its fill alone, of one colour:
+// a closed outline with no stroke (so no end marks), gradient or component
+// mask.
+bool fillsAlone(const ImageEditorShapeContent& s)
+{
+    const bool closed = s.kind != ImageEditorShapeKind::path || s.isPathClosed;
+    return closed && !s.fillGradient && !(s.kind == ImageEditorShapeKind::path && hasPathComponents(s))
+           && !(s.strokeOpacity > 0);
+}
+
+// The bitmap of a shape drawn as its fill alone, as drawnShapeImage's
+// painter draws it into a bitmap of `held` points (the drawing's size,
+// moved by its fraction where it lies between pixels), by the coverage fill
+// straight into a bitmap it writes whole: no clearing pass, and the spans of
+// its rows told by the fill and kept, where a composite read every row
+// back to find them. Nothing where the shape draws more, or where the fill
+// declines (the painter draws it then).
+std::optional<PlatformImage> filledAlone(const ImageEditorDrawnImages::ShapeDrawing& drawing, QSizeF held)
+{
+    const ImageEditorShapeContent& s = drawing.content;
+    if (!fillsAlone(s) || !(drawing.size.width() > 0) || !(drawing.size.height() > 0))
+        return std::nullopt;
+    const std::optional<QSize> pixels = pixelSizeForPoints(held);
+    if (!pixels || !ImageLimits::allows(pixels->width(), pixels->height()))
+        return std::nullopt;
+    bool clear = false;
+    QImage bitmap = largeImageToWrite(*pixels, workingFormat, clear);
+    if (bitmap.isNull())
+        return std::nullopt;
+    const QTransform placed = QTransform::fromTranslate(drawing.fraction.x(), drawing.fraction.y())
+                              * QTransform::fromScale(pixels->width() / held.width(), pixels->height() / held.height());
+    auto spans = std::make_shared<ImageRowSpans::Spans>();
+    if (!CoveragePathFill::fillAlone(bitmap, outlinePath(s, QRectF(QPointF(0, 0), drawing.size)), placed,
+                                     drawingColor(s.fillColor, s.fillOpacity), clear, *spans))
+        return std::nullopt;
+    ImageRowSpans::store(bitmap, std::move(spans), true);
+    return PlatformImage(held, std::move(bitmap));
+}
+
 // drawnShapeImage, or the bitmap kept from its last draw of the same
 // content at the same place.
 template <typename Draw>
 std::optional<PlatformImage> keptShapeImage(const ImageEditorDrawnImages::ShapeDrawing& drawing, QSizeF held,
                                             Draw&& draw)
 {
-    return ImageEditorDrawnImages::drawnOnce(drawing, [&] { return drawnShapeImage(drawing.content, held, draw); });
+    return ImageEditorDrawnImages::drawnOnce(drawing, [&]() -> std::optional<PlatformImage> {
+        if (auto filled = filledAlone(drawing, held))
+            return filled;
+        return drawnShapeImage(drawing.content, held, draw);
+    });
 }
 
 } // namespace
@@ -419,9 +464,7 @@ std::shared_ptr<const CoveragePathFill::CoverageRows> shapeFillRows(const ImageE
     if (!(size.width() > 0) || !(size.height() > 0))
         return nullptr;
     const ImageEditorShapeContent s = content.sanitized(size);
-    const bool closed = s.kind != ImageEditorShapeKind::path || s.isPathClosed;
-    if (!closed || s.fillGradient || (s.kind == ImageEditorShapeKind::path && hasPathComponents(s))
-        || s.strokeOpacity > 0)
+    if (!fillsAlone(s))
         return nullptr;
     // Placed as drawnShapeImage's painter places it.
     QSize pixels;

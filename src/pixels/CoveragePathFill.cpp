@@ -520,6 +520,70 @@ bool fill(QImage& image, const QPainterPath& path, const QTransform& transform, 
         });
 }
 
+bool fillAlone(QImage& image, const QPainterPath& path, const QTransform& transform, const QColor& color, bool clear,
+               ImageRowSpans::Spans& spans)
+{
+    const QImage::Format format = image.format();
+    if (!applies(format, transform) || image.devicePixelRatio() != 1)
+        return false;
+    const int width = image.width(), height = image.height();
+    const std::uint32_t pixel = pixelOf(color, format);
+    uchar* bits = image.isNull() ? nullptr : image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    const auto line = [&](int row) { return reinterpret_cast<std::uint32_t*>(bits + row * stride); };
+    spans.assign(std::size_t(std::max(height, 0)), ImageRowSpans::Span{width, width, width, width});
+    // Rows before `written` hold their bytes; the opaque run the runs of
+    // the current row are in starts at `opaqueFrom` (-1 outside one).
+    int written = 0;
+    int current = -1;
+    int opaqueFrom = -1;
+    const auto clearRowsTo = [&](int end) {
+        for (; written < end; ++written) {
+            if (!clear)
+                std::fill_n(line(written), width, 0u);
+        }
+    };
+    const bool made = eachCoverageRun(path, transform, width, height, [&](int row, int first, int end, int coverage) {
+        if (row != current) {
+            clearRowsTo(row);
+            written = row + 1;
+            current = row;
+            opaqueFrom = -1;
+        }
+        const std::uint32_t value = coverage == 0     ? 0
+                                    : coverage == 255 ? pixel
+                                                      : byteTimes(pixel, std::uint32_t(coverage));
+        if (value >> 24 == 0) {
+            if (!clear)
+                std::fill_n(line(row) + first, end - first, 0u);
+            opaqueFrom = -1;
+            return;
+        }
+        fillPixels(line(row) + first, end - first, value);
+        ImageRowSpans::Span& span = spans[std::size_t(row)];
+        if (span.first == width)
+            span.first = span.opaqueFirst = span.opaqueEnd = first;
+        span.end = end;
+        if (value >> 24 != 255) {
+            opaqueFrom = -1;
+            return;
+        }
+        if (opaqueFrom < 0)
+            opaqueFrom = first;
+        // The first of the longest, as a search of the row finds it.
+        if (end - opaqueFrom > span.opaqueEnd - span.opaqueFirst) {
+            span.opaqueFirst = opaqueFrom;
+            span.opaqueEnd = end;
+        }
+    });
+    if (!made) {
+        spans.clear();
+        return false;
+    }
+    clearRowsTo(height);
+    return true;
+}
+
 std::optional<CoverageRows> CoverageRows::of(const QPainterPath& path, const QTransform& transform, const QColor& color,
                                              QSize size, QImage::Format format)
 {

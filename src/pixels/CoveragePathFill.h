@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pixels/ImageRowSpans.h"
+
 #include <QImage>
 #include <QSize>
 
@@ -30,6 +32,15 @@ namespace nilt::CoveragePathFill {
 // transform with perspective, a point that is not finite or lies more than
 // a million pixels out. The caller fills with a painter then.
 [[nodiscard]] bool fill(QImage& image, const QPainterPath& path, const QTransform& transform, const QColor& color);
+
+// The same fill of a clear image into `image`, whose bytes may be anything
+// unless `clear` says they read as clear already: every pixel is written,
+// the path's or clear, so a bitmap of a shape filled alone needs no pass to
+// clear it first. `spans` is told each row's span and longest opaque run
+// (ImageRowSpans::ofRow's of the row filled), known from the runs without
+// a look at the pixels. False, writing nothing, where `fill` would not apply.
+[[nodiscard]] bool fillAlone(QImage& image, const QPainterPath& path, const QTransform& transform, const QColor& color,
+                             bool clear, ImageRowSpans::Spans& spans);
 
 // The same fill of a clear image of `size`, kept as each row's runs of one
 // pixel value: a row laid from them holds the bytes the fill gives that

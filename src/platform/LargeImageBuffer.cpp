@@ -751,6 +751,17 @@ QImage clearedLargeImage(QSize size, QImage::Format format)
     return image;
 }
 
+QImage largeImageToWrite(QSize size, QImage::Format format, bool& clear)
+{
+    clear = true;
+    if (QImage mapped = mappedImage(size, format, false); !mapped.isNull())
+        return mapped;
+    if (QImage fresh = freshClearImage(size, format); !fresh.isNull())
+        return fresh;
+    clear = false;
+    return imageFreedApart(size, format);
+}
+
 bool isKnownClear(const QImage& image) { return !image.isNull() && knownClearKeys().holds(image.cacheKey()); }
 
 void prepareLargeBufferPages(void* data, qsizetype size)

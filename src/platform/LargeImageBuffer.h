@@ -76,6 +76,11 @@ void releaseLargeImageSpare(const QImage& image, qsizetype spareBytes);
 // plain QImage filled.
 [[nodiscard]] QImage clearedLargeImage(QSize size, QImage::Format format);
 
+// clearedLargeImage for a caller that writes every pixel itself: a small
+// image is left as it comes, without the pass that clears it; `clear` is
+// told whether its bytes read as zero.
+[[nodiscard]] QImage largeImageToWrite(QSize size, QImage::Format format, bool& clear);
+
 // Whether `image` is known to be a large one `clearedLargeImage` made, not
 // written since: a new empty layer's 64 MB need not be read to learn that
 // it shows nothing. False says nothing either way. A written copy is a new

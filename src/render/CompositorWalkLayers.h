@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/ImageRowSpans.h"
+#include "pixels/ImageRowSpans.h"
 
 #include <QtGlobal>
 

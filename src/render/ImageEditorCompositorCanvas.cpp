@@ -11,7 +11,7 @@
 #include "render/ImageEditorBlendRows.h"
 #include "render/ImageEditorLayerRendering.h"
 #include "render/ImageEditorNormalBlendKernel.h"
-#include "render/ImageRowSpans.h"
+#include "pixels/ImageRowSpans.h"
 #include "render/LaidRowPlaces.h"
 #include "render/LayerRowSweep.h"
 #include "render/RowStreaming.h"

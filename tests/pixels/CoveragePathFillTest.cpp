@@ -284,6 +284,37 @@ TEST(CoveragePathFill, RowsHoldTheFillsBytes)
     }
 }
 
+// Written over whatever an image holds, the fill alone is the fill of a
+// clear image, and the spans it tells are those a search of its rows finds.
+TEST(CoveragePathFill, FillsAloneOverAnyBytesAndTellsTheSpans)
+{
+    for (const Case& c : cases()) {
+        if (c.overPixels)
+            continue;
+        QImage expected(64, 64, c.format);
+        expected.fill(Qt::transparent);
+        ASSERT_TRUE(CoveragePathFill::fill(expected, c.path(), c.transform, c.color)) << c.name;
+        for (const bool clear : {false, true}) {
+            QImage filled = clear ? expected.copy() : background(64, 64, c.format);
+            if (clear)
+                filled.fill(Qt::transparent);
+            ImageRowSpans::Spans spans;
+            ASSERT_TRUE(CoveragePathFill::fillAlone(filled, c.path(), c.transform, c.color, clear, spans)) << c.name;
+            EXPECT_EQ(filled, expected) << c.name << (clear ? ", clear before" : ", over other bytes");
+            ASSERT_EQ(spans.size(), 64u) << c.name;
+            for (int y = 0; y < 64; ++y) {
+                const ImageRowSpans::Span found = ImageRowSpans::ofRow(expected.constScanLine(y), 64, true);
+                const ImageRowSpans::Span& told = spans[std::size_t(y)];
+                EXPECT_TRUE(told.first == found.first && told.end == found.end && told.opaqueFirst == found.opaqueFirst
+                            && told.opaqueEnd == found.opaqueEnd)
+                    << c.name << " row " << y << ": told " << told.first << "-" << told.end << " opaque "
+                    << told.opaqueFirst << "-" << told.opaqueEnd << ", found " << found.first << "-" << found.end
+                    << " opaque " << found.opaqueFirst << "-" << found.opaqueEnd;
+            }
+        }
+    }
+}
+
 // A pen wider than a device pixel is stroked as the outline of its stroke
 // filled, winding: so filled here, the painter's stroke, byte for byte.
 TEST(CoveragePathFill, FillsAWidePensStrokeAsThePainterStrokesIt)
@@ -373,6 +404,9 @@ TEST(CoveragePathFill, LeavesToThePainterWhatItDoesNotFill)
     QPainterPath far;
     far.addRect(QRectF(-3e6, 2, 3e6 + 10, 10));
     EXPECT_FALSE(CoveragePathFill::fill(image, far, {}, color));
+    ImageRowSpans::Spans spans;
+    EXPECT_FALSE(CoveragePathFill::fillAlone(image, path, perspective, color, false, spans));
+    EXPECT_FALSE(CoveragePathFill::fillAlone(image, far, {}, color, false, spans));
     EXPECT_EQ(image, before);
     // Outside the image there is nothing to draw, and nothing is drawn.
     EXPECT_TRUE(CoveragePathFill::fill(image, ellipse({40, 40, 20, 20}), {}, color));

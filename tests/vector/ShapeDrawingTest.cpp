@@ -1,4 +1,5 @@
 #include "document/ImageEditorShapeContent.h"
+#include "pixels/ImageRowSpans.h"
 #include "platform/WorkingFormat.h"
 
 #include "VectorTestSupport.h"
@@ -378,7 +379,15 @@ TEST(ShapeDrawing, TheImageIsThePixelsDrawnInTheWorkingFormat)
     marked.strokeStartDecoration = ImageEditorStrokeDecoration::filledCircle;
     marked.strokeEndDecoration = ImageEditorStrokeDecoration::openArrow;
     marked.strokeColor = {0.2, 0.7, 0.4, 0.9};
-    const ImageEditorShapeContent contents[] = {rectangle(2, Position::inside, 1, 1), ellipse, dashed, marked};
+    // Filled alone, a shape's bitmap is written whole by its fill, which
+    // tells the spans of its rows as well.
+    ImageEditorShapeContent filledEllipse = rectangle(0, Position::center, 0.7, 0);
+    filledEllipse.kind = ImageEditorShapeKind::ellipse;
+    filledEllipse.fillColor = {0.1, 0.8, 0.3, 1};
+    ImageEditorShapeContent filledRounded = rectangle(0, Position::center, 1, 0);
+    filledRounded.cornerRadius = 14;
+    const ImageEditorShapeContent contents[] = {
+        rectangle(2, Position::inside, 1, 1), ellipse, dashed, marked, filledEllipse, filledRounded};
     for (const ImageEditorShapeContent& content : contents) {
         for (const QSizeF size : {QSizeF(100, 60), QSizeF(97.5, 61.3)}) {
             SCOPED_TRACE(testing::Message() << int(content.kind) << ", " << size.width() << " x " << size.height());
@@ -388,6 +397,16 @@ TEST(ShapeDrawing, TheImageIsThePixelsDrawnInTheWorkingFormat)
             EXPECT_TRUE(content.renderedPixelsIn(size, QRect(0, 0, image.width(), 25))
                         == image.copy(0, 0, image.width(), 25));
             EXPECT_TRUE(content.renderedPixelsIn(size, lower) == image.copy(lower));
+            if (const auto spans = ImageRowSpans::cached(image, true)) {
+                ASSERT_EQ(spans->size(), std::size_t(image.height()));
+                for (int y = 0; y < image.height(); ++y) {
+                    const ImageRowSpans::Span found = ImageRowSpans::ofRow(image.constScanLine(y), image.width(), true);
+                    const ImageRowSpans::Span& told = (*spans)[std::size_t(y)];
+                    EXPECT_TRUE(told.first == found.first && told.end == found.end
+                                && told.opaqueFirst == found.opaqueFirst && told.opaqueEnd == found.opaqueEnd)
+                        << "row " << y;
+                }
+            }
         }
     }
 }

@@ -3,7 +3,7 @@
 // other, so both must be exact at every edge.
 
 #include "platform/PlatformImage.h"
-#include "render/ImageRowSpans.h"
+#include "pixels/ImageRowSpans.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "render/ImageRowSpans.h"
+#include "pixels/ImageRowSpans.h"
 
 #include "platform/ProcessorFeatures.h"
 
@@ -204,26 +204,37 @@ void store(const QImage& image, std::shared_ptr<const Spans> spans, bool withOpa
 {
     if (!spans || spans->size() != std::size_t(image.height()) || spans->size() > maximumRows)
         return;
-    Cache& c = cache();
-    const std::lock_guard lock(c.mutex);
     const qint64 key = image.cacheKey();
-    if (const auto found = c.byKey.find(key); found != c.byKey.end()) {
-        // Two layers sharing one image may find its spans in one call; the
-        // opaque runs one of them found are not given up for the other's.
-        if (found->second->withOpaqueRuns && !withOpaqueRuns)
-            return;
-        c.rows -= found->second->spans->size();
-        c.order.erase(found->second);
-        c.byKey.erase(found);
-    }
-    c.rows += spans->size();
-    c.order.push_front({key, std::move(spans), withOpaqueRuns});
-    c.byKey.emplace(key, c.order.begin());
-    while (c.rows > maximumRows) {
-        const Entry& oldest = c.order.back();
-        c.rows -= oldest.spans->size();
-        c.byKey.erase(oldest.key);
-        c.order.pop_back();
+    const std::size_t rows = spans->size();
+    // Made and let go of outside the lock: the threads that draw many
+    // shapes at once store their spans here, and memory taken or given back
+    // under it (the oldest spans let go, made by other threads) held each
+    // of them in turn.
+    std::list<Entry> entry;
+    entry.push_back({key, std::move(spans), withOpaqueRuns});
+    std::list<Entry> dropped;
+    Cache& c = cache();
+    {
+        const std::lock_guard lock(c.mutex);
+        if (const auto found = c.byKey.find(key); found != c.byKey.end()) {
+            // Two layers sharing one image may find its spans in one call;
+            // the opaque runs one of them found are not given up for the
+            // other's.
+            if (found->second->withOpaqueRuns && !withOpaqueRuns)
+                return;
+            c.rows -= found->second->spans->size();
+            dropped.splice(dropped.end(), c.order, found->second);
+            c.byKey.erase(found);
+        }
+        c.rows += rows;
+        c.order.splice(c.order.begin(), entry);
+        c.byKey.emplace(key, c.order.begin());
+        while (c.rows > maximumRows) {
+            const Entry& oldest = c.order.back();
+            c.rows -= oldest.spans->size();
+            c.byKey.erase(oldest.key);
+            dropped.splice(dropped.end(), c.order, std::prev(c.order.end()));
+        }
     }
 }
 
