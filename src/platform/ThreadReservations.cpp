@@ -13,12 +13,14 @@ namespace nilt::ThreadReservations {
 
 namespace {
 
-bool arenasBoundByTheUser()
+// Whether the user set the C library's setting of that environment
+// variable or tunable.
+bool setByTheUser(const char* variable, const char* tunable)
 {
-    if (std::getenv("MALLOC_ARENA_MAX"))
+    if (std::getenv(variable))
         return true;
     const char* tunables = std::getenv("GLIBC_TUNABLES");
-    return tunables && std::strstr(tunables, "glibc.malloc.arena_max");
+    return tunables && std::strstr(tunables, tunable);
 }
 
 bool addressSpaceIsCapped()
@@ -38,8 +40,14 @@ int arenaCount()
 
 void reserveOnlyWhatThreadsUse()
 {
-    if (!arenasBoundByTheUser())
+    if (!setByTheUser("MALLOC_ARENA_MAX", "glibc.malloc.arena_max"))
         mallopt(M_ARENA_MAX, addressSpaceIsCapped() ? arenaCountUnderACap : arenaCount());
+    // Either set alone stops the other moving, so both are set or neither.
+    if (!setByTheUser("MALLOC_MMAP_THRESHOLD_", "glibc.malloc.mmap_threshold")
+        && !setByTheUser("MALLOC_TRIM_THRESHOLD_", "glibc.malloc.trim_threshold")) {
+        mallopt(M_MMAP_THRESHOLD, mappedApartBytes);
+        mallopt(M_TRIM_THRESHOLD, keptFreeAtTopBytes);
+    }
     pthread_attr_t attributes;
     if (pthread_getattr_default_np(&attributes) != 0)
         return;

@@ -31,9 +31,23 @@ int arenaCount();
 // some of what the window needs to be built at all.
 inline constexpr int arenaCountUnderACap = 1;
 
-// Applies both, process-wide. Called first thing, before any thread is made
-// (a thread keeps the arena it first took). A bound the user set for the C
-// library (MALLOC_ARENA_MAX, or its tunable) is left as set.
+// The C library moves two thresholds of its heaps as blocks are freed: a
+// block from the first up is mapped apart from any arena, and an arena with
+// more than the second free at its top gives that back to the system; each
+// rises with the largest mapped block freed so far. So what a heap did hung
+// on which block had gone first: on 13 cores, 300 shapes drawn afresh wrote
+// their bitmaps of 160 KB to fresh pages in one run (the second threshold
+// at twice their size) and to their arenas' own memory in the next, 4.4
+// against 3.0 ms a composite. Fixed: a block from a megabyte up is mapped
+// apart, as the large images' buffers are, and an arena keeps up to four
+// megabytes free at its top.
+inline constexpr int mappedApartBytes = 1 << 20;
+inline constexpr int keptFreeAtTopBytes = 4 << 20;
+
+// Applies all these, process-wide. Called first thing, before any thread is
+// made (a thread keeps the arena it first took). A bound or threshold the
+// user set for the C library (MALLOC_ARENA_MAX and the like, or its
+// tunables) is left as set.
 void reserveOnlyWhatThreadsUse();
 
 } // namespace nilt::ThreadReservations

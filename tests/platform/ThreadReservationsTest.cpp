@@ -85,6 +85,35 @@ int arenasInUse()
     std::_Exit(smallStacks == threadCount && arenas >= 1 && arenas <= ThreadReservations::arenaCount() ? 0 : 1);
 }
 
+// In a process of its own: after a large mapped block is freed, a block of
+// a few megabytes is still mapped apart and one under a megabyte still comes
+// from the heap. With the C library's moving thresholds the free raised the
+// first to its size, and the next blocks of a few megabytes stayed in the
+// heap.
+[[noreturn]] void blocksAfterALargeFree()
+{
+    ThreadReservations::reserveOnlyWhatThreadsUse();
+    const auto mappedAfter = [](std::size_t bytes) {
+        const std::size_t before = mallinfo2().hblks;
+        void* volatile block = std::malloc(bytes);
+        const std::size_t after = mallinfo2().hblks;
+        std::free(block);
+        return after > before;
+    };
+    void* volatile large = std::malloc(std::size_t(16) << 20);
+    std::free(large);
+    const bool small = mappedAfter(std::size_t(512) << 10);
+    const bool few = mappedAfter(std::size_t(3) << 20);
+    std::fprintf(stderr, "512 KB mapped: %d; 3 MB mapped: %d\n", int(small), int(few));
+    std::_Exit(!small && few ? 0 : 1);
+}
+
+TEST(ThreadReservations, BlocksAreMappedApartFromAMegabyteWhateverWasFreedBefore)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(blocksAfterALargeFree(), testing::ExitedWithCode(0), "");
+}
+
 TEST(ThreadReservations, OneArenaForEachProcessorTwoAtLeastAndSixteenAtMost)
 {
     const std::pair<int, int> cases[] = {{0, 2}, {1, 2}, {2, 2}, {5, 5}, {8, 8}, {15, 15}, {16, 16}, {64, 16}};
