@@ -206,10 +206,9 @@ void store(const QImage& image, std::shared_ptr<const Spans> spans, bool withOpa
         return;
     const qint64 key = image.cacheKey();
     const std::size_t rows = spans->size();
-    // Made and let go of outside the lock: the threads that draw many
-    // shapes at once store their spans here, and memory taken or given back
-    // under it (the oldest spans let go, made by other threads) held each
-    // of them in turn.
+    // Made and let go of outside the lock: the threads that draw shapes
+    // store their spans here at once, and none should wait on another's
+    // memory being taken or given back.
     std::list<Entry> entry;
     entry.push_back({key, std::move(spans), withOpaqueRuns});
     std::list<Entry> dropped;

@@ -2,6 +2,7 @@
 
 #include "document/ImageEditorDrawnImages.h"
 #include "pixels/ImageEditorSmoothTurn.h"
+#include "pixels/ImageRowSpans.h"
 #include "platform/ImageLimits.h"
 #include "platform/ParallelRows.h"
 #include "platform/RectMath.h"
@@ -11,7 +12,6 @@
 #include "render/ImageEditorBlendRows.h"
 #include "render/ImageEditorLayerRendering.h"
 #include "render/ImageEditorNormalBlendKernel.h"
-#include "pixels/ImageRowSpans.h"
 #include "render/LaidRowPlaces.h"
 #include "render/LayerRowSweep.h"
 #include "render/RowStreaming.h"
