@@ -16,6 +16,18 @@
 #include <utility>
 #include <vector>
 
+// A sanitizer runtime brings its own malloc, whose thresholds these are not.
+#if defined(__SANITIZE_ADDRESS__)
+#define NILT_TEST_HEAP_IS_THE_C_LIBRARYS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define NILT_TEST_HEAP_IS_THE_C_LIBRARYS 0
+#endif
+#endif
+#ifndef NILT_TEST_HEAP_IS_THE_C_LIBRARYS
+#define NILT_TEST_HEAP_IS_THE_C_LIBRARYS 1
+#endif
+
 namespace nilt {
 namespace {
 
@@ -110,6 +122,8 @@ int arenasInUse()
 
 TEST(ThreadReservations, BlocksAreMappedApartFromAMegabyteWhateverWasFreedBefore)
 {
+    if (!NILT_TEST_HEAP_IS_THE_C_LIBRARYS)
+        GTEST_SKIP() << "a sanitizer's runtime brings its own malloc";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(blocksAfterALargeFree(), testing::ExitedWithCode(0), "");
 }
