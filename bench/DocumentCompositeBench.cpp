@@ -751,7 +751,8 @@ void BM_DocumentCompositeManyLayersAtAByte(benchmark::State& state)
 // elsewhere does; without, every composite of ours draws them all, as the
 // first after an open does (the peer draws them all every time either way).
 // With `stroked` each ellipse has a black stroke 3 pixels wide along its
-// outline, which the peer draws with a pen of that width. "xQPainter" is the
+// outline, which the peer draws with a pen of that width (the frame holds
+// the whole stroke, so the outline lies 1.5 pixels inside it). "xQPainter" is the
 // peer's time over ours, the
 // median of rounds that alternate; the time is ours alone. "peakMiB" is what
 // one composite of ours adds at its height to what the process held before.
@@ -810,9 +811,12 @@ void BM_DocumentCompositeDrawnShapes(benchmark::State& state)
         QPainter p(&canvas);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(stroked ? QPen(Qt::black, 3) : QPen(Qt::NoPen));
+        // A shape's frame holds its whole stroke: the outline lies half the
+        // pen inside it.
+        const double inset = stroked ? 1.5 : 0;
         for (const DrawnShape& shape : shapes) {
             p.setBrush(QColor::fromRgbF(float(shape.color.red), float(shape.color.green), float(shape.color.blue)));
-            p.drawEllipse(shape.frame);
+            p.drawEllipse(shape.frame.adjusted(inset, inset, -inset, -inset));
         }
         p.end();
         benchmark::DoNotOptimize(canvas.constBits());
