@@ -520,6 +520,45 @@ bool fill(QImage& image, const QPainterPath& path, const QTransform& transform, 
         });
 }
 
+// A row's span told by its runs that are not clear, left to right: where
+// the first begins and the last ends, and the longest run of opaque pixels
+// (runs that meet join), the first of the longest as a search of the row
+// finds it.
+class SpanOfRuns {
+public:
+    void startRow(ImageRowSpans::Span& span)
+    {
+        m_span = &span;
+        m_any = false;
+        m_opaqueEnd = -1;
+    }
+    void add(int first, int end, bool opaque)
+    {
+        ImageRowSpans::Span& span = *m_span;
+        if (!m_any) {
+            span.first = span.opaqueFirst = span.opaqueEnd = first;
+            m_any = true;
+        }
+        span.end = end;
+        if (!opaque)
+            return;
+        if (m_opaqueEnd != first)
+            m_opaqueFirst = first;
+        m_opaqueEnd = end;
+        if (end - m_opaqueFirst > span.opaqueEnd - span.opaqueFirst) {
+            span.opaqueFirst = m_opaqueFirst;
+            span.opaqueEnd = end;
+        }
+    }
+
+private:
+    ImageRowSpans::Span* m_span = nullptr;
+    bool m_any = false;
+    // The opaque run the last runs are in.
+    int m_opaqueFirst = 0;
+    int m_opaqueEnd = -1;
+};
+
 bool fillAlone(QImage& image, const QPainterPath& path, const QTransform& transform, const QColor& color, bool clear,
                ImageRowSpans::Spans& spans)
 {
@@ -532,11 +571,10 @@ bool fillAlone(QImage& image, const QPainterPath& path, const QTransform& transf
     const qsizetype stride = image.bytesPerLine();
     const auto line = [&](int row) { return reinterpret_cast<std::uint32_t*>(bits + row * stride); };
     spans.assign(std::size_t(std::max(height, 0)), ImageRowSpans::Span{width, width, width, width});
-    // Rows before `written` hold their bytes; the opaque run the runs of
-    // the current row are in starts at `opaqueFrom` (-1 outside one).
+    // Rows before `written` hold their bytes.
     int written = 0;
     int current = -1;
-    int opaqueFrom = -1;
+    SpanOfRuns told;
     const auto clearRowsTo = [&](int end) {
         for (; written < end; ++written) {
             if (!clear)
@@ -548,7 +586,7 @@ bool fillAlone(QImage& image, const QPainterPath& path, const QTransform& transf
             clearRowsTo(row);
             written = row + 1;
             current = row;
-            opaqueFrom = -1;
+            told.startRow(spans[std::size_t(row)]);
         }
         const std::uint32_t value = coverage == 0     ? 0
                                     : coverage == 255 ? pixel
@@ -556,25 +594,10 @@ bool fillAlone(QImage& image, const QPainterPath& path, const QTransform& transf
         if (value >> 24 == 0) {
             if (!clear)
                 std::fill_n(line(row) + first, end - first, 0u);
-            opaqueFrom = -1;
             return;
         }
         fillPixels(line(row) + first, end - first, value);
-        ImageRowSpans::Span& span = spans[std::size_t(row)];
-        if (span.first == width)
-            span.first = span.opaqueFirst = span.opaqueEnd = first;
-        span.end = end;
-        if (value >> 24 != 255) {
-            opaqueFrom = -1;
-            return;
-        }
-        if (opaqueFrom < 0)
-            opaqueFrom = first;
-        // The first of the longest, as a search of the row finds it.
-        if (end - opaqueFrom > span.opaqueEnd - span.opaqueFirst) {
-            span.opaqueFirst = opaqueFrom;
-            span.opaqueEnd = end;
-        }
+        told.add(first, end, value >> 24 == 255);
     });
     if (!made) {
         spans.clear();
@@ -593,12 +616,15 @@ std::optional<CoverageRows> CoverageRows::of(const QPainterPath& path, const QTr
     CoverageRows rows;
     rows.m_size = size;
     rows.m_rowStarts.assign(std::size_t(size.height()) + 1, 0);
-    rows.m_reaches.assign(std::size_t(size.height()), Reach{});
+    rows.m_reaches.assign(std::size_t(size.height()), ImageRowSpans::Span{});
     int lastRow = -1;
+    SpanOfRuns told;
     const auto closeRowsTo = [&](int row) {
         for (int r = lastRow + 1; r <= row; ++r)
             rows.m_rowStarts[std::size_t(r)] = std::uint32_t(rows.m_runs.size());
         lastRow = row;
+        if (row < size.height())
+            told.startRow(rows.m_reaches[std::size_t(row)]);
     };
     const bool made =
         eachCoverageRun(path, transform, size.width(), size.height(), [&](int row, int first, int end, int coverage) {
@@ -609,10 +635,7 @@ std::optional<CoverageRows> CoverageRows::of(const QPainterPath& path, const QTr
             const std::uint32_t value = coverage == 255 ? pixel : byteTimes(pixel, std::uint32_t(coverage));
             if (value == 0)
                 return;
-            Reach& reach = rows.m_reaches[std::size_t(row)];
-            if (reach.first == reach.end)
-                reach.first = first;
-            reach.end = end;
+            told.add(first, end, value >> 24 == 255);
             // A pixel touched by an edge may hold what the run after it does.
             const bool continues = rows.m_runs.size() > rows.m_rowStarts[std::size_t(row)]
                                    && rows.m_runs.back().end == first && rows.m_runs.back().pixel == value;
@@ -620,11 +643,6 @@ std::optional<CoverageRows> CoverageRows::of(const QPainterPath& path, const QTr
                 rows.m_runs.back().end = end;
             else
                 rows.m_runs.push_back({first, end, value});
-            const Run& last = rows.m_runs.back();
-            if (value >> 24 == 255 && last.end - last.first > reach.opaqueEnd - reach.opaqueFirst) {
-                reach.opaqueFirst = last.first;
-                reach.opaqueEnd = last.end;
-            }
         });
     if (!made)
         return std::nullopt;
@@ -651,15 +669,15 @@ void CoverageRows::layRow(int y, int left, int right, std::uint32_t* out) const
     }
 }
 
-CoverageRows::Reach CoverageRows::reachOf(int y) const
+ImageRowSpans::Span CoverageRows::reachOf(int y) const
 {
-    return y < 0 || y >= m_size.height() ? Reach{} : m_reaches[std::size_t(y)];
+    return y < 0 || y >= m_size.height() ? ImageRowSpans::Span{} : m_reaches[std::size_t(y)];
 }
 
 std::size_t CoverageRows::bytes() const
 {
     return sizeof(*this) + m_runs.capacity() * sizeof(Run) + m_rowStarts.capacity() * sizeof(std::uint32_t)
-           + m_reaches.capacity() * sizeof(Reach);
+           + m_reaches.capacity() * sizeof(ImageRowSpans::Span);
 }
 
 } // namespace nilt::CoveragePathFill

@@ -60,10 +60,7 @@ public:
     void layRow(int y, int left, int right, std::uint32_t* out) const;
     // Where row `y` holds anything, [first, end) (first == end for a clear
     // row), and its longest run of opaque pixels [opaqueFirst, opaqueEnd).
-    struct Reach {
-        int first = 0, end = 0, opaqueFirst = 0, opaqueEnd = 0;
-    };
-    [[nodiscard]] Reach reachOf(int y) const;
+    [[nodiscard]] ImageRowSpans::Span reachOf(int y) const;
     // What the runs hold in memory.
     [[nodiscard]] std::size_t bytes() const;
 
@@ -76,7 +73,7 @@ private:
     std::vector<Run> m_runs;
     // Row y's runs are m_runs[m_rowStarts[y], m_rowStarts[y + 1]).
     std::vector<std::uint32_t> m_rowStarts;
-    std::vector<Reach> m_reaches;
+    std::vector<ImageRowSpans::Span> m_reaches;
 };
 
 } // namespace nilt::CoveragePathFill

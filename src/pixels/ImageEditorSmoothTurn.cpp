@@ -807,12 +807,12 @@ TransformedRows TransformedRows::ofFill(std::shared_ptr<const CoveragePathFill::
     return laid;
 }
 
-std::optional<CoveragePathFill::CoverageRows::Reach> TransformedRows::reachOf(int y) const
+std::optional<ImageRowSpans::Span> TransformedRows::reachOf(int y) const
 {
     if (!m_fill)
         return std::nullopt;
-    CoveragePathFill::CoverageRows::Reach reach = m_fill->reachOf(y - m_fillOrigin.y());
-    for (int* column : {&reach.first, &reach.end, &reach.opaqueFirst, &reach.opaqueEnd})
+    ImageRowSpans::Span reach = m_fill->reachOf(y - m_fillOrigin.y());
+    for (std::int32_t* column : {&reach.first, &reach.end, &reach.opaqueFirst, &reach.opaqueEnd})
         *column += m_fillOrigin.x();
     return reach;
 }

@@ -75,7 +75,7 @@ public:
     // Where the device's row `y` holds anything and where it is opaque, as
     // the fill's runs tell it, in the device's columns; nothing for a draw,
     // whose rows are looked at for it.
-    [[nodiscard]] std::optional<CoveragePathFill::CoverageRows::Reach> reachOf(int y) const;
+    [[nodiscard]] std::optional<ImageRowSpans::Span> reachOf(int y) const;
 
 private:
     struct Draw;
