@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 class QColor;
@@ -51,6 +52,13 @@ namespace nilt::CoveragePathFill {
 // without a look at its pixels.
 class CoverageRows {
 public:
+    // Pixels [first, end) of a row, each `pixel` (premultiplied, in the
+    // image format's byte order, never clear).
+    struct Run {
+        int first, end;
+        std::uint32_t pixel;
+    };
+
     // Nothing where `fill` would not apply.
     [[nodiscard]] static std::optional<CoverageRows> of(const QPainterPath& path, const QTransform& transform,
                                                         const QColor& color, QSize size, QImage::Format format);
@@ -61,14 +69,19 @@ public:
     // Where row `y` holds anything, [first, end) (first == end for a clear
     // row), and its longest run of opaque pixels [opaqueFirst, opaqueEnd).
     [[nodiscard]] ImageRowSpans::Span reachOf(int y) const;
+    // Row `y`'s runs, left to right and none overlapping another; the
+    // pixels between them are clear. None outside the image.
+    [[nodiscard]] std::span<const Run> runsOf(int y) const
+    {
+        if (y < 0 || y >= m_size.height())
+            return {};
+        const std::uint32_t begin = m_rowStarts[std::size_t(y)], end = m_rowStarts[std::size_t(y) + 1];
+        return std::span(m_runs).subspan(begin, end - begin);
+    }
     // What the runs hold in memory.
     [[nodiscard]] std::size_t bytes() const;
 
 private:
-    struct Run {
-        int first, end;
-        std::uint32_t pixel;
-    };
     QSize m_size;
     std::vector<Run> m_runs;
     // Row y's runs are m_runs[m_rowStarts[y], m_rowStarts[y + 1]).

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 
 namespace nilt {
 
@@ -76,6 +77,14 @@ public:
     // the fill's runs tell it, in the device's columns; nothing for a draw,
     // whose rows are looked at for it.
     [[nodiscard]] std::optional<ImageRowSpans::Span> reachOf(int y) const;
+    // The fill's runs of the device's row `y`, their columns in the fill's
+    // own (`fillOriginX` the device column of its first); none for a draw.
+    [[nodiscard]] std::span<const CoveragePathFill::CoverageRows::Run> fillRunsOf(int y) const
+    {
+        return m_fill ? m_fill->runsOf(y - m_fillOrigin.y()) : std::span<const CoveragePathFill::CoverageRows::Run>();
+    }
+    [[nodiscard]] bool isFill() const { return bool(m_fill); }
+    [[nodiscard]] int fillOriginX() const { return m_fillOrigin.x(); }
 
 private:
     struct Draw;

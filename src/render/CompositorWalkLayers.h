@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pixels/CoveragePathFill.h"
 #include "pixels/ImageRowSpans.h"
 
 #include <QtGlobal>
@@ -8,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <utility>
 
 // What a composite's walk down the canvas rows holds of the layers waiting
@@ -78,6 +80,12 @@ struct RowLayer {
     // Where its next row lies from this one in bytes, for the kernels to ask
     // for as they blend this one: none for its last row or one laid apart.
     std::ptrdiff_t below = 0;
+    // A one-colour fill's runs of the row, blended as they are where the
+    // row is not laid (`line` null): laid, each layer's row was cleared and
+    // written whole however little of it showed, and read again for its
+    // blend. `runsX` is the canvas column of the fill's first.
+    std::span<const CoveragePathFill::CoverageRows::Run> runs;
+    int runsX = 0;
     const uint8_t* at(int x) const { return line + 4 * std::ptrdiff_t(x - originX); }
 };
 
@@ -107,7 +115,7 @@ inline RowLayer rowLayerOf(const WalkLayer& layer, uint32_t i, int y, const uint
     if (y < layer.top || y > layer.bottom)
         return out;
     const int imageRow = y - layer.originY;
-    const uint8_t* line = laid ? laid : layer.bits + std::ptrdiff_t(imageRow) * layer.stride;
+    const uint8_t* line = laid ? laid : layer.bits ? layer.bits + std::ptrdiff_t(imageRow) * layer.stride : nullptr;
     ImageRowSpans::Span s;
     if (layer.found) {
         s = ImageRowSpans::ofRow(line, layer.width, layer.hides);

@@ -419,6 +419,17 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
             fresh ? ImageEditorNormalBlendKernel::blendRowOntoValid : ImageEditorNormalBlendKernel::blendRow;
         blend(backdrop, layer.at(first), count, 1, nullptr, {.source = layer.below});
     };
+    // A fill's runs within `pieces` (canvas columns, left to right) over the
+    // canvas row: the bytes its laid row's blend gives there.
+    const auto blendRuns = [](uint8_t* row, const RowLayer& layer, std::span<const std::pair<int, int>> pieces) {
+        const auto runs = layer.runs;
+        std::size_t k = 0;
+        for (const auto& [first, end] : pieces) {
+            while (k < runs.size() && runs[k].end + layer.runsX <= first)
+                ++k;
+            ImageEditorNormalBlendKernel::blendRunsAtFullOpacity(row, runs.subspan(k), layer.runsX, first, end);
+        }
+    };
     // A row's layers in groups, bottom first: a layer of another mode or
     // opacity alone, or a run of normal layers at full opacity (neighbours
     // among the layers over the row), blended one after the other or as a
@@ -509,8 +520,22 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
             for (std::size_t p = 0; p < layers.size(); ++p) {
                 RowLayer& layer = out[p];
                 const uint32_t i = layers[p];
-                const uint8_t* laid = anyLaid ? laidPlaces->line(i, walkLayers[i], pending[i].rows.get(), y) : nullptr;
+                const TransformedRows* laidRows = anyLaid ? pending[i].rows.get() : nullptr;
+                // A fill's runs go straight onto the canvas row where the
+                // layers over the row go one after the other; a stack lays
+                // them when it takes them in. The copied bottom layer is
+                // laid for its copy.
+                const bool byRuns = laidRows && laidRows->isFill() && walkLayers[i].stacks && !(copiesBottom && i == 0);
+                const uint8_t* laid = laidRows && !byRuns ? laidPlaces->line(i, walkLayers[i], laidRows, y) : nullptr;
                 layer = rowLayerOf(walkLayers[i], i, y, laid);
+                if (byRuns) {
+                    layer.runs = laidRows->fillRunsOf(y);
+                    layer.runsX = laidRows->fillOriginX();
+                    // Taken a row ahead of its blend: the runs are asked
+                    // of memory meanwhile.
+                    __builtin_prefetch(layer.runs.data());
+                    __builtin_prefetch(layer.runs.data() + 5);
+                }
                 const int opaque = layer.hides ? layer.reach.opaqueEnd - layer.reach.opaqueFirst : 0;
                 opaqueRuns += std::size_t(opaque > 0);
                 opaquePixels += std::max(opaque, 0);
@@ -692,7 +717,7 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
                 if (g + rowsAhead < groups.size()) {
                     const RowLayer& ahead = here[groups[g + rowsAhead].first];
                     __builtin_prefetch(&rows[ahead.layer]);
-                    const int aheadPixels = ahead.reach.end - ahead.reach.first;
+                    const int aheadPixels = ahead.line ? ahead.reach.end - ahead.reach.first : 0;
                     if (aheadPixels > 0)
                         __builtin_prefetch(ahead.at(ahead.reach.first));
                     if (aheadPixels > 16)
@@ -713,6 +738,10 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
                     else if (group.copies)
                         copyBottom(row, here[0], inRow(piecesAt(p++)));
                     for (; p < group.end; ++p) {
+                        if (!here[p].line) {
+                            blendRuns(row, here[p], piecesAt(p));
+                            continue;
+                        }
                         for (const auto& [first, end] : piecesAt(p))
                             blendNormal(row + 4 * first, here[p], first, end - first);
                         if (streams && here[p].below != 0 && normalAsksBelow && !piecesAt(p).empty())
@@ -730,8 +759,12 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
                             stack.leave(first, end);
                     }
                     for (std::size_t p = group.copies ? group.first + 1 : group.first; p < group.end; ++p) {
-                        const RowLayer& layer = here[p];
+                        RowLayer& layer = here[p];
                         const Reach& r = layer.reach;
+                        if (!layer.line && r.end > r.first) {
+                            const uint32_t i = layer.layer;
+                            layer.line = laidPlaces->line(i, walkLayers[i], pending[i].rows.get(), y);
+                        }
                         if (r.end > r.first)
                             stack.add(r.first, r.end, layer.hides ? r.opaqueFirst : 0, layer.hides ? r.opaqueEnd : 0,
                                       layer.at(r.first));
@@ -782,7 +815,7 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
                             ahead.bytes = layer.at(first);
                             ahead.size = std::size_t(last - first) * 4;
                         };
-                        if (!layer.asked)
+                        if (!layer.asked || !layer.line)
                             continue;
                         if (layer.stacks) {
                             for (const auto& [first, end] : piecesAt(p))

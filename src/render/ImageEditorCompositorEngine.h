@@ -233,9 +233,10 @@ private:
     QSize m_pixels;
     double m_scaleX = 1;
     double m_scaleY = 1;
-    // Whether the shapes filled with one colour are laid from their runs:
+    // Whether the shapes filled with one colour are blended from their runs:
     // where their bitmaps would not all be kept from one composite to the
-    // next. Kept, a bitmap is read back for less than its runs are laid;
+    // next. Kept, a bitmap is read back for less than its runs are blended
+    // (300 shapes as frames follow: 1.3 against 1.2 x a painter's drawing);
     // drawn again each composite, it costs several times as much.
     bool m_laysShapeFills = false;
     std::vector<qsizetype> m_openGroups;

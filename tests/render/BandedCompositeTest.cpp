@@ -291,6 +291,28 @@ std::vector<ImageEditorLayer> pastTheKeptBudget(QSize whole)
     return layers;
 }
 
+// A few shapes far larger than the canvas over a layer of its size (or with
+// the first of them at the bottom), all normal at full opacity, their edges
+// crossing the canvas: past what is kept of their bitmaps, laid from their
+// runs, and stacked over the rows they cross together.
+std::vector<ImageEditorLayer> stackedPastTheKeptBudget(QSize whole, bool shapeAtTheBottom = false)
+{
+    std::vector<ImageEditorLayer> layers;
+    if (!shapeAtTheBottom)
+        layers.push_back(pixelLayer(whole, {0, 0}, 71));
+    const QRectF frames[] = {
+        {-1500.5, -1200, 3000, 2900}, {-100.25, 300.5, 2900, 2950}, {500, -2000, 2950, 3000}, {-2500, 100, 2960, 2990}};
+    for (int i = 0; i < 4; ++i) {
+        ImageEditorShapeContent content;
+        content.kind = i == 2 ? ImageEditorShapeKind::rectangle : ImageEditorShapeKind::ellipse;
+        content.cornerRadius = 400;
+        content.fillColor = {0.1 + 0.2 * i, 0.5, 0.9 - 0.2 * i, 1};
+        content.fillOpacity = i == 1 ? 0.6 : 1;
+        layers.push_back(ImageEditorLayer::shape("large", content, frames[i]));
+    }
+    return layers;
+}
+
 ImageEditorLayer scaledTo(ImageEditorLayer layer, const QRectF& frame)
 {
     layer.frame = frame;
@@ -398,6 +420,9 @@ std::vector<Case> cases(QSize whole = {canvasWidth, canvasHeight})
         {"masked layers as large as the canvas, shapes between them", largeMasked},
         {"hundreds of drawn shapes and fills", drawnLayers(whole, 300, 61)},
         {"drawn shapes past what is kept of their bitmaps", pastTheKeptBudget(whole)},
+        {"large shapes stacked past what is kept of their bitmaps", stackedPastTheKeptBudget(whole)},
+        {"large shapes stacked past what is kept of their bitmaps, one at the bottom",
+         stackedPastTheKeptBudget(whole, true)},
         {"layers between pixels and scaled, over others", placedLayers(whole)},
         {"layers between pixels and scaled, over a scaled bottom layer", placedLayers(whole, true)},
         // The first, below full opacity and alone over the bottom layer, is

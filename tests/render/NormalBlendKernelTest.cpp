@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstring>
 #include <random>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -225,6 +226,49 @@ TEST(NormalBlendKernel, OverACopyGivesTheCopyAndThenTheBlend)
                                                                  given);
                 ASSERT_EQ(want, got);
             }
+        }
+    }
+}
+
+// A row's runs of one value each, blended where they lie within the
+// columns asked for, give the bytes of the row laid (clear between its
+// runs) and blended there at full opacity, over every kind of backdrop
+// (some colours above their alpha): runs of one pixel and long ones,
+// opaque and not, meeting and apart, cut by either end of the columns or
+// wholly outside them, and shifted onto the canvas by either sign.
+TEST(NormalBlendKernel, RunsOfOneValueGiveTheBytesOfTheirRowBlended)
+{
+    const Rows rows = everyDivisionInput();
+    constexpr int width = 512;
+    std::mt19937 random(23);
+    const auto valueOf = [&](uint32_t alpha) {
+        uint32_t pixel = alpha << 24;
+        for (int c = 0; c < 3; ++c)
+            pixel |= uint32_t(random() % (alpha + 1)) << (8 * c);
+        return pixel;
+    };
+    for (const uint32_t alpha : {1u, 77u, 128u, 254u}) {
+        const std::vector<ImageEditorNormalBlendKernel::FillRun> runs{
+            {0, 1, valueOf(alpha)},   {1, 3, valueOf(255)},     {3, 4, valueOf(alpha / 2 + 1)},
+            {9, 40, valueOf(255)},    {40, 41, valueOf(alpha)}, {100, 356, valueOf(alpha)},
+            {356, 360, valueOf(255)}, {400, 401, valueOf(255)}, {402, 512, valueOf(alpha)}};
+        std::vector<uint32_t> laid(width, 0);
+        for (const auto& run : runs)
+            std::fill(laid.begin() + run.first, laid.begin() + run.end, run.pixel);
+        for (const auto& [dx, first, end] :
+             {std::tuple(0, 0, width), std::tuple(7, 7, 7 + width), std::tuple(-5, 0, width - 5),
+              std::tuple(3, 20, 120), std::tuple(0, 2, 3), std::tuple(0, 380, 395), std::tuple(0, 41, 100)}) {
+            SCOPED_TRACE(testing::Message()
+                         << "alpha " << alpha << ", shifted by " << dx << ", columns " << first << " to " << end);
+            // A backdrop row of the canvas's columns [0, width + 8) from
+            // this alpha's block of the inputs.
+            const auto start = rows.backdrop.begin() + std::ptrdiff_t(4 * width * (alpha % 100));
+            std::vector<uint8_t> want(start, start + 4 * (width + 8));
+            std::vector<uint8_t> got = want;
+            ImageEditorNormalBlendKernel::blendRow(
+                want.data() + 4 * first, reinterpret_cast<const uint8_t*>(laid.data() + (first - dx)), end - first, 1);
+            ImageEditorNormalBlendKernel::blendRunsAtFullOpacity(got.data(), runs, dx, first, end);
+            ASSERT_EQ(want, got);
         }
     }
 }
