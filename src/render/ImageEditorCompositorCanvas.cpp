@@ -12,6 +12,7 @@
 #include "render/ImageEditorBlendRows.h"
 #include "render/ImageEditorLayerRendering.h"
 #include "render/ImageEditorNormalBlendKernel.h"
+#include "render/ImageEditorNormalBlendRuns.h"
 #include "render/LaidRowPlaces.h"
 #include "render/LayerRowSweep.h"
 #include "render/RowStreaming.h"
@@ -427,7 +428,7 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
         for (const auto& [first, end] : pieces) {
             while (k < runs.size() && runs[k].end + layer.runsX <= first)
                 ++k;
-            ImageEditorNormalBlendKernel::blendRunsAtFullOpacity(row, runs.subspan(k), layer.runsX, first, end);
+            ImageEditorNormalBlendRuns::blendAtFullOpacity(row, runs.subspan(k), layer.runsX, first, end);
         }
     };
     // A row's layers in groups, bottom first: a layer of another mode or

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "pixels/CoveragePathFill.h"
 #include "render/ImageEditorStackStart.h"
 #include "render/RowsBelow.h"
 
@@ -15,8 +14,6 @@ struct ImageEditorOpacityWeights;
 }
 
 namespace nilt::ImageEditorNormalBlendKernel {
-
-using FillRun = CoveragePathFill::CoverageRows::Run;
 
 // `normal` compositing of two premultiplied RGBA8 buffers of the same layout.
 // Returns the backdrop buffer itself when the clamped opacity is 0, nothing
@@ -47,13 +44,6 @@ void blendRowOntoValid(uint8_t* backdrop, const uint8_t* source, int count, doub
 // The bytes blendRow gives at full opacity over transparent pixels, written
 // without reading the backdrop: each colour byte lowered to its alpha.
 void copyOverClear(uint8_t* backdrop, const uint8_t* source, int count);
-
-// blendRow at full opacity, over the backdrop's columns [first, end), of a
-// row that holds `runs` (each of one premultiplied pixel value, in the
-// backdrop's byte order) and is clear between them, for the same bytes
-// without the row: a shape's runs of one colour, blended as they are.
-// `backdrop` is the row's column 0, where the runs' column `-dx` lies.
-void blendRunsAtFullOpacity(uint8_t* backdrop, std::span<const FillRun> runs, int dx, int first, int end);
 
 // copyOverClear of `base` and then blendRow of `source` over it, at an
 // opacity below 1, for the same bytes: where the weights allow, in one pass

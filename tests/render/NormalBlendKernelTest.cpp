@@ -7,6 +7,7 @@
 #include "BlendReference.h"
 #include "render/ImageEditorNormalBlendFour.h"
 #include "render/ImageEditorNormalBlendKernel.h"
+#include "render/ImageEditorNormalBlendRuns.h"
 #include "render/ImageEditorOpacityWeights.h"
 
 #include <gtest/gtest.h>
@@ -248,7 +249,7 @@ TEST(NormalBlendKernel, RunsOfOneValueGiveTheBytesOfTheirRowBlended)
         return pixel;
     };
     for (const uint32_t alpha : {1u, 77u, 128u, 254u}) {
-        const std::vector<ImageEditorNormalBlendKernel::FillRun> runs{
+        const std::vector<ImageEditorNormalBlendRuns::Run> runs{
             {0, 1, valueOf(alpha)},   {1, 3, valueOf(255)},     {3, 4, valueOf(alpha / 2 + 1)},
             {9, 40, valueOf(255)},    {40, 41, valueOf(alpha)}, {100, 356, valueOf(alpha)},
             {356, 360, valueOf(255)}, {400, 401, valueOf(255)}, {402, 512, valueOf(alpha)}};
@@ -267,7 +268,7 @@ TEST(NormalBlendKernel, RunsOfOneValueGiveTheBytesOfTheirRowBlended)
             std::vector<uint8_t> got = want;
             ImageEditorNormalBlendKernel::blendRow(
                 want.data() + 4 * first, reinterpret_cast<const uint8_t*>(laid.data() + (first - dx)), end - first, 1);
-            ImageEditorNormalBlendKernel::blendRunsAtFullOpacity(got.data(), runs, dx, first, end);
+            ImageEditorNormalBlendRuns::blendAtFullOpacity(got.data(), runs, dx, first, end);
             ASSERT_EQ(want, got);
         }
     }
