@@ -1,6 +1,7 @@
 #include "render/ImageEditorImageBlend.h"
 
 #include "pixels/PixelMath.h"
+#include "pixels/PremultipliedValidity.h"
 #include "platform/ParallelRows.h"
 #include "render/ImageEditorBlendRows.h"
 #include "render/RowStreaming.h"
@@ -9,6 +10,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -112,6 +114,14 @@ std::optional<PlatformImage> compositeImage(PlatformImage backdrop, const Platfo
 
     const QRect whole(QPoint(0, 0), *pixels);
     const QRect visited = sourceBounds.isNull() ? whole : sourceBounds.intersected(whole);
+    // Over a backdrop known to hold no colour above its alpha, the normal
+    // kernels skip the steps such a pixel needs, and what they write holds
+    // none either. Asked before the pixels are written, which
+    // changes their key. Over any other backdrop visited whole, each row is
+    // looked at as it is written, for the next merge onto the result.
+    const bool normal = mode == ImageEditorBlendMode::normal;
+    const bool ontoValid = normal && PremultipliedValidity::holds(*result);
+    std::atomic<bool> rowsValid = normal && !ontoValid && visited == whole;
     if (!visited.isEmpty()) {
         const ImageEditorBlendRows rows(mode, clamped, qint64(visited.width()) * visited.height());
         uint8_t* bits = result->bits();
@@ -126,6 +136,9 @@ std::optional<PlatformImage> compositeImage(PlatformImage backdrop, const Platfo
         // written (a large merge waited on memory for them).
         const bool streams = mode == ImageEditorBlendMode::normal && clamped >= 1
                              && qint64(visited.height()) * stride >= streamedResultBytes;
+        // A row stored past the caches would be read back from memory.
+        if (streams)
+            rowsValid = false;
         parallelRows(visited.height(), minimumRowsPerBand(width), [&](int first, int end) {
             for (int row = first; row < end; ++row) {
                 const int y = visited.top() + row;
@@ -137,13 +150,19 @@ std::optional<PlatformImage> compositeImage(PlatformImage backdrop, const Platfo
                 const RowsBelow below = row + 1 < end ? RowsBelow{sourceStride, stride} : RowsBelow{};
                 if (streams)
                     RowStreaming::blendRowAtFullOpacity(target, from, width, below);
+                else if (ontoValid)
+                    rows.blendRowOntoValid(target, from, width, x, y, below);
                 else
                     rows.blendRow(target, from, width, x, y, below);
+                if (rowsValid.load(std::memory_order_relaxed) && !PremultipliedValidity::rowHolds(target, width))
+                    rowsValid.store(false, std::memory_order_relaxed);
             }
             if (streams)
                 RowStreaming::streamedRowsDone();
         });
     }
+    if (ontoValid || rowsValid)
+        PremultipliedValidity::keep(*result);
     return PlatformImage(backdrop.size, std::move(*result));
 }
 

@@ -171,6 +171,48 @@ TEST(CompositeImage, AResultPastTheCachesFollowsTheFormula)
     }
 }
 
+// Merges one after another below full opacity (and at it) follow the
+// formula over any backdrop: one with colours above their alpha under the
+// clear pixels of the sources keeps them, and the results merged onto
+// again, which hold none, give the same bytes as the formula too.
+TEST(CompositeImage, MergesOneAfterAnotherFollowTheFormulaOverAnyBackdrop)
+{
+    // Large enough for the whole-number weights of the opacity.
+    const int side = 257;
+    std::vector<Pixel> back(size_t(side) * side);
+    for (size_t i = 0; i < back.size(); ++i) {
+        const uint8_t a = uint8_t(i * 37 % 256);
+        back[i] = {uint8_t(i % 7 == 0 ? 250 : a / 2), uint8_t(a / 3), a, a};
+    }
+    for (const bool validAtFirst : {false, true}) {
+        std::vector<Pixel> want = back;
+        if (validAtFirst) {
+            for (Pixel& p : want)
+                p = reference::normal(Pixel{}, p, 1);
+        }
+        PlatformImage merged = imageOf(side, want);
+        for (int layer = 0; layer < 4; ++layer) {
+            SCOPED_TRACE(testing::Message() << (validAtFirst ? "valid" : "invalid") << " backdrop, layer " << layer);
+            std::vector<Pixel> top(back.size());
+            for (size_t i = 0; i < top.size(); ++i) {
+                // Clear over some of the pixels the layers below left clear,
+                // so each layer meets colours above their alpha.
+                const uint8_t sa = i % size_t(layer + 2) == 0 ? 0 : uint8_t((i * 11 + size_t(layer) * 50) % 256);
+                top[i] = {uint8_t(sa / 2), uint8_t(sa / 4), sa, sa};
+            }
+            const double opacity = layer == 2 ? 1 : 0.7;
+            const auto result = compositeImage(std::move(merged), imageOf(side, top), M::normal, opacity);
+            ASSERT_TRUE(result);
+            for (size_t i = 0; i < want.size(); ++i) {
+                if (top[i][3] != 0)
+                    want[i] = reference::normal(want[i], top[i], opacity);
+                ASSERT_EQ(pixelAt(*result, int(i % side), int(i / side)), want[i]) << "pixel " << i;
+            }
+            merged = *result;
+        }
+    }
+}
+
 TEST(BlendIf, RangesAsThresholds)
 {
     // Lumas: black 0, grey 128 (about 0.502), white 1, a transparent pixel

@@ -1,0 +1,93 @@
+#include "pixels/PremultipliedValidity.h"
+
+#include "platform/ProcessorFeatures.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <mutex>
+
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#define NILT_HAVE_AVX2_DISPATCH 1
+#endif
+
+namespace nilt::PremultipliedValidity {
+
+namespace {
+
+// The keys of the images last known valid: a merge reads the one it wrote
+// before, so a few are plenty.
+struct Known {
+    std::mutex mutex;
+    std::array<qint64, 16> keys{};
+    std::size_t next = 0;
+
+    bool contains(qint64 key)
+    {
+        const std::lock_guard lock(mutex);
+        return std::ranges::find(keys, key) != keys.end();
+    }
+    void add(qint64 key)
+    {
+        const std::lock_guard lock(mutex);
+        if (std::ranges::find(keys, key) != keys.end())
+            return;
+        keys[next] = key;
+        next = (next + 1) % keys.size();
+    }
+};
+
+Known& known()
+{
+    static Known k;
+    return k;
+}
+
+bool validRowPlain(const uint8_t* row, int width)
+{
+    for (int x = 0; x < width; ++x) {
+        const uint8_t* p = row + 4 * x;
+        if (p[0] > p[3] || p[1] > p[3] || p[2] > p[3])
+            return false;
+    }
+    return true;
+}
+
+#if defined(NILT_HAVE_AVX2_DISPATCH)
+__attribute__((target("avx2"))) bool validRowEight(const uint8_t* row, int width)
+{
+    const __m256i alphaShuffle = _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15, 3, 3, 3, 3, 7,
+                                                  7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
+    // A byte above its pixel's alpha is changed by the clamp to it.
+    __m256i changed = _mm256_setzero_si256();
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + 4 * x));
+        changed = _mm256_or_si256(
+            changed, _mm256_xor_si256(pixels, _mm256_min_epu8(pixels, _mm256_shuffle_epi8(pixels, alphaShuffle))));
+    }
+    return _mm256_testz_si256(changed, changed) && validRowPlain(row + 4 * x, width - x);
+}
+#endif
+
+} // namespace
+
+bool holds(const QImage& image) { return !image.isNull() && known().contains(image.cacheKey()); }
+
+bool rowHolds(const uint8_t* row, int width)
+{
+#if defined(NILT_HAVE_AVX2_DISPATCH)
+    if (processorHasAvx2())
+        return validRowEight(row, width);
+#endif
+    return validRowPlain(row, width);
+}
+
+void keep(const QImage& image)
+{
+    if (!image.isNull())
+        known().add(image.cacheKey());
+}
+
+} // namespace nilt::PremultipliedValidity
