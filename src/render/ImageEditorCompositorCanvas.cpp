@@ -533,9 +533,11 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
                     layer.runs = laidRows->fillRunsOf(y);
                     layer.runsX = laidRows->fillOriginX();
                     // Taken a row ahead of its blend: the runs are asked
-                    // of memory meanwhile.
-                    __builtin_prefetch(layer.runs.data());
-                    __builtin_prefetch(layer.runs.data() + 5);
+                    // of memory meanwhile, a line or two of them.
+                    if (!layer.runs.empty())
+                        __builtin_prefetch(layer.runs.data());
+                    if (layer.runs.size() > 5)
+                        __builtin_prefetch(layer.runs.data() + 5);
                 }
                 const int opaque = layer.hides ? layer.reach.opaqueEnd - layer.reach.opaqueFirst : 0;
                 opaqueRuns += std::size_t(opaque > 0);

@@ -116,9 +116,9 @@ std::optional<PlatformImage> compositeImage(PlatformImage backdrop, const Platfo
     const QRect visited = sourceBounds.isNull() ? whole : sourceBounds.intersected(whole);
     // Over a backdrop known to hold no colour above its alpha, the normal
     // kernels skip the steps such a pixel needs, and what they write holds
-    // none either. Asked before the pixels are written, which
-    // changes their key. Over any other backdrop visited whole, each row is
-    // looked at as it is written, for the next merge onto the result.
+    // none either. Asked before the pixels are written, which changes their
+    // key. Over any other backdrop visited whole, each row is looked at as
+    // it is written, for the next merge onto the result.
     const bool normal = mode == ImageEditorBlendMode::normal;
     const bool ontoValid = normal && PremultipliedValidity::holds(*result);
     std::atomic<bool> rowsValid = normal && !ontoValid && visited == whole;
