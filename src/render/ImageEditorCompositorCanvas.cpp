@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <memory>
@@ -533,11 +534,13 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
                     layer.runs = laidRows->fillRunsOf(y);
                     layer.runsX = laidRows->fillOriginX();
                     // Taken a row ahead of its blend: the runs are asked
-                    // of memory meanwhile, a line or two of them.
-                    if (!layer.runs.empty())
-                        __builtin_prefetch(layer.runs.data());
-                    if (layer.runs.size() > 5)
-                        __builtin_prefetch(layer.runs.data() + 5);
+                    // of memory meanwhile, their line and the next (which
+                    // the row's last runs or the next row's reach into).
+                    if (!layer.runs.empty()) {
+                        const auto at = reinterpret_cast<std::uintptr_t>(layer.runs.data());
+                        __builtin_prefetch(reinterpret_cast<const void*>(at));
+                        __builtin_prefetch(reinterpret_cast<const void*>(at + 64));
+                    }
                 }
                 const int opaque = layer.hides ? layer.reach.opaqueEnd - layer.reach.opaqueFirst : 0;
                 opaqueRuns += std::size_t(opaque > 0);
