@@ -1,16 +1,15 @@
 #include "pixels/ImageEditorSelectionMaskImages.h"
 
 #include "platform/ImageLimits.h"
+#include "platform/KnownImageKeys.h"
 
 #include <QCoreApplication>
 #include <QPainter>
 #include <QThread>
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <cmath>
-#include <mutex>
 #include <vector>
 
 namespace nilt {
@@ -34,35 +33,12 @@ std::optional<PlatformImage> maskPicture(qint64 w, qint64 h, Pixel pixel)
     return PlatformImage(std::move(*bitmap));
 }
 
-// The cache keys of the bitmaps last known grayscale. A key names one
-// bitmap's bytes until they are written (a write changes it, and no other
-// bitmap ever takes it), so a key whose bitmap was written or let go only
-// stands unused until it is pushed out.
-struct KnownGrayscaleKeys {
-    static constexpr std::size_t count = 64;
-    std::mutex lock;
-    std::array<qint64, count> keys{};
-    std::size_t next = 0;
-
-    static KnownGrayscaleKeys& shared()
-    {
-        static KnownGrayscaleKeys known;
-        return known;
-    }
-    void note(qint64 key)
-    {
-        const std::scoped_lock held(lock);
-        if (std::find(keys.begin(), keys.end(), key) != keys.end())
-            return;
-        keys[next] = key;
-        next = (next + 1) % count;
-    }
-    bool holds(qint64 key)
-    {
-        const std::scoped_lock held(lock);
-        return std::find(keys.begin(), keys.end(), key) != keys.end();
-    }
-};
+// The bitmaps last known grayscale.
+KnownImageKeys<64>& knownGrayscaleKeys()
+{
+    static KnownImageKeys<64> known;
+    return known;
+}
 
 std::atomic<std::int64_t> grayscalePixelsReadHere = 0;
 
@@ -83,7 +59,7 @@ bool isGrayscaleBitmap(const QImage& bitmap)
     if (bitmap.isNull() || bitmap.format() != workingFormat)
         return false;
     const qint64 key = bitmap.cacheKey();
-    KnownGrayscaleKeys& known = KnownGrayscaleKeys::shared();
+    auto& known = knownGrayscaleKeys();
     if (known.holds(key))
         return true;
     const int width = bitmap.width();
@@ -102,8 +78,7 @@ bool isGrayscaleBitmap(const QImage& bitmap)
 
 bool isKnownGrayscaleBitmap(const QImage& bitmap)
 {
-    return !bitmap.isNull() && bitmap.format() == workingFormat
-           && KnownGrayscaleKeys::shared().holds(bitmap.cacheKey());
+    return !bitmap.isNull() && bitmap.format() == workingFormat && knownGrayscaleKeys().holds(bitmap.cacheKey());
 }
 
 std::int64_t grayscalePixelsReadOnMainThread() { return grayscalePixelsReadHere.load(std::memory_order_relaxed); }
@@ -111,7 +86,7 @@ std::int64_t grayscalePixelsReadOnMainThread() { return grayscalePixelsReadHere.
 void noteGrayscaleBitmap(const QImage& bitmap)
 {
     if (!bitmap.isNull() && bitmap.format() == workingFormat)
-        KnownGrayscaleKeys::shared().note(bitmap.cacheKey());
+        knownGrayscaleKeys().note(bitmap.cacheKey());
 }
 
 std::optional<PlatformImage> grayscaleImage(qint64 width, qint64 height, std::span<const std::uint8_t> bytes)

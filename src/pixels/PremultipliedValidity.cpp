@@ -1,11 +1,9 @@
 #include "pixels/PremultipliedValidity.h"
 
+#include "platform/KnownImageKeys.h"
 #include "platform/ProcessorFeatures.h"
 
-#include <algorithm>
-#include <array>
 #include <cstdint>
-#include <mutex>
 
 #if defined(__GNUC__) && defined(__x86_64__)
 #include <immintrin.h>
@@ -16,32 +14,12 @@ namespace nilt::PremultipliedValidity {
 
 namespace {
 
-// The keys of the images last known valid: a merge reads the one it wrote
-// before, so a few are plenty.
-struct Known {
-    std::mutex mutex;
-    std::array<qint64, 16> keys{};
-    std::size_t next = 0;
-
-    bool contains(qint64 key)
-    {
-        const std::lock_guard lock(mutex);
-        return std::ranges::find(keys, key) != keys.end();
-    }
-    void add(qint64 key)
-    {
-        const std::lock_guard lock(mutex);
-        if (std::ranges::find(keys, key) != keys.end())
-            return;
-        keys[next] = key;
-        next = (next + 1) % keys.size();
-    }
-};
-
-Known& known()
+// The images last known valid: a merge reads the one it wrote before, so a
+// few are plenty.
+KnownImageKeys<16>& known()
 {
-    static Known k;
-    return k;
+    static KnownImageKeys<16> keys;
+    return keys;
 }
 
 bool validRowPlain(const uint8_t* row, int width)
@@ -73,7 +51,7 @@ __attribute__((target("avx2"))) bool validRowEight(const uint8_t* row, int width
 
 } // namespace
 
-bool holds(const QImage& image) { return !image.isNull() && known().contains(image.cacheKey()); }
+bool holds(const QImage& image) { return !image.isNull() && known().holds(image.cacheKey()); }
 
 bool rowHolds(const uint8_t* row, int width)
 {
@@ -87,7 +65,7 @@ bool rowHolds(const uint8_t* row, int width)
 void keep(const QImage& image)
 {
     if (!image.isNull())
-        known().add(image.cacheKey());
+        known().note(image.cacheKey());
 }
 
 } // namespace nilt::PremultipliedValidity

@@ -1,5 +1,6 @@
 #include "platform/LargeImageBuffer.h"
 
+#include "platform/KnownImageKeys.h"
 #include "platform/LargeBufferCensus.h"
 #include "platform/LettingGo.h"
 
@@ -657,32 +658,10 @@ QImage freshClearImage(QSize size, QImage::Format format)
 #endif
 }
 
-// The cache keys of the last large cleared images made. A key names one
-// image's bytes until they are written (a write changes it, and no other
-// image ever takes it), so a key here whose image was written or let go
-// only stands unused until it is pushed out.
-struct KnownClearKeys {
-    static constexpr std::size_t count = 256;
-    std::mutex lock;
-    std::array<qint64, count> keys{};
-    std::size_t next = 0;
-
-    void note(qint64 key)
-    {
-        const std::scoped_lock held(lock);
-        keys[next] = key;
-        next = (next + 1) % count;
-    }
-    bool holds(qint64 key)
-    {
-        const std::scoped_lock held(lock);
-        return std::find(keys.begin(), keys.end(), key) != keys.end();
-    }
-};
-
-KnownClearKeys& knownClearKeys()
+// The last large cleared images made.
+KnownImageKeys<256>& knownClearKeys()
 {
-    static KnownClearKeys keys;
+    static KnownImageKeys<256> keys;
     return keys;
 }
 
