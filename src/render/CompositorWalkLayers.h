@@ -97,23 +97,31 @@ struct RowLayer {
 // wide 4-20 % later.
 constexpr int narrowestLaidRunSearched = 512;
 
-// The layer `i` (its entry `layer`) over canvas row `y`: its row's reach
-// and pixels, none off its area. Found from the spans kept or, without
-// them, from its pixels; those of `laid` where the row was laid apart (its
-// area's columns alone, for a layer with no bitmap of its own).
-inline RowLayer rowLayerOf(const WalkLayer& layer, uint32_t i, int y, const uint8_t* laid = nullptr)
+// The layer `i` (its entry `layer`) over canvas row `y`, written into
+// `out`: its row's reach and pixels, none off its area. Found from the spans
+// kept or, without them, from its pixels; those of `laid` where the row was
+// laid apart (its area's columns alone, for a layer with no bitmap of its
+// own). Written field by field where it lies: made apart and copied in, the
+// copy read back in wide loads what had just been stored in narrow ones,
+// which the core cannot hand on, and waited for each (among 300 shapes over
+// a 4096² canvas, a third of taking the layers in).
+inline void takeRowLayer(RowLayer& out, const WalkLayer& layer, uint32_t i, int y, const uint8_t* laid = nullptr)
 {
-    RowLayer out{.reach = {},
-                 .line = nullptr,
-                 .originX = layer.originX,
-                 .layer = i,
-                 .stacks = layer.stacks,
-                 .hides = layer.hides,
-                 .overCopy = layer.overCopy,
-                 .whole = false,
-                 .asked = true};
-    if (y < layer.top || y > layer.bottom)
-        return out;
+    out.originX = layer.originX;
+    out.layer = i;
+    out.stacks = layer.stacks;
+    out.hides = layer.hides;
+    out.overCopy = layer.overCopy;
+    out.whole = false;
+    out.asked = true;
+    out.below = 0;
+    out.runs = {};
+    out.runsX = 0;
+    if (y < layer.top || y > layer.bottom) {
+        out.reach = {};
+        out.line = nullptr;
+        return;
+    }
     const int imageRow = y - layer.originY;
     const uint8_t* line = laid ? laid : layer.bits ? layer.bits + std::ptrdiff_t(imageRow) * layer.stride : nullptr;
     ImageRowSpans::Span s;
@@ -139,7 +147,6 @@ inline RowLayer rowLayerOf(const WalkLayer& layer, uint32_t i, int y, const uint
     out.line = line;
     out.whole = first == layer.originX && end - first == layer.width;
     out.below = laid || y == layer.bottom ? 0 : layer.stride;
-    return out;
 }
 
 } // namespace nilt::compositing

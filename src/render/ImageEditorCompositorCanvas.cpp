@@ -514,8 +514,15 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
                 __builtin_prefetch(&walkLayers[i]);
             for (const uint32_t i : layers) {
                 const WalkLayer& layer = walkLayers[i];
-                if (layer.known && y >= layer.top && y <= layer.bottom)
+                if (layer.known && y >= layer.top && y <= layer.bottom) {
                     __builtin_prefetch(&layer.known[y - layer.originY]);
+                    // And those of eight rows below: a line holds four
+                    // rows' spans, asked for here only moments before they
+                    // are read (300 drawn shapes, found in memory, waited
+                    // on a line of spans every four rows each).
+                    const auto ahead = reinterpret_cast<std::uintptr_t>(&layer.known[y - layer.originY]) + 128;
+                    __builtin_prefetch(reinterpret_cast<const void*>(ahead));
+                }
             }
             std::size_t opaqueRuns = 0;
             qint64 opaquePixels = 0;
@@ -529,7 +536,7 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
                 // laid for its copy.
                 const bool byRuns = laidRows && laidRows->isFill() && walkLayers[i].stacks && !(copiesBottom && i == 0);
                 const uint8_t* laid = laidRows && !byRuns ? laidPlaces->line(i, walkLayers[i], laidRows, y) : nullptr;
-                layer = rowLayerOf(walkLayers[i], i, y, laid);
+                takeRowLayer(layer, walkLayers[i], i, y, laid);
                 if (byRuns) {
                     layer.runs = laidRows->fillRunsOf(y);
                     layer.runsX = laidRows->fillOriginX();
