@@ -70,7 +70,19 @@ std::shared_ptr<const ImageRowSpans::Spans> laidSpans(const TransformedRows& row
     return spans;
 }
 
+thread_local std::int64_t waitingBlendsHere = 0;
+
+// The most a shape's drawing over `frame` holds at the canvas's own scale,
+// between pixels too.
+qint64 shapeDrawingBytes(const QRectF& frame)
+{
+    const auto side = [](double length) { return qint64(std::min(std::abs(length), 1e6)) + 2; };
+    return side(frame.width()) * side(frame.height()) * 4;
+}
+
 } // namespace
+
+std::int64_t waitingBlendsMadeHere() { return waitingBlendsHere; }
 
 Compositor::Compositor(const ImageEditorDocument& document, const IDs* ids)
     : m_document(document),
@@ -88,13 +100,18 @@ Compositor::Compositor(const ImageEditorDocument& document, const IDs* ids)
     }
     qint64 shapeBytes = 0;
     for (const ImageEditorLayer& layer : document.layers) {
-        if (layer.kind.get<ImageEditorLayerKind::Shape>()) {
-            const QRectF& frame = layer.frame;
-            const auto side = [](double length) { return qint64(std::min(std::abs(length), 1e6)) + 2; };
-            shapeBytes += side(frame.width()) * side(frame.height()) * 4;
-        }
+        if (layer.kind.get<ImageEditorLayerKind::Shape>())
+            shapeBytes += shapeDrawingBytes(layer.frame);
     }
     m_laysShapeFills = shapeBytes > ImageEditorDrawnImages::budgetBytes;
+}
+
+bool Compositor::boundByTheDrawings(const ImageEditorLayer& layer, const QImage& drawing) const
+{
+    // A drawing larger than its frame tells (a shadow's margin, say) is a
+    // copy like any other: the drawings' budget counts frames.
+    return !m_laysShapeFills && layer.kind.get<ImageEditorLayerKind::Shape>()
+           && drawing.sizeInBytes() <= shapeDrawingBytes(layer.frame);
 }
 
 PlatformImage Compositor::platform(Canvas& canvas)
@@ -226,7 +243,7 @@ void Compositor::blendOnto(Canvas& backdrop, const QImage& source, QPoint origin
 }
 
 void Compositor::deferBlend(DirectBlends& pending, const QImage& source, QPoint origin, const QRect& visit,
-                            ImageEditorBlendMode mode, double opacity, bool madeForTheBlend) const
+                            ImageEditorBlendMode mode, double opacity, bool madeForTheBlend, bool shapeDrawing) const
 {
     if (std::isnan(opacity) || source.isNull())
         return;
@@ -235,8 +252,9 @@ void Compositor::deferBlend(DirectBlends& pending, const QImage& source, QPoint 
     if (o == 0 || area.isEmpty())
         return;
     const qsizetype held = madeForTheBlend ? source.sizeInBytes() : 0;
-    pending.push_back({source, origin, area, mode, o, held});
-    m_heldBytes += held;
+    pending.push_back({source, origin, area, mode, o, held, nullptr, shapeDrawing});
+    if (!shapeDrawing)
+        m_heldBytes += held;
 }
 
 bool Compositor::mayWait(Canvas& backdrop, DirectBlends& pending, qsizetype bytes) const
@@ -255,9 +273,12 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
 {
     if (pending.empty())
         return;
+    ++waitingBlendsHere;
     const auto letGo = [&] {
-        for (const DirectBlend& blend : pending)
-            m_heldBytes -= blend.heldBytes;
+        for (const DirectBlend& blend : pending) {
+            if (!blend.shapeDrawing)
+                m_heldBytes -= blend.heldBytes;
+        }
         pending.clear();
     };
     const bool fresh = backdrop.bitmap.isNull();

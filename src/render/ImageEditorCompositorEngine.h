@@ -54,6 +54,10 @@ struct DirectBlend {
     // time within the band that blends it: made ahead as a copy of the
     // pixels it covers, it went to memory and back before its blend.
     std::shared_ptr<const TransformedRows> rows;
+    // A shape's drawing made for this composite alone: held to the
+    // drawings' budget with the other shapes' (see m_laysShapeFills), not
+    // to the copies'.
+    bool shapeDrawing = false;
 };
 using DirectBlends = std::vector<DirectBlend>;
 
@@ -159,7 +163,8 @@ public:
     // The same step as blendOnto for a source in the working format, kept in
     // `pending` to be done by blendPending with the other layers waiting there.
     void deferBlend(DirectBlends& pending, const QImage& source, QPoint origin, const QRect& visit,
-                    ImageEditorBlendMode mode, double opacity, bool madeForTheBlend = false) const;
+                    ImageEditorBlendMode mode, double opacity, bool madeForTheBlend = false,
+                    bool shapeDrawing = false) const;
     // deferBlend for a draw laid a row at a time over `covered`.
     void deferLaidBlend(DirectBlends& pending, std::shared_ptr<const TransformedRows> rows, const QRect& covered,
                         ImageEditorBlendMode mode, double opacity) const;
@@ -239,6 +244,12 @@ private:
     // (300 shapes as frames follow: 1.3 against 1.2 x a painter's drawing);
     // drawn again each composite, it costs several times as much.
     bool m_laysShapeFills = false;
+    // Where they are not, the bytes all the shapes' drawings may hold
+    // together, which the drawings' budget bounds: one such drawing waits
+    // as the layer's own bitmap does, outside the copies' budget. Counted
+    // among the copies, 300 drawn shapes (48 MB) were blended in two passes
+    // over the canvas.
+    bool boundByTheDrawings(const ImageEditorLayer& layer, const QImage& drawing) const;
     std::vector<qsizetype> m_openGroups;
     // Within one call only: a clipping base, a group's mask and a chain's
     // mask are the same for every layer that asks. Each holds a canvas's
@@ -252,5 +263,10 @@ private:
     // Copies made ahead of their layer steps, by layer index.
     std::map<qsizetype, LayerCopy> m_renderedAhead;
 };
+
+// How many times the calling thread's composites have blended the layers
+// waiting onto a canvas, each a pass over the rows they cross: for tests,
+// which hold that layers within their budgets go in one.
+[[nodiscard]] std::int64_t waitingBlendsMadeHere();
 
 } // namespace nilt::compositing

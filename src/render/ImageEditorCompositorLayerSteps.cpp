@@ -475,14 +475,16 @@ void Compositor::compositeLayer(qsizetype index, Canvas& backdrop, const std::op
         const QRectF& bounds = rendered.bounds;
         if (onlyWhereItLiesRead) {
             if (const auto origin = pixelOffset(image, bounds, isDrawing(current))) {
-                // The layer's own bitmap waits; a rendered copy (a mask,
+                // The layer's own bitmap waits, as does a shape's drawing
+                // within the drawings' budget; a rendered copy (a mask,
                 // effects) waits while the copies waiting stay within their
                 // budget.
                 const bool own = image.bitmap.cacheKey() == current.image.bitmap.cacheKey();
+                const bool shapeDrawing = !own && boundByTheDrawings(current, image.bitmap);
                 if (pending && image.bitmap.format() == workingFormat
-                    && (own || mayWait(backdrop, *pending, image.bitmap.sizeInBytes()))) {
+                    && (own || shapeDrawing || mayWait(backdrop, *pending, image.bitmap.sizeInBytes()))) {
                     deferBlend(*pending, image.bitmap, *origin, QRect(*origin, image.bitmap.size()), current.blendMode,
-                               opacity, !own);
+                               opacity, !own, shapeDrawing);
                     return;
                 }
                 blendPending(backdrop, waiting);

@@ -9,6 +9,7 @@
 // layer over a clear canvas.
 
 #include "document/ImageEditorDocument.h"
+#include "document/ImageEditorDrawnImages.h"
 #include "document/adjustments/ImageEditorFillLayerColors.h"
 #include "document/ImageEditorLayer.h"
 #include "platform/ParallelRows.h"
@@ -911,6 +912,46 @@ TEST(BandedComposite, StretchedLayersAreMadeAheadWithinTheCopiesBudget)
     const std::int64_t canvas = std::int64_t(whole.width()) * whole.height() * 4;
     EXPECT_LE(LargeBufferCensus::peakBytesHeld() - before, canvas + compositing::Compositor::copiesBudget + copy);
     EXPECT_TRUE(toWorkingFormat(renderedImage(document).bitmap) == layerByLayer(document));
+}
+
+// Shapes' drawings are held to what is kept of them from one composite to
+// the next, not to the copies' budget: plain shapes whose drawings together
+// pass the copies' budget (and not the drawings') go in one pass over the
+// canvas, drawn afresh and as they are kept. A drawing larger than its
+// frame (a shadow's margin) is a copy like any other: such copies past the
+// budget go in more than one.
+TEST(BandedComposite, DrawnShapesWaitWithinWhatIsKeptOfThem)
+{
+    const QSize whole(1024, 1024);
+    const QSizeF side(440, 440);
+    const int shapes = int(compositing::Compositor::copiesBudget / (442 * 442 * 4)) + 4;
+    ASSERT_LT(qint64(shapes) * 442 * 442 * 4, ImageEditorDrawnImages::budgetBytes);
+    for (const bool shadowed : {false, true}) {
+        SCOPED_TRACE(shadowed ? "shadowed" : "plain");
+        std::vector<ImageEditorLayer> layers{pixelLayer(whole, {0, 0}, 90)};
+        for (int i = 0; i < shapes; ++i) {
+            ImageEditorShapeContent content;
+            content.kind = ImageEditorShapeKind::ellipse;
+            content.fillColor = {0.1 + 0.02 * i, 0.5, 0.9 - 0.02 * i, 1};
+            ImageEditorLayer layer =
+                ImageEditorLayer::shape("shape", content, QRectF(QPointF(13.0 * i, 11.0 * i + (i % 2) * 0.5), side));
+            if (shadowed)
+                layer.style.edit().shadowEnabled = true;
+            layers.push_back(layer);
+        }
+        const ImageEditorDocument document = documentOf(layers, whole);
+        const QImage expected = layerByLayer(document);
+        ImageEditorDrawnImages::forgetAll();
+        for (const char* when : {"afresh", "drawn before", "kept"}) {
+            SCOPED_TRACE(when);
+            const std::int64_t passes = compositing::waitingBlendsMadeHere();
+            EXPECT_TRUE(toWorkingFormat(renderedImage(document).bitmap) == expected);
+            if (shadowed)
+                EXPECT_GT(compositing::waitingBlendsMadeHere() - passes, 1);
+            else
+                EXPECT_EQ(compositing::waitingBlendsMadeHere() - passes, 1);
+        }
+    }
 }
 
 } // namespace
