@@ -517,6 +517,17 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
         const LaidRowPlaces::ForBand laidPlaces = LaidRowPlaces::forBand(anyLaid ? count : 0);
         const int topRow = span.top() + firstRow;
         const int endY = span.top() + endRow;
+        // A row whose search for what the opaque runs hide (below) hid less
+        // than the shortest run searched for each of them is taken for its
+        // neighbours below too: the layers over a row change little from
+        // one row to the next, and among 300 small layers spread over the
+        // canvas, fifteen over a row and seldom over each other, the search
+        // cost a tenth of the composite and hid next to nothing. Searched
+        // again after a few rows, for layers that come to lie over each
+        // other further down.
+        constexpr qint64 shortestSearchedRuns = 64;
+        constexpr int rowsUnsearched = 16;
+        int searchedAgainAt = topRow;
         // Takes in the layers over row `y` and returns how many of them
         // hide an opaque run of the row, or none where those runs are short:
         // the search for what they hide costs about as much for each layer
@@ -578,8 +589,7 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
                     readWhole[layer.layer] = layer.whole;
                 }
             }
-            constexpr qint64 shortestSearchedRuns = 64;
-            return opaquePixels >= shortestSearchedRuns * qint64(opaqueRuns) ? opaqueRuns : 0;
+            return y >= searchedAgainAt && opaquePixels >= shortestSearchedRuns * qint64(opaqueRuns) ? opaqueRuns : 0;
         };
         if (!room->walk)
             room->walk.emplace(sweep, topRow);
@@ -691,6 +701,19 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
                 }
             }
             RowWalkCount::add(y, layers.size());
+            // What it hid of the layers but the copied bottom one, whose
+            // copy costs little more than the search does.
+            qint64 hidden = 0;
+            for (std::size_t p = 0; p < layers.size(); ++p) {
+                if (!(oneByOne[p] || alsoWanted(p)) || (copiesBottom && layers[p].layer == 0))
+                    continue;
+                hidden += std::max(0, layers[p].reach.end - layers[p].reach.first);
+                for (const auto& [first, end] :
+                     std::span(pieces).subspan(piecesOf[p].first, piecesOf[p].second - piecesOf[p].first))
+                    hidden -= end - first;
+            }
+            if (hidden < shortestSearchedRuns * qint64(opaqueRuns))
+                searchedAgainAt = y + rowsUnsearched;
         };
         const auto piecesAt = [&](std::size_t p) {
             return std::span(pieces).subspan(piecesOf[p].first, piecesOf[p].second - piecesOf[p].first);
