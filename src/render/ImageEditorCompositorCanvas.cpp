@@ -332,6 +332,12 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
     }
     std::vector<WalkLayer> walkLayers(count);
     const bool anyLaid = std::ranges::any_of(pending, [](const DirectBlend& blend) { return bool(blend.rows); });
+    // Each laid layer's draw, side by side, asked of memory with the layer's
+    // entry: read through the waiting blends, one after another as the walk
+    // met them, 3,000 scaled layers were each a far read at every row.
+    std::vector<const TransformedRows*> laidOf(anyLaid ? count : 0);
+    for (std::size_t i = 0; i < laidOf.size(); ++i)
+        laidOf[i] = pending[i].rows.get();
     for (std::size_t i = 0; i < count; ++i) {
         const DirectBlend& blend = pending[i];
         const QImage& source = blend.source;
@@ -542,8 +548,11 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
             // other layer over the row read in between (among three
             // thousand small layers, waiting for them one after another
             // was half the time taking the layers in).
-            for (const uint32_t i : layers)
+            for (const uint32_t i : layers) {
                 __builtin_prefetch(&walkLayers[i]);
+                if (anyLaid && laidOf[i])
+                    __builtin_prefetch(laidOf[i]);
+            }
             for (const uint32_t i : layers) {
                 const WalkLayer& layer = walkLayers[i];
                 if (layer.known && y >= layer.top && y <= layer.bottom) {
@@ -561,7 +570,7 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
             for (std::size_t p = 0; p < layers.size(); ++p) {
                 RowLayer& layer = out[p];
                 const uint32_t i = layers[p];
-                const TransformedRows* laidRows = anyLaid ? pending[i].rows.get() : nullptr;
+                const TransformedRows* laidRows = anyLaid ? laidOf[i] : nullptr;
                 // A fill's runs go straight onto the canvas row where the
                 // layers over the row go one after the other; a stack lays
                 // them when it takes them in. The copied bottom layer is
@@ -820,7 +829,7 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
                         const Reach& r = layer.reach;
                         if (!layer.line && r.end > r.first) {
                             const uint32_t i = layer.layer;
-                            layer.line = laidPlaces->line(i, walkLayers[i], pending[i].rows.get(), y);
+                            layer.line = laidPlaces->line(i, walkLayers[i], anyLaid ? laidOf[i] : nullptr, y);
                         }
                         if (r.end > r.first)
                             stack.add(r.first, r.end, layer.hides ? r.opaqueFirst : 0, layer.hides ? r.opaqueEnd : 0,
