@@ -244,11 +244,12 @@ private:
     // (300 shapes as frames follow: 1.3 against 1.2 x a painter's drawing);
     // drawn again each composite, it costs several times as much.
     bool m_laysShapeFills = false;
-    // Where they are not, the bytes all the shapes' drawings may hold
-    // together, which the drawings' budget bounds: one such drawing waits
-    // as the layer's own bitmap does, outside the copies' budget. Counted
-    // among the copies, 300 drawn shapes (48 MB) were blended in two passes
-    // over the canvas.
+    // Whether `drawing`, shape layer `layer`'s, is one of those the
+    // drawings' budget bounds together where the shapes are drawn (as the
+    // shapes' frames tell it above): such a drawing waits as the layer's
+    // own bitmap does, outside the copies' budget. Counted among the
+    // copies, 300 drawn shapes (48 MB) were blended in two passes over the
+    // canvas.
     bool boundByTheDrawings(const ImageEditorLayer& layer, const QImage& drawing) const;
     std::vector<qsizetype> m_openGroups;
     // Within one call only: a clipping base, a group's mask and a chain's
