@@ -692,6 +692,9 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
                 return;
             }
             covered.clear();
+            // What the search hides of the layers but the copied bottom one,
+            // whose copy costs little more than the search does.
+            qint64 hidden = 0;
             for (std::size_t p = layers.size(); p-- > 0;) {
                 const Reach& layer = layers[p].reach;
                 if (p == copiedStackTop)
@@ -699,7 +702,14 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
                 const bool hides = layers[p].hides;
                 if (oneByOne[p] || alsoWanted(p)) {
                     const std::size_t from = pieces.size();
-                    const auto take = [&](int first, int end) { pieces.emplace_back(first, end); };
+                    const bool counted = !(copiesBottom && layers[p].layer == 0);
+                    if (counted)
+                        hidden += std::max(0, layer.end - layer.first);
+                    const auto take = [&](int first, int end) {
+                        pieces.emplace_back(first, end);
+                        if (counted)
+                            hidden -= end - first;
+                    };
                     if (hides)
                         covered.eachUncoveredThenAdd(layer.first, layer.end, layer.opaqueFirst, layer.opaqueEnd, take);
                     else
@@ -710,17 +720,6 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
                 }
             }
             RowWalkCount::add(y, layers.size());
-            // What it hid of the layers but the copied bottom one, whose
-            // copy costs little more than the search does.
-            qint64 hidden = 0;
-            for (std::size_t p = 0; p < layers.size(); ++p) {
-                if (!(oneByOne[p] || alsoWanted(p)) || (copiesBottom && layers[p].layer == 0))
-                    continue;
-                hidden += std::max(0, layers[p].reach.end - layers[p].reach.first);
-                for (const auto& [first, end] :
-                     std::span(pieces).subspan(piecesOf[p].first, piecesOf[p].second - piecesOf[p].first))
-                    hidden -= end - first;
-            }
             if (hidden < shortestSearchedRuns * qint64(opaqueRuns))
                 searchedAgainAt = y + rowsUnsearched;
         };
