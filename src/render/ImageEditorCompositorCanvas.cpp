@@ -47,6 +47,31 @@ bool isWhole(double value) { return std::isfinite(value) && std::floor(value) ==
 // document composited a tenth to a sixth sooner on one core).
 constexpr qsizetype streamedCanvasBytes = qsizetype(8) << 20;
 
+// The waiting blends let go of, many of them on the helpers as well: each
+// laid layer's draw is a few far reads to free (its blocks, its image's
+// count), and 3,000 of them took the calling thread 0.9 ms after a
+// composite of 16 on 13 cores.
+void letGoOf(DirectBlends& pending)
+{
+    // Fewer are let go of sooner here than the helpers would wake for them.
+    constexpr std::size_t onHelpersFrom = 1024;
+    constexpr std::size_t perItem = 64;
+    if (pending.size() >= onHelpersFrom) {
+        try {
+            parallelItems(int((pending.size() + perItem - 1) / perItem), [&](int item) {
+                const std::size_t end = std::min(pending.size(), std::size_t(item + 1) * perItem);
+                for (std::size_t i = std::size_t(item) * perItem; i < end; ++i) {
+                    pending[i].rows.reset();
+                    pending[i].source = QImage();
+                }
+            });
+        } catch (...) {
+            // Short of memory for the helpers' job: the rest go below.
+        }
+    }
+    pending.clear();
+}
+
 void clearPixels(uint8_t* row, int first, int end)
 {
     if (end > first)
@@ -279,7 +304,7 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
             if (!blend.shapeDrawing)
                 m_heldBytes -= blend.heldBytes;
         }
-        pending.clear();
+        letGoOf(pending);
     };
     const bool fresh = backdrop.bitmap.isNull();
     if (fresh) {

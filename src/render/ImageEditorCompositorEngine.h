@@ -261,8 +261,15 @@ private:
     std::map<std::pair<qsizetype, QUuid>, std::optional<PlatformImage>> m_chainMasks;
     // The bytes of the copies waiting in every list of this call.
     mutable qsizetype m_heldBytes = 0;
-    // Copies made ahead of their layer steps, by layer index.
-    std::map<qsizetype, LayerCopy> m_renderedAhead;
+    // Copies made ahead of their layer steps, at their layers' indexes: each
+    // helper puts its own in place, where moved into a map after them,
+    // 3,000 scaled layers' copies made on 13 cores were a far read each on
+    // the calling thread.
+    std::vector<std::optional<LayerCopy>> m_renderedAhead;
+    bool madeAhead(qsizetype index) const
+    {
+        return index < qsizetype(m_renderedAhead.size()) && m_renderedAhead[std::size_t(index)].has_value();
+    }
 };
 
 // How many times the calling thread's composites have blended the layers

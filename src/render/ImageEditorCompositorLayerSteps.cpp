@@ -189,20 +189,22 @@ void Compositor::renderAhead(qsizetype index, const std::optional<QUuid>& stop)
     // step, so that its pixels do not hang on which thread made them.
     const AskingThreadRendering asked;
     const bool textToo = !asked.isTheWindowsThread();
-    if (!drawsACopyOfItsOwn(layer(index), textToo) || m_renderedAhead.contains(index))
+    if (!drawsACopyOfItsOwn(layer(index), textToo) || madeAhead(index))
         return;
-    // Looked for a few hundred steps ahead at most: such layers far apart
-    // are made one at a time, as before, without a search each.
+    // Looked for a few hundred steps past the last one found at most: such
+    // layers far apart are made one at a time, as before, without a search
+    // each. Among many side by side all are made in one turn: 3,000 scaled
+    // layers made in turns of 512 paid six wakings of the helpers.
     constexpr qsizetype lookedAhead = 512;
     const double angle = m_document.globalLightAngle;
     std::vector<qsizetype> ahead;
     // They share the budget with the copies waiting to be blended: counted
     // apart, the two held twice the budget between them.
     qsizetype bytes = m_heldBytes;
-    const qsizetype end = std::min<qsizetype>(qsizetype(m_document.layers.size()), index + lookedAhead);
-    for (qsizetype j = index; j < end; ++j) {
+    const qsizetype layers = qsizetype(m_document.layers.size());
+    for (qsizetype j = index; j < std::min(layers, (ahead.empty() ? index : ahead.back()) + lookedAhead); ++j) {
         const ImageEditorLayer& next = layer(j);
-        if (!drawsACopyOfItsOwn(next, textToo) || m_renderedAhead.contains(j) || !isLayerStep(j, stop))
+        if (!drawsACopyOfItsOwn(next, textToo) || madeAhead(j) || !isLayerStep(j, stop))
             continue;
         // Counted as copies, the layers laid a row at a time were worked
         // out in several turns on every core, and each turn's helpers
@@ -217,7 +219,8 @@ void Compositor::renderAhead(qsizetype index, const std::optional<QUuid>& stop)
     }
     if (ahead.size() < 2)
         return;
-    std::vector<std::optional<LayerCopy>> made(ahead.size());
+    if (m_renderedAhead.size() < m_document.layers.size())
+        m_renderedAhead.resize(m_document.layers.size());
     // Claimed a few at a time where there are many for each thread: a scaled
     // layer's draw is worked out in about a microsecond, and each claim is
     // a write to a count every thread takes from (3,000 such layers made
@@ -230,13 +233,9 @@ void Compositor::renderAhead(qsizetype index, const std::optional<QUuid>& stop)
     parallelItems((count + perClaim - 1) / perClaim, [&](int claim) {
         const AskingThreadRendering::InPlace inPlace(asked);
         for (int k = claim * perClaim; k < std::min(count, (claim + 1) * perClaim); ++k)
-            made[std::size_t(k)] = renderedCopy(ahead[std::size_t(k)]);
+            m_renderedAhead[std::size_t(ahead[std::size_t(k)])] = renderedCopy(ahead[std::size_t(k)]);
     });
     // Under a reading's stop some are skipped; their steps make them.
-    for (std::size_t k = 0; k < ahead.size(); ++k) {
-        if (made[k])
-            m_renderedAhead.emplace(ahead[k], std::move(*made[k]));
-    }
 }
 
 bool Compositor::shiftsBetweenPixels(const PlatformImage& image, const QRectF& bounds, bool spread) const
@@ -382,9 +381,10 @@ LayerCopy Compositor::renderedCopy(qsizetype index, bool asImage) const
 
 LayerCopy Compositor::takeRendered(qsizetype index)
 {
-    if (const auto found = m_renderedAhead.find(index); found != m_renderedAhead.end()) {
-        LayerCopy copy = std::move(found->second);
-        m_renderedAhead.erase(found);
+    if (madeAhead(index)) {
+        std::optional<LayerCopy>& made = m_renderedAhead[std::size_t(index)];
+        LayerCopy copy = std::move(*made);
+        made.reset();
         return copy;
     }
     return renderedCopy(index);
