@@ -147,6 +147,21 @@ inline std::uint32_t mixedPixel(std::uint32_t tl, std::uint32_t tr, std::uint32_
 #endif
 }
 
+// A source bitmap's pixels as the runs read them, taken from the image once:
+// read through it for every run, each of thousands of layers laid a row at
+// a time cost a far read of the image's own data at every row.
+struct SourcePixels {
+    const uchar* bits = nullptr;
+    qsizetype stride = 0;
+    int width = 0;
+    int height = 0;
+
+    static SourcePixels of(const QImage& image)
+    {
+        return {image.constBits(), image.bytesPerLine(), image.width(), image.height()};
+    }
+};
+
 // The source pixels a draw samples: its whole bitmap, or the part of it a
 // draw of a source rectangle reads, each coordinate held to these.
 struct SampledBounds {
@@ -201,36 +216,47 @@ __attribute__((target("avx2"))) int mixedRowsAvx2(const uchar* upper, const ucha
 }
 
 // Pixels [begin, end) of the scaled run from its mixed columns, eight at a
-// time, two to a vector (one in each half), each mixed in its own lanes as
-// on SSE2. The pixel it stopped at.
+// time. A pixel's channels, left column L and right R, mix to
+// (L × (256 − distx) + R × distx) >> 8, which is L + ((R − L) × distx) >> 8
+// (L × 256 has no low byte to lose): taken in 16-bit lanes as the high
+// half of 2(R − L) × distx × 128, four pixels to a vector, where one
+// multiply-add a pixel in 32-bit lanes kept the shuffle unit twice as busy.
+// The pixel it stopped at.
 __attribute__((target("avx2"))) int mixedColumnsAvx2(const std::uint16_t* columns, std::uint32_t* out, int fx, int fdx,
                                                      int begin, int end, int firstColumn)
 {
     const __m256i steps = _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(fdx));
-    // Packed two by two, the pixels lie as 0 2 4 6 in the low half and
-    // 1 3 5 7 in the high one.
-    const __m256i inOrder = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    // Pixels 0 1 4 5 lie in one pair of vectors and 2 3 6 7 in the other,
+    // so that each half's weights come from its own half of the positions
+    // and the bytes pack back in order.
+    const __m256i firstWeights = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5, 0, 1, 0, 1, 0, 1, 0,
+                                                  1, 4, 5, 4, 5, 4, 5, 4, 5);
+    const __m256i secondWeights = _mm256_setr_epi8(8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13, 8, 9, 8, 9,
+                                                   8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13);
+    const auto pair = [&](int low, int high) __attribute__((always_inline, target("avx2")))
+    {
+        return _mm256_inserti128_si256(
+            _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(columns + 4 * low))),
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(columns + 4 * high)), 1);
+    };
+    const auto mixed = [&](__m256i a, __m256i b, __m256i weights) __attribute__((always_inline, target("avx2")))
+    {
+        const __m256i left = _mm256_unpacklo_epi64(a, b);
+        const __m256i difference = _mm256_sub_epi16(_mm256_unpackhi_epi64(a, b), left);
+        return _mm256_add_epi16(left, _mm256_mulhi_epi16(_mm256_add_epi16(difference, difference), weights));
+    };
     int i = begin;
     for (; i + 8 <= end; i += 8) {
         const __m256i at = _mm256_add_epi32(_mm256_set1_epi32(fx + i * fdx), steps);
-        const __m256i distx = _mm256_srli_epi32(_mm256_and_si256(at, _mm256_set1_epi32(0x0000ffff)), 8);
-        const __m256i weights =
-            _mm256_or_si256(_mm256_slli_epi32(distx, 16), _mm256_sub_epi32(_mm256_set1_epi32(256), distx));
+        // distx × 128 in the low half of each position's lane.
+        const __m256i scaled = _mm256_srli_epi32(_mm256_and_si256(at, _mm256_set1_epi32(0x0000ff00)), 1);
         std::int32_t column[8];
         columnsFrom(fx + i * fdx, fdx, firstColumn, column);
-        __m256i mixed[4];
-        for (int k = 0; k < 4; ++k) {
-            const __m256i pairs = _mm256_inserti128_si256(
-                _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(columns + 4 * column[2 * k]))),
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(columns + 4 * column[2 * k + 1])), 1);
-            const __m256i own = _mm256_permutevar8x32_epi32(
-                weights, _mm256_setr_epi32(2 * k, 2 * k, 2 * k, 2 * k, 2 * k + 1, 2 * k + 1, 2 * k + 1, 2 * k + 1));
-            mixed[k] =
-                _mm256_srli_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(pairs, _mm256_srli_si256(pairs, 8)), own), 8);
-        }
-        const __m256i bytes =
-            _mm256_packus_epi16(_mm256_packs_epi32(mixed[0], mixed[1]), _mm256_packs_epi32(mixed[2], mixed[3]));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_permutevar8x32_epi32(bytes, inOrder));
+        const __m256i first =
+            mixed(pair(column[0], column[4]), pair(column[1], column[5]), _mm256_shuffle_epi8(scaled, firstWeights));
+        const __m256i second =
+            mixed(pair(column[2], column[6]), pair(column[3], column[7]), _mm256_shuffle_epi8(scaled, secondWeights));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(first, second));
     }
     return i;
 }
@@ -238,8 +264,8 @@ __attribute__((target("avx2"))) int mixedColumnsAvx2(const std::uint16_t* column
 
 // Lays `length` pixels of a run, the first sampled at (fx, fy) and each
 // next one a step of (fdx, fdy) on.
-void layTurnRun(const QImage& source, const SampledBounds& bounds, std::uint32_t* out, int fx, int fy, int fdx, int fdy,
-                int length)
+void layTurnRun(const SourcePixels& source, const SampledBounds& bounds, std::uint32_t* out, int fx, int fy, int fdx,
+                int fdy, int length)
 {
 #if defined(__SSE2__)
     // Scaled, not turned: the run samples two source rows alone, so their
@@ -268,8 +294,8 @@ void layTurnRun(const QImage& source, const SampledBounds& bounds, std::uint32_t
             // pixels may alias anything, so the vector's own pointer, reached
             // through it, was read again from memory after every store.
             std::uint16_t* const columns = columnsKept.data();
-            const qsizetype stride = source.bytesPerLine();
-            const uchar* upper = source.constBits() + stride * y + 4 * firstColumn;
+            const qsizetype stride = source.stride;
+            const uchar* upper = source.bits + stride * y + 4 * firstColumn;
             const uchar* lower = upper + stride;
             const __m128i zero = _mm_setzero_si128();
             const __m128i upperWeight = _mm_set1_epi16(short(256 - disty));
@@ -343,8 +369,8 @@ void layTurnRun(const QImage& source, const SampledBounds& bounds, std::uint32_t
     const int firstY = bounds.top;
     const int lastX = bounds.right;
     const int lastY = bounds.bottom;
-    const uchar* bits = source.constBits();
-    const qsizetype stride = source.bytesPerLine();
+    const uchar* bits = source.bits;
+    const qsizetype stride = source.stride;
     for (int i = 0; i < length; ++i) {
         const int x = fx >> 16;
         const int y = fy >> 16;
@@ -390,11 +416,11 @@ void layTurnRun(const QImage& source, const SampledBounds& bounds, std::uint32_t
 
 // Lays `length` pixels of a run sampled without smoothing: each the source
 // pixel its 16.16 position falls in, held to the source's edge.
-void layNearestRun(const QImage& source, const SampledBounds& bounds, std::uint32_t* out, int fx, int fy, int fdx,
+void layNearestRun(const SourcePixels& source, const SampledBounds& bounds, std::uint32_t* out, int fx, int fy, int fdx,
                    int fdy, int length)
 {
-    const uchar* bits = source.constBits();
-    const qsizetype stride = source.bytesPerLine();
+    const uchar* bits = source.bits;
+    const qsizetype stride = source.stride;
     for (int i = 0; i < length; ++i) {
         const int x = std::clamp(fx >> 16, bounds.left, bounds.right);
         const int y = std::clamp(fy >> 16, bounds.top, bounds.bottom);
@@ -535,7 +561,7 @@ std::optional<TransformedDraw> transformedDraw(const QImage& source, QSize devic
 // Lays device row `y`'s pixels [from, to] of `draw` (within the row's
 // span) into `out`, from pixel `from` on, in pieces that start and end
 // where the row's runs do: a pixel's sample depends on where its run began.
-void layDrawRow(const TransformedDraw& draw, const QImage& source, bool smooth, int y, TurnRowSpan span, int from,
+void layDrawRow(const TransformedDraw& draw, const SourcePixels& source, bool smooth, int y, TurnRowSpan span, int from,
                 int to, std::uint32_t* out)
 {
     const TurnSampling& m = draw.m;
@@ -546,11 +572,11 @@ void layDrawRow(const TransformedDraw& draw, const QImage& source, bool smooth, 
         const int length = pieceEnd - x + 1;
         if (draw.untransformed) {
             const int sy = y + draw.yOffset;
-            if (sy < 0 || sy >= source.height())
+            if (sy < 0 || sy >= source.height)
                 return;
-            const auto* in = reinterpret_cast<const std::uint32_t*>(source.constScanLine(sy));
+            const auto* in = reinterpret_cast<const std::uint32_t*>(source.bits + source.stride * sy);
             const int first = std::max(x, -draw.xOffset);
-            const int last = std::min(pieceEnd, source.width() - 1 - draw.xOffset);
+            const int last = std::min(pieceEnd, source.width - 1 - draw.xOffset);
             if (last >= first)
                 std::copy(in + first + draw.xOffset, in + last + 1 + draw.xOffset, at + (first - x));
             return;
@@ -596,6 +622,7 @@ void layTransformedDraw(const TransformedDraw& draw, const QImage& source, QImag
     constexpr int tileSide = 64;
     const int tileWidth = fdy == 0 ? std::max(width, 1) : tileSide;
     const int partLeft = origin.x();
+    const SourcePixels pixels = SourcePixels::of(source);
     parallelRows(device.height(), tileSide, [&](int firstRow, int endRow) {
         const int first = origin.y() + firstRow;
         const int end = origin.y() + endRow;
@@ -616,7 +643,7 @@ void layTransformedDraw(const TransformedDraw& draw, const QImage& source, QImag
                     const int to = std::min({tileLeft + tileWidth - 1, span.right, width - 1});
                     const int from = std::max({tileLeft, span.left, partLeft});
                     if (from <= to)
-                        layDrawRow(draw, source, smooth, y, span, from, to, rowAt(y) + (from - origin.x()));
+                        layDrawRow(draw, pixels, smooth, y, span, from, to, rowAt(y) + (from - origin.x()));
                 }
             }
         }
@@ -733,6 +760,7 @@ bool drewTransformedIntoPartOf(QSize wholeSize, QImage& part, QPoint partOrigin,
 struct TransformedRows::Draw {
     TransformedDraw draw;
     QImage working;
+    SourcePixels pixels;
     bool smooth = false;
     int width = 0;
     // Where the draw lays one span on each of the rows [sameFirst, sameEnd)
@@ -792,7 +820,8 @@ std::optional<TransformedRows> TransformedRows::of(QSize wholeSize, QRect part, 
     // are laid to keep in the caches: it is laid whole.
     if (!draw || int(draw->m.m12 * fixedOne) != 0)
         return std::nullopt;
-    auto made = std::make_shared<Draw>(Draw{std::move(*draw), std::move(working), smooth, wholeSize.width()});
+    const SourcePixels pixels = SourcePixels::of(working);
+    auto made = std::make_shared<Draw>(Draw{std::move(*draw), std::move(working), pixels, smooth, wholeSize.width()});
     made->keepOneSpanWhereAllAreTheSame();
     TransformedRows rows;
     rows.m_draw = std::move(made);
@@ -842,7 +871,7 @@ void TransformedRows::layRow(int y, int left, int right, std::uint32_t* out) con
         std::fill(out, out + (from - left), 0u);
         std::fill(out + (to + 1 - left), out + (right - left), 0u);
     }
-    layDrawRow(d.draw, d.working, d.smooth, y, span, from, to, out + (from - left));
+    layDrawRow(d.draw, d.pixels, d.smooth, y, span, from, to, out + (from - left));
     // The source rows the next row reads are asked of memory now: laid a
     // row at a time beside other layers, each layer's rows are a run of a
     // few lines the processor's own prefetching does not see coming.
@@ -865,8 +894,8 @@ void TransformedRows::layRow(int y, int left, int right, std::uint32_t* out) con
     const int reads = d.draw.untransformed || !d.smooth ? 1 : 2;
     const int firstRow = firstRowOf(y + 1, next);
     const int readHere = firstRowOf(y, span);
-    const qsizetype stride = d.working.bytesPerLine();
-    const uchar* const bits = d.working.constBits();
+    const qsizetype stride = d.pixels.stride;
+    const uchar* const bits = d.pixels.bits;
     for (int row = firstRow; row < firstRow + reads; ++row) {
         if (row < b.top || row > b.bottom || (row >= readHere && row < readHere + reads))
             continue;
