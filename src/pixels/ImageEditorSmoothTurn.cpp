@@ -233,7 +233,7 @@ __attribute__((target("avx2"))) int mixedColumnsAvx2(const std::uint16_t* column
                                                   1, 4, 5, 4, 5, 4, 5, 4, 5);
     const __m256i secondWeights = _mm256_setr_epi8(8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13, 8, 9, 8, 9,
                                                    8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13);
-    const auto pair = [&](int low, int high) __attribute__((always_inline, target("avx2")))
+    const auto pair = [&](std::int64_t low, std::int64_t high) __attribute__((always_inline, target("avx2")))
     {
         return _mm256_inserti128_si256(
             _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(columns + 4 * low))),
@@ -245,13 +245,22 @@ __attribute__((target("avx2"))) int mixedColumnsAvx2(const std::uint16_t* column
         const __m256i difference = _mm256_sub_epi16(_mm256_unpackhi_epi64(a, b), left);
         return _mm256_add_epi16(left, _mm256_mulhi_epi16(_mm256_add_epi16(difference, difference), weights));
     };
+    // The positions stepped along in a vector for the weights and in a
+    // 64-bit count from the first column for the columns, with nothing to
+    // take away or widen for each.
+    const __m256i eightSteps = _mm256_set1_epi32(8 * fdx);
+    __m256i at = _mm256_add_epi32(_mm256_set1_epi32(fx + begin * fdx), steps);
+    std::int64_t x = std::int64_t(fx) + std::int64_t(begin) * fdx - (std::int64_t(firstColumn) << 16);
     int i = begin;
     for (; i + 8 <= end; i += 8) {
-        const __m256i at = _mm256_add_epi32(_mm256_set1_epi32(fx + i * fdx), steps);
         // distx × 128 in the low half of each position's lane.
         const __m256i scaled = _mm256_srli_epi32(_mm256_and_si256(at, _mm256_set1_epi32(0x0000ff00)), 1);
-        std::int32_t column[8];
-        columnsFrom(fx + i * fdx, fdx, firstColumn, column);
+        at = _mm256_add_epi32(at, eightSteps);
+        std::int64_t column[8];
+        for (std::int64_t& c : column) {
+            c = x >> 16;
+            x += fdx;
+        }
         const __m256i first =
             mixed(pair(column[0], column[4]), pair(column[1], column[5]), _mm256_shuffle_epi8(scaled, firstWeights));
         const __m256i second =
