@@ -69,6 +69,12 @@ public:
     // Where row `y` holds anything, [first, end) (first == end for a clear
     // row), and its longest run of opaque pixels [opaqueFirst, opaqueEnd).
     [[nodiscard]] ImageRowSpans::Span reachOf(int y) const;
+    // The reaches of row `y` and of every row below it in turn, where they
+    // lie; none outside the image.
+    [[nodiscard]] const ImageRowSpans::Span* reachesFrom(int y) const
+    {
+        return y >= 0 && y < m_size.height() ? m_reaches.data() + y : nullptr;
+    }
     // Row `y`'s runs, left to right and none overlapping another; the
     // pixels between them are clear. None outside the image.
     [[nodiscard]] std::span<const Run> runsOf(int y) const

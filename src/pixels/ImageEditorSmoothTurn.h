@@ -77,6 +77,12 @@ public:
     // the fill's runs tell it, in the device's columns; nothing for a draw,
     // whose rows are looked at for it.
     [[nodiscard]] std::optional<ImageRowSpans::Span> reachOf(int y) const;
+    // The fill's reaches of the device's row `y` and the rows below it, in
+    // the fill's own columns, where they lie; none for a draw.
+    [[nodiscard]] const ImageRowSpans::Span* fillReachesFrom(int y) const
+    {
+        return m_fill ? m_fill->reachesFrom(y - m_fillOrigin.y()) : nullptr;
+    }
     // The fill's runs of the device's row `y`, their columns in the fill's
     // own (`fillOriginX` the device column of its first); none for a draw.
     [[nodiscard]] std::span<const CoveragePathFill::CoverageRows::Run> fillRunsOf(int y) const

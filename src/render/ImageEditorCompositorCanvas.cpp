@@ -345,10 +345,18 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
     // composited only in part (a region of the canvas) is searched only
     // where the part reaches, each time.
     std::vector<std::shared_ptr<ImageRowSpans::Spans>> found(count);
+    // A fill's own reaches, where its first column is its area's: they are
+    // its spans as they lie, read in place (the blend holds the fill). Copied
+    // for each composite, 3,000 shapes' were 600,000 rows on the calling
+    // thread alone.
+    std::vector<const ImageRowSpans::Span*> fillReaches(count);
     for (std::size_t i = 0; i < count; ++i) {
         const DirectBlend& blend = pending[i];
         if (blend.rows) {
-            known[i] = laidSpans(*blend.rows, blend.area);
+            if (blend.rows->isFill() && blend.rows->fillOriginX() == blend.area.left())
+                fillReaches[i] = blend.rows->fillReachesFrom(blend.area.top());
+            if (!fillReaches[i])
+                known[i] = laidSpans(*blend.rows, blend.area);
             continue;
         }
         known[i] = ImageRowSpans::cached(blend.source, hides[i]);
@@ -367,7 +375,9 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
         const DirectBlend& blend = pending[i];
         const QImage& source = blend.source;
         walkLayers[i] = {.bits = source.constBits(),
-                         .known = known[i] && !known[i]->empty() ? known[i]->data() : nullptr,
+                         .known = fillReaches[i]                   ? fillReaches[i]
+                                  : known[i] && !known[i]->empty() ? known[i]->data()
+                                                                   : nullptr,
                          .found = found[i] ? found[i]->data() : nullptr,
                          .stride = int32_t(source.bytesPerLine()),
                          .originX = blend.origin.x(),
