@@ -716,6 +716,7 @@ ImageEditorBlendRows::ImageEditorBlendRows(ImageEditorBlendMode mode, double opa
     : m_opacity(opacity)
 {
     if (mode == M::normal) {
+        m_normal = true;
         m_row = normalRow;
         m_validRow = normalRowOntoValid;
         if (opacity < 1)
@@ -761,6 +762,11 @@ ImageEditorBlendRows::ImageEditorBlendRows(ImageEditorBlendMode mode, double opa
         }
 #endif
     });
+}
+
+bool ImageEditorBlendRows::servesAlso(ImageEditorBlendMode mode, double opacity) const
+{
+    return m_normal && mode == M::normal && opacity == m_opacity && (opacity >= 1 || m_weights);
 }
 
 } // namespace nilt

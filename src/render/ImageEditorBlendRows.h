@@ -70,6 +70,12 @@ public:
     // with SSE4.1, exact whole-number weights.
     const ImageEditorOpacityWeights* modeWeights() const { return m_modeWeights.get(); }
 
+    // Whether a copy of these rows is what rows made for `mode` and
+    // `opacity` would be: normal rows made for them that need nothing more
+    // worked out. Layers side by side at one opacity share one lookup of
+    // what is kept for it.
+    bool servesAlso(ImageEditorBlendMode mode, double opacity) const;
+
 private:
     RowFunction m_row = nullptr;
     RowFunction m_validRow = nullptr;
@@ -78,6 +84,7 @@ private:
     WeightedRow m_weightedRow = nullptr;
     WeightedRow m_weightedValidRow = nullptr;
     double m_opacity = 1;
+    bool m_normal = false;
     bool m_halvesInDoubles = false;
     std::shared_ptr<const uint8_t[]> m_opaqueTable;
     std::shared_ptr<const ImageEditorOpacityWeights> m_weights;

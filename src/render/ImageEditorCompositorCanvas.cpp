@@ -47,11 +47,12 @@ bool isWhole(double value) { return std::isfinite(value) && std::floor(value) ==
 // document composited a tenth to a sixth sooner on one core).
 constexpr qsizetype streamedCanvasBytes = qsizetype(8) << 20;
 
-// The waiting blends let go of, many of them on the helpers as well: each
-// laid layer's draw is a few far reads to free (its blocks, its image's
-// count), and 3,000 of them took the calling thread 0.9 ms after a
-// composite of 16 on 13 cores.
-void letGoOf(DirectBlends& pending)
+// The waiting blends let go of, with the row spans held for them (by the
+// blends' places), many of them on the helpers as well: each laid layer's
+// draw is a few far reads to free (its blocks, its image's count), and
+// 3,000 of them took the calling thread 0.9 ms after a composite of 16 on
+// 13 cores.
+void letGoOf(DirectBlends& pending, std::vector<std::shared_ptr<const ImageRowSpans::Spans>>& spans)
 {
     // Fewer are let go of sooner here than the helpers would wake for them.
     constexpr std::size_t onHelpersFrom = 1024;
@@ -63,6 +64,8 @@ void letGoOf(DirectBlends& pending)
                 for (std::size_t i = std::size_t(item) * perItem; i < end; ++i) {
                     pending[i].rows.reset();
                     pending[i].source = QImage();
+                    if (i < spans.size())
+                        spans[i].reset();
                 }
             });
         } catch (...) {
@@ -70,6 +73,7 @@ void letGoOf(DirectBlends& pending)
         }
     }
     pending.clear();
+    spans.clear();
 }
 
 void clearPixels(uint8_t* row, int first, int end)
@@ -299,12 +303,20 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
     if (pending.empty())
         return;
     ++waitingBlendsHere;
+    const std::size_t count = pending.size();
+    // Each layer's row spans, kept from an earlier composite of the same
+    // pixels, or else found row by row just before the row is blended (so
+    // the search reads nothing the blend would not) and kept afterwards.
+    // Let go of with the blends: the counts of their holders are far reads
+    // once the bands have been through the caches, 3,000 of them 0.27 ms on
+    // the calling thread alone.
+    std::vector<std::shared_ptr<const ImageRowSpans::Spans>> known(count);
     const auto letGo = [&] {
         for (const DirectBlend& blend : pending) {
             if (!blend.shapeDrawing)
                 m_heldBytes -= blend.heldBytes;
         }
-        letGoOf(pending);
+        letGoOf(pending, known);
     };
     const bool fresh = backdrop.bitmap.isNull();
     if (fresh) {
@@ -315,13 +327,17 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
         }
         backdrop.bitmap = std::move(*bitmap);
     }
-    const std::size_t count = pending.size();
     QRect span;
     std::vector<ImageEditorBlendRows> rows;
     rows.reserve(count);
     for (const DirectBlend& blend : pending) {
         span |= blend.area;
-        rows.emplace_back(blend.mode, blend.opacity, qint64(blend.area.width()) * blend.area.height());
+        // Looked up for each of 3,000 layers at one opacity, what is kept
+        // for it took its lock 3,000 times on the calling thread.
+        if (!rows.empty() && rows.back().servesAlso(blend.mode, blend.opacity))
+            rows.push_back(rows.back());
+        else
+            rows.emplace_back(blend.mode, blend.opacity, qint64(blend.area.width()) * blend.area.height());
     }
     if (fresh)
         span = wholeRect();
@@ -337,10 +353,6 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
     std::vector<char> hides(count);
     for (std::size_t i = 1; i < count; ++i)
         hides[i] = copiesBottom && pending[i].mode == ImageEditorBlendMode::normal && pending[i].opacity >= 1;
-    // Each layer's row spans, kept from an earlier composite of the same
-    // pixels, or else found row by row just before the row is blended (so
-    // the search reads nothing the blend would not) and kept afterwards.
-    std::vector<std::shared_ptr<const ImageRowSpans::Spans>> known(count);
     // Spans are kept only when every row of the image is searched; an image
     // composited only in part (a region of the canvas) is searched only
     // where the part reaches, each time.

@@ -51,6 +51,43 @@ TEST(LayerRowSweep, AWalkStartedAgainIsTheWalkMadeAfresh)
     }
 }
 
+// The layers a walk meets at each row are those whose rows hold it, in
+// stack order, whether the layers' top rows lie close together (counted) or
+// millions of rows apart (sorted), above the first row or not, and with
+// layers that cross no row among them.
+TEST(LayerRowSweep, EachRowMeetsTheLayersOverItInStackOrder)
+{
+    std::mt19937 random(5);
+    struct Case {
+        const char* name;
+        std::vector<LayerRows> rows;
+    };
+    std::vector<Case> cases{
+        {"none", {}},
+        {"one row each, one top", {{4, 4}, {4, 4}, {4, 4}}},
+        {"crossing no row", {{5, 3}, {2, 6}, {9, 1}, {2, 2}}},
+        {"close together", randomRows(random, 300)},
+        {"above the first row", {{-7, 2}, {-3, -1}, {0, 5}, {-7, 0}, {3, 9}}},
+        {"far apart", {{2'000'000, 2'000'004}, {1, 6}, {-3'000'000, 3}, {2, 2'000'001}, {1, 3}, {5, 4}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LayerRowSweep sweep(c.rows);
+        for (const int from : {-8, 0, 3, 1'999'999}) {
+            LayerRowSweep::Walk walk(sweep, from);
+            for (int y = from; y < from + 90; ++y) {
+                std::vector<uint32_t> over;
+                for (std::size_t i = 0; i < c.rows.size(); ++i) {
+                    if (c.rows[i].top <= y && y <= c.rows[i].bottom)
+                        over.push_back(uint32_t(i));
+                }
+                ASSERT_EQ(listOf(walk.layers()), over) << "from row " << from << ", row " << y;
+                walk.advance();
+            }
+        }
+    }
+}
+
 TEST(UnreachedLines, ResetIsTheCountMadeAfresh)
 {
     UnreachedLines kept(640);
