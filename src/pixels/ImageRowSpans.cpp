@@ -2,6 +2,7 @@
 
 #include "platform/ProcessorFeatures.h"
 
+#include <algorithm>
 #include <bit>
 #include <list>
 #include <utility>
@@ -189,15 +190,45 @@ Span ofRowFourAtATime(const uint8_t* row, int width, bool findsOpaqueRun)
     return {int32_t(first), int32_t(end), int32_t(opaqueFirst), int32_t(opaqueEnd)};
 }
 
-std::shared_ptr<const Spans> cached(const QImage& image, bool withOpaqueRuns)
+namespace {
+
+// The spans kept for `key`, made the most recently read; the lock held.
+std::shared_ptr<const Spans> lookedUp(Cache& c, qint64 key, bool withOpaqueRuns)
 {
-    Cache& c = cache();
-    const std::lock_guard lock(c.mutex);
-    const auto found = c.byKey.find(image.cacheKey());
+    const auto found = c.byKey.find(key);
     if (found == c.byKey.end() || (withOpaqueRuns && !found->second->withOpaqueRuns))
         return nullptr;
     c.order.splice(c.order.begin(), c.order, found->second);
     return found->second->spans;
+}
+
+} // namespace
+
+std::shared_ptr<const Spans> cached(const QImage& image, bool withOpaqueRuns)
+{
+    Cache& c = cache();
+    const std::lock_guard lock(c.mutex);
+    return lookedUp(c, image.cacheKey(), withOpaqueRuns);
+}
+
+void cachedEach(std::span<const QImage* const> images, std::span<const char> withOpaqueRuns,
+                std::span<std::shared_ptr<const Spans>> found)
+{
+    // Keys taken before the lock: each is a read of the image's data.
+    std::vector<qint64> keys(images.size());
+    for (std::size_t i = 0; i < images.size(); ++i)
+        keys[i] = images[i] ? images[i]->cacheKey() : 0;
+    // A few hundred at a time, so that a thread storing its spans meanwhile
+    // waits no longer than that.
+    constexpr std::size_t perLock = 256;
+    Cache& c = cache();
+    for (std::size_t start = 0; start < images.size(); start += perLock) {
+        const std::lock_guard lock(c.mutex);
+        for (std::size_t i = start; i < std::min(images.size(), start + perLock); ++i) {
+            if (images[i])
+                found[i] = lookedUp(c, keys[i], withOpaqueRuns[i] != 0);
+        }
+    }
 }
 
 void store(const QImage& image, std::shared_ptr<const Spans> spans, bool withOpaqueRuns)

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 // Where each row of a premultiplied image holds anything: the columns
@@ -36,6 +37,12 @@ Span ofRowFourAtATime(const uint8_t* row, int width, bool findsOpaqueRun);
 // apart by their cache key, which every write access changes, so spans
 // stored for an image never describe pixels written since.
 std::shared_ptr<const Spans> cached(const QImage& image, bool withOpaqueRuns);
+// cached for each of `images` in turn (none for a null one), with opaque
+// runs where `withOpaqueRuns` says so, into `found` at its place: the lock
+// taken once for many, where taken for each of 3,000 layers it held every
+// lookup's reads of memory back until the one before was done.
+void cachedEach(std::span<const QImage* const> images, std::span<const char> withOpaqueRuns,
+                std::span<std::shared_ptr<const Spans>> found);
 
 // Keeps the spans of every row of `image` for later composites, replacing
 // what was kept for it; the oldest are let go past a fixed number of rows in

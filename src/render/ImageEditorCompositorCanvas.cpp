@@ -362,6 +362,10 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
     // for each composite, 3,000 shapes' were 600,000 rows on the calling
     // thread alone.
     std::vector<const ImageRowSpans::Span*> fillReaches(count);
+    std::vector<const QImage*> bitmaps(count);
+    for (std::size_t i = 0; i < count; ++i)
+        bitmaps[i] = pending[i].rows ? nullptr : &pending[i].source;
+    ImageRowSpans::cachedEach(bitmaps, hides, known);
     for (std::size_t i = 0; i < count; ++i) {
         const DirectBlend& blend = pending[i];
         if (blend.rows) {
@@ -371,7 +375,6 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
                 known[i] = laidSpans(*blend.rows, blend.area);
             continue;
         }
-        known[i] = ImageRowSpans::cached(blend.source, hides[i]);
         if (!known[i] && blend.area.top() == blend.origin.y() && blend.area.height() == blend.source.height())
             found[i] = std::make_shared<ImageRowSpans::Spans>(std::size_t(blend.source.height()));
     }

@@ -134,5 +134,34 @@ TEST(ImageRowSpans, KeptSpansAreLetGoWhenTheImageIsWritten)
     EXPECT_EQ(ImageRowSpans::cached(image, false), nullptr);
 }
 
+// Many looked up at once find what each looked up alone finds, in more
+// than one taking of the lock.
+TEST(ImageRowSpans, ManyLookedUpAtOnceFindWhatEachFindsAlone)
+{
+    std::vector<QImage> images;
+    for (int i = 0; i < 600; ++i) {
+        images.emplace_back(4, 2, workingFormat);
+        images.back().fill(Qt::transparent);
+        if (i % 3 != 0)
+            ImageRowSpans::store(images.back(), std::make_shared<ImageRowSpans::Spans>(2), i % 3 == 2);
+    }
+    std::vector<const QImage*> asked;
+    std::vector<char> withOpaqueRuns;
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        asked.push_back(i % 7 == 4 ? nullptr : &images[i]);
+        withOpaqueRuns.push_back(char(i % 2));
+    }
+    std::vector<std::shared_ptr<const ImageRowSpans::Spans>> found(images.size());
+    ImageRowSpans::cachedEach(asked, withOpaqueRuns, found);
+    int kept = 0;
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto alone = asked[i] ? ImageRowSpans::cached(images[i], withOpaqueRuns[i] != 0) : nullptr;
+        EXPECT_EQ(found[i], alone);
+        kept += alone != nullptr;
+    }
+    EXPECT_GT(kept, 200);
+}
+
 } // namespace
 } // namespace nilt
