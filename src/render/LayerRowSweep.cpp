@@ -27,7 +27,7 @@ LayerRowSweep::LayerRowSweep(std::vector<LayerRows> rows) : m_rows(std::move(row
     // 3,000 layers, a count of them a tenth of that. Elsewhere each layer's
     // top row and place are sorted as one number.
     const std::int64_t tops = std::int64_t(lastTop) - firstTop + 1;
-    if (tops <= std::int64_t(4 * crossing) + 4096) {
+    if (tops <= std::int64_t(4 * crossing) + 256) {
         std::vector<uint32_t> starts(std::size_t(tops) + 1);
         for (const LayerRows& r : m_rows) {
             if (r.bottom >= r.top)
