@@ -535,6 +535,20 @@ bool halvesDecidedInDoubles(double opacity)
 }
 #endif
 
+#if defined(NILT_BLEND_ROWS_AVX2)
+// Full opacity's whole-number weights where the four-pixel kernel runs, or
+// none: one pixel at a time, a semi-transparent texture in multiply took
+// three and a half times as long there as with AVX2.
+const ImageEditorOpacityWeights* fullOpacityFourWeights()
+{
+    static const ImageEditorOpacityWeights* const weights =
+        runsWeightedRows() && ImageEditorOpacityWeights::wholeAtFullOpacity().wholeOnly
+            ? &ImageEditorOpacityWeights::wholeAtFullOpacity()
+            : nullptr;
+    return weights;
+}
+#endif
+
 template <ImageEditorBlendMode Mode>
 void modeRow(const ImageEditorBlendRows& rows, uint8_t* b, const uint8_t* s, int count, int, int)
 {
@@ -559,8 +573,10 @@ void modeRow(const ImageEditorBlendRows& rows, uint8_t* b, const uint8_t* s, int
             b += 4 * done;
             s += 4 * done;
             count -= done;
-        } else if (weights) {
-            const int done = modeFourWeighted<Mode>(b, s, count, *weights);
+        } else if (const ImageEditorOpacityWeights* four = weights ? weights
+                                                           : full  ? fullOpacityFourWeights()
+                                                                   : nullptr) {
+            const int done = modeFourWeighted<Mode>(b, s, count, *four);
             b += 4 * done;
             s += 4 * done;
             count -= done;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #if defined(__GNUC__) && defined(__x86_64__)
@@ -41,18 +42,12 @@ BiasRange biasesFor(int firstK, int lastK, int step, int64_t multiplier, int shi
     return range;
 }
 
-} // namespace
-
-ImageEditorOpacityWeights ImageEditorOpacityWeights::of(double opacity)
+// The byte offset (plus 256) the scalar kernel gives for every K at
+// `opacity`, in the same doubles; none where those could land on the other
+// side of the turn of the rounding than the formula's own (within both
+// evaluations' errors, below 1e-11), so that no weights are trusted.
+std::optional<std::vector<int16_t>> offsetsAt(double opacity)
 {
-    ImageEditorOpacityWeights weights;
-    weights.opacity = opacity;
-    if (!(opacity > 0 && opacity < 1))
-        return weights;
-    // The byte offset (plus 256) the scalar kernel gives for every K, in the
-    // same doubles. Where those could land on the other side of the turn of
-    // the rounding than the formula's own (within both evaluations' errors,
-    // below 1e-11), no weights are trusted.
     constexpr double nearTurn = 1e-11;
     const double scale = opacity / 255;
     std::vector<int16_t> offsets(2 * largestK + 1);
@@ -61,18 +56,23 @@ ImageEditorOpacityWeights ImageEditorOpacityWeights::of(double opacity)
         const int rounded = int(shifted);
         const double fraction = shifted - rounded;
         if (fraction < nearTurn || fraction > 1 - nearTurn)
-            return weights;
+            return std::nullopt;
         offsets[std::size_t(k + largestK)] = int16_t(rounded);
     }
-    const auto offsetOf = [&](int k) { return int64_t(offsets[std::size_t(k + largestK)]); };
+    return offsets;
+}
 
-    // Any source: a 32-bit multiplier (the 64-bit products of AVX2 take a
-    // signed one) with as many bits as fit. A few multipliers around the
-    // nearest are tried; each has a range of biases that works, or none.
+// Any source's weights into `weights`: a 32-bit multiplier (the 64-bit
+// products of AVX2 take a signed one) with as many bits as fit. A few
+// multipliers around the nearest are tried; each has a range of biases that
+// works, or none.
+bool findWholeWeights(double opacity, const std::vector<int16_t>& offsets, ImageEditorOpacityWeights& weights)
+{
+    const auto offsetOf = [&](int k) { return int64_t(offsets[std::size_t(k + largestK)]); };
+    const double scale = opacity / 255;
     const int shift = std::llround(scale * std::ldexp(1.0, 39)) < (int64_t(1) << 31) ? 39 : 38;
     const int64_t nearest = std::llround(scale * std::ldexp(1.0, shift));
-    bool found = false;
-    for (int tried = 0; tried < 9 && !found; ++tried) {
+    for (int tried = 0; tried < 9; ++tried) {
         const int64_t multiplier = nearest + (tried % 2 ? (tried + 1) / 2 : -(tried / 2));
         if (multiplier <= 0 || multiplier >= (int64_t(1) << 31))
             continue;
@@ -82,10 +82,36 @@ ImageEditorOpacityWeights ImageEditorOpacityWeights::of(double opacity)
         weights.multiplier = int32_t(multiplier);
         weights.bias = range.low + (range.high - range.low) / 2;
         weights.shift = shift;
-        found = true;
+        return true;
     }
-    if (!found)
+    return false;
+}
+
+} // namespace
+
+const ImageEditorOpacityWeights& ImageEditorOpacityWeights::wholeAtFullOpacity()
+{
+    static const ImageEditorOpacityWeights weights = [] {
+        ImageEditorOpacityWeights made;
+        const std::optional<std::vector<int16_t>> offsets = offsetsAt(1);
+        made.wholeOnly = offsets && findWholeWeights(1, *offsets, made);
+        return made;
+    }();
+    return weights;
+}
+
+ImageEditorOpacityWeights ImageEditorOpacityWeights::of(double opacity)
+{
+    ImageEditorOpacityWeights weights;
+    weights.opacity = opacity;
+    if (!(opacity > 0 && opacity < 1))
         return weights;
+    const std::optional<std::vector<int16_t>> found = offsetsAt(opacity);
+    if (!found || !findWholeWeights(opacity, *found, weights))
+        return weights;
+    const std::vector<int16_t>& offsets = *found;
+    const auto offsetOf = [&](int k) { return int64_t(offsets[std::size_t(k + largestK)]); };
+    const double scale = opacity / 255;
 
     // An opaque source: K = 255 d, in 22 bits so that d × multiplier stays
     // in 32 and the multiplier splits into two 16-bit weights.

@@ -299,9 +299,10 @@ TEST(BlendRows, EveryModeMatchesFormulaOnSemiTransparentPixels)
         return;
     int modesTaken = 0;
     for (const M mode : allCases<M>()) {
-        for (const double opacity : {0.5, 0.77, 0.14, faint}) {
-            const ImageEditorOpacityWeights weights = ImageEditorOpacityWeights::of(opacity);
-            ASSERT_TRUE(weights.exact);
+        for (const double opacity : {1.0, 0.5, 0.77, 0.14, faint}) {
+            const ImageEditorOpacityWeights weights =
+                opacity == 1 ? ImageEditorOpacityWeights::wholeAtFullOpacity() : ImageEditorOpacityWeights::of(opacity);
+            ASSERT_TRUE(opacity == 1 ? weights.wholeOnly : weights.exact);
             std::vector<Pixel> out = backdrop;
             const int done =
                 blendModeFourAtATime(mode, reinterpret_cast<uint8_t*>(out.data()),
