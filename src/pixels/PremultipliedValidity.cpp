@@ -47,6 +47,22 @@ __attribute__((target("avx2"))) bool validRowEight(const uint8_t* row, int width
     }
     return _mm256_testz_si256(changed, changed) && validRowPlain(row + 4 * x, width - x);
 }
+
+// validRowEight four pixels at a time, for processors without AVX2 (SSE4.1
+// is enough): one at a time, the look at the rows of the first of ten
+// merges of a 4096² layer at 70 % cost a third as much as a merge.
+__attribute__((target("sse4.1"))) bool validRowFour(const uint8_t* row, int width)
+{
+    const __m128i alphaShuffle = _mm_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
+    __m128i changed = _mm_setzero_si128();
+    int x = 0;
+    for (; x + 4 <= width; x += 4) {
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 4 * x));
+        changed =
+            _mm_or_si128(changed, _mm_xor_si128(pixels, _mm_min_epu8(pixels, _mm_shuffle_epi8(pixels, alphaShuffle))));
+    }
+    return _mm_testz_si128(changed, changed) && validRowPlain(row + 4 * x, width - x);
+}
 #endif
 
 } // namespace
@@ -58,8 +74,21 @@ bool rowHolds(const uint8_t* row, int width)
 #if defined(NILT_HAVE_AVX2_DISPATCH)
     if (processorHasAvx2())
         return validRowEight(row, width);
+    if (processorHasSse41())
+        return validRowFour(row, width);
 #endif
     return validRowPlain(row, width);
+}
+
+std::optional<bool> rowHoldsFourAtATime(const uint8_t* row, int width)
+{
+#if defined(NILT_HAVE_AVX2_DISPATCH)
+    if (processorHasSse41())
+        return validRowFour(row, width);
+#endif
+    (void)row;
+    (void)width;
+    return std::nullopt;
 }
 
 void keep(const QImage& image)

@@ -3,6 +3,7 @@
 #include <QImage>
 
 #include <cstdint>
+#include <optional>
 
 // Whether a 32-bit premultiplied image holds no colour above its alpha, as
 // every image a normal blend writes over such a backdrop does. A blend onto
@@ -24,5 +25,8 @@ void keep(const QImage& image);
 // whole large image apart from its writing cost, on every core, more than
 // the steps it spared).
 [[nodiscard]] bool rowHolds(const uint8_t* row, int width);
+// rowHolds through the look of processors without AVX2 alone (it needs
+// SSE4.1), whatever this one runs; none where SSE4.1 is missing.
+[[nodiscard]] std::optional<bool> rowHoldsFourAtATime(const uint8_t* row, int width);
 
 } // namespace nilt::PremultipliedValidity

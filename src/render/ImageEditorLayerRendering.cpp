@@ -207,21 +207,21 @@ QRectF renderedBounds(const ImageEditorLayer& layer, std::optional<double> globa
 namespace {
 
 #if defined(__GNUC__) && defined(__x86_64__)
-// subpixelShiftedImage's spread and blend of rows sixteen bytes at a time,
-// in the same whole numbers (a spread value is at most 255 x 256, so it
-// keeps to 16 bits). One byte at a time, the shift was a tenth of a
-// composite of text labels between pixels, on the compositing thread.
-__attribute__((target("avx2"))) void shiftSixteenAtATime(const QImage& image, QImage& shifted, int wx0, int wx1,
-                                                         int wy0, int wy1)
+// subpixelShiftedImage's spread and blend of rows `Step` bytes at a time
+// through `spreadGroup(row, to)` and `blendGroup(above, here, out)`, in the
+// same whole numbers as its bytes one at a time (a spread value is at most
+// 255 x 256, so it keeps to 16 bits). Inlined into each processor's kernel,
+// so that its groups' vector steps are inlined in turn.
+template <std::size_t Step, typename Spread, typename Blend>
+__attribute__((always_inline)) inline void shiftInGroups(const QImage& image, QImage& shifted, int wx0, int wx1,
+                                                         int wy0, int wy1, Spread&& spreadGroup, Blend&& blendGroup)
 {
     const int width = image.width();
     const std::size_t bytes = std::size_t(4 * width);
     const std::size_t spread = bytes + 4;
     std::vector<uint16_t> above(spread, 0);
     std::vector<uint16_t> here(spread, 0);
-    const __m256i weight0 = _mm256_set1_epi16(short(wx0));
-    const __m256i weight1 = _mm256_set1_epi16(short(wx1));
-    const auto spreadRow = [&](int y, std::vector<uint16_t>& out) __attribute__((target("avx2")))
+    const auto spreadRow = [&](int y, std::vector<uint16_t>& out) __attribute__((always_inline))
     {
         if (y < 0 || y >= image.height()) {
             std::fill(out.begin(), out.end(), uint16_t(0));
@@ -235,16 +235,30 @@ __attribute__((target("avx2"))) void shiftSixteenAtATime(const QImage& image, QI
         std::size_t i = 0;
         for (; i < std::min<std::size_t>(4, spread); ++i)
             to[i] = at(i);
-        for (; i + 16 <= bytes; i += 16) {
-            const __m256i now = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i)));
-            const __m256i before = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i - 4)));
-            _mm256_storeu_si256(
-                reinterpret_cast<__m256i*>(to + i),
-                _mm256_add_epi16(_mm256_mullo_epi16(now, weight0), _mm256_mullo_epi16(before, weight1)));
-        }
+        for (; i + Step <= bytes; i += Step)
+            spreadGroup(row + i, to + i);
         for (; i < spread; ++i)
             to[i] = at(i);
     };
+    for (int y = 0; y <= image.height(); ++y) {
+        std::swap(above, here);
+        spreadRow(y, here);
+        uchar* out = shifted.scanLine(y);
+        std::size_t i = 0;
+        for (; i + Step <= spread; i += Step)
+            blendGroup(above.data() + i, here.data() + i, out + i);
+        for (; i < spread; ++i)
+            out[i] = uchar((uint32_t(above[i]) * uint32_t(wy1) + uint32_t(here[i]) * uint32_t(wy0) + 32768) >> 16);
+    }
+}
+
+// Sixteen bytes at a time. One byte at a time, the shift was a tenth of a
+// composite of text labels between pixels, on the compositing thread.
+__attribute__((target("avx2"))) void shiftSixteenAtATime(const QImage& image, QImage& shifted, int wx0, int wx1,
+                                                         int wy0, int wy1)
+{
+    const __m256i weight0 = _mm256_set1_epi16(short(wx0));
+    const __m256i weight1 = _mm256_set1_epi16(short(wx1));
     const __m256i weightAbove = _mm256_set1_epi32(wy1);
     const __m256i weightHere = _mm256_set1_epi32(wy0);
     const __m256i half = _mm256_set1_epi32(32768);
@@ -254,29 +268,63 @@ __attribute__((target("avx2"))) void shiftSixteenAtATime(const QImage& image, QI
                                              _mm256_mullo_epi32(_mm256_cvtepu16_epi32(h), weightHere));
         return _mm256_srli_epi32(_mm256_add_epi32(sum, half), 16);
     };
-    for (int y = 0; y <= image.height(); ++y) {
-        std::swap(above, here);
-        spreadRow(y, here);
-        uchar* out = shifted.scanLine(y);
-        std::size_t i = 0;
-        for (; i + 16 <= spread; i += 16) {
-            const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(above.data() + i));
-            const __m256i h = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(here.data() + i));
+    shiftInGroups<16>(
+        image, shifted, wx0, wx1, wy0, wy1,
+        [&](const uchar* row, uint16_t* to) __attribute__((target("avx2"))) {
+            const __m256i now = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row)));
+            const __m256i before = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row - 4)));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), _mm256_add_epi16(_mm256_mullo_epi16(now, weight0),
+                                                                                 _mm256_mullo_epi16(before, weight1)));
+        },
+        [&](const uint16_t* above, const uint16_t* here, uchar* out) __attribute__((target("avx2"))) {
+            const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(above));
+            const __m256i h = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(here));
             const __m256i low = blendEight(_mm256_castsi256_si128(a), _mm256_castsi256_si128(h));
             const __m256i high = blendEight(_mm256_extracti128_si256(a, 1), _mm256_extracti128_si256(h, 1));
             const __m256i words = _mm256_permute4x64_epi64(_mm256_packus_epi32(low, high), 0xD8);
             const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(words, words), 0x08);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm256_castsi256_si128(packed));
-        }
-        for (; i < spread; ++i)
-            out[i] = uchar((uint32_t(above[i]) * uint32_t(wy1) + uint32_t(here[i]) * uint32_t(wy0) + 32768) >> 16);
-    }
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(packed));
+        });
+}
+
+// Eight bytes at a time, for processors without AVX2 (SSE4.1 is enough):
+// one byte at a time there, 3,000 text labels, half of them between
+// pixels, took a quarter as long again to composite afresh.
+__attribute__((target("sse4.1"))) void shiftEightAtATime(const QImage& image, QImage& shifted, int wx0, int wx1,
+                                                         int wy0, int wy1)
+{
+    const __m128i weight0 = _mm_set1_epi16(short(wx0));
+    const __m128i weight1 = _mm_set1_epi16(short(wx1));
+    const __m128i weightAbove = _mm_set1_epi32(wy1);
+    const __m128i weightHere = _mm_set1_epi32(wy0);
+    const __m128i half = _mm_set1_epi32(32768);
+    const auto blendFour = [&](__m128i a, __m128i h) __attribute__((always_inline, target("sse4.1")))
+    {
+        const __m128i sum = _mm_add_epi32(_mm_mullo_epi32(_mm_cvtepu16_epi32(a), weightAbove),
+                                          _mm_mullo_epi32(_mm_cvtepu16_epi32(h), weightHere));
+        return _mm_srli_epi32(_mm_add_epi32(sum, half), 16);
+    };
+    shiftInGroups<8>(
+        image, shifted, wx0, wx1, wy0, wy1,
+        [&](const uchar* row, uint16_t* to) __attribute__((target("sse4.1"))) {
+            const __m128i now = _mm_cvtepu8_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row)));
+            const __m128i before = _mm_cvtepu8_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row - 4)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to),
+                             _mm_add_epi16(_mm_mullo_epi16(now, weight0), _mm_mullo_epi16(before, weight1)));
+        },
+        [&](const uint16_t* above, const uint16_t* here, uchar* out) __attribute__((target("sse4.1"))) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(above));
+            const __m128i h = _mm_loadu_si128(reinterpret_cast<const __m128i*>(here));
+            const __m128i words =
+                _mm_packus_epi32(blendFour(a, h), blendFour(_mm_srli_si128(a, 8), _mm_srli_si128(h, 8)));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(words, words));
+        });
 }
 #endif
 
-} // namespace
+enum class ShiftKernel { best, eightAtATime };
 
-QImage subpixelShiftedImage(const QImage& source, double fx, double fy)
+QImage shiftedImage(const QImage& source, double fx, double fy, ShiftKernel kernel)
 {
     const QImage image = source.format() == workingFormat ? source : convertedOnThisThread(source, workingFormat);
     QImage shifted(image.width() + 1, image.height() + 1, workingFormat);
@@ -288,11 +336,17 @@ QImage subpixelShiftedImage(const QImage& source, double fx, double fy)
     const int wx0 = 256 - wx1;
     const int wy0 = 256 - wy1;
 #if defined(__GNUC__) && defined(__x86_64__)
-    if (processorHasAvx2() && !image.isNull()) {
+    if (kernel == ShiftKernel::best && processorHasAvx2() && !image.isNull()) {
         shiftSixteenAtATime(image, shifted, wx0, wx1, wy0, wy1);
         return shifted;
     }
+    if (processorHasSse41() && !image.isNull()) {
+        shiftEightAtATime(image, shifted, wx0, wx1, wy0, wy1);
+        return shifted;
+    }
 #endif
+    if (kernel == ShiftKernel::eightAtATime)
+        return QImage();
     const int width = image.width();
     std::vector<uint32_t> above(std::size_t(4 * (width + 1)), 0);
     std::vector<uint32_t> here(std::size_t(4 * (width + 1)), 0);
@@ -318,6 +372,18 @@ QImage subpixelShiftedImage(const QImage& source, double fx, double fy)
             out[i] = uchar((above[i] * uint32_t(wy1) + here[i] * uint32_t(wy0) + 32768) >> 16);
     }
     return shifted;
+}
+
+} // namespace
+
+QImage subpixelShiftedImage(const QImage& source, double fx, double fy)
+{
+    return shiftedImage(source, fx, fy, ShiftKernel::best);
+}
+
+QImage subpixelShiftedImageEightAtATime(const QImage& source, double fx, double fy)
+{
+    return shiftedImage(source, fx, fy, ShiftKernel::eightAtATime);
 }
 
 } // namespace nilt

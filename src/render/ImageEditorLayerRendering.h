@@ -70,6 +70,10 @@ shapeLayerFillRows(const ImageEditorLayer& layer);
 // is how the compositor places a text or shape layer between pixels. The
 // painter would round a pure translation to whole pixels instead.
 [[nodiscard]] QImage subpixelShiftedImage(const QImage& source, double fx, double fy);
+// subpixelShiftedImage through the kernel of processors without AVX2 alone
+// (it needs SSE4.1), whatever this one runs: the same image, or none where
+// SSE4.1 is missing.
+[[nodiscard]] QImage subpixelShiftedImageEightAtATime(const QImage& source, double fx, double fy);
 
 [[nodiscard]] QRectF renderedBounds(const ImageEditorLayer& layer,
                                     std::optional<double> globalLightAngle = std::nullopt);

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <utility>
+#include <vector>
 
 namespace nilt {
 namespace {
@@ -23,20 +25,28 @@ QImage validImage()
     return image;
 }
 
+// Through the look this processor takes and the one of processors without
+// AVX2.
 TEST(PremultipliedValidity, ARowHoldsNoColourAboveItsAlpha)
 {
-    const QImage valid = validImage();
-    for (int y = 0; y < valid.height(); ++y)
-        EXPECT_TRUE(PremultipliedValidity::rowHolds(valid.constScanLine(y), valid.width())) << "row " << y;
-    // One colour byte above its alpha, in a whole group and in a row's last
-    // pixels past them, in each channel.
-    for (const auto& [x, channel] : {std::pair(3, 0), std::pair(20, 1), std::pair(36, 2), std::pair(33, 0)}) {
-        QImage invalid = validImage();
-        uint8_t* pixel = invalid.scanLine(2) + 4 * x;
-        pixel[3] = 10;
-        pixel[channel] = 11;
-        EXPECT_FALSE(PremultipliedValidity::rowHolds(invalid.constScanLine(2), invalid.width()))
-            << x << " channel " << channel;
+    using Look = std::function<bool(const uint8_t*, int)>;
+    std::vector<Look> looks{PremultipliedValidity::rowHolds};
+    if (__builtin_cpu_supports("sse4.1"))
+        looks.push_back(
+            [](const uint8_t* row, int width) { return *PremultipliedValidity::rowHoldsFourAtATime(row, width); });
+    for (const Look& holds : looks) {
+        const QImage valid = validImage();
+        for (int y = 0; y < valid.height(); ++y)
+            EXPECT_TRUE(holds(valid.constScanLine(y), valid.width())) << "row " << y;
+        // One colour byte above its alpha, in a whole group and in a row's
+        // last pixels past them, in each channel.
+        for (const auto& [x, channel] : {std::pair(3, 0), std::pair(20, 1), std::pair(36, 2), std::pair(33, 0)}) {
+            QImage invalid = validImage();
+            uint8_t* pixel = invalid.scanLine(2) + 4 * x;
+            pixel[3] = 10;
+            pixel[channel] = 11;
+            EXPECT_FALSE(holds(invalid.constScanLine(2), invalid.width())) << x << " channel " << channel;
+        }
     }
 }
 

@@ -232,45 +232,54 @@ TEST(LayerRender, ContentByKind)
 // A layer placed between pixels is spread over one more column and row by
 // its fractions, in 1/256: every output byte against the weighted sum of
 // the four source bytes over it, rounded as the shift rounds, for images
-// narrower and wider than a vector's groups and at fractions at the ends.
+// narrower and wider than a vector's groups and at fractions at the ends,
+// through the kernel this processor takes and the one of processors
+// without AVX2.
 TEST(LayerRender, APixelShiftSpreadsEachByteByItsFractions)
 {
-    for (const QSize size : {QSize(1, 1), QSize(3, 2), QSize(4, 5), QSize(5, 3), QSize(37, 4)}) {
-        QImage image(size, workingFormat);
-        for (int y = 0; y < size.height(); ++y) {
-            uchar* row = image.scanLine(y);
-            for (int x = 0; x < size.width(); ++x) {
-                const int alpha = (x * 97 + y * 31 + 40) % 256;
-                row[4 * x + 3] = uchar(alpha);
-                for (int c = 0; c < 3; ++c)
-                    row[4 * x + c] = uchar((x * 13 + y * 7 + c * 50) % (alpha + 1));
+    for (const auto shift : {subpixelShiftedImage, subpixelShiftedImageEightAtATime})
+        for (const QSize size : {QSize(1, 1), QSize(3, 2), QSize(4, 5), QSize(5, 3), QSize(37, 4)}) {
+            QImage image(size, workingFormat);
+            for (int y = 0; y < size.height(); ++y) {
+                uchar* row = image.scanLine(y);
+                for (int x = 0; x < size.width(); ++x) {
+                    const int alpha = (x * 97 + y * 31 + 40) % 256;
+                    row[4 * x + 3] = uchar(alpha);
+                    for (int c = 0; c < 3; ++c)
+                        row[4 * x + c] = uchar((x * 13 + y * 7 + c * 50) % (alpha + 1));
+                }
             }
-        }
-        for (const auto& [fx, fy] : {std::pair(0.5, 0.5), std::pair(0.0, 0.25), std::pair(0.999, 0.0),
-                                     std::pair(0.3, 0.002), std::pair(0.75, 0.9)}) {
-            SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height() << " by " << fx << ", " << fy);
-            const QImage shifted = subpixelShiftedImage(image, fx, fy);
-            ASSERT_EQ(shifted.size(), size + QSize(1, 1));
-            const int wx1 = int(std::lround(fx * 256));
-            const int wy1 = int(std::lround(fy * 256));
-            const auto byte = [&](int x, int y, int c) {
-                return x < 0 || y < 0 || x >= size.width() || y >= size.height()
-                           ? 0u
-                           : uint32_t(image.constScanLine(y)[4 * x + c]);
-            };
-            for (int y = 0; y <= size.height(); ++y) {
-                for (int x = 0; x <= size.width(); ++x) {
-                    for (int c = 0; c < 4; ++c) {
-                        const uint32_t here = byte(x, y, c) * uint32_t(256 - wx1) + byte(x - 1, y, c) * uint32_t(wx1);
-                        const uint32_t above =
-                            byte(x, y - 1, c) * uint32_t(256 - wx1) + byte(x - 1, y - 1, c) * uint32_t(wx1);
-                        const uint32_t expected = (above * uint32_t(wy1) + here * uint32_t(256 - wy1) + 32768) >> 16;
-                        ASSERT_EQ(shifted.constScanLine(y)[4 * x + c], expected) << x << ", " << y << " channel " << c;
+            for (const auto& [fx, fy] : {std::pair(0.5, 0.5), std::pair(0.0, 0.25), std::pair(0.999, 0.0),
+                                         std::pair(0.3, 0.002), std::pair(0.75, 0.9)}) {
+                SCOPED_TRACE(testing::Message()
+                             << size.width() << " x " << size.height() << " by " << fx << ", " << fy);
+                const QImage shifted = shift(image, fx, fy);
+                if (shifted.isNull() && shift == subpixelShiftedImageEightAtATime && !__builtin_cpu_supports("sse4.1"))
+                    continue;
+                ASSERT_EQ(shifted.size(), size + QSize(1, 1));
+                const int wx1 = int(std::lround(fx * 256));
+                const int wy1 = int(std::lround(fy * 256));
+                const auto byte = [&](int x, int y, int c) {
+                    return x < 0 || y < 0 || x >= size.width() || y >= size.height()
+                               ? 0u
+                               : uint32_t(image.constScanLine(y)[4 * x + c]);
+                };
+                for (int y = 0; y <= size.height(); ++y) {
+                    for (int x = 0; x <= size.width(); ++x) {
+                        for (int c = 0; c < 4; ++c) {
+                            const uint32_t here =
+                                byte(x, y, c) * uint32_t(256 - wx1) + byte(x - 1, y, c) * uint32_t(wx1);
+                            const uint32_t above =
+                                byte(x, y - 1, c) * uint32_t(256 - wx1) + byte(x - 1, y - 1, c) * uint32_t(wx1);
+                            const uint32_t expected =
+                                (above * uint32_t(wy1) + here * uint32_t(256 - wy1) + 32768) >> 16;
+                            ASSERT_EQ(shifted.constScanLine(y)[4 * x + c], expected)
+                                << x << ", " << y << " channel " << c;
+                        }
                     }
                 }
             }
         }
-    }
 }
 
 } // namespace
