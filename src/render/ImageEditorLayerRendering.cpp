@@ -345,7 +345,7 @@ QImage shiftedImage(const QImage& source, double fx, double fy, ShiftKernel kern
         return shifted;
     }
 #endif
-    if (kernel == ShiftKernel::eightAtATime)
+    if (kernel == ShiftKernel::eightAtATime && !image.isNull())
         return QImage();
     const int width = image.width();
     std::vector<uint32_t> above(std::size_t(4 * (width + 1)), 0);
