@@ -50,7 +50,7 @@ __attribute__((target("avx2"))) bool validRowEight(const uint8_t* row, int width
 
 // validRowEight four pixels at a time, for processors without AVX2 (SSE4.1
 // is enough): one at a time, the look at the rows of the first of ten
-// merges of a 4096² layer at 70 % cost a third as much as a merge.
+// merges of a 4096² layer at 70 % cost a fifth to a third of a merge.
 __attribute__((target("sse4.1"))) bool validRowFour(const uint8_t* row, int width)
 {
     const __m128i alphaShuffle = _mm_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
