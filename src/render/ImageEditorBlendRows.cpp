@@ -432,15 +432,40 @@ __attribute__((target("sse4.1"), always_inline)) inline __m128i narrowProduct(__
 // rounding, checked over every K), in 64-bit products, so no lane is left
 // at a half and no float is involved. Without it each pixel went through
 // doubles, a texture in multiply at 70 % taking a third longer than Qt's.
-template <ImageEditorBlendMode Mode>
-__attribute__((target("sse4.1"))) int modeFourWeighted(uint8_t* backdrop, const uint8_t* source, int count,
-                                                       const ImageEditorOpacityWeights& weights)
+// How modeFourWeighted takes a K's offset: from the 64-bit products of the
+// whole-number weights, or from the unfused float form, truncated (its
+// value the offset plus 256, or plus 768 where it lies in [512, 1024)) or
+// rounded (the offset itself). The float forms take half the steps of the
+// products, which were a fifth of the kernel's.
+enum class FourForm { whole, truncated, rounded };
+
+template <ImageEditorBlendMode Mode, FourForm Form>
+__attribute__((target("sse4.1"))) int modeFourWeightedAs(uint8_t* backdrop, const uint8_t* source, int count,
+                                                         const ImageEditorOpacityWeights& weights)
 {
     const __m128i zero = _mm_setzero_si128();
     const __m128i all255 = _mm_set1_epi16(255);
     const __m128i alphaShuffle = _mm_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
     const ImageEditorWholeWeightsFour whole(weights.multiplier, weights.bias, weights.shift);
-    const __m128i offset = _mm_set1_epi32(256);
+    const __m128 scale = _mm_set1_ps(weights.unfusedScale);
+    const __m128 scaleLow = _mm_set1_ps(weights.unfusedScaleLow);
+    const __m128 bias = _mm_set1_ps(weights.unfusedBias);
+    // What the form's whole number exceeds the offset by.
+    const __m128i offset = _mm_set1_epi32(Form == FourForm::rounded                                ? 0
+                                          : Form == FourForm::truncated && weights.unfusedFromBits ? 768
+                                                                                                   : 256);
+    const auto offsets = [&](__m128i k) __attribute__((always_inline, target("sse4.1")))
+    {
+        if constexpr (Form == FourForm::whole) {
+            return whole.offsets(k);
+        } else {
+            const __m128 kf = _mm_cvtepi32_ps(k);
+            if constexpr (Form == FourForm::rounded)
+                return _mm_cvtps_epi32(_mm_add_ps(_mm_mul_ps(kf, scale), _mm_add_ps(_mm_mul_ps(kf, scaleLow), bias)));
+            else
+                return _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(kf, scale), bias));
+        }
+    };
     int i = 0;
     for (; i + 4 <= count; i += 4) {
         uint8_t* b = backdrop + 4 * i;
@@ -474,13 +499,24 @@ __attribute__((target("sse4.1"))) int modeFourWeighted(uint8_t* backdrop, const 
                     return q == 0 ? _mm_unpacklo_epi16(words, zero) : _mm_unpackhi_epi16(words, zero);
                 };
                 const __m128i k = _mm_sub_epi32(widen16(positive), widen16(negative));
-                r[2 * h + q] = _mm_add_epi32(widen16(b16), _mm_sub_epi32(whole.offsets(k), offset));
+                r[2 * h + q] = _mm_add_epi32(widen16(b16), _mm_sub_epi32(offsets(k), offset));
             }
         }
         const __m128i packed = _mm_packus_epi16(_mm_packs_epi32(r[0], r[1]), _mm_packs_epi32(r[2], r[3]));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(b), _mm_blendv_epi8(packed, dst, transparent));
     }
     return i;
+}
+
+// modeFourWeightedAs in the fastest form `weights` have.
+template <ImageEditorBlendMode Mode>
+int modeFourWeighted(uint8_t* backdrop, const uint8_t* source, int count, const ImageEditorOpacityWeights& weights)
+{
+    if (!weights.unfused)
+        return modeFourWeightedAs<Mode, FourForm::whole>(backdrop, source, count, weights);
+    if (weights.unfusedRounded)
+        return modeFourWeightedAs<Mode, FourForm::rounded>(backdrop, source, count, weights);
+    return modeFourWeightedAs<Mode, FourForm::truncated>(backdrop, source, count, weights);
 }
 
 // Whether k × step, for every whole k within ±65025, lies well clear of the

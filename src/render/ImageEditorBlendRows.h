@@ -95,8 +95,9 @@ private:
 // The separable modes' four-pixel kernel alone, as a processor without
 // AVX2 runs it, whatever this one runs (it needs SSE4.1), with exact
 // `weights` below full opacity or ImageEditorOpacityWeights::
-// wholeAtFullOpacity at it: how many pixels it blended from the start of
-// the row, a whole number of fours, or none for a mode it does not take.
+// wholeAtFullOpacity at it, in the fastest form they have: how many pixels
+// it blended from the start of the row, a whole number of fours, or none
+// for a mode it does not take.
 int blendModeFourAtATime(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8_t* source, int count,
                          const ImageEditorOpacityWeights& weights);
 #endif

@@ -95,6 +95,8 @@ const ImageEditorOpacityWeights& ImageEditorOpacityWeights::wholeAtFullOpacity()
         ImageEditorOpacityWeights made;
         const std::optional<std::vector<int16_t>> offsets = offsetsAt(1);
         made.wholeOnly = offsets && findWholeWeights(1, *offsets, made);
+        if (made.wholeOnly)
+            static_cast<ImageEditorOpacityFloatForms&>(made) = ImageEditorOpacityFloatForms::of(1.0 / 255, *offsets);
         return made;
     }();
     return weights;

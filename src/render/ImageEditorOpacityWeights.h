@@ -38,13 +38,15 @@ struct ImageEditorOpacityWeights : ImageEditorOpacityFloatForms {
     uint16_t narrowBias = 0;
 
     // Whether only the any-source weights were worked out (those of full
-    // opacity, below): the multiplier, bias and shift alone hold.
+    // opacity, below): the multiplier, bias and shift and the float forms
+    // hold, not the opaque source's or the narrow form's.
     bool wholeOnly = false;
 
     static ImageEditorOpacityWeights of(double opacity);
     // The any-source weights of full opacity (opacity 1, K / 255 rounded as
-    // the formula rounds it), for the separable modes' four-pixel kernel,
-    // which takes those alone: worked out once.
+    // the formula rounds it), in whole numbers and float forms, for the
+    // separable modes' four-pixel kernel, which takes those alone: worked
+    // out once.
     static const ImageEditorOpacityWeights& wholeAtFullOpacity();
 };
 

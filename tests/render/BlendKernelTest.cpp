@@ -294,22 +294,30 @@ TEST(BlendRows, EveryModeMatchesFormulaOnSemiTransparentPixels)
             expectModeRowMatches(mode, opacity, 1, backdrop, source);
     }
     // The four-pixel kernel of processors without AVX2, which this one may
-    // not choose, at opacities of each kind of weights.
+    // not choose, at opacities of each kind of weights, in the float form
+    // they have and in their whole numbers alone.
     if (!__builtin_cpu_supports("sse4.1"))
         return;
     int modesTaken = 0;
+    int floatsTaken = 0;
     for (const M mode : allCases<M>()) {
-        for (const double opacity : {1.0, 0.5, 0.77, 0.14, faint}) {
-            const ImageEditorOpacityWeights weights =
+        for (const auto& [opacity, floats] :
+             {std::pair(1.0, true), std::pair(1.0, false), std::pair(0.5, true), std::pair(0.77, true),
+              std::pair(0.77, false), std::pair(0.14, true), std::pair(roundedByte, true), std::pair(faint, true),
+              std::pair(faint, false)}) {
+            ImageEditorOpacityWeights weights =
                 opacity == 1 ? ImageEditorOpacityWeights::wholeAtFullOpacity() : ImageEditorOpacityWeights::of(opacity);
             ASSERT_TRUE(opacity == 1 ? weights.wholeOnly : weights.exact);
+            if (!floats)
+                weights.unfused = false;
+            floatsTaken += weights.unfused;
             std::vector<Pixel> out = backdrop;
             const int done =
                 blendModeFourAtATime(mode, reinterpret_cast<uint8_t*>(out.data()),
                                      reinterpret_cast<const uint8_t*>(source.data()), int(out.size()), weights);
             if (done == 0)
                 continue;
-            modesTaken += opacity == faint;
+            modesTaken += opacity == faint && !floats;
             EXPECT_EQ(done, int(out.size()) / 4 * 4);
             int failures = 0;
             for (int i = 0; i < done && failures < 5; ++i) {
@@ -326,6 +334,7 @@ TEST(BlendRows, EveryModeMatchesFormulaOnSemiTransparentPixels)
         }
     }
     EXPECT_EQ(modesTaken, 11);
+    EXPECT_GT(floatsTaken, 0);
 }
 
 TEST(BlendRows, EveryModeMatchesFormulaAtFullOpacityOverManyAlphaPairs)
