@@ -432,6 +432,35 @@ __attribute__((target("sse4.1"), always_inline)) inline __m128i narrowProduct(__
 // rounding, checked over every K), in 64-bit products, so no lane is left
 // at a half and no float is involved. Without it each pixel went through
 // doubles, a texture in multiply at 70 % taking a third longer than Qt's.
+// The modes whose result over opaque pairs at full opacity is a byte
+// operation of the two pixels: K / 255 comes out whole, so the formula's
+// value is the operation's byte exactly.
+constexpr bool hasOpaqueBytes(ImageEditorBlendMode mode)
+{
+    return mode == M::darken || mode == M::lighten || mode == M::difference || mode == M::linearDodge
+           || mode == M::linearBurn || mode == M::subtract;
+}
+
+// Four opaque pairs in such a mode at full opacity, alpha 255.
+template <ImageEditorBlendMode Mode>
+__attribute__((target("sse4.1"), always_inline)) inline __m128i opaqueBytes(__m128i b, __m128i s)
+{
+    __m128i r;
+    if constexpr (Mode == M::darken)
+        r = _mm_min_epu8(b, s);
+    else if constexpr (Mode == M::lighten)
+        r = _mm_max_epu8(b, s);
+    else if constexpr (Mode == M::difference)
+        r = _mm_or_si128(_mm_subs_epu8(b, s), _mm_subs_epu8(s, b));
+    else if constexpr (Mode == M::linearDodge)
+        r = _mm_adds_epu8(b, s);
+    else if constexpr (Mode == M::linearBurn)
+        r = _mm_subs_epu8(b, _mm_xor_si128(s, _mm_set1_epi8(char(0xFF))));
+    else
+        r = _mm_subs_epu8(b, s);
+    return _mm_or_si128(r, _mm_set1_epi32(int(0xFF000000u)));
+}
+
 // How modeFourWeighted takes a K's offset: from the 64-bit products of the
 // whole-number weights, or from the unfused float form, truncated (its
 // value the offset plus 256, or plus 768 where it lies in [512, 1024)) or
@@ -474,6 +503,15 @@ __attribute__((target("sse4.1"))) int modeFourWeightedAs(uint8_t* backdrop, cons
         if (_mm_movemask_epi8(transparent) == 0xFFFF)
             continue;
         const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+        if constexpr (hasOpaqueBytes(Mode)) {
+            if (weights.opacity >= 1) {
+                const __m128i alphaBits = _mm_set1_epi32(int(0xFF000000u));
+                if (_mm_testc_si128(_mm_and_si128(src, dst), alphaBits)) {
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(b), opaqueBytes<Mode>(dst, src));
+                    continue;
+                }
+            }
+        }
         const __m128i sourceAlphas = _mm_shuffle_epi8(src, alphaShuffle);
         const __m128i backdropAlphas = _mm_shuffle_epi8(dst, alphaShuffle);
         const __m128i sClamped = _mm_min_epu8(src, sourceAlphas);
