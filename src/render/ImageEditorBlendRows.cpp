@@ -269,6 +269,44 @@ __attribute__((target("avx2"), always_inline)) inline bool eightPixels(uint8_t* 
     return true;
 }
 
+// The modes whose result over opaque pairs at full opacity is a byte
+// operation of the two pixels: K / 255 comes out whole, so the formula's
+// value is the operation's byte exactly.
+constexpr bool hasOpaqueBytes(ImageEditorBlendMode mode)
+{
+    return mode == M::darken || mode == M::lighten || mode == M::difference || mode == M::linearDodge
+           || mode == M::linearBurn || mode == M::subtract;
+}
+
+// Four opaque pairs in such a mode at full opacity, alpha 255.
+template <ImageEditorBlendMode Mode>
+__attribute__((target("sse4.1"), always_inline)) inline __m128i opaqueBytes(__m128i b, __m128i s)
+{
+    __m128i r;
+    if constexpr (Mode == M::darken)
+        r = _mm_min_epu8(b, s);
+    else if constexpr (Mode == M::lighten)
+        r = _mm_max_epu8(b, s);
+    else if constexpr (Mode == M::difference)
+        r = _mm_or_si128(_mm_subs_epu8(b, s), _mm_subs_epu8(s, b));
+    else if constexpr (Mode == M::linearDodge)
+        r = _mm_adds_epu8(b, s);
+    else if constexpr (Mode == M::linearBurn)
+        r = _mm_subs_epu8(b, _mm_xor_si128(s, _mm_set1_epi8(char(0xFF))));
+    else
+        r = _mm_subs_epu8(b, s);
+    return _mm_or_si128(r, _mm_set1_epi32(int(0xFF000000u)));
+}
+
+// Eight such pairs, the two halves of each vector apart (byte operations,
+// none reaching across pixels).
+template <ImageEditorBlendMode Mode>
+__attribute__((target("avx2"), always_inline)) inline __m256i opaqueBytesEight(__m256i b, __m256i s)
+{
+    return _mm256_set_m128i(opaqueBytes<Mode>(_mm256_extracti128_si256(b, 1), _mm256_extracti128_si256(s, 1)),
+                            opaqueBytes<Mode>(_mm256_castsi256_si128(b), _mm256_castsi256_si128(s)));
+}
+
 // A separable mode eight pixels at a time, at any opacity. The formula's
 // value × 255 is, exactly, b' + opacity × K / 255 with the whole number
 //   K = (255 − Ab) s' + P − As b'
@@ -293,10 +331,22 @@ __attribute__((target("avx2"))) int modeEight(uint8_t* backdrop, const uint8_t* 
     const __m256d halfUp = _mm256_set1_pd(0.5 + PixelMath::blendHalfNoise + halvesShift);
     const __m256i unshift = _mm256_set1_epi32(int(halvesShift));
     const __m256 signBit = _mm256_set1_ps(-0.0f);
+    const bool full = opacity >= 1;
+    const __m256i alphaBits = _mm256_set1_epi32(int(0xFF000000u));
     int i = 0;
     for (; i + 8 <= count; i += 8) {
         uint8_t* b = backdrop + 4 * i;
         const uint8_t* s = source + 4 * i;
+        if constexpr (hasOpaqueBytes(Mode)) {
+            if (full) {
+                const __m256i source8 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
+                const __m256i backdrop8 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b));
+                if (_mm256_testc_si256(_mm256_and_si256(source8, backdrop8), alphaBits)) {
+                    _mm256_storeu_si256(reinterpret_cast<__m256i*>(b), opaqueBytesEight<Mode>(backdrop8, source8));
+                    continue;
+                }
+            }
+        }
         EightPixels p;
         if (!eightPixels<Mode>(b, s, p))
             continue;
@@ -432,35 +482,6 @@ __attribute__((target("sse4.1"), always_inline)) inline __m128i narrowProduct(__
 // rounding, checked over every K), in 64-bit products, so no lane is left
 // at a half and no float is involved. Without it each pixel went through
 // doubles, a texture in multiply at 70 % taking a third longer than Qt's.
-// The modes whose result over opaque pairs at full opacity is a byte
-// operation of the two pixels: K / 255 comes out whole, so the formula's
-// value is the operation's byte exactly.
-constexpr bool hasOpaqueBytes(ImageEditorBlendMode mode)
-{
-    return mode == M::darken || mode == M::lighten || mode == M::difference || mode == M::linearDodge
-           || mode == M::linearBurn || mode == M::subtract;
-}
-
-// Four opaque pairs in such a mode at full opacity, alpha 255.
-template <ImageEditorBlendMode Mode>
-__attribute__((target("sse4.1"), always_inline)) inline __m128i opaqueBytes(__m128i b, __m128i s)
-{
-    __m128i r;
-    if constexpr (Mode == M::darken)
-        r = _mm_min_epu8(b, s);
-    else if constexpr (Mode == M::lighten)
-        r = _mm_max_epu8(b, s);
-    else if constexpr (Mode == M::difference)
-        r = _mm_or_si128(_mm_subs_epu8(b, s), _mm_subs_epu8(s, b));
-    else if constexpr (Mode == M::linearDodge)
-        r = _mm_adds_epu8(b, s);
-    else if constexpr (Mode == M::linearBurn)
-        r = _mm_subs_epu8(b, _mm_xor_si128(s, _mm_set1_epi8(char(0xFF))));
-    else
-        r = _mm_subs_epu8(b, s);
-    return _mm_or_si128(r, _mm_set1_epi32(int(0xFF000000u)));
-}
-
 // How modeFourWeighted takes a K's offset: from the 64-bit products of the
 // whole-number weights, or from the unfused float form, truncated (its
 // value the offset plus 256, or plus 768 where it lies in [512, 1024)) or
