@@ -476,19 +476,18 @@ __attribute__((target("sse4.1"), always_inline)) inline __m128i narrowProduct(__
     }
 }
 
-// A separable mode below full opacity four pixels at a time, for
-// processors without AVX2 (SSE4.1 is enough): K as modeEight forms it, and
-// its offset from normal's whole-number weights (the same K, the same
-// rounding, checked over every K), in 64-bit products, so no lane is left
-// at a half and no float is involved. Without it each pixel went through
-// doubles, a texture in multiply at 70 % taking a third longer than Qt's.
-// How modeFourWeighted takes a K's offset: from the 64-bit products of the
-// whole-number weights, or from the unfused float form, truncated (its
+// How modeFourWeightedAs takes a K's offset: from the 64-bit products of
+// the whole-number weights, or from the unfused float form, truncated (its
 // value the offset plus 256, or plus 768 where it lies in [512, 1024)) or
 // rounded (the offset itself). The float forms take half the steps of the
 // products, which were a fifth of the kernel's.
 enum class FourForm { whole, truncated, rounded };
 
+// A separable mode four pixels at a time, for processors without AVX2
+// (SSE4.1 is enough): K as modeEight forms it, and its offset from normal's
+// weights at the opacity (the same K, the same rounding, checked over every
+// K), so no lane is left at a half. Without it each pixel went through
+// doubles, a texture in multiply at 70 % taking a third longer than Qt's.
 template <ImageEditorBlendMode Mode, FourForm Form>
 __attribute__((target("sse4.1"))) int modeFourWeightedAs(uint8_t* backdrop, const uint8_t* source, int count,
                                                          const ImageEditorOpacityWeights& weights)
@@ -516,6 +515,8 @@ __attribute__((target("sse4.1"))) int modeFourWeightedAs(uint8_t* backdrop, cons
                 return _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(kf, scale), bias));
         }
     };
+    const bool full = weights.opacity >= 1;
+    const __m128i alphaBits = _mm_set1_epi32(int(0xFF000000u));
     int i = 0;
     for (; i + 4 <= count; i += 4) {
         uint8_t* b = backdrop + 4 * i;
@@ -525,12 +526,9 @@ __attribute__((target("sse4.1"))) int modeFourWeightedAs(uint8_t* backdrop, cons
             continue;
         const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
         if constexpr (hasOpaqueBytes(Mode)) {
-            if (weights.opacity >= 1) {
-                const __m128i alphaBits = _mm_set1_epi32(int(0xFF000000u));
-                if (_mm_testc_si128(_mm_and_si128(src, dst), alphaBits)) {
-                    _mm_storeu_si128(reinterpret_cast<__m128i*>(b), opaqueBytes<Mode>(dst, src));
-                    continue;
-                }
+            if (full && _mm_testc_si128(_mm_and_si128(src, dst), alphaBits)) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(b), opaqueBytes<Mode>(dst, src));
+                continue;
             }
         }
         const __m128i sourceAlphas = _mm_shuffle_epi8(src, alphaShuffle);
