@@ -326,8 +326,15 @@ __attribute__((target("avx2"))) void fillWide(std::uint32_t* pixels, int count, 
 }
 #endif
 
-void fillPixels(std::uint32_t* pixels, int count, std::uint32_t color)
+// Inlined, with the one pixel an edge crosses stored at once: most of a
+// shape's runs are such pixels, where a call of its own and the length's
+// tests cost more than the store.
+inline void fillPixels(std::uint32_t* pixels, int count, std::uint32_t color)
 {
+    if (count == 1) {
+        *pixels = color;
+        return;
+    }
 #if defined(NILT_HAVE_AVX2_DISPATCH)
     if (count >= 16 && processorHasAvx2()) {
         fillWide(pixels, count, color);
