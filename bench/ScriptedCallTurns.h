@@ -10,20 +10,23 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 namespace nilt::bench {
 
 // One call sent as the server sends it, and the turns that show what it
-// landed, each taken into `turns`; whether it answered ok.
-inline bool sendScriptedCall(const NiltAutomationWireRequest& request, EventLoopTurn& turns)
+// landed, each taken into `turns`, until `shown` holds (what a worker makes
+// of it landed) where one is given; whether it answered ok.
+inline bool sendScriptedCall(const NiltAutomationWireRequest& request, EventLoopTurn& turns,
+                             const std::function<bool()>& shown = {})
 {
     std::optional<bool> answered;
     turns.take(LargeCanvasWindow::tracedTurn([&] {
         NiltAutomationRegistry::shared().handle(request,
                                                 [&](NiltAutomationWireResponse response) { answered = response.ok; });
     }));
-    for (int settled = 0; !answered || settled < 20; settled += answered ? 1 : 0)
+    for (int settled = 0; !answered || settled < 20 || (shown && !shown()); settled += answered ? 1 : 0)
         turns.take(LargeCanvasWindow::tracedTurn([] { QApplication::processEvents(QEventLoop::AllEvents, 5); }));
     return *answered;
 }
@@ -33,10 +36,10 @@ inline bool sendScriptedCall(const NiltAutomationWireRequest& request, EventLoop
 // iteration's time is the call's until its answer and the turns after it.
 template <typename TakeBack>
 void measureScriptedCallTurns(benchmark::State& state, const NiltAutomationWireRequest& request,
-                              const TakeBack& takeBack, const char* failure)
+                              const TakeBack& takeBack, const char* failure, const std::function<bool()>& shown = {})
 {
     EventLoopTurn firstComposite;
-    if (!sendScriptedCall(request, firstComposite)) {
+    if (!sendScriptedCall(request, firstComposite, shown)) {
         state.SkipWithError(failure);
         return;
     }
@@ -44,7 +47,7 @@ void measureScriptedCallTurns(benchmark::State& state, const NiltAutomationWireR
     EventLoopTurn longest;
     for (auto _ : state) {
         const auto started = std::chrono::steady_clock::now();
-        const bool answered = sendScriptedCall(request, longest);
+        const bool answered = sendScriptedCall(request, longest, shown);
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
         state.SetIterationTime(took.count());
         if (!answered) {

@@ -162,6 +162,16 @@ std::optional<PlatformImage> canvasDisplayImageUnlessComing(ImageEditorViewModel
         return shown;
     if (compositeComingFromAWorker(viewModel))
         return std::nullopt;
+    // Made here, a large canvas's composite would hold the window for every
+    // layer (seconds, under adjustments): it is made on a worker instead.
+    if (!viewModel.cachedCurrentImage && ImageEditorBackgroundWork::runsInBackground(viewModel)
+        && canvasTakesOverAFrame(viewModel.document.get().canvasSize)) {
+        // As the composite made here would, it shows the pixels of a turn
+        // being made in their turned frames.
+        viewModel.liveGestures.landForTheComposite(viewModel);
+        if (compositeOnAWorker(viewModel))
+            return std::nullopt;
+    }
     return viewModel.currentImage();
 }
 

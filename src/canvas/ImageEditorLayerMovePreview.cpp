@@ -258,6 +258,28 @@ public:
         settle(false);
     }
 
+    // Nothing stands for the document and its composite is wanted: made on
+    // a worker, as for a picture standing, it lands in its own time. False
+    // for a drag, whose own picture shows.
+    bool comeWithoutPicture()
+    {
+        auto& viewModel = *static_cast<ImageEditorViewModel*>(parent());
+        if (!layerIDs.empty() || transformDragRuns(viewModel))
+            return false;
+        const ImageEditorDocument& document = viewModel.document.get();
+        drop();
+        settling = Settling{std::nullopt,
+                            std::nullopt,
+                            ImageEditorLentDocument::lend(document),
+                            document.canvasSize,
+                            ImageEditorCompositeSource(document, settlingKey),
+                            std::min(shownLevel, finestLevelSinceWrite.value_or(shownLevel)),
+                            0,
+                            QRect()};
+        settle(false);
+        return true;
+    }
+
     // Another gesture's last picture, at `level`, stands for the document:
     // in place of the one standing for it, whose composite is being made.
     void stand(PlatformImage picture, int level, QRect laid)
@@ -682,6 +704,13 @@ bool compositeComingFromAWorker(ImageEditorViewModel& viewModel)
     cache.takeCompositeLeftStanding();
     // A drag begun meanwhile shows the picture standing for it too.
     return cache.settling.has_value();
+}
+
+bool compositeOnAWorker(ImageEditorViewModel& viewModel)
+{
+    if (compositeComingFromAWorker(viewModel))
+        return true;
+    return !viewModel.cachedCurrentImage && MovePreviewCache::of(viewModel).comeWithoutPicture();
 }
 
 bool standForLayerMoveSettling(ImageEditorViewModel& viewModel, PlatformImage picture, int level, QRect laid)

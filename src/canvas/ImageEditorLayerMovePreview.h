@@ -53,6 +53,11 @@ takeLayerMoveSettledDisplay(ImageEditorViewModel& viewModel, qint64 imageKey);
 // drag's): a reader that can wait reads it once it lands, which writes the
 // view model, rather than composite the canvas now.
 [[nodiscard]] bool compositeComingFromAWorker(ImageEditorViewModel& viewModel);
+// The same, the composite asked of a worker where nothing stands for it (a
+// document's first, one dropped by a reader): true while it is on its way,
+// and nothing shows meanwhile but what the canvas drew before. False when
+// it is there already, or when a drag's own picture is what shows.
+bool compositeOnAWorker(ImageEditorViewModel& viewModel);
 
 // The picture standing for the document while its composite is made on a
 // worker (see compositeComingFromAWorker), drawn at `level` (at full size

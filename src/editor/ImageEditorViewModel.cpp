@@ -310,7 +310,7 @@ void ImageEditorViewModel::leaveResampledWriteStandingOrDropComposite(const Laye
         if (!cachedCurrentImage->bitmap.isDetached())
             compositeBytesCopied.fetch_add(std::int64_t(cachedCurrentImage->bitmap.sizeInBytes()),
                                            std::memory_order_relaxed);
-        standIn = resampledWritePicture(std::move(*cachedCurrentImage), document.get(), change);
+        standIn = resampledWritePicture(*cachedCurrentImage, document.get(), change);
         if (standIn && !standIn->regions.empty()) {
             // The canvas's reductions of the old picture are made again
             // where it changed alone.

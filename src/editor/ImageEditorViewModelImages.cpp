@@ -15,6 +15,7 @@
 #include "pixels/ImageEditorSelectionMaskImages.h"
 #include "platform/RectMath.h"
 #include "render/ImageEditorDocumentCompositor.h"
+#include "render/ImageEditorFrameBudget.h"
 #include "render/ImageEditorLayerRendering.h"
 
 #include <algorithm>
@@ -167,10 +168,17 @@ PlatformImage ImageEditorViewModel::alphaChannelPreviewImage(const ImageEditorAl
 // document or its composite makes stale; the maps keep their storage.
 void ImageEditorViewModel::invalidateRenderedImageCaches()
 {
-    // The composite's memory is pooled for the next one, given back at
-    // once; the colour sampler's and the clone stamp's pictures may be a
+    // Dropped with nothing in its place, a large canvas's composite was
+    // made again in the window's turn by its first reader, the canvas's
+    // paint among them: whatever dropped it, it stands until a worker's
+    // lands. A small one's memory is pooled for the next one, given back at
+    // once. The colour sampler's and the clone stamp's pictures may be a
     // layer's own bitmap, which a share held past this turn would make the
     // next write in place copy.
+    const QSizeF canvas = document.get().canvasSize;
+    if (cachedCurrentImage && cachedCurrentImage->hasBitmap() && !compositeLeftStanding && canvasTakesOverAFrame(canvas)
+        && cachedCurrentImage->size.width() == canvas.width() && cachedCurrentImage->size.height() == canvas.height())
+        compositeLeftStanding = std::move(cachedCurrentImage);
     cachedCurrentImage.reset();
     invalidatePointerSampleCaches(*this);
     cachedCloneStampOverlaySource.reset();

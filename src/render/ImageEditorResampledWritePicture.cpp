@@ -25,7 +25,7 @@ bool compositesInPlaceUnscaled(const ImageEditorLayer& layer)
 } // namespace
 
 std::optional<ImageEditorResampledWritePicture>
-resampledWritePicture(PlatformImage composite, const ImageEditorDocument& document,
+resampledWritePicture(PlatformImage& composite, const ImageEditorDocument& document,
                       std::span<const ImageEditorLayerPixelsWrite> writes)
 {
     const QRect canvas(QPoint(0, 0), document.canvasSize.toSize());

@@ -22,14 +22,15 @@ struct ImageEditorDocument;
 // not equal to it, so this stands only while the composite is made on a
 // worker. Nothing when another layer composites beyond its own pixels, a
 // written layer is not plain pixels but for its frame, or the writes cover
-// more than a frame's work.
+// more than a frame's work: `composite` is then left as it was, to stand on
+// its own; otherwise the picture is made of it, taken.
 struct ImageEditorResampledWritePicture {
     PlatformImage picture;
     // Where it differs from `composite`.
     std::vector<QRect> regions;
 };
 [[nodiscard]] std::optional<ImageEditorResampledWritePicture>
-resampledWritePicture(PlatformImage composite, const ImageEditorDocument& document,
+resampledWritePicture(PlatformImage& composite, const ImageEditorDocument& document,
                       std::span<const ImageEditorLayerPixelsWrite> writes);
 
 } // namespace nilt

@@ -219,7 +219,7 @@ void ImageEditorCanvasDocumentImageLayer::paint(QPainter& painter, const ImageEd
 {
     const QRectF rect = context.canvasRect;
     const qreal ratio = devicePixelRatio(painter);
-    const PlatformImage display = canvasDisplayImage(
+    const std::optional<PlatformImage> coming = canvasDisplayImageUnlessComing(
         context.viewModel, ImageEditorCanvasDisplayGeometry::reductionLevel(
                                rect.width() / context.viewModel.document.get().canvasSize.width() * ratio));
     BufferLook look{
@@ -227,6 +227,16 @@ void ImageEditorCanvasDocumentImageLayer::paint(QPainter& painter, const ImageEd
         .ratio = ratio,
         .canvasRect = rect,
     };
+    // The composite on its way from a worker: what the buffer shows stands
+    // until it lands, where the view is as it was drawn; a view moved
+    // meanwhile shows the canvas without it.
+    if (!coming && !buffer_.isNull() && buffer_.size() == look.pixels && bufferLook_.ratio == ratio
+        && bufferLook_.canvasRect == rect) {
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        paintInRowBands(painter, viewBounds(context), 1, [&] { painter.drawImage(QPointF(0, 0), buffer_); });
+        return;
+    }
+    const PlatformImage display = coming.value_or(PlatformImage());
     std::vector<ImageEditorCanvasDisplayImageCache::SourceChange> changes;
     const QImage* image = nullptr;
     if (display.hasBitmap()) {
