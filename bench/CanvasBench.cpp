@@ -113,7 +113,11 @@ void BM_OpenToFirstFrame4096PNG(benchmark::State& state)
     }
     file.close();
     NiltExternalDocumentOpenCoordinator coordinator(
-        [](ImageEditorViewModel&, std::function<void()> proceed) { proceed(); }, [](const QUrl&) {}, [] {});
+        [](ImageEditorViewModel&, std::function<void()> proceed) {
+            proceed();
+            return NiltDocumentReplacementRequestResult::performed;
+        },
+        [](const QUrl&) {}, [] {});
     coordinator.attach(*rig.viewModel);
     const QUrl url = QUrl::fromLocalFile(path);
     double installMs = 0;

@@ -12,8 +12,9 @@ namespace nilt {
 void installAutomationAppServices()
 {
     NiltAutomationAppServices& services = NiltAutomationAppServices::shared();
-    services.openExternalDocument = [](const QUrl& url, NiltAutomationAppServices::ExternalOpenCompletion opened) {
-        NiltExternalDocumentOpenCoordinator::shared().open(url, std::move(opened));
+    services.openExternalDocument = [](const QUrl& url, NiltAutomationAppServices::ExternalOpenCompletion opened,
+                                       NiltAutomationAppServices::ExternalOpenQuestionNotice asking) {
+        NiltExternalDocumentOpenCoordinator::shared().open(url, std::move(opened), std::move(asking));
     };
     services.openProject = [](ImageEditorViewModel& viewModel, QByteArray data,
                               NiltAutomationAppServices::ProjectOpenCompletion completion) {

@@ -130,7 +130,7 @@ NiltExternalDocumentOpenCoordinator& NiltExternalDocumentOpenCoordinator::shared
     // Lives as long as the application, like the windows it serves.
     static NiltExternalDocumentOpenCoordinator* coordinator = new NiltExternalDocumentOpenCoordinator(
         [](ImageEditorViewModel& viewModel, std::function<void()> proceed) {
-            NiltDocumentReplacementCoordinator::shared().requestReplacement(viewModel, std::move(proceed));
+            return NiltDocumentReplacementCoordinator::shared().requestReplacement(viewModel, std::move(proceed));
         },
         [](const QUrl& url) { NiltRecentDocumentStore::shared().note(url); },
         [] {
@@ -167,7 +167,7 @@ void NiltExternalDocumentOpenCoordinator::enqueue(const QList<QUrl>& urls)
     reportUnopenable(urls.front());
 }
 
-void NiltExternalDocumentOpenCoordinator::open(const QUrl& url, OpenCompletion completion)
+void NiltExternalDocumentOpenCoordinator::open(const QUrl& url, OpenCompletion completion, OpenQuestionNotice asking)
 {
     std::shared_ptr<OpenAnswer> answer = answerOf(std::move(completion));
     if (NiltExternalDocumentOpenPolicy::isWebLocationFile(url)) {
@@ -189,10 +189,13 @@ void NiltExternalDocumentOpenCoordinator::open(const QUrl& url, OpenCompletion c
     }
     // A replacement declined lets go of the answer unanswered.
     QPointer<NiltExternalDocumentOpenCoordinator> self(this);
-    replacementRequester_(*viewModel, [self, url, answer = std::move(answer)]() mutable {
+    const auto asked = replacementRequester_(*viewModel, [self, url, answer = std::move(answer)]() mutable {
         if (self)
             self->beginLoad(url, std::move(answer));
     });
+    // Told at once, whoever waits for the open need not wait on a person.
+    if (asked == NiltDocumentReplacementRequestResult::confirmationPresented && asking)
+        asking();
 }
 
 void NiltExternalDocumentOpenCoordinator::requestFigmaLinkImport(const QString& canonicalURL)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/NiltDocumentReplacementCoordinator.h"
 #include "app/NiltExternalDocumentFactories.h"
 #include "app/NiltExternalDocumentOpen.h"
 #include "document/ImageEditorDocument.h"
@@ -35,7 +36,10 @@ class ImageEditorViewModel;
 class NiltExternalDocumentOpenCoordinator : public ObservableObject {
     Q_OBJECT
 public:
-    using ReplacementRequester = std::function<void(ImageEditorViewModel&, std::function<void()> proceed)>;
+    // Says whether it went on at once, stopped to ask the user (`proceed`
+    // runs once they agree, or never), or could not ask.
+    using ReplacementRequester =
+        std::function<NiltDocumentReplacementRequestResult(ImageEditorViewModel&, std::function<void()> proceed)>;
     using RecentDocumentRegistrar = std::function<void(const QUrl&)>;
     using WindowActivator = std::function<void()>;
     using EditorWindowOpener = std::function<void()>;
@@ -47,6 +51,10 @@ public:
     // either (the replacement declined, another open put in its place, its
     // window gone).
     using OpenCompletion = std::function<void(std::optional<std::expected<void, OpenFailure>>)>;
+    // Hears, before open returns, that the open stopped to ask the user
+    // whether the window's document may be replaced: it goes on only once
+    // they answer, and its completion hears how it ended then.
+    using OpenQuestionNotice = std::function<void()>;
 
     // A PSD's layers as opened, and what the open lost because channels
     // could not be decoded: that is known only once they are decoded, so it
@@ -123,7 +131,7 @@ public:
     // the attached window, every further one in a new window of its own.
     void enqueue(const QList<QUrl>& urls);
     void open(const QUrl& url);
-    void open(const QUrl& url, OpenCompletion completion);
+    void open(const QUrl& url, OpenCompletion completion, OpenQuestionNotice asking = {});
     void attach(ImageEditorViewModel& viewModel);
     void detach(ImageEditorViewModel& viewModel);
     void installEditorWindowOpener(EditorWindowOpener opener);

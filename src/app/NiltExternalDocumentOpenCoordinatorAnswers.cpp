@@ -31,7 +31,7 @@ private:
     OpenCompletion completion_;
 };
 
-void NiltExternalDocumentOpenCoordinator::open(const QUrl& url) { open(url, {}); }
+void NiltExternalDocumentOpenCoordinator::open(const QUrl& url) { open(url, {}, {}); }
 
 std::shared_ptr<NiltExternalDocumentOpenCoordinator::OpenAnswer>
 NiltExternalDocumentOpenCoordinator::answerOf(OpenCompletion completion)

@@ -22,9 +22,13 @@ struct NiltAutomationAppServices {
     // it later. The completion hears once, on the main thread, how the open
     // ended: nothing when it ended without a word (the replacement declined,
     // another open put in its place, the window gone), else the file
-    // installed or the failure the window's status line showed.
+    // installed or the failure the window's status line showed. The notice
+    // hears, before the call returns, that the open stopped to ask the user
+    // whether the window's document may be replaced: the open goes on once
+    // they answer, and the completion hears how it ended then.
     using ExternalOpenCompletion = std::function<void(std::optional<std::expected<void, QString>>)>;
-    std::function<void(const QUrl&, ExternalOpenCompletion)> openExternalDocument;
+    using ExternalOpenQuestionNotice = std::function<void()>;
+    std::function<void(const QUrl&, ExternalOpenCompletion, ExternalOpenQuestionNotice)> openExternalDocument;
     // Replaces the window's document by the project the bytes hold, as
     // opening a project file does, decoding them off the main thread while
     // a window runs its work in the background. The completion hears, on

@@ -20,6 +20,7 @@
 #include <QUrl>
 
 #include <memory>
+#include <utility>
 
 namespace nilt {
 namespace {
@@ -151,15 +152,32 @@ void psdOpenTool(const NiltJSONObject& arguments, ImageEditorViewModel&, NiltAut
     const QUrl url = QUrl::fromLocalFile(checked->at(u"path"_s).stringValue().value_or(QString()));
     // Answered once the document is in the window (or why it is not): an
     // answer at once let the next call edit the document the open then
-    // replaced.
-    open(url, [answer = std::move(answer), opened = *checked](std::optional<std::expected<void, QString>> outcome) {
-        if (!outcome)
-            return answer(std::unexpected(
-                failed(u"PSD open did not finish: the document was kept, or another open took its place"_s)));
-        if (!*outcome)
-            return answer(std::unexpected(failed(outcome->error())));
-        answer(NiltJSONValue(opened));
-    });
+    // replaced. But a question to the user is no work to wait for: when the
+    // window stops to ask whether its document may be replaced, the call
+    // answers then, saying so, and the calls behind it run while the
+    // question is open; what the user decides, later calls read.
+    auto once = std::make_shared<NiltAutomationAnswer>(std::move(answer));
+    const auto give = [once](NiltAutomationResult<NiltJSONValue> result) {
+        if (NiltAutomationAnswer taken = std::exchange(*once, {}))
+            taken(std::move(result));
+    };
+    const auto withState = [opened = *checked](bool waitingForUser) {
+        NiltJSONObject state = opened;
+        state.insert_or_assign(u"waitingForUser"_s, NiltJSONValue(waitingForUser));
+        state.insert_or_assign(u"documentReplaced"_s, NiltJSONValue(!waitingForUser));
+        return NiltJSONValue(std::move(state));
+    };
+    open(
+        url,
+        [give, withState](std::optional<std::expected<void, QString>> outcome) {
+            if (!outcome)
+                return give(std::unexpected(
+                    failed(u"PSD open did not finish: the document was kept, or another open took its place"_s)));
+            if (!*outcome)
+                return give(std::unexpected(failed(outcome->error())));
+            give(withState(false));
+        },
+        [give, withState] { give(withState(true)); });
 }
 
 void psdSaveTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel, NiltAutomationAnswer answer)

@@ -32,8 +32,11 @@ NiltAutomationResult<NiltAutomationPSDFile> readPSDForInspection(const QString& 
 NiltAutomationResult<NiltJSONValue> psdInspectTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel);
 // "nilt.psd.open": hands the file to the shell's open path and answers once
 // the document is in the window (the status stays "queued", the value
-// clients of the protocol read), or with the failure the window shows.
-// Meanwhile the calls behind it wait.
+// clients of the protocol read; "documentReplaced" is true), or with the
+// failure the window shows. Meanwhile the calls behind it wait. When the
+// window stops to ask the user whether its edited document may be
+// replaced, it answers at once ("waitingForUser" true, "documentReplaced"
+// false) and the calls behind it run while the question is open.
 void psdOpenTool(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel, NiltAutomationAnswer answer);
 // "nilt.psd.save": writes the document as a layered PSD (atomically) and
 // reads the written bytes back as a compatibility report. The encode and

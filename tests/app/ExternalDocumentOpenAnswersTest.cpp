@@ -1,9 +1,11 @@
 // An open asked for with a completion hears once how it ended, whichever
 // way it ended: whoever waits for it (an automation call, and the calls
 // queued behind it) never waits for ever, and hears the failure the window
-// showed.
+// showed. It hears at once when the open stops to ask the user, so that it
+// need not wait on them.
 #include "ExternalDocumentOpenCoordinatorFixture.h"
 
+#include <utility>
 #include <vector>
 
 namespace nilt {
@@ -27,6 +29,8 @@ TEST(ExternalDocumentOpenAnswers, EveryOpenAnswersOnceHowItEnded)
         {"a file that opens", "9x7", false, false, {}, Ends::installed},
         {"a file that cannot be read", "!", false, false, {}, Ends::failed},
         {"a file that does not decode", "not a picture", false, false, {}, Ends::failed},
+        {"the replacement agreed to", "9x7", true, false,
+         [](OpenFixture& f, const QUrl&) { std::exchange(f.pendingQuestions, {}).at(0)(); }, Ends::installed},
         {"the replacement declined", "9x7", true, false,
          [](OpenFixture& f, const QUrl&) { f.pendingQuestions.clear(); }, Ends::silently},
         {"another open put in its place", "9x7", false, true,
@@ -51,7 +55,12 @@ TEST(ExternalDocumentOpenAnswers, EveryOpenAnswersOnceHowItEnded)
         if (c.holdsRead)
             f.gate->hold(url.toLocalFile());
         std::vector<OpenOutcome> answers;
-        f.coordinator->open(url, [&](OpenOutcome outcome) { answers.push_back(std::move(outcome)); });
+        int askings = 0;
+        f.coordinator->open(
+            url, [&](OpenOutcome outcome) { answers.push_back(std::move(outcome)); }, [&] { ++askings; });
+        // Told before the question is answered, and only when one is asked.
+        EXPECT_EQ(askings, c.asks ? 1 : 0);
+        EXPECT_TRUE(answers.empty());
         if (c.meanwhile)
             c.meanwhile(f, url);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !answers.empty(); }, test::eventTimeoutMs));

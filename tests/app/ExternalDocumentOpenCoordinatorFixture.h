@@ -231,10 +231,12 @@ struct OpenFixture {
         services.loadingPresentationDelay = loadingPresentationDelay;
         coordinator = std::make_unique<Coordinator>(
             [this](ImageEditorViewModel&, std::function<void()> proceed) {
-                if (asksQuestion)
+                if (asksQuestion) {
                     pendingQuestions.push_back(std::move(proceed));
-                else
-                    proceed();
+                    return NiltDocumentReplacementRequestResult::confirmationPresented;
+                }
+                proceed();
+                return NiltDocumentReplacementRequestResult::performed;
             },
             [this](const QUrl& url) { noted.push_back(url); }, [this] { ++activations; }, services);
         coordinator->installEditorWindowOpener([this] { ++windowsOpened; });

@@ -43,8 +43,12 @@ struct RealOpen {
 
     explicit RealOpen(NiltExternalDocumentOpenCoordinator::Services services =
                           NiltExternalDocumentOpenCoordinator::Services::defaults())
-        : coordinator([](ImageEditorViewModel&, std::function<void()> proceed) { proceed(); },
-                      [this](const QUrl& url) { noted.push_back(url); }, [] {}, std::move(services))
+        : coordinator(
+            [](ImageEditorViewModel&, std::function<void()> proceed) {
+                proceed();
+                return NiltDocumentReplacementRequestResult::performed;
+            },
+            [this](const QUrl& url) { noted.push_back(url); }, [] {}, std::move(services))
     {
         coordinator.attach(viewModel);
     }

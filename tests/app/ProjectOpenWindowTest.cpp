@@ -98,7 +98,11 @@ TEST(ProjectOpenWindow, TheWindowAnswersWhileAProjectDecodesAndShowsItsLayersAft
     };
     services.reportOpenFailure = {};
     NiltExternalDocumentOpenCoordinator coordinator(
-        [](ImageEditorViewModel&, std::function<void()> proceed) { proceed(); }, [](const QUrl&) {}, [] {}, services);
+        [](ImageEditorViewModel&, std::function<void()> proceed) {
+            proceed();
+            return NiltDocumentReplacementRequestResult::performed;
+        },
+        [](const QUrl&) {}, [] {}, services);
     coordinator.attach(viewModel);
     coordinator.open(QUrl::fromLocalFile(path));
     ASSERT_TRUE(

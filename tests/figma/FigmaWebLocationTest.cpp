@@ -152,6 +152,7 @@ struct OpenRoad {
             [this](ImageEditorViewModel&, std::function<void()> proceed) {
                 ++questions;
                 proceed();
+                return NiltDocumentReplacementRequestResult::performed;
             },
             [this](const QUrl& url) { noted.push_back(url); }, [this] { ++activations; }, services);
         coordinator->attach(viewModel);

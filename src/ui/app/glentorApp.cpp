@@ -84,7 +84,7 @@ glentorApp::glentorApp(Terminator terminator, QObject* parent) : QObject(parent)
 
     auto& opener = NiltExternalDocumentOpenCoordinator::shared();
     opener.setReplacementRequester([](ImageEditorViewModel& viewModel, std::function<void()> proceed) {
-        NiltDocumentReplacementCoordinator::shared().requestReplacement(viewModel, std::move(proceed));
+        return NiltDocumentReplacementCoordinator::shared().requestReplacement(viewModel, std::move(proceed));
     });
     opener.setOpenedDocumentWindowActivator([this] { bringForward(); });
 

@@ -43,7 +43,8 @@ struct PSDToolsTest : ::testing::Test {
         ASSERT_TRUE(home.isValid());
         qputenv("HOME", QFile::encodeName(home.path()));
         NiltAutomationAppServices::shared().openExternalDocument =
-            [this](const QUrl& url, const NiltAutomationAppServices::ExternalOpenCompletion& done) {
+            [this](const QUrl& url, const NiltAutomationAppServices::ExternalOpenCompletion& done,
+                   const NiltAutomationAppServices::ExternalOpenQuestionNotice&) {
                 opened.push_back(url);
                 done(std::expected<void, QString>());
             };
@@ -270,7 +271,9 @@ TEST_F(PSDToolsTest, OpenHandsOverTheFileUpToTheSizeLimit)
     const NiltJSONObject expected{{u"path"_s, inHome(u"limit.psd"_s)},
                                   {u"fileName"_s, u"limit.psd"_s},
                                   {u"bytes"_s, double(automationPSDByteLimit)},
-                                  {u"status"_s, u"queued"_s}};
+                                  {u"status"_s, u"queued"_s},
+                                  {u"waitingForUser"_s, false},
+                                  {u"documentReplaced"_s, true}};
     EXPECT_EQ(answered, expected);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened.front(), QUrl::fromLocalFile(inHome(u"limit.psd"_s)));
