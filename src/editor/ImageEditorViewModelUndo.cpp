@@ -200,7 +200,8 @@ bool stepsAfterReadingsOf(ImageEditorViewModel& viewModel, Direction direction,
                           const ImageEditorLentDocument::BitmapKeys& read,
                           const std::shared_ptr<ImageEditorLentDocument::Hold>& hold)
 {
-    if (!hold || ImageEditorBackgroundWork::isRunning(viewModel) || !ImageEditorLentDocument::isReadAfterGivingUp(read))
+    if (!hold || ImageEditorBackgroundWork::isRunningWorkThatEdits(viewModel)
+        || !ImageEditorLentDocument::isReadAfterGivingUp(read))
         return false;
     // Held until it lands: work given up waits for that to lend the
     // document again.
@@ -278,7 +279,8 @@ void step(ImageEditorViewModel& viewModel, Direction direction, Asked asked)
 bool restoreOnAWorker(ImageEditorViewModel& viewModel, const ImageEditorRetainedDocument& target, const QString& status,
                       ImageEditorRestoreLanding land)
 {
-    if (!ImageEditorBackgroundWork::runsInBackground(viewModel) || ImageEditorBackgroundWork::isRunning(viewModel))
+    if (!ImageEditorBackgroundWork::runsInBackground(viewModel)
+        || ImageEditorBackgroundWork::isRunningWorkThatEdits(viewModel))
         return false;
     const ImageEditorDocument& live = viewModel.document.get();
     if (!canvasTakesOverAFrame(live.canvasSize) && !canvasTakesOverAFrame(target.withoutLayers().canvasSize))

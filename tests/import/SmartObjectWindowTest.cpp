@@ -194,10 +194,10 @@ TEST(SmartObjectWindow, LayersPanelConvertsAndExportsTheSource)
         L10n::format(QStringLiteral("imageEditor.status.smartObjectSourcePNGExported"), QStringLiteral("Art.png")));
 }
 
-// The Layer menu's export runs as export work: an edit aimed at the canvas
-// meanwhile is refused as during a save, and once the file is written the
-// busy bar goes and the status names it.
-TEST(SmartObjectWindow, TheLayerMenuExportsTheSourceAsWorkAndRefusesEditsMeanwhile)
+// The Layer menu's export runs as export work, from the source it took: an
+// edit aimed at the canvas meanwhile lands at once, and once the file is
+// written the busy bar goes and the status names it.
+TEST(SmartObjectWindow, TheLayerMenuExportsTheSourceAsWorkAndEditsGoOnMeanwhile)
 {
     EditorWindow w;
     ImageEditorViewModel& model = w.model();
@@ -227,7 +227,8 @@ TEST(SmartObjectWindow, TheLayerMenuExportsTheSourceAsWorkAndRefusesEditsMeanwhi
     auto* canvas = w.window->findChild<QWidget*>(QStringLiteral("image-editor-canvas"));
     ASSERT_NE(canvas, nullptr);
     QTest::keyClick(canvas, Qt::Key_Delete);
-    EXPECT_EQ(model.workspace.statusText.get(), L10n::format(QStringLiteral("imageEditor.status.workBusy"), exporting));
+    EXPECT_NE(model.workspace.statusText.get(), L10n::format(QStringLiteral("imageEditor.status.workBusy"), exporting));
+    EXPECT_EQ(model.document.get().history.size(), before.history.size() + 1);
     auto* busy = w.window->findChild<QProgressBar*>(QStringLiteral("image-editor-status-busy"));
     ASSERT_NE(busy, nullptr);
     ASSERT_TRUE(test::waitUntil([&] { return !ImageEditorBackgroundWork::isRunning(model); }));
@@ -237,7 +238,6 @@ TEST(SmartObjectWindow, TheLayerMenuExportsTheSourceAsWorkAndRefusesEditsMeanwhi
         model.workspace.statusText.get(),
         L10n::format(QStringLiteral("imageEditor.status.smartObjectSourcePNGExported"), QStringLiteral("Poster.png")));
     EXPECT_EQ(QImage(target, "PNG").size(), QSize(600, 400));
-    EXPECT_EQ(model.document.get().layers, before.layers);
 }
 
 } // namespace

@@ -59,55 +59,30 @@ struct ClaimedWork {
     }
 };
 
-// Per view model, a child that lives as long as it does. Destroying it with
-// a run under way leaves the worker to finish on its copies; its result is
-// then dropped with the watcher. Work that must land is waited for first, so
-// that a file being written is whole before the view model (or the process)
-// goes.
-class Runner : public QObject {
+using Waiter = std::function<void(Outcome)>;
+
+// One run at a time of one kind: work that edits the document, or work that
+// only reads it and reports an outcome.
+class Run {
 public:
-    explicit Runner(ImageEditorViewModel& viewModel) : QObject(&viewModel), viewModel_(viewModel)
+    Run(ImageEditorViewModel& viewModel, QObject& owner, Landing kind) : viewModel_(viewModel), kind_(kind)
     {
-        setObjectName(name());
-        QObject::connect(&watcher_, &QFutureWatcher<void>::finished, this, [this] {
+        QObject::connect(&watcher_, &QFutureWatcher<void>::finished, &owner, [this] {
             if (running_)
                 land();
         });
     }
-    ~Runner() override
-    {
-        if (running_ && runsInBackground_ && landing_ == Landing::reportsOutcome)
-            waitForWork();
-        // Whoever waits for the work (a close, a quit, a completion) still
-        // hears that it ended, on a later turn: the view model is going, and
-        // nothing landed, so a completion hears of no success.
-        if (QCoreApplication* application = QCoreApplication::instance()) {
-            for (Waiter& then : idleWaiters_)
-                QMetaObject::invokeMethod(
-                    application, [then = std::move(then)] { then(Outcome::gone); }, Qt::QueuedConnection);
-        }
-    }
 
-    static QString name() { return QStringLiteral("nilt.backgroundWork"); }
+    // The other kind's run, whose status the line goes back to when this
+    // one ends while that one still runs.
+    const Run* other = nullptr;
 
-    static Runner* find(const ImageEditorViewModel& viewModel)
-    {
-        return viewModel.findChild<Runner*>(name(), Qt::FindDirectChildrenOnly);
-    }
-    static Runner& of(ImageEditorViewModel& viewModel)
-    {
-        if (Runner* runner = find(viewModel))
-            return *runner;
-        return *new Runner(viewModel);
-    }
-
-    bool inBackground = false;
     bool isRunning() const { return running_; }
-    bool mustLand() const { return running_ && landing_ == Landing::reportsOutcome; }
     bool givesWay() const { return running_ && landing_ == Landing::givesWay; }
+    bool runsInBackground() const { return runsInBackground_; }
     const QString& status() const { return status_; }
+    std::uint64_t startedAs() const { return startedAs_; }
 
-    using Waiter = std::function<void(Outcome)>;
     void whenLanded(Waiter then)
     {
         if (running_)
@@ -115,6 +90,7 @@ public:
         else
             then(Outcome::landed);
     }
+    std::vector<Waiter> takeWaiters() { return std::exchange(idleWaiters_, {}); }
 
     void finishRunning()
     {
@@ -125,13 +101,17 @@ public:
         land();
     }
 
-    void start(const QString& status, Work work, Landing landing)
+    void start(const QString& status, Work work, Landing landing, bool inBackground, std::uint64_t startedAs)
     {
         running_ = true;
         landing_ = landing;
+        startedAs_ = startedAs;
         runsInBackground_ = inBackground;
-        subscription_ = viewModel_.document.subscribe([this](const ImageEditorDocument&) { ++writes_; });
-        writes_ = 0; // the subscription's first call is the current value
+        // Work that reports its outcome lands whatever was written meanwhile.
+        if (kind_ != Landing::reportsOutcome) {
+            subscription_ = viewModel_.document.subscribe([this](const ImageEditorDocument&) { ++writes_; });
+            writes_ = 0; // the subscription's first call is the current value
+        }
         status_ = status;
         setStatusText(viewModel_, status);
         if (!runsInBackground_) {
@@ -150,7 +130,6 @@ public:
         }
     }
 
-private:
     // Runs the work here unless a pool thread has begun it, then waits for
     // it to end. Work that gives way is landed by whatever comes next, often
     // within the turn it started in: its pool thread is given a moment to
@@ -166,6 +145,8 @@ private:
         claimed_->runOnce();
         watcher_.waitForFinished();
     }
+
+private:
     static constexpr int takingUpMs = 50;
 
     void land()
@@ -190,12 +171,13 @@ private:
         claimed_.reset();
         const bool stale = writes_ > 0 && landing_ != Landing::reportsOutcome;
         subscription_.reset();
+        writes_ = 0;
         running_ = false;
         Outcome outcome = Outcome::landed;
         if (threw) {
             outcome = Outcome::failed;
-            setStatus(viewModel_, shortOfMemory ? "imageEditor.status.workOutOfMemory"
-                                                : "imageEditor.status.operationFailed");
+            setStatus(viewModel_,
+                      shortOfMemory ? "imageEditor.status.workOutOfMemory" : "imageEditor.status.operationFailed");
         } else if (stale) {
             outcome = Outcome::discarded;
             setStatus(viewModel_, "imageEditor.status.workDiscarded");
@@ -204,12 +186,14 @@ private:
                 std::exchange(finish, {})(viewModel_);
             // The status is always written, so whatever shows the running
             // work hears that it ended; a text about the work itself gives
-            // way.
+            // way, to the other run's while that one goes on.
             const QString now = viewModel_.workspace.statusText.get();
-            if (now == status_ || now == busyText(status_))
-                viewModel_.resetStatusToReady();
-            else
+            if (now != status_ && now != busyText(status_))
                 setStatusText(viewModel_, now);
+            else if (other && other->isRunning())
+                setStatusText(viewModel_, other->status());
+            else
+                viewModel_.resetStatusToReady();
         }
         // Taken out first: a waiter may start the next run.
         for (Waiter& then : std::exchange(idleWaiters_, {}))
@@ -217,6 +201,7 @@ private:
     }
 
     ImageEditorViewModel& viewModel_;
+    const Landing kind_;
     QFutureWatcher<void> watcher_;
     std::shared_ptr<ClaimedWork> claimed_;
     PublishedSubscription subscription_;
@@ -224,9 +209,128 @@ private:
     std::vector<Waiter> idleWaiters_;
     QString status_;
     std::uint64_t writes_ = 0;
+    std::uint64_t startedAs_ = 0;
     bool running_ = false;
     bool runsInBackground_ = false;
     Landing landing_ = Landing::editsDocument;
+};
+
+// Per view model, a child that lives as long as it does. Work that edits
+// the document runs one at a time, and while it runs the document is held
+// still. Work that only reads it (an export, a save, a script's render)
+// works from copies taken as it starts and edits nothing when it lands, so
+// the user's edits, and work that edits, go on beside it.
+//
+// Destroying it with a run under way leaves the worker to finish on its
+// copies; its result is then dropped with the watcher. Work that must land
+// is waited for first, so that a file being written is whole before the
+// view model (or the process) goes.
+class Runner : public QObject {
+public:
+    explicit Runner(ImageEditorViewModel& viewModel)
+        : QObject(&viewModel),
+          editing_(viewModel, *this, Landing::editsDocument),
+          reading_(viewModel, *this, Landing::reportsOutcome)
+    {
+        setObjectName(name());
+        editing_.other = &reading_;
+        reading_.other = &editing_;
+    }
+    ~Runner() override
+    {
+        if (reading_.isRunning() && reading_.runsInBackground())
+            reading_.waitForWork();
+        // Whoever waits for the work (a close, a quit, a completion) still
+        // hears that it ended, on a later turn: the view model is going, and
+        // nothing landed, so a completion hears of no success.
+        if (QCoreApplication* application = QCoreApplication::instance()) {
+            for (Run* run : {&editing_, &reading_}) {
+                for (Waiter& then : run->takeWaiters())
+                    QMetaObject::invokeMethod(
+                        application, [then = std::move(then)] { then(Outcome::gone); }, Qt::QueuedConnection);
+            }
+        }
+    }
+
+    static QString name() { return QStringLiteral("nilt.backgroundWork"); }
+
+    static Runner* find(const ImageEditorViewModel& viewModel)
+    {
+        return viewModel.findChild<Runner*>(name(), Qt::FindDirectChildrenOnly);
+    }
+    static Runner& of(ImageEditorViewModel& viewModel)
+    {
+        if (Runner* runner = find(viewModel))
+            return *runner;
+        return *new Runner(viewModel);
+    }
+
+    bool inBackground = false;
+    bool isRunning() const { return editing_.isRunning() || reading_.isRunning(); }
+    bool mustLand() const { return reading_.isRunning(); }
+    bool edits() const { return editing_.isRunning(); }
+    bool givesWay() const { return editing_.givesWay(); }
+
+    Run& runFor(Landing landing) { return landing == Landing::reportsOutcome ? reading_ : editing_; }
+    Run& editing() { return editing_; }
+    Run& reading() { return reading_; }
+
+    // The run started last of those running: the work a caller that just
+    // started one means.
+    Run* latest()
+    {
+        if (editing_.isRunning() && reading_.isRunning())
+            return editing_.startedAs() > reading_.startedAs() ? &editing_ : &reading_;
+        if (editing_.isRunning())
+            return &editing_;
+        return reading_.isRunning() ? &reading_ : nullptr;
+    }
+
+    void whenLanded(Waiter then)
+    {
+        if (Run* run = latest())
+            run->whenLanded(std::move(then));
+        else
+            then(Outcome::landed);
+    }
+
+    // Once neither runs; with what became of the run that landed last.
+    void whenIdle(Waiter then)
+    {
+        Run* run = latest();
+        if (!run) {
+            then(Outcome::landed);
+            return;
+        }
+        run->whenLanded([this, then = std::move(then)](Outcome outcome) mutable {
+            if (isRunning())
+                whenIdle(std::move(then));
+            else
+                then(outcome);
+        });
+    }
+
+    void finishRunning()
+    {
+        // The earlier first, as they would have landed; each only once, as
+        // the work a waiter starts goes on.
+        Run* first = latest() == &editing_ ? &reading_ : &editing_;
+        Run* second = first == &editing_ ? &reading_ : &editing_;
+        const bool secondRan = second->isRunning();
+        first->finishRunning();
+        if (secondRan)
+            second->finishRunning();
+    }
+
+    void start(const QString& status, Work work, Landing landing)
+    {
+        runFor(landing).start(status, std::move(work), landing, inBackground, ++started_);
+    }
+
+private:
+    Run editing_;
+    Run reading_;
+    std::uint64_t started_ = 0;
 };
 
 } // namespace
@@ -234,10 +338,10 @@ private:
 bool start(ImageEditorViewModel& viewModel, const QString& status, Work work, Landing landing)
 {
     Runner& runner = Runner::of(viewModel);
-    if (runner.isRunning()) {
+    if (const Run& run = runner.runFor(landing); run.isRunning()) {
         // Not landed first, even work that gives way: what the caller read
         // for its work is the document as it stands before that landing.
-        setStatusText(viewModel, busyText(runner.status()));
+        setStatusText(viewModel, busyText(run.status()));
         return false;
     }
     runner.start(status, std::move(work), landing);
@@ -266,9 +370,11 @@ bool startReporting(ImageEditorViewModel& viewModel, const QString& status, Repo
         return false;
     }
     // After the landing has settled the status, so that a completion that
-    // closes the window or starts the next run finds the work done.
+    // closes the window or starts the next run finds the work done; not
+    // after an edit's work that runs beside it.
     if (completion)
-        whenIdle(viewModel, [outcome, completion = std::move(completion)] { completion(outcome->value_or(false)); });
+        Runner::of(viewModel).reading().whenLanded(
+            [outcome, completion = std::move(completion)](Outcome) { completion(outcome->value_or(false)); });
     return outcome->value_or(true);
 }
 
@@ -284,9 +390,15 @@ bool isRunningWorkThatMustLand(const ImageEditorViewModel& viewModel)
     return runner && runner->mustLand();
 }
 
+bool isRunningWorkThatEdits(const ImageEditorViewModel& viewModel)
+{
+    const Runner* runner = Runner::find(viewModel);
+    return runner && runner->edits();
+}
+
 void whenIdle(ImageEditorViewModel& viewModel, std::function<void()> then)
 {
-    Runner::of(viewModel).whenLanded([then = std::move(then)](Outcome) { then(); });
+    Runner::of(viewModel).whenIdle([then = std::move(then)](Outcome) { then(); });
 }
 
 void whenLanded(ImageEditorViewModel& viewModel, std::function<void(Outcome)> then)
@@ -323,16 +435,16 @@ ForegroundScope::~ForegroundScope() { Runner::of(viewModel_).inBackground = wasI
 bool refuseWhileRunning(ImageEditorViewModel& viewModel)
 {
     landWorkThatGivesWay(viewModel);
-    if (!isRunning(viewModel))
+    if (!isRunningWorkThatEdits(viewModel))
         return false;
-    setStatusText(viewModel, busyText(Runner::find(viewModel)->status()));
+    setStatusText(viewModel, busyText(Runner::find(viewModel)->editing().status()));
     return true;
 }
 
 void landWorkThatGivesWay(ImageEditorViewModel& viewModel)
 {
     if (Runner* runner = Runner::find(viewModel); runner && runner->givesWay())
-        runner->finishRunning();
+        runner->editing().finishRunning();
     // A stroke released while a turn's pixels were being made waits for
     // them, and gives way as such work does.
     landLayerTurnThatWorkWaitsFor(viewModel);

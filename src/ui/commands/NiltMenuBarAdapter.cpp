@@ -160,7 +160,7 @@ void NiltMenuBarAdapter::run(NiltTopLevelMenu which, const QString& id)
     // lands it here as any other does.
     const bool changesNoDocument = which == NiltTopLevelMenu::window;
     const auto stepsInTurn = [&](const ImageEditorViewModel& viewModel) {
-        if (which != NiltTopLevelMenu::edit || ImageEditorBackgroundWork::isRunning(viewModel))
+        if (which != NiltTopLevelMenu::edit || ImageEditorBackgroundWork::isRunningWorkThatEdits(viewModel))
             return false;
         if (id == QLatin1String("imageEditor.action.undo"))
             return viewModel.canUndo();

@@ -345,15 +345,15 @@ TEST_F(ShellFilesTest, SaveEncodesOffTheMainThreadAndWritesWhatASynchronousSaveW
 }
 
 // While a save is held on its worker the event loop turns, a menu opens and
-// edits are refused; the baseline is the document that was written, so a
-// change that slipped in meanwhile still counts as unsaved.
+// an edit lands at once, the save working from its own copy; the baseline
+// is the document that was written, so the edit made meanwhile counts as
+// unsaved until it is taken back.
 TEST_F(ShellFilesTest, WhileASaveRunsTheWindowAnswersAndTheBaselineIsWhatWasWritten)
 {
     ImageEditorViewModel& model = window->viewModel();
     fillWithNoise(model, QSize(800, 600));
     const QString path = dir.filePath(QStringLiteral("held.niltproject"));
     const QByteArray expected = synchronousSaveBytes(model, dir.filePath(QStringLiteral("sync.niltproject")));
-    const QSizeF canvasSize = model.document.get().canvasSize;
     HeldWriter held;
     std::optional<bool> outcome;
     ASSERT_TRUE(writeProject(
@@ -375,11 +375,13 @@ TEST_F(ShellFilesTest, WhileASaveRunsTheWindowAnswersAndTheBaselineIsWhatWasWrit
     auto* canvas = window->findChild<QWidget*>(QStringLiteral("image-editor-canvas"));
     ASSERT_NE(canvas, nullptr);
     model.workspace.statusText = QString();
+    const std::size_t entries = model.document.get().history.size();
     QTest::keyClick(canvas, Qt::Key_Delete);
-    EXPECT_EQ(model.workspace.statusText.get(),
+    EXPECT_NE(model.workspace.statusText.get(),
               L10n::format(QStringLiteral("imageEditor.status.workBusy"),
                            L10n::format(QStringLiteral("imageEditor.status.projectSaving"),
                                         QStringLiteral("held.niltproject"))));
+    EXPECT_TRUE(waitUntil([&] { return model.document.get().history.size() == entries + 1; }));
     EXPECT_GT(turnsWhileRunning, 1);
     EXPECT_FALSE(outcome.has_value());
     if (const QByteArray folder = qgetenv("NILT_SCREENSHOT_DIR"); !folder.isEmpty()) {
@@ -387,15 +389,14 @@ TEST_F(ShellFilesTest, WhileASaveRunsTheWindowAnswersAndTheBaselineIsWhatWasWrit
         window->grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/save-running.png"));
     }
 
-    // A change that does not go through the window's guard (a script, say).
-    model.document.modify([](ImageEditorDocument& document) { document.canvasSize = QSizeF(10, 10); });
     held.gate->release();
     ASSERT_TRUE(waitUntil([&] { return outcome.has_value(); }));
     EXPECT_TRUE(*outcome);
     EXPECT_EQ(model.documentLevel.currentProjectURL.get(), QUrl::fromLocalFile(path));
     EXPECT_EQ(fileBytes(path), expected);
     EXPECT_TRUE(hasUnsavedChanges(model)) << "the window holds more than the file";
-    model.document.modify([&](ImageEditorDocument& document) { document.canvasSize = canvasSize; });
+    model.undo();
+    ASSERT_TRUE(waitUntil([&] { return !ImageEditorBackgroundWork::isRunning(model); }));
     EXPECT_FALSE(hasUnsavedChanges(model)) << "the file holds the document as it was when saved";
 }
 

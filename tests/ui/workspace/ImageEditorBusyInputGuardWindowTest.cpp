@@ -1,8 +1,12 @@
+#include "app/ImageEditorProjectFileOperations.h"
+#include "automation/NiltAutomationExportRenderTool.h"
 #include "editor/ImageEditorEdit.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
 #include "platform/L10n.h"
+#include "project/ImageEditorProjectUnsavedChanges.h"
 #include "support/EditorWindowFixture.h"
 #include "support/EventLoopSupport.h"
+#include "support/PictureLayerWindow.h"
 #include "ui/app/NiltEditorWindow.h"
 #include "ui/controls/ImageEditorColorPanel.h"
 #include "ui/styles/ImageEditorLayerStylePresetManager.h"
@@ -10,14 +14,19 @@
 #include <QAction>
 #include <QApplication>
 #include <QColorDialog>
+#include <QFile>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QSemaphore>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace nilt {
 namespace {
@@ -132,6 +141,145 @@ TEST(BusyInputGuardWindow, TheColourPanelOfTheViewsWellWaitsForTheRunningWork)
     ASSERT_TRUE(test::waitUntil([&] { return !ImageEditorBackgroundWork::isRunning(w.model()); }));
     panel.close();
     settle();
+}
+
+// Real mouse events on the canvas surface with no turn of the event loop
+// between them, so that work running at the press cannot have landed by the
+// release. Answers the status as the press left it, before the button went
+// up.
+QString dragOnTheCanvas(test::EditorWindowFixture& w, QPointF from, QPointF to)
+{
+    const auto send = [&](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, QPointF at) {
+        QMouseEvent event(type, at, w.surface()->mapToGlobal(at), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(w.surface(), &event);
+    };
+    send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, from);
+    const QString pressed = w.model().workspace.statusText.get();
+    for (int i = 1; i <= 4; ++i)
+        send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, from + (to - from) * (i / 4.0));
+    send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, to);
+    return pressed;
+}
+
+// Told as text, so that a failure shows it.
+std::string busyWith(const QString& running)
+{
+    return L10n::format(QStringLiteral("imageEditor.status.workBusy"), running).toStdString();
+}
+
+// A script's render works from its own copy of the document: the user's
+// gestures and commands made while it runs are neither refused nor held
+// back, each lands as one entry of the history, and the render still
+// answers.
+TEST(BusyInputGuardWindow, WhatTheUserDoesWhileAScriptsRenderRunsLandsInTheHistory)
+{
+    struct Case {
+        const char* name;
+        ImageEditorTool tool;
+        const char* menuItem = nullptr; // instead of a drag with the tool
+    };
+    const Case cases[] = {
+        {"brush", ImageEditorTool::brush},
+        {"eraser", ImageEditorTool::eraser},
+        {"rectangle", ImageEditorTool::rectangle},
+        {"move", ImageEditorTool::move},
+        {"desaturate from the menu", ImageEditorTool::brush, "imageEditor.action.desaturate"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::PictureLayerWindow w(Qt::red);
+        w.model().tool.selectedTool = c.tool;
+        settle();
+        const std::size_t entries = w.model().document.get().history.size();
+
+        std::optional<NiltAutomationResult<NiltJSONValue>> answer;
+        exportRenderDeferredTool({{QStringLiteral("format"), QStringLiteral("png")}}, w.model(),
+                                 [&answer](NiltAutomationResult<NiltJSONValue> result) { answer = std::move(result); });
+        ASSERT_TRUE(ImageEditorBackgroundWork::isRunningWorkThatMustLand(w.model()));
+        const QString rendering = w.model().workspace.statusText.get();
+
+        if (c.menuItem) {
+            w.menuItem(c.menuItem)->trigger();
+            EXPECT_NE(w.model().workspace.statusText.get().toStdString(), busyWith(rendering));
+        } else {
+            EXPECT_NE(dragOnTheCanvas(w, w.at(120, 90), w.at(260, 180)).toStdString(), busyWith(rendering));
+        }
+        EXPECT_FALSE(answer) << "the render was still under way";
+
+        ASSERT_TRUE(test::waitUntil([&] { return answer && !ImageEditorBackgroundWork::isRunning(w.model()); }));
+        EXPECT_TRUE(answer->has_value());
+        EXPECT_EQ(w.model().document.get().history.size(), entries + 1);
+        EXPECT_NE(w.model().workspace.statusText.get().toStdString(), busyWith(rendering));
+    }
+}
+
+// Work that will edit the document holds it still: a stroke begun while it
+// runs is refused at its press, the status saying so before the button goes
+// up, and leaves the history as it was; once the work has landed the same
+// stroke lands.
+TEST(BusyInputGuardWindow, AStrokeWhileWorkThatEditsRunsIsRefusedAtItsPressAndSaysSo)
+{
+    test::PictureLayerWindow w;
+    w.model().tool.selectedTool = ImageEditorTool::brush;
+    settle();
+    auto gate = std::make_shared<QSemaphore>();
+    const std::shared_ptr<void> release(nullptr, [gate](void*) { gate->release(); });
+    const QString running = QStringLiteral("Working…");
+    ASSERT_TRUE(ImageEditorBackgroundWork::start(w.model(), running, [gate] {
+        gate->acquire();
+        return ImageEditorBackgroundWork::Finish{};
+    }));
+    const ImageEditorDocument before = w.model().document.get();
+
+    EXPECT_EQ(dragOnTheCanvas(w, w.at(120, 90), w.at(260, 180)).toStdString(), busyWith(running));
+    settle();
+    EXPECT_EQ(w.model().document.get(), before);
+
+    gate->release();
+    ASSERT_TRUE(test::waitUntil([&] { return !ImageEditorBackgroundWork::isRunning(w.model()); }));
+    dragOnTheCanvas(w, w.at(120, 90), w.at(260, 180));
+    ASSERT_TRUE(test::waitUntil([&] { return !ImageEditorBackgroundWork::isRunning(w.model()); }));
+    EXPECT_EQ(w.model().document.get().history.size(), before.history.size() + 1);
+}
+
+// A stroke made while a save writes the file lands at once; the save's
+// baseline is what it wrote, so once it lands the window counts as edited
+// since the save, and taking the stroke back makes it the saved state again.
+TEST(BusyInputGuardWindow, AStrokeMadeWhileASaveWritesLeavesTheDocumentEditedSinceTheSave)
+{
+    test::PictureLayerWindow w;
+    w.model().tool.selectedTool = ImageEditorTool::brush;
+    settle();
+    QTemporaryDir folder;
+    const QUrl url = QUrl::fromLocalFile(folder.filePath(QStringLiteral("held.niltproject")));
+    auto gate = std::make_shared<QSemaphore>();
+    const std::shared_ptr<void> release(nullptr, [gate](void*) { gate->release(); });
+    const auto heldWriter = [gate](const QByteArray& data, const QUrl& to) -> std::expected<void, QString> {
+        gate->acquire();
+        QFile file(to.toLocalFile());
+        if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size())
+            return std::unexpected(file.errorString());
+        return {};
+    };
+    std::optional<bool> saved;
+    writeProject(
+        w.model(), url, heldWriter, [](const QUrl&) {}, [&saved](bool succeeded) { saved = succeeded; });
+    ASSERT_TRUE(ImageEditorBackgroundWork::isRunningWorkThatMustLand(w.model()));
+    const std::size_t entries = w.model().document.get().history.size();
+
+    dragOnTheCanvas(w, w.at(120, 90), w.at(260, 180));
+    ASSERT_TRUE(test::waitUntil([&] { return w.model().document.get().history.size() == entries + 1; }))
+        << "the stroke lands while the save still writes";
+    EXPECT_FALSE(saved);
+
+    gate->release();
+    ASSERT_TRUE(test::waitUntil([&] { return saved.has_value(); }));
+    EXPECT_TRUE(*saved);
+    EXPECT_EQ(w.model().documentLevel.currentProjectURL.get(), std::optional<QUrl>(url));
+    EXPECT_TRUE(hasUnsavedChanges(w.model()));
+    w.model().undo();
+    ASSERT_TRUE(test::waitUntil([&] { return !ImageEditorBackgroundWork::isRunning(w.model()); }));
+    EXPECT_FALSE(hasUnsavedChanges(w.model()));
 }
 
 } // namespace
