@@ -12,7 +12,8 @@ namespace nilt::ImageEditorWorkerPools {
 // loops wait on the global pool from the main thread, so long work there
 // would stall them, and with one processor freeze the window until it ended.
 //
-// Document work: one run at a time per window, saves and exports included.
+// Document work: per window one run at a time that edits and one that only
+// reads (a save, an export), which may run beside each other.
 QThreadPool& documentWork();
 // Files being read for opening. A pool of their own, so that an open never
 // queues behind a long filter or save when the machine has one processor.

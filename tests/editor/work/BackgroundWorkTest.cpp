@@ -149,6 +149,60 @@ TEST(BackgroundWork, AWaitForTheLandingHearsWhatBecameOfTheWork)
     }
 }
 
+// Work that reports an outcome only reads the copies it took: while it runs
+// nothing is refused, work that edits runs and lands beside it (the status
+// going back to the report's once the edit's own is done), the report
+// still lands over the changed document, and only a second report is
+// refused. Whoever waits for the window to be idle waits for both.
+TEST(BackgroundWork, WorkThatReportsHoldsNothingStillAndWorkThatEditsRunsBesideIt)
+{
+    auto viewModel = test::makeViewModel();
+    Work::setRunsInBackground(*viewModel, true);
+    auto gate = std::make_shared<QSemaphore>();
+    const std::shared_ptr<void> release(nullptr, [gate](void*) { gate->release(); });
+    const QString rendering = QStringLiteral("Rendering");
+    std::optional<bool> reported;
+    ASSERT_TRUE(Work::startReporting(
+        *viewModel, rendering,
+        [gate] {
+            gate->acquire();
+            return Work::Report{true, {}};
+        },
+        [&reported](bool succeeded) { reported = succeeded; }));
+    bool idle = false;
+    Work::whenIdle(*viewModel, [&idle] { idle = true; });
+
+    EXPECT_FALSE(Work::refuseWhileRunning(*viewModel));
+    EXPECT_FALSE(Work::isRunningWorkThatEdits(*viewModel));
+    EXPECT_FALSE(Work::startReporting(*viewModel, QStringLiteral("Saving"), [] { return Work::Report{true, {}}; }));
+    EXPECT_EQ(viewModel->workspace.statusText.get(),
+              L10n::format(QStringLiteral("imageEditor.status.workBusy"), rendering));
+
+    std::optional<Work::Outcome> edited;
+    ASSERT_TRUE(Work::start(*viewModel, QStringLiteral("Filtering"), [] {
+        return Work::Finish([](ImageEditorViewModel& target) {
+            target.document.modify([](ImageEditorDocument& d) { d.canvasSize = QSizeF(7, 7); });
+        });
+    }));
+    EXPECT_TRUE(Work::refuseWhileRunning(*viewModel)) << "work that edits holds the document still";
+    Work::whenLanded(*viewModel, [&edited](Work::Outcome outcome) { edited = outcome; });
+    ASSERT_TRUE(test::waitUntil([&] { return edited.has_value(); }));
+    EXPECT_EQ(*edited, Work::Outcome::landed);
+    EXPECT_EQ(viewModel->document.get().canvasSize, QSizeF(7, 7));
+    EXPECT_EQ(viewModel->workspace.statusText.get(), rendering);
+    EXPECT_TRUE(Work::isRunningWorkThatMustLand(*viewModel));
+    EXPECT_FALSE(idle);
+    // An edit of the user's own, outside any work.
+    viewModel->document.modify([](ImageEditorDocument& d) { d.canvasSize = QSizeF(9, 9); });
+
+    gate->release();
+    ASSERT_TRUE(test::waitUntil([&] { return reported.has_value(); }));
+    EXPECT_TRUE(*reported);
+    EXPECT_TRUE(idle);
+    EXPECT_FALSE(Work::isRunning(*viewModel));
+    EXPECT_EQ(viewModel->document.get().canvasSize, QSizeF(9, 9));
+}
+
 // Work too short to lose the race to the caller: its result still lands on a
 // later turn, and a read whose context went first lands nowhere.
 TEST(FileReadLanding, AReadLandsOnALaterTurnThanItsCallEvenWhenItFinishedFirst)
