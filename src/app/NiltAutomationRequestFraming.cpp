@@ -1,8 +1,15 @@
 #include "app/NiltAutomationRequestFraming.h"
 
+#include <QIODevice>
+
 #include <algorithm>
 
 namespace nilt::NiltAutomationRequestFraming {
+
+QByteArray readAvailable(QIODevice& device, qsizetype most)
+{
+    return device.read(std::min<qint64>(device.bytesAvailable(), most));
+}
 
 Framing frame(const QByteArray& buffer, qsizetype searchFrom)
 {

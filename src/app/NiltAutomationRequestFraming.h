@@ -7,6 +7,8 @@
 
 #include <expected>
 
+class QIODevice;
+
 namespace nilt::NiltAutomationRequestFraming {
 
 // One read never takes more than this; a connection that has sent this much
@@ -37,6 +39,12 @@ struct Framing {
     Step step = Step::readMore;
     QByteArray line;
 };
+
+// What `device` holds now, at most `most` bytes, in an array no larger than
+// what it read: a read of the largest size asked of a socket holding a short
+// line made a buffer of twice that size, mapped and unmapped on the window's
+// thread for every connection.
+QByteArray readAvailable(QIODevice& device, qsizetype most);
 
 // `searchFrom` lets a caller that already searched the front of the buffer
 // skip it. The line feed test comes before the size test, so a line that

@@ -252,7 +252,8 @@ void NiltAutomationServer::receive(QTcpSocket* socket)
     QByteArray& buffer = entry->second.bytes;
     while (socket->bytesAvailable() > 0) {
         const qsizetype searched = buffer.size();
-        const QByteArray chunk = socket->read(std::min(maximumReadSize, limits_.pendingBytes - pendingBytes_ + 1));
+        const QByteArray chunk =
+            readAvailable(*socket, std::min(maximumReadSize, limits_.pendingBytes - pendingBytes_ + 1));
         pendingBytes_ += chunk.size();
         buffer += chunk;
         if (pendingBytes_ > limits_.pendingBytes) {

@@ -11,6 +11,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 namespace nilt {
 namespace {
 
@@ -147,7 +149,9 @@ void NiltSingleInstance::acceptConnections()
 void NiltSingleInstance::readFrom(QLocalSocket* socket)
 {
     QByteArray buffer = socket->property("niltBuffer").toByteArray();
-    buffer += socket->read(maximumMessageBytes + 1 - buffer.size());
+    // No more than arrived: a read of the largest message's size makes a
+    // buffer of twice that whatever came.
+    buffer += socket->read(std::min(socket->bytesAvailable(), maximumMessageBytes + 1 - buffer.size()));
     if (buffer.size() > maximumMessageBytes) {
         socket->abort();
         return;

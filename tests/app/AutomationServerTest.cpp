@@ -10,6 +10,7 @@
 #include "ui/app/NiltEditorWindow.h"
 #include "support/ViewModelTestSupport.h"
 
+#include <QBuffer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -604,6 +605,23 @@ TEST(AutomationServerFraming, FindsTheFirstLineAndRefusesOversizedBuffers)
         EXPECT_EQ(framing.step, c.step);
         EXPECT_TRUE(framing.line == c.line);
     }
+}
+
+// A short line is read into an array of its own size, not one of the
+// largest read's: every connection made and freed 2 MiB on the window's
+// thread.
+TEST(AutomationServerFraming, ReadsOnlyWhatArrived)
+{
+    using NiltAutomationRequestFraming::maximumReadSize;
+    QByteArray bytes = requestLine(u"token"_s, u"status"_s);
+    QBuffer device(&bytes);
+    ASSERT_TRUE(device.open(QIODevice::ReadOnly));
+    const QByteArray first = NiltAutomationRequestFraming::readAvailable(device, 10);
+    EXPECT_EQ(first, bytes.left(10));
+    const QByteArray rest = NiltAutomationRequestFraming::readAvailable(device, maximumReadSize);
+    EXPECT_EQ(rest, bytes.mid(10));
+    EXPECT_LT(rest.capacity(), 4 * bytes.size());
+    EXPECT_TRUE(NiltAutomationRequestFraming::readAvailable(device, maximumReadSize).isEmpty());
 }
 
 TEST(AutomationServerChecks, TokensAndPeers)
