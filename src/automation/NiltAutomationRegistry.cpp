@@ -32,7 +32,9 @@ void NiltAutomationRegistry::clearActiveViewModel(const ImageEditorViewModel* vi
         m_activeViewModel.clear();
 }
 
-NiltJSONObject NiltAutomationRegistry::status() const
+NiltJSONObject NiltAutomationRegistry::status() const { return statusBeside(m_callUnderWay); }
+
+NiltJSONObject NiltAutomationRegistry::statusBeside(bool callUnderWay) const
 {
     return {{QStringLiteral("app"), QStringLiteral("Nilt")},
             {QStringLiteral("version"), AppVersion::current()},
@@ -41,7 +43,7 @@ NiltJSONObject NiltAutomationRegistry::status() const
             // Answered at once, beside calls that wait: a client polling
             // it learns that work (a call's or the user's) still runs.
             {QStringLiteral("busy"),
-             m_callUnderWay || !m_pendingCalls.empty()
+             callUnderWay || !m_pendingCalls.empty()
                  || (m_activeViewModel && ImageEditorBackgroundWork::isRunning(*m_activeViewModel))}};
 }
 
@@ -267,8 +269,10 @@ void NiltAutomationRegistry::answerAndGoOn(const std::function<void(NiltAutomati
 NiltAutomationToolOutcome NiltAutomationRegistry::runTool(const QString& name, const NiltJSONObject& arguments,
                                                           ImageEditorViewModel& viewModel)
 {
+    // The call asking is no work of its own: it runs only once nothing
+    // before it does, and it answers as the status operation would then.
     if (name == QLatin1String("nilt.app.status"))
-        return std::optional<NiltJSONValue>(NiltJSONValue(status()));
+        return std::optional<NiltJSONValue>(NiltJSONValue(statusBeside(false)));
     const NiltAutomationToolHandler* handler = NiltAutomationToolRoutes::all().find(name);
     if (!handler)
         return std::unexpected(NiltAutomationCallError::notFound(QStringLiteral("Tool ") + name));

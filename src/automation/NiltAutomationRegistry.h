@@ -53,6 +53,8 @@ public:
     static const QSet<QString>& selectionEditActionsRequiringSelection();
 
 private:
+    // The status with `callUnderWay` for whether a call is under way.
+    [[nodiscard]] NiltJSONObject statusBeside(bool callUnderWay) const;
     struct PendingCall {
         QString name;
         NiltJSONObject arguments;

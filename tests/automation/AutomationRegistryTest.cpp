@@ -191,6 +191,33 @@ TEST_F(RegistryTest, StatusSaysBusyWhileACallsWorkRunsAndTheAnswerSaysItIsDone)
     EXPECT_TRUE(test::waitUntil([&] { return busy() == NiltJSONValue(false); }, 60000));
 }
 
+// The status tool, asked in a call as a client's calls are, does not count
+// that call as busy work: alone it answers as the status operation does,
+// and only a call waiting behind it makes it busy.
+TEST_F(RegistryTest, TheStatusToolCountsNoCallButOthersAsBusy)
+{
+    const NiltJSONObject gradient{{u"points"_s, NiltJSONArray{NiltJSONObject{{u"x"_s, 0}, {u"y"_s, 0}},
+                                                              NiltJSONObject{{u"x"_s, 2000}, {u"y"_s, 0}}}}};
+    WorkedCanvas canvas;
+    const auto busyIn = [](const std::optional<NiltAutomationWireResponse>& answer) {
+        return answer && answer->ok ? answer->result->objectValue()->at(u"busy"_s) : NiltJSONValue();
+    };
+    const NiltAutomationWireResponse operation = NiltAutomationRegistry::shared().handle(request(u"status"_s));
+    DispatchedCalls alone;
+    alone.send(u"nilt.app.status"_s);
+    ASSERT_TRUE(test::waitUntil([&] { return alone.allAnswered(); }, 60000));
+    EXPECT_EQ(busyIn(alone.answers[0]), NiltJSONValue(false));
+    EXPECT_EQ(busyIn(alone.answers[0]), busyIn(operation));
+
+    DispatchedCalls queued;
+    queued.send(u"nilt.paint.gradient"_s, gradient);
+    queued.send(u"nilt.app.status"_s);
+    queued.send(u"nilt.app.status"_s);
+    ASSERT_TRUE(test::waitUntil([&] { return queued.allAnswered(); }, 60000));
+    EXPECT_EQ(busyIn(queued.answers[1]), NiltJSONValue(true)) << "a call still waits behind it";
+    EXPECT_EQ(busyIn(queued.answers[2]), NiltJSONValue(false));
+}
+
 // The calls whose work a window leaves to a worker on a large canvas (a
 // filter, an adjustment, a fill of the selection, an image resize, an undo
 // that makes its bitmaps again) hand it to the worker there too rather than run it in the call's
