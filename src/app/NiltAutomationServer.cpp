@@ -90,14 +90,15 @@ NiltAutomationWireResponse NiltAutomationServer::answer(const QByteArray& line) 
     return NiltAutomationRegistry::shared().handle(*request);
 }
 
-void NiltAutomationServer::answer(const QByteArray& line, std::function<void(NiltAutomationWireResponse)> reply) const
+void NiltAutomationServer::answer(const QByteArray& line, std::function<void(NiltAutomationWireResponse)> reply,
+                                  NiltAutomationClientGone clientGone) const
 {
     auto request = NiltAutomationRequestFraming::authenticatedRequest(line, token_);
     if (!request) {
         reply(NiltAutomationWireResponse::failure(request.error()));
         return;
     }
-    NiltAutomationRegistry::shared().handle(*request, std::move(reply));
+    NiltAutomationRegistry::shared().handle(*request, std::move(reply), std::move(clientGone));
 }
 
 QString NiltAutomationServer::endpointFilePath()
@@ -268,16 +269,34 @@ void NiltAutomationServer::receive(QTcpSocket* socket)
             disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
             disconnect(socket, &QTcpSocket::disconnected, socket, nullptr);
             disconnect(socket, &QTcpSocket::errorOccurred, socket, nullptr);
+            // Still watched while the call is worked on: a client that
+            // closes (or whose connection fails) is told to the call, whose
+            // work stops where its answer is all it makes.
+            auto gone = std::make_shared<std::atomic<bool>>(false);
+            connect(socket, &QTcpSocket::disconnected, socket, [socket, gone] {
+                gone->store(true, std::memory_order_release);
+                socket->deleteLater();
+            });
+            connect(socket, &QTcpSocket::errorOccurred, socket, [socket, gone] {
+                gone->store(true, std::memory_order_release);
+                socket->abort();
+                socket->deleteLater();
+            });
             // The tool runs in a turn of its own, not inside the socket's
             // notification.
             QPointer<QTcpSocket> connection(socket);
             QMetaObject::invokeMethod(
                 this,
-                [this, connection, line = framing.line] {
-                    answer(line, [this, connection](NiltAutomationWireResponse response) {
-                        if (connection)
-                            send(connection, std::move(response));
-                    });
+                [this, connection, gone, line = framing.line] {
+                    answer(
+                        line,
+                        [this, connection](NiltAutomationWireResponse response) {
+                            if (connection)
+                                send(connection, std::move(response));
+                            else
+                                LettingGo::later(std::move(response));
+                        },
+                        gone);
                 },
                 Qt::QueuedConnection);
             return;

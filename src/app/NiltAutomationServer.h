@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/NiltAutomationRequestFraming.h"
+#include "automation/NiltAutomationToolRoutes.h"
 #include "automation/NiltAutomationWireRecords.h"
 
 #include <QByteArray>
@@ -68,7 +69,9 @@ public:
     NiltAutomationWireResponse answer(const QByteArray& line) const;
     // What the connections use: `reply` hears the response once, later for a
     // tool that waits for work to land.
-    void answer(const QByteArray& line, std::function<void(NiltAutomationWireResponse)> reply) const;
+    // `clientGone` is set once the connection closes before its answer.
+    void answer(const QByteArray& line, std::function<void(NiltAutomationWireResponse)> reply,
+                NiltAutomationClientGone clientGone = {}) const;
     // The bounds on connections; tests make them small. A connection at the
     // bound makes room by closing one still without its line, so silent
     // sockets never keep a client out.

@@ -72,6 +72,13 @@ void exportRenderDeferredTool(const NiltJSONObject& arguments, ImageEditorViewMo
         answer(exportRenderTool(arguments, viewModel));
         return;
     }
+    // A render is all its answer: one whose client has gone is not begun,
+    // and one under way stops once it goes.
+    NiltAutomationClientGone clientGone = clientGoneOfTheCallStarting();
+    if (clientGone && clientGone->load()) {
+        answer(std::unexpected(NiltAutomationCallError::operationFailed(QStringLiteral("The client went"))));
+        return;
+    }
     std::expected<ImageEditorAutomationExport, QString> prepared =
         prepareExportForAutomation(viewModel, exportArguments(arguments));
     if (!prepared) {
@@ -84,9 +91,8 @@ void exportRenderDeferredTool(const NiltJSONObject& arguments, ImageEditorViewMo
     const QString name = prepared->fileName();
     answerFromBackgroundWork(
         viewModel, L10n::format(QStringLiteral("imageEditor.status.exporting"), name),
-        [made = std::make_shared<ImageEditorAutomationExport>(std::move(*prepared))] {
-            return renderAnswer(made->render());
-        },
+        [made = std::make_shared<ImageEditorAutomationExport>(std::move(*prepared)),
+         clientGone = std::move(clientGone)] { return renderAnswer(made->render(clientGone.get())); },
         std::move(answer), QStringLiteral("Export did not finish"));
 }
 

@@ -56,15 +56,33 @@ void projectExportTool(const NiltJSONObject&, ImageEditorViewModel& viewModel, N
     // Encoded on the document's worker from a copy of what a save would
     // write, as the window's own saves are: a large document's layers took
     // seconds of the window's thread to encode.
+    // The answer is all it makes: a client that has gone stops it between
+    // its steps (not within the layers' encoding, whose PNGs are kept for
+    // the next save).
+    const NiltAutomationClientGone clientGone = clientGoneOfTheCallStarting();
+    const auto gone = [clientGone] { return clientGone && clientGone->load(); };
+    if (gone()) {
+        answer(std::unexpected(NiltAutomationCallError::operationFailed(u"The client went"_s)));
+        return;
+    }
     answerFromBackgroundWork(
         viewModel, L10n::format(QStringLiteral("imageEditor.status.exporting"), fileName),
-        [source = projectSource(viewModel), fileName]() -> NiltAutomationResult<NiltJSONValue> {
+        [source = projectSource(viewModel), fileName, gone]() -> NiltAutomationResult<NiltJSONValue> {
+            const auto wentAway = [] {
+                return std::unexpected(NiltAutomationCallError::operationFailed(u"The client went"_s));
+            };
+            if (gone())
+                return wentAway();
             const auto project = makeProjectDocument(source, cachedPNGImageEncoder());
             if (!project)
                 return std::unexpected(NiltAutomationCallError::operationFailed(project.error().errorDescription()));
+            if (gone())
+                return wentAway();
             const auto data = project->encodedData();
             if (!data)
                 return std::unexpected(NiltAutomationCallError::operationFailed(data.error()));
+            if (gone())
+                return wentAway();
             return NiltJSONValue(NiltJSONObject{
                 {u"filename"_s, fileName},
                 {u"mimeType"_s, u"application/json"_s},

@@ -163,13 +163,15 @@ NiltAutomationWireResponse NiltAutomationRegistry::handle(const NiltAutomationWi
 }
 
 void NiltAutomationRegistry::handle(const NiltAutomationWireRequest& request,
-                                    std::function<void(NiltAutomationWireResponse)> reply)
+                                    std::function<void(NiltAutomationWireResponse)> reply,
+                                    NiltAutomationClientGone clientGone)
 {
     if (request.operation != QLatin1String("call") || !request.name) {
         reply(handle(request));
         return;
     }
-    m_pendingCalls.push_back({*request.name, request.arguments.value_or(NiltJSONObject{}), std::move(reply)});
+    m_pendingCalls.push_back(
+        {*request.name, request.arguments.value_or(NiltJSONObject{}), std::move(reply), std::move(clientGone)});
     runPendingCalls();
 }
 
@@ -223,6 +225,7 @@ void NiltAutomationRegistry::runCall(PendingCall& call, ImageEditorViewModel& vi
         // A released move's or turn's pixels land before the call reads or
         // edits the document.
         finishLayerTurnBeingMade(viewModel);
+        const NiltAutomationCallStarting starting(call.clientGone);
         (*deferred)(call.arguments, viewModel,
                     [this, reply = std::move(call.reply)](NiltAutomationResult<NiltJSONValue> result) {
                         answerAndGoOn(reply,

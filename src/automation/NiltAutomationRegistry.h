@@ -37,7 +37,10 @@ public:
     // the order they come, each once the document's running work (an
     // earlier call's or the user's) has landed; "status" and "tools" answer
     // at once.
-    void handle(const NiltAutomationWireRequest& request, std::function<void(NiltAutomationWireResponse)> reply);
+    // `clientGone`, set once the client has gone, lets the call's work stop
+    // where the answer is all it makes (a render).
+    void handle(const NiltAutomationWireRequest& request, std::function<void(NiltAutomationWireResponse)> reply,
+                NiltAutomationClientGone clientGone = {});
     [[nodiscard]] NiltJSONObject status() const;
     // A call in this process, answered as `handle` answers: the work the
     // tool starts (on a worker, where the view model runs its work in the
@@ -59,6 +62,7 @@ private:
         QString name;
         NiltJSONObject arguments;
         std::function<void(NiltAutomationWireResponse)> reply;
+        NiltAutomationClientGone clientGone;
     };
     // Runs the calls that wait, in order, until one waits for work.
     void runPendingCalls();

@@ -9,6 +9,25 @@
 
 namespace nilt {
 
+namespace {
+
+// Main thread only, as the calls are.
+NiltAutomationClientGone& clientGoneOfTheCallStartingNow()
+{
+    static NiltAutomationClientGone gone;
+    return gone;
+}
+
+} // namespace
+
+const NiltAutomationClientGone& clientGoneOfTheCallStarting() { return clientGoneOfTheCallStartingNow(); }
+
+NiltAutomationCallStarting::NiltAutomationCallStarting(NiltAutomationClientGone clientGone)
+    : previous_(std::exchange(clientGoneOfTheCallStartingNow(), std::move(clientGone)))
+{}
+
+NiltAutomationCallStarting::~NiltAutomationCallStarting() { clientGoneOfTheCallStartingNow() = std::move(previous_); }
+
 void NiltAutomationToolRoutes::add(const QString& name, NiltAutomationToolHandler handler)
 {
     const bool inserted = m_handlers.emplace(name, std::move(handler)).second;

@@ -5,7 +5,9 @@
 
 #include <QString>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -40,6 +42,24 @@ NiltAutomationToolHandler commandRoute(std::function<void(ImageEditorViewModel&)
 using NiltAutomationAnswer = std::function<void(NiltAutomationResult<NiltJSONValue>)>;
 using NiltAutomationDeferredTool =
     std::function<void(const NiltJSONObject& arguments, ImageEditorViewModel& viewModel, NiltAutomationAnswer answer)>;
+
+// Set on the main thread once the client of a call has gone before its
+// answer (its connection closed): work whose only product is the answer asks
+// it and stops. Null for a call no client can leave (one made in process).
+using NiltAutomationClientGone = std::shared_ptr<const std::atomic<bool>>;
+// The flag of the call whose deferred tool is being started, while it is:
+// a tool that can stop takes it along to its work. Null outside one.
+[[nodiscard]] const NiltAutomationClientGone& clientGoneOfTheCallStarting();
+class NiltAutomationCallStarting {
+public:
+    explicit NiltAutomationCallStarting(NiltAutomationClientGone clientGone);
+    ~NiltAutomationCallStarting();
+    NiltAutomationCallStarting(const NiltAutomationCallStarting&) = delete;
+    NiltAutomationCallStarting& operator=(const NiltAutomationCallStarting&) = delete;
+
+private:
+    NiltAutomationClientGone previous_;
+};
 
 // The code of every tool by its exact name (no case folding, no trimming,
 // no aliases).

@@ -7,11 +7,27 @@
 #include "export/ImageEditorExportNaming.h"
 #include "export/ImageEditorExportOperations.h"
 #include "platform/EnumNames.h"
+#include "platform/ParallelRows.h"
 
 #include <QJsonValue>
 #include <QMimeDatabase>
 
 namespace nilt {
+
+namespace {
+
+std::function<void()>& automationExportRowObserver()
+{
+    static std::function<void()> observer;
+    return observer;
+}
+
+} // namespace
+
+void setAutomationExportRowObserver(std::function<void()> observer)
+{
+    automationExportRowObserver() = std::move(observer);
+}
 
 struct ImageEditorAutomationExport::Taken {
     ImageEditorDocument document;
@@ -73,10 +89,25 @@ std::expected<ImageEditorAutomationExport, QString> prepareExportForAutomation(c
 
 const QString& ImageEditorAutomationExport::fileName() const { return taken_->filename; }
 
-std::expected<QJsonObject, QString> ImageEditorAutomationExport::render() const
+std::expected<QJsonObject, QString> ImageEditorAutomationExport::render(const std::atomic<bool>* stop) const
 {
     const ScopedFillLayerColors colors(taken_->fillColors);
-    const std::expected<QByteArray, QString> data = exportData(taken_->document, taken_->settings);
+    const auto stopped = [stop] { return stop->load(std::memory_order_acquire); };
+    std::expected<QByteArray, QString> data;
+    if (stop) {
+        // The composite's bands are skipped from the stop on, and what they
+        // left unmade is never read: the encoding asks next.
+        const ParallelRowsStop bands(*stop);
+        data = exportData(taken_->document, taken_->settings, [&stopped] {
+            if (const std::function<void()>& observer = automationExportRowObserver())
+                observer();
+            return stopped();
+        });
+    } else {
+        data = exportData(taken_->document, taken_->settings);
+    }
+    if (stop && stopped())
+        return std::unexpected(exportFailurePrefix + QStringLiteral("the render was stopped"));
     if (!data)
         return std::unexpected(exportFailurePrefix + data.error());
     QJsonObject result;

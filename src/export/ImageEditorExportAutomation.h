@@ -3,7 +3,9 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <atomic>
 #include <expected>
+#include <functional>
 #include <memory>
 
 namespace nilt {
@@ -31,7 +33,10 @@ public:
     ~ImageEditorAutomationExport();
     ImageEditorAutomationExport(ImageEditorAutomationExport&&) noexcept;
     ImageEditorAutomationExport& operator=(ImageEditorAutomationExport&&) noexcept;
-    [[nodiscard]] std::expected<QJsonObject, QString> render() const;
+    // Once `stop` is set the render ends, failing, at its next band of rows
+    // composed or row encoded, and what it made goes as it unwinds, on the
+    // thread that renders.
+    [[nodiscard]] std::expected<QJsonObject, QString> render(const std::atomic<bool>* stop = nullptr) const;
     [[nodiscard]] const QString& fileName() const;
 
     struct Taken;
@@ -44,5 +49,10 @@ private:
 };
 [[nodiscard]] std::expected<ImageEditorAutomationExport, QString>
 prepareExportForAutomation(const ImageEditorViewModel& viewModel, const QJsonObject& arguments);
+
+// Heard on the rendering thread each time a render that can be stopped asks
+// whether to go on (before each row it encodes), before it reads the stop:
+// for tests that count the rows a render works. Set while no render runs.
+void setAutomationExportRowObserver(std::function<void()> observer);
 
 } // namespace nilt

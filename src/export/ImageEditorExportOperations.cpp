@@ -98,7 +98,8 @@ namespace {
 // the document, so a worker can run it on a copy.
 std::expected<QByteArray, QString> encodedExportData(const ImageEditorDocument& document,
                                                      const ImageEditorExportSettings& copy,
-                                                     const std::optional<PlatformImage>& composite)
+                                                     const std::optional<PlatformImage>& composite,
+                                                     const std::function<bool()>& stops = {})
 {
     switch (copy.format) {
     case ImageEditorExportFormat::svg: {
@@ -128,10 +129,12 @@ std::expected<QByteArray, QString> encodedExportData(const ImageEditorDocument& 
     const PlatformImage source = composite && copy.scope == ImageEditorExportScope::slice
                                      ? sliceExportSourceImage(document, copy.sliceID, *composite)
                                      : exportSourceImage(document, copy.scope, copy.sliceID);
+    if (stops && stops())
+        return encoded(std::nullopt);
     const PlatformImage working = copy.scale == 1.0 ? source : scaledImage(source, copy.scale);
     switch (copy.format) {
     case ImageEditorExportFormat::png:
-        return encoded(pngData(sRGBBitmapCopy(working)));
+        return encoded(pngData(sRGBBitmapCopy(working), stops));
     case ImageEditorExportFormat::jpeg:
         return encoded(
             encodedRasterData(sRGBBitmapCopy(source), ImageFileFormat::jpeg, true, copy.scale, copy.quality));
@@ -156,6 +159,13 @@ std::expected<QByteArray, QString> exportData(const ImageEditorDocument& documen
                                               const ImageEditorExportSettings& normalizedSettings)
 {
     return encodedExportData(document, normalizedSettings, std::nullopt);
+}
+
+std::expected<QByteArray, QString> exportData(const ImageEditorDocument& document,
+                                              const ImageEditorExportSettings& normalizedSettings,
+                                              const std::function<bool()>& stops)
+{
+    return encodedExportData(document, normalizedSettings, std::nullopt, stops);
 }
 
 // --- quick PNG --------------------------------------------------------------

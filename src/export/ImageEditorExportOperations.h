@@ -62,6 +62,11 @@ void switchExportSheetToPreview(ImageEditorViewModel& viewModel);
 // so a worker may run it.
 [[nodiscard]] std::expected<QByteArray, QString> exportData(const ImageEditorDocument& document,
                                                             const ImageEditorExportSettings& normalizedSettings);
+// The same ended with nothing as soon as `stops` says yes: asked once the
+// image is composed, and row by row as a PNG is encoded.
+[[nodiscard]] std::expected<QByteArray, QString> exportData(const ImageEditorDocument& document,
+                                                            const ImageEditorExportSettings& normalizedSettings,
+                                                            const std::function<bool()>& stops);
 
 // --- quick PNG --------------------------------------------------------------
 [[nodiscard]] ImageEditorExportSettings quickExportPNGSettings();

@@ -4,6 +4,7 @@
 #include "automation/NiltAutomationRegistry.h"
 #include "editor/work/ImageEditorBackgroundWork.h"
 #include "editor/work/ImageEditorWorkerPools.h"
+#include "export/ImageEditorExportAutomation.h"
 #include "import/ImageEditorSmartObjectConversion.h"
 #include "platform/L10n.h"
 #include "support/EventLoopSupport.h"
@@ -28,6 +29,8 @@
 
 #include <sys/socket.h>
 #include <sys/stat.h>
+
+#include <atomic>
 
 namespace nilt {
 namespace {
@@ -455,6 +458,58 @@ TEST_F(AutomationServerTest, CoordinatesOutOfRangeAreRefusedAndEveryCallIsAnswer
     EXPECT_EQ(frame.topLeft(), QPointF(1e6, -1e6));
     EXPECT_EQ(reply(u"nilt.layer.list"_s, {}).at(u"ok"_s), NiltJSONValue(true));
     EXPECT_FALSE(viewModel->workspace.statusText.get().contains(u"9223372036854775808"_s));
+}
+
+// A render is all its answer: once its client closes the connection, the
+// render stops at the next row it would encode, and nothing is sent. Rows
+// are counted; a render whose client stays encodes every one.
+TEST_F(AutomationServerTest, ARenderWhoseClientWentStopsAtItsNextRow)
+{
+    constexpr int rowCount = 300;
+    constexpr int rowsBeforeTheClose = 20;
+    auto viewModel = test::makeViewModel(QSizeF(16, rowCount));
+    ImageEditorBackgroundWork::setRunsInBackground(*viewModel, true);
+    NiltAutomationRegistry::shared().setActiveViewModel(viewModel.get());
+    const QByteArray render = callLine(token, u"nilt.export.render"_s, {{u"format"_s, u"png"_s}});
+
+    // The render is held at its row until the server has seen the close.
+    std::atomic<int> rows = 0;
+    std::atomic<bool> holding = false;
+    QSemaphore reached;
+    QSemaphore resume;
+    setAutomationExportRowObserver([&] {
+        if (++rows == rowsBeforeTheClose && holding) {
+            reached.release();
+            resume.acquire();
+        }
+    });
+    struct Unobserved {
+        QSemaphore& resume;
+        ~Unobserved()
+        {
+            resume.release();
+            ImageEditorWorkerPools::documentWork().waitForDone();
+            setAutomationExportRowObserver({});
+        }
+    } unobserved{resume};
+
+    const NiltJSONObject whole = replyObject(send(render));
+    EXPECT_EQ(whole.at(u"ok"_s), NiltJSONValue(true));
+    EXPECT_GE(rows.load(), rowCount);
+
+    rows = 0;
+    holding = true;
+    QTcpSocket client;
+    client.connectToHost(QHostAddress(QHostAddress::LocalHost), server.port());
+    ASSERT_TRUE(test::waitUntil([&] { return client.state() == QAbstractSocket::ConnectedState; }));
+    client.write(render);
+    ASSERT_TRUE(test::waitUntil([&] { return reached.available() > 0; }));
+    client.abort();
+    // Seen once the connection is gone.
+    ASSERT_TRUE(test::waitUntil([&] { return server.openConnectionCount() == 0; }));
+    resume.release();
+    ASSERT_TRUE(test::waitUntil([&] { return !ImageEditorBackgroundWork::isRunning(*viewModel); }));
+    EXPECT_LE(rows.load(), rowsBeforeTheClose + 1) << "rows worked after the close";
 }
 
 TEST(AutomationServerReplies, AResultJSONCannotCarryBecomesAnError)
