@@ -1,9 +1,9 @@
 // Image files as every import reads them: the format sniffed from the
 // leading bytes, the container structure walked, the size checked against
 // the limits from the header, then PNG decoded by libdeflate or libpng,
-// JPEG (its scans first read whole by libjpeg) and TIFF by Qt's readers
-// (grey and alpha TIFF by libtiff), WebP by libwebp and HEIC (its grid
-// checked first) by libheif.
+// JPEG (its scans first read whole by libjpeg) by Qt's reader, TIFF by
+// libtiff (sample by sample, or through its RGBA interface), WebP by
+// libwebp and HEIC (its grid checked first) by libheif.
 
 #include "FuzzSupport.h"
 

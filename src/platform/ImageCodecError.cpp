@@ -17,6 +17,12 @@ ImageCodecError ImageCodecError::unsupported(ImageFileFormat format, bool writin
                 .arg(displayName(format), writing ? QStringLiteral("writer") : QStringLiteral("reader"))};
 }
 
+ImageCodecError ImageCodecError::unsupportedKind(ImageFileFormat format, const QString& what)
+{
+    return {Kind::unsupportedFormat, format,
+            QStringLiteral("The %1 image is of a kind this system does not read: %2.").arg(displayName(format), what)};
+}
+
 ImageCodecError ImageCodecError::unreadable(const QString& path, const QString& reason)
 {
     return {Kind::unreadableFile, std::nullopt,

@@ -14,7 +14,7 @@ namespace nilt {
 struct ImageCodecError {
     enum class Kind {
         unrecognizedFormat, // the bytes are none of the known formats
-        unsupportedFormat, // known, but this system has no reader or writer for it
+        unsupportedFormat, // known, but this system has no reader or writer for it, or not for this kind of image
         unreadableFile, // the file could not be opened or read
         tooLarge, // the dimensions exceed the image limits
         malformed, // truncated, corrupt or otherwise undecodable
@@ -28,6 +28,9 @@ struct ImageCodecError {
 
     static ImageCodecError unrecognized();
     static ImageCodecError unsupported(ImageFileFormat format, bool writing);
+    // A valid file of a kind (a depth, a colour model) the reader does not
+    // take, `what` naming it.
+    static ImageCodecError unsupportedKind(ImageFileFormat format, const QString& what);
     static ImageCodecError unreadable(const QString& path, const QString& reason);
     static ImageCodecError tooLarge(ImageFileFormat format, qint64 width, qint64 height);
     static ImageCodecError malformed(ImageFileFormat format, const QString& problem);

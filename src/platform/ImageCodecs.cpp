@@ -10,7 +10,7 @@
 #include "platform/PngCodec.h"
 #include "platform/RegularFileReading.h"
 #include "platform/StraightAlpha.h"
-#include "platform/TiffGreyAlpha.h"
+#include "platform/TiffCodec.h"
 #include "platform/WebpCodec.h"
 
 #include <QBuffer>
@@ -220,10 +220,7 @@ std::expected<QImage, ImageCodecError> decodeKnown(QByteArrayView bytes, ImageFi
         if (const auto problem = JpegIntegrity::dataProblem(bytes))
             return std::unexpected(ImageCodecError::malformed(format, *problem));
     }
-    std::optional<std::expected<QImage, ImageCodecError>> ownRead;
-    if (format == ImageFileFormat::tiff)
-        ownRead = TiffGreyAlpha::decode(bytes);
-    auto decoded = ownRead                           ? std::move(*ownRead)
+    auto decoded = format == ImageFileFormat::tiff   ? TiffCodec::decode(bytes)
                    : format == ImageFileFormat::png  ? PngCodec::decode(bytes)
                    : format == ImageFileFormat::heic ? HeifCodec::decode(bytes)
                    : format == ImageFileFormat::webp ? WebpCodec::decode(bytes)
@@ -320,7 +317,7 @@ bool canDecode(ImageFileFormat format)
 {
     if (format == ImageFileFormat::heic)
         return HeifCodec::canDecode();
-    if (format == ImageFileFormat::webp)
+    if (format == ImageFileFormat::webp || format == ImageFileFormat::tiff)
         return true;
     static const QList<QByteArray> formats = QImageReader::supportedImageFormats();
     return qtSupports(formats, format);

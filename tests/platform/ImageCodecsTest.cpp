@@ -307,8 +307,8 @@ TEST(ImageCodecs, RefusesDimensionsBeyondTheLimitsFromTheHeader)
         }
     }
     // Qt's own default (256 MB) would refuse a 16384 x 16384 RGBA layer that
-    // the limits allow. PNG no longer goes through Qt's reader; TIFF does.
-    ASSERT_TRUE(ImageCodecs::decode(encoded(sampleImage(4, 4, false), ImageFileFormat::tiff)));
+    // the limits allow. PNG and TIFF no longer go through Qt's readers; JPEG does.
+    ASSERT_TRUE(ImageCodecs::decode(encoded(sampleImage(4, 4, false), ImageFileFormat::jpeg)));
     EXPECT_GE(qint64(QImageReader::allocationLimit()) * 1024 * 1024, ImageLimits::maximumPixelCount * 4);
 }
 

@@ -147,8 +147,8 @@ struct Coded {
 // Each road of the readers that call the image libraries themselves: the
 // plain PNG the editor writes (inflated straight into the pixels), one
 // through libpng (Qt's writer, a text chunk), an opaque lossy WebP, and
-// HEIC. JPEG and TIFF are read by Qt's plugins, whose JPEG reader crashes
-// when libjpeg is refused memory, so they are not swept here. Nor are
+// HEIC, and a TIFF with alpha read through libtiff. JPEG is read by Qt's plugin, whose reader crashes when libjpeg is
+// refused memory, so it is not swept here. Nor are
 // lossless WebP bitstreams (alpha planes among them): this libwebp frees
 // a half-made list of prefix-code tables when their allocation is refused
 // and crashes, so a shortage there is shown by a large image instead.
@@ -172,6 +172,8 @@ std::vector<Coded> codedSamples()
     opaque.fill(qRgb(40, 90, 200));
     if (auto bytes = ImageCodecs::encode(opaque, ImageFileFormat::webp, 0.8))
         coded.push_back({"lossy WebP", *bytes});
+    if (auto bytes = ImageCodecs::encode(image, ImageFileFormat::tiff, 1.0))
+        coded.push_back({"TIFF", *bytes});
     if (ImageCodecs::canDecode(ImageFileFormat::heic) && ImageCodecs::canEncode(ImageFileFormat::heic)) {
         if (auto bytes = ImageCodecs::encode(image, ImageFileFormat::heic, 0.9))
             coded.push_back({"HEIC", *bytes, false});
