@@ -17,18 +17,25 @@ inline constexpr qsizetype maximumReadSize = qsizetype(1) << 20;
 inline constexpr qsizetype maximumBufferedSize = qsizetype(1) << 27;
 
 // What the server holds for clients that have not yet sent their line (and
-// so have not shown the token). A connection beyond these is dropped
-// unanswered.
+// so have not shown the token).
 struct Limits {
     // Open at once, answered or not: far more than the clients a person runs
-    // side by side, and few enough that silent sockets cannot pile up.
-    int connections = 32;
+    // side by side, and few enough that silent sockets cannot pile up. A
+    // client beyond it is answered that there are too many connections, up
+    // to as many again; only past those is one dropped unanswered.
+    int connections = 64;
     // Buffered across every connection still without its line: two
     // requests of the largest size.
     qsizetype pendingBytes = 2 * maximumBufferedSize;
     // From the connection to its complete first line: a request of the
     // largest size crosses the loopback in well under a second.
     int firstLineMilliseconds = 30'000;
+    // How long a connection may have sent nothing at all before a newcomer
+    // at the bound takes its place. A client writes its line as it
+    // connects; one whose bytes are merely not read yet (the window's thread
+    // was busy) is not silent, and was the one closed when room was made at
+    // once.
+    int quietMilliseconds = 2'000;
 };
 
 // Where a connection stands after a read appended to its buffer: the request

@@ -19,9 +19,11 @@
 #include <QUuid>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <new>
 
@@ -196,13 +198,25 @@ void NiltAutomationServer::accept(QTcpSocket* socket)
         return;
     // The connection outlives a stop of the listener that accepted it.
     socket->setParent(this);
-    if (!isLoopbackAddress(socket->peerAddress()) || (openConnections_ >= limits_.connections && !makeRoom())) {
+    if (!isLoopbackAddress(socket->peerAddress())) {
         socket->abort();
         socket->deleteLater();
         return;
     }
+    // Past the bound a client is told why once its line is in, not cut off
+    // unanswered: a reset tells it nothing, and closing before its request
+    // was read would reset the connection under the answer too.
+    bool refused = false;
+    if (openConnections_ >= limits_.connections && !makeRoom()) {
+        if (openConnections_ >= 2 * limits_.connections) {
+            socket->abort();
+            socket->deleteLater();
+            return;
+        }
+        refused = true;
+    }
     ++openConnections_;
-    pending_.emplace(socket, Pending{QByteArray(), ++arrivals_});
+    pending_.emplace(socket, Pending{QByteArray(), ++arrivals_, std::chrono::steady_clock::now(), refused});
     // Every way a connection ends passes here, answered or not.
     connect(socket, &QObject::destroyed, this, [this, socket] {
         --openConnections_;
@@ -230,15 +244,26 @@ void NiltAutomationServer::accept(QTcpSocket* socket)
 
 bool NiltAutomationServer::makeRoom()
 {
-    const auto quieter = [](const auto& a, const auto& b) {
-        return std::pair(!a.second.bytes.isEmpty(), a.second.arrival)
-               < std::pair(!b.second.bytes.isEmpty(), b.second.arrival);
+    const auto now = std::chrono::steady_clock::now();
+    const auto quiet = std::chrono::milliseconds(limits_.quietMilliseconds);
+    // Nothing in our buffer, nothing in Qt's, nothing waiting in the kernel
+    // for a read the window's thread has not come to yet.
+    const auto silent = [&](const auto& entry) {
+        if (!entry.second.bytes.isEmpty() || now - entry.second.since < quiet || entry.first->bytesAvailable() > 0)
+            return false;
+        char byte = 0;
+        return ::recv(int(entry.first->socketDescriptor()), &byte, 1, MSG_PEEK | MSG_DONTWAIT) <= 0;
     };
-    const auto oldest = std::ranges::min_element(pending_, quieter);
-    if (oldest == pending_.end())
+    QTcpSocket* socket = nullptr;
+    std::uint64_t arrival = 0;
+    for (const auto& entry : pending_)
+        if ((!socket || entry.second.arrival < arrival) && silent(entry)) {
+            socket = entry.first;
+            arrival = entry.second.arrival;
+        }
+    if (!socket)
         return false;
     // Deleted now, not later, so that its place is free for this one.
-    QTcpSocket* socket = oldest->first;
     forget(socket);
     socket->abort();
     delete socket;
@@ -264,7 +289,14 @@ void NiltAutomationServer::receive(QTcpSocket* socket)
         const Framing framing = frame(buffer, searched);
         switch (framing.step) {
         case Framing::Step::line: {
+            const bool refused = entry->second.refused;
             forget(socket);
+            if (refused) {
+                disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
+                send(socket, NiltAutomationWireResponse::failure(QStringLiteral(
+                                 "Too many connections at once: try again once an earlier call has been answered")));
+                return;
+            }
             // One request per connection: whatever follows the line is not read.
             disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
             disconnect(socket, &QTcpSocket::disconnected, socket, nullptr);

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -73,8 +74,9 @@ public:
     void answer(const QByteArray& line, std::function<void(NiltAutomationWireResponse)> reply,
                 NiltAutomationClientGone clientGone = {}) const;
     // The bounds on connections; tests make them small. A connection at the
-    // bound makes room by closing one still without its line, so silent
-    // sockets never keep a client out.
+    // bound makes room by closing one that has sent nothing for a while, so
+    // silent sockets never keep a client out; with none such it is answered
+    // that there are too many connections.
     void setLimits(const NiltAutomationRequestFraming::Limits& limits) { limits_ = limits; }
     [[nodiscard]] int openConnectionCount() const { return openConnections_; }
     // The bytes held for connections still without their line.
@@ -87,9 +89,10 @@ private:
     void accept(QTcpSocket* socket);
     void receive(QTcpSocket* socket);
     void drop(QTcpSocket* socket);
-    // Room for one more at the bound: the connection longest without a byte,
-    // else the one longest without its line, is closed at once. False when
-    // every connection has sent its line.
+    // Room for one more at the bound: the oldest connection that has sent
+    // not a byte for the quiet time is closed at once. False when there is
+    // none: a client whose request is on its way is never closed for one
+    // that came later.
     bool makeRoom();
     // Takes the connection's buffer out of the bytes held for unanswered
     // clients.
@@ -104,11 +107,14 @@ private:
     QPointer<QTcpServer> listener_;
     NiltAutomationRequestFraming::Limits limits_;
     int openConnections_ = 0;
-    // Every connection still waiting for its line: its bytes and when it
-    // came (a count of the connections accepted), and the sum of the bytes.
+    // Every connection still waiting for its line: its bytes, when it came
+    // (a count of the connections accepted, and the time), whether it came
+    // past the bound and is only to be told so; and the sum of the bytes.
     struct Pending {
         QByteArray bytes;
         std::uint64_t arrival = 0;
+        std::chrono::steady_clock::time_point since;
+        bool refused = false;
     };
     std::unordered_map<QTcpSocket*, Pending> pending_;
     qsizetype pendingBytes_ = 0;

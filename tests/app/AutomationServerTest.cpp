@@ -31,6 +31,8 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <memory>
+#include <vector>
 
 namespace nilt {
 namespace {
@@ -546,9 +548,19 @@ TEST_F(AutomationServerTest, BoundsConnectionsUnfinishedBytesAndSilence)
     const auto closedByServer = [&](QTcpSocket& socket) {
         return test::waitUntil([&] { return socket.state() == QAbstractSocket::UnconnectedState; }, guard);
     };
+    const auto replyOf = [&](QTcpSocket& socket) {
+        closedByServer(socket);
+        return replyObject(Exchange{.connected = true, .reply = socket.readAll()});
+    };
+    const auto tooMany = [](const NiltJSONObject& reply) {
+        return reply.count(u"ok"_s) && reply.at(u"ok"_s) == NiltJSONValue(false) && reply.count(u"error"_s)
+               && reply.at(u"error"_s).stringValue()
+               && reply.at(u"error"_s).stringValue()->contains(u"Too many connections"_s);
+    };
     {
-        // At the bound a client is still answered: the connection longest
-        // without a byte makes room, then the one longest without its line.
+        // At the bound a newcomer takes the place of the oldest connection
+        // that has sent nothing for the quiet time; with none such it is
+        // told why, and the connections before it are kept.
         QTcpSocket older;
         QTcpSocket quiet;
         QTcpSocket started;
@@ -557,20 +569,56 @@ TEST_F(AutomationServerTest, BoundsConnectionsUnfinishedBytesAndSilence)
         ASSERT_TRUE(connected(older, "{") && connected(quiet));
         ASSERT_TRUE(test::waitUntil([&] { return server.pendingByteCount() == 1 && server.openConnectionCount() == 2; },
                                     guard));
-        for (int client = 0; client < 2; ++client) {
-            const Exchange answered = send(requestLine(token, u"status"_s));
-            EXPECT_EQ(replyObject(answered).at(u"ok"_s), NiltJSONValue(true)) << client;
-            EXPECT_LE(server.openConnectionCount(), 2);
-            if (client == 0) {
-                EXPECT_TRUE(closedByServer(quiet));
-                EXPECT_EQ(older.state(), QAbstractSocket::ConnectedState);
-                ASSERT_TRUE(connected(started, "{"));
-                ASSERT_TRUE(test::waitUntil(
-                    [&] { return server.pendingByteCount() == 2 && server.openConnectionCount() == 2; }, guard));
-            } else {
-                EXPECT_TRUE(closedByServer(older));
-                EXPECT_EQ(started.state(), QAbstractSocket::ConnectedState);
-            }
+        EXPECT_TRUE(tooMany(replyObject(send(requestLine(token, u"status"_s)))));
+        EXPECT_EQ(older.state(), QAbstractSocket::ConnectedState);
+        EXPECT_EQ(quiet.state(), QAbstractSocket::ConnectedState);
+
+        server.setLimits(
+            {.connections = 2, .pendingBytes = 1000, .firstLineMilliseconds = guard, .quietMilliseconds = 0});
+        EXPECT_EQ(replyObject(send(requestLine(token, u"status"_s))).at(u"ok"_s), NiltJSONValue(true));
+        EXPECT_TRUE(closedByServer(quiet));
+        EXPECT_EQ(older.state(), QAbstractSocket::ConnectedState);
+        // A line begun is never closed for a newcomer, however long it takes.
+        ASSERT_TRUE(connected(started, "{"));
+        ASSERT_TRUE(test::waitUntil([&] { return server.pendingByteCount() == 2; }, guard));
+        EXPECT_TRUE(tooMany(replyObject(send(requestLine(token, u"status"_s)))));
+        EXPECT_EQ(older.state(), QAbstractSocket::ConnectedState);
+        EXPECT_EQ(started.state(), QAbstractSocket::ConnectedState);
+    }
+    ASSERT_TRUE(test::waitUntil([&] { return server.openConnectionCount() == 0; }, guard));
+    {
+        // Requests that wait in the kernel while the window's thread is
+        // busy: the server takes them in together, the first before the
+        // second has been read. The first was closed to make room.
+        server.setLimits(
+            {.connections = 1, .pendingBytes = 1000, .firstLineMilliseconds = guard, .quietMilliseconds = 0});
+        QTcpSocket first;
+        QTcpSocket second;
+        ASSERT_TRUE(connected(first, requestLine(token, u"status"_s)));
+        ASSERT_TRUE(connected(second, requestLine(token, u"status"_s)));
+        EXPECT_EQ(replyOf(first).at(u"ok"_s), NiltJSONValue(true));
+        EXPECT_TRUE(tooMany(replyOf(second)));
+    }
+    {
+        // Twice the bound at once: past the bound each is told why, and only
+        // past as many again is one closed without a word.
+        server.setLimits(
+            {.connections = 2, .pendingBytes = 1000, .firstLineMilliseconds = guard, .quietMilliseconds = guard});
+        std::vector<std::unique_ptr<QTcpSocket>> clients;
+        for (int client = 0; client < 5; ++client) {
+            clients.push_back(std::make_unique<QTcpSocket>());
+            ASSERT_TRUE(connected(*clients.back(), requestLine(token, u"status"_s)));
+        }
+        for (int client = 0; client < 5; ++client) {
+            SCOPED_TRACE(client);
+            ASSERT_TRUE(closedByServer(*clients[client]));
+            const QByteArray reply = clients[client]->readAll();
+            if (client < 2)
+                EXPECT_EQ(replyObject(Exchange{.reply = reply}).at(u"ok"_s), NiltJSONValue(true));
+            else if (client < 4)
+                EXPECT_TRUE(tooMany(replyObject(Exchange{.reply = reply})));
+            else
+                EXPECT_TRUE(reply.isEmpty());
         }
     }
     ASSERT_TRUE(test::waitUntil([&] { return server.openConnectionCount() == 0; }, guard));
