@@ -170,7 +170,9 @@ int openSaveDestination(const QString& requested, FileWriteMode mode, FileWriteL
     if (destination.name.isEmpty() || destination.name == "." || destination.name == "..")
         return EISDIR;
     destination.folderPath = QFile::encodeName(info.absolutePath());
-    destination.folder = ::open(destination.folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // Only reached, not read: a folder the user may write and enter but not
+    // list (mode 0300) takes a save as it takes any other new file.
+    destination.folder = ::open(destination.folderPath.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     return destination.folder >= 0 ? 0 : errno;
 }
 
@@ -486,9 +488,18 @@ int putInPlace(TemporaryFile& file, const SaveDestination& destination, FileWrit
 
 // After a rename or link, so that the new name survives a power cut. A file
 // system that cannot sync a folder says so with EINVAL; that is no failure.
+// The folder is held only to be reached, which syncs nothing: it is opened
+// to read for the sync. One the user may not read (mode 0300) goes unsynced
+// rather than refuse a save whose file is already in place; its name is as
+// safe as any other program's new file there.
 int syncFolder(int folder, const FileWriteCalls& calls)
 {
-    return calls.fsync(folder) == 0 || errno == EINVAL ? 0 : errno;
+    const int readable = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (readable < 0)
+        return errno == EACCES ? 0 : errno;
+    const int error = calls.fsync(readable) == 0 || errno == EINVAL ? 0 : errno;
+    ::close(readable);
+    return error;
 }
 
 } // namespace
@@ -724,7 +735,7 @@ void clearLeftoversOfKilledSaves()
             continue;
         }
         if (const std::optional<NotedSave> noted = readNotedSave(descriptor)) {
-            const int saved = ::open(noted->folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            const int saved = ::open(noted->folderPath.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
             struct stat where {};
             // Only in the folder the save wrote in, not one put at its path since.
             if (saved >= 0 && ::fstat(saved, &where) == 0 && where.st_dev == noted->device

@@ -12,6 +12,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -199,6 +200,45 @@ TEST(AtomicFileWriting, AKilledSaveLeavesNothingTheNextSaveCannotClear)
     clearLeftoversOfKilledSaves();
     EXPECT_EQ(leftovers(), QStringList{QStringLiteral(".poster.niltproject.nilt-running")});
     ::close(running);
+}
+
+// A folder its user may write and enter but not list takes a save as it
+// takes a file made any other way. The superuser reads any folder, so as
+// root the save runs as another user, whose folder it is.
+TEST(AtomicFileWriting, AFolderThatCannotBeListedTakesASave)
+{
+    QTemporaryDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QString folder = dir.filePath(QStringLiteral("drop box"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QByteArray encoded = QFile::encodeName(folder);
+    const QString path = folder + QStringLiteral("/poster.psd");
+    const bool asAnotherUser = ::geteuid() == 0;
+    if (asAnotherUser) {
+        ASSERT_EQ(::chown(encoded.constData(), 65534, 65534), 0);
+    }
+    ASSERT_EQ(::chmod(encoded.constData(), 0300), 0);
+    for (const char* round : {"new name", "replaced"}) {
+        SCOPED_TRACE(round);
+        if (asAnotherUser) {
+            QProcess probe;
+            probe.setChildProcessModifier([] {
+                if (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0
+                    || ::setresuid(65534, 65534, 65534) != 0)
+                    ::_exit(4);
+            });
+            probe.start(QStringLiteral(NILT_KILLED_SAVE_PROBE), {path, QStringLiteral("save")});
+            ASSERT_TRUE(probe.waitForFinished(60'000));
+            EXPECT_EQ(probe.exitCode(), 0) << probe.readAllStandardError().toStdString();
+        } else {
+            const auto written = writeFileAtomically(QByteArray(4096, 'n'), path);
+            EXPECT_TRUE(written) << written.error().toStdString();
+        }
+    }
+    ASSERT_EQ(::chmod(encoded.constData(), 0700), 0);
+    EXPECT_EQ(contents(path), QByteArray(4096, 'n'));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList{QStringLiteral("poster.psd")});
 }
 
 TEST(AtomicFileWriting, WhatIsInTheWayIsNeverReplacedByTheWrongKindOfWrite)

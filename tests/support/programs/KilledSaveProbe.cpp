@@ -9,6 +9,8 @@
 //   <path> heldWhileWriting: prints "writing" as the data starts to go
 //          into the temporary and waits for its input to end before it
 //          writes; exits 0 once the file is saved.
+// Or it only saves, as whoever started it (a user other than the test's):
+//   <path> save: exits 0 once the file is saved, else prints why.
 #include "platform/AtomicFileWriting.h"
 
 #include <QCoreApplication>
@@ -31,6 +33,8 @@ int main(int argc, char** argv)
     const QString path = QFile::decodeName(argv[1]);
     const bool beforeRename = std::strcmp(argv[2], "beforeRename") == 0;
     const bool held = std::strcmp(argv[2], "heldWhileWriting") == 0;
+    // Saves that end by themselves, without a kill.
+    const bool ends = held || std::strcmp(argv[2], "save") == 0;
     nilt::FileWriteCalls calls;
     if (held) {
         calls.write = [](int descriptor, const void* bytes, std::size_t count) -> ssize_t {
@@ -48,7 +52,7 @@ int main(int argc, char** argv)
             std::raise(SIGKILL);
             return -1;
         };
-    } else {
+    } else if (!ends) {
         calls.linkat = [](int, const char*, int, const char*, int) -> int {
             errno = EPERM;
             return -1;
@@ -66,9 +70,9 @@ int main(int argc, char** argv)
     }
     const auto written =
         nilt::writeFileAtomically(QByteArray(4096, 'n'), path,
-                                  beforeRename || held ? nilt::FileWriteMode::replace : nilt::FileWriteMode::createNew,
+                                  beforeRename || ends ? nilt::FileWriteMode::replace : nilt::FileWriteMode::createNew,
                                   nilt::FileWriteLinks::writeThrough, calls);
-    if (held) {
+    if (ends) {
         if (!written)
             std::fprintf(stderr, "%s\n", written.error().toLocal8Bit().constData());
         return written ? 0 : 1;
