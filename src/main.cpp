@@ -1,5 +1,6 @@
 #include "app/NiltApplicationIdentity.h"
 #include "app/NiltCommandLine.h"
+#include "app/NiltRecentDocuments.h"
 #include "app/NiltSingleInstance.h"
 #include "app/NiltTerminationSignals.h"
 #include "editor/work/ImageEditorWorkerPools.h"
@@ -9,6 +10,7 @@
 #include "platform/OutOfMemory.h"
 #include "platform/PoolThreads.h"
 #include "platform/ThreadReservations.h"
+#include "platform/UserDefaults.h"
 #include "platform/WorkerPriority.h"
 #include "ui/app/NiltApplication.h"
 #include "ui/app/NiltApplicationAppearance.h"
@@ -17,13 +19,16 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QStringList>
 #include <QThreadPool>
+#include <QUrl>
 
 #include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -101,8 +106,14 @@ int runEditor(int argc, char* argv[])
     // Before memory may run short.
     nilt::ImageEditorWorkerPools::startThreadsWaitedOnNow();
     // What saves killed in an earlier run left beside their files goes, off
-    // the window's thread: a folder one saved in may be slow to answer.
-    nilt::longWorkPool().start([] { nilt::clearLeftoversOfKilledSaves(); });
+    // the window's thread: a folder one saved in may be slow to answer. The
+    // recent documents' folders are looked in too, for what a save whose
+    // disk was pulled out could not take away.
+    std::vector<QString> recentFolders;
+    for (const QUrl& url :
+         nilt::NiltUserDefaultsRecentDocumentController(nilt::UserDefaults::standard()).recentDocumentURLs())
+        recentFolders.push_back(QFileInfo(url.toLocalFile()).absolutePath());
+    nilt::longWorkPool().start([recentFolders] { nilt::clearLeftoversOfKilledSaves(recentFolders); });
 
     nilt::glentorApp app;
     const nilt::NiltTerminationSignals quitOnSignals([&app] { app.requestQuit(); });

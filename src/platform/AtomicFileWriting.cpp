@@ -125,6 +125,106 @@ void removeStaleTemporariesOf(int folder, const QByteArray& target)
     ::closedir(entries);
 }
 
+// The file `entry` is one of our temporaries of, named after it whole, or,
+// cut short, after a name among `names` that begins so.
+std::optional<QByteArray> temporaryTarget(const QByteArray& entry, qsizetype longestName,
+                                          const std::vector<QByteArray>& names)
+{
+    constexpr QByteArrayView marker(".nilt-");
+    const qsizetype markerAt = entry.size() - temporaryRandomDigits - temporaryCheckDigits - marker.size();
+    if (markerAt < 2 || !entry.startsWith('.') || QByteArrayView(entry).sliced(markerAt, marker.size()) != marker)
+        return std::nullopt;
+    const QByteArray written = entry.mid(1, markerAt - 1);
+    if (isOwnTemporaryOf(written, longestName, entry))
+        return written;
+    for (const QByteArray& name : names)
+        if (name.size() > written.size() && name.startsWith(written) && isOwnTemporaryOf(name, longestName, entry))
+            return name;
+    return std::nullopt;
+}
+
+// What killed saves, or saves whose disk went from under them, left in
+// `folder`, whatever file they were of: their temporaries and locks. A lock
+// is stale when nobody holds it. A temporary of another file than
+// `saving` (whose lock the caller holds) is only taken away under that
+// file's lock: a save of it may have made its temporary and not locked it
+// yet.
+void removeLeftoversIn(int folder, const QByteArray& saving = {})
+{
+    const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listing < 0)
+        return;
+    DIR* entries = ::fdopendir(listing);
+    if (!entries) {
+        ::close(listing);
+        return;
+    }
+    std::vector<QByteArray> names;
+    bool ours = false;
+    while (const dirent* entry = ::readdir(entries)) {
+        const QByteArray name(entry->d_name);
+        if (name == "." || name == "..")
+            continue;
+        ours = ours || name.startsWith('.');
+        names.push_back(name);
+    }
+    ::closedir(entries);
+    if (!ours)
+        return;
+    const qsizetype longestName = longestNameIn(folder);
+    std::vector<QByteArray> targets;
+    for (const QByteArray& name : names) {
+        if (FileSaveLock::isLockName(name))
+            FileSaveLock::removeStaleNamed(folder, name);
+        else if (const std::optional<QByteArray> target = temporaryTarget(name, longestName, names))
+            if (std::ranges::find(targets, *target) == targets.end())
+                targets.push_back(*target);
+    }
+    for (const QByteArray& target : targets) {
+        if (target == saving) {
+            removeStaleTemporariesOf(folder, target);
+            continue;
+        }
+        FileSaveLock lock;
+        if (lock.take(folder, target) == 0)
+            removeStaleTemporariesOf(folder, target);
+    }
+}
+
+// The folder of the last save, noted beside the records of saves under
+// way, so that the next start looks there too.
+QByteArray lastSaveFolderNote(const QByteArray& records) { return records + "/.last save folder"; }
+
+std::optional<QByteArray> readSmallFile(const QByteArray& path)
+{
+    const int descriptor = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return std::nullopt;
+    QByteArray content(PATH_MAX + 1, '\0');
+    const ssize_t read = ::pread(descriptor, content.data(), std::size_t(content.size()), 0);
+    ::close(descriptor);
+    if (read <= 0 || read > PATH_MAX)
+        return std::nullopt;
+    content.truncate(read);
+    return content;
+}
+
+void noteLastSaveFolder(const QByteArray& records, const QByteArray& folderPath)
+{
+    const QByteArray note = lastSaveFolderNote(records);
+    if (records.isEmpty() || readSmallFile(note) == folderPath)
+        return;
+    // Whole or not at all, as saves of other threads note theirs.
+    const QByteArray written = note + '.' + temporaryBase36(QRandomGenerator::global()->generate64() >> 2, 12);
+    const int descriptor = ::open(written.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (descriptor < 0)
+        return;
+    const bool whole = ::write(descriptor, folderPath.constData(), std::size_t(folderPath.size())) == folderPath.size();
+    ::close(descriptor);
+    if (!whole || ::rename(written.constData(), note.constData()) != 0)
+        ::unlink(written.constData());
+}
+
 // --- where a save writes -----------------------------------------------------
 
 // The folder, opened once, and the name in it: everything a save does
@@ -263,6 +363,7 @@ public:
                 if (::ftruncate(descriptor, 0) == 0)
                     (void)::pwrite(descriptor, content.constData(), std::size_t(content.size()), 0);
                 descriptor_ = descriptor;
+                noteLastSaveFolder(records, destination.folderPath);
                 return 0;
             }
             ::close(descriptor);
@@ -322,13 +423,13 @@ bool lockTemporary(TemporaryFile& file)
     return file.lock >= 0 && ::flock(file.lock, LOCK_EX) == 0;
 }
 
-void discardTemporary(TemporaryFile& file, int folder)
+void discardTemporary(TemporaryFile& file, int folder, const FileWriteCalls& calls)
 {
     const int error = errno;
     if (file.descriptor >= 0)
         ::close(file.descriptor);
     if (!file.name.isEmpty())
-        ::unlinkat(folder, file.name.constData(), 0);
+        calls.unlinkat(folder, file.name.constData(), 0);
     if (file.lock >= 0)
         ::close(file.lock);
     file = {};
@@ -381,7 +482,7 @@ std::optional<TemporaryFile> openTemporaryBeside(const SaveDestination& destinat
     if (file.descriptor < 0)
         return std::nullopt;
     if (!lockTemporary(file)) {
-        discardTemporary(file, destination.folder);
+        discardTemporary(file, destination.folder, calls);
         return std::nullopt;
     }
     if (replaced)
@@ -557,6 +658,14 @@ QString fileWriteFailureReason(int error)
     case EIO:
         key = "inputOutput";
         break;
+    // A disk pulled out, or the program that served it gone (FUSE).
+    case ENOTCONN:
+    case ENODEV:
+    case ENXIO:
+    case ENOMEDIUM:
+    case ESHUTDOWN:
+        key = "diskGone";
+        break;
     case ENAMETOOLONG:
         key = "nameTooLong";
         break;
@@ -658,13 +767,16 @@ std::expected<void, QString> writeFileAtomically(const QByteArray& data, const F
     if (present && status.st_nlink > 1)
         return failure(savedFileHasOtherNames);
 
-    FileSaveLock lock;
+    // The record outlives the lock and the temporary: a save killed as it
+    // takes them away leaves its record, which tells the next start where
+    // to look.
+    SaveUnderWayRecord record;
+    FileSaveLock lock(calls.unlinkat);
     if (const int error = lock.take(destination.folder, destination.name); error != 0)
         return failure(error == FileSaveLock::heldElsewhere ? savedFileIsBeingSaved : error);
-    SaveUnderWayRecord record;
     if (const int error = record.take(destination); error != 0)
         return failure(error);
-    removeStaleTemporariesOf(destination.folder, destination.name);
+    removeLeftoversIn(destination.folder, destination.name);
 
     // Where an unnamed temporary cannot be given a name, the file system has
     // no hard links: the data is written again into a named one.
@@ -688,7 +800,7 @@ std::expected<void, QString> writeFileAtomically(const QByteArray& data, const F
             error = putInPlace(file, destination, mode, calls);
         if (error == 0)
             error = syncFolder(destination.folder, calls);
-        discardTemporary(file, destination.folder);
+        discardTemporary(file, destination.folder, calls);
         if (error != 0 && madeUnnamed && meansNoHardLinks(error))
             continue;
         if (error != 0)
@@ -704,12 +816,10 @@ std::expected<void, QString> writeFileAtomically(const QByteArray& data, const Q
     return writeFileAtomically(data, url.toLocalFile(), FileWriteMode::replace, links);
 }
 
-void clearLeftoversOfKilledSaves()
+namespace {
+
+void clearLeftoversOfSavesNoted(const QByteArray& records)
 {
-    const QString base = AppDataFolder::location();
-    if (base.isEmpty())
-        return;
-    const QByteArray records = QFile::encodeName(base + QStringLiteral("/Saves under way"));
     const int folder = ::open(records.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0)
         return;
@@ -754,6 +864,33 @@ void clearLeftoversOfKilledSaves()
     }
     ::closedir(entries);
     ::close(folder);
+}
+
+} // namespace
+
+void clearLeftoversOfKilledSaves(const std::vector<QString>& folders)
+{
+    const QString base = AppDataFolder::location();
+    const QByteArray records =
+        base.isEmpty() ? QByteArray() : QFile::encodeName(base + QStringLiteral("/Saves under way"));
+    if (!records.isEmpty())
+        clearLeftoversOfSavesNoted(records);
+    std::vector<QByteArray> known;
+    if (const std::optional<QByteArray> last =
+            records.isEmpty() ? std::nullopt : readSmallFile(lastSaveFolderNote(records)))
+        known.push_back(*last);
+    for (const QString& folder : folders)
+        known.push_back(QFile::encodeName(folder));
+    std::ranges::sort(known);
+    const auto repeated = std::ranges::unique(known);
+    known.erase(repeated.begin(), repeated.end());
+    for (const QByteArray& path : known) {
+        const int folder = ::open(path.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (folder < 0)
+            continue;
+        removeLeftoversIn(folder);
+        ::close(folder);
+    }
 }
 
 } // namespace nilt

@@ -30,6 +30,8 @@ struct FileWriteCalls {
     int (*fchmod)(int descriptor, mode_t mode) = ::fchmod;
     int (*linkat)(int fromFolder, const char* from, int toFolder, const char* to, int flags) = ::linkat;
     int (*renameat2)(int fromFolder, const char* from, int toFolder, const char* to, unsigned flags) = ::renameat2;
+    // Takes away a failed write's temporary and, as the save ends, its lock.
+    int (*unlinkat)(int folder, const char* name, int flags) = ::unlinkat;
 
     static const FileWriteCalls& system();
 };
@@ -117,10 +119,14 @@ std::expected<void, QString> writeFileAtomically(const QByteArray& data, const Q
 std::expected<void, QString> writeFileAtomically(const QByteArray& data, const QUrl& url,
                                                  FileWriteLinks links = FileWriteLinks::writeThrough);
 
-// Removes the temporaries that saves killed before they ended left beside
-// their files (each save notes its file in the application's data folder
-// while it runs), leaving those of saves still running. Run at start.
-void clearLeftoversOfKilledSaves();
+// Removes the temporaries and locks that saves killed before they ended left
+// beside their files (each save notes its file in the application's data
+// folder while it runs), leaving those of saves still running. Run at start.
+// What a save could not take away itself (its disk was pulled out under it)
+// is found in `folders` (those of the recent documents) and in the folder
+// of the last save, whatever file it was of; every save clears its own
+// folder so too.
+void clearLeftoversOfKilledSaves(const std::vector<QString>& folders = {});
 
 // A system error number as the reason a file could not be written, in the
 // words the user reads ("no space left on the disk").

@@ -8,10 +8,14 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace nilt {
 namespace {
+
+constexpr QByteArrayView lockNamePrefix(".nilt-save-");
+constexpr qsizetype lockNameDigits = 13;
 
 QByteArray lockNameOf(const QByteArray& target)
 {
@@ -23,18 +27,19 @@ QByteArray lockNameOf(const QByteArray& target)
     quint64 value = 0;
     for (int i = 0; i < 8; ++i)
         value = value << 8 | quint8(digest[i]);
-    return ".nilt-save-" + QByteArray::number(value, 36).rightJustified(13, '0');
+    return lockNamePrefix.toByteArray() + QByteArray::number(value, 36).rightJustified(lockNameDigits, '0');
 }
 
 // Ours to remove: an empty file, still at the name it was locked under. A
 // file of the user's by that name is left alone.
-void removeIfStillNamed(int folder, const QByteArray& name, const struct stat& held)
+void removeIfStillNamed(int folder, const QByteArray& name, const struct stat& held,
+                        int (*unlinkat)(int, const char*, int) = ::unlinkat)
 {
     struct stat named {};
     if (S_ISREG(held.st_mode) && held.st_size == 0
         && ::fstatat(folder, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == held.st_dev
         && named.st_ino == held.st_ino && named.st_size == 0)
-        ::unlinkat(folder, name.constData(), 0);
+        unlinkat(folder, name.constData(), 0);
 }
 
 } // namespace
@@ -43,7 +48,7 @@ FileSaveLock::~FileSaveLock()
 {
     if (descriptor_ < 0)
         return;
-    removeIfStillNamed(folder_, name_, held_);
+    removeIfStillNamed(folder_, name_, held_, unlinkat_);
     ::close(descriptor_);
     ::close(folder_);
 }
@@ -101,9 +106,19 @@ int FileSaveLock::take(int folder, const QByteArray& target)
     return heldElsewhere;
 }
 
-void FileSaveLock::removeStale(int folder, const QByteArray& target)
+void FileSaveLock::removeStale(int folder, const QByteArray& target) { removeStaleNamed(folder, lockNameOf(target)); }
+
+bool FileSaveLock::isLockName(const QByteArray& name)
 {
-    const QByteArray name = lockNameOf(target);
+    if (name.size() != lockNamePrefix.size() + lockNameDigits || !name.startsWith(lockNamePrefix))
+        return false;
+    return std::ranges::all_of(QByteArrayView(name).sliced(lockNamePrefix.size()), [](char digit) {
+        return (digit >= '0' && digit <= '9') || (digit >= 'a' && digit <= 'z');
+    });
+}
+
+void FileSaveLock::removeStaleNamed(int folder, const QByteArray& name)
+{
     const int descriptor = ::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0)
         return;

@@ -3,6 +3,7 @@
 #include <QByteArray>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace nilt {
 
@@ -21,7 +22,9 @@ public:
     // What take returns while another save holds the lock.
     static constexpr int heldElsewhere = -1;
 
-    FileSaveLock() = default;
+    // `unlinkat` removes the lock as the save ends; tests put a kill there.
+    explicit FileSaveLock(int (*unlinkat)(int folder, const char* name, int flags) = ::unlinkat) : unlinkat_(unlinkat)
+    {}
     FileSaveLock(const FileSaveLock&) = delete;
     FileSaveLock& operator=(const FileSaveLock&) = delete;
     ~FileSaveLock();
@@ -37,8 +40,13 @@ public:
 
     // Removes the lock beside `target` in `folder` if nobody holds it.
     static void removeStale(int folder, const QByteArray& target);
+    // Whether `name` is that of a lock, of whatever file; and removes the
+    // lock of that name in `folder` if nobody holds it.
+    static bool isLockName(const QByteArray& name);
+    static void removeStaleNamed(int folder, const QByteArray& name);
 
 private:
+    int (*unlinkat_)(int, const char*, int);
     int folder_ = -1;
     int descriptor_ = -1;
     QByteArray name_;

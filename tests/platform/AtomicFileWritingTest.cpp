@@ -1,6 +1,7 @@
 // Files written whole or not at all, and failures told in plain words with
 // the file's name.
 #include "platform/AtomicFileWriting.h"
+#include "platform/FileSaveLock.h"
 #include "platform/L10n.h"
 
 #include <QDir>
@@ -185,18 +186,23 @@ TEST(AtomicFileWriting, AKilledSaveLeavesNothingTheNextSaveCannotClear)
         return left;
     };
     killSaveOf(path, "beforeRename");
-    killSaveOf(exported, "newNameWithoutLinks");
     EXPECT_EQ(contents(path), "new");
+    ASSERT_EQ(leftovers().size(), 2) << leftovers().join(u' ').toStdString();
+    // The next save in the folder, of whatever file, clears them.
+    killSaveOf(exported, "newNameWithoutLinks");
     EXPECT_FALSE(QFileInfo::exists(exported)) << "a torn file under the final name";
-    ASSERT_EQ(leftovers().size(), 4) << leftovers().join(u' ').toStdString();
+    ASSERT_EQ(leftovers().size(), 2) << leftovers().join(u' ').toStdString();
+    EXPECT_EQ(leftovers().filter(QStringLiteral("poster")), QStringList{});
+    EXPECT_EQ(leftovers().filter(QStringLiteral("export.png")).size(), 1);
 
-    // The next save of the file clears its own; the next start the rest.
     const int running = make(".poster.niltproject.nilt-running");
     ASSERT_EQ(::flock(running, LOCK_EX), 0);
     ASSERT_TRUE(writeFileAtomically("newer", path));
     EXPECT_EQ(contents(path), "newer");
+    EXPECT_EQ(leftovers(), QStringList{QStringLiteral(".poster.niltproject.nilt-running")});
+    // And the next start.
+    killSaveOf(path, "beforeRename");
     ASSERT_EQ(leftovers().size(), 3) << leftovers().join(u' ').toStdString();
-    EXPECT_TRUE(leftovers().contains(QStringLiteral(".poster.niltproject.nilt-running")));
     clearLeftoversOfKilledSaves();
     EXPECT_EQ(leftovers(), QStringList{QStringLiteral(".poster.niltproject.nilt-running")});
     ::close(running);
@@ -410,11 +416,12 @@ TEST(AtomicFileWriting, EveryNameTheFolderHoldsSaves)
     ASSERT_FALSE(tooLong);
     EXPECT_EQ(tooLong.error(), expectedMessage(named(256).toLatin1().constData(), "nameTooLong"));
 
-    // The 240- and 255-byte names cut to the same temporary name: a save of
-    // one leaves what a killed save of the other left.
+    // What a killed save left goes with the next save in the folder, of any
+    // name; the 240- and 255-byte names cut to the same temporary name.
     for (const QString& name : names) {
         SCOPED_TRACE(QFile::encodeName(name).size());
         const QString path = dir.filePath(name);
+        const QByteArray before = contents(path);
         killSaveOf(path, "beforeRename");
         // Qt lists no name that is not whole UTF-8, so the folder is read
         // as the system gives it.
@@ -425,12 +432,11 @@ TEST(AtomicFileWriting, EveryNameTheFolderHoldsSaves)
         ::closedir(folder);
         const QStringList left = leftovers();
         ASSERT_FALSE(left.isEmpty());
-        for (const QString& other : names) {
-            if (other != name) {
-                ASSERT_TRUE(writeFileAtomically("other", dir.filePath(other)));
-            }
-        }
-        EXPECT_EQ(leftovers(), left) << leftovers().join(u' ').toStdString();
+        const QString& other = name == names.front() ? names.back() : names.front();
+        ASSERT_TRUE(writeFileAtomically("other", dir.filePath(other)));
+        EXPECT_EQ(leftovers(), QStringList{});
+        EXPECT_EQ(contents(path), before);
+        killSaveOf(path, "beforeRename");
         ASSERT_TRUE(writeFileAtomically("after the kill", path));
         EXPECT_EQ(leftovers(), QStringList{});
 
@@ -452,6 +458,107 @@ int linkatFailingWith(int, const char*, int, const char*, int)
 {
     errno = error;
     return -1;
+}
+
+// A disk pulled out under a save: the data goes into a named temporary (no
+// hard links, as on vfat), whose writes then fail as FUSE's do once its
+// server is gone, and nothing can be taken away.
+ssize_t namedWritesFailDiskGone(int descriptor, const void* bytes, std::size_t count)
+{
+    struct stat status {};
+    if (::fstat(descriptor, &status) == 0 && status.st_nlink > 0) {
+        (void)::write(descriptor, bytes, count / 2);
+        errno = ENOTCONN;
+        return -1;
+    }
+    return ::write(descriptor, bytes, count);
+}
+int unlinkatDiskGone(int, const char*, int)
+{
+    errno = ENOTCONN;
+    return -1;
+}
+const FileWriteCalls diskPulledOut{
+    .write = namedWritesFailDiskGone, .linkat = linkatFailingWith<EPERM>, .unlinkat = unlinkatDiskGone};
+
+TEST(AtomicFileWriting, WhatASaveCouldNotTakeAwayGoesWithTheNextSaveOrStart)
+{
+    QTemporaryDir dir;
+    QTemporaryDir elsewhere;
+    const QString path = dir.filePath(QStringLiteral("poster.psd"));
+    ASSERT_TRUE(writeFileAtomically("old", path));
+    const auto leftovers = [&] {
+        QStringList left = entries(dir);
+        left.removeOne(QStringLiteral("poster.psd"));
+        left.removeOne(QStringLiteral("other.png"));
+        return left;
+    };
+    const auto pullTheDiskOut = [&](const QString& file) {
+        const auto written = writeFileAtomically(QByteArray(4096, 'n'), file, FileWriteMode::replace,
+                                                 FileWriteLinks::writeThrough, diskPulledOut);
+        ASSERT_FALSE(written);
+        EXPECT_EQ(written.error(), expectedMessage(QFileInfo(file).fileName().toUtf8().constData(), "diskGone"));
+        // The half-written temporary and the lock.
+        ASSERT_EQ(leftovers().size(), 2) << leftovers().join(u' ').toStdString();
+    };
+    const auto saveElsewhere = [&] {
+        ASSERT_TRUE(writeFileAtomically("x", elsewhere.filePath(QStringLiteral("a.png"))));
+    };
+
+    // A save of another file in the folder; a start that knows the folder as
+    // the last save's, or as a recent document's.
+    const struct {
+        const char* what;
+        std::function<void()> clear;
+    } clears[] = {
+        {"a save of another name",
+         [&] { ASSERT_TRUE(writeFileAtomically("other", dir.filePath(QStringLiteral("other.png")))); }},
+        {"a start after the save", [] { clearLeftoversOfKilledSaves(); }},
+        {"a start that knows the folder from a recent document",
+         [&] {
+             saveElsewhere();
+             clearLeftoversOfKilledSaves();
+             ASSERT_EQ(leftovers().size(), 2) << "a folder the start did not know of";
+             clearLeftoversOfKilledSaves({elsewhere.path(), dir.path()});
+         }},
+    };
+    for (const auto& clear : clears) {
+        SCOPED_TRACE(clear.what);
+        pullTheDiskOut(path);
+        clear.clear();
+        EXPECT_EQ(leftovers(), QStringList{});
+        EXPECT_EQ(contents(path), "old");
+    }
+
+    // What a save of another file that is under way holds is kept: its
+    // lock, and a temporary it may not have locked yet.
+    pullTheDiskOut(dir.filePath(QStringLiteral("busy.png")));
+    const QStringList busy = leftovers();
+    const int folder = ::open(QFile::encodeName(dir.path()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    {
+        FileSaveLock underWay;
+        ASSERT_EQ(underWay.take(folder, "busy.png"), 0);
+        ASSERT_TRUE(writeFileAtomically("newer", path));
+        clearLeftoversOfKilledSaves({dir.path()});
+        EXPECT_EQ(leftovers(), busy);
+    }
+    ::close(folder);
+    ASSERT_TRUE(writeFileAtomically("newest", path));
+    EXPECT_EQ(leftovers(), QStringList{});
+}
+
+// A save killed as it takes its lock away, the file already replaced.
+TEST(AtomicFileWriting, AKillAsTheLockGoesLeavesALockTheNextStartClears)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("poster.niltproject"));
+    ASSERT_TRUE(writeFileAtomically("old", path));
+    killSaveOf(path, "atLockRemoval");
+    EXPECT_EQ(contents(path), QByteArray(4096, 'n'));
+    ASSERT_EQ(entries(dir).size(), 2) << entries(dir).join(u' ').toStdString();
+    clearLeftoversOfKilledSaves();
+    EXPECT_EQ(entries(dir), QStringList{QStringLiteral("poster.niltproject")});
 }
 
 // Whether the name being saved was there while the data was written.
@@ -553,8 +660,9 @@ TEST(AtomicFileWriting, ReasonsAreInPlainWords)
     const struct {
         int error;
         const char* key;
-    } reasons[] = {{ENOSPC, "noSpace"},     {EDQUOT, "quota"},    {EROFS, "readOnly"}, {EACCES, "accessDenied"},
-                   {EPERM, "accessDenied"}, {EIO, "inputOutput"}, {ELOOP, "isLink"}};
+    } reasons[] = {{ENOSPC, "noSpace"},      {EDQUOT, "quota"},       {EROFS, "readOnly"},
+                   {EACCES, "accessDenied"}, {EPERM, "accessDenied"}, {EIO, "inputOutput"},
+                   {ELOOP, "isLink"},        {ENOTCONN, "diskGone"},  {ENODEV, "diskGone"}};
     for (const auto& reason : reasons)
         EXPECT_EQ(fileWriteFailureReason(reason.error),
                   L10n::string(QStringLiteral("imageEditor.error.writeReason.") + QLatin1String(reason.key)))

@@ -3,6 +3,7 @@
 // the save got nowhere near the kill.
 //   <path> beforeRename: the new data is whole under a temporary name,
 //          the file not replaced yet.
+//   <path> atLockRemoval: the file replaced, its lock being taken away.
 //   <path> newNameWithoutLinks: an export to a new name on a file system
 //          that has no hard links, half written.
 // Or it is another editor saving the same file, held part way:
@@ -52,6 +53,12 @@ int main(int argc, char** argv)
             std::raise(SIGKILL);
             return -1;
         };
+    } else if (std::strcmp(argv[2], "atLockRemoval") == 0) {
+        calls.unlinkat = [](int folder, const char* name, int flags) -> int {
+            if (std::strncmp(name, ".nilt-save-", 11) == 0)
+                std::raise(SIGKILL);
+            return ::unlinkat(folder, name, flags);
+        };
     } else if (!ends) {
         calls.linkat = [](int, const char*, int, const char*, int) -> int {
             errno = EPERM;
@@ -70,7 +77,8 @@ int main(int argc, char** argv)
     }
     const auto written =
         nilt::writeFileAtomically(QByteArray(4096, 'n'), path,
-                                  beforeRename || ends ? nilt::FileWriteMode::replace : nilt::FileWriteMode::createNew,
+                                  std::strcmp(argv[2], "newNameWithoutLinks") != 0 ? nilt::FileWriteMode::replace
+                                                                                   : nilt::FileWriteMode::createNew,
                                   nilt::FileWriteLinks::writeThrough, calls);
     if (ends) {
         if (!written)
