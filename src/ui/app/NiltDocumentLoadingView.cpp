@@ -4,6 +4,7 @@
 #include "platform/OutOfMemory.h"
 #include "platform/PainterRowBands.h"
 #include "platform/WorkerPriority.h"
+#include "ui/workspace/WindowScreenFit.h"
 
 #include <QFontMetricsF>
 #include <QLinearGradient>
@@ -75,7 +76,7 @@ NiltDocumentLoadingView::NiltDocumentLoadingView(NiltDocumentLoadingPresentation
       presentation_(std::move(presentation))
 {
     setObjectName(QStringLiteral("nilt.documentLoading"));
-    setMinimumSize(minimumContentWidth, minimumContentHeight);
+    WindowScreenFit::letMinimumGiveWay(*this, {minimumContentWidth, minimumContentHeight});
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
 

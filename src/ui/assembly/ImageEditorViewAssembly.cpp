@@ -25,6 +25,7 @@
 #include "ui/controls/ImageEditorToolHintOverlay.h"
 #include "ui/workspace/ImageEditorViewSheets.h"
 #include "ui/workspace/ImageEditorWindowMemoryShortage.h"
+#include "ui/workspace/WindowScreenFit.h"
 #include "workspace/ImageEditorTheme.h"
 #include "workspace/ImageEditorToolHintContent.h"
 
@@ -47,7 +48,7 @@ ImageEditorView::ImageEditorView(std::shared_ptr<ImageEditorViewModel> viewModel
 {
     Q_ASSERT(viewModel_);
     setObjectName(QStringLiteral("image-editor-view"));
-    setMinimumSize(minimumWidth, minimumHeight);
+    WindowScreenFit::letMinimumGiveWay(*this, {minimumWidth, minimumHeight});
     setAttribute(Qt::WA_OpaquePaintEvent);
     QPalette palette = this->palette();
     palette.setColor(QPalette::WindowText, ImageEditorTheme::qColor(ImageEditorTheme::primaryText()));

@@ -19,6 +19,14 @@ inline constexpr QMargins typicalFrame{1, 32, 1, 1};
 [[nodiscard]] QSize openingSize(QSize wanted, QSize minimum, const QRect& workArea,
                                 const QMargins& frame = typicalFrame);
 
+// Gives `widget` the minimum `wanted`, which gives way where a screen's work
+// area has less room for it: fitToScreen lowers it to the room there is,
+// never below the minimums of the widget's own parts, so that all of the
+// window (its bottom edge, say) stays in view.
+void letMinimumGiveWay(QWidget& widget, QSize wanted);
+// The minimum such a widget takes in `room`.
+[[nodiscard]] QSize minimumWithin(QSize wanted, QSize parts, QSize room);
+
 // Fits a top-level window not shown yet into the work area of its screen,
 // keeping the size it was given where that fits; once shown, the first time
 // its real frame is known and leaves the window hanging out of the work

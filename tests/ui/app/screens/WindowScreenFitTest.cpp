@@ -74,6 +74,29 @@ TEST(WindowScreenFit, AWindowKeepsItsOwnSizeOnAScreenWithRoomForIt)
     EXPECT_EQ(window.size(), given);
 }
 
+// A 1366 x 768 laptop whose panel takes 30 px leaves less height than the
+// editor's minimum: the window takes the room there is, status line and all.
+TEST(WindowScreenFit, AWorkAreaUnderTheMinimumKeepsTheStatusLineInView)
+{
+    QScreen* laptop = screenNamed("laptop-under-a-panel");
+    ASSERT_TRUE(laptop);
+    NiltEditorWindow window;
+    window.setScreen(laptop);
+    window.move(laptop->availableGeometry().topLeft());
+    WindowScreenFit::fitToScreen(window);
+    window.show();
+    test::settle();
+    const QRect area = laptop->availableGeometry();
+    ASSERT_EQ(window.screen(), laptop);
+    EXPECT_TRUE(area.contains(window.frameGeometry())) << "frame at " << window.frameGeometry().bottom();
+    const auto* status = window.findChild<QWidget*>(u"image-editor-status-bar"_s);
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(status->isVisible());
+    const QRect shown(status->mapTo(&window, QPoint()), status->size());
+    EXPECT_TRUE(window.rect().contains(shown)) << "status line at " << shown.bottom() << " of " << window.height();
+    EXPECT_GE(status->height(), 1);
+}
+
 TEST(WindowScreenFit, OpeningSizesFollowTheRoomLeftByTheFrame)
 {
     const QMargins frame{1, 20, 1, 1};
@@ -89,6 +112,10 @@ TEST(WindowScreenFit, OpeningSizesFollowTheRoomLeftByTheFrame)
         EXPECT_EQ(WindowScreenFit::openingSize(c.wanted, c.minimum, QRect(QPoint(), c.screen), frame), c.opened)
             << c.screen.width() << "x" << c.screen.height();
     }
+    // A minimum that gives way takes the room, down to its parts' minimums.
+    EXPECT_EQ(WindowScreenFit::minimumWithin({1160, 720}, {600, 400}, {1340, 693}), QSize(1160, 693));
+    EXPECT_EQ(WindowScreenFit::minimumWithin({1160, 720}, {600, 400}, {1000, 300}), QSize(1000, 400));
+    EXPECT_EQ(WindowScreenFit::minimumWithin({1160, 720}, {600, 400}, {1600, 900}), QSize(1160, 720));
 }
 
 } // namespace
