@@ -28,9 +28,10 @@ namespace {
 
 // `inspectFirst`: a "nilt.document.get" before every stroke, as a script
 // that reads the document between its edits sends it.
-void scriptedStrokeUnderAdjustmentsTurns(benchmark::State& state, bool inspectFirst)
+// `navigatorOpen`: the navigator panel, histogram and all, beside the canvas.
+void scriptedStrokeUnderAdjustmentsTurns(benchmark::State& state, bool inspectFirst, bool navigatorOpen = false)
 {
-    bench::LargeCanvasWindow w(2);
+    bench::LargeCanvasWindow w(2, navigatorOpen);
     w.model.document.modify([](ImageEditorDocument& document) {
         for (int i = 0; i < 20; ++i) {
             ImageEditorAdjustmentSettings settings;
@@ -85,6 +86,12 @@ void BM_ScriptedStrokeAfterDocumentGetTurns(benchmark::State& state)
     scriptedStrokeUnderAdjustmentsTurns(state, true);
 }
 BENCHMARK(BM_ScriptedStrokeAfterDocumentGetTurns)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_ScriptedStrokeBesideTheNavigatorTurns(benchmark::State& state)
+{
+    scriptedStrokeUnderAdjustmentsTurns(state, true, true);
+}
+BENCHMARK(BM_ScriptedStrokeBesideTheNavigatorTurns)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // The first scripted stroke on an 8000 × 6000 document of fifty layers of
 // 1600 × 1200 scattered over a white background, its composite shown: "nilt.paint.stroke" of
