@@ -527,8 +527,9 @@ int largestByteDifference(const QImage& one, const QImage& other)
 // window's frames; its helper threads sleep meanwhile, and each composite,
 // ours and the peers' alike, pays their wake. Zero: back to back.
 void documentComposite(benchmark::State& state, const ImageEditorDocument& document, bool withYardsticks,
-                       std::chrono::milliseconds pause = {})
+                       std::chrono::milliseconds pause = {}, const ImageEditorDocument* peersDocument = nullptr)
 {
+    const ImageEditorDocument& theirs = peersDocument ? *peersDocument : document;
     const int threads = state.range(0) == 0 ? QThread::idealThreadCount() : int(state.range(0));
     const ThreadLimit limit(threads);
     const auto ours = [&] {
@@ -558,9 +559,9 @@ void documentComposite(benchmark::State& state, const ImageEditorDocument& docum
     canvas.fill(Qt::transparent);
     std::vector<std::pair<std::string, std::function<void()>>> contenders;
 #ifdef NILT_HAVE_PIXMAN
-    contenders.emplace_back("xPixman", [&] { pixmanComposite(document, canvas); });
+    contenders.emplace_back("xPixman", [&] { pixmanComposite(theirs, canvas); });
 #endif
-    contenders.emplace_back("xQPainter", [&] { painterComposite(document, canvas); });
+    contenders.emplace_back("xQPainter", [&] { painterComposite(theirs, canvas); });
     if (withYardsticks) {
         contenders.emplace_back("xByteAdd", [&] { byteAdd(document, canvas); });
         contenders.emplace_back("xByteAddBanded", [&] { byteAddBanded(document, canvas); });
@@ -941,6 +942,44 @@ void BM_DocumentCompositeRealisticOneLayerChanged(benchmark::State& state)
     }
 }
 
+// A 3000 x 2000 layer under a layer mask (open over its middle, hard
+// edged) over the 4096² background, its mask feathered by `feather` points,
+// the same document composited again and again, as every edit elsewhere in
+// it composites it. Held equal: the peers are given the mask feathered
+// already (made once before timing, as a peer would keep it) and composite
+// it as they composite any masked layer; ours is given the unfeathered mask
+// and its feather.
+void BM_DocumentCompositeFeatheredMask(benchmark::State& state)
+{
+    const QSizeF canvas(side, side);
+    ImageEditorDocument document;
+    document.canvasSize = canvas;
+    QImage background(side, side, workingFormat);
+    background.fill(QColor(40, 90, 160));
+    ImageEditorLayer bottom = ImageEditorLayer::make(QStringLiteral("Background"), canvas);
+    bottom.image = PlatformImage(std::move(background));
+    document.layers.push_back(std::move(bottom));
+    QImage pixels(3000, 2000, workingFormat);
+    pixels.fill(QColor(220, 120, 30));
+    QImage mask(3000, 2000, workingFormat);
+    mask.fill(Qt::transparent);
+    {
+        QPainter painter(&mask);
+        painter.fillRect(QRect(300, 300, 2400, 1400), Qt::white);
+    }
+    ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("Masked"), QSizeF(3000, 2000));
+    layer.image = PlatformImage(std::move(pixels));
+    layer.frame = QRectF(548, 1048, 3000, 2000);
+    layer.setMask(PlatformImage(std::move(mask)));
+    layer.maskFeather = double(state.range(1));
+    document.layers.push_back(std::move(layer));
+    ImageEditorDocument peers = document;
+    ImageEditorLayer& theirs = peers.layers.edit(1);
+    theirs.setMask(theirs.effectiveMaskImage());
+    theirs.maskFeather = 0;
+    documentComposite(state, document, false, {}, &peers);
+}
+
 void threadArguments(benchmark::internal::Benchmark* benchmark)
 {
     benchmark->ArgName("threads");
@@ -1070,6 +1109,11 @@ void BM_DocumentCompositeNestedGroups(benchmark::State& state)
 }
 
 BENCHMARK(BM_DocumentCompositeNestedGroups)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DocumentCompositeFeatheredMask)
+    ->ArgNames({"threads", "feather"})
+    ->ArgsProduct({{1, 0}, {0, 2, 10, 40}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_DocumentCompositeRealistic)->Apply(threadArguments)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DocumentCompositeSemiTransparent)->Apply(threadArguments)->Unit(benchmark::kMillisecond)->UseRealTime();
 constexpr int64_t normalMode = int64_t(ImageEditorBlendMode::normal);

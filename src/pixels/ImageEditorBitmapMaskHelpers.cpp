@@ -16,8 +16,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <deque>
+#include <mutex>
 
 #if defined(__GNUC__) && defined(__x86_64__)
 #include <immintrin.h>
@@ -70,17 +73,30 @@ std::optional<PlatformImage> imageMaskedByImage(const PlatformImage& image, cons
     });
 }
 
-std::optional<PlatformImage> adjustedMaskImage(std::optional<double> samplingScale, double density, double feather,
-                                               const PlatformImage& mask)
-{
-    const double d = std::isnan(density) || density >= 1 ? 1.0 : std::max(density, 0.0);
-    const double scale = ImageEditorMaskSampling::samplingScale(samplingScale);
-    double radius = scale * (std::isnan(feather) ? 80.0 : std::clamp(feather, 0.0, 80.0));
-    // A blur wider than the mask's diagonal gives the same flat result; the
-    // cap keeps a crafted sampling scale from making the work unbounded.
-    const QSize pixels = mask.pixelSize();
-    radius = std::min(radius, std::max(1.0, std::hypot(double(pixels.width()), double(pixels.height()))));
+namespace {
 
+// Feathered, a large mask took a blur of tens to hundreds of milliseconds,
+// and every composite of its layer asked for it again: one edit anywhere in
+// the document paid for it. Results are kept by the mask's bitmap (its key
+// changes with every write) and the two settings, most recent first, a few
+// within a memory budget (the newest always kept); layers render from
+// worker threads too.
+struct KeptAdjustedMask {
+    qint64 maskKey = 0;
+    QSizeF maskSize;
+    double density = 1;
+    double radius = 0;
+    PlatformImage result;
+};
+constexpr std::size_t keptAdjustedMaskCount = 8;
+constexpr qsizetype keptAdjustedMaskBytes = qsizetype(256) << 20;
+std::mutex keptAdjustedMasksMutex;
+std::deque<KeptAdjustedMask> keptAdjustedMasks;
+std::atomic<std::uint64_t> adjustedMasksMade = 0;
+
+std::optional<PlatformImage> madeAdjustedMask(double d, double radius, const PlatformImage& mask)
+{
+    adjustedMasksMade.fetch_add(1, std::memory_order_relaxed);
     PlatformImage blurred = mask;
     if (radius > 0) {
         if (auto result = ImageEditorImageProcessing::gaussianBlurredImage(radius, mask))
@@ -113,6 +129,57 @@ std::optional<PlatformImage> adjustedMaskImage(std::optional<double> samplingSca
     noteGrayscaleBitmap(gray);
     return PlatformImage(std::move(gray));
 }
+
+} // namespace
+
+std::optional<PlatformImage> adjustedMaskImage(std::optional<double> samplingScale, double density, double feather,
+                                               const PlatformImage& mask)
+{
+    const double d = std::isnan(density) || density >= 1 ? 1.0 : std::max(density, 0.0);
+    const double scale = ImageEditorMaskSampling::samplingScale(samplingScale);
+    double radius = scale * (std::isnan(feather) ? 80.0 : std::clamp(feather, 0.0, 80.0));
+    // A blur wider than the mask's diagonal gives the same flat result; the
+    // cap keeps a crafted sampling scale from making the work unbounded.
+    const QSize pixels = mask.pixelSize();
+    radius = std::min(radius, std::max(1.0, std::hypot(double(pixels.width()), double(pixels.height()))));
+    if (radius <= 0 && d >= 1)
+        return mask;
+    if (!mask.hasBitmap())
+        return madeAdjustedMask(d, radius, mask);
+    const qint64 key = mask.bitmap.cacheKey();
+    {
+        const std::lock_guard lock(keptAdjustedMasksMutex);
+        const auto it = std::ranges::find_if(keptAdjustedMasks, [&](const KeptAdjustedMask& e) {
+            return e.maskKey == key && e.maskSize == mask.size && e.density == d && e.radius == radius;
+        });
+        if (it != keptAdjustedMasks.end()) {
+            KeptAdjustedMask hit = std::move(*it);
+            keptAdjustedMasks.erase(it);
+            keptAdjustedMasks.push_front(std::move(hit));
+            return keptAdjustedMasks.front().result;
+        }
+    }
+    std::optional<PlatformImage> made = madeAdjustedMask(d, radius, mask);
+    // Made for a reading asked to stop, the mask may lack the bands it
+    // skipped.
+    if (!made || ParallelRowsStop::isAsked())
+        return made;
+    const std::lock_guard lock(keptAdjustedMasksMutex);
+    keptAdjustedMasks.push_front({key, mask.size, d, radius, *made});
+    qsizetype bytes = 0;
+    for (auto it = keptAdjustedMasks.begin(); it != keptAdjustedMasks.end(); ++it) {
+        bytes += it->result.bitmap.sizeInBytes();
+        if (it != keptAdjustedMasks.begin()
+            && (bytes > keptAdjustedMaskBytes
+                || std::size_t(it - keptAdjustedMasks.begin()) >= keptAdjustedMaskCount)) {
+            keptAdjustedMasks.erase(it, keptAdjustedMasks.end());
+            break;
+        }
+    }
+    return made;
+}
+
+std::uint64_t adjustedMaskImagesMade() { return adjustedMasksMade.load(std::memory_order_relaxed); }
 
 std::optional<AdjustedMaskPart> adjustedMaskPart(std::optional<double> samplingScale, double density, double feather,
                                                  const PlatformImage& mask, const QRect& area)

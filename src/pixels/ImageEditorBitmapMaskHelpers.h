@@ -59,9 +59,14 @@ std::optional<PlatformImage> whiteKeptByMaskAlpha(QSizeF size, const PlatformIma
 // A mask with feather, then density, applied. The feather radius is the
 // feather (0...80, 80 when not a number) times the sampling scale, capped
 // by the mask's diagonal so a stored scale cannot make the blur unbounded.
-// Density 1 keeps the mask, 0 opens it completely.
+// Density 1 keeps the mask, 0 opens it completely. A mask feathered or
+// thinned is made once for its bitmap and settings and kept for the next
+// composites (a few, within a memory budget).
 std::optional<PlatformImage> adjustedMaskImage(std::optional<double> samplingScale, double density, double feather,
                                                const PlatformImage& mask);
+// How many masks adjustedMaskImage has made (blurred or thinned) in this
+// process, not taken from those kept: what a test counts.
+[[nodiscard]] std::uint64_t adjustedMaskImagesMade();
 // The alpha bytes adjustedMaskImage gives over `area` of the mask (rows top
 // first), made of the pixels the feather reaches from there alone: a
 // feathered 4096² mask was blurred whole for the byte under a pointer.

@@ -2,6 +2,7 @@
 
 #include "document/ImageEditorLayerNesting.h"
 #include "document/ImageEditorShapeContent.h"
+#include "pixels/ImageEditorBitmapMaskHelpers.h"
 #include "render/ImageEditorDocumentCompositor.h"
 #include "render/ImageEditorImageBlend.h"
 
@@ -521,6 +522,54 @@ TEST(DocumentCompositor, ARegionOfAMaskedGroupIsTheWholeCompositesPixels)
         const std::vector<PlatformImage> parts = renderedRegions(document, std::nullopt, regions);
         for (std::size_t k = 0; k < regions.size(); ++k)
             EXPECT_EQ(pixelsOf(parts[k]), pixelsOf(PlatformImage(whole.bitmap.copy(regions[k])))) << k;
+    }
+}
+
+// A feathered mask's blur is the layer's alone: composites of the same
+// document, or of one edited elsewhere, take the blurred mask made first;
+// a new feather, density or mask bitmap makes it again.
+TEST(DocumentCompositor, AnUnchangedFeatheredMaskIsBlurredOnceAcrossComposites)
+{
+    const QSizeF canvas(40, 8);
+    std::vector<uint8_t> alphas;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 40; ++x)
+            alphas.push_back(x < 20 ? 0 : 255);
+    ImageEditorLayer masked = pixelLayer(filled(40, 8, red));
+    masked.setMask(maskOf(40, alphas));
+    masked.maskFeather = 3;
+    ImageEditorDocument document = documentOf(canvas, {pixelLayer(filled(40, 8, white)), masked});
+    const auto madeBy = [](const std::function<void()>& work) {
+        const std::uint64_t before = adjustedMaskImagesMade();
+        work();
+        return adjustedMaskImagesMade() - before;
+    };
+    PlatformImage first;
+    EXPECT_EQ(madeBy([&] { first = renderedImage(document); }), 1u);
+    EXPECT_NE(pixelAt(first, 19, 4), white) << "feathered across the edge";
+    EXPECT_NE(pixelAt(first, 19, 4), red);
+    EXPECT_EQ(madeBy([&] {
+                  for (int i = 0; i < 3; ++i)
+                      EXPECT_TRUE(samePixels(renderedImage(document), first));
+              }),
+              0u);
+    // Another layer's stroke leaves the mask as it was.
+    document.layers.edit(0).image = filled(40, 8, Pixel{0, 0, 255, 255});
+    EXPECT_EQ(madeBy([&] { (void)renderedImage(document); }), 0u);
+
+    struct Change {
+        const char* label;
+        std::function<void(ImageEditorLayer&)> apply;
+    };
+    const std::vector<Change> changes = {
+        {"feather", [](ImageEditorLayer& layer) { layer.maskFeather = 5; }},
+        {"density", [](ImageEditorLayer& layer) { layer.maskDensity = 0.5; }},
+        {"mask written", [](ImageEditorLayer& layer) { layer.mask->bitmap.scanLine(0)[3] = 255; }},
+    };
+    for (const Change& change : changes) {
+        change.apply(document.layers.edit(1));
+        EXPECT_EQ(madeBy([&] { (void)renderedImage(document); }), 1u) << change.label;
+        EXPECT_EQ(madeBy([&] { (void)renderedImage(document); }), 0u) << change.label;
     }
 }
 
