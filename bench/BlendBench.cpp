@@ -361,6 +361,9 @@ void BM_NormalCompositeSemiTransparent(benchmark::State& state) { stackComposite
 void blendMode(benchmark::State& state, const std::pair<QImage, QImage>& images)
 {
     const M mode = M(state.range(0));
+    // The layer's opacity in percent: pixman's operation takes it as a
+    // solid mask, QPainter's as the painter's opacity.
+    const double opacity = double(state.range(2)) / 100;
     state.SetLabel(toString(mode).toStdString());
     const BlendThreadLimit limit(threadsFor(state));
     const auto& [backdropImage, sourceImage] = images;
@@ -375,7 +378,7 @@ void blendMode(benchmark::State& state, const std::pair<QImage, QImage>& images)
         reset();
         PlatformImage backdrop(QSizeF(blendSide, blendSide), target);
         target = QImage();
-        target = compositeImage(std::move(backdrop), source, mode, 1)->bitmap;
+        target = compositeImage(std::move(backdrop), source, mode, opacity)->bitmap;
         benchmark::DoNotOptimize(target.constBits());
     };
     Contenders contenders;
@@ -383,7 +386,7 @@ void blendMode(benchmark::State& state, const std::pair<QImage, QImage>& images)
     if (const auto op = pixmanOperation(mode)) {
         const auto pixman = [&, op = *op] {
             reset();
-            pixmanComposite(op, sourceImage, target, whole);
+            pixmanComposite(op, sourceImage, target, whole, opacity);
         };
         contenders.emplace_back("xPixman", pixman);
         if (state.range(1) != 1)
@@ -393,7 +396,7 @@ void blendMode(benchmark::State& state, const std::pair<QImage, QImage>& images)
     if (const auto op = painterOperation(mode)) {
         contenders.emplace_back("xQPainter", [&, op = *op] {
             reset();
-            painterComposite(op, sourceImage, target, whole);
+            painterComposite(op, sourceImage, target, whole, opacity);
         });
     }
     compare(state, ours, contenders);
@@ -489,10 +492,12 @@ void threadArguments(benchmark::internal::Benchmark* benchmark)
 
 void modeArguments(benchmark::internal::Benchmark* benchmark)
 {
-    benchmark->ArgNames({"mode", "threads"});
+    benchmark->ArgNames({"mode", "threads", "opacity"});
     for (const int threads : {1, 0}) {
-        for (int mode = 0; mode < 28; ++mode)
-            benchmark->Args({mode, threads});
+        for (const int opacity : {100, 70}) {
+            for (int mode = 0; mode < 28; ++mode)
+                benchmark->Args({mode, threads, opacity});
+        }
     }
 }
 
@@ -504,8 +509,8 @@ BENCHMARK(BM_BlendShortRows)
     ->ArgsProduct({{int(M::normal), int(M::multiply)}, {8, 24, 120, 1000}});
 // The four HSL modes, whose per-pixel work is the heaviest.
 BENCHMARK(BM_BlendModeSemiTransparent)
-    ->ArgNames({"mode", "threads"})
-    ->ArgsProduct({{int(M::hue), int(M::saturation), int(M::color), int(M::luminosity)}, {1, 0}})
+    ->ArgNames({"mode", "threads", "opacity"})
+    ->ArgsProduct({{int(M::hue), int(M::saturation), int(M::color), int(M::luminosity)}, {1, 0}, {100}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

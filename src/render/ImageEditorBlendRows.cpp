@@ -17,6 +17,7 @@
 #if defined(__GNUC__) && defined(__x86_64__)
 #include "platform/ProcessorFeatures.h"
 #include "render/ImageEditorOpaqueTies.h"
+#include "render/ImageEditorWideBlendProducts.h"
 #endif
 
 namespace nilt {
@@ -24,6 +25,10 @@ namespace nilt {
 namespace {
 
 using M = ImageEditorBlendMode;
+#if defined(__GNUC__) && defined(__x86_64__)
+using ImageEditorWideBlendProducts::hasProductTies;
+using ImageEditorWideBlendProducts::hasWideProduct;
+#endif
 
 // Below this many pixels (of one call or of many at the mode and opacity)
 // the table of opaque results costs more than it saves.
@@ -145,68 +150,6 @@ inline void compositePixelAtFullOpacity(uint8_t* b, const uint8_t* s)
 #if defined(__GNUC__) && defined(__x86_64__)
 #define NILT_BLEND_ROWS_AVX2 1
 
-// Modes whose whole product the wide kernel forms in 16-bit lanes: every
-// intermediate, taken modulo 2^16, ends within 0...65535.
-constexpr bool hasWideProduct(ImageEditorBlendMode mode)
-{
-    switch (mode) {
-    case M::multiply:
-    case M::screen:
-    case M::overlay:
-    case M::hardLight:
-    case M::darken:
-    case M::lighten:
-    case M::linearDodge:
-    case M::linearBurn:
-    case M::subtract:
-    case M::difference:
-    case M::exclusion:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// wholeProduct in sixteen 16-bit lanes.
-template <ImageEditorBlendMode Mode>
-__attribute__((target("avx2"), always_inline)) inline __m256i wideProduct(__m256i b, __m256i ab, __m256i s, __m256i as)
-{
-    const __m256i bs = _mm256_mullo_epi16(as, b);
-    const __m256i sb = _mm256_mullo_epi16(ab, s);
-    const auto light = [&](__m256i low, __m256i limit) __attribute__((always_inline, target("avx2")))
-    {
-        // 2 × low < limit ? 2 b s : As Ab − 2 (Ab − b)(As − s)
-        const __m256i twice = _mm256_slli_epi16(_mm256_mullo_epi16(b, s), 1);
-        const __m256i inverse = _mm256_sub_epi16(
-            _mm256_mullo_epi16(as, ab),
-            _mm256_slli_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(ab, b), _mm256_sub_epi16(as, s)), 1));
-        return _mm256_blendv_epi8(inverse, twice, _mm256_cmpgt_epi16(limit, _mm256_slli_epi16(low, 1)));
-    };
-    if constexpr (Mode == M::multiply) {
-        return _mm256_mullo_epi16(b, s);
-    } else if constexpr (Mode == M::screen) {
-        return _mm256_sub_epi16(_mm256_add_epi16(bs, sb), _mm256_mullo_epi16(b, s));
-    } else if constexpr (Mode == M::overlay) {
-        return light(b, ab);
-    } else if constexpr (Mode == M::hardLight) {
-        return light(s, as);
-    } else if constexpr (Mode == M::darken) {
-        return _mm256_min_epu16(bs, sb);
-    } else if constexpr (Mode == M::lighten) {
-        return _mm256_max_epu16(bs, sb);
-    } else if constexpr (Mode == M::linearDodge) {
-        return _mm256_min_epu16(_mm256_mullo_epi16(as, ab), _mm256_adds_epu16(bs, sb));
-    } else if constexpr (Mode == M::linearBurn) {
-        return _mm256_subs_epu16(bs, _mm256_sub_epi16(_mm256_mullo_epi16(as, ab), sb));
-    } else if constexpr (Mode == M::subtract) {
-        return _mm256_subs_epu16(bs, sb);
-    } else if constexpr (Mode == M::difference) {
-        return _mm256_sub_epi16(_mm256_max_epu16(bs, sb), _mm256_min_epu16(bs, sb));
-    } else {
-        return _mm256_sub_epi16(_mm256_add_epi16(bs, sb), _mm256_slli_epi16(_mm256_mullo_epi16(b, s), 1));
-    }
-}
-
 // What modeEight's doubles add to opacity × K / 255 (within ±255) before
 // they truncate it.
 constexpr double halvesShift = 512;
@@ -222,6 +165,8 @@ struct EightPixels {
     __m256i k32[4];
     __m256i b32[4];
     __m256i s32[4];
+    // For a mode with ties, the pixels on its line (bit p for pixel p).
+    int ties = 0;
 };
 
 // The eight pixels of `s` over those of `b`, unless all eight are clear.
@@ -243,6 +188,7 @@ __attribute__((target("avx2"), always_inline)) inline bool eightPixels(uint8_t* 
     const __m256i backdropAlphas = _mm256_shuffle_epi8(dst, alphaShuffle);
     const __m256i sClamped = _mm256_min_epu8(src, sourceAlphas);
     const __m256i bClamped = _mm256_min_epu8(dst, backdropAlphas);
+    __m256i tieWords[2];
     for (int h = 0; h < 2; ++h) {
         const auto widen = [&](__m256i bytes) __attribute__((always_inline, target("avx2")))
         {
@@ -253,7 +199,10 @@ __attribute__((target("avx2"), always_inline)) inline bool eightPixels(uint8_t* 
         const __m256i as16 = widen(sourceAlphas);
         const __m256i ab16 = widen(backdropAlphas);
         const __m256i both = _mm256_mullo_epi16(as16, ab16);
-        const __m256i product = _mm256_blend_epi16(wideProduct<Mode>(b16, ab16, s16, as16), both, 0x88);
+        const __m256i product =
+            _mm256_blend_epi16(ImageEditorWideBlendProducts::wideProduct<Mode>(b16, ab16, s16, as16), both, 0x88);
+        if constexpr (hasProductTies(Mode))
+            tieWords[h] = ImageEditorWideBlendProducts::wideTies(b16, ab16, s16, as16);
         const __m256i positive = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(all255, ab16), s16), product);
         const __m256i negative = _mm256_mullo_epi16(as16, b16);
         for (int q = 0; q < 2; ++q) {
@@ -266,7 +215,24 @@ __attribute__((target("avx2"), always_inline)) inline bool eightPixels(uint8_t* 
             p.s32[2 * h + q] = widen16(s16);
         }
     }
+    if constexpr (hasProductTies(Mode)) {
+        const uint32_t bytes = uint32_t(_mm256_movemask_epi8(_mm256_packs_epi16(tieWords[0], tieWords[1])));
+        for (int q = 0; q < 8; ++q)
+            p.ties |= (bytes >> (4 * q) & 15) != 0 ? 1 << q : 0;
+    }
     return true;
+}
+
+// The pixels of `ties` among the `n` at b (their backdrop bytes as they
+// were in `original`) put through the formula.
+template <ImageEditorBlendMode Mode>
+inline void blendTiesByFormula(uint8_t* b, const uint8_t* s, const uint8_t* original, int ties, double opacity)
+{
+    for (; ties != 0; ties &= ties - 1) {
+        const int p = __builtin_ctz(unsigned(ties));
+        std::memcpy(b + 4 * p, original + 4 * p, 4);
+        compositePixel<Mode>(b + 4 * p, s + 4 * p, opacity * PixelMath::unitTable()[s[4 * p + 3]]);
+    }
 }
 
 // The modes whose result over opaque pairs at full opacity is a byte
@@ -350,7 +316,7 @@ __attribute__((target("avx2"))) int modeEight(uint8_t* backdrop, const uint8_t* 
         EightPixels p;
         if (!eightPixels<Mode>(b, s, p))
             continue;
-        const auto& [src, dst, transparent, k32, b32, s32] = p;
+        const auto& [src, dst, transparent, k32, b32, s32, ties] = p;
         __m256 v[4];
         for (int k = 0; k < 4; ++k)
             v[k] = _mm256_add_ps(_mm256_cvtepi32_ps(b32[k]), _mm256_mul_ps(_mm256_cvtepi32_ps(k32[k]), scale));
@@ -390,6 +356,13 @@ __attribute__((target("avx2"))) int modeEight(uint8_t* backdrop, const uint8_t* 
         }
         const __m256i packed = _mm256_packus_epi16(_mm256_packs_epi32(r[0], r[1]), _mm256_packs_epi32(r[2], r[3]));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(b), _mm256_blendv_epi8(packed, dst, transparent));
+        if constexpr (hasProductTies(Mode)) {
+            if (ties != 0) {
+                alignas(32) uint8_t original[32];
+                _mm256_store_si256(reinterpret_cast<__m256i*>(original), dst);
+                blendTiesByFormula<Mode>(b, s, original, ties, opacity);
+            }
+        }
         if ((n[0] | n[1] | n[2] | n[3]) != 0) [[unlikely]] {
             const int pending = (n[0] & 15 ? 1 : 0) | (n[1] & 15 ? 2 : 0) | (n[2] & 15 ? 4 : 0) | (n[3] & 15 ? 8 : 0)
                                 | (n[0] >> 4 ? 16 : 0) | (n[1] >> 4 ? 32 : 0) | (n[2] >> 4 ? 64 : 0)
@@ -433,47 +406,15 @@ __attribute__((target("avx2,fma"))) int modeEightRounded(uint8_t* backdrop, cons
         const __m256i packed = _mm256_packus_epi16(_mm256_packs_epi32(r[0], r[1]), _mm256_packs_epi32(r[2], r[3]));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(backdrop + 4 * i),
                             _mm256_blendv_epi8(packed, p.dst, p.transparent));
+        if constexpr (hasProductTies(Mode)) {
+            if (p.ties != 0) {
+                alignas(32) uint8_t original[32];
+                _mm256_store_si256(reinterpret_cast<__m256i*>(original), p.dst);
+                blendTiesByFormula<Mode>(backdrop + 4 * i, source + 4 * i, original, p.ties, weights.opacity);
+            }
+        }
     }
     return i;
-}
-
-// wideProduct in eight 16-bit lanes, for processors without AVX2.
-template <ImageEditorBlendMode Mode>
-__attribute__((target("sse4.1"), always_inline)) inline __m128i narrowProduct(__m128i b, __m128i ab, __m128i s,
-                                                                              __m128i as)
-{
-    const __m128i bs = _mm_mullo_epi16(as, b);
-    const __m128i sb = _mm_mullo_epi16(ab, s);
-    const auto light = [&](__m128i low, __m128i limit) __attribute__((always_inline, target("sse4.1")))
-    {
-        const __m128i twice = _mm_slli_epi16(_mm_mullo_epi16(b, s), 1);
-        const __m128i inverse = _mm_sub_epi16(
-            _mm_mullo_epi16(as, ab), _mm_slli_epi16(_mm_mullo_epi16(_mm_sub_epi16(ab, b), _mm_sub_epi16(as, s)), 1));
-        return _mm_blendv_epi8(inverse, twice, _mm_cmpgt_epi16(limit, _mm_slli_epi16(low, 1)));
-    };
-    if constexpr (Mode == M::multiply) {
-        return _mm_mullo_epi16(b, s);
-    } else if constexpr (Mode == M::screen) {
-        return _mm_sub_epi16(_mm_add_epi16(bs, sb), _mm_mullo_epi16(b, s));
-    } else if constexpr (Mode == M::overlay) {
-        return light(b, ab);
-    } else if constexpr (Mode == M::hardLight) {
-        return light(s, as);
-    } else if constexpr (Mode == M::darken) {
-        return _mm_min_epu16(bs, sb);
-    } else if constexpr (Mode == M::lighten) {
-        return _mm_max_epu16(bs, sb);
-    } else if constexpr (Mode == M::linearDodge) {
-        return _mm_min_epu16(_mm_mullo_epi16(as, ab), _mm_adds_epu16(bs, sb));
-    } else if constexpr (Mode == M::linearBurn) {
-        return _mm_subs_epu16(bs, _mm_sub_epi16(_mm_mullo_epi16(as, ab), sb));
-    } else if constexpr (Mode == M::subtract) {
-        return _mm_subs_epu16(bs, sb);
-    } else if constexpr (Mode == M::difference) {
-        return _mm_sub_epi16(_mm_max_epu16(bs, sb), _mm_min_epu16(bs, sb));
-    } else {
-        return _mm_sub_epi16(_mm_add_epi16(bs, sb), _mm_slli_epi16(_mm_mullo_epi16(b, s), 1));
-    }
 }
 
 // How modeFourWeightedAs takes a K's offset: from the 64-bit products of
@@ -537,6 +478,7 @@ __attribute__((target("sse4.1"))) int modeFourWeightedAs(uint8_t* backdrop, cons
         const __m128i bClamped = _mm_min_epu8(dst, backdropAlphas);
         // Vector 2h + q holds the four channels of pixel 2h + q.
         __m128i r[4];
+        __m128i tieWords[2];
         for (int h = 0; h < 2; ++h) {
             const auto widen = [&](__m128i bytes) __attribute__((always_inline, target("sse4.1")))
             {
@@ -547,7 +489,10 @@ __attribute__((target("sse4.1"))) int modeFourWeightedAs(uint8_t* backdrop, cons
             const __m128i as16 = widen(sourceAlphas);
             const __m128i ab16 = widen(backdropAlphas);
             const __m128i both = _mm_mullo_epi16(as16, ab16);
-            const __m128i product = _mm_blend_epi16(narrowProduct<Mode>(b16, ab16, s16, as16), both, 0x88);
+            const __m128i product =
+                _mm_blend_epi16(ImageEditorWideBlendProducts::narrowProduct<Mode>(b16, ab16, s16, as16), both, 0x88);
+            if constexpr (hasProductTies(Mode))
+                tieWords[h] = ImageEditorWideBlendProducts::narrowTies(b16, ab16, s16, as16);
             const __m128i positive = _mm_add_epi16(_mm_mullo_epi16(_mm_sub_epi16(all255, ab16), s16), product);
             const __m128i negative = _mm_mullo_epi16(as16, b16);
             for (int q = 0; q < 2; ++q) {
@@ -561,6 +506,17 @@ __attribute__((target("sse4.1"))) int modeFourWeightedAs(uint8_t* backdrop, cons
         }
         const __m128i packed = _mm_packus_epi16(_mm_packs_epi32(r[0], r[1]), _mm_packs_epi32(r[2], r[3]));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(b), _mm_blendv_epi8(packed, dst, transparent));
+        if constexpr (hasProductTies(Mode)) {
+            const int bytes = _mm_movemask_epi8(_mm_packs_epi16(tieWords[0], tieWords[1]));
+            if (bytes != 0) {
+                int ties = 0;
+                for (int q = 0; q < 4; ++q)
+                    ties |= (bytes >> (4 * q) & 15) != 0 ? 1 << q : 0;
+                alignas(16) uint8_t original[16];
+                _mm_store_si128(reinterpret_cast<__m128i*>(original), dst);
+                blendTiesByFormula<Mode>(b, source + 4 * i, original, ties, weights.opacity);
+            }
+        }
     }
     return i;
 }

@@ -333,7 +333,7 @@ TEST(BlendRows, EveryModeMatchesFormulaOnSemiTransparentPixels)
             }
         }
     }
-    EXPECT_EQ(modesTaken, 11);
+    EXPECT_EQ(modesTaken, 14);
     EXPECT_GT(floatsTaken, 0);
 }
 
@@ -380,6 +380,57 @@ TEST(BlendRows, EveryModeMatchesFormulaOnEveryOpaquePair)
         for (const double opacity : {1.0, 0.6}) {
             expectModeRowMatches(mode, opacity, 1, backdrop, source);
             expectModeRowMatches(mode, opacity, qint64(1) << 20, backdrop, source);
+        }
+    }
+}
+
+// Hard mix turns from 0 to 1 where b / Ab + s / As reaches 1; on that line
+// the formula's doubles fall either way, and beside it they must not be
+// mistaken for it: every pixel pair on it (both alphas above 0) and a byte
+// to either side, through the eight-pixel kernel and the four-pixel one.
+TEST(BlendRows, HardMixMatchesFormulaOnAndBesideItsLine)
+{
+    std::vector<Pixel> backdrop;
+    std::vector<Pixel> source;
+    for (int as = 1; as < 256; ++as) {
+        for (int ab = 1; ab < 256; ++ab) {
+            for (int s = 0; s <= as; ++s) {
+                if (ab * (as - s) % as != 0)
+                    continue;
+                const int b = ab * (as - s) / as;
+                for (const int side : {b - 1, b, b + 1}) {
+                    if (side < 0 || side > ab)
+                        continue;
+                    backdrop.push_back({uint8_t(side), uint8_t(ab - side), uint8_t(side), uint8_t(ab)});
+                    source.push_back({uint8_t(s), uint8_t(s), uint8_t(as - s), uint8_t(as)});
+                }
+            }
+        }
+    }
+    for (const double opacity : {1.0, 0.7}) {
+        expectModeRowMatches(M::hardMix, opacity, 1, backdrop, source);
+        expectModeRowMatches(M::hardMix, opacity, qint64(1) << 20, backdrop, source);
+    }
+    if (!__builtin_cpu_supports("sse4.1"))
+        return;
+    for (const double opacity : {1.0, 0.7}) {
+        const ImageEditorOpacityWeights weights =
+            opacity == 1 ? ImageEditorOpacityWeights::wholeAtFullOpacity() : ImageEditorOpacityWeights::of(opacity);
+        std::vector<Pixel> out = backdrop;
+        const int done =
+            blendModeFourAtATime(M::hardMix, reinterpret_cast<uint8_t*>(out.data()),
+                                 reinterpret_cast<const uint8_t*>(source.data()), int(out.size()), weights);
+        ASSERT_EQ(done, int(out.size()) / 4 * 4);
+        int failures = 0;
+        for (int i = 0; i < done && failures < 5; ++i) {
+            const Pixel want =
+                reference::composite(M::hardMix, backdrop[std::size_t(i)], source[std::size_t(i)], opacity, i, 0);
+            if (out[std::size_t(i)] != want) {
+                ++failures;
+                ADD_FAILURE() << "four at a time at " << opacity << " backdrop " << describe(backdrop[std::size_t(i)])
+                              << " source " << describe(source[std::size_t(i)]) << " expected " << describe(want)
+                              << " got " << describe(out[std::size_t(i)]);
+            }
         }
     }
 }
