@@ -413,7 +413,9 @@ TEST(TiffCodec, EveryDepthAndLayoutOpensAsItWasWritten)
         ASSERT_TRUE(decoded) << qPrintable(decoded.error().description);
         ASSERT_EQ(decoded->size(), QSize(shape.width, shape.height));
         const bool floating = shape.format == SAMPLEFORMAT_IEEEFP;
-        const double full = shape.format == SAMPLEFORMAT_INT ? 255 : double((uint64_t(1) << shape.bits) - 1);
+        // Floats are stored on 0...1: a whole-number scale of 64 bits would shift past the type.
+        const double full =
+            floating || shape.format == SAMPLEFORMAT_INT ? 255 : double((uint64_t(1) << shape.bits) - 1);
         const auto toLevel = [&](double stored) { return floating ? stored : std::max(stored, 0.0) / full; };
         const int planes = shape.colourSamples;
         EXPECT_EQ(wrongPixels(*decoded,
