@@ -499,6 +499,19 @@ QByteArray transparencyStopObject(const ImageEditorGradientColorStop& stop)
                              item(u"Mdpn", u"long", integerValue(stop.midpoint * 100))});
 }
 
+GradientDirection mirroredGradientDirection(ImageEditorGradientFillStyle style, GradientDirection direction)
+{
+    // Into -180...180 first: a file's 270° is our -270°, which is 90°, not
+    // a clamp to the range's end.
+    double angle = std::isfinite(direction.angle) ? -std::remainder(direction.angle, 360.0) : direction.angle;
+    if (angle == -180)
+        angle = 180;
+    if (angle == 0)
+        angle = 0; // no negative zero
+    const bool reverse = style == ImageEditorGradientFillStyle::angle ? !direction.reverse : direction.reverse;
+    return {angle, reverse};
+}
+
 QByteArray gradientFillDescriptor(const ImageEditorGradientFillContent& content, std::optional<QPointF> center)
 {
     const ImageEditorGradientFillContent normal = normalized(content);
@@ -538,13 +551,14 @@ QByteArray gradientFillDescriptor(const ImageEditorGradientFillContent& content,
         type = u"Dmnd";
         break;
     }
+    const GradientDirection direction = mirroredGradientDirection(normal.style, {normal.angle, normal.reverse});
     std::vector<QByteArray> items{
         item(u"Grad", u"Objc", gradient),
         item(u"Type", u"enum", enumerationValue(u"GrdT", type)),
-        item(u"Angl", u"UntF", unitFloatValue(u"#Ang", normal.angle)),
+        item(u"Angl", u"UntF", unitFloatValue(u"#Ang", direction.angle)),
         item(u"Scl ", u"UntF", unitFloatValue(u"#Prc", normal.scale * 100)),
         item(u"Algn", u"bool", booleanValue(true)),
-        item(u"Rvrs", u"bool", booleanValue(normal.reverse)),
+        item(u"Rvrs", u"bool", booleanValue(direction.reverse)),
         item(u"Dthr", u"bool", booleanValue(normal.dither)),
     };
     if (center) {

@@ -82,6 +82,21 @@ void appendVersionedDescriptor(QByteArray& out, QStringView classID, const std::
 
 QByteArray solidColorDescriptor(double red, double green, double blue);
 QByteArray gradientFillDescriptor(const ImageEditorGradientFillContent& content, std::optional<QPointF> center);
+
+// A gradient's angle and reverse flag between the file's sense and ours.
+// The file measures its angle counter-clockwise with y up (90° runs bottom
+// to top) and sweeps an angle gradient counter-clockwise on the screen;
+// our renderer measures with y down and sweeps clockwise, so the angle
+// turns the other way and an angle gradient runs its stops reversed. The
+// same mapping reads and writes: it is its own inverse.
+struct GradientDirection {
+    double angle = 0;
+    bool reverse = false;
+
+    friend bool operator==(const GradientDirection&, const GradientDirection&) = default;
+};
+[[nodiscard]] GradientDirection mirroredGradientDirection(ImageEditorGradientFillStyle style,
+                                                          GradientDirection direction);
 QByteArray colorStopObject(const ImageEditorGradientColorStop& stop);
 QByteArray transparencyStopObject(const ImageEditorGradientColorStop& stop);
 QByteArray vectorStrokeDescriptor(const PSDExportVectorStroke& stroke);

@@ -216,9 +216,11 @@ std::optional<PSDParsedGradientFill> readGradientFill(QByteArrayView block)
     content.style = *style;
     const Value* reverse = find(*descriptor, "Rvrs");
     const Value* dither = find(*descriptor, "Dthr");
-    content.reverse = reverse && reverse->boolean().value_or(false);
+    const PSDDescriptors::GradientDirection direction =
+        PSDDescriptors::mirroredGradientDirection(*style, {angle, reverse && reverse->boolean().value_or(false)});
+    content.reverse = direction.reverse;
     content.dither = dither && dither->boolean().value_or(false);
-    content.angle = angle;
+    content.angle = direction.angle;
     content.scale = scale;
     content.colorStops = std::move(*withAlpha);
 

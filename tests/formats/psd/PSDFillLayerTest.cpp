@@ -4,7 +4,13 @@
 #include "formats/psd/PSDCompatibilityScan.h"
 #include "formats/psd/PSDDescriptor.h"
 #include "formats/psd/PSDDocumentBuilder.h"
+#include "formats/psd/PSDFillDescriptors.h"
 #include "formats/psd/PSDVectorOrigination.h"
+#include "render/ImageEditorDocumentCompositor.h"
+
+#include <QImage>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -381,6 +387,130 @@ TEST(PSDFillLayers, GradientStopsKeepTheirColoursInEveryColourModelAndTheirFades
     EXPECT_NEAR(faded[1].red, 0.5, 1e-9);
     EXPECT_NEAR(faded[1].green, 0.5, 1e-9);
     EXPECT_NEAR(faded[2].alpha, 0.4, 1e-9);
+}
+
+// A gradient fill layer of `style` at `angle` from opaque red to clear, as
+// other writers store it: the angle counter-clockwise with y up.
+QByteArray angledGradientFill(QStringView style, double angle, bool reverse)
+{
+    using namespace PSDDescriptors;
+    const QByteArray clearRed = colorObject(u"RGBC", {{u"Rd  ", 255}, {u"Grn ", 0}, {u"Bl  ", 0}});
+    std::vector<QByteArray> items = gradientItems(u"Lnr ", {colorStop(red, 0), colorStop(clearRed, 4096)},
+                                                  {transparencyStop(100, 0), transparencyStop(0, 4096)});
+    items[1] = item(u"Type", u"enum", enumerationValue(u"GrdT", style));
+    items[2] = item(u"Angl", u"UntF", unitFloatValue(u"#Ang", angle));
+    items[3] = item(u"Rvrs", u"bool", booleanValue(reverse));
+    QByteArray out;
+    appendVersionedDescriptor(out, u"GdFl", items);
+    return out;
+}
+
+// Where along a gradient of the file's sense a pixel lies (0 at the first
+// stop), worked out from the format's own geometry: the angle turns
+// counter-clockwise on the screen (y up), an angle gradient sweeps
+// counter-clockwise from it, and the middle of the layer is the centre.
+double gradientHalfWidth(QSize size) { return (size.width() - 1) / 2.0; }
+double gradientHalfHeight(QSize size) { return (size.height() - 1) / 2.0; }
+
+double fileGradientPlace(QStringView style, double degrees, int x, int y, QSize size)
+{
+    const double pi = std::acos(-1.0);
+    const double a = degrees * pi / 180;
+    const double dx = x - gradientHalfWidth(size);
+    const double up = gradientHalfHeight(size) - y;
+    const double along = dx * std::cos(a) + up * std::sin(a);
+    const double across = -dx * std::sin(a) + up * std::cos(a);
+    const double length = size.width() * std::abs(std::cos(a)) + size.height() * std::abs(std::sin(a));
+    if (style == u"Lnr ")
+        return std::clamp(along / length + 0.5, 0.0, 1.0);
+    if (style == u"Rflc")
+        return std::clamp(2 * std::abs(along) / length, 0.0, 1.0);
+    if (style == u"Dmnd")
+        return std::min(
+            (std::abs(along) + std::abs(across)) / std::hypot(gradientHalfWidth(size), gradientHalfHeight(size)), 1.0);
+    const double k = (std::atan2(up, dx) - a) / (2 * pi);
+    return k - std::floor(k);
+}
+
+// A gradient's angle means what the file means by it, for every kind: a
+// 90° ramp runs bottom to top, a 30° one turns up to the right, an angle
+// gradient sweeps counter-clockwise. Each is drawn as the file's geometry
+// gives it.
+TEST(PSDFillLayers, GradientAnglesAreReadInTheFilesSense)
+{
+    struct Case {
+        QStringView style;
+        double angle;
+        bool reverse = false;
+    };
+    const Case cases[] = {
+        {u"Lnr ", 0},  {u"Lnr ", 30}, {u"Lnr ", 90}, {u"Lnr ", 270},        {u"Lnr ", 135, true},
+        {u"Rflc", 30}, {u"Dmnd", 30}, {u"Angl", 30}, {u"Angl", -120, true},
+    };
+    const QSize size(16, 12);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.style.toString().toStdString() << " " << c.angle
+                                        << (c.reverse ? " reversed" : ""));
+        Layer layer = fillLayer(QStringLiteral("gradient"),
+                                {{QStringLiteral("GdFl"), angledGradientFill(c.style, c.angle, c.reverse)}});
+        layer.top = layer.left = layer.bottom = layer.right = 0;
+        File file;
+        file.width = size.width();
+        file.height = size.height();
+        file.layers = std::vector<Layer>{layer};
+        const QByteArray bytes = build(file);
+        const auto document = PSDDocumentBuilder::openDocument(bytes, QStringLiteral("angled.psd"));
+        ASSERT_TRUE(document);
+        ASSERT_EQ(document->layers.size(), 1u);
+        ASSERT_TRUE(document->layers.front().isGradientFillLayer());
+        const QImage drawn = renderedImage(*document).bitmap.convertToFormat(QImage::Format_RGBA8888);
+        ASSERT_EQ(drawn.size(), size);
+        int off = 0;
+        for (int y = 0; y < size.height(); ++y) {
+            for (int x = 0; x < size.width(); ++x) {
+                double place = fileGradientPlace(c.style, c.angle, x, y, size);
+                // An angle gradient's seam, where either side is right.
+                if (c.style == u"Angl" && (place < 0.04 || place > 0.96))
+                    continue;
+                if (c.reverse)
+                    place = 1 - place;
+                const double expected = 255 * (1 - place);
+                if (std::abs(qAlpha(drawn.pixel(x, y)) - expected) > 6)
+                    ++off;
+            }
+        }
+        EXPECT_EQ(off, 0) << "pixels off the file's gradient";
+        EXPECT_FALSE(reports(bytes, ImageEditorPSDCompatibilityIssueKind::fillLayerRasterized));
+    }
+}
+
+// Our gradients are written in the file's sense and read back as they were.
+TEST(PSDFillLayers, GradientAnglesAreWrittenInTheFilesSenseAndReadBack)
+{
+    for (const auto style : {ImageEditorGradientFillStyle::linear, ImageEditorGradientFillStyle::reflected,
+                             ImageEditorGradientFillStyle::angle, ImageEditorGradientFillStyle::diamond}) {
+        for (const double angle : {0.0, 30.0, 90.0, -150.0, 180.0}) {
+            SCOPED_TRACE(testing::Message() << int(style) << " at " << angle);
+            ImageEditorGradientFillContent gradient;
+            gradient.preset = ImageEditorGradientFillPreset::custom;
+            gradient.style = style;
+            gradient.angle = angle;
+            const QByteArray block = PSDDescriptors::gradientFillDescriptor(gradient, std::nullopt);
+            const auto descriptor = PSDDescriptors::readVersionedDescriptor(block);
+            ASSERT_TRUE(descriptor);
+            const auto written = PSDDescriptors::numberAt(*descriptor, "Angl");
+            ASSERT_TRUE(written);
+            EXPECT_NEAR(std::remainder(*written + angle, 360), 0, 1e-9) << "turned the file's way";
+            const auto* reverse = PSDDescriptors::find(*descriptor, "Rvrs");
+            ASSERT_TRUE(reverse && reverse->boolean());
+            EXPECT_EQ(*reverse->boolean(), style == ImageEditorGradientFillStyle::angle)
+                << "an angle gradient sweeps the file's way";
+            const auto read = PSDFillDescriptors::readGradientFill(block);
+            ASSERT_TRUE(read);
+            EXPECT_EQ(read->content.angle, normalized(gradient).angle);
+            EXPECT_FALSE(read->content.reverse);
+        }
+    }
 }
 
 // A fill or stroke paint the shape model cannot hold, or the reader cannot
