@@ -580,8 +580,16 @@ std::optional<PSDTextLayerInfo> readTypeToolObject(QByteArrayView data)
             const double padding = ImageEditorTextContent::layerPadding;
             if (!upright.isEmpty())
                 info->canvasBounds = transform.mapRect(upright.adjusted(0, 0, padding, padding)).translated(tx, ty);
-            if (!info->isParagraph && upright.top() < 0 && transform.isIdentity())
+            // Point text of files written elsewhere starts its bounds above
+            // the origin, or gives none (some writers leave them zero): its
+            // first baseline is on the origin either way. Ours start the
+            // bounds at the block's corner.
+            if (!info->isParagraph && (upright.top() < 0 || upright.isEmpty()) && transform.isIdentity()) {
                 info->baselineOrigin = QPointF(tx, ty);
+                // Without bounds the origin is the line's anchor itself.
+                if (upright.isEmpty())
+                    info->blockSize = QSizeF(0, 0);
+            }
         }
         return info;
     } catch (const PSDCodecFailure&) {

@@ -243,23 +243,36 @@ TEST(PSDWrittenElsewhere, BoxTextKeepsItsBoxAndLeadingInEitherBoundsForm)
 }
 
 // A text layer without pixels whose block gives no bounds at all is made
-// where its block's corner is, as large as its lines measure.
-TEST(PSDWrittenElsewhere, TextWithoutPixelsOrBoundsIsMadeAtItsCorner)
+// from its transform, as large as its lines measure: box text from its
+// box's corner there, point text on its first baseline there.
+TEST(PSDWrittenElsewhere, TextWithoutPixelsOrBoundsIsMadeAtItsOrigin)
 {
+    QByteArray point = foreignEngineData("/AutoLeading true");
+    point.replace("/Justification 2", "/Justification 0");
+    QByteArray box = point;
+    box.replace("/RunLengthArray [ 3 ]", "/RunLengthArray [ 3 ] /ShapeType 1");
     File file;
     file.width = 100;
     file.height = 60;
     file.layers = std::vector<Layer>{
-        textRecord(QStringLiteral("bare"),
-                   foreignTypeTool(foreignEngineData("/AutoLeading true"), {30, 20}, {0, 0, 0, 0}), std::nullopt)};
+        textRecord(QStringLiteral("point"), foreignTypeTool(point, {30, 20}, {0, 0, 0, 0}), std::nullopt),
+        textRecord(QStringLiteral("box"), foreignTypeTool(box, {30, 20}, {0, 0, 0, 0}), std::nullopt)};
     const auto document = PSDDocumentBuilder::openDocument(build(file), QStringLiteral("bare.psd"));
     ASSERT_TRUE(document);
-    ASSERT_EQ(document->layers.size(), 1u);
-    const ImageEditorLayer& layer = document->layers.front();
-    ASSERT_TRUE(layer.textContent());
-    const ImageEditorTextContent content = *layer.textContent();
-    EXPECT_EQ(layer.frame.size(), content.measuredSize());
-    EXPECT_EQ(layer.frame.topLeft() + content.point, QPointF(30, 20)) << "the lines start at the corner";
+    ASSERT_EQ(document->layers.size(), 2u);
+    for (const ImageEditorLayer& layer : document->layers) {
+        SCOPED_TRACE(layer.name.toStdString());
+        ASSERT_TRUE(layer.textContent());
+        const ImageEditorTextContent content = *layer.textContent();
+        const QPointF corner = layer.frame.topLeft() + content.point;
+        if (layer.name == QStringLiteral("box")) {
+            EXPECT_EQ(corner, QPointF(30, 20)) << "the lines start at the corner";
+        } else {
+            EXPECT_NEAR(corner.y() + content.attributedString().firstBaseline(), 20, 1e-6) << "on the baseline";
+            EXPECT_NEAR(corner.x(), 30, 1e-6);
+            EXPECT_EQ(layer.frame.size(), content.measuredSize());
+        }
+    }
 }
 
 // "Hello" as other writers store point text: a run of red "He", one of
@@ -281,6 +294,8 @@ struct Ink {
     int count = 0;
     int left = std::numeric_limits<int>::max();
     int right = std::numeric_limits<int>::min(); // past the last inked column
+    int top = std::numeric_limits<int>::max();
+    int bottom = std::numeric_limits<int>::min(); // past the last inked row
 };
 
 Ink inkOf(const QImage& image)
@@ -295,58 +310,72 @@ Ink inkOf(const QImage& image)
             ++ink.count;
             ink.left = std::min(ink.left, x);
             ink.right = std::max(ink.right, x + 1);
+            ink.top = std::min(ink.top, y);
+            ink.bottom = std::max(ink.bottom, y + 1);
         }
     }
     return ink;
 }
 
 // Point text from another writer, its record at the ink's box (or wider
-// than its line), its bounds from that writer's font, which is not ours:
-// every line is drawn whole, whatever its size, and a centred or right-
-// aligned line keeps its centre or end on the transform's origin, as a
-// left-aligned one keeps its start. The glyphs' own side bearings keep the
-// ink a little inside the line.
+// than its line), its bounds from that writer's font, which is not ours,
+// or zero (some writers give none): every line is drawn whole, whatever
+// its size, its glyphs standing on the transform's origin, and a centred
+// or right-aligned line keeps its centre or end there, as a left-aligned
+// one keeps its start. The glyphs' own side bearings keep the ink a little
+// inside the line.
 TEST(PSDWrittenElsewhere, PointTextIsDrawnWholeAndAlignedOnItsOrigin)
 {
     enum class Record { ink, wide };
     const QPointF origin(350, 200);
-    for (const double size : {30.0, 60.0, 120.0}) {
+    for (const double size : {13.0, 30.0, 60.0, 120.0, 200.0}) {
         for (const auto& [justification, fraction] : {std::pair{0, 0.0}, {2, 0.5}, {1, 1.0}}) {
             for (const Record kind : {Record::ink, Record::wide}) {
-                SCOPED_TRACE(testing::Message() << size << " px, justification " << justification
-                                                << (kind == Record::wide ? ", wide record" : ", ink's record"));
-                // Their line is 2.3 em wide and 0.9 em above the baseline.
-                const int width = int(2.3 * size);
-                const QRect bounds(int(-fraction * width), int(-0.9 * size), width, int(1.1 * size));
-                const QRect ink(int(origin.x()) + bounds.left() + int(0.07 * size), int(origin.y() - 0.72 * size),
-                                int(2.07 * size), int(0.72 * size));
-                const QRect record = kind == Record::ink ? ink : QRect(ink.left() - 150, ink.top(), 400, ink.height());
-                File file;
-                file.width = 700;
-                file.height = 300;
-                file.layers =
-                    std::vector<Layer>{textRecord(QStringLiteral("Hello"),
-                                                  foreignTypeTool(helloEngineData(size, justification), origin, bounds,
-                                                                  BoundsForm::integers, QStringLiteral("Hello")),
-                                                  record)};
-                const auto document = PSDDocumentBuilder::openDocument(build(file), QStringLiteral("hello.psd"));
-                ASSERT_TRUE(document);
-                ASSERT_EQ(document->layers.size(), 1u);
-                const ImageEditorLayer& layer = document->layers.front();
-                ASSERT_TRUE(layer.textContent());
-                EXPECT_EQ(layer.textContent()->color, (RGBAColor{1, 0, 0, 1})) << "the first run's colour";
+                for (const bool zeroBounds : {false, true}) {
+                    SCOPED_TRACE(testing::Message() << size << " px, justification " << justification
+                                                    << (kind == Record::wide ? ", wide record" : ", ink's record")
+                                                    << (zeroBounds ? ", zero bounds" : ""));
+                    // Their line is 2.3 em wide and 0.9 em above the baseline.
+                    const int width = int(2.3 * size);
+                    const QRect bounds = zeroBounds
+                                             ? QRect(0, 0, 0, 0)
+                                             : QRect(int(-fraction * width), int(-0.9 * size), width, int(1.1 * size));
+                    const QRect ink(int(origin.x() - fraction * width + 0.07 * size), int(origin.y() - 0.72 * size),
+                                    int(2.07 * size), int(0.72 * size));
+                    const QRect record =
+                        kind == Record::ink ? ink : QRect(ink.left() - 150, ink.top(), 400, ink.height());
+                    File file;
+                    file.width = 800;
+                    file.height = 300;
+                    file.layers = std::vector<Layer>{
+                        textRecord(QStringLiteral("Hello"),
+                                   foreignTypeTool(helloEngineData(size, justification), origin, bounds,
+                                                   BoundsForm::integers, QStringLiteral("Hello")),
+                                   record)};
+                    const auto document = PSDDocumentBuilder::openDocument(build(file), QStringLiteral("hello.psd"));
+                    ASSERT_TRUE(document);
+                    ASSERT_EQ(document->layers.size(), 1u);
+                    const ImageEditorLayer& layer = document->layers.front();
+                    ASSERT_TRUE(layer.textContent());
+                    EXPECT_EQ(layer.textContent()->color, (RGBAColor{1, 0, 0, 1})) << "the first run's colour";
 
-                const Ink drawn = inkOf(renderedImage(*document).bitmap);
-                ASSERT_GT(drawn.count, 0) << "the line is drawn";
-                const double inside = 0.12 * size;
-                if (fraction == 0) {
-                    EXPECT_GE(drawn.left, origin.x());
-                    EXPECT_LE(drawn.left, origin.x() + inside);
-                } else if (fraction == 1) {
-                    EXPECT_LE(drawn.right, origin.x());
-                    EXPECT_GE(drawn.right, origin.x() - inside);
-                } else {
-                    EXPECT_NEAR((drawn.left + drawn.right) / 2.0, origin.x(), 0.05 * size);
+                    const Ink drawn = inkOf(renderedImage(*document).bitmap);
+                    ASSERT_GT(drawn.count, 0) << "the line is drawn";
+                    // "Hello" has no descenders; its "H" and "l"s stand
+                    // about three quarters of an em above the baseline.
+                    EXPECT_NEAR(drawn.bottom, origin.y(), 0.03 * size + 1) << "standing on the origin";
+                    EXPECT_LE(drawn.top, origin.y() - 0.68 * size) << "the tops drawn";
+                    EXPECT_GE(drawn.top, origin.y() - 0.8 * size - 1);
+                    const double inside = 0.12 * size + 1;
+                    if (fraction == 0) {
+                        EXPECT_GE(drawn.left, origin.x());
+                        EXPECT_LE(drawn.left, origin.x() + inside);
+                    } else if (fraction == 1) {
+                        EXPECT_LE(drawn.right, origin.x());
+                        EXPECT_GE(drawn.right, origin.x() - inside);
+                    } else {
+                        EXPECT_NEAR((drawn.left + drawn.right) / 2.0, origin.x(), 0.05 * size + 1);
+                    }
                 }
             }
         }
