@@ -1,6 +1,7 @@
 #include "document/ImageEditorTextContent.h"
 
 #include "document/ImageEditorContentFieldsEqual.h"
+#include "platform/FontConfiguration.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -69,6 +70,18 @@ QFont ImageEditorTextContent::font() const
         font.setWeight(weight);
         font.setItalic(isItalic);
         return font;
+    }
+    // Files written elsewhere name a font by its PostScript or full name,
+    // which carries the face's weight and slant.
+    if (fontFamilyName != defaultFontFamilyName()) {
+        if (const std::optional<FontConfiguration::InstalledFace> face = FontConfiguration::faceNamed(fontFamilyName);
+            face && QFontDatabase::hasFamily(face->family)) {
+            QFont font(face->family);
+            font.setPointSizeF(size);
+            font.setWeight(isBold || face->isBold ? QFont::Bold : QFont::Normal);
+            font.setItalic(isItalic || face->isItalic);
+            return font;
+        }
     }
     QFont font = systemFont();
     font.setPointSizeF(size);

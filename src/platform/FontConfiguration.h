@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QString>
+
+#include <optional>
+
 namespace nilt::FontConfiguration {
 
 // Loads the system's font configuration now. Fontconfig loads it at the
@@ -8,5 +12,22 @@ namespace nilt::FontConfiguration {
 // is built, a text layer's font). Made first, while memory allows, it stays
 // for the run. False when it could not be had: no text could be drawn.
 [[nodiscard]] bool loadNow();
+
+// An installed face as fontconfig knows it: its family (the first it
+// names) and whether it is bold or slanted.
+struct InstalledFace {
+    QString family;
+    bool isBold = false;
+    bool isItalic = false;
+
+    friend bool operator==(const InstalledFace&, const InstalledFace&) = default;
+};
+
+// The installed face a name means: files written elsewhere name fonts by
+// their PostScript name ("DejaVuSerif-Bold") or full name ("DejaVu Serif
+// Bold") as often as by their family. Matched without regard to case,
+// PostScript names first; nothing when no face bears the name. The list is
+// read once and kept; any thread.
+[[nodiscard]] std::optional<InstalledFace> faceNamed(const QString& name);
 
 } // namespace nilt::FontConfiguration

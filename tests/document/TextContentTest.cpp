@@ -5,6 +5,7 @@
 #include "platform/PlatformImage.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QPainter>
 #include <gtest/gtest.h>
 
@@ -121,6 +122,27 @@ TEST(TextContent, FontSizeIsLimitedAndFamiliesFallBack)
         break;
     }
     EXPECT_FALSE(ImageEditorTextContent::defaultFontFamilyName().isEmpty());
+}
+
+// Files written elsewhere name fonts by their PostScript or full names:
+// each finds the installed face fontconfig knows by it, with its weight
+// and slant, in any case, as a family name does.
+TEST(TextContent, FontsAreFoundByTheirPostScriptFullAndFamilyNames)
+{
+    if (!QFontDatabase::hasFamily(u"DejaVu Serif"_qs))
+        GTEST_SKIP() << "DejaVu Serif is not installed";
+    struct Case {
+        QString name;
+        bool isBold;
+    };
+    for (const Case& c : {Case{u"DejaVuSerif"_qs, false}, Case{u"DejaVuSerif-Bold"_qs, true},
+                          Case{u"DejaVu Serif Bold"_qs, true}, Case{u"dejavu serif"_qs, false}}) {
+        ImageEditorTextContent content = pointText(u"x"_qs);
+        content.fontFamilyName = c.name;
+        const QFont font = content.font();
+        EXPECT_EQ(font.weight(), c.isBold ? QFont::Bold : QFont::Normal) << c.name.toStdString();
+        EXPECT_EQ(QFontInfo(font).family(), u"DejaVu Serif"_qs) << c.name.toStdString();
+    }
 }
 
 TEST(TextContent, ParagraphStyleClampsIndentsAndSpacings)
