@@ -14,6 +14,7 @@ enum class ImageEditorPSDCompatibilityIssueKind {
     additionalChannels,
     textRasterized,
     textStylesMerged,
+    textTurnDropped,
     vectorRasterized,
     smartObjectRasterized,
     adjustmentLayerRasterized,
@@ -32,14 +33,13 @@ enum class ImageEditorPSDCompatibilityIssueKind {
 
 template <>
 struct EnumNames<ImageEditorPSDCompatibilityIssueKind> {
-    static constexpr std::array<std::string_view, 21> names{
-        "unsupportedVersion",        "unsupportedBitDepth",       "unsupportedColorMode",
-        "unsupportedCompression",    "additionalChannels",        "textRasterized",
-        "textStylesMerged",          "vectorRasterized",          "smartObjectRasterized",
-        "adjustmentLayerRasterized", "layerEffectsRasterized",    "fillLayerRasterized",
-        "colorProfileIgnored",       "vectorMaskSettingsIgnored", "nonZeroFillOutlined",
-        "strokePaintSimplified",     "unknownBlendMode",          "unknownLayerData",
-        "layerDataUnreadable",       "maskDataUnreadable",        "flattenedFallback"};
+    static constexpr std::array<std::string_view, 22> names{
+        "unsupportedVersion",    "unsupportedBitDepth",   "unsupportedColorMode",      "unsupportedCompression",
+        "additionalChannels",    "textRasterized",        "textStylesMerged",          "textTurnDropped",
+        "vectorRasterized",      "smartObjectRasterized", "adjustmentLayerRasterized", "layerEffectsRasterized",
+        "fillLayerRasterized",   "colorProfileIgnored",   "vectorMaskSettingsIgnored", "nonZeroFillOutlined",
+        "strokePaintSimplified", "unknownBlendMode",      "unknownLayerData",          "layerDataUnreadable",
+        "maskDataUnreadable",    "flattenedFallback"};
     static constexpr std::string_view titlePrefix = "imageEditor.psd.compatibility.issue.";
 };
 

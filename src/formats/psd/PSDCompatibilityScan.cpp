@@ -129,9 +129,12 @@ ImageEditorPSDCompatibilityReport scan(QByteArrayView bytes)
         if (record.textInfo && record.textInfo->hasDroppedStyleRuns)
             ++counts[Kind::textStylesMerged];
         // A shape's gradient or pattern stroke opens as the layer's pixels
-        // where it has some, else drawn in one colour.
+        // where it has some, else drawn in one colour; so does text turned
+        // beyond the text model, else upright.
         const bool hasPixels = record.width() >= 1 && record.height() >= 1 && record.right > 0 && record.bottom > 0
                                && qint64(record.left) < qint64(width) && qint64(record.top) < qint64(height);
+        if (record.textInfo && record.textInfo->isTurnedBeyondQuarterTurns)
+            ++counts[hasPixels ? Kind::textRasterized : Kind::textTurnDropped];
         const bool strokeBeyondShapes = hasStrokeBeyondTheShapeModel(record);
         if (sharesKey(keys, vectorKeys) && (!record.vectorMaskInfo || (strokeBeyondShapes && hasPixels)))
             ++counts[Kind::vectorRasterized];

@@ -259,7 +259,7 @@ std::optional<QRectF> contentFrame(const PSDLayerRecord& record, QSizeF canvasSi
 {
     const QRectF whole(QPointF(record.left, record.top), QPointF(qint64(record.right), qint64(record.bottom)));
     const bool hasPixels = record.right > record.left && record.bottom > record.top;
-    if (record.textInfo) {
+    if (record.textInfo && !opensTextAsPixels(record)) {
         const PSDTextLayerInfo text = placedText(*record.textInfo);
         // Centred and right-aligned lines lay out across what the layer
         // holds after the block's corner, so an anchored block's layer ends
@@ -423,7 +423,7 @@ std::optional<ImageEditorLayer> makeLayer(const PSDParsedLayer& parsed, QSizeF c
     // A live shape is placed by its own bounds: the record's pixels may be
     // cut to the canvas or reach past the outline by an outside stroke.
     std::optional<QRectF> liveFrame;
-    if (record.textInfo) {
+    if (record.textInfo && !opensTextAsPixels(record)) {
         const PSDTextLayerInfo info = placedText(*record.textInfo);
         ImageEditorTextContent content = textContent(info);
         content.point = textBlockPoint(content, info, frame).value_or(QPointF());

@@ -110,6 +110,10 @@ struct PSDTextLayerInfo {
     // turn or mirror of it; other transforms read as upright text.
     int quarterTurns = 0;
     bool isMirrored = false;
+    // Whether the transform turns the text by other than quarter turns or
+    // slants it, which the text model cannot hold: the layer's pixels show
+    // it where there are some.
+    bool isTurnedBeyondQuarterTurns = false;
 
     friend bool operator==(const PSDTextLayerInfo&, const PSDTextLayerInfo&) = default;
 };
@@ -215,6 +219,15 @@ struct PSDLayerRecord {
     const std::optional<PSDVectorMaskInfo>& mask = record.vectorMaskInfo;
     return stroke && !stroke->isSolid && stroke->opacity > 0 && mask && mask->isEnabled && !mask->isInverted
            && !mask->subpaths.empty() && (record.solidFillContent || record.gradientFillContent);
+}
+
+// Whether the record is text turned or slanted beyond what the text model
+// holds that has pixels to open as instead. Without pixels it opens as its
+// upright text.
+[[nodiscard]] inline bool opensTextAsPixels(const PSDLayerRecord& record)
+{
+    return record.textInfo && record.textInfo->isTurnedBeyondQuarterTurns && record.width() >= 1
+           && record.height() >= 1;
 }
 
 } // namespace nilt

@@ -569,6 +569,12 @@ std::optional<PSDTextLayerInfo> readTypeToolObject(QByteArrayView data)
             info->quarterTurns = turn->first;
             info->isMirrored = turn->second;
             transform = QTransform(xx, xy, yx, yy, 0, 0);
+        } else {
+            // A scale alone (text sized by a transform) still reads as the
+            // upright text it scales; a turn or slant besides is beyond it.
+            const double scale = std::sqrt(std::abs(xx * yy - xy * yx));
+            info->isTurnedBeyondQuarterTurns =
+                !(std::isfinite(scale) && scale > 0 && orthogonalTurn(xx / scale, xy / scale, yx / scale, yy / scale));
         }
         if (std::isfinite(tx) && std::isfinite(ty)) {
             const QRectF upright = bounds.value_or(QRectF()).normalized();

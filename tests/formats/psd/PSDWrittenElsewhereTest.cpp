@@ -12,6 +12,7 @@
 #include <QColorSpace>
 #include <QFile>
 #include <QImage>
+#include <QTransform>
 
 #include <bit>
 #include <limits>
@@ -62,11 +63,12 @@ enum class BoundsForm { integers, floats };
 // unit, and four 32-bit bounds (left, top, right, bottom) after the warp,
 // integers from most writers and floats from some.
 QByteArray foreignTypeTool(const QByteArray& engineData, QPointF origin, QRect bounds,
-                           BoundsForm form = BoundsForm::integers, const QString& text = QStringLiteral("Hi"))
+                           BoundsForm form = BoundsForm::integers, const QString& text = QStringLiteral("Hi"),
+                           const QTransform& turn = QTransform())
 {
     QByteArray out;
     appendUInt16(out, 1);
-    for (const double value : {1.0, 0.0, 0.0, 1.0, origin.x(), origin.y()})
+    for (const double value : {turn.m11(), turn.m12(), turn.m21(), turn.m22(), origin.x(), origin.y()})
         appendDouble(out, value);
     appendUInt16(out, 50);
     PSDDescriptors::appendVersionedDescriptor(
@@ -378,6 +380,61 @@ TEST(PSDWrittenElsewhere, PointTextIsDrawnWholeAndAlignedOnItsOrigin)
                     }
                 }
             }
+        }
+    }
+}
+
+// Text turned by other than quarter turns, or slanted, is more than the
+// text model holds: it opens as the file's pixels, or, with none, as its
+// upright text, and the report says which. Quarter turns and a scale alone
+// stay text and cost nothing.
+TEST(PSDWrittenElsewhere, TextTurnedBeyondQuarterTurnsOpensAsItsPixelsAndIsReported)
+{
+    struct Case {
+        const char* what;
+        QTransform turn;
+        bool withPixels;
+        std::optional<ImageEditorPSDCompatibilityIssueKind> reported;
+    };
+    const Case cases[] = {
+        {"turned 30°", QTransform().rotate(-30), true, ImageEditorPSDCompatibilityIssueKind::textRasterized},
+        {"slanted", QTransform(1, 0, 0.3, 1, 0, 0), true, ImageEditorPSDCompatibilityIssueKind::textRasterized},
+        {"turned 30° without pixels", QTransform().rotate(-30), false,
+         ImageEditorPSDCompatibilityIssueKind::textTurnDropped},
+        {"turned -90°", QTransform().rotate(-90), true, std::nullopt},
+        {"scaled", QTransform::fromScale(2, 2), true, std::nullopt},
+    };
+    const QRect ink(40, 30, 12, 9);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        File file;
+        file.width = 100;
+        file.height = 80;
+        const QByteArray block = foreignTypeTool(foreignEngineData("/AutoLeading true"), {40, 40}, {0, -10, 20, 4},
+                                                 BoundsForm::integers, QStringLiteral("Hi"), c.turn);
+        Layer layer = textRecord(QStringLiteral("turned"), block,
+                                 c.withPixels ? std::optional<QRect>(ink) : std::optional<QRect>());
+        if (c.withPixels)
+            layer.channels[1].plane = plane(ink.width() * ink.height(), 200);
+        file.layers = std::vector<Layer>{layer};
+        const QByteArray bytes = build(file);
+        const auto document = PSDDocumentBuilder::openDocument(bytes, QStringLiteral("turned.psd"));
+        ASSERT_TRUE(document);
+        ASSERT_EQ(document->layers.size(), 1u);
+        const ImageEditorLayer& opened = document->layers.front();
+        const bool asPixels = c.reported == ImageEditorPSDCompatibilityIssueKind::textRasterized;
+        EXPECT_EQ(opened.textContent().has_value(), !asPixels);
+        if (asPixels) {
+            EXPECT_EQ(opened.frame, QRectF(ink));
+            EXPECT_EQ(opened.image.bitmap.pixelColor(3, 2), QColor(200, 0, 0)) << "the file's pixels";
+        }
+        const auto report = ImageEditorPSDCodec::scanCompatibility(bytes);
+        ASSERT_TRUE(report);
+        if (c.reported) {
+            ASSERT_EQ(report->issues.size(), 1u);
+            EXPECT_EQ(report->issues.front().kind, *c.reported);
+        } else {
+            EXPECT_FALSE(report->hasIssues());
         }
     }
 }
