@@ -341,6 +341,28 @@ TEST(TextContent, AlignmentPlacesLinesInTheBox)
     }
 }
 
+// A justified paragraph's wrapped lines reach across the box, its last line
+// stays at the start as a left-aligned one.
+TEST(TextContent, JustifiedLinesSpanTheBoxButTheLast)
+{
+    const double boxWidth = 200;
+    ImageEditorTextContent content = boxText(u"a bb cccccccccccccc dd"_qs, boxWidth);
+    const QImage left = drawn(content, content.measuredSize());
+    content.alignment = ImageEditorTextAlignment::justified;
+    const QImage justified = drawn(content, content.measuredSize());
+    const auto firstLineRight = [](const QImage& image) {
+        const QImage top = image.copy(0, 0, image.width(), 4 + 18);
+        return inkBounds(top)->right();
+    };
+    ASSERT_TRUE(inkBounds(left) && inkBounds(justified));
+    EXPECT_LT(firstLineRight(left), 4 + boxWidth - 12) << "a ragged first line, left-aligned";
+    EXPECT_GE(firstLineRight(justified), 4 + boxWidth - 3) << "justified to the box's end";
+    const int bottom = justified.height() - 4 - 16;
+    EXPECT_EQ(inkBounds(left.copy(0, bottom, left.width(), 16)),
+              inkBounds(justified.copy(0, bottom, justified.width(), 16)))
+        << "the last line as it is";
+}
+
 TEST(TextContent, TextIsDrawnInItsColour)
 {
     ImageEditorTextContent content = pointText(u"HHH"_qs, 30);
