@@ -113,7 +113,7 @@ int runEditor(int argc, char* argv[])
     for (const QUrl& url :
          nilt::NiltUserDefaultsRecentDocumentController(nilt::UserDefaults::standard()).recentDocumentURLs())
         recentFolders.push_back(QFileInfo(url.toLocalFile()).absolutePath());
-    nilt::longWorkPool().start([recentFolders] { nilt::clearLeftoversOfKilledSaves(recentFolders); });
+    (void)nilt::OutOfMemory::run(nilt::longWorkPool(), [recentFolders] { nilt::clearLeftoversOfKilledSaves(recentFolders); });
 
     nilt::glentorApp app;
     const nilt::NiltTerminationSignals quitOnSignals([&app] { app.requestQuit(); });

@@ -2,6 +2,7 @@
 
 #include "document/ImageEditorRetainedRestores.h"
 #include "platform/LettingGo.h"
+#include "platform/OutOfMemory.h"
 #include "platform/PoolThreads.h"
 #include "platform/SharedBytes.h"
 
@@ -88,7 +89,7 @@ void Tilings::start(const std::shared_ptr<const Pixels>& pixels, const std::shar
     job->changed = pixels->changed;
     job->reading = hooks_.reading();
     jobs_.push_back(job);
-    tilingThread().start([job, landLater = hooks_.landLater] {
+    (void)OutOfMemory::run(tilingThread(), [job, landLater = hooks_.landLater] {
         // Short of memory the bitmap stays untiled, as one not tiled yet: an
         // exception out of a pool's task would end the program.
         std::shared_ptr<const PixelTiles> tiles;

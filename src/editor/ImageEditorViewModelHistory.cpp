@@ -17,12 +17,12 @@
 #include "editor/work/ImageEditorBackgroundWork.h"
 #include "editor/work/ImageEditorWorkerPools.h"
 #include "platform/L10n.h"
+#include "platform/OutOfMemory.h"
 #include "platform/TextRules.h"
 #include "platform/WorkerPriority.h"
 #include "render/ImageEditorDocumentCompositor.h"
 
 #include <QFutureWatcher>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
@@ -537,10 +537,10 @@ void retainArrivedDocumentNow(ImageEditorViewModel& viewModel, ArrivedDocumentRe
     });
     // The copy of the document shares its layers' records: one the window
     // writes meanwhile is copied first, as for any other holder.
-    watcher->setFuture(QtConcurrent::run(&ImageEditorWorkerPools::historyCopies(),
-                                         WorkerPriority::lowering([document = viewModel.document.get()] {
-                                             return ImageEditorRetainedDocument(document);
-                                         })));
+    watcher->setFuture(OutOfMemory::run(ImageEditorWorkerPools::historyCopies(),
+                                        WorkerPriority::lowering([document = viewModel.document.get()] {
+                                            return ImageEditorRetainedDocument(document);
+                                        })));
 }
 
 } // namespace

@@ -26,7 +26,6 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QPointer>
-#include <QtConcurrent/QtConcurrentMap>
 
 #include <numeric>
 

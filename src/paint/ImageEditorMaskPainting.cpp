@@ -16,6 +16,7 @@
 #include "pixels/ImageEditorSelectionMaskImages.h"
 #include "platform/ImageLimits.h"
 #include "platform/L10n.h"
+#include "platform/OutOfMemory.h"
 #include "render/selection/ImageEditorQuickMaskFillCompositor.h"
 
 #include <QString>
@@ -466,7 +467,7 @@ void lookOverLayerMaskAhead(const ImageEditorViewModel& viewModel)
     look->bitmap = bitmap;
     look->key = bitmap.cacheKey();
     pendingMaskLookOver = look;
-    ImageEditorWorkerPools::strokeLookAheads().start([look] { lookOverOnWorker(*look); });
+    (void)OutOfMemory::run(ImageEditorWorkerPools::strokeLookAheads(), [look] { lookOverOnWorker(*look); });
 }
 
 void applySmartFilterMaskPaintStroke(ImageEditorViewModel& viewModel,

@@ -1,5 +1,6 @@
 #include "platform/OutOfMemory.h"
 
+#include <QThreadPool>
 #include <QUnhandledException>
 
 #include <new>
@@ -20,5 +21,18 @@ bool is(const std::exception_ptr& failure)
         return false;
     }
 }
+
+namespace detail {
+
+void start(QThreadPool& pool, std::function<void()> task)
+{
+    pool.start([task = std::move(task)]() noexcept {
+        try {
+            task();
+        } catch (...) {}
+    });
+}
+
+} // namespace detail
 
 } // namespace nilt::OutOfMemory

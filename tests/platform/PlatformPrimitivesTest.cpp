@@ -2,6 +2,7 @@
 #include "platform/LargeImageBuffer.h"
 #include "platform/LettingGo.h"
 #include "platform/Numeric.h"
+#include "platform/OutOfMemory.h"
 #include "platform/PlatformImage.h"
 #include "platform/RectMath.h"
 #include "platform/RowBandHelpers.h"
@@ -9,6 +10,8 @@
 #include "support/ReplacedAllocation.h"
 
 #include <QFile>
+#include <QFutureWatcher>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +30,7 @@
 #include <mutex>
 #include <new>
 #include <set>
+#include <stdexcept>
 #include <span>
 #include <string_view>
 #include <system_error>
@@ -575,6 +579,35 @@ TEST(LettingGo, WorkThereIsNoRoomToQueueIsDoneWhereItIsGiven)
     LettingGo::drain();
     EXPECT_EQ(done.load(), given);
     EXPECT_EQ(LettingGo::pending(), 0);
+}
+
+// A task short of memory is refused through its future, however many of the
+// allocations after its own refusal fail too: QtConcurrent's wrapping of
+// what a task threw is one of them, and refused in turn it ended the
+// program from the pool's thread. The pool serves the next task after it.
+TEST(OutOfMemory, ATaskShortOfMemoryEndsInItsFutureWhateverElseIsRefused)
+{
+    QThreadPool pool;
+    pool.setMaxThreadCount(1);
+    for (int refusedAfter = 1; refusedAfter <= 8; ++refusedAfter) {
+        SCOPED_TRACE(testing::Message() << "allocation " << refusedAfter << " after the shortage fails");
+        QFuture<QByteArray> refused = OutOfMemory::run(pool, [refusedAfter]() -> QByteArray {
+            allocationsBeforeFailing = refusedAfter;
+            throw std::bad_alloc();
+        });
+        QFutureWatcher<QByteArray> watcher;
+        watcher.setFuture(refused);
+        EXPECT_TRUE(OutOfMemory::endedIn(refused));
+        EXPECT_EQ(refused.resultCount(), 0);
+        QFuture<QByteArray> next = OutOfMemory::run(pool, [] {
+            allocationsBeforeFailing = 0;
+            return QByteArray("made");
+        });
+        EXPECT_FALSE(OutOfMemory::endedIn(next));
+        EXPECT_EQ(next.result(), QByteArray("made"));
+    }
+    QFuture<void> faulty = OutOfMemory::run(pool, [] { throw std::runtime_error("a fault"); });
+    EXPECT_THROW((void)OutOfMemory::endedIn(faulty), std::runtime_error) << "a fault is no shortage";
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "PngTestFiles.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cstdint>

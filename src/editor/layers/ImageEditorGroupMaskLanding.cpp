@@ -7,7 +7,6 @@
 
 #include <QFutureWatcher>
 #include <QObject>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <atomic>
@@ -90,8 +89,8 @@ void landMappedGroupsLater(ImageEditorViewModel& viewModel, bool compositeWaits,
     landing.watcher = watcher;
     QObject::connect(watcher, &QFutureWatcherBase::finished, watcher,
                      [&viewModel, ticket] { landMappedGroups(viewModel, ticket); });
-    watcher->setFuture(QtConcurrent::run(
-        &ImageEditorWorkerPools::documentWork(),
+    watcher->setFuture(OutOfMemory::run(
+        ImageEditorWorkerPools::documentWork(),
         WorkerPriority::lowering([map = std::move(map), abandoned = std::move(abandoned)]() -> ImageEditorMappedGroups {
             if (abandoned->load(std::memory_order_relaxed))
                 return std::nullopt;

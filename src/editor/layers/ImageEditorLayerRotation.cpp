@@ -25,7 +25,6 @@
 #include <QFutureWatcher>
 #include <QObject>
 #include <QTransform>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <cmath>
 #include <functional>
@@ -430,8 +429,8 @@ void releaseLayerRotation(ImageEditorViewModel& viewModel)
     work.watcher = watcher;
     QObject::connect(watcher, &QFutureWatcherBase::finished, watcher,
                      [&viewModel, ticket] { landLayerTurn(viewModel, ticket); });
-    watcher->setFuture(QtConcurrent::run(
-        &ImageEditorWorkerPools::documentWork(),
+    watcher->setFuture(OutOfMemory::run(
+        ImageEditorWorkerPools::documentWork(),
         WorkerPriority::lowering([layers = live.rotatingOriginalLayers, degrees, pivot = *live.rotatingReferencePoint]()
                                      -> LayerTurnResult { return madeLayerTurn(layers, degrees, pivot); })));
 }

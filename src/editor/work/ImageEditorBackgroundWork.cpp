@@ -53,9 +53,16 @@ struct ClaimedWork {
         try {
             finish = std::exchange(work, {})();
         } catch (...) {
-            promise.setException(std::current_exception());
+            // Telling the watcher may be refused memory in turn; the
+            // future holds the failure all the same, and the landing
+            // that waits for it reads it there.
+            try {
+                promise.setException(std::current_exception());
+            } catch (...) {}
         }
-        promise.finish();
+        try {
+            promise.finish();
+        } catch (...) {}
     }
 };
 
@@ -123,8 +130,8 @@ public:
         claimed_->work = std::move(work);
         watcher_.setFuture(claimed_->promise.future());
         try {
-            ImageEditorWorkerPools::documentWork().start(
-                WorkerPriority::lowering([claimed = claimed_] { claimed->runOnce(); }));
+            (void)OutOfMemory::run(ImageEditorWorkerPools::documentWork(),
+                                   WorkerPriority::lowering([claimed = claimed_] { claimed->runOnce(); }));
         } catch (const std::bad_alloc&) {
             claimed_->runOnce();
         }

@@ -7,7 +7,6 @@
 #include <QFuture>
 #include <QFutureWatcher>
 #include <QObject>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <expected>
 #include <memory>
@@ -77,7 +76,7 @@ void readThenLand(QObject* context, Work work, Land land, LetGo letGo, OutOfMemo
                          }
                          landing(done.takeResult());
                      });
-    watcher->setFuture(QtConcurrent::run(&fileReads(), WorkerPriority::lowering(std::move(work))));
+    watcher->setFuture(OutOfMemory::run(fileReads(), WorkerPriority::lowering(std::move(work))));
 }
 
 // The same, work short of memory landing as work that made nothing: for a

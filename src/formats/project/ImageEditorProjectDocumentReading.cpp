@@ -10,6 +10,7 @@
 #include "document/project/ImageEditorProjectRasterData.h"
 #include "document/project/ImageEditorProjectShapeContent.h"
 #include "platform/L10n.h"
+#include "platform/OutOfMemory.h"
 #include "platform/ParallelRows.h"
 
 #include <QThreadPool>
@@ -228,7 +229,8 @@ public:
         if (m_decodes.size() <= index)
             m_decodes.resize(index + 1);
         m_decodes[index] = decode;
-        QThreadPool::globalInstance()->start([decode, buffers = m_buffers] { decode->runUnlessBegun(*buffers); });
+        (void)OutOfMemory::run(*QThreadPool::globalInstance(),
+                               [decode, buffers = m_buffers] { decode->runUnlessBegun(*buffers); });
     }
 
     // Whether the layer at `index` had its payloads taken.
@@ -283,7 +285,11 @@ private:
             }
             // The payloads' text goes with them.
             images = ImageEditorProjectLayer();
-            buffers.giveBack(std::move(buffer));
+            // A buffer the free list has no room for is freed instead; the
+            // decode is done either way, and whoever waits for it must hear.
+            try {
+                buffers.giveBack(std::move(buffer));
+            } catch (const std::bad_alloc&) {}
             state.store(done);
             state.notify_all();
             return true;

@@ -11,7 +11,6 @@
 #include <QFileInfo>
 #include <QObject>
 #include <QFutureWatcher>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace nilt::ImageEditorProjectFileIO {
 namespace {
@@ -100,7 +99,7 @@ void readFileInBackground(const QUrl& url, QObject* context,
                          completion(watcher->result());
                      });
     watcher->setFuture(
-        QtConcurrent::run(&longWorkPool(), WorkerPriority::lowering([url] { return readProjectFile(url); })));
+        OutOfMemory::run(longWorkPool(), WorkerPriority::lowering([url] { return readProjectFile(url); })));
 }
 
 } // namespace nilt::ImageEditorProjectFileIO

@@ -11,7 +11,6 @@
 
 #include <QCloseEvent>
 #include <QWidget>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <utility>
 
@@ -108,7 +107,8 @@ bool NiltDocumentCloseGuardCoordinator::windowShouldClose(QWidget* window)
         }
         return false;
     }
-    const bool dirty = viewModel_ && NiltUnsavedDocumentActions::shared().commitOpenEditsAndHasUnsavedChanges(*viewModel_);
+    const bool dirty =
+        viewModel_ && NiltUnsavedDocumentActions::shared().commitOpenEditsAndHasUnsavedChanges(*viewModel_);
     switch (gate_.consult(dirty)) {
     case NiltDocumentCloseGateAction::allow:
         return true;
@@ -218,8 +218,8 @@ void NiltDocumentCloseGuardCoordinator::startUnsavedChangesCheck()
         return;
     checkedBinding_ = binding_;
     unsavedChangesWatcher_->setFuture(
-        QtConcurrent::run(&ImageEditorWorkerPools::unsavedChangesChecks(),
-                          WorkerPriority::lowering(actions.unsavedChangesCheck(*viewModel_))));
+        OutOfMemory::run(ImageEditorWorkerPools::unsavedChangesChecks(),
+                         WorkerPriority::lowering(actions.unsavedChangesCheck(*viewModel_))));
 }
 
 void NiltDocumentCloseGuardCoordinator::finishUnsavedChangesCheck()

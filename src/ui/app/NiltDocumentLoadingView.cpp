@@ -10,7 +10,6 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cmath>
@@ -147,8 +146,8 @@ void NiltDocumentLoadingView::prepareStartupArtwork()
 {
     NiltLoadingViewArtwork& artwork = NiltLoadingViewArtwork::shared();
     if (!artwork.isLanded && !artwork.decoding.isValid())
-        artwork.decoding = QtConcurrent::run(&ImageEditorWorkerPools::fileReads(),
-                                             WorkerPriority::lowering(&NiltLoadingViewArtwork::decode));
+        artwork.decoding = OutOfMemory::run(ImageEditorWorkerPools::fileReads(),
+                                            WorkerPriority::lowering(&NiltLoadingViewArtwork::decode));
 }
 
 const QImage& NiltDocumentLoadingView::startupArtwork()

@@ -43,7 +43,6 @@
 #include <QSlider>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <functional>
 #include <memory>
@@ -370,8 +369,8 @@ QWidget* colorLookupEditor(ImageEditorViewModel& viewModel)
                 }
                 (void)finishColorLookupCubeImport(viewModel, watcher->result());
             });
-            watcher->setFuture(QtConcurrent::run(
-                &longWorkPool(), WorkerPriority::lowering([path] { return readColorLookupCube(path); })));
+            watcher->setFuture(OutOfMemory::run(
+                longWorkPool(), WorkerPriority::lowering([path] { return readColorLookupCube(path); })));
         });
         panel->open();
     });
