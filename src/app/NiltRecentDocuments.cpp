@@ -1,6 +1,7 @@
 #include "app/NiltRecentDocuments.h"
 
 #include "editor/state/ImageEditorDocumentLevelState.h"
+#include "platform/JsonParsing.h"
 #include "platform/UserDefaults.h"
 
 #include <QFileInfo>
@@ -55,7 +56,7 @@ std::vector<QUrl> NiltUserDefaultsRecentDocumentController::recentDocumentURLs()
     const std::optional<QByteArray> data = defaults_.data(recentDocumentsKey);
     if (!data)
         return urls;
-    const QJsonDocument json = QJsonDocument::fromJson(*data);
+    const QJsonDocument json = JsonParsing::parse(*data);
     if (!json.isArray())
         return urls;
     for (const QJsonValue& value : json.array()) {

@@ -8,6 +8,7 @@
 #include "document/filters/ImageEditorFilterSettingsKeys.h"
 #include "editor/ImageEditorViewModel.h"
 #include "filters/ImageEditorFilterLayers.h"
+#include "platform/JsonParsing.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -179,7 +180,7 @@ NiltAutomationResult<typename Tool::Settings> parseSettings(const NiltJSONValue&
     if (!text)
         return std::unexpected(NiltAutomationCallError::invalidArgument(Tool::texts.badSettings + u"not finite"_s));
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(*text, &error);
+    const QJsonDocument document = JsonParsing::parse(*text, &error);
     if (error.error != QJsonParseError::NoError)
         return std::unexpected(NiltAutomationCallError::invalidArgument(Tool::texts.badSettings + error.errorString()));
     auto settings = fromJson<typename Tool::Settings>(document.object());

@@ -1,5 +1,7 @@
 #include "automation/NiltJSONValue.h"
 
+#include "platform/JsonParsing.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -247,7 +249,7 @@ std::optional<QByteArray> encodeJSONText(const NiltJSONValue& value)
 std::expected<NiltJSONValue, QString> decodeJSONText(const QByteArray& text)
 {
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
+    const QJsonDocument document = JsonParsing::parse(text, &error);
     if (error.error != QJsonParseError::NoError)
         return std::unexpected(error.errorString() + QStringLiteral(" at offset ") + QString::number(error.offset));
     if (document.isObject())

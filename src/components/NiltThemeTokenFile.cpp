@@ -1,5 +1,7 @@
 #include "components/NiltThemeTokenFile.h"
 
+#include "platform/JsonParsing.h"
+
 #include <QJsonDocument>
 #include <QJsonParseError>
 
@@ -18,7 +20,7 @@ std::expected<NiltComponentThemeTokenSnapshot, NiltThemeTokenFileError> readNilt
     if (bytes.size() > maximumTokenFileBytes)
         return std::unexpected(oversizedNiltThemeTokenFileError());
     QJsonParseError parseError;
-    const QJsonDocument json = QJsonDocument::fromJson(bytes.toByteArray(), &parseError);
+    const QJsonDocument json = JsonParsing::parse(bytes.toByteArray(), &parseError);
     if (parseError.error != QJsonParseError::NoError)
         return std::unexpected(Error{Error::Case::decoding, parseError.errorString(), std::nullopt});
     auto snapshot =

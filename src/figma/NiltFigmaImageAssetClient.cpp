@@ -1,5 +1,6 @@
 #include "figma/NiltFigmaImageAssetClient.h"
 
+#include "platform/JsonParsing.h"
 #include "platform/L10n.h"
 
 #include <QBuffer>
@@ -164,7 +165,7 @@ std::optional<NiltFigmaPlanSize> NiltFigmaImageAssetAPIClient::imagePixelSize(co
 std::optional<std::map<QString, std::optional<QString>>>
 NiltFigmaImageAssetAPIClient::manifestAddresses(const QByteArray& body)
 {
-    const QJsonValue images = QJsonDocument::fromJson(body).object().value(QLatin1String("images"));
+    const QJsonValue images = JsonParsing::parse(body).object().value(QLatin1String("images"));
     if (!images.isObject())
         return std::nullopt;
     std::map<QString, std::optional<QString>> addresses;

@@ -1,5 +1,7 @@
 #include "figma/NiltFigmaMetadataAPI.h"
 
+#include "platform/JsonParsing.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
@@ -26,7 +28,7 @@ decodeNiltFigmaFileMetadata(const QByteArray& body)
 {
     const auto invalid = std::unexpected(NiltFigmaAuthorizedMetadataError::invalidResponse);
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+    const QJsonDocument document = JsonParsing::parse(body, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
         return invalid;
     const QJsonValue file = document.object().value(QStringLiteral("file"));

@@ -1,5 +1,7 @@
 #include "figma/NiltFigmaNodeModel.h"
 
+#include "platform/JsonParsing.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -364,7 +366,7 @@ std::optional<NiltFigmaNode> node(const QJsonValue& value) { return record<NiltF
 std::optional<NiltFigmaNodeResponse> decodeNiltFigmaNodeResponse(const QByteArray& body)
 {
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+    const QJsonDocument document = JsonParsing::parse(body, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
         return std::nullopt;
     const QJsonObject object = document.object();

@@ -1,5 +1,7 @@
 #include "figma/NiltFigmaVariableStore.h"
 
+#include "platform/JsonParsing.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -126,7 +128,7 @@ std::expected<NiltFigmaVariableStore, E> decodeNiltFigmaVariables(const QByteArr
 {
     const auto invalid = std::unexpected(E::invalidResponse);
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+    const QJsonDocument document = JsonParsing::parse(body, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
         return invalid;
     const QJsonValue meta = document.object().value(QLatin1String("meta"));

@@ -9,6 +9,7 @@
 #include "formats/project/ImageEditorProjectLayer.h"
 #include "layers/ImageEditorLayerHierarchyDuplication.h"
 #include "platform/JsonFields.h"
+#include "platform/JsonParsing.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -200,7 +201,7 @@ std::optional<NiltRestoredLayerClipboardArchive> read(const QByteArray& data, do
 {
     if (!std::isfinite(dx) || !std::isfinite(dy) || data.isEmpty() || data.size() > maxBytes)
         return std::nullopt;
-    const QJsonDocument document = QJsonDocument::fromJson(data);
+    const QJsonDocument document = JsonParsing::parse(data);
     if (!document.isObject())
         return std::nullopt;
     const QJsonObject archive = document.object();

@@ -1,6 +1,8 @@
 #include "platform/ClipboardImageWriter.h"
 
 #include "platform/ClipboardTemporaryFiles.h"
+#include "platform/JsonParsing.h"
+#include "platform/OutOfMemory.h"
 #include "platform/PoolThreads.h"
 #include "platform/WorkerPriority.h"
 
@@ -13,7 +15,6 @@
 #include <QPointer>
 #include <QStringDecoder>
 #include <QUrl>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <atomic>
 #include <cmath>
@@ -50,8 +51,8 @@ public:
           fileName_(fileName),
           stopped_(std::make_shared<std::atomic_bool>(false))
     {
-        png_ = QtConcurrent::run(
-            &longWorkPool(), WorkerPriority::lowering([image = image_, encode = std::move(encode), stopped = stopped_] {
+        png_ = OutOfMemory::run(
+            longWorkPool(), WorkerPriority::lowering([image = image_, encode = std::move(encode), stopped = stopped_] {
                 const QImage made = image.result();
                 if (made.isNull())
                     return std::optional<QByteArray>();
@@ -136,7 +137,7 @@ std::optional<QByteArray> frameJsonData(const QRectF& rect)
 
 std::optional<QRectF> frameFromJsonData(const QByteArray& data)
 {
-    const QJsonDocument document = QJsonDocument::fromJson(data);
+    const QJsonDocument document = JsonParsing::parse(data);
     if (!document.isObject())
         return std::nullopt;
     const QJsonObject object = document.object();
@@ -193,13 +194,13 @@ bool writeDeferredMade(QClipboard* clipboard, ImageMaker make, ImagePNGEncoder e
         return false;
     // An image that could not be made for want of memory is one never made:
     // the copy is taken back and `unmade` says so.
-    QFuture<QImage> image = QtConcurrent::run(&longWorkPool(), WorkerPriority::lowering([make = std::move(make)] {
-        try {
-            return make();
-        } catch (const std::bad_alloc&) {
-            return QImage();
-        }
-    }));
+    QFuture<QImage> image = OutOfMemory::run(longWorkPool(), WorkerPriority::lowering([make = std::move(make)] {
+                                                 try {
+                                                     return make();
+                                                 } catch (const std::bad_alloc&) {
+                                                     return QImage();
+                                                 }
+                                             }));
     QFuture<QImage> watched = image;
     QPointer<QMimeData> item(setDeferred(clipboard, std::move(image), std::move(encode), fileName, payloads));
     watched.then(clipboard, [clipboard, item, unmade = std::move(unmade)](const QImage& made) {

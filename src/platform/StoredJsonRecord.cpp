@@ -1,5 +1,7 @@
 #include "platform/StoredJsonRecord.h"
 
+#include "platform/JsonParsing.h"
+
 #include <QJsonArray>
 #include <QJsonParseError>
 
@@ -13,7 +15,7 @@ std::optional<QJsonObject> storedJsonObject(const UserDefaults& defaults, const 
     if (!data)
         return std::nullopt;
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(*data, &error);
+    const QJsonDocument document = JsonParsing::parse(*data, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
         return std::nullopt;
     return document.object();

@@ -1,5 +1,7 @@
 #include "document/figma/NiltFigmaComponentPropertyOverridesPayload.h"
 
+#include "platform/JsonParsing.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
@@ -15,7 +17,7 @@ std::optional<QJsonObject> objectOf(const QByteArray& bytes)
     if (bytes.size() > niltFigmaComponentPropertyClipboardMaximumBytes)
         return std::nullopt;
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    const QJsonDocument document = JsonParsing::parse(bytes, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
         return std::nullopt;
     return document.object();

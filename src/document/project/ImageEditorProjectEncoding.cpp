@@ -3,6 +3,7 @@
 
 #include "document/project/ProjectPayloadBase64.h"
 #include "document/project/ProjectTextScanning.h"
+#include "platform/JsonParsing.h"
 #include "platform/ParallelRows.h"
 
 #include <QCryptographicHash>
@@ -418,7 +419,7 @@ thread_local qsizetype longestParsedText = 0;
 QJsonDocument parsedProjectText(const QByteArray& text, QJsonParseError& error)
 {
     longestParsedText = std::max(longestParsedText, text.size());
-    return QJsonDocument::fromJson(text, &error);
+    return JsonParsing::parse(text, &error);
 }
 
 std::expected<QJsonObject, QString> parseObject(const QByteArray& bytes, const auto& fileOffset)

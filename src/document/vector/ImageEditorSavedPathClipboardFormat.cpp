@@ -1,6 +1,7 @@
 #include "document/vector/ImageEditorSavedPathClipboardFormat.h"
 
 #include "document/ImageEditorShapeContent.h"
+#include "platform/JsonParsing.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -60,7 +61,7 @@ std::optional<ImageEditorSavedPathClipboardPayload> parseSavedPathClipboardBytes
     if (bytes.size() > savedPathClipboardMaximumBytes)
         return std::nullopt;
     QJsonParseError error{};
-    const QJsonDocument json = QJsonDocument::fromJson(bytes, &error);
+    const QJsonDocument json = JsonParsing::parse(bytes, &error);
     if (error.error != QJsonParseError::NoError || !json.isObject())
         return std::nullopt;
     const QJsonObject payload = json.object();

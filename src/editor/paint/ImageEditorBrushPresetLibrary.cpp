@@ -1,6 +1,7 @@
 #include "editor/paint/ImageEditorBrushPresetLibrary.h"
 
 #include "formats/project/ImageEditorProjectFileIO.h"
+#include "platform/JsonParsing.h"
 #include "platform/L10n.h"
 #include "platform/TextRules.h"
 
@@ -104,7 +105,7 @@ std::expected<std::vector<Preset>, Error> ImageEditorBrushPresetLibrary::decodeP
     if (qint64(data.size()) > maximumFileSize)
         return std::unexpected(Error::fileTooLarge);
     QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(data, &parseError);
+    const QJsonDocument document = JsonParsing::parse(data, &parseError);
     if (parseError.error != QJsonParseError::NoError || !document.isObject())
         return std::unexpected(Error::invalidFile);
     const QJsonObject object = document.object();

@@ -1,5 +1,6 @@
 #include "editor/styles/ImageEditorLayerStylePresetLibraryFile.h"
 
+#include "platform/JsonParsing.h"
 #include "platform/L10n.h"
 
 #include <QJsonArray>
@@ -56,7 +57,7 @@ ImageEditorLayerStylePresetLibraryResult<std::vector<Preset>> decodeLayerStylePr
     if (data.size() > ImageEditorLayerStylePresetLibrary::maximumFileSize)
         return failure(LibraryError::Kind::fileTooLarge);
     QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(data, &parseError);
+    const QJsonDocument document = JsonParsing::parse(data, &parseError);
     if (parseError.error != QJsonParseError::NoError || !document.isObject())
         return failure(LibraryError::Kind::invalidFile);
     const QJsonObject root = document.object();
