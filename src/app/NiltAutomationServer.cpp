@@ -4,7 +4,10 @@
 #include "automation/NiltAutomationRegistry.h"
 #include "platform/AppDataFolder.h"
 #include "platform/AppVersion.h"
+#include "platform/L10n.h"
 #include "platform/LettingGo.h"
+#include "platform/OutOfMemory.h"
+#include "platform/PoolThreads.h"
 #include "platform/WorkerPriority.h"
 
 #include <QCoreApplication>
@@ -17,7 +20,6 @@
 #include <QThreadPool>
 #include <QTimer>
 #include <QUuid>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -43,12 +45,16 @@ QThreadPool& endpointFileWrites()
     return pool;
 }
 
-// Replies made into their lines, one at a time, in the order they come.
+// Replies made into their lines, one at a time, in the order they come. Its
+// thread is made as the server starts and kept: one made later, memory
+// short, may fail to start, and the pool would count it busy for ever and
+// hold every reply after it unsent.
 QThreadPool& replyEncodings()
 {
     static QThreadPool& pool = [] -> QThreadPool& {
         static QThreadPool encodings;
         encodings.setMaxThreadCount(1);
+        startEveryPoolThreadNow(encodings);
         return encodings;
     }();
     return pool;
@@ -95,7 +101,19 @@ NiltAutomationWireResponse NiltAutomationServer::answer(const QByteArray& line) 
 void NiltAutomationServer::answer(const QByteArray& line, std::function<void(NiltAutomationWireResponse)> reply,
                                   NiltAutomationClientGone clientGone) const
 {
-    auto request = NiltAutomationRequestFraming::authenticatedRequest(line, token_);
+    // Short of memory before the request reached a tool (its text read, the
+    // status made), it is answered so: the registry answers for a tool.
+    std::expected<NiltAutomationWireRequest, QString> request = std::unexpected(QString());
+    try {
+        request = NiltAutomationRequestFraming::authenticatedRequest(line, token_);
+        if (request && (request->operation != QLatin1String("call") || !request->name)) {
+            reply(NiltAutomationRegistry::shared().handle(*request));
+            return;
+        }
+    } catch (const std::bad_alloc&) {
+        reply(NiltAutomationWireResponse::failure(L10n::string(QStringLiteral("imageEditor.status.workOutOfMemory"))));
+        return;
+    }
     if (!request) {
         reply(NiltAutomationWireResponse::failure(request.error()));
         return;
@@ -125,6 +143,7 @@ void NiltAutomationServer::start()
         return;
     }
     listener_ = listener;
+    (void)replyEncodings();
     connect(listener, &QTcpServer::newConnection, this, &NiltAutomationServer::acceptConnections);
     writeEndpointFile(listener->serverPort());
 }
@@ -157,26 +176,26 @@ void NiltAutomationServer::writeEndpointFile(std::uint16_t port)
         return;
     // On a thread of its own, so that no open's work queues ahead of it:
     // the file is whole or absent (QSaveFile), and clients wait for it.
-    endpointWrite_ = QtConcurrent::run(&endpointFileWrites(),
-                                       WorkerPriority::lowering([this, path = endpointFilePath(), bytes = *bytes] {
-                                           endpointFileWriter_ = QThread::currentThread();
-                                           // Short of memory the file stays absent,
-                                           // as when it cannot be written.
-                                           try {
-                                               QSaveFile file(path);
-                                               if (!file.open(QIODevice::WriteOnly))
-                                                   return;
-                                               // Private before the token is in it, whatever the umask.
-                                               ::fchmod(file.handle(), 0600);
-                                               if (file.write(bytes) != bytes.size()) {
-                                                   file.cancelWriting();
-                                                   return;
-                                               }
-                                               if (!file.commit())
-                                                   return;
-                                               ::chmod(QFile::encodeName(path).constData(), 0600);
-                                           } catch (const std::bad_alloc&) {}
-                                       }));
+    endpointWrite_ = OutOfMemory::run(endpointFileWrites(),
+                                      WorkerPriority::lowering([this, path = endpointFilePath(), bytes = *bytes] {
+                                          endpointFileWriter_ = QThread::currentThread();
+                                          // Short of memory the file stays absent,
+                                          // as when it cannot be written.
+                                          try {
+                                              QSaveFile file(path);
+                                              if (!file.open(QIODevice::WriteOnly))
+                                                  return;
+                                              // Private before the token is in it, whatever the umask.
+                                              ::fchmod(file.handle(), 0600);
+                                              if (file.write(bytes) != bytes.size()) {
+                                                  file.cancelWriting();
+                                                  return;
+                                              }
+                                              if (!file.commit())
+                                                  return;
+                                              ::chmod(QFile::encodeName(path).constData(), 0600);
+                                          } catch (const std::bad_alloc&) {}
+                                      }));
 }
 
 void NiltAutomationServer::removeEndpointFile()
@@ -376,7 +395,16 @@ void NiltAutomationServer::send(QTcpSocket* socket, NiltAutomationWireResponse r
     // encoding, copies and frees held the window for a quarter of a second.
     const QPointer<QTcpSocket> connection(socket);
     auto encode = [this, connection, response = std::move(response)]() mutable {
-        QByteArray line = replyLine(response);
+        QByteArray line;
+        try {
+            line = replyLine(response);
+        } catch (const std::bad_alloc&) {
+            // The answer too large for the memory left: what it held goes
+            // first, and the memory message takes its place.
+            response = NiltAutomationWireResponse::failure(QString());
+            line = replyLine(NiltAutomationWireResponse::failure(
+                L10n::string(QStringLiteral("imageEditor.status.workOutOfMemory"))));
+        }
         response = NiltAutomationWireResponse::failure(QString());
         QMetaObject::invokeMethod(
             this,
@@ -397,7 +425,7 @@ void NiltAutomationServer::send(QTcpSocket* socket, NiltAutomationWireResponse r
             Qt::QueuedConnection);
     };
     try {
-        replyEncodings().start(std::move(encode));
+        (void)OutOfMemory::run(replyEncodings(), std::move(encode));
     } catch (const std::bad_alloc&) {
         socket->abort();
         socket->deleteLater();

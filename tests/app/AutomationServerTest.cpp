@@ -7,6 +7,7 @@
 #include "export/ImageEditorExportAutomation.h"
 #include "import/ImageEditorSmartObjectConversion.h"
 #include "platform/L10n.h"
+#include "support/AddressSpaceCap.h"
 #include "support/EventLoopSupport.h"
 #include "ui/app/NiltEditorWindow.h"
 #include "support/ViewModelTestSupport.h"
@@ -26,6 +27,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -527,6 +530,42 @@ TEST(AutomationServerReplies, AResultJSONCannotCarryBecomesAnError)
     EXPECT_FALSE(decoded->ok);
     EXPECT_FALSE(decoded->result.has_value());
     EXPECT_TRUE(decoded->error.value_or(QString()).contains(u"cannot be written"_s));
+}
+
+// In a process of its own: the server started, then the address space
+// capped so that no thread can be made any more. Every request is answered
+// still: the replies' thread was made as the server started and kept, where
+// one made for the first reply, or again once it had been idle, never
+// started, and the pool held every reply after it unsent for good.
+[[noreturn]] void answerWithNoThreadToSpare(const QString& dataHome)
+{
+    qputenv("XDG_DATA_HOME", dataHome.toLocal8Bit());
+    NiltAutomationServer& server = NiltAutomationServer::shared();
+    server.start();
+    server.waitForEndpointFile();
+    QFile file(NiltAutomationServer::endpointFilePath());
+    if (!server.isListening() || !file.open(QIODevice::ReadOnly))
+        std::_Exit(3);
+    const QString token = NiltAutomationEndpoint::decode(file.readAll()).value_or(NiltAutomationEndpoint{}).token;
+    if (!test::capAddressSpaceBelowAThread(std::size_t(16) << 20))
+        std::_Exit(4);
+    for (int round = 0; round < 3; ++round) {
+        const Exchange status = exchange(server.port(), requestLine(token, u"status"_s));
+        auto reply = decodeJSONText(status.reply.trimmed());
+        if (!reply || !reply->objectValue() || reply->objectValue()->at(u"ok"_s) != NiltJSONValue(true))
+            std::_Exit(5 + round);
+    }
+    std::_Exit(0);
+}
+
+TEST(AutomationServerShortOfMemory, AnswersWhenNoThreadCanBeMadeAnyMore)
+{
+    if (!test::addressSpaceCapShowsAnything)
+        GTEST_SKIP() << "the address space cannot be capped under AddressSanitizer";
+    QTemporaryDir dataHome;
+    ASSERT_TRUE(dataHome.isValid());
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(answerWithNoThreadToSpare(dataHome.path()), testing::ExitedWithCode(0), "");
 }
 
 // Clients that never show their token hold neither sockets nor memory for
