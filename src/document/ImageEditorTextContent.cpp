@@ -64,6 +64,9 @@ QFont ImageEditorTextContent::font() const
     const double size =
         std::isnan(fontSize) ? maximumFontSize : std::max(std::min(fontSize, maximumFontSize), minimumFontSize);
     const QFont::Weight weight = isBold ? QFont::Bold : QFont::Normal;
+    // The lookup, and the measuring the font is wanted for, go into
+    // fontconfig, which does not survive a refused allocation.
+    FontConfiguration::requireRoomForALookup();
     if (fontFamilyName != defaultFontFamilyName() && QFontDatabase::hasFamily(fontFamilyName)) {
         QFont font(fontFamilyName);
         font.setPointSizeF(size);

@@ -1,10 +1,14 @@
 #include "platform/FontConfiguration.h"
 
+#include "platform/MemoryHeadroom.h"
+
 #include <fontconfig/fontconfig.h>
 
 #include <QHash>
 
+#include <cstddef>
 #include <mutex>
+#include <new>
 
 namespace nilt::FontConfiguration {
 
@@ -87,6 +91,15 @@ std::optional<InstalledFace> faceNamed(const QString& name)
             return found.value();
     }
     return std::nullopt;
+}
+
+void requireRoomForALookup()
+{
+    // A lookup takes some hundreds of kilobytes, as measured; the margin is
+    // many times that.
+    constexpr std::size_t lookupBytes = std::size_t(16) << 20;
+    if (!MemoryHeadroom::has(lookupBytes))
+        throw std::bad_alloc();
 }
 
 } // namespace nilt::FontConfiguration

@@ -30,4 +30,10 @@ struct InstalledFace {
 // read once and kept; any thread.
 [[nodiscard]] std::optional<InstalledFace> faceNamed(const QString& name);
 
+// Throws std::bad_alloc unless a font lookup has room now. Loaded, the
+// configuration still allocates for each lookup, and refused there it
+// crashes as it would unloaded: work that looks a font up (a text layer's
+// font, measured for an import or a render) is refused first instead.
+void requireRoomForALookup();
+
 } // namespace nilt::FontConfiguration
