@@ -1,5 +1,6 @@
 #include "platform/OutOfMemory.h"
 
+#include <QRunnable>
 #include <QThreadPool>
 #include <QUnhandledException>
 
@@ -24,13 +25,24 @@ bool is(const std::exception_ptr& failure)
 
 namespace detail {
 
-void start(QThreadPool& pool, std::function<void()> task)
+void start(QThreadPool& pool, QFutureInterfaceBase& future, std::function<void()> task)
 {
-    pool.start([task = std::move(task)]() noexcept {
+    QRunnable* runnable = QRunnable::create([task = std::move(task)]() noexcept {
         try {
             task();
         } catch (...) {}
     });
+    future.setThreadPool(&pool);
+    future.setRunnable(runnable);
+    try {
+        pool.start(runnable);
+    } catch (...) {
+        // Not queued, the runnable is still ours, and so is what its work
+        // holds.
+        future.setRunnable(nullptr);
+        delete runnable;
+        throw;
+    }
 }
 
 } // namespace detail

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QFuture>
-#include <QPromise>
+#include <QFutureInterface>
 
 #include <exception>
 #include <functional>
@@ -34,32 +34,37 @@ template <typename T>
 
 namespace detail {
 
-// Gives `task` to `pool`. What it throws stays in it: anything a task lets
-// out of Qt's pool ends the program from the pool's thread.
-void start(QThreadPool& pool, std::function<void()> task);
+// Gives `task` to `pool` as the runnable of `future`, so that a wait for the
+// future runs the task itself when no thread of the pool has begun it, as
+// for QtConcurrent's tasks: work waiting on work of its own pool would
+// otherwise wait for a thread it holds. What the task throws stays in it:
+// anything a task lets out of Qt's pool ends the program from its thread.
+void start(QThreadPool& pool, QFutureInterfaceBase& future, std::function<void()> task);
 
 template <typename Result, typename Work>
-void runInto(QPromise<Result>& promise, Work& work) noexcept
+void runInto(QFutureInterface<Result>& future, Work& work) noexcept
 {
     // What the work throws is held in its future as thrown. QtConcurrent
     // wraps it first, in an exception it makes on the heap that has just
     // refused memory, and a wrapping refused in turn leaves the pool's
     // thread and ends the program; holding the thrown one makes nothing.
     try {
-        if constexpr (std::is_void_v<Result>)
-            work();
-        else
-            promise.addResult(work());
+        if (!future.isCanceled()) {
+            if constexpr (std::is_void_v<Result>)
+                work();
+            else
+                future.reportAndMoveResult(work());
+        }
     } catch (...) {
         try {
-            promise.setException(std::current_exception());
+            future.reportException(std::current_exception());
         } catch (...) {
             // Telling the future's watchers was refused: the future holds
             // the failure all the same, for whoever waits on it.
         }
     }
     try {
-        promise.finish();
+        future.reportFinished();
     } catch (...) {}
 }
 
@@ -76,18 +81,25 @@ auto run(QThreadPool& pool, Work work) -> QFuture<std::invoke_result_t<Work&>>
 {
     using Result = std::invoke_result_t<Work&>;
     struct Task {
-        QPromise<Result> promise;
+        QFutureInterface<Result> future;
         Work work;
     };
-    auto task = std::make_shared<Task>(QPromise<Result>(), std::move(work));
-    QFuture<Result> future = task->promise.future();
-    task->promise.start();
-    detail::start(pool, [task]() mutable {
-        detail::runInto(task->promise, task->work);
-        // What the work holds goes here, on its thread, not whenever the
-        // pool frees the task.
-        task.reset();
-    });
+    auto task = std::make_shared<Task>(QFutureInterface<Result>(), std::move(work));
+    QFuture<Result> future = task->future.future();
+    task->future.reportStarted();
+    QFutureInterface<Result> reported = task->future;
+    try {
+        detail::start(pool, reported, [task]() mutable {
+            detail::runInto(task->future, task->work);
+            // What the work holds goes here, on its thread, not whenever
+            // the pool frees the task.
+            task.reset();
+        });
+    } catch (...) {
+        reported.reportCanceled();
+        reported.reportFinished();
+        throw;
+    }
     return future;
 }
 

@@ -597,6 +597,8 @@ TEST(OutOfMemory, ATaskShortOfMemoryEndsInItsFutureWhateverElseIsRefused)
         });
         QFutureWatcher<QByteArray> watcher;
         watcher.setFuture(refused);
+        // On the pool's thread, not stolen by the wait below for this one.
+        pool.waitForDone();
         EXPECT_TRUE(OutOfMemory::endedIn(refused));
         EXPECT_EQ(refused.resultCount(), 0);
         QFuture<QByteArray> next = OutOfMemory::run(pool, [] {
