@@ -64,10 +64,7 @@ QFont ImageEditorTextContent::font() const
     const double size =
         std::isnan(fontSize) ? maximumFontSize : std::max(std::min(fontSize, maximumFontSize), minimumFontSize);
     const QFont::Weight weight = isBold ? QFont::Bold : QFont::Normal;
-    // The lookup, and the measuring the font is wanted for, go into
-    // fontconfig, which does not survive a refused allocation.
-    FontConfiguration::requireRoomForALookup();
-    if (fontFamilyName != defaultFontFamilyName() && QFontDatabase::hasFamily(fontFamilyName)) {
+    if (fontFamilyName != defaultFontFamilyName() && FontConfiguration::hasFamily(fontFamilyName)) {
         QFont font(fontFamilyName);
         font.setPointSizeF(size);
         font.setWeight(weight);
@@ -78,7 +75,7 @@ QFont ImageEditorTextContent::font() const
     // which carries the face's weight and slant.
     if (fontFamilyName != defaultFontFamilyName()) {
         if (const std::optional<FontConfiguration::InstalledFace> face = FontConfiguration::faceNamed(fontFamilyName);
-            face && QFontDatabase::hasFamily(face->family)) {
+            face && FontConfiguration::hasFamily(face->family)) {
             QFont font(face->family);
             font.setPointSizeF(size);
             font.setWeight(isBold || face->isBold ? QFont::Bold : QFont::Normal);

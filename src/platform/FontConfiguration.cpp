@@ -4,6 +4,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <QFontDatabase>
 #include <QHash>
 
 #include <cstddef>
@@ -82,7 +83,10 @@ std::optional<InstalledFace> faceNamed(const QString& name)
 {
     static std::once_flag once;
     static FaceNames names;
-    std::call_once(once, [] { names = readFaceNames(); });
+    std::call_once(once, [] {
+        requireRoomForALookup();
+        names = readFaceNames();
+    });
     const QString key = name.trimmed().toCaseFolded();
     if (key.isEmpty())
         return std::nullopt;
@@ -100,6 +104,26 @@ void requireRoomForALookup()
     constexpr std::size_t lookupBytes = std::size_t(16) << 20;
     if (!MemoryHeadroom::has(lookupBytes))
         throw std::bad_alloc();
+}
+
+bool hasFamily(const QString& family)
+{
+    static std::mutex guard;
+    static QHash<QString, bool> answers;
+    {
+        const std::lock_guard lock(guard);
+        if (const auto known = answers.constFind(family); known != answers.constEnd())
+            return known.value();
+    }
+    requireRoomForALookup();
+    const bool has = QFontDatabase::hasFamily(family);
+    const std::lock_guard lock(guard);
+    // Names come from files too: past a few thousand the answers start over
+    // rather than grow with every file's fonts.
+    if (answers.size() >= 4096)
+        answers.clear();
+    answers.insert(family, has);
+    return has;
 }
 
 } // namespace nilt::FontConfiguration

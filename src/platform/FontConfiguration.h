@@ -36,4 +36,10 @@ struct InstalledFace {
 // font, measured for an import or a render) is refused first instead.
 void requireRoomForALookup();
 
+// Whether Qt's font database has the family, asked of it once a name with
+// room for the lookup made sure of first (std::bad_alloc otherwise): a
+// name asked again costs neither, where a check of the room at every ask
+// made 3,000 text labels composite a seventh slower. Any thread.
+[[nodiscard]] bool hasFamily(const QString& family);
+
 } // namespace nilt::FontConfiguration
