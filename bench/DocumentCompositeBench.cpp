@@ -64,6 +64,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -495,6 +496,22 @@ void byteAddBanded(const ImageEditorDocument& document, QImage& canvas)
     });
 }
 
+// The bottom layer's rows copied into the canvas with memcpy, in the bands
+// and on the threads the peers use: the least any composite of the document
+// writes and reads.
+void copiedBottomFloor(const ImageEditorDocument& document, QImage& canvas)
+{
+    const QImage& bottom = document.layers.front().image.bitmap;
+    const int height = std::min(bottom.height(), canvas.height());
+    const std::size_t bytes = std::size_t(std::min(bottom.width(), canvas.width())) * 4;
+    uchar* bits = canvas.bits();
+    const qsizetype stride = canvas.bytesPerLine();
+    inBands(height, canvas.width(), [&](int top, int end) {
+        for (int y = top; y < end; ++y)
+            std::memcpy(bits + qsizetype(y) * stride, bottom.constScanLine(y), bytes);
+    });
+}
+
 double secondsOf(const std::function<void()>& work)
 {
     const auto start = std::chrono::steady_clock::now();
@@ -562,6 +579,10 @@ void documentComposite(benchmark::State& state, const ImageEditorDocument& docum
     contenders.emplace_back("xPixman", [&] { pixmanComposite(theirs, canvas); });
 #endif
     contenders.emplace_back("xQPainter", [&] { painterComposite(theirs, canvas); });
+    // The floor: the bottom layer's bytes copied into the canvas, band by
+    // band on the same threads, with nothing else done; below 1 where ours
+    // costs more than that copy.
+    contenders.emplace_back("xMemcpy", [&] { copiedBottomFloor(document, canvas); });
     if (withYardsticks) {
         contenders.emplace_back("xByteAdd", [&] { byteAdd(document, canvas); });
         contenders.emplace_back("xByteAddBanded", [&] { byteAddBanded(document, canvas); });
@@ -581,6 +602,8 @@ void documentComposite(benchmark::State& state, const ImageEditorDocument& docum
     // any byte), to show that all make the same picture.
     const PlatformImage composite = renderedImage(document);
     for (std::size_t i = 0; i < contenders.size() && !withYardsticks; ++i) {
+        if (contenders[i].first == "xMemcpy")
+            continue;
         contenders[i].second();
         state.counters["diff" + contenders[i].first.substr(1)] = largestByteDifference(composite.bitmap, canvas);
     }
@@ -608,14 +631,15 @@ void BM_DocumentCompositeSemiTransparent(benchmark::State& state)
 // opaque results are whole bytes, so at 50 %
 // half of the colour values lie exactly at a half. `masked`: each layer
 // under a soft round mask of its own (at full opacity only: pixman takes
-// either a mask or an opacity).
+// either a mask or an opacity). `atOnePlace`: every shape at the canvas's
+// middle rather than spread, thousands of layers over the same rows.
 const ImageEditorDocument& manyLayersDocument(int layers, double opacity, int shapeSide, ImageEditorBlendMode mode,
-                                              bool withMasks)
+                                              bool withMasks, bool atOnePlace = false)
 {
     static std::optional<ImageEditorDocument> document;
-    static std::tuple<int, double, int, ImageEditorBlendMode, bool> made{-1, -1, -1, ImageEditorBlendMode::normal,
-                                                                         false};
-    if (made == std::tuple(layers, opacity, shapeSide, mode, withMasks))
+    static std::tuple<int, double, int, ImageEditorBlendMode, bool, bool> made{
+        -1, -1, -1, ImageEditorBlendMode::normal, false, false};
+    if (made == std::tuple(layers, opacity, shapeSide, mode, withMasks, atOnePlace))
         return *document;
     document.reset();
     std::vector<QImage> kinds;
@@ -645,13 +669,15 @@ const ImageEditorDocument& manyLayersDocument(int layers, double opacity, int sh
         QImage image = *makeWorkingBitmap(kind.size());
         for (int y = 0; y < kind.height(); ++y)
             std::memcpy(image.scanLine(y), kind.constScanLine(y), std::size_t(kind.width()) * 4);
-        ImageEditorLayer layer = layerOf(image, QPoint(position(random), position(random)));
+        const QPoint spread(position(random), position(random));
+        const QPoint middle((side - shapeSide) / 2, (side - shapeSide) / 2);
+        ImageEditorLayer layer = layerOf(image, atOnePlace ? middle : spread);
         layer.opacity = opacity;
         layer.blendMode = mode;
         stack.push_back(withMasks ? masked(std::move(layer)) : std::move(layer));
     }
     document = documentOf(std::move(stack));
-    made = {layers, opacity, shapeSide, mode, withMasks};
+    made = {layers, opacity, shapeSide, mode, withMasks, atOnePlace};
     return *document;
 }
 
@@ -660,6 +686,16 @@ void BM_DocumentCompositeManyLayers(benchmark::State& state)
     documentComposite(state,
                       manyLayersDocument(int(state.range(1)), double(state.range(2)) / 100, int(state.range(3)),
                                          ImageEditorBlendMode(state.range(4)), state.range(5) != 0),
+                      false);
+}
+
+// The many-layers document of 256² shapes, all of them at one place: every
+// row of the middle holds the whole stack, thousands deep.
+void BM_DocumentCompositeStackedLayers(benchmark::State& state)
+{
+    documentComposite(state,
+                      manyLayersDocument(int(state.range(1)), double(state.range(2)) / 100, 256,
+                                         ImageEditorBlendMode::normal, false, true),
                       false);
 }
 
@@ -1108,12 +1144,70 @@ void BM_DocumentCompositeNestedGroups(benchmark::State& state)
         benchmark::DoNotOptimize(renderedImage(document));
 }
 
+// Not a measure: the bytes of the composites of this file's documents (and
+// of the many layers moved and scaled between pixels), one FNV-1a hash each
+// printed to the standard error, so that a change meant to move code and
+// not bytes is checked by running it before and after on all threads.
+void BM_DocumentCompositeHashes(benchmark::State& state)
+{
+    using M = ImageEditorBlendMode;
+    std::vector<std::pair<std::string, std::function<const ImageEditorDocument&()>>> documents{
+        {"realistic", [] -> const ImageEditorDocument& { return realisticDocument(); }},
+        {"semi-transparent", [] -> const ImageEditorDocument& { return semiTransparentDocument(); }},
+    };
+    for (int kind = 0; kind < 5; ++kind)
+        documents.emplace_back("opacities " + std::to_string(kind),
+                               [kind] -> const ImageEditorDocument& { return documentWithOpacities(kind); });
+    const std::vector<std::tuple<int, int, int, M, bool, bool>> many{
+        {10, 100, 256, M::normal, false, false},  {100, 90, 256, M::normal, false, false},
+        {300, 100, 200, M::normal, false, false}, {300, 50, 200, M::difference, false, false},
+        {300, 90, 200, M::darken, false, false},  {300, 100, 200, M::normal, true, false},
+        {300, 37, 256, M::normal, false, false},  {3000, 100, 256, M::normal, false, true},
+        {3000, 90, 256, M::normal, false, true},
+    };
+    for (const auto& [layers, opacity, shapeSide, mode, withMasks, atOnePlace] : many) {
+        documents.emplace_back("many " + std::to_string(layers) + " " + std::to_string(opacity) + " "
+                                   + std::to_string(shapeSide) + " mode " + std::to_string(int(mode))
+                                   + (withMasks ? " masked" : "") + (atOnePlace ? " at one place" : ""),
+                               [=] -> const ImageEditorDocument& {
+                                   return manyLayersDocument(layers, opacity / 100.0, shapeSide, mode, withMasks,
+                                                             atOnePlace);
+                               });
+    }
+    const auto hashOf = [](const QImage& image) {
+        uint64_t hash = 14695981039346656037ull;
+        for (int y = 0; y < image.height(); ++y) {
+            const uchar* row = image.constScanLine(y);
+            for (qsizetype x = 0; x < qsizetype(image.width()) * 4; ++x)
+                hash = (hash ^ row[x]) * 1099511628211ull;
+        }
+        return hash;
+    };
+    for (auto _ : state) {
+        for (const auto& [name, document] : documents)
+            std::fprintf(stderr, "hash %016llx %s\n", (unsigned long long)hashOf(renderedImage(document()).bitmap),
+                         name.c_str());
+        for (const int between : {1, 2}) {
+            ImageEditorDocument moved = manyLayersDocument(300, 1.0, 200, M::normal, false);
+            for (std::size_t i = 1; i < moved.layers.size(); ++i) {
+                QRectF& frame = moved.layers.edit(i).frame;
+                frame.translate(0.5, 0.25);
+                if (between == 2)
+                    frame.setSize(frame.size() * 1.1);
+            }
+            std::fprintf(stderr, "hash %016llx many 300 between %d\n",
+                         (unsigned long long)hashOf(renderedImage(moved).bitmap), between);
+        }
+    }
+}
+
 BENCHMARK(BM_DocumentCompositeNestedGroups)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DocumentCompositeFeatheredMask)
     ->ArgNames({"threads", "feather"})
     ->ArgsProduct({{1, 0}, {0, 2, 10, 40}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK(BM_DocumentCompositeHashes)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DocumentCompositeRealistic)->Apply(threadArguments)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DocumentCompositeSemiTransparent)->Apply(threadArguments)->Unit(benchmark::kMillisecond)->UseRealTime();
 constexpr int64_t normalMode = int64_t(ImageEditorBlendMode::normal);
@@ -1126,6 +1220,11 @@ BENCHMARK(BM_DocumentCompositeManyLayers)
     ->ArgsProduct({{1, 0}, {300}, {100, 90, 50}, {200}, {differenceMode, darkenMode}, {0}})
     ->ArgsProduct({{1, 0}, {300, 3000}, {100}, {200}, {normalMode}, {1}})
     ->ArgsProduct({{1, 0}, {300}, {37, 63}, {256}, {normalMode}, {0}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_DocumentCompositeStackedLayers)
+    ->ArgNames({"threads", "layers", "opacity"})
+    ->ArgsProduct({{1, 0}, {3000, 6000, 10000}, {100, 90}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_DocumentCompositeManyLayersAtAByte)
