@@ -3,6 +3,7 @@
 #include "platform/ProcessorFeatures.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <list>
 #include <utility>
@@ -21,8 +22,8 @@ namespace nilt::ImageRowSpans {
 
 namespace {
 
-// About 8 MB of spans: a few hundred tall layers, far more than a document
-// shows at once.
+// About 16 MB of spans: a few hundred tall layers. More are kept while a
+// composite asks for more at once (below).
 constexpr std::size_t maximumRows = std::size_t(1) << 20;
 
 #if defined(__SSE2__)
@@ -147,6 +148,14 @@ struct Cache {
     std::list<Entry> order;
     std::unordered_map<qint64, std::list<Entry>::iterator> byKey;
     std::size_t rows = 0;
+    // The rows the largest of the latest lookups of many asked for, let go
+    // of by a sixteenth at each lookup that asks for fewer. Held to
+    // maximumRows, a stack deeper than that (10,000 layers of 256 rows) let
+    // each composite's stores push out the spans the next one wanted first,
+    // so that every composite found every layer's spans again, reading each
+    // layer whole even under the opaque ones above it.
+    std::size_t wantedRows = 0;
+    std::atomic<std::int64_t> stores = 0;
 };
 
 Cache& cache()
@@ -216,12 +225,24 @@ void cachedEach(std::span<const QImage* const> images, std::span<const char> wit
 {
     // Keys taken before the lock: each is a read of the image's data.
     std::vector<qint64> keys(images.size());
-    for (std::size_t i = 0; i < images.size(); ++i)
+    // The images asked for live at once, and their spans are asked to be
+    // kept together; a narrow image's rows count for its bytes over 16 at
+    // most, so that the spans kept (16 bytes a row) take no more memory
+    // than the pixels they describe.
+    std::size_t askedRows = 0;
+    for (std::size_t i = 0; i < images.size(); ++i) {
         keys[i] = images[i] ? images[i]->cacheKey() : 0;
+        if (images[i])
+            askedRows += std::min(std::size_t(images[i]->height()), std::size_t(images[i]->sizeInBytes()) / 16);
+    }
     // A few hundred at a time, so that a thread storing its spans meanwhile
     // waits no longer than that.
     constexpr std::size_t perLock = 256;
     Cache& c = cache();
+    {
+        const std::lock_guard lock(c.mutex);
+        c.wantedRows = std::max(askedRows, c.wantedRows - c.wantedRows / 16);
+    }
     for (std::size_t start = 0; start < images.size(); start += perLock) {
         const std::lock_guard lock(c.mutex);
         for (std::size_t i = start; i < std::min(images.size(), start + perLock); ++i) {
@@ -233,7 +254,7 @@ void cachedEach(std::span<const QImage* const> images, std::span<const char> wit
 
 void store(const QImage& image, std::shared_ptr<const Spans> spans, bool withOpaqueRuns)
 {
-    if (!spans || spans->size() != std::size_t(image.height()) || spans->size() > maximumRows)
+    if (!spans || spans->size() != std::size_t(image.height()))
         return;
     const qint64 key = image.cacheKey();
     const std::size_t rows = spans->size();
@@ -246,6 +267,10 @@ void store(const QImage& image, std::shared_ptr<const Spans> spans, bool withOpa
     Cache& c = cache();
     {
         const std::lock_guard lock(c.mutex);
+        const std::size_t mostRows = std::max(maximumRows, c.wantedRows);
+        if (rows > mostRows)
+            return;
+        c.stores.fetch_add(1, std::memory_order_relaxed);
         if (const auto found = c.byKey.find(key); found != c.byKey.end()) {
             // Two layers sharing one image may find its spans in one call;
             // the opaque runs one of them found are not given up for the
@@ -259,7 +284,7 @@ void store(const QImage& image, std::shared_ptr<const Spans> spans, bool withOpa
         c.rows += rows;
         c.order.splice(c.order.begin(), entry);
         c.byKey.emplace(key, c.order.begin());
-        while (c.rows > maximumRows) {
+        while (c.rows > mostRows) {
             const Entry& oldest = c.order.back();
             c.rows -= oldest.spans->size();
             c.byKey.erase(oldest.key);
@@ -267,5 +292,7 @@ void store(const QImage& image, std::shared_ptr<const Spans> spans, bool withOpa
         }
     }
 }
+
+std::int64_t timesStored() { return cache().stores.load(std::memory_order_relaxed); }
 
 } // namespace nilt::ImageRowSpans

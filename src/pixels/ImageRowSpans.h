@@ -45,8 +45,14 @@ void cachedEach(std::span<const QImage* const> images, std::span<const char> wit
                 std::span<std::shared_ptr<const Spans>> found);
 
 // Keeps the spans of every row of `image` for later composites, replacing
-// what was kept for it; the oldest are let go past a fixed number of rows in
-// all.
+// what was kept for it; the oldest are let go past a number of rows in all,
+// fixed or, where more were looked up at once lately (cachedEach), as many
+// as those.
 void store(const QImage& image, std::shared_ptr<const Spans> spans, bool withOpaqueRuns);
+
+// How many spans have been kept by store since the process started: for
+// tests, which hold that a composite of pixels composited before finds
+// every layer's spans kept rather than searching its rows again.
+std::int64_t timesStored();
 
 } // namespace nilt::ImageRowSpans

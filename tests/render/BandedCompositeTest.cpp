@@ -13,6 +13,7 @@
 #include "document/adjustments/ImageEditorFillLayerColors.h"
 #include "document/ImageEditorLayer.h"
 #include "platform/ParallelRows.h"
+#include "pixels/ImageRowSpans.h"
 #include "platform/PlatformImage.h"
 #include "platform/LargeBufferCensus.h"
 #include "render/CanvasBufferPool.h"
@@ -606,6 +607,24 @@ TEST(BandedComposite, FollowsPixelsWrittenSinceTheLastComposite)
     for (int y = 0; y < canvasHeight; ++y)
         ASSERT_EQ(std::memcmp(actual.constScanLine(y), expected.constScanLine(y), size_t(canvasWidth) * 4), 0)
             << "row " << y;
+}
+
+// A stack deeper than the rows of spans kept at least (2^20): 1,030 layers
+// of 1,024 rows over the same rows. The next composite of the same pixels
+// finds every layer's spans kept and searches none again; where the kept
+// rows stayed fixed, each composite's stores pushed out the spans the next
+// one wanted first.
+TEST(BandedComposite, KeepsTheRowSpansOfAStackDeeperThanTheRowsKeptAtLeast)
+{
+    std::vector<ImageEditorLayer> layers;
+    for (uint32_t i = 0; i < 1030; ++i)
+        layers.push_back(layerOf(i % 2 ? opaqueBlock({4, 1024}, 80 + i) : noise({4, 1024}, 80 + i), {2, 10}));
+    const ImageEditorDocument document = documentOf(std::move(layers), {8, 1040});
+    const PlatformImage first = renderedImage(document);
+    const std::int64_t storedBefore = ImageRowSpans::timesStored();
+    const PlatformImage second = renderedImage(document);
+    EXPECT_EQ(ImageRowSpans::timesStored(), storedBefore);
+    EXPECT_EQ(toWorkingFormat(second.bitmap), toWorkingFormat(first.bitmap));
 }
 
 // A composite for a reading asked to stop skips its bands; what it found
