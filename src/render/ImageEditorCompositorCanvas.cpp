@@ -8,6 +8,7 @@
 #include "platform/RectMath.h"
 #include "render/CanvasBufferPool.h"
 #include "render/CompositeBandRoom.h"
+#include "render/CompositorRowCopies.h"
 #include "render/CompositorWalkLayers.h"
 #include "render/ImageEditorBlendRows.h"
 #include "render/ImageEditorLayerRendering.h"
@@ -419,69 +420,6 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
     if (copiesBottom)
         layerRows[0] = {span.top(), span.bottom()};
     const LayerRowSweep sweep(std::move(layerRows));
-    // The bottom layer's row copied over clear into the canvas row where no
-    // normal layer at full opacity above covers it opaquely (`visible`;
-    // elsewhere that layer writes every byte), the rest of the row cleared.
-    const auto copyBottom = [&](uint8_t* row, const RowLayer& bottom, std::span<const std::pair<int, int>> visible) {
-        const Reach& r = bottom.reach;
-        if (r.end <= r.first) {
-            clearPixels(row, 0, m_pixels.width());
-            return;
-        }
-        clearPixels(row, 0, r.first);
-        clearPixels(row, r.end, m_pixels.width());
-        for (const auto& [first, end] : visible)
-            ImageEditorNormalBlendKernel::copyOverClear(row + 4 * first, bottom.at(first), end - first);
-    };
-    // copyBottom with the layer `over` (normal below full opacity, next above
-    // it) blended as well: under that layer's reach the copy and the blend
-    // read their rows side by side in one pass, which a large layer over
-    // the whole canvas waited on memory for twice. Where the bottom layer
-    // is not copied (hidden, or past its reach), `over` is blended over what
-    // the row holds, as it would be on its own; but not in the runs of
-    // `fused`, which it alone reaches over the copy: those are blended as
-    // the row goes out.
-    const auto copyBottomUnder = [&](uint8_t* row, const RowLayer& bottom, std::span<const std::pair<int, int>> visible,
-                                     const RowLayer& over, std::span<const std::pair<int, int>> fused, int y) {
-        const Reach& r = bottom.reach;
-        if (r.end <= r.first) {
-            clearPixels(row, 0, m_pixels.width());
-        } else {
-            clearPixels(row, 0, r.first);
-            clearPixels(row, r.end, m_pixels.width());
-        }
-        const Reach& o = over.reach;
-        const ImageEditorBlendRows& overRows = rows[over.layer];
-        const auto blendOver = [&](int first, int end) {
-            for (std::size_t f = 0; first < end; ++f) {
-                const int stop = f < fused.size() ? std::min(fused[f].first, end) : end;
-                if (stop > first)
-                    overRows.blendRowOntoValid(row + 4 * first, over.at(first), stop - first, first, y,
-                                               {.source = over.below});
-                first = f < fused.size() ? std::max(first, fused[f].second) : end;
-            }
-        };
-        const auto copy = [&](int first, int end) {
-            if (end > first)
-                ImageEditorNormalBlendKernel::copyOverClear(row + 4 * first, bottom.at(first), end - first);
-        };
-        // Columns of `over`'s reach before `x` are done.
-        int x = o.first;
-        for (const auto& [first, end] : visible) {
-            const int under = std::clamp(o.first, first, end);
-            const int past = std::clamp(o.end, first, end);
-            copy(first, under);
-            if (past > under) {
-                blendOver(x, under);
-                ImageEditorNormalBlendKernel::blendRowOverCopied(
-                    row + 4 * under, bottom.at(under), over.at(under), past - under, overRows.opacity(),
-                    overRows.opacityWeights(), {.source = over.below, .backdrop = bottom.below});
-                x = past;
-            }
-            copy(past, end);
-        }
-        blendOver(x, o.end);
-    };
     // Every pixel of a canvas made here is valid premultiplied (no colour
     // above its alpha), which spares the kernels the steps for one that is
     // not; a canvas given may hold anything.
@@ -497,17 +435,6 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
         const auto blend =
             fresh ? ImageEditorNormalBlendKernel::blendRowOntoValid : ImageEditorNormalBlendKernel::blendRow;
         blend(backdrop, layer.at(first), count, 1, nullptr, {.source = layer.below});
-    };
-    // A fill's runs within `pieces` (canvas columns, left to right) over the
-    // canvas row: the bytes its laid row's blend gives there.
-    const auto blendRuns = [](uint8_t* row, const RowLayer& layer, std::span<const std::pair<int, int>> pieces) {
-        const auto runs = layer.runs;
-        std::size_t k = 0;
-        for (const auto& [first, end] : pieces) {
-            while (k < runs.size() && runs[k].end + layer.runsX <= first)
-                ++k;
-            ImageEditorNormalBlendRuns::blendAtFullOpacity(row, runs.subspan(k), layer.runsX, first, end);
-        }
     };
     // A row's layers in groups, bottom first: a layer of another mode or
     // opacity alone, or a run of normal layers at full opacity (neighbours
@@ -848,13 +775,15 @@ void Compositor::blendPending(Canvas& backdrop, DirectBlends& pending) const
                     }
                 } else if (group.way == Way::oneAfterAnother) {
                     std::size_t p = group.first;
-                    if (g == 0 && overCopy != none)
-                        copyBottomUnder(row, here[0], inRow(piecesAt(p++)), here[groups[++g].first], fusedRuns, y);
-                    else if (group.copies)
-                        copyBottom(row, here[0], inRow(piecesAt(p++)));
+                    if (g == 0 && overCopy != none) {
+                        const RowLayer& over = here[groups[++g].first];
+                        copyBottomRowUnder(row, m_pixels.width(), here[0], inRow(piecesAt(p++)), over, rows[over.layer],
+                                           fusedRuns, y);
+                    } else if (group.copies)
+                        copyBottomRow(row, m_pixels.width(), here[0], inRow(piecesAt(p++)));
                     for (; p < group.end; ++p) {
                         if (!here[p].line) {
-                            blendRuns(row, here[p], piecesAt(p));
+                            blendFillRuns(row, here[p], piecesAt(p));
                             continue;
                         }
                         for (const auto& [first, end] : piecesAt(p))
