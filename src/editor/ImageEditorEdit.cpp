@@ -65,7 +65,7 @@ void ImageEditorEdit::commitWithoutEntry(const QString& statusText)
 {
     writeDocument();
     committed_ = true;
-    step_.close();
+    step_.close(viewModel_);
     setStatusText(viewModel_, statusText);
 }
 

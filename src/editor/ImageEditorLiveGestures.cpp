@@ -90,7 +90,7 @@ void ImageEditorLiveGestures::discardAll(ImageEditorViewModel& viewModel)
             continue;
         }
         if (gesture.step)
-            gesture.step->close();
+            gesture.step->close(viewModel);
         if (gesture.discard)
             gesture.discard(viewModel);
     }

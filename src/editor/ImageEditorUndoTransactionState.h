@@ -27,7 +27,7 @@ public:
     // history drops it.
     void open(ImageEditorViewModel& viewModel, const ImageEditorLiveGesture& gesture);
     // The step stays; the redo history set aside is gone.
-    void close();
+    void close(ImageEditorViewModel& viewModel);
     // Lands the edit: the step stays and the history entry is appended.
     void commit(ImageEditorViewModel& viewModel, const QString& historyTitle);
     // The same, writing `edited` with its entry in one write.

@@ -277,6 +277,10 @@ public:
     // window's turn. A caller replacing the document gives the one it
     // replaced there after this.
     void letGoOfHistory();
+    // Lets go of versions the history no longer reaches (a redo history an
+    // edit replaced), with the snapshots of the entries only they named: a
+    // snapshot of an undone edit is a whole version of the pixels it changed.
+    void letGoOfUnreachedVersions(std::vector<ImageEditorRetainedDocument> versions);
     // The theme state recorded beside the current document.
     [[nodiscard]] ImageEditorNiltThemeUndoState currentThemeUndoState() const;
 

@@ -25,6 +25,7 @@
 #include <QFutureWatcher>
 
 #include <algorithm>
+#include <set>
 
 namespace nilt {
 namespace {
@@ -129,6 +130,47 @@ void ImageEditorViewModel::resetHistorySnapshots()
         return;
     historySnapshots.insert_or_assign(*last, document.get());
     documentLevel.selectedHistoryEntryID = *last;
+}
+
+namespace {
+
+// Takes out of `ids` every entry `history` names; true once none is left.
+bool crossOff(std::set<QUuid>& ids, const std::vector<ImageEditorHistoryEntry>& history)
+{
+    for (const ImageEditorHistoryEntry& entry : history) {
+        if (ids.empty())
+            return true;
+        ids.erase(entry.id);
+    }
+    return ids.empty();
+}
+
+} // namespace
+
+void ImageEditorViewModel::letGoOfUnreachedVersions(std::vector<ImageEditorRetainedDocument> versions)
+{
+    if (versions.empty())
+        return;
+    // Only the snapshots of entries the versions named may have lost their
+    // last reader: those the document, the undo history or what remains of
+    // the redo history names stay. Mostly the entries of the document are
+    // crossed off first, and the few left are looked for further down.
+    std::set<QUuid> unreached;
+    for (const ImageEditorRetainedDocument& version : versions)
+        for (const ImageEditorHistoryEntry& entry : version.withoutLayers().history)
+            if (historySnapshots.contains(entry.id))
+                unreached.insert(entry.id);
+    bool allReached = crossOff(unreached, document.get().history);
+    for (const auto* stack : {&undoStack, &redoStack})
+        for (auto version = stack->rbegin(); !allReached && version != stack->rend(); ++version)
+            allReached = crossOff(unreached, version->withoutLayers().history);
+    std::map<QUuid, ImageEditorRetainedDocument> unreachedSnapshots;
+    for (const QUuid& id : unreached)
+        if (auto stored = historySnapshots.extract(id))
+            unreachedSnapshots.insert(std::move(stored));
+    // The versions first: the snapshots share their bitmaps.
+    ImageEditorHistoryLettingGo::later(std::move(versions));
+    ImageEditorHistoryLettingGo::later(std::move(unreachedSnapshots));
 }
 
 QString ImageEditorViewModel::historySummaryText() const

@@ -326,7 +326,7 @@ void ImageEditorViewModel::pushUndoState()
 {
     undoStack.push_back(document.get());
     undoTransactionState.undoThemes.push_back(currentThemeUndoState());
-    redoStack.clear();
+    letGoOfUnreachedVersions(std::exchange(redoStack, {}));
     undoTransactionState.redoThemes.clear();
 }
 
@@ -369,9 +369,9 @@ void ImageEditorGestureStep::open(ImageEditorViewModel& viewModel, const ImageEd
     viewModel.liveGestures.begin(registered);
 }
 
-void ImageEditorGestureStep::close()
+void ImageEditorGestureStep::close(ImageEditorViewModel& viewModel)
 {
-    parkedRedo_.clear();
+    viewModel.letGoOfUnreachedVersions(std::exchange(parkedRedo_, {}));
     parkedRedoThemes_.clear();
     open_ = false;
 }
@@ -381,14 +381,14 @@ void ImageEditorGestureStep::commit(ImageEditorViewModel& viewModel, const QStri
     // The step stays open until its entry is there: an entry that fails
     // leaves it to be taken back.
     viewModel.appendHistoryEntry(historyTitle);
-    close();
+    close(viewModel);
 }
 
 void ImageEditorGestureStep::commit(ImageEditorViewModel& viewModel, const QString& historyTitle,
                                     ImageEditorDocument&& edited)
 {
     viewModel.appendHistoryEntry(historyTitle, std::move(edited));
-    close();
+    close(viewModel);
 }
 
 void ImageEditorGestureStep::finish(ImageEditorViewModel& viewModel, bool changed, const QString& historyTitle,
@@ -399,7 +399,7 @@ void ImageEditorGestureStep::finish(ImageEditorViewModel& viewModel, bool change
         return;
     }
     if (!takeBack(viewModel, restoreUnchanged))
-        close();
+        close(viewModel);
     viewModel.resetStatusToReady();
 }
 
@@ -420,7 +420,7 @@ bool ImageEditorGestureStep::takeBack(ImageEditorViewModel& viewModel, bool rest
     }
     viewModel.redoStack = std::move(parkedRedo_);
     viewModel.undoTransactionState.redoThemes = std::move(parkedRedoThemes_);
-    close();
+    close(viewModel);
     return true;
 }
 
@@ -437,7 +437,7 @@ void ImageEditorViewModel::takeBackTransformUndoTransaction()
 {
     ImageEditorGestureStep& step = undoTransactionState.transformStep;
     if (!step.takeBack(*this, true))
-        step.close();
+        step.close(*this);
 }
 
 bool ImageEditorViewModel::isTransformUndoTransactionOpen() const

@@ -2,6 +2,7 @@
 
 #include "EditorTestSupport.h"
 
+#include "document/ImageEditorRetainedMemory.h"
 #include "paint/ImageEditorPaintStrokeCommit.h"
 #include "platform/L10n.h"
 
@@ -122,6 +123,65 @@ TEST(History, TruncatingAtEntryIOfNLeavesIEntriesAndUndoBringsThemBack)
               L10n::format(QStringLiteral("imageEditor.status.historyTruncated"), qint64(historyBefore - 2)));
     vm.undo();
     EXPECT_EQ(f.doc().history, full);
+}
+
+// An edit undone and replaced, or undone, redone and undone again, cycle
+// after cycle: the history reaches one version of the edited pixels, and
+// so much it keeps, not one more per cycle.
+TEST(History, CyclesOfAnEditUndoneKeepOnlyTheVersionsTheHistoryReaches)
+{
+    constexpr int side = 256;
+    struct Case {
+        const char* name;
+        bool redoesAndUndoesAgain;
+    };
+    for (const Case& c : {Case{"undone", false}, Case{"undone, redone and undone", true}}) {
+        SCOPED_TRACE(c.name);
+        EditorFixture f(side, side);
+        ImageEditorViewModel& vm = f.viewModel;
+        // A whole layer of new pixels, as a filter leaves it.
+        const auto cycle = [&](int round) {
+            f.edit(QStringLiteral("Blur"), [&](ImageEditorDocument& d) {
+                QImage pixels(side, side, workingFormat);
+                pixels.fill(QColor::fromHsv(round * 37 % 360, 200, 200));
+                d.layers.editBack().image = PlatformImage(pixels);
+            });
+            vm.undo();
+            if (c.redoesAndUndoesAgain) {
+                vm.redo();
+                vm.undo();
+            }
+        };
+        cycle(0);
+        const std::int64_t heldAfterOne = retainedBytes();
+        const std::size_t snapshotsAfterOne = vm.historySnapshots.size();
+        ASSERT_GE(heldAfterOne, std::int64_t(side) * side * 4);
+        for (int round = 1; round <= 5; ++round)
+            cycle(round);
+        EXPECT_LE(retainedBytes(), heldAfterOne);
+        EXPECT_EQ(vm.historySnapshots.size(), snapshotsAfterOne);
+        EXPECT_EQ(vm.undoStack.size() + vm.redoStack.size(), 1u);
+    }
+}
+
+TEST(History, AReplacedRedoHistoryKeepsTheSnapshotsOfEveryEntryStillReached)
+{
+    EditorFixture f;
+    ImageEditorViewModel& vm = f.viewModel;
+    const QUuid opened = f.doc().history.front().id;
+    for (const char* name : {"a", "b", "c"})
+        f.rename(QString::fromLatin1(name));
+    const std::vector<ImageEditorHistoryEntry> full = f.doc().history; // opened, a, b, c
+    vm.undo();
+    vm.undo();
+    f.rename(QStringLiteral("d")); // b and c are out of reach
+
+    EXPECT_TRUE(vm.historySnapshots.contains(opened));
+    EXPECT_TRUE(vm.historySnapshots.contains(full[1].id));
+    EXPECT_FALSE(vm.historySnapshots.contains(full[2].id));
+    EXPECT_FALSE(vm.historySnapshots.contains(full[3].id));
+    vm.restoreHistoryEntry(full[1].id);
+    EXPECT_EQ(selectedName(f.doc()), QStringLiteral("a"));
 }
 
 TEST(History, ClearingLeavesOneEntryNoStepsAndTheSnapshots)

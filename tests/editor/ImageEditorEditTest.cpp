@@ -254,7 +254,7 @@ TEST(ImageEditorGestureStep, EachEndLeavesTheStacksAndTheDocumentAsItShould)
         if (c.writes)
             vm.document.modify([](ImageEditorDocument& d) { d.layers.editBack().name = QStringLiteral("dragged"); });
         if (c.end == End::close)
-            step.close();
+            step.close(vm);
         else
             EXPECT_TRUE(step.takeBack(vm, c.end == End::takeBackRestoring));
         EXPECT_FALSE(step.isOpen());

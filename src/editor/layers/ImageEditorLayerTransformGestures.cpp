@@ -117,7 +117,7 @@ bool cancelLayerResizeOrRotate(ImageEditorViewModel& viewModel)
 
 void discardLayerResizeAndRotateState(ImageEditorViewModel& viewModel)
 {
-    viewModel.undoTransactionState.transformStep.close();
+    viewModel.undoTransactionState.transformStep.close(viewModel);
     (void)takeGroupMasksLeftToRelease(viewModel);
     viewModel.liveEdit.returnToRest(Gesture::layerResize);
     viewModel.liveEdit.returnToRest(Gesture::layerRotation);
