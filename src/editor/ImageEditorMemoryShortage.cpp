@@ -1,6 +1,7 @@
 #include "editor/ImageEditorMemoryShortage.h"
 
 #include "editor/ImageEditorStatus.h"
+#include "editor/ImageEditorViewModel.h"
 
 #include <cstdio>
 
@@ -11,6 +12,20 @@ namespace {
 constexpr const char* workOutOfMemoryKey = "imageEditor.status.workOutOfMemory";
 
 } // namespace
+
+bool madeRoom(ImageEditorViewModel* viewModel)
+{
+    if (!viewModel)
+        return false;
+    try {
+        return viewModel->letGoOfOldestStepsToMakeRoom() > 0;
+    } catch (...) {
+        // Letting go needs a little memory of its own: refused, the action is.
+        if (!OutOfMemory::is(std::current_exception()))
+            throw;
+        return false;
+    }
+}
 
 void report(ImageEditorViewModel* viewModel) noexcept
 {

@@ -19,18 +19,29 @@ namespace ImageEditorMemoryShortage {
 // then written where a terminal shows it, and the editor goes on.
 void report(ImageEditorViewModel* viewModel) noexcept;
 
+// Lets go of the oldest steps of `viewModel`'s history for an action
+// refused memory; false when none went (none there, or no view model), and
+// the action is then refused.
+bool madeRoom(ImageEditorViewModel* viewModel);
+
 // Runs `action` and tells whether it ran out of memory, reported then on
-// `viewModel` (null: on the terminal alone). What else it throws passes: a
-// fault, not a shortage.
+// `viewModel` (null: on the terminal alone). The history stands in no
+// action's way: refused memory, the action is tried again each time the
+// oldest steps of `viewModel`'s history have gone, and refused only once
+// none is left. What else it throws passes: a fault, not a shortage.
 template <typename Action>
 bool caught(ImageEditorViewModel* viewModel, Action&& action)
 {
-    try {
-        action();
-        return false;
-    } catch (...) {
-        if (!OutOfMemory::is(std::current_exception()))
-            throw;
+    for (;;) {
+        try {
+            action();
+            return false;
+        } catch (...) {
+            if (!OutOfMemory::is(std::current_exception()))
+                throw;
+        }
+        if (!madeRoom(viewModel))
+            break;
     }
     report(viewModel);
     return true;

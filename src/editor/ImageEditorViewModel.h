@@ -281,6 +281,12 @@ public:
     // edit replaced), with the snapshots of the entries only they named: a
     // snapshot of an undone edit is a whole version of the pixels it changed.
     void letGoOfUnreachedVersions(std::vector<ImageEditorRetainedDocument> versions);
+    // For an edit or a save refused memory: the oldest half of the undo
+    // steps (one at least) and their entries' snapshots are freed before
+    // this returns, so that the work may be tried again. How many went; none
+    // when there is none to let go, or while a live edit is open (its step
+    // counts the ones below it).
+    std::size_t letGoOfOldestStepsToMakeRoom();
     // The theme state recorded beside the current document.
     [[nodiscard]] ImageEditorNiltThemeUndoState currentThemeUndoState() const;
 

@@ -175,6 +175,11 @@ void ImageEditorViewModel::letGoOfUnreachedVersions(std::vector<ImageEditorRetai
 
 QString ImageEditorViewModel::historySummaryText() const
 {
+    const qint64 letGo = documentLevel.historyStepsLetGoForMemory;
+    if (letGo > 0)
+        return L10n::format(QStringLiteral("imageEditor.history.summaryAfterLettingGo"),
+                            qint64(document.get().history.size()), qint64(undoStack.size()), qint64(redoStack.size()),
+                            letGo);
     return L10n::format(QStringLiteral("imageEditor.history.summary"), qint64(document.get().history.size()),
                         qint64(undoStack.size()), qint64(redoStack.size()));
 }

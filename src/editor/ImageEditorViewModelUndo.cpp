@@ -21,10 +21,13 @@
 #include "editor/work/ImageEditorBackgroundWork.h"
 #include "editor/work/ImageEditorReleasedWorkLanding.h"
 #include "platform/L10n.h"
+#include "platform/LettingGo.h"
 #include "render/ImageEditorDocumentCompositor.h"
 #include "render/ImageEditorFrameBudget.h"
 
 #include <algorithm>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <utility>
 
@@ -592,8 +595,41 @@ void ImageEditorViewModel::reconcileSelectionAfterHistoryRestore()
     readouts.isEditingLayerMask = false;
 }
 
+std::size_t ImageEditorViewModel::letGoOfOldestStepsToMakeRoom()
+{
+    if (undoStack.empty() || liveEditIsOpen(*this))
+        return 0;
+    const std::size_t count = (undoStack.size() + 1) / 2;
+    const auto end = undoStack.begin() + std::ptrdiff_t(count);
+    std::vector<ImageEditorRetainedDocument> oldest(std::make_move_iterator(undoStack.begin()),
+                                                    std::make_move_iterator(end));
+    undoStack.erase(undoStack.begin(), end);
+    auto& themes = undoTransactionState.undoThemes;
+    themes.erase(themes.begin(), themes.begin() + std::ptrdiff_t(std::min(count, themes.size())));
+    // The snapshots of the entries those steps ended with are the same
+    // versions, whose pixels would otherwise stay.
+    std::map<QUuid, ImageEditorRetainedDocument> snapshots;
+    for (const ImageEditorRetainedDocument& version : oldest) {
+        const std::vector<ImageEditorHistoryEntry>& history = version.withoutLayers().history;
+        if (!history.empty())
+            if (auto stored = historySnapshots.extract(history.back().id))
+                snapshots.insert(std::move(stored));
+    }
+    std::optional<qint64>& quickMaskOrigin = selectionSettings.quickMaskSelectionOriginUndoIndex;
+    if (quickMaskOrigin)
+        quickMaskOrigin =
+            *quickMaskOrigin >= qint64(count) ? std::optional<qint64>(*quickMaskOrigin - qint64(count)) : std::nullopt;
+    ImageEditorHistoryLettingGo::later(std::move(oldest));
+    ImageEditorHistoryLettingGo::later(std::move(snapshots));
+    // Freed now: the work tried again needs the memory, not its promise.
+    LettingGo::drain();
+    documentLevel.historyStepsLetGoForMemory = documentLevel.historyStepsLetGoForMemory.get() + qint64(count);
+    return count;
+}
+
 void ImageEditorViewModel::resetUndoHistory()
 {
+    documentLevel.historyStepsLetGoForMemory = 0;
     ImageEditorHistoryLettingGo::later(std::exchange(undoStack, {}));
     ImageEditorHistoryLettingGo::later(std::exchange(redoStack, {}));
     undoTransactionState.undoThemes.clear();

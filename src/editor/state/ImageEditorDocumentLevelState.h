@@ -71,6 +71,9 @@ public:
     Published<std::vector<ImageEditorHistorySnapshot>> namedHistorySnapshots{owner_, group};
     Published<std::optional<QUuid>> selectedHistorySnapshotID{owner_, group};
     Published<std::optional<QUuid>> selectedHistoryEntryID{owner_, group};
+    // The oldest steps let go since the history began, to give an edit or a
+    // save the memory they held.
+    Published<qint64> historyStepsLetGoForMemory{owner_, group, 0};
     Published<std::optional<ImageEditorHistoryFillSource>> historyFillSource{owner_, group};
 
     // --- window-level fields (plain) ---------------------------------------

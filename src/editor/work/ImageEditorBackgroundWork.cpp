@@ -1,5 +1,6 @@
 #include "editor/work/ImageEditorBackgroundWork.h"
 
+#include "editor/ImageEditorMemoryShortage.h"
 #include "editor/ImageEditorStatus.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/work/ImageEditorLayerTurnLanding.h"
@@ -101,11 +102,13 @@ public:
 
     void finishRunning()
     {
-        if (!running_)
-            return;
-        if (runsInBackground_)
-            waitForWork();
-        land();
+        // A run tried again once the history made room for it is waited for
+        // too.
+        while (running_) {
+            if (runsInBackground_)
+                waitForWork();
+            land();
+        }
     }
 
     void start(const QString& status, Work work, Landing landing, bool inBackground, std::uint64_t startedAs)
@@ -126,6 +129,9 @@ public:
             land();
             return;
         }
+        // Kept to be tried again should the worker be refused memory the
+        // history holds; it goes as the run lands.
+        retry_ = work;
         claimed_ = std::make_shared<ClaimedWork>();
         claimed_->work = std::move(work);
         watcher_.setFuture(claimed_->promise.future());
@@ -176,11 +182,19 @@ private:
             finish = std::exchange(finished_, {});
         }
         claimed_.reset();
+        Work retry = std::exchange(retry_, {});
         const bool stale = writes_ > 0 && landing_ != Landing::reportsOutcome;
         subscription_.reset();
         writes_ = 0;
         running_ = false;
         Outcome outcome = Outcome::landed;
+        // The history stands in no work's way: the oldest steps go, and the
+        // work runs again from the copies it took, whoever waits for it
+        // hearing of the run that lands.
+        if (threw && shortOfMemory && !stale && retry && ImageEditorMemoryShortage::madeRoom(&viewModel_)) {
+            start(status_, std::move(retry), landing_, true, startedAs_);
+            return;
+        }
         if (threw) {
             outcome = Outcome::failed;
             setStatus(viewModel_,
@@ -220,6 +234,7 @@ private:
     bool running_ = false;
     bool runsInBackground_ = false;
     Landing landing_ = Landing::editsDocument;
+    Work retry_;
 };
 
 // Per view model, a child that lives as long as it does. Work that edits

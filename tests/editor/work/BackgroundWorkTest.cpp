@@ -15,6 +15,7 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -82,6 +83,34 @@ TEST(BackgroundWork, WorkShortOfMemoryOnItsWorkerLandsNothingAndSaysSo)
     EXPECT_FALSE(*succeeded);
     EXPECT_EQ(viewModel->workspace.statusText.get(), shortOfMemory);
     EXPECT_EQ(viewModel->document.get().history.size(), 1u);
+}
+
+// A save refused memory on its worker while the history holds steps runs
+// again once the oldest have gone, and succeeds.
+TEST(BackgroundWork, WorkShortOfMemoryWhileTheHistoryHoldsStepsRunsAgainOnceTheOldestWent)
+{
+    auto viewModel = test::makeViewModel();
+    Work::setRunsInBackground(*viewModel, true);
+    for (int i = 0; i < 4; ++i) {
+        viewModel->recordUndoStep();
+        viewModel->document.modify([i](ImageEditorDocument& d) { d.layers.editBack().name = QString::number(i); });
+        viewModel->appendHistoryEntry(QStringLiteral("Rename"));
+    }
+    auto tries = std::make_shared<std::atomic<int>>(0);
+    std::optional<bool> succeeded;
+    ASSERT_TRUE(Work::startReporting(
+        *viewModel, QStringLiteral("Saving"),
+        [tries]() -> Work::Report {
+            if (tries->fetch_add(1) < 2)
+                throw std::bad_alloc();
+            return {true, {}};
+        },
+        [&](bool outcome) { succeeded = outcome; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return succeeded.has_value(); }, test::eventTimeoutMs));
+    EXPECT_TRUE(*succeeded);
+    EXPECT_EQ(tries->load(), 3);
+    EXPECT_EQ(viewModel->undoStack.size(), 1u); // 4, then 2, then 1
+    EXPECT_EQ(viewModel->documentLevel.historyStepsLetGoForMemory.get(), 3);
 }
 
 // Once a run has landed, from its worker or from a wait for it, nothing of
