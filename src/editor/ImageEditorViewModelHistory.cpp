@@ -25,6 +25,7 @@
 #include <QFutureWatcher>
 
 #include <algorithm>
+#include <new>
 #include <set>
 
 namespace nilt {
@@ -151,26 +152,36 @@ void ImageEditorViewModel::letGoOfUnreachedVersions(std::vector<ImageEditorRetai
 {
     if (versions.empty())
         return;
-    // Only the snapshots of entries the versions named may have lost their
-    // last reader: those the document, the undo history or what remains of
-    // the redo history names stay. Mostly the entries of the document are
-    // crossed off first, and the few left are looked for further down.
-    std::set<QUuid> unreached;
-    for (const ImageEditorRetainedDocument& version : versions)
-        for (const ImageEditorHistoryEntry& entry : version.withoutLayers().history)
-            if (historySnapshots.contains(entry.id))
-                unreached.insert(entry.id);
-    bool allReached = crossOff(unreached, document.get().history);
-    for (const auto* stack : {&undoStack, &redoStack})
-        for (auto version = stack->rbegin(); !allReached && version != stack->rend(); ++version)
-            allReached = crossOff(unreached, version->withoutLayers().history);
     std::map<QUuid, ImageEditorRetainedDocument> unreachedSnapshots;
-    for (const QUuid& id : unreached)
-        if (auto stored = historySnapshots.extract(id))
-            unreachedSnapshots.insert(std::move(stored));
-    // The versions first: the snapshots share their bitmaps.
-    ImageEditorHistoryLettingGo::later(std::move(versions));
-    ImageEditorHistoryLettingGo::later(std::move(unreachedSnapshots));
+    try {
+        // Only the snapshots of entries the versions named may have lost
+        // their last reader: those the document, the undo history or what
+        // remains of the redo history names stay. Mostly the entries of the
+        // document are crossed off first, and the few left are looked for
+        // further down.
+        std::set<QUuid> unreached;
+        for (const ImageEditorRetainedDocument& version : versions)
+            for (const ImageEditorHistoryEntry& entry : version.withoutLayers().history)
+                if (historySnapshots.contains(entry.id))
+                    unreached.insert(entry.id);
+        bool allReached = crossOff(unreached, document.get().history);
+        for (const auto* stack : {&undoStack, &redoStack})
+            for (auto version = stack->rbegin(); !allReached && version != stack->rend(); ++version)
+                allReached = crossOff(unreached, version->withoutLayers().history);
+        for (const QUuid& id : unreached)
+            if (auto stored = historySnapshots.extract(id))
+                unreachedSnapshots.insert(std::move(stored));
+    } catch (const std::bad_alloc&) {
+        // With no memory to tell which, the snapshots stay until the next
+        // redo history that goes: an edit refused nothing for them.
+    }
+    try {
+        // The versions first: the snapshots share their bitmaps.
+        ImageEditorHistoryLettingGo::later(std::move(versions));
+        ImageEditorHistoryLettingGo::later(std::move(unreachedSnapshots));
+    } catch (const std::bad_alloc&) {
+        // What the letting-go thread could not be handed is freed here.
+    }
 }
 
 QString ImageEditorViewModel::historySummaryText() const

@@ -52,8 +52,14 @@ struct ClaimedWork {
             return;
         promise.start();
         try {
-            finish = std::exchange(work, {})();
+            finish = work();
+            work = {};
         } catch (...) {
+            // Work refused memory stays, to run again once the history has
+            // made room for it; no copy of it is kept meanwhile, which would
+            // share the bitmaps it writes in place.
+            if (!OutOfMemory::is(std::current_exception()))
+                work = {};
             // Telling the watcher may be refused memory in turn; the
             // future holds the failure all the same, and the landing
             // that waits for it reads it there.
@@ -129,9 +135,6 @@ public:
             land();
             return;
         }
-        // Kept to be tried again should the worker be refused memory the
-        // history holds; it goes as the run lands.
-        retry_ = work;
         claimed_ = std::make_shared<ClaimedWork>();
         claimed_->work = std::move(work);
         watcher_.setFuture(claimed_->promise.future());
@@ -181,8 +184,8 @@ private:
         } else {
             finish = std::exchange(finished_, {});
         }
+        Work retry = claimed_ ? std::exchange(claimed_->work, {}) : Work();
         claimed_.reset();
-        Work retry = std::exchange(retry_, {});
         const bool stale = writes_ > 0 && landing_ != Landing::reportsOutcome;
         subscription_.reset();
         writes_ = 0;
@@ -234,7 +237,6 @@ private:
     bool running_ = false;
     bool runsInBackground_ = false;
     Landing landing_ = Landing::editsDocument;
-    Work retry_;
 };
 
 // Per view model, a child that lives as long as it does. Work that edits
