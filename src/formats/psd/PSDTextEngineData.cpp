@@ -102,6 +102,100 @@ std::optional<double> numberIn(QByteArrayView data, QByteArrayView key, qsizetyp
     return engineDataNumber(data, key, 0);
 }
 
+// Where the dictionary or array opening at or after `from` ends: just past
+// its closing ">>" or "]", strings skipped; the data's end when it never
+// closes.
+qsizetype containerEnd(QByteArrayView data, qsizetype from)
+{
+    if (from < 0)
+        return data.size();
+    qsizetype i = from;
+    while (i < data.size() && data[i] != '[' && !(data[i] == '<' && i + 1 < data.size() && data[i + 1] == '<'))
+        ++i;
+    int depth = 0;
+    while (i < data.size()) {
+        const char byte = data[i];
+        const bool pair = i + 1 < data.size() && data[i + 1] == byte;
+        if (byte == '(') {
+            for (++i; i < data.size() && data[i] != ')'; ++i) {
+                if (data[i] == '\\')
+                    ++i;
+            }
+            ++i;
+            continue;
+        }
+        if (byte == '[' || (byte == '<' && pair)) {
+            ++depth;
+        } else if (byte == ']' || (byte == '>' && pair)) {
+            if (--depth == 0)
+                return i + (byte == ']' ? 1 : 2);
+        }
+        i += (byte == '<' || byte == '>') && pair ? 2 : 1;
+    }
+    return data.size();
+}
+
+// A run section ("/StyleRun", "/ParagraphRun") as its first run: from its
+// "/RunArray", so what the section's "/DefaultRunData" sets does not pass
+// for the run's own settings (some writers fill it with the defaults). The
+// section's key where it holds no runs; 0 where the data has no section.
+qsizetype firstRunAt(QByteArrayView data, QByteArrayView key)
+{
+    const qsizetype section = findKey(data, key, 0);
+    if (section < 0)
+        return 0;
+    const qsizetype runs = findKey(data, "/RunArray", section);
+    if (runs < 0 || runs >= containerEnd(data, section + key.size()))
+        return section;
+    return runs;
+}
+
+// A number of the first run's own entry, between `from` and `end`.
+std::optional<double> numberBetween(QByteArrayView data, QByteArrayView key, qsizetype from, qsizetype end)
+{
+    if (from < 0 || end <= from)
+        return std::nullopt;
+    return engineDataNumber(data.first(std::min(end, data.size())), key, from);
+}
+
+// A paragraph setting of the first paragraph run: its own properties; those
+// of the paragraph sheet it names by "/DefaultStyleSheet" (the normal one
+// when it names none), which writers leave a run to inherit from; then the
+// section's default run data. Data whose runs say nothing of it (files
+// this editor wrote before kept some paragraph settings among the
+// character ones) is searched from the paragraph run on, then throughout.
+std::optional<double> paragraphSetting(QByteArrayView data, QByteArrayView key, qsizetype paragraphRun)
+{
+    const qsizetype section = findKey(data, "/ParagraphRun", 0);
+    if (section >= 0 && paragraphRun > section) {
+        const qsizetype runStart = findBytes(data, "<<", paragraphRun);
+        const qsizetype runEnd = runStart < 0 ? -1 : containerEnd(data, runStart);
+        if (const std::optional<double> own = numberBetween(data, key, runStart, runEnd))
+            return own;
+        std::optional<double> sheet = numberBetween(data, "/DefaultStyleSheet", runStart, runEnd);
+        if (!sheet)
+            sheet = engineDataNumber(data, "/TheNormalParagraphSheet");
+        const qsizetype sheets = findKey(data, "/ParagraphSheetSet", 0);
+        const std::optional<qint64> index = sheet ? std::optional<qint64>(qint64(std::round(*sheet))) : qint64(0);
+        if (sheets >= 0 && index && *index >= 0 && *index < 1000) {
+            qsizetype at = findBytes(data, "[", sheets);
+            const qsizetype setEnd = containerEnd(data, sheets);
+            for (qint64 i = 0; i < *index && at >= 0 && at < setEnd; ++i) {
+                const qsizetype skipped = findBytes(data, "<<", at);
+                at = skipped < 0 ? -1 : containerEnd(data, skipped);
+            }
+            const qsizetype entry = at < 0 ? -1 : findBytes(data, "<<", at);
+            if (entry >= 0 && entry < setEnd) {
+                if (const std::optional<double> inherited = numberBetween(data, key, entry, containerEnd(data, entry)))
+                    return inherited;
+            }
+        }
+        if (const std::optional<double> fallback = numberBetween(data, key, section, paragraphRun))
+            return fallback;
+    }
+    return numberIn(data, key, paragraphRun);
+}
+
 std::optional<double> parseDouble(QByteArrayView text);
 
 // The font the style run names: its "/Font" index into the font set. The
@@ -388,15 +482,15 @@ std::optional<PSDTextLayerStyle> parseEngineData(QByteArrayView data)
     }
     // Character settings are read from the first style run, paragraph
     // settings from the first paragraph run.
-    const qsizetype styleRun = std::max<qsizetype>(0, findKey(data, "/StyleRun", 0));
-    const qsizetype paragraphRun = std::max<qsizetype>(0, findKey(data, "/ParagraphRun", 0));
+    const qsizetype styleRun = firstRunAt(data, "/StyleRun");
+    const qsizetype paragraphRun = firstRunAt(data, "/ParagraphRun");
     style.fontFamilyName = runFontName(data, styleRun);
     if (!style.text && !style.fontFamilyName)
         return std::nullopt;
     const std::optional<double> fontSize = numberIn(data, "/FontSize", styleRun);
     if (fontSize)
         style.fontSize = std::max(1.0, *fontSize);
-    if (const std::optional<double> value = numberIn(data, "/Justification", paragraphRun)) {
+    if (const std::optional<double> value = paragraphSetting(data, "/Justification", paragraphRun)) {
         const std::optional<qint64> rounded = roundedInteger(*value);
         if (rounded == 1)
             style.alignment = ImageEditorTextAlignment::right;
@@ -436,12 +530,12 @@ std::optional<PSDTextLayerStyle> parseEngineData(QByteArrayView data)
     // Paragraph indents are start and end indents; older files of ours
     // hold them as left and right indents among the character settings.
     const auto indent = [&](QByteArrayView key, QByteArrayView legacyKey) {
-        const std::optional<double> value = numberIn(data, key, paragraphRun);
+        const std::optional<double> value = paragraphSetting(data, key, paragraphRun);
         return std::max(0.0, value ? *value : engineDataNumber(data, legacyKey).value_or(0));
     };
     style.leftIndent = indent("/StartIndent", "/LeftIndent");
     style.rightIndent = indent("/EndIndent", "/RightIndent");
-    style.firstLineIndent = numberIn(data, "/FirstLineIndent", paragraphRun).value_or(0);
+    style.firstLineIndent = paragraphSetting(data, "/FirstLineIndent", paragraphRun).value_or(0);
     style.hasDroppedStyleRuns =
         hasDifferingStyleRuns(data, styleRun, style.text ? style.text->size() : qsizetype(1) << 40);
     return style;

@@ -715,5 +715,148 @@ TEST(PSDWrittenElsewhere, AGreyProfileInAnRGBFileIsIgnoredAsReported)
     EXPECT_EQ(report->issues.front().kind, ImageEditorPSDCompatibilityIssueKind::colorProfileIgnored);
 }
 
+// The paragraph settings of engine data laid out whole, as writers that
+// emit every dictionary do: those of the paragraph run's default run data,
+// of its one run and of each paragraph sheet of the resource dictionaries,
+// the run naming its sheet by `sheetReference` (or none).
+struct WholeParagraphs {
+    QByteArray defaults;
+    QByteArray run;
+    std::vector<QByteArray> sheets;
+    QByteArray sheetReference = "/DefaultStyleSheet 0";
+    int normalSheet = 0;
+};
+
+// The rest of the layout those writers give it: a box of `box`, a style run
+// of DejaVu Sans at `size`, grid settings and the rendered shape, and the
+// resource dictionary twice (the layer's and the document's).
+QByteArray wholeEngineData(const QString& text, double size, QSizeF box, const WholeParagraphs& paragraphs)
+{
+    const QByteArray length = QByteArray::number(text.size() + 1);
+    QByteArray sheets;
+    for (const QByteArray& sheet : paragraphs.sheets)
+        sheets += "<<\n\t/Name " + utf16(QStringLiteral("Normal RGB"))
+                  + "\n\t/DefaultStyleSheet 0\n\t/Properties\n\t<<\n" + sheet + "\n\t>>\n>>\n";
+    const QByteArray resources =
+        "<<\n/KinsokuSet [\n<<\n/Name " + utf16(QStringLiteral("PhotoshopKinsokuHard")) + " /NoStart "
+        + utf16(QStringLiteral("\u3001)]}")) + "\n>>\n]\n/TheNormalStyleSheet 0\n/TheNormalParagraphSheet "
+        + QByteArray::number(paragraphs.normalSheet) + "\n/ParagraphSheetSet [\n" + sheets
+        + "]\n/StyleSheetSet [\n<<\n/Name " + utf16(QStringLiteral("Normal RGB"))
+        + "\n/StyleSheetData\n<<\n/Font 1\n/FontSize 12.0\n/AutoLeading true\n/Leading 0.0\n>>\n>>\n]\n/FontSet [\n<<\n"
+          "/Name "
+        + utf16(QStringLiteral("AdobeInvisFont")) + "\n/Script 0\n>>\n<<\n/Name " + utf16(QStringLiteral("DejaVuSans"))
+        + "\n/Script 0\n>>\n]\n/SuperscriptSize .583\n>>\n";
+    return "\n\n<<\n/EngineDict\n<<\n/Editor\n<<\n/Text " + utf16(text + u'\r')
+           + "\n>>\n/ParagraphRun\n<<\n/DefaultRunData\n<<\n/ParagraphSheet\n<<\n/DefaultStyleSheet "
+             "0\n/Properties\n<<\n"
+           + paragraphs.defaults
+           + "\n>>\n>>\n/Adjustments\n<<\n/Axis [ 1.0 0.0 1.0 ]\n/XY [ 0.0 0.0 ]\n>>\n>>\n/RunArray "
+             "[\n<<\n/ParagraphSheet\n"
+             "<<\n"
+           + paragraphs.sheetReference + "\n/Properties\n<<\n" + paragraphs.run
+           + "\n>>\n>>\n/Adjustments\n<<\n/Axis [ 1.0 0.0 1.0 ]\n/XY [ 0.0 0.0 ]\n>>\n>>\n]\n/RunLengthArray [ "
+           + length
+           + " ]\n/IsJoinable "
+             "1\n>>\n/StyleRun\n<<\n/DefaultRunData\n<<\n/StyleSheet\n<<\n/StyleSheetData\n<<\n>>\n>>\n>>\n"
+             "/RunArray [\n<<\n/StyleSheet\n<<\n/StyleSheetData\n<<\n/Font 1\n/FontSize "
+           + QByteArray::number(size, 'f', 1)
+           + "\n/AutoKerning true\n/FillColor\n<<\n/Type 1\n/Values [ 1.0 0.0 0.0 0.0 ]\n>>\n>>\n>>\n>>\n]\n"
+             "/RunLengthArray [ "
+           + length
+           + " ]\n/IsJoinable 2\n>>\n/GridInfo\n<<\n/GridIsOn false\n/GridSize 18.0\n>>\n/AntiAlias 4\n/Rendered\n<<\n"
+             "/Version 1\n/Shapes\n<<\n/WritingDirection 0\n/Children [\n<<\n/ShapeType 1\n/Procession 0\n/Lines\n<<\n"
+             "/WritingDirection 0\n/Children [ ]\n>>\n/Cookie\n<<\n/Photoshop\n<<\n/ShapeType 1\n/BoxBounds [ 0.0 0.0 "
+           + QByteArray::number(box.width(), 'f', 1) + " " + QByteArray::number(box.height(), 'f', 1)
+           + " ]\n/Base\n<<\n/ShapeType 1\n/TransformPoint0 [ 1.0 0.0 ]\n/TransformPoint1 [ 0.0 1.0 ]\n"
+             "/TransformPoint2 [ 0.0 0.0 ]\n>>\n>>\n>>\n>>\n]\n>>\n>>\n>>\n/ResourceDict\n"
+           + resources + "/DocumentResources\n" + resources + ">>";
+}
+
+// A type tool block as those writers end it: four float bounds, and a
+// plain text without a terminator.
+QByteArray wholeTypeTool(const QByteArray& engineData, const QString& text, const QTransform& transform, QRectF bounds)
+{
+    QByteArray out;
+    appendUInt16(out, 1);
+    for (const double value :
+         {transform.m11(), transform.m12(), transform.m21(), transform.m22(), transform.dx(), transform.dy()})
+        appendDouble(out, value);
+    appendUInt16(out, 50);
+    PSDDescriptors::appendVersionedDescriptor(
+        out, u"TxLr",
+        {PSDDescriptors::item(u"Txt ", u"TEXT", PSDDescriptors::textValue(text)),
+         PSDDescriptors::item(u"EngineData", u"tdta", PSDDescriptors::rawValue(engineData))});
+    appendUInt16(out, 1);
+    PSDDescriptors::appendVersionedDescriptor(out, u"warp", {});
+    for (const double value : {bounds.left(), bounds.top(), bounds.right(), bounds.bottom()})
+        appendUInt32(out, std::bit_cast<std::uint32_t>(float(value)));
+    return out;
+}
+
+const QString loremIpsum = QStringLiteral("Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod "
+                                          "tempor incididunt ut labore et dolore magna aliqua.");
+
+// A justified paragraph box, its justification where writers put it: in
+// the run's own properties (its default run data saying left), only in the
+// paragraph sheet the run names or in the normal one, which the run leaves
+// it to; every case draws its wrapped lines across the box, as the run
+// left-aligned by the same means does not.
+TEST(PSDWrittenElsewhere, AJustifiedBoxIsReadAsJustifiedWhereverItsRunLeavesIt)
+{
+    const QByteArray rest = "/FirstLineIndent 0.0\n/StartIndent 0.0\n/AutoLeading 1.2\n/LeadingType 0";
+    const auto justified = [&](int value) { return "/Justification " + QByteArray::number(value) + "\n" + rest; };
+    struct Case {
+        const char* what;
+        WholeParagraphs paragraphs;
+        ImageEditorTextAlignment alignment;
+    };
+    const Case cases[] = {
+        {"in the run, the default run data left",
+         {justified(0), justified(3), {justified(0)}},
+         ImageEditorTextAlignment::justified},
+        {"justified to the last line too", {{}, justified(6), {justified(0)}}, ImageEditorTextAlignment::justified},
+        {"only in the sheet the run names",
+         {{}, rest, {justified(0), justified(3)}, "/DefaultStyleSheet 1"},
+         ImageEditorTextAlignment::justified},
+        {"only in the normal sheet",
+         {{}, rest, {justified(0), justified(4)}, {}, 1},
+         ImageEditorTextAlignment::justified},
+        {"left in the sheet the run names",
+         {{}, rest, {justified(3), justified(0)}, "/DefaultStyleSheet 1"},
+         ImageEditorTextAlignment::left},
+    };
+    const QRectF box(20, 20, 300, 200);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray block =
+            wholeTypeTool(wholeEngineData(loremIpsum, 20, box.size(), c.paragraphs), loremIpsum,
+                          QTransform::fromTranslate(box.left(), box.top()), QRectF(QPointF(0, 0), box.size()));
+        const std::optional<PSDTextLayerInfo> info = ImageEditorPSDCodec::readTypeToolObject(block);
+        ASSERT_TRUE(info);
+        EXPECT_EQ(info->alignment, c.alignment);
+        EXPECT_TRUE(info->isParagraph);
+        EXPECT_EQ(info->paragraphBoxSize, box.size());
+        EXPECT_EQ(info->fontSize, 20);
+
+        File file;
+        file.width = 400;
+        file.height = 300;
+        file.layers = std::vector<Layer>{textRecord(QStringLiteral("box"), block, std::nullopt)};
+        const auto document = PSDDocumentBuilder::openDocument(build(file), QStringLiteral("box.psd"));
+        ASSERT_TRUE(document);
+        ASSERT_EQ(document->layers.size(), 1u);
+        const QImage drawn = renderedImage(*document).bitmap;
+        // The first line, wrapped: justified it ends at the box's end.
+        const Ink firstLine = inkOf(drawn.copy(0, int(box.top()), drawn.width(), 22));
+        ASSERT_GT(firstLine.count, 0);
+        if (c.alignment == ImageEditorTextAlignment::justified) {
+            EXPECT_GE(firstLine.right, box.right() - 3);
+        } else {
+            EXPECT_LT(firstLine.right, box.right() - 12);
+        }
+        EXPECT_LE(inkOf(drawn).right, box.right() + 1) << "wrapped in the box";
+    }
+}
+
 } // namespace
 } // namespace nilt
