@@ -107,7 +107,8 @@ struct PSDTextLayerInfo {
     // keeps one style for all its characters.
     bool hasDroppedStyleRuns = false;
     // The turn the block's transform gives the text, when it is a quarter
-    // turn or mirror of it; other transforms read as upright text.
+    // turn or mirror of it, uniformly scaled or not (the sizes above hold
+    // the scale); other transforms read as upright text.
     int quarterTurns = 0;
     bool isMirrored = false;
     // Whether the transform turns the text by other than quarter turns or

@@ -318,6 +318,21 @@ std::optional<qint64> roundedInteger(double value)
     return qint64(rounded);
 }
 
+// Text drawn through a uniform scale, at the size it is drawn.
+void scaleText(PSDTextLayerInfo& info, double scale)
+{
+    info.fontSize *= scale;
+    info.characterSpacing *= scale;
+    if (info.leading)
+        *info.leading *= scale;
+    info.lineSpacing = std::min(info.lineSpacing * scale, ImageEditorTextContent::maximumLineSpacing);
+    info.leftIndent *= scale;
+    info.rightIndent *= scale;
+    info.firstLineIndent *= scale;
+    if (info.paragraphBoxSize)
+        *info.paragraphBoxSize *= scale;
+}
+
 } // namespace
 
 double naturalLineHeight(const ImageEditorTextContent& content)
@@ -657,21 +672,35 @@ std::optional<PSDTextLayerInfo> readTypeToolObject(QByteArrayView data)
         if (!info)
             return info;
         // A quarter turn or mirror is the text's turn; the bounds are the
-        // upright text's, so the canvas bounds are the turned ones.
+        // upright text's, so the canvas bounds are the turned ones. A
+        // uniform scale besides (text sized by its transform) is the text's
+        // size: the model holds none, so the sizes, spacings and box take
+        // it. A scale of one direction only, a turn of another angle or a
+        // slant is beyond it.
         QTransform transform;
+        double scale = 1;
         if (const auto turn = orthogonalTurn(xx, xy, yx, yy)) {
             info->quarterTurns = turn->first;
             info->isMirrored = turn->second;
             transform = QTransform(xx, xy, yx, yy, 0, 0);
         } else {
-            // A scale alone (text sized by a transform) still reads as the
-            // upright text it scales; a turn or slant besides is beyond it.
-            const double scale = std::sqrt(std::abs(xx * yy - xy * yx));
-            info->isTurnedBeyondQuarterTurns =
-                !(std::isfinite(scale) && scale > 0 && orthogonalTurn(xx / scale, xy / scale, yx / scale, yy / scale));
+            const double determinant = std::sqrt(std::abs(xx * yy - xy * yx));
+            const auto scaledTurn =
+                std::isfinite(determinant) && determinant > 0
+                    ? orthogonalTurn(xx / determinant, xy / determinant, yx / determinant, yy / determinant)
+                    : std::nullopt;
+            info->isTurnedBeyondQuarterTurns = !scaledTurn;
+            if (scaledTurn) {
+                scale = determinant;
+                info->quarterTurns = scaledTurn->first;
+                info->isMirrored = scaledTurn->second;
+                transform = QTransform(xx / scale, xy / scale, yx / scale, yy / scale, 0, 0);
+                scaleText(*info, scale);
+            }
         }
         if (std::isfinite(tx) && std::isfinite(ty)) {
-            const QRectF upright = bounds.value_or(QRectF()).normalized();
+            const QRectF unscaled = bounds.value_or(QRectF()).normalized();
+            const QRectF upright(unscaled.topLeft() * scale, unscaled.size() * scale);
             info->blockCorner = transform.map(upright.topLeft()) + QPointF(tx, ty);
             if (!upright.isEmpty())
                 info->blockSize = upright.size();

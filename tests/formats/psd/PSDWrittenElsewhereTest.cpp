@@ -796,6 +796,19 @@ QByteArray wholeTypeTool(const QByteArray& engineData, const QString& text, cons
 const QString loremIpsum = QStringLiteral("Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod "
                                           "tempor incididunt ut labore et dolore magna aliqua.");
 
+// The ink of the one text layer of a file, drawn without its pixels.
+Ink drawnTextInk(const QByteArray& block, QSize canvas)
+{
+    File file;
+    file.width = canvas.width();
+    file.height = canvas.height();
+    file.layers = std::vector<Layer>{textRecord(QStringLiteral("text"), block, std::nullopt)};
+    const auto document = PSDDocumentBuilder::openDocument(build(file), QStringLiteral("text.psd"));
+    if (!document || document->layers.size() != 1 || !document->layers.front().textContent())
+        return {};
+    return inkOf(renderedImage(*document).bitmap);
+}
+
 // A justified paragraph box, its justification where writers put it: in
 // the run's own properties (its default run data saying left), only in the
 // paragraph sheet the run names or in the normal one, which the run leaves
@@ -855,6 +868,66 @@ TEST(PSDWrittenElsewhere, AJustifiedBoxIsReadAsJustifiedWhereverItsRunLeavesIt)
             EXPECT_LT(firstLine.right, box.right() - 12);
         }
         EXPECT_LE(inkOf(drawn).right, box.right() + 1) << "wrapped in the box";
+    }
+}
+
+// Text sized by its transform: a uniform scale draws it as large as the
+// same text written unscaled at the scaled size, point text and box text,
+// upright or turned a quarter; its sizes hold the scale.
+TEST(PSDWrittenElsewhere, UniformlyScaledTextIsDrawnAtItsScaledSize)
+{
+    const WholeParagraphs paragraphs{{}, "/Justification 3\n/StartIndent 4.0\n/AutoLeading 1.2", {}};
+    struct Case {
+        const char* what;
+        QTransform turn;
+        QPointF origin;
+        bool box;
+    };
+    const Case cases[] = {
+        {"box text", QTransform(), {40, 20}, true},
+        {"box text turned a quarter", QTransform(0, 1, -1, 0, 0, 0), {200, 40}, true},
+        {"point text", QTransform(), {40, 100}, false},
+    };
+    for (const Case& c : cases) {
+        for (const double scale : {2.0, 0.5}) {
+            SCOPED_TRACE(testing::Message() << c.what << " ×" << scale);
+            const double size = 20;
+            const QSizeF box(300, 160);
+            const QString text = c.box ? loremIpsum : QStringLiteral("Lorem ipsum dolor");
+            const auto block = [&](double written, double transformScale) {
+                const QSizeF writtenBox = box / transformScale;
+                QByteArray engine = wholeEngineData(text, written, writtenBox, paragraphs);
+                if (!c.box)
+                    engine.replace("/ShapeType 1", "/ShapeType 0");
+                const QRectF bounds =
+                    c.box ? QRectF(QPointF(0, 0), writtenBox) : QRectF(0, -0.9 * written, 9 * written, 1.2 * written);
+                const QTransform transform = QTransform::fromScale(transformScale, transformScale) * c.turn
+                                             * QTransform::fromTranslate(c.origin.x(), c.origin.y());
+                return wholeTypeTool(engine, text, transform, bounds);
+            };
+            const std::optional<PSDTextLayerInfo> scaled =
+                ImageEditorPSDCodec::readTypeToolObject(block(size / scale, scale));
+            ASSERT_TRUE(scaled);
+            EXPECT_NEAR(scaled->fontSize, size, 1e-9);
+            EXPECT_NEAR(scaled->leftIndent, 4 * scale, 1e-9) << "the indent the file gives, scaled";
+            EXPECT_FALSE(scaled->isTurnedBeyondQuarterTurns);
+            if (c.box) {
+                EXPECT_EQ(scaled->paragraphBoxSize, box);
+            }
+
+            const QSize canvas(420, 420);
+            const Ink drawn = drawnTextInk(block(size / scale, scale), canvas);
+            QByteArray unscaledBlock = block(size, 1);
+            // The same text written at the drawn size, its indent too.
+            unscaledBlock.replace("/StartIndent 4.0", "/StartIndent " + QByteArray::number(4 * scale, 'f', 1));
+            const Ink expected = drawnTextInk(unscaledBlock, canvas);
+            ASSERT_GT(expected.count, 0);
+            EXPECT_NEAR(drawn.left, expected.left, 1);
+            EXPECT_NEAR(drawn.right, expected.right, 1);
+            EXPECT_NEAR(drawn.top, expected.top, 1);
+            EXPECT_NEAR(drawn.bottom, expected.bottom, 1);
+            EXPECT_NEAR(drawn.count, expected.count, expected.count / 50 + 4);
+        }
     }
 }
 
