@@ -231,30 +231,15 @@ public:
         std::optional<PlatformImage> standing = std::exchange(viewModel.compositeLeftStanding, std::nullopt);
         if (!standing || viewModel.cachedCurrentImage || !layerIDs.empty())
             return;
-        const ImageEditorDocument& document = viewModel.document.get();
         if (transformDragRuns(viewModel)) {
             // Left by the write before a scale or turn began, it stands for
             // the drag's start; the drag's own picture stands for the rest.
             if (!standingAtTransform)
-                standingAtTransform = Settling{std::move(*standing),
-                                               std::nullopt,
-                                               ImageEditorLentDocument::lend(document),
-                                               document.canvasSize,
-                                               ImageEditorCompositeSource(document, settlingKey),
-                                               std::min(shownLevel, finestLevelSinceWrite.value_or(shownLevel)),
-                                               0,
-                                               QRect()};
+                standingAtTransform = standingFor(viewModel.document.get(), std::move(*standing));
             return;
         }
         drop();
-        settling = Settling{std::move(*standing),
-                            std::nullopt,
-                            ImageEditorLentDocument::lend(document),
-                            document.canvasSize,
-                            ImageEditorCompositeSource(document, settlingKey),
-                            std::min(shownLevel, finestLevelSinceWrite.value_or(shownLevel)),
-                            0,
-                            QRect()};
+        settling = standingFor(viewModel.document.get(), std::move(*standing));
         settle(false);
     }
 
@@ -266,16 +251,8 @@ public:
         auto& viewModel = *static_cast<ImageEditorViewModel*>(parent());
         if (!layerIDs.empty() || transformDragRuns(viewModel))
             return false;
-        const ImageEditorDocument& document = viewModel.document.get();
         drop();
-        settling = Settling{std::nullopt,
-                            std::nullopt,
-                            ImageEditorLentDocument::lend(document),
-                            document.canvasSize,
-                            ImageEditorCompositeSource(document, settlingKey),
-                            std::min(shownLevel, finestLevelSinceWrite.value_or(shownLevel)),
-                            0,
-                            QRect()};
+        settling = standingFor(viewModel.document.get(), std::nullopt);
         settle(false);
         return true;
     }
@@ -337,6 +314,20 @@ public:
 private:
     // Stands for the composite the settling picture is noted as.
     static constexpr qint64 settlingKey = 1;
+
+    // `picture` (if any) standing for `document` until its composite lands,
+    // at the finest level the views asked for since the last write.
+    Settling standingFor(const ImageEditorDocument& document, std::optional<PlatformImage> picture) const
+    {
+        return Settling{std::move(picture),
+                        std::nullopt,
+                        ImageEditorLentDocument::lend(document),
+                        document.canvasSize,
+                        ImageEditorCompositeSource(document, settlingKey),
+                        std::min(shownLevel, finestLevelSinceWrite.value_or(shownLevel)),
+                        0,
+                        QRect()};
+    }
 
     // A scale or rotation drag: the transform preview draws it.
     static bool transformDragRuns(const ImageEditorViewModel& viewModel)
