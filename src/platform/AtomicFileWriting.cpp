@@ -97,21 +97,34 @@ bool isOwnTemporaryOf(const QByteArray& target, qsizetype longestName, const QBy
     return QByteArrayView(entry).sliced(prefix.size() + temporaryRandomDigits) == temporaryCheck(target, random);
 }
 
+// The names `folder` holds, but "." and "..": none where it cannot be
+// listed.
+std::vector<QByteArray> namesIn(int folder)
+{
+    std::vector<QByteArray> names;
+    const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listing < 0)
+        return names;
+    DIR* entries = ::fdopendir(listing);
+    if (!entries) {
+        ::close(listing);
+        return names;
+    }
+    while (const dirent* entry = ::readdir(entries)) {
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..")
+            names.push_back(name);
+    }
+    ::closedir(entries);
+    return names;
+}
+
 // Temporaries of `target` in `folder` no save holds: left by one that was
 // killed. A running save holds its temporary locked.
 void removeStaleTemporariesOf(int folder, const QByteArray& target)
 {
-    const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (listing < 0)
-        return;
-    DIR* entries = ::fdopendir(listing);
-    if (!entries) {
-        ::close(listing);
-        return;
-    }
     const qsizetype longestName = longestNameIn(folder);
-    while (const dirent* entry = ::readdir(entries)) {
-        const QByteArray name(entry->d_name);
+    for (const QByteArray& name : namesIn(folder)) {
         if (!isOwnTemporaryOf(target, longestName, name))
             continue;
         const int descriptor = ::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -122,7 +135,6 @@ void removeStaleTemporariesOf(int folder, const QByteArray& target)
             ::unlinkat(folder, name.constData(), 0);
         ::close(descriptor);
     }
-    ::closedir(entries);
 }
 
 // The file `entry` is one of our temporaries of, named after it whole, or,
@@ -151,25 +163,8 @@ std::optional<QByteArray> temporaryTarget(const QByteArray& entry, qsizetype lon
 // yet.
 void removeLeftoversIn(int folder, const QByteArray& saving = {})
 {
-    const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (listing < 0)
-        return;
-    DIR* entries = ::fdopendir(listing);
-    if (!entries) {
-        ::close(listing);
-        return;
-    }
-    std::vector<QByteArray> names;
-    bool ours = false;
-    while (const dirent* entry = ::readdir(entries)) {
-        const QByteArray name(entry->d_name);
-        if (name == "." || name == "..")
-            continue;
-        ours = ours || name.startsWith('.');
-        names.push_back(name);
-    }
-    ::closedir(entries);
-    if (!ours)
+    const std::vector<QByteArray> names = namesIn(folder);
+    if (std::ranges::none_of(names, [](const QByteArray& name) { return name.startsWith('.'); }))
         return;
     const qsizetype longestName = longestNameIn(folder);
     std::vector<QByteArray> targets;
