@@ -42,7 +42,10 @@ NiltFigmaNodeImportItem planItem(QString id, NiltFigmaNodeTargetKind kind, std::
     return node;
 }
 
-NiltFigmaNodeImportPlan cardsPlan(int cards, int depth)
+// The cards sit inside `wrappers` clipping frames nested one in the next
+// below the root, each a little inside its parent, as a design's page,
+// section and container frames hold the content they clip.
+NiltFigmaNodeImportPlan cardsPlan(int cards, int depth, int wrappers = 0)
 {
     NiltFigmaNodeImportPlan plan;
     plan.rootSourceID = QStringLiteral("root");
@@ -50,12 +53,22 @@ NiltFigmaNodeImportPlan cardsPlan(int cards, int depth)
         planItem(plan.rootSourceID, NiltFigmaNodeTargetKind::group, std::nullopt, {0, 0, canvasWidth, canvasHeight});
     root.clipsContent = true;
     plan.items.push_back(root);
+    QString cardsParent = plan.rootSourceID;
+    for (int level = 0; level < wrappers; ++level) {
+        const QString id = QStringLiteral("w%1").arg(level);
+        NiltFigmaNodeImportItem wrapper =
+            planItem(id, NiltFigmaNodeTargetKind::group, cardsParent,
+                     {double(level), double(level), canvasWidth - 2 * level, canvasHeight - 2 * level});
+        wrapper.clipsContent = true;
+        plan.items.push_back(wrapper);
+        cardsParent = id;
+    }
     constexpr int columns = 6;
     const double width = canvasWidth / columns;
     const double height = canvasHeight / ((cards + columns - 1) / columns);
     for (int card = 0; card < cards; ++card) {
         NiltFigmaPlanRect frame{(card % columns) * width, (card / columns) * height, width - 10, height - 10};
-        QString parent = plan.rootSourceID;
+        QString parent = cardsParent;
         for (int level = 0; level < depth; ++level) {
             const QString id = QStringLiteral("c%1d%2").arg(card).arg(level);
             NiltFigmaNodeImportItem group = planItem(id, NiltFigmaNodeTargetKind::group, parent, frame);
@@ -87,7 +100,8 @@ void BM_FigmaImportPeakResident(benchmark::State& state)
 {
     const int cards = int(state.range(0));
     const int depth = int(state.range(1));
-    const NiltFigmaNodeImportPlan plan = cardsPlan(cards, depth);
+    const int wrappers = int(state.range(2));
+    const NiltFigmaNodeImportPlan plan = cardsPlan(cards, depth, wrappers);
     QTemporaryDir dir;
     UserDefaults defaults{std::make_unique<QSettings>(dir.filePath(QStringLiteral("bench.ini")), QSettings::IniFormat)};
     QImage background(int(canvasWidth), int(canvasHeight), workingFormat);
@@ -124,10 +138,14 @@ void BM_FigmaImportPeakResident(benchmark::State& state)
     state.counters["layers"] = double(plan.items.size());
 }
 BENCHMARK(BM_FigmaImportPeakResident)
-    ->ArgNames({"cards", "depth"})
-    ->Args({24, 1})
-    ->Args({24, 3})
-    ->Args({6, 8})
+    ->ArgNames({"cards", "depth", "wrappers"})
+    ->Args({24, 1, 0})
+    ->Args({24, 3, 0})
+    ->Args({6, 8, 0})
+    ->Args({24, 1, 5})
+    ->Args({24, 1, 10})
+    ->Args({24, 1, 20})
+    ->Args({24, 1, 40})
     ->Iterations(2)
     ->Unit(benchmark::kMillisecond);
 
