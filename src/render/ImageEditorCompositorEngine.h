@@ -100,9 +100,11 @@ public:
 
     // ---- Masks ----
 
-    const std::optional<PlatformImage>& groupOwnMask(qsizetype group);
-    // The kept masks of groups off the chain that encloses `layer` (and
-    // `self`, the group whose step asks) let go.
+    // A group's own masks combined, made afresh each time: kept, each level
+    // of a deep chain held a canvas of its own.
+    std::optional<PlatformImage> groupOwnMask(qsizetype group) const;
+    // The kept chain's mask let go unless it is of a group on the chain that
+    // encloses `layer` (or of `self`, the group whose step asks).
     void keepMasksOfChain(const ImageEditorLayer& layer, std::optional<qsizetype> self = std::nullopt);
     std::optional<PlatformImage> enclosingGroupMask(const ImageEditorLayer& layer, const std::optional<QUuid>& stop);
 
@@ -252,12 +254,11 @@ private:
     // canvas.
     bool boundByTheDrawings(const ImageEditorLayer& layer, const QImage& drawing) const;
     std::vector<qsizetype> m_openGroups;
-    // Within one call only: a clipping base, a group's mask and a chain's
-    // mask are the same for every layer that asks. Each holds a canvas's
-    // bytes, so only those the layer at hand reads are kept: the last base
-    // asked for, and the masks of the groups around the layer.
+    // Within one call only: a clipping base and a chain's mask are the same
+    // for every layer that asks. Each holds a canvas's bytes, so only those
+    // the layer at hand reads are kept: the last base asked for, and the
+    // mask of the last chain, while it is the layer's own.
     std::map<qsizetype, std::optional<Canvas>> m_baseImages;
-    std::map<qsizetype, std::optional<PlatformImage>> m_groupMasks;
     std::map<std::pair<qsizetype, QUuid>, std::optional<PlatformImage>> m_chainMasks;
     // The bytes of the copies waiting in every list of this call.
     mutable qsizetype m_heldBytes = 0;

@@ -82,17 +82,10 @@ void Compositor::keepMasksOfChain(const ImageEditorLayer& layer, std::optional<q
     // not asked for again; were one asked again, it is made again.
     const std::vector<qsizetype> chain = m_tree.enclosingGroupIndices(layer, std::nullopt);
     const auto onChain = [&](qsizetype g) { return g == self || std::ranges::find(chain, g) != chain.end(); };
-    std::erase_if(m_groupMasks, [&](const auto& entry) { return !onChain(entry.first); });
     std::erase_if(m_chainMasks, [&](const auto& entry) { return !onChain(entry.first.first); });
 }
 
-const std::optional<PlatformImage>& Compositor::groupOwnMask(qsizetype group)
-{
-    auto found = m_groupMasks.find(group);
-    if (found == m_groupMasks.end())
-        found = m_groupMasks.emplace(group, combinedMaskImage(layer(group))).first;
-    return found->second;
-}
+std::optional<PlatformImage> Compositor::groupOwnMask(qsizetype group) const { return combinedMaskImage(layer(group)); }
 
 std::optional<PlatformImage> Compositor::enclosingGroupMask(const ImageEditorLayer& layer,
                                                             const std::optional<QUuid>& stop)
@@ -100,13 +93,21 @@ std::optional<PlatformImage> Compositor::enclosingGroupMask(const ImageEditorLay
     const std::vector<qsizetype> groups = enclosing(layer, stop);
     if (groups.empty())
         return std::nullopt;
-    // Siblings share the chain, so its mask is made once per call.
+    // Siblings share the chain, so its mask is made once for them.
     const auto key = std::pair(groups.front(), stop.value_or(QUuid()));
     if (const auto found = m_chainMasks.find(key); found != m_chainMasks.end())
         return found->second;
+    // One chain's mask is kept, the latest: one for each level of a deep
+    // chain, with each group's own mask beside it, held a canvas a clipping
+    // frame (40 nested frames over a 4000 x 3000 import held 2 GB). Each own
+    // mask is made as its turn comes and let go once it is in the running
+    // mask, so a chain of any depth holds three canvases while it is made;
+    // a chain asked for again (a layer above a nested group) is made again,
+    // with the same bytes.
+    m_chainMasks.clear();
     std::optional<PlatformImage> result;
     for (const qsizetype g : groups) {
-        const auto& mask = groupOwnMask(g);
+        const std::optional<PlatformImage> mask = groupOwnMask(g);
         if (!mask)
             continue;
         if (!result) {

@@ -410,7 +410,7 @@ void Compositor::compositeIsolatedGroup(qsizetype group, Canvas& backdrop, const
         return;
     const ImageEditorLayer& groupLayer = layer(group);
     keepMasksOfChain(groupLayer, group);
-    const std::optional<PlatformImage>& own = groupOwnMask(group);
+    const std::optional<PlatformImage> own = groupOwnMask(group);
     const std::optional<PlatformImage> enclosingMask = enclosingGroupMask(groupLayer, stop);
     std::optional<PlatformImage> mask = own && enclosingMask ? maskIntersection(*own, *enclosingMask)
                                         : own                ? own

@@ -6,6 +6,7 @@
 #include "document/export/ImageEditorExportScope.h"
 #include "import/ImageEditorFigmaNodeImport.h"
 #include "platform/L10n.h"
+#include "platform/LargeBufferCensus.h"
 
 #include <gtest/gtest.h>
 
@@ -191,6 +192,80 @@ TEST(FigmaNodeImport, AResponseNestedPastTheLimitImportsNothing)
     auto viewModel = test::makeViewModel(QSizeF(50, 50));
     EXPECT_TRUE(importFigmaNodePlan(*viewModel, plan, std::nullopt));
     EXPECT_EQ(ImageEditorLayerNesting::deepest(viewModel->document.get().layers), limit);
+}
+
+// `depth` clipping frames, each 20 inside the one around it, each holding a
+// strip 30 high that reaches past its right edge, the next frame, and above
+// that a small square: the square's chain is asked for again after the
+// levels within it were drawn. What each level holds is small, so what
+// grows with the depth is the clips. The design is 90 % of `canvas`, so it is placed
+// unscaled, 5 % in from the top left.
+NiltFigmaNodeImportPlan nestedClippingFramesPlan(int depth, QSizeF canvas)
+{
+    NiltFigmaNodeImportPlan plan;
+    plan.rootSourceID = u"f0"_qs;
+    std::vector<NiltFigmaNodeImportItem> squares;
+    std::optional<QString> parent;
+    NiltFigmaPlanRect frame{0, 0, canvas.width() * 0.9, canvas.height() * 0.9};
+    for (int level = 0; level < depth; ++level) {
+        const QString id = u"f%1"_qs.arg(level);
+        NiltFigmaNodeImportItem group = figmaNodeImportPlanned(id, NiltFigmaNodeTargetKind::group, parent);
+        group.frame = frame;
+        group.clipsContent = true;
+        plan.items.push_back(group);
+        NiltFigmaNodeImportItem fill = figmaNodeImportPlanned(id + u"fill"_qs, NiltFigmaNodeTargetKind::rectangle, id);
+        fill.frame = NiltFigmaPlanRect{frame.x + 10, frame.y + 10, frame.width, 30};
+        fill.solidFill = NiltFigmaPlanColor{0, level % 2 ? 1.0 : 0.0, level % 2 ? 0.0 : 1.0, 1};
+        plan.items.push_back(fill);
+        NiltFigmaNodeImportItem square = figmaNodeImportPlanned(id + u"top"_qs, NiltFigmaNodeTargetKind::rectangle, id);
+        square.frame = NiltFigmaPlanRect{frame.x + 12, frame.y + 12, 4, 4};
+        square.solidFill = NiltFigmaPlanColor{1, 0, 0, 1};
+        squares.push_back(square);
+        parent = id;
+        frame = {frame.x + 20, frame.y + 20, frame.width - 40, frame.height - 40};
+    }
+    plan.items.insert(plan.items.end(), squares.begin(), squares.end());
+    return plan;
+}
+
+// Each clipping frame's clip is a canvas's bytes while the composite draws
+// within it; an import of frames nested any depth holds those of one chain
+// at a time, the same for three levels as for twenty, and draws each level
+// clipped by all the frames around it.
+TEST(FigmaNodeImport, NestedClippingFramesHoldTheCanvasesOfOneChainAtAnyDepth)
+{
+    const QSizeF canvas(2000, 1500);
+    const auto peakCanvases = [&](int depth, PlatformImage& picture) {
+        auto viewModel = test::makeViewModel(canvas);
+        const NiltFigmaNodeImportPlan plan = nestedClippingFramesPlan(depth, canvas);
+        LargeBufferCensus::restartPeak();
+        const std::int64_t before = LargeBufferCensus::bytesHeld();
+        EXPECT_TRUE(importFigmaNodePlan(*viewModel, plan, std::nullopt));
+        const double peak =
+            double(LargeBufferCensus::peakBytesHeld() - before) / (canvas.width() * canvas.height() * 4);
+        picture = viewModel->currentImage();
+        return peak;
+    };
+    PlatformImage shallow;
+    PlatformImage deep;
+    const double shallowPeak = peakCanvases(3, shallow);
+    const double deepPeak = peakCanvases(20, deep);
+    EXPECT_LE(deepPeak, shallowPeak + 1) << "three levels: " << shallowPeak;
+    ASSERT_TRUE(deep.hasBitmap());
+    // Between a frame's edge and the next frame its own strip shows, with
+    // its square drawn after the levels within; past a frame's right edge
+    // the strip is clipped and the level around it shows.
+    const auto at = [&](double x, double y) { return deep.bitmap.pixelColor(int(100 + x), int(75 + y)).rgba(); };
+    const auto fillOf = [](int level) { return level % 2 ? 0xff00ff00u : 0xff0000ffu; };
+    for (int level = 0; level < 20; ++level) {
+        SCOPED_TRACE(level);
+        const double edge = 20 * level;
+        EXPECT_EQ(at(edge + 11, edge + 18), fillOf(level)) << "the level's strip";
+        EXPECT_EQ(at(edge + 13, edge + 13), 0xffff0000u) << "its square";
+    }
+    const double innermostRight = 20 * 19 + 1800 - 40 * 19;
+    EXPECT_EQ(at(innermostRight - 5, 20 * 19 + 15), fillOf(19));
+    EXPECT_EQ(at(innermostRight + 5, 20 * 19 + 15), fillOf(18)) << "the innermost strip clipped by its frame";
 }
 
 } // namespace

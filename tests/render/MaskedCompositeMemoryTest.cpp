@@ -168,11 +168,11 @@ double peakCanvasesOfComposite(const ImageEditorDocument& document)
 // A group's masks and each layer placed over the canvas under them are a
 // canvas's bytes each. The composite holds the ones the layer at hand
 // reads, and lets go of the rest as it goes: never one per group, nor one
-// per layer drawn. The bound is the picture, a layer placed, and three for
-// each level of the deepest chain (its groups' own masks, the chain's, one
-// made on the way), however many groups and layers there are. Every layer
-// kept where the walk left it, or every group's masks kept to the end,
-// holds several times that.
+// per layer drawn, nor one per level of a chain. The bound is the picture,
+// a layer placed, the chain's mask, and while a chain's mask is made its
+// running mask, a group's own and their intersection, however many groups
+// there are and however deep. Each level's own mask kept while the levels
+// within it are drawn held a canvas a level.
 TEST(MaskedCompositeMemory, AMaskedGroupsCompositeHoldsTheCanvasesOfOneChain)
 {
     const QSizeF canvas(2000, 1500);
@@ -181,11 +181,12 @@ TEST(MaskedCompositeMemory, AMaskedGroupsCompositeHoldsTheCanvasesOfOneChain)
         int across;
         int nested;
     };
-    for (const Case& c : {Case{"sixteen masked groups side by side", 16, 0},
-                          Case{"four groups each masked four deep", 4, 3}, Case{"one group masked eight deep", 1, 7}}) {
+    for (const Case& c :
+         {Case{"sixteen masked groups side by side", 16, 0}, Case{"four groups each masked four deep", 4, 3},
+          Case{"one group masked eight deep", 1, 7}, Case{"two groups each masked twenty-four deep", 2, 23}}) {
         SCOPED_TRACE(c.what);
         const ImageEditorDocument document = maskedGroupsDocument(canvas, c.across, c.nested);
-        EXPECT_LE(peakCanvasesOfComposite(document), 2 + 3 * (c.nested + 1));
+        EXPECT_LE(peakCanvasesOfComposite(document), 6);
     }
 }
 
