@@ -718,6 +718,8 @@ void NiltExternalDocumentOpenCoordinator::install(const std::shared_ptr<LoadCont
         fail(load, std::nullopt);
         return;
     }
+    if (services_.hasRoomToShowOpened && !services_.hasRoomToShowOpened())
+        return failShortOfMemory(load);
     ImageEditorViewModel& viewModel = *load->viewModel;
     switch (load->kind) {
     case NiltExternalDocumentKind::nativeProject:

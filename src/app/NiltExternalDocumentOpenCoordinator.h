@@ -95,6 +95,11 @@ public:
             installPSDDocument;
         std::function<void(ImageEditorViewModel&, ImageEditorDocument)> installImageDocument;
         std::function<void(ImageEditorViewModel&, ImageEditorDocument)> installEditableSVGDocument;
+        // Whether the window has room to take the opened document in and go
+        // on drawing: the libraries under it crash on an allocation they are
+        // refused, so an open whose decoding left too little is refused as
+        // one that ran short itself. Unset, there is room.
+        std::function<bool()> hasRoomToShowOpened;
         // Tells the user over the window that an open failed, after the
         // status line says so; the message is the status text.
         std::function<void(ImageEditorViewModel&, const QString& message)> reportOpenFailure;

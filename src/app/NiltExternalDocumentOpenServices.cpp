@@ -9,6 +9,7 @@
 #include "formats/svg/NiltEditableSVGImporter.h"
 #include "platform/ImageCodecs.h"
 #include "platform/ImageLimits.h"
+#include "platform/MemoryHeadroom.h"
 #include "project/ImageEditorOpenedDocumentInstalling.h"
 
 #include <new>
@@ -68,6 +69,8 @@ NiltExternalDocumentOpenCoordinator::Services NiltExternalDocumentOpenCoordinato
             return std::unexpected(errorDescription(opened.error()));
         return OpenedPSDLayers{std::move(opened->document), opened->findings};
     };
+    // The window's share, as the work that made the document left it.
+    services.hasRoomToShowOpened = [] { return MemoryHeadroom::has(MemoryHeadroom::windowsShareBytes); };
     services.decodeFlattenedPSD = [](const QByteArray& bytes) { return ImageEditorPSDCodec::compositeImage(bytes); };
     services.decodeProject = [](QByteArray bytes) { return nilt::decodeProject(std::move(bytes)); };
     services.readProject = [](const QString& path) {

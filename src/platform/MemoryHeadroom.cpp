@@ -2,6 +2,8 @@
 
 #include <sys/mman.h>
 
+#include <new>
+
 namespace nilt::MemoryHeadroom {
 
 bool has(std::size_t bytes) noexcept
@@ -15,6 +17,12 @@ bool has(std::size_t bytes) noexcept
         return false;
     ::munmap(probe, bytes);
     return true;
+}
+
+void requireRoomBesideTheWindow(std::size_t bytes)
+{
+    if (!has(bytes + windowsShareBytes))
+        throw std::bad_alloc();
 }
 
 } // namespace nilt::MemoryHeadroom

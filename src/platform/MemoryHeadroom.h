@@ -11,4 +11,16 @@ namespace nilt::MemoryHeadroom {
 // refused; work that can wait or be refused whole asks first instead.
 [[nodiscard]] bool has(std::size_t bytes) noexcept;
 
+// What work off the window's thread leaves free for it: the paints, the
+// icons drawn anew and an idle step the window runs meanwhile (an idle
+// step's room). A worker that makes many small things (the layers of a file
+// of thousands) takes the memory a little at a time, so the window's next
+// allocation, not the worker's, was the one refused, and ended the program.
+inline constexpr std::size_t windowsShareBytes = std::size_t(24) << 20;
+
+// Throws std::bad_alloc unless `bytes` could be had with the window's share
+// still free beside them: for a worker to ask at intervals of what it makes,
+// so that it is refused first.
+void requireRoomBesideTheWindow(std::size_t bytes = 0);
+
 } // namespace nilt::MemoryHeadroom

@@ -124,6 +124,8 @@ struct OpenFixture {
     int windowsOpened = 0;
     std::vector<std::function<void()>> pendingQuestions;
     bool asksQuestion = false;
+    // Whether the window has room to take an opened document in.
+    bool roomToShow = true;
     std::optional<QString> figmaLink;
     std::shared_ptr<std::atomic<int>> compositeDecodes = std::make_shared<std::atomic<int>>(0);
 
@@ -228,6 +230,7 @@ struct OpenFixture {
             EXPECT_EQ(&vm, &viewModel);
             alerts.push_back(message);
         };
+        services.hasRoomToShowOpened = [this] { return roomToShow; };
         services.loadingPresentationDelay = loadingPresentationDelay;
         coordinator = std::make_unique<Coordinator>(
             [this](ImageEditorViewModel&, std::function<void()> proceed) {

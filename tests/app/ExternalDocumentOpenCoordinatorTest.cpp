@@ -176,6 +176,44 @@ TEST(ExternalDocumentOpenCoordinator, WorkShortOfMemoryEndsInTheFilesMemoryMessa
     EXPECT_FALSE(f.installed[0].flattened);
 }
 
+// Decoded whole, but with too little room left for the window to take it
+// in: refused as an open that ran short, the window's document kept and what
+// was decoded let go; with room again the same files open.
+TEST(ExternalDocumentOpenCoordinator, ADocumentTheWindowHasNoRoomToShowIsRefusedInTheFilesMemoryMessage)
+{
+    OpenFixture f;
+    f.coordinator->attach(f.viewModel);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* statusKey;
+    } cases[] = {
+        {"room.png", "3x2", "imageEditor.status.imageOpenFailedWithReason"},
+        {"room.svg", "<svg ok/>", "imageEditor.status.editableSVGOpenFailedWithReason"},
+        {"layers.psd", "layered", "imageEditor.status.psdOpenFailedWithReason"},
+        {"flattened.psd", "composite", "imageEditor.status.psdOpenFailedWithReason"},
+        {"room.json", "project", "imageEditor.status.projectOpenFailedWithReason"},
+    };
+    f.roomToShow = false;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes.constData());
+        f.coordinator->open(f.add(QString::fromUtf8(c.name), c.bytes));
+        ASSERT_TRUE(f.waitUntilIdle());
+        EXPECT_EQ(f.viewModel.workspace.statusText.get(),
+                  failureStatus(QString::fromUtf8(c.statusKey),
+                                L10n::format(QStringLiteral("imageEditor.error.fileTooLarge"), c.name)));
+        EXPECT_FALSE(f.coordinator->presentation.get());
+    }
+    EXPECT_TRUE(f.installed.empty());
+    EXPECT_EQ(f.viewModel.document.get().sourceName, QStringLiteral("before"));
+    f.roomToShow = true;
+    for (const auto& c : cases) {
+        f.coordinator->open(f.add(QString::fromUtf8(c.name), c.bytes));
+        ASSERT_TRUE(f.waitUntilIdle());
+    }
+    EXPECT_EQ(f.installed.size(), std::size(cases));
+}
+
 TEST(ExternalDocumentOpenCoordinator, AFileOfNoKindIsReportedNotDropped)
 {
     OpenFixture f;

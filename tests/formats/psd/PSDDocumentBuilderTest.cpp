@@ -2,11 +2,14 @@
 #include "PSDTestFiles.h"
 
 #include "formats/psd/PSDDocumentBuilder.h"
+#include "platform/MemoryHeadroom.h"
+#include "support/AddressSpaceCap.h"
 
 #include <QThreadPool>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <new>
 
 namespace nilt {
@@ -93,6 +96,60 @@ TEST(PSDDocumentBuilder, AnAllocationThatFailsOnAnyThreadIsThrownOrTheDocumentIs
         }
     }
     EXPECT_GT(thrown, 0);
+}
+
+// Many small layers, whose pixels and records together take a few MB.
+QByteArray psdOfManySmallLayers(int count)
+{
+    test::psd::File file;
+    file.width = 256;
+    file.height = 256;
+    std::vector<test::psd::Layer> layers;
+    for (int i = 0; i < count; ++i) {
+        test::psd::Layer layer;
+        layer.name = QStringLiteral("Layer %1").arg(i);
+        layer.top = (i * 13) % 240;
+        layer.left = (i * 7) % 240;
+        layer.bottom = layer.top + 16;
+        layer.right = layer.left + 16;
+        layer.channels = {{-1, test::psd::plane(256, 255)},
+                          {0, test::psd::plane(256, std::uint8_t(i))},
+                          {1, test::psd::plane(256, std::uint8_t(3 * i))},
+                          {2, test::psd::plane(256, std::uint8_t(7 * i))}};
+        layers.push_back(layer);
+    }
+    file.layers = std::move(layers);
+    return test::psd::build(file);
+}
+
+// In the test's own process: each outcome its exit code.
+[[noreturn]] void openManyLayersBesideTheWindowsShare()
+{
+    const QByteArray bytes = psdOfManySmallLayers(600);
+    // Once with room, so that the helper threads and their heaps are made.
+    const auto first = PSDDocumentBuilder::openDocument(bytes, QStringLiteral("many.psd"));
+    if (!first || first->layers.size() != 600)
+        std::_Exit(3);
+    // Room for the whole open, but not for it and the window's share.
+    if (!test::capAddressSpace(MemoryHeadroom::windowsShareBytes - (std::size_t(8) << 20)))
+        std::_Exit(4);
+    try {
+        (void)PSDDocumentBuilder::openDocument(bytes, QStringLiteral("many.psd"));
+        std::_Exit(5);
+    } catch (const std::bad_alloc&) {}
+    // Refused before it took what the window needs.
+    std::_Exit(MemoryHeadroom::has(std::size_t(8) << 20) ? 0 : 6);
+}
+
+// The layers made on the helper threads leave the window's share free: a
+// file of many small layers took the memory a little at a time, and the
+// window's next paint, refused, ended the program.
+TEST(PSDDocumentBuilder, ManyLayersAreRefusedBeforeTheyTakeTheWindowsShare)
+{
+    if (!test::addressSpaceCapShowsAnything)
+        GTEST_SKIP() << "the address space cannot be capped under AddressSanitizer";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(openManyLayersBesideTheWindowsShare(), testing::ExitedWithCode(0), "");
 }
 
 } // namespace
