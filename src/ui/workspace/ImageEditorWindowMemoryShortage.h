@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/ImageEditorMemoryShortage.h"
+#include "platform/MemoryHeadroom.h"
 
 #include <cstddef>
 
@@ -26,8 +27,9 @@ namespace ImageEditorWindowMemoryShortage {
 // fail, so the window is not begun without it.
 inline constexpr std::size_t windowRoomBytes = std::size_t(100) << 20;
 // What a part built in an idle moment, or a sheet made on demand, takes
-// (under 2 MB measured) with the paints and a first action after it.
-inline constexpr std::size_t idleStepRoomBytes = std::size_t(24) << 20;
+// (under 2 MB measured) with the paints and a first action after it: the
+// share workers leave the window.
+inline constexpr std::size_t idleStepRoomBytes = MemoryHeadroom::windowsShareBytes;
 // How long a step put off for want of room waits before it asks again:
 // memory comes back only as the user closes or undoes something.
 inline constexpr int idleStepRetryMs = 1000;
