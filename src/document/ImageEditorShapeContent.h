@@ -98,7 +98,9 @@ struct ImageEditorShapeContent {
 
     // The vector mask of a closed path shape: opaque white inside (outside
     // when inverted). Nothing for other shapes, fewer than three anchors or
-    // a size that is not positive. Uses the content as stored.
+    // a size that is not positive. Uses the content as stored. Made for the
+    // content, inversion and size a second time, it is kept for the next
+    // composites (a few, within a memory budget).
     [[nodiscard]] std::optional<PlatformImage> vectorMaskImage(bool inverted, QSizeF size) const;
     // The alpha byte that image holds at `pixel`, its one pixel drawn alone,
     // and 255 where there is no image (the layer shows unmasked): a hover
@@ -123,5 +125,9 @@ struct ImageEditorShapeContent {
     ~ImageEditorShapeContent();
     friend bool operator==(const ImageEditorShapeContent& a, const ImageEditorShapeContent& b);
 };
+
+// How many vector masks vectorMaskImage has rasterised in this process, not
+// taken from those kept: what a test counts.
+[[nodiscard]] std::uint64_t vectorMaskImagesMade();
 
 } // namespace nilt

@@ -13,6 +13,7 @@
 #include "pixels/ImageRowSpans.h"
 #include "platform/ImageLimits.h"
 #include "platform/LargeImageBuffer.h"
+#include "platform/ParallelRows.h"
 #include "platform/WorkingFormat.h"
 
 #include <QPainter>
@@ -21,7 +22,10 @@
 #include <QPen>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <deque>
+#include <mutex>
 #include <utility>
 
 namespace nilt {
@@ -521,17 +525,15 @@ void drawSanitizedShape(QPainter& painter, const ImageEditorShapeContent& s, con
 
 } // namespace
 
-std::optional<PlatformImage> ImageEditorShapeContent::vectorMaskImage(bool inverted, QSizeF size) const
+namespace {
+
+std::optional<PlatformImage> rasterisedVectorMask(const ImageEditorShapeContent& content, bool inverted, QSizeF size)
 {
-    if (kind != ImageEditorShapeKind::path || !isPathClosed)
-        return std::nullopt;
-    if (resolvedPathAnchors().size() < 3 || !(size.width() > 0) || !(size.height() > 0))
-        return std::nullopt;
-    if (hasPathComponents(*this))
-        return pathComponentMaskImage(*this, inverted, size.width(), size.height());
+    if (hasPathComponents(content))
+        return pathComponentMaskImage(content, inverted, size.width(), size.height());
     return ImageEditorImageProcessing::renderedImage(size, [&](QPainter& painter, const QRectF& rect) {
         painter.setRenderHint(QPainter::Antialiasing, true);
-        QPainterPath path = bezierPath();
+        QPainterPath path = content.bezierPath();
         if (inverted) {
             QPainterPath outside;
             outside.addRect(rect);
@@ -542,6 +544,89 @@ std::optional<PlatformImage> ImageEditorShapeContent::vectorMaskImage(bool inver
         painter.fillPath(path, Qt::white);
     });
 }
+
+// Every composite of a layer with a vector mask rasterised its path again,
+// and an edit anywhere in the document paid for it. The coverage reads the
+// content (every field compared, as the path, its components and the
+// closing all play in it), the inversion and the layer bitmap's size in
+// points (its pixels follow from that alone); the path lies in the bitmap's
+// own coordinates, so a layer moved on the canvas keeps its mask. Kept as
+// the feathered masks are: most recent first, a few within a memory budget,
+// the newest always kept; layers render from worker threads too. A mask is
+// kept from its second rasterisation on, as a drawn shape is: a composite
+// of sixteen groups, each masked over the whole canvas, held a canvas for
+// each where it holds those of one chain otherwise, and most masks made
+// once (an export's, an import's) are never asked for again.
+struct KeptVectorMask {
+    ImageEditorShapeContent content;
+    bool inverted = false;
+    QSizeF size;
+    std::optional<PlatformImage> result;
+};
+constexpr std::size_t keptVectorMaskCount = 8;
+constexpr qsizetype keptVectorMaskBytes = qsizetype(256) << 20;
+std::mutex keptVectorMasksMutex;
+std::deque<KeptVectorMask> keptVectorMasks;
+// The masks rasterised once and not kept, their results left out.
+constexpr std::size_t seenVectorMaskCount = 32;
+std::deque<KeptVectorMask> seenVectorMasks;
+std::atomic<std::uint64_t> vectorMasksMade = 0;
+
+bool sameVectorMask(const KeptVectorMask& kept, const ImageEditorShapeContent& content, bool inverted, QSizeF size)
+{
+    return kept.inverted == inverted && kept.size.width() == size.width() && kept.size.height() == size.height()
+           && kept.content == content;
+}
+
+} // namespace
+
+std::optional<PlatformImage> ImageEditorShapeContent::vectorMaskImage(bool inverted, QSizeF size) const
+{
+    if (kind != ImageEditorShapeKind::path || !isPathClosed)
+        return std::nullopt;
+    if (resolvedPathAnchors().size() < 3 || !(size.width() > 0) || !(size.height() > 0))
+        return std::nullopt;
+    {
+        const std::lock_guard lock(keptVectorMasksMutex);
+        const auto it = std::ranges::find_if(
+            keptVectorMasks, [&](const KeptVectorMask& kept) { return sameVectorMask(kept, *this, inverted, size); });
+        if (it != keptVectorMasks.end()) {
+            KeptVectorMask hit = std::move(*it);
+            keptVectorMasks.erase(it);
+            keptVectorMasks.push_front(std::move(hit));
+            return keptVectorMasks.front().result;
+        }
+    }
+    vectorMasksMade.fetch_add(1, std::memory_order_relaxed);
+    std::optional<PlatformImage> made = rasterisedVectorMask(*this, inverted, size);
+    // Made for a reading asked to stop, or refused its bitmap, the mask is
+    // not one to keep.
+    if (!made || ParallelRowsStop::isAsked())
+        return made;
+    const std::lock_guard lock(keptVectorMasksMutex);
+    const auto seen = std::ranges::find_if(
+        seenVectorMasks, [&](const KeptVectorMask& kept) { return sameVectorMask(kept, *this, inverted, size); });
+    if (seen == seenVectorMasks.end()) {
+        seenVectorMasks.push_front({*this, inverted, size, std::nullopt});
+        if (seenVectorMasks.size() > seenVectorMaskCount)
+            seenVectorMasks.pop_back();
+        return made;
+    }
+    seenVectorMasks.erase(seen);
+    keptVectorMasks.push_front({*this, inverted, size, made});
+    qsizetype bytes = 0;
+    for (auto it = keptVectorMasks.begin(); it != keptVectorMasks.end(); ++it) {
+        bytes += it->result->bitmap.sizeInBytes();
+        if (it != keptVectorMasks.begin()
+            && (bytes > keptVectorMaskBytes || std::size_t(it - keptVectorMasks.begin()) >= keptVectorMaskCount)) {
+            keptVectorMasks.erase(it, keptVectorMasks.end());
+            break;
+        }
+    }
+    return made;
+}
+
+std::uint64_t vectorMaskImagesMade() { return vectorMasksMade.load(std::memory_order_relaxed); }
 
 std::optional<std::uint8_t> ImageEditorShapeContent::vectorMaskAlphaAt(bool inverted, QSizeF size, QPoint pixel) const
 {

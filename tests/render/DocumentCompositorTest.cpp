@@ -573,6 +573,80 @@ TEST(DocumentCompositor, AnUnchangedFeatheredMaskIsBlurredOnceAcrossComposites)
     }
 }
 
+// A vector mask's coverage is the layer's alone too: rasterised for its
+// path, inversion and the layer bitmap's size by the first two composites
+// (a mask asked for once is not kept), by none after, whatever else
+// changes; a layer moved keeps it (the path lies in the bitmap's
+// coordinates).
+TEST(DocumentCompositor, AnUnchangedVectorMaskIsRasterisedOnceAcrossComposites)
+{
+    const QSizeF canvas(46, 6);
+    ImageEditorShapeContent path;
+    path.kind = ImageEditorShapeKind::path;
+    path.isPathClosed = true;
+    path.pathPoints = {{0, 0}, {23, 0}, {23, 6}, {0, 6}};
+    ImageEditorLayer masked = pixelLayer(filled(46, 6, red));
+    masked.vectorMask = path;
+    ImageEditorDocument document = documentOf(canvas, {pixelLayer(filled(46, 6, white)), masked});
+    const auto madeBy = [](const std::function<void()>& work) {
+        const std::uint64_t before = vectorMaskImagesMade();
+        work();
+        return vectorMaskImagesMade() - before;
+    };
+    PlatformImage first;
+    EXPECT_EQ(madeBy([&] { first = renderedImage(document); }), 1u);
+    EXPECT_EQ(madeBy([&] { EXPECT_TRUE(samePixels(renderedImage(document), first)); }), 1u) << "kept";
+    EXPECT_EQ(pixelAt(first, 22, 3), red);
+    EXPECT_EQ(pixelAt(first, 23, 3), white);
+    EXPECT_EQ(madeBy([&] {
+                  for (int i = 0; i < 3; ++i)
+                      EXPECT_TRUE(samePixels(renderedImage(document), first));
+              }),
+              0u);
+    document.layers.edit(0).image = filled(46, 6, blue);
+    document.layers.edit(1).opacity = 0.5;
+    EXPECT_EQ(madeBy([&] { (void)renderedImage(document); }), 0u) << "another layer, the opacity";
+    document.layers.edit(1).opacity = 1;
+    document.layers.edit(1).frame.translate(1, 0);
+    EXPECT_EQ(madeBy([&] { (void)renderedImage(document); }), 0u) << "moved";
+    document.layers.edit(1).frame.translate(-1, 0);
+
+    struct Change {
+        const char* label;
+        std::function<void(ImageEditorLayer&)> apply;
+        int column; // of a pixel the changed mask decides
+        Pixel expected;
+    };
+    const std::vector<Change> changes = {
+        {"path",
+         [](ImageEditorLayer& layer) {
+             layer.vectorMask.edit().pathPoints[1].setX(30);
+             layer.vectorMask.edit().pathPoints[2].setX(30);
+         },
+         27, red},
+        {"another subpath",
+         [](ImageEditorLayer& layer) {
+             layer.vectorMask.edit().pathSubpaths = {{{{36, 0}}, {{44, 0}}, {{44, 6}}, {{36, 6}}}};
+         },
+         40, red},
+        {"inverted", [](ImageEditorLayer& layer) { layer.isVectorMaskInverted = true; }, 40, blue},
+        {"frame and bitmap resized",
+         [](ImageEditorLayer& layer) {
+             layer.image = filled(38, 6, red);
+             layer.frame = QRectF(0, 0, 38, 6);
+         },
+         33, red},
+    };
+    for (const Change& change : changes) {
+        change.apply(document.layers.edit(1));
+        PlatformImage changed;
+        EXPECT_EQ(madeBy([&] { changed = renderedImage(document); }), 1u) << change.label;
+        EXPECT_EQ(pixelAt(changed, change.column, 3), change.expected) << change.label;
+        EXPECT_EQ(madeBy([&] { (void)renderedImage(document); }), 1u) << change.label;
+        EXPECT_EQ(madeBy([&] { (void)renderedImage(document); }), 0u) << change.label;
+    }
+}
+
 TEST(DocumentCompositor, NestingToTheDocumentLimitDrawsAndAbsurdDepthIsCutOff)
 {
     // Isolated groups each inside the one before: as deep as a document may
