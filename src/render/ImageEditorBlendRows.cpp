@@ -16,6 +16,8 @@
 
 #if defined(__GNUC__) && defined(__x86_64__)
 #include "platform/ProcessorFeatures.h"
+#include "render/ImageEditorBlendHalves.h"
+#include "render/ImageEditorOpaqueBlendBytes.h"
 #include "render/ImageEditorOpaqueTies.h"
 #include "render/ImageEditorWideBlendProducts.h"
 #endif
@@ -26,6 +28,12 @@ namespace {
 
 using M = ImageEditorBlendMode;
 #if defined(__GNUC__) && defined(__x86_64__)
+using ImageEditorBlendHalves::halvesDecidedInDoubles;
+using ImageEditorOpaqueBlendBytes::hasOpaqueBytes;
+using ImageEditorOpaqueBlendBytes::hasOpaqueTies;
+using ImageEditorOpaqueBlendBytes::hasOpaqueTiesEight;
+using ImageEditorOpaqueBlendBytes::opaqueBytes;
+using ImageEditorOpaqueBlendBytes::opaqueBytesEight;
 using ImageEditorWideBlendProducts::hasProductTies;
 using ImageEditorWideBlendProducts::hasWideProduct;
 #endif
@@ -150,10 +158,6 @@ inline void compositePixelAtFullOpacity(uint8_t* b, const uint8_t* s)
 #if defined(__GNUC__) && defined(__x86_64__)
 #define NILT_BLEND_ROWS_AVX2 1
 
-// What modeEight's doubles add to opacity × K / 255 (within ±255) before
-// they truncate it.
-constexpr double halvesShift = 512;
-
 // Eight source pixels over eight backdrop pixels, with K, b' and s' of each
 // in 32-bit lanes as modeEight lays them out: lane j of vector 2h + q is
 // channel j % 4 of pixel 2h + q + 4 × (j / 4), so that the packs put them
@@ -235,44 +239,6 @@ inline void blendTiesByFormula(uint8_t* b, const uint8_t* s, const uint8_t* orig
     }
 }
 
-// The modes whose result over opaque pairs at full opacity is a byte
-// operation of the two pixels: K / 255 comes out whole, so the formula's
-// value is the operation's byte exactly.
-constexpr bool hasOpaqueBytes(ImageEditorBlendMode mode)
-{
-    return mode == M::darken || mode == M::lighten || mode == M::difference || mode == M::linearDodge
-           || mode == M::linearBurn || mode == M::subtract;
-}
-
-// Four opaque pairs in such a mode at full opacity, alpha 255.
-template <ImageEditorBlendMode Mode>
-__attribute__((target("sse4.1"), always_inline)) inline __m128i opaqueBytes(__m128i b, __m128i s)
-{
-    __m128i r;
-    if constexpr (Mode == M::darken)
-        r = _mm_min_epu8(b, s);
-    else if constexpr (Mode == M::lighten)
-        r = _mm_max_epu8(b, s);
-    else if constexpr (Mode == M::difference)
-        r = _mm_or_si128(_mm_subs_epu8(b, s), _mm_subs_epu8(s, b));
-    else if constexpr (Mode == M::linearDodge)
-        r = _mm_adds_epu8(b, s);
-    else if constexpr (Mode == M::linearBurn)
-        r = _mm_subs_epu8(b, _mm_xor_si128(s, _mm_set1_epi8(char(0xFF))));
-    else
-        r = _mm_subs_epu8(b, s);
-    return _mm_or_si128(r, _mm_set1_epi32(int(0xFF000000u)));
-}
-
-// Eight such pairs, the two halves of each vector apart (byte operations,
-// none reaching across pixels).
-template <ImageEditorBlendMode Mode>
-__attribute__((target("avx2"), always_inline)) inline __m256i opaqueBytesEight(__m256i b, __m256i s)
-{
-    return _mm256_set_m128i(opaqueBytes<Mode>(_mm256_extracti128_si256(b, 1), _mm256_extracti128_si256(s, 1)),
-                            opaqueBytes<Mode>(_mm256_castsi256_si128(b), _mm256_castsi256_si128(s)));
-}
-
 // A separable mode eight pixels at a time, at any opacity. The formula's
 // value × 255 is, exactly, b' + opacity × K / 255 with the whole number
 //   K = (255 − Ab) s' + P − As b'
@@ -294,8 +260,8 @@ __attribute__((target("avx2"))) int modeEight(uint8_t* backdrop, const uint8_t* 
     const __m256 scale = _mm256_set1_ps(float(opacity / 255));
     const __m256 nearHalfDistance = _mm256_set1_ps(0.5f - 4e-4f);
     const __m256d step = _mm256_set1_pd(opacity / 255);
-    const __m256d halfUp = _mm256_set1_pd(0.5 + PixelMath::blendHalfNoise + halvesShift);
-    const __m256i unshift = _mm256_set1_epi32(int(halvesShift));
+    const __m256d halfUp = _mm256_set1_pd(0.5 + PixelMath::blendHalfNoise + ImageEditorBlendHalves::halvesShift);
+    const __m256i unshift = _mm256_set1_epi32(int(ImageEditorBlendHalves::halvesShift));
     const __m256 signBit = _mm256_set1_ps(-0.0f);
     const bool full = opacity >= 1;
     const __m256i alphaBits = _mm256_set1_epi32(int(0xFF000000u));
@@ -307,7 +273,8 @@ __attribute__((target("avx2"))) int modeEight(uint8_t* backdrop, const uint8_t* 
             if (full) {
                 const __m256i source8 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
                 const __m256i backdrop8 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b));
-                if (_mm256_testc_si256(_mm256_and_si256(source8, backdrop8), alphaBits)) {
+                if (_mm256_testc_si256(_mm256_and_si256(source8, backdrop8), alphaBits)
+                    && !hasOpaqueTiesEight<Mode>(backdrop8, source8)) {
                     _mm256_storeu_si256(reinterpret_cast<__m256i*>(b), opaqueBytesEight<Mode>(backdrop8, source8));
                     continue;
                 }
@@ -467,7 +434,7 @@ __attribute__((target("sse4.1"))) int modeFourWeightedAs(uint8_t* backdrop, cons
             continue;
         const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
         if constexpr (hasOpaqueBytes(Mode)) {
-            if (full && _mm_testc_si128(_mm_and_si128(src, dst), alphaBits)) {
+            if (full && _mm_testc_si128(_mm_and_si128(src, dst), alphaBits) && !hasOpaqueTies<Mode>(dst, src)) {
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(b), opaqueBytes<Mode>(dst, src));
                 continue;
             }
@@ -532,56 +499,6 @@ int modeFourWeighted(uint8_t* backdrop, const uint8_t* source, int count, const 
     return modeFourWeightedAs<Mode, FourForm::truncated>(backdrop, source, count, weights);
 }
 
-// Whether k × step, for every whole k within ±65025, lies well clear of the
-// values that the formula's half rule turns (just short of each half),
-// four k at a time: an opacity is looked at in a few tens of microseconds.
-__attribute__((target("avx2"))) bool clearOfRoundingEdges(double step)
-{
-    // A thousand times the noise of either rounding.
-    const __m256d margin = _mm256_set1_pd(1e-10);
-    const __m256d upperMargin = _mm256_set1_pd(1 - 1e-10);
-    // As modeEight rounds them.
-    const __m256d shift = _mm256_set1_pd(0.5 + PixelMath::blendHalfNoise + halvesShift);
-    const __m256d steps = _mm256_set1_pd(step);
-    __m256d near = _mm256_setzero_pd();
-    __m128i k = _mm_setr_epi32(-65025, -65024, -65023, -65022);
-    const __m128i four = _mm_set1_epi32(4);
-    for (int first = -65025; first <= 65025; first += 4, k = _mm_add_epi32(k, four)) {
-        const __m256d value = _mm256_add_pd(_mm256_mul_pd(_mm256_cvtepi32_pd(k), steps), shift);
-        const __m256d fraction = _mm256_sub_pd(value, _mm256_cvtepi32_pd(_mm256_cvttpd_epi32(value)));
-        near = _mm256_or_pd(near, _mm256_or_pd(_mm256_cmp_pd(fraction, margin, _CMP_LT_OQ),
-                                               _mm256_cmp_pd(fraction, upperMargin, _CMP_GT_OQ)));
-    }
-    return _mm256_movemask_pd(near) == 0;
-}
-
-// Whether modeEight's doubles round every lane as the formula does at this
-// opacity. Its value × 255 is b' + opacity × K / 255 for a whole K within
-// ±65025; both it and the doubles land within 1e-12 of that, and it counts
-// a value within blendHalfNoise of a half as the half. So the two differ only
-// where some K puts the value within their noise of that edge, just short of
-// a half: for an opacity of a few digits or of a whole byte none does (a
-// value is a half or a step of at least 1 / 65025 from one), and each
-// opacity met is looked at once, over every K.
-bool halvesDecidedInDoubles(double opacity)
-{
-    constexpr std::size_t kept = 256;
-    static std::mutex mutex;
-    static std::vector<std::pair<double, bool>> checked;
-    {
-        const std::lock_guard lock(mutex);
-        for (const auto& [seen, clear] : checked) {
-            if (seen == opacity)
-                return clear;
-        }
-    }
-    const bool clear = clearOfRoundingEdges(opacity / 255);
-    const std::lock_guard lock(mutex);
-    if (checked.size() >= kept)
-        checked.erase(checked.begin());
-    checked.emplace_back(opacity, clear);
-    return clear;
-}
 #endif
 
 #if defined(NILT_BLEND_ROWS_AVX2)
