@@ -1,0 +1,68 @@
+#pragma once
+
+#include "render/CompositeBandRoom.h"
+#include "render/LaidRowPlaces.h"
+
+#include <QtGlobal>
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <utility>
+#include <vector>
+
+namespace nilt::compositing {
+
+struct BlendPlan;
+
+// A row's layers in groups, bottom first, into `groups`: a layer of another
+// mode or opacity alone, or a run of normal layers at full opacity
+// (neighbours among the layers over the row, at most a stack's capacity),
+// blended one after the other or as a stack, where the layers reach over
+// `spanWidth` columns (the blend's). `oneByOne` marks the layers of the groups blended one after
+// the other. Returns the place of the top layer of a stack the copied bottom
+// layer starts (`copiesBottom`), or none.
+std::size_t rowGroups(const std::vector<RowLayer>& layers, bool copiesBottom, int spanWidth,
+                      std::vector<RowGroup>& groups, std::vector<char>& oneByOne);
+
+// One band of rows of a blend of the waiting layers, walked down by one
+// thread in its room: each row's layers taken in a row ahead, the row's plan,
+// the blend of its groups, and, for a canvas streamed out, the next row read
+// ahead as this one goes.
+class CompositorBand {
+public:
+    CompositorBand(const BlendPlan& plan, BandRoom& room, uint8_t* bits, qsizetype stride, int width, int firstRow,
+                   int endRow);
+    CompositorBand(const CompositorBand&) = delete;
+    CompositorBand& operator=(const CompositorBand&) = delete;
+
+    // Every row of the band, top first.
+    void walkRows();
+
+private:
+    std::size_t take(std::vector<RowLayer>& out, std::span<const uint32_t> layers, int y);
+    void followWalk();
+    std::span<const std::pair<int, int>> inRow(std::span<const std::pair<int, int>> pieces);
+    template <typename AlsoWanted>
+    void plan(const std::vector<RowLayer>& layers, std::size_t opaqueRuns, int y, const AlsoWanted& alsoWanted);
+    std::span<const std::pair<int, int>> piecesAt(std::size_t p) const;
+    void findRunsGoingOut(std::size_t overCopy);
+    void blendGroups(uint8_t* row, int y, std::size_t overCopy);
+    void blendStack(const RowGroup& group, uint8_t* row, int y);
+    std::size_t takeNextRow(int y);
+    bool streamRow(uint8_t* target, const uint8_t* row, int y, bool more, std::size_t opaqueNext, std::size_t overCopy);
+
+    const BlendPlan& m_plan;
+    BandRoom& m_room;
+    uint8_t* const m_bits;
+    const qsizetype m_stride;
+    const int m_width;
+    const std::size_t m_rowBytes;
+    const int m_topRow;
+    const int m_endY;
+    LaidRowPlaces::ForBand m_laidPlaces;
+    std::size_t m_copiedStackTop;
+    int m_searchedAgainAt;
+};
+
+} // namespace nilt::compositing

@@ -1,0 +1,133 @@
+// The plan of a band's row: which of the layers over a row are blended
+// alone, one after the other or carried through a stack, and the rows a
+// layer's walk covers.
+#include "render/CompositorBand.h"
+#include "render/CompositorBlendPlan.h"
+
+#include <gtest/gtest.h>
+
+#include <tuple>
+#include <vector>
+
+namespace nilt {
+namespace {
+
+using compositing::GroupWay;
+using compositing::RowGroup;
+using compositing::RowLayer;
+
+RowLayer bandRowLayer(uint32_t layer, int first, int end, bool stacks)
+{
+    RowLayer row{};
+    row.reach = {first, end, first, end};
+    row.layer = layer;
+    row.stacks = stacks;
+    return row;
+}
+
+struct BandGroupCase {
+    const char* name;
+    std::vector<RowLayer> layers;
+    bool copiesBottom;
+    int spanWidth;
+    std::vector<RowGroup> groups;
+    std::size_t copiedStackTop;
+};
+
+using GroupTuple = std::tuple<std::size_t, std::size_t, GroupWay, bool>;
+
+std::vector<GroupTuple> groupTuples(const std::vector<RowGroup>& groups)
+{
+    std::vector<GroupTuple> tuples;
+    for (const RowGroup& group : groups)
+        tuples.emplace_back(group.first, group.end, group.way, group.copies);
+    return tuples;
+}
+
+TEST(CompositorBand, RowGroupsTellAloneOneAfterAnotherAndStack)
+{
+    constexpr std::size_t none = std::size_t(-1);
+    const std::vector<BandGroupCase> cases = {
+        {"other modes alone, normal runs between them",
+         {bandRowLayer(0, 0, 1000, false), bandRowLayer(1, 0, 1000, true), bandRowLayer(2, 0, 1000, true),
+          bandRowLayer(3, 0, 1000, true), bandRowLayer(4, 0, 1000, false)},
+         false,
+         1000,
+         {{0, 1, GroupWay::alone, false}, {1, 4, GroupWay::stack, false}, {4, 5, GroupWay::alone, false}},
+         none},
+        // The copied layer's own pixels do not count towards the two layers
+        // a pixel must meet on average.
+        {"copied bottom under layers two deep starts a stack",
+         {bandRowLayer(0, 0, 1000, true), bandRowLayer(1, 0, 1000, true), bandRowLayer(2, 0, 1000, true)},
+         true,
+         1000,
+         {{0, 3, GroupWay::stack, true}},
+         2},
+        {"copied bottom under one layer's depth goes one after another",
+         {bandRowLayer(0, 0, 1000, true), bandRowLayer(1, 0, 600, true), bandRowLayer(2, 500, 1000, true)},
+         true,
+         1000,
+         {{0, 3, GroupWay::oneAfterAnother, true}},
+         none},
+        {"pieces too short for a stack",
+         {bandRowLayer(0, 0, 100, true), bandRowLayer(1, 0, 100, true), bandRowLayer(2, 0, 100, true)},
+         false,
+         100,
+         {{0, 3, GroupWay::oneAfterAnother, false}},
+         none},
+    };
+    for (const BandGroupCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<RowGroup> groups;
+        std::vector<char> oneByOne;
+        const std::size_t top = compositing::rowGroups(c.layers, c.copiesBottom, c.spanWidth, groups, oneByOne);
+        EXPECT_EQ(groupTuples(groups), groupTuples(c.groups));
+        EXPECT_EQ(top, c.copiedStackTop);
+        ASSERT_EQ(oneByOne.size(), c.layers.size());
+        for (const RowGroup& group : groups) {
+            for (std::size_t p = group.first; p < group.end; ++p)
+                EXPECT_EQ(bool(oneByOne[p]), group.way == GroupWay::oneAfterAnother) << p;
+        }
+    }
+}
+
+TEST(CompositorBand, RowGroupsHoldNoMoreThanAStackCarries)
+{
+    std::vector<RowLayer> layers;
+    for (uint32_t i = 0; i < 2 * compositing::stackCapacity + 1; ++i)
+        layers.push_back(bandRowLayer(i, 0, 4000, true));
+    std::vector<RowGroup> groups;
+    std::vector<char> oneByOne;
+    compositing::rowGroups(layers, false, 4000, groups, oneByOne);
+    ASSERT_EQ(groups.size(), 3U);
+    std::size_t next = 0;
+    for (const RowGroup& group : groups) {
+        EXPECT_EQ(group.first, next);
+        EXPECT_LE(group.end - group.first, compositing::stackCapacity);
+        next = group.end;
+    }
+    EXPECT_EQ(next, layers.size());
+}
+
+TEST(CompositorBand, CopiedBottomLayerIsWalkedOverEveryRowOfTheSpan)
+{
+    compositing::DirectBlends pending(3);
+    pending[0].area = QRect(10, 40, 20, 5);
+    pending[1].area = QRect(0, 0, 50, 10);
+    pending[2].area = QRect(5, 90, 5, 10);
+    const QRect span(0, 0, 100, 100);
+    for (const bool copies : {false, true}) {
+        SCOPED_TRACE(copies);
+        const auto rows = compositing::walkedRowsOf(pending, copies, span);
+        ASSERT_EQ(rows.size(), 3U);
+        EXPECT_EQ(rows[0].top, copies ? 0 : 40);
+        EXPECT_EQ(rows[0].bottom, copies ? 99 : 44);
+        EXPECT_EQ(rows[1].top, 0);
+        EXPECT_EQ(rows[1].bottom, 9);
+        EXPECT_EQ(rows[2].top, 90);
+        EXPECT_EQ(rows[2].bottom, 99);
+    }
+}
+
+} // namespace
+} // namespace nilt
