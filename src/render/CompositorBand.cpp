@@ -288,12 +288,6 @@ void CompositorBand::plan(const std::vector<RowLayer>& layers, std::size_t opaqu
         m_searchedAgainAt = y + rowsUnsearched;
 }
 
-std::span<const std::pair<int, int>> CompositorBand::piecesAt(std::size_t p) const
-{
-    const std::vector<std::pair<std::size_t, std::size_t>>& piecesOf = m_room.piecesOf;
-    return std::span(m_room.pieces).subspan(piecesOf[p].first, piecesOf[p].second - piecesOf[p].first);
-}
-
 // The columns of the row that go straight out from the bottom layer's row
 // and those fused with the layer `overCopy` just above it as they go.
 void CompositorBand::findRunsGoingOut(std::size_t overCopy)

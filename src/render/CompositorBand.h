@@ -45,7 +45,13 @@ private:
     std::span<const std::pair<int, int>> inRow(std::span<const std::pair<int, int>> pieces);
     template <typename AlsoWanted>
     void plan(const std::vector<RowLayer>& layers, std::size_t opaqueRuns, int y, const AlsoWanted& alsoWanted);
-    std::span<const std::pair<int, int>> piecesAt(std::size_t p) const;
+    // The pieces the row's plan keeps of the layer at place `p`. Called for
+    // every layer and piece of a row: kept inline.
+    std::span<const std::pair<int, int>> piecesAt(std::size_t p) const
+    {
+        const std::pair<std::size_t, std::size_t>& of = m_room.piecesOf[p];
+        return std::span(m_room.pieces).subspan(of.first, of.second - of.first);
+    }
     void findRunsGoingOut(std::size_t overCopy);
     void blendGroups(uint8_t* row, int y, std::size_t overCopy);
     void blendStack(const RowGroup& group, uint8_t* row, int y);
