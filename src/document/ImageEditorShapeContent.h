@@ -100,8 +100,8 @@ struct ImageEditorShapeContent {
     // when inverted). Nothing for other shapes, fewer than three anchors or
     // a size that is not positive. Uses the content as stored. Made for the
     // content, inversion and size a second time, it is kept for the next
-    // composites (a few, within a memory budget).
-    [[nodiscard]] std::optional<PlatformImage> vectorMaskImage(bool inverted, QSizeF size) const;
+    // composites (a few, within a memory budget), unless `keep` is false.
+    [[nodiscard]] std::optional<PlatformImage> vectorMaskImage(bool inverted, QSizeF size, bool keep = true) const;
     // The alpha byte that image holds at `pixel`, its one pixel drawn alone,
     // and 255 where there is no image (the layer shows unmasked): a hover
     // over a 4096² layer drew all of it for one byte, and so for a path of

@@ -580,7 +580,7 @@ bool sameVectorMask(const KeptVectorMask& kept, const ImageEditorShapeContent& c
 
 } // namespace
 
-std::optional<PlatformImage> ImageEditorShapeContent::vectorMaskImage(bool inverted, QSizeF size) const
+std::optional<PlatformImage> ImageEditorShapeContent::vectorMaskImage(bool inverted, QSizeF size, bool keep) const
 {
     if (kind != ImageEditorShapeKind::path || !isPathClosed)
         return std::nullopt;
@@ -601,7 +601,7 @@ std::optional<PlatformImage> ImageEditorShapeContent::vectorMaskImage(bool inver
     std::optional<PlatformImage> made = rasterisedVectorMask(*this, inverted, size);
     // Made for a reading asked to stop, or refused its bitmap, the mask is
     // not one to keep.
-    if (!made || ParallelRowsStop::isAsked())
+    if (!made || !keep || ParallelRowsStop::isAsked())
         return made;
     const std::lock_guard lock(keptVectorMasksMutex);
     const auto seen = std::ranges::find_if(

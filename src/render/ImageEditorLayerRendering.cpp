@@ -58,8 +58,11 @@ std::optional<PlatformImage> combinedMaskImage(const ImageEditorLayer& layer)
 {
     std::optional<PlatformImage> raster = layer.effectiveMaskImage();
     std::optional<PlatformImage> vector;
+    // A group's is a canvas's bytes, read while its chain is drawn: kept
+    // for the next composites, the masks of a chain of groups would hold a
+    // canvas each, where a composite holds the chain's alone.
     if (layer.isVectorMaskEnabled && layer.vectorMask)
-        vector = layer.vectorMask->vectorMaskImage(layer.isVectorMaskInverted, layer.image.size);
+        vector = layer.vectorMask->vectorMaskImage(layer.isVectorMaskInverted, layer.image.size, !layer.isGroup());
     if (raster && vector)
         return imageMaskedByImage(*raster, *vector);
     return raster ? raster : vector;
