@@ -42,13 +42,19 @@ void requireRoomForAWindow(std::size_t besideIt = 0);
 // moment) has room to be built now.
 [[nodiscard]] bool hasRoomForAnIdleStep() noexcept;
 
-// ImageEditorMemoryShortage::caught for the editor of `where`: a menu's
-// command or the canvas's input refused memory is tried again as the oldest
-// steps of that editor's history go, as the editor's own actions are.
+// ImageEditorMemoryShortage::caught, reported on editorOf(where).
 template <typename Action>
 bool caught(const QObject* where, Action&& action)
 {
-    return ImageEditorMemoryShortage::caughtFor([where] { return editorOf(where); }, std::forward<Action>(action));
+    try {
+        action();
+        return false;
+    } catch (...) {
+        if (!OutOfMemory::is(std::current_exception()))
+            throw;
+    }
+    ImageEditorMemoryShortage::report(editorOf(where));
+    return true;
 }
 
 } // namespace ImageEditorWindowMemoryShortage
