@@ -14,6 +14,7 @@
 #include "platform/ImageLimits.h"
 #include "platform/LargeImageBuffer.h"
 #include "platform/ParallelRows.h"
+#include "platform/RecentImages.h"
 #include "platform/WorkingFormat.h"
 
 #include <QPainter>
@@ -557,22 +558,23 @@ std::optional<PlatformImage> rasterisedVectorMask(const ImageEditorShapeContent&
 // of sixteen groups, each masked over the whole canvas, held a canvas for
 // each where it holds those of one chain otherwise, and most masks made
 // once (an export's, an import's) are never asked for again.
-struct KeptVectorMask {
+struct VectorMaskInputs {
     ImageEditorShapeContent content;
     bool inverted = false;
     QSizeF size;
-    std::optional<PlatformImage> result;
 };
-constexpr std::size_t keptVectorMaskCount = 8;
-constexpr qsizetype keptVectorMaskBytes = qsizetype(256) << 20;
-std::mutex keptVectorMasksMutex;
-std::deque<KeptVectorMask> keptVectorMasks;
-// The masks rasterised once and not kept, their results left out.
+RecentImages<VectorMaskInputs>& keptVectorMasks()
+{
+    static RecentImages<VectorMaskInputs> kept(8, qsizetype(256) << 20);
+    return kept;
+}
+// The masks rasterised once and not kept, their pictures left out.
 constexpr std::size_t seenVectorMaskCount = 32;
-std::deque<KeptVectorMask> seenVectorMasks;
+std::mutex seenVectorMasksMutex;
+std::deque<VectorMaskInputs> seenVectorMasks;
 std::atomic<std::uint64_t> vectorMasksMade = 0;
 
-bool sameVectorMask(const KeptVectorMask& kept, const ImageEditorShapeContent& content, bool inverted, QSizeF size)
+bool sameVectorMask(const VectorMaskInputs& kept, const ImageEditorShapeContent& content, bool inverted, QSizeF size)
 {
     return kept.inverted == inverted && kept.size.width() == size.width() && kept.size.height() == size.height()
            && kept.content == content;
@@ -586,43 +588,27 @@ std::optional<PlatformImage> ImageEditorShapeContent::vectorMaskImage(bool inver
         return std::nullopt;
     if (resolvedPathAnchors().size() < 3 || !(size.width() > 0) || !(size.height() > 0))
         return std::nullopt;
-    {
-        const std::lock_guard lock(keptVectorMasksMutex);
-        const auto it = std::ranges::find_if(
-            keptVectorMasks, [&](const KeptVectorMask& kept) { return sameVectorMask(kept, *this, inverted, size); });
-        if (it != keptVectorMasks.end()) {
-            KeptVectorMask hit = std::move(*it);
-            keptVectorMasks.erase(it);
-            keptVectorMasks.push_front(std::move(hit));
-            return keptVectorMasks.front().result;
-        }
-    }
+    const auto same = [&](const VectorMaskInputs& kept) { return sameVectorMask(kept, *this, inverted, size); };
+    if (std::optional<PlatformImage> kept = keptVectorMasks().take(same))
+        return kept;
     vectorMasksMade.fetch_add(1, std::memory_order_relaxed);
     std::optional<PlatformImage> made = rasterisedVectorMask(*this, inverted, size);
     // Made for a reading asked to stop, or refused its bitmap, the mask is
     // not one to keep.
     if (!made || !keep || ParallelRowsStop::isAsked())
         return made;
-    const std::lock_guard lock(keptVectorMasksMutex);
-    const auto seen = std::ranges::find_if(
-        seenVectorMasks, [&](const KeptVectorMask& kept) { return sameVectorMask(kept, *this, inverted, size); });
-    if (seen == seenVectorMasks.end()) {
-        seenVectorMasks.push_front({*this, inverted, size, std::nullopt});
-        if (seenVectorMasks.size() > seenVectorMaskCount)
-            seenVectorMasks.pop_back();
-        return made;
-    }
-    seenVectorMasks.erase(seen);
-    keptVectorMasks.push_front({*this, inverted, size, made});
-    qsizetype bytes = 0;
-    for (auto it = keptVectorMasks.begin(); it != keptVectorMasks.end(); ++it) {
-        bytes += it->result->bitmap.sizeInBytes();
-        if (it != keptVectorMasks.begin()
-            && (bytes > keptVectorMaskBytes || std::size_t(it - keptVectorMasks.begin()) >= keptVectorMaskCount)) {
-            keptVectorMasks.erase(it, keptVectorMasks.end());
-            break;
+    {
+        const std::lock_guard lock(seenVectorMasksMutex);
+        const auto seen = std::ranges::find_if(seenVectorMasks, same);
+        if (seen == seenVectorMasks.end()) {
+            seenVectorMasks.push_front({*this, inverted, size});
+            if (seenVectorMasks.size() > seenVectorMaskCount)
+                seenVectorMasks.pop_back();
+            return made;
         }
+        seenVectorMasks.erase(seen);
     }
+    keptVectorMasks().keep({*this, inverted, size}, *made);
     return made;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/LargeImageBuffer.h"
 #include "platform/ParallelRows.h"
 #include "platform/ProcessorFeatures.h"
+#include "platform/RecentImages.h"
 #include "platform/WorkingFormat.h"
 
 #include <algorithm>
@@ -19,8 +20,6 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
-#include <deque>
-#include <mutex>
 
 #if defined(__GNUC__) && defined(__x86_64__)
 #include <immintrin.h>
@@ -81,17 +80,17 @@ namespace {
 // changes with every write) and the two settings, most recent first, a few
 // within a memory budget (the newest always kept); layers render from
 // worker threads too.
-struct KeptAdjustedMask {
+struct AdjustedMaskInputs {
     qint64 maskKey = 0;
     QSizeF maskSize;
     double density = 1;
     double radius = 0;
-    PlatformImage result;
 };
-constexpr std::size_t keptAdjustedMaskCount = 8;
-constexpr qsizetype keptAdjustedMaskBytes = qsizetype(256) << 20;
-std::mutex keptAdjustedMasksMutex;
-std::deque<KeptAdjustedMask> keptAdjustedMasks;
+RecentImages<AdjustedMaskInputs>& keptAdjustedMasks()
+{
+    static RecentImages<AdjustedMaskInputs> kept(8, qsizetype(256) << 20);
+    return kept;
+}
 std::atomic<std::uint64_t> adjustedMasksMade = 0;
 
 std::optional<PlatformImage> madeAdjustedMask(double d, double radius, const PlatformImage& mask)
@@ -146,36 +145,17 @@ std::optional<PlatformImage> adjustedMaskImage(std::optional<double> samplingSca
         return mask;
     if (!mask.hasBitmap())
         return madeAdjustedMask(d, radius, mask);
-    const qint64 key = mask.bitmap.cacheKey();
-    {
-        const std::lock_guard lock(keptAdjustedMasksMutex);
-        const auto it = std::ranges::find_if(keptAdjustedMasks, [&](const KeptAdjustedMask& e) {
-            return e.maskKey == key && e.maskSize == mask.size && e.density == d && e.radius == radius;
-        });
-        if (it != keptAdjustedMasks.end()) {
-            KeptAdjustedMask hit = std::move(*it);
-            keptAdjustedMasks.erase(it);
-            keptAdjustedMasks.push_front(std::move(hit));
-            return keptAdjustedMasks.front().result;
-        }
-    }
+    const AdjustedMaskInputs inputs{mask.bitmap.cacheKey(), mask.size, d, radius};
+    if (std::optional<PlatformImage> kept = keptAdjustedMasks().take([&](const AdjustedMaskInputs& e) {
+            return e.maskKey == inputs.maskKey && e.maskSize == inputs.maskSize && e.density == inputs.density
+                   && e.radius == inputs.radius;
+        }))
+        return kept;
     std::optional<PlatformImage> made = madeAdjustedMask(d, radius, mask);
     // Made for a reading asked to stop, the mask may lack the bands it
     // skipped.
-    if (!made || ParallelRowsStop::isAsked())
-        return made;
-    const std::lock_guard lock(keptAdjustedMasksMutex);
-    keptAdjustedMasks.push_front({key, mask.size, d, radius, *made});
-    qsizetype bytes = 0;
-    for (auto it = keptAdjustedMasks.begin(); it != keptAdjustedMasks.end(); ++it) {
-        bytes += it->result.bitmap.sizeInBytes();
-        if (it != keptAdjustedMasks.begin()
-            && (bytes > keptAdjustedMaskBytes
-                || std::size_t(it - keptAdjustedMasks.begin()) >= keptAdjustedMaskCount)) {
-            keptAdjustedMasks.erase(it, keptAdjustedMasks.end());
-            break;
-        }
-    }
+    if (made && !ParallelRowsStop::isAsked())
+        keptAdjustedMasks().keep(inputs, *made);
     return made;
 }
 
