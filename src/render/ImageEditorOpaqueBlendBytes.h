@@ -4,6 +4,7 @@
 // and SSE4.1 code is compiled for run-time dispatch.
 
 #include "document/styles/ImageEditorBlendMode.h"
+#include "render/ImageEditorOpaqueProductBytes.h"
 
 #include <immintrin.h>
 
@@ -16,20 +17,23 @@ using M = ImageEditorBlendMode;
 // value is the operation's byte exactly. Linear light is b + 2s − 255 and
 // pin light min(b, 2s) below s = 128, max(b, 2s − 255) from there,
 // clamped to a byte; hard mix 255 where b + s > 255 and 0 where it is
-// below, its line b + s = 255 left to the formula (see hasOpaqueTies).
+// below, its line b + s = 255 left to the formula (see hasOpaqueTies);
+// multiply and its kin a rounded product of two bytes (hasOpaqueProduct).
 // Through the products and the floats, eight opaque pixels in these took
 // three times what normal takes.
 constexpr bool hasOpaqueBytes(ImageEditorBlendMode mode)
 {
     return mode == M::darken || mode == M::lighten || mode == M::difference || mode == M::linearDodge
            || mode == M::linearBurn || mode == M::subtract || mode == M::linearLight || mode == M::pinLight
-           || mode == M::hardMix;
+           || mode == M::hardMix || ImageEditorOpaqueProductBytes::hasOpaqueProduct(mode);
 }
 
 // Four opaque pairs in such a mode at full opacity, alpha 255.
 template <ImageEditorBlendMode Mode>
 __attribute__((target("sse4.1"), always_inline)) inline __m128i opaqueBytes(__m128i b, __m128i s)
 {
+    if constexpr (ImageEditorOpaqueProductBytes::hasOpaqueProduct(Mode))
+        return _mm_or_si128(ImageEditorOpaqueProductBytes::productBytes<Mode>(b, s), _mm_set1_epi32(int(0xFF000000u)));
     const __m128i one = _mm_set1_epi8(1);
     // 2s − 255 as two bytes, s − 127 and one less, where s > 127 (nothing
     // below); 255 − 2s as 128 − s and one less where s < 128.
@@ -75,6 +79,9 @@ __attribute__((target("sse4.1"), always_inline)) inline bool hasOpaqueTies(__m12
 template <ImageEditorBlendMode Mode>
 __attribute__((target("avx2"), always_inline)) inline __m256i opaqueBytesEight(__m256i b, __m256i s)
 {
+    if constexpr (ImageEditorOpaqueProductBytes::hasOpaqueProduct(Mode))
+        return _mm256_or_si256(ImageEditorOpaqueProductBytes::productBytesEight<Mode>(b, s),
+                               _mm256_set1_epi32(int(0xFF000000u)));
     return _mm256_set_m128i(opaqueBytes<Mode>(_mm256_extracti128_si256(b, 1), _mm256_extracti128_si256(s, 1)),
                             opaqueBytes<Mode>(_mm256_castsi256_si128(b), _mm256_castsi256_si128(s)));
 }

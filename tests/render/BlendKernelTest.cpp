@@ -273,6 +273,35 @@ void expectModeRowMatches(M mode, double opacity, qint64 pixelCountHint, const s
         label + ", onto valid");
 }
 
+// Runs the separable modes' four-pixel kernel alone at `opacity` (exact
+// weights below full opacity, the whole ones at it) and compares what it
+// blended with the reference: how many pixels that was, none for a mode it
+// does not take.
+int expectFourAtATimeMatches(M mode, double opacity, const std::vector<Pixel>& backdrop,
+                             const std::vector<Pixel>& source)
+{
+    const ImageEditorOpacityWeights weights =
+        opacity == 1 ? ImageEditorOpacityWeights::wholeAtFullOpacity() : ImageEditorOpacityWeights::of(opacity);
+    if (!(opacity == 1 ? weights.wholeOnly : weights.exact)) {
+        ADD_FAILURE() << "no exact weights at " << opacity;
+        return 0;
+    }
+    std::vector<Pixel> out = backdrop;
+    const int done = blendModeFourAtATime(mode, reinterpret_cast<uint8_t*>(out.data()),
+                                          reinterpret_cast<const uint8_t*>(source.data()), int(out.size()), weights);
+    int failures = 0;
+    for (int i = 0; i < done && failures < 5; ++i) {
+        const Pixel want = reference::composite(mode, backdrop[std::size_t(i)], source[std::size_t(i)], opacity, i, 0);
+        if (out[std::size_t(i)] != want) {
+            ++failures;
+            ADD_FAILURE() << toString(mode).toStdString() << " four at a time at " << opacity << " backdrop "
+                          << describe(backdrop[std::size_t(i)]) << " source " << describe(source[std::size_t(i)])
+                          << " expected " << describe(want) << " got " << describe(out[std::size_t(i)]);
+        }
+    }
+    return done;
+}
+
 TEST(BlendRows, EveryModeMatchesFormulaOnSemiTransparentPixels)
 {
     const int alphas[] = {0, 1, 64, 127, 128, 200, 254, 255};
@@ -376,10 +405,15 @@ TEST(BlendRows, EveryModeMatchesFormulaOnEveryOpaquePair)
             source.push_back({uint8_t(s), uint8_t(s ^ 0xA5), uint8_t(255 - s), 255});
         }
     }
+    // The four-pixel kernel of processors without AVX2 too, whose opaque
+    // pairs at full opacity take byte operations of their own.
+    const bool four = __builtin_cpu_supports("sse4.1");
     for (const M mode : allCases<M>()) {
         for (const double opacity : {1.0, 0.6}) {
             expectModeRowMatches(mode, opacity, 1, backdrop, source);
             expectModeRowMatches(mode, opacity, qint64(1) << 20, backdrop, source);
+            if (four)
+                expectFourAtATimeMatches(mode, opacity, backdrop, source);
         }
     }
 }
@@ -413,26 +447,8 @@ TEST(BlendRows, HardMixMatchesFormulaOnAndBesideItsLine)
     }
     if (!__builtin_cpu_supports("sse4.1"))
         return;
-    for (const double opacity : {1.0, 0.7}) {
-        const ImageEditorOpacityWeights weights =
-            opacity == 1 ? ImageEditorOpacityWeights::wholeAtFullOpacity() : ImageEditorOpacityWeights::of(opacity);
-        std::vector<Pixel> out = backdrop;
-        const int done =
-            blendModeFourAtATime(M::hardMix, reinterpret_cast<uint8_t*>(out.data()),
-                                 reinterpret_cast<const uint8_t*>(source.data()), int(out.size()), weights);
-        ASSERT_EQ(done, int(out.size()) / 4 * 4);
-        int failures = 0;
-        for (int i = 0; i < done && failures < 5; ++i) {
-            const Pixel want =
-                reference::composite(M::hardMix, backdrop[std::size_t(i)], source[std::size_t(i)], opacity, i, 0);
-            if (out[std::size_t(i)] != want) {
-                ++failures;
-                ADD_FAILURE() << "four at a time at " << opacity << " backdrop " << describe(backdrop[std::size_t(i)])
-                              << " source " << describe(source[std::size_t(i)]) << " expected " << describe(want)
-                              << " got " << describe(out[std::size_t(i)]);
-            }
-        }
-    }
+    for (const double opacity : {1.0, 0.7})
+        EXPECT_EQ(expectFourAtATimeMatches(M::hardMix, opacity, backdrop, source), int(backdrop.size()) / 4 * 4);
 }
 
 // Values that are a half in exact arithmetic round up, in the reference and
