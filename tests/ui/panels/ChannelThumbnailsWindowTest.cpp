@@ -259,6 +259,10 @@ TEST_F(ChannelThumbnailsOfALargeCanvas, AStrokeAndItsUndoShowAtOnceWithoutCompos
         for (int step = 1; step <= 4; ++step)
             pointer(QEvent::MouseMove, from + (to - from) * (step / 4.0));
         pointer(QEvent::MouseButtonRelease, to);
+        // A worker still reading the layer as the stroke is released hears
+        // its stop late on a busy host, and the stroke lands once it ends.
+        ASSERT_TRUE(waitUntil([&] { return !isWaitingForLayerTurn(model()); }));
+        settle();
     });
     follows("undo", [&] {
         QAction* undo = window->findChild<QAction*>(QStringLiteral("imageEditor.action.undo"));
