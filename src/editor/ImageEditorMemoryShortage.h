@@ -3,6 +3,7 @@
 #include "platform/OutOfMemory.h"
 
 #include <exception>
+#include <utility>
 
 namespace nilt {
 
@@ -29,8 +30,10 @@ bool madeRoom(ImageEditorViewModel* viewModel);
 // action's way: refused memory, the action is tried again each time the
 // oldest steps of `viewModel`'s history have gone, and refused only once
 // none is left. What else it throws passes: a fault, not a shortage.
-template <typename Action>
-bool caught(ImageEditorViewModel* viewModel, Action&& action)
+// The same for the view model `editor()` gives, asked only once the action
+// was refused (a window still being made is no editor's yet).
+template <typename Editor, typename Action>
+bool caughtFor(const Editor& editor, Action&& action)
 {
     for (;;) {
         try {
@@ -40,11 +43,16 @@ bool caught(ImageEditorViewModel* viewModel, Action&& action)
             if (!OutOfMemory::is(std::current_exception()))
                 throw;
         }
-        if (!madeRoom(viewModel))
+        if (!madeRoom(editor()))
             break;
     }
-    report(viewModel);
+    report(editor());
     return true;
+}
+template <typename Action>
+bool caught(ImageEditorViewModel* viewModel, Action&& action)
+{
+    return caughtFor([viewModel] { return viewModel; }, std::forward<Action>(action));
 }
 
 } // namespace ImageEditorMemoryShortage

@@ -140,11 +140,16 @@ protected:
     }
     // A gesture's press, move or landing (or a paint) short of memory ends
     // in its message here, before Qt's event code it would unwind through
-    // without its cleanups.
+    // without its cleanups; a press, a move or a paint is run again as the
+    // history's oldest steps go. A release is not: it takes its press's
+    // drag as it begins, and run again it would land nothing and say
+    // nothing. Its stroke's landing lets the history go itself.
     bool event(QEvent* event) override
     {
         bool handled = false;
-        if (ImageEditorWindowMemoryShortage::caught(this, [&] { handled = handle(event); }))
+        const auto run = [&] { handled = handle(event); };
+        if (event->type() == QEvent::MouseButtonRelease ? ImageEditorWindowMemoryShortage::caughtOnce(this, run)
+                                                        : ImageEditorWindowMemoryShortage::caught(this, run))
             return true;
         return handled;
     }

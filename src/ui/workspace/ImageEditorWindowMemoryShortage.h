@@ -4,6 +4,8 @@
 #include "platform/MemoryHeadroom.h"
 
 #include <cstddef>
+#include <exception>
+#include <utility>
 
 class QObject;
 
@@ -42,9 +44,20 @@ void requireRoomForAWindow(std::size_t besideIt = 0);
 // moment) has room to be built now.
 [[nodiscard]] bool hasRoomForAnIdleStep() noexcept;
 
-// ImageEditorMemoryShortage::caught, reported on editorOf(where).
+// ImageEditorMemoryShortage::caught for the editor of `where`: a menu's
+// command or the canvas's input refused memory is tried again as the oldest
+// steps of that editor's history go, as the editor's own actions are.
 template <typename Action>
 bool caught(const QObject* where, Action&& action)
+{
+    return ImageEditorMemoryShortage::caughtFor([where] { return editorOf(where); }, std::forward<Action>(action));
+}
+
+// The same for an action that cannot be run again once begun (a release,
+// which ends its press as it begins): refused memory, it is refused at once
+// and no step goes. What it lands lets the history go itself.
+template <typename Action>
+bool caughtOnce(const QObject* where, Action&& action)
 {
     try {
         action();

@@ -15,8 +15,11 @@
 #include "ui/app/NiltEditorWindow.h"
 #include "ui/panels/layers/ImageEditorLayersPanel.h"
 #include "ui/workspace/EditorButtonSurface.h"
+#include "ui/workspace/ImageEditorView.h"
+#include "workspace/state/ImageEditorViewState.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTest>
@@ -208,6 +211,86 @@ INSTANTIATE_TEST_SUITE_P(EveryWayACommandIsGiven, WindowCommandShortOfMemory,
                          testing::Values(CommandWay{"key", {}, duplicateByKey},
                                          CommandWay{"menuItem", {}, duplicateByMenuItem},
                                          CommandWay{"panelButton", {}, duplicateByPanelButton},
+                                         CommandWay{"strokeLanding", beginStroke, landStroke}),
+                         [](const testing::TestParamInfo<CommandWay>& info) { return std::string(info.param.name); });
+
+// The same ways through the window's own guard (a menu's command, the
+// canvas's input) with a history to let go of: each allocation of the
+// command failed in turn, the oldest steps go and the command lands all the
+// same, the history panel saying how many went; never lost without a word.
+class WindowCommandShortOfMemoryWithAHistory : public testing::TestWithParam<CommandWay> {};
+
+TEST_P(WindowCommandShortOfMemoryWithAHistory, LetsTheOldestStepsGoAndLands)
+{
+    test::checkLeaksNowAndNotAfter();
+    test::EditorWindowFixture f(test::EditorWindowFixture::docked());
+    f.view().updateState([](ImageEditorViewState& state) { state.isHistoryDockExpanded = true; });
+    ASSERT_TRUE(
+        test::waitUntil([&] { return f.window->findChild<QLabel*>(QStringLiteral("image-editor-history-summary")); }));
+    const auto* summary = f.window->findChild<QLabel*>(QStringLiteral("image-editor-history-summary"));
+    const CommandWay& way = GetParam();
+    int given = 0;
+    const auto give = [&](long failing) {
+        // A stroke in another colour each time, so that none paints over
+        // the one before unchanged.
+        f.model().colors.foregroundColor = RGBAColor{(++given % 7) / 7.0, 0.5, 0, 1};
+        if (way.prepare)
+            way.prepare(f);
+        const FailingWindowAllocation failure(failing);
+        way.give(f);
+        return FailingWindowAllocation::counted();
+    };
+    // Steps enough that some are left to let go whatever went before.
+    const auto fillHistory = [&] {
+        while (f.model().undoStack.size() < 4) {
+            const std::size_t entries = f.model().document.get().history.size();
+            (void)give(0);
+            test::settle();
+            ASSERT_EQ(f.model().document.get().history.size(), entries + 1) << "the command ran";
+        }
+    };
+    fillHistory();
+    const long whole = give(0);
+    test::settle();
+    ASSERT_GT(whole, 20) << "the sweep reaches into the command";
+
+    const QString outOfMemory = L10n::string(u"imageEditor.status.workOutOfMemory"_qs);
+    int retried = 0;
+    for (long n = 1; n <= whole; ++n) {
+        SCOPED_TRACE(testing::Message() << "allocation " << n << " of " << whole << " fails");
+        fillHistory();
+        const DocumentState start = stateOf(f.model());
+        const std::size_t entries = start.history;
+        const qint64 letGoBefore = f.model().documentLevel.historyStepsLetGoForMemory.get();
+        f.model().workspace.statusText = QString();
+        try {
+            (void)give(n);
+        } catch (const std::bad_alloc&) {
+            ADD_FAILURE() << "the failure escaped the command";
+            continue;
+        }
+        test::settle();
+        const qint64 letGo = f.model().documentLevel.historyStepsLetGoForMemory.get();
+        if (f.model().document.get().history.size() != entries + 1) {
+            // Refused before what it lands (a release's own few bytes):
+            // said so, with the history as it was.
+            EXPECT_EQ(f.model().workspace.statusText.get().toStdString(), outOfMemory.toStdString());
+            EXPECT_EQ(stateOf(f.model()), start);
+            continue;
+        }
+        if (letGo == letGoBefore)
+            continue;
+        ++retried;
+        const ImageEditorViewModel& model = f.model();
+        EXPECT_EQ(summary->text(), L10n::format(QStringLiteral("imageEditor.history.summaryAfterLettingGo"),
+                                                qint64(model.document.get().history.size()),
+                                                qint64(model.undoStack.size()), qint64(model.redoStack.size()), letGo));
+    }
+    EXPECT_GT(retried, 0) << "some failure reached the window's guard";
+}
+
+INSTANTIATE_TEST_SUITE_P(ThroughTheWindowsGuard, WindowCommandShortOfMemoryWithAHistory,
+                         testing::Values(CommandWay{"menuItem", {}, duplicateByMenuItem},
                                          CommandWay{"strokeLanding", beginStroke, landStroke}),
                          [](const testing::TestParamInfo<CommandWay>& info) { return std::string(info.param.name); });
 

@@ -1,6 +1,7 @@
 // The presses and releases the canvas's pointer capture takes, the text
 // entry points, and the resets of tool, sidebar tab and teardown.
 #include "canvas/ImageEditorCanvasMapping.h"
+#include "editor/ImageEditorMemoryShortage.h"
 #include "editor/ImageEditorViewModel.h"
 #include "editor/selection/ImageEditorPixelSelectionMove.h"
 #include "input/ImageEditorActiveCanvasPointerTransaction.h"
@@ -25,6 +26,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <utility>
 
 namespace nilt {
 namespace {
@@ -148,22 +150,7 @@ void ImageEditorView::finishPrimaryToolPointer(const std::vector<ImageEditorPrim
         state_.brushStrokeSamples.size() > 1 ? state_.brushStrokeSamples : captured;
 
     const std::unique_ptr<ImageEditorLiveStroke> live = std::move(liveStroke_);
-    switch (tool) {
-    case ImageEditorTool::brush: {
-        const std::vector<ImageEditorBrushStrokeSample> pulses = finishPaintAirbrushStroke(release);
-        commitPaintStroke(*viewModel_, stroke, ImageEditorPaintStrokeTool::brush, pulses, live.get());
-        break;
-    }
-    case ImageEditorTool::pencil:
-        commitPencilStroke(*viewModel_, stroke, live.get());
-        break;
-    case ImageEditorTool::eraser:
-        applyEraserStroke(*viewModel_, stroke, state_.isEraserHistoryGestureActive, live.get());
-        break;
-    case ImageEditorTool::historyBrush:
-        applyHistoryBrushStrokeWithCurrentMode(*viewModel_, stroke);
-        break;
-    case ImageEditorTool::text:
+    if (tool == ImageEditorTool::text) {
         if (state_.dragStart && release) {
             const QPointF viewStart = state_.primaryToolViewStart.value_or(viewPoint);
             const QPointF moved = viewPoint - viewStart;
@@ -172,17 +159,42 @@ void ImageEditorView::finishPrimaryToolPointer(const std::vector<ImageEditorPrim
             else
                 beginCanvasPointText(release, viewSize);
         }
-        break;
-    case ImageEditorTool::rectangle:
-    case ImageEditorTool::ellipse:
-        if (inside && state_.dragStart)
-            addShapeLayer(*viewModel_,
-                          tool == ImageEditorTool::ellipse ? ImageEditorShapeKind::ellipse
-                                                           : ImageEditorShapeKind::rectangle,
-                          *state_.dragStart, *inside);
-        break;
-    default:
-        break;
+    } else {
+        const std::vector<ImageEditorBrushStrokeSample> pulses = tool == ImageEditorTool::brush
+                                                                     ? finishPaintAirbrushStroke(release)
+                                                                     : std::vector<ImageEditorBrushStrokeSample>{};
+        // The landing is an edit, taken back whole when it is refused
+        // memory, so it is tried again here as the history's oldest steps go
+        // (the release around it cannot be). The stroke laid ahead may have
+        // been written into halfway: tried again, it is laid from its samples.
+        ImageEditorLiveStroke* laidAhead = live.get();
+        (void)ImageEditorMemoryShortage::caught(viewModel_.get(), [&] {
+            ImageEditorLiveStroke* const ahead = std::exchange(laidAhead, nullptr);
+            switch (tool) {
+            case ImageEditorTool::brush:
+                commitPaintStroke(*viewModel_, stroke, ImageEditorPaintStrokeTool::brush, pulses, ahead);
+                break;
+            case ImageEditorTool::pencil:
+                commitPencilStroke(*viewModel_, stroke, ahead);
+                break;
+            case ImageEditorTool::eraser:
+                applyEraserStroke(*viewModel_, stroke, state_.isEraserHistoryGestureActive, ahead);
+                break;
+            case ImageEditorTool::historyBrush:
+                applyHistoryBrushStrokeWithCurrentMode(*viewModel_, stroke);
+                break;
+            case ImageEditorTool::rectangle:
+            case ImageEditorTool::ellipse:
+                if (inside && state_.dragStart)
+                    addShapeLayer(*viewModel_,
+                                  tool == ImageEditorTool::ellipse ? ImageEditorShapeKind::ellipse
+                                                                   : ImageEditorShapeKind::rectangle,
+                                  *state_.dragStart, *inside);
+                break;
+            default:
+                break;
+            }
+        });
     }
     updateState([](ImageEditorViewState& state) { ImageEditorCanvasGestureResets::applyPrimaryPointerRelease(state); });
     refreshCanvasCursor();
