@@ -228,6 +228,8 @@ TEST_P(WindowCommandShortOfMemoryWithAHistory, LetsTheOldestStepsGoAndLands)
     ASSERT_TRUE(
         test::waitUntil([&] { return f.window->findChild<QLabel*>(QStringLiteral("image-editor-history-summary")); }));
     const auto* summary = f.window->findChild<QLabel*>(QStringLiteral("image-editor-history-summary"));
+    const QWidget* dock = summary->parentWidget();
+    const int dockWidth = dock->width();
     const CommandWay& way = GetParam();
     int given = 0;
     const auto give = [&](long failing) {
@@ -285,6 +287,7 @@ TEST_P(WindowCommandShortOfMemoryWithAHistory, LetsTheOldestStepsGoAndLands)
         EXPECT_EQ(summary->text(), L10n::format(QStringLiteral("imageEditor.history.summaryAfterLettingGo"),
                                                 qint64(model.document.get().history.size()),
                                                 qint64(model.undoStack.size()), qint64(model.redoStack.size()), letGo));
+        EXPECT_EQ(dock->width(), dockWidth) << "the longer summary keeps to the dock";
     }
     EXPECT_GT(retried, 0) << "some failure reached the window's guard";
 }

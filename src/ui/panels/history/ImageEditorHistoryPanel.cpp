@@ -117,6 +117,9 @@ ImageEditorHistoryPanel::ImageEditorHistoryPanel(ImageEditorView& editorView, QW
     header->addWidget(new QLabel(QStringLiteral("◷")));
     summary_ = new QLabel;
     summary_->setObjectName(QStringLiteral("image-editor-history-summary"));
+    // The count of steps let go for memory makes the line long: on one line
+    // it widened the dock past the window's edge.
+    summary_->setWordWrap(true);
     header->addWidget(summary_, 1);
     QToolButton* snapshot =
         glyphButton(QStringLiteral("◫"), L10n::string(QStringLiteral("imageEditor.action.historySnapshotCreate")),
