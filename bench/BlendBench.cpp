@@ -507,10 +507,14 @@ BENCHMARK(BM_BlendMode)->Apply(modeArguments)->Unit(benchmark::kMillisecond)->Us
 BENCHMARK(BM_BlendShortRows)
     ->ArgNames({"mode", "pixels"})
     ->ArgsProduct({{int(M::normal), int(M::multiply)}, {8, 24, 120, 1000}});
-// The four HSL modes, whose per-pixel work is the heaviest.
+// The four HSL modes, whose per-pixel work is the heaviest, and the three
+// that divide, whose kernels take every alpha apart from opaque pairs.
 BENCHMARK(BM_BlendModeSemiTransparent)
     ->ArgNames({"mode", "threads", "opacity"})
-    ->ArgsProduct({{int(M::hue), int(M::saturation), int(M::color), int(M::luminosity)}, {1, 0}, {100}})
+    ->ArgsProduct({{int(M::hue), int(M::saturation), int(M::color), int(M::luminosity), int(M::colorDodge),
+                    int(M::colorBurn), int(M::vividLight)},
+                   {1, 0},
+                   {100}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -3,6 +3,7 @@
 #include "pixels/PixelMath.h"
 #include "render/ImageEditorBlendModeMath.h"
 #include "render/ImageEditorDissolvePattern.h"
+#include "render/ImageEditorDodgeBurnKernel.h"
 #include "render/ImageEditorHslBlendKernel.h"
 #include "render/ImageEditorNormalBlendKernel.h"
 #include "render/ImageEditorOpacityWeights.h"
@@ -529,6 +530,17 @@ void modeRow(const ImageEditorBlendRows& rows, uint8_t* b, const uint8_t* s, int
         count -= done;
     }
 #if defined(NILT_BLEND_ROWS_AVX2)
+    if constexpr (ImageEditorDodgeBurnKernel::takes(Mode)) {
+        const ImageEditorOpacityWeights* weights = rows.modeWeights();
+        const ImageEditorDodgeBurnKernel::Row row{opacity, table, compositePixel<Mode>,
+                                                  weights && weights->rounded ? weights : nullptr};
+        const int done = canBlendWeighted()    ? ImageEditorDodgeBurnKernel::blendEight(Mode, b, s, count, row)
+                         : processorHasSse41() ? ImageEditorDodgeBurnKernel::blendFour(Mode, b, s, count, row)
+                                               : 0;
+        b += 4 * done;
+        s += 4 * done;
+        count -= done;
+    }
     if constexpr (hasWideProduct(Mode)) {
         const ImageEditorOpacityWeights* weights = rows.modeWeights();
         if (processorHasAvx2()) {
@@ -683,12 +695,15 @@ std::shared_ptr<const Made> keptOpaqueTable(ImageEditorBlendMode mode, double op
 
 #if defined(NILT_BLEND_ROWS_AVX2)
 int blendModeFourAtATime(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8_t* source, int count,
-                         const ImageEditorOpacityWeights& weights)
+                         const ImageEditorOpacityWeights& weights, const uint8_t* opaqueTable)
 {
     int done = 0;
     visitBlendMode(mode, [&]<ImageEditorBlendMode Mode>() {
         if constexpr (hasWideProduct(Mode))
             done = modeFourWeighted<Mode>(backdrop, source, count, weights);
+        if constexpr (ImageEditorDodgeBurnKernel::takes(Mode))
+            done = ImageEditorDodgeBurnKernel::blendFour(Mode, backdrop, source, count,
+                                                         {weights.opacity, opaqueTable, compositePixel<Mode>});
     });
     return done;
 }
@@ -725,8 +740,10 @@ ImageEditorBlendRows::ImageEditorBlendRows(ImageEditorBlendMode mode, double opa
                                                        [&] { return makeOpaqueTable<Mode>(opacity); });
         }
 #if defined(NILT_BLEND_ROWS_AVX2)
-        if constexpr (hasWideProduct(Mode)) {
-            m_halvesInDoubles = opacity < 1 && processorHasAvx2() && halvesDecidedInDoubles(opacity);
+        // Colour dodge, colour burn and vivid light take the weights only.
+        if constexpr (hasWideProduct(Mode) || ImageEditorDodgeBurnKernel::takes(Mode)) {
+            if constexpr (hasWideProduct(Mode))
+                m_halvesInDoubles = opacity < 1 && processorHasAvx2() && halvesDecidedInDoubles(opacity);
             // The weights are normal's, kept with them.
             if (opacity < 1 && runsWeightedRows()) {
                 m_modeWeights = keptOpaqueTable<ImageEditorOpacityWeights>(

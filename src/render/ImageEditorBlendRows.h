@@ -59,8 +59,8 @@ public:
     // the channel byte of an opaque source byte s over an opaque backdrop
     // byte b at [b × 256 + s], three bytes more readable past its end.
     const uint8_t* opaqueTable() const { return m_opaqueTable.get(); }
-    // For the separable modes' eight-pixel kernel: whether its doubles may
-    // decide the lanes its floats leave at a half, at this opacity.
+    // For the separable modes' eight-pixel kernels: whether their doubles may
+    // decide the lanes their floats leave at a half, at this opacity.
     bool halvesInDoubles() const { return m_halvesInDoubles; }
     // For normal below full opacity on a large call: the kernel's weights.
     const ImageEditorOpacityWeights* opacityWeights() const { return m_weights.get(); }
@@ -97,9 +97,11 @@ private:
 // `weights` below full opacity or ImageEditorOpacityWeights::
 // wholeAtFullOpacity at it, in the fastest form they have: how many pixels
 // it blended from the start of the row, a whole number of fours, or none
-// for a mode it does not take.
+// for a mode it does not take. Colour dodge, colour burn and vivid light
+// take only the weights' opacity, and the table of opaque results made for
+// it (ImageEditorBlendRows::opaqueTable) where given.
 int blendModeFourAtATime(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8_t* source, int count,
-                         const ImageEditorOpacityWeights& weights);
+                         const ImageEditorOpacityWeights& weights, const uint8_t* opaqueTable = nullptr);
 #endif
 
 } // namespace nilt

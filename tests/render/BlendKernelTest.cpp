@@ -362,7 +362,7 @@ TEST(BlendRows, EveryModeMatchesFormulaOnSemiTransparentPixels)
             }
         }
     }
-    EXPECT_EQ(modesTaken, 14);
+    EXPECT_EQ(modesTaken, 17);
     EXPECT_GT(floatsTaken, 0);
 }
 
@@ -566,10 +566,44 @@ TEST(BlendRows, ValuesAtAHalfGiveTheFormulasBytesAtCommonOpacities)
     // Every mode before what is worked out for an opacity is made, then with
     // it: the weights made for one mode serve the others.
     for (const qint64 hint : {qint64(1), qint64(1) << 20}) {
-        for (const M mode : {M::normal, M::multiply, M::screen, M::overlay, M::hardLight, M::darken, M::lighten,
-                             M::difference, M::exclusion, M::linearDodge, M::linearBurn, M::subtract}) {
+        for (const M mode :
+             {M::normal, M::multiply, M::screen, M::overlay, M::hardLight, M::darken, M::lighten, M::difference,
+              M::exclusion, M::linearDodge, M::linearBurn, M::subtract, M::colorDodge, M::colorBurn, M::vividLight}) {
             for (const double opacity : {0.7, 0.85, 0.5, 0.9, 0.37, 128 / 255.0, 0.5 - 0.95e-9})
                 expectModeRowMatches(mode, opacity, hint, backdrop, source);
+        }
+    }
+    // The modes that divide in the four-pixel kernel of processors without
+    // AVX2, which this one may not choose, at full opacity too (where every
+    // quotient at a half is left to the floats), with the opaque table and
+    // pixel by pixel where their floats leave a half.
+    if (!__builtin_cpu_supports("sse4.1"))
+        return;
+    for (const M mode : {M::colorDodge, M::colorBurn, M::vividLight}) {
+        for (const double opacity : {1.0, 0.7, 0.85, 0.5, 0.37, 128 / 255.0, 0.5 - 0.95e-9}) {
+            const ImageEditorBlendRows rows(mode, opacity, qint64(1) << 20);
+            ASSERT_TRUE(rows.opaqueTable());
+            ImageEditorOpacityWeights weights;
+            weights.opacity = opacity;
+            for (const uint8_t* table : {static_cast<const uint8_t*>(nullptr), rows.opaqueTable()}) {
+                std::vector<Pixel> out = backdrop;
+                const int done = blendModeFourAtATime(mode, reinterpret_cast<uint8_t*>(out.data()),
+                                                      reinterpret_cast<const uint8_t*>(source.data()), int(out.size()),
+                                                      weights, table);
+                ASSERT_EQ(done, int(out.size()) / 4 * 4);
+                int failures = 0;
+                for (int i = 0; i < done && failures < 5; ++i) {
+                    const Pixel want =
+                        reference::composite(mode, backdrop[std::size_t(i)], source[std::size_t(i)], opacity, i, 0);
+                    if (out[std::size_t(i)] != want) {
+                        ++failures;
+                        ADD_FAILURE() << toString(mode).toStdString() << " four at a time at " << opacity
+                                      << (table ? " (table)" : "") << " backdrop " << describe(backdrop[std::size_t(i)])
+                                      << " source " << describe(source[std::size_t(i)]) << " expected "
+                                      << describe(want) << " got " << describe(out[std::size_t(i)]);
+                    }
+                }
+            }
         }
     }
 }
