@@ -573,34 +573,55 @@ TEST(BlendRows, ValuesAtAHalfGiveTheFormulasBytesAtCommonOpacities)
                 expectModeRowMatches(mode, opacity, hint, backdrop, source);
         }
     }
-    // The modes that divide in the four-pixel kernel of processors without
-    // AVX2, which this one may not choose, at full opacity too (where every
-    // quotient at a half is left to the floats), with the opaque table and
-    // pixel by pixel where their floats leave a half.
-    if (!__builtin_cpu_supports("sse4.1"))
-        return;
+    // The modes that divide take every source alpha over opaque backdrops in
+    // floats: every colour byte pair under some source alphas (colour bytes
+    // above them too), through the eight-pixel kernel, and through the
+    // four-pixel one of processors without AVX2, which this one may not
+    // choose, at full opacity too (where every quotient at a half over an
+    // opaque pair is left to the floats), with the opaque table and pixel by
+    // pixel where their floats leave a half.
+    std::vector<Pixel> underDividing = backdrop;
+    std::vector<Pixel> overDividing = source;
+    std::vector<Pixel> semiBackdrop;
+    std::vector<Pixel> semiSource;
+    for (const int as : {1, 2, 3, 85, 127, 128, 200, 254}) {
+        for (int b = 0; b < 256; ++b) {
+            for (int s = 0; s < 256; ++s) {
+                semiBackdrop.push_back({uint8_t(b), uint8_t(255 - b), uint8_t(b ^ 0x5A), 255});
+                semiSource.push_back(
+                    {uint8_t(s), uint8_t(std::min(s ^ 0xA5, as)), uint8_t(as - s % (as + 1)), uint8_t(as)});
+            }
+        }
+    }
+    underDividing.insert(underDividing.end(), semiBackdrop.begin(), semiBackdrop.end());
+    overDividing.insert(overDividing.end(), semiSource.begin(), semiSource.end());
+    const bool fourAtATime = __builtin_cpu_supports("sse4.1");
     for (const M mode : {M::colorDodge, M::colorBurn, M::vividLight}) {
         for (const double opacity : {1.0, 0.7, 0.85, 0.5, 0.37, 128 / 255.0, 0.5 - 0.95e-9}) {
+            for (const qint64 hint : {qint64(1), qint64(1) << 20})
+                expectModeRowMatches(mode, opacity, hint, semiBackdrop, semiSource);
+            if (!fourAtATime)
+                continue;
             const ImageEditorBlendRows rows(mode, opacity, qint64(1) << 20);
             ASSERT_TRUE(rows.opaqueTable());
             ImageEditorOpacityWeights weights;
             weights.opacity = opacity;
             for (const uint8_t* table : {static_cast<const uint8_t*>(nullptr), rows.opaqueTable()}) {
-                std::vector<Pixel> out = backdrop;
+                std::vector<Pixel> out = underDividing;
                 const int done = blendModeFourAtATime(mode, reinterpret_cast<uint8_t*>(out.data()),
-                                                      reinterpret_cast<const uint8_t*>(source.data()), int(out.size()),
-                                                      weights, table);
+                                                      reinterpret_cast<const uint8_t*>(overDividing.data()),
+                                                      int(out.size()), weights, table);
                 ASSERT_EQ(done, int(out.size()) / 4 * 4);
                 int failures = 0;
-                for (int i = 0; i < done && failures < 5; ++i) {
+                for (std::size_t i = 0; i < std::size_t(done) && failures < 5; ++i) {
                     const Pixel want =
-                        reference::composite(mode, backdrop[std::size_t(i)], source[std::size_t(i)], opacity, i, 0);
-                    if (out[std::size_t(i)] != want) {
+                        reference::composite(mode, underDividing[i], overDividing[i], opacity, int(i), 0);
+                    if (out[i] != want) {
                         ++failures;
                         ADD_FAILURE() << toString(mode).toStdString() << " four at a time at " << opacity
-                                      << (table ? " (table)" : "") << " backdrop " << describe(backdrop[std::size_t(i)])
-                                      << " source " << describe(source[std::size_t(i)]) << " expected "
-                                      << describe(want) << " got " << describe(out[std::size_t(i)]);
+                                      << (table ? " (table)" : "") << " backdrop " << describe(underDividing[i])
+                                      << " source " << describe(overDividing[i]) << " expected " << describe(want)
+                                      << " got " << describe(out[i]);
                     }
                 }
             }
