@@ -7,6 +7,7 @@
 #include "render/ImageEditorHslBlendKernel.h"
 #include "render/ImageEditorNormalBlendKernel.h"
 #include "render/ImageEditorOpacityWeights.h"
+#include "render/ImageEditorSoftLightDivideKernel.h"
 #include "render/ImageEditorWholeWeightsFour.h"
 
 #include <algorithm>
@@ -525,6 +526,12 @@ void modeRow(const ImageEditorBlendRows& rows, uint8_t* b, const uint8_t* s, int
     const bool full = opacity >= 1;
     if constexpr (Mode == M::hue || Mode == M::saturation || Mode == M::color || Mode == M::luminosity) {
         const int done = ImageEditorHslBlendKernel::blendLeadingPixels(Mode, b, s, count, opacity);
+        b += 4 * done;
+        s += 4 * done;
+        count -= done;
+    }
+    if constexpr (Mode == M::softLight || Mode == M::divide) {
+        const int done = ImageEditorSoftLightDivideKernel::blendLeadingPixels(Mode, b, s, count, opacity, table);
         b += 4 * done;
         s += 4 * done;
         count -= done;

@@ -5,6 +5,7 @@
 #include "render/ImageEditorImageBlend.h"
 #include "render/ImageEditorNormalBlendKernel.h"
 #include "render/ImageEditorOpacityWeights.h"
+#include "render/ImageEditorSoftLightDivideKernel.h"
 
 #include <gtest/gtest.h>
 
@@ -449,6 +450,80 @@ TEST(BlendRows, HardMixMatchesFormulaOnAndBesideItsLine)
         return;
     for (const double opacity : {1.0, 0.7})
         EXPECT_EQ(expectFourAtATimeMatches(M::hardMix, opacity, backdrop, source), int(backdrop.size()) / 4 * 4);
+}
+
+// Soft light and divide in each width of their kernel the processor has, over
+// every opaque pair and over semi-transparent pixels with bytes above their
+// alpha, at opacities with and without halves, reading opaque groups from the
+// table and working them out in doubles: rows of an odd length, so groups
+// start anywhere and each leaves its last pixels to the per-pixel loop.
+TEST(BlendRows, SoftLightAndDivideMatchFormulaInEveryWidth)
+{
+    using Lanes = ImageEditorSoftLightDivideKernel::Lanes;
+    std::vector<Pixel> backdrop;
+    std::vector<Pixel> source;
+    for (int b = 0; b < 256; ++b) {
+        for (int s = 0; s < 256; ++s) {
+            backdrop.push_back({uint8_t(b), uint8_t(255 - b), uint8_t(b ^ 0x5A), 255});
+            source.push_back({uint8_t(s), uint8_t(s ^ 0xA5), uint8_t(255 - s), 255});
+        }
+    }
+    for (const int as : someAlphas) {
+        for (const int ab : someAlphas) {
+            for (const int s : edgeBytes(as)) {
+                for (const int b : edgeBytes(ab)) {
+                    // A clear source leaves a valid backdrop as it is, and
+                    // is not put over any other.
+                    if (as == 0 && b > ab)
+                        continue;
+                    backdrop.push_back(
+                        {uint8_t(b), uint8_t(std::min(b, ab) / 2), uint8_t(ab - std::min(b, ab)), uint8_t(ab)});
+                    source.push_back(
+                        {uint8_t(s), uint8_t(as - std::min(s, as)), uint8_t(std::min(s, as) / 3), uint8_t(as)});
+                }
+            }
+        }
+    }
+    int widths = 0;
+    for (const Lanes lanes : {Lanes::sse41, Lanes::four, Lanes::eight}) {
+        Pixel probe{0, 0, 0, 255};
+        const std::vector<Pixel> opaque(8, probe);
+        std::vector<Pixel> probed(8, probe);
+        if (ImageEditorSoftLightDivideKernel::blendLeadingPixels(M::divide, probed[0].data(), opaque[0].data(), 8, 1,
+                                                                 nullptr, lanes)
+            == 0)
+            continue;
+        ++widths;
+        for (const M mode : {M::softLight, M::divide}) {
+            for (const double opacity : {1.0, 0.7, 0.5, roundedByte, 0.3, faint}) {
+                for (const bool withTable : {false, true}) {
+                    const ImageEditorBlendRows rows(mode, opacity, withTable ? qint64(1) << 20 : 1);
+                    const uint8_t* table = withTable ? rows.opaqueTable() : nullptr;
+                    ASSERT_EQ(table != nullptr, withTable);
+                    const auto kernel = [&](uint8_t* b, const uint8_t* s, int n, int x) {
+                        for (int start = 0; start < n; start += 1021) {
+                            const int length = std::min(1021, n - start);
+                            const int done = ImageEditorSoftLightDivideKernel::blendLeadingPixels(
+                                mode, b + 4 * start, s + 4 * start, length, opacity, table, lanes);
+                            rows.blendRow(b + 4 * (start + done), s + 4 * (start + done), length - done,
+                                          x + start + done, 0);
+                        }
+                    };
+                    const auto expected = [&](Pixel b, Pixel s, int i) {
+                        return reference::composite(mode, b, s, opacity, i, 0);
+                    };
+                    expectRowMatches(backdrop, source, kernel, expected,
+                                     QStringLiteral("%1 at %2 in width %3%4")
+                                         .arg(toString(mode))
+                                         .arg(opacity)
+                                         .arg(int(lanes))
+                                         .arg(withTable ? " (table)" : "")
+                                         .toStdString());
+                }
+            }
+        }
+    }
+    EXPECT_GT(widths, 0);
 }
 
 // Values that are a half in exact arithmetic round up, in the reference and
