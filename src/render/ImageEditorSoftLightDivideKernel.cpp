@@ -4,6 +4,8 @@
 #include "platform/DoubleLanes.h"
 #include "platform/ProcessorFeatures.h"
 
+#include <cstring>
+
 #if defined(__GNUC__) && defined(__x86_64__)
 #include <immintrin.h>
 #define NILT_HAVE_SOFT_DIVIDE_LANES 1
@@ -71,6 +73,22 @@ constexpr int lanes = 4;
     storePixels(p, _mm_blendv_epi8(pixels, dst, _mm_cmpeq_epi32(alphaS, _mm_setzero_si128())));
 }
 
+// Divide over opaque pairs at full opacity is 255 b / s rounded half up and
+// held to 255 (s = 0 gives 255): the formula's doubles land within 1e-12 of
+// the quotient, which is either exactly a half (where the formula's noise
+// rounds it up) or at least 1 / 510 from one. That is the floor of
+// (510 b + s) / 2s, whole numbers below 2^24, whose float quotient is
+// correctly rounded: at most n × 2^-24 / d off, below the 1 / d that keeps a
+// quotient short of a whole number from it, so the floor is the same. An s
+// of 0 gives an infinite or not-a-number quotient, which min turns into
+// 255, as it does every quotient from 255 on (b ≥ s).
+[[gnu::always_inline]] inline __m128i quotientsOf(__m128i b, __m128i s)
+{
+    const __m128 sf = _mm_cvtepi32_ps(s);
+    const __m128 n = _mm_add_ps(_mm_mul_ps(_mm_cvtepi32_ps(b), _mm_set1_ps(510)), sf);
+    return _mm_cvttps_epi32(_mm_min_ps(_mm_div_ps(n, _mm_add_ps(sf, sf)), _mm_set1_ps(255)));
+}
+
 } // namespace fourPixels
 
 // The four pixels on processors with SSE4.1 and no AVX2: two doubles to a
@@ -104,22 +122,39 @@ using Mask = Four;
 // itself is the exact form, and dearer than the loads.
 [[gnu::always_inline]] inline Four unitOf(Ints bytes) { return lookUp(PixelMath::unitTable().data(), bytes); }
 
-// The four pixels' bytes from the opaque table, one pixel's three reads at a
-// time from its two words.
-[[gnu::always_inline]] inline Ints fromOpaqueTable(const uint8_t* table, Ints src, Ints dst)
+// The four pixels' bytes from the opaque table, each pixel's three reads
+// from its words as they lie in memory (through the vector's lanes stored
+// and read back, a third slower).
+[[gnu::always_inline]] inline Ints fromOpaqueTable(const uint8_t* table, const uint8_t* source, const uint8_t* backdrop,
+                                                   Ints, Ints)
 {
-    alignas(16) uint32_t s[4];
-    alignas(16) uint32_t b[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(s), src);
-    _mm_store_si128(reinterpret_cast<__m128i*>(b), dst);
     alignas(16) uint32_t out[4];
     for (int p = 0; p < 4; ++p) {
-        const uint32_t red = table[(b[p] << 8 & 0xFF00) | (s[p] & 0xFF)];
-        const uint32_t green = table[(b[p] & 0xFF00) | (s[p] >> 8 & 0xFF)];
-        const uint32_t blue = table[(b[p] >> 8 & 0xFF00) | (s[p] >> 16 & 0xFF)];
+        uint32_t s;
+        uint32_t b;
+        std::memcpy(&s, source + 4 * p, 4);
+        std::memcpy(&b, backdrop + 4 * p, 4);
+        const uint32_t red = table[(b << 8 & 0xFF00) | (s & 0xFF)];
+        const uint32_t green = table[(b & 0xFF00) | (s >> 8 & 0xFF)];
+        const uint32_t blue = table[(b >> 8 & 0xFF00) | (s >> 16 & 0xFF)];
         out[p] = red | green << 8 | blue << 16 | 0xFF000000u;
     }
     return _mm_load_si128(reinterpret_cast<const __m128i*>(out));
+}
+
+// Divide's quotients of sixteen opaque bytes at full opacity, alpha's too
+// (see quotientsOf).
+[[gnu::always_inline]] inline Ints opaqueQuotients(Ints src, Ints dst)
+{
+    const auto pixel = [&](__m128i b, __m128i s) __attribute__((always_inline))
+    {
+        return quotientsOf(_mm_cvtepu8_epi32(b), _mm_cvtepu8_epi32(s));
+    };
+    const __m128i first = pixel(dst, src);
+    const __m128i second = pixel(_mm_srli_si128(dst, 4), _mm_srli_si128(src, 4));
+    const __m128i third = pixel(_mm_srli_si128(dst, 8), _mm_srli_si128(src, 8));
+    const __m128i fourth = pixel(_mm_srli_si128(dst, 12), _mm_srli_si128(src, 12));
+    return _mm_packus_epi16(_mm_packus_epi32(first, second), _mm_packus_epi32(third, fourth));
 }
 
 #include "render/ImageEditorSoftLightDivideGroups.inc"
@@ -178,10 +213,30 @@ using Mask = Four;
 
 // The table holds three bytes more past its end, so each read may take a
 // whole word.
-[[gnu::always_inline]] inline Ints fromOpaqueTable(const uint8_t* table, Ints src, Ints dst)
+[[gnu::always_inline]] inline Ints fromOpaqueTable(const uint8_t* table, const uint8_t*, const uint8_t*, Ints src,
+                                                   Ints dst)
 {
     return packPixels(tableBytes(table, pairIndex(src, dst, 0)), tableBytes(table, pairIndex(src, dst, 1)),
                       tableBytes(table, pairIndex(src, dst, 2)), _mm_set1_epi32(255));
+}
+
+// sse41::quotientsOf, eight lanes.
+[[gnu::always_inline]] inline __m256i quotientsOf(__m256i b, __m256i s)
+{
+    const __m256 sf = _mm256_cvtepi32_ps(s);
+    const __m256 n = _mm256_add_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(b), _mm256_set1_ps(510)), sf);
+    return _mm256_cvttps_epi32(_mm256_min_ps(_mm256_div_ps(n, _mm256_add_ps(sf, sf)), _mm256_set1_ps(255)));
+}
+
+[[gnu::always_inline]] inline Ints opaqueQuotients(Ints src, Ints dst)
+{
+    const __m256i low = quotientsOf(_mm256_cvtepu8_epi32(dst), _mm256_cvtepu8_epi32(src));
+    const __m256i high =
+        quotientsOf(_mm256_cvtepu8_epi32(_mm_srli_si128(dst, 8)), _mm256_cvtepu8_epi32(_mm_srli_si128(src, 8)));
+    // The packs keep to their halves: words 0-3 of low, 0-3 of high, 4-7 of
+    // low, 4-7 of high, put back in order.
+    const __m256i words = _mm256_permute4x64_epi64(_mm256_packus_epi32(low, high), 0xD8);
+    return _mm_packus_epi16(_mm256_castsi256_si128(words), _mm256_extracti128_si256(words, 1));
 }
 
 #include "render/ImageEditorSoftLightDivideGroups.inc"
@@ -273,10 +328,26 @@ constexpr int lanes = 8;
 }
 // avx2::fromOpaqueTable, eight pixels (one gather of sixteen for two
 // channels took as long as two of eight).
-[[gnu::always_inline]] inline Ints fromOpaqueTable(const uint8_t* table, Ints src, Ints dst)
+[[gnu::always_inline]] inline Ints fromOpaqueTable(const uint8_t* table, const uint8_t*, const uint8_t*, Ints src,
+                                                   Ints dst)
 {
     return packPixels(tableBytes(table, src, dst, 0), tableBytes(table, src, dst, 1), tableBytes(table, src, dst, 2),
                       _mm256_set1_epi32(255));
+}
+
+// sse41::quotientsOf, sixteen lanes.
+[[gnu::always_inline]] inline __m128i quotientBytes(__m128i b, __m128i s)
+{
+    const __m512 sf = _mm512_cvtepi32_ps(_mm512_cvtepu8_epi32(s));
+    const __m512 n = _mm512_add_ps(_mm512_mul_ps(_mm512_cvtepi32_ps(_mm512_cvtepu8_epi32(b)), _mm512_set1_ps(510)), sf);
+    return _mm512_cvtepi32_epi8(
+        _mm512_cvttps_epi32(_mm512_min_ps(_mm512_div_ps(n, _mm512_add_ps(sf, sf)), _mm512_set1_ps(255))));
+}
+
+[[gnu::always_inline]] inline Ints opaqueQuotients(Ints src, Ints dst)
+{
+    return _mm256_set_m128i(quotientBytes(_mm256_extracti128_si256(dst, 1), _mm256_extracti128_si256(src, 1)),
+                            quotientBytes(_mm256_castsi256_si128(dst), _mm256_castsi256_si128(src)));
 }
 
 #include "render/ImageEditorSoftLightDivideGroups.inc"
