@@ -34,6 +34,9 @@ namespace fourPixels {
 
 using Ints = __m128i;
 constexpr int lanes = 4;
+// How many pixels wideFromOpaqueTable takes, where the lanes have it.
+constexpr int widePixels = 4;
+[[gnu::always_inline]] inline bool wideFromOpaqueTable(const uint8_t*, const uint8_t*, uint8_t*) { return false; }
 
 [[gnu::always_inline]] inline Ints loadPixels(const uint8_t* p)
 {
@@ -180,6 +183,7 @@ using namespace DoubleLanes::avx2;
 using namespace fourPixels;
 using Doubles = Four;
 using Mask = Four;
+constexpr int widePixels = 8;
 
 [[gnu::always_inline]] inline Four zero() { return _mm256_setzero_pd(); }
 [[gnu::always_inline]] inline Four select(Four mask, Four whenTrue, Four whenFalse)
@@ -218,6 +222,32 @@ using Mask = Four;
 {
     return packPixels(tableBytes(table, pairIndex(src, dst, 0)), tableBytes(table, pairIndex(src, dst, 1)),
                       tableBytes(table, pairIndex(src, dst, 2)), _mm_set1_epi32(255));
+}
+
+// Eight opaque pairs' bytes from the table, where all eight are: two
+// gathers of four took a third longer than one of eight.
+[[gnu::always_inline]] inline bool wideFromOpaqueTable(const uint8_t* table, const uint8_t* source, uint8_t* backdrop)
+{
+    const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source));
+    const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(backdrop));
+    const __m256i alphaBits = _mm256_set1_epi32(int(0xFF000000u));
+    if (!_mm256_testc_si256(_mm256_and_si256(src, dst), alphaBits))
+        return false;
+    const __m256i byte = _mm256_set1_epi32(0xff);
+    const auto channel = [&](int shift) __attribute__((always_inline))
+    {
+        const __m256i indices =
+            _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(src, shift), byte),
+                            _mm256_slli_epi32(_mm256_and_si256(_mm256_srli_epi32(dst, shift), byte), 8));
+        return _mm256_and_si256(_mm256_i32gather_epi32(reinterpret_cast<const int*>(table), indices, 1), byte);
+    };
+    const __m256i red = channel(0);
+    const __m256i green = channel(8);
+    const __m256i blue = channel(16);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(backdrop),
+                        _mm256_or_si256(_mm256_or_si256(red, _mm256_slli_epi32(green, 8)),
+                                        _mm256_or_si256(_mm256_slli_epi32(blue, 16), alphaBits)));
+    return true;
 }
 
 // sse41::quotientsOf, eight lanes.
@@ -262,6 +292,8 @@ using Doubles = __m512d;
 using Mask = __mmask8;
 using Ints = __m256i;
 constexpr int lanes = 8;
+constexpr int widePixels = 8;
+[[gnu::always_inline]] inline bool wideFromOpaqueTable(const uint8_t*, const uint8_t*, uint8_t*) { return false; }
 
 [[gnu::always_inline]] inline Doubles splat(double value) { return _mm512_set1_pd(value); }
 [[gnu::always_inline]] inline Doubles zero() { return _mm512_setzero_pd(); }
