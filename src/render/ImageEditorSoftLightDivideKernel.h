@@ -18,9 +18,11 @@ enum class Lanes {
 // AVX-512, four with AVX2 and FMA, and four with SSE4.1 alone, two doubles to
 // a register (chosen at run time), every operation the per-pixel formula's
 // own in the same order, so the bytes are the same. Where all the pixels of a
-// group are opaque on both sides and `opaqueTable` is given (the rows' table
-// of the formula's bytes for opaque pairs at this opacity, see
-// ImageEditorBlendRows::opaqueTable) their bytes are read from it instead.
+// group are opaque on both sides, divide at full opacity takes whole-number
+// quotients that round as the formula does, and elsewhere, where
+// `opaqueTable` is given (the rows' table of the formula's bytes for opaque
+// pairs at this opacity, see ImageEditorBlendRows::opaqueTable), their bytes
+// are read from it instead.
 // Composites the leading whole groups of source pixels over the backdrop in
 // place and returns how many pixels it did: 0 for other modes or where the
 // processor lacks the lanes, the rest being the caller's. `opacity` is
