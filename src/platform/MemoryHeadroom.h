@@ -23,4 +23,20 @@ inline constexpr std::size_t windowsShareBytes = std::size_t(24) << 20;
 // so that it is refused first.
 void requireRoomBesideTheWindow(std::size_t bytes = 0);
 
+// How often a worker that makes many small things asks: of every
+// `itemsBetweenAsks`th one, and of any of `bytesAskedAlone` or more on its
+// own, so that a thread makes a couple of MB at most between two asks of
+// things that each take no more than that, and the probe (a mapping) stays
+// a small part of the work.
+inline constexpr std::size_t itemsBetweenAsks = 32;
+inline constexpr std::size_t bytesAskedAlone = std::size_t(64) << 10;
+
+// requireRoomBesideTheWindow(bytes) for the `item`th thing a worker makes,
+// when it is one of those that ask.
+inline void requireRoomBesideTheWindowFor(std::size_t item, std::size_t bytes = 0)
+{
+    if (bytes >= bytesAskedAlone || item % itemsBetweenAsks == 0)
+        requireRoomBesideTheWindow(bytes);
+}
+
 } // namespace nilt::MemoryHeadroom

@@ -526,13 +526,6 @@ std::optional<ImageEditorLayer> makeLayer(const PSDParsedLayer& parsed, QSizeF c
     return built;
 }
 
-// How often the layers made in parallel ask for the window's share beside
-// them: a layer of 64 KB of pixels or more asks for itself, and of the
-// smaller ones one in 32 asks, so that a thread makes 2 MB of pixels at most
-// (and the records beside them) between two asks.
-constexpr int layersBetweenRoomChecks = 32;
-constexpr std::size_t largeLayerBytes = std::size_t(64) << 10;
-
 std::expected<std::vector<ImageEditorLayer>, ImageEditorPSDCodecError> makeLayers(const PSDParsedDocument& parsed,
                                                                                   qint64 budgetBytes)
 {
@@ -580,11 +573,9 @@ std::expected<std::vector<ImageEditorLayer>, ImageEditorPSDCodecError> makeLayer
         const auto section = topDown[index]->record.sectionType.value_or(sectionOther);
         if (section == sectionOpenFolder || section == sectionClosedFolder || section == sectionDivider)
             return;
-        // The probe costs a mapping each time.
         const QRect visible = visibleRect(topDown[index]->record, canvasSize);
-        const auto bytes = std::size_t(visible.width()) * std::size_t(visible.height()) * 4;
-        if (bytes >= largeLayerBytes || item % layersBetweenRoomChecks == 0)
-            MemoryHeadroom::requireRoomBesideTheWindow(bytes);
+        MemoryHeadroom::requireRoomBesideTheWindowFor(index,
+                                                      std::size_t(visible.width()) * std::size_t(visible.height()) * 4);
         made[index] = makeLayer(*topDown[index], canvasSize, parsed.colorSpace);
     });
 
