@@ -7,6 +7,7 @@
 #include "document/project/ProjectRecordFields.h"
 #include "platform/JsonGeometry.h"
 #include "platform/L10n.h"
+#include "platform/MemoryHeadroom.h"
 
 #include <QJsonArray>
 
@@ -21,9 +22,13 @@ const QLatin1String projectLayersKey("layers");
 template <typename T>
 QJsonArray recordsToJson(const std::vector<T>& records)
 {
+    // Made on a save's worker while the window paints: the value trees of
+    // thousands of layers leave it its share.
     QJsonArray array;
-    for (const T& record : records)
-        array.append(toJson(record));
+    for (std::size_t index = 0; index < records.size(); ++index) {
+        MemoryHeadroom::requireRoomBesideTheWindowFor(index);
+        array.append(toJson(records[index]));
+    }
     return array;
 }
 
@@ -325,6 +330,9 @@ struct StreamedProjectLayers {
             records.reserve(index + 1);
         }
         lastIndex = index;
+        // Read on the open's worker while the window paints: the records of
+        // thousands of layers leave it its share.
+        MemoryHeadroom::requireRoomBesideTheWindowFor(index);
         links.push_back(storedLayerTreeLink(value.toObject()));
         std::expected<ImageEditorProjectLayer, QString> record = fromJson<ImageEditorProjectLayer>(value);
         if (!record) {
@@ -346,6 +354,7 @@ struct StreamedProjectLayers {
     // of each record made.
     void takeNext(std::size_t index, const QJsonValue& value, const ImageEditorProjectDocument::LayerWatch& watch)
     {
+        MemoryHeadroom::requireRoomBesideTheWindowFor(index);
         links.push_back(storedLayerTreeLink(value.toObject()));
         if (error)
             return;

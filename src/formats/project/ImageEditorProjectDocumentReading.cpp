@@ -10,6 +10,7 @@
 #include "document/project/ImageEditorProjectRasterData.h"
 #include "document/project/ImageEditorProjectShapeContent.h"
 #include "platform/L10n.h"
+#include "platform/MemoryHeadroom.h"
 #include "platform/OutOfMemory.h"
 #include "platform/ParallelRows.h"
 
@@ -448,6 +449,10 @@ documentFrom(const ImageEditorProjectDocument& project, ImageEditorProjectDocume
     parallelRows(int(projectLayers.size()), 1, [&](int first, int end) {
         QByteArray buffer = buffers.take();
         for (int index = first; index < end; ++index) {
+            // On the open's worker while the window paints: thousands of
+            // small layers leave it its share, as they are decoded and as
+            // they are built below.
+            MemoryHeadroom::requireRoomBesideTheWindowFor(std::size_t(index));
             decoded[std::size_t(index)] = ahead && ahead->holds(std::size_t(index))
                                               ? ahead->take(std::size_t(index))
                                               : decodeLayerImages(projectLayers[std::size_t(index)], sources, buffer);
@@ -467,6 +472,7 @@ documentFrom(const ImageEditorProjectDocument& project, ImageEditorProjectDocume
     ImageEditorDocument document;
     document.layers.reserve(projectLayers.size());
     for (std::size_t index = 0; index < projectLayers.size(); ++index) {
+        MemoryHeadroom::requireRoomBesideTheWindowFor(index);
         auto& images = *decoded[index];
         if (!images)
             return std::unexpected(images.error());

@@ -5,6 +5,7 @@
 #include "document/project/ImageEditorProjectLayerStyle.h"
 #include "document/project/ImageEditorProjectShapeContent.h"
 #include "platform/AppVersion.h"
+#include "platform/MemoryHeadroom.h"
 #include "platform/ParallelRows.h"
 
 #include <cstddef>
@@ -24,8 +25,13 @@ struct EncodingJob {
 void encodeAll(std::vector<EncodingJob>& jobs, const ImageEditorProjectImageEncoder& imageEncoder)
 {
     parallelRows(int(jobs.size()), 1, [&jobs, &imageEncoder](int first, int end) {
-        for (int index = first; index < end; ++index)
+        for (int index = first; index < end; ++index) {
+            // On a save's worker while the window paints: the many small
+            // bitmaps of a document of thousands of layers leave it its
+            // share, as they are encoded and as the records are made.
+            MemoryHeadroom::requireRoomBesideTheWindowFor(std::size_t(index));
             jobs[std::size_t(index)].bytes = imageEncoder(*jobs[std::size_t(index)].image);
+        }
     });
 }
 
@@ -247,6 +253,7 @@ makeProjectDocument(const ImageEditorDocument& document, NiltComponentTheme comp
     project.smartObjectSources = std::move(*sources);
     project.layers.reserve(layers.size());
     for (std::size_t index = 0; index < layers.size(); ++index) {
+        MemoryHeadroom::requireRoomBesideTheWindowFor(index);
         auto layer = projectDocumentWritingAssembleLayer(layers[index], layerJobs[index], jobs);
         if (!layer)
             return std::unexpected(layer.error());

@@ -7,6 +7,7 @@
 #include "formats/psd/PSDImageResourceWriting.h"
 #include "formats/psd/PSDLayerPixelCapture.h"
 #include "formats/psd/PSDLayerRecordWriting.h"
+#include "platform/MemoryHeadroom.h"
 #include "platform/ParallelRows.h"
 #include "render/AskingThreadRendering.h"
 
@@ -74,6 +75,9 @@ std::expected<QByteArray, ImageEditorPSDCodecError> write(const ImageEditorDocum
     parallelItems(int(jobs.size()) + 1, [&](int item) {
         if (item > 0) {
             const ChannelJob& job = jobs[size_t(item - 1)];
+            // The window paints meanwhile: the many small planes of a
+            // document of thousands of layers leave it its share.
+            MemoryHeadroom::requireRoomBesideTheWindowFor(std::size_t(item), std::size_t(job.plane->size()));
             compressed[size_t(item - 1)] = compressedChannelData(*job.plane, job.width, job.height);
             return;
         }
@@ -100,7 +104,9 @@ std::expected<QByteArray, ImageEditorPSDCodecError> write(const ImageEditorDocum
         // its transparency.
         appendUInt16(records, std::uint16_t(-std::int16_t(layers.size())));
         qsizetype next = 0;
+        std::size_t laidOut = 0;
         for (const PSDExportLayer& layer : layers) {
+            MemoryHeadroom::requireRoomBesideTheWindowFor(laidOut++);
             const std::vector<QByteArray> lengths(compressed.begin() + next,
                                                   compressed.begin() + next + qsizetype(layer.channels.size()));
             records.append(layerRecord(layer, lengths));

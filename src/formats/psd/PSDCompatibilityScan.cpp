@@ -6,6 +6,7 @@
 #include "formats/psd/PSDReadCursor.h"
 #include "formats/psd/PSDReader.h"
 #include "formats/psd/PSDVectorMask.h"
+#include "platform/MemoryHeadroom.h"
 
 #include <QColorSpace>
 
@@ -106,8 +107,12 @@ ImageEditorPSDCompatibilityReport scan(QByteArrayView bytes)
             cursor.checkedEnd(infoLength);
             if (infoLength >= 2) {
                 const qint64 count = std::abs(qint64(cursor.readInt16()));
-                for (qint64 i = 0; i < count; ++i)
+                // Scanned on a worker while the window paints: thousands of
+                // small records leave it its share.
+                for (qint64 i = 0; i < count; ++i) {
+                    MemoryHeadroom::requireRoomBesideTheWindowFor(std::size_t(i));
                     records.push_back(PSDReader::readLayerRecord(cursor));
+                }
                 // Whether a layer's channels decode is for the open to
                 // say: data that passes every check made before decoding
                 // can still fail to inflate.

@@ -4,6 +4,7 @@
 #include "formats/psd/PSDFileLayout.h"
 #include "formats/psd/PSDLayerPixelCapture.h"
 #include "formats/psd/PSDVectorMaskWriting.h"
+#include "platform/MemoryHeadroom.h"
 #include "platform/ParallelRows.h"
 #include "render/AskingThreadRendering.h"
 #include "render/ImageEditorLayerRendering.h"
@@ -298,6 +299,11 @@ std::expected<std::vector<PSDExportLayer>, ImageEditorPSDCodecError> exportLayer
         parallelItems(int(end - first), [&](int k) {
             const AskingThreadRendering::InPlace inPlace(asked);
             const std::size_t i = apart[first + std::size_t(k)];
+            // The window paints meanwhile: a document of thousands of small
+            // layers is captured a little at a time, and leaves it its share.
+            const std::optional<QSize> pixels = pixelSizeForPoints(entries[i].layer->image.size);
+            MemoryHeadroom::requireRoomBesideTheWindowFor(
+                i, pixels ? std::size_t(pixels->width()) * std::size_t(pixels->height()) * 4 : 0);
             made[i] = exportLayer(*entries[i].layer, document, canvas);
         });
         first = end;

@@ -10,6 +10,7 @@
 #include "formats/psd/PSDVectorMask.h"
 #include "formats/psd/PSDVectorOrigination.h"
 #include "platform/ImageLimits.h"
+#include "platform/MemoryHeadroom.h"
 #include "platform/ParallelRows.h"
 #include "platform/TextRules.h"
 
@@ -409,8 +410,12 @@ std::expected<PSDParsedDocument, ImageEditorPSDCodecError> parse(QByteArrayView 
                 compositeHasTransparency = count < 0;
                 const qint64 recordCount = std::abs(qint64(count));
                 document.layers.reserve(size_t(recordCount));
-                for (qint64 i = 0; i < recordCount; ++i)
+                // Read on a worker while the window paints: thousands of
+                // small records leave it its share.
+                for (qint64 i = 0; i < recordCount; ++i) {
+                    MemoryHeadroom::requireRoomBesideTheWindowFor(std::size_t(i));
                     document.layers.push_back({readLayerRecord(cursor), {}});
+                }
                 for (size_t i = 0; i < document.layers.size(); ++i) {
                     const PSDLayerRecord& record = document.layers[i].record;
                     for (const PSDChannelInfo& channel : record.channels) {
@@ -450,7 +455,10 @@ std::expected<PSDParsedDocument, ImageEditorPSDCodecError> parse(QByteArrayView 
             std::unexpected(ImageEditorPSDCodecError::invalidFile);
         parallelItems(int(jobs.size()) + 1, [&](int item) {
             if (item > 0) {
-                decode(jobs[size_t(item - 1)]);
+                ChannelJob& job = jobs[size_t(item - 1)];
+                MemoryHeadroom::requireRoomBesideTheWindowFor(std::size_t(item),
+                                                              std::size_t(job.width) * std::size_t(job.height));
+                decode(job);
                 return;
             }
             try {

@@ -1,5 +1,7 @@
 #include "formats/svg/NiltSVGElementTree.h"
 
+#include "platform/MemoryHeadroom.h"
+
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
@@ -18,6 +20,7 @@ std::unique_ptr<Element> parseXML(QByteArrayView data)
     std::unique_ptr<Element> root;
     Element* current = nullptr;
     int depth = 0;
+    std::size_t made = 0;
     while (!reader.atEnd()) {
         const QXmlStreamReader::TokenType token = reader.readNext();
         if (token == QXmlStreamReader::DTD || token == QXmlStreamReader::EntityReference)
@@ -25,6 +28,9 @@ std::unique_ptr<Element> parseXML(QByteArrayView data)
         if (token == QXmlStreamReader::StartElement) {
             if (++depth > maximumDepth)
                 return nullptr;
+            // Parsed on the open's worker while the window paints: a file of
+            // thousands of elements leaves it its share.
+            MemoryHeadroom::requireRoomBesideTheWindowFor(made++);
             auto element = std::make_unique<Element>();
             element->localName = reader.name().toString();
             element->qualifiedName = reader.qualifiedName().toString();

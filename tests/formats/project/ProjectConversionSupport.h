@@ -69,6 +69,23 @@ inline ImageEditorDocument documentOf(std::vector<ImageEditorLayer> layers)
     return document;
 }
 
+// `count` small layers over a 256 x 256 canvas, whose records and pixels
+// together take a few MB.
+inline ImageEditorDocument documentOfManySmallLayers(int count)
+{
+    std::vector<ImageEditorLayer> layers;
+    layers.reserve(std::size_t(count));
+    for (int i = 0; i < count; ++i) {
+        ImageEditorLayer layer = pixelLayer(QStringLiteral("Layer %1").arg(i),
+                                            filledImage(16, 16, QColor::fromHsv((i * 37) % 360, 200, 220)));
+        layer.frame = QRectF((i * 7) % 240, (i * 13) % 240, 16, 16);
+        layers.push_back(std::move(layer));
+    }
+    ImageEditorDocument document = documentOf(std::move(layers));
+    document.canvasSize = QSizeF(256, 256);
+    return document;
+}
+
 inline std::expected<ImageEditorProjectDocument, ImageEditorProjectDocumentError>
 projectOf(const ImageEditorDocument& document,
           const ImageEditorProjectImageEncoder& encoder = defaultProjectImageEncoder())

@@ -5,17 +5,22 @@
 #include "formats/project/ImageEditorDecodedProject.h"
 #include "formats/project/ImageEditorProjectDocumentReading.h"
 #include "platform/L10n.h"
+#include "platform/MemoryHeadroom.h"
+#include "support/AddressSpaceCap.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <new>
 
 namespace nilt {
 namespace {
 
 using test::documentOf;
+using test::documentOfManySmallLayers;
 using test::filledImage;
 using test::patternedImage;
 using test::pixelLayer;
@@ -686,6 +691,39 @@ TEST(ProjectReading, ARecordsVectorMaskIsSharedByItsCopies)
         EXPECT_EQ(&*copy.vectorMask, &*layers[1].vectorMask);
     }
     EXPECT_EQ(read->encodedData().value(), file);
+}
+
+// In the test's own process: each outcome its exit code.
+[[noreturn]] void decodeManyLayersBesideTheWindowsShare()
+{
+    const auto project = test::projectOf(documentOfManySmallLayers(600));
+    const auto bytes = project ? project->encodedData() : std::unexpected(QString());
+    if (!bytes)
+        std::_Exit(2);
+    // Once with room, so that the helper threads and their heaps are made.
+    const auto first = decodeProject(*bytes);
+    if (!first || first->document.layers.size() != 600)
+        std::_Exit(3);
+    // Room for the whole open, but not for it and the window's share.
+    if (!test::capAddressSpace(MemoryHeadroom::windowsShareBytes - (std::size_t(8) << 20)))
+        std::_Exit(4);
+    try {
+        (void)decodeProject(*bytes);
+        std::_Exit(5);
+    } catch (const std::bad_alloc&) {}
+    // Refused before it took what the window needs.
+    std::_Exit(MemoryHeadroom::has(std::size_t(8) << 20) ? 0 : 6);
+}
+
+// The layers read on the open's worker leave the window its share: a file
+// of many small layers took the memory a little at a time, and the window's
+// next paint, refused, ended the program.
+TEST(ProjectReading, ManyLayersAreRefusedBeforeTheyTakeTheWindowsShare)
+{
+    if (!test::addressSpaceCapShowsAnything)
+        GTEST_SKIP() << "the address space cannot be capped under AddressSanitizer";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(decodeManyLayersBesideTheWindowsShare(), testing::ExitedWithCode(0), "");
 }
 
 } // namespace

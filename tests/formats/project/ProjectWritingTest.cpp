@@ -3,7 +3,9 @@
 #include "editor/ImageEditorViewModel.h"
 #include "editor/project/ImageEditorProjectDocumentFromEditor.h"
 #include "formats/project/ImageEditorProjectDocumentReading.h"
+#include "platform/MemoryHeadroom.h"
 #include "platform/UserDefaults.h"
+#include "support/AddressSpaceCap.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
@@ -12,7 +14,9 @@
 #include <QJsonObject>
 
 #include <atomic>
+#include <cstdlib>
 #include <mutex>
+#include <new>
 
 namespace nilt {
 namespace {
@@ -249,6 +253,39 @@ TEST(ProjectWriting, ViewModelSettingsTravelWithTheDocument)
     EXPECT_EQ(project->niltComponentTheme, NiltComponentTheme::native);
     EXPECT_FALSE(project->colorSamplerPoints.has_value());
     ASSERT_EQ(project->historyTitles.size(), viewModel.document.get().history.size());
+}
+
+// In the test's own process: each outcome its exit code.
+[[noreturn]] void encodeManyLayersBesideTheWindowsShare()
+{
+    const ImageEditorDocument document = test::documentOfManySmallLayers(200);
+    const auto encoded = [&document] {
+        const auto project = projectOf(document);
+        return project ? project->encodedData() : std::unexpected(QString());
+    };
+    // Once with room, so that the helper threads and their heaps are made.
+    if (!encoded())
+        std::_Exit(3);
+    // Room for the whole save, but not for it and the window's share.
+    if (!test::capAddressSpace(MemoryHeadroom::windowsShareBytes - (std::size_t(8) << 20)))
+        std::_Exit(4);
+    try {
+        (void)encoded();
+        std::_Exit(5);
+    } catch (const std::bad_alloc&) {}
+    // Refused before it took what the window needs.
+    std::_Exit(MemoryHeadroom::has(std::size_t(8) << 20) ? 0 : 6);
+}
+
+// A save made on a worker leaves the window its share: the bitmaps, records
+// and value trees of many small layers took the memory a little at a time,
+// and the window's next paint, refused, ended the program.
+TEST(ProjectWriting, ManyLayersAreRefusedBeforeTheyTakeTheWindowsShare)
+{
+    if (!test::addressSpaceCapShowsAnything)
+        GTEST_SKIP() << "the address space cannot be capped under AddressSanitizer";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(encodeManyLayersBesideTheWindowsShare(), testing::ExitedWithCode(0), "");
 }
 
 } // namespace

@@ -4,14 +4,18 @@
 #include "formats/psd/PSDBlendKeys.h"
 #include "formats/psd/PSDByteWriting.h"
 #include "formats/psd/PSDLayerPixelCapture.h"
+#include "platform/MemoryHeadroom.h"
 #include "render/ImageEditorDocumentCompositor.h"
+#include "support/AddressSpaceCap.h"
 
 #include <gtest/gtest.h>
 
 #include <QtEndian>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
+#include <new>
 #include <random>
 
 namespace nilt {
@@ -636,6 +640,46 @@ TEST(PSDPixelCapture, PlanesFollowTheirFormulasOverEveryRowLength)
             }
         }
     }
+}
+
+// In the test's own process: each outcome its exit code.
+[[noreturn]] void writeManyLayersBesideTheWindowsShare()
+{
+    // Many small layers, whose planes and records together take a few MB.
+    QImage background(256, 256, workingFormat);
+    background.fill(Qt::white);
+    ImageEditorDocument document = ImageEditorDocument::make(QStringLiteral("Many"), PlatformImage(background));
+    for (int i = 0; i < 600; ++i) {
+        QImage pixels(16, 16, workingFormat);
+        pixels.fill(QColor::fromHsv((i * 37) % 360, 200, 220));
+        ImageEditorLayer layer = ImageEditorLayer::make(QStringLiteral("Layer %1").arg(i), QSizeF(16, 16));
+        layer.image = PlatformImage(pixels);
+        layer.frame = QRectF((i * 7) % 240, (i * 13) % 240, 16, 16);
+        document.layers.push_back(std::move(layer));
+    }
+    // Once with room, so that the helper threads and their heaps are made.
+    if (!ImageEditorPSDCodec::write(document))
+        std::_Exit(3);
+    // Room for the whole save, but not for it and the window's share.
+    if (!test::capAddressSpace(MemoryHeadroom::windowsShareBytes - (std::size_t(8) << 20)))
+        std::_Exit(4);
+    try {
+        (void)ImageEditorPSDCodec::write(document);
+        std::_Exit(5);
+    } catch (const std::bad_alloc&) {}
+    // Refused before it took what the window needs.
+    std::_Exit(MemoryHeadroom::has(std::size_t(8) << 20) ? 0 : 6);
+}
+
+// A save made on a worker leaves the window its share: the planes and
+// records of many small layers took the memory a little at a time, and the
+// window's next paint, refused, ended the program.
+TEST(PSDWriterLayout, ManyLayersAreRefusedBeforeTheyTakeTheWindowsShare)
+{
+    if (!test::addressSpaceCapShowsAnything)
+        GTEST_SKIP() << "the address space cannot be capped under AddressSanitizer";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(writeManyLayersBesideTheWindowsShare(), testing::ExitedWithCode(0), "");
 }
 
 } // namespace

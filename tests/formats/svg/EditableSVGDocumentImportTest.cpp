@@ -3,7 +3,9 @@
 #include "formats/svg/ImageEditorSVGWriter.h"
 #include "formats/svg/NiltEditableSVGDocumentImport.h"
 #include "formats/svg/NiltEditableSVGImporter.h"
+#include "platform/MemoryHeadroom.h"
 #include "render/ImageEditorDocumentCompositor.h"
+#include "support/AddressSpaceCap.h"
 
 #include <QImage>
 
@@ -11,6 +13,8 @@
 
 #include <array>
 #include <cmath>
+#include <cstdlib>
+#include <new>
 
 namespace nilt {
 namespace {
@@ -405,6 +409,37 @@ TEST(EditableSVGDocumentImport, NumbersAndLengths)
     EXPECT_EQ(NiltEditableSVGImporter::parseLength(u"12PX"), 12);
     EXPECT_FALSE(NiltEditableSVGImporter::parseLength(u"2in"));
     EXPECT_FALSE(NiltEditableSVGImporter::parseLength(u"50%"));
+}
+
+// In the test's own process: each outcome its exit code.
+[[noreturn]] void importManyElementsBesideTheWindowsShare()
+{
+    QByteArray text = "<svg xmlns=\"http://www.w3.org/2000/svg\">";
+    for (int i = 0; i < 5000; ++i)
+        text += QStringLiteral("<g id=\"g%1\" opacity=\"0.5\"></g>").arg(i).toUtf8();
+    text += "<rect width=\"10\" height=\"10\" fill=\"red\"/></svg>";
+    // Once with room: the groups hold nothing, so the rectangle imports.
+    if (!NiltEditableSVGImporter::importDocument(text))
+        std::_Exit(3);
+    // Room for the whole tree, but not for it and the window's share.
+    if (!test::capAddressSpace(MemoryHeadroom::windowsShareBytes - (std::size_t(8) << 20)))
+        std::_Exit(4);
+    try {
+        (void)NiltEditableSVGImporter::importDocument(text);
+        std::_Exit(5);
+    } catch (const std::bad_alloc&) {}
+    // Refused before it took what the window needs.
+    std::_Exit(MemoryHeadroom::has(std::size_t(8) << 20) ? 0 : 6);
+}
+
+// The element tree parsed on the open's worker leaves the window its share:
+// a file of thousands of elements took the memory a little at a time.
+TEST(EditableSVGDocumentImport, ManyElementsAreRefusedBeforeTheyTakeTheWindowsShare)
+{
+    if (!test::addressSpaceCapShowsAnything)
+        GTEST_SKIP() << "the address space cannot be capped under AddressSanitizer";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(importManyElementsBesideTheWindowsShare(), testing::ExitedWithCode(0), "");
 }
 
 } // namespace
