@@ -24,18 +24,25 @@ inline constexpr std::size_t windowsShareBytes = std::size_t(24) << 20;
 void requireRoomBesideTheWindow(std::size_t bytes = 0);
 
 // How often a worker that makes many small things asks: of every
-// `itemsBetweenAsks`th one, and of any of `bytesAskedAlone` or more on its
-// own, so that a thread makes a couple of MB at most between two asks of
-// things that each take no more than that, and the probe (a mapping) stays
-// a small part of the work.
+// `itemsBetweenAsks`th one, of every `tinyItemsBetweenAsks`th of things of
+// `tinyItemBytes` at most (a small layer's planes, its records), and of any
+// of `bytesAskedAlone` or more on its own, so that the workers make a MB or
+// two at most between two asks, and the probe (a mapping, which holds up the
+// other threads' page faults while it is made) stays a small part of the
+// work.
 inline constexpr std::size_t itemsBetweenAsks = 32;
+inline constexpr std::size_t tinyItemsBetweenAsks = 256;
+inline constexpr std::size_t tinyItemBytes = std::size_t(4) << 10;
 inline constexpr std::size_t bytesAskedAlone = std::size_t(64) << 10;
 
 // requireRoomBesideTheWindow(bytes) for the `item`th thing a worker makes,
-// when it is one of those that ask.
-inline void requireRoomBesideTheWindowFor(std::size_t item, std::size_t bytes = 0)
+// of `bytes` (0 when unknown), when it is one of those that ask; `interval`
+// is for things of unknown size that are known to be tiny.
+inline void requireRoomBesideTheWindowFor(std::size_t item, std::size_t bytes = 0, std::size_t interval = 0)
 {
-    if (bytes >= bytesAskedAlone || item % itemsBetweenAsks == 0)
+    if (interval == 0)
+        interval = bytes != 0 && bytes <= tinyItemBytes ? tinyItemsBetweenAsks : itemsBetweenAsks;
+    if (bytes >= bytesAskedAlone || item % interval == 0)
         requireRoomBesideTheWindow(bytes);
 }
 

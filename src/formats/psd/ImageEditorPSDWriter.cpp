@@ -106,7 +106,7 @@ std::expected<QByteArray, ImageEditorPSDCodecError> write(const ImageEditorDocum
         qsizetype next = 0;
         std::size_t laidOut = 0;
         for (const PSDExportLayer& layer : layers) {
-            MemoryHeadroom::requireRoomBesideTheWindowFor(laidOut++);
+            MemoryHeadroom::requireRoomBesideTheWindowFor(laidOut++, 0, MemoryHeadroom::tinyItemsBetweenAsks);
             const std::vector<QByteArray> lengths(compressed.begin() + next,
                                                   compressed.begin() + next + qsizetype(layer.channels.size()));
             records.append(layerRecord(layer, lengths));

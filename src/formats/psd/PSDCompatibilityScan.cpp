@@ -110,7 +110,8 @@ ImageEditorPSDCompatibilityReport scan(QByteArrayView bytes)
                 // Scanned on a worker while the window paints: thousands of
                 // small records leave it its share.
                 for (qint64 i = 0; i < count; ++i) {
-                    MemoryHeadroom::requireRoomBesideTheWindowFor(std::size_t(i));
+                    MemoryHeadroom::requireRoomBesideTheWindowFor(std::size_t(i), 0,
+                                                                  MemoryHeadroom::tinyItemsBetweenAsks);
                     records.push_back(PSDReader::readLayerRecord(cursor));
                 }
                 // Whether a layer's channels decode is for the open to

@@ -413,7 +413,8 @@ std::expected<PSDParsedDocument, ImageEditorPSDCodecError> parse(QByteArrayView 
                 // Read on a worker while the window paints: thousands of
                 // small records leave it its share.
                 for (qint64 i = 0; i < recordCount; ++i) {
-                    MemoryHeadroom::requireRoomBesideTheWindowFor(std::size_t(i));
+                    MemoryHeadroom::requireRoomBesideTheWindowFor(std::size_t(i), 0,
+                                                                  MemoryHeadroom::tinyItemsBetweenAsks);
                     document.layers.push_back({readLayerRecord(cursor), {}});
                 }
                 for (size_t i = 0; i < document.layers.size(); ++i) {

@@ -30,7 +30,7 @@ std::unique_ptr<Element> parseXML(QByteArrayView data)
                 return nullptr;
             // Parsed on the open's worker while the window paints: a file of
             // thousands of elements leaves it its share.
-            MemoryHeadroom::requireRoomBesideTheWindowFor(made++);
+            MemoryHeadroom::requireRoomBesideTheWindowFor(made++, 0, MemoryHeadroom::tinyItemsBetweenAsks);
             auto element = std::make_unique<Element>();
             element->localName = reader.name().toString();
             element->qualifiedName = reader.qualifiedName().toString();
