@@ -40,8 +40,8 @@ void BandRoom::trim()
     const std::size_t bytes = bytesOf(here) + bytesOf(next) + bytesOf(readWhole) + bytesOf(askedBelowAt)
                               + bytesOf(groups) + bytesOf(oneByOne) + bytesOf(covered.runs()) + bytesOf(pieces)
                               + bytesOf(piecesOf) + bytesOf(hiddenAbove) + bytesOf(readAhead) + bytesOf(made)
-                              + bytesOf(straightRuns) + bytesOf(fusedRuns) + bytesOf(leftOut) + bytesOf(touched)
-                              + bytesOf(bottomPieces) + bytesOf(copied);
+                              + bytesOf(madeTogether) + bytesOf(straightRuns) + bytesOf(fusedRuns) + bytesOf(leftOut)
+                              + bytesOf(touched) + bytesOf(bottomPieces) + bytesOf(copied);
     if (bytes > keptBytes)
         *this = BandRoom();
 }

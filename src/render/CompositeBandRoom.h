@@ -44,6 +44,8 @@ struct BandRoom {
     std::vector<RowStreaming::ReadAhead> readAhead;
     StackRow stack;
     std::vector<uint8_t> made;
+    // The rows made at once under a stack thousands deep.
+    std::vector<uint8_t> madeTogether;
     UnreachedLines unreached{0};
     std::vector<std::pair<int, int>> straightRuns;
     std::vector<std::pair<int, int>> fusedRuns;

@@ -5,6 +5,7 @@
 #include "render/ImageEditorNormalBlendKernel.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <iterator>
 
@@ -49,7 +50,23 @@ void blendNormal(bool fresh, uint8_t* backdrop, const RowLayer& layer, int first
     blend(backdrop, layer.at(first), count, 1, nullptr, {.source = layer.below});
 }
 
+// A stack this deep over a row is blended over this many rows at once,
+// layer by layer: a layer's rows come in one after the other while the
+// canvas rows stay in the core's nearest caches. The depth lies well
+// below the 3,000 layers past which a row by row walk cost more than the
+// depth (the documents of many small layers have a few hundred over a
+// row). 3,000 / 10,000 layers of 256² at one place at 90 %, one core:
+// eight rows at once 59 / 220 ms, sixteen 48 / 153, 32 45 / 153.
+constexpr std::size_t deepestRowByRow = 1024;
+constexpr int rowsBlendedTogether = 16;
+
 } // namespace
+
+bool blendsRowsTogether(std::size_t layers, std::span<const RowGroup> groups, std::size_t opaqueRuns, bool anyLaid)
+{
+    return layers >= deepestRowByRow && opaqueRuns == 0 && !anyLaid
+           && std::ranges::none_of(groups, [](const RowGroup& group) { return group.way == GroupWay::stack; });
+}
 
 std::size_t rowGroups(const std::vector<RowLayer>& layers, bool copiesBottom, int spanWidth,
                       std::vector<RowGroup>& groups, std::vector<char>& oneByOne)
@@ -517,6 +534,95 @@ bool CompositorBand::streamRow(uint8_t* target, const uint8_t* row, int y, bool 
     return planned;
 }
 
+// The layer at place `p` of row `y` (in `here`, of `group`) over `count`
+// rows from it, `made` each.
+void CompositorBand::blendLayerOverRows(const RowGroup& group, std::size_t p, int y, int count, uint8_t* const* made)
+{
+    const bool fresh = m_plan.fresh;
+    const std::vector<ImageEditorBlendRows>& rows = m_plan.rows;
+    const std::vector<WalkLayer>& walkLayers = m_plan.walkLayers;
+    const std::vector<RowLayer>& here = m_room.here;
+    const uint32_t i = here[p].layer;
+    // The next layer's rows asked of memory a row for each row of this one
+    // blended, far enough ahead to be in by its turn: a layer's rows are a
+    // few pages of their own, which the processor's prefetching starts on
+    // only once they are read.
+    const RowLayer* ahead = p + 1 < here.size() && here[p + 1].line ? &here[p + 1] : nullptr;
+    if (ahead)
+        __builtin_prefetch(&rows[ahead->layer]);
+    RowLayer taken;
+    for (int r = 0; r < count; ++r) {
+        if (ahead) {
+            const uint8_t* const from = ahead->at(ahead->reach.first) + r * walkLayers[ahead->layer].stride;
+            for (int x = 0; x < ahead->reach.end - ahead->reach.first; x += 16)
+                __builtin_prefetch(from + 4 * x);
+        }
+        if (r > 0)
+            takeRowLayer(taken, walkLayers[i], i, y + r);
+        const RowLayer& layer = r > 0 ? taken : here[p];
+        const Reach& reach = layer.reach;
+        uint8_t* const row = made[r];
+        const std::pair<int, int> piece(reach.first, reach.end);
+        if (group.copies && p == group.first)
+            copyBottomRow(row, m_width, layer, std::span(&piece, reach.end > reach.first ? 1 : 0));
+        else if (reach.end <= reach.first)
+            continue;
+        else if (group.way == GroupWay::alone)
+            blendAlone(fresh, rows[i], row + 4 * reach.first, layer, reach.first, reach.end - reach.first, y + r);
+        else
+            blendNormal(fresh, row + 4 * reach.first, layer, reach.first, reach.end - reach.first);
+    }
+}
+
+// Rows `y` on over which the layers of row `y` (in `here`, planned) are
+// all there are, at most rowsBlendedTogether of them, blended each layer
+// over all of them before the next: a layer's rows after the first are
+// taken in as it is blended. The rows go out whole, none straight from the
+// bottom layer's pixels nor with the layer above it fused: the same bytes.
+// Returns how many of the layers of the row after them (`end`, taken into
+// `here`) hide an opaque run, as take() tells.
+std::size_t CompositorBand::blendRowsTogether(int y, int& end)
+{
+    const bool fresh = m_plan.fresh;
+    const bool streams = m_plan.streams;
+    const std::vector<RowGroup>& groups = m_room.groups;
+    LayerRowSweep::Walk& walk = *m_room.walk;
+    int count = 1;
+    bool changed = false;
+    for (; count < rowsBlendedTogether && y + count < m_endY; ++count) {
+        walk.advance();
+        followWalk();
+        m_laidPlaces->letGo(walk.left());
+        RowWalkCount::add(y + count, walk.looked() + walk.layers().size());
+        changed = !walk.entered().empty() || !walk.left().empty();
+        if (changed)
+            break;
+    }
+    end = y + count;
+    if (streams && m_room.madeTogether.size() < std::size_t(count) * m_rowBytes)
+        m_room.madeTogether.resize(std::size_t(rowsBlendedTogether) * m_rowBytes);
+    std::array<uint8_t*, rowsBlendedTogether> made{};
+    for (int r = 0; r < count; ++r) {
+        made[std::size_t(r)] =
+            streams ? m_room.madeTogether.data() + std::size_t(r) * m_rowBytes : m_bits + (y + r) * m_stride;
+        if (fresh && !m_plan.copiesBottom)
+            clearBandPixels(made[std::size_t(r)], 0, m_width);
+    }
+    for (const RowGroup& group : groups) {
+        for (std::size_t p = group.first; p < group.end; ++p)
+            blendLayerOverRows(group, p, y, count, made.data());
+    }
+    for (int r = 0; streams && r < count; ++r)
+        RowStreaming::streamRow(m_bits + (y + r) * m_stride, made[std::size_t(r)], m_rowBytes);
+    if (end == m_endY)
+        return 0;
+    if (changed)
+        return take(m_room.here, walk.layers(), end);
+    const std::size_t opaque = takeNextRow(end - 1);
+    std::swap(m_room.here, m_room.next);
+    return opaque;
+}
+
 void CompositorBand::walkRows()
 {
     using Way = GroupWay;
@@ -537,11 +643,17 @@ void CompositorBand::walkRows()
     for (int y = m_topRow; y < m_endY; ++y) {
         uint8_t* const target = m_bits + y * m_stride;
         uint8_t* row = streams ? m_room.made.data() : target;
-        if (fresh && !copiesBottom)
-            clearBandPixels(row, 0, m_width);
         if (!planned)
             plan(here, opaqueHere, y, [](std::size_t) { return false; });
         planned = false;
+        if (blendsRowsTogether(here.size(), groups, opaqueHere, m_plan.anyLaid)) {
+            int end = y;
+            opaqueHere = blendRowsTogether(y, end);
+            y = end - 1;
+            continue;
+        }
+        if (fresh && !copiesBottom)
+            clearBandPixels(row, 0, m_width);
         // The copied bottom layer alone in its group and a normal layer
         // below full opacity alone next above it go in one pass.
         const std::size_t overCopy = groups.size() >= 2 && groups[0].copies && groups[0].end == 1

@@ -25,6 +25,17 @@ struct BlendPlan;
 std::size_t rowGroups(const std::vector<RowLayer>& layers, bool copiesBottom, int spanWidth,
                       std::vector<RowGroup>& groups, std::vector<char>& oneByOne);
 
+// Whether rows whose layers are those of a row with `layers` over it, in
+// `groups`, are blended layer by layer over a few rows at once rather than
+// row by row: for a stack thousands deep, each row blended through all of
+// it read a row of every layer before the next row came back to the first,
+// so the next rows of a layer, asked for as its row was blended, were gone
+// from the caches again by then. Only where no group is a stack, no layer
+// is laid apart (whose row is made a row at a time) and none of the row's
+// `opaqueRuns` (as its plan is told) hides what lies under it: blended
+// layer by layer, every layer is read over its reach.
+bool blendsRowsTogether(std::size_t layers, std::span<const RowGroup> groups, std::size_t opaqueRuns, bool anyLaid);
+
 // One band of rows of a blend of the waiting layers, walked down by one
 // thread in its room: each row's layers taken in a row ahead, the row's plan,
 // the blend of its groups, and, for a canvas streamed out, the next row read
@@ -56,6 +67,8 @@ private:
     void blendGroups(uint8_t* row, int y, std::size_t overCopy);
     void blendStack(const RowGroup& group, uint8_t* row, int y);
     std::size_t takeNextRow(int y);
+    std::size_t blendRowsTogether(int y, int& end);
+    void blendLayerOverRows(const RowGroup& group, std::size_t p, int y, int count, uint8_t* const* made);
     bool streamRow(uint8_t* target, const uint8_t* row, int y, bool more, std::size_t opaqueNext, std::size_t overCopy);
 
     const BlendPlan& m_plan;

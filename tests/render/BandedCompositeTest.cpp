@@ -2,7 +2,8 @@
 // row at a time through all of them, skipping the clear ends of each layer
 // row and, over a copied bottom layer, what opaque layers above hide; where
 // normal layers overlap densely it carries each group of pixels through all
-// of them at once; the normal kernel picks 16-, 8- or 4-pixel vector loops
+// of them at once; under a stack thousands deep it blends each layer over a
+// few rows at once; the normal kernel picks 16-, 8- or 4-pixel vector loops
 // by what the processor has. None of it may change a byte: the banded composite must equal
 // compositing the layers one at a time, and each vector width must equal the
 // per-pixel formula, as must the copy that stands in for blending the bottom
@@ -342,6 +343,23 @@ std::vector<ImageEditorLayer> placedLayers(QSize whole, bool scaledBottom = fals
     return layers;
 }
 
+// Over a thousand layers over the same rows, most below full opacity,
+// others of other modes or normal at full opacity (two by two) between
+// them: rows that deep are blended layer by layer over a few at once.
+// Layers start and end among those rows (ending such a run of rows early),
+// each a pixel further right, over a bottom layer narrower than the canvas.
+std::vector<ImageEditorLayer> deepStack(QSize whole)
+{
+    std::vector<ImageEditorLayer> layers{pixelLayer({whole.width() - 100, whole.height() - 30}, {50, 20}, 80)};
+    for (int i = 0; i < 1100; ++i) {
+        const M mode = i % 50 == 7 ? M::multiply : i % 97 == 3 ? M::dissolve : M::normal;
+        const double opacity = i % 31 == 5 || i % 31 == 6 ? 1.0 : 0.9;
+        layers.push_back(pixelLayer({60 + i % 7 * 10, 40 + i % 13}, {300 + i % 150, 500 + i % 17}, 1000 + uint32_t(i),
+                                    mode, opacity));
+    }
+    return layers;
+}
+
 std::vector<Case> cases(QSize whole = {canvasWidth, canvasHeight})
 {
     ImageEditorLayer hidden = pixelLayer(whole, {0, 0}, 9);
@@ -416,6 +434,7 @@ std::vector<Case> cases(QSize whole = {canvasWidth, canvasHeight})
           layerOf(opaqueBlock({300, 200}, 56), {333, 150}), shapeLayer({250, 600}, {901, 300}, 57, M::multiply),
           pixelLayer({140, 300}, {1301, 700}, 58, M::normal, 0.5)}},
         {"hundreds of small layers over an opaque bottom layer", many},
+        {"a stack over a thousand deep over a few dozen rows", deepStack(whole)},
         {"hundreds of small layers, no bottom layer to copy", scattered(whole, 300, 53)},
         {"hundreds of narrow layers, opaque blocks among them", narrow},
         {"masked layers among hundreds of small ones", someMasked},

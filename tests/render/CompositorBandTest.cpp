@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <span>
 #include <tuple>
 #include <vector>
 
@@ -107,6 +109,46 @@ TEST(CompositorBand, RowGroupsHoldNoMoreThanAStackCarries)
         next = group.end;
     }
     EXPECT_EQ(next, layers.size());
+}
+
+// Rows are blended layer by layer over a few at once only under a stack
+// thousands deep whose layers go alone or one after the other (the copied
+// bottom one, those of other modes or opacities, normal ones at full opacity
+// between them), none carried through a stack nor laid apart, and where
+// no opaque run hides what lies under it.
+TEST(CompositorBand, OnlyRowsUnderADeepStackOfLayersBlendedApartAreBlendedTogether)
+{
+    const auto groupsOf = [](std::size_t layers, std::size_t stacked) {
+        std::vector<RowGroup> groups{{0, 1, GroupWay::oneAfterAnother, true}};
+        for (std::size_t p = 1; p < layers;) {
+            const std::size_t end = p == 500 ? std::min(layers, p + stacked) : p + 1;
+            groups.push_back({p, end, p % 9 == 0 || end > p + 1 ? GroupWay::oneAfterAnother : GroupWay::alone, false});
+            p = end;
+        }
+        return groups;
+    };
+    const struct {
+        const char* name;
+        std::size_t layers;
+        std::size_t stacked;
+        std::size_t opaqueRuns;
+        bool anyLaid;
+        bool together;
+    } cases[] = {
+        {"hundreds deep", 1000, 1, 0, false, false},
+        {"thousands deep", 3000, 1, 0, false, true},
+        {"thousands deep, some laid apart", 3000, 1, 0, true, false},
+        {"thousands deep, normal layers at full opacity one after another", 3000, 2, 0, false, true},
+        {"thousands deep, an opaque run hiding what lies under it", 3000, 2, 1, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<RowGroup> groups = groupsOf(c.layers, c.stacked);
+        EXPECT_EQ(compositing::blendsRowsTogether(c.layers, groups, c.opaqueRuns, c.anyLaid), c.together);
+    }
+    std::vector<RowGroup> withStack = groupsOf(3000, 2);
+    withStack[500].way = GroupWay::stack;
+    EXPECT_FALSE(compositing::blendsRowsTogether(3000, withStack, 0, false));
 }
 
 TEST(CompositorBand, CopiedBottomLayerIsWalkedOverEveryRowOfTheSpan)
