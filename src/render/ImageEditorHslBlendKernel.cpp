@@ -183,11 +183,15 @@ NILT_AVX512_INLINE Hsl8 hsl8(const Rgb8& c)
     return result;
 }
 
+// hslChannel, eight lanes, wrapping t only on the side it can cross.
+template <int Wrap>
 NILT_AVX512_INLINE __m512d hslChannel8(__m512d p, __m512d q, __m512d t)
 {
     const __m512d one = splat(1);
-    t = select8(compare8<_CMP_LT_OQ>(t, _mm512_setzero_pd()), _mm512_add_pd(t, one),
-                select8(compare8<_CMP_GE_OQ>(t, one), _mm512_sub_pd(t, one), t));
+    if constexpr (Wrap > 0)
+        t = _mm512_mask_sub_pd(t, compare8<_CMP_GE_OQ>(t, one), t, one);
+    else if constexpr (Wrap < 0)
+        t = _mm512_mask_add_pd(t, compare8<_CMP_LT_OQ>(t, _mm512_setzero_pd()), t, one);
     const __m512d six = splat(6);
     const __m512d span = _mm512_sub_pd(q, p);
     const __m512d rising = _mm512_add_pd(p, _mm512_mul_pd(_mm512_mul_pd(span, six), t));
@@ -208,9 +212,9 @@ NILT_AVX512_INLINE Rgb8 rgb8(const Hsl8& c)
     const __m512d p = _mm512_sub_pd(_mm512_mul_pd(splat(2), l), q);
     const __m512d third = splat(0.3333333333333333);
     const __mmask8 grey = compare8<_CMP_LE_OQ>(s, _mm512_setzero_pd());
-    return {select8(grey, l, hslChannel8(p, q, _mm512_add_pd(c.hue, third))),
-            select8(grey, l, hslChannel8(p, q, c.hue)),
-            select8(grey, l, hslChannel8(p, q, _mm512_sub_pd(c.hue, third)))};
+    return {select8(grey, l, hslChannel8<1>(p, q, _mm512_add_pd(c.hue, third))),
+            select8(grey, l, hslChannel8<0>(p, q, c.hue)),
+            select8(grey, l, hslChannel8<-1>(p, q, _mm512_sub_pd(c.hue, third)))};
 }
 
 NILT_AVX512_INLINE __m256i bytesFromUnit8(__m512d value)
@@ -287,22 +291,152 @@ NILT_AVX512_INLINE __m256i packPixels8(__m256i red, __m256i green, __m256i blue,
                            _mm256_or_si256(_mm256_slli_epi32(blue, 16), _mm256_slli_epi32(alpha, 24)));
 }
 
+// Opaque pairs at full opacity, sixteen pixels in floats. The formula's
+// value × 255 there is, in exact arithmetic, L + s·m·u: L the lightness in
+// bytes ((max + min) / 2), m = min(L, 255 − L), s the saturation (the span
+// over the smaller of max + min and 510 − (max + min), which the formula's
+// two forms agree on where they meet) and u the hue's triangle, 3 − 2D
+// clamped to ±1, D the distance of the hue in sixths from the channel's
+// centre (0 red, 2 green, 4 blue) round the circle: p where u = −1, q where
+// u = 1, the rising and falling parts between. Each branch the formula takes
+// meets its neighbour at the same value, and its grey, tie and wrap tests
+// are the bytes' own, so the formula's doubles are that value to within
+// 1e-12, plus its 1e-9 nudge. The floats are within 2.3e-4 of it (the hue's
+// sixths are off by at most 2.7e-7, D by 7.5e-7, u by 1.6e-6, times s·m ≤
+// 127.5, and s·m's and the last fused step's roundings); so a lane whose
+// value lies farther than halfNear from a half rounds to the formula's byte,
+// and a group with a lane nearer a half (a grey over an odd sum lands on
+// one) is left to the doubles.
+constexpr float halfNear = 1e-3F;
+
+#define NILT_AVX512_FLOAT_INLINE __attribute__((target("avx512f"), always_inline)) inline
+
+struct Bytes16 {
+    __m512i red, green, blue;
+};
+
+// The parts of one side's colour the floats use: the hue in sixths, the
+// saturation, and L and m in bytes.
+struct Parts16 {
+    __m512 sixths, saturation, lightness, room;
+};
+
+NILT_AVX512_FLOAT_INLINE __m512i channel16(__m512i pixels, int index)
+{
+    return _mm512_and_si512(_mm512_srli_epi32(pixels, 8 * index), _mm512_set1_epi32(0xff));
+}
+
+template <bool withHue, bool withSaturation, bool withLightness>
+NILT_AVX512_FLOAT_INLINE Parts16 parts16(__m512i pixels)
+{
+    const Bytes16 c{channel16(pixels, 0), channel16(pixels, 1), channel16(pixels, 2)};
+    const __m512i maximum = _mm512_max_epi32(_mm512_max_epi32(c.red, c.green), c.blue);
+    const __m512i minimum = _mm512_min_epi32(_mm512_min_epi32(c.red, c.green), c.blue);
+    const __m512i span = _mm512_sub_epi32(maximum, minimum);
+    const __m512i sum = _mm512_add_epi32(maximum, minimum);
+    const __mmask16 colourful = _mm512_cmpneq_epi32_mask(maximum, minimum);
+    Parts16 parts{_mm512_setzero_ps(), _mm512_setzero_ps(), _mm512_setzero_ps(), _mm512_setzero_ps()};
+    if constexpr (withHue) {
+        const __mmask16 isRed = _mm512_cmpeq_epi32_mask(maximum, c.red);
+        const __mmask16 isGreen = _mm512_cmpeq_epi32_mask(maximum, c.green);
+        const __m512i difference = _mm512_mask_blend_epi32(
+            isRed, _mm512_mask_blend_epi32(isGreen, _mm512_sub_epi32(c.red, c.green), _mm512_sub_epi32(c.blue, c.red)),
+            _mm512_sub_epi32(c.green, c.blue));
+        const __m512 wrap = _mm512_maskz_mov_ps(_mm512_cmplt_epi32_mask(c.green, c.blue), _mm512_set1_ps(6));
+        const __m512 offset =
+            _mm512_mask_blend_ps(isRed, _mm512_mask_blend_ps(isGreen, _mm512_set1_ps(4), _mm512_set1_ps(2)), wrap);
+        const __m512 quotient =
+            _mm512_maskz_div_ps(colourful, _mm512_cvtepi32_ps(difference), _mm512_cvtepi32_ps(span));
+        parts.sixths = _mm512_maskz_add_ps(colourful, quotient, offset);
+    }
+    if constexpr (withSaturation) {
+        const __mmask16 high = _mm512_cmpgt_epi32_mask(sum, _mm512_set1_epi32(255));
+        const __m512i denominator = _mm512_mask_sub_epi32(sum, high, _mm512_set1_epi32(510), sum);
+        parts.saturation = _mm512_maskz_div_ps(colourful, _mm512_cvtepi32_ps(span), _mm512_cvtepi32_ps(denominator));
+    }
+    if constexpr (withLightness) {
+        parts.lightness = _mm512_mul_ps(_mm512_cvtepi32_ps(sum), _mm512_set1_ps(0.5F));
+        parts.room = _mm512_min_ps(parts.lightness, _mm512_sub_ps(_mm512_set1_ps(255), parts.lightness));
+    }
+    return parts;
+}
+
+// One channel's value in bytes, rounded; `nearHalf` gains the lanes that lie
+// within halfNear of a half.
+NILT_AVX512_FLOAT_INLINE __m512i channelByte16(__m512 sixths, float centre, __m512 spread, __m512 lightness,
+                                               __mmask16& nearHalf)
+{
+    const __m512 away = _mm512_abs_ps(_mm512_sub_ps(sixths, _mm512_set1_ps(centre)));
+    const __m512 distance = _mm512_min_ps(away, _mm512_sub_ps(_mm512_set1_ps(6), away));
+    const __m512 triangle = _mm512_min_ps(
+        _mm512_set1_ps(1),
+        _mm512_max_ps(_mm512_set1_ps(-1), _mm512_fnmadd_ps(_mm512_set1_ps(2), distance, _mm512_set1_ps(3))));
+    const __m512 value = _mm512_fmadd_ps(spread, triangle, lightness);
+    const __m512 rounded = _mm512_roundscale_ps(value, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+    nearHalf |=
+        _mm512_cmp_ps_mask(_mm512_abs_ps(_mm512_sub_ps(value, rounded)), _mm512_set1_ps(0.5F - halfNear), _CMP_GT_OQ);
+    const __m512i byte = _mm512_cvtps_epi32(rounded);
+    return _mm512_min_epi32(_mm512_max_epi32(byte, _mm512_setzero_si512()), _mm512_set1_epi32(255));
+}
+
+enum class Sixteen { notOpaque, nearHalf, done };
+
+// Sixteen opaque pairs at full opacity in floats, stored only where no lane
+// lies near a half.
 template <ImageEditorBlendMode Mode>
-NILT_AVX512_TARGET int blendEight(uint8_t* backdrop, const uint8_t* source, int count, double opacity)
+NILT_AVX512_FLOAT_INLINE Sixteen blendOpaqueSixteen(uint8_t* backdrop, const uint8_t* source)
+{
+    const __m512i src = _mm512_loadu_si512(source);
+    const __m512i dst = _mm512_loadu_si512(backdrop);
+    const __m512i opaqueAlpha = _mm512_set1_epi32(int(0xff000000));
+    if (_mm512_cmpeq_epi32_mask(_mm512_and_si512(_mm512_and_si512(src, dst), opaqueAlpha), opaqueAlpha) != 0xffff)
+        return Sixteen::notOpaque;
+    Parts16 mixed;
+    if constexpr (Mode == M::hue) {
+        const Parts16 b = parts16<false, true, true>(dst);
+        mixed = {parts16<true, false, false>(src).sixths, b.saturation, b.lightness, b.room};
+    } else if constexpr (Mode == M::saturation) {
+        const Parts16 b = parts16<true, false, true>(dst);
+        mixed = {b.sixths, parts16<false, true, false>(src).saturation, b.lightness, b.room};
+    } else if constexpr (Mode == M::color) {
+        const Parts16 s = parts16<true, true, false>(src);
+        const Parts16 b = parts16<false, false, true>(dst);
+        mixed = {s.sixths, s.saturation, b.lightness, b.room};
+    } else {
+        const Parts16 b = parts16<true, true, false>(dst);
+        const Parts16 s = parts16<false, false, true>(src);
+        mixed = {b.sixths, b.saturation, s.lightness, s.room};
+    }
+    const __m512 spread = _mm512_mul_ps(mixed.saturation, mixed.room);
+    __mmask16 nearHalf = 0;
+    const __m512i red = channelByte16(mixed.sixths, 0, spread, mixed.lightness, nearHalf);
+    const __m512i green = channelByte16(mixed.sixths, 2, spread, mixed.lightness, nearHalf);
+    const __m512i blue = channelByte16(mixed.sixths, 4, spread, mixed.lightness, nearHalf);
+    if (nearHalf != 0)
+        return Sixteen::nearHalf;
+    const __m512i pixels = _mm512_or_si512(_mm512_or_si512(red, _mm512_slli_epi32(green, 8)),
+                                           _mm512_or_si512(_mm512_slli_epi32(blue, 16), opaqueAlpha));
+    _mm512_storeu_si512(backdrop, pixels);
+    return Sixteen::done;
+}
+
+#undef NILT_AVX512_FLOAT_INLINE
+
+// Eight pixels in the formula's doubles.
+template <ImageEditorBlendMode Mode>
+NILT_AVX512_INLINE void blendEightAt(uint8_t* b, const uint8_t* source, double opacity)
 {
     const double* straight = PixelMath::straightTable();
     const __m512d one = splat(1);
     const __m256i zero = _mm256_setzero_si256();
     const __m256i opaqueAlpha = _mm256_set1_epi32(255);
     const bool full = opacity == 1;
-    int i = 0;
-    for (; i + 8 <= count; i += 8) {
-        uint8_t* b = backdrop + 4 * i;
-        const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + 4 * i));
+    {
+        const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source));
         const __m256i alphaS = _mm256_srli_epi32(src, 24);
         const __mmask8 shown = _mm256_cmpneq_epi32_mask(alphaS, zero);
         if (shown == 0)
-            continue;
+            return;
         const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b));
         const __m256i alphaB = _mm256_srli_epi32(dst, 24);
         const bool opaque = _mm256_cmpeq_epi32_mask(_mm256_and_si256(alphaS, alphaB), opaqueAlpha) == 0xff;
@@ -314,7 +448,7 @@ NILT_AVX512_TARGET int blendEight(uint8_t* backdrop, const uint8_t* source, int 
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(b),
                                 packPixels8(bytesFromUnit8(blended.red), bytesFromUnit8(blended.green),
                                             bytesFromUnit8(blended.blue), opaqueAlpha));
-            continue;
+            return;
         }
         const __m512d unitB = unitOf8(alphaB);
         const __m512d a = _mm512_mul_pd(splat(opacity), unitOf8(alphaS));
@@ -328,6 +462,27 @@ NILT_AVX512_TARGET int blendEight(uint8_t* backdrop, const uint8_t* source, int 
                         bytesFromUnit8(_mm512_add_pd(_mm512_mul_pd(unitB, notA), a)));
         // Transparent source pixels keep the backdrop's bytes.
         _mm256_mask_storeu_epi32(b, shown, pixels);
+    }
+}
+
+template <ImageEditorBlendMode Mode>
+NILT_AVX512_TARGET int blendEight(uint8_t* backdrop, const uint8_t* source, int count, double opacity)
+{
+    const bool full = opacity == 1;
+    int i = 0;
+    while (i + 8 <= count) {
+        const Sixteen sixteen =
+            full && i + 16 <= count ? blendOpaqueSixteen<Mode>(backdrop + 4 * i, source + 4 * i) : Sixteen::notOpaque;
+        if (sixteen == Sixteen::done) {
+            i += 16;
+            continue;
+        }
+        blendEightAt<Mode>(backdrop + 4 * i, source + 4 * i, opacity);
+        i += 8;
+        if (sixteen == Sixteen::nearHalf) {
+            blendEightAt<Mode>(backdrop + 4 * i, source + 4 * i, opacity);
+            i += 8;
+        }
     }
     return i;
 }

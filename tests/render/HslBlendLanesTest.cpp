@@ -2,12 +2,14 @@
 // at a time where the processor allows, with a shortcut for runs that are
 // opaque on both sides. Every width must give the per-pixel formula's bytes.
 
+#include "render/ImageEditorBlendModeMath.h"
 #include "render/ImageEditorBlendRows.h"
 #include "render/ImageEditorHslBlendKernel.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -85,6 +87,60 @@ Pair opaqueRuns()
     return pair;
 }
 
+// Random opaque pairs, the case the widest lanes take in floats.
+Pair randomOpaquePairs()
+{
+    std::mt19937 random(3);
+    Pair pair;
+    for (int i = 0; i < 1 << 22; ++i) {
+        const uint32_t s = random() | 0xff000000U;
+        const uint32_t b = random() | 0xff000000U;
+        for (int c = 0; c < 4; ++c) {
+            pair.source.push_back(uint8_t(s >> (8 * c)));
+            pair.backdrop.push_back(uint8_t(b >> (8 * c)));
+        }
+    }
+    return pair;
+}
+
+// Opaque pairs whose value in `mode` lies within a hundredth of a half on
+// some channel (a grey over an odd sum sits on one), each in a run of
+// sixteen with pairs drawn at random, so the float lanes meet them among
+// lanes they could round alone.
+Pair opaqueNearHalves(M mode)
+{
+    std::mt19937 random(4);
+    const auto opaque = [&] { return random() | 0xff000000U; };
+    const auto colour = [](uint32_t p) {
+        return BlendRGB{(p & 0xff) / 255.0, (p >> 8 & 0xff) / 255.0, (p >> 16 & 0xff) / 255.0};
+    };
+    const auto nearHalf = [](double unit) {
+        const double scaled = unit * 255;
+        return std::abs(scaled - std::floor(scaled) - 0.5) < 0.01;
+    };
+    Pair pair;
+    const auto append = [&](uint32_t s, uint32_t b) {
+        for (int c = 0; c < 4; ++c) {
+            pair.source.push_back(uint8_t(s >> (8 * c)));
+            pair.backdrop.push_back(uint8_t(b >> (8 * c)));
+        }
+    };
+    for (int found = 0; found < 1 << 13;) {
+        uint32_t s = opaque();
+        uint32_t b = opaque();
+        if (random() % 4 == 0) // a grey on one side
+            (random() % 2 ? s : b) = 0xff000000U | (random() & 0xff) * 0x010101U;
+        const BlendRGB v = blendPixel(mode, colour(b), colour(s));
+        if (!nearHalf(v.red) && !nearHalf(v.green) && !nearHalf(v.blue))
+            continue;
+        const int at = int(random() % 16);
+        for (int i = 0; i < 16; ++i)
+            i == at ? append(s, b) : append(opaque(), opaque());
+        ++found;
+    }
+    return pair;
+}
+
 // The per-pixel formula's bytes: rows of one pixel never reach the kernel.
 std::vector<uint8_t> perPixel(const ImageEditorBlendRows& rows, const Pair& pair)
 {
@@ -122,10 +178,21 @@ TEST_P(HslBlendLanes, GiveThePerPixelFormulasBytes)
     if (ImageEditorHslBlendKernel::blendLeadingPixels(M::hue, probe, opaque, 8, 1, lanes) == 0)
         GTEST_SKIP() << "this processor lacks these lanes";
 
-    for (const auto& [name, pair] :
-         {std::pair{"every alpha pair", hslBlendLanesEveryAlphaPair()}, {"opaque runs", opaqueRuns()}}) {
-        for (const M mode : {M::hue, M::saturation, M::color, M::luminosity}) {
-            for (const double opacity : {1.0, 0.5, 0.37, 1 / 255.0}) {
+    struct Table {
+        const char* name;
+        Pair pair;
+        std::vector<double> opacities;
+        std::vector<M> modes = {M::hue, M::saturation, M::color, M::luminosity};
+    };
+    std::vector<Table> tables;
+    tables.push_back({"every alpha pair", hslBlendLanesEveryAlphaPair(), {1.0, 0.5, 0.37, 1 / 255.0}});
+    tables.push_back({"opaque runs", opaqueRuns(), {1.0, 0.5, 0.37, 1 / 255.0}});
+    tables.push_back({"random opaque pairs", randomOpaquePairs(), {1.0, 0.7}});
+    for (const M mode : {M::hue, M::saturation, M::color, M::luminosity})
+        tables.push_back({"opaque near halves", opaqueNearHalves(mode), {1.0}, {mode}});
+    for (const auto& [name, pair, opacities, modes] : tables) {
+        for (const M mode : modes) {
+            for (const double opacity : opacities) {
                 SCOPED_TRACE(testing::Message() << name << ", mode " << int(mode) << ", opacity " << opacity);
                 const ImageEditorBlendRows rows(mode, opacity, qint64(pair.source.size() / 4));
                 const std::vector<uint8_t> expected = perPixel(rows, pair);
