@@ -87,55 +87,76 @@ Pair opaqueRuns()
     return pair;
 }
 
-// Random opaque pairs, the case the widest lanes take in floats.
-Pair randomOpaquePairs()
+uint32_t premultipliedPixel(std::mt19937& random, int alpha)
 {
-    std::mt19937 random(3);
+    uint32_t pixel = uint32_t(alpha) << 24;
+    for (int c = 0; c < 3; ++c)
+        pixel |= (random() % uint32_t(alpha + 1)) << (8 * c);
+    return pixel;
+}
+
+void appendPair(Pair& pair, uint32_t source, uint32_t backdrop)
+{
+    for (int c = 0; c < 4; ++c) {
+        pair.source.push_back(uint8_t(source >> (8 * c)));
+        pair.backdrop.push_back(uint8_t(backdrop >> (8 * c)));
+    }
+}
+
+// Random sources over random opaque backdrops, the case the widest lanes
+// take in floats: opaque sources, or each source's alpha drawn at random
+// (now and then 0, or with a channel above it, which the formula clamps).
+Pair overOpaqueBackdrops(bool opaqueSources)
+{
+    std::mt19937 random(opaqueSources ? 3 : 5);
     Pair pair;
     for (int i = 0; i < 1 << 22; ++i) {
-        const uint32_t s = random() | 0xff000000U;
-        const uint32_t b = random() | 0xff000000U;
-        for (int c = 0; c < 4; ++c) {
-            pair.source.push_back(uint8_t(s >> (8 * c)));
-            pair.backdrop.push_back(uint8_t(b >> (8 * c)));
+        const uint32_t backdrop = random() | 0xff000000U;
+        if (opaqueSources) {
+            appendPair(pair, random() | 0xff000000U, backdrop);
+            continue;
         }
+        const int alpha = random() % 16 == 0 ? 0 : int(random() % 256);
+        uint32_t source = premultipliedPixel(random, alpha);
+        if (random() % 64 == 0)
+            source |= 0xffU << (8 * (random() % 3));
+        appendPair(pair, source, backdrop);
     }
     return pair;
 }
 
-// Opaque pairs whose value in `mode` lies within a hundredth of a half on
-// some channel (a grey over an odd sum sits on one), each in a run of
-// sixteen with pairs drawn at random, so the float lanes meet them among
-// lanes they could round alone.
-Pair opaqueNearHalves(M mode)
+// Pairs over opaque backdrops whose value in `mode` at `opacity` lies within
+// a hundredth of a half on some channel (a grey over an odd sum sits on
+// one), each in a run of sixteen with pairs drawn at random, so the float
+// lanes meet them among lanes they could round alone.
+Pair nearHalves(M mode, double opacity, bool opaqueSources)
 {
     std::mt19937 random(4);
-    const auto opaque = [&] { return random() | 0xff000000U; };
-    const auto colour = [](uint32_t p) {
-        return BlendRGB{(p & 0xff) / 255.0, (p >> 8 & 0xff) / 255.0, (p >> 16 & 0xff) / 255.0};
+    const auto drawn = [&] {
+        return opaqueSources ? random() | 0xff000000U : premultipliedPixel(random, int(1 + random() % 255));
     };
-    const auto nearHalf = [](double unit) {
-        const double scaled = unit * 255;
-        return std::abs(scaled - std::floor(scaled) - 0.5) < 0.01;
+    const auto straight = [](uint32_t p) {
+        const double alpha = (p >> 24) / 255.0;
+        return BlendRGB{(p & 0xff) / 255.0 / alpha, (p >> 8 & 0xff) / 255.0 / alpha, (p >> 16 & 0xff) / 255.0 / alpha};
     };
+    const auto nearHalf = [](double scaled) { return std::abs(scaled - std::floor(scaled) - 0.5) < 0.01; };
     Pair pair;
-    const auto append = [&](uint32_t s, uint32_t b) {
-        for (int c = 0; c < 4; ++c) {
-            pair.source.push_back(uint8_t(s >> (8 * c)));
-            pair.backdrop.push_back(uint8_t(b >> (8 * c)));
-        }
-    };
     for (int found = 0; found < 1 << 13;) {
-        uint32_t s = opaque();
-        uint32_t b = opaque();
-        if (random() % 4 == 0) // a grey on one side
-            (random() % 2 ? s : b) = 0xff000000U | (random() & 0xff) * 0x010101U;
-        const BlendRGB v = blendPixel(mode, colour(b), colour(s));
-        if (!nearHalf(v.red) && !nearHalf(v.green) && !nearHalf(v.blue))
+        uint32_t s = drawn();
+        uint32_t b = random() | 0xff000000U;
+        if (random() % 4 == 0) { // a grey on one side
+            const uint32_t grey = (random() % ((s >> 24) + 1)) * 0x010101U;
+            random() % 2 ? s = (s & 0xff000000U) | grey : b = 0xff000000U | (random() & 0xff) * 0x010101U;
+        }
+        const BlendRGB cb = straight(b);
+        const BlendRGB v = blendPixel(mode, cb, straight(s));
+        const double a = opacity * (s >> 24) / 255.0;
+        if (!nearHalf((cb.red + a * (v.red - cb.red)) * 255) && !nearHalf((cb.green + a * (v.green - cb.green)) * 255)
+            && !nearHalf((cb.blue + a * (v.blue - cb.blue)) * 255))
             continue;
         const int at = int(random() % 16);
         for (int i = 0; i < 16; ++i)
-            i == at ? append(s, b) : append(opaque(), opaque());
+            i == at ? appendPair(pair, s, b) : appendPair(pair, drawn(), random() | 0xff000000U);
         ++found;
     }
     return pair;
@@ -187,9 +208,13 @@ TEST_P(HslBlendLanes, GiveThePerPixelFormulasBytes)
     std::vector<Table> tables;
     tables.push_back({"every alpha pair", hslBlendLanesEveryAlphaPair(), {1.0, 0.5, 0.37, 1 / 255.0}});
     tables.push_back({"opaque runs", opaqueRuns(), {1.0, 0.5, 0.37, 1 / 255.0}});
-    tables.push_back({"random opaque pairs", randomOpaquePairs(), {1.0, 0.7}});
-    for (const M mode : {M::hue, M::saturation, M::color, M::luminosity})
-        tables.push_back({"opaque near halves", opaqueNearHalves(mode), {1.0}, {mode}});
+    tables.push_back({"random opaque pairs", overOpaqueBackdrops(true), {1.0, 0.7}});
+    tables.push_back({"random sources over opaque backdrops", overOpaqueBackdrops(false), {1.0, 0.7}});
+    for (const M mode : {M::hue, M::saturation, M::color, M::luminosity}) {
+        tables.push_back({"opaque near halves", nearHalves(mode, 1, true), {1.0}, {mode}});
+        tables.push_back({"opaque near halves at 70 %", nearHalves(mode, 0.7, true), {0.7}, {mode}});
+        tables.push_back({"near halves over opaque backdrops", nearHalves(mode, 1, false), {1.0}, {mode}});
+    }
     for (const auto& [name, pair, opacities, modes] : tables) {
         for (const M mode : modes) {
             for (const double opacity : opacities) {
