@@ -26,23 +26,22 @@ using M = ImageEditorBlendMode;
 // L + s·m·u: L the lightness in bytes (255 (max + min) / 2α), m = min(L,
 // 255 − L), s the saturation (the span over the smaller of max + min and
 // 2α − (max + min), which the formula's two forms agree on where they meet)
-// and u the hue's triangle, 3 − 2D clamped to ±1, D the distance of the hue
-// in sixths ((difference / span + offset), from the premultiplied bytes,
-// where α cancels) from the channel's centre (0 red, 2 green, 4 blue) round
-// the circle: p where u = −1, q where u = 1, the rising and falling parts
-// between. Each branch the formula takes meets its neighbour at the same
-// value, and its grey, tie and wrap tests are the bytes' own, so the
-// formula's doubles are that value to within 1e-12, plus its 1e-9 nudge. The
-// floats are within 3.2e-4 of it: the sixths are off by at most 2.7e-7, D
-// by 7.5e-7, u by 1.6e-6, times s·m ≤ 127.5, with s·m's, L's and the fused
-// step's roundings (2.3e-4 in all), and below full opacity a (5e-5 in bytes)
-// and the mix with the backdrop's channel (1.6e-5). So a lane farther than
-// halfNear from a half rounds to the formula's byte; a group with a lane
-// nearer one (a grey over an odd sum lands on one) or with a straight colour
-// the formula clamps (a channel above alpha) is left to the doubles. On the
-// benchmark's layer and on random bytes a group of sixteen goes back about
-// one time in ten.
-constexpr float halfNear = 1e-3F;
+// and u the hue's triangle, 3 − 2D clamped to ±1, D the distance round the
+// circle of the hue in sixths (offset + difference / span, from the
+// premultiplied bytes, where α cancels) from the channel's centre (0 red,
+// 2 green, 4 blue): p where u = −1, q where u = 1, the rising and falling
+// parts between. Each branch the formula takes meets its neighbour at the
+// same value, and its grey, tie and wrap tests are the bytes' own, so the
+// formula's doubles are that value to within 1e-12, plus its 1e-9 nudge.
+// The floats are within 1.5e-4 of it: the quotient is off by at most 3e-8
+// and D (one rounding more, below 4) by 1.5e-7, so u by 3e-7, times
+// s·m ≤ 127.5; s·m's, L's and the fused step's roundings add 4.5e-5, and
+// below full opacity a (5e-5 in bytes) and the mix with the backdrop's
+// channel (1.6e-5). So a lane farther than halfNear from a half rounds to
+// the formula's byte; a group with a lane nearer one (a grey over an odd
+// sum lands on one) or with a straight colour the formula clamps (a channel
+// above alpha) is left to the doubles.
+constexpr float halfNear = 5e-4F;
 
 // The four pixels on processors with AVX2 and FMA, chosen at run time (the
 // build targets baseline x86-64): four doubles to a register. Every
@@ -92,7 +91,7 @@ using namespace DoubleLanes::avx2;
 
 // The float form (see halfNear), eight lanes, masks as vectors.
 struct Parts8f {
-    __m256 sixths, saturation, lightness, room;
+    __m256 offset, quotient, saturation, lightness, room;
 };
 
 [[gnu::always_inline]] inline __m256i channel8f(__m256i pixels, int index)
@@ -116,7 +115,8 @@ template <bool withHue, bool withSaturation, bool withLightness, bool opaque>
     const __m256 grey = asMask(_mm256_cmpeq_epi32(maximum, minimum));
     if constexpr (!opaque)
         clamped = _mm256_or_ps(clamped, asMask(_mm256_cmpgt_epi32(maximum, alpha)));
-    Parts8f parts{_mm256_setzero_ps(), _mm256_setzero_ps(), _mm256_setzero_ps(), _mm256_setzero_ps()};
+    Parts8f parts{_mm256_setzero_ps(), _mm256_setzero_ps(), _mm256_setzero_ps(), _mm256_setzero_ps(),
+                  _mm256_setzero_ps()};
     if constexpr (withHue) {
         const __m256i isRed = _mm256_cmpeq_epi32(maximum, red);
         const __m256i isGreen = _mm256_cmpeq_epi32(maximum, green);
@@ -127,7 +127,8 @@ template <bool withHue, bool withSaturation, bool withLightness, bool opaque>
         const __m256 offset = _mm256_blendv_ps(_mm256_blendv_ps(_mm256_set1_ps(4), _mm256_set1_ps(2), asMask(isGreen)),
                                                wrap, asMask(isRed));
         const __m256 quotient = _mm256_div_ps(_mm256_cvtepi32_ps(difference), _mm256_cvtepi32_ps(span));
-        parts.sixths = _mm256_andnot_ps(grey, _mm256_add_ps(quotient, offset));
+        parts.offset = _mm256_andnot_ps(grey, offset);
+        parts.quotient = _mm256_andnot_ps(grey, quotient);
     }
     if constexpr (withSaturation) {
         const __m256i twice = opaque ? _mm256_set1_epi32(510) : _mm256_add_epi32(alpha, alpha);
@@ -152,14 +153,16 @@ template <bool withHue, bool withSaturation, bool withLightness, bool opaque>
     return _mm256_and_ps(value, asMask(_mm256_set1_epi32(0x7fffffff)));
 }
 
-[[gnu::always_inline]] inline __m256 channelValue8f(__m256 sixths, float centre, __m256 spread, __m256 lightness)
+[[gnu::always_inline]] inline __m256 channelValue8f(const Parts8f& c, float centre, __m256 spread)
 {
-    const __m256 away = absolute8f(_mm256_sub_ps(sixths, _mm256_set1_ps(centre)));
-    const __m256 distance = _mm256_min_ps(away, _mm256_sub_ps(_mm256_set1_ps(6), away));
+    __m256 turn = _mm256_sub_ps(c.offset, _mm256_set1_ps(centre));
+    turn = _mm256_sub_ps(turn, _mm256_and_ps(_mm256_cmp_ps(turn, _mm256_set1_ps(3), _CMP_GE_OQ), _mm256_set1_ps(6)));
+    turn = _mm256_add_ps(turn, _mm256_and_ps(_mm256_cmp_ps(turn, _mm256_set1_ps(-3), _CMP_LT_OQ), _mm256_set1_ps(6)));
+    const __m256 distance = absolute8f(_mm256_add_ps(turn, c.quotient));
     const __m256 triangle = _mm256_min_ps(
         _mm256_set1_ps(1),
         _mm256_max_ps(_mm256_set1_ps(-1), _mm256_fnmadd_ps(_mm256_set1_ps(2), distance, _mm256_set1_ps(3))));
-    return _mm256_fmadd_ps(spread, triangle, lightness);
+    return _mm256_fmadd_ps(spread, triangle, c.lightness);
 }
 
 [[gnu::always_inline]] inline __m256i byte8f(__m256 value, __m256& nearHalf)
@@ -188,18 +191,20 @@ template <ImageEditorBlendMode Mode, bool full>
     Parts8f mixed;
     if constexpr (Mode == M::hue) {
         const Parts8f b = parts8f<false, true, true, true>(dst, alphaS, unsure);
-        mixed = {parts8f<true, false, false, false>(src, alphaS, unsure).sixths, b.saturation, b.lightness, b.room};
+        const Parts8f s = parts8f<true, false, false, false>(src, alphaS, unsure);
+        mixed = {s.offset, s.quotient, b.saturation, b.lightness, b.room};
     } else if constexpr (Mode == M::saturation) {
         const Parts8f b = parts8f<true, false, true, true>(dst, alphaS, unsure);
-        mixed = {b.sixths, parts8f<false, true, false, false>(src, alphaS, unsure).saturation, b.lightness, b.room};
+        mixed = {b.offset, b.quotient, parts8f<false, true, false, false>(src, alphaS, unsure).saturation, b.lightness,
+                 b.room};
     } else if constexpr (Mode == M::color) {
         const Parts8f s = parts8f<true, true, false, false>(src, alphaS, unsure);
         const Parts8f b = parts8f<false, false, true, true>(dst, alphaS, unsure);
-        mixed = {s.sixths, s.saturation, b.lightness, b.room};
+        mixed = {s.offset, s.quotient, s.saturation, b.lightness, b.room};
     } else {
         const Parts8f b = parts8f<true, true, false, true>(dst, alphaS, unsure);
         const Parts8f s = parts8f<false, false, true, false>(src, alphaS, unsure);
-        mixed = {b.sixths, b.saturation, s.lightness, s.room};
+        mixed = {b.offset, b.quotient, b.saturation, s.lightness, s.room};
     }
     const __m256 spread = _mm256_mul_ps(mixed.saturation, mixed.room);
     const bool direct = full && _mm256_movemask_epi8(_mm256_cmpeq_epi32(alphaS, _mm256_set1_epi32(255))) == -1;
@@ -207,7 +212,7 @@ template <ImageEditorBlendMode Mode, bool full>
         _mm256_div_ps(_mm256_mul_ps(_mm256_set1_ps(opacity), _mm256_cvtepi32_ps(alphaS)), _mm256_set1_ps(255));
     __m256i channels[3];
     for (int c = 0; c < 3; ++c) {
-        const __m256 blended = channelValue8f(mixed.sixths, float(2 * c), spread, mixed.lightness);
+        const __m256 blended = channelValue8f(mixed, float(2 * c), spread);
         const __m256 cb = _mm256_cvtepi32_ps(channel8f(dst, c));
         channels[c] = byte8f(direct ? blended : _mm256_fmadd_ps(a, _mm256_sub_ps(blended, cb), cb), unsure);
     }
@@ -484,7 +489,7 @@ NILT_AVX512_INLINE __m256i packPixels8(__m256i red, __m256i green, __m256i blue,
 #define NILT_AVX512_FLOAT_INLINE __attribute__((target("avx512f"), always_inline)) inline
 
 struct Parts16 {
-    __m512 sixths, saturation, lightness, room;
+    __m512 offset, quotient, saturation, lightness, room;
 };
 
 NILT_AVX512_FLOAT_INLINE __m512i channel16(__m512i pixels, int index)
@@ -508,7 +513,8 @@ NILT_AVX512_FLOAT_INLINE Parts16 parts16(__m512i pixels, __m512i alpha, __mmask1
     const __mmask16 colourful = _mm512_cmpneq_epi32_mask(maximum, minimum);
     if constexpr (!opaque)
         clamped |= _mm512_cmpgt_epi32_mask(maximum, alpha);
-    Parts16 parts{_mm512_setzero_ps(), _mm512_setzero_ps(), _mm512_setzero_ps(), _mm512_setzero_ps()};
+    Parts16 parts{_mm512_setzero_ps(), _mm512_setzero_ps(), _mm512_setzero_ps(), _mm512_setzero_ps(),
+                  _mm512_setzero_ps()};
     if constexpr (withHue) {
         const __mmask16 isRed = _mm512_cmpeq_epi32_mask(maximum, red);
         const __mmask16 isGreen = _mm512_cmpeq_epi32_mask(maximum, green);
@@ -520,7 +526,8 @@ NILT_AVX512_FLOAT_INLINE Parts16 parts16(__m512i pixels, __m512i alpha, __mmask1
             _mm512_mask_blend_ps(isRed, _mm512_mask_blend_ps(isGreen, _mm512_set1_ps(4), _mm512_set1_ps(2)), wrap);
         const __m512 quotient =
             _mm512_maskz_div_ps(colourful, _mm512_cvtepi32_ps(difference), _mm512_cvtepi32_ps(span));
-        parts.sixths = _mm512_maskz_add_ps(colourful, quotient, offset);
+        parts.offset = _mm512_maskz_mov_ps(colourful, offset);
+        parts.quotient = quotient;
     }
     if constexpr (withSaturation) {
         // The formula's l > 0.5 is max + min > α, and 2 − max − min is
@@ -542,15 +549,19 @@ NILT_AVX512_FLOAT_INLINE Parts16 parts16(__m512i pixels, __m512i alpha, __mmask1
     return parts;
 }
 
-// One channel's blended value in bytes, L + s·m·u.
-NILT_AVX512_FLOAT_INLINE __m512 channelValue16(__m512 sixths, float centre, __m512 spread, __m512 lightness)
+// One channel's blended value in bytes, L + s·m·u. D is |k + q|, k the
+// whole sixths from the centre taken into [−3, 3) and q the quotient: past
+// 3 (where D is 6 − |k + q|) u is −1 either way.
+NILT_AVX512_FLOAT_INLINE __m512 channelValue16(const Parts16& c, float centre, __m512 spread)
 {
-    const __m512 away = _mm512_abs_ps(_mm512_sub_ps(sixths, _mm512_set1_ps(centre)));
-    const __m512 distance = _mm512_min_ps(away, _mm512_sub_ps(_mm512_set1_ps(6), away));
+    __m512 turn = _mm512_sub_ps(c.offset, _mm512_set1_ps(centre));
+    turn = _mm512_mask_sub_ps(turn, _mm512_cmp_ps_mask(turn, _mm512_set1_ps(3), _CMP_GE_OQ), turn, _mm512_set1_ps(6));
+    turn = _mm512_mask_add_ps(turn, _mm512_cmp_ps_mask(turn, _mm512_set1_ps(-3), _CMP_LT_OQ), turn, _mm512_set1_ps(6));
+    const __m512 distance = _mm512_abs_ps(_mm512_add_ps(turn, c.quotient));
     const __m512 triangle = _mm512_min_ps(
         _mm512_set1_ps(1),
         _mm512_max_ps(_mm512_set1_ps(-1), _mm512_fnmadd_ps(_mm512_set1_ps(2), distance, _mm512_set1_ps(3))));
-    return _mm512_fmadd_ps(spread, triangle, lightness);
+    return _mm512_fmadd_ps(spread, triangle, c.lightness);
 }
 
 // A value in bytes rounded; `nearHalf` gains the lanes within halfNear of a
@@ -586,18 +597,20 @@ NILT_AVX512_FLOAT_INLINE Sixteen blendOverOpaqueSixteen(uint8_t* backdrop, const
     Parts16 mixed;
     if constexpr (Mode == M::hue) {
         const Parts16 b = parts16<false, true, true, true>(dst, alphaS, unsure);
-        mixed = {parts16<true, false, false, false>(src, alphaS, unsure).sixths, b.saturation, b.lightness, b.room};
+        const Parts16 s = parts16<true, false, false, false>(src, alphaS, unsure);
+        mixed = {s.offset, s.quotient, b.saturation, b.lightness, b.room};
     } else if constexpr (Mode == M::saturation) {
         const Parts16 b = parts16<true, false, true, true>(dst, alphaS, unsure);
-        mixed = {b.sixths, parts16<false, true, false, false>(src, alphaS, unsure).saturation, b.lightness, b.room};
+        mixed = {b.offset, b.quotient, parts16<false, true, false, false>(src, alphaS, unsure).saturation, b.lightness,
+                 b.room};
     } else if constexpr (Mode == M::color) {
         const Parts16 s = parts16<true, true, false, false>(src, alphaS, unsure);
         const Parts16 b = parts16<false, false, true, true>(dst, alphaS, unsure);
-        mixed = {s.sixths, s.saturation, b.lightness, b.room};
+        mixed = {s.offset, s.quotient, s.saturation, b.lightness, b.room};
     } else {
         const Parts16 b = parts16<true, true, false, true>(dst, alphaS, unsure);
         const Parts16 s = parts16<false, false, true, false>(src, alphaS, unsure);
-        mixed = {b.sixths, b.saturation, s.lightness, s.room};
+        mixed = {b.offset, b.quotient, b.saturation, s.lightness, s.room};
     }
     unsure &= shown;
     const __m512 spread = _mm512_mul_ps(mixed.saturation, mixed.room);
@@ -607,7 +620,7 @@ NILT_AVX512_FLOAT_INLINE Sixteen blendOverOpaqueSixteen(uint8_t* backdrop, const
         _mm512_div_ps(_mm512_mul_ps(_mm512_set1_ps(opacity), _mm512_cvtepi32_ps(alphaS)), _mm512_set1_ps(255));
     __m512i channels[3];
     for (int c = 0; c < 3; ++c) {
-        const __m512 blended = channelValue16(mixed.sixths, float(2 * c), spread, mixed.lightness);
+        const __m512 blended = channelValue16(mixed, float(2 * c), spread);
         const __m512 cb = _mm512_cvtepi32_ps(channel16(dst, c));
         channels[c] = byte16(direct ? blended : _mm512_fmadd_ps(a, _mm512_sub_ps(blended, cb), cb), unsure);
     }
