@@ -28,14 +28,18 @@ public:
     void open(ImageEditorViewModel& viewModel, const ImageEditorLiveGesture& gesture);
     // The step stays; the redo history set aside is gone.
     void close(ImageEditorViewModel& viewModel);
-    // Lands the edit: the step stays and the history entry is appended.
+    // Lands the edit: the step stays and the history entry is appended. An
+    // edit that left the window less than its share of memory (see
+    // MemoryHeadroom) is refused as short of it instead, the step left open
+    // to be taken back.
     void commit(ImageEditorViewModel& viewModel, const QString& historyTitle);
     // The same, writing `edited` with its entry in one write.
     void commit(ImageEditorViewModel& viewModel, const QString& historyTitle, ImageEditorDocument&& edited);
     // Ends a gesture as one history entry or none: a gesture that changed
     // something is committed; one that did not is taken back, the document
     // restored when `restoreUnchanged` (a drag can pass through changes and
-    // come back), and the status returns to ready.
+    // come back), and the status returns to ready. A commit refused memory
+    // takes the step back with its change before the refusal passes on.
     void finish(ImageEditorViewModel& viewModel, bool changed, const QString& historyTitle, bool restoreUnchanged);
     // Takes back the step, with any recorded on top of it, and gives the redo
     // history back; `restoreDocument` also returns the document to the state
@@ -44,6 +48,9 @@ public:
     bool takeBack(ImageEditorViewModel& viewModel, bool restoreDocument);
 
 private:
+    // Throws std::bad_alloc unless the window's share is still free.
+    static void requireRoomToLand();
+
     std::vector<ImageEditorRetainedDocument> parkedRedo_;
     std::vector<ImageEditorNiltThemeUndoState> parkedRedoThemes_;
     std::size_t undoDepth_ = 0;

@@ -22,6 +22,7 @@
 #include "editor/work/ImageEditorReleasedWorkLanding.h"
 #include "platform/L10n.h"
 #include "platform/LettingGo.h"
+#include "platform/MemoryHeadroom.h"
 #include "render/ImageEditorDocumentCompositor.h"
 #include "render/ImageEditorFrameBudget.h"
 
@@ -345,6 +346,17 @@ std::optional<ImageEditorRetainedDocument> ImageEditorViewModel::popUndoState()
     return popped;
 }
 
+void ImageEditorGestureStep::requireRoomToLand()
+{
+    // Every edit lands on the window's thread, whose paints come next, and
+    // the libraries under them do not survive an allocation they are
+    // refused: an edit that took the window's share is refused as short of
+    // memory here, once made and before it is written, and taken back whole
+    // with what it took (the history's oldest steps go, and it runs again,
+    // where its guard lets them). One probe an edit, none per allocation.
+    MemoryHeadroom::requireRoomBesideTheWindow();
+}
+
 void ImageEditorGestureStep::open(ImageEditorViewModel& viewModel)
 {
     viewModel.finishLiveTransactions();
@@ -383,6 +395,7 @@ void ImageEditorGestureStep::commit(ImageEditorViewModel& viewModel, const QStri
 {
     // The step stays open until its entry is there: an entry that fails
     // leaves it to be taken back.
+    requireRoomToLand();
     viewModel.appendHistoryEntry(historyTitle);
     close(viewModel);
 }
@@ -390,6 +403,7 @@ void ImageEditorGestureStep::commit(ImageEditorViewModel& viewModel, const QStri
 void ImageEditorGestureStep::commit(ImageEditorViewModel& viewModel, const QString& historyTitle,
                                     ImageEditorDocument&& edited)
 {
+    requireRoomToLand();
     viewModel.appendHistoryEntry(historyTitle, std::move(edited));
     close(viewModel);
 }
@@ -398,7 +412,15 @@ void ImageEditorGestureStep::finish(ImageEditorViewModel& viewModel, bool change
                                     bool restoreUnchanged)
 {
     if (changed) {
-        commit(viewModel, historyTitle);
+        // A gesture's end is not run again: refused, its change goes with
+        // its step, rather than stay in the document with no step to undo.
+        try {
+            commit(viewModel, historyTitle);
+        } catch (...) {
+            if (!takeBack(viewModel, true))
+                close(viewModel);
+            throw;
+        }
         return;
     }
     if (!takeBack(viewModel, restoreUnchanged))

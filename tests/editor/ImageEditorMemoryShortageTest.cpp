@@ -3,11 +3,17 @@
 
 #include "EditorTestSupport.h"
 
+#include "editor/ImageEditorEdit.h"
 #include "editor/ImageEditorMemoryShortage.h"
 #include "platform/L10n.h"
+#include "platform/MemoryHeadroom.h"
+#include "support/AddressSpaceCap.h"
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
+#include <cstdlib>
 #include <new>
 
 namespace nilt {
@@ -65,6 +71,75 @@ TEST(ImageEditorMemoryShortage, AnActionStillShortOnceTheHistoryIsGoneIsRefusedA
     EXPECT_TRUE(vm.undoStack.empty());
     EXPECT_EQ(f.doc(), before);
     EXPECT_EQ(vm.workspace.statusText.get(), L10n::string(QStringLiteral("imageEditor.status.workOutOfMemory")));
+}
+
+// A layer's pixels of 2048 x 2048: 16 MB, an everyday edit of a large
+// layer.
+constexpr int largeSide = 2048;
+
+QRgb pixelOf(const ImageEditorDocument& document) { return document.layers[0].image.bitmap.pixel(0, 0); }
+
+void replaceLayerPixels(ImageEditorViewModel& viewModel, QColor color)
+{
+    ImageEditorEdit edit(viewModel);
+    edit.document().layers.edit(0).image.bitmap = test::solidImage(largeSide, largeSide, color).bitmap;
+    edit.commit(QStringLiteral("Pixels"));
+}
+
+// Room for the edit's new pixels but not for them and the window's share.
+bool capBesideTheWindowsShare()
+{
+    // Freed, a large block goes back at once, whatever was freed before.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    return test::capAddressSpace(MemoryHeadroom::windowsShareBytes + (std::size_t(8) << 20));
+}
+
+// In the test's own process: each outcome its exit code.
+[[noreturn]] void landAnEditBesideTheWindowsShare(bool withAHistory)
+{
+    {
+        // Once with room, so that the threads the edits start are made.
+        test::EditorFixture warm(64, 64);
+        replaceLayerPixels(warm.viewModel, Qt::gray);
+    }
+    // With a history, its one step holds the layer's first 16 MB.
+    test::EditorFixture f(withAHistory ? largeSide : 8, withAHistory ? largeSide : 6);
+    ImageEditorViewModel& vm = f.viewModel;
+    if (withAHistory)
+        replaceLayerPixels(vm, Qt::red);
+    const ImageEditorDocument before = f.doc();
+    if (!capBesideTheWindowsShare())
+        std::_Exit(3);
+    const bool refused = ImageEditorMemoryShortage::caught(&vm, [&] { replaceLayerPixels(vm, Qt::blue); });
+    // Whatever happened, the window's paints come next.
+    if (!MemoryHeadroom::has(MemoryHeadroom::windowsShareBytes))
+        std::_Exit(4);
+    if (withAHistory) {
+        // The step went, and the edit landed in its room.
+        const bool landed = !refused && pixelOf(f.doc()) == QColor(Qt::blue).rgba() && vm.undoStack.size() == 1
+                            && vm.documentLevel.historyStepsLetGoForMemory.get() == 1;
+        std::_Exit(landed ? 0 : 5);
+    }
+    const bool refusedWhole =
+        refused && f.doc() == before && vm.undoStack.empty() && vm.redoStack.empty()
+        && vm.workspace.statusText.get() == L10n::string(QStringLiteral("imageEditor.status.workOutOfMemory"));
+    std::_Exit(refusedWhole ? 0 : 6);
+}
+
+// The window's thread paints after each edit, and the libraries it paints
+// with crash rather than fail when refused memory: an edit that would leave
+// it less than its share lets the history go as a refused one does, and,
+// with none left, is refused whole (a wide stroke's landing with an empty
+// history took the last of the room, and the next paint ended the program).
+TEST(ImageEditorMemoryShortage, AnEditThatWouldTakeTheWindowsShareLetsStepsGoOrIsRefusedWhole)
+{
+    if (!test::addressSpaceCapShowsAnything)
+        GTEST_SKIP() << "the address space cannot be capped under AddressSanitizer";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const bool withAHistory : {false, true}) {
+        SCOPED_TRACE(withAHistory ? "with a history" : "with no step to let go");
+        EXPECT_EXIT(landAnEditBesideTheWindowsShare(withAHistory), testing::ExitedWithCode(0), "");
+    }
 }
 
 } // namespace
