@@ -325,4 +325,40 @@ bool ImageEditorKeyboardShortcutAction::yieldsToTextInput() const
     }
 }
 
+bool ImageEditorKeyboardShortcutAction::isEditTakenBackWhole() const
+{
+    switch (kind) {
+    case Case::pasteClipboardLayer:
+    case Case::pasteClipboardIntoSelection:
+    case Case::pasteClipboardInPlaceLayer:
+    case Case::fillSelection:
+    case Case::fillSelectionPreservingTransparency:
+    case Case::fillSelectionBackground:
+    case Case::fillSelectionBackgroundPreservingTransparency:
+    case Case::fillSelectionHistory:
+    case Case::fillSelectionHistoryPreservingTransparency:
+    case Case::clearSelectionPixels:
+    case Case::desaturate:
+    case Case::invertPixels:
+    case Case::autoLevels:
+    case Case::autoContrast:
+    case Case::autoColor:
+    case Case::newLayer:
+    case Case::duplicateSelectionOrLayer:
+    case Case::cutSelectionToLayer:
+    case Case::groupSelectedLayer:
+    case Case::ungroupSelectedLayers:
+    case Case::mergeDown:
+    case Case::stampVisible:
+    case Case::mergeVisible:
+    case Case::layerTop:
+    case Case::layerUp:
+    case Case::layerDown:
+    case Case::layerBottom:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace nilt

@@ -138,6 +138,11 @@ struct ImageEditorKeyboardShortcutAction {
 
     // Whether a focused text field or text view gets the key instead.
     [[nodiscard]] bool yieldsToTextInput() const;
+    // Whether the command is one edit of the document, taken back whole
+    // when it is refused memory, so that it may run again: a toggle, a
+    // step of the history, a sheet or a file command would not run as it
+    // first did (a toggle refused after its flip would flip back).
+    [[nodiscard]] bool isEditTakenBackWhole() const;
 };
 
 // What a key types when its modifiers are ignored, lower-cased: the

@@ -4,6 +4,8 @@
 #include <QEvent>
 #include <QMetaObject>
 
+#include <utility>
+
 namespace nilt {
 namespace {
 
@@ -79,6 +81,10 @@ ImageEditorKeyboardShortcutEventSignature observe(Phase phase, quintptr windowNu
 void observePointerEvent() { isCurrent = false; }
 
 void endCurrent() { isCurrent = false; }
+
+Withheld::Withheld() : wasCurrent_(std::exchange(isCurrent, false)) {}
+
+Withheld::~Withheld() { isCurrent = wasCurrent_; }
 
 } // namespace ImageEditorKeyEventIdentity
 } // namespace nilt

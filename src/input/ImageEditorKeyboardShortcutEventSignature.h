@@ -49,6 +49,21 @@ void observePointerEvent();
 // Ends the current key event (the queued end of its dispatch calls this).
 void endCurrent();
 
+// While one lives, no key event is current: a key's command refused memory
+// and taken back whole runs again as a request of its own, which its
+// family's gate, having let the key's first run through, would refuse as
+// the key's second route. The key event is current again after it.
+class Withheld {
+public:
+    Withheld();
+    ~Withheld();
+    Withheld(const Withheld&) = delete;
+    Withheld& operator=(const Withheld&) = delete;
+
+private:
+    bool wasCurrent_;
+};
+
 } // namespace ImageEditorKeyEventIdentity
 
 } // namespace nilt

@@ -20,9 +20,12 @@ bool NiltApplication::notify(QObject* receiver, QEvent* event)
         if (!OutOfMemory::is(std::current_exception()))
             throw;
     }
-    // Told in the active window, where the user acted: the receiver may
-    // have gone while its event was handled (a window closed), and holding
-    // a guard on every receiver of every event costs on each.
+    // Refused at once, the history whole: an event is not delivered again
+    // (a button's click comes in its release, which ends its press; what
+    // can be run again is caught nearer, as the menus', keys' and canvas's
+    // commands are). Told in the active window, where the user acted: the
+    // receiver may have gone while its event was handled (a window closed),
+    // and holding a guard on every receiver of every event costs on each.
     ImageEditorMemoryShortage::report(ImageEditorWindowMemoryShortage::editorOf(nullptr));
     return true;
 }

@@ -13,6 +13,8 @@
 #include <QMenu>
 #include <QWidget>
 
+#include <optional>
+
 namespace nilt {
 namespace {
 
@@ -172,11 +174,17 @@ void NiltMenuBarAdapter::run(NiltTopLevelMenu which, const QString& id)
         return;
     // A command short of memory ends in its message here, before Qt's
     // action code it would unwind through without its cleanups.
-    (void)ImageEditorWindowMemoryShortage::caught(window_, [&] {
-        const NiltMenu model = buildTopLevelMenu(which, &context_);
-        if (const NiltMenuItem* item = findMenuItem(model.items, id))
-            item->trigger();
-    });
+    // A checked item's flip is not run again: refused after it, it would
+    // flip back.
+    std::optional<NiltMenu> model;
+    if (ImageEditorWindowMemoryShortage::caughtOnce(window_, [&] { model = buildTopLevelMenu(which, &context_); }))
+        return;
+    const NiltMenuItem* item = findMenuItem(model->items, id);
+    if (!item)
+        return;
+    const auto run = [&] { item->trigger(); };
+    (void)(item->isChecked ? ImageEditorWindowMemoryShortage::caughtOnce(window_, run)
+                           : ImageEditorWindowMemoryShortage::caught(window_, run));
 }
 
 } // namespace nilt

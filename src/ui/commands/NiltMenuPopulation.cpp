@@ -49,9 +49,12 @@ void populateMenu(QMenu& menu, const std::vector<NiltMenuItem>& items)
             if (item.isChecked)
                 action->setChecked(*item.isChecked);
             // Caught here, before Qt's menu code it would unwind through
-            // without its cleanups.
+            // without its cleanups. A checked item's flip is not run again:
+            // refused after it, it would flip back.
             QObject::connect(action, &QAction::triggered, &menu, [item, action] {
-                (void)ImageEditorWindowMemoryShortage::caught(action, [&] { item.trigger(); });
+                const auto run = [&] { item.trigger(); };
+                (void)(item.isChecked ? ImageEditorWindowMemoryShortage::caughtOnce(action, run)
+                                      : ImageEditorWindowMemoryShortage::caught(action, run));
             });
             break;
         }

@@ -23,6 +23,7 @@
 #include "platform/UserDefaults.h"
 #include "layers/masks/ImageEditorLayerMaskRubylithAvailability.h"
 #include "ui/workspace/ImageEditorKeyboardShortcutMonitor.h"
+#include "ui/workspace/ImageEditorWindowMemoryShortage.h"
 #include "workspace/ImageEditorWorkspaceHooks.h"
 
 #include <QApplication>
@@ -218,7 +219,13 @@ void ImageEditorView::installKeyboardMonitorHooks()
 {
     ImageEditorKeyboardShortcutMonitor& monitor = *keyboardMonitor_;
     monitor.perform = [this](const ImageEditorKeyboardShortcutAction& action) {
-        performKeyboardShortcutAction(action);
+        // An edit refused memory has taken itself back and runs again as the
+        // history's oldest steps go; what else a key runs, refused, is
+        // refused at once below (ranShortOfMemory).
+        if (action.isEditTakenBackWhole())
+            (void)ImageEditorWindowMemoryShortage::caught(this, [&] { performKeyboardShortcutAction(action); });
+        else
+            performKeyboardShortcutAction(action);
     };
     monitor.ranShortOfMemory = [this] { ImageEditorMemoryShortage::report(&viewModel()); };
     monitor.nudgePendingCrop = [this](QSizeF offset) { return nudgePendingCrop(offset); };

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <limits>
 #include <map>
+#include <new>
 
 namespace nilt {
 namespace {
@@ -230,10 +231,13 @@ void ImageEditorViewSheets::present(Sheet sheet)
     }
     if (!dialog) {
         // A sheet is built whole or not at all: short of the room for it,
+        // the history's oldest steps go until there is, and with none left
         // the memory message says so and its flag goes down.
-        if (!ImageEditorWindowMemoryShortage::hasRoomForAnIdleStep()) {
+        if (ImageEditorMemoryShortage::caught(&editorView_.viewModel(), [] {
+                if (!ImageEditorWindowMemoryShortage::hasRoomForAnIdleStep())
+                    throw std::bad_alloc();
+            })) {
             lowerFlag(sheet);
-            ImageEditorMemoryShortage::report(&editorView_.viewModel());
             return;
         }
         dialog = makeDialog(sheet);

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "editor/ImageEditorMemoryShortage.h"
+#include "input/ImageEditorKeyboardShortcutEventSignature.h"
 #include "platform/MemoryHeadroom.h"
 
 #include <cstddef>
 #include <exception>
+#include <optional>
 #include <utility>
 
 class QObject;
@@ -45,12 +47,23 @@ void requireRoomForAWindow(std::size_t besideIt = 0);
 [[nodiscard]] bool hasRoomForAnIdleStep() noexcept;
 
 // ImageEditorMemoryShortage::caught for the editor of `where`: a menu's
-// command or the canvas's input refused memory is tried again as the oldest
-// steps of that editor's history go, as the editor's own actions are.
+// command, a key's edit or the canvas's input refused memory is tried again
+// as the oldest steps of that editor's history go, as the editor's own
+// actions are. Only for an action taken back whole when refused: a toggle
+// refused after its flip would flip back (caughtOnce).
 template <typename Action>
 bool caught(const QObject* where, Action&& action)
 {
-    return ImageEditorMemoryShortage::caughtFor([where] { return editorOf(where); }, std::forward<Action>(action));
+    bool again = false;
+    return ImageEditorMemoryShortage::caughtFor([where] { return editorOf(where); },
+                                                [&] {
+                                                    // Tried again, a key's command is a request of its own, not the
+                                                    // key's second route that its gate lets through once.
+                                                    std::optional<ImageEditorKeyEventIdentity::Withheld> withheld;
+                                                    if (std::exchange(again, true))
+                                                        withheld.emplace();
+                                                    action();
+                                                });
 }
 
 // The same for an action that cannot be run again once begun (a release,

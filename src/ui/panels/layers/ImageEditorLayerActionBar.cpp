@@ -17,6 +17,7 @@
 #include "ui/panels/layers/ImageEditorLayerPanelListing.h"
 #include "ui/workspace/EditorButtonSurface.h"
 #include "ui/workspace/ImageEditorView.h"
+#include "ui/workspace/ImageEditorWindowMemoryShortage.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -42,17 +43,24 @@ ImageEditorLayerActionBar::ImageEditorLayerActionBar(ImageEditorView& editorView
 
     ImageEditorView* view = &editorView_;
     const auto model = [view]() -> ImageEditorViewModel& { return view->viewModel(); };
+    // Each button's edit, refused memory, has taken itself back and runs
+    // again as the history's oldest steps go; the import, which opens a
+    // file panel the user answers, is not run again.
     const auto add = [&](const char16_t* symbol, const char* key, std::function<bool()> enabled,
-                         std::function<void()> action) {
+                         std::function<void()> action, bool runsAgain = true) {
         const QString tooltipKey = QString::fromLatin1(key);
         EditorButtonSurface* button = makeLayerPanelIconButton(symbol, tooltipKey, tooltipKey, this);
-        connect(button, &EditorButtonSurface::clicked, this, std::move(action));
+        connect(button, &EditorButtonSurface::clicked, this, [button, runsAgain, action = std::move(action)] {
+            (void)(runsAgain ? ImageEditorWindowMemoryShortage::caught(button, action)
+                             : ImageEditorWindowMemoryShortage::caughtOnce(button, action));
+        });
         row->addWidget(button);
         commands_.push_back({button, std::move(enabled)});
     };
 
     add(u"plus", "imageEditor.action.layerNew", {}, [model] { newLayer(model()); });
-    add(u"photo.badge.plus", "imageEditor.action.layerImport", {}, [this] { presentImportPanel(); });
+    add(
+        u"photo.badge.plus", "imageEditor.action.layerImport", {}, [this] { presentImportPanel(); }, false);
     add(u"folder.badge.plus", "imageEditor.action.layerGroupNew", {}, [model] { newGroup(model()); });
     add(
         u"doc.on.doc", "imageEditor.action.layerDuplicate", [model] { return canDuplicateSelectedLayers(model()); },
