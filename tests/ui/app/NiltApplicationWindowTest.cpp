@@ -214,8 +214,9 @@ INSTANTIATE_TEST_SUITE_P(EveryWayACommandIsGiven, WindowCommandShortOfMemory,
                                          CommandWay{"strokeLanding", beginStroke, landStroke}),
                          [](const testing::TestParamInfo<CommandWay>& info) { return std::string(info.param.name); });
 
-// The same ways through the window's own guard (a menu's command, the
-// canvas's input) with a history to let go of: each allocation of the
+// The same ways through the window's own guard (a key's or a menu's
+// command, a panel's button, the canvas's input) with a history to let go
+// of: each allocation of the
 // command failed in turn, the oldest steps go and the command lands all the
 // same, the history panel saying how many went; never lost without a word.
 class WindowCommandShortOfMemoryWithAHistory : public testing::TestWithParam<CommandWay> {};
@@ -293,7 +294,9 @@ TEST_P(WindowCommandShortOfMemoryWithAHistory, LetsTheOldestStepsGoAndLands)
 }
 
 INSTANTIATE_TEST_SUITE_P(ThroughTheWindowsGuard, WindowCommandShortOfMemoryWithAHistory,
-                         testing::Values(CommandWay{"menuItem", {}, duplicateByMenuItem},
+                         testing::Values(CommandWay{"key", {}, duplicateByKey},
+                                         CommandWay{"menuItem", {}, duplicateByMenuItem},
+                                         CommandWay{"panelButton", {}, duplicateByPanelButton},
                                          CommandWay{"strokeLanding", beginStroke, landStroke}),
                          [](const testing::TestParamInfo<CommandWay>& info) { return std::string(info.param.name); });
 
