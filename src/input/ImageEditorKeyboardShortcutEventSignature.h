@@ -4,6 +4,7 @@
 #include <Qt>
 
 #include <optional>
+#include <utility>
 
 namespace nilt {
 
@@ -63,6 +64,19 @@ public:
 private:
     bool wasCurrent_;
 };
+
+// `action` for a guard that may run it again: each run after the first is
+// no key's (see Withheld).
+template <typename Action>
+auto runningAgainAsItsOwn(Action& action)
+{
+    return [&action, again = false]() mutable {
+        std::optional<Withheld> withheld;
+        if (std::exchange(again, true))
+            withheld.emplace();
+        action();
+    };
+}
 
 } // namespace ImageEditorKeyEventIdentity
 

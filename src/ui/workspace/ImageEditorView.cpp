@@ -23,7 +23,6 @@
 #include "platform/UserDefaults.h"
 #include "layers/masks/ImageEditorLayerMaskRubylithAvailability.h"
 #include "ui/workspace/ImageEditorKeyboardShortcutMonitor.h"
-#include "ui/workspace/ImageEditorWindowMemoryShortage.h"
 #include "workspace/ImageEditorWorkspaceHooks.h"
 
 #include <QApplication>
@@ -222,10 +221,12 @@ void ImageEditorView::installKeyboardMonitorHooks()
         // An edit refused memory has taken itself back and runs again as the
         // history's oldest steps go; what else a key runs, refused, is
         // refused at once below (ranShortOfMemory).
+        const auto run = [&] { performKeyboardShortcutAction(action); };
         if (action.isEditTakenBackWhole())
-            (void)ImageEditorWindowMemoryShortage::caught(this, [&] { performKeyboardShortcutAction(action); });
+            (void)ImageEditorMemoryShortage::caught(&viewModel(),
+                                                    ImageEditorKeyEventIdentity::runningAgainAsItsOwn(run));
         else
-            performKeyboardShortcutAction(action);
+            run();
     };
     monitor.ranShortOfMemory = [this] { ImageEditorMemoryShortage::report(&viewModel()); };
     monitor.nudgePendingCrop = [this](QSizeF offset) { return nudgePendingCrop(offset); };
