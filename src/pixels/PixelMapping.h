@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <optional>
 
 // The pixel driver of the per-pixel adjustments. A kernel sees the straight
@@ -69,7 +70,10 @@ void mapStraightRow(const uchar* source, uchar* target, int width, const PixelFu
 }
 
 // Runs `rowFunction(sourceRow, targetRow, width, y)` over every row of a
-// working-format copy of `input`, into a new bitmap of the same size.
+// working-format copy of `input`, into a new bitmap of the same size. A
+// bitmap refused for the copy or the result throws std::bad_alloc: given
+// as nothing, it read to the callers as a layer that cannot be adjusted,
+// which said so and let no history go.
 template <class RowFunction>
 std::optional<QImage> mapRows(const QImage& input, const RowFunction& rowFunction)
 {
@@ -78,7 +82,7 @@ std::optional<QImage> mapRows(const QImage& input, const RowFunction& rowFunctio
     const QImage source = toWorkingFormat(input);
     QImage result(source.size(), workingFormat);
     if (source.isNull() || result.isNull())
-        return std::nullopt;
+        throw std::bad_alloc();
     const int width = source.width();
     const uchar* sourceBits = source.constBits();
     uchar* targetBits = result.bits();

@@ -1,11 +1,14 @@
 #include "render/adjustments/KernelTestSupport.h"
 
 #include "render/ImageEditorAdjustmentKernels.h"
+#include "support/AddressSpaceCap.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <new>
 
 namespace nilt {
 namespace {
@@ -198,6 +201,32 @@ TEST(AdjustmentKernels, AmountDrivenColourControls)
     EXPECT_EQ(adjusted({{100, 0, 250, 255}}, Kind::brightness, {}, 0.2), (std::vector<Pixel>{{151, 51, 255, 255}}));
     // Contrast 0 (amount −1) flattens everything to mid grey.
     EXPECT_EQ(adjusted({{10, 100, 250, 255}}, Kind::contrast, {}, -1), (std::vector<Pixel>{{128, 128, 128, 255}}));
+}
+
+// In a process of its own, capped so that the layer fits but its adjusted
+// copy does not: the adjustment is refused as a shortage, which lets the
+// history go and says so, where it came back as nothing, read as a layer
+// that cannot be adjusted.
+[[noreturn]] void adjustALayerWithNoRoomForItsCopy()
+{
+    QImage pixels(2048, 2048, workingFormat);
+    pixels.fill(QColor(20, 120, 220));
+    const PlatformImage layer(pixels);
+    if (!test::capAddressSpace(std::size_t(8) << 20))
+        std::_Exit(3);
+    try {
+        (void)applyAdjustment(layer, Kind::invert, {}, 1);
+        std::_Exit(4);
+    } catch (const std::bad_alloc&) {}
+    std::_Exit(0);
+}
+
+TEST(AdjustmentKernels, ALayerWhoseCopyIsRefusedMemoryIsRefusedAsAShortage)
+{
+    if (!test::addressSpaceCapShowsAnything)
+        GTEST_SKIP() << "the address space cannot be capped under AddressSanitizer";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(adjustALayerWithNoRoomForItsCopy(), testing::ExitedWithCode(0), "");
 }
 
 } // namespace
