@@ -8,8 +8,21 @@ namespace nilt::ThreadReservations {
 // another: the C library's default is the main thread's limit (8 MiB here),
 // reserved in full for each of the editor's eighty-odd threads. The deepest
 // work a worker does (a file read of groups nested to the limit, a codec, a
-// composite of nested groups) touches under 100 KiB of it.
+// composite of nested groups) touches under 100 KiB of it. Built with
+// AddressSanitizer and without optimisation, a blend kernel's frame alone
+// (every vector temporary its own slot, each between red zones) passes
+// that, so such a build keeps the C library's default.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define NILT_THREAD_STACKS_UNDER_ASAN
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(NILT_THREAD_STACKS_UNDER_ASAN)
+inline constexpr std::size_t threadStackBytes = std::size_t(8) << 20;
+#else
 inline constexpr std::size_t threadStackBytes = std::size_t(512) << 10;
+#endif
+#undef NILT_THREAD_STACKS_UNDER_ASAN
 
 // How many malloc arenas the threads share at most, on `processors`. The C
 // library makes one for each thread up to eight times the processors, each
