@@ -541,9 +541,11 @@ void modeRow(const ImageEditorBlendRows& rows, uint8_t* b, const uint8_t* s, int
         const ImageEditorOpacityWeights* weights = rows.modeWeights();
         const ImageEditorDodgeBurnKernel::Row row{opacity, table, compositePixel<Mode>,
                                                   weights && weights->rounded ? weights : nullptr};
-        const int done = canBlendWeighted()    ? ImageEditorDodgeBurnKernel::blendEight(Mode, b, s, count, row)
-                         : processorHasSse41() ? ImageEditorDodgeBurnKernel::blendFour(Mode, b, s, count, row)
-                                               : 0;
+        int done = canBlendWeighted() ? ImageEditorDodgeBurnKernel::blendSixteen(Mode, b, s, count, row) : 0;
+        done += canBlendWeighted()
+                    ? ImageEditorDodgeBurnKernel::blendEight(Mode, b + 4 * done, s + 4 * done, count - done, row)
+                : processorHasSse41() ? ImageEditorDodgeBurnKernel::blendFour(Mode, b, s, count, row)
+                                      : 0;
         b += 4 * done;
         s += 4 * done;
         count -= done;

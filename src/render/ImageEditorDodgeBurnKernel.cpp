@@ -4,6 +4,11 @@
 #include "pixels/PixelMath.h"
 
 #include <immintrin.h>
+#if !defined(__clang__)
+// GCC 12 takes the undefined start value inside several AVX-512 intrinsics
+// (max, min, conversions) for a read of an uninitialised variable.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 #include <cstring>
 
@@ -194,8 +199,24 @@ constexpr char Z = char(0x80);
         return pre##_blendv_ps(a, b, pre##_cast##si##_ps(m));                                                          \
     }
 
+// With FMA the quotient takes its Newton step itself, q0 + g (n − d q0)
+// from q0 = n g: within (1 − dg)² + 3 × 2⁻²⁴ of n / d, as the reciprocal's.
 struct EightOps {
-    NILT_OPS(__m256i, __m256, "avx2", _mm256, si256)
+    NILT_OPS(__m256i, __m256, "avx2,fma", _mm256, si256)
+    __attribute__((target("avx2,fma"), always_inline)) static inline __m256 mulAdd(__m256 a, __m256 b, __m256 c)
+    {
+        return _mm256_fmadd_ps(a, b, c);
+    }
+    __attribute__((target("avx2,fma"), always_inline)) static inline __m256 negMulAdd(__m256 a, __m256 b, __m256 c)
+    {
+        return _mm256_fnmadd_ps(a, b, c);
+    }
+    __attribute__((target("avx2,fma"), always_inline)) static inline __m256 quotient(__m256 n, __m256 d)
+    {
+        const __m256 guess = _mm256_rcp_ps(d);
+        const __m256 first = _mm256_mul_ps(n, guess);
+        return _mm256_fmadd_ps(guess, _mm256_fnmadd_ps(d, first, n), first);
+    }
     __attribute__((target("avx2"), always_inline)) static inline __m256i lanes(int k)
     {
         return k == 0   ? _mm256_setr_epi8(NILT_EXPAND(NILT_COLOUR_LANES, NILT_COLOURS_0),
@@ -222,6 +243,19 @@ struct EightOps {
 
 struct FourOps {
     NILT_OPS(__m128i, __m128, "sse4.1", _mm, si128)
+    __attribute__((target("sse4.1"), always_inline)) static inline __m128 mulAdd(__m128 a, __m128 b, __m128 c)
+    {
+        return _mm_add_ps(_mm_mul_ps(a, b), c);
+    }
+    __attribute__((target("sse4.1"), always_inline)) static inline __m128 negMulAdd(__m128 a, __m128 b, __m128 c)
+    {
+        return _mm_sub_ps(c, _mm_mul_ps(a, b));
+    }
+    __attribute__((target("sse4.1"), always_inline)) static inline __m128 quotient(__m128 n, __m128 d)
+    {
+        const __m128 guess = _mm_rcp_ps(d);
+        return _mm_mul_ps(n, _mm_mul_ps(guess, _mm_sub_ps(_mm_set1_ps(2), _mm_mul_ps(d, guess))));
+    }
     __attribute__((target("sse4.1"), always_inline)) static inline __m128i lanes(int k)
     {
         return k == 0   ? _mm_setr_epi8(NILT_EXPAND(NILT_COLOUR_LANES, NILT_COLOURS_0))
@@ -239,6 +273,47 @@ struct FourOps {
         return _mm_setr_epi8(NILT_PIXEL_BYTES);
     }
 };
+
+// Sixteen pixels, with AVX-512: its compares make masks, turned into the
+// lanes of bytes the other widths' make; each 128-bit lane as FourOps'.
+#define NILT_SIXTEEN_ISA "avx512f,avx512bw,avx512dq,avx2,fma"
+#define NILT_SIXTEEN __attribute__((target(NILT_SIXTEEN_ISA), always_inline)) static inline
+struct SixteenOps {
+    using I = __m512i;
+    using V = __m512;
+    NILT_SIXTEEN I zero() { return _mm512_setzero_si512(); }
+    NILT_SIXTEEN I bytes(char c) { return _mm512_set1_epi8(c); }
+    NILT_SIXTEEN I alphaBits() { return _mm512_set1_epi32(int(0xFF000000u)); }
+    NILT_SIXTEEN I orBits(I a, I b) { return _mm512_or_si512(a, b); }
+    NILT_SIXTEEN I andBits(I a, I b) { return _mm512_and_si512(a, b); }
+    NILT_SIXTEEN I xorBits(I a, I b) { return _mm512_xor_si512(a, b); }
+    NILT_SIXTEEN I equalBytes(I a, I b) { return _mm512_movm_epi8(_mm512_cmpeq_epi8_mask(a, b)); }
+    NILT_SIXTEEN I greaterBytes(I a, I b) { return _mm512_movm_epi8(_mm512_cmpgt_epi8_mask(a, b)); }
+    NILT_SIXTEEN I maxBytes(I a, I b) { return _mm512_max_epu8(a, b); }
+    NILT_SIXTEEN I select(I a, I b, I m) { return _mm512_mask_blend_epi8(_mm512_movepi8_mask(m), a, b); }
+    NILT_SIXTEEN I shuffle(I a, I m) { return _mm512_shuffle_epi8(a, m); }
+    NILT_SIXTEEN I packWords(I a, I b) { return _mm512_packs_epi32(a, b); }
+    NILT_SIXTEEN I packBytes(I a, I b) { return _mm512_packus_epi16(a, b); }
+    NILT_SIXTEEN V floats(float f) { return _mm512_set1_ps(f); }
+    NILT_SIXTEEN V toFloats(I a) { return _mm512_cvtepi32_ps(a); }
+    NILT_SIXTEEN I truncate(V a) { return _mm512_cvttps_epi32(a); }
+    NILT_SIXTEEN V minFloats(V a, V b) { return _mm512_min_ps(a, b); }
+    NILT_SIXTEEN V maxFloats(V a, V b) { return _mm512_max_ps(a, b); }
+    NILT_SIXTEEN V selectFloats(V a, V b, I m) { return _mm512_mask_blend_ps(_mm512_movepi32_mask(m), a, b); }
+    NILT_SIXTEEN V mulAdd(V a, V b, V c) { return _mm512_fmadd_ps(a, b, c); }
+    NILT_SIXTEEN V negMulAdd(V a, V b, V c) { return _mm512_fnmadd_ps(a, b, c); }
+    // The reciprocal within 2⁻¹⁴, closer than the other widths'.
+    NILT_SIXTEEN V quotient(V n, V d)
+    {
+        const V guess = _mm512_rcp14_ps(d);
+        const V first = _mm512_mul_ps(n, guess);
+        return _mm512_fmadd_ps(guess, _mm512_fnmadd_ps(d, first, n), first);
+    }
+    NILT_SIXTEEN I lanes(int k) { return _mm512_broadcast_i32x4(FourOps::lanes(k)); }
+    NILT_SIXTEEN I masks(int k) { return _mm512_broadcast_i32x4(FourOps::masks(k)); }
+    NILT_SIXTEEN I pixels() { return _mm512_broadcast_i32x4(FourOps::pixels()); }
+};
+#undef NILT_SIXTEEN
 
 #undef NILT_OPS
 #undef NILT_EXPAND
@@ -279,36 +354,36 @@ struct FourOps {
         }                                                                                                              \
         const I burns = Ops::greaterBytes(src, ones); /* s below 128 */                                                \
         const auto scale = Ops::floats(Mode == M::vividLight ? 127.5f : 255.0f);                                       \
-        const auto ceiling = Ops::floats(255);                                                                         \
         I r[3];                                                                                                        \
         for (int k = 0; k < 3; ++k) {                                                                                  \
             const I lanes = Ops::lanes(k);                                                                             \
-            const auto d = Ops::toFloats(Ops::shuffle(divisor, lanes));                                                \
-            const auto guess = Ops::reciprocal(d);                                                                     \
-            const auto inverse = Ops::mul(guess, Ops::sub(Ops::floats(2), Ops::mul(d, guess)));                        \
-            const auto quotient = Ops::mul(Ops::mul(Ops::toFloats(Ops::shuffle(numerator, lanes)), inverse), scale);   \
-            const auto dodged = Ops::minFloats(quotient, ceiling);                                                     \
-            const auto burned = Ops::maxFloats(Ops::sub(ceiling, quotient), Ops::floats(0));                           \
+            const auto quotient = Ops::quotient(Ops::toFloats(Ops::shuffle(numerator, lanes)),                         \
+                                                Ops::toFloats(Ops::shuffle(divisor, lanes)));                          \
+            /* B and the half, its ends put at theirs. */                                                              \
+            const auto half = Ops::floats(fullHalf);                                                                   \
+            const auto top = Ops::floats(255 + fullHalf);                                                              \
+            const auto dodged = Ops::minFloats(Ops::mulAdd(quotient, scale, half), top);                               \
+            const auto burned = Ops::maxFloats(Ops::negMulAdd(quotient, scale, top), half);                            \
             if constexpr (Mode == M::colorDodge)                                                                       \
-                r[k] = Ops::truncate(Ops::add(dodged, Ops::floats(fullHalf)));                                         \
+                r[k] = Ops::truncate(dodged);                                                                          \
             else if constexpr (Mode == M::colorBurn)                                                                   \
-                r[k] = Ops::truncate(Ops::add(burned, Ops::floats(fullHalf)));                                         \
+                r[k] = Ops::truncate(burned);                                                                          \
             else                                                                                                       \
-                r[k] = Ops::truncate(Ops::add(Ops::selectFloats(dodged, burned, Ops::shuffle(burns, Ops::masks(k))),   \
-                                              Ops::floats(fullHalf)));                                                 \
+                r[k] = Ops::truncate(Ops::selectFloats(dodged, burned, Ops::shuffle(burns, Ops::masks(k))));           \
         }                                                                                                              \
         const I values = Ops::packBytes(Ops::packWords(r[0], r[1]), Ops::packWords(r[2], r[2]));                       \
         return Ops::orBits(Ops::shuffle(values, Ops::pixels()), Ops::alphaBits());                                     \
     }
 
-NILT_OPAQUE_BYTES(opaqueBytesEight, "avx2")
+NILT_OPAQUE_BYTES(opaqueBytesEight, "avx2,fma")
 NILT_OPAQUE_BYTES(opaqueBytesFour, "sse4.1")
+NILT_OPAQUE_BYTES(opaqueBytesSixteen, NILT_SIXTEEN_ISA)
 #undef NILT_OPAQUE_BYTES
 
 // Eight opaque pairs at full opacity: through the lanes of any alpha a
 // layer of 4096² in dodge took 31 ms, against 19.
 template <ImageEditorBlendMode Mode>
-__attribute__((target("avx2"), always_inline)) inline __m256i opaqueEight(__m256i dst, __m256i src)
+__attribute__((target("avx2,fma"), always_inline)) inline __m256i opaqueEight(__m256i dst, __m256i src)
 {
     return opaqueBytesEight<Mode, EightOps>(dst, src);
 }
@@ -569,6 +644,35 @@ __attribute__((target("sse4.1"))) int fourAtATime(uint8_t* backdrop, const uint8
     return i;
 }
 
+// Sixteen opaque pairs at a time at full opacity; any other sixteen through
+// eightAtATime. A layer of 4096² in dodge took 13 ms, against 19 eight at a
+// time (vivid light 16, against 24).
+template <ImageEditorBlendMode Mode>
+__attribute__((target(NILT_SIXTEEN_ISA))) int sixteenAtATime(uint8_t* backdrop, const uint8_t* source, int count,
+                                                             const Row& row)
+{
+    const __m512i alphaBits = _mm512_set1_epi32(int(0xFF000000u));
+    int i = 0;
+    for (; i + 16 <= count; i += 16) {
+        uint8_t* b = backdrop + 4 * i;
+        const uint8_t* s = source + 4 * i;
+        const __m512i src = _mm512_loadu_si512(s);
+        const __m512i dst = _mm512_loadu_si512(b);
+        if (_mm512_cmpneq_epi32_mask(_mm512_and_si512(_mm512_and_si512(src, dst), alphaBits), alphaBits) == 0)
+            _mm512_storeu_si512(b, opaqueBytesSixteen<Mode, SixteenOps>(dst, src));
+        else
+            eightAtATime<Mode>(b, s, 16, row);
+    }
+    return i;
+}
+
+bool hasAvx512()
+{
+    static const bool available =
+        __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512dq");
+    return available;
+}
+
 template <typename Visit>
 int forMode(ImageEditorBlendMode mode, Visit&& visit)
 {
@@ -591,6 +695,14 @@ int blendEight(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8_t* sour
     return forMode(mode, [&]<ImageEditorBlendMode Mode>() { return eightAtATime<Mode>(backdrop, source, count, row); });
 }
 
+int blendSixteen(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8_t* source, int count, const Row& row)
+{
+    if (row.opacity < 1 || !hasAvx512())
+        return 0;
+    return forMode(mode,
+                   [&]<ImageEditorBlendMode Mode>() { return sixteenAtATime<Mode>(backdrop, source, count, row); });
+}
+
 int blendFour(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8_t* source, int count, const Row& row)
 {
     return forMode(mode, [&]<ImageEditorBlendMode Mode>() { return fourAtATime<Mode>(backdrop, source, count, row); });
@@ -598,4 +710,5 @@ int blendFour(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8_t* sourc
 
 } // namespace nilt::ImageEditorDodgeBurnKernel
 
+#undef NILT_SIXTEEN_ISA
 #endif

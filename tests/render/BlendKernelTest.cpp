@@ -2,6 +2,7 @@
 #include "TestImages.h"
 
 #include "render/ImageEditorBlendRows.h"
+#include "render/ImageEditorDodgeBurnKernel.h"
 #include "render/ImageEditorImageBlend.h"
 #include "render/ImageEditorNormalBlendKernel.h"
 #include "render/ImageEditorOpacityWeights.h"
@@ -417,6 +418,39 @@ TEST(BlendRows, EveryModeMatchesFormulaOnEveryOpaquePair)
                 expectFourAtATimeMatches(mode, opacity, backdrop, source);
         }
     }
+#if defined(__GNUC__) && defined(__x86_64__)
+    // The modes that divide at full opacity through the eight-pixel kernel,
+    // which an AVX-512 processor's rows leave to the sixteen-pixel one, and
+    // through that: no opaque pair of theirs reaches the formula.
+    if (!__builtin_cpu_supports("avx2") || !__builtin_cpu_supports("fma"))
+        return;
+    const bool sixteen =
+        __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512dq");
+    using Kernel = int (*)(M, uint8_t*, const uint8_t*, int, const ImageEditorDodgeBurnKernel::Row&);
+    ImageEditorDodgeBurnKernel::Row row;
+    row.formula = [](uint8_t*, const uint8_t*, double) { ADD_FAILURE() << "an opaque pair went to the formula"; };
+    for (const M mode : {M::colorDodge, M::colorBurn, M::vividLight}) {
+        for (const Kernel kernel :
+             {&ImageEditorDodgeBurnKernel::blendEight, &ImageEditorDodgeBurnKernel::blendSixteen}) {
+            const bool isSixteen = kernel == &ImageEditorDodgeBurnKernel::blendSixteen;
+            std::vector<Pixel> out = backdrop;
+            const int done = kernel(mode, reinterpret_cast<uint8_t*>(out.data()),
+                                    reinterpret_cast<const uint8_t*>(source.data()), int(out.size()), row);
+            EXPECT_EQ(done, !isSixteen || sixteen ? int(out.size()) : 0);
+            int failures = 0;
+            for (std::size_t i = 0; i < std::size_t(done) && failures < 5; ++i) {
+                const Pixel want = reference::composite(mode, backdrop[i], source[i], 1, int(i), 0);
+                if (out[i] != want) {
+                    ++failures;
+                    ADD_FAILURE() << toString(mode).toStdString() << (isSixteen ? " sixteen" : " eight")
+                                  << " at a time, backdrop " << describe(backdrop[i]) << " source "
+                                  << describe(source[i]) << " expected " << describe(want) << " got "
+                                  << describe(out[i]);
+                }
+            }
+        }
+    }
+#endif
 }
 
 // Hard mix turns from 0 to 1 where b / Ab + s / As reaches 1; on that line
