@@ -33,6 +33,8 @@ namespace {
 // half before truncation rounds every lane as the formula does, and none is
 // left.
 constexpr float fullHalf = 0.5f + 5e-4f;
+// Where the byte is 255 less the one rounded, which rounds its half down.
+constexpr float halfDown = 0.5f - 5e-4f;
 constexpr float nearHalfDistance = 0.5f - 4e-4f;
 // Where the blend is decided without the quotient (the divisor is 0), the
 // numerator that puts it at its end.
@@ -199,8 +201,8 @@ constexpr char Z = char(0x80);
         return pre##_blendv_ps(a, b, pre##_cast##si##_ps(m));                                                          \
     }
 
-// With FMA the quotient takes its Newton step itself, q0 + g (n − d q0)
-// from q0 = n g: within (1 − dg)² + 3 × 2⁻²⁴ of n / d, as the reciprocal's.
+// Over opaque pairs the quotient is the division's, rounded once (a
+// reciprocal and its Newton step took a tenth longer).
 struct EightOps {
     NILT_OPS(__m256i, __m256, "avx2,fma", _mm256, si256)
     __attribute__((target("avx2,fma"), always_inline)) static inline __m256 mulAdd(__m256 a, __m256 b, __m256 c)
@@ -213,9 +215,7 @@ struct EightOps {
     }
     __attribute__((target("avx2,fma"), always_inline)) static inline __m256 quotient(__m256 n, __m256 d)
     {
-        const __m256 guess = _mm256_rcp_ps(d);
-        const __m256 first = _mm256_mul_ps(n, guess);
-        return _mm256_fmadd_ps(guess, _mm256_fnmadd_ps(d, first, n), first);
+        return _mm256_div_ps(n, d);
     }
     __attribute__((target("avx2"), always_inline)) static inline __m256i lanes(int k)
     {
@@ -253,8 +253,7 @@ struct FourOps {
     }
     __attribute__((target("sse4.1"), always_inline)) static inline __m128 quotient(__m128 n, __m128 d)
     {
-        const __m128 guess = _mm_rcp_ps(d);
-        return _mm_mul_ps(n, _mm_mul_ps(guess, _mm_sub_ps(_mm_set1_ps(2), _mm_mul_ps(d, guess))));
+        return _mm_div_ps(n, d);
     }
     __attribute__((target("sse4.1"), always_inline)) static inline __m128i lanes(int k)
     {
@@ -302,7 +301,9 @@ struct SixteenOps {
     NILT_SIXTEEN V selectFloats(V a, V b, I m) { return _mm512_mask_blend_ps(_mm512_movepi32_mask(m), a, b); }
     NILT_SIXTEEN V mulAdd(V a, V b, V c) { return _mm512_fmadd_ps(a, b, c); }
     NILT_SIXTEEN V negMulAdd(V a, V b, V c) { return _mm512_fnmadd_ps(a, b, c); }
-    // The reciprocal within 2⁻¹⁴, closer than the other widths'.
+    // The reciprocal within 2⁻¹⁴ and its Newton step, q0 + g (n − d q0) from
+    // q0 = n g: within 2⁻²⁸ + 3 × 2⁻²⁴ of n / d (the division's took as long
+    // in vivid light, a sixth longer in dodge).
     NILT_SIXTEEN V quotient(V n, V d)
     {
         const V guess = _mm512_rcp14_ps(d);
@@ -361,18 +362,20 @@ struct SixteenOps {
                                                 Ops::toFloats(Ops::shuffle(divisor, lanes)));                          \
             /* B and the half, its ends put at theirs. */                                                              \
             const auto half = Ops::floats(fullHalf);                                                                   \
-            const auto top = Ops::floats(255 + fullHalf);                                                              \
-            const auto dodged = Ops::minFloats(Ops::mulAdd(quotient, scale, half), top);                               \
-            const auto burned = Ops::maxFloats(Ops::negMulAdd(quotient, scale, top), half);                            \
             if constexpr (Mode == M::colorDodge)                                                                       \
-                r[k] = Ops::truncate(dodged);                                                                          \
+                r[k] = Ops::truncate(Ops::minFloats(Ops::mulAdd(quotient, scale, half), Ops::floats(255 + fullHalf))); \
             else if constexpr (Mode == M::colorBurn)                                                                   \
-                r[k] = Ops::truncate(burned);                                                                          \
-            else                                                                                                       \
-                r[k] = Ops::truncate(Ops::selectFloats(dodged, burned, Ops::shuffle(burns, Ops::masks(k))));           \
+                r[k] =                                                                                                 \
+                    Ops::truncate(Ops::maxFloats(Ops::negMulAdd(quotient, scale, Ops::floats(255 + fullHalf)), half)); \
+            else /* min(B', 255) by the half's rule (its burns' B = 255 − B' by the other) */                        \
+                r[k] = Ops::truncate(Ops::minFloats(                                                                   \
+                    Ops::mulAdd(quotient, scale,                                                                       \
+                                Ops::selectFloats(half, Ops::floats(halfDown), Ops::shuffle(burns, Ops::masks(k)))),   \
+                    Ops::floats(255.25f)));                                                                            \
         }                                                                                                              \
         const I values = Ops::packBytes(Ops::packWords(r[0], r[1]), Ops::packWords(r[2], r[2]));                       \
-        return Ops::orBits(Ops::shuffle(values, Ops::pixels()), Ops::alphaBits());                                     \
+        const I bytes = Ops::shuffle(values, Ops::pixels());                                                           \
+        return Ops::orBits(Mode == M::vividLight ? Ops::xorBits(bytes, burns) : bytes, Ops::alphaBits());              \
     }
 
 NILT_OPAQUE_BYTES(opaqueBytesEight, "avx2,fma")
