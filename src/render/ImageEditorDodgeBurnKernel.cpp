@@ -213,6 +213,15 @@ struct EightOps {
     {
         return _mm256_fnmadd_ps(a, b, c);
     }
+    __attribute__((target("avx2"), always_inline)) static inline __m256i aboveLowByte(__m256i a)
+    {
+        return _mm256_slli_epi32(a, 8);
+    }
+    __attribute__((target("avx2"), always_inline)) static inline __m256i lowBytesAt(const uint8_t* table, __m256i index)
+    {
+        return _mm256_and_si256(_mm256_i32gather_epi32(reinterpret_cast<const int*>(table), index, 1),
+                                _mm256_set1_epi32(0xFF));
+    }
     __attribute__((target("avx2,fma"), always_inline)) static inline __m256 quotient(__m256 n, __m256 d)
     {
         return _mm256_div_ps(n, d);
@@ -310,6 +319,11 @@ struct SixteenOps {
         const V first = _mm512_mul_ps(n, guess);
         return _mm512_fmadd_ps(guess, _mm512_fnmadd_ps(d, first, n), first);
     }
+    NILT_SIXTEEN I aboveLowByte(I a) { return _mm512_slli_epi32(a, 8); }
+    NILT_SIXTEEN I lowBytesAt(const uint8_t* table, I index)
+    {
+        return _mm512_and_si512(_mm512_i32gather_epi32(index, table, 1), _mm512_set1_epi32(0xFF));
+    }
     NILT_SIXTEEN I lanes(int k) { return _mm512_broadcast_i32x4(FourOps::lanes(k)); }
     NILT_SIXTEEN I masks(int k) { return _mm512_broadcast_i32x4(FourOps::masks(k)); }
     NILT_SIXTEEN I pixels() { return _mm512_broadcast_i32x4(FourOps::pixels()); }
@@ -383,6 +397,26 @@ NILT_OPAQUE_BYTES(opaqueBytesFour, "sse4.1")
 NILT_OPAQUE_BYTES(opaqueBytesSixteen, NILT_SIXTEEN_ISA)
 #undef NILT_OPAQUE_BYTES
 
+// Opaque pairs read from the opaque table, their colour bytes only: a
+// gather of as many lanes as Ops' for each third of them.
+#define NILT_TABLE_BYTES(name, isa)                                                                                    \
+    template <typename Ops, typename I>                                                                                \
+    __attribute__((target(isa), always_inline)) inline I name(I dst, I src, const uint8_t* table)                      \
+    {                                                                                                                  \
+        I r[3];                                                                                                        \
+        for (int k = 0; k < 3; ++k) {                                                                                  \
+            const I lanes = Ops::lanes(k);                                                                             \
+            const I index = Ops::orBits(Ops::aboveLowByte(Ops::shuffle(dst, lanes)), Ops::shuffle(src, lanes));        \
+            r[k] = Ops::lowBytesAt(table, index);                                                                      \
+        }                                                                                                              \
+        const I values = Ops::packBytes(Ops::packWords(r[0], r[1]), Ops::packWords(r[2], r[2]));                       \
+        return Ops::orBits(Ops::shuffle(values, Ops::pixels()), Ops::alphaBits());                                     \
+    }
+
+NILT_TABLE_BYTES(tableBytesEight, "avx2,fma")
+NILT_TABLE_BYTES(tableBytesSixteen, NILT_SIXTEEN_ISA)
+#undef NILT_TABLE_BYTES
+
 // Eight opaque pairs at full opacity: through the lanes of any alpha a
 // layer of 4096² in dodge took 31 ms, against 19.
 template <ImageEditorBlendMode Mode>
@@ -420,25 +454,6 @@ inline int takeHalf(uint8_t* b, const uint8_t* s, const uint8_t* original, int p
         return 0;
     }
     return 1 << p;
-}
-
-// Eight opaque pairs read from the opaque table, eight lanes a gather.
-__attribute__((target("avx2"), always_inline)) inline __m256i tableEight(__m256i dst, __m256i src, const uint8_t* table)
-{
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i lowByte = _mm256_set1_epi32(0xFF);
-    __m256i r[4];
-    for (int h = 0; h < 2; ++h) {
-        // b × 256 + s in each 16-bit lane.
-        const __m256i index16 = h == 0 ? _mm256_unpacklo_epi8(src, dst) : _mm256_unpackhi_epi8(src, dst);
-        for (int q = 0; q < 2; ++q) {
-            const __m256i index = q == 0 ? _mm256_unpacklo_epi16(index16, zero) : _mm256_unpackhi_epi16(index16, zero);
-            r[2 * h + q] =
-                _mm256_and_si256(_mm256_i32gather_epi32(reinterpret_cast<const int*>(table), index, 1), lowByte);
-        }
-    }
-    const __m256i bytes = _mm256_packus_epi16(_mm256_packs_epi32(r[0], r[1]), _mm256_packs_epi32(r[2], r[3]));
-    return _mm256_or_si256(bytes, _mm256_set1_epi32(int(0xFF000000u)));
 }
 
 // The lanes of eight pixels, as they come out of opaqueEight or anyLanesEight
@@ -545,7 +560,8 @@ __attribute__((target("avx2,fma"))) int eightAtATime(uint8_t* backdrop, const ui
         // took half as long again to tell.
         if (_mm256_testc_si256(_mm256_and_si256(src, dst), alphaBits) && (full || row.opaqueTable))
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(b),
-                                full ? opaqueEight<Mode>(dst, src) : tableEight(dst, src, row.opaqueTable));
+                                full ? opaqueEight<Mode>(dst, src)
+                                     : tableBytesEight<EightOps>(dst, src, row.opaqueTable));
         else if (taken != 0)
             anyLanesEight<Mode>(b, dst, src, underOpaque, row, halves);
         if ((halves[0] | halves[1] | halves[2] | halves[3]) != 0) [[unlikely]]
@@ -647,14 +663,15 @@ __attribute__((target("sse4.1"))) int fourAtATime(uint8_t* backdrop, const uint8
     return i;
 }
 
-// Sixteen opaque pairs at a time at full opacity; any other sixteen through
-// eightAtATime. A layer of 4096² in dodge took 13 ms, against 19 eight at a
+// Sixteen opaque pairs at a time, at full opacity in floats, below it from
+// the opaque table; any other sixteen through eightAtATime. A layer of 4096² in dodge took 13 ms, against 19 eight at a
 // time (vivid light 16, against 24).
 template <ImageEditorBlendMode Mode>
 __attribute__((target(NILT_SIXTEEN_ISA))) int sixteenAtATime(uint8_t* backdrop, const uint8_t* source, int count,
                                                              const Row& row)
 {
     const __m512i alphaBits = _mm512_set1_epi32(int(0xFF000000u));
+    const bool full = row.opacity >= 1;
     int i = 0;
     for (; i + 16 <= count; i += 16) {
         uint8_t* b = backdrop + 4 * i;
@@ -662,7 +679,8 @@ __attribute__((target(NILT_SIXTEEN_ISA))) int sixteenAtATime(uint8_t* backdrop, 
         const __m512i src = _mm512_loadu_si512(s);
         const __m512i dst = _mm512_loadu_si512(b);
         if (_mm512_cmpneq_epi32_mask(_mm512_and_si512(_mm512_and_si512(src, dst), alphaBits), alphaBits) == 0)
-            _mm512_storeu_si512(b, opaqueBytesSixteen<Mode, SixteenOps>(dst, src));
+            _mm512_storeu_si512(b, full ? opaqueBytesSixteen<Mode, SixteenOps>(dst, src)
+                                        : tableBytesSixteen<SixteenOps>(dst, src, row.opaqueTable));
         else
             eightAtATime<Mode>(b, s, 16, row);
     }
@@ -700,7 +718,7 @@ int blendEight(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8_t* sour
 
 int blendSixteen(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8_t* source, int count, const Row& row)
 {
-    if (row.opacity < 1 || !hasAvx512())
+    if (!(row.opacity >= 1 || row.opaqueTable) || !hasAvx512())
         return 0;
     return forMode(mode,
                    [&]<ImageEditorBlendMode Mode>() { return sixteenAtATime<Mode>(backdrop, source, count, row); });

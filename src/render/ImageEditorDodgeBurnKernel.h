@@ -40,8 +40,9 @@ struct Row {
 // pixel that is not clear through `row.formula`. How many pixels it blended
 // from the start of the row, a whole number of eights or fours.
 int blendEight(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8_t* source, int count, const Row& row);
-// At full opacity with AVX-512, sixteen at a time where they are opaque
-// pairs (blendEight's the others): how many it blended, none without.
+// With AVX-512, at full opacity or with the opaque table, sixteen at a time
+// where they are opaque pairs (blendEight's the others): how many it
+// blended, none without.
 int blendSixteen(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8_t* source, int count, const Row& row);
 int blendFour(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8_t* source, int count, const Row& row);
 #endif

@@ -419,17 +419,27 @@ TEST(BlendRows, EveryModeMatchesFormulaOnEveryOpaquePair)
         }
     }
 #if defined(__GNUC__) && defined(__x86_64__)
-    // The modes that divide at full opacity through the eight-pixel kernel,
-    // which an AVX-512 processor's rows leave to the sixteen-pixel one, and
-    // through that: no opaque pair of theirs reaches the formula.
+    // The modes that divide at full opacity and from the opaque table below
+    // it through the eight-pixel kernel, which an AVX-512 processor's rows
+    // leave to the sixteen-pixel one, and through that: no opaque pair of
+    // theirs reaches the formula.
     if (!__builtin_cpu_supports("avx2") || !__builtin_cpu_supports("fma"))
         return;
     const bool sixteen =
         __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512dq");
     using Kernel = int (*)(M, uint8_t*, const uint8_t*, int, const ImageEditorDodgeBurnKernel::Row&);
-    ImageEditorDodgeBurnKernel::Row row;
-    row.formula = [](uint8_t*, const uint8_t*, double) { ADD_FAILURE() << "an opaque pair went to the formula"; };
-    for (const M mode : {M::colorDodge, M::colorBurn, M::vividLight}) {
+    for (const auto& [mode, opacity] : {std::pair{M::colorDodge, 1.0},
+                                        {M::colorBurn, 1.0},
+                                        {M::vividLight, 1.0},
+                                        {M::colorDodge, 0.7},
+                                        {M::colorBurn, 0.7},
+                                        {M::vividLight, 0.7}}) {
+        const ImageEditorBlendRows rows(mode, opacity, qint64(1) << 20);
+        ImageEditorDodgeBurnKernel::Row row;
+        row.opacity = opacity;
+        row.opaqueTable = opacity < 1 ? rows.opaqueTable() : nullptr;
+        row.formula = [](uint8_t*, const uint8_t*, double) { ADD_FAILURE() << "an opaque pair went to the formula"; };
+        ASSERT_TRUE(opacity == 1 || row.opaqueTable);
         for (const Kernel kernel :
              {&ImageEditorDodgeBurnKernel::blendEight, &ImageEditorDodgeBurnKernel::blendSixteen}) {
             const bool isSixteen = kernel == &ImageEditorDodgeBurnKernel::blendSixteen;
@@ -439,11 +449,11 @@ TEST(BlendRows, EveryModeMatchesFormulaOnEveryOpaquePair)
             EXPECT_EQ(done, !isSixteen || sixteen ? int(out.size()) : 0);
             int failures = 0;
             for (std::size_t i = 0; i < std::size_t(done) && failures < 5; ++i) {
-                const Pixel want = reference::composite(mode, backdrop[i], source[i], 1, int(i), 0);
+                const Pixel want = reference::composite(mode, backdrop[i], source[i], opacity, int(i), 0);
                 if (out[i] != want) {
                     ++failures;
                     ADD_FAILURE() << toString(mode).toStdString() << (isSixteen ? " sixteen" : " eight")
-                                  << " at a time, backdrop " << describe(backdrop[i]) << " source "
+                                  << " at a time at " << opacity << ", backdrop " << describe(backdrop[i]) << " source "
                                   << describe(source[i]) << " expected " << describe(want) << " got "
                                   << describe(out[i]);
                 }
