@@ -666,12 +666,11 @@ __attribute__((target("sse4.1"))) int fourAtATime(uint8_t* backdrop, const uint8
 // Sixteen opaque pairs at a time, at full opacity in floats, below it from
 // the opaque table; any other sixteen through eightAtATime. A layer of 4096² in dodge took 13 ms, against 19 eight at a
 // time (vivid light 16, against 24).
-template <ImageEditorBlendMode Mode>
+template <ImageEditorBlendMode Mode, bool Full>
 __attribute__((target(NILT_SIXTEEN_ISA))) int sixteenAtATime(uint8_t* backdrop, const uint8_t* source, int count,
                                                              const Row& row)
 {
     const __m512i alphaBits = _mm512_set1_epi32(int(0xFF000000u));
-    const bool full = row.opacity >= 1;
     int i = 0;
     for (; i + 16 <= count; i += 16) {
         uint8_t* b = backdrop + 4 * i;
@@ -679,7 +678,7 @@ __attribute__((target(NILT_SIXTEEN_ISA))) int sixteenAtATime(uint8_t* backdrop, 
         const __m512i src = _mm512_loadu_si512(s);
         const __m512i dst = _mm512_loadu_si512(b);
         if (_mm512_cmpneq_epi32_mask(_mm512_and_si512(_mm512_and_si512(src, dst), alphaBits), alphaBits) == 0)
-            _mm512_storeu_si512(b, full ? opaqueBytesSixteen<Mode, SixteenOps>(dst, src)
+            _mm512_storeu_si512(b, Full ? opaqueBytesSixteen<Mode, SixteenOps>(dst, src)
                                         : tableBytesSixteen<SixteenOps>(dst, src, row.opaqueTable));
         else
             eightAtATime<Mode>(b, s, 16, row);
@@ -720,8 +719,12 @@ int blendSixteen(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8_t* so
 {
     if (!(row.opacity >= 1 || row.opaqueTable) || !hasAvx512())
         return 0;
-    return forMode(mode,
-                   [&]<ImageEditorBlendMode Mode>() { return sixteenAtATime<Mode>(backdrop, source, count, row); });
+    // One loop for each, where one with both took dodge at full opacity a
+    // third longer.
+    return forMode(mode, [&]<ImageEditorBlendMode Mode>() {
+        return row.opacity >= 1 ? sixteenAtATime<Mode, true>(backdrop, source, count, row)
+                                : sixteenAtATime<Mode, false>(backdrop, source, count, row);
+    });
 }
 
 int blendFour(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8_t* source, int count, const Row& row)
