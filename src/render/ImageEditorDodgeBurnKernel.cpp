@@ -7,6 +7,7 @@
 #if !defined(__clang__)
 // GCC 12 takes the undefined start value inside several AVX-512 intrinsics
 // (max, min, conversions) for a read of an uninitialised variable.
+#pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
 
@@ -735,4 +736,8 @@ int blendFour(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8_t* sourc
 } // namespace nilt::ImageEditorDodgeBurnKernel
 
 #undef NILT_SIXTEEN_ISA
+#endif
+
+#if !defined(__clang__)
+#pragma GCC diagnostic pop
 #endif

@@ -10,6 +10,7 @@
 #if !defined(__clang__)
 // GCC 12 takes the undefined start value inside several AVX-512 intrinsics
 // (max, min, conversions, gathers) for a read of an uninitialised variable.
+#pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
 #endif
@@ -756,3 +757,7 @@ int blendLeadingPixels(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8
 }
 
 } // namespace nilt::ImageEditorHslBlendKernel
+
+#if !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif

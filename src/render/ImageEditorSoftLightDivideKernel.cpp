@@ -12,6 +12,7 @@
 #if !defined(__clang__)
 // GCC 12 takes the undefined start value inside several AVX-512 intrinsics
 // (max, min, conversions, gathers) for a read of an uninitialised variable.
+#pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
 #endif
@@ -431,3 +432,7 @@ int blendLeadingPixels(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8
 }
 
 } // namespace nilt::ImageEditorSoftLightDivideKernel
+
+#if !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
