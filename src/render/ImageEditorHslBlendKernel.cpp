@@ -150,6 +150,36 @@ using namespace DoubleLanes::sse41;
 
 #include "render/ImageEditorHslBlendFour.inc"
 
+// Four pixels at a time, in floats where the backdrop is opaque, else the
+// doubles.
+template <ImageEditorBlendMode Mode>
+int blendFours(uint8_t* backdrop, const uint8_t* source, int count, double opacity)
+{
+    int i = 0;
+    while (i + 4 <= count) {
+        i += ImageEditorHslFloatBlend::blendFours(Mode, backdrop + 4 * i, source + 4 * i, count - i, opacity);
+        if (i + 4 <= count)
+            i += blendFour<Mode>(backdrop + 4 * i, source + 4 * i, 4, opacity);
+    }
+    return i;
+}
+
+int blendLeadingPixels(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8_t* source, int count, double opacity)
+{
+    switch (mode) {
+    case M::hue:
+        return blendFours<M::hue>(backdrop, source, count, opacity);
+    case M::saturation:
+        return blendFours<M::saturation>(backdrop, source, count, opacity);
+    case M::color:
+        return blendFours<M::color>(backdrop, source, count, opacity);
+    case M::luminosity:
+        return blendFours<M::luminosity>(backdrop, source, count, opacity);
+    default:
+        return blendLeadingFours(mode, backdrop, source, count, opacity);
+    }
+}
+
 } // namespace sse41
 #if defined(__clang__)
 #pragma clang attribute pop
@@ -426,7 +456,7 @@ int blendLeadingPixels(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8
     if ((any || lanes == Lanes::four) && hasAvx2())
         return avx2::blendLeadingPixels(mode, backdrop, source, count, opacity);
     if ((any || lanes == Lanes::sse41) && processorHasSse41())
-        return sse41::blendLeadingFours(mode, backdrop, source, count, opacity);
+        return sse41::blendLeadingPixels(mode, backdrop, source, count, opacity);
     return 0;
 #else
     (void)mode;

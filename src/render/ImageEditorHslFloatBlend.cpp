@@ -17,8 +17,8 @@ namespace {
 
 using M = ImageEditorBlendMode;
 
-// Over an opaque backdrop the modes also run in floats, sixteen or eight
-// pixels at a time. The blended value × 255 is, in exact arithmetic,
+// Over an opaque backdrop the modes also run in floats, sixteen, eight or
+// four pixels at a time. The blended value × 255 is, in exact arithmetic,
 // L + s·m·u: L the lightness in bytes (255 (max + min) / 2α), m = min(L,
 // 255 − L), s the saturation (the span over the smaller of max + min and
 // 2α − (max + min), which the formula's two forms agree on where they meet)
@@ -195,6 +195,167 @@ int blendRun(uint8_t* backdrop, const uint8_t* source, int count, double opacity
 }
 
 } // namespace avx2
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+
+// The float form on SSE4.1 alone, four lanes. Without FMA the two fused
+// steps each round once more: s·m·u (below 127.5, half an ulp 3.8e-6) and
+// a × (B − Cb) (below 255, 7.6e-6), so these floats lie within 1.62e-4 of
+// the formula's value, still clear of halfNear; 3 − 2D is exact either way
+// (2D is).
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("sse4.1"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("sse4.1")
+#endif
+namespace sse41 {
+
+struct Parts4f {
+    __m128 offset, quotient, saturation, lightness, room;
+};
+
+[[gnu::always_inline]] inline __m128i channel4f(__m128i pixels, int index)
+{
+    return _mm_and_si128(_mm_srli_epi32(pixels, 8 * index), _mm_set1_epi32(0xff));
+}
+
+[[gnu::always_inline]] inline __m128 asMask(__m128i lanes) { return _mm_castsi128_ps(lanes); }
+
+// parts16, four lanes.
+template <bool withHue, bool withSaturation, bool withLightness, bool opaque>
+[[gnu::always_inline]] inline Parts4f parts4f(__m128i pixels, __m128i alpha, __m128& clamped)
+{
+    const __m128i red = channel4f(pixels, 0);
+    const __m128i green = channel4f(pixels, 1);
+    const __m128i blue = channel4f(pixels, 2);
+    const __m128i maximum = _mm_max_epi32(_mm_max_epi32(red, green), blue);
+    const __m128i minimum = _mm_min_epi32(_mm_min_epi32(red, green), blue);
+    const __m128i span = _mm_sub_epi32(maximum, minimum);
+    const __m128i sum = _mm_add_epi32(maximum, minimum);
+    const __m128 grey = asMask(_mm_cmpeq_epi32(maximum, minimum));
+    if constexpr (!opaque)
+        clamped = _mm_or_ps(clamped, asMask(_mm_cmpgt_epi32(maximum, alpha)));
+    Parts4f parts{_mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps()};
+    if constexpr (withHue) {
+        const __m128i isRed = _mm_cmpeq_epi32(maximum, red);
+        const __m128i isGreen = _mm_cmpeq_epi32(maximum, green);
+        const __m128i difference =
+            _mm_blendv_epi8(_mm_blendv_epi8(_mm_sub_epi32(red, green), _mm_sub_epi32(blue, red), isGreen),
+                            _mm_sub_epi32(green, blue), isRed);
+        const __m128 wrap = _mm_and_ps(asMask(_mm_cmpgt_epi32(blue, green)), _mm_set1_ps(6));
+        const __m128 offset =
+            _mm_blendv_ps(_mm_blendv_ps(_mm_set1_ps(4), _mm_set1_ps(2), asMask(isGreen)), wrap, asMask(isRed));
+        const __m128 quotient = _mm_div_ps(_mm_cvtepi32_ps(difference), _mm_cvtepi32_ps(span));
+        parts.offset = _mm_andnot_ps(grey, offset);
+        parts.quotient = _mm_andnot_ps(grey, quotient);
+    }
+    if constexpr (withSaturation) {
+        const __m128i twice = opaque ? _mm_set1_epi32(510) : _mm_add_epi32(alpha, alpha);
+        const __m128i high = _mm_cmpgt_epi32(sum, opaque ? _mm_set1_epi32(255) : alpha);
+        const __m128i denominator = _mm_blendv_epi8(sum, _mm_sub_epi32(twice, sum), high);
+        parts.saturation = _mm_andnot_ps(grey, _mm_div_ps(_mm_cvtepi32_ps(span), _mm_cvtepi32_ps(denominator)));
+    }
+    if constexpr (withLightness) {
+        const __m128 total = _mm_cvtepi32_ps(sum);
+        const __m128 shown = asMask(_mm_cmpgt_epi32(alpha, _mm_setzero_si128()));
+        parts.lightness =
+            opaque ? _mm_mul_ps(total, _mm_set1_ps(0.5F))
+                   : _mm_and_ps(shown, _mm_div_ps(_mm_mul_ps(total, _mm_set1_ps(127.5F)), _mm_cvtepi32_ps(alpha)));
+        parts.room = _mm_min_ps(parts.lightness, _mm_sub_ps(_mm_set1_ps(255), parts.lightness));
+    }
+    return parts;
+}
+
+[[gnu::always_inline]] inline __m128 absolute4f(__m128 value)
+{
+    return _mm_and_ps(value, asMask(_mm_set1_epi32(0x7fffffff)));
+}
+
+[[gnu::always_inline]] inline __m128 channelValue4f(const Parts4f& c, float centre, __m128 spread)
+{
+    __m128 turn = _mm_sub_ps(c.offset, _mm_set1_ps(centre));
+    turn = _mm_sub_ps(turn, _mm_and_ps(_mm_cmpge_ps(turn, _mm_set1_ps(3)), _mm_set1_ps(6)));
+    turn = _mm_add_ps(turn, _mm_and_ps(_mm_cmplt_ps(turn, _mm_set1_ps(-3)), _mm_set1_ps(6)));
+    const __m128 distance = absolute4f(_mm_add_ps(turn, c.quotient));
+    const __m128 triangle = _mm_min_ps(
+        _mm_set1_ps(1), _mm_max_ps(_mm_set1_ps(-1), _mm_sub_ps(_mm_set1_ps(3), _mm_add_ps(distance, distance))));
+    return _mm_add_ps(_mm_mul_ps(spread, triangle), c.lightness);
+}
+
+[[gnu::always_inline]] inline __m128i byte4f(__m128 value, __m128& nearHalf)
+{
+    const __m128 rounded = _mm_round_ps(value, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+    nearHalf = _mm_or_ps(nearHalf, _mm_cmpgt_ps(absolute4f(_mm_sub_ps(value, rounded)), _mm_set1_ps(0.5F - halfNear)));
+    const __m128i byte = _mm_cvtps_epi32(rounded);
+    return _mm_min_epi32(_mm_max_epi32(byte, _mm_setzero_si128()), _mm_set1_epi32(255));
+}
+
+// blendOverOpaqueSixteen, four lanes; false leaves the four to the doubles.
+template <ImageEditorBlendMode Mode, bool full>
+[[gnu::always_inline]] inline bool blendOverOpaqueFour(uint8_t* backdrop, const uint8_t* source, float opacity)
+{
+    const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source));
+    const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(backdrop));
+    const __m128i opaqueAlpha = _mm_set1_epi32(int(0xff000000));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(dst, opaqueAlpha), opaqueAlpha)) != 0xffff)
+        return false;
+    const __m128i alphaS = _mm_srli_epi32(src, 24);
+    const __m128i transparent = _mm_cmpeq_epi32(alphaS, _mm_setzero_si128());
+    if (_mm_movemask_epi8(transparent) == 0xffff)
+        return true;
+    __m128 unsure = _mm_setzero_ps();
+    Parts4f mixed;
+    if constexpr (Mode == M::hue) {
+        const Parts4f b = parts4f<false, true, true, true>(dst, alphaS, unsure);
+        const Parts4f s = parts4f<true, false, false, false>(src, alphaS, unsure);
+        mixed = {s.offset, s.quotient, b.saturation, b.lightness, b.room};
+    } else if constexpr (Mode == M::saturation) {
+        const Parts4f b = parts4f<true, false, true, true>(dst, alphaS, unsure);
+        mixed = {b.offset, b.quotient, parts4f<false, true, false, false>(src, alphaS, unsure).saturation, b.lightness,
+                 b.room};
+    } else if constexpr (Mode == M::color) {
+        const Parts4f s = parts4f<true, true, false, false>(src, alphaS, unsure);
+        const Parts4f b = parts4f<false, false, true, true>(dst, alphaS, unsure);
+        mixed = {s.offset, s.quotient, s.saturation, b.lightness, b.room};
+    } else {
+        const Parts4f b = parts4f<true, true, false, true>(dst, alphaS, unsure);
+        const Parts4f s = parts4f<false, false, true, false>(src, alphaS, unsure);
+        mixed = {b.offset, b.quotient, b.saturation, s.lightness, s.room};
+    }
+    const __m128 spread = _mm_mul_ps(mixed.saturation, mixed.room);
+    const bool direct = full && _mm_movemask_epi8(_mm_cmpeq_epi32(alphaS, _mm_set1_epi32(255))) == 0xffff;
+    const __m128 a = _mm_div_ps(_mm_mul_ps(_mm_set1_ps(opacity), _mm_cvtepi32_ps(alphaS)), _mm_set1_ps(255));
+    __m128i channels[3];
+    for (int c = 0; c < 3; ++c) {
+        const __m128 blended = channelValue4f(mixed, float(2 * c), spread);
+        const __m128 cb = _mm_cvtepi32_ps(channel4f(dst, c));
+        channels[c] = byte4f(direct ? blended : _mm_add_ps(_mm_mul_ps(a, _mm_sub_ps(blended, cb)), cb), unsure);
+    }
+    if (_mm_movemask_ps(_mm_andnot_ps(asMask(transparent), unsure)) != 0)
+        return false;
+    const __m128i pixels = _mm_or_si128(_mm_or_si128(channels[0], _mm_slli_epi32(channels[1], 8)),
+                                        _mm_or_si128(_mm_slli_epi32(channels[2], 16), opaqueAlpha));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(backdrop), _mm_blendv_epi8(pixels, dst, transparent));
+    return true;
+}
+
+template <ImageEditorBlendMode Mode, bool full>
+int blendRun(uint8_t* backdrop, const uint8_t* source, int count, double opacity)
+{
+    const auto opacityFloat = float(opacity);
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        if (!blendOverOpaqueFour<Mode, full>(backdrop + 4 * i, source + 4 * i, opacityFloat))
+            break;
+    }
+    return i;
+}
+
+} // namespace sse41
 #if defined(__clang__)
 #pragma clang attribute pop
 #else
@@ -409,6 +570,18 @@ int blendEights(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8_t* sou
 #if defined(NILT_HAVE_HSL_FLOAT_LANES)
     return visitMode(mode, opacity == 1, [&]<ImageEditorBlendMode Mode, bool full>() {
         return avx2::blendRun<Mode, full>(backdrop, source, count, opacity);
+    });
+#else
+    (void)mode, (void)backdrop, (void)source, (void)count, (void)opacity;
+    return 0;
+#endif
+}
+
+int blendFours(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8_t* source, int count, double opacity)
+{
+#if defined(NILT_HAVE_HSL_FLOAT_LANES)
+    return visitMode(mode, opacity == 1, [&]<ImageEditorBlendMode Mode, bool full>() {
+        return sse41::blendRun<Mode, full>(backdrop, source, count, opacity);
     });
 #else
     (void)mode, (void)backdrop, (void)source, (void)count, (void)opacity;

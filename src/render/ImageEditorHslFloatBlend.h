@@ -25,4 +25,7 @@ int blendSixteens(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8_t* s
 // Eight pixels on AVX2 with FMA.
 int blendEights(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8_t* source, int count, double opacity);
 
+// Four pixels on SSE4.1.
+int blendFours(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8_t* source, int count, double opacity);
+
 } // namespace nilt::ImageEditorHslFloatBlend
