@@ -401,17 +401,11 @@ NILT_AVX512_TARGET int blendEight(uint8_t* backdrop, const uint8_t* source, int 
 {
     int i = 0;
     while (i + 8 <= count) {
-        bool nearHalf = false;
-        i += ImageEditorHslFloatBlend::blendSixteens(Mode, backdrop + 4 * i, source + 4 * i, count - i, opacity,
-                                                     nearHalf);
+        i += ImageEditorHslFloatBlend::blendSixteens(Mode, backdrop + 4 * i, source + 4 * i, count - i, opacity);
         if (i + 8 > count)
             break;
         blendEightAt<Mode>(backdrop + 4 * i, source + 4 * i, opacity);
         i += 8;
-        if (nearHalf) {
-            blendEightAt<Mode>(backdrop + 4 * i, source + 4 * i, opacity);
-            i += 8;
-        }
     }
     return i;
 }

@@ -1,5 +1,8 @@
 #include "render/ImageEditorHslFloatBlend.h"
 
+#include "pixels/PixelMath.h"
+#include "render/ImageEditorBlendModeMath.h"
+
 #if defined(__GNUC__) && defined(__x86_64__)
 #include <immintrin.h>
 #define NILT_HAVE_HSL_FLOAT_LANES 1
@@ -36,8 +39,42 @@ using M = ImageEditorBlendMode;
 // channel (1.6e-5). So a lane farther than halfNear from a half rounds to
 // the formula's byte; a group with a lane nearer one (a grey over an odd
 // sum lands on one) or with a straight colour the formula clamps (a channel
-// above alpha) is left to the doubles.
+// above alpha) goes through the formula itself, the group's other lanes
+// kept: such lanes are one or two in a group, and the doubles' whole group
+// cost more than they.
 constexpr float halfNear = 5e-4F;
+
+// The per-pixel formula, for a lane the floats leave: a = opacity × αs over
+// any backdrop.
+template <ImageEditorBlendMode Mode>
+[[gnu::noinline]] void formulaPixel(uint8_t* b, const uint8_t* s, double opacity)
+{
+    const double* unit = PixelMath::unitTable().data();
+    const double* straight = PixelMath::straightTable();
+    const int sa = s[3];
+    const int ba = b[3];
+    const double a = opacity * unit[sa];
+    const double alphaB = unit[ba];
+    const double alphaO = alphaB * (1 - a) + a;
+    const BlendRGB cb{straight[ba * 256 + b[0]], straight[ba * 256 + b[1]], straight[ba * 256 + b[2]]};
+    const BlendRGB cs{straight[sa * 256 + s[0]], straight[sa * 256 + s[1]], straight[sa * 256 + s[2]]};
+    const BlendRGB blended = BlendFormula::pixel<Mode>(cb, cs);
+    const double keep = (1 - a) * alphaB;
+    b[0] = PixelMath::byteFromBlendedUnit(a * ((1 - alphaB) * cs.red + alphaB * blended.red) + keep * cb.red);
+    b[1] = PixelMath::byteFromBlendedUnit(a * ((1 - alphaB) * cs.green + alphaB * blended.green) + keep * cb.green);
+    b[2] = PixelMath::byteFromBlendedUnit(a * ((1 - alphaB) * cs.blue + alphaB * blended.blue) + keep * cb.blue);
+    b[3] = PixelMath::byteFromBlendedUnit(alphaO);
+}
+
+// The lanes set in `lanes` through the formula.
+template <ImageEditorBlendMode Mode>
+inline void formulaLanes(uint8_t* backdrop, const uint8_t* source, unsigned lanes, double opacity)
+{
+    for (; lanes != 0; lanes &= lanes - 1) {
+        const int lane = __builtin_ctz(lanes);
+        formulaPixel<Mode>(backdrop + 4 * lane, source + 4 * lane, opacity);
+    }
+}
 
 #if defined(__clang__)
 #pragma clang attribute push(__attribute__((target("avx2,fma"))), apply_to = function)
@@ -133,8 +170,9 @@ template <bool withHue, bool withSaturation, bool withLightness, bool opaque>
 }
 
 // blendOverOpaqueSixteen, eight lanes; false leaves the eight to the doubles.
+// The formula takes the lanes the floats leave.
 template <ImageEditorBlendMode Mode, bool full>
-[[gnu::always_inline]] inline bool blendOverOpaqueEight(uint8_t* backdrop, const uint8_t* source, float opacity)
+[[gnu::always_inline]] inline bool blendOverOpaqueEight(uint8_t* backdrop, const uint8_t* source, double opacity)
 {
     const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source));
     const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(backdrop));
@@ -167,28 +205,28 @@ template <ImageEditorBlendMode Mode, bool full>
     const __m256 spread = _mm256_mul_ps(mixed.saturation, mixed.room);
     const bool direct = full && _mm256_movemask_epi8(_mm256_cmpeq_epi32(alphaS, _mm256_set1_epi32(255))) == -1;
     const __m256 a =
-        _mm256_div_ps(_mm256_mul_ps(_mm256_set1_ps(opacity), _mm256_cvtepi32_ps(alphaS)), _mm256_set1_ps(255));
+        _mm256_div_ps(_mm256_mul_ps(_mm256_set1_ps(float(opacity)), _mm256_cvtepi32_ps(alphaS)), _mm256_set1_ps(255));
     __m256i channels[3];
     for (int c = 0; c < 3; ++c) {
         const __m256 blended = channelValue8f(mixed, float(2 * c), spread);
         const __m256 cb = _mm256_cvtepi32_ps(channel8f(dst, c));
         channels[c] = byte8f(direct ? blended : _mm256_fmadd_ps(a, _mm256_sub_ps(blended, cb), cb), unsure);
     }
-    if (_mm256_movemask_ps(_mm256_andnot_ps(asMask(transparent), unsure)) != 0)
-        return false;
+    const __m256i kept = _mm256_or_si256(transparent, _mm256_castps_si256(unsure));
     const __m256i pixels = _mm256_or_si256(_mm256_or_si256(channels[0], _mm256_slli_epi32(channels[1], 8)),
                                            _mm256_or_si256(_mm256_slli_epi32(channels[2], 16), opaqueAlpha));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(backdrop), _mm256_blendv_epi8(pixels, dst, transparent));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(backdrop), _mm256_blendv_epi8(pixels, dst, kept));
+    formulaLanes<Mode>(backdrop, source, unsigned(_mm256_movemask_ps(_mm256_andnot_ps(asMask(transparent), unsure))),
+                       opacity);
     return true;
 }
 
 template <ImageEditorBlendMode Mode, bool full>
 int blendRun(uint8_t* backdrop, const uint8_t* source, int count, double opacity)
 {
-    const auto opacityFloat = float(opacity);
     int i = 0;
     for (; i + 8 <= count; i += 8) {
-        if (!blendOverOpaqueEight<Mode, full>(backdrop + 4 * i, source + 4 * i, opacityFloat))
+        if (!blendOverOpaqueEight<Mode, full>(backdrop + 4 * i, source + 4 * i, opacity))
             break;
     }
     return i;
@@ -295,8 +333,9 @@ template <bool withHue, bool withSaturation, bool withLightness, bool opaque>
 }
 
 // blendOverOpaqueSixteen, four lanes; false leaves the four to the doubles.
+// The formula takes the lanes the floats leave.
 template <ImageEditorBlendMode Mode, bool full>
-[[gnu::always_inline]] inline bool blendOverOpaqueFour(uint8_t* backdrop, const uint8_t* source, float opacity)
+[[gnu::always_inline]] inline bool blendOverOpaqueFour(uint8_t* backdrop, const uint8_t* source, double opacity)
 {
     const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source));
     const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(backdrop));
@@ -328,28 +367,28 @@ template <ImageEditorBlendMode Mode, bool full>
     }
     const __m128 spread = _mm_mul_ps(mixed.saturation, mixed.room);
     const bool direct = full && _mm_movemask_epi8(_mm_cmpeq_epi32(alphaS, _mm_set1_epi32(255))) == 0xffff;
-    const __m128 a = _mm_div_ps(_mm_mul_ps(_mm_set1_ps(opacity), _mm_cvtepi32_ps(alphaS)), _mm_set1_ps(255));
+    const __m128 a = _mm_div_ps(_mm_mul_ps(_mm_set1_ps(float(opacity)), _mm_cvtepi32_ps(alphaS)), _mm_set1_ps(255));
     __m128i channels[3];
     for (int c = 0; c < 3; ++c) {
         const __m128 blended = channelValue4f(mixed, float(2 * c), spread);
         const __m128 cb = _mm_cvtepi32_ps(channel4f(dst, c));
         channels[c] = byte4f(direct ? blended : _mm_add_ps(_mm_mul_ps(a, _mm_sub_ps(blended, cb)), cb), unsure);
     }
-    if (_mm_movemask_ps(_mm_andnot_ps(asMask(transparent), unsure)) != 0)
-        return false;
+    const __m128i kept = _mm_or_si128(transparent, _mm_castps_si128(unsure));
     const __m128i pixels = _mm_or_si128(_mm_or_si128(channels[0], _mm_slli_epi32(channels[1], 8)),
                                         _mm_or_si128(_mm_slli_epi32(channels[2], 16), opaqueAlpha));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(backdrop), _mm_blendv_epi8(pixels, dst, transparent));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(backdrop), _mm_blendv_epi8(pixels, dst, kept));
+    formulaLanes<Mode>(backdrop, source, unsigned(_mm_movemask_ps(_mm_andnot_ps(asMask(transparent), unsure))),
+                       opacity);
     return true;
 }
 
 template <ImageEditorBlendMode Mode, bool full>
 int blendRun(uint8_t* backdrop, const uint8_t* source, int count, double opacity)
 {
-    const auto opacityFloat = float(opacity);
     int i = 0;
     for (; i + 4 <= count; i += 4) {
-        if (!blendOverOpaqueFour<Mode, full>(backdrop + 4 * i, source + 4 * i, opacityFloat))
+        if (!blendOverOpaqueFour<Mode, full>(backdrop + 4 * i, source + 4 * i, opacity))
             break;
     }
     return i;
@@ -452,24 +491,23 @@ NILT_AVX512_FLOAT_INLINE __m512i byte16(__m512 value, __mmask16& nearHalf)
     return _mm512_min_epi32(_mm512_max_epi32(byte, _mm512_setzero_si512()), _mm512_set1_epi32(255));
 }
 
-enum class Sixteen { notOpaque, nearHalf, done };
-
-// Sixteen pixels over an opaque backdrop in floats, stored only where no lane
-// lies near a half or has a clamped straight colour. The backdrop's alpha
+// Sixteen pixels over an opaque backdrop in floats, false where it is not
+// opaque; a lane near a half or with a clamped straight colour goes through
+// the formula. The backdrop's alpha
 // stays 1 (1 − a + a), and each channel is Cb + a × (B − Cb), a the
 // opacity × αs; a transparent source pixel keeps its backdrop.
 template <ImageEditorBlendMode Mode, bool full>
-NILT_AVX512_FLOAT_INLINE Sixteen blendOverOpaqueSixteen(uint8_t* backdrop, const uint8_t* source, float opacity)
+NILT_AVX512_FLOAT_INLINE bool blendOverOpaqueSixteen(uint8_t* backdrop, const uint8_t* source, double opacity)
 {
     const __m512i src = _mm512_loadu_si512(source);
     const __m512i dst = _mm512_loadu_si512(backdrop);
     const __m512i opaqueAlpha = _mm512_set1_epi32(int(0xff000000));
     if (_mm512_cmpeq_epi32_mask(_mm512_and_si512(dst, opaqueAlpha), opaqueAlpha) != 0xffff)
-        return Sixteen::notOpaque;
+        return false;
     const __m512i alphaS = _mm512_srli_epi32(src, 24);
     const __mmask16 shown = _mm512_cmpneq_epi32_mask(alphaS, _mm512_setzero_si512());
     if (shown == 0)
-        return Sixteen::done;
+        return true;
     __mmask16 unsure = 0;
     Parts16 mixed;
     if constexpr (Mode == M::hue) {
@@ -494,35 +532,30 @@ NILT_AVX512_FLOAT_INLINE Sixteen blendOverOpaqueSixteen(uint8_t* backdrop, const
     const __mmask16 sourceOpaque = _mm512_cmpeq_epi32_mask(alphaS, _mm512_set1_epi32(255));
     const bool direct = full && sourceOpaque == 0xffff;
     const __m512 a =
-        _mm512_div_ps(_mm512_mul_ps(_mm512_set1_ps(opacity), _mm512_cvtepi32_ps(alphaS)), _mm512_set1_ps(255));
+        _mm512_div_ps(_mm512_mul_ps(_mm512_set1_ps(float(opacity)), _mm512_cvtepi32_ps(alphaS)), _mm512_set1_ps(255));
     __m512i channels[3];
     for (int c = 0; c < 3; ++c) {
         const __m512 blended = channelValue16(mixed, float(2 * c), spread);
         const __m512 cb = _mm512_cvtepi32_ps(channel16(dst, c));
         channels[c] = byte16(direct ? blended : _mm512_fmadd_ps(a, _mm512_sub_ps(blended, cb), cb), unsure);
     }
-    if ((unsure & shown) != 0)
-        return Sixteen::nearHalf;
     const __m512i pixels = _mm512_or_si512(_mm512_or_si512(channels[0], _mm512_slli_epi32(channels[1], 8)),
                                            _mm512_or_si512(_mm512_slli_epi32(channels[2], 16), opaqueAlpha));
-    _mm512_mask_storeu_epi32(backdrop, shown, pixels);
-    return Sixteen::done;
+    _mm512_mask_storeu_epi32(backdrop, shown & ~unsure, pixels);
+    formulaLanes<Mode>(backdrop, source, unsure, opacity);
+    return true;
 }
 
 #undef NILT_AVX512_FLOAT_INLINE
 
 template <ImageEditorBlendMode Mode, bool full>
 __attribute__((target("avx512f,avx512vl"))) int blendRun16(uint8_t* backdrop, const uint8_t* source, int count,
-                                                           double opacity, bool& nearHalf)
+                                                           double opacity)
 {
-    const auto opacityFloat = float(opacity);
     int i = 0;
     for (; i + 16 <= count; i += 16) {
-        const Sixteen sixteen = blendOverOpaqueSixteen<Mode, full>(backdrop + 4 * i, source + 4 * i, opacityFloat);
-        if (sixteen != Sixteen::done) {
-            nearHalf = sixteen == Sixteen::nearHalf;
+        if (!blendOverOpaqueSixteen<Mode, full>(backdrop + 4 * i, source + 4 * i, opacity))
             break;
-        }
     }
     return i;
 }
@@ -551,13 +584,11 @@ int visitMode(ImageEditorBlendMode mode, bool full, Run&& run)
 } // namespace
 #endif
 
-int blendSixteens(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8_t* source, int count, double opacity,
-                  bool& nearHalf)
+int blendSixteens(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8_t* source, int count, double opacity)
 {
-    nearHalf = false;
 #if defined(NILT_HAVE_HSL_FLOAT_LANES)
     return visitMode(mode, opacity == 1, [&]<ImageEditorBlendMode Mode, bool full>() {
-        return blendRun16<Mode, full>(backdrop, source, count, opacity, nearHalf);
+        return blendRun16<Mode, full>(backdrop, source, count, opacity);
     });
 #else
     (void)mode, (void)backdrop, (void)source, (void)count, (void)opacity;

@@ -11,16 +11,14 @@
 namespace nilt::ImageEditorHslFloatBlend {
 
 // Each blends whole groups from the start of the run while the group's
-// backdrop is opaque and its bytes are sure to be the formula's, and returns
-// how many pixels it did (a multiple of the group): it stops at the first
-// group it leaves to the doubles, at `count` or short of it. `opacity` is
-// already clamped to (0, 1]; `mode` is one of the four.
+// backdrop is opaque, a lane whose float might round otherwise than the
+// formula's doubles through the per-pixel formula, and returns how many
+// pixels it did (a multiple of the group): it stops at the first group whose
+// backdrop is not opaque, or short of `count`. `opacity` is already clamped
+// to (0, 1]; `mode` is one of the four.
 
-// Sixteen pixels on AVX-512; `nearHalf` tells whether it stopped at a group
-// with a lane near a half (or a clamped straight colour), not at a
-// backdrop that is not opaque.
-int blendSixteens(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8_t* source, int count, double opacity,
-                  bool& nearHalf);
+// Sixteen pixels on AVX-512.
+int blendSixteens(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8_t* source, int count, double opacity);
 
 // Eight pixels on AVX2 with FMA.
 int blendEights(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8_t* source, int count, double opacity);
