@@ -76,7 +76,8 @@ int blendEights(uint8_t* backdrop, const uint8_t* source, int count, double opac
 {
     int i = 0;
     while (i + 8 <= count) {
-        i += ImageEditorHslFloatBlend::blendEights(Mode, backdrop + 4 * i, source + 4 * i, count - i, opacity);
+        i += ImageEditorHslFloatBlend::blendEights(Mode, backdrop + 4 * i, source + 4 * i, count - i, opacity,
+                                                   blendFour<Mode>);
         if (i + 8 <= count)
             i += blendFour<Mode>(backdrop + 4 * i, source + 4 * i, 8, opacity);
     }
@@ -157,7 +158,8 @@ int blendFours(uint8_t* backdrop, const uint8_t* source, int count, double opaci
 {
     int i = 0;
     while (i + 4 <= count) {
-        i += ImageEditorHslFloatBlend::blendFours(Mode, backdrop + 4 * i, source + 4 * i, count - i, opacity);
+        i += ImageEditorHslFloatBlend::blendFours(Mode, backdrop + 4 * i, source + 4 * i, count - i, opacity,
+                                                  blendFour<Mode>);
         if (i + 4 <= count)
             i += blendFour<Mode>(backdrop + 4 * i, source + 4 * i, 4, opacity);
     }
@@ -396,12 +398,22 @@ NILT_AVX512_INLINE void blendEightAt(uint8_t* b, const uint8_t* source, double o
     }
 }
 
+// Whole eights in the formula's doubles, for the lanes the floats leave.
+template <ImageEditorBlendMode Mode>
+NILT_AVX512_TARGET int blendEightsInDoubles(uint8_t* backdrop, const uint8_t* source, int count, double opacity)
+{
+    for (int i = 0; i + 8 <= count; i += 8)
+        blendEightAt<Mode>(backdrop + 4 * i, source + 4 * i, opacity);
+    return count;
+}
+
 template <ImageEditorBlendMode Mode>
 NILT_AVX512_TARGET int blendEight(uint8_t* backdrop, const uint8_t* source, int count, double opacity)
 {
     int i = 0;
     while (i + 8 <= count) {
-        i += ImageEditorHslFloatBlend::blendSixteens(Mode, backdrop + 4 * i, source + 4 * i, count - i, opacity);
+        i += ImageEditorHslFloatBlend::blendSixteens(Mode, backdrop + 4 * i, source + 4 * i, count - i, opacity,
+                                                     blendEightsInDoubles<Mode>);
         if (i + 8 > count)
             break;
         blendEightAt<Mode>(backdrop + 4 * i, source + 4 * i, opacity);

@@ -1,7 +1,6 @@
 #include "render/ImageEditorHslFloatBlend.h"
 
-#include "pixels/PixelMath.h"
-#include "render/ImageEditorBlendModeMath.h"
+#include <cstring>
 
 #if defined(__GNUC__) && defined(__x86_64__)
 #include <immintrin.h>
@@ -37,44 +36,53 @@ using M = ImageEditorBlendMode;
 // s·m ≤ 127.5; s·m's, L's and the fused step's roundings add 4.5e-5, and
 // below full opacity a (5e-5 in bytes) and the mix with the backdrop's
 // channel (1.6e-5). So a lane farther than halfNear from a half rounds to
-// the formula's byte; a group with a lane nearer one (a grey over an odd
-// sum lands on one) or with a straight colour the formula clamps (a channel
-// above alpha) goes through the formula itself, the group's other lanes
-// kept: such lanes are one or two in a group, and the doubles' whole group
-// cost more than they.
+// the formula's byte; a lane nearer one (a grey over an odd sum lands on
+// one) or with a straight colour the formula clamps (a channel above alpha)
+// goes to the doubles alone, the group's other lanes keeping the floats'.
 constexpr float halfNear = 5e-4F;
 
-// The per-pixel formula, for a lane the floats leave: a = opacity × αs over
-// any backdrop.
-template <ImageEditorBlendMode Mode>
-[[gnu::noinline]] void formulaPixel(uint8_t* b, const uint8_t* s, double opacity)
-{
-    const double* unit = PixelMath::unitTable().data();
-    const double* straight = PixelMath::straightTable();
-    const int sa = s[3];
-    const int ba = b[3];
-    const double a = opacity * unit[sa];
-    const double alphaB = unit[ba];
-    const double alphaO = alphaB * (1 - a) + a;
-    const BlendRGB cb{straight[ba * 256 + b[0]], straight[ba * 256 + b[1]], straight[ba * 256 + b[2]]};
-    const BlendRGB cs{straight[sa * 256 + s[0]], straight[sa * 256 + s[1]], straight[sa * 256 + s[2]]};
-    const BlendRGB blended = BlendFormula::pixel<Mode>(cb, cs);
-    const double keep = (1 - a) * alphaB;
-    b[0] = PixelMath::byteFromBlendedUnit(a * ((1 - alphaB) * cs.red + alphaB * blended.red) + keep * cb.red);
-    b[1] = PixelMath::byteFromBlendedUnit(a * ((1 - alphaB) * cs.green + alphaB * blended.green) + keep * cb.green);
-    b[2] = PixelMath::byteFromBlendedUnit(a * ((1 - alphaB) * cs.blue + alphaB * blended.blue) + keep * cb.blue);
-    b[3] = PixelMath::byteFromBlendedUnit(alphaO);
-}
+// The lanes the floats leave, gathered from any groups until they fill the
+// doubles' lanes and then put back: the doubles give each pixel the
+// formula's bytes whatever its neighbours, so a lane costs them a
+// sixteenth of their run where the group's doubles cost the whole group.
+class Leftovers {
+public:
+    Leftovers(Doubles doubles, double opacity) : doubles_(doubles), opacity_(opacity) {}
 
-// The lanes set in `lanes` through the formula.
-template <ImageEditorBlendMode Mode>
-inline void formulaLanes(uint8_t* backdrop, const uint8_t* source, unsigned lanes, double opacity)
-{
-    for (; lanes != 0; lanes &= lanes - 1) {
-        const int lane = __builtin_ctz(lanes);
-        formulaPixel<Mode>(backdrop + 4 * lane, source + 4 * lane, opacity);
+    // The lanes of the group at `backdrop` set in `lanes`.
+    void add(uint8_t* backdrop, const uint8_t* source, unsigned lanes)
+    {
+        for (; lanes != 0; lanes &= lanes - 1) {
+            const int lane = __builtin_ctz(lanes);
+            std::memcpy(backdrops_ + 4 * count_, backdrop + 4 * lane, 4);
+            std::memcpy(sources_ + 4 * count_, source + 4 * lane, 4);
+            places_[count_] = backdrop + 4 * lane;
+            if (++count_ == size)
+                flush();
+        }
     }
-}
+
+    void flush()
+    {
+        if (count_ == 0)
+            return;
+        // Transparent sources fill the rest: the doubles leave their backdrop.
+        std::memset(sources_ + 4 * count_, 0, size_t(4 * (size - count_)));
+        doubles_(backdrops_, sources_, size, opacity_);
+        for (int i = 0; i < count_; ++i)
+            std::memcpy(places_[i], backdrops_ + 4 * i, 4);
+        count_ = 0;
+    }
+
+private:
+    static constexpr int size = 16;
+    Doubles doubles_;
+    double opacity_;
+    int count_ = 0;
+    alignas(64) uint8_t backdrops_[4 * size] = {};
+    alignas(64) uint8_t sources_[4 * size] = {};
+    uint8_t* places_[size] = {};
+};
 
 #if defined(__clang__)
 #pragma clang attribute push(__attribute__((target("avx2,fma"))), apply_to = function)
@@ -172,7 +180,8 @@ template <bool withHue, bool withSaturation, bool withLightness, bool opaque>
 // blendOverOpaqueSixteen, eight lanes; false leaves the eight to the doubles.
 // The formula takes the lanes the floats leave.
 template <ImageEditorBlendMode Mode, bool full>
-[[gnu::always_inline]] inline bool blendOverOpaqueEight(uint8_t* backdrop, const uint8_t* source, double opacity)
+[[gnu::always_inline]] inline bool blendOverOpaqueEight(uint8_t* backdrop, const uint8_t* source, double opacity,
+                                                        Leftovers& leftovers)
 {
     const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source));
     const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(backdrop));
@@ -216,19 +225,20 @@ template <ImageEditorBlendMode Mode, bool full>
     const __m256i pixels = _mm256_or_si256(_mm256_or_si256(channels[0], _mm256_slli_epi32(channels[1], 8)),
                                            _mm256_or_si256(_mm256_slli_epi32(channels[2], 16), opaqueAlpha));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(backdrop), _mm256_blendv_epi8(pixels, dst, kept));
-    formulaLanes<Mode>(backdrop, source, unsigned(_mm256_movemask_ps(_mm256_andnot_ps(asMask(transparent), unsure))),
-                       opacity);
+    leftovers.add(backdrop, source, unsigned(_mm256_movemask_ps(_mm256_andnot_ps(asMask(transparent), unsure))));
     return true;
 }
 
 template <ImageEditorBlendMode Mode, bool full>
-int blendRun(uint8_t* backdrop, const uint8_t* source, int count, double opacity)
+int blendRun(uint8_t* backdrop, const uint8_t* source, int count, double opacity, Doubles doubles)
 {
+    Leftovers leftovers(doubles, opacity);
     int i = 0;
     for (; i + 8 <= count; i += 8) {
-        if (!blendOverOpaqueEight<Mode, full>(backdrop + 4 * i, source + 4 * i, opacity))
+        if (!blendOverOpaqueEight<Mode, full>(backdrop + 4 * i, source + 4 * i, opacity, leftovers))
             break;
     }
+    leftovers.flush();
     return i;
 }
 
@@ -335,7 +345,8 @@ template <bool withHue, bool withSaturation, bool withLightness, bool opaque>
 // blendOverOpaqueSixteen, four lanes; false leaves the four to the doubles.
 // The formula takes the lanes the floats leave.
 template <ImageEditorBlendMode Mode, bool full>
-[[gnu::always_inline]] inline bool blendOverOpaqueFour(uint8_t* backdrop, const uint8_t* source, double opacity)
+[[gnu::always_inline]] inline bool blendOverOpaqueFour(uint8_t* backdrop, const uint8_t* source, double opacity,
+                                                       Leftovers& leftovers)
 {
     const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source));
     const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(backdrop));
@@ -378,19 +389,20 @@ template <ImageEditorBlendMode Mode, bool full>
     const __m128i pixels = _mm_or_si128(_mm_or_si128(channels[0], _mm_slli_epi32(channels[1], 8)),
                                         _mm_or_si128(_mm_slli_epi32(channels[2], 16), opaqueAlpha));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(backdrop), _mm_blendv_epi8(pixels, dst, kept));
-    formulaLanes<Mode>(backdrop, source, unsigned(_mm_movemask_ps(_mm_andnot_ps(asMask(transparent), unsure))),
-                       opacity);
+    leftovers.add(backdrop, source, unsigned(_mm_movemask_ps(_mm_andnot_ps(asMask(transparent), unsure))));
     return true;
 }
 
 template <ImageEditorBlendMode Mode, bool full>
-int blendRun(uint8_t* backdrop, const uint8_t* source, int count, double opacity)
+int blendRun(uint8_t* backdrop, const uint8_t* source, int count, double opacity, Doubles doubles)
 {
+    Leftovers leftovers(doubles, opacity);
     int i = 0;
     for (; i + 4 <= count; i += 4) {
-        if (!blendOverOpaqueFour<Mode, full>(backdrop + 4 * i, source + 4 * i, opacity))
+        if (!blendOverOpaqueFour<Mode, full>(backdrop + 4 * i, source + 4 * i, opacity, leftovers))
             break;
     }
+    leftovers.flush();
     return i;
 }
 
@@ -497,7 +509,8 @@ NILT_AVX512_FLOAT_INLINE __m512i byte16(__m512 value, __mmask16& nearHalf)
 // stays 1 (1 − a + a), and each channel is Cb + a × (B − Cb), a the
 // opacity × αs; a transparent source pixel keeps its backdrop.
 template <ImageEditorBlendMode Mode, bool full>
-NILT_AVX512_FLOAT_INLINE bool blendOverOpaqueSixteen(uint8_t* backdrop, const uint8_t* source, double opacity)
+NILT_AVX512_FLOAT_INLINE bool blendOverOpaqueSixteen(uint8_t* backdrop, const uint8_t* source, double opacity,
+                                                     Leftovers& leftovers)
 {
     const __m512i src = _mm512_loadu_si512(source);
     const __m512i dst = _mm512_loadu_si512(backdrop);
@@ -542,7 +555,7 @@ NILT_AVX512_FLOAT_INLINE bool blendOverOpaqueSixteen(uint8_t* backdrop, const ui
     const __m512i pixels = _mm512_or_si512(_mm512_or_si512(channels[0], _mm512_slli_epi32(channels[1], 8)),
                                            _mm512_or_si512(_mm512_slli_epi32(channels[2], 16), opaqueAlpha));
     _mm512_mask_storeu_epi32(backdrop, shown & ~unsure, pixels);
-    formulaLanes<Mode>(backdrop, source, unsure, opacity);
+    leftovers.add(backdrop, source, unsure);
     return true;
 }
 
@@ -550,13 +563,15 @@ NILT_AVX512_FLOAT_INLINE bool blendOverOpaqueSixteen(uint8_t* backdrop, const ui
 
 template <ImageEditorBlendMode Mode, bool full>
 __attribute__((target("avx512f,avx512vl"))) int blendRun16(uint8_t* backdrop, const uint8_t* source, int count,
-                                                           double opacity)
+                                                           double opacity, Doubles doubles)
 {
+    Leftovers leftovers(doubles, opacity);
     int i = 0;
     for (; i + 16 <= count; i += 16) {
-        if (!blendOverOpaqueSixteen<Mode, full>(backdrop + 4 * i, source + 4 * i, opacity))
+        if (!blendOverOpaqueSixteen<Mode, full>(backdrop + 4 * i, source + 4 * i, opacity, leftovers))
             break;
     }
+    leftovers.flush();
     return i;
 }
 
@@ -584,38 +599,41 @@ int visitMode(ImageEditorBlendMode mode, bool full, Run&& run)
 } // namespace
 #endif
 
-int blendSixteens(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8_t* source, int count, double opacity)
+int blendSixteens(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8_t* source, int count, double opacity,
+                  Doubles doubles)
 {
 #if defined(NILT_HAVE_HSL_FLOAT_LANES)
     return visitMode(mode, opacity == 1, [&]<ImageEditorBlendMode Mode, bool full>() {
-        return blendRun16<Mode, full>(backdrop, source, count, opacity);
+        return blendRun16<Mode, full>(backdrop, source, count, opacity, doubles);
     });
 #else
-    (void)mode, (void)backdrop, (void)source, (void)count, (void)opacity;
+    (void)mode, (void)backdrop, (void)source, (void)count, (void)opacity, (void)doubles;
     return 0;
 #endif
 }
 
-int blendEights(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8_t* source, int count, double opacity)
+int blendEights(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8_t* source, int count, double opacity,
+                Doubles doubles)
 {
 #if defined(NILT_HAVE_HSL_FLOAT_LANES)
     return visitMode(mode, opacity == 1, [&]<ImageEditorBlendMode Mode, bool full>() {
-        return avx2::blendRun<Mode, full>(backdrop, source, count, opacity);
+        return avx2::blendRun<Mode, full>(backdrop, source, count, opacity, doubles);
     });
 #else
-    (void)mode, (void)backdrop, (void)source, (void)count, (void)opacity;
+    (void)mode, (void)backdrop, (void)source, (void)count, (void)opacity, (void)doubles;
     return 0;
 #endif
 }
 
-int blendFours(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8_t* source, int count, double opacity)
+int blendFours(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8_t* source, int count, double opacity,
+               Doubles doubles)
 {
 #if defined(NILT_HAVE_HSL_FLOAT_LANES)
     return visitMode(mode, opacity == 1, [&]<ImageEditorBlendMode Mode, bool full>() {
-        return sse41::blendRun<Mode, full>(backdrop, source, count, opacity);
+        return sse41::blendRun<Mode, full>(backdrop, source, count, opacity, doubles);
     });
 #else
-    (void)mode, (void)backdrop, (void)source, (void)count, (void)opacity;
+    (void)mode, (void)backdrop, (void)source, (void)count, (void)opacity, (void)doubles;
     return 0;
 #endif
 }
