@@ -17,7 +17,9 @@ enum class Lanes {
 // The hue, saturation, color and luminosity modes eight pixels at a time on
 // processors with AVX-512, four with AVX2 and FMA, and four with SSE4.1
 // alone, two doubles to a register (chosen at run time), every operation the
-// per-pixel formula's own in the same order, so the bytes are the same.
+// per-pixel formula's own in the same order, so the bytes are the same; over
+// opaque backdrops sixteen, eight or four at a time in floats, each lane that
+// might round otherwise redone in the doubles (ImageEditorHslFloatBlend).
 // Composites the leading whole groups of source pixels over the backdrop in
 // place and returns how many pixels it did: 0 for other modes or where the
 // processor lacks the lanes, the rest being the caller's. `opacity` is
