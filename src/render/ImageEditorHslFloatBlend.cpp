@@ -156,11 +156,16 @@ template <bool withHue, bool withSaturation, bool withLightness, bool opaque>
     return _mm256_and_ps(value, asMask(_mm256_set1_epi32(0x7fffffff)));
 }
 
-[[gnu::always_inline]] inline __m256 channelValue8f(const Parts8f& c, float centre, __m256 spread)
+template <int centre>
+[[gnu::always_inline]] inline __m256 channelValue8f(const Parts8f& c, __m256 spread)
 {
-    __m256 turn = _mm256_sub_ps(c.offset, _mm256_set1_ps(centre));
-    turn = _mm256_sub_ps(turn, _mm256_and_ps(_mm256_cmp_ps(turn, _mm256_set1_ps(3), _CMP_GE_OQ), _mm256_set1_ps(6)));
-    turn = _mm256_add_ps(turn, _mm256_and_ps(_mm256_cmp_ps(turn, _mm256_set1_ps(-3), _CMP_LT_OQ), _mm256_set1_ps(6)));
+    __m256 turn = _mm256_sub_ps(c.offset, _mm256_set1_ps(float(centre)));
+    if constexpr (centre < 4)
+        turn =
+            _mm256_sub_ps(turn, _mm256_and_ps(_mm256_cmp_ps(turn, _mm256_set1_ps(3), _CMP_GE_OQ), _mm256_set1_ps(6)));
+    else
+        turn =
+            _mm256_add_ps(turn, _mm256_and_ps(_mm256_cmp_ps(turn, _mm256_set1_ps(-3), _CMP_LT_OQ), _mm256_set1_ps(6)));
     const __m256 distance = absolute8f(_mm256_add_ps(turn, c.quotient));
     const __m256 triangle = _mm256_min_ps(
         _mm256_set1_ps(1),
@@ -217,7 +222,9 @@ template <ImageEditorBlendMode Mode, bool full>
         _mm256_div_ps(_mm256_mul_ps(_mm256_set1_ps(float(opacity)), _mm256_cvtepi32_ps(alphaS)), _mm256_set1_ps(255));
     __m256i channels[3];
     for (int c = 0; c < 3; ++c) {
-        const __m256 blended = channelValue8f(mixed, float(2 * c), spread);
+        const __m256 blended = c == 0   ? channelValue8f<0>(mixed, spread)
+                               : c == 1 ? channelValue8f<2>(mixed, spread)
+                                        : channelValue8f<4>(mixed, spread);
         const __m256 cb = _mm256_cvtepi32_ps(channel8f(dst, c));
         channels[c] = byte8f(direct ? blended : _mm256_fmadd_ps(a, _mm256_sub_ps(blended, cb), cb), unsure);
     }
@@ -323,11 +330,14 @@ template <bool withHue, bool withSaturation, bool withLightness, bool opaque>
     return _mm_and_ps(value, asMask(_mm_set1_epi32(0x7fffffff)));
 }
 
-[[gnu::always_inline]] inline __m128 channelValue4f(const Parts4f& c, float centre, __m128 spread)
+template <int centre>
+[[gnu::always_inline]] inline __m128 channelValue4f(const Parts4f& c, __m128 spread)
 {
-    __m128 turn = _mm_sub_ps(c.offset, _mm_set1_ps(centre));
-    turn = _mm_sub_ps(turn, _mm_and_ps(_mm_cmpge_ps(turn, _mm_set1_ps(3)), _mm_set1_ps(6)));
-    turn = _mm_add_ps(turn, _mm_and_ps(_mm_cmplt_ps(turn, _mm_set1_ps(-3)), _mm_set1_ps(6)));
+    __m128 turn = _mm_sub_ps(c.offset, _mm_set1_ps(float(centre)));
+    if constexpr (centre < 4)
+        turn = _mm_sub_ps(turn, _mm_and_ps(_mm_cmpge_ps(turn, _mm_set1_ps(3)), _mm_set1_ps(6)));
+    else
+        turn = _mm_add_ps(turn, _mm_and_ps(_mm_cmplt_ps(turn, _mm_set1_ps(-3)), _mm_set1_ps(6)));
     const __m128 distance = absolute4f(_mm_add_ps(turn, c.quotient));
     const __m128 triangle = _mm_min_ps(
         _mm_set1_ps(1), _mm_max_ps(_mm_set1_ps(-1), _mm_sub_ps(_mm_set1_ps(3), _mm_add_ps(distance, distance))));
@@ -381,7 +391,9 @@ template <ImageEditorBlendMode Mode, bool full>
     const __m128 a = _mm_div_ps(_mm_mul_ps(_mm_set1_ps(float(opacity)), _mm_cvtepi32_ps(alphaS)), _mm_set1_ps(255));
     __m128i channels[3];
     for (int c = 0; c < 3; ++c) {
-        const __m128 blended = channelValue4f(mixed, float(2 * c), spread);
+        const __m128 blended = c == 0   ? channelValue4f<0>(mixed, spread)
+                               : c == 1 ? channelValue4f<2>(mixed, spread)
+                                        : channelValue4f<4>(mixed, spread);
         const __m128 cb = _mm_cvtepi32_ps(channel4f(dst, c));
         channels[c] = byte4f(direct ? blended : _mm_add_ps(_mm_mul_ps(a, _mm_sub_ps(blended, cb)), cb), unsure);
     }
@@ -480,11 +492,18 @@ NILT_AVX512_FLOAT_INLINE Parts16 parts16(__m512i pixels, __m512i alpha, __mmask1
 // One channel's blended value in bytes, L + s·m·u. D is |k + q|, k the
 // whole sixths from the centre taken into [−3, 3) and q the quotient: past
 // 3 (where D is 6 − |k + q|) u is −1 either way.
-NILT_AVX512_FLOAT_INLINE __m512 channelValue16(const Parts16& c, float centre, __m512 spread)
+template <int centre>
+NILT_AVX512_FLOAT_INLINE __m512 channelValue16(const Parts16& c, __m512 spread)
 {
-    __m512 turn = _mm512_sub_ps(c.offset, _mm512_set1_ps(centre));
-    turn = _mm512_mask_sub_ps(turn, _mm512_cmp_ps_mask(turn, _mm512_set1_ps(3), _CMP_GE_OQ), turn, _mm512_set1_ps(6));
-    turn = _mm512_mask_add_ps(turn, _mm512_cmp_ps_mask(turn, _mm512_set1_ps(-3), _CMP_LT_OQ), turn, _mm512_set1_ps(6));
+    // The offsets are 0, 2, 4 or 6, so red's and green's k can only reach 3
+    // and blue's only fall below −3.
+    __m512 turn = _mm512_sub_ps(c.offset, _mm512_set1_ps(float(centre)));
+    if constexpr (centre < 4)
+        turn =
+            _mm512_mask_sub_ps(turn, _mm512_cmp_ps_mask(turn, _mm512_set1_ps(3), _CMP_GE_OQ), turn, _mm512_set1_ps(6));
+    else
+        turn =
+            _mm512_mask_add_ps(turn, _mm512_cmp_ps_mask(turn, _mm512_set1_ps(-3), _CMP_LT_OQ), turn, _mm512_set1_ps(6));
     const __m512 distance = _mm512_abs_ps(_mm512_add_ps(turn, c.quotient));
     const __m512 triangle = _mm512_min_ps(
         _mm512_set1_ps(1),
@@ -548,7 +567,9 @@ NILT_AVX512_FLOAT_INLINE bool blendOverOpaqueSixteen(uint8_t* backdrop, const ui
         _mm512_div_ps(_mm512_mul_ps(_mm512_set1_ps(float(opacity)), _mm512_cvtepi32_ps(alphaS)), _mm512_set1_ps(255));
     __m512i channels[3];
     for (int c = 0; c < 3; ++c) {
-        const __m512 blended = channelValue16(mixed, float(2 * c), spread);
+        const __m512 blended = c == 0   ? channelValue16<0>(mixed, spread)
+                               : c == 1 ? channelValue16<2>(mixed, spread)
+                                        : channelValue16<4>(mixed, spread);
         const __m512 cb = _mm512_cvtepi32_ps(channel16(dst, c));
         channels[c] = byte16(direct ? blended : _mm512_fmadd_ps(a, _mm512_sub_ps(blended, cb), cb), unsure);
     }
