@@ -8,6 +8,7 @@
 #if !defined(__clang__)
 // GCC 12 takes the undefined start value inside several AVX-512 intrinsics
 // (max, min, conversions, gathers) for a read of an uninitialised variable.
+#pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
 #endif
@@ -660,3 +661,7 @@ int blendFours(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8_t* sour
 }
 
 } // namespace nilt::ImageEditorHslFloatBlend
+
+#if !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
