@@ -5,8 +5,8 @@
 #include "formats/project/ImageEditorDecodedProject.h"
 #include "formats/project/ImageEditorProjectDocumentReading.h"
 #include "platform/L10n.h"
-#include "platform/MemoryHeadroom.h"
 #include "support/AddressSpaceCap.h"
+#include "support/RefusedBesideTheWindowsShare.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -704,15 +704,7 @@ TEST(ProjectReading, ARecordsVectorMaskIsSharedByItsCopies)
     const auto first = decodeProject(*bytes);
     if (!first || first->document.layers.size() != 600)
         std::_Exit(3);
-    // Room for the whole open, but not for it and the window's share.
-    if (!test::capAddressSpace(MemoryHeadroom::windowsShareBytes - (std::size_t(8) << 20)))
-        std::_Exit(4);
-    try {
-        (void)decodeProject(*bytes);
-        std::_Exit(5);
-    } catch (const std::bad_alloc&) {}
-    // Refused before it took what the window needs.
-    std::_Exit(MemoryHeadroom::has(std::size_t(8) << 20) ? 0 : 6);
+    test::exitRefusedBesideTheWindowsShare([&] { (void)decodeProject(*bytes); });
 }
 
 // The layers read on the open's worker leave the window its share: a file

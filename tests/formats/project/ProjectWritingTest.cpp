@@ -3,9 +3,9 @@
 #include "editor/ImageEditorViewModel.h"
 #include "editor/project/ImageEditorProjectDocumentFromEditor.h"
 #include "formats/project/ImageEditorProjectDocumentReading.h"
-#include "platform/MemoryHeadroom.h"
 #include "platform/UserDefaults.h"
 #include "support/AddressSpaceCap.h"
+#include "support/RefusedBesideTheWindowsShare.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
@@ -266,15 +266,7 @@ TEST(ProjectWriting, ViewModelSettingsTravelWithTheDocument)
     // Once with room, so that the helper threads and their heaps are made.
     if (!encoded())
         std::_Exit(3);
-    // Room for the whole save, but not for it and the window's share.
-    if (!test::capAddressSpace(MemoryHeadroom::windowsShareBytes - (std::size_t(8) << 20)))
-        std::_Exit(4);
-    try {
-        (void)encoded();
-        std::_Exit(5);
-    } catch (const std::bad_alloc&) {}
-    // Refused before it took what the window needs.
-    std::_Exit(MemoryHeadroom::has(std::size_t(8) << 20) ? 0 : 6);
+    test::exitRefusedBesideTheWindowsShare([&] { (void)encoded(); });
 }
 
 // A save made on a worker leaves the window its share: the bitmaps, records

@@ -2,8 +2,8 @@
 #include "PSDTestFiles.h"
 
 #include "formats/psd/PSDDocumentBuilder.h"
-#include "platform/MemoryHeadroom.h"
 #include "support/AddressSpaceCap.h"
+#include "support/RefusedBesideTheWindowsShare.h"
 
 #include <QThreadPool>
 
@@ -130,15 +130,8 @@ QByteArray psdOfManySmallLayers(int count)
     const auto first = PSDDocumentBuilder::openDocument(bytes, QStringLiteral("many.psd"));
     if (!first || first->layers.size() != 600)
         std::_Exit(3);
-    // Room for the whole open, but not for it and the window's share.
-    if (!test::capAddressSpace(MemoryHeadroom::windowsShareBytes - (std::size_t(8) << 20)))
-        std::_Exit(4);
-    try {
-        (void)PSDDocumentBuilder::openDocument(bytes, QStringLiteral("many.psd"));
-        std::_Exit(5);
-    } catch (const std::bad_alloc&) {}
-    // Refused before it took what the window needs.
-    std::_Exit(MemoryHeadroom::has(std::size_t(8) << 20) ? 0 : 6);
+    test::exitRefusedBesideTheWindowsShare(
+        [&] { (void)PSDDocumentBuilder::openDocument(bytes, QStringLiteral("many.psd")); });
 }
 
 // The layers made on the helper threads leave the window's share free: a

@@ -4,9 +4,9 @@
 #include "formats/psd/PSDBlendKeys.h"
 #include "formats/psd/PSDByteWriting.h"
 #include "formats/psd/PSDLayerPixelCapture.h"
-#include "platform/MemoryHeadroom.h"
 #include "render/ImageEditorDocumentCompositor.h"
 #include "support/AddressSpaceCap.h"
+#include "support/RefusedBesideTheWindowsShare.h"
 
 #include <gtest/gtest.h>
 
@@ -660,15 +660,7 @@ TEST(PSDPixelCapture, PlanesFollowTheirFormulasOverEveryRowLength)
     // Once with room, so that the helper threads and their heaps are made.
     if (!ImageEditorPSDCodec::write(document))
         std::_Exit(3);
-    // Room for the whole save, but not for it and the window's share.
-    if (!test::capAddressSpace(MemoryHeadroom::windowsShareBytes - (std::size_t(8) << 20)))
-        std::_Exit(4);
-    try {
-        (void)ImageEditorPSDCodec::write(document);
-        std::_Exit(5);
-    } catch (const std::bad_alloc&) {}
-    // Refused before it took what the window needs.
-    std::_Exit(MemoryHeadroom::has(std::size_t(8) << 20) ? 0 : 6);
+    test::exitRefusedBesideTheWindowsShare([&] { (void)ImageEditorPSDCodec::write(document); });
 }
 
 // A save made on a worker leaves the window its share: the planes and

@@ -3,9 +3,9 @@
 #include "formats/svg/ImageEditorSVGWriter.h"
 #include "formats/svg/NiltEditableSVGDocumentImport.h"
 #include "formats/svg/NiltEditableSVGImporter.h"
-#include "platform/MemoryHeadroom.h"
 #include "render/ImageEditorDocumentCompositor.h"
 #include "support/AddressSpaceCap.h"
+#include "support/RefusedBesideTheWindowsShare.h"
 
 #include <QImage>
 
@@ -421,15 +421,7 @@ TEST(EditableSVGDocumentImport, NumbersAndLengths)
     // Once with room: the groups hold nothing, so the rectangle imports.
     if (!NiltEditableSVGImporter::importDocument(text))
         std::_Exit(3);
-    // Room for the whole tree, but not for it and the window's share.
-    if (!test::capAddressSpace(MemoryHeadroom::windowsShareBytes - (std::size_t(8) << 20)))
-        std::_Exit(4);
-    try {
-        (void)NiltEditableSVGImporter::importDocument(text);
-        std::_Exit(5);
-    } catch (const std::bad_alloc&) {}
-    // Refused before it took what the window needs.
-    std::_Exit(MemoryHeadroom::has(std::size_t(8) << 20) ? 0 : 6);
+    test::exitRefusedBesideTheWindowsShare([&] { (void)NiltEditableSVGImporter::importDocument(text); });
 }
 
 // The element tree parsed on the open's worker leaves the window its share:
