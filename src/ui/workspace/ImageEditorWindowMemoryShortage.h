@@ -6,8 +6,6 @@
 
 #include <cstddef>
 #include <exception>
-#include <optional>
-#include <utility>
 
 class QObject;
 
@@ -54,16 +52,10 @@ void requireRoomForAWindow(std::size_t besideIt = 0);
 template <typename Action>
 bool caught(const QObject* where, Action&& action)
 {
-    bool again = false;
+    // Tried again, a key's command is a request of its own, not the key's
+    // second route that its gate lets through once.
     return ImageEditorMemoryShortage::caughtFor([where] { return editorOf(where); },
-                                                [&] {
-                                                    // Tried again, a key's command is a request of its own, not the
-                                                    // key's second route that its gate lets through once.
-                                                    std::optional<ImageEditorKeyEventIdentity::Withheld> withheld;
-                                                    if (std::exchange(again, true))
-                                                        withheld.emplace();
-                                                    action();
-                                                });
+                                                ImageEditorKeyEventIdentity::runningAgainAsItsOwn(action));
 }
 
 // The same for an action that cannot be run again once begun (a release,
