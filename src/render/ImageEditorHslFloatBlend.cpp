@@ -116,11 +116,19 @@ template <int bits>
 [[gnu::always_inline]] inline Ints lowered(Ints a, Mask m, Ints) { return _mm256_add_epi32(a, m); }
 [[gnu::always_inline]] inline Floats toFloats(Ints a) { return _mm256_cvtepi32_ps(a); }
 [[gnu::always_inline]] inline Ints roundedInts(Floats a) { return _mm256_cvtps_epi32(a); }
+[[gnu::always_inline]] inline Ints truncatedInts(Floats a) { return _mm256_cvttps_epi32(a); }
+[[gnu::always_inline]] inline Ints joined(Ints a, Ints b) { return _mm256_or_si256(a, b); }
 [[gnu::always_inline]] inline Floats added(Floats a, Floats b) { return _mm256_add_ps(a, b); }
 [[gnu::always_inline]] inline Floats subtracted(Floats a, Floats b) { return _mm256_sub_ps(a, b); }
 [[gnu::always_inline]] inline Floats multiplied(Floats a, Floats b) { return _mm256_mul_ps(a, b); }
 [[gnu::always_inline]] inline Floats divided(Floats a, Floats b) { return _mm256_div_ps(a, b); }
 [[gnu::always_inline]] inline Floats multipliedAdded(Floats a, Floats b, Floats c) { return _mm256_fmadd_ps(a, b, c); }
+// c − a × b.
+[[gnu::always_inline]] inline Floats multipliedSubtracted(Floats a, Floats b, Floats c)
+{
+    return _mm256_fnmadd_ps(a, b, c);
+}
+[[gnu::always_inline]] inline Floats onlyWhere(Mask m, Floats a) { return _mm256_and_ps(_mm256_castsi256_ps(m), a); }
 [[gnu::always_inline]] inline Floats zeroWhere(Mask m, Floats a) { return _mm256_andnot_ps(_mm256_castsi256_ps(m), a); }
 
 // The lanes any of whose channels' lower halves is below 32: the smallest
@@ -222,6 +230,8 @@ template <int bits>
 [[gnu::always_inline]] inline Ints lowered(Ints a, Mask m, Ints) { return _mm_add_epi32(a, m); }
 [[gnu::always_inline]] inline Floats toFloats(Ints a) { return _mm_cvtepi32_ps(a); }
 [[gnu::always_inline]] inline Ints roundedInts(Floats a) { return _mm_cvtps_epi32(a); }
+[[gnu::always_inline]] inline Ints truncatedInts(Floats a) { return _mm_cvttps_epi32(a); }
+[[gnu::always_inline]] inline Ints joined(Ints a, Ints b) { return _mm_or_si128(a, b); }
 [[gnu::always_inline]] inline Floats added(Floats a, Floats b) { return _mm_add_ps(a, b); }
 [[gnu::always_inline]] inline Floats subtracted(Floats a, Floats b) { return _mm_sub_ps(a, b); }
 [[gnu::always_inline]] inline Floats multiplied(Floats a, Floats b) { return _mm_mul_ps(a, b); }
@@ -230,6 +240,11 @@ template <int bits>
 {
     return _mm_add_ps(_mm_mul_ps(a, b), c);
 }
+[[gnu::always_inline]] inline Floats multipliedSubtracted(Floats a, Floats b, Floats c)
+{
+    return _mm_sub_ps(c, _mm_mul_ps(a, b));
+}
+[[gnu::always_inline]] inline Floats onlyWhere(Mask m, Floats a) { return _mm_and_ps(_mm_castsi128_ps(m), a); }
 [[gnu::always_inline]] inline Floats zeroWhere(Mask m, Floats a) { return _mm_andnot_ps(_mm_castsi128_ps(m), a); }
 
 // avx2::nearHalf, four lanes.
@@ -320,11 +335,18 @@ template <int bits>
 [[gnu::always_inline]] inline Ints lowered(Ints a, Mask m, Ints one) { return _mm512_mask_sub_epi32(a, m, a, one); }
 [[gnu::always_inline]] inline Floats toFloats(Ints a) { return _mm512_cvtepi32_ps(a); }
 [[gnu::always_inline]] inline Ints roundedInts(Floats a) { return _mm512_cvtps_epi32(a); }
+[[gnu::always_inline]] inline Ints truncatedInts(Floats a) { return _mm512_cvttps_epi32(a); }
+[[gnu::always_inline]] inline Ints joined(Ints a, Ints b) { return _mm512_or_si512(a, b); }
 [[gnu::always_inline]] inline Floats added(Floats a, Floats b) { return _mm512_add_ps(a, b); }
 [[gnu::always_inline]] inline Floats subtracted(Floats a, Floats b) { return _mm512_sub_ps(a, b); }
 [[gnu::always_inline]] inline Floats multiplied(Floats a, Floats b) { return _mm512_mul_ps(a, b); }
 [[gnu::always_inline]] inline Floats divided(Floats a, Floats b) { return _mm512_div_ps(a, b); }
 [[gnu::always_inline]] inline Floats multipliedAdded(Floats a, Floats b, Floats c) { return _mm512_fmadd_ps(a, b, c); }
+[[gnu::always_inline]] inline Floats multipliedSubtracted(Floats a, Floats b, Floats c)
+{
+    return _mm512_fnmadd_ps(a, b, c);
+}
+[[gnu::always_inline]] inline Floats onlyWhere(Mask m, Floats a) { return _mm512_maskz_mov_ps(m, a); }
 [[gnu::always_inline]] inline Floats zeroWhere(Mask m, Floats a) { return _mm512_maskz_mov_ps(Mask(~m), a); }
 
 // Without AVX-512BW no 16-bit minimum: each channel's lower half tested.
