@@ -129,6 +129,7 @@ template <int bits>
     return _mm256_fnmadd_ps(a, b, c);
 }
 [[gnu::always_inline]] inline Floats onlyWhere(Mask m, Floats a) { return _mm256_and_ps(_mm256_castsi256_ps(m), a); }
+[[gnu::always_inline]] inline Ints onlyWhere(Mask m, Ints a) { return _mm256_and_si256(m, a); }
 [[gnu::always_inline]] inline Floats zeroWhere(Mask m, Floats a) { return _mm256_andnot_ps(_mm256_castsi256_ps(m), a); }
 
 // The lanes any of whose channels' lower halves is below 32: the smallest
@@ -245,6 +246,7 @@ template <int bits>
     return _mm_sub_ps(c, _mm_mul_ps(a, b));
 }
 [[gnu::always_inline]] inline Floats onlyWhere(Mask m, Floats a) { return _mm_and_ps(_mm_castsi128_ps(m), a); }
+[[gnu::always_inline]] inline Ints onlyWhere(Mask m, Ints a) { return _mm_and_si128(m, a); }
 [[gnu::always_inline]] inline Floats zeroWhere(Mask m, Floats a) { return _mm_andnot_ps(_mm_castsi128_ps(m), a); }
 
 // avx2::nearHalf, four lanes.
@@ -347,6 +349,7 @@ template <int bits>
     return _mm512_fnmadd_ps(a, b, c);
 }
 [[gnu::always_inline]] inline Floats onlyWhere(Mask m, Floats a) { return _mm512_maskz_mov_ps(m, a); }
+[[gnu::always_inline]] inline Ints onlyWhere(Mask m, Ints a) { return _mm512_maskz_mov_epi32(m, a); }
 [[gnu::always_inline]] inline Floats zeroWhere(Mask m, Floats a) { return _mm512_maskz_mov_ps(Mask(~m), a); }
 
 // Without AVX-512BW no 16-bit minimum: each channel's lower half tested.
