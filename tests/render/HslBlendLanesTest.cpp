@@ -125,6 +125,25 @@ Pair overOpaqueBackdrops(bool opaqueSources)
     return pair;
 }
 
+// Every pair of opaque colours whose channels are 0, 1, 127, 128, 254 or
+// 255: blacks and whites (no room to either side), greys, ties, spans of 1
+// and the largest ones, where the whole-number forms of opaque pairs divide
+// by their smallest and largest denominators.
+Pair opaqueExtremes()
+{
+    constexpr uint8_t levels[] = {0, 1, 127, 128, 254, 255};
+    std::vector<uint32_t> colours;
+    for (const uint8_t r : levels)
+        for (const uint8_t g : levels)
+            for (const uint8_t b : levels)
+                colours.push_back(0xff000000U | uint32_t(b) << 16 | uint32_t(g) << 8 | r);
+    Pair pair;
+    for (const uint32_t source : colours)
+        for (const uint32_t backdrop : colours)
+            appendPair(pair, source, backdrop);
+    return pair;
+}
+
 // Pairs over opaque backdrops whose value in `mode` at `opacity` lies within
 // a hundredth of a half on some channel (a grey over an odd sum sits on
 // one), each in a run of sixteen with pairs drawn at random, so the float
@@ -210,6 +229,7 @@ TEST_P(HslBlendLanes, GiveThePerPixelFormulasBytes)
     tables.push_back({"opaque runs", opaqueRuns(), {1.0, 0.5, 0.37, 1 / 255.0}});
     tables.push_back({"random opaque pairs", overOpaqueBackdrops(true), {1.0, 0.7}});
     tables.push_back({"random sources over opaque backdrops", overOpaqueBackdrops(false), {1.0, 0.7}});
+    tables.push_back({"opaque extremes", opaqueExtremes(), {1.0, 0.7}});
     for (const M mode : {M::hue, M::saturation, M::color, M::luminosity}) {
         tables.push_back({"opaque near halves", nearHalves(mode, 1, true), {1.0}, {mode}});
         tables.push_back({"opaque near halves at 70 %", nearHalves(mode, 0.7, true), {0.7}, {mode}});
