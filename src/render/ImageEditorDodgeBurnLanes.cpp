@@ -13,10 +13,11 @@
 
 namespace nilt::ImageEditorDodgeBurnKernel {
 
+using M = ImageEditorBlendMode;
+
 // Named, so that a unity batch with the kernel's file keeps the two apart.
 namespace overOpaque {
 namespace {
-
 
 // Over an opaque backdrop the formula's value × 255 is, with s' = min(s, As)
 // and a = opacity × As / 255, b + a (B − b), where B (255 × the blend) is,

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "render/ImageEditorDodgeBurnKernel.h"
+#include "document/styles/ImageEditorBlendMode.h"
+#include "render/ImageEditorDodgeBurnRow.h"
 
 #include <cstdint>
 
