@@ -268,18 +268,19 @@ struct SixteenOps {
             const I lanes = Ops::lanes(k);                                                                             \
             const auto quotient = Ops::quotient(Ops::toFloats(Ops::shuffle(numerator, lanes)),                         \
                                                 Ops::toFloats(Ops::shuffle(divisor, lanes)));                          \
-            /* B and the half, its ends put at theirs. */                                                              \
+            /* B and the half, rounded: the packs' saturation puts B past */                                           \
+            /* its ends (up to 65025 in dodge, down to −64769 in burn, up */                                         \
+            /* to 32513 in vivid light's B', whose burns turn 255 − B' by */                                         \
+            /* the half's other rule) at theirs. */                                                                    \
             const auto half = Ops::floats(fullHalf);                                                                   \
             if constexpr (Mode == M::colorDodge)                                                                       \
-                r[k] = Ops::truncate(Ops::minFloats(Ops::mulAdd(quotient, scale, half), Ops::floats(255 + fullHalf))); \
+                r[k] = Ops::truncate(Ops::mulAdd(quotient, scale, half));                                              \
             else if constexpr (Mode == M::colorBurn)                                                                   \
-                r[k] =                                                                                                 \
-                    Ops::truncate(Ops::maxFloats(Ops::negMulAdd(quotient, scale, Ops::floats(255 + fullHalf)), half)); \
-            else /* min(B', 255) by the half's rule (its burns' B = 255 − B' by the other) */                        \
-                r[k] = Ops::truncate(Ops::minFloats(                                                                   \
+                r[k] = Ops::truncate(Ops::negMulAdd(quotient, scale, Ops::floats(255 + fullHalf)));                    \
+            else                                                                                                       \
+                r[k] = Ops::truncate(                                                                                  \
                     Ops::mulAdd(quotient, scale,                                                                       \
-                                Ops::selectFloats(half, Ops::floats(halfDown), Ops::shuffle(burns, Ops::masks(k)))),   \
-                    Ops::floats(255.25f)));                                                                            \
+                                Ops::selectFloats(half, Ops::floats(halfDown), Ops::shuffle(burns, Ops::masks(k)))));  \
         }                                                                                                              \
         const I values = Ops::packBytes(Ops::packWords(r[0], r[1]), Ops::packWords(r[2], r[2]));                       \
         const I bytes = Ops::shuffle(values, Ops::pixels());                                                           \
@@ -449,8 +450,9 @@ __attribute__((target("sse4.1"))) int fourAtATime(uint8_t* backdrop, const uint8
 }
 
 // Sixteen opaque pairs at a time, at full opacity in floats, below it from
-// the opaque table; any other sixteen through eightAtATime. A layer of 4096² in dodge took 13 ms, against 19 eight at a
-// time (vivid light 16, against 24).
+// the opaque table; any other sixteen through eightAtATime. A layer of 4096²
+// in dodge took 13 ms, against 19 eight at a time (vivid light 16, against
+// 24).
 template <ImageEditorBlendMode Mode, bool Full>
 __attribute__((target(NILT_SIXTEEN_ISA))) int sixteenAtATime(uint8_t* backdrop, const uint8_t* source, int count,
                                                              const Row& row)
