@@ -2,6 +2,7 @@
 
 #if defined(__GNUC__) && defined(__x86_64__)
 #include "pixels/PixelMath.h"
+#include "render/ImageEditorDodgeBurnLanes.h"
 
 #include <immintrin.h>
 #if !defined(__clang__)
@@ -17,131 +18,23 @@ namespace nilt::ImageEditorDodgeBurnKernel {
 
 namespace {
 
-// Over an opaque backdrop the formula's value × 255 is, with s' = min(s, As)
-// and a = opacity × As / 255, b + a (B − b), where B (255 × the blend) is,
-// exactly,
-//   dodge  min(255, b As / (As − s')), 255 where s' = As
-//   burn   max(0, 255 − (255 − b) As / s'), 0 where s' = 0
-// and vivid light burn's with 2s' for 2s' below As, dodge's with 2s' − As
-// from there. The formula's doubles land within 1e-13 of that value and its
-// half rule puts a value at a half up. The floats below take the quotient
-// from the divisor's estimated reciprocal and one Newton step (a relative
-// error under 5e-7), so B is within 1e-4 and the value within 2e-4: lanes
-// within 4e-4 of a half take the formula's byte, from the opaque table
-// where the source is opaque too, else pixel by pixel. Over an opaque pair
-// at full opacity the value is B, a whole number over a divisor of at most
-// 255: a half exactly or at least 1 / 510 from one, so adding 5e-4 to the
-// half before truncation rounds every lane as the formula does, and none is
-// left.
+// Over opaque pairs at full opacity the formula's value × 255 is B, exactly
+//   dodge  min(255, 255 b / (255 − s)), 255 where s = 255
+//   burn   max(0, 255 − 255 (255 − b) / s), 0 where s = 0
+// and vivid light burn's with 2s for s below 128, dodge's with 2s − 255
+// from there; the formula's doubles land within 1e-13 of it and its half
+// rule puts a value at a half up. B is a whole number over a divisor of at
+// most 255: a half exactly or at least 1 / 510 from one. The floats below
+// take the quotient from one division, or with AVX-512 from the divisor's
+// estimated reciprocal and one Newton step (a relative error under 5e-7),
+// so B is within 1e-4, and adding 5e-4 to the half before truncation
+// rounds every lane as the formula does. Over other opaque backdrops
+// ImageEditorDodgeBurnLanes blends in floats and leaves the lanes near a
+// half here, to the opaque table where the source is opaque too, else to
+// the formula pixel by pixel.
 constexpr float fullHalf = 0.5f + 5e-4f;
 // Where the byte is 255 less the one rounded, which rounds its half down.
 constexpr float halfDown = 0.5f - 5e-4f;
-constexpr float nearHalfDistance = 0.5f - 4e-4f;
-// Where the blend is decided without the quotient (the divisor is 0), the
-// numerator that puts it at its end.
-constexpr float endNumerator = 1e6f;
-
-// B of bytes b, s' and As (32-bit lanes), eight at a time.
-template <ImageEditorBlendMode Mode>
-__attribute__((target("avx2"), always_inline)) inline __m256 blendedEight(__m256i b, __m256i s, __m256i as)
-{
-    const __m256i all255 = _mm256_set1_epi32(255);
-    const __m256i zero = _mm256_setzero_si256();
-    // The numerator over As and the divisor.
-    __m256i numerator;
-    __m256i divisor;
-    __m256i burns = zero;
-    if constexpr (Mode == M::colorDodge) {
-        numerator = b;
-        divisor = _mm256_sub_epi32(as, s);
-    } else if constexpr (Mode == M::colorBurn) {
-        numerator = _mm256_sub_epi32(all255, b);
-        divisor = s;
-    } else {
-        const __m256i twice = _mm256_add_epi32(s, s);
-        burns = _mm256_cmpgt_epi32(as, twice);
-        numerator = _mm256_blendv_epi8(b, _mm256_sub_epi32(all255, b), burns);
-        divisor = _mm256_blendv_epi8(_mm256_sub_epi32(_mm256_add_epi32(as, as), twice), twice, burns);
-    }
-    const __m256i end = _mm256_cmpeq_epi32(divisor, zero);
-    const __m256 d = _mm256_cvtepi32_ps(_mm256_sub_epi32(divisor, end));
-    const __m256 guess = _mm256_rcp_ps(d);
-    const __m256 inverse = _mm256_mul_ps(guess, _mm256_sub_ps(_mm256_set1_ps(2), _mm256_mul_ps(d, guess)));
-    const __m256 n = _mm256_blendv_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(numerator), _mm256_cvtepi32_ps(as)),
-                                      _mm256_set1_ps(endNumerator), _mm256_castsi256_ps(end));
-    const __m256 quotient = _mm256_mul_ps(n, inverse);
-    const __m256 ceiling = _mm256_set1_ps(255);
-    const __m256 dodged = _mm256_min_ps(quotient, ceiling);
-    const __m256 burned = _mm256_max_ps(_mm256_sub_ps(ceiling, quotient), _mm256_setzero_ps());
-    if constexpr (Mode == M::colorDodge)
-        return dodged;
-    else if constexpr (Mode == M::colorBurn)
-        return burned;
-    else
-        return _mm256_blendv_ps(dodged, burned, _mm256_castsi256_ps(burns));
-}
-
-// blendedEight four at a time.
-template <ImageEditorBlendMode Mode>
-__attribute__((target("sse4.1"), always_inline)) inline __m128 blendedFour(__m128i b, __m128i s, __m128i as)
-{
-    const __m128i all255 = _mm_set1_epi32(255);
-    const __m128i zero = _mm_setzero_si128();
-    __m128i numerator;
-    __m128i divisor;
-    __m128i burns = zero;
-    if constexpr (Mode == M::colorDodge) {
-        numerator = b;
-        divisor = _mm_sub_epi32(as, s);
-    } else if constexpr (Mode == M::colorBurn) {
-        numerator = _mm_sub_epi32(all255, b);
-        divisor = s;
-    } else {
-        const __m128i twice = _mm_add_epi32(s, s);
-        burns = _mm_cmpgt_epi32(as, twice);
-        numerator = _mm_blendv_epi8(b, _mm_sub_epi32(all255, b), burns);
-        divisor = _mm_blendv_epi8(_mm_sub_epi32(_mm_add_epi32(as, as), twice), twice, burns);
-    }
-    const __m128i end = _mm_cmpeq_epi32(divisor, zero);
-    const __m128 d = _mm_cvtepi32_ps(_mm_sub_epi32(divisor, end));
-    const __m128 guess = _mm_rcp_ps(d);
-    const __m128 inverse = _mm_mul_ps(guess, _mm_sub_ps(_mm_set1_ps(2), _mm_mul_ps(d, guess)));
-    const __m128 n = _mm_blendv_ps(_mm_mul_ps(_mm_cvtepi32_ps(numerator), _mm_cvtepi32_ps(as)),
-                                   _mm_set1_ps(endNumerator), _mm_castsi128_ps(end));
-    const __m128 quotient = _mm_mul_ps(n, inverse);
-    const __m128 ceiling = _mm_set1_ps(255);
-    const __m128 dodged = _mm_min_ps(quotient, ceiling);
-    const __m128 burned = _mm_max_ps(_mm_sub_ps(ceiling, quotient), _mm_setzero_ps());
-    if constexpr (Mode == M::colorDodge)
-        return dodged;
-    else if constexpr (Mode == M::colorBurn)
-        return burned;
-    else
-        return _mm_blendv_ps(dodged, burned, _mm_castsi128_ps(burns));
-}
-
-// Of the `halves` lanes of eight, those where B is a whole number (within
-// 1e-3 of one, where B is one or at least 1 / 510 from one) take their byte
-// as the separable modes' kernels do: b + opacity × K / 255 with
-// K = As (B − b) a whole number within ±65025, whose offset the opacity's
-// rounded weights give exactly in two multiply-adds. Those lanes are put in
-// `rounded`; the lanes left are returned. At 70 % one lane in ten over an
-// opaque pair is such a half (b + 0.7 (255 − b) is 178.5 + 0.3 b): taken
-// one by one they made the blend half as slow again.
-__attribute__((target("avx2,fma"), always_inline)) inline int takeWholeHalves(__m256i& rounded, int halves,
-                                                                              __m256 blended, __m256i b, __m256i as,
-                                                                              const ImageEditorOpacityFloatForms& w)
-{
-    const __m256 whole = _mm256_round_ps(blended, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
-    const __m256 near = _mm256_cmp_ps(_mm256_andnot_ps(_mm256_set1_ps(-0.0f), _mm256_sub_ps(blended, whole)),
-                                      _mm256_set1_ps(1e-3f), _CMP_LT_OQ);
-    const __m256 k = _mm256_mul_ps(_mm256_sub_ps(whole, _mm256_cvtepi32_ps(b)), _mm256_cvtepi32_ps(as));
-    const __m256i offset = _mm256_cvtps_epi32(
-        _mm256_fmadd_ps(k, _mm256_set1_ps(w.roundedScale),
-                        _mm256_fmadd_ps(k, _mm256_set1_ps(w.roundedScaleLow), _mm256_set1_ps(w.roundedBias))));
-    rounded = _mm256_blendv_epi8(rounded, _mm256_add_epi32(b, offset), _mm256_castps_si256(near));
-    return halves & ~_mm256_movemask_ps(near);
-}
 
 // The colour bytes of four pixels (of each half of an AVX2 vector) in the
 // three vectors of four 32-bit lanes they fill, values 4k to 4k + 3 in
@@ -375,18 +268,19 @@ struct SixteenOps {
             const I lanes = Ops::lanes(k);                                                                             \
             const auto quotient = Ops::quotient(Ops::toFloats(Ops::shuffle(numerator, lanes)),                         \
                                                 Ops::toFloats(Ops::shuffle(divisor, lanes)));                          \
-            /* B and the half, its ends put at theirs. */                                                              \
+            /* B and the half, rounded: the packs' saturation puts B past */                                           \
+            /* its ends (up to 65025 in dodge, down to −64769 in burn, up */                                         \
+            /* to 32513 in vivid light's B', whose burns turn 255 − B' by */                                         \
+            /* the half's other rule) at theirs. */                                                                    \
             const auto half = Ops::floats(fullHalf);                                                                   \
             if constexpr (Mode == M::colorDodge)                                                                       \
-                r[k] = Ops::truncate(Ops::minFloats(Ops::mulAdd(quotient, scale, half), Ops::floats(255 + fullHalf))); \
+                r[k] = Ops::truncate(Ops::mulAdd(quotient, scale, half));                                              \
             else if constexpr (Mode == M::colorBurn)                                                                   \
-                r[k] =                                                                                                 \
-                    Ops::truncate(Ops::maxFloats(Ops::negMulAdd(quotient, scale, Ops::floats(255 + fullHalf)), half)); \
-            else /* min(B', 255) by the half's rule (its burns' B = 255 − B' by the other) */                        \
-                r[k] = Ops::truncate(Ops::minFloats(                                                                   \
+                r[k] = Ops::truncate(Ops::negMulAdd(quotient, scale, Ops::floats(255 + fullHalf)));                    \
+            else                                                                                                       \
+                r[k] = Ops::truncate(                                                                                  \
                     Ops::mulAdd(quotient, scale,                                                                       \
-                                Ops::selectFloats(half, Ops::floats(halfDown), Ops::shuffle(burns, Ops::masks(k)))),   \
-                    Ops::floats(255.25f)));                                                                            \
+                                Ops::selectFloats(half, Ops::floats(halfDown), Ops::shuffle(burns, Ops::masks(k)))));  \
         }                                                                                                              \
         const I values = Ops::packBytes(Ops::packWords(r[0], r[1]), Ops::packWords(r[2], r[2]));                       \
         const I bytes = Ops::shuffle(values, Ops::pixels());                                                           \
@@ -457,81 +351,19 @@ inline int takeHalf(uint8_t* b, const uint8_t* s, const uint8_t* original, int p
     return 1 << p;
 }
 
-// The lanes of eight pixels, as they come out of opaqueEight or anyLanesEight
-// (blended on those of `taken`), that its floats left at a half: their byte
-// from the opaque table, or their pixel added to those the formula takes.
-__attribute__((target("avx2"), always_inline)) inline int
-takeHalvesEight(uint8_t* b, const uint8_t* s, __m256i dst, const int (&halves)[4], int taken, const Row& row)
+// The colour bytes of `halves` (bit 4p + c, as ImageEditorDodgeBurnLanes
+// gives them) among the pixels of `taken`, whose backdrop bytes were
+// `original`: from the opaque table, or their pixel added to those the
+// formula takes.
+inline int takeHalves(uint8_t* b, const uint8_t* s, const uint8_t* original, unsigned halves, int taken, const Row& row)
 {
-    alignas(32) uint8_t original[32];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(original), dst);
     int pending = 0;
-    for (int k = 0; k < 4; ++k) {
-        for (int lanes = halves[k]; lanes != 0; lanes &= lanes - 1) {
-            const int j = __builtin_ctz(unsigned(lanes));
-            const int p = k + 4 * (j / 4);
-            if (taken >> p & 1)
-                pending |= takeHalf(b, s, original, p, j % 4, row);
-        }
+    for (; halves != 0; halves &= halves - 1) {
+        const int bit = __builtin_ctz(halves);
+        if (taken >> (bit / 4) & 1)
+            pending |= takeHalf(b, s, original, bit / 4, bit % 4, row);
     }
     return pending;
-}
-
-// Eight pixels of any source alpha over opaque backdrops, the result
-// blended in on those.
-template <ImageEditorBlendMode Mode>
-__attribute__((target("avx2,fma"), always_inline)) inline void
-anyLanesEight(uint8_t* b, __m256i dst, __m256i src, __m256i underOpaque, const Row& row, int (&halves)[4])
-{
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i lowByte = _mm256_set1_epi32(0xFF);
-    const __m256i alphaShuffle = _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15, 3, 3, 3, 3, 7,
-                                                  7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
-    const __m256 step = _mm256_set1_ps(float(row.opacity / 255));
-    const bool full = row.opacity >= 1;
-    const __m256i sourceAlphas = _mm256_shuffle_epi8(src, alphaShuffle);
-    const __m256i sClamped = _mm256_min_epu8(src, sourceAlphas);
-    // Vector 2h + q holds, lane j, channel j % 4 of pixel 2h + q + 4 × (j / 4),
-    // so that the packs put them back in order.
-    __m256i r[4];
-    for (int h = 0; h < 2; ++h) {
-        const auto widen = [&](__m256i bytes) __attribute__((always_inline, target("avx2")))
-        {
-            return h == 0 ? _mm256_unpacklo_epi8(bytes, zero) : _mm256_unpackhi_epi8(bytes, zero);
-        };
-        const __m256i b16 = widen(dst);
-        const __m256i s16 = widen(sClamped);
-        const __m256i as16 = widen(sourceAlphas);
-        for (int q = 0; q < 2; ++q) {
-            const auto widen16 = [&](__m256i words) __attribute__((always_inline, target("avx2")))
-            {
-                return q == 0 ? _mm256_unpacklo_epi16(words, zero) : _mm256_unpackhi_epi16(words, zero);
-            };
-            const __m256i b32 = widen16(b16);
-            const __m256i as32 = widen16(as16);
-            const __m256 blended = blendedEight<Mode>(b32, widen16(s16), as32);
-            const __m256 under = _mm256_cvtepi32_ps(b32);
-            const __m256 share = _mm256_mul_ps(_mm256_cvtepi32_ps(as32), step);
-            const __m256 value = _mm256_add_ps(under, _mm256_mul_ps(share, _mm256_sub_ps(blended, under)));
-            const __m256 rounded = _mm256_round_ps(value, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
-            const __m256 distance = _mm256_andnot_ps(_mm256_set1_ps(-0.0f), _mm256_sub_ps(value, rounded));
-            const int k = 2 * h + q;
-            halves[k] = _mm256_movemask_ps(_mm256_cmp_ps(distance, _mm256_set1_ps(nearHalfDistance), _CMP_GT_OQ));
-            r[k] = _mm256_cvtps_epi32(rounded);
-            if (row.fusedWeights)
-                halves[k] = takeWholeHalves(r[k], halves[k], blended, b32, as32, *row.fusedWeights);
-            if (full) {
-                const __m256i opaque = _mm256_cmpeq_epi32(as32, lowByte);
-                r[k] = _mm256_blendv_epi8(r[k], _mm256_cvttps_epi32(_mm256_add_ps(blended, _mm256_set1_ps(fullHalf))),
-                                          opaque);
-                halves[k] &= ~_mm256_movemask_ps(_mm256_castsi256_ps(opaque));
-            }
-        }
-    }
-    const __m256i packed =
-        _mm256_or_si256(_mm256_packus_epi16(_mm256_packs_epi32(r[0], r[1]), _mm256_packs_epi32(r[2], r[3])),
-                        _mm256_set1_epi32(int(0xFF000000u)));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(b), _mm256_blendv_epi8(dst, packed, underOpaque));
 }
 
 template <ImageEditorBlendMode Mode>
@@ -547,29 +379,28 @@ __attribute__((target("avx2,fma"))) int eightAtATime(uint8_t* backdrop, const ui
         uint8_t* b = backdrop + 4 * i;
         const uint8_t* s = source + 4 * i;
         const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
-        const int clear = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(_mm256_srli_epi32(src, 24), zero)));
-        if (clear == 0xFF)
-            continue;
         const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b));
-        const __m256i underOpaque = _mm256_cmpeq_epi32(_mm256_srli_epi32(dst, 24), lowByte);
-        const int taken = _mm256_movemask_ps(_mm256_castsi256_ps(underOpaque)) & ~clear;
-        int pending = ~(clear | taken) & 0xFF;
-        int halves[4] = {0, 0, 0, 0};
         // Over opaque pairs the floats at full opacity, where no lane is
         // left at a half; below it the table, where one lane in ten may be
         // (at 70 % b + 0.7 (255 − b) is 178.5 + 0.3 b), which the floats
-        // took half as long again to tell.
-        if (_mm256_testc_si256(_mm256_and_si256(src, dst), alphaBits) && (full || row.opaqueTable))
+        // took half as long again to tell. Told first, as most groups are.
+        if (_mm256_testc_si256(_mm256_and_si256(src, dst), alphaBits) && (full || row.opaqueTable)) {
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(b),
                                 full ? opaqueEight<Mode>(dst, src)
                                      : tableBytesEight<EightOps>(dst, src, row.opaqueTable));
-        else if (taken != 0)
-            anyLanesEight<Mode>(b, dst, src, underOpaque, row, halves);
-        if ((halves[0] | halves[1] | halves[2] | halves[3]) != 0) [[unlikely]]
-            pending |= takeHalvesEight(b, s, dst, halves, taken, row);
-        if (pending != 0) {
+            continue;
+        }
+        const int clear = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(_mm256_srli_epi32(src, 24), zero)));
+        if (clear == 0xFF)
+            continue;
+        const __m256i underOpaque = _mm256_cmpeq_epi32(_mm256_srli_epi32(dst, 24), lowByte);
+        const int taken = _mm256_movemask_ps(_mm256_castsi256_ps(underOpaque)) & ~clear;
+        int pending = ~(clear | taken) & 0xFF;
+        const unsigned halves = taken != 0 ? overOpaqueEight(Mode, b, s, row) : 0;
+        if ((halves | unsigned(pending)) != 0) {
             alignas(32) uint8_t original[32];
             _mm256_store_si256(reinterpret_cast<__m256i*>(original), dst);
+            pending |= takeHalves(b, s, original, halves, taken, row);
             blendByFormula(b, s, original, pending, row);
         }
     }
@@ -582,18 +413,12 @@ __attribute__((target("sse4.1"))) int fourAtATime(uint8_t* backdrop, const uint8
     const __m128i zero = _mm_setzero_si128();
     const __m128i lowByte = _mm_set1_epi32(0xFF);
     const __m128i alphaBits = _mm_set1_epi32(int(0xFF000000u));
-    const __m128i alphaShuffle = _mm_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
-    const __m128 step = _mm_set1_ps(float(row.opacity / 255));
-    const __m128 signBit = _mm_set1_ps(-0.0f);
     const bool full = row.opacity >= 1;
     int i = 0;
     for (; i + 4 <= count; i += 4) {
         uint8_t* b = backdrop + 4 * i;
         const uint8_t* s = source + 4 * i;
         const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
-        const int clear = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_srli_epi32(src, 24), zero)));
-        if (clear == 0xF)
-            continue;
         const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
         // As eightAtATime, the table read a byte at a time.
         if (_mm_testc_si128(_mm_and_si128(src, dst), alphaBits) && (full || row.opaqueTable)) {
@@ -607,66 +432,27 @@ __attribute__((target("sse4.1"))) int fourAtATime(uint8_t* backdrop, const uint8
             }
             continue;
         }
+        const int clear = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_srli_epi32(src, 24), zero)));
+        if (clear == 0xF)
+            continue;
         const __m128i underOpaque = _mm_cmpeq_epi32(_mm_srli_epi32(dst, 24), lowByte);
         const int taken = _mm_movemask_ps(_mm_castsi128_ps(underOpaque)) & ~clear;
         int pending = ~(clear | taken) & 0xF;
-        alignas(16) uint8_t original[16];
-        _mm_store_si128(reinterpret_cast<__m128i*>(original), dst);
-        if (taken != 0) {
-            const __m128i sourceAlphas = _mm_shuffle_epi8(src, alphaShuffle);
-            const __m128i sClamped = _mm_min_epu8(src, sourceAlphas);
-            // Vector 2h + q holds the four channels of pixel 2h + q.
-            __m128i r[4];
-            int halves[4] = {0, 0, 0, 0};
-            for (int h = 0; h < 2; ++h) {
-                const auto widen = [&](__m128i bytes) __attribute__((always_inline, target("sse4.1")))
-                {
-                    return h == 0 ? _mm_unpacklo_epi8(bytes, zero) : _mm_unpackhi_epi8(bytes, zero);
-                };
-                const __m128i b16 = widen(dst);
-                const __m128i s16 = widen(sClamped);
-                const __m128i as16 = widen(sourceAlphas);
-                for (int q = 0; q < 2; ++q) {
-                    const auto widen16 = [&](__m128i words) __attribute__((always_inline, target("sse4.1")))
-                    {
-                        return q == 0 ? _mm_unpacklo_epi16(words, zero) : _mm_unpackhi_epi16(words, zero);
-                    };
-                    const __m128i b32 = widen16(b16);
-                    const __m128i as32 = widen16(as16);
-                    const __m128 blended = blendedFour<Mode>(b32, widen16(s16), as32);
-                    const __m128 under = _mm_cvtepi32_ps(b32);
-                    const __m128 share = _mm_mul_ps(_mm_cvtepi32_ps(as32), step);
-                    const __m128 value = _mm_add_ps(under, _mm_mul_ps(share, _mm_sub_ps(blended, under)));
-                    const __m128 rounded = _mm_round_ps(value, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
-                    const __m128 distance = _mm_andnot_ps(signBit, _mm_sub_ps(value, rounded));
-                    const int k = 2 * h + q;
-                    halves[k] = _mm_movemask_ps(_mm_cmpgt_ps(distance, _mm_set1_ps(nearHalfDistance)));
-                    r[k] = _mm_cvtps_epi32(rounded);
-                    if (full && s[4 * k + 3] == 255) {
-                        r[k] = _mm_cvttps_epi32(_mm_add_ps(blended, _mm_set1_ps(fullHalf)));
-                        halves[k] = 0;
-                    }
-                }
-            }
-            const __m128i packed =
-                _mm_or_si128(_mm_packus_epi16(_mm_packs_epi32(r[0], r[1]), _mm_packs_epi32(r[2], r[3])), alphaBits);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(b), _mm_blendv_epi8(dst, packed, underOpaque));
-            for (int p = 0; p < 4; ++p) {
-                if (!(taken >> p & 1))
-                    continue;
-                for (int lanes = halves[p]; lanes != 0; lanes &= lanes - 1)
-                    pending |= takeHalf(b, s, original, p, __builtin_ctz(unsigned(lanes)), row);
-            }
-        }
-        if (pending != 0)
+        const unsigned halves = taken != 0 ? overOpaqueFour(Mode, b, s, row) : 0;
+        if ((halves | unsigned(pending)) != 0) {
+            alignas(16) uint8_t original[16];
+            _mm_store_si128(reinterpret_cast<__m128i*>(original), dst);
+            pending |= takeHalves(b, s, original, halves, taken, row);
             blendByFormula(b, s, original, pending, row);
+        }
     }
     return i;
 }
 
 // Sixteen opaque pairs at a time, at full opacity in floats, below it from
-// the opaque table; any other sixteen through eightAtATime. A layer of 4096² in dodge took 13 ms, against 19 eight at a
-// time (vivid light 16, against 24).
+// the opaque table; any other sixteen through eightAtATime. A layer of 4096²
+// in dodge took 13 ms, against 19 eight at a time (vivid light 16, against
+// 24).
 template <ImageEditorBlendMode Mode, bool Full>
 __attribute__((target(NILT_SIXTEEN_ISA))) int sixteenAtATime(uint8_t* backdrop, const uint8_t* source, int count,
                                                              const Row& row)
