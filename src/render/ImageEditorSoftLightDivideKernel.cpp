@@ -3,6 +3,7 @@
 #include "pixels/PixelMath.h"
 #include "platform/DoubleLanes.h"
 #include "platform/ProcessorFeatures.h"
+#include "render/ImageEditorSoftLightDivideFloat.h"
 
 #include <cstring>
 
@@ -161,6 +162,10 @@ using Mask = Four;
     return _mm_packus_epi16(_mm_packus_epi32(first, second), _mm_packus_epi32(third, fourth));
 }
 
+// No float forms: in four lanes without FMA a 4096² layer in soft light took
+// 41 ms, against 38 through the table's loads and the doubles.
+constexpr int floatPixels = 0;
+
 #include "render/ImageEditorSoftLightDivideGroups.inc"
 
 } // namespace sse41
@@ -269,6 +274,9 @@ constexpr int widePixels = 8;
     const __m256i words = _mm256_permute4x64_epi64(_mm256_packus_epi32(low, high), 0xD8);
     return _mm_packus_epi16(_mm256_castsi256_si128(words), _mm256_extracti128_si256(words, 1));
 }
+
+constexpr int floatPixels = 8;
+constexpr auto floatRuns = &ImageEditorSoftLightDivideFloat::blendEights;
 
 #include "render/ImageEditorSoftLightDivideGroups.inc"
 
@@ -383,6 +391,9 @@ constexpr int widePixels = 8;
                             quotientBytes(_mm256_castsi256_si128(dst), _mm256_castsi256_si128(src)));
 }
 
+constexpr int floatPixels = 16;
+constexpr auto floatRuns = &ImageEditorSoftLightDivideFloat::blendSixteens;
+
 #include "render/ImageEditorSoftLightDivideGroups.inc"
 
 } // namespace avx512
@@ -394,7 +405,8 @@ constexpr int widePixels = 8;
 
 bool hasAvx512()
 {
-    static const bool available = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
+    static const bool available =
+        __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512bw");
     return available;
 }
 

@@ -22,7 +22,10 @@ enum class Lanes {
 // quotients that round as the formula does, and elsewhere, where
 // `opaqueTable` is given (the rows' table of the formula's bytes for opaque
 // pairs at this opacity, see ImageEditorBlendRows::opaqueTable), their bytes
-// are read from it instead.
+// are read from it instead. With AVX2 and AVX-512, pixels over opaque
+// backdrops (soft light at any opacity, divide at full opacity) go through
+// the float forms of ImageEditorSoftLightDivideFloat, whose unsure lanes come
+// back to the doubles.
 // Composites the leading whole groups of source pixels over the backdrop in
 // place and returns how many pixels it did: 0 for other modes or where the
 // processor lacks the lanes, the rest being the caller's. `opacity` is

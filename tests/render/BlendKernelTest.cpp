@@ -497,10 +497,12 @@ TEST(BlendRows, HardMixMatchesFormulaOnAndBesideItsLine)
 }
 
 // Soft light and divide in each width of their kernel the processor has, over
-// every opaque pair and over semi-transparent pixels with bytes above their
-// alpha, at opacities with and without halves, reading opaque groups from the
-// table and working them out in doubles: rows of an odd length, so groups
-// start anywhere and each leaves its last pixels to the per-pixel loop.
+// every opaque pair, over semi-transparent pixels with bytes above their
+// alpha and under every source byte of some alphas over opaque backdrops, at
+// opacities with and without halves, reading opaque groups (and the lanes the
+// floats leave) from the table and working them out in doubles: rows of an
+// odd length, so groups start anywhere and each leaves its last pixels to the
+// per-pixel loop.
 TEST(BlendRows, SoftLightAndDivideMatchFormulaInEveryWidth)
 {
     using Lanes = ImageEditorSoftLightDivideKernel::Lanes;
@@ -525,6 +527,18 @@ TEST(BlendRows, SoftLightAndDivideMatchFormulaInEveryWidth)
                     source.push_back(
                         {uint8_t(s), uint8_t(as - std::min(s, as)), uint8_t(std::min(s, as) / 3), uint8_t(as)});
                 }
+            }
+        }
+    }
+    // Every source byte of an alpha (and a little above it) over every opaque
+    // backdrop byte, where the float forms weigh the source by its alpha.
+    for (const int as : someAlphas) {
+        if (as == 255)
+            continue;
+        for (int s = 0; s <= as + 2; ++s) {
+            for (int b = 0; b < 256; ++b) {
+                backdrop.push_back({uint8_t(b), uint8_t(255 - b), uint8_t(b * 7), 255});
+                source.push_back({uint8_t(s), uint8_t(as - std::min(s, as)), uint8_t(s / 2), uint8_t(as)});
             }
         }
     }
