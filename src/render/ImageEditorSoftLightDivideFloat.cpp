@@ -37,15 +37,16 @@ using M = ImageEditorBlendMode;
 // 1.8e-7 of its value (at most 1 in size), so w G and the fused sum lie
 // within 2.8e-5 of the value.
 //
-// Divide, at full opacity only (below it one lane in ten over an opaque
-// pair is a half, x + a (255 − x) at B = 255): B = min(x As / s', 255),
-// 255 where s' = 0. Q + ½ = (2x As + s') /
+// Divide: B = min(x As / s', 255), 255 where s' = 0. Q + ½ = (2x As + s') /
 // 2s' is one correctly rounded quotient of whole numbers, so Q is within
 // 1.6e-5 and Q − x within 2.3e-5; a within 1.2e-7, so the value within
 // 6.2e-5. Over an opaque pair at full opacity the value is
 // Q itself, a whole number over at most 255 or a half exactly, rounded
 // up: the floor of Q + ½ held to 255, which the quotient gives, its error
-// below the 1 / 510 a quotient short of a whole number lies from it.
+// below the 1 / 510 a quotient short of a whole number lies from it. Below
+// full opacity a whole B is common (at 70 % one lane in ten over an opaque
+// pair is a half, x + 0.7 (255 − x) at B = 255) and takes normal's
+// weights.
 //
 // A lane is sure where its value lies within ½ − margin of the nearest
 // whole number (the difference is exact): the formula's value then lies
@@ -170,6 +171,8 @@ constexpr int lanes = 8;
 [[gnu::always_inline]] inline I splatInts(int value) { return _mm256_set1_epi32(value); }
 [[gnu::always_inline]] inline F toFloats(I value) { return _mm256_cvtepi32_ps(value); }
 [[gnu::always_inline]] inline I truncate(F value) { return _mm256_cvttps_epi32(value); }
+[[gnu::always_inline]] inline I nearestInts(F value) { return _mm256_cvtps_epi32(value); }
+[[gnu::always_inline]] inline I addInts(I a, I b) { return _mm256_add_epi32(a, b); }
 [[gnu::always_inline]] inline F add(F a, F b) { return _mm256_add_ps(a, b); }
 [[gnu::always_inline]] inline F sub(F a, F b) { return _mm256_sub_ps(a, b); }
 [[gnu::always_inline]] inline F mul(F a, F b) { return _mm256_mul_ps(a, b); }
@@ -254,6 +257,8 @@ constexpr int lanes = 16;
 [[gnu::always_inline]] inline I splatInts(int value) { return _mm512_set1_epi32(value); }
 [[gnu::always_inline]] inline F toFloats(I value) { return _mm512_cvtepi32_ps(value); }
 [[gnu::always_inline]] inline I truncate(F value) { return _mm512_cvttps_epi32(value); }
+[[gnu::always_inline]] inline I nearestInts(F value) { return _mm512_cvtps_epi32(value); }
+[[gnu::always_inline]] inline I addInts(I a, I b) { return _mm512_add_epi32(a, b); }
 [[gnu::always_inline]] inline F add(F a, F b) { return _mm512_add_ps(a, b); }
 [[gnu::always_inline]] inline F sub(F a, F b) { return _mm512_sub_ps(a, b); }
 [[gnu::always_inline]] inline F mul(F a, F b) { return _mm512_mul_ps(a, b); }
@@ -288,23 +293,23 @@ constexpr int lanes = 16;
 #endif
 
 int blendSixteens(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8_t* source, int count, double opacity,
-                  const uint8_t* table, Doubles doubles)
+                  const uint8_t* table, const ImageEditorOpacityFloatForms* weights, Doubles doubles)
 {
 #if defined(NILT_HAVE_SOFT_DIVIDE_FLOATS)
-    return avx512::blendRuns(mode, backdrop, source, count, opacity, table, doubles);
+    return avx512::blendRuns(mode, backdrop, source, count, opacity, table, weights, doubles);
 #else
-    (void)mode, (void)backdrop, (void)source, (void)count, (void)opacity, (void)table, (void)doubles;
+    (void)mode, (void)backdrop, (void)source, (void)count, (void)opacity, (void)table, (void)weights, (void)doubles;
     return 0;
 #endif
 }
 
 int blendEights(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8_t* source, int count, double opacity,
-                const uint8_t* table, Doubles doubles)
+                const uint8_t* table, const ImageEditorOpacityFloatForms* weights, Doubles doubles)
 {
 #if defined(NILT_HAVE_SOFT_DIVIDE_FLOATS)
-    return avx2::blendRuns(mode, backdrop, source, count, opacity, table, doubles);
+    return avx2::blendRuns(mode, backdrop, source, count, opacity, table, weights, doubles);
 #else
-    (void)mode, (void)backdrop, (void)source, (void)count, (void)opacity, (void)table, (void)doubles;
+    (void)mode, (void)backdrop, (void)source, (void)count, (void)opacity, (void)table, (void)weights, (void)doubles;
     return 0;
 #endif
 }

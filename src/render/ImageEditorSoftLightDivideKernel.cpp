@@ -420,16 +420,16 @@ bool hasAvx2()
 #endif
 
 int blendLeadingPixels(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8_t* source, int count, double opacity,
-                       const uint8_t* opaqueTable, Lanes lanes)
+                       const uint8_t* opaqueTable, const ImageEditorOpacityFloatForms* weights, Lanes lanes)
 {
 #if defined(NILT_HAVE_SOFT_DIVIDE_LANES)
     const bool any = lanes == Lanes::best;
     if ((any || lanes == Lanes::eight) && hasAvx512())
-        return avx512::blendLeadingGroups(mode, backdrop, source, count, opacity, opaqueTable);
+        return avx512::blendLeadingGroups(mode, backdrop, source, count, opacity, opaqueTable, weights);
     if ((any || lanes == Lanes::four) && hasAvx2())
-        return avx2::blendLeadingGroups(mode, backdrop, source, count, opacity, opaqueTable);
+        return avx2::blendLeadingGroups(mode, backdrop, source, count, opacity, opaqueTable, weights);
     if ((any || lanes == Lanes::sse41) && processorHasSse41())
-        return sse41::blendLeadingGroups(mode, backdrop, source, count, opacity, opaqueTable);
+        return sse41::blendLeadingGroups(mode, backdrop, source, count, opacity, opaqueTable, weights);
     return 0;
 #else
     (void)mode;
@@ -438,6 +438,7 @@ int blendLeadingPixels(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8
     (void)count;
     (void)opacity;
     (void)opaqueTable;
+    (void)weights;
     (void)lanes;
     return 0;
 #endif

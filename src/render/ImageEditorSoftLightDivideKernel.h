@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/styles/ImageEditorBlendMode.h"
+#include "render/ImageEditorOpacityFloatForms.h"
 
 #include <cstdint>
 
@@ -23,14 +24,16 @@ enum class Lanes {
 // `opaqueTable` is given (the rows' table of the formula's bytes for opaque
 // pairs at this opacity, see ImageEditorBlendRows::opaqueTable), their bytes
 // are read from it instead. With AVX2 and AVX-512, pixels over opaque
-// backdrops (soft light at any opacity, divide at full opacity) go through
-// the float forms of ImageEditorSoftLightDivideFloat, whose unsure lanes come
-// back to the doubles.
+// backdrops (soft light at any opacity, divide at full opacity or below it
+// with the opacity's rounded `weights`, ImageEditorBlendRows::modeWeights)
+// go through the float forms of ImageEditorSoftLightDivideFloat, whose
+// unsure lanes come back to the doubles.
 // Composites the leading whole groups of source pixels over the backdrop in
 // place and returns how many pixels it did: 0 for other modes or where the
 // processor lacks the lanes, the rest being the caller's. `opacity` is
 // already clamped to (0, 1].
 int blendLeadingPixels(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8_t* source, int count, double opacity,
-                       const uint8_t* opaqueTable, Lanes lanes = Lanes::best);
+                       const uint8_t* opaqueTable, const ImageEditorOpacityFloatForms* weights = nullptr,
+                       Lanes lanes = Lanes::best);
 
 } // namespace nilt::ImageEditorSoftLightDivideKernel

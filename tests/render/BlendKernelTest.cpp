@@ -548,21 +548,26 @@ TEST(BlendRows, SoftLightAndDivideMatchFormulaInEveryWidth)
         const std::vector<Pixel> opaque(8, probe);
         std::vector<Pixel> probed(8, probe);
         if (ImageEditorSoftLightDivideKernel::blendLeadingPixels(M::divide, probed[0].data(), opaque[0].data(), 8, 1,
-                                                                 nullptr, lanes)
+                                                                 nullptr, nullptr, lanes)
             == 0)
             continue;
         ++widths;
         for (const M mode : {M::softLight, M::divide}) {
             for (const double opacity : {1.0, 0.7, 0.5, roundedByte, 0.3, faint}) {
-                for (const bool withTable : {false, true}) {
+                const ImageEditorOpacityWeights weights = ImageEditorOpacityWeights::of(opacity);
+                // The table comes with the weights, as in the rows; the
+                // weights alone send the float forms' unsure lanes to the
+                // doubles.
+                for (const auto& [withTable, withWeights] : {std::pair{false, false}, {false, true}, {true, true}}) {
                     const ImageEditorBlendRows rows(mode, opacity, withTable ? qint64(1) << 20 : 1);
                     const uint8_t* table = withTable ? rows.opaqueTable() : nullptr;
                     ASSERT_EQ(table != nullptr, withTable);
+                    const ImageEditorOpacityWeights* given = withWeights && weights.rounded ? &weights : nullptr;
                     const auto kernel = [&](uint8_t* b, const uint8_t* s, int n, int x) {
                         for (int start = 0; start < n; start += 1021) {
                             const int length = std::min(1021, n - start);
                             const int done = ImageEditorSoftLightDivideKernel::blendLeadingPixels(
-                                mode, b + 4 * start, s + 4 * start, length, opacity, table, lanes);
+                                mode, b + 4 * start, s + 4 * start, length, opacity, table, given, lanes);
                             rows.blendRow(b + 4 * (start + done), s + 4 * (start + done), length - done,
                                           x + start + done, 0);
                         }
@@ -571,11 +576,12 @@ TEST(BlendRows, SoftLightAndDivideMatchFormulaInEveryWidth)
                         return reference::composite(mode, b, s, opacity, i, 0);
                     };
                     expectRowMatches(backdrop, source, kernel, expected,
-                                     QStringLiteral("%1 at %2 in width %3%4")
+                                     QStringLiteral("%1 at %2 in width %3%4%5")
                                          .arg(toString(mode))
                                          .arg(opacity)
                                          .arg(int(lanes))
                                          .arg(withTable ? " (table)" : "")
+                                         .arg(given ? " (weights)" : "")
                                          .toStdString());
                 }
             }
