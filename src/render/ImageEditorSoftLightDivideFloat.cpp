@@ -35,12 +35,12 @@ using M = ImageEditorBlendMode;
 // below 256 and an exact difference (√(255x) lies in [x, 2x] from 64). w,
 // 2s' × the step less a, each of those within half an ulp, is within
 // 1.8e-7 of its value (at most 1 in size), so w G and the fused sum lie
-// within 2.8e-5 of the value.
+// within 2.8e-5 of the value (3e-5 unfused).
 //
 // Divide: B = min(x As / s', 255), 255 where s' = 0. Q + ½ = (2x As + s') /
 // 2s' is one correctly rounded quotient of whole numbers, so Q is within
 // 1.6e-5 and Q − x within 2.3e-5; a within 1.2e-7, so the value within
-// 6.2e-5. Over an opaque pair at full opacity the value is
+// 6.2e-5 (7e-5 unfused). Over an opaque pair at full opacity the value is
 // Q itself, a whole number over at most 255 or a half exactly, rounded
 // up: the floor of Q + ½ held to 255, which the quotient gives, its error
 // below the 1 / 510 a quotient short of a whole number lies from it. Below
@@ -101,6 +101,102 @@ private:
     uint8_t* places_[size] = {};
 };
 
+// Four pixels with SSE4.1: no fused multiply-add, each product rounded,
+// and the opaque table read by scalar loads (no gathers) cheaper than the
+// floats.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("sse4.1"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("sse4.1")
+#endif
+namespace sse41 {
+
+using F = __m128;
+using I = __m128i;
+using Mask = __m128i;
+constexpr int lanes = 4;
+constexpr bool fused = false;
+constexpr bool tableFirst = true;
+
+[[gnu::always_inline]] inline I loadPixels(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const I*>(p)); }
+[[gnu::always_inline]] inline void storePixels(uint8_t* p, I pixels)
+{
+    _mm_storeu_si128(reinterpret_cast<I*>(p), pixels);
+}
+[[gnu::always_inline]] inline bool allOpaque(I pixels)
+{
+    const I alphaBits = _mm_set1_epi32(int(0xFF000000u));
+    return _mm_testc_si128(pixels, alphaBits);
+}
+[[gnu::always_inline]] inline I alphaOf(I pixels) { return _mm_srli_epi32(pixels, 24); }
+[[gnu::always_inline]] inline bool noneShown(I alpha) { return _mm_testz_si128(alpha, alpha); }
+[[gnu::always_inline]] inline I packPixels(I red, I green, I blue)
+{
+    return _mm_or_si128(_mm_or_si128(red, _mm_slli_epi32(green, 8)),
+                        _mm_or_si128(_mm_slli_epi32(blue, 16), _mm_set1_epi32(int(0xFF000000u))));
+}
+// The shuffle that puts channel `index` of each pixel in its 32-bit lane.
+[[gnu::always_inline]] inline I byteMask(int index)
+{
+    const char z = char(0x80);
+    const auto c = char(index);
+    return _mm_setr_epi8(c, z, z, z, char(4 + c), z, z, z, char(8 + c), z, z, z, char(12 + c), z, z, z);
+}
+// The shuffle that puts each pixel's alpha in all four of its bytes.
+[[gnu::always_inline]] inline I alphaMask()
+{
+    return _mm_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
+}
+[[gnu::always_inline]] inline I byteOf(I pixels, int index) { return _mm_shuffle_epi8(pixels, byteMask(index)); }
+// The channels of each pixel held to its alpha, as the straight colour is.
+[[gnu::always_inline]] inline I clampToAlpha(I pixels)
+{
+    return _mm_min_epu8(pixels, _mm_shuffle_epi8(pixels, alphaMask()));
+}
+[[gnu::always_inline]] inline Mask greaterFloats(F a, F b) { return _mm_castps_si128(_mm_cmpgt_ps(a, b)); }
+[[gnu::always_inline]] inline F mulSub(F a, F b, F c) { return _mm_sub_ps(_mm_mul_ps(a, b), c); }
+[[gnu::always_inline]] inline F roundedFloats(F value)
+{
+    return _mm_round_ps(value, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+}
+[[gnu::always_inline]] inline F absolute(F value) { return _mm_andnot_ps(_mm_set1_ps(-0.0F), value); }
+[[gnu::always_inline]] inline F maxFloats(F a, F b) { return _mm_max_ps(a, b); }
+[[gnu::always_inline]] inline F splat(float value) { return _mm_set1_ps(value); }
+[[gnu::always_inline]] inline I splatInts(int value) { return _mm_set1_epi32(value); }
+[[gnu::always_inline]] inline F toFloats(I value) { return _mm_cvtepi32_ps(value); }
+[[gnu::always_inline]] inline I truncate(F value) { return _mm_cvttps_epi32(value); }
+[[gnu::always_inline]] inline I nearestInts(F value) { return _mm_cvtps_epi32(value); }
+[[gnu::always_inline]] inline I addInts(I a, I b) { return _mm_add_epi32(a, b); }
+[[gnu::always_inline]] inline F add(F a, F b) { return _mm_add_ps(a, b); }
+[[gnu::always_inline]] inline F sub(F a, F b) { return _mm_sub_ps(a, b); }
+[[gnu::always_inline]] inline F mul(F a, F b) { return _mm_mul_ps(a, b); }
+[[gnu::always_inline]] inline F div(F a, F b) { return _mm_div_ps(a, b); }
+[[gnu::always_inline]] inline F mulAdd(F a, F b, F c) { return _mm_add_ps(_mm_mul_ps(a, b), c); }
+[[gnu::always_inline]] inline F squareRoot(F value) { return _mm_sqrt_ps(value); }
+// b where either is not a number.
+[[gnu::always_inline]] inline F minFloats(F a, F b) { return _mm_min_ps(a, b); }
+[[gnu::always_inline]] inline Mask equal(I a, I b) { return _mm_cmpeq_epi32(a, b); }
+[[gnu::always_inline]] inline Mask both(Mask a, Mask b) { return _mm_and_si128(a, b); }
+[[gnu::always_inline]] inline F select(Mask mask, F whenTrue, F whenFalse)
+{
+    return _mm_blendv_ps(whenFalse, whenTrue, _mm_castsi128_ps(mask));
+}
+[[gnu::always_inline]] inline I selectInts(Mask mask, I whenTrue, I whenFalse)
+{
+    return _mm_blendv_epi8(whenFalse, whenTrue, mask);
+}
+[[gnu::always_inline]] inline unsigned bitsOf(Mask mask) { return unsigned(_mm_movemask_ps(_mm_castsi128_ps(mask))); }
+
+#include "render/ImageEditorSoftLightDivideFloatLanes.inc"
+
+} // namespace sse41
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+
 // Eight pixels with AVX2 and FMA.
 #if defined(__clang__)
 #pragma clang attribute push(__attribute__((target("avx2,fma"))), apply_to = function)
@@ -114,6 +210,8 @@ using F = __m256;
 using I = __m256i;
 using Mask = __m256i;
 constexpr int lanes = 8;
+constexpr bool fused = true;
+constexpr bool tableFirst = false;
 
 [[gnu::always_inline]] inline I loadPixels(const uint8_t* p)
 {
@@ -222,6 +320,8 @@ using F = __m512;
 using I = __m512i;
 using Mask = __mmask16;
 constexpr int lanes = 16;
+constexpr bool fused = true;
+constexpr bool tableFirst = false;
 
 [[gnu::always_inline]] inline I loadPixels(const uint8_t* p) { return _mm512_loadu_si512(p); }
 [[gnu::always_inline]] inline void storePixels(uint8_t* p, I pixels) { _mm512_storeu_si512(p, pixels); }
@@ -297,6 +397,17 @@ int blendSixteens(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8_t* s
 {
 #if defined(NILT_HAVE_SOFT_DIVIDE_FLOATS)
     return avx512::blendRuns(mode, backdrop, source, count, opacity, table, weights, doubles);
+#else
+    (void)mode, (void)backdrop, (void)source, (void)count, (void)opacity, (void)table, (void)weights, (void)doubles;
+    return 0;
+#endif
+}
+
+int blendFours(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8_t* source, int count, double opacity,
+               const uint8_t* table, const ImageEditorOpacityFloatForms* weights, Doubles doubles)
+{
+#if defined(NILT_HAVE_SOFT_DIVIDE_FLOATS)
+    return sse41::blendRuns(mode, backdrop, source, count, opacity, table, weights, doubles);
 #else
     (void)mode, (void)backdrop, (void)source, (void)count, (void)opacity, (void)table, (void)weights, (void)doubles;
     return 0;

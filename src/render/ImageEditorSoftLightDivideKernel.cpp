@@ -162,9 +162,11 @@ using Mask = Four;
     return _mm_packus_epi16(_mm_packus_epi32(first, second), _mm_packus_epi32(third, fourth));
 }
 
-// No float forms: in four lanes without FMA a 4096² layer in soft light took
-// 41 ms, against 38 through the table's loads and the doubles.
-constexpr int floatPixels = 0;
+// Over opaque backdrops, four pixels in floats where not all are opaque
+// pairs (those take the table's loads, cheaper in four lanes without FMA).
+constexpr int floatPixels = 4;
+constexpr bool floatsFused = false;
+constexpr auto floatRuns = &ImageEditorSoftLightDivideFloat::blendFours;
 
 #include "render/ImageEditorSoftLightDivideGroups.inc"
 
@@ -276,6 +278,7 @@ constexpr int widePixels = 8;
 }
 
 constexpr int floatPixels = 8;
+constexpr bool floatsFused = true;
 constexpr auto floatRuns = &ImageEditorSoftLightDivideFloat::blendEights;
 
 #include "render/ImageEditorSoftLightDivideGroups.inc"
@@ -392,6 +395,7 @@ constexpr int widePixels = 8;
 }
 
 constexpr int floatPixels = 16;
+constexpr bool floatsFused = true;
 constexpr auto floatRuns = &ImageEditorSoftLightDivideFloat::blendSixteens;
 
 #include "render/ImageEditorSoftLightDivideGroups.inc"
