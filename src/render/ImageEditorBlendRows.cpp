@@ -531,7 +531,9 @@ void modeRow(const ImageEditorBlendRows& rows, uint8_t* b, const uint8_t* s, int
         count -= done;
     }
     if constexpr (Mode == M::softLight || Mode == M::divide) {
-        const int done = ImageEditorSoftLightDivideKernel::blendLeadingPixels(Mode, b, s, count, opacity, table);
+        const ImageEditorOpacityWeights* weights = rows.modeWeights();
+        const int done = ImageEditorSoftLightDivideKernel::blendLeadingPixels(
+            Mode, b, s, count, opacity, table, weights && weights->rounded ? weights : nullptr);
         b += 4 * done;
         s += 4 * done;
         count -= done;
@@ -749,8 +751,9 @@ ImageEditorBlendRows::ImageEditorBlendRows(ImageEditorBlendMode mode, double opa
                                                        [&] { return makeOpaqueTable<Mode>(opacity); });
         }
 #if defined(NILT_BLEND_ROWS_AVX2)
-        // Colour dodge, colour burn and vivid light take the weights only.
-        if constexpr (hasWideProduct(Mode) || ImageEditorDodgeBurnKernel::takes(Mode)) {
+        // Colour dodge, colour burn, vivid light and divide take the weights
+        // only.
+        if constexpr (hasWideProduct(Mode) || ImageEditorDodgeBurnKernel::takes(Mode) || Mode == M::divide) {
             if constexpr (hasWideProduct(Mode))
                 m_halvesInDoubles = opacity < 1 && processorHasAvx2() && halvesDecidedInDoubles(opacity);
             // The weights are normal's, kept with them.

@@ -3,6 +3,7 @@
 #include "pixels/PixelMath.h"
 #include "platform/DoubleLanes.h"
 #include "platform/ProcessorFeatures.h"
+#include "render/ImageEditorSoftLightDivideFloat.h"
 
 #include <cstring>
 
@@ -161,6 +162,12 @@ using Mask = Four;
     return _mm_packus_epi16(_mm_packus_epi32(first, second), _mm_packus_epi32(third, fourth));
 }
 
+// Over opaque backdrops, four pixels in floats where not all are opaque
+// pairs (those take the table's loads, cheaper in four lanes without FMA).
+constexpr int floatPixels = 4;
+constexpr bool floatsFused = false;
+constexpr auto floatRuns = &ImageEditorSoftLightDivideFloat::blendFours;
+
 #include "render/ImageEditorSoftLightDivideGroups.inc"
 
 } // namespace sse41
@@ -269,6 +276,10 @@ constexpr int widePixels = 8;
     const __m256i words = _mm256_permute4x64_epi64(_mm256_packus_epi32(low, high), 0xD8);
     return _mm_packus_epi16(_mm256_castsi256_si128(words), _mm256_extracti128_si256(words, 1));
 }
+
+constexpr int floatPixels = 8;
+constexpr bool floatsFused = true;
+constexpr auto floatRuns = &ImageEditorSoftLightDivideFloat::blendEights;
 
 #include "render/ImageEditorSoftLightDivideGroups.inc"
 
@@ -383,6 +394,10 @@ constexpr int widePixels = 8;
                             quotientBytes(_mm256_castsi256_si128(dst), _mm256_castsi256_si128(src)));
 }
 
+constexpr int floatPixels = 16;
+constexpr bool floatsFused = true;
+constexpr auto floatRuns = &ImageEditorSoftLightDivideFloat::blendSixteens;
+
 #include "render/ImageEditorSoftLightDivideGroups.inc"
 
 } // namespace avx512
@@ -394,7 +409,8 @@ constexpr int widePixels = 8;
 
 bool hasAvx512()
 {
-    static const bool available = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
+    static const bool available =
+        __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512bw");
     return available;
 }
 
@@ -408,16 +424,16 @@ bool hasAvx2()
 #endif
 
 int blendLeadingPixels(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8_t* source, int count, double opacity,
-                       const uint8_t* opaqueTable, Lanes lanes)
+                       const uint8_t* opaqueTable, const ImageEditorOpacityFloatForms* weights, Lanes lanes)
 {
 #if defined(NILT_HAVE_SOFT_DIVIDE_LANES)
     const bool any = lanes == Lanes::best;
     if ((any || lanes == Lanes::eight) && hasAvx512())
-        return avx512::blendLeadingGroups(mode, backdrop, source, count, opacity, opaqueTable);
+        return avx512::blendLeadingGroups(mode, backdrop, source, count, opacity, opaqueTable, weights);
     if ((any || lanes == Lanes::four) && hasAvx2())
-        return avx2::blendLeadingGroups(mode, backdrop, source, count, opacity, opaqueTable);
+        return avx2::blendLeadingGroups(mode, backdrop, source, count, opacity, opaqueTable, weights);
     if ((any || lanes == Lanes::sse41) && processorHasSse41())
-        return sse41::blendLeadingGroups(mode, backdrop, source, count, opacity, opaqueTable);
+        return sse41::blendLeadingGroups(mode, backdrop, source, count, opacity, opaqueTable, weights);
     return 0;
 #else
     (void)mode;
@@ -426,6 +442,7 @@ int blendLeadingPixels(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8
     (void)count;
     (void)opacity;
     (void)opaqueTable;
+    (void)weights;
     (void)lanes;
     return 0;
 #endif

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/styles/ImageEditorBlendMode.h"
+#include "render/ImageEditorOpacityFloatForms.h"
 
 #include <cstdint>
 
@@ -22,12 +23,18 @@ enum class Lanes {
 // quotients that round as the formula does, and elsewhere, where
 // `opaqueTable` is given (the rows' table of the formula's bytes for opaque
 // pairs at this opacity, see ImageEditorBlendRows::opaqueTable), their bytes
-// are read from it instead.
+// are read from it instead. Pixels over opaque backdrops (soft light at any
+// opacity, divide at full opacity or, with FMA, below it with the opacity's
+// rounded `weights`, ImageEditorBlendRows::modeWeights) go through the float
+// forms of ImageEditorSoftLightDivideFloat, whose unsure lanes come back to
+// the table or the doubles; with SSE4.1 alone groups of opaque pairs keep
+// the table.
 // Composites the leading whole groups of source pixels over the backdrop in
 // place and returns how many pixels it did: 0 for other modes or where the
 // processor lacks the lanes, the rest being the caller's. `opacity` is
 // already clamped to (0, 1].
 int blendLeadingPixels(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8_t* source, int count, double opacity,
-                       const uint8_t* opaqueTable, Lanes lanes = Lanes::best);
+                       const uint8_t* opaqueTable, const ImageEditorOpacityFloatForms* weights = nullptr,
+                       Lanes lanes = Lanes::best);
 
 } // namespace nilt::ImageEditorSoftLightDivideKernel

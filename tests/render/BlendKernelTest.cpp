@@ -497,10 +497,12 @@ TEST(BlendRows, HardMixMatchesFormulaOnAndBesideItsLine)
 }
 
 // Soft light and divide in each width of their kernel the processor has, over
-// every opaque pair and over semi-transparent pixels with bytes above their
-// alpha, at opacities with and without halves, reading opaque groups from the
-// table and working them out in doubles: rows of an odd length, so groups
-// start anywhere and each leaves its last pixels to the per-pixel loop.
+// every opaque pair, over semi-transparent pixels with bytes above their
+// alpha and under every source byte of some alphas over opaque backdrops, at
+// opacities with and without halves, reading opaque groups (and the lanes the
+// floats leave) from the table and working them out in doubles: rows of an
+// odd length, so groups start anywhere and each leaves its last pixels to the
+// per-pixel loop.
 TEST(BlendRows, SoftLightAndDivideMatchFormulaInEveryWidth)
 {
     using Lanes = ImageEditorSoftLightDivideKernel::Lanes;
@@ -528,27 +530,44 @@ TEST(BlendRows, SoftLightAndDivideMatchFormulaInEveryWidth)
             }
         }
     }
+    // Every source byte of an alpha (and a little above it) over every opaque
+    // backdrop byte, where the float forms weigh the source by its alpha.
+    for (const int as : someAlphas) {
+        if (as == 255)
+            continue;
+        for (int s = 0; s <= as + 2; ++s) {
+            for (int b = 0; b < 256; ++b) {
+                backdrop.push_back({uint8_t(b), uint8_t(255 - b), uint8_t(b * 7), 255});
+                source.push_back({uint8_t(s), uint8_t(as - std::min(s, as)), uint8_t(s / 2), uint8_t(as)});
+            }
+        }
+    }
     int widths = 0;
     for (const Lanes lanes : {Lanes::sse41, Lanes::four, Lanes::eight}) {
         Pixel probe{0, 0, 0, 255};
         const std::vector<Pixel> opaque(8, probe);
         std::vector<Pixel> probed(8, probe);
         if (ImageEditorSoftLightDivideKernel::blendLeadingPixels(M::divide, probed[0].data(), opaque[0].data(), 8, 1,
-                                                                 nullptr, lanes)
+                                                                 nullptr, nullptr, lanes)
             == 0)
             continue;
         ++widths;
         for (const M mode : {M::softLight, M::divide}) {
             for (const double opacity : {1.0, 0.7, 0.5, roundedByte, 0.3, faint}) {
-                for (const bool withTable : {false, true}) {
+                const ImageEditorOpacityWeights weights = ImageEditorOpacityWeights::of(opacity);
+                // The table comes with the weights, as in the rows; the
+                // weights alone send the float forms' unsure lanes to the
+                // doubles.
+                for (const auto& [withTable, withWeights] : {std::pair{false, false}, {false, true}, {true, true}}) {
                     const ImageEditorBlendRows rows(mode, opacity, withTable ? qint64(1) << 20 : 1);
                     const uint8_t* table = withTable ? rows.opaqueTable() : nullptr;
                     ASSERT_EQ(table != nullptr, withTable);
+                    const ImageEditorOpacityWeights* given = withWeights && weights.rounded ? &weights : nullptr;
                     const auto kernel = [&](uint8_t* b, const uint8_t* s, int n, int x) {
                         for (int start = 0; start < n; start += 1021) {
                             const int length = std::min(1021, n - start);
                             const int done = ImageEditorSoftLightDivideKernel::blendLeadingPixels(
-                                mode, b + 4 * start, s + 4 * start, length, opacity, table, lanes);
+                                mode, b + 4 * start, s + 4 * start, length, opacity, table, given, lanes);
                             rows.blendRow(b + 4 * (start + done), s + 4 * (start + done), length - done,
                                           x + start + done, 0);
                         }
@@ -557,11 +576,12 @@ TEST(BlendRows, SoftLightAndDivideMatchFormulaInEveryWidth)
                         return reference::composite(mode, b, s, opacity, i, 0);
                     };
                     expectRowMatches(backdrop, source, kernel, expected,
-                                     QStringLiteral("%1 at %2 in width %3%4")
+                                     QStringLiteral("%1 at %2 in width %3%4%5")
                                          .arg(toString(mode))
                                          .arg(opacity)
                                          .arg(int(lanes))
                                          .arg(withTable ? " (table)" : "")
+                                         .arg(given ? " (weights)" : "")
                                          .toStdString());
                 }
             }

@@ -1,0 +1,432 @@
+#include "render/ImageEditorSoftLightDivideFloat.h"
+
+#include <cstring>
+
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#define NILT_HAVE_SOFT_DIVIDE_FLOATS 1
+#if !defined(__clang__)
+// GCC 12 takes the undefined start value inside several AVX-512 intrinsics
+// (max, min, conversions) for a read of an uninitialised variable.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+#endif
+
+namespace nilt::ImageEditorSoftLightDivideFloat {
+
+#if defined(NILT_HAVE_SOFT_DIVIDE_FLOATS)
+namespace {
+
+using M = ImageEditorBlendMode;
+
+// Over an opaque backdrop the formula's value × 255 is, with x the
+// backdrop's byte, s' = min(s, As) and a = opacity × As / 255,
+// x + a (B − x), B 255 × the blend. Its doubles land within 1e-12 of that
+// value and its half rule puts a value at a half up.
+//
+// Soft light: a (B − x) is w G, w = a (2s' / As − 1) = opacity (2s' − As) /
+// 255 (As cancels), and G = x (255 − x) / 255 where 2s' ≤ As, else
+// 255 d − x: x (16x² − 3060x + 195075) / 65025 for x ≤ 63, √(255x) − x
+// from 64. Both sides meet at 2s' = As (w = 0), and d's two forms at x =
+// 63.75, so either side of a boundary gives the same value. The
+// numerators are whole numbers below 2²⁴, exact in floats; G (at most 64)
+// is within 7.7e-6: two roundings of the quotient, or the root's half ulp
+// below 256 and an exact difference (√(255x) lies in [x, 2x] from 64). w,
+// 2s' × the step less a, each of those within half an ulp, is within
+// 1.8e-7 of its value (at most 1 in size), so w G and the fused sum lie
+// within 2.8e-5 of the value (3e-5 unfused).
+//
+// Divide: B = min(x As / s', 255), 255 where s' = 0. Q + ½ = (2x As + s') /
+// 2s' is one correctly rounded quotient of whole numbers, so Q is within
+// 1.6e-5 and Q − x within 2.3e-5; a within 1.2e-7, so the value within
+// 6.2e-5 (7e-5 unfused). Over an opaque pair at full opacity the value is
+// Q itself, a whole number over at most 255 or a half exactly, rounded
+// up: the floor of Q + ½ held to 255, which the quotient gives, its error
+// below the 1 / 510 a quotient short of a whole number lies from it. Below
+// full opacity a whole B is common (at 70 % one lane in ten over an opaque
+// pair is a half, x + 0.7 (255 − x) at B = 255) and takes normal's
+// weights.
+//
+// A lane is sure where its value lies within ½ − margin of the nearest
+// whole number (the difference is exact): the formula's value then lies
+// farther than 8e-5 from a half and rounds to the same byte. The rest take
+// the formula's bytes.
+constexpr float margin = 1.5e-4F;
+
+// The lanes the floats leave, gathered from any groups until they fill the
+// doubles' lanes and then put back: the doubles give each pixel the
+// formula's bytes whatever its neighbours.
+class Leftovers {
+public:
+    Leftovers(Doubles doubles, double opacity, const uint8_t* table)
+        : doubles_(doubles),
+          opacity_(opacity),
+          table_(table)
+    {}
+
+    // The lanes of the group at `backdrop` set in `lanes`.
+    void add(uint8_t* backdrop, const uint8_t* source, unsigned lanes)
+    {
+        for (; lanes != 0; lanes &= lanes - 1) {
+            const int lane = __builtin_ctz(lanes);
+            std::memcpy(backdrops_ + 4 * count_, backdrop + 4 * lane, 4);
+            std::memcpy(sources_ + 4 * count_, source + 4 * lane, 4);
+            places_[count_] = backdrop + 4 * lane;
+            if (++count_ == size)
+                flush();
+        }
+    }
+
+    void flush()
+    {
+        if (count_ == 0)
+            return;
+        // Transparent sources fill the rest: the doubles leave their backdrop.
+        std::memset(sources_ + 4 * count_, 0, size_t(4 * (size - count_)));
+        doubles_(backdrops_, sources_, size, opacity_, table_);
+        for (int i = 0; i < count_; ++i)
+            std::memcpy(places_[i], backdrops_ + 4 * i, 4);
+        count_ = 0;
+    }
+
+private:
+    static constexpr int size = 16;
+    Doubles doubles_;
+    double opacity_;
+    const uint8_t* table_;
+    int count_ = 0;
+    alignas(64) uint8_t backdrops_[4 * size] = {};
+    alignas(64) uint8_t sources_[4 * size] = {};
+    uint8_t* places_[size] = {};
+};
+
+// Four pixels with SSE4.1: no fused multiply-add, each product rounded,
+// and the opaque table read by scalar loads (no gathers) cheaper than the
+// floats.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("sse4.1"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("sse4.1")
+#endif
+namespace sse41 {
+
+using F = __m128;
+using I = __m128i;
+using Mask = __m128i;
+constexpr int lanes = 4;
+constexpr bool fused = false;
+constexpr bool tableFirst = true;
+
+[[gnu::always_inline]] inline I loadPixels(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const I*>(p)); }
+[[gnu::always_inline]] inline void storePixels(uint8_t* p, I pixels)
+{
+    _mm_storeu_si128(reinterpret_cast<I*>(p), pixels);
+}
+[[gnu::always_inline]] inline bool allOpaque(I pixels)
+{
+    const I alphaBits = _mm_set1_epi32(int(0xFF000000u));
+    return _mm_testc_si128(pixels, alphaBits);
+}
+[[gnu::always_inline]] inline I alphaOf(I pixels) { return _mm_srli_epi32(pixels, 24); }
+[[gnu::always_inline]] inline bool noneShown(I alpha) { return _mm_testz_si128(alpha, alpha); }
+[[gnu::always_inline]] inline I packPixels(I red, I green, I blue)
+{
+    return _mm_or_si128(_mm_or_si128(red, _mm_slli_epi32(green, 8)),
+                        _mm_or_si128(_mm_slli_epi32(blue, 16), _mm_set1_epi32(int(0xFF000000u))));
+}
+// The shuffle that puts channel `index` of each pixel in its 32-bit lane.
+[[gnu::always_inline]] inline I byteMask(int index)
+{
+    const char z = char(0x80);
+    const auto c = char(index);
+    return _mm_setr_epi8(c, z, z, z, char(4 + c), z, z, z, char(8 + c), z, z, z, char(12 + c), z, z, z);
+}
+// The shuffle that puts each pixel's alpha in all four of its bytes.
+[[gnu::always_inline]] inline I alphaMask()
+{
+    return _mm_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
+}
+[[gnu::always_inline]] inline I byteOf(I pixels, int index) { return _mm_shuffle_epi8(pixels, byteMask(index)); }
+// The channels of each pixel held to its alpha, as the straight colour is.
+[[gnu::always_inline]] inline I clampToAlpha(I pixels)
+{
+    return _mm_min_epu8(pixels, _mm_shuffle_epi8(pixels, alphaMask()));
+}
+[[gnu::always_inline]] inline Mask greaterFloats(F a, F b) { return _mm_castps_si128(_mm_cmpgt_ps(a, b)); }
+[[gnu::always_inline]] inline F mulSub(F a, F b, F c) { return _mm_sub_ps(_mm_mul_ps(a, b), c); }
+[[gnu::always_inline]] inline F roundedFloats(F value)
+{
+    return _mm_round_ps(value, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+}
+[[gnu::always_inline]] inline F absolute(F value) { return _mm_andnot_ps(_mm_set1_ps(-0.0F), value); }
+[[gnu::always_inline]] inline F maxFloats(F a, F b) { return _mm_max_ps(a, b); }
+[[gnu::always_inline]] inline F splat(float value) { return _mm_set1_ps(value); }
+[[gnu::always_inline]] inline I splatInts(int value) { return _mm_set1_epi32(value); }
+[[gnu::always_inline]] inline F toFloats(I value) { return _mm_cvtepi32_ps(value); }
+[[gnu::always_inline]] inline I truncate(F value) { return _mm_cvttps_epi32(value); }
+[[gnu::always_inline]] inline I nearestInts(F value) { return _mm_cvtps_epi32(value); }
+[[gnu::always_inline]] inline I addInts(I a, I b) { return _mm_add_epi32(a, b); }
+[[gnu::always_inline]] inline F add(F a, F b) { return _mm_add_ps(a, b); }
+[[gnu::always_inline]] inline F sub(F a, F b) { return _mm_sub_ps(a, b); }
+[[gnu::always_inline]] inline F mul(F a, F b) { return _mm_mul_ps(a, b); }
+[[gnu::always_inline]] inline F div(F a, F b) { return _mm_div_ps(a, b); }
+[[gnu::always_inline]] inline F mulAdd(F a, F b, F c) { return _mm_add_ps(_mm_mul_ps(a, b), c); }
+[[gnu::always_inline]] inline F squareRoot(F value) { return _mm_sqrt_ps(value); }
+// b where either is not a number.
+[[gnu::always_inline]] inline F minFloats(F a, F b) { return _mm_min_ps(a, b); }
+[[gnu::always_inline]] inline Mask equal(I a, I b) { return _mm_cmpeq_epi32(a, b); }
+[[gnu::always_inline]] inline Mask both(Mask a, Mask b) { return _mm_and_si128(a, b); }
+[[gnu::always_inline]] inline F select(Mask mask, F whenTrue, F whenFalse)
+{
+    return _mm_blendv_ps(whenFalse, whenTrue, _mm_castsi128_ps(mask));
+}
+[[gnu::always_inline]] inline I selectInts(Mask mask, I whenTrue, I whenFalse)
+{
+    return _mm_blendv_epi8(whenFalse, whenTrue, mask);
+}
+[[gnu::always_inline]] inline unsigned bitsOf(Mask mask) { return unsigned(_mm_movemask_ps(_mm_castsi128_ps(mask))); }
+
+#include "render/ImageEditorSoftLightDivideFloatLanes.inc"
+
+} // namespace sse41
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+
+// Eight pixels with AVX2 and FMA.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2,fma"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx2,fma")
+#endif
+namespace avx2 {
+
+using F = __m256;
+using I = __m256i;
+using Mask = __m256i;
+constexpr int lanes = 8;
+constexpr bool fused = true;
+constexpr bool tableFirst = false;
+
+[[gnu::always_inline]] inline I loadPixels(const uint8_t* p)
+{
+    return _mm256_loadu_si256(reinterpret_cast<const I*>(p));
+}
+[[gnu::always_inline]] inline void storePixels(uint8_t* p, I pixels)
+{
+    _mm256_storeu_si256(reinterpret_cast<I*>(p), pixels);
+}
+[[gnu::always_inline]] inline bool allOpaque(I pixels)
+{
+    return _mm256_testc_si256(pixels, _mm256_set1_epi32(int(0xFF000000u)));
+}
+[[gnu::always_inline]] inline I alphaOf(I pixels) { return _mm256_srli_epi32(pixels, 24); }
+[[gnu::always_inline]] inline bool noneShown(I alpha) { return _mm256_testz_si256(alpha, alpha); }
+[[gnu::always_inline]] inline I packPixels(I red, I green, I blue)
+{
+    return _mm256_or_si256(_mm256_or_si256(red, _mm256_slli_epi32(green, 8)),
+                           _mm256_or_si256(_mm256_slli_epi32(blue, 16), _mm256_set1_epi32(int(0xFF000000u))));
+}
+// The shuffle that puts channel `index` of each pixel in its 32-bit lane,
+// in each 128-bit lane.
+[[gnu::always_inline]] inline __m128i byteMask(int index)
+{
+    const char z = char(0x80);
+    const auto c = char(index);
+    return _mm_setr_epi8(c, z, z, z, char(4 + c), z, z, z, char(8 + c), z, z, z, char(12 + c), z, z, z);
+}
+// The shuffle that puts each pixel's alpha in all four of its bytes.
+[[gnu::always_inline]] inline __m128i alphaMask()
+{
+    return _mm_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
+}
+[[gnu::always_inline]] inline I byteOf(I pixels, int index)
+{
+    return _mm256_shuffle_epi8(pixels, _mm256_broadcastsi128_si256(byteMask(index)));
+}
+// The channels of each pixel held to its alpha, as the straight colour is.
+[[gnu::always_inline]] inline I clampToAlpha(I pixels)
+{
+    return _mm256_min_epu8(pixels, _mm256_shuffle_epi8(pixels, _mm256_broadcastsi128_si256(alphaMask())));
+}
+[[gnu::always_inline]] inline Mask greaterFloats(F a, F b)
+{
+    return _mm256_castps_si256(_mm256_cmp_ps(a, b, _CMP_GT_OQ));
+}
+[[gnu::always_inline]] inline F mulSub(F a, F b, F c) { return _mm256_fmsub_ps(a, b, c); }
+[[gnu::always_inline]] inline F roundedFloats(F value)
+{
+    return _mm256_round_ps(value, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+}
+[[gnu::always_inline]] inline F absolute(F value) { return _mm256_andnot_ps(_mm256_set1_ps(-0.0F), value); }
+[[gnu::always_inline]] inline F maxFloats(F a, F b) { return _mm256_max_ps(a, b); }
+[[gnu::always_inline]] inline F splat(float value) { return _mm256_set1_ps(value); }
+[[gnu::always_inline]] inline I splatInts(int value) { return _mm256_set1_epi32(value); }
+[[gnu::always_inline]] inline F toFloats(I value) { return _mm256_cvtepi32_ps(value); }
+[[gnu::always_inline]] inline I truncate(F value) { return _mm256_cvttps_epi32(value); }
+[[gnu::always_inline]] inline I nearestInts(F value) { return _mm256_cvtps_epi32(value); }
+[[gnu::always_inline]] inline I addInts(I a, I b) { return _mm256_add_epi32(a, b); }
+[[gnu::always_inline]] inline F add(F a, F b) { return _mm256_add_ps(a, b); }
+[[gnu::always_inline]] inline F sub(F a, F b) { return _mm256_sub_ps(a, b); }
+[[gnu::always_inline]] inline F mul(F a, F b) { return _mm256_mul_ps(a, b); }
+[[gnu::always_inline]] inline F div(F a, F b) { return _mm256_div_ps(a, b); }
+[[gnu::always_inline]] inline F mulAdd(F a, F b, F c) { return _mm256_fmadd_ps(a, b, c); }
+[[gnu::always_inline]] inline F squareRoot(F value) { return _mm256_sqrt_ps(value); }
+[[gnu::always_inline]] inline F minFloats(F a, F b) { return _mm256_min_ps(a, b); }
+[[gnu::always_inline]] inline Mask equal(I a, I b) { return _mm256_cmpeq_epi32(a, b); }
+[[gnu::always_inline]] inline Mask notEqual(I a, I b)
+{
+    return _mm256_xor_si256(_mm256_cmpeq_epi32(a, b), _mm256_set1_epi32(-1));
+}
+[[gnu::always_inline]] inline Mask both(Mask a, Mask b) { return _mm256_and_si256(a, b); }
+[[gnu::always_inline]] inline Mask butNot(Mask a, Mask b) { return _mm256_andnot_si256(b, a); }
+[[gnu::always_inline]] inline F select(Mask mask, F whenTrue, F whenFalse)
+{
+    return _mm256_blendv_ps(whenFalse, whenTrue, _mm256_castsi256_ps(mask));
+}
+[[gnu::always_inline]] inline I selectInts(Mask mask, I whenTrue, I whenFalse)
+{
+    return _mm256_blendv_epi8(whenFalse, whenTrue, mask);
+}
+[[gnu::always_inline]] inline unsigned bitsOf(Mask mask)
+{
+    return unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(mask)));
+}
+
+#include "render/ImageEditorSoftLightDivideFloatLanes.inc"
+
+} // namespace avx2
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+
+// Sixteen pixels with AVX-512: compares into mask registers.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx512f,avx512vl,avx512bw,avx2,fma"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx512f,avx512vl,avx512bw,avx2,fma")
+#endif
+namespace avx512 {
+
+using F = __m512;
+using I = __m512i;
+using Mask = __mmask16;
+constexpr int lanes = 16;
+constexpr bool fused = true;
+constexpr bool tableFirst = false;
+
+[[gnu::always_inline]] inline I loadPixels(const uint8_t* p) { return _mm512_loadu_si512(p); }
+[[gnu::always_inline]] inline void storePixels(uint8_t* p, I pixels) { _mm512_storeu_si512(p, pixels); }
+[[gnu::always_inline]] inline bool allOpaque(I pixels)
+{
+    const I alphaBits = _mm512_set1_epi32(int(0xFF000000u));
+    return _mm512_cmpeq_epi32_mask(_mm512_and_si512(pixels, alphaBits), alphaBits) == 0xffff;
+}
+[[gnu::always_inline]] inline I alphaOf(I pixels) { return _mm512_srli_epi32(pixels, 24); }
+[[gnu::always_inline]] inline bool noneShown(I alpha) { return _mm512_test_epi32_mask(alpha, alpha) == 0; }
+[[gnu::always_inline]] inline I packPixels(I red, I green, I blue)
+{
+    return _mm512_or_si512(_mm512_or_si512(red, _mm512_slli_epi32(green, 8)),
+                           _mm512_or_si512(_mm512_slli_epi32(blue, 16), _mm512_set1_epi32(int(0xFF000000u))));
+}
+[[gnu::always_inline]] inline I byteOf(I pixels, int index)
+{
+    return _mm512_shuffle_epi8(pixels, _mm512_broadcast_i32x4(avx2::byteMask(index)));
+}
+[[gnu::always_inline]] inline I clampToAlpha(I pixels)
+{
+    return _mm512_min_epu8(pixels, _mm512_shuffle_epi8(pixels, _mm512_broadcast_i32x4(avx2::alphaMask())));
+}
+[[gnu::always_inline]] inline Mask greaterFloats(F a, F b) { return _mm512_cmp_ps_mask(a, b, _CMP_GT_OQ); }
+[[gnu::always_inline]] inline F mulSub(F a, F b, F c) { return _mm512_fmsub_ps(a, b, c); }
+[[gnu::always_inline]] inline F roundedFloats(F value)
+{
+    return _mm512_roundscale_ps(value, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+}
+[[gnu::always_inline]] inline F absolute(F value) { return _mm512_abs_ps(value); }
+[[gnu::always_inline]] inline F maxFloats(F a, F b) { return _mm512_max_ps(a, b); }
+[[gnu::always_inline]] inline F splat(float value) { return _mm512_set1_ps(value); }
+[[gnu::always_inline]] inline I splatInts(int value) { return _mm512_set1_epi32(value); }
+[[gnu::always_inline]] inline F toFloats(I value) { return _mm512_cvtepi32_ps(value); }
+[[gnu::always_inline]] inline I truncate(F value) { return _mm512_cvttps_epi32(value); }
+[[gnu::always_inline]] inline I nearestInts(F value) { return _mm512_cvtps_epi32(value); }
+[[gnu::always_inline]] inline I addInts(I a, I b) { return _mm512_add_epi32(a, b); }
+[[gnu::always_inline]] inline F add(F a, F b) { return _mm512_add_ps(a, b); }
+[[gnu::always_inline]] inline F sub(F a, F b) { return _mm512_sub_ps(a, b); }
+[[gnu::always_inline]] inline F mul(F a, F b) { return _mm512_mul_ps(a, b); }
+[[gnu::always_inline]] inline F div(F a, F b) { return _mm512_div_ps(a, b); }
+[[gnu::always_inline]] inline F mulAdd(F a, F b, F c) { return _mm512_fmadd_ps(a, b, c); }
+[[gnu::always_inline]] inline F squareRoot(F value) { return _mm512_sqrt_ps(value); }
+[[gnu::always_inline]] inline F minFloats(F a, F b) { return _mm512_min_ps(a, b); }
+[[gnu::always_inline]] inline Mask equal(I a, I b) { return _mm512_cmpeq_epi32_mask(a, b); }
+[[gnu::always_inline]] inline Mask notEqual(I a, I b) { return _mm512_cmpneq_epi32_mask(a, b); }
+[[gnu::always_inline]] inline Mask both(Mask a, Mask b) { return Mask(a & b); }
+[[gnu::always_inline]] inline Mask butNot(Mask a, Mask b) { return Mask(a & ~b); }
+[[gnu::always_inline]] inline F select(Mask mask, F whenTrue, F whenFalse)
+{
+    return _mm512_mask_blend_ps(mask, whenFalse, whenTrue);
+}
+[[gnu::always_inline]] inline I selectInts(Mask mask, I whenTrue, I whenFalse)
+{
+    return _mm512_mask_blend_epi32(mask, whenFalse, whenTrue);
+}
+[[gnu::always_inline]] inline unsigned bitsOf(Mask mask) { return mask; }
+
+#include "render/ImageEditorSoftLightDivideFloatLanes.inc"
+
+} // namespace avx512
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+
+} // namespace
+#endif
+
+int blendSixteens(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8_t* source, int count, double opacity,
+                  const uint8_t* table, const ImageEditorOpacityFloatForms* weights, Doubles doubles)
+{
+#if defined(NILT_HAVE_SOFT_DIVIDE_FLOATS)
+    return avx512::blendRuns(mode, backdrop, source, count, opacity, table, weights, doubles);
+#else
+    (void)mode, (void)backdrop, (void)source, (void)count, (void)opacity, (void)table, (void)weights, (void)doubles;
+    return 0;
+#endif
+}
+
+int blendFours(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8_t* source, int count, double opacity,
+               const uint8_t* table, const ImageEditorOpacityFloatForms* weights, Doubles doubles)
+{
+#if defined(NILT_HAVE_SOFT_DIVIDE_FLOATS)
+    return sse41::blendRuns(mode, backdrop, source, count, opacity, table, weights, doubles);
+#else
+    (void)mode, (void)backdrop, (void)source, (void)count, (void)opacity, (void)table, (void)weights, (void)doubles;
+    return 0;
+#endif
+}
+
+int blendEights(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8_t* source, int count, double opacity,
+                const uint8_t* table, const ImageEditorOpacityFloatForms* weights, Doubles doubles)
+{
+#if defined(NILT_HAVE_SOFT_DIVIDE_FLOATS)
+    return avx2::blendRuns(mode, backdrop, source, count, opacity, table, weights, doubles);
+#else
+    (void)mode, (void)backdrop, (void)source, (void)count, (void)opacity, (void)table, (void)weights, (void)doubles;
+    return 0;
+#endif
+}
+
+} // namespace nilt::ImageEditorSoftLightDivideFloat
+
+#if !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
