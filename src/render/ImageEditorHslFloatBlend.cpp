@@ -1,6 +1,6 @@
 #include "render/ImageEditorHslFloatBlend.h"
 
-#include <cstring>
+#include "render/ImageEditorBlendLeftovers.h"
 
 #if defined(__GNUC__) && defined(__x86_64__)
 #include <immintrin.h>
@@ -20,48 +20,16 @@ namespace {
 
 using M = ImageEditorBlendMode;
 
-// The lanes the floats leave, gathered from any groups until they fill the
-// doubles' lanes and then put back: the doubles give each pixel the
-// formula's bytes whatever its neighbours, so a lane costs them a
-// sixteenth of their run where the group's doubles cost the whole group.
-class Leftovers {
-public:
-    Leftovers(Doubles doubles, double opacity) : doubles_(doubles), opacity_(opacity) {}
-
-    // The lanes of the group at `backdrop` set in `lanes`.
-    void add(uint8_t* backdrop, const uint8_t* source, unsigned lanes)
+// The lanes the floats leave go to the formula's doubles sixteen at a time.
+struct FinishInDoubles {
+    Doubles doubles;
+    double opacity;
+    void operator()(uint8_t* backdrop, const uint8_t* source, int count) const
     {
-        for (; lanes != 0; lanes &= lanes - 1) {
-            const int lane = __builtin_ctz(lanes);
-            std::memcpy(backdrops_ + 4 * count_, backdrop + 4 * lane, 4);
-            std::memcpy(sources_ + 4 * count_, source + 4 * lane, 4);
-            places_[count_] = backdrop + 4 * lane;
-            if (++count_ == size)
-                flush();
-        }
+        doubles(backdrop, source, count, opacity);
     }
-
-    void flush()
-    {
-        if (count_ == 0)
-            return;
-        // Transparent sources fill the rest: the doubles leave their backdrop.
-        std::memset(sources_ + 4 * count_, 0, size_t(4 * (size - count_)));
-        doubles_(backdrops_, sources_, size, opacity_);
-        for (int i = 0; i < count_; ++i)
-            std::memcpy(places_[i], backdrops_ + 4 * i, 4);
-        count_ = 0;
-    }
-
-private:
-    static constexpr int size = 16;
-    Doubles doubles_;
-    double opacity_;
-    int count_ = 0;
-    alignas(64) uint8_t backdrops_[4 * size] = {};
-    alignas(64) uint8_t sources_[4 * size] = {};
-    uint8_t* places_[size] = {};
 };
+using Leftovers = ImageEditorBlendLeftovers<FinishInDoubles>;
 
 // Eight pixels a group, masks as vectors.
 #if defined(__clang__)

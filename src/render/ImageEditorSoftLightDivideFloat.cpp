@@ -1,6 +1,6 @@
 #include "render/ImageEditorSoftLightDivideFloat.h"
 
-#include <cstring>
+#include "render/ImageEditorBlendLeftovers.h"
 
 #if defined(__GNUC__) && defined(__x86_64__)
 #include <immintrin.h>
@@ -54,52 +54,18 @@ using M = ImageEditorBlendMode;
 // the formula's bytes.
 constexpr float margin = 1.5e-4F;
 
-// The lanes the floats leave, gathered from any groups until they fill the
-// doubles' lanes and then put back: the doubles give each pixel the
-// formula's bytes whatever its neighbours.
-class Leftovers {
-public:
-    Leftovers(Doubles doubles, double opacity, const uint8_t* table)
-        : doubles_(doubles),
-          opacity_(opacity),
-          table_(table)
-    {}
-
-    // The lanes of the group at `backdrop` set in `lanes`.
-    void add(uint8_t* backdrop, const uint8_t* source, unsigned lanes)
+// The lanes the floats leave go to the opaque table or the formula's
+// doubles sixteen at a time.
+struct FinishInDoubles {
+    Doubles doubles;
+    double opacity;
+    const uint8_t* table;
+    void operator()(uint8_t* backdrop, const uint8_t* source, int count) const
     {
-        for (; lanes != 0; lanes &= lanes - 1) {
-            const int lane = __builtin_ctz(lanes);
-            std::memcpy(backdrops_ + 4 * count_, backdrop + 4 * lane, 4);
-            std::memcpy(sources_ + 4 * count_, source + 4 * lane, 4);
-            places_[count_] = backdrop + 4 * lane;
-            if (++count_ == size)
-                flush();
-        }
+        doubles(backdrop, source, count, opacity, table);
     }
-
-    void flush()
-    {
-        if (count_ == 0)
-            return;
-        // Transparent sources fill the rest: the doubles leave their backdrop.
-        std::memset(sources_ + 4 * count_, 0, size_t(4 * (size - count_)));
-        doubles_(backdrops_, sources_, size, opacity_, table_);
-        for (int i = 0; i < count_; ++i)
-            std::memcpy(places_[i], backdrops_ + 4 * i, 4);
-        count_ = 0;
-    }
-
-private:
-    static constexpr int size = 16;
-    Doubles doubles_;
-    double opacity_;
-    const uint8_t* table_;
-    int count_ = 0;
-    alignas(64) uint8_t backdrops_[4 * size] = {};
-    alignas(64) uint8_t sources_[4 * size] = {};
-    uint8_t* places_[size] = {};
 };
+using Leftovers = ImageEditorBlendLeftovers<FinishInDoubles>;
 
 // Four pixels with SSE4.1: no fused multiply-add, each product rounded,
 // and the opaque table read by scalar loads (no gathers) cheaper than the
