@@ -414,6 +414,9 @@ __attribute__((target("sse4.1"))) int fourAtATime(uint8_t* backdrop, const uint8
     const __m128i lowByte = _mm_set1_epi32(0xFF);
     const __m128i alphaBits = _mm_set1_epi32(int(0xFF000000u));
     const bool full = row.opacity >= 1;
+    // Held here, where the stores to the backdrop could reach the row and
+    // made the loop read the table's address again for every byte.
+    const uint8_t* const table = row.opaqueTable;
     int i = 0;
     for (; i + 4 <= count; i += 4) {
         uint8_t* b = backdrop + 4 * i;
@@ -421,13 +424,13 @@ __attribute__((target("sse4.1"))) int fourAtATime(uint8_t* backdrop, const uint8
         const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
         const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
         // As eightAtATime, the table read a byte at a time.
-        if (_mm_testc_si128(_mm_and_si128(src, dst), alphaBits) && (full || row.opaqueTable)) {
+        if (_mm_testc_si128(_mm_and_si128(src, dst), alphaBits) && (full || table)) {
             if (full) {
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(b), opaqueFour<Mode>(dst, src));
             } else {
                 for (int c = 0; c < 16; ++c) {
                     if (c % 4 != 3)
-                        b[c] = row.opaqueTable[b[c] * 256 + s[c]];
+                        b[c] = table[b[c] * 256 + s[c]];
                 }
             }
             continue;
