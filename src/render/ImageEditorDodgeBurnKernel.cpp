@@ -26,15 +26,16 @@ namespace {
 // rule puts a value at a half up. B is a whole number over a divisor of at
 // most 255: a half exactly or at least 1 / 510 from one. The floats below
 // take the quotient from one division, or with AVX-512 from the divisor's
-// estimated reciprocal and one Newton step (a relative error under 5e-7),
-// so B is within 1e-4, and adding 5e-4 to the half before truncation
-// rounds every lane as the formula does. Over other opaque backdrops
-// ImageEditorDodgeBurnLanes blends in floats and leaves the lanes near a
-// half here, to the opaque table where the source is opaque too, else to
-// the formula pixel by pixel.
-constexpr float fullHalf = 0.5f + 5e-4f;
-// Where the byte is 255 less the one rounded, which rounds its half down.
-constexpr float halfDown = 0.5f - 5e-4f;
+// estimated reciprocal and one Newton step, and scale it, to a relative
+// error under 5e-7. Scaled by 1 + 2e-6 more, B rounded to nearest (ties to
+// even) rounds as the formula does where the byte is not past its ends
+// (B under 256): a half moves up by at least 1e-6, four times the error,
+// and no other value moves past one, the scale's 5.2e-4 and the error's
+// 1.3e-4 less than 1 / 510; by 1 − 2e-6 the same with the half down.
+// Over other opaque backdrops ImageEditorDodgeBurnLanes blends in floats
+// and leaves the lanes near a half here, to the opaque table where the
+// source is opaque too, else to the formula pixel by pixel.
+constexpr float nearHalf = 2e-6f;
 
 // The colour bytes of four pixels (of each half of an AVX2 vector) in the
 // three vectors of four 32-bit lanes they fill, values 4k to 4k + 3 in
@@ -59,6 +60,10 @@ constexpr char Z = char(0x80);
     __attribute__((target(isa), always_inline)) static inline I orBits(I a, I b) { return pre##_or_##si(a, b); }       \
     __attribute__((target(isa), always_inline)) static inline I andBits(I a, I b) { return pre##_and_##si(a, b); }     \
     __attribute__((target(isa), always_inline)) static inline I xorBits(I a, I b) { return pre##_xor_##si(a, b); }     \
+    __attribute__((target(isa), always_inline)) static inline I andNotBits(I a, I b)                                   \
+    {                                                                                                                  \
+        return pre##_andnot_##si(a, b);                                                                                \
+    }                                                                                                                  \
     __attribute__((target(isa), always_inline)) static inline I equalBytes(I a, I b)                                   \
     {                                                                                                                  \
         return pre##_cmpeq_epi8(a, b);                                                                                 \
@@ -83,7 +88,7 @@ constexpr char Z = char(0x80);
     }                                                                                                                  \
     __attribute__((target(isa), always_inline)) static inline V floats(float f) { return pre##_set1_ps(f); }           \
     __attribute__((target(isa), always_inline)) static inline V toFloats(I a) { return pre##_cvtepi32_ps(a); }         \
-    __attribute__((target(isa), always_inline)) static inline I truncate(V a) { return pre##_cvttps_epi32(a); }        \
+    __attribute__((target(isa), always_inline)) static inline I round(V a) { return pre##_cvtps_epi32(a); }            \
     __attribute__((target(isa), always_inline)) static inline V reciprocal(V a) { return pre##_rcp_ps(a); }            \
     __attribute__((target(isa), always_inline)) static inline V mul(V a, V b) { return pre##_mul_ps(a, b); }           \
     __attribute__((target(isa), always_inline)) static inline V add(V a, V b) { return pre##_add_ps(a, b); }           \
@@ -99,14 +104,6 @@ constexpr char Z = char(0x80);
 // reciprocal and its Newton step took a tenth longer).
 struct EightOps {
     NILT_OPS(__m256i, __m256, "avx2,fma", _mm256, si256)
-    __attribute__((target("avx2,fma"), always_inline)) static inline __m256 mulAdd(__m256 a, __m256 b, __m256 c)
-    {
-        return _mm256_fmadd_ps(a, b, c);
-    }
-    __attribute__((target("avx2,fma"), always_inline)) static inline __m256 negMulAdd(__m256 a, __m256 b, __m256 c)
-    {
-        return _mm256_fnmadd_ps(a, b, c);
-    }
     __attribute__((target("avx2"), always_inline)) static inline __m256i aboveLowByte(__m256i a)
     {
         return _mm256_slli_epi32(a, 8);
@@ -146,14 +143,6 @@ struct EightOps {
 
 struct FourOps {
     NILT_OPS(__m128i, __m128, "sse4.1", _mm, si128)
-    __attribute__((target("sse4.1"), always_inline)) static inline __m128 mulAdd(__m128 a, __m128 b, __m128 c)
-    {
-        return _mm_add_ps(_mm_mul_ps(a, b), c);
-    }
-    __attribute__((target("sse4.1"), always_inline)) static inline __m128 negMulAdd(__m128 a, __m128 b, __m128 c)
-    {
-        return _mm_sub_ps(c, _mm_mul_ps(a, b));
-    }
     __attribute__((target("sse4.1"), always_inline)) static inline __m128 quotient(__m128 n, __m128 d)
     {
         return _mm_div_ps(n, d);
@@ -189,6 +178,7 @@ struct SixteenOps {
     NILT_SIXTEEN I orBits(I a, I b) { return _mm512_or_si512(a, b); }
     NILT_SIXTEEN I andBits(I a, I b) { return _mm512_and_si512(a, b); }
     NILT_SIXTEEN I xorBits(I a, I b) { return _mm512_xor_si512(a, b); }
+    NILT_SIXTEEN I andNotBits(I a, I b) { return _mm512_andnot_si512(a, b); }
     NILT_SIXTEEN I equalBytes(I a, I b) { return _mm512_movm_epi8(_mm512_cmpeq_epi8_mask(a, b)); }
     NILT_SIXTEEN I greaterBytes(I a, I b) { return _mm512_movm_epi8(_mm512_cmpgt_epi8_mask(a, b)); }
     NILT_SIXTEEN I maxBytes(I a, I b) { return _mm512_max_epu8(a, b); }
@@ -198,12 +188,11 @@ struct SixteenOps {
     NILT_SIXTEEN I packBytes(I a, I b) { return _mm512_packus_epi16(a, b); }
     NILT_SIXTEEN V floats(float f) { return _mm512_set1_ps(f); }
     NILT_SIXTEEN V toFloats(I a) { return _mm512_cvtepi32_ps(a); }
-    NILT_SIXTEEN I truncate(V a) { return _mm512_cvttps_epi32(a); }
+    NILT_SIXTEEN I round(V a) { return _mm512_cvtps_epi32(a); }
     NILT_SIXTEEN V minFloats(V a, V b) { return _mm512_min_ps(a, b); }
     NILT_SIXTEEN V maxFloats(V a, V b) { return _mm512_max_ps(a, b); }
+    NILT_SIXTEEN V mul(V a, V b) { return _mm512_mul_ps(a, b); }
     NILT_SIXTEEN V selectFloats(V a, V b, I m) { return _mm512_mask_blend_ps(_mm512_movepi32_mask(m), a, b); }
-    NILT_SIXTEEN V mulAdd(V a, V b, V c) { return _mm512_fmadd_ps(a, b, c); }
-    NILT_SIXTEEN V negMulAdd(V a, V b, V c) { return _mm512_fnmadd_ps(a, b, c); }
     // The reciprocal within 2⁻¹⁴ and its Newton step, q0 + g (n − d q0) from
     // q0 = n g: within 2⁻²⁸ + 3 × 2⁻²⁴ of n / d (the division's took as long
     // in vivid light, a sixth longer in dodge).
@@ -234,10 +223,11 @@ struct SixteenOps {
 #undef NILT_PIXEL_BYTES
 
 // Opaque pairs, all their colour bytes at once (the alpha bytes come out as
-// 255), at full opacity: B from bytes that need no alpha, its ends (dodge
-// by s = 255, burn by s = 0) made by a numerator of at least 1 (2 for vivid
-// light) over a divisor of 1, and rounded as the whole number over at most
-// 255 it is. Ops has the operations of one vector width, its target isa.
+// 255), at full opacity: B from bytes that need no alpha over a divisor of
+// at least 1, rounded as the whole number over at most 255 it is, and its
+// ends (dodge by s = 255, burn by s = 0) put in the bytes afterwards, whose
+// compare gives the alpha bytes too. Ops has the operations of one vector
+// width, its target isa.
 #define NILT_OPAQUE_BYTES(name, isa)                                                                                   \
     template <ImageEditorBlendMode Mode, typename Ops, typename I>                                                     \
     __attribute__((target(isa), always_inline)) inline I name(I dst, I src)                                            \
@@ -250,41 +240,49 @@ struct SixteenOps {
         I numerator;                                                                                                   \
         I divisor;                                                                                                     \
         if constexpr (Mode == M::colorDodge) {                                                                         \
-            numerator = Ops::orBits(dst, Ops::andBits(Ops::equalBytes(src, ones), one));                               \
+            numerator = dst;                                                                                           \
             divisor = Ops::maxBytes(Ops::xorBits(src, ones), one);                                                     \
         } else if constexpr (Mode == M::colorBurn) {                                                                   \
-            numerator = Ops::orBits(Ops::xorBits(dst, ones), Ops::andBits(Ops::equalBytes(src, zero), one));           \
+            numerator = Ops::xorBits(dst, ones);                                                                       \
             divisor = Ops::maxBytes(src, one);                                                                         \
         } else {                                                                                                       \
+            /* Its ends in the quotient, a numerator of 2 at least over 1: */                                          \
+            /* with AVX-512 a layer took a fifth longer with them mended in */                                         \
+            /* the bytes. */                                                                                           \
             const I ends = Ops::orBits(Ops::equalBytes(src, zero), Ops::equalBytes(src, ones));                        \
             numerator =                                                                                                \
                 Ops::orBits(Ops::select(Ops::xorBits(dst, ones), dst, src), Ops::andBits(ends, Ops::bytes(2)));        \
             divisor = Ops::maxBytes(Ops::select(src, Ops::xorBits(src, ones), src), one);                              \
         }                                                                                                              \
         const I burns = Ops::greaterBytes(src, ones); /* s below 128 */                                                \
-        const auto scale = Ops::floats(Mode == M::vividLight ? 127.5f : 255.0f);                                       \
+        /* Burn's lanes and vivid light's below s = 128 round B's half down, */                                        \
+        /* for the byte 255 less it. */                                                                                \
+        const float base = Mode == M::vividLight ? 127.5f : 255.0f;                                                    \
+        const auto up = Ops::floats(base * (1 + nearHalf));                                                            \
+        const auto down = Ops::floats(base * (1 - nearHalf));                                                          \
         I r[3];                                                                                                        \
         for (int k = 0; k < 3; ++k) {                                                                                  \
             const I lanes = Ops::lanes(k);                                                                             \
             const auto quotient = Ops::quotient(Ops::toFloats(Ops::shuffle(numerator, lanes)),                         \
                                                 Ops::toFloats(Ops::shuffle(divisor, lanes)));                          \
-            /* B and the half, rounded: the packs' saturation puts B past */                                           \
-            /* its ends (up to 65025 in dodge, down to −64769 in burn, up */                                         \
-            /* to 32513 in vivid light's B', whose burns turn 255 − B' by */                                         \
-            /* the half's other rule) at theirs. */                                                                    \
-            const auto half = Ops::floats(fullHalf);                                                                   \
+            /* The packs' saturation puts B past its ends (up to 65025 in */                                           \
+            /* dodge and burn, 32513 in vivid light) at 255. */                                                        \
             if constexpr (Mode == M::colorDodge)                                                                       \
-                r[k] = Ops::truncate(Ops::mulAdd(quotient, scale, half));                                              \
+                r[k] = Ops::round(Ops::mul(quotient, up));                                                             \
             else if constexpr (Mode == M::colorBurn)                                                                   \
-                r[k] = Ops::truncate(Ops::negMulAdd(quotient, scale, Ops::floats(255 + fullHalf)));                    \
+                r[k] = Ops::round(Ops::mul(quotient, down));                                                           \
             else                                                                                                       \
-                r[k] = Ops::truncate(                                                                                  \
-                    Ops::mulAdd(quotient, scale,                                                                       \
-                                Ops::selectFloats(half, Ops::floats(halfDown), Ops::shuffle(burns, Ops::masks(k)))));  \
+                r[k] =                                                                                                 \
+                    Ops::round(Ops::mul(quotient, Ops::selectFloats(up, down, Ops::shuffle(burns, Ops::masks(k)))));   \
         }                                                                                                              \
         const I values = Ops::packBytes(Ops::packWords(r[0], r[1]), Ops::packWords(r[2], r[2]));                       \
         const I bytes = Ops::shuffle(values, Ops::pixels());                                                           \
-        return Ops::orBits(Mode == M::vividLight ? Ops::xorBits(bytes, burns) : bytes, Ops::alphaBits());              \
+        if constexpr (Mode == M::colorDodge)                                                                           \
+            return Ops::orBits(bytes, Ops::equalBytes(src, ones));                                                     \
+        else if constexpr (Mode == M::colorBurn)                                                                       \
+            return Ops::andNotBits(Ops::equalBytes(src, zero), Ops::xorBits(bytes, ones));                             \
+        else                                                                                                           \
+            return Ops::orBits(Ops::xorBits(bytes, burns), Ops::alphaBits());                                          \
     }
 
 NILT_OPAQUE_BYTES(opaqueBytesEight, "avx2,fma")
@@ -407,13 +405,18 @@ __attribute__((target("avx2,fma"))) int eightAtATime(uint8_t* backdrop, const ui
     return i;
 }
 
-template <ImageEditorBlendMode Mode>
+// Full: at full opacity, a loop of its own, where one that told it at every
+// group read the opacity again.
+template <ImageEditorBlendMode Mode, bool Full>
 __attribute__((target("sse4.1"))) int fourAtATime(uint8_t* backdrop, const uint8_t* source, int count, const Row& row)
 {
     const __m128i zero = _mm_setzero_si128();
     const __m128i lowByte = _mm_set1_epi32(0xFF);
     const __m128i alphaBits = _mm_set1_epi32(int(0xFF000000u));
-    const bool full = row.opacity >= 1;
+    constexpr bool full = Full;
+    // Held here, where the stores to the backdrop could reach the row and
+    // made the loop read the table's address again for every byte.
+    const uint8_t* const table = row.opaqueTable;
     int i = 0;
     for (; i + 4 <= count; i += 4) {
         uint8_t* b = backdrop + 4 * i;
@@ -421,13 +424,13 @@ __attribute__((target("sse4.1"))) int fourAtATime(uint8_t* backdrop, const uint8
         const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
         const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
         // As eightAtATime, the table read a byte at a time.
-        if (_mm_testc_si128(_mm_and_si128(src, dst), alphaBits) && (full || row.opaqueTable)) {
+        if (_mm_testc_si128(_mm_and_si128(src, dst), alphaBits) && (full || table)) {
             if (full) {
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(b), opaqueFour<Mode>(dst, src));
             } else {
                 for (int c = 0; c < 16; ++c) {
                     if (c % 4 != 3)
-                        b[c] = row.opaqueTable[b[c] * 256 + s[c]];
+                        b[c] = table[b[c] * 256 + s[c]];
                 }
             }
             continue;
@@ -516,7 +519,10 @@ int blendSixteen(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8_t* so
 
 int blendFour(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8_t* source, int count, const Row& row)
 {
-    return forMode(mode, [&]<ImageEditorBlendMode Mode>() { return fourAtATime<Mode>(backdrop, source, count, row); });
+    return forMode(mode, [&]<ImageEditorBlendMode Mode>() {
+        return row.opacity >= 1 ? fourAtATime<Mode, true>(backdrop, source, count, row)
+                                : fourAtATime<Mode, false>(backdrop, source, count, row);
+    });
 }
 
 } // namespace nilt::ImageEditorDodgeBurnKernel
