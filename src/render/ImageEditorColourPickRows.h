@@ -12,6 +12,10 @@ namespace nilt::ImageEditorColourPickRows {
 // source alpha `alpha` (the opacity times the source's own).
 using FormulaPixel = void (*)(uint8_t* backdrop, const uint8_t* source, double alpha);
 
+// The vector units the pick may use: the widest the processor has, at most
+// SSE4.1 (four pixels), or none.
+enum class Lanes { best, sse41, plain };
+
 struct Row {
     // Darker colour keeps the source where its luma is below the
     // backdrop's, lighter colour where it is above.
@@ -20,6 +24,7 @@ struct Row {
     // Normal's weights at the opacity, where made, for its kernel.
     const ImageEditorOpacityWeights* weights = nullptr;
     FormulaPixel formula = nullptr;
+    Lanes lanes = Lanes::best;
 };
 
 // Darker or lighter colour over a row, in place, with the formula's bytes.

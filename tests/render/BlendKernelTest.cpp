@@ -2,6 +2,7 @@
 #include "TestImages.h"
 
 #include "render/ImageEditorBlendRows.h"
+#include "render/ImageEditorColourPickRows.h"
 #include "render/ImageEditorDodgeBurnKernel.h"
 #include "render/ImageEditorImageBlend.h"
 #include "render/ImageEditorNormalBlendKernel.h"
@@ -525,6 +526,40 @@ TEST(BlendRows, DarkerAndLighterColourMatchFormulaOnEveryPairAndOnTies)
         for (const double opacity : {1.0, 0.7}) {
             expectModeRowMatches(mode, opacity, 1, backdrop, source);
             expectModeRowMatches(mode, opacity, qint64(1) << 20, backdrop, source);
+        }
+    }
+    // The narrower picks this processor may not choose; the formula's
+    // pixels are the reference's, so only the pick is on trial.
+    static M formulaMode;
+    static double formulaOpacity;
+    const ImageEditorColourPickRows::FormulaPixel formula = [](uint8_t* b, const uint8_t* s, double) {
+        const Pixel out =
+            reference::composite(formulaMode, {b[0], b[1], b[2], b[3]}, {s[0], s[1], s[2], s[3]}, formulaOpacity);
+        std::copy(out.begin(), out.end(), b);
+    };
+    using ImageEditorColourPickRows::Lanes;
+    for (const Lanes lanes : {Lanes::sse41, Lanes::plain}) {
+        if (lanes == Lanes::sse41 && !__builtin_cpu_supports("sse4.1"))
+            continue;
+        for (const M mode : {M::darkerColor, M::lighterColor}) {
+            for (const double opacity : {1.0, 0.7}) {
+                formulaMode = mode;
+                formulaOpacity = opacity;
+                const ImageEditorOpacityWeights weights = ImageEditorOpacityWeights::of(opacity);
+                const ImageEditorColourPickRows::Row row{mode == M::darkerColor, opacity,
+                                                         opacity < 1 ? &weights : nullptr, formula, lanes};
+                expectRowMatches(
+                    backdrop, source,
+                    [&](uint8_t* b, const uint8_t* s, int n, int) {
+                        ImageEditorColourPickRows::blendRow(b, s, n, row);
+                    },
+                    [&](Pixel b, Pixel s, int) { return reference::composite(mode, b, s, opacity); },
+                    QStringLiteral("%1 at %2, %3 lanes")
+                        .arg(toString(mode))
+                        .arg(opacity)
+                        .arg(lanes == Lanes::sse41 ? "SSE4.1" : "no")
+                        .toStdString());
+            }
         }
     }
 }
