@@ -2,6 +2,7 @@
 
 #include "pixels/PixelMath.h"
 #include "render/ImageEditorBlendModeMath.h"
+#include "render/ImageEditorColourPickRows.h"
 #include "render/ImageEditorDissolvePattern.h"
 #include "render/ImageEditorDodgeBurnKernel.h"
 #include "render/ImageEditorHslBlendKernel.h"
@@ -628,6 +629,13 @@ void normalRowOntoValid(const ImageEditorBlendRows& rows, uint8_t* b, const uint
 }
 
 template <ImageEditorBlendMode Mode>
+void colourPickRow(const ImageEditorBlendRows& rows, uint8_t* b, const uint8_t* s, int count, int, int)
+{
+    ImageEditorColourPickRows::blendRow(
+        b, s, count, {Mode == M::darkerColor, rows.opacity(), rows.opacityWeights(), compositePixel<Mode>});
+}
+
+template <ImageEditorBlendMode Mode>
 std::shared_ptr<const uint8_t[]> makeOpaqueTable(double opacity)
 {
     std::shared_ptr<uint8_t[]> table(new uint8_t[65536 + 3]());
@@ -723,17 +731,22 @@ int blendModeFourAtATime(ImageEditorBlendMode mode, uint8_t* backdrop, const uin
 ImageEditorBlendRows::ImageEditorBlendRows(ImageEditorBlendMode mode, double opacity, qint64 pixelCount)
     : m_opacity(opacity)
 {
-    if (mode == M::normal) {
-        m_normal = true;
-        m_row = normalRow;
-        m_validRow = normalRowOntoValid;
+    // Darker and lighter colour blend the sources they keep as normal does,
+    // with normal's weights (kept with normal's), called by their rows.
+    const bool colourPick = mode == M::darkerColor || mode == M::lighterColor;
+    if (mode == M::normal || colourPick) {
+        m_normal = !colourPick;
+        m_row = mode == M::normal        ? normalRow
+                : mode == M::darkerColor ? colourPickRow<M::darkerColor>
+                                         : colourPickRow<M::lighterColor>;
+        m_validRow = mode == M::normal ? normalRowOntoValid : m_row;
         if (opacity < 1)
             m_weights =
-                keptOpaqueTable<ImageEditorOpacityWeights>(mode, opacity, pixelCount, weightsMinimumPixels, [&] {
+                keptOpaqueTable<ImageEditorOpacityWeights>(M::normal, opacity, pixelCount, weightsMinimumPixels, [&] {
                     return std::make_shared<const ImageEditorOpacityWeights>(ImageEditorOpacityWeights::of(opacity));
                 });
 #if defined(__GNUC__) && defined(__x86_64__)
-        if (m_weights && m_weights->exact && m_weights->opacity == opacity && runsWeightedRows()) {
+        if (!colourPick && m_weights && m_weights->exact && m_weights->opacity == opacity && runsWeightedRows()) {
             m_weightedRow = weightedRowFor(*m_weights, false);
             m_weightedValidRow = weightedRowFor(*m_weights, true);
         }

@@ -62,7 +62,8 @@ public:
     // For the separable modes' eight-pixel kernels: whether their doubles may
     // decide the lanes their floats leave at a half, at this opacity.
     bool halvesInDoubles() const { return m_halvesInDoubles; }
-    // For normal below full opacity on a large call: the kernel's weights.
+    // For normal, darker colour and lighter colour below full opacity on a
+    // large call: normal's kernel's weights.
     const ImageEditorOpacityWeights* opacityWeights() const { return m_weights.get(); }
     // For the separable modes' kernels below full opacity on a large call:
     // on a processor with AVX2 and FMA, the weights whose two multiply-adds

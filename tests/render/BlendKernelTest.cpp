@@ -2,6 +2,7 @@
 #include "TestImages.h"
 
 #include "render/ImageEditorBlendRows.h"
+#include "render/ImageEditorColourPickRows.h"
 #include "render/ImageEditorDodgeBurnKernel.h"
 #include "render/ImageEditorImageBlend.h"
 #include "render/ImageEditorNormalBlendKernel.h"
@@ -467,6 +468,102 @@ TEST(BlendRows, EveryModeMatchesFormulaOnEveryOpaquePair)
 // the formula's doubles fall either way, and beside it they must not be
 // mistaken for it: every pixel pair on it (both alphas above 0) and a byte
 // to either side, through the eight-pixel kernel and the four-pixel one.
+// Darker and lighter colour pick over an opaque backdrop in whole numbers:
+// every pair of bytes, and the ties of luma, where only the doubles decide,
+// between different colours (opaque and semi-transparent sources) and
+// between a source and the very backdrop under it; beside them the pixels
+// whose backdrop is not opaque, in one row so each group meets the others.
+TEST(BlendRows, DarkerAndLighterColourMatchFormulaOnEveryPairAndOnTies)
+{
+    std::vector<Pixel> backdrop;
+    std::vector<Pixel> source;
+    for (int b = 0; b < 256; ++b) {
+        for (int s = 0; s < 256; ++s) {
+            backdrop.push_back({uint8_t(b), uint8_t(255 - b), uint8_t(b ^ 0x5A), 255});
+            source.push_back({uint8_t(s), uint8_t(s ^ 0xA5), uint8_t(255 - s), 255});
+        }
+    }
+    // Colours whose whole-number lumas (2126 r + 7152 g + 722 b) are equal.
+    std::vector<int> firstOfLuma(2550001, -1);
+    int ties = 0;
+    for (int r = 0; r < 256 && ties < 3000; r += 3) {
+        for (int g = 0; g < 256; g += 5) {
+            for (int bl = 0; bl < 256; ++bl) {
+                const int colour = r << 16 | g << 8 | bl;
+                int& first = firstOfLuma[std::size_t(2126 * r + 7152 * g + 722 * bl)];
+                if (first < 0) {
+                    first = colour;
+                    continue;
+                }
+                const Pixel a{uint8_t(first >> 16), uint8_t(first >> 8), uint8_t(first), 255};
+                const Pixel c{uint8_t(r), uint8_t(g), uint8_t(bl), 255};
+                backdrop.insert(backdrop.end(), {a, c});
+                source.insert(source.end(), {c, a});
+                ++ties;
+            }
+        }
+    }
+    ASSERT_GT(ties, 100);
+    for (int v = 0; v < 256; ++v) {
+        // The source is the backdrop, and over a transparent or half-covered
+        // copy of itself.
+        const Pixel same{uint8_t(v), uint8_t(255 - v), uint8_t(v / 2), 255};
+        backdrop.insert(backdrop.end(), {same, {0, 0, 0, 0}, {uint8_t(v / 2), 0, uint8_t(v / 4), 128}});
+        source.insert(source.end(), {same, same, same});
+        // Greys at alpha As whose straight value g × As / 255 ties an opaque
+        // grey g, and one above and below it.
+        for (const int as : {51, 85, 170}) {
+            const int grey = v / (255 / as) * (255 / as);
+            const int s = grey * as / 255;
+            for (const int d : {-1, 0, 1}) {
+                const uint8_t shown = uint8_t(std::clamp(s + d, 0, as));
+                backdrop.push_back({uint8_t(grey), uint8_t(grey), uint8_t(grey), 255});
+                source.push_back({shown, shown, shown, uint8_t(as)});
+            }
+        }
+    }
+    for (const M mode : {M::darkerColor, M::lighterColor}) {
+        for (const double opacity : {1.0, 0.7}) {
+            expectModeRowMatches(mode, opacity, 1, backdrop, source);
+            expectModeRowMatches(mode, opacity, qint64(1) << 20, backdrop, source);
+        }
+    }
+    // The narrower picks this processor may not choose; the formula's
+    // pixels are the reference's, so only the pick is on trial.
+    static M formulaMode;
+    static double formulaOpacity;
+    const ImageEditorColourPickRows::FormulaPixel formula = [](uint8_t* b, const uint8_t* s, double) {
+        const Pixel out =
+            reference::composite(formulaMode, {b[0], b[1], b[2], b[3]}, {s[0], s[1], s[2], s[3]}, formulaOpacity);
+        std::copy(out.begin(), out.end(), b);
+    };
+    using ImageEditorColourPickRows::Lanes;
+    for (const Lanes lanes : {Lanes::sse41, Lanes::plain}) {
+        if (lanes == Lanes::sse41 && !__builtin_cpu_supports("sse4.1"))
+            continue;
+        for (const M mode : {M::darkerColor, M::lighterColor}) {
+            for (const double opacity : {1.0, 0.7}) {
+                formulaMode = mode;
+                formulaOpacity = opacity;
+                const ImageEditorOpacityWeights weights = ImageEditorOpacityWeights::of(opacity);
+                const ImageEditorColourPickRows::Row row{mode == M::darkerColor, opacity,
+                                                         opacity < 1 ? &weights : nullptr, formula, lanes};
+                expectRowMatches(
+                    backdrop, source,
+                    [&](uint8_t* b, const uint8_t* s, int n, int) {
+                        ImageEditorColourPickRows::blendRow(b, s, n, row);
+                    },
+                    [&](Pixel b, Pixel s, int) { return reference::composite(mode, b, s, opacity); },
+                    QStringLiteral("%1 at %2, %3 lanes")
+                        .arg(toString(mode))
+                        .arg(opacity)
+                        .arg(lanes == Lanes::sse41 ? "SSE4.1" : "no")
+                        .toStdString());
+            }
+        }
+    }
+}
+
 TEST(BlendRows, HardMixMatchesFormulaOnAndBesideItsLine)
 {
     std::vector<Pixel> backdrop;
