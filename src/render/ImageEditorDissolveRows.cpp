@@ -147,6 +147,60 @@ __attribute__((target("avx2"))) int blendEight(uint8_t* b, const uint8_t* s, int
     }
     return i;
 }
+
+__attribute__((target("avx512f,avx512dq"), always_inline)) inline __m512i stepsOfEight(__m512i z)
+{
+    z = _mm512_xor_si512(z, _mm512_srli_epi64(z, 30));
+    z = _mm512_mullo_epi64(z, _mm512_set1_epi64(int64_t(0xBF58476D1CE4E5B9ull)));
+    z = _mm512_xor_si512(z, _mm512_srli_epi64(z, 27));
+    z = _mm512_mullo_epi64(z, _mm512_set1_epi64(int64_t(0x94D049BB133111EBull)));
+    return _mm512_xor_si512(z, _mm512_srli_epi64(z, 31));
+}
+
+// blendEach sixteen pixels at a time, where the processor multiplies 64-bit
+// lanes itself: how many it took, a whole number of sixteens.
+__attribute__((target("avx512f,avx512dq"))) int blendSixteen(uint8_t* b, const uint8_t* s, int count, uint64_t z,
+                                                             const Thresholds& thresholds)
+{
+    const uint8_t* bytes = shownBytes();
+    const __m512i zero = _mm512_setzero_si512();
+    const __m512i opaque = _mm512_set1_epi32(255);
+    const __m512i lowSteps = _mm512_set1_epi32(0xFFFF);
+    const __m512i sixteenSteps = _mm512_set1_epi64(int64_t(16 * dissolveColumnStep));
+    const bool everyOpaqueShown = thresholds[255] == 65536;
+    __m512i first = _mm512_add_epi64(
+        _mm512_set1_epi64(int64_t(z)),
+        _mm512_mullo_epi64(_mm512_setr_epi64(0, 1, 2, 3, 4, 5, 6, 7), _mm512_set1_epi64(int64_t(dissolveColumnStep))));
+    __m512i second = _mm512_add_epi64(first, _mm512_set1_epi64(int64_t(8 * dissolveColumnStep)));
+    int i = 0;
+    for (; i + 16 <= count;
+         i += 16, first = _mm512_add_epi64(first, sixteenSteps), second = _mm512_add_epi64(second, sixteenSteps)) {
+        const __m512i src = _mm512_loadu_si512(s + 4 * i);
+        const __m512i alpha = _mm512_srli_epi32(src, 24);
+        const __mmask16 clear = _mm512_cmpeq_epi32_mask(alpha, zero);
+        if (clear == 0xFFFF)
+            continue;
+        const __mmask16 full = _mm512_cmpeq_epi32_mask(alpha, opaque);
+        __mmask16 shown;
+        if (everyOpaqueShown && __mmask16(clear | full) == 0xFFFF) {
+            shown = full;
+        } else {
+            const __m512i limits = _mm512_i32gather_epi32(alpha, thresholds.data(), 4);
+            const __m512i steps =
+                _mm512_and_si512(_mm512_inserti64x4(_mm512_castsi256_si512(_mm512_cvtepi64_epi32(stepsOfEight(first))),
+                                                    _mm512_cvtepi64_epi32(stepsOfEight(second)), 1),
+                                 lowSteps);
+            shown = _mm512_cmpgt_epi32_mask(limits, steps);
+        }
+        if (const __mmask16 shownOpaque = shown & full)
+            _mm512_mask_storeu_epi32(b + 4 * i, shownOpaque, src);
+        for (unsigned semi = shown & ~full & 0xFFFFu; semi != 0; semi &= semi - 1) {
+            const int p = i + __builtin_ctz(semi);
+            putShown(b + 4 * p, s + 4 * p, bytes);
+        }
+    }
+    return i;
+}
 #endif
 
 } // namespace
@@ -178,8 +232,11 @@ void blendRow(uint8_t* b, const uint8_t* s, int count, int x, int y, const Thres
     const uint64_t z = dissolveStart + uint64_t(y) * dissolveRowStep + uint64_t(x) * dissolveColumnStep;
     int done = 0;
 #if defined(__GNUC__) && defined(__x86_64__)
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq"))
+        done = blendSixteen(b, s, count, z, thresholds);
     if (__builtin_cpu_supports("avx2"))
-        done = blendEight(b, s, count, z, thresholds);
+        done +=
+            blendEight(b + 4 * done, s + 4 * done, count - done, z + uint64_t(done) * dissolveColumnStep, thresholds);
 #endif
     blendEach(b, s, count, z, thresholds, done);
 }
