@@ -203,6 +203,28 @@ __attribute__((target("avx512f,avx512dq"))) int blendSixteen(uint8_t* b, const u
 }
 #endif
 
+#if defined(__GNUC__) && defined(__x86_64__)
+// Four pixels at a time with SSE2, which every such processor runs: at full
+// opacity a four of opaque pixels is copied and a clear one passed, in one
+// step each, and any other goes to blendEach. Where it left off.
+int blendFour(uint8_t* b, const uint8_t* s, int count, uint64_t z, const Thresholds& thresholds, int from)
+{
+    if (thresholds[255] != 65536)
+        return from;
+    const __m128i opaque = _mm_set1_epi32(255);
+    int i = from;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * i));
+        const __m128i alpha = _mm_srli_epi32(src, 24);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, opaque)) == 0xFFFF)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(b + 4 * i), src);
+        else if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) != 0xFFFF)
+            blendEach(b, s, i + 4, z, thresholds, i);
+    }
+    return i;
+}
+#endif
+
 } // namespace
 
 Thresholds thresholdsAt(double opacity)
@@ -237,6 +259,7 @@ void blendRow(uint8_t* b, const uint8_t* s, int count, int x, int y, const Thres
     if (__builtin_cpu_supports("avx2"))
         done +=
             blendEight(b + 4 * done, s + 4 * done, count - done, z + uint64_t(done) * dissolveColumnStep, thresholds);
+    done = blendFour(b, s, count, z, thresholds, done);
 #endif
     blendEach(b, s, count, z, thresholds, done);
 }
