@@ -3,7 +3,6 @@
 #include "pixels/PixelMath.h"
 #include "render/ImageEditorBlendModeMath.h"
 #include "render/ImageEditorColourPickRows.h"
-#include "render/ImageEditorDissolvePattern.h"
 #include "render/ImageEditorDodgeBurnKernel.h"
 #include "render/ImageEditorHslBlendKernel.h"
 #include "render/ImageEditorNormalBlendKernel.h"
@@ -599,23 +598,7 @@ void modeRow(const ImageEditorBlendRows& rows, uint8_t* b, const uint8_t* s, int
 // put on fully (a = 1).
 void dissolveRow(const ImageEditorBlendRows& rows, uint8_t* b, const uint8_t* s, int count, int x, int y)
 {
-    const double opacity = rows.opacity();
-    const double* unit = PixelMath::unitTable().data();
-    for (int i = 0; i < count; ++i, b += 4, s += 4) {
-        const int sa = s[3];
-        if (sa == 0)
-            continue;
-        const double e = opacity * unit[sa];
-        if (e < 1 && !(dissolveValue(uint64_t(x + i), uint64_t(y)) < e))
-            continue;
-        // With a = 1 an opaque source pixel comes out as itself: the formula
-        // gives (1 − αb) × Cs + αb × Cs, within an ulp of s / 255.
-        if (sa == 255) {
-            std::memcpy(b, s, 4);
-            continue;
-        }
-        compositePixel<M::dissolve>(b, s, 1.0);
-    }
+    ImageEditorDissolveRows::blendRow(b, s, count, x, y, rows.dissolveThresholds());
 }
 
 void normalRow(const ImageEditorBlendRows& rows, uint8_t* b, const uint8_t* s, int count, int, int)
@@ -731,8 +714,11 @@ int blendModeFourAtATime(ImageEditorBlendMode mode, uint8_t* backdrop, const uin
 ImageEditorBlendRows::ImageEditorBlendRows(ImageEditorBlendMode mode, double opacity, qint64 pixelCount)
     : m_opacity(opacity)
 {
-    // Darker and lighter colour blend the sources they keep as normal does,
+    // Pass-through on a layer blends as normal does, for the same bytes;
+    // darker and lighter colour blend the sources they keep as normal does,
     // with normal's weights (kept with normal's), called by their rows.
+    if (mode == M::passThrough)
+        mode = M::normal;
     const bool colourPick = mode == M::darkerColor || mode == M::lighterColor;
     if (mode == M::normal || colourPick) {
         m_normal = !colourPick;
@@ -755,6 +741,8 @@ ImageEditorBlendRows::ImageEditorBlendRows(ImageEditorBlendMode mode, double opa
     }
     if (mode == M::dissolve) {
         m_row = m_validRow = dissolveRow;
+        m_dissolveThresholds =
+            std::make_shared<const ImageEditorDissolveRows::Thresholds>(ImageEditorDissolveRows::thresholdsAt(opacity));
         return;
     }
     visitBlendMode(mode, [&]<ImageEditorBlendMode Mode>() {

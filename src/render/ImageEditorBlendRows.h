@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/styles/ImageEditorBlendMode.h"
+#include "render/ImageEditorDissolveRows.h"
 #include "render/ImageEditorOpacityWeights.h"
 #include "render/RowsBelow.h"
 
@@ -70,6 +71,8 @@ public:
     // give every offset exactly, where the opacity has them; on any other
     // with SSE4.1, exact whole-number weights.
     const ImageEditorOpacityWeights* modeWeights() const { return m_modeWeights.get(); }
+    // For dissolve: the steps of its pattern that show each source alpha.
+    const ImageEditorDissolveRows::Thresholds& dissolveThresholds() const { return *m_dissolveThresholds; }
 
     // Whether a copy of these rows is what rows made for `mode` and
     // `opacity` would be: normal rows made for them that need nothing more
@@ -90,6 +93,7 @@ private:
     std::shared_ptr<const uint8_t[]> m_opaqueTable;
     std::shared_ptr<const ImageEditorOpacityWeights> m_weights;
     std::shared_ptr<const ImageEditorOpacityWeights> m_modeWeights;
+    std::shared_ptr<const ImageEditorDissolveRows::Thresholds> m_dissolveThresholds;
 };
 
 #if defined(__GNUC__) && defined(__x86_64__)

@@ -3,6 +3,8 @@
 
 #include "render/ImageEditorBlendRows.h"
 #include "render/ImageEditorColourPickRows.h"
+#include "render/ImageEditorDissolvePattern.h"
+#include "render/ImageEditorDissolveRows.h"
 #include "render/ImageEditorDodgeBurnKernel.h"
 #include "render/ImageEditorImageBlend.h"
 #include "render/ImageEditorNormalBlendKernel.h"
@@ -259,8 +261,9 @@ void expectModeRowMatches(M mode, double opacity, qint64 pixelCountHint, const s
         backdrop, source, [&](uint8_t* b, const uint8_t* s, int n, int x) { rows.blendRow(b, s, n, x, 0); }, expected,
         label);
     // Normal's own rows for a canvas of valid pixels (the other modes have
-    // one form), over the valid backdrops.
-    if (mode != M::normal)
+    // one form; pass-through on a layer takes normal's), over the valid
+    // backdrops.
+    if (mode != M::normal && mode != M::passThrough)
         return;
     std::vector<Pixel> validBackdrop;
     std::vector<Pixel> validSource;
@@ -858,6 +861,70 @@ TEST(BlendRows, ValuesAtAHalfGiveTheFormulasBytesAtCommonOpacities)
                                       << (table ? " (table)" : "") << " backdrop " << describe(underDividing[i])
                                       << " source " << describe(overDividing[i]) << " expected " << describe(want)
                                       << " got " << describe(out[i]);
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Dissolve's pattern steps along the row from wherever it starts: rows at
+// columns and lines far from the origin (a pattern read from the row's own
+// start, or a step lost between groups of pixels, shows other pixels), cut
+// into pieces that start the wide groups at every offset and leave tails.
+TEST(BlendRows, DissolveMatchesFormulaAtEveryPlaceAndCut)
+{
+    // The rows show a pixel whose step is below its alpha's threshold: the
+    // thresholds sit on the very edge of the doubles' test, where a pattern
+    // shows one pixel in 65536 too many or too few.
+    for (const double opacity : {1.0, 0.7, 0.5, 1.0 / 3, faint}) {
+        const ImageEditorDissolveRows::Thresholds thresholds = ImageEditorDissolveRows::thresholdsAt(opacity);
+        for (int alpha = 0; alpha < 256; ++alpha) {
+            const double e = opacity * (alpha / 255.0);
+            const uint32_t t = thresholds[std::size_t(alpha)];
+            if (e >= 1) {
+                EXPECT_EQ(t, 65536u) << opacity << " alpha " << alpha;
+                continue;
+            }
+            EXPECT_TRUE(t == 0 || double(t - 1) / 65535.0 < e) << opacity << " alpha " << alpha;
+            EXPECT_FALSE(double(t) / 65535.0 < e) << opacity << " alpha " << alpha;
+        }
+    }
+
+    std::vector<Pixel> backdrop;
+    std::vector<Pixel> source;
+    for (const int as : {0, 1, 2, 64, 127, 128, 200, 254, 255, 255, 255}) {
+        for (const int ab : {0, 1, 128, 254, 255}) {
+            for (int s = 0; s <= 255; s += 51) {
+                backdrop.push_back({uint8_t(ab / 3), uint8_t(ab), uint8_t(ab / 2), uint8_t(ab)});
+                source.push_back({uint8_t(std::min(s, as)), uint8_t(s), uint8_t(as / 2), uint8_t(as)});
+            }
+        }
+    }
+    const int places[][2] = {{0, 0}, {1, 0}, {0, 1}, {13, 7}, {4093, 4095}, {-37, -2}, {1 << 20, 123457}};
+    for (const double opacity : {1.0, 0.7, faint}) {
+        const ImageEditorBlendRows rows(M::dissolve, opacity, 1);
+        for (const auto& [x, y] : places) {
+            for (const int piece : {int(source.size()), 1, 7, 8, 29}) {
+                for (const bool valid : {false, true}) {
+                    std::vector<Pixel> out = backdrop;
+                    for (int start = 0; start < int(out.size()); start += piece) {
+                        const int n = std::min<int>(piece, int(out.size()) - start);
+                        uint8_t* b = reinterpret_cast<uint8_t*>(out.data() + start);
+                        const uint8_t* s = reinterpret_cast<const uint8_t*>(source.data() + start);
+                        valid ? rows.blendRowOntoValid(b, s, n, x + start, y) : rows.blendRow(b, s, n, x + start, y);
+                    }
+                    int failures = 0;
+                    for (std::size_t i = 0; i < out.size() && failures < 3; ++i) {
+                        const Pixel want =
+                            reference::composite(M::dissolve, backdrop[i], source[i], opacity, x + int(i), y);
+                        if (out[i] != want) {
+                            ++failures;
+                            ADD_FAILURE()
+                                << "dissolve at " << opacity << " from (" << x << ", " << y << ") in pieces of "
+                                << piece << ", pixel " << i << " backdrop " << describe(backdrop[i]) << " source "
+                                << describe(source[i]) << " expected " << describe(want) << " got " << describe(out[i]);
+                        }
                     }
                 }
             }
