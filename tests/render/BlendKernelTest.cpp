@@ -32,6 +32,25 @@ std::vector<int> edgeBytes(int alpha)
     return {values.begin(), values.end()};
 }
 
+// Every pair of colour bytes over an opaque backdrop under an opaque source,
+// the three channels of each side running apart so every channel meets
+// every byte of the other side.
+struct PixelPairs {
+    std::vector<Pixel> backdrop;
+    std::vector<Pixel> source;
+};
+PixelPairs everyOpaquePair()
+{
+    PixelPairs pairs;
+    for (int b = 0; b < 256; ++b) {
+        for (int s = 0; s < 256; ++s) {
+            pairs.backdrop.push_back({uint8_t(b), uint8_t(255 - b), uint8_t(b ^ 0x5A), 255});
+            pairs.source.push_back({uint8_t(s), uint8_t(s ^ 0xA5), uint8_t(255 - s), 255});
+        }
+    }
+    return pairs;
+}
+
 const int someAlphas[] = {0, 1, 2, 3, 64, 127, 128, 129, 200, 253, 254, 255};
 // The last one too faint for the narrow forms of the whole-number kernel and
 // for any float form; 3 / 255 where the float form's value is truncated,
@@ -403,14 +422,7 @@ TEST(BlendRows, EveryModeMatchesFormulaAtFullOpacityOverManyAlphaPairs)
 
 TEST(BlendRows, EveryModeMatchesFormulaOnEveryOpaquePair)
 {
-    std::vector<Pixel> backdrop;
-    std::vector<Pixel> source;
-    for (int b = 0; b < 256; ++b) {
-        for (int s = 0; s < 256; ++s) {
-            backdrop.push_back({uint8_t(b), uint8_t(255 - b), uint8_t(b ^ 0x5A), 255});
-            source.push_back({uint8_t(s), uint8_t(s ^ 0xA5), uint8_t(255 - s), 255});
-        }
-    }
+    auto [backdrop, source] = everyOpaquePair();
     // The four-pixel kernel of processors without AVX2 too, whose opaque
     // pairs at full opacity take byte operations of their own.
     const bool four = __builtin_cpu_supports("sse4.1");
@@ -478,14 +490,7 @@ TEST(BlendRows, EveryModeMatchesFormulaOnEveryOpaquePair)
 // whose backdrop is not opaque, in one row so each group meets the others.
 TEST(BlendRows, DarkerAndLighterColourMatchFormulaOnEveryPairAndOnTies)
 {
-    std::vector<Pixel> backdrop;
-    std::vector<Pixel> source;
-    for (int b = 0; b < 256; ++b) {
-        for (int s = 0; s < 256; ++s) {
-            backdrop.push_back({uint8_t(b), uint8_t(255 - b), uint8_t(b ^ 0x5A), 255});
-            source.push_back({uint8_t(s), uint8_t(s ^ 0xA5), uint8_t(255 - s), 255});
-        }
-    }
+    auto [backdrop, source] = everyOpaquePair();
     // Colours whose whole-number lumas (2126 r + 7152 g + 722 b) are equal.
     std::vector<int> firstOfLuma(2550001, -1);
     int ties = 0;
@@ -606,14 +611,7 @@ TEST(BlendRows, HardMixMatchesFormulaOnAndBesideItsLine)
 TEST(BlendRows, SoftLightAndDivideMatchFormulaInEveryWidth)
 {
     using Lanes = ImageEditorSoftLightDivideKernel::Lanes;
-    std::vector<Pixel> backdrop;
-    std::vector<Pixel> source;
-    for (int b = 0; b < 256; ++b) {
-        for (int s = 0; s < 256; ++s) {
-            backdrop.push_back({uint8_t(b), uint8_t(255 - b), uint8_t(b ^ 0x5A), 255});
-            source.push_back({uint8_t(s), uint8_t(s ^ 0xA5), uint8_t(255 - s), 255});
-        }
-    }
+    auto [backdrop, source] = everyOpaquePair();
     for (const int as : someAlphas) {
         for (const int ab : someAlphas) {
             for (const int s : edgeBytes(as)) {
@@ -782,14 +780,7 @@ TEST(BlendRows, SmallCallsTogetherAreWorthWhatIsWorkedOutForTheirOpacity)
 // formula.
 TEST(BlendRows, ValuesAtAHalfGiveTheFormulasBytesAtCommonOpacities)
 {
-    std::vector<Pixel> backdrop;
-    std::vector<Pixel> source;
-    for (int b = 0; b < 256; ++b) {
-        for (int s = 0; s < 256; ++s) {
-            backdrop.push_back({uint8_t(b), uint8_t(255 - b), uint8_t(b ^ 0x5A), 255});
-            source.push_back({uint8_t(s), uint8_t(s ^ 0xA5), uint8_t(255 - s), 255});
-        }
-    }
+    auto [backdrop, source] = everyOpaquePair();
     for (const int as : {1, 85, 128, 200, 255}) {
         for (const int ab : {0, 51, 128, 254, 255}) {
             for (const int s : edgeBytes(as)) {
