@@ -591,11 +591,18 @@ std::optional<PlatformImage> layerMovePreviewImage(ImageEditorViewModel& viewMod
     cache.finestLevelSinceWrite = std::min(cache.finestLevelSinceWrite.value_or(asked), asked);
     cache.takeCompositeLeftStanding();
     if (live.movingLayerIDs.empty()) {
-        // Whoever composited the document meanwhile made the picture.
         if (cache.settling && !viewModel.cachedCurrentImage)
             return settledMovePreview(viewModel, *cache.settling, std::max(level, 0));
-        if (!cache.layerIDs.empty() || cache.settling)
+        // Whoever composited the document meanwhile made the picture, and
+        // the worker's composite now lands for nothing: the readers that
+        // waited for it (a navigator's histogram, the pointer's readout)
+        // hear of this one as they would have of its landing, or they kept
+        // what they showed before the write until the next.
+        const bool stoodFor = cache.settling.has_value();
+        if (!cache.layerIDs.empty() || stoodFor)
             cache.drop();
+        if (stoodFor)
+            viewModel.liveEdit.movingObjectPreviewFrame = live.movingObjectPreviewFrame.get();
         return std::nullopt;
     }
     level = std::max(level, 0);

@@ -719,5 +719,31 @@ TEST_F(SampledAfterALargeWrite, PinnedMovedAndRestoredSamplersReadOnAWorkerInADo
     }
 }
 
+// The navigator opened over a large canvas whose composite a write left to a
+// worker, which is held back: its histogram has sampled nothing yet.
+class NavigatorOpenedOverALargeWrite : public ::testing::Test, public test::LargeWriteWindowFixture {};
+
+// A reader composites the canvas here while the worker's composite is still
+// coming, and the canvas draws it before the worker's lands for
+// nothing: the navigator samples the composite made here, as it would have
+// the worker's.
+TEST_F(NavigatorOpenedOverALargeWrite, SamplesACompositeMadeHereWhileAWorkersWasComing)
+{
+    holdWorkers();
+    model().document.modify([](ImageEditorDocument& document) { document.layers.edit(1).opacity = 0.5; });
+    view().updateState([](ImageEditorViewState& state) { state.isNavigatorDockExpanded = true; });
+    ASSERT_TRUE(waitUntil([&] {
+        const auto* pointerLine = window->findChild<QLabel*>(QStringLiteral("image-editor-info-pointer-color"));
+        return pointerLine && pointerLine->isVisible();
+    }));
+    settle();
+    ASSERT_FALSE(keepsCompositeHistogramSample(model()));
+    (void)model().currentImage();
+    (void)surface()->grab();
+    settle();
+    letWorkersGo();
+    EXPECT_TRUE(waitUntil([&] { return keepsCompositeHistogramSample(model()); }));
+}
+
 } // namespace
 } // namespace nilt
