@@ -690,34 +690,35 @@ void BM_DocumentCompositeManyLayers(benchmark::State& state)
 }
 
 // The many-layers document of 256² shapes, all of them at one place: every
-// row of the middle holds the whole stack, thousands deep.
+// row of the middle holds the whole stack, thousands deep. "usLayer" is ours
+// per layer of the stack, which stays level where the composite is linear in
+// the stack's depth.
 void BM_DocumentCompositeStackedLayers(benchmark::State& state)
 {
     documentComposite(state,
                       manyLayersDocument(int(state.range(1)), double(state.range(2)) / 100, 256,
                                          ImageEditorBlendMode::normal, false, true),
                       false);
+    state.counters["usLayer"] = state.counters["oursMs"] * 1000 / double(state.range(1));
 }
 
-// The many-layers document of 200² shapes at full opacity, each moved half
-// a pixel right and a quarter down (`between` 1), as layers imported or
-// nudged at fractions lie, and scaled by 1.1 as well (`between` 2), or
-// neither (0). The peer, QPainter, lays each layer's bitmap at the same
-// place, smoothly (its bilinear sampling, the bytes ours places them with),
-// in bands of rows on as many threads as ours is given, in its own byte
-// order at its best as in the other documents; pixels only moved it copies
-// to the rounded place, as ours does. "xQPainter" is
-// its time over ours, the median of rounds that alternate.
-void BM_DocumentCompositeManyLayersBetweenPixels(benchmark::State& state)
+// `document`'s layers but the bottom one moved half a pixel right and a
+// quarter down (`between` 1), as layers imported or nudged at fractions lie,
+// and scaled by 1.1 as well (`between` 2), or neither (0), composited by ours
+// and by the peer, QPainter, which lays each layer's bitmap at the same place
+// at its opacity, smoothly (its bilinear sampling, the bytes ours places them
+// with), in bands of rows on as many threads as ours is given, in its own
+// byte order at its best as in the other documents; pixels only moved it
+// copies to the rounded place, as ours does. "xQPainter" is its time over
+// ours, the median of rounds that alternate.
+void betweenPixelsComposite(benchmark::State& state, ImageEditorDocument document, int64_t between)
 {
     const int threads = state.range(0) == 0 ? QThread::idealThreadCount() : int(state.range(0));
     const ThreadLimit limit(threads);
-    ImageEditorDocument document =
-        manyLayersDocument(int(state.range(1)), 1.0, 200, ImageEditorBlendMode::normal, false);
-    for (std::size_t i = 1; i < document.layers.size() && state.range(2) != 0; ++i) {
+    for (std::size_t i = 1; i < document.layers.size() && between != 0; ++i) {
         QRectF& frame = document.layers.edit(i).frame;
         frame.translate(0.5, 0.25);
-        if (state.range(2) == 2)
+        if (between == 2)
             frame.setSize(frame.size() * 1.1);
     }
     std::vector<QImage> bitmaps;
@@ -740,6 +741,7 @@ void BM_DocumentCompositeManyLayersBetweenPixels(benchmark::State& state)
                 const QRectF frame = document.layers[i].frame;
                 if (frame.bottom() < top || frame.top() >= bottom)
                     continue;
+                p.setOpacity(document.layers[i].opacity);
                 p.drawImage(frame.translated(0, -top), bitmaps[i]);
                 p.setCompositionMode(QPainter::CompositionMode_SourceOver);
             }
@@ -750,21 +752,45 @@ void BM_DocumentCompositeManyLayersBetweenPixels(benchmark::State& state)
     painter();
     for (auto _ : state)
         ours();
+    std::vector<double> oursSeconds;
     std::vector<double> ratios;
     for (int round = 0; round < 15; ++round) {
         const double mine = secondsOf(ours);
+        oursSeconds.push_back(mine);
         ratios.push_back(secondsOf(painter) / mine);
     }
+    state.counters["oursMs"] = median(oursSeconds) * 1000;
     state.counters["xQPainter"] = median(ratios);
     painter();
     state.counters["diffQPainter"] = largestByteDifference(
         renderedImage(document).bitmap, canvas.convertToFormat(QImage::Format_RGBA8888_Premultiplied));
+}
+
+// The many-layers document of 200² shapes at full opacity, moved or scaled
+// as `between` says.
+void BM_DocumentCompositeManyLayersBetweenPixels(benchmark::State& state)
+{
+    betweenPixelsComposite(
+        state, manyLayersDocument(int(state.range(1)), 1.0, 200, ImageEditorBlendMode::normal, false), state.range(2));
 }
 BENCHMARK(BM_DocumentCompositeManyLayersBetweenPixels)
     ->ArgNames({"threads", "layers", "between"})
     ->ArgsProduct({{1, 0}, {300, 3000}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The stacked layers moved or scaled as `between` says: every row of the
+// middle holds the whole stack, each layer's row laid a row at a time where
+// it is scaled. Held equal as for the many layers between pixels; "usLayer"
+// as for the stacked layers.
+void BM_DocumentCompositeStackedLayersBetweenPixels(benchmark::State& state)
+{
+    betweenPixelsComposite(state,
+                           manyLayersDocument(int(state.range(1)), double(state.range(2)) / 100, 256,
+                                              ImageEditorBlendMode::normal, false, true),
+                           state.range(3));
+    state.counters["usLayer"] = state.counters["oursMs"] * 1000 / double(state.range(1));
+}
 
 void BM_DocumentCompositeManyLayersAtAByte(benchmark::State& state)
 {
@@ -1145,9 +1171,10 @@ void BM_DocumentCompositeNestedGroups(benchmark::State& state)
 }
 
 // Not a measure: the bytes of the composites of this file's documents (and
-// of the many layers moved and scaled between pixels), one FNV-1a hash each
-// printed to the standard error, so that a change meant to move code and
-// not bytes is checked by running it before and after on all threads.
+// of the many layers moved and scaled between pixels, and of the stacked
+// ones scaled), one FNV-1a hash each printed to the standard error, so that
+// a change meant to move code and not bytes is checked by running it before
+// and after on all threads.
 void BM_DocumentCompositeHashes(benchmark::State& state)
 {
     using M = ImageEditorBlendMode;
@@ -1198,6 +1225,16 @@ void BM_DocumentCompositeHashes(benchmark::State& state)
             std::fprintf(stderr, "hash %016llx many 300 between %d\n",
                          (unsigned long long)hashOf(renderedImage(moved).bitmap), between);
         }
+        for (const int opacity : {90, 100}) {
+            ImageEditorDocument scaled = manyLayersDocument(3000, opacity / 100.0, 256, M::normal, false, true);
+            for (std::size_t i = 1; i < scaled.layers.size(); ++i) {
+                QRectF& frame = scaled.layers.edit(i).frame;
+                frame.translate(0.5, 0.25);
+                frame.setSize(frame.size() * 1.1);
+            }
+            std::fprintf(stderr, "hash %016llx many 3000 %d at one place scaled\n",
+                         (unsigned long long)hashOf(renderedImage(scaled).bitmap), opacity);
+        }
     }
 }
 
@@ -1224,7 +1261,12 @@ BENCHMARK(BM_DocumentCompositeManyLayers)
     ->UseRealTime();
 BENCHMARK(BM_DocumentCompositeStackedLayers)
     ->ArgNames({"threads", "layers", "opacity"})
-    ->ArgsProduct({{1, 0}, {3000, 6000, 10000}, {100, 90}})
+    ->ArgsProduct({{1, 0}, {1000, 3000, 6000, 10000}, {100, 90}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_DocumentCompositeStackedLayersBetweenPixels)
+    ->ArgNames({"threads", "layers", "opacity", "between"})
+    ->ArgsProduct({{1, 0}, {1000, 3000, 6000, 10000}, {100, 90}, {1, 2}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_DocumentCompositeManyLayersAtAByte)
