@@ -779,6 +779,49 @@ BENCHMARK(BM_DocumentCompositeManyLayersBetweenPixels)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// Thousands of semi-transparent strips of 1024 x 64 at one place over the
+// background, normal at full opacity but every 16th at 90 %: the runs of
+// fifteen between those reach over enough of a row to be carried through a
+// stack (no run of 256² layers over a 4096² canvas does: their pieces are
+// too short for one). Nothing hides anything. Held equal as for the other
+// documents; "usLayer" as for the stacked layers.
+const ImageEditorDocument& stackedGroupsDocument(int layers)
+{
+    static std::optional<ImageEditorDocument> document;
+    static int made = -1;
+    if (made == layers)
+        return *document;
+    document.reset();
+    constexpr QSize strip(1024, 64);
+    std::vector<ImageEditorLayer> stack{background()};
+    for (int i = 0; i < layers; ++i) {
+        QImage image = *makeWorkingBitmap(strip);
+        for (int y = 0; y < strip.height(); ++y) {
+            uint8_t* p = image.scanLine(y);
+            for (int x = 0; x < strip.width(); ++x, p += 4) {
+                const uint32_t n = noise(uint32_t(x + 31 * (i % 16)), uint32_t(y));
+                const uint32_t alpha = 20 + (n >> 24) % 216;
+                p[0] = uint8_t((n & 255) * alpha / 255);
+                p[1] = uint8_t(((n >> 8) & 255) * alpha / 255);
+                p[2] = uint8_t(((n >> 16) & 255) * alpha / 255);
+                p[3] = uint8_t(alpha);
+            }
+        }
+        ImageEditorLayer layer = layerOf(image, {(side - strip.width()) / 2, (side - strip.height()) / 2});
+        layer.opacity = i % 16 == 15 ? 0.9 : 1.0;
+        stack.push_back(std::move(layer));
+    }
+    document = documentOf(std::move(stack));
+    made = layers;
+    return *document;
+}
+
+void BM_DocumentCompositeStackedGroups(benchmark::State& state)
+{
+    documentComposite(state, stackedGroupsDocument(int(state.range(1))), false);
+    state.counters["usLayer"] = state.counters["oursMs"] * 1000 / double(state.range(1));
+}
+
 // The stacked layers moved or scaled as `between` says: every row of the
 // middle holds the whole stack, each layer's row laid a row at a time where
 // it is scaled. Held equal as for the many layers between pixels; "usLayer"
@@ -1262,6 +1305,11 @@ BENCHMARK(BM_DocumentCompositeManyLayers)
 BENCHMARK(BM_DocumentCompositeStackedLayers)
     ->ArgNames({"threads", "layers", "opacity"})
     ->ArgsProduct({{1, 0}, {1000, 3000, 6000, 10000}, {100, 90}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_DocumentCompositeStackedGroups)
+    ->ArgNames({"threads", "layers"})
+    ->ArgsProduct({{1, 0}, {1000, 3000, 6000, 10000}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_DocumentCompositeStackedLayersBetweenPixels)
