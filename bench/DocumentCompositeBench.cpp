@@ -690,34 +690,35 @@ void BM_DocumentCompositeManyLayers(benchmark::State& state)
 }
 
 // The many-layers document of 256² shapes, all of them at one place: every
-// row of the middle holds the whole stack, thousands deep.
+// row of the middle holds the whole stack, thousands deep. "usLayer" is ours
+// per layer of the stack, which stays level where the composite is linear in
+// the stack's depth.
 void BM_DocumentCompositeStackedLayers(benchmark::State& state)
 {
     documentComposite(state,
                       manyLayersDocument(int(state.range(1)), double(state.range(2)) / 100, 256,
                                          ImageEditorBlendMode::normal, false, true),
                       false);
+    state.counters["usLayer"] = state.counters["oursMs"] * 1000 / double(state.range(1));
 }
 
-// The many-layers document of 200² shapes at full opacity, each moved half
-// a pixel right and a quarter down (`between` 1), as layers imported or
-// nudged at fractions lie, and scaled by 1.1 as well (`between` 2), or
-// neither (0). The peer, QPainter, lays each layer's bitmap at the same
-// place, smoothly (its bilinear sampling, the bytes ours places them with),
-// in bands of rows on as many threads as ours is given, in its own byte
-// order at its best as in the other documents; pixels only moved it copies
-// to the rounded place, as ours does. "xQPainter" is
-// its time over ours, the median of rounds that alternate.
-void BM_DocumentCompositeManyLayersBetweenPixels(benchmark::State& state)
+// `document`'s layers but the bottom one moved half a pixel right and a
+// quarter down (`between` 1), as layers imported or nudged at fractions lie,
+// and scaled by 1.1 as well (`between` 2), or neither (0), composited by ours
+// and by the peer, QPainter, which lays each layer's bitmap at the same place
+// at its opacity, smoothly (its bilinear sampling, the bytes ours places them
+// with), in bands of rows on as many threads as ours is given, in its own
+// byte order at its best as in the other documents; pixels only moved it
+// copies to the rounded place, as ours does. "xQPainter" is its time over
+// ours, the median of rounds that alternate.
+void betweenPixelsComposite(benchmark::State& state, ImageEditorDocument document, int64_t between)
 {
     const int threads = state.range(0) == 0 ? QThread::idealThreadCount() : int(state.range(0));
     const ThreadLimit limit(threads);
-    ImageEditorDocument document =
-        manyLayersDocument(int(state.range(1)), 1.0, 200, ImageEditorBlendMode::normal, false);
-    for (std::size_t i = 1; i < document.layers.size() && state.range(2) != 0; ++i) {
+    for (std::size_t i = 1; i < document.layers.size() && between != 0; ++i) {
         QRectF& frame = document.layers.edit(i).frame;
         frame.translate(0.5, 0.25);
-        if (state.range(2) == 2)
+        if (between == 2)
             frame.setSize(frame.size() * 1.1);
     }
     std::vector<QImage> bitmaps;
@@ -740,6 +741,7 @@ void BM_DocumentCompositeManyLayersBetweenPixels(benchmark::State& state)
                 const QRectF frame = document.layers[i].frame;
                 if (frame.bottom() < top || frame.top() >= bottom)
                     continue;
+                p.setOpacity(document.layers[i].opacity);
                 p.drawImage(frame.translated(0, -top), bitmaps[i]);
                 p.setCompositionMode(QPainter::CompositionMode_SourceOver);
             }
@@ -750,21 +752,88 @@ void BM_DocumentCompositeManyLayersBetweenPixels(benchmark::State& state)
     painter();
     for (auto _ : state)
         ours();
+    std::vector<double> oursSeconds;
     std::vector<double> ratios;
     for (int round = 0; round < 15; ++round) {
         const double mine = secondsOf(ours);
+        oursSeconds.push_back(mine);
         ratios.push_back(secondsOf(painter) / mine);
     }
+    state.counters["oursMs"] = median(oursSeconds) * 1000;
     state.counters["xQPainter"] = median(ratios);
     painter();
     state.counters["diffQPainter"] = largestByteDifference(
         renderedImage(document).bitmap, canvas.convertToFormat(QImage::Format_RGBA8888_Premultiplied));
+}
+
+// The many-layers document of 200² shapes at full opacity, moved or scaled
+// as `between` says.
+void BM_DocumentCompositeManyLayersBetweenPixels(benchmark::State& state)
+{
+    betweenPixelsComposite(
+        state, manyLayersDocument(int(state.range(1)), 1.0, 200, ImageEditorBlendMode::normal, false), state.range(2));
 }
 BENCHMARK(BM_DocumentCompositeManyLayersBetweenPixels)
     ->ArgNames({"threads", "layers", "between"})
     ->ArgsProduct({{1, 0}, {300, 3000}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// Thousands of semi-transparent strips of 1024 x 64 at one place over the
+// background, normal at full opacity but every 16th at 90 %: the runs of
+// fifteen between those reach over enough of a row to be carried through a
+// stack (no run of 256² layers over a 4096² canvas does: their pieces are
+// too short for one). Nothing hides anything. Held equal as for the other
+// documents; "usLayer" as for the stacked layers.
+const ImageEditorDocument& stackedGroupsDocument(int layers)
+{
+    static std::optional<ImageEditorDocument> document;
+    static int made = -1;
+    if (made == layers)
+        return *document;
+    document.reset();
+    constexpr QSize strip(1024, 64);
+    std::vector<ImageEditorLayer> stack{background()};
+    for (int i = 0; i < layers; ++i) {
+        QImage image = *makeWorkingBitmap(strip);
+        for (int y = 0; y < strip.height(); ++y) {
+            uint8_t* p = image.scanLine(y);
+            for (int x = 0; x < strip.width(); ++x, p += 4) {
+                const uint32_t n = noise(uint32_t(x + 31 * (i % 16)), uint32_t(y));
+                const uint32_t alpha = 20 + (n >> 24) % 216;
+                p[0] = uint8_t((n & 255) * alpha / 255);
+                p[1] = uint8_t(((n >> 8) & 255) * alpha / 255);
+                p[2] = uint8_t(((n >> 16) & 255) * alpha / 255);
+                p[3] = uint8_t(alpha);
+            }
+        }
+        ImageEditorLayer layer = layerOf(image, {(side - strip.width()) / 2, (side - strip.height()) / 2});
+        layer.opacity = i % 16 == 15 ? 0.9 : 1.0;
+        stack.push_back(std::move(layer));
+    }
+    document = documentOf(std::move(stack));
+    made = layers;
+    return *document;
+}
+
+void BM_DocumentCompositeStackedGroups(benchmark::State& state)
+{
+    documentComposite(state, stackedGroupsDocument(int(state.range(1))), false);
+    state.counters["usLayer"] = state.counters["oursMs"] * 1000 / double(state.range(1));
+}
+
+// The stacked layers moved or scaled as `between` says: every row of the
+// middle holds the whole stack, each layer's row laid a row at a time where
+// it is scaled. Held equal as for the many layers between pixels; "usLayer"
+// as for the stacked layers.
+void BM_DocumentCompositeStackedLayersBetweenPixels(benchmark::State& state)
+{
+    betweenPixelsComposite(state,
+                           manyLayersDocument(int(state.range(1)), double(state.range(2)) / 100, 256,
+                                              ImageEditorBlendMode::normal, false, true),
+                           state.range(3));
+    state.counters["usLayer"] = state.counters["oursMs"] * 1000 / double(state.range(1));
+}
 
 void BM_DocumentCompositeManyLayersAtAByte(benchmark::State& state)
 {
@@ -1145,9 +1214,10 @@ void BM_DocumentCompositeNestedGroups(benchmark::State& state)
 }
 
 // Not a measure: the bytes of the composites of this file's documents (and
-// of the many layers moved and scaled between pixels), one FNV-1a hash each
-// printed to the standard error, so that a change meant to move code and
-// not bytes is checked by running it before and after on all threads.
+// of the many layers moved and scaled between pixels, and of the stacked
+// ones scaled), one FNV-1a hash each printed to the standard error, so that
+// a change meant to move code and not bytes is checked by running it before
+// and after on all threads.
 void BM_DocumentCompositeHashes(benchmark::State& state)
 {
     using M = ImageEditorBlendMode;
@@ -1198,6 +1268,16 @@ void BM_DocumentCompositeHashes(benchmark::State& state)
             std::fprintf(stderr, "hash %016llx many 300 between %d\n",
                          (unsigned long long)hashOf(renderedImage(moved).bitmap), between);
         }
+        for (const int opacity : {90, 100}) {
+            ImageEditorDocument scaled = manyLayersDocument(3000, opacity / 100.0, 256, M::normal, false, true);
+            for (std::size_t i = 1; i < scaled.layers.size(); ++i) {
+                QRectF& frame = scaled.layers.edit(i).frame;
+                frame.translate(0.5, 0.25);
+                frame.setSize(frame.size() * 1.1);
+            }
+            std::fprintf(stderr, "hash %016llx many 3000 %d at one place scaled\n",
+                         (unsigned long long)hashOf(renderedImage(scaled).bitmap), opacity);
+        }
     }
 }
 
@@ -1224,7 +1304,17 @@ BENCHMARK(BM_DocumentCompositeManyLayers)
     ->UseRealTime();
 BENCHMARK(BM_DocumentCompositeStackedLayers)
     ->ArgNames({"threads", "layers", "opacity"})
-    ->ArgsProduct({{1, 0}, {3000, 6000, 10000}, {100, 90}})
+    ->ArgsProduct({{1, 0}, {1000, 3000, 6000, 10000}, {100, 90}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_DocumentCompositeStackedGroups)
+    ->ArgNames({"threads", "layers"})
+    ->ArgsProduct({{1, 0}, {1000, 3000, 6000, 10000}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_DocumentCompositeStackedLayersBetweenPixels)
+    ->ArgNames({"threads", "layers", "opacity", "between"})
+    ->ArgsProduct({{1, 0}, {1000, 3000, 6000, 10000}, {100, 90}, {1, 2}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_DocumentCompositeManyLayersAtAByte)

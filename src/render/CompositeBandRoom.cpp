@@ -37,11 +37,11 @@ void BandRoom::begin(std::size_t layers, std::size_t rowBytes, int width)
 
 void BandRoom::trim()
 {
-    const std::size_t bytes = bytesOf(here) + bytesOf(next) + bytesOf(readWhole) + bytesOf(askedBelowAt)
-                              + bytesOf(groups) + bytesOf(oneByOne) + bytesOf(covered.runs()) + bytesOf(pieces)
-                              + bytesOf(piecesOf) + bytesOf(hiddenAbove) + bytesOf(readAhead) + bytesOf(made)
-                              + bytesOf(madeTogether) + bytesOf(straightRuns) + bytesOf(fusedRuns) + bytesOf(leftOut)
-                              + bytesOf(touched) + bytesOf(bottomPieces) + bytesOf(copied);
+    const std::size_t bytes =
+        bytesOf(here) + bytesOf(next) + bytesOf(readWhole) + bytesOf(askedBelowAt) + bytesOf(groups) + bytesOf(oneByOne)
+        + bytesOf(covered.runs()) + bytesOf(pieces) + bytesOf(piecesOf) + bytesOf(hiddenAbove) + bytesOf(readAhead)
+        + bytesOf(made) + bytesOf(madeTogether) + bytesOf(laidTogether) + bytesOf(straightRuns) + bytesOf(fusedRuns)
+        + bytesOf(leftOut) + bytesOf(touched) + bytesOf(bottomPieces) + bytesOf(copied);
     if (bytes > keptBytes)
         *this = BandRoom();
 }

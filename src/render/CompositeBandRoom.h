@@ -44,8 +44,10 @@ struct BandRoom {
     std::vector<RowStreaming::ReadAhead> readAhead;
     StackRow stack;
     std::vector<uint8_t> made;
-    // The rows made at once under a stack thousands deep.
+    // The rows made at once under a stack thousands deep, and a laid
+    // layer's row as they are.
     std::vector<uint8_t> madeTogether;
+    std::vector<uint32_t> laidTogether;
     UnreachedLines unreached{0};
     std::vector<std::pair<int, int>> straightRuns;
     std::vector<std::pair<int, int>> fusedRuns;

@@ -62,10 +62,13 @@ constexpr int rowsBlendedTogether = 16;
 
 } // namespace
 
-bool blendsRowsTogether(std::size_t layers, std::span<const RowGroup> groups, std::size_t opaqueRuns, bool anyLaid)
+bool blendsRowsTogether(std::span<const RowLayer> layers, std::span<const RowGroup> groups, std::size_t opaqueRuns,
+                        bool copiesBottom)
 {
-    return layers >= deepestRowByRow && opaqueRuns == 0 && !anyLaid
-           && std::ranges::none_of(groups, [](const RowGroup& group) { return group.way == GroupWay::stack; });
+    return layers.size() >= deepestRowByRow && opaqueRuns == 0
+           && std::ranges::none_of(groups, [](const RowGroup& group) { return group.way == GroupWay::stack; })
+           && std::all_of(layers.begin() + (copiesBottom ? 1 : 0), layers.end(),
+                          [](const RowLayer& layer) { return layer.line != nullptr; });
 }
 
 std::size_t rowGroups(const std::vector<RowLayer>& layers, bool copiesBottom, int spanWidth,
@@ -546,19 +549,26 @@ void CompositorBand::blendLayerOverRows(const RowGroup& group, std::size_t p, in
     // The next layer's rows asked of memory a row for each row of this one
     // blended, far enough ahead to be in by its turn: a layer's rows are a
     // few pages of their own, which the processor's prefetching starts on
-    // only once they are read.
+    // only once they are read. A laid layer's rows after the first are laid
+    // as they are blended, into a row of the band's own: laid a row ahead
+    // into rows of their own, thousands of layers' rows were gone from the
+    // caches again by their blend, and so were the source rows each lay
+    // asked for the next. Asking the next laid layer's source rows for all
+    // its rows here, as its turn nears, made 3,000 scaled layers no sooner.
+    const TransformedRows* const laid = m_plan.anyLaid ? m_plan.laidOf[i] : nullptr;
     const RowLayer* ahead = p + 1 < here.size() && here[p + 1].line ? &here[p + 1] : nullptr;
+    const TransformedRows* const aheadLaid = ahead && m_plan.anyLaid ? m_plan.laidOf[ahead->layer] : nullptr;
     if (ahead)
         __builtin_prefetch(&rows[ahead->layer]);
     RowLayer taken;
     for (int r = 0; r < count; ++r) {
-        if (ahead) {
+        if (ahead && !aheadLaid) {
             const uint8_t* const from = ahead->at(ahead->reach.first) + r * walkLayers[ahead->layer].stride;
             for (int x = 0; x < ahead->reach.end - ahead->reach.first; x += 16)
                 __builtin_prefetch(from + 4 * x);
         }
         if (r > 0)
-            takeRowLayer(taken, walkLayers[i], i, y + r);
+            takeRowLayer(taken, walkLayers[i], i, y + r, laid ? layTogether(*laid, walkLayers[i], y + r) : nullptr);
         const RowLayer& layer = r > 0 ? taken : here[p];
         const Reach& reach = layer.reach;
         uint8_t* const row = made[r];
@@ -572,6 +582,19 @@ void CompositorBand::blendLayerOverRows(const RowGroup& group, std::size_t p, in
         else
             blendNormal(fresh, row + 4 * reach.first, layer, reach.first, reach.end - reach.first);
     }
+}
+
+// Row `y` of the laid layer `layer` (its draw `laid`), laid into the band's
+// row for it; nothing off its area.
+const uint8_t* CompositorBand::layTogether(const TransformedRows& laid, const WalkLayer& layer, int y)
+{
+    if (y < layer.top || y > layer.bottom)
+        return nullptr;
+    std::vector<uint32_t>& row = m_room.laidTogether;
+    if (row.size() < std::size_t(layer.width))
+        row.resize(std::size_t(layer.width));
+    laid.layRow(y, layer.left, layer.right, row.data());
+    return reinterpret_cast<const uint8_t*>(row.data());
 }
 
 // Rows `y` on over which the layers of row `y` (in `here`, planned) are
@@ -646,7 +669,7 @@ void CompositorBand::walkRows()
         if (!planned)
             plan(here, opaqueHere, y, [](std::size_t) { return false; });
         planned = false;
-        if (blendsRowsTogether(here.size(), groups, opaqueHere, m_plan.anyLaid)) {
+        if (blendsRowsTogether(here, groups, opaqueHere, copiesBottom)) {
             int end = y;
             opaqueHere = blendRowsTogether(y, end);
             y = end - 1;

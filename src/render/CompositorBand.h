@@ -30,11 +30,13 @@ std::size_t rowGroups(const std::vector<RowLayer>& layers, bool copiesBottom, in
 // row by row: for a stack thousands deep, each row blended through all of
 // it read a row of every layer before the next row came back to the first,
 // so the next rows of a layer, asked for as its row was blended, were gone
-// from the caches again by then. Only where no group is a stack, no layer
-// is laid apart (whose row is made a row at a time) and none of the row's
-// `opaqueRuns` (as its plan is told) hides what lies under it: blended
-// layer by layer, every layer is read over its reach.
-bool blendsRowsTogether(std::size_t layers, std::span<const RowGroup> groups, std::size_t opaqueRuns, bool anyLaid);
+// from the caches again by then. Only where no group is a stack, every layer
+// but the copied bottom one (`copiesBottom`) has its row's pixels (a fill
+// laid by its runs has none) and none of the row's `opaqueRuns` (as its plan
+// is told) hides what lies under it: blended layer by layer, every layer is
+// read over its reach.
+bool blendsRowsTogether(std::span<const RowLayer> layers, std::span<const RowGroup> groups, std::size_t opaqueRuns,
+                        bool copiesBottom);
 
 // One band of rows of a blend of the waiting layers, walked down by one
 // thread in its room: each row's layers taken in a row ahead, the row's plan,
@@ -69,6 +71,7 @@ private:
     std::size_t takeNextRow(int y);
     std::size_t blendRowsTogether(int y, int& end);
     void blendLayerOverRows(const RowGroup& group, std::size_t p, int y, int count, uint8_t* const* made);
+    const uint8_t* layTogether(const TransformedRows& laid, const WalkLayer& layer, int y);
     bool streamRow(uint8_t* target, const uint8_t* row, int y, bool more, std::size_t opaqueNext, std::size_t overCopy);
 
     const BlendPlan& m_plan;

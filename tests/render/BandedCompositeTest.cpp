@@ -360,6 +360,20 @@ std::vector<ImageEditorLayer> deepStack(QSize whole)
     return layers;
 }
 
+// The deep stack's layers scaled and between pixels, over a scaled bottom
+// layer: each row of theirs laid as it is blended, over a few rows at once.
+std::vector<ImageEditorLayer> deepScaledStack(QSize whole)
+{
+    std::vector<ImageEditorLayer> layers = deepStack(whole);
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        const QRectF frame = layers[i].frame;
+        const double scale = i == 0 ? 0.95 : 1.1 + 0.1 * double(i % 4);
+        layers[i].frame =
+            QRectF(frame.topLeft() + QPointF(0.25 * double(i % 3), 0.5 * double(i % 2)), frame.size() * scale);
+    }
+    return layers;
+}
+
 std::vector<Case> cases(QSize whole = {canvasWidth, canvasHeight})
 {
     ImageEditorLayer hidden = pixelLayer(whole, {0, 0}, 9);
@@ -435,6 +449,7 @@ std::vector<Case> cases(QSize whole = {canvasWidth, canvasHeight})
           pixelLayer({140, 300}, {1301, 700}, 58, M::normal, 0.5)}},
         {"hundreds of small layers over an opaque bottom layer", many},
         {"a stack over a thousand deep over a few dozen rows", deepStack(whole)},
+        {"a stack of scaled layers over a thousand deep over a few dozen rows", deepScaledStack(whole)},
         {"hundreds of small layers, no bottom layer to copy", scattered(whole, 300, 53)},
         {"hundreds of narrow layers, opaque blocks among them", narrow},
         {"masked layers among hundreds of small ones", someMasked},

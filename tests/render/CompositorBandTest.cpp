@@ -114,8 +114,9 @@ TEST(CompositorBand, RowGroupsHoldNoMoreThanAStackCarries)
 // Rows are blended layer by layer over a few at once only under a stack
 // thousands deep whose layers go alone or one after the other (the copied
 // bottom one, those of other modes or opacities, normal ones at full opacity
-// between them), none carried through a stack nor laid apart, and where
-// no opaque run hides what lies under it.
+// between them, laid apart or not), none carried through a stack nor a fill
+// laid by its runs (which has no row of pixels), and where no opaque run
+// hides what lies under it. The copied bottom layer need not reach the row.
 TEST(CompositorBand, OnlyRowsUnderADeepStackOfLayersBlendedApartAreBlendedTogether)
 {
     const auto groupsOf = [](std::size_t layers, std::size_t stacked) {
@@ -127,28 +128,43 @@ TEST(CompositorBand, OnlyRowsUnderADeepStackOfLayersBlendedApartAreBlendedTogeth
         }
         return groups;
     };
+    const uint8_t pixels[4]{};
     const struct {
         const char* name;
         std::size_t layers;
         std::size_t stacked;
         std::size_t opaqueRuns;
-        bool anyLaid;
+        bool bottomOffItsRows;
+        bool aFillByRuns;
         bool together;
     } cases[] = {
-        {"hundreds deep", 1000, 1, 0, false, false},
-        {"thousands deep", 3000, 1, 0, false, true},
-        {"thousands deep, some laid apart", 3000, 1, 0, true, false},
-        {"thousands deep, normal layers at full opacity one after another", 3000, 2, 0, false, true},
-        {"thousands deep, an opaque run hiding what lies under it", 3000, 2, 1, false, false},
+        {"hundreds deep", 1000, 1, 0, false, false, false},
+        {"thousands deep", 3000, 1, 0, false, false, true},
+        {"thousands deep, the copied bottom layer off the row", 3000, 1, 0, true, false, true},
+        {"thousands deep, a fill laid by its runs among them", 3000, 1, 0, false, true, false},
+        {"thousands deep, normal layers at full opacity one after another", 3000, 2, 0, false, false, true},
+        {"thousands deep, an opaque run hiding what lies under it", 3000, 2, 1, false, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        std::vector<RowLayer> layers(c.layers);
+        for (RowLayer& layer : layers)
+            layer.line = pixels;
+        layers[0].line = c.bottomOffItsRows ? nullptr : pixels;
+        layers[700].line = c.aFillByRuns ? nullptr : pixels;
         const std::vector<RowGroup> groups = groupsOf(c.layers, c.stacked);
-        EXPECT_EQ(compositing::blendsRowsTogether(c.layers, groups, c.opaqueRuns, c.anyLaid), c.together);
+        EXPECT_EQ(compositing::blendsRowsTogether(layers, groups, c.opaqueRuns, true), c.together);
     }
+    std::vector<RowLayer> layers(3000);
+    for (RowLayer& layer : layers)
+        layer.line = pixels;
     std::vector<RowGroup> withStack = groupsOf(3000, 2);
+    EXPECT_TRUE(compositing::blendsRowsTogether(layers, withStack, 0, true));
     withStack[500].way = GroupWay::stack;
-    EXPECT_FALSE(compositing::blendsRowsTogether(3000, withStack, 0, false));
+    EXPECT_FALSE(compositing::blendsRowsTogether(layers, withStack, 0, true));
+    layers[0].line = nullptr;
+    EXPECT_FALSE(compositing::blendsRowsTogether(layers, groupsOf(3000, 1), 0, false))
+        << "a bottom layer blended, not copied, has its row";
 }
 
 TEST(CompositorBand, CopiedBottomLayerIsWalkedOverEveryRowOfTheSpan)
