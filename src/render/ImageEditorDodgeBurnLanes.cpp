@@ -182,7 +182,10 @@ __attribute__((target("avx2,fma"))) unsigned eight(uint8_t* backdrop, const uint
     const __m256i underOpaque = _mm256_cmpeq_epi32(_mm256_srli_epi32(dst, 24), _mm256_set1_epi32(0xFF));
     const __m256i sClamped = _mm256_min_epu8(src, _mm256_shuffle_epi8(src, alphaShuffle));
     const __m256 step = _mm256_set1_ps(float(row.opacity / 255));
-    const bool full = row.opacity >= 1;
+    // As four's.
+    const bool full = row.opacity >= 1
+                      && !_mm256_testz_si256(_mm256_cmpeq_epi32(_mm256_srli_epi32(src, 24), _mm256_set1_epi32(0xFF)),
+                                             _mm256_set1_epi32(-1));
     __m256i r[3];
     unsigned halves = 0;
     for (int k = 0; k < 3; ++k) {
@@ -245,7 +248,10 @@ __attribute__((target("sse4.1"))) unsigned four(uint8_t* backdrop, const uint8_t
         divisors = _mm_blendv_epi8(rest, sClamped, burns);
     }
     const __m128 step = _mm_set1_ps(float(row.opacity / 255));
-    const bool full = row.opacity >= 1;
+    // Opaque sources at full opacity take B rounded, where they meet the
+    // others: at the rims of soft edges, so told for the four pixels.
+    const bool full =
+        row.opacity >= 1 && _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(src, 24), _mm_set1_epi32(0xFF))) != 0;
     __m128i r[3];
     unsigned halves = 0;
 #pragma GCC unroll 3
