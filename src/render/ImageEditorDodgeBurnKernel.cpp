@@ -59,20 +59,20 @@ constexpr char Z = char(0x80);
     }                                                                                                                  \
     __attribute__((target(isa), always_inline)) static inline I orBits(I a, I b) { return pre##_or_##si(a, b); }       \
     __attribute__((target(isa), always_inline)) static inline I xorBits(I a, I b) { return pre##_xor_##si(a, b); }     \
-    __attribute__((target(isa), always_inline)) static inline I andNotBits(I a, I b)                                   \
-    {                                                                                                                  \
-        return pre##_andnot_##si(a, b);                                                                                \
-    }                                                                                                                  \
     __attribute__((target(isa), always_inline)) static inline I equalBytes(I a, I b)                                   \
     {                                                                                                                  \
         return pre##_cmpeq_epi8(a, b);                                                                                 \
     }                                                                                                                  \
-    __attribute__((target(isa), always_inline)) static inline I greaterBytes(I a, I b)                                 \
-    {                                                                                                                  \
-        return pre##_cmpgt_epi8(a, b);                                                                                 \
-    }                                                                                                                  \
     __attribute__((target(isa), always_inline)) static inline I maxBytes(I a, I b) { return pre##_max_epu8(a, b); }    \
-    __attribute__((target(isa), always_inline)) static inline I addBytes(I a, I b) { return pre##_add_epi8(a, b); }    \
+    __attribute__((target(isa), always_inline)) static inline I minBytes(I a, I b) { return pre##_min_epu8(a, b); }    \
+    __attribute__((target(isa), always_inline)) static inline I addBytesSaturated(I a, I b)                            \
+    {                                                                                                                  \
+        return pre##_adds_epu8(a, b);                                                                                  \
+    }                                                                                                                  \
+    __attribute__((target(isa), always_inline)) static inline I subtractBytes(I a, I b)                                \
+    {                                                                                                                  \
+        return pre##_sub_epi8(a, b);                                                                                   \
+    }                                                                                                                  \
     __attribute__((target(isa), always_inline)) static inline I subtractBytesSaturated(I a, I b)                       \
     {                                                                                                                  \
         return pre##_subs_epu8(a, b);                                                                                  \
@@ -158,11 +158,11 @@ struct SixteenOps {
     NILT_SIXTEEN I alphaBits() { return _mm512_set1_epi32(int(0xFF000000u)); }
     NILT_SIXTEEN I orBits(I a, I b) { return _mm512_or_si512(a, b); }
     NILT_SIXTEEN I xorBits(I a, I b) { return _mm512_xor_si512(a, b); }
-    NILT_SIXTEEN I andNotBits(I a, I b) { return _mm512_andnot_si512(a, b); }
     NILT_SIXTEEN I equalBytes(I a, I b) { return _mm512_movm_epi8(_mm512_cmpeq_epi8_mask(a, b)); }
-    NILT_SIXTEEN I greaterBytes(I a, I b) { return _mm512_movm_epi8(_mm512_cmpgt_epi8_mask(a, b)); }
     NILT_SIXTEEN I maxBytes(I a, I b) { return _mm512_max_epu8(a, b); }
-    NILT_SIXTEEN I addBytes(I a, I b) { return _mm512_add_epi8(a, b); }
+    NILT_SIXTEEN I minBytes(I a, I b) { return _mm512_min_epu8(a, b); }
+    NILT_SIXTEEN I addBytesSaturated(I a, I b) { return _mm512_adds_epu8(a, b); }
+    NILT_SIXTEEN I subtractBytes(I a, I b) { return _mm512_sub_epi8(a, b); }
     NILT_SIXTEEN I subtractBytesSaturated(I a, I b) { return _mm512_subs_epu8(a, b); }
     NILT_SIXTEEN I shuffle(I a, I m) { return _mm512_shuffle_epi8(a, m); }
     NILT_SIXTEEN I packWords(I a, I b) { return _mm512_packs_epi32(a, b); }
@@ -210,7 +210,6 @@ struct SixteenOps {
     template <ImageEditorBlendMode Mode, typename Ops, typename I>                                                     \
     __attribute__((target(isa), always_inline)) inline I name(I dst, I src)                                            \
     {                                                                                                                  \
-        const I zero = Ops::zero();                                                                                    \
         const I ones = Ops::bytes(char(0xFF));                                                                         \
         const I one = Ops::bytes(1);                                                                                   \
         /* The numerator over 255 (over 255 / 2 for vivid light, whose divisor */                                      \
@@ -226,13 +225,15 @@ struct SixteenOps {
             divisor = Ops::maxBytes(src, one);                                                                         \
         } else {                                                                                                       \
             /* Burn's lanes (s below 128) by 2s: b less 255 − 2s over s, and */                                      \
-            /* dodge's b over 255 − s, s xor the lanes of dodge. With one */                                         \
+            /* dodge's b over 255 − s; 2s saturated makes dodge's 255 − 2s 0, */                                   \
+            /* and the smaller of s and 255 − s is the divisor. With one */                                          \
             /* quotient for every lane, where a quotient of each and a choice */                                       \
             /* of scales took a layer a fifth longer with SSE4.1. */                                                   \
-            const I dodges = Ops::greaterBytes(zero, src);                                                             \
-            numerator = Ops::subtractBytesSaturated(                                                                   \
-                dst, Ops::andNotBits(dodges, Ops::xorBits(Ops::addBytes(src, src), ones)));                            \
-            divisor = Ops::maxBytes(Ops::xorBits(src, dodges), one);                                                   \
+            /* 255 less a byte by a subtraction: as a xor GCC takes AVX-512's */                                       \
+            /* ternary logic, reading a register last written late in the */                                           \
+            /* group before, which took a layer a third longer. */                                                     \
+            numerator = Ops::subtractBytesSaturated(dst, Ops::subtractBytes(ones, Ops::addBytesSaturated(src, src)));  \
+            divisor = Ops::maxBytes(Ops::minBytes(src, Ops::subtractBytes(ones, src)), one);                           \
         }                                                                                                              \
         const float base = Mode == M::vividLight ? 127.5f : 255.0f;                                                    \
         const auto up = Ops::floats(base * (1 + nearHalf));                                                            \
