@@ -31,7 +31,8 @@ namespace {
 // even) rounds as the formula does where the byte is not past its ends
 // (B under 256): a half moves up by at least 1e-6, four times the error,
 // and no other value moves past one, the scale's 5.2e-4 and the error's
-// 1.3e-4 less than 1 / 510; by 1 − 2e-6 the same with the half down.
+// 1.3e-4 less than 1 / 510. Burn's B is taken as 255 max(0, b + s − 255)
+// / s, the same value, so that its half too rounds up from that scale.
 // Over other opaque backdrops ImageEditorDodgeBurnLanes blends in floats
 // and leaves the lanes near a half here, to the opaque table where the
 // source is opaque too, else to the formula pixel by pixel.
@@ -42,7 +43,6 @@ constexpr float nearHalf = 2e-6f;
 // vector k, and back: the alpha lanes, a quarter, are not worked out.
 constexpr char Z = char(0x80);
 #define NILT_COLOUR_LANES(a, b, c, d) a, Z, Z, Z, b, Z, Z, Z, c, Z, Z, Z, d, Z, Z, Z
-#define NILT_COLOUR_MASKS(a, b, c, d) a, a, a, a, b, b, b, b, c, c, c, c, d, d, d, d
 #define NILT_COLOURS_0 0, 1, 2, 4
 #define NILT_COLOURS_1 5, 6, 8, 9
 #define NILT_COLOURS_2 10, 12, 13, 14
@@ -58,24 +58,24 @@ constexpr char Z = char(0x80);
         return pre##_set1_epi32(int(0xFF000000u));                                                                     \
     }                                                                                                                  \
     __attribute__((target(isa), always_inline)) static inline I orBits(I a, I b) { return pre##_or_##si(a, b); }       \
-    __attribute__((target(isa), always_inline)) static inline I andBits(I a, I b) { return pre##_and_##si(a, b); }     \
     __attribute__((target(isa), always_inline)) static inline I xorBits(I a, I b) { return pre##_xor_##si(a, b); }     \
-    __attribute__((target(isa), always_inline)) static inline I andNotBits(I a, I b)                                   \
-    {                                                                                                                  \
-        return pre##_andnot_##si(a, b);                                                                                \
-    }                                                                                                                  \
     __attribute__((target(isa), always_inline)) static inline I equalBytes(I a, I b)                                   \
     {                                                                                                                  \
         return pre##_cmpeq_epi8(a, b);                                                                                 \
     }                                                                                                                  \
-    __attribute__((target(isa), always_inline)) static inline I greaterBytes(I a, I b)                                 \
-    {                                                                                                                  \
-        return pre##_cmpgt_epi8(a, b);                                                                                 \
-    }                                                                                                                  \
     __attribute__((target(isa), always_inline)) static inline I maxBytes(I a, I b) { return pre##_max_epu8(a, b); }    \
-    __attribute__((target(isa), always_inline)) static inline I select(I a, I b, I m)                                  \
+    __attribute__((target(isa), always_inline)) static inline I minBytes(I a, I b) { return pre##_min_epu8(a, b); }    \
+    __attribute__((target(isa), always_inline)) static inline I addBytesSaturated(I a, I b)                            \
     {                                                                                                                  \
-        return pre##_blendv_epi8(a, b, m);                                                                             \
+        return pre##_adds_epu8(a, b);                                                                                  \
+    }                                                                                                                  \
+    __attribute__((target(isa), always_inline)) static inline I subtractBytes(I a, I b)                                \
+    {                                                                                                                  \
+        return pre##_sub_epi8(a, b);                                                                                   \
+    }                                                                                                                  \
+    __attribute__((target(isa), always_inline)) static inline I subtractBytesSaturated(I a, I b)                       \
+    {                                                                                                                  \
+        return pre##_subs_epu8(a, b);                                                                                  \
     }                                                                                                                  \
     __attribute__((target(isa), always_inline)) static inline I shuffle(I a, I m) { return pre##_shuffle_epi8(a, m); } \
     __attribute__((target(isa), always_inline)) static inline I packWords(I a, I b)                                    \
@@ -94,11 +94,7 @@ constexpr char Z = char(0x80);
     __attribute__((target(isa), always_inline)) static inline V add(V a, V b) { return pre##_add_ps(a, b); }           \
     __attribute__((target(isa), always_inline)) static inline V sub(V a, V b) { return pre##_sub_ps(a, b); }           \
     __attribute__((target(isa), always_inline)) static inline V minFloats(V a, V b) { return pre##_min_ps(a, b); }     \
-    __attribute__((target(isa), always_inline)) static inline V maxFloats(V a, V b) { return pre##_max_ps(a, b); }     \
-    __attribute__((target(isa), always_inline)) static inline V selectFloats(V a, V b, I m)                            \
-    {                                                                                                                  \
-        return pre##_blendv_ps(a, b, pre##_cast##si##_ps(m));                                                          \
-    }
+    __attribute__((target(isa), always_inline)) static inline V maxFloats(V a, V b) { return pre##_max_ps(a, b); }
 
 // Over opaque pairs the quotient is the division's, rounded once (a
 // reciprocal and its Newton step took a tenth longer).
@@ -126,15 +122,6 @@ struct EightOps {
                         : _mm256_setr_epi8(NILT_EXPAND(NILT_COLOUR_LANES, NILT_COLOURS_2),
                                            NILT_EXPAND(NILT_COLOUR_LANES, NILT_COLOURS_2));
     }
-    __attribute__((target("avx2"), always_inline)) static inline __m256i masks(int k)
-    {
-        return k == 0   ? _mm256_setr_epi8(NILT_EXPAND(NILT_COLOUR_MASKS, NILT_COLOURS_0),
-                                           NILT_EXPAND(NILT_COLOUR_MASKS, NILT_COLOURS_0))
-               : k == 1 ? _mm256_setr_epi8(NILT_EXPAND(NILT_COLOUR_MASKS, NILT_COLOURS_1),
-                                           NILT_EXPAND(NILT_COLOUR_MASKS, NILT_COLOURS_1))
-                        : _mm256_setr_epi8(NILT_EXPAND(NILT_COLOUR_MASKS, NILT_COLOURS_2),
-                                           NILT_EXPAND(NILT_COLOUR_MASKS, NILT_COLOURS_2));
-    }
     __attribute__((target("avx2"), always_inline)) static inline __m256i pixels()
     {
         return _mm256_setr_epi8(NILT_PIXEL_BYTES, NILT_PIXEL_BYTES);
@@ -153,12 +140,6 @@ struct FourOps {
                : k == 1 ? _mm_setr_epi8(NILT_EXPAND(NILT_COLOUR_LANES, NILT_COLOURS_1))
                         : _mm_setr_epi8(NILT_EXPAND(NILT_COLOUR_LANES, NILT_COLOURS_2));
     }
-    __attribute__((target("sse4.1"), always_inline)) static inline __m128i masks(int k)
-    {
-        return k == 0   ? _mm_setr_epi8(NILT_EXPAND(NILT_COLOUR_MASKS, NILT_COLOURS_0))
-               : k == 1 ? _mm_setr_epi8(NILT_EXPAND(NILT_COLOUR_MASKS, NILT_COLOURS_1))
-                        : _mm_setr_epi8(NILT_EXPAND(NILT_COLOUR_MASKS, NILT_COLOURS_2));
-    }
     __attribute__((target("sse4.1"), always_inline)) static inline __m128i pixels()
     {
         return _mm_setr_epi8(NILT_PIXEL_BYTES);
@@ -176,13 +157,13 @@ struct SixteenOps {
     NILT_SIXTEEN I bytes(char c) { return _mm512_set1_epi8(c); }
     NILT_SIXTEEN I alphaBits() { return _mm512_set1_epi32(int(0xFF000000u)); }
     NILT_SIXTEEN I orBits(I a, I b) { return _mm512_or_si512(a, b); }
-    NILT_SIXTEEN I andBits(I a, I b) { return _mm512_and_si512(a, b); }
     NILT_SIXTEEN I xorBits(I a, I b) { return _mm512_xor_si512(a, b); }
-    NILT_SIXTEEN I andNotBits(I a, I b) { return _mm512_andnot_si512(a, b); }
     NILT_SIXTEEN I equalBytes(I a, I b) { return _mm512_movm_epi8(_mm512_cmpeq_epi8_mask(a, b)); }
-    NILT_SIXTEEN I greaterBytes(I a, I b) { return _mm512_movm_epi8(_mm512_cmpgt_epi8_mask(a, b)); }
     NILT_SIXTEEN I maxBytes(I a, I b) { return _mm512_max_epu8(a, b); }
-    NILT_SIXTEEN I select(I a, I b, I m) { return _mm512_mask_blend_epi8(_mm512_movepi8_mask(m), a, b); }
+    NILT_SIXTEEN I minBytes(I a, I b) { return _mm512_min_epu8(a, b); }
+    NILT_SIXTEEN I addBytesSaturated(I a, I b) { return _mm512_adds_epu8(a, b); }
+    NILT_SIXTEEN I subtractBytes(I a, I b) { return _mm512_sub_epi8(a, b); }
+    NILT_SIXTEEN I subtractBytesSaturated(I a, I b) { return _mm512_subs_epu8(a, b); }
     NILT_SIXTEEN I shuffle(I a, I m) { return _mm512_shuffle_epi8(a, m); }
     NILT_SIXTEEN I packWords(I a, I b) { return _mm512_packs_epi32(a, b); }
     NILT_SIXTEEN I packBytes(I a, I b) { return _mm512_packus_epi16(a, b); }
@@ -192,7 +173,6 @@ struct SixteenOps {
     NILT_SIXTEEN V minFloats(V a, V b) { return _mm512_min_ps(a, b); }
     NILT_SIXTEEN V maxFloats(V a, V b) { return _mm512_max_ps(a, b); }
     NILT_SIXTEEN V mul(V a, V b) { return _mm512_mul_ps(a, b); }
-    NILT_SIXTEEN V selectFloats(V a, V b, I m) { return _mm512_mask_blend_ps(_mm512_movepi32_mask(m), a, b); }
     // The reciprocal within 2⁻¹⁴ and its Newton step, q0 + g (n − d q0) from
     // q0 = n g: within 2⁻²⁸ + 3 × 2⁻²⁴ of n / d (the division's took as long
     // in vivid light, a sixth longer in dodge).
@@ -208,7 +188,6 @@ struct SixteenOps {
         return _mm512_and_si512(_mm512_i32gather_epi32(index, table, 1), _mm512_set1_epi32(0xFF));
     }
     NILT_SIXTEEN I lanes(int k) { return _mm512_broadcast_i32x4(FourOps::lanes(k)); }
-    NILT_SIXTEEN I masks(int k) { return _mm512_broadcast_i32x4(FourOps::masks(k)); }
     NILT_SIXTEEN I pixels() { return _mm512_broadcast_i32x4(FourOps::pixels()); }
 };
 #undef NILT_SIXTEEN
@@ -216,7 +195,6 @@ struct SixteenOps {
 #undef NILT_OPS
 #undef NILT_EXPAND
 #undef NILT_COLOUR_LANES
-#undef NILT_COLOUR_MASKS
 #undef NILT_COLOURS_0
 #undef NILT_COLOURS_1
 #undef NILT_COLOURS_2
@@ -224,65 +202,58 @@ struct SixteenOps {
 
 // Opaque pairs, all their colour bytes at once (the alpha bytes come out as
 // 255), at full opacity: B from bytes that need no alpha over a divisor of
-// at least 1, rounded as the whole number over at most 255 it is, and its
-// ends (dodge by s = 255, burn by s = 0) put in the bytes afterwards, whose
-// compare gives the alpha bytes too. Ops has the operations of one vector
-// width, its target isa.
+// at least 1, rounded as the whole number over at most 255 it is, and
+// dodge's end (s = 255) put in the bytes afterwards, by a compare that gives
+// the alpha bytes too (burn's, s = 0, is its numerator's 0). Ops has the
+// operations of one vector width, its target isa.
 #define NILT_OPAQUE_BYTES(name, isa)                                                                                   \
     template <ImageEditorBlendMode Mode, typename Ops, typename I>                                                     \
     __attribute__((target(isa), always_inline)) inline I name(I dst, I src)                                            \
     {                                                                                                                  \
-        const I zero = Ops::zero();                                                                                    \
         const I ones = Ops::bytes(char(0xFF));                                                                         \
         const I one = Ops::bytes(1);                                                                                   \
         /* The numerator over 255 (over 255 / 2 for vivid light, whose divisor */                                      \
-        /* is 2s or 2 (255 − s) and taken here halved), no divisor 0. */                                             \
+        /* is 2s or 2 (255 − s) and taken here halved), no divisor 0; burn's */                                      \
+        /* is b less 255 − s, saturated at 0. */                                                                     \
         I numerator;                                                                                                   \
         I divisor;                                                                                                     \
         if constexpr (Mode == M::colorDodge) {                                                                         \
             numerator = dst;                                                                                           \
             divisor = Ops::maxBytes(Ops::xorBits(src, ones), one);                                                     \
         } else if constexpr (Mode == M::colorBurn) {                                                                   \
-            numerator = Ops::xorBits(dst, ones);                                                                       \
+            numerator = Ops::subtractBytesSaturated(dst, Ops::xorBits(src, ones));                                     \
             divisor = Ops::maxBytes(src, one);                                                                         \
         } else {                                                                                                       \
-            /* Its ends in the quotient, a numerator of 2 at least over 1: */                                          \
-            /* with AVX-512 a layer took a fifth longer with them mended in */                                         \
-            /* the bytes. */                                                                                           \
-            const I ends = Ops::orBits(Ops::equalBytes(src, zero), Ops::equalBytes(src, ones));                        \
-            numerator =                                                                                                \
-                Ops::orBits(Ops::select(Ops::xorBits(dst, ones), dst, src), Ops::andBits(ends, Ops::bytes(2)));        \
-            divisor = Ops::maxBytes(Ops::select(src, Ops::xorBits(src, ones), src), one);                              \
+            /* Burn's lanes (s below 128) by 2s: b less 255 − 2s over s, and */                                      \
+            /* dodge's b over 255 − s; 2s saturated makes dodge's 255 − 2s 0, */                                   \
+            /* and the smaller of s and 255 − s is the divisor. With one */                                          \
+            /* quotient for every lane, where a quotient of each and a choice */                                       \
+            /* of scales took a layer a fifth longer with SSE4.1. */                                                   \
+            /* 255 less a byte by a subtraction: as a xor GCC takes AVX-512's */                                       \
+            /* ternary logic, reading a register last written late in the */                                           \
+            /* group before, which took a layer a third longer. */                                                     \
+            numerator = Ops::subtractBytesSaturated(dst, Ops::subtractBytes(ones, Ops::addBytesSaturated(src, src)));  \
+            divisor = Ops::maxBytes(Ops::minBytes(src, Ops::subtractBytes(ones, src)), one);                           \
         }                                                                                                              \
-        const I burns = Ops::greaterBytes(src, ones); /* s below 128 */                                                \
-        /* Burn's lanes and vivid light's below s = 128 round B's half down, */                                        \
-        /* for the byte 255 less it. */                                                                                \
         const float base = Mode == M::vividLight ? 127.5f : 255.0f;                                                    \
         const auto up = Ops::floats(base * (1 + nearHalf));                                                            \
-        const auto down = Ops::floats(base * (1 - nearHalf));                                                          \
         I r[3];                                                                                                        \
         for (int k = 0; k < 3; ++k) {                                                                                  \
             const I lanes = Ops::lanes(k);                                                                             \
             const auto quotient = Ops::quotient(Ops::toFloats(Ops::shuffle(numerator, lanes)),                         \
                                                 Ops::toFloats(Ops::shuffle(divisor, lanes)));                          \
             /* The packs' saturation puts B past its ends (up to 65025 in */                                           \
-            /* dodge and burn, 32513 in vivid light) at 255. */                                                        \
-            if constexpr (Mode == M::colorDodge)                                                                       \
-                r[k] = Ops::round(Ops::mul(quotient, up));                                                             \
-            else if constexpr (Mode == M::colorBurn)                                                                   \
-                r[k] = Ops::round(Ops::mul(quotient, down));                                                           \
-            else                                                                                                       \
-                r[k] =                                                                                                 \
-                    Ops::round(Ops::mul(quotient, Ops::selectFloats(up, down, Ops::shuffle(burns, Ops::masks(k)))));   \
+            /* dodge, 32513 in vivid light) at 255. */                                                                 \
+            r[k] = Ops::round(Ops::mul(quotient, up));                                                                 \
         }                                                                                                              \
         const I values = Ops::packBytes(Ops::packWords(r[0], r[1]), Ops::packWords(r[2], r[2]));                       \
         const I bytes = Ops::shuffle(values, Ops::pixels());                                                           \
-        if constexpr (Mode == M::colorDodge)                                                                           \
-            return Ops::orBits(bytes, Ops::equalBytes(src, ones));                                                     \
-        else if constexpr (Mode == M::colorBurn)                                                                       \
-            return Ops::andNotBits(Ops::equalBytes(src, zero), Ops::xorBits(bytes, ones));                             \
+        /* Dodge's end, s = 255 (vivid light's too), by the compare that */                                            \
+        /* also gives the alpha bytes. */                                                                              \
+        if constexpr (Mode == M::colorBurn)                                                                            \
+            return Ops::orBits(bytes, Ops::alphaBits());                                                               \
         else                                                                                                           \
-            return Ops::orBits(Ops::xorBits(bytes, burns), Ops::alphaBits());                                          \
+            return Ops::orBits(bytes, Ops::equalBytes(src, ones));                                                     \
     }
 
 NILT_OPAQUE_BYTES(opaqueBytesEight, "avx2,fma")

@@ -59,6 +59,16 @@ alignas(16) constexpr std::array<std::array<char, 16>, 3> colourLanes{laneBytes(
                                                                       laneBytes(2, false)};
 alignas(16) constexpr std::array<std::array<char, 16>, 3> alphaLanes{laneBytes(0, true), laneBytes(1, true),
                                                                      laneBytes(2, true)};
+// Each colour byte of vector k in all four bytes of its lane, for masks.
+constexpr std::array<char, 16> maskBytes(int k)
+{
+    std::array<char, 16> lanes{};
+    for (int j = 0; j < 16; ++j)
+        lanes[j] = char(colourBytes[4 * k + j / 4]);
+    return lanes;
+}
+
+alignas(16) constexpr std::array<std::array<char, 16>, 3> maskLanes{maskBytes(0), maskBytes(1), maskBytes(2)};
 // The packed values' twelve colour bytes back in their pixels, the alpha
 // bytes 0.
 alignas(16) constexpr std::array<char, 16> pixelBytes{0, 1, 2, char(0x80), 3, 4,  5,  char(0x80),
@@ -115,29 +125,17 @@ __attribute__((target("avx2"), always_inline)) inline __m256 blendedEight(__m256
                                 _mm256_castsi256_ps(burns));
 }
 
-// blendedEight four at a time.
+// blendedEight four at a time, from the numerator and divisor over As
+// (vivid light's divisor halved) and, for vivid light, the lanes of burn.
+// Worked out in the bytes of four pixels at once, where in each vector of
+// lanes they made the soft edges of a vivid light layer a fifth slower.
 template <ImageEditorBlendMode Mode>
-__attribute__((target("sse4.1"), always_inline)) inline __m128 blendedFour(__m128i b, __m128i s, __m128i as,
-                                                                           __m128 asFloats)
+__attribute__((target("sse4.1"), always_inline)) inline __m128 blendedFour(__m128i numerator, __m128i divisor,
+                                                                           __m128i burns, __m128 asFloats)
 {
-    const __m128i all255 = _mm_set1_epi32(255);
-    const __m128i zero = _mm_setzero_si128();
-    __m128i numerator;
-    __m128i divisor;
-    __m128i burns = zero;
-    if constexpr (Mode == M::colorDodge) {
-        numerator = b;
-        divisor = _mm_sub_epi32(as, s);
-    } else if constexpr (Mode == M::colorBurn) {
-        numerator = _mm_sub_epi32(all255, b);
-        divisor = s;
-    } else {
-        const __m128i twice = _mm_add_epi32(s, s);
-        burns = _mm_cmpgt_epi32(as, twice);
-        numerator = _mm_blendv_epi8(b, _mm_sub_epi32(all255, b), burns);
-        divisor = _mm_blendv_epi8(_mm_sub_epi32(_mm_add_epi32(as, as), twice), twice, burns);
-    }
-    const __m128i end = _mm_cmpeq_epi32(divisor, zero);
+    if constexpr (Mode == M::vividLight)
+        divisor = _mm_add_epi32(divisor, divisor);
+    const __m128i end = _mm_cmpeq_epi32(divisor, _mm_setzero_si128());
     const __m128 n = _mm_blendv_ps(_mm_mul_ps(_mm_cvtepi32_ps(numerator), asFloats), _mm_set1_ps(endNumerator),
                                    _mm_castsi128_ps(end));
     const __m128 quotient = _mm_div_ps(n, _mm_cvtepi32_ps(_mm_sub_epi32(divisor, end)));
@@ -184,7 +182,10 @@ __attribute__((target("avx2,fma"))) unsigned eight(uint8_t* backdrop, const uint
     const __m256i underOpaque = _mm256_cmpeq_epi32(_mm256_srli_epi32(dst, 24), _mm256_set1_epi32(0xFF));
     const __m256i sClamped = _mm256_min_epu8(src, _mm256_shuffle_epi8(src, alphaShuffle));
     const __m256 step = _mm256_set1_ps(float(row.opacity / 255));
-    const bool full = row.opacity >= 1;
+    // As four's.
+    const bool full = row.opacity >= 1
+                      && !_mm256_testz_si256(_mm256_cmpeq_epi32(_mm256_srli_epi32(src, 24), _mm256_set1_epi32(0xFF)),
+                                             _mm256_set1_epi32(-1));
     __m256i r[3];
     unsigned halves = 0;
     for (int k = 0; k < 3; ++k) {
@@ -229,18 +230,43 @@ __attribute__((target("sse4.1"))) unsigned four(uint8_t* backdrop, const uint8_t
     const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source));
     const __m128i alphaShuffle = _mm_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
     const __m128i underOpaque = _mm_cmpeq_epi32(_mm_srli_epi32(dst, 24), _mm_set1_epi32(0xFF));
-    const __m128i sClamped = _mm_min_epu8(src, _mm_shuffle_epi8(src, alphaShuffle));
+    const __m128i alphas = _mm_shuffle_epi8(src, alphaShuffle);
+    const __m128i sClamped = _mm_min_epu8(src, alphas);
+    // The numerators and divisors of blendedFour in bytes: As − s' is no
+    // byte below 0, and vivid light burns where s' is below As − s'.
+    const __m128i ones = _mm_set1_epi8(char(0xFF));
+    const __m128i rest = _mm_sub_epi8(alphas, sClamped);
+    __m128i numerators = dst;
+    __m128i divisors = rest;
+    __m128i burns = _mm_setzero_si128();
+    if constexpr (Mode == M::colorBurn) {
+        numerators = _mm_xor_si128(dst, ones);
+        divisors = sClamped;
+    } else if constexpr (Mode == M::vividLight) {
+        burns = _mm_xor_si128(_mm_cmpeq_epi8(_mm_max_epu8(sClamped, rest), sClamped), ones);
+        numerators = _mm_xor_si128(dst, burns);
+        divisors = _mm_blendv_epi8(rest, sClamped, burns);
+    }
     const __m128 step = _mm_set1_ps(float(row.opacity / 255));
-    const bool full = row.opacity >= 1;
+    // Opaque sources at full opacity take B rounded, where they meet the
+    // others: at the rims of soft edges, so told for the four pixels.
+    const bool full =
+        row.opacity >= 1 && _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(src, 24), _mm_set1_epi32(0xFF))) != 0;
     __m128i r[3];
     unsigned halves = 0;
+#pragma GCC unroll 3
     for (int k = 0; k < 3; ++k) {
         const __m128i lanes = _mm_load_si128(reinterpret_cast<const __m128i*>(colourLanes[k].data()));
         const __m128i b32 = _mm_shuffle_epi8(dst, lanes);
         const __m128i as32 =
             _mm_shuffle_epi8(src, _mm_load_si128(reinterpret_cast<const __m128i*>(alphaLanes[k].data())));
         const __m128 asFloats = _mm_cvtepi32_ps(as32);
-        const __m128 blended = blendedFour<Mode>(b32, _mm_shuffle_epi8(sClamped, lanes), as32, asFloats);
+        const __m128 blended = blendedFour<Mode>(
+            _mm_shuffle_epi8(numerators, lanes), _mm_shuffle_epi8(divisors, lanes),
+            Mode == M::vividLight
+                ? _mm_shuffle_epi8(burns, _mm_load_si128(reinterpret_cast<const __m128i*>(maskLanes[k].data())))
+                : burns,
+            asFloats);
         const __m128 under = _mm_cvtepi32_ps(b32);
         const __m128 share = _mm_mul_ps(asFloats, step);
         const __m128 value = _mm_add_ps(under, _mm_mul_ps(share, _mm_sub_ps(blended, under)));
