@@ -10,6 +10,12 @@
 #include "platform/ProcessorFeatures.h"
 
 #include <immintrin.h>
+#if !defined(__clang__)
+// GCC 12 takes the undefined start value inside several vector intrinsics
+// for a read of an uninitialised variable.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #endif
 
 namespace nilt::ImageEditorColourPickRows {
@@ -214,3 +220,7 @@ void blendRow(uint8_t* backdrop, const uint8_t* source, int count, const Row& ro
 }
 
 } // namespace nilt::ImageEditorColourPickRows
+
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif

@@ -9,6 +9,12 @@
 
 #if defined(__GNUC__) && defined(__x86_64__)
 #include <immintrin.h>
+#if !defined(__clang__)
+// GCC 12 takes the undefined start value inside several vector intrinsics
+// for a read of an uninitialised variable.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #endif
 
 namespace nilt::ImageEditorDissolveRows {
@@ -265,3 +271,7 @@ void blendRow(uint8_t* b, const uint8_t* s, int count, int x, int y, const Thres
 }
 
 } // namespace nilt::ImageEditorDissolveRows
+
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
