@@ -249,6 +249,7 @@ template <typename Lanes>
 }
 
 #include "render/ImageEditorHslFloatGroup.inc"
+#include "render/ImageEditorHslOpaqueWords.inc"
 
 } // namespace sse41
 #if defined(__clang__)
@@ -415,7 +416,10 @@ int blendFours(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8_t* sour
 {
 #if defined(NILT_HAVE_HSL_FLOAT_LANES)
     return visitMode(mode, opacity == 1, [&]<ImageEditorBlendMode Mode, bool full>() {
-        return sse41::blendRun<Mode, full>(backdrop, source, count, opacity, doubles);
+        if constexpr (full && Mode != M::saturation)
+            return sse41::blendRunInWords<Mode>(backdrop, source, count, doubles);
+        else
+            return sse41::blendRun<Mode, full>(backdrop, source, count, opacity, doubles);
     });
 #else
     (void)mode, (void)backdrop, (void)source, (void)count, (void)opacity, (void)doubles;
