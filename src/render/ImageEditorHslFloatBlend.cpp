@@ -138,7 +138,63 @@ template <typename Lanes>
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(backdrop), _mm256_blendv_epi8(pixels, dst, kept));
 }
 
+// The words form's lanes: bytes, words and the unpacks and packs, each
+// inside its 128-bit lane.
+[[gnu::always_inline]] inline Ints inEveryLane(__m128i a) { return _mm256_broadcastsi128_si256(a); }
+[[gnu::always_inline]] inline Ints splatBytes(int8_t value) { return _mm256_set1_epi8(value); }
+[[gnu::always_inline]] inline Ints splatWords(int16_t value) { return _mm256_set1_epi16(value); }
+[[gnu::always_inline]] inline Ints shuffledBytes(Ints a, Ints b) { return _mm256_shuffle_epi8(a, b); }
+[[gnu::always_inline]] inline Ints lowHalvesOf8(Ints a, Ints b) { return _mm256_unpacklo_epi8(a, b); }
+[[gnu::always_inline]] inline Ints highHalvesOf8(Ints a, Ints b) { return _mm256_unpackhi_epi8(a, b); }
+[[gnu::always_inline]] inline Ints lowHalvesOf16(Ints a, Ints b) { return _mm256_unpacklo_epi16(a, b); }
+[[gnu::always_inline]] inline Ints highHalvesOf16(Ints a, Ints b) { return _mm256_unpackhi_epi16(a, b); }
+[[gnu::always_inline]] inline Ints lowHalvesOf32(Ints a, Ints b) { return _mm256_unpacklo_epi32(a, b); }
+[[gnu::always_inline]] inline Ints highHalvesOf32(Ints a, Ints b) { return _mm256_unpackhi_epi32(a, b); }
+[[gnu::always_inline]] inline Ints lowHalvesOf64(Ints a, Ints b) { return _mm256_unpacklo_epi64(a, b); }
+[[gnu::always_inline]] inline Ints highHalvesOf64(Ints a, Ints b) { return _mm256_unpackhi_epi64(a, b); }
+[[gnu::always_inline]] inline Ints largestBytes(Ints a, Ints b) { return _mm256_max_epu8(a, b); }
+[[gnu::always_inline]] inline Ints smallestBytes(Ints a, Ints b) { return _mm256_min_epu8(a, b); }
+[[gnu::always_inline]] inline Ints exclusive(Ints a, Ints b) { return _mm256_xor_si256(a, b); }
+[[gnu::always_inline]] inline Ints saturatedSum(Ints a, Ints b) { return _mm256_adds_epu8(a, b); }
+[[gnu::always_inline]] inline Ints saturatedDifference(Ints a, Ints b) { return _mm256_subs_epu8(a, b); }
+[[gnu::always_inline]] inline Ints plusBytes(Ints a, Ints b) { return _mm256_add_epi8(a, b); }
+[[gnu::always_inline]] inline Ints minusBytes(Ints a, Ints b) { return _mm256_sub_epi8(a, b); }
+[[gnu::always_inline]] inline Ints equalBytes(Ints a, Ints b) { return _mm256_cmpeq_epi8(a, b); }
+[[gnu::always_inline]] inline Ints plusWords(Ints a, Ints b) { return _mm256_add_epi16(a, b); }
+[[gnu::always_inline]] inline Ints minusWords(Ints a, Ints b) { return _mm256_sub_epi16(a, b); }
+[[gnu::always_inline]] inline Ints timesWords(Ints a, Ints b) { return _mm256_mullo_epi16(a, b); }
+[[gnu::always_inline]] inline Ints highTimesWords(Ints a, Ints b) { return _mm256_mulhi_epu16(a, b); }
+[[gnu::always_inline]] inline Ints greaterWords(Ints a, Ints b) { return _mm256_cmpgt_epi16(a, b); }
+[[gnu::always_inline]] inline Ints packedUnsigned16(Ints a, Ints b) { return _mm256_packus_epi16(a, b); }
+[[gnu::always_inline]] inline Ints packedSigned32(Ints a, Ints b) { return _mm256_packs_epi32(a, b); }
+[[gnu::always_inline]] inline Ints packedUnsigned32(Ints a, Ints b) { return _mm256_packus_epi32(a, b); }
+// b where the mask is set, a elsewhere.
+[[gnu::always_inline]] inline Ints chosenBytes(Ints a, Ints b, Ints m) { return _mm256_blendv_epi8(a, b, m); }
+// Whether every bit of `mask` is set in a.
+[[gnu::always_inline]] inline bool allOf(Ints a, Ints mask) { return _mm256_testc_si256(a, mask); }
+template <int bits>
+[[gnu::always_inline]] inline Ints shiftWordsRight(Ints a)
+{
+    return _mm256_srli_epi16(a, bits);
+}
+template <int bits>
+[[gnu::always_inline]] inline Ints shiftWordsLeft(Ints a)
+{
+    return _mm256_slli_epi16(a, bits);
+}
+template <int bits>
+[[gnu::always_inline]] inline Ints signedShiftRight(Ints a)
+{
+    return _mm256_srai_epi32(a, bits);
+}
+[[gnu::always_inline]] inline Floats floored(Floats a) { return _mm256_floor_ps(a); }
+[[gnu::always_inline]] inline Ints equalFloats(Floats a, Floats b)
+{
+    return _mm256_castps_si256(_mm256_cmp_ps(a, b, _CMP_EQ_OQ));
+}
+
 #include "render/ImageEditorHslFloatGroup.inc"
+#include "render/ImageEditorHslOpaqueWords.inc"
 
 } // namespace avx2
 #if defined(__clang__)
@@ -248,7 +304,59 @@ template <typename Lanes>
     _mm_storeu_si128(reinterpret_cast<__m128i*>(backdrop), _mm_blendv_epi8(pixels, dst, kept));
 }
 
+// avx2's lanes of the words form, one 128-bit lane.
+[[gnu::always_inline]] inline Ints inEveryLane(__m128i a) { return a; }
+[[gnu::always_inline]] inline Ints splatBytes(int8_t value) { return _mm_set1_epi8(value); }
+[[gnu::always_inline]] inline Ints splatWords(int16_t value) { return _mm_set1_epi16(value); }
+[[gnu::always_inline]] inline Ints shuffledBytes(Ints a, Ints b) { return _mm_shuffle_epi8(a, b); }
+[[gnu::always_inline]] inline Ints lowHalvesOf8(Ints a, Ints b) { return _mm_unpacklo_epi8(a, b); }
+[[gnu::always_inline]] inline Ints highHalvesOf8(Ints a, Ints b) { return _mm_unpackhi_epi8(a, b); }
+[[gnu::always_inline]] inline Ints lowHalvesOf16(Ints a, Ints b) { return _mm_unpacklo_epi16(a, b); }
+[[gnu::always_inline]] inline Ints highHalvesOf16(Ints a, Ints b) { return _mm_unpackhi_epi16(a, b); }
+[[gnu::always_inline]] inline Ints lowHalvesOf32(Ints a, Ints b) { return _mm_unpacklo_epi32(a, b); }
+[[gnu::always_inline]] inline Ints highHalvesOf32(Ints a, Ints b) { return _mm_unpackhi_epi32(a, b); }
+[[gnu::always_inline]] inline Ints lowHalvesOf64(Ints a, Ints b) { return _mm_unpacklo_epi64(a, b); }
+[[gnu::always_inline]] inline Ints highHalvesOf64(Ints a, Ints b) { return _mm_unpackhi_epi64(a, b); }
+[[gnu::always_inline]] inline Ints largestBytes(Ints a, Ints b) { return _mm_max_epu8(a, b); }
+[[gnu::always_inline]] inline Ints smallestBytes(Ints a, Ints b) { return _mm_min_epu8(a, b); }
+[[gnu::always_inline]] inline Ints exclusive(Ints a, Ints b) { return _mm_xor_si128(a, b); }
+[[gnu::always_inline]] inline Ints saturatedSum(Ints a, Ints b) { return _mm_adds_epu8(a, b); }
+[[gnu::always_inline]] inline Ints saturatedDifference(Ints a, Ints b) { return _mm_subs_epu8(a, b); }
+[[gnu::always_inline]] inline Ints plusBytes(Ints a, Ints b) { return _mm_add_epi8(a, b); }
+[[gnu::always_inline]] inline Ints minusBytes(Ints a, Ints b) { return _mm_sub_epi8(a, b); }
+[[gnu::always_inline]] inline Ints equalBytes(Ints a, Ints b) { return _mm_cmpeq_epi8(a, b); }
+[[gnu::always_inline]] inline Ints plusWords(Ints a, Ints b) { return _mm_add_epi16(a, b); }
+[[gnu::always_inline]] inline Ints minusWords(Ints a, Ints b) { return _mm_sub_epi16(a, b); }
+[[gnu::always_inline]] inline Ints timesWords(Ints a, Ints b) { return _mm_mullo_epi16(a, b); }
+[[gnu::always_inline]] inline Ints highTimesWords(Ints a, Ints b) { return _mm_mulhi_epu16(a, b); }
+[[gnu::always_inline]] inline Ints greaterWords(Ints a, Ints b) { return _mm_cmpgt_epi16(a, b); }
+[[gnu::always_inline]] inline Ints packedUnsigned16(Ints a, Ints b) { return _mm_packus_epi16(a, b); }
+[[gnu::always_inline]] inline Ints packedSigned32(Ints a, Ints b) { return _mm_packs_epi32(a, b); }
+[[gnu::always_inline]] inline Ints packedUnsigned32(Ints a, Ints b) { return _mm_packus_epi32(a, b); }
+// b where the mask is set, a elsewhere.
+[[gnu::always_inline]] inline Ints chosenBytes(Ints a, Ints b, Ints m) { return _mm_blendv_epi8(a, b, m); }
+// Whether every bit of `mask` is set in a.
+[[gnu::always_inline]] inline bool allOf(Ints a, Ints mask) { return _mm_testc_si128(a, mask); }
+template <int bits>
+[[gnu::always_inline]] inline Ints shiftWordsRight(Ints a)
+{
+    return _mm_srli_epi16(a, bits);
+}
+template <int bits>
+[[gnu::always_inline]] inline Ints shiftWordsLeft(Ints a)
+{
+    return _mm_slli_epi16(a, bits);
+}
+template <int bits>
+[[gnu::always_inline]] inline Ints signedShiftRight(Ints a)
+{
+    return _mm_srai_epi32(a, bits);
+}
+[[gnu::always_inline]] inline Floats floored(Floats a) { return _mm_floor_ps(a); }
+[[gnu::always_inline]] inline Ints equalFloats(Floats a, Floats b) { return _mm_castps_si128(_mm_cmpeq_ps(a, b)); }
+
 #include "render/ImageEditorHslFloatGroup.inc"
+#include "render/ImageEditorHslOpaqueWords.inc"
 
 } // namespace sse41
 #if defined(__clang__)
@@ -402,7 +510,10 @@ int blendEights(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8_t* sou
 {
 #if defined(NILT_HAVE_HSL_FLOAT_LANES)
     return visitMode(mode, opacity == 1, [&]<ImageEditorBlendMode Mode, bool full>() {
-        return avx2::blendRun<Mode, full>(backdrop, source, count, opacity, doubles);
+        if constexpr (full)
+            return avx2::blendRunInWords<Mode>(backdrop, source, count, doubles);
+        else
+            return avx2::blendRun<Mode, full>(backdrop, source, count, opacity, doubles);
     });
 #else
     (void)mode, (void)backdrop, (void)source, (void)count, (void)opacity, (void)doubles;
@@ -415,7 +526,10 @@ int blendFours(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8_t* sour
 {
 #if defined(NILT_HAVE_HSL_FLOAT_LANES)
     return visitMode(mode, opacity == 1, [&]<ImageEditorBlendMode Mode, bool full>() {
-        return sse41::blendRun<Mode, full>(backdrop, source, count, opacity, doubles);
+        if constexpr (full)
+            return sse41::blendRunInWords<Mode>(backdrop, source, count, doubles);
+        else
+            return sse41::blendRun<Mode, full>(backdrop, source, count, opacity, doubles);
     });
 #else
     (void)mode, (void)backdrop, (void)source, (void)count, (void)opacity, (void)doubles;
