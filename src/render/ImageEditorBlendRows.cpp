@@ -441,6 +441,19 @@ __attribute__((target("sse4.1"))) int modeFourWeightedAs(uint8_t* backdrop, cons
                 continue;
             }
         }
+        if constexpr (Mode == M::hardMix) {
+            if (full && _mm_testc_si128(dst, alphaBits)) {
+                int ties = 0;
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(b),
+                                 ImageEditorOpaqueBlendBytes::hardMixOverOpaque(dst, src, ties));
+                if (ties != 0) [[unlikely]] {
+                    alignas(16) uint8_t original[16];
+                    _mm_store_si128(reinterpret_cast<__m128i*>(original), dst);
+                    blendTiesByFormula<Mode>(b, source + 4 * i, original, ties, weights.opacity);
+                }
+                continue;
+            }
+        }
         const __m128i sourceAlphas = _mm_shuffle_epi8(src, alphaShuffle);
         const __m128i backdropAlphas = _mm_shuffle_epi8(dst, alphaShuffle);
         const __m128i sClamped = _mm_min_epu8(src, sourceAlphas);

@@ -74,6 +74,42 @@ __attribute__((target("sse4.1"), always_inline)) inline bool hasOpaqueTies(__m12
         return false;
 }
 
+// Hard mix of four sources of any alpha over opaque backdrops at full
+// opacity. With Ab = 255, 255 × the formula's value is 255 b + As (255 x − b),
+// x = 1 where b As > 255 (As − s'), a whole number over 255, which is never
+// a half: b + As x − round(As b / 255), the quotient exact in 16 bits. The
+// pixels with a byte on the line (b As = 255 (As − s'), As > 0) are set in
+// `ties` for the formula. Through the products and the floats, the soft
+// edges of a layer took half of hard mix's time with SSE4.1.
+__attribute__((target("sse4.1"), always_inline)) inline __m128i hardMixOverOpaque(__m128i b, __m128i s, int& ties)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i sourceAlphas =
+        _mm_shuffle_epi8(s, _mm_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15));
+    const __m128i clamped = _mm_min_epu8(s, sourceAlphas);
+    __m128i r[2];
+    __m128i onLine[2];
+    for (int h = 0; h < 2; ++h) {
+        const auto widen = [&](__m128i bytes) __attribute__((always_inline, target("sse4.1")))
+        {
+            return h == 0 ? _mm_unpacklo_epi8(bytes, zero) : _mm_unpackhi_epi8(bytes, zero);
+        };
+        const __m128i b16 = widen(b);
+        const __m128i as16 = widen(sourceAlphas);
+        const __m128i rest = _mm_sub_epi16(as16, widen(clamped));
+        const __m128i product = _mm_mullo_epi16(b16, as16);
+        const __m128i line = _mm_sub_epi16(_mm_slli_epi16(rest, 8), rest);
+        const __m128i rounded = _mm_add_epi16(product, _mm_set1_epi16(128));
+        const __m128i quotient = _mm_srli_epi16(_mm_add_epi16(rounded, _mm_srli_epi16(rounded, 8)), 8);
+        const __m128i above = _mm_cmpeq_epi16(_mm_max_epu16(product, line), product);
+        r[h] = _mm_add_epi16(_mm_sub_epi16(b16, quotient), _mm_and_si128(above, as16));
+        onLine[h] = _mm_andnot_si128(_mm_cmpeq_epi16(as16, zero), _mm_cmpeq_epi16(product, line));
+    }
+    const __m128i tieBytes = _mm_packs_epi16(onLine[0], onLine[1]);
+    ties = _mm_movemask_ps(_mm_castsi128_ps(_mm_xor_si128(_mm_cmpeq_epi32(tieBytes, zero), _mm_set1_epi32(-1))));
+    return _mm_packus_epi16(r[0], r[1]);
+}
+
 // Eight such pairs, the two halves of each vector apart (byte operations,
 // none reaching across pixels).
 template <ImageEditorBlendMode Mode>
