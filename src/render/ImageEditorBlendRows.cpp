@@ -426,6 +426,10 @@ __attribute__((target("sse4.1"))) int modeFourWeightedAs(uint8_t* backdrop, cons
         }
     };
     const bool full = weights.opacity >= 1;
+    [[maybe_unused]] const uint8_t* const lineBytes =
+        Mode == M::hardMix && weights.opacity == 1 ? ImageEditorOpaqueBlendBytes::hardMixLineBytes(
+            [](uint8_t* b, const uint8_t* s) { compositePixel<M::hardMix>(b, s, PixelMath::unitTable()[255]); })
+                                                   : nullptr;
     const __m128i alphaBits = _mm_set1_epi32(int(0xFF000000u));
     int i = 0;
     for (; i + 4 <= count; i += 4) {
@@ -443,10 +447,8 @@ __attribute__((target("sse4.1"))) int modeFourWeightedAs(uint8_t* backdrop, cons
         }
         if constexpr (Mode == M::hardMix) {
             if (full && _mm_testc_si128(dst, alphaBits)) {
-                int ties = 0;
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(b),
-                                 ImageEditorOpaqueBlendBytes::hardMixOverOpaque(dst, src, ties));
-                if (ties != 0) [[unlikely]] {
+                if (const int ties = ImageEditorOpaqueBlendBytes::hardMixOverOpaque(b, dst, src, lineBytes);
+                    ties != 0) {
                     alignas(16) uint8_t original[16];
                     _mm_store_si128(reinterpret_cast<__m128i*>(original), dst);
                     blendTiesByFormula<Mode>(b, source + 4 * i, original, ties, weights.opacity);
