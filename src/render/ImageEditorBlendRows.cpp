@@ -426,6 +426,10 @@ __attribute__((target("sse4.1"))) int modeFourWeightedAs(uint8_t* backdrop, cons
         }
     };
     const bool full = weights.opacity >= 1;
+    [[maybe_unused]] const uint8_t* const lineBytes =
+        Mode == M::hardMix && weights.opacity == 1 ? ImageEditorOpaqueBlendBytes::hardMixLineBytes(
+            [](uint8_t* b, const uint8_t* s) { compositePixel<M::hardMix>(b, s, PixelMath::unitTable()[255]); })
+                                                   : nullptr;
     const __m128i alphaBits = _mm_set1_epi32(int(0xFF000000u));
     int i = 0;
     for (; i + 4 <= count; i += 4) {
@@ -438,6 +442,17 @@ __attribute__((target("sse4.1"))) int modeFourWeightedAs(uint8_t* backdrop, cons
         if constexpr (hasOpaqueBytes(Mode)) {
             if (full && _mm_testc_si128(_mm_and_si128(src, dst), alphaBits) && !hasOpaqueTies<Mode>(dst, src)) {
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(b), opaqueBytes<Mode>(dst, src));
+                continue;
+            }
+        }
+        if constexpr (Mode == M::hardMix) {
+            if (full && _mm_testc_si128(dst, alphaBits)) {
+                if (const int ties = ImageEditorOpaqueBlendBytes::hardMixOverOpaque(b, dst, src, lineBytes);
+                    ties != 0) {
+                    alignas(16) uint8_t original[16];
+                    _mm_store_si128(reinterpret_cast<__m128i*>(original), dst);
+                    blendTiesByFormula<Mode>(b, source + 4 * i, original, ties, weights.opacity);
+                }
                 continue;
             }
         }

@@ -105,6 +105,18 @@ __attribute__((target("sse4.1"), always_inline)) inline __m128i lumaFour(__m128i
     return _mm_hadd_epi32(low, high);
 }
 
+// W·(s − b) for each pixel of an opaque pair, whose sign is the pick's at
+// full opacity (As = 255 falls out of both sides); 16-bit differences keep
+// the products of a pair of channels within the 32-bit lanes.
+__attribute__((target("sse4.1"), always_inline)) inline __m128i lumaDifferenceFour(__m128i s, __m128i b,
+                                                                                   __m128i weights)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i low = _mm_madd_epi16(_mm_sub_epi16(_mm_cvtepu8_epi16(s), _mm_cvtepu8_epi16(b)), weights);
+    const __m128i high = _mm_madd_epi16(_mm_sub_epi16(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(b, zero)), weights);
+    return _mm_hadd_epi32(low, high);
+}
+
 // The same pick eight pixels at a time with AVX2 (four with SSE4.1), in
 // 32-bit lanes; a tail of fewer is left to pickPixels. Returns how many
 // pixels it visited.
@@ -157,12 +169,37 @@ __attribute__((target("sse4.1"))) int pickFour(uint8_t* b, const uint8_t* s, int
     const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000u));
     const __m128i zero = _mm_setzero_si128();
     const __m128i all = _mm_set1_epi32(-1);
-    const __m128i full = pick.full ? all : zero;
+    // Held apart from `pick`, which the stores through `shown` and `formula`
+    // would otherwise make the loop read again at every step.
+    const bool darker = pick.darker;
+    const bool fullOpacity = pick.full;
+    uint32_t* const shownRow = pick.shown;
+    uint16_t* const formula = pick.formula;
+    int taken = pick.taken;
+    const __m128i full = fullOpacity ? all : zero;
     __m128i anyShown = zero;
     int i = 0;
     for (; i + 4 <= n; i += 4) {
         const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * i));
         const __m128i bv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 4 * i));
+        // Four clear sources, a layer's holes: nothing to show or blend.
+        if (_mm_testz_si128(sv, alphaMask)) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(shownRow + i), zero);
+            continue;
+        }
+        // Four opaque pairs at full opacity, most of a layer's pixels: the
+        // pick is a byte select, and only a tie of unequal pixels is left
+        // to the formula.
+        if (fullOpacity && _mm_testc_si128(_mm_and_si128(sv, bv), alphaMask)) {
+            const __m128i d = lumaDifferenceFour(sv, bv, weights);
+            const __m128i kept = darker ? _mm_cmpgt_epi32(zero, d) : _mm_cmpgt_epi32(d, zero);
+            const __m128i tie = _mm_andnot_si128(_mm_cmpeq_epi32(sv, bv), _mm_cmpeq_epi32(d, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(b + 4 * i), _mm_blendv_epi8(bv, sv, kept));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(shownRow + i), zero);
+            for (unsigned bits = unsigned(_mm_movemask_ps(_mm_castsi128_ps(tie))); bits; bits &= bits - 1)
+                formula[taken++] = uint16_t(i + __builtin_ctz(bits));
+            continue;
+        }
         const __m128i sa = _mm_srli_epi32(sv, 24);
         const __m128i ls = lumaFour(_mm_min_epu8(sv, _mm_shuffle_epi8(sv, alphaBytes)), weights);
         const __m128i sourceSide = _mm_sub_epi32(_mm_slli_epi32(ls, 8), ls);
@@ -171,18 +208,19 @@ __attribute__((target("sse4.1"))) int pickFour(uint8_t* b, const uint8_t* s, int
         const __m128i opaque = _mm_cmpeq_epi32(_mm_and_si128(bv, alphaMask), alphaMask);
         const __m128i tie = _mm_andnot_si128(_mm_cmpeq_epi32(sv, bv), _mm_cmpeq_epi32(sourceSide, backdropSide));
         const __m128i kept =
-            pick.darker ? _mm_cmpgt_epi32(backdropSide, sourceSide) : _mm_cmpgt_epi32(sourceSide, backdropSide);
+            darker ? _mm_cmpgt_epi32(backdropSide, sourceSide) : _mm_cmpgt_epi32(sourceSide, backdropSide);
         const __m128i keptMask = _mm_andnot_si128(clear, _mm_and_si128(opaque, kept));
         const __m128i laid =
             _mm_and_si128(_mm_and_si128(keptMask, full), _mm_cmpeq_epi32(_mm_and_si128(sv, alphaMask), alphaMask));
         const __m128i shown = _mm_andnot_si128(laid, _mm_and_si128(sv, keptMask));
         const __m128i formulaMask = _mm_andnot_si128(clear, _mm_or_si128(tie, _mm_xor_si128(opaque, all)));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(b + 4 * i), _mm_blendv_epi8(bv, sv, laid));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(pick.shown + i), shown);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(shownRow + i), shown);
         anyShown = _mm_or_si128(anyShown, shown);
         for (unsigned bits = unsigned(_mm_movemask_ps(_mm_castsi128_ps(formulaMask))); bits; bits &= bits - 1)
-            pick.formula[pick.taken++] = uint16_t(i + __builtin_ctz(bits));
+            formula[taken++] = uint16_t(i + __builtin_ctz(bits));
     }
+    pick.taken = taken;
     pick.anyShown = pick.anyShown || !_mm_testz_si128(anyShown, anyShown);
     return i;
 }

@@ -67,6 +67,20 @@ TEST(BlendRows, DarkerAndLighterColourMatchFormulaOnEveryPairAndOnTies)
             }
         }
     }
+    // Semi-transparent sources kept over black and white, and the next 256
+    // pixels clear over grey: nothing of the first run may show in the
+    // second, where the kernel takes rows in runs of that length.
+    backdrop.resize((backdrop.size() + 255) / 256 * 256, Pixel{0, 0, 0, 255});
+    source.resize(backdrop.size(), Pixel{0, 0, 0, 0});
+    for (int i = 0; i < 256; ++i) {
+        const uint8_t backdropByte = (i / 4) % 2 ? 255 : 0;
+        backdrop.push_back({backdropByte, backdropByte, backdropByte, 255});
+        source.push_back({100, 90, 80, 128});
+    }
+    for (int i = 0; i < 256; ++i) {
+        backdrop.push_back({128, 128, 128, 255});
+        source.push_back({0, 0, 0, 0});
+    }
     for (const M mode : {M::darkerColor, M::lighterColor}) {
         for (const double opacity : {1.0, 0.7}) {
             expectModeRowMatches(mode, opacity, 1, backdrop, source);
