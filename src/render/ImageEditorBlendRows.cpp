@@ -426,10 +426,11 @@ __attribute__((target("sse4.1"))) int modeFourWeightedAs(uint8_t* backdrop, cons
         }
     };
     const bool full = weights.opacity >= 1;
-    [[maybe_unused]] const uint8_t* const lineBytes =
-        Mode == M::hardMix && weights.opacity == 1 ? ImageEditorOpaqueBlendBytes::hardMixLineBytes(
-            [](uint8_t* b, const uint8_t* s) { compositePixel<M::hardMix>(b, s, PixelMath::unitTable()[255]); })
-                                                   : nullptr;
+    [[maybe_unused]] const uint8_t* lineBytes = nullptr;
+    if constexpr (Mode == M::hardMix)
+        if (weights.opacity == 1)
+            lineBytes = ImageEditorOpaqueBlendBytes::hardMixLineBytes(
+                [](uint8_t* b, const uint8_t* s) { compositePixel<M::hardMix>(b, s, PixelMath::unitTable()[255]); });
     const __m128i alphaBits = _mm_set1_epi32(int(0xFF000000u));
     int i = 0;
     for (; i + 4 <= count; i += 4) {
