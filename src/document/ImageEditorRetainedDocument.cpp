@@ -505,7 +505,7 @@ ImageEditorRetainedBitmapsAhead ImageEditorRetainedDocument::bitmapsToMakeOver(c
     // Tiling waits for the tiles a write in place left, which reading
     // tiles here would make anyway.
     ImageEditorRetainedRegistry::makeWrittenTilesNow();
-    ImageEditorRetainedRegistry::settleBeforeStep();
+    ImageEditorRetainedRegistry::settleBeforeRestore();
     const State& state = this->state();
     ImageEditorRetainedBitmapsAhead ahead;
     std::vector<bool> kept;

@@ -25,6 +25,8 @@ std::vector<std::shared_ptr<const Pixels>> retainedAs(const std::vector<const QI
 
 void settleBeforeStep() { Registry::shared().settleBeforeStep(); }
 
+void settleBeforeRestore() { Registry::shared().settleBeforeRestore(); }
+
 void settleAfterRestore() { Registry::shared().settleAfterRestore(); }
 
 void remember(const QImage& bitmap, const std::shared_ptr<const Pixels>& pixels, const std::weak_ptr<const void>& alive)

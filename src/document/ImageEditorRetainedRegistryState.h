@@ -83,6 +83,7 @@ public:
     std::int64_t sweeps();
     std::vector<std::shared_ptr<const Pixels>> retainedAs(const std::vector<const QImage*>& bitmaps);
     void settleBeforeStep();
+    void settleBeforeRestore();
     // A restore lets go of the bitmaps it replaces: the versions only the
     // history holds then are tiled after this turn.
     void settleAfterRestore();

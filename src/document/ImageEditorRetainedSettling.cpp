@@ -56,6 +56,12 @@ void Registry::settleBeforeStep()
     settle();
 }
 
+void Registry::settleBeforeRestore()
+{
+    const std::lock_guard lock(mutex_);
+    settle(comparedBytesPerTurn);
+}
+
 void Registry::settleAfterRestore()
 {
     const std::lock_guard lock(mutex_);

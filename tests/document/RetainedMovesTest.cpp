@@ -6,6 +6,7 @@
 #include "document/ImageEditorDocument.h"
 #include "document/ImageEditorLayer.h"
 #include "document/ImageEditorRetainedBitmapWriting.h"
+#include "document/ImageEditorRetainedBitmapsAhead.h"
 #include "document/ImageEditorRetainedDocument.h"
 #include "document/ImageEditorRetainedMemory.h"
 #include "document/RetainedDocumentTestSupport.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -185,6 +187,45 @@ TEST(RetainedMoves, AVersionMovingInBandsIsNotComparedWithTheOneBeforeIt)
     EXPECT_EQ(first.document().layers[0].image.bitmap, white);
     EXPECT_EQ(second.document().layers[0].image.bitmap, white);
     EXPECT_EQ(third.document().layers[0].image.bitmap, expected);
+}
+
+// A 2048² layer's version left whole because a reading still shared its
+// bitmap in the turns after the edit (a composite on a loaded host): none
+// of the turns after it moves it, its reading over, and a restore over the
+// edited layer (an undo) moves it first, writing the live bitmap in place
+// within the note, where it gave the old bitmap back whole, the place of
+// the change unknown and the composite made again over the whole canvas.
+TEST(RetainedMoves, AVersionAReadingHeldThroughItsTurnsMovesBeforeARestoreOverTheEditedLayer)
+{
+    constexpr int side = 2048;
+    settleWhatEarlierTestsLeft();
+    QImage white(side, side, workingFormat);
+    white.fill(Qt::white);
+    ImageEditorDocument document = documentOfOneLayer(largeImageCopy(white));
+    const ImageEditorRetainedDocument before(document);
+    // A stroke's box: more tiles than move at once.
+    const QRect noted(300, 200, 1200, 1000);
+    QImage reading = document.layers[0].image.bitmap;
+    QImage edited = filled(largeImageCopy(reading), noted.adjusted(40, 40, -40, -40), 0xff3366ccu);
+    const QImage expected = edited.copy();
+    noteBitmapChangedOnlyIn(edited, reading, noted);
+    document.layers.edit(0).image.bitmap = std::move(edited);
+    const ImageEditorRetainedDocument arrived(document);
+    for (int turn = 0; turn < 16; ++turn)
+        QCoreApplication::sendPostedEvents();
+    reading = QImage();
+
+    (void)before.bitmapsToMakeOver(document, qsizetype(1) << 20);
+    const ImageEditorRetainedDocument replaced(document);
+    std::optional<std::vector<ImageEditorLayerPixelsWrite>> writes;
+    const ImageEditorDocument restored = before.documentWrittenOver(document, &writes);
+    EXPECT_EQ(restored.layers[0].image.bitmap, white);
+    ASSERT_TRUE(writes && writes->size() == 1);
+    ASSERT_FALSE(writes->front().rects.empty());
+    for (const QRect& rect : writes->front().rects)
+        EXPECT_TRUE(noted.contains(rect)) << rect.x() << "," << rect.y() << " " << rect.width() << "x" << rect.height();
+    EXPECT_EQ(before.document().layers[0].image.bitmap, white);
+    EXPECT_EQ(replaced.document().layers[0].image.bitmap, expected);
 }
 
 } // namespace
