@@ -275,7 +275,11 @@ TEST_F(SelectionEditsOnALargeCanvas, StrokesUndoAndRedoCompositeAgainTheRingNotT
     for (const Step& step : stepsTaken) {
         SCOPED_TRACE(step.name);
         (void)model().currentImage();
-        settle();
+        // The work still reading the layer as it was (the canvas's picture,
+        // the unsaved changes check, a document let go) ends first: shared
+        // with it, the history's copy stays whole and the step gives it
+        // back whole, leaving the composite to be made again.
+        settleWorkers();
         const std::int64_t composited = inPlaceRegionPixelsMade();
         choose(step.key);
         // Beside a reading still under way the step lands once it ends.
