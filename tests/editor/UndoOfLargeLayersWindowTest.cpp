@@ -85,9 +85,13 @@ public:
 
     // The red layer painted over `rect` in `colour` in place, as a stroke
     // lands, with its step and history entry: the version it replaces keeps
-    // what the two share as tiles.
+    // what the two share as tiles. Once no work reads the layer any more
+    // (the canvas's picture of the last change, on a loaded host): a bitmap
+    // shared with it is copied by the write, and the version it replaces
+    // stays whole, for a step to give back at once.
     void paintStep(const QRect& rect, QColor colour)
     {
+        settleWorkers();
         QImage pixels(rect.size(), workingFormat);
         pixels.fill(colour);
         ASSERT_TRUE(commitLayerRectInPlace(model(), 1, rect, pixels, QPoint(0, 0), QStringLiteral("Paint"),
