@@ -32,6 +32,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QScopeGuard>
 
 #include <functional>
 #include <optional>
@@ -101,6 +102,10 @@ public:
 TEST_F(QuickMaskWindow, TurnedOnTheOverlayIsMadeOnAWorkerAndShowsAsItLands)
 {
     // Green over the red layer, so the tint can be told apart on screen.
+    // The colour is stored for later windows: the tests after this one in
+    // the same process look for the red under the default tint.
+    const RGBAColor storedColour = model().selectionSettings.quickMaskOverlayColor.get();
+    const auto restore = qScopeGuard([&] { setQuickMaskOverlayColor(model(), storedColour); });
     setQuickMaskOverlayColor(model(), RGBAColor{0, 1, 0, 1});
     select(ellipse(side * 0.25));
     const QPointF masked(side * 0.1, side * 0.1);
