@@ -84,6 +84,9 @@ using Mask = __m128i;
 constexpr int lanes = 4;
 constexpr bool fused = false;
 constexpr bool tableFirst = true;
+// Where groups of opaque pairs below full opacity take gatheredFromTable.
+constexpr bool gathers = false;
+[[gnu::always_inline]] inline I gatheredFromTable(const uint8_t*, I dst, I) { return dst; }
 
 [[gnu::always_inline]] inline I loadPixels(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const I*>(p)); }
 [[gnu::always_inline]] inline void storePixels(uint8_t* p, I pixels)
@@ -178,6 +181,10 @@ using Mask = __m256i;
 constexpr int lanes = 8;
 constexpr bool fused = true;
 constexpr bool tableFirst = false;
+// Divide's groups of opaque pairs below full opacity: the floats' quotient,
+// value and whole-B check for each channel took a 4096² layer at 70 % 28 ms,
+// against 19 through the gathers.
+constexpr bool gathers = true;
 
 [[gnu::always_inline]] inline I loadPixels(const uint8_t* p)
 {
@@ -263,6 +270,20 @@ constexpr bool tableFirst = false;
 {
     return unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(mask)));
 }
+// Eight opaque pairs' colour bytes from the opaque table, a gather for
+// each channel (the table holds three bytes more past its end, so each read
+// may take a whole word).
+[[gnu::always_inline]] inline I gatheredFromTable(const uint8_t* table, I dst, I src)
+{
+    const I byte = _mm256_set1_epi32(0xff);
+    const auto channel = [&](int shift) __attribute__((always_inline))
+    {
+        const I indices = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(src, shift), byte),
+                                          _mm256_slli_epi32(_mm256_and_si256(_mm256_srli_epi32(dst, shift), byte), 8));
+        return _mm256_and_si256(_mm256_i32gather_epi32(reinterpret_cast<const int*>(table), indices, 1), byte);
+    };
+    return packPixels(channel(0), channel(8), channel(16));
+}
 
 #include "render/ImageEditorSoftLightDivideFloatLanes.inc"
 
@@ -288,6 +309,8 @@ using Mask = __mmask16;
 constexpr int lanes = 16;
 constexpr bool fused = true;
 constexpr bool tableFirst = false;
+// Gathers of sixteen lanes took divide at 70 % from 16 to 19 ms.
+constexpr bool gathers = false;
 
 [[gnu::always_inline]] inline I loadPixels(const uint8_t* p) { return _mm512_loadu_si512(p); }
 [[gnu::always_inline]] inline void storePixels(uint8_t* p, I pixels) { _mm512_storeu_si512(p, pixels); }
@@ -345,6 +368,7 @@ constexpr bool tableFirst = false;
     return _mm512_mask_blend_epi32(mask, whenFalse, whenTrue);
 }
 [[gnu::always_inline]] inline unsigned bitsOf(Mask mask) { return mask; }
+[[gnu::always_inline]] inline I gatheredFromTable(const uint8_t*, I dst, I) { return dst; }
 
 #include "render/ImageEditorSoftLightDivideFloatLanes.inc"
 
