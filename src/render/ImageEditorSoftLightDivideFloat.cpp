@@ -156,6 +156,20 @@ constexpr bool gathers = false;
     return _mm_blendv_epi8(whenFalse, whenTrue, mask);
 }
 [[gnu::always_inline]] inline unsigned bitsOf(Mask mask) { return unsigned(_mm_movemask_ps(_mm_castsi128_ps(mask))); }
+// The bytes of three vectors of channels (the low byte of each lane, held
+// to 0 and 255) in their pixels, the alpha bytes 0.
+[[gnu::always_inline]] inline I pixelOrder()
+{
+    const char z = char(0x80);
+    return _mm_setr_epi8(0, 4, 8, z, 1, 5, 9, z, 2, 6, 10, z, 3, 7, 11, z);
+}
+[[gnu::always_inline]] inline I packedBytes(I red, I green, I blue)
+{
+    return _mm_shuffle_epi8(_mm_packus_epi16(_mm_packs_epi32(red, green), _mm_packs_epi32(blue, blue)), pixelOrder());
+}
+// 0xFF for each byte of 0.
+[[gnu::always_inline]] inline I zeroBytes(I pixels) { return _mm_cmpeq_epi8(pixels, _mm_setzero_si128()); }
+[[gnu::always_inline]] inline I orBits(I a, I b) { return _mm_or_si128(a, b); }
 
 #include "render/ImageEditorSoftLightDivideFloatLanes.inc"
 
@@ -270,6 +284,14 @@ constexpr bool gathers = true;
 {
     return unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(mask)));
 }
+// sse41's, in each 128-bit lane.
+[[gnu::always_inline]] inline I packedBytes(I red, I green, I blue)
+{
+    return _mm256_shuffle_epi8(_mm256_packus_epi16(_mm256_packs_epi32(red, green), _mm256_packs_epi32(blue, blue)),
+                               _mm256_broadcastsi128_si256(sse41::pixelOrder()));
+}
+[[gnu::always_inline]] inline I zeroBytes(I pixels) { return _mm256_cmpeq_epi8(pixels, _mm256_setzero_si256()); }
+[[gnu::always_inline]] inline I orBits(I a, I b) { return _mm256_or_si256(a, b); }
 // Eight opaque pairs' colour bytes from the opaque table, a gather for
 // each channel (the table holds three bytes more past its end, so each read
 // may take a whole word).
@@ -368,6 +390,16 @@ constexpr bool gathers = false;
     return _mm512_mask_blend_epi32(mask, whenFalse, whenTrue);
 }
 [[gnu::always_inline]] inline unsigned bitsOf(Mask mask) { return mask; }
+[[gnu::always_inline]] inline I packedBytes(I red, I green, I blue)
+{
+    return _mm512_shuffle_epi8(_mm512_packus_epi16(_mm512_packs_epi32(red, green), _mm512_packs_epi32(blue, blue)),
+                               _mm512_broadcast_i32x4(sse41::pixelOrder()));
+}
+[[gnu::always_inline]] inline I zeroBytes(I pixels)
+{
+    return _mm512_movm_epi8(_mm512_cmpeq_epi8_mask(pixels, _mm512_setzero_si512()));
+}
+[[gnu::always_inline]] inline I orBits(I a, I b) { return _mm512_or_si512(a, b); }
 [[gnu::always_inline]] inline I gatheredFromTable(const uint8_t*, I dst, I) { return dst; }
 
 #include "render/ImageEditorSoftLightDivideFloatLanes.inc"
