@@ -37,16 +37,19 @@ using M = ImageEditorBlendMode;
 // 1.8e-7 of its value (at most 1 in size), so w G and the fused sum lie
 // within 2.8e-5 of the value (3e-5 unfused).
 //
-// Divide: B = min(x As / s', 255), 255 where s' = 0. Q + ½ = (2x As + s') /
-// 2s' is one correctly rounded quotient of whole numbers, so Q is within
-// 1.6e-5 and Q − x within 2.3e-5; a within 1.2e-7, so the value within
-// 6.2e-5 (7e-5 unfused). Over an opaque pair at full opacity the value is
-// Q itself, a whole number over at most 255 or a half exactly, rounded
-// up: the floor of Q + ½ held to 255, which the quotient gives, its error
-// below the 1 / 510 a quotient short of a whole number lies from it. Below
-// full opacity a whole B is common (at 70 % one lane in ten over an opaque
-// pair is a half, x + 0.7 (255 − x) at B = 255) and takes normal's
-// weights.
+// Divide: B = min(x As / s', 255), 255 where s' = 0. Below full opacity
+// Q + ½ = (2x As + s') / 2s' is one correctly rounded quotient of whole
+// numbers, so Q is within 1.6e-5 and Q − x within 2.3e-5; a within 1.2e-7,
+// so the value within 6.2e-5 (7e-5 unfused). A whole B is common there (at
+// 70 % one lane in ten over an opaque pair is a half, x + 0.7 (255 − x) at
+// B = 255) and takes normal's weights. At full opacity a = As / 255 and
+// 255 × the value is x (255 − As) + min(x As² / s', 255 As): x As² is a
+// whole number below 2²⁴, its quotient rounded once, the sum once and its
+// product with 1 / 255 (a float) once more, which keeps the value within
+// 3.3e-5 (fused or not; every x, As and s' ≤ As tried). An opaque source's
+// value there is a whole number over at most 255 or a half exactly, which
+// it leaves to the table or the doubles; groups of opaque pairs alone take
+// opaqueQuotients.
 //
 // A lane is sure where its value lies within ½ − margin of the nearest
 // whole number (the difference is exact): the formula's value then lies
