@@ -37,16 +37,19 @@ using M = ImageEditorBlendMode;
 // 1.8e-7 of its value (at most 1 in size), so w G and the fused sum lie
 // within 2.8e-5 of the value (3e-5 unfused).
 //
-// Divide: B = min(x As / s', 255), 255 where s' = 0. Q + ½ = (2x As + s') /
-// 2s' is one correctly rounded quotient of whole numbers, so Q is within
-// 1.6e-5 and Q − x within 2.3e-5; a within 1.2e-7, so the value within
-// 6.2e-5 (7e-5 unfused). Over an opaque pair at full opacity the value is
-// Q itself, a whole number over at most 255 or a half exactly, rounded
-// up: the floor of Q + ½ held to 255, which the quotient gives, its error
-// below the 1 / 510 a quotient short of a whole number lies from it. Below
-// full opacity a whole B is common (at 70 % one lane in ten over an opaque
-// pair is a half, x + 0.7 (255 − x) at B = 255) and takes normal's
-// weights.
+// Divide: B = min(x As / s', 255), 255 where s' = 0. Below full opacity
+// Q + ½ = (2x As + s') / 2s' is one correctly rounded quotient of whole
+// numbers, so Q is within 1.6e-5 and Q − x within 2.3e-5; a within 1.2e-7,
+// so the value within 6.2e-5 (7e-5 unfused). A whole B is common there (at
+// 70 % one lane in ten over an opaque pair is a half, x + 0.7 (255 − x) at
+// B = 255) and takes normal's weights. At full opacity a = As / 255 and
+// 255 × the value is x (255 − As) + min(x As² / s', 255 As): x As² is a
+// whole number below 2²⁴, its quotient rounded once, the sum once and its
+// product with 1 / 255 (a float) once more, which keeps the value within
+// 3.3e-5 (fused or not; every x, As and s' ≤ As tried). An opaque source's
+// value there is a whole number over at most 255 or a half exactly, which
+// it leaves to the table or the doubles; groups of opaque pairs alone take
+// opaqueQuotients.
 //
 // A lane is sure where its value lies within ½ − margin of the nearest
 // whole number (the difference is exact): the formula's value then lies
@@ -84,6 +87,9 @@ using Mask = __m128i;
 constexpr int lanes = 4;
 constexpr bool fused = false;
 constexpr bool tableFirst = true;
+// Where groups of opaque pairs below full opacity take gatheredFromTable.
+constexpr bool gathers = false;
+[[gnu::always_inline]] inline I gatheredFromTable(const uint8_t*, I dst, I) { return dst; }
 
 [[gnu::always_inline]] inline I loadPixels(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const I*>(p)); }
 [[gnu::always_inline]] inline void storePixels(uint8_t* p, I pixels)
@@ -153,6 +159,20 @@ constexpr bool tableFirst = true;
     return _mm_blendv_epi8(whenFalse, whenTrue, mask);
 }
 [[gnu::always_inline]] inline unsigned bitsOf(Mask mask) { return unsigned(_mm_movemask_ps(_mm_castsi128_ps(mask))); }
+// The bytes of three vectors of channels (the low byte of each lane, held
+// to 0 and 255) in their pixels, the alpha bytes 0.
+[[gnu::always_inline]] inline I pixelOrder()
+{
+    const char z = char(0x80);
+    return _mm_setr_epi8(0, 4, 8, z, 1, 5, 9, z, 2, 6, 10, z, 3, 7, 11, z);
+}
+[[gnu::always_inline]] inline I packedBytes(I red, I green, I blue)
+{
+    return _mm_shuffle_epi8(_mm_packus_epi16(_mm_packs_epi32(red, green), _mm_packs_epi32(blue, blue)), pixelOrder());
+}
+// 0xFF for each byte of 0.
+[[gnu::always_inline]] inline I zeroBytes(I pixels) { return _mm_cmpeq_epi8(pixels, _mm_setzero_si128()); }
+[[gnu::always_inline]] inline I orBits(I a, I b) { return _mm_or_si128(a, b); }
 
 #include "render/ImageEditorSoftLightDivideFloatLanes.inc"
 
@@ -178,6 +198,10 @@ using Mask = __m256i;
 constexpr int lanes = 8;
 constexpr bool fused = true;
 constexpr bool tableFirst = false;
+// Divide's groups of opaque pairs below full opacity: the floats' quotient,
+// value and whole-B check for each channel took a 4096² layer at 70 % 28 ms,
+// against 19 through the gathers.
+constexpr bool gathers = true;
 
 [[gnu::always_inline]] inline I loadPixels(const uint8_t* p)
 {
@@ -263,6 +287,28 @@ constexpr bool tableFirst = false;
 {
     return unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(mask)));
 }
+// sse41's, in each 128-bit lane.
+[[gnu::always_inline]] inline I packedBytes(I red, I green, I blue)
+{
+    return _mm256_shuffle_epi8(_mm256_packus_epi16(_mm256_packs_epi32(red, green), _mm256_packs_epi32(blue, blue)),
+                               _mm256_broadcastsi128_si256(sse41::pixelOrder()));
+}
+[[gnu::always_inline]] inline I zeroBytes(I pixels) { return _mm256_cmpeq_epi8(pixels, _mm256_setzero_si256()); }
+[[gnu::always_inline]] inline I orBits(I a, I b) { return _mm256_or_si256(a, b); }
+// Eight opaque pairs' colour bytes from the opaque table, a gather for
+// each channel (the table holds three bytes more past its end, so each read
+// may take a whole word).
+[[gnu::always_inline]] inline I gatheredFromTable(const uint8_t* table, I dst, I src)
+{
+    const I byte = _mm256_set1_epi32(0xff);
+    const auto channel = [&](int shift) __attribute__((always_inline))
+    {
+        const I indices = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(src, shift), byte),
+                                          _mm256_slli_epi32(_mm256_and_si256(_mm256_srli_epi32(dst, shift), byte), 8));
+        return _mm256_and_si256(_mm256_i32gather_epi32(reinterpret_cast<const int*>(table), indices, 1), byte);
+    };
+    return packPixels(channel(0), channel(8), channel(16));
+}
 
 #include "render/ImageEditorSoftLightDivideFloatLanes.inc"
 
@@ -288,6 +334,8 @@ using Mask = __mmask16;
 constexpr int lanes = 16;
 constexpr bool fused = true;
 constexpr bool tableFirst = false;
+// Gathers of sixteen lanes took divide at 70 % from 16 to 19 ms.
+constexpr bool gathers = false;
 
 [[gnu::always_inline]] inline I loadPixels(const uint8_t* p) { return _mm512_loadu_si512(p); }
 [[gnu::always_inline]] inline void storePixels(uint8_t* p, I pixels) { _mm512_storeu_si512(p, pixels); }
@@ -345,6 +393,17 @@ constexpr bool tableFirst = false;
     return _mm512_mask_blend_epi32(mask, whenFalse, whenTrue);
 }
 [[gnu::always_inline]] inline unsigned bitsOf(Mask mask) { return mask; }
+[[gnu::always_inline]] inline I packedBytes(I red, I green, I blue)
+{
+    return _mm512_shuffle_epi8(_mm512_packus_epi16(_mm512_packs_epi32(red, green), _mm512_packs_epi32(blue, blue)),
+                               _mm512_broadcast_i32x4(sse41::pixelOrder()));
+}
+[[gnu::always_inline]] inline I zeroBytes(I pixels)
+{
+    return _mm512_movm_epi8(_mm512_cmpeq_epi8_mask(pixels, _mm512_setzero_si512()));
+}
+[[gnu::always_inline]] inline I orBits(I a, I b) { return _mm512_or_si512(a, b); }
+[[gnu::always_inline]] inline I gatheredFromTable(const uint8_t*, I dst, I) { return dst; }
 
 #include "render/ImageEditorSoftLightDivideFloatLanes.inc"
 
