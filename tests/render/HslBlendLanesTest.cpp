@@ -125,6 +125,24 @@ Pair overOpaqueBackdrops(bool opaqueSources)
     return pair;
 }
 
+// Runs of clear sources (now and then with a colour, which is not valid
+// premultiplied) between runs of soft ones, over opaque backdrops: long
+// enough that whole groups of the widest lanes fall inside, and the groups
+// across their ends hold both.
+Pair clearRunsOverOpaque()
+{
+    std::mt19937 random(6);
+    Pair pair;
+    for (int run = 0; run < 1 << 12; ++run) {
+        const bool clear = run % 2 == 0;
+        for (int i = 0; i < 48; ++i) {
+            appendPixel(pair.source, random, clear ? 0 : int(random() % 256));
+            appendPixel(pair.backdrop, random, 255);
+        }
+    }
+    return pair;
+}
+
 // Every pair of opaque colours whose channels are 0, 1, 127, 128, 254 or
 // 255: blacks and whites (no room to either side), greys, ties, spans of 1
 // and the largest ones, where the whole-number forms of opaque pairs divide
@@ -230,6 +248,7 @@ TEST_P(HslBlendLanes, GiveThePerPixelFormulasBytes)
     tables.push_back({"random opaque pairs", overOpaqueBackdrops(true), {1.0, 0.7}});
     tables.push_back({"random sources over opaque backdrops", overOpaqueBackdrops(false), {1.0, 0.7}});
     tables.push_back({"opaque extremes", opaqueExtremes(), {1.0, 0.7}});
+    tables.push_back({"clear runs over opaque backdrops", clearRunsOverOpaque(), {1.0, 0.7}});
     for (const M mode : {M::hue, M::saturation, M::color, M::luminosity}) {
         tables.push_back({"opaque near halves", nearHalves(mode, 1, true), {1.0}, {mode}});
         tables.push_back({"opaque near halves at 70 %", nearHalves(mode, 0.7, true), {0.7}, {mode}});
