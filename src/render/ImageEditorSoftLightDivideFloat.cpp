@@ -86,7 +86,8 @@ using Mask = __m128i;
 constexpr int lanes = 4;
 constexpr bool fused = false;
 constexpr bool tableFirst = true;
-// Groups of opaque pairs take the table first, so none is left beside.
+// Groups of opaque pairs take the table first (bytesFromTable), so none is
+// left beside.
 constexpr bool scalarBeside = false;
 
 [[gnu::always_inline]] inline I loadPixels(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const I*>(p)); }
@@ -161,9 +162,14 @@ constexpr bool scalarBeside = false;
 {
     return _mm_blendv_ps(otherwise, whenNegative, sign);
 }
-// No groups from the table beside the floats here (scalarBeside).
-[[gnu::always_inline]] inline void storeIndices(uint16_t*, I, I) {}
-constexpr int indexOf(int) { return 0; }
+// Each pair's channels as table indices, the backdrop's byte over the
+// source's, pixel p's at indexOf(p).
+[[gnu::always_inline]] inline void storeIndices(uint16_t* indices, I src, I dst)
+{
+    _mm_store_si128(reinterpret_cast<I*>(indices), _mm_unpacklo_epi8(src, dst));
+    _mm_store_si128(reinterpret_cast<I*>(indices + 8), _mm_unpackhi_epi8(src, dst));
+}
+constexpr int indexOf(int p) { return 4 * p; }
 [[gnu::always_inline]] inline unsigned bitsOf(Mask mask) { return unsigned(_mm_movemask_ps(_mm_castsi128_ps(mask))); }
 
 #include "render/ImageEditorSoftLightDivideFloatLanes.inc"
@@ -381,9 +387,13 @@ constexpr bool scalarBeside = false;
     return _mm512_mask_blend_ps(negative, otherwise, whenNegative);
 }
 [[gnu::always_inline]] inline unsigned bitsOf(Mask mask) { return mask; }
-// No groups from the table beside the floats here (scalarBeside).
-[[gnu::always_inline]] inline void storeIndices(uint16_t*, I, I) {}
-constexpr int indexOf(int) { return 0; }
+// avx2::storeIndices, four 128-bit quarters.
+[[gnu::always_inline]] inline void storeIndices(uint16_t* indices, I src, I dst)
+{
+    _mm512_store_si512(indices, _mm512_unpacklo_epi8(src, dst));
+    _mm512_store_si512(indices + 32, _mm512_unpackhi_epi8(src, dst));
+}
+constexpr int indexOf(int p) { return (p >> 2) * 8 + (p & 2) * 16 + (p & 1) * 4; }
 
 #include "render/ImageEditorSoftLightDivideFloatLanes.inc"
 
