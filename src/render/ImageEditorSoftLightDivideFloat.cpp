@@ -26,16 +26,18 @@ using M = ImageEditorBlendMode;
 // value and its half rule puts a value at a half up.
 //
 // Soft light: a (B − x) is w G, w = a (2s' / As − 1) = opacity (2s' − As) /
-// 255 (As cancels), and G = x (255 − x) / 255 where 2s' ≤ As, else
-// 255 d − x: x (16x² − 3060x + 195075) / 65025 for x ≤ 63, √(255x) − x
+// 255 (As cancels), and G = x (1 − x / 255) where 2s' ≤ As, else
+// 255 d − x: x (3 − 12x / 255 + 16x² / 65025) for x ≤ 63, √(255x) − x
 // from 64. Both sides meet at 2s' = As (w = 0), and d's two forms at x =
-// 63.75, so either side of a boundary gives the same value. The
-// numerators are whole numbers below 2²⁴, exact in floats; G (at most 64)
-// is within 7.7e-6: two roundings of the quotient, or the root's half ulp
-// below 256 and an exact difference (√(255x) lies in [x, 2x] from 64). w,
-// 2s' × the step less a, each of those within half an ulp, is within
-// 1.8e-7 of its value (at most 1 in size), so w G and the fused sum lie
-// within 2.8e-5 of the value (3e-5 unfused).
+// 63.75, so either side of a boundary gives the same value, and w's sign
+// (a float's sign bit, which a blend reads without a compare) picks the
+// side. G by Horner's rule over rounded constants, or as √x × √255 less x,
+// lies within 1.6e-5 of its value for each of the 256 bytes x (1.7e-5
+// unfused), worked out byte by byte. w, 2s' × the step less a, is within
+// 1.5e-7 of its value (2.7e-7 unfused): the step's rounding weighs w (at
+// most 1 in size) and a's its share, each half an ulp. With G at most 64
+// and the sum below 256 the fused sum lies within 3.2e-5 of the value
+// (4.4e-5 unfused, the product rounded besides).
 //
 // Divide: B = min(x As / s', 255), 255 where s' = 0. Below full opacity
 // Q + ½ = (2x As + s') / 2s' is one correctly rounded quotient of whole
@@ -90,6 +92,9 @@ constexpr bool tableFirst = true;
 // Where groups of opaque pairs below full opacity take gatheredFromTable.
 constexpr bool gathers = false;
 [[gnu::always_inline]] inline I gatheredFromTable(const uint8_t*, I dst, I) { return dst; }
+// Groups of opaque pairs take the table first (bytesFromTable), so none is
+// left beside.
+constexpr bool scalarBeside = false;
 
 [[gnu::always_inline]] inline I loadPixels(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const I*>(p)); }
 [[gnu::always_inline]] inline void storePixels(uint8_t* p, I pixels)
@@ -158,6 +163,19 @@ constexpr bool gathers = false;
 {
     return _mm_blendv_epi8(whenFalse, whenTrue, mask);
 }
+// whenNegative where the sign bit of `sign` is set.
+[[gnu::always_inline]] inline F selectBySign(F sign, F whenNegative, F otherwise)
+{
+    return _mm_blendv_ps(otherwise, whenNegative, sign);
+}
+// Each pair's channels as table indices, the backdrop's byte over the
+// source's, pixel p's at indexOf(p).
+[[gnu::always_inline]] inline void storeIndices(uint16_t* indices, I src, I dst)
+{
+    _mm_store_si128(reinterpret_cast<I*>(indices), _mm_unpacklo_epi8(src, dst));
+    _mm_store_si128(reinterpret_cast<I*>(indices + 8), _mm_unpackhi_epi8(src, dst));
+}
+constexpr int indexOf(int p) { return 4 * p; }
 [[gnu::always_inline]] inline unsigned bitsOf(Mask mask) { return unsigned(_mm_movemask_ps(_mm_castsi128_ps(mask))); }
 // The bytes of three vectors of channels (the low byte of each lane, held
 // to 0 and 255) in their pixels, the alpha bytes 0.
@@ -202,6 +220,9 @@ constexpr bool tableFirst = false;
 // value and whole-B check for each channel took a 4096² layer at 70 % 28 ms,
 // against 19 through the gathers.
 constexpr bool gathers = true;
+// Soft light takes every group of opaque pairs after a float group from
+// the table by scalar loads and stores (see pairsFromTable).
+constexpr bool scalarBeside = true;
 
 [[gnu::always_inline]] inline I loadPixels(const uint8_t* p)
 {
@@ -283,6 +304,10 @@ constexpr bool gathers = true;
 {
     return _mm256_blendv_epi8(whenFalse, whenTrue, mask);
 }
+[[gnu::always_inline]] inline F selectBySign(F sign, F whenNegative, F otherwise)
+{
+    return _mm256_blendv_ps(otherwise, whenNegative, sign);
+}
 [[gnu::always_inline]] inline unsigned bitsOf(Mask mask)
 {
     return unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(mask)));
@@ -309,6 +334,15 @@ constexpr bool gathers = true;
     };
     return packPixels(channel(0), channel(8), channel(16));
 }
+// Each pair's channels as table indices, the backdrop's byte over the
+// source's: the unpacks keep to the 128-bit halves, so pixel p's words lie
+// at indexOf(p).
+[[gnu::always_inline]] inline void storeIndices(uint16_t* indices, I src, I dst)
+{
+    _mm256_store_si256(reinterpret_cast<I*>(indices), _mm256_unpacklo_epi8(src, dst));
+    _mm256_store_si256(reinterpret_cast<I*>(indices + 16), _mm256_unpackhi_epi8(src, dst));
+}
+constexpr int indexOf(int p) { return (p & 4) * 2 + (p & 2) * 8 + (p & 1) * 4; }
 
 #include "render/ImageEditorSoftLightDivideFloatLanes.inc"
 
@@ -336,6 +370,9 @@ constexpr bool fused = true;
 constexpr bool tableFirst = false;
 // Gathers of sixteen lanes took divide at 70 % from 16 to 19 ms.
 constexpr bool gathers = false;
+// Sixteen float lanes cost less than sixteen pixels' scalar reads of the
+// table: beside them those took 20 ms against 12.
+constexpr bool scalarBeside = false;
 
 [[gnu::always_inline]] inline I loadPixels(const uint8_t* p) { return _mm512_loadu_si512(p); }
 [[gnu::always_inline]] inline void storePixels(uint8_t* p, I pixels) { _mm512_storeu_si512(p, pixels); }
@@ -392,6 +429,11 @@ constexpr bool gathers = false;
 {
     return _mm512_mask_blend_epi32(mask, whenFalse, whenTrue);
 }
+[[gnu::always_inline]] inline F selectBySign(F sign, F whenNegative, F otherwise)
+{
+    const __mmask16 negative = _mm512_cmplt_epi32_mask(_mm512_castps_si512(sign), _mm512_setzero_si512());
+    return _mm512_mask_blend_ps(negative, otherwise, whenNegative);
+}
 [[gnu::always_inline]] inline unsigned bitsOf(Mask mask) { return mask; }
 [[gnu::always_inline]] inline I packedBytes(I red, I green, I blue)
 {
@@ -404,6 +446,13 @@ constexpr bool gathers = false;
 }
 [[gnu::always_inline]] inline I orBits(I a, I b) { return _mm512_or_si512(a, b); }
 [[gnu::always_inline]] inline I gatheredFromTable(const uint8_t*, I dst, I) { return dst; }
+// avx2::storeIndices, four 128-bit quarters.
+[[gnu::always_inline]] inline void storeIndices(uint16_t* indices, I src, I dst)
+{
+    _mm512_store_si512(indices, _mm512_unpacklo_epi8(src, dst));
+    _mm512_store_si512(indices + 32, _mm512_unpackhi_epi8(src, dst));
+}
+constexpr int indexOf(int p) { return (p >> 2) * 8 + (p & 2) * 16 + (p & 1) * 4; }
 
 #include "render/ImageEditorSoftLightDivideFloatLanes.inc"
 

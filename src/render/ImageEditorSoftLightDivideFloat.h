@@ -28,7 +28,8 @@ using Doubles = int (*)(uint8_t* backdrop, const uint8_t* source, int count, dou
 int blendSixteens(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8_t* source, int count, double opacity,
                   const uint8_t* table, const ImageEditorOpacityFloatForms* weights, Doubles doubles);
 
-// Eight pixels on AVX2 with FMA.
+// Eight pixels on AVX2 with FMA; with the table, soft light takes each group
+// of opaque pairs after a float group from it.
 int blendEights(ImageEditorBlendMode mode, uint8_t* backdrop, const uint8_t* source, int count, double opacity,
                 const uint8_t* table, const ImageEditorOpacityFloatForms* weights, Doubles doubles);
 
